@@ -1,0 +1,95 @@
+#include "base/HexColour.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace vorn {
+
+namespace {
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Length in bytes of a white-space or line-break character (ASCII or the Unicode spaces that a
+// pasted colour may carry) at the start of `text`, 0 when there is none.
+std::size_t leadingSpace(std::string_view text)
+{
+    if (text.empty()) return 0;
+    unsigned char c = static_cast<unsigned char>(text[0]);
+    if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
+    static constexpr std::string_view multiByte[] = {
+        "\u0085", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006",
+        "\u2007", "\u2008", "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
+    for (auto space : multiByte)
+        if (text.starts_with(space)) return space.size();
+    return 0;
+}
+
+std::size_t trailingSpace(std::string_view text)
+{
+    if (text.empty()) return 0;
+    unsigned char last = static_cast<unsigned char>(text.back());
+    if (last == ' ' || (last >= '\t' && last <= '\r')) return 1;
+    for (std::size_t size : {2u, 3u})
+        if (text.size() >= size && leadingSpace(text.substr(text.size() - size)) == size) return size;
+    return 0;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (std::size_t n = leadingSpace(text)) text.remove_prefix(n);
+    while (std::size_t n = trailingSpace(text)) text.remove_suffix(n);
+    return text;
+}
+
+int byteOf(double component)
+{
+    if (!(component > 0)) return 0; // also NaN
+    if (component >= 1) return 255;
+    return static_cast<int>(std::lround(component * 255.0));
+}
+
+} // namespace
+
+std::optional<Rgba> parseHexColour(std::string_view text)
+{
+    text = trimmed(text);
+    if (text.starts_with('#')) text.remove_prefix(1);
+    if (text.size() != 6) return std::nullopt;
+    std::uint32_t v = 0;
+    for (char c : text) {
+        int digit = hexDigit(c);
+        if (digit < 0) return std::nullopt;
+        v = v << 4 | static_cast<std::uint32_t>(digit);
+    }
+    return Rgba{((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0, 1.0};
+}
+
+Rgba hexColourOr(std::string_view text, Rgba fallback)
+{
+    return parseHexColour(text).value_or(fallback);
+}
+
+Rgba colourFromHex(std::string_view text)
+{
+    return hexColourOr(text, kHexColourFallback);
+}
+
+std::string hexColour(const Rgba& colour)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out = "#";
+    for (double part : {colour.red, colour.green, colour.blue}) {
+        int byte = byteOf(part);
+        out.push_back(digits[byte >> 4]);
+        out.push_back(digits[byte & 0xF]);
+    }
+    return out;
+}
+
+} // namespace vorn
