@@ -1,0 +1,138 @@
+#include "toolkit/animation/Spring.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vorn {
+
+namespace {
+
+constexpr double twoPi = 2 * std::numbers::pi;
+// Within this distance of 1 the damping counts as critical; the underdamped and overdamped
+// formulas divide by a quantity that vanishes there.
+constexpr double criticalBand = 1e-6;
+
+} // namespace
+
+double Spring::stiffness() const
+{
+    const double omega = twoPi / response;
+    return omega * omega;
+}
+
+double Spring::damping() const
+{
+    return 2 * twoPi * dampingFraction / response;
+}
+
+SpringState Spring::evolve(SpringState start, double time) const
+{
+    if (time <= 0)
+        return start;
+    if (!(response > 0))
+        return {0, 0}; // a spring without a period is already at rest
+    const double omega = twoPi / response;
+    const double zeta = std::max(dampingFraction, 0.0);
+    const double x0 = start.displacement;
+    const double v0 = start.velocity;
+    if (zeta < 1 - criticalBand) {
+        const double omegaD = omega * std::sqrt(1 - zeta * zeta);
+        const double decay = std::exp(-zeta * omega * time);
+        const double c = std::cos(omegaD * time);
+        const double s = std::sin(omegaD * time);
+        const double b = (v0 + zeta * omega * x0) / omegaD;
+        return {decay * (x0 * c + b * s),
+                decay * (v0 * c - (zeta * omega * v0 + omega * omega * x0) / omegaD * s)};
+    }
+    if (zeta <= 1 + criticalBand) {
+        const double decay = std::exp(-omega * time);
+        const double b = v0 + omega * x0;
+        return {(x0 + b * time) * decay, (v0 - omega * time * b) * decay};
+    }
+    const double root = std::sqrt(zeta * zeta - 1);
+    const double r1 = -omega * (zeta - root); // the slow root
+    const double r2 = -omega * (zeta + root);
+    const double a = (v0 - r2 * x0) / (r1 - r2);
+    const double b = x0 - a;
+    const double e1 = std::exp(r1 * time);
+    const double e2 = std::exp(r2 * time);
+    return {a * e1 + b * e2, r1 * a * e1 + r2 * b * e2};
+}
+
+double Spring::step(double time) const
+{
+    if (time <= 0)
+        return 0;
+    return 1 - evolve({1, 0}, time).displacement;
+}
+
+double Spring::settlingDuration(SpringState start, double tolerance) const
+{
+    if (!(response > 0) || !(tolerance > 0))
+        return 0;
+    const double omega = twoPi / response;
+    const double zeta = std::max(dampingFraction, 0.0);
+    auto outside = [&](double t) { return std::abs(evolve(start, t).displacement) >= tolerance; };
+
+    // An upper bound from the envelope of the motion: past it the displacement cannot reach the
+    // tolerance again. Then walk back from the bound to the last time it was reached.
+    double bound = 0;
+    if (zeta < 1 - criticalBand) {
+        if (zeta <= 0)
+            return INFINITY; // an undamped spring never settles
+        const double omegaD = omega * std::sqrt(1 - zeta * zeta);
+        const double b = (start.velocity + zeta * omega * start.displacement) / omegaD;
+        const double amplitude = std::hypot(start.displacement, b);
+        if (amplitude < tolerance)
+            return 0;
+        bound = std::log(amplitude / tolerance) / (zeta * omega);
+    } else {
+        // A decaying exponential (times a linear term when critical) bounds the motion: double the
+        // time until the bound is below the tolerance.
+        const double x0 = start.displacement;
+        const double v0 = start.velocity;
+        double rate = omega;
+        double constant = std::abs(x0);
+        double linear = 0;
+        if (zeta <= 1 + criticalBand) {
+            linear = std::abs(v0 + omega * x0);
+        } else {
+            const double root = std::sqrt(zeta * zeta - 1);
+            const double r1 = -omega * (zeta - root);
+            const double r2 = -omega * (zeta + root);
+            const double a = (v0 - r2 * x0) / (r1 - r2);
+            constant = std::abs(a) + std::abs(x0 - a);
+            rate = -r1;
+        }
+        auto envelope = [&](double t) { return (constant + linear * t) * std::exp(-rate * t); };
+        bound = response / 16;
+        while (envelope(bound) >= tolerance && bound < 1e6)
+            bound *= 2;
+    }
+    const double stepSize = std::min(response / 64, std::max(bound, 1e-9) / 4096);
+    double t = bound;
+    while (t > 0 && !outside(t))
+        t -= stepSize;
+    if (t <= 0)
+        return 0;
+    double low = t;
+    double high = std::min(t + stepSize, bound);
+    for (int i = 0; i < 60; ++i) {
+        const double middle = (low + high) / 2;
+        if (outside(middle))
+            low = middle;
+        else
+            high = middle;
+    }
+    return high;
+}
+
+} // namespace vorn
+
+std::size_t std::hash<vorn::Spring>::operator()(const vorn::Spring& spring) const noexcept
+{
+    std::size_t h = std::hash<double>()(spring.response);
+    h = h * 1099511628211ull ^ std::hash<double>()(spring.dampingFraction);
+    return h * 1099511628211ull ^ std::hash<double>()(spring.blendDuration);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// A spring as the declarative UI framework describes one: a response (the period of the undamped
+// oscillation, seconds), a damping fraction (1 critically damped, below 1 it overshoots) and a blend
+// duration. The body has unit mass, stiffness (2π / response)² and damping 4π × fraction / response.
+// Motion is solved in closed form, so a sample at any time costs the same.
+
+#include <cstddef>
+#include <functional>
+
+namespace vorn {
+
+struct SpringState {
+    double displacement = 0; // distance from the rest position
+    double velocity = 0;     // per second
+};
+
+struct Spring {
+    double response = 0.55;
+    double dampingFraction = 0.825;
+    // Carried for callers that describe springs the framework's way. Every spring of this program
+    // uses 0; a retargeted spring always starts from the current position and velocity.
+    double blendDuration = 0;
+
+    double stiffness() const;
+    double damping() const;
+
+    // The state `time` seconds after starting at `start` (displacement from rest and velocity).
+    SpringState evolve(SpringState start, double time) const;
+
+    // The step response: share of a change from rest that is done after `time` seconds
+    // (0 for time ≤ 0; overshoots 1 when underdamped).
+    double step(double time) const;
+
+    // Seconds after which the motion from `start` stays within `tolerance` of rest for good.
+    double settlingDuration(SpringState start, double tolerance) const;
+    // The same for a unit step from rest, with the framework's tolerance of 0.001.
+    double settlingDuration() const { return settlingDuration({1, 0}, 1e-3); }
+
+    friend bool operator==(const Spring&, const Spring&) = default;
+};
+
+} // namespace vorn
+
+template <>
+struct std::hash<vorn::Spring> {
+    std::size_t operator()(const vorn::Spring& spring) const noexcept;
+};

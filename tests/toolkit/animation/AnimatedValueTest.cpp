@@ -1,0 +1,106 @@
+#include "toolkit/animation/Animatable.h"
+#include "toolkit/animation/FramePacer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace vorn;
+
+namespace {
+
+double slopeAt(const Animated<double>& value, double t)
+{
+    return (value.value(t + 1e-6) - value.value(t - 1e-6)) / 2e-6;
+}
+
+} // namespace
+
+TEST(Animated, ChangeWithoutAnimationJumps)
+{
+    Animated<double> value(0);
+    value.set(100, 0, Transaction::animated(Animation::easeInOut(1)));
+    EXPECT_NEAR(value.value(0.5), 50, 1e-9);
+    value.set(7, 0.5, Transaction::immediate());
+    EXPECT_EQ(value.value(0.5), 7);
+    EXPECT_FALSE(value.isAnimating(0.5));
+    // A transaction that disables animations wins over the animation it carries.
+    value.set(20, 0.6, Transaction{Animation::linear(1), true});
+    EXPECT_EQ(value.value(0.6), 20);
+    value.set(30, 0.7, Transaction{});
+    EXPECT_EQ(value.value(0.7), 30);
+}
+
+TEST(Animated, CurveRunsFromOldToNewTargetAndEnds)
+{
+    Animated<double> value(10);
+    value.set(20, 1, Transaction::animated(Animation::linear(2)));
+    EXPECT_EQ(value.value(1), 10);
+    EXPECT_NEAR(value.value(2), 15, 1e-12);
+    EXPECT_TRUE(value.isAnimating(2.9));
+    EXPECT_EQ(value.value(3), 20);
+    EXPECT_FALSE(value.isAnimating(3));
+    EXPECT_EQ(value.target(), 20);
+}
+
+TEST(Animated, DelayedChangeHoldsTheOldValueUntilItsDelayHasPassed)
+{
+    Animated<double> value(0);
+    value.set(1, 0, Transaction::animated(Animation::easeOut(0.2).delayed(0.3)));
+    EXPECT_EQ(value.value(0.29), 0);
+    EXPECT_GT(value.value(0.4), 0);
+    EXPECT_EQ(value.value(0.5), 1);
+}
+
+TEST(Animated, RetargetingIsContinuousInPositionAndVelocity)
+{
+    // Springs take over the present motion; curves that start flat run on beside it.
+    const Animation animations[] = {Animation::spring(0.5, 0.7), Animation::spring(0.3, 1.0),
+                                    Animation::spring(0.6, 1.4), Animation::easeInOut(0.6)};
+    for (const Animation& animation : animations) {
+        Animated<double> value(0);
+        value.set(100, 0, Transaction::animated(animation));
+        const double t = 0.2;
+        const double before = value.value(t);
+        const double slopeBefore = slopeAt(value, t);
+        ASSERT_GT(std::abs(slopeBefore), 1); // really in flight
+        value.set(-50, t, Transaction::animated(animation));
+        EXPECT_NEAR(value.value(t), before, 1e-9);
+        EXPECT_NEAR(value.velocity(t), slopeBefore, 1e-3 * std::abs(slopeBefore));
+        EXPECT_NEAR(slopeAt(value, t + 2e-6), slopeBefore, 2e-2 * std::abs(slopeBefore));
+        // And it still arrives.
+        EXPECT_NEAR(value.value(t + 10), -50, 1e-2);
+        EXPECT_FALSE(value.isAnimating(t + 10));
+    }
+}
+
+TEST(Animated, SpringEndsWhenSettledAndPointsAndColoursAnimatePerComponent)
+{
+    Animated<Rgba> colour(Rgba{0, 0, 0, 1});
+    colour.set(Rgba{1, 0.5, 0, 0}, 0, Transaction::animated(Animation::linear(1)));
+    const Rgba half = colour.value(0.5);
+    EXPECT_NEAR(half.red, 0.5, 1e-12);
+    EXPECT_NEAR(half.green, 0.25, 1e-12);
+    EXPECT_NEAR(half.alpha, 0.5, 1e-12);
+
+    Animated<double> value(0);
+    const Animation spring = Animation::spring(0.5, 0.8);
+    value.set(1, 0, Transaction::animated(spring));
+    const double settle = spring.spring()->settlingDuration({-1, 0}, 1e-4);
+    EXPECT_TRUE(value.isAnimating(settle - 0.01));
+    EXPECT_FALSE(value.isAnimating(settle + 0.01));
+    value.prune(settle + 0.01);
+    EXPECT_EQ(value.value(settle + 0.01), 1);
+}
+
+TEST(FramePacer, FramesOnlyWhileAnimatingOrTicking)
+{
+    EXPECT_DOUBLE_EQ(FramePacer::displayInterval(120), 1.0 / 120);
+    EXPECT_DOUBLE_EQ(FramePacer::displayInterval(0), 1.0 / 60);
+    EXPECT_DOUBLE_EQ(FramePacer::displayInterval(1000), 1.0 / 60);
+    EXPECT_EQ(FramePacer::nextFrameDelay(false, std::nullopt, 1.0 / 120), std::nullopt);
+    EXPECT_DOUBLE_EQ(*FramePacer::nextFrameDelay(true, 1.0 / 30, 1.0 / 120), 1.0 / 120);
+    EXPECT_DOUBLE_EQ(*FramePacer::nextFrameDelay(false, 1.0 / 30, 1.0 / 120), 1.0 / 30);
+    EXPECT_DOUBLE_EQ(*FramePacer::nextFrameDelay(false, 0.001, 1.0 / 120), 1.0 / 120);
+    EXPECT_DOUBLE_EQ(*FramePacer::nextFrameDelay(false, 0.0, 1.0 / 60), 1.0 / 60);
+}
