@@ -1,0 +1,90 @@
+#pragma once
+// The layer tree: what a view draws, as plain values. A view builds a tree from its state at a
+// time t; trees compare by value, so tests check them without pixels and the renderer can tell
+// which parts changed between frames.
+//
+// A group draws its children in order (later on top) and then applies, from the inside out: its
+// shadow and blur, clip and mask (all in the group's own coordinates), then its opacity, blend mode
+// and transform as it is composited into its parent. A group with a `key` is a caching unit: the
+// renderer keeps its pixels while everything in it but its own transform and opacity stays the
+// same.
+
+#include "toolkit/layer/AffineTransform.h"
+#include "toolkit/layer/BlendMode.h"
+#include "toolkit/layer/ColorFunctionLayer.h"
+#include "toolkit/layer/ImageLayer.h"
+#include "toolkit/layer/Path.h"
+#include "toolkit/layer/Shadow.h"
+#include "toolkit/layer/ShapeLayer.h"
+#include "toolkit/layer/TextLayer.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace vorn {
+
+struct Layer;
+
+struct GroupLayer {
+    AffineTransform transform{};
+    double opacity = 1;
+    BlendMode blendMode = BlendMode::normal;
+    std::optional<Path> clip{};
+    // The children show only where the mask is opaque (its alpha multiplies theirs).
+    std::shared_ptr<const Layer> mask{};
+    std::optional<Shadow> shadow{};
+    double blurRadius = 0; // Gaussian, standard deviation in points
+    // Draw the children into their own layer first, so their blend modes act only among them.
+    bool compositingGroup = false;
+    std::string key{};
+    std::vector<Layer> children{};
+
+    bool operator==(const GroupLayer& other) const;
+    // Equal in everything that shapes the group's pixels: all but transform, opacity and blend mode.
+    bool sameContent(const GroupLayer& other) const;
+};
+
+struct Layer {
+    std::variant<GroupLayer, ShapeLayer, TextLayer, ImageLayer, ColorFunctionLayer> node{};
+
+    Layer(GroupLayer group) : node(std::move(group)) {}
+    Layer(ShapeLayer shape) : node(std::move(shape)) {}
+    Layer(TextLayer text) : node(std::move(text)) {}
+    Layer(ImageLayer image) : node(std::move(image)) {}
+    Layer(ColorFunctionLayer function) : node(std::move(function)) {}
+
+    const GroupLayer* group() const { return std::get_if<GroupLayer>(&node); }
+
+    friend bool operator==(const Layer&, const Layer&) = default;
+};
+
+struct LayerTree {
+    Vec2 size{}; // points
+    std::vector<Layer> layers{};
+    // Something in the tree is still moving: the next frame is needed at the display's rate.
+    bool animating = false;
+    // Time-driven content wants to be drawn again after this many seconds (0: every frame).
+    std::optional<double> tickInterval{};
+
+    friend bool operator==(const LayerTree&, const LayerTree&) = default;
+};
+
+// Deep equality of optional subtrees (masks, colour-function bases).
+bool sameSubtree(const std::shared_ptr<const Layer>& a, const std::shared_ptr<const Layer>& b);
+
+// Hashes that agree with the equalities above.
+std::size_t hashLayer(const Layer& layer);
+// The hash of everything sameContent compares.
+std::size_t hashGroupContent(const GroupLayer& group);
+
+} // namespace vorn
+
+template <>
+struct std::hash<vorn::Layer> {
+    std::size_t operator()(const vorn::Layer& layer) const noexcept { return vorn::hashLayer(layer); }
+};

@@ -1,0 +1,216 @@
+#include "toolkit/layer/Path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vorn {
+
+Path& Path::moveTo(Vec2 point)
+{
+    elements_.push_back({PathElement::Verb::move, {point}});
+    open_ = true;
+    current_ = point;
+    return *this;
+}
+
+Path& Path::lineTo(Vec2 point)
+{
+    if (!open_)
+        return moveTo(point);
+    elements_.push_back({PathElement::Verb::line, {point}});
+    current_ = point;
+    return *this;
+}
+
+Path& Path::quadTo(Vec2 control, Vec2 end)
+{
+    if (!open_)
+        moveTo(current_);
+    elements_.push_back({PathElement::Verb::quad, {control, end}});
+    current_ = end;
+    return *this;
+}
+
+Path& Path::cubicTo(Vec2 control1, Vec2 control2, Vec2 end)
+{
+    if (!open_)
+        moveTo(current_);
+    elements_.push_back({PathElement::Verb::cubic, {control1, control2, end}});
+    current_ = end;
+    return *this;
+}
+
+Path& Path::close()
+{
+    if (open_)
+        elements_.push_back({PathElement::Verb::close, {}});
+    open_ = false;
+    return *this;
+}
+
+void Path::arcSegments(Vec2 centre, double radius, double start, double sweep)
+{
+    // Quarter turns or less per cubic keep the radial error below 0.03 % of the radius.
+    const int count = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (std::numbers::pi / 2) - 1e-9)));
+    const double step = sweep / count;
+    const double k = 4.0 / 3.0 * std::tan(step / 4);
+    double angle = start;
+    for (int i = 0; i < count; ++i) {
+        const double next = angle + step;
+        const Vec2 p0{centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
+        const Vec2 p3{centre.x + radius * std::cos(next), centre.y + radius * std::sin(next)};
+        const Vec2 c1{p0.x - k * radius * std::sin(angle), p0.y + k * radius * std::cos(angle)};
+        const Vec2 c2{p3.x + k * radius * std::sin(next), p3.y - k * radius * std::cos(next)};
+        elements_.push_back({PathElement::Verb::cubic, {c1, c2, p3}});
+        angle = next;
+    }
+    current_ = {centre.x + radius * std::cos(start + sweep), centre.y + radius * std::sin(start + sweep)};
+}
+
+Path& Path::addArc(Vec2 centre, double radius, double start, double end)
+{
+    double sweep = end - start;
+    const double turn = 2 * std::numbers::pi;
+    sweep = std::clamp(sweep, -turn, turn);
+    if (!std::isfinite(sweep) || !std::isfinite(radius))
+        return *this;
+    const Vec2 first{centre.x + radius * std::cos(start), centre.y + radius * std::sin(start)};
+    if (open_)
+        lineTo(first);
+    else
+        moveTo(first);
+    if (sweep != 0 && radius > 0)
+        arcSegments(centre, radius, start, sweep);
+    return *this;
+}
+
+Path& Path::addCircle(Vec2 centre, double radius)
+{
+    if (!(radius > 0))
+        return *this;
+    close();
+    addArc(centre, radius, 0, 2 * std::numbers::pi);
+    return close();
+}
+
+Path& Path::addCircleReversed(Vec2 centre, double radius)
+{
+    if (!(radius > 0))
+        return *this;
+    close();
+    addArc(centre, radius, 0, -2 * std::numbers::pi);
+    return close();
+}
+
+Path& Path::addEllipse(Box box)
+{
+    if (box.isEmpty())
+        return *this;
+    close();
+    // A unit circle stretched onto the box.
+    Path unit;
+    unit.addCircle({0, 0}, 1);
+    const Vec2 c = box.centre();
+    const double rx = box.width / 2;
+    const double ry = box.height / 2;
+    for (PathElement element : unit.elements_) {
+        for (Vec2& p : element.points)
+            p = {c.x + p.x * rx, c.y + p.y * ry};
+        elements_.push_back(element);
+    }
+    open_ = false;
+    return *this;
+}
+
+Path& Path::addRect(Box box)
+{
+    close();
+    moveTo({box.x, box.y});
+    lineTo({box.x + box.width, box.y});
+    lineTo({box.x + box.width, box.y + box.height});
+    lineTo({box.x, box.y + box.height});
+    return close();
+}
+
+Path& Path::addRoundedRect(Box box, double cornerRadius)
+{
+    const double r = std::clamp(cornerRadius, 0.0, std::min(box.width, box.height) / 2);
+    if (!(r > 0))
+        return addRect(box);
+    close();
+    const double pi = std::numbers::pi;
+    const double left = box.x;
+    const double top = box.y;
+    const double right = box.x + box.width;
+    const double bottom = box.y + box.height;
+    moveTo({left + r, top});
+    addArc({right - r, top + r}, r, -pi / 2, 0);
+    addArc({right - r, bottom - r}, r, 0, pi / 2);
+    addArc({left + r, bottom - r}, r, pi / 2, pi);
+    addArc({left + r, top + r}, r, pi, 3 * pi / 2);
+    return close();
+}
+
+Path& Path::addAnnulus(Vec2 centre, double innerRadius, double outerRadius)
+{
+    addCircle(centre, outerRadius);
+    if (innerRadius > 0 && innerRadius < outerRadius)
+        addCircleReversed(centre, innerRadius);
+    return *this;
+}
+
+Path& Path::addAnnularSector(Vec2 centre, double innerRadius, double outerRadius, double start, double end)
+{
+    close();
+    addArc(centre, outerRadius, start, end);
+    if (innerRadius > 0)
+        addArc(centre, innerRadius, end, start);
+    else
+        lineTo(centre);
+    return close();
+}
+
+Box Path::controlBounds() const
+{
+    bool any = false;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (const PathElement& element : elements_) {
+        int count = 0;
+        switch (element.verb) {
+        case PathElement::Verb::move:
+        case PathElement::Verb::line: count = 1; break;
+        case PathElement::Verb::quad: count = 2; break;
+        case PathElement::Verb::cubic: count = 3; break;
+        case PathElement::Verb::close: count = 0; break;
+        }
+        for (int i = 0; i < count; ++i) {
+            const Vec2 p = element.points[i];
+            if (!any) {
+                minX = maxX = p.x;
+                minY = maxY = p.y;
+                any = true;
+            }
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+} // namespace vorn
+
+std::size_t std::hash<vorn::Path>::operator()(const vorn::Path& path) const noexcept
+{
+    std::size_t h = static_cast<std::size_t>(path.fillRule) + 0x9e3779b97f4a7c15ull;
+    for (const vorn::PathElement& element : path.elements()) {
+        h = h * 1099511628211ull ^ static_cast<std::size_t>(element.verb);
+        for (const vorn::Vec2& p : element.points) {
+            h = h * 1099511628211ull ^ std::hash<double>()(p.x);
+            h = h * 1099511628211ull ^ std::hash<double>()(p.y);
+        }
+    }
+    return h;
+}

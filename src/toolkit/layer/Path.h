@@ -1,0 +1,80 @@
+#pragma once
+// An outline made of sub-paths of lines and Bézier curves, in a layer's coordinates. Circles, arcs,
+// rounded rectangles and annuli are turned into cubic curves as they are added, so two paths built
+// the same way compare equal and the renderer needs only the four basic verbs.
+// Angles are radians from the +x axis towards +y: clockwise on screen, −π/2 is straight up.
+
+#include "toolkit/layer/Vec2.h"
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace vorn {
+
+enum class FillRule { nonZero, evenOdd };
+
+struct PathElement {
+    enum class Verb { move, line, quad, cubic, close };
+    Verb verb = Verb::move;
+    Vec2 points[3]{}; // move/line: [0]; quad: control [0], end [1]; cubic: [0], [1], end [2]
+
+    friend bool operator==(const PathElement& l, const PathElement& r)
+    {
+        return l.verb == r.verb && l.points[0] == r.points[0] && l.points[1] == r.points[1] &&
+               l.points[2] == r.points[2];
+    }
+};
+
+class Path {
+public:
+    Path& moveTo(Vec2 point);
+    Path& lineTo(Vec2 point);
+    Path& quadTo(Vec2 control, Vec2 end);
+    Path& cubicTo(Vec2 control1, Vec2 control2, Vec2 end);
+    Path& close();
+
+    // A full circle as its own sub-path, clockwise on screen, starting at the right.
+    Path& addCircle(Vec2 centre, double radius);
+    // The same turning the other way (a hole under the non-zero rule).
+    Path& addCircleReversed(Vec2 centre, double radius);
+    Path& addEllipse(Box box);
+    Path& addRect(Box box);
+    Path& addRoundedRect(Box box, double cornerRadius);
+    // An arc from angle `start` to `end` (sweeping towards `end` whichever way it lies; a sweep
+    // beyond a full turn is cut to one). Joins the current sub-path with a line when one is open.
+    Path& addArc(Vec2 centre, double radius, double start, double end);
+    // A ring between two radii: the outer circle clockwise, the inner one back, so the hole stays
+    // open under either fill rule. An inner radius of 0 or less gives a disc.
+    Path& addAnnulus(Vec2 centre, double innerRadius, double outerRadius);
+    // A ring sector (wedge of an annulus) between two angles.
+    Path& addAnnularSector(Vec2 centre, double innerRadius, double outerRadius, double start, double end);
+
+    static Path circle(Vec2 centre, double radius) { return Path().addCircle(centre, radius); }
+    static Path rect(Box box) { return Path().addRect(box); }
+    static Path roundedRect(Box box, double radius) { return Path().addRoundedRect(box, radius); }
+    static Path annulus(Vec2 centre, double inner, double outer) { return Path().addAnnulus(centre, inner, outer); }
+
+    FillRule fillRule = FillRule::nonZero;
+
+    const std::vector<PathElement>& elements() const { return elements_; }
+    bool isEmpty() const { return elements_.empty(); }
+    // The box of every point and control point: it contains the outline.
+    Box controlBounds() const;
+
+    friend bool operator==(const Path&, const Path&) = default;
+
+private:
+    void arcSegments(Vec2 centre, double radius, double start, double sweep);
+
+    std::vector<PathElement> elements_{};
+    bool open_ = false;
+    Vec2 current_{};
+};
+
+} // namespace vorn
+
+template <>
+struct std::hash<vorn::Path> {
+    std::size_t operator()(const vorn::Path& path) const noexcept;
+};

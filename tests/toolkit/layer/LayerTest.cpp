@@ -1,0 +1,150 @@
+#include "toolkit/layer/Layer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace vorn;
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+GroupLayer seat(double angle, Rgba colour)
+{
+    GroupLayer group;
+    group.key = "seat";
+    group.transform = AffineTransform::rotation(angle);
+    group.children.push_back(ShapeLayer{Path::circle({0, 0}, 20), Fill{colour}, std::nullopt});
+    group.children.push_back(TextLayer{.text = "Mail", .anchor = {0, 30}});
+    return group;
+}
+
+// Points along a path's cubic curves, for checking circles and arcs.
+std::vector<Vec2> curvePoints(const Path& path)
+{
+    std::vector<Vec2> points;
+    Vec2 current;
+    for (const PathElement& e : path.elements()) {
+        if (e.verb == PathElement::Verb::move || e.verb == PathElement::Verb::line)
+            current = e.points[0];
+        if (e.verb != PathElement::Verb::cubic)
+            continue;
+        for (double s = 0; s <= 1.0; s += 0.05) {
+            const double u = 1 - s;
+            points.push_back({u * u * u * current.x + 3 * u * u * s * e.points[0].x + 3 * u * s * s * e.points[1].x +
+                                  s * s * s * e.points[2].x,
+                              u * u * u * current.y + 3 * u * u * s * e.points[0].y + 3 * u * s * s * e.points[1].y +
+                                  s * s * s * e.points[2].y});
+        }
+        current = e.points[2];
+    }
+    return points;
+}
+
+} // namespace
+
+TEST(AffineTransform, ComposesInOrderAndRotatesClockwiseOnScreen)
+{
+    const AffineTransform turn = AffineTransform::rotation(pi / 2);
+    const Vec2 down = turn.map({1, 0});
+    EXPECT_NEAR(down.x, 0, 1e-12);
+    EXPECT_NEAR(down.y, 1, 1e-12); // +x turns to +y: clockwise with y pointing down
+
+    const AffineTransform moveThenScale = AffineTransform::translation(10, 0).then(AffineTransform::scaling(2));
+    EXPECT_EQ(moveThenScale.map({1, 1}), (Vec2{22, 2}));
+    const Vec2 about = AffineTransform::rotationAbout({5, 5}, pi).map({6, 5});
+    EXPECT_NEAR(about.x, 4, 1e-12);
+    EXPECT_NEAR(about.y, 5, 1e-12);
+    EXPECT_NEAR(AffineTransform::scaling(2, 8).scaleFactor(), 4, 1e-12);
+}
+
+TEST(Path, CirclesArcsAndAnnuliLieOnTheirRadii)
+{
+    const Path circle = Path::circle({50, 40}, 30);
+    for (Vec2 p : curvePoints(circle))
+        EXPECT_NEAR(std::hypot(p.x - 50, p.y - 40), 30, 30 * 4e-4);
+    const Box bounds = circle.controlBounds();
+    EXPECT_NEAR(bounds.x, 20, 1e-9);
+    EXPECT_NEAR(bounds.width, 60, 1e-9);
+
+    // A quarter arc from the top (−π/2) clockwise to the right (0).
+    Path arc;
+    arc.addArc({0, 0}, 10, -pi / 2, 0);
+    ASSERT_EQ(arc.elements().front().verb, PathElement::Verb::move);
+    EXPECT_NEAR(arc.elements().front().points[0].y, -10, 1e-12);
+    const Vec2 end = arc.elements().back().points[2];
+    EXPECT_NEAR(end.x, 10, 1e-12);
+    EXPECT_NEAR(end.y, 0, 1e-12);
+
+    // The annulus holds two sub-paths turning opposite ways, so non-zero filling keeps the hole.
+    const Path ring = Path::annulus({0, 0}, 10, 20);
+    int moves = 0;
+    for (const PathElement& e : ring.elements())
+        moves += e.verb == PathElement::Verb::move;
+    EXPECT_EQ(moves, 2);
+    EXPECT_EQ(Path::annulus({0, 0}, 0, 20), Path::circle({0, 0}, 20));
+    EXPECT_TRUE(Path::circle({0, 0}, 0).isEmpty());
+
+    // A rounded rectangle never rounds more than half its shorter side.
+    EXPECT_EQ(Path::roundedRect({0, 0, 10, 40}, 50), Path::roundedRect({0, 0, 10, 40}, 5));
+}
+
+TEST(Layer, TreesCompareAndHashByValue)
+{
+    const Layer a = seat(0.3, {1, 0, 0, 1});
+    const Layer b = seat(0.3, {1, 0, 0, 1});
+    const Layer redder = seat(0.3, {0.9, 0, 0, 1});
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(hashLayer(a), hashLayer(b));
+    EXPECT_NE(a, redder);
+    EXPECT_NE(hashLayer(a), hashLayer(redder));
+
+    // Masks and colour-function bases compare deeply, not by pointer.
+    GroupLayer masked = seat(0, {1, 1, 1, 1});
+    masked.mask = std::make_shared<const Layer>(ShapeLayer{Path::circle({0, 0}, 5), Fill{Rgba{}}, {}});
+    GroupLayer maskedToo = masked;
+    maskedToo.mask = std::make_shared<const Layer>(ShapeLayer{Path::circle({0, 0}, 5), Fill{Rgba{}}, {}});
+    EXPECT_EQ(masked, maskedToo);
+    maskedToo.mask = std::make_shared<const Layer>(ShapeLayer{Path::circle({0, 0}, 6), Fill{Rgba{}}, {}});
+    EXPECT_NE(masked, maskedToo);
+
+    ColorFunctionLayer metal{.key = "metal", .time = 1, .frame = {0, 0, 10, 10}};
+    ColorFunctionLayer metalLater = metal;
+    metalLater.function = [](Vec2, double, double) { return Rgba{}; }; // functions do not compare
+    EXPECT_EQ(metal, metalLater);
+    metalLater.time = 1.1;
+    EXPECT_NE(metal, metalLater);
+}
+
+TEST(Layer, ContentIgnoresOwnTransformOpacityAndBlendButNotChildren)
+{
+    GroupLayer still = seat(0, {0, 0, 1, 1});
+    GroupLayer moved = still;
+    moved.transform = AffineTransform::translation(40, 2).then(AffineTransform::scaling(0.8));
+    moved.opacity = 0.4;
+    moved.blendMode = BlendMode::plusLighter;
+    EXPECT_NE(still, moved);
+    EXPECT_TRUE(still.sameContent(moved));
+    EXPECT_EQ(hashGroupContent(still), hashGroupContent(moved));
+
+    // A child's own transform is part of the parent's content.
+    GroupLayer inner = moved;
+    std::get<TextLayer>(inner.children[1].node).anchor = {0, 31};
+    EXPECT_FALSE(still.sameContent(inner));
+    EXPECT_NE(hashGroupContent(still), hashGroupContent(inner));
+    GroupLayer blurred = still;
+    blurred.blurRadius = 2;
+    EXPECT_FALSE(still.sameContent(blurred));
+}
+
+TEST(Fill, EvenStopsSpreadColoursFromZeroToOne)
+{
+    const auto stops = evenStops({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}});
+    ASSERT_EQ(stops.size(), 3u);
+    EXPECT_EQ(stops[0].location, 0);
+    EXPECT_EQ(stops[1].location, 0.5);
+    EXPECT_EQ(stops[2].location, 1);
+    EXPECT_EQ(evenStops({{1, 1, 1, 1}}).front().location, 0);
+}
