@@ -1,0 +1,41 @@
+#pragma once
+// Names of keys and modifier glyphs for shortcuts ("⌃⌥Space", "⇧⌘↩", "⌘K"). Keys with a fixed name
+// (Return, arrows, F-keys…) use it; every other key is named by the character it types in the
+// keyboard layout the user selected, upper-cased; a key that types nothing is "Key " and its code.
+//
+// The layout is process-wide: the platform installs it at start (setKeyboardLayout); without one,
+// only fixed names and "Key N" are given. It is read at every call, never cached, so a change of
+// layout shows at once.
+
+#include "platform/KeyboardLayout.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorn::DuziKeyNames {
+
+// The fixed name of a special key (36 keys), or none.
+std::optional<std::string_view> specialKeyName(std::uint16_t keyCode);
+
+// One glyph per set flag, always in the order ⌃ ⌥ ⇧ ⌘; other bits add nothing.
+std::string modifierString(std::uint64_t flags);
+
+// The key's name: its fixed name, else its layout character upper-cased, else "Key " and the code.
+std::string keyString(std::uint16_t keyCode);
+std::string keyString(std::uint16_t keyCode, const KeyboardLayout* layout);
+
+// modifierString(flags) followed by keyString(keyCode).
+std::string display(std::uint16_t keyCode, std::uint64_t flags);
+
+// The text the key types in the current layout with no modifier, as the layout gives it; none when
+// there is no layout or the text is only white space and line breaks.
+std::optional<std::string> layoutKeyName(std::uint16_t keyCode);
+std::optional<std::string> layoutKeyName(std::uint16_t keyCode, const KeyboardLayout* layout);
+
+void setKeyboardLayout(std::shared_ptr<const KeyboardLayout> layout);
+std::shared_ptr<const KeyboardLayout> keyboardLayout();
+
+} // namespace vorn::DuziKeyNames
