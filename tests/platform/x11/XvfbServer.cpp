@@ -1,0 +1,92 @@
+#include "XvfbServer.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace vorn::test {
+
+XvfbServer::XvfbServer()
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        failure_ = "pipe failed";
+        return;
+    }
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ < 0) {
+        failure_ = "fork failed";
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        return;
+    }
+    if (pid_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(1);
+        close(pipeFds[0]);
+        const int devNull = open("/dev/null", O_RDWR);
+        if (devNull >= 0) {
+            dup2(devNull, STDIN_FILENO);
+            dup2(devNull, STDOUT_FILENO);
+            dup2(devNull, STDERR_FILENO);
+        }
+        const std::string fd = std::to_string(pipeFds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+               "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    std::string number;
+    pollfd waiter{pipeFds[0], POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (poll(&waiter, 1, 200) <= 0) continue;
+        char c = 0;
+        const ssize_t got = read(pipeFds[0], &c, 1);
+        if (got <= 0) break;
+        if (c == '\n') {
+            name_ = ":" + number;
+            break;
+        }
+        number.push_back(c);
+    }
+    close(pipeFds[0]);
+    if (name_.empty()) failure_ = "Xvfb did not report a display (is it installed?)";
+}
+
+XvfbServer::~XvfbServer()
+{
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+}
+
+void ensureCoreApplication()
+{
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+}
+
+void pumpFor(int milliseconds)
+{
+    pumpUntil([] { return false; }, milliseconds);
+}
+
+} // namespace vorn::test

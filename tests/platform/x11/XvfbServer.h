@@ -1,0 +1,50 @@
+#pragma once
+// A private X server for one test: Xvfb on a display number it picks itself (-displayfd), so
+// tests can run side by side. The server is ended when the object goes, and, should the test
+// process die first, by the kernel (parent-death signal), so no server outlives its test.
+
+#include <string>
+#include <sys/types.h>
+
+namespace vorn::test {
+
+class XvfbServer {
+public:
+    XvfbServer();
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    bool running() const { return !name_.empty(); }
+    const std::string& displayName() const { return name_; } // ":N"
+    const std::string& failure() const { return failure_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+    std::string failure_;
+};
+
+// Runs the Qt event loop (made on first use) until `done` holds or `timeoutMs` has passed.
+template <typename Predicate>
+bool pumpUntil(Predicate done, int timeoutMs = 3000);
+void pumpFor(int milliseconds);
+void ensureCoreApplication();
+
+} // namespace vorn::test
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+template <typename Predicate>
+bool vorn::test::pumpUntil(Predicate done, int timeoutMs)
+{
+    ensureCoreApplication();
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
