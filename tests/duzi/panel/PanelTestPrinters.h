@@ -1,0 +1,18 @@
+#pragma once
+// Readable gtest output for the panel's small value types.
+
+#include "duzi/panel/DuziPoint.h"
+#include "duzi/panel/DuziSlotIndex.h"
+
+#include <ostream>
+
+namespace vorn {
+
+inline void PrintTo(const DuziSlotIndex& index, std::ostream* out)
+{
+    *out << "(layer " << index.layer << ", slot " << index.slot << ")";
+}
+
+inline void PrintTo(const DuziPoint& p, std::ostream* out) { *out << "(" << p.x << ", " << p.y << ")"; }
+
+} // namespace vorn
