@@ -1,0 +1,242 @@
+#include "platform/linux/JsonFileDefaults.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vorn {
+
+namespace {
+
+std::string systemError(std::string_view what, const std::filesystem::path& path, int error)
+{
+    return std::string{what} + " " + path.string() + ": " + std::strerror(error);
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now and reports the error close() gives (a delayed write error on some file systems).
+    int close()
+    {
+        int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Reads the whole file, refusing more than `limit` bytes. Sets `reason` on failure.
+std::optional<std::string> readBounded(int fd, std::uintmax_t limit, std::string& reason)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        reason = std::string{"cannot inspect the file: "} + std::strerror(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = "not a regular file";
+        return std::nullopt;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+        reason = "the file is larger than 64 MiB (" + std::to_string(info.st_size) + " bytes)";
+        return std::nullopt;
+    }
+    std::string text;
+    text.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            reason = std::string{"cannot read the file: "} + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        // The file may grow while it is read; the bound still holds.
+        if (text.size() + static_cast<std::size_t>(got) > limit) {
+            reason = "the file is larger than 64 MiB";
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+}
+
+} // namespace
+
+std::filesystem::path JsonFileDefaults::standardPath()
+{
+    std::filesystem::path base;
+    // XDG: a relative XDG_CONFIG_HOME is invalid and must be ignored.
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
+        base = config;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        base = std::filesystem::path{home} / ".config";
+    else
+        base = std::filesystem::path{"/tmp"} / ("vorn-" + std::to_string(::getuid())) / ".config";
+    return base / "vorn" / "defaults.json";
+}
+
+std::filesystem::path JsonFileDefaults::unreadablePath(const std::filesystem::path& file)
+{
+    auto path = file;
+    path += ".unreadable";
+    return path;
+}
+
+std::filesystem::path JsonFileDefaults::temporaryPath(const std::filesystem::path& file)
+{
+    auto path = file;
+    path += ".tmp";
+    return path;
+}
+
+JsonFileDefaults::JsonFileDefaults(std::filesystem::path file) : file_(std::move(file))
+{
+    load();
+}
+
+void JsonFileDefaults::load()
+{
+    // Non-blocking, so that a FIFO at the path cannot hang the start; it is then refused as not a file.
+    int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    std::string reason;
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            report_ = {LoadOutcome::absent, {}};
+            return;
+        }
+        reason = systemError("cannot open", file_, errno);
+    } else {
+        FileDescriptor descriptor{fd};
+        if (auto text = readBounded(fd, kMaxFileBytes, reason)) {
+            auto parsed = parseJson(*text);
+            if (!parsed)
+                reason = parsed.error().message;
+            else if (!parsed->is_object())
+                reason = "the file holds a JSON " + std::string{jsonTypeName(*parsed)} + ", not an object";
+            else {
+                values_ = std::move(parsed).value();
+                report_ = {LoadOutcome::loaded, {}};
+                return;
+            }
+        }
+    }
+    // Unusable: keep it under the ".unreadable" name before starting empty.
+    auto aside = unreadablePath(file_);
+    if (std::rename(file_.c_str(), aside.c_str()) == 0) {
+        report_ = {LoadOutcome::setAside, reason};
+    } else {
+        report_ = {LoadOutcome::stuck, reason + "; " + systemError("cannot move it to", aside, errno)};
+    }
+}
+
+bool JsonFileDefaults::contains(std::string_view key) const
+{
+    std::lock_guard lock(mutex_);
+    return values_.contains(key);
+}
+
+std::optional<Json> JsonFileDefaults::rawValue(std::string_view key) const
+{
+    std::lock_guard lock(mutex_);
+    auto found = values_.find(key);
+    if (found == values_.end()) return std::nullopt;
+    return *found;
+}
+
+bool JsonFileDefaults::setRawValue(std::string_view key, const Json& value)
+{
+    std::lock_guard lock(mutex_);
+    Json next = values_;
+    next[std::string{key}] = value;
+    if (!write(next)) return false;
+    values_ = std::move(next);
+    return true;
+}
+
+bool JsonFileDefaults::remove(std::string_view key)
+{
+    std::lock_guard lock(mutex_);
+    if (!values_.contains(key)) return true;
+    Json next = values_;
+    next.erase(next.find(key));
+    if (!write(next)) return false;
+    values_ = std::move(next);
+    return true;
+}
+
+std::string JsonFileDefaults::lastWriteError() const
+{
+    std::lock_guard lock(mutex_);
+    return lastWriteError_;
+}
+
+bool JsonFileDefaults::write(const Json& values)
+{
+    auto fail = [this](std::string reason) {
+        lastWriteError_ = std::move(reason);
+        return false;
+    };
+    if (report_.outcome == LoadOutcome::stuck)
+        return fail("the settings file could not be read or moved aside, so it is left untouched (" +
+                    report_.reason + ")");
+    auto text = dumpJson(values, 2);
+    if (!text) return fail("a value cannot be written as JSON (not a finite number, invalid UTF-8 or nested too deeply)");
+    text->push_back('\n');
+    if (text->size() > kMaxFileBytes) return fail("the settings would exceed 64 MiB");
+
+    auto folder = file_.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return fail("cannot create " + folder.string() + ": " + error.message());
+
+    auto temporary = temporaryPath(file_);
+    FileDescriptor out{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600)};
+    if (out.get() < 0) return fail(systemError("cannot create", temporary, errno));
+    if (!writeAll(out.get(), *text) || ::fsync(out.get()) != 0 || out.close() != 0) {
+        int saved = errno;
+        ::unlink(temporary.c_str());
+        return fail(systemError("cannot write", temporary, saved));
+    }
+    if (std::rename(temporary.c_str(), file_.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(temporary.c_str());
+        return fail(systemError("cannot replace", file_, saved));
+    }
+    // The rename is durable only once the folder's entry is on disk. The new file is in place either
+    // way, so a failure here is not reported as a failed write.
+    FileDescriptor directory{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (directory.get() >= 0) ::fsync(directory.get());
+    lastWriteError_.clear();
+    return true;
+}
+
+} // namespace vorn

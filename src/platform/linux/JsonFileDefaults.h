@@ -1,0 +1,73 @@
+#pragma once
+// The defaults database as one JSON object in a file, by default $XDG_CONFIG_HOME/vorn/defaults.json
+// (~/.config/vorn/defaults.json when XDG_CONFIG_HOME is unset or not absolute).
+//
+// File format: a JSON object whose members are the keys, each holding its value in the stored forms of
+// Defaults.h (documents embedded as JSON values, data as {"$data": base64}); written indented by two
+// spaces, keys in the order they were first set.
+//
+// The file is read once, when the store is made. Every write replaces the file atomically: the new
+// text goes to "defaults.json.tmp" in the same folder, is flushed to disk (fsync), renamed over the
+// file, and the folder is flushed, so a crash or power loss at any moment leaves either the old or
+// the new file, never a torn one. A write that fails leaves memory and file as they were and answers
+// false; lastWriteError() says why.
+//
+// A file that cannot be used (not JSON, not an object, nested too deeply, over 64 MiB, unreadable) is
+// never dropped: it is renamed to "defaults.json.unreadable" (replacing an earlier one) and the store
+// starts empty; loadReport() says what happened, for a log line. When it cannot even be moved aside,
+// the store starts empty and refuses every write, so the file stays as it was found.
+// A write whose file would exceed 64 MiB is refused, since it could not be read back.
+// Thread-safe.
+
+#include "platform/Defaults.h"
+
+#include <filesystem>
+#include <mutex>
+
+namespace vorn {
+
+class JsonFileDefaults final : public Defaults {
+public:
+    static constexpr std::uintmax_t kMaxFileBytes = 64ull * 1024 * 1024;
+
+    enum class LoadOutcome {
+        loaded,       // the file was read
+        absent,       // there was no file yet
+        setAside,     // the file was unusable and moved to the ".unreadable" name
+        stuck,        // the file was unusable and could not be moved; writes are refused
+    };
+    struct LoadReport {
+        LoadOutcome outcome = LoadOutcome::absent;
+        std::string reason; // why the file was unusable (empty otherwise)
+    };
+
+    // The file under the user's XDG configuration folder.
+    static std::filesystem::path standardPath();
+
+    explicit JsonFileDefaults(std::filesystem::path file = standardPath());
+
+    bool contains(std::string_view key) const override;
+    std::optional<Json> rawValue(std::string_view key) const override;
+    [[nodiscard]] bool setRawValue(std::string_view key, const Json& value) override;
+    [[nodiscard]] bool remove(std::string_view key) override;
+
+    const std::filesystem::path& path() const { return file_; }
+    const LoadReport& loadReport() const { return report_; }
+    std::string lastWriteError() const;
+
+    static std::filesystem::path unreadablePath(const std::filesystem::path& file);
+    static std::filesystem::path temporaryPath(const std::filesystem::path& file);
+
+private:
+    void load();
+    // Writes `values` to the file; on failure records the reason and answers false.
+    bool write(const Json& values);
+
+    std::filesystem::path file_;
+    LoadReport report_;
+    mutable std::mutex mutex_;
+    Json values_ = Json::object();
+    std::string lastWriteError_;
+};
+
+} // namespace vorn
