@@ -4,8 +4,10 @@
 // which parts changed between frames.
 //
 // A group draws its children in order (later on top) and then applies, from the inside out: its
-// shadow and blur, clip and mask (all in the group's own coordinates), then its opacity, blend mode
-// and transform as it is composited into its parent. A group with a `key` is a caching unit: the
+// clip, its mask, its blur and its shadow (all in the group's own coordinates; nest groups for
+// another order), then its opacity, blend mode and transform as it is composited into its parent.
+// Group opacity applies once to the whole group, so overlapping children do not show through each
+// other. A group with a `key` is a caching unit: the
 // renderer keeps its pixels while everything in it but its own transform and opacity stays the
 // same.
 

@@ -1,0 +1,13 @@
+#pragma once
+// A Gaussian blur of a premultiplied image, approximated by three box blurs in each direction
+// (within a few per cent of the true kernel). Pixels beyond the edges count as clear, so as long as
+// the image leaves about 3σ of clear margin around its content, the total colour is kept.
+
+#include <QImage>
+
+namespace vorn {
+
+// Blurs `image` (converted to ARGB32 premultiplied) in place with standard deviation `sigma` pixels.
+void gaussianBlur(QImage& image, double sigma);
+
+} // namespace vorn

@@ -1,0 +1,547 @@
+#include "toolkit/render/LayerRenderer.h"
+
+#include "toolkit/render/GaussianBlur.h"
+#include "toolkit/render/QtPaint.h"
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorn {
+
+namespace {
+
+// Rasters larger than this many pixels are not worth keeping; such groups are drawn directly.
+constexpr qint64 kLargestRaster = qint64(4096) * 4096;
+// Pixel size at which text is laid out before it is scaled to its size, so text looks the same at
+// every scale and on every device.
+constexpr double kTextReferenceSize = 128;
+
+double scaleOf(const QTransform& t)
+{
+    return std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21()));
+}
+
+// Scales of cached rasters are rounded up to quarter steps, so small changes of a parent's scale
+// do not make new rasters every frame.
+double rasterScale(const QTransform& device)
+{
+    const double s = scaleOf(device);
+    if (!(s > 0) || !std::isfinite(s))
+        return 0;
+    return std::max(0.25, std::ceil(s * 4 - 1e-6) / 4);
+}
+
+QRectF toQRect(const Box& box)
+{
+    return QRectF(box.x, box.y, box.width, box.height);
+}
+
+// Standard deviations of a group's effects, in the group's points.
+double blurSigma(const GroupLayer& group)
+{
+    return std::max(group.blurRadius, 0.0);
+}
+double shadowSigma(const Shadow& shadow)
+{
+    return std::max(shadow.radius, 0.0) / 2;
+}
+
+bool isSinglePaint(const Layer& layer)
+{
+    if (const auto* shape = std::get_if<ShapeLayer>(&layer.node))
+        return !(shape->fill && shape->stroke);
+    return !std::holds_alternative<GroupLayer>(layer.node);
+}
+
+bool needsOffscreen(const GroupLayer& group)
+{
+    return group.clip || group.mask || group.shadow || group.blurRadius > 0 || group.compositingGroup ||
+           group.blendMode != BlendMode::normal ||
+           (group.opacity < 1 && !(group.children.size() == 1 && isSinglePaint(group.children.front())));
+}
+
+void setPixelTransform(QPainter& painter, const QTransform& device, double pixelRatio)
+{
+    painter.setTransform(device * QTransform::fromScale(1 / pixelRatio, 1 / pixelRatio));
+}
+
+// Applies `coverage` (an image of the same size) to `image`: alpha multiplies alpha.
+void keepWhereCovered(QImage& image, const QImage& coverage)
+{
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(0, 0, coverage);
+}
+
+QImage clearImage(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+} // namespace
+
+LayerRenderer::LayerRenderer(std::size_t cacheBytes) : cache_(cacheBytes) {}
+
+LayerRenderer::Statistics LayerRenderer::statistics() const
+{
+    Statistics s = statistics_;
+    s.evictions = cache_.evictions();
+    s.cachedBytes = cache_.bytes();
+    s.cachedRasters = cache_.count();
+    return s;
+}
+
+void LayerRenderer::clearCache()
+{
+    cache_.clear();
+    textPaths_.clear();
+    textPathCount_ = 0;
+}
+
+void LayerRenderer::render(QPainter& painter, const LayerTree& tree)
+{
+    painter.save();
+    const double pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    Target target;
+    target.painter = &painter;
+    target.device = painter.deviceTransform();
+    target.pixelRatio = pixelRatio > 0 ? pixelRatio : 1.0;
+    target.pixels = target.device.mapRect(QRectF(0, 0, tree.size.x, tree.size.y)).toAlignedRect();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    drawLayers(tree.layers, target);
+    painter.restore();
+}
+
+QImage LayerRenderer::renderImage(const LayerTree& tree, double scale)
+{
+    const int width = std::max(1, static_cast<int>(std::ceil(tree.size.x * scale - 1e-9)));
+    const int height = std::max(1, static_cast<int>(std::ceil(tree.size.y * scale - 1e-9)));
+    QImage image = clearImage(QSize(width, height));
+    image.setDevicePixelRatio(scale);
+    QPainter painter(&image);
+    render(painter, tree);
+    painter.end();
+    return image;
+}
+
+void LayerRenderer::warm(const LayerTree& tree, double scale)
+{
+    warmLayers(tree.layers, QTransform::fromScale(scale, scale));
+}
+
+void LayerRenderer::warmLayers(const std::vector<Layer>& layers, const QTransform& device)
+{
+    for (const Layer& layer : layers) {
+        if (const auto* group = layer.group()) {
+            const QTransform inner = toQTransform(group->transform) * device;
+            if (!group->key.empty() && groupRaster(*group, rasterScale(device)))
+                continue;
+            warmLayers(group->children, inner);
+        } else if (const auto* function = std::get_if<ColorFunctionLayer>(&layer.node)) {
+            functionRaster(*function, function->pixelsPerPoint > 0 ? function->pixelsPerPoint : rasterScale(device));
+        }
+    }
+}
+
+void LayerRenderer::drawLayers(const std::vector<Layer>& layers, const Target& target)
+{
+    for (const Layer& layer : layers)
+        drawLayer(layer, target);
+}
+
+void LayerRenderer::drawLayer(const Layer& layer, const Target& target)
+{
+    std::visit(
+        [&](const auto& node) {
+            using T = std::decay_t<decltype(node)>;
+            if constexpr (std::is_same_v<T, GroupLayer>)
+                drawGroup(node, target);
+            else if constexpr (std::is_same_v<T, ShapeLayer>)
+                drawShape(node, target);
+            else if constexpr (std::is_same_v<T, TextLayer>)
+                drawText(node, target);
+            else if constexpr (std::is_same_v<T, ImageLayer>)
+                drawImage(node, target);
+            else
+                drawColorFunction(node, target);
+        },
+        layer.node);
+}
+
+void LayerRenderer::drawShape(const ShapeLayer& shape, const Target& target)
+{
+    if (shape.path.isEmpty() || (!shape.fill && !shape.stroke))
+        return;
+    QPainter& painter = *target.painter;
+    setPixelTransform(painter, target.device, target.pixelRatio);
+    const QPainterPath path = toQPainterPath(shape.path);
+    if (shape.fill)
+        painter.fillPath(path, toQBrush(*shape.fill));
+    if (shape.stroke && shape.stroke->width > 0)
+        painter.strokePath(path, toQPen(*shape.stroke));
+}
+
+const QPainterPath& LayerRenderer::textPath(const TextLayer& text)
+{
+    TextLayer layout = text;
+    layout.anchor = {};
+    layout.colour = {};
+    const std::size_t hash = hashLayer(Layer(layout));
+    auto& bucket = textPaths_[hash];
+    for (const TextEntry& entry : bucket)
+        if (entry.layout == layout)
+            return entry.path;
+    if (textPathCount_ > 2048) {
+        textPaths_.clear();
+        textPathCount_ = 0;
+    }
+
+    QFont font(QString::fromStdString(text.fontFamily));
+    font.setPixelSize(static_cast<int>(kTextReferenceSize));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(text.weight, 100, 900)));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(true);
+    const double factor = text.size > 0 && std::isfinite(text.size) ? text.size / kTextReferenceSize : 0;
+
+    QTextLayout textLayout(QString::fromStdString(text.text), font);
+    QTextOption option;
+    option.setWrapMode(text.maxWidth > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    textLayout.setTextOption(option);
+    const double lineWidth = text.maxWidth > 0 && factor > 0 ? text.maxWidth / factor : 1e7;
+    double height = 0;
+    double widest = 0;
+    textLayout.beginLayout();
+    for (int guard = 0; guard < 10000; ++guard) {
+        QTextLine line = textLayout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    textLayout.endLayout();
+    const double boxWidth = text.maxWidth > 0 ? lineWidth : widest;
+
+    QPainterPath path;
+    for (int i = 0; i < textLayout.lineCount(); ++i) {
+        const QTextLine line = textLayout.lineAt(i);
+        double shift = 0;
+        if (text.alignment == TextAlignment::centre)
+            shift = (boxWidth - line.naturalTextWidth()) / 2;
+        else if (text.alignment == TextAlignment::trailing)
+            shift = boxWidth - line.naturalTextWidth();
+        for (const QGlyphRun& run : line.glyphRuns()) {
+            const QRawFont raw = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
+                QPainterPath glyph = raw.pathForGlyph(glyphs[g]);
+                glyph.translate(positions[g] + QPointF(shift, 0));
+                path.addPath(glyph);
+            }
+        }
+    }
+    // Box placed about the origin: the anchor is its left edge, centre or right edge, and its
+    // vertical centre.
+    double left = 0;
+    if (text.alignment == TextAlignment::centre)
+        left = -boxWidth / 2;
+    else if (text.alignment == TextAlignment::trailing)
+        left = -boxWidth;
+    path = QTransform(factor, 0, 0, factor, left * factor, -height * factor / 2).map(path);
+    path.setFillRule(Qt::WindingFill);
+    ++textPathCount_;
+    bucket.push_back({layout, path});
+    return bucket.back().path;
+}
+
+void LayerRenderer::drawText(const TextLayer& text, const Target& target)
+{
+    if (text.text.empty() || text.colour.alpha <= 0)
+        return;
+    const QPainterPath& path = textPath(text);
+    QPainter& painter = *target.painter;
+    setPixelTransform(painter, QTransform::fromTranslate(text.anchor.x, text.anchor.y) * target.device,
+                      target.pixelRatio);
+    painter.fillPath(path, toQColor(text.colour));
+}
+
+void LayerRenderer::drawImage(const ImageLayer& image, const Target& target)
+{
+    if (!image.pixels || !image.pixels->isValid() || image.frame.isEmpty())
+        return;
+    const PixelBuffer& pixels = *image.pixels;
+    const QImage wrapped(pixels.bytes.data(), pixels.width, pixels.height, pixels.width * 4,
+                         QImage::Format_RGBA8888_Premultiplied);
+    QPainter& painter = *target.painter;
+    setPixelTransform(painter, target.device, target.pixelRatio);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, image.smooth);
+    painter.drawImage(toQRect(image.frame), wrapped);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+std::optional<CachedRaster> LayerRenderer::functionRaster(const ColorFunctionLayer& function, double pixelsPerPoint)
+{
+    if (function.frame.isEmpty() || !(pixelsPerPoint > 0) || !std::isfinite(pixelsPerPoint))
+        return std::nullopt;
+    const std::string key = "function:" + function.key;
+    if (const CachedRaster* cached = cache_.find(key, pixelsPerPoint)) {
+        const auto* identity = std::get_if<ColorFunctionLayer>(&cached->content);
+        if (identity && *identity == function)
+            return *cached;
+    }
+    const double width = std::ceil(function.frame.width * pixelsPerPoint - 1e-9);
+    const double height = std::ceil(function.frame.height * pixelsPerPoint - 1e-9);
+    if (!(width >= 1 && height >= 1) || width * height > double(kLargestRaster))
+        return std::nullopt;
+    const QSize size(static_cast<int>(width), static_cast<int>(height));
+    const QTransform toPixels = QTransform::fromTranslate(-function.frame.x, -function.frame.y) *
+                                QTransform::fromScale(pixelsPerPoint, pixelsPerPoint);
+    QImage coverage;
+    if (function.coverage) {
+        coverage = clearImage(size);
+        QPainter painter(&coverage);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawLayer(*function.coverage, Target{&painter, toPixels, 1, coverage.rect()});
+    }
+    QImage image = clearImage(size);
+    if (function.function) {
+        for (int y = 0; y < size.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            const auto* covered = function.coverage ? reinterpret_cast<const QRgb*>(coverage.constScanLine(y)) : nullptr;
+            for (int x = 0; x < size.width(); ++x) {
+                const double amount = covered ? qAlpha(covered[x]) / 255.0 : 1.0;
+                if (amount <= 0)
+                    continue;
+                const Vec2 point{function.frame.x + (x + 0.5) / pixelsPerPoint,
+                                 function.frame.y + (y + 0.5) / pixelsPerPoint};
+                const Rgba c = function.function(point, amount, function.time);
+                auto channel = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
+                const double a = channel(c.alpha);
+                row[x] = qRgba(int(std::lround(channel(c.red) * a * 255)), int(std::lround(channel(c.green) * a * 255)),
+                               int(std::lround(channel(c.blue) * a * 255)), int(std::lround(a * 255)));
+            }
+        }
+    }
+    ++statistics_.functionEvaluations;
+    CachedRaster raster{0, function, image, QPoint(0, 0)};
+    cache_.store(key, pixelsPerPoint, raster);
+    return raster;
+}
+
+void LayerRenderer::drawColorFunction(const ColorFunctionLayer& function, const Target& target)
+{
+    const double pixelsPerPoint = function.pixelsPerPoint > 0 ? function.pixelsPerPoint : rasterScale(target.device);
+    const std::optional<CachedRaster> raster = functionRaster(function, pixelsPerPoint);
+    if (!raster)
+        return;
+    QPainter& painter = *target.painter;
+    setPixelTransform(painter, target.device, target.pixelRatio);
+    painter.drawImage(toQRect(function.frame), raster->image);
+}
+
+QRectF LayerRenderer::bounds(const Layer& layer)
+{
+    if (const auto* group = layer.group())
+        return toQTransform(group->transform).mapRect(contentBounds(*group));
+    if (const auto* shape = std::get_if<ShapeLayer>(&layer.node)) {
+        if (shape->path.isEmpty() || (!shape->fill && !shape->stroke))
+            return {};
+        QRectF r = toQRect(shape->path.controlBounds());
+        if (shape->stroke && shape->stroke->width > 0) {
+            double reach = shape->stroke->width / 2;
+            if (shape->stroke->join == LineJoin::miter)
+                reach *= std::max(1.0, shape->stroke->miterLimit);
+            else if (shape->stroke->cap == LineCap::square)
+                reach *= std::sqrt(2.0);
+            r.adjust(-reach, -reach, reach, reach);
+        }
+        return r;
+    }
+    if (const auto* text = std::get_if<TextLayer>(&layer.node)) {
+        if (text->text.empty())
+            return {};
+        return textPath(*text).boundingRect().translated(text->anchor.x, text->anchor.y);
+    }
+    if (const auto* image = std::get_if<ImageLayer>(&layer.node))
+        return toQRect(image->frame);
+    return toQRect(std::get<ColorFunctionLayer>(layer.node).frame);
+}
+
+QRectF LayerRenderer::contentBounds(const GroupLayer& group)
+{
+    QRectF r;
+    for (const Layer& child : group.children) {
+        const QRectF b = bounds(child);
+        if (!b.isEmpty())
+            r = r.isNull() ? b : r.united(b);
+    }
+    if (group.clip)
+        r = r.intersected(toQPainterPath(*group.clip).boundingRect());
+    if (group.mask)
+        r = r.intersected(bounds(*group.mask));
+    if (r.isEmpty())
+        return {};
+    const double blur = 3 * blurSigma(group);
+    r.adjust(-blur, -blur, blur, blur);
+    if (group.shadow) {
+        const double reach = 3 * shadowSigma(*group.shadow);
+        r = r.united(r.translated(group.shadow->offset.x, group.shadow->offset.y).adjusted(-reach, -reach, reach, reach));
+    }
+    return r;
+}
+
+QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform& toImage, QSize size)
+{
+    QImage image = clearImage(size);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        drawLayers(group.children, Target{&painter, toImage, 1, image.rect()});
+    }
+    if (group.clip) {
+        QImage coverage = clearImage(size);
+        QPainter painter(&coverage);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(toImage);
+        painter.fillPath(toQPainterPath(*group.clip), Qt::black);
+        painter.end();
+        keepWhereCovered(image, coverage);
+    }
+    if (group.mask) {
+        QImage coverage = clearImage(size);
+        QPainter painter(&coverage);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawLayer(*group.mask, Target{&painter, toImage, 1, coverage.rect()});
+        painter.end();
+        keepWhereCovered(image, coverage);
+    }
+    const double scale = scaleOf(toImage);
+    if (group.blurRadius > 0)
+        gaussianBlur(image, blurSigma(group) * scale);
+    if (group.shadow && group.shadow->colour.alpha > 0) {
+        QImage shadow = image.copy();
+        {
+            QPainter painter(&shadow);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(shadow.rect(), toQColor(group.shadow->colour));
+        }
+        gaussianBlur(shadow, shadowSigma(*group.shadow) * scale);
+        const QPointF offset =
+            toImage.map(QPointF(group.shadow->offset.x, group.shadow->offset.y)) - toImage.map(QPointF(0, 0));
+        QImage combined = clearImage(size);
+        QPainter painter(&combined);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(offset, shadow);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        image = combined;
+    }
+    return image;
+}
+
+std::optional<CachedRaster> LayerRenderer::groupRaster(const GroupLayer& group, double scale)
+{
+    if (!(scale > 0))
+        return std::nullopt;
+    const std::size_t hash = hashGroupContent(group);
+    if (const CachedRaster* cached = cache_.find(group.key, scale)) {
+        const auto* content = std::get_if<GroupLayer>(&cached->content);
+        if (cached->contentHash == hash && content && content->sameContent(group)) {
+            ++statistics_.reused;
+            return *cached;
+        }
+    }
+    const QRectF local = contentBounds(group);
+    QRect pixels;
+    if (!local.isEmpty()) {
+        pixels = QRectF(local.x() * scale, local.y() * scale, local.width() * scale, local.height() * scale)
+                     .toAlignedRect()
+                     .adjusted(-1, -1, 1, 1); // room for antialiased edges
+        if (qint64(pixels.width()) * pixels.height() > kLargestRaster)
+            return std::nullopt;
+    }
+    GroupLayer content = group;
+    content.transform = {};
+    content.opacity = 1;
+    content.blendMode = BlendMode::normal;
+    CachedRaster raster{hash, std::move(content), QImage(), pixels.topLeft()};
+    if (!pixels.isEmpty()) {
+        const QTransform toImage = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(-pixels.x(), -pixels.y());
+        raster.image = rasteriseContent(group, toImage, pixels.size());
+    }
+    ++statistics_.rasterised;
+    cache_.store(group.key, scale, raster);
+    return raster;
+}
+
+void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
+{
+    if (group.children.empty() || !(group.opacity > 0))
+        return;
+    QPainter& painter = *target.painter;
+    const QTransform device = toQTransform(group.transform) * target.device;
+    const double opacity = std::min(group.opacity, 1.0);
+
+    if (!group.key.empty()) {
+        const double scale = rasterScale(target.device);
+        if (const std::optional<CachedRaster> raster = groupRaster(group, scale)) {
+            if (raster->image.isNull())
+                return;
+            painter.save();
+            QTransform placement = QTransform::fromTranslate(raster->origin.x(), raster->origin.y()) *
+                                   QTransform::fromScale(1 / scale, 1 / scale) * device;
+            // A placement that only moves by whole pixels draws the raster untouched.
+            if (placement.type() <= QTransform::TxTranslate && std::abs(placement.dx() - std::round(placement.dx())) < 1e-3 &&
+                std::abs(placement.dy() - std::round(placement.dy())) < 1e-3)
+                placement = QTransform::fromTranslate(std::round(placement.dx()), std::round(placement.dy()));
+            setPixelTransform(painter, placement, target.pixelRatio);
+            painter.setOpacity(painter.opacity() * opacity);
+            painter.setCompositionMode(toCompositionMode(group.blendMode));
+            painter.drawImage(QPointF(0, 0), raster->image);
+            painter.restore();
+            return;
+        }
+    }
+
+    if (!needsOffscreen(group)) {
+        const double before = painter.opacity();
+        painter.setOpacity(before * opacity);
+        drawLayers(group.children, Target{&painter, device, target.pixelRatio, target.pixels});
+        painter.setOpacity(before);
+        return;
+    }
+
+    // Offscreen in the target's own pixels, limited to what can show there (plus the reach of the
+    // blur and the shadow, so content just outside still bleeds in).
+    const QRectF local = contentBounds(group);
+    if (local.isEmpty())
+        return;
+    double reach = 3 * blurSigma(group);
+    if (group.shadow)
+        reach += 3 * shadowSigma(*group.shadow) + std::hypot(group.shadow->offset.x, group.shadow->offset.y);
+    const int margin = static_cast<int>(std::ceil(reach * scaleOf(device))) + 1;
+    const QRect area = device.mapRect(local).toAlignedRect().adjusted(-1, -1, 1, 1)
+                           .intersected(target.pixels.adjusted(-margin, -margin, margin, margin));
+    if (area.isEmpty() || qint64(area.width()) * area.height() > kLargestRaster * 4)
+        return;
+    const QImage image = rasteriseContent(group, device * QTransform::fromTranslate(-area.x(), -area.y()), area.size());
+    painter.save();
+    setPixelTransform(painter, QTransform::fromTranslate(area.x(), area.y()), target.pixelRatio);
+    painter.setOpacity(painter.opacity() * opacity);
+    painter.setCompositionMode(toCompositionMode(group.blendMode));
+    painter.drawImage(QPointF(0, 0), image);
+    painter.restore();
+}
+
+} // namespace vorn

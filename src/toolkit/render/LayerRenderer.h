@@ -1,0 +1,93 @@
+#pragma once
+// Draws a layer tree with QPainter, at the paint device's pixel density (HiDPI aware).
+//
+// Rasterising shapes, gradients and text is the cost of a frame; compositing finished pixels is
+// cheap. So every group with a key is rasterised once into its own image in its own coordinates
+// and that image is reused while the group's content (everything but its own transform, opacity
+// and blend mode) stays equal; only the compositing runs while a keyed group moves or fades.
+// Colour-function layers are cached on their identity (key, time, frame, resolution, base) too.
+// Keys must name one subtree each within a tree. Caches can be filled before the first frame
+// (warm) and are bounded by bytes (least recently used first).
+//
+// Groups with effects (clip, mask, blur, shadow, group opacity over several children, a blend mode
+// other than normal, or compositingGroup) are drawn into an offscreen image first and composited
+// once. Blend modes act on what is already drawn in the nearest offscreen group or the target.
+
+#include "toolkit/layer/Layer.h"
+#include "toolkit/render/RasterCache.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRectF>
+#include <QTransform>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace vorn {
+
+class LayerRenderer {
+public:
+    struct Statistics {
+        std::uint64_t rasterised = 0;           // keyed groups rasterised
+        std::uint64_t reused = 0;               // keyed groups drawn from the cache
+        std::uint64_t functionEvaluations = 0;  // colour-function rasters computed
+        std::uint64_t evictions = 0;
+        std::size_t cachedBytes = 0;
+        std::size_t cachedRasters = 0;
+    };
+
+    explicit LayerRenderer(std::size_t cacheBytes = std::size_t(128) << 20);
+
+    // Draws the tree with its origin at the painter's current origin.
+    void render(QPainter& painter, const LayerTree& tree);
+    // The tree on a clear image of tree.size × scale pixels (device pixel ratio `scale`).
+    QImage renderImage(const LayerTree& tree, double scale);
+    // Rasterises the tree's keyed groups and colour functions for drawing at `scale`.
+    void warm(const LayerTree& tree, double scale);
+
+    Statistics statistics() const;
+    void clearCache();
+
+private:
+    struct Target {
+        QPainter* painter = nullptr;
+        QTransform device; // the current layer's coordinates -> the target's pixels
+        double pixelRatio = 1;
+        QRect pixels;      // the target's pixel area
+    };
+
+    void drawLayers(const std::vector<Layer>& layers, const Target& target);
+    void drawLayer(const Layer& layer, const Target& target);
+    void drawShape(const ShapeLayer& shape, const Target& target);
+    void drawText(const TextLayer& text, const Target& target);
+    void drawImage(const ImageLayer& image, const Target& target);
+    void drawColorFunction(const ColorFunctionLayer& function, const Target& target);
+    void drawGroup(const GroupLayer& group, const Target& target);
+
+    // The group's content in an image whose pixels are `toImage` of the group's coordinates.
+    QImage rasteriseContent(const GroupLayer& group, const QTransform& toImage, QSize size);
+    std::optional<CachedRaster> groupRaster(const GroupLayer& group, double scale);
+    std::optional<CachedRaster> functionRaster(const ColorFunctionLayer& function, double pixelsPerPoint);
+    void warmLayers(const std::vector<Layer>& layers, const QTransform& device);
+
+    // Bounds of a layer's pixels in its parent's coordinates; of a group's content in its own.
+    QRectF bounds(const Layer& layer);
+    QRectF contentBounds(const GroupLayer& group);
+    const QPainterPath& textPath(const TextLayer& text);
+
+    RasterCache cache_;
+    Statistics statistics_;
+    struct TextEntry {
+        TextLayer layout; // anchor zeroed: the path is laid out about the origin
+        QPainterPath path;
+    };
+    std::unordered_map<std::size_t, std::vector<TextEntry>> textPaths_;
+    std::size_t textPathCount_ = 0;
+};
+
+} // namespace vorn

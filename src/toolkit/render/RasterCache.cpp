@@ -1,0 +1,43 @@
+#include "toolkit/render/RasterCache.h"
+
+namespace vorn {
+
+const CachedRaster* RasterCache::find(const std::string& key, double scale)
+{
+    auto found = entries_.find(Key{key, scale});
+    if (found == entries_.end())
+        return nullptr;
+    order_.splice(order_.begin(), order_, found->second);
+    return &found->second->raster;
+}
+
+void RasterCache::erase(std::list<Entry>::iterator it)
+{
+    bytes_ -= it->bytes;
+    entries_.erase(it->key);
+    order_.erase(it);
+}
+
+void RasterCache::store(const std::string& key, double scale, CachedRaster raster)
+{
+    Key k{key, scale};
+    if (auto found = entries_.find(k); found != entries_.end())
+        erase(found->second);
+    const std::size_t size = static_cast<std::size_t>(raster.image.sizeInBytes()) + sizeof(Entry);
+    order_.push_front(Entry{k, std::move(raster), size});
+    entries_[k] = order_.begin();
+    bytes_ += size;
+    while (bytes_ > byteLimit_ && order_.size() > 1) {
+        erase(std::prev(order_.end()));
+        ++evictions_;
+    }
+}
+
+void RasterCache::clear()
+{
+    order_.clear();
+    entries_.clear();
+    bytes_ = 0;
+}
+
+} // namespace vorn

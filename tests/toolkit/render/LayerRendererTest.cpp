@@ -1,0 +1,332 @@
+#include "RenderProbes.h"
+#include "toolkit/render/LayerRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace vorn;
+using probes::at;
+using probes::near;
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+const Rgba red{1, 0, 0, 1};
+const Rgba green{0, 1, 0, 1};
+const Rgba blue{0, 0, 1, 1};
+const Rgba white{1, 1, 1, 1};
+
+LayerTree treeOf(double w, double h, std::vector<Layer> layers)
+{
+    LayerTree tree;
+    tree.size = {w, h};
+    tree.layers = std::move(layers);
+    return tree;
+}
+
+ShapeLayer filled(Path path, Fill fill)
+{
+    return ShapeLayer{std::move(path), std::move(fill), std::nullopt};
+}
+
+::testing::AssertionResult colourIs(const QImage& image, int x, int y, Rgba expected, double tolerance = 0.03)
+{
+    const Rgba actual = at(image, x, y);
+    if (near(actual, expected, tolerance))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is (" << actual.red << ", " << actual.green
+                                         << ", " << actual.blue << ", " << actual.alpha << "), expected ("
+                                         << expected.red << ", " << expected.green << ", " << expected.blue << ", "
+                                         << expected.alpha << ")";
+}
+
+double alphaSum(const QImage& image)
+{
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += image.pixelColor(x, y).alphaF();
+    return sum;
+}
+
+} // namespace
+
+TEST(LayerRenderer, LinearAndRadialGradientsEndInTheirStopColours)
+{
+    LayerRenderer renderer;
+    const LayerTree tree = treeOf(
+        200, 100,
+        {filled(Path::rect({0, 0, 100, 20}), LinearGradient{evenStops({red, blue}), {0, 0}, {100, 0}}),
+         filled(Path::rect({100, 0, 100, 100}), RadialGradient{evenStops({green, blue}), {150, 50}, 0, 40})});
+    const QImage image = renderer.renderImage(tree, 1);
+    EXPECT_TRUE(colourIs(image, 0, 10, red, 0.02));
+    EXPECT_TRUE(colourIs(image, 99, 10, blue, 0.02));
+    EXPECT_TRUE(colourIs(image, 50, 10, {0.5, 0, 0.5, 1}, 0.03));
+    EXPECT_TRUE(colourIs(image, 150, 50, green, 0.03));
+    EXPECT_TRUE(colourIs(image, 195, 95, blue)); // beyond the end radius the last colour holds
+}
+
+TEST(LayerRenderer, AngularGradientStartsAtPlusXAndTurnsClockwise)
+{
+    // Red at the start angle turning to blue over a full turn. Probes at radius 40 about (50, 50).
+    LayerRenderer renderer;
+    auto probe = [&](double startAngle, double angle) {
+        const LayerTree tree = treeOf(100, 100,
+                                      {filled(Path::rect({0, 0, 100, 100}),
+                                              AngularGradient{evenStops({red, blue}), {50, 50}, startAngle,
+                                                              startAngle + 2 * pi})});
+        const QImage image = renderer.renderImage(tree, 1);
+        return at(image, int(std::lround(50 + 40 * std::cos(angle))), int(std::lround(50 + 40 * std::sin(angle))));
+    };
+    // Just clockwise of +x (below the axis on screen): nearly the start colour.
+    EXPECT_GT(probe(0, 0.1).red, 0.9);
+    // Straight down is a quarter turn clockwise: a quarter of the way to blue.
+    const Rgba down = probe(0, pi / 2);
+    EXPECT_NEAR(down.blue, 0.25, 0.05);
+    EXPECT_NEAR(down.red, 0.75, 0.05);
+    // Just counter-clockwise of +x (above it) is the end of the turn: nearly blue.
+    EXPECT_GT(probe(0, -0.1).blue, 0.9);
+    // Starting at the top (−π/2): the start colour is just clockwise of twelve o'clock.
+    EXPECT_GT(probe(-pi / 2, -pi / 2 + 0.1).red, 0.9);
+    EXPECT_NEAR(probe(-pi / 2, 0).blue, 0.25, 0.05);
+}
+
+TEST(LayerRenderer, PartialAngularGradientFillsItsGapWithTheEndColours)
+{
+    // Red to blue over the right half (−π/2 … π/2); the left half is the gap.
+    LayerRenderer renderer;
+    const QImage image = renderer.renderImage(
+        treeOf(100, 100, {filled(Path::rect({0, 0, 100, 100}),
+                                 AngularGradient{evenStops({red, blue}), {50, 50}, -pi / 2, pi / 2})}),
+        1);
+    EXPECT_GT(at(image, 60, 85).blue, 0.9); // just past the end, below: last colour
+    EXPECT_GT(at(image, 40, 15).red, 0.9);  // just before the start, above: first colour
+}
+
+TEST(LayerRenderer, PlusLighterAddsColours)
+{
+    LayerRenderer renderer;
+    GroupLayer light;
+    light.blendMode = BlendMode::plusLighter;
+    light.children.push_back(filled(Path::rect({0, 0, 20, 20}), Rgba{0.25, 0.5, 0, 1}));
+    const QImage image =
+        renderer.renderImage(treeOf(20, 20, {filled(Path::rect({0, 0, 20, 20}), Rgba{0.5, 0, 0.2, 1}), light}), 1);
+    EXPECT_TRUE(colourIs(image, 10, 10, {0.75, 0.5, 0.2, 1}, 0.01));
+
+    // Adding clamps at white.
+    GroupLayer bright = light;
+    bright.children[0] = filled(Path::rect({0, 0, 20, 20}), Rgba{0.8, 0.8, 0.8, 1});
+    const QImage clamped =
+        renderer.renderImage(treeOf(20, 20, {filled(Path::rect({0, 0, 20, 20}), Rgba{0.5, 0.5, 0.5, 1}), bright}), 1);
+    EXPECT_TRUE(colourIs(clamped, 10, 10, white, 0.01));
+}
+
+TEST(LayerRenderer, BlurSpreadsAndKeepsTheColour)
+{
+    LayerRenderer renderer;
+    GroupLayer glow;
+    glow.blurRadius = 4;
+    glow.children.push_back(filled(Path::rect({45, 45, 10, 10}), white));
+    const QImage sharp = renderer.renderImage(treeOf(100, 100, {glow.children[0]}), 1);
+    const QImage blurred = renderer.renderImage(treeOf(100, 100, {glow}), 1);
+    EXPECT_EQ(at(sharp, 50, 61).alpha, 0);
+    EXPECT_GT(at(blurred, 50, 61).alpha, 0.02); // 6 px beyond the edge
+    EXPECT_LT(at(blurred, 50, 50).alpha, 0.95); // the centre has given some away
+    EXPECT_NEAR(alphaSum(blurred), alphaSum(sharp), alphaSum(sharp) * 0.03);
+    // Still white where it shows.
+    const Rgba edge = at(blurred, 50, 58);
+    EXPECT_GT(edge.red, 0.95);
+    EXPECT_GT(edge.blue, 0.95);
+}
+
+TEST(LayerRenderer, ClipsAndMasksCut)
+{
+    LayerRenderer renderer;
+    GroupLayer clipped;
+    clipped.clip = Path::circle({50, 50}, 20);
+    clipped.children.push_back(filled(Path::rect({0, 0, 100, 100}), red));
+    GroupLayer masked;
+    masked.mask = std::make_shared<const Layer>(filled(Path::rect({0, 0, 50, 100}), Rgba{0, 0, 0, 1}));
+    masked.children.push_back(filled(Path::rect({0, 0, 100, 100}), blue));
+    const QImage clip = renderer.renderImage(treeOf(100, 100, {clipped}), 1);
+    EXPECT_TRUE(colourIs(clip, 50, 50, red));
+    EXPECT_EQ(at(clip, 50, 25).alpha, 0);
+    EXPECT_EQ(at(clip, 5, 5).alpha, 0);
+    const QImage mask = renderer.renderImage(treeOf(100, 100, {masked}), 1);
+    EXPECT_TRUE(colourIs(mask, 25, 50, blue));
+    EXPECT_EQ(at(mask, 75, 50).alpha, 0);
+
+    // A half-transparent mask halves the opacity.
+    masked.mask = std::make_shared<const Layer>(filled(Path::rect({0, 0, 100, 100}), Rgba{0, 0, 0, 0.5}));
+    EXPECT_NEAR(at(renderer.renderImage(treeOf(100, 100, {masked}), 1), 75, 50).alpha, 0.5, 0.01);
+}
+
+TEST(LayerRenderer, GroupOpacityAppliesOnceOverOverlappingChildren)
+{
+    LayerRenderer renderer;
+    GroupLayer group;
+    group.opacity = 0.5;
+    group.children.push_back(filled(Path::rect({0, 0, 60, 20}), red));
+    group.children.push_back(filled(Path::rect({40, 0, 60, 20}), red));
+    const QImage image = renderer.renderImage(treeOf(100, 20, {group}), 1);
+    const double alone = at(image, 10, 10).alpha;
+    const double overlap = at(image, 50, 10).alpha;
+    EXPECT_NEAR(alone, 0.5, 0.01);
+    EXPECT_NEAR(overlap, alone, 0.01);
+}
+
+TEST(LayerRenderer, ShadowFallsAtItsOffsetUnderTheContent)
+{
+    LayerRenderer renderer;
+    GroupLayer group;
+    group.shadow = Shadow{{0, 0, 0, 1}, 2, {10, 10}};
+    group.children.push_back(filled(Path::rect({20, 20, 20, 20}), white));
+    const QImage image = renderer.renderImage(treeOf(80, 80, {group}), 1);
+    EXPECT_TRUE(colourIs(image, 30, 30, white));
+    EXPECT_TRUE(colourIs(image, 45, 45, {0, 0, 0, 1}, 0.05)); // inside the shadow, outside the square
+    EXPECT_EQ(at(image, 15, 15).alpha, 0);
+}
+
+TEST(LayerRenderer, DrawsAtTheDevicePixelRatio)
+{
+    LayerRenderer renderer;
+    const QImage image = renderer.renderImage(treeOf(50, 40, {filled(Path::rect({10, 10, 10, 10}), red)}), 2);
+    EXPECT_EQ(image.size(), QSize(100, 80));
+    EXPECT_TRUE(colourIs(image, 21, 21, red));
+    EXPECT_TRUE(colourIs(image, 38, 38, red));
+    EXPECT_EQ(at(image, 41, 41).alpha, 0);
+}
+
+TEST(LayerRenderer, KeyedGroupRasterIsReusedWhileOnlyPlacementChangesAndRemadeWhenContentChanges)
+{
+    LayerRenderer renderer;
+    auto seatAt = [](double x, double opacity, Rgba colour) {
+        GroupLayer seat;
+        seat.key = "seat-0";
+        seat.transform = AffineTransform::translation(x, 30);
+        seat.opacity = opacity;
+        seat.children.push_back(filled(Path::circle({0, 0}, 12), RadialGradient{evenStops({colour, blue}), {0, 0}, 0, 12}));
+        return seat;
+    };
+    const QImage first = renderer.renderImage(treeOf(100, 60, {seatAt(20, 1, red)}), 2);
+    EXPECT_EQ(renderer.statistics().rasterised, 1u);
+    const QImage moved = renderer.renderImage(treeOf(100, 60, {seatAt(70, 0.5, red)}), 2);
+    EXPECT_EQ(renderer.statistics().rasterised, 1u);
+    EXPECT_EQ(renderer.statistics().reused, 1u);
+    // The reused raster lands where the group now is, faded.
+    EXPECT_TRUE(colourIs(moved, 140, 60, {red.red, 0, 0, 0.5}, 0.04));
+    EXPECT_EQ(at(moved, 40, 60).alpha, 0);
+
+    // Same pixels as drawing the group without a key.
+    GroupLayer plain = seatAt(70, 0.5, red);
+    plain.key.clear();
+    const QImage direct = renderer.renderImage(treeOf(100, 60, {plain}), 2);
+    for (int x = 110; x < 170; x += 3)
+        EXPECT_TRUE(colourIs(moved, x, 60, at(direct, x, 60), 0.02)) << x;
+
+    renderer.renderImage(treeOf(100, 60, {seatAt(70, 1, green)}), 2);
+    EXPECT_EQ(renderer.statistics().rasterised, 2u);
+}
+
+TEST(LayerRenderer, WarmingRastersAheadOfTheFirstFrame)
+{
+    LayerRenderer renderer;
+    GroupLayer seat;
+    seat.key = "warm";
+    seat.children.push_back(filled(Path::circle({30, 30}, 20), red));
+    GroupLayer outer; // keyed groups inside plain groups are found too
+    outer.transform = AffineTransform::translation(5, 5);
+    outer.children.push_back(seat);
+    const LayerTree tree = treeOf(80, 80, {outer});
+    renderer.warm(tree, 2);
+    EXPECT_EQ(renderer.statistics().rasterised, 1u);
+    renderer.renderImage(tree, 2);
+    EXPECT_EQ(renderer.statistics().rasterised, 1u);
+    EXPECT_EQ(renderer.statistics().reused, 1u);
+}
+
+TEST(LayerRenderer, CacheStaysWithinItsByteLimit)
+{
+    LayerRenderer renderer(200 * 1024);
+    std::vector<Layer> seats;
+    for (int i = 0; i < 20; ++i) {
+        GroupLayer seat;
+        seat.key = "seat-" + std::to_string(i);
+        seat.children.push_back(filled(Path::rect({0, 0, 50, 50}), red)); // about 40 KB at scale 2
+        seats.push_back(seat);
+    }
+    renderer.renderImage(treeOf(50, 50, seats), 2);
+    const auto stats = renderer.statistics();
+    EXPECT_LE(stats.cachedBytes, 200u * 1024);
+    EXPECT_GT(stats.evictions, 0u);
+    EXPECT_LT(stats.cachedRasters, 20u);
+}
+
+TEST(LayerRenderer, ColourFunctionRunsPerPixelOverItsBaseAndIsCachedByTime)
+{
+    LayerRenderer renderer;
+    int calls = 0;
+    auto layerAt = [&](double time) {
+        ColorFunctionLayer function;
+        function.key = "stripes";
+        function.time = time;
+        function.frame = {0, 0, 40, 40};
+        function.pixelsPerPoint = 1;
+        function.function = [&calls](Vec2 point, double coverage, double t) {
+            ++calls;
+            return point.x < 20 ? Rgba{t, 0, 0, coverage} : Rgba{0, 0, 1, coverage};
+        };
+        function.coverage = std::make_shared<const Layer>(filled(Path::circle({20, 20}, 15), white));
+        return function;
+    };
+    const QImage image = renderer.renderImage(treeOf(40, 40, {layerAt(1)}), 1);
+    EXPECT_TRUE(colourIs(image, 10, 20, red));
+    EXPECT_TRUE(colourIs(image, 30, 20, blue));
+    EXPECT_EQ(at(image, 2, 2).alpha, 0); // outside the base
+    const int firstCalls = calls;
+    EXPECT_GT(firstCalls, 500);
+    EXPECT_LT(firstCalls, 40 * 40); // pixels the base does not touch are skipped
+
+    renderer.renderImage(treeOf(40, 40, {layerAt(1)}), 1);
+    EXPECT_EQ(calls, firstCalls);
+    const QImage later = renderer.renderImage(treeOf(40, 40, {layerAt(0.5)}), 1);
+    EXPECT_GT(calls, firstCalls);
+    EXPECT_NEAR(at(later, 10, 20).red, 0.5, 0.02);
+    EXPECT_EQ(renderer.statistics().functionEvaluations, 2u);
+}
+
+TEST(LayerRenderer, TextIsCentredOnItsAnchor)
+{
+    LayerRenderer renderer;
+    TextLayer text{.text = "Mail", .size = 20, .colour = red, .alignment = TextAlignment::centre, .anchor = {60, 30}};
+    const QImage image = renderer.renderImage(treeOf(120, 60, {text}), 2);
+    int left = 1000, right = -1, top = 1000, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alphaF() > 0.5) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0) << "no text drawn";
+    EXPECT_NEAR((left + right) / 2.0, 120, 4);
+    EXPECT_NEAR((top + bottom) / 2.0, 60, 10);
+    EXPECT_GT(right - left, 40); // four letters of 20 points at scale 2
+    EXPECT_GT(at(image, (left + right) / 2, (top + bottom) / 2).red + at(image, left + 2, bottom - 2).red, 0);
+}
+
+TEST(LayerRenderer, StrokesAndDashes)
+{
+    LayerRenderer renderer;
+    ShapeLayer ring{Path::circle({50, 50}, 30), std::nullopt, Stroke{.paint = blue, .width = 4}};
+    ShapeLayer dashed{Path().moveTo({0, 90}).lineTo({100, 90}), std::nullopt,
+                      Stroke{.paint = red, .width = 2, .dash = {10, 10}}};
+    const QImage image = renderer.renderImage(treeOf(100, 100, {ring, dashed}), 1);
+    EXPECT_TRUE(colourIs(image, 80, 50, blue, 0.1));
+    EXPECT_EQ(at(image, 50, 50).alpha, 0);
+    EXPECT_TRUE(colourIs(image, 5, 90, red, 0.1));
+    EXPECT_EQ(at(image, 15, 90).alpha, 0);
+}
