@@ -1,5 +1,8 @@
 #include "XvfbServer.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -82,6 +85,18 @@ void ensureCoreApplication()
     static char name[] = "tests";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
+}
+
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    ensureCoreApplication();
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
 }
 
 void pumpFor(int milliseconds)

@@ -3,6 +3,7 @@
 // tests can run side by side. The server is ended when the object goes, and, should the test
 // process die first, by the kernel (parent-death signal), so no server outlives its test.
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -26,25 +27,8 @@ private:
 };
 
 // Runs the Qt event loop (made on first use) until `done` holds or `timeoutMs` has passed.
-template <typename Predicate>
-bool pumpUntil(Predicate done, int timeoutMs = 3000);
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 3000);
 void pumpFor(int milliseconds);
 void ensureCoreApplication();
 
 } // namespace vorn::test
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
-template <typename Predicate>
-bool vorn::test::pumpUntil(Predicate done, int timeoutMs)
-{
-    ensureCoreApplication();
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
