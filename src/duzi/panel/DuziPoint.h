@@ -29,6 +29,23 @@ struct DuziPoint {
     friend bool operator==(const DuziPoint&, const DuziPoint&) = default;
 };
 
+// A width and a height, or an offset given as one (x = width, y = height).
+struct DuziSize {
+    double width = 0;
+    double height = 0;
+    friend bool operator==(const DuziSize&, const DuziSize&) = default;
+};
+
+// A point of a view's bounds in unit terms: (0, 0) top-left, (1, 1) bottom-right.
+struct DuziUnitPoint {
+    double x = 0.5;
+    double y = 0.5;
+    static constexpr DuziUnitPoint center() { return {0.5, 0.5}; }
+    static constexpr DuziUnitPoint top() { return {0.5, 0}; }
+    DuziPoint in(DuziSize bounds) const { return {x * bounds.width, y * bounds.height}; }
+    friend bool operator==(const DuziUnitPoint&, const DuziUnitPoint&) = default;
+};
+
 inline double squaredDistance(DuziPoint a, DuziPoint b) { return (a - b).squaredLength(); }
 
 } // namespace vorn
