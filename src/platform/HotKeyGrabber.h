@@ -16,6 +16,8 @@ enum class HotKeyGrabResult {
     grabbed,
     heldByAnotherProgram, // the system refused: another client already holds the combination
     noModifier,           // a bare key (or only caps lock, numeric pad, help, function): never taken
+    sameKeysAsAnother,    // another registered shortcut already takes the same keys on this system
+                          // (they differ only in flags the system does not distinguish)
     unknownKey,           // the key code has no key on this keyboard
     noConnection,         // the display could not be reached
 };

@@ -21,8 +21,24 @@ std::unordered_map<Display*, X11Connection*>& registry()
     return connections;
 }
 XErrorHandler previousHandler = nullptr;
-bool handlerInstalled = false;
 
+int dispatchError(Display* display, XErrorEvent* error);
+
+// Puts our handler back in place should another part of the process have replaced it since (a
+// toolkit may install its own for a while); the replacing handler serves other displays from then.
+void ensureHandlerInstalled()
+{
+    const XErrorHandler replaced = XSetErrorHandler(dispatchError);
+    if (replaced != dispatchError) previousHandler = replaced;
+}
+
+} // namespace
+
+namespace {
+int dispatchError(Display* display, XErrorEvent* error)
+{
+    return X11Connection::handleError(display, error);
+}
 } // namespace
 
 int X11Connection::handleError(_XDisplay* display, void* event)
@@ -51,12 +67,11 @@ std::unique_ptr<X11Connection> X11Connection::open(const std::string& displayNam
 X11Connection::X11Connection(_XDisplay* display) : display_(display)
 {
     root_ = DefaultRootWindow(display_);
-    std::lock_guard lock(registryMutex);
-    registry()[display_] = this;
-    if (!handlerInstalled) {
-        previousHandler = XSetErrorHandler([](Display* d, XErrorEvent* e) { return handleError(d, e); });
-        handlerInstalled = true;
+    {
+        std::lock_guard lock(registryMutex);
+        registry()[display_] = this;
     }
+    ensureHandlerInstalled();
 }
 
 X11Connection::~X11Connection()
@@ -133,6 +148,7 @@ void X11Connection::recordError(int code, unsigned long serial)
 X11Connection::ErrorTrap::ErrorTrap(X11Connection& connection, bool syncAtEnd)
     : connection_(connection), outer_(connection.trap_), syncAtEnd_(syncAtEnd)
 {
+    ensureHandlerInstalled();
     firstSerial_ = NextRequest(connection_.display_);
     connection_.trap_ = this;
 }
@@ -146,8 +162,7 @@ X11Connection::ErrorTrap::~ErrorTrap()
 
 void X11Connection::ErrorTrap::finish()
 {
-    if (finished_) return;
-    finished_ = true;
+    // Every time: requests may have been made since the last question.
     if (syncAtEnd_) XSync(connection_.display_, False);
 }
 

@@ -56,7 +56,8 @@ public:
         ~ErrorTrap();
         ErrorTrap(const ErrorTrap&) = delete;
         ErrorTrap& operator=(const ErrorTrap&) = delete;
-        // Waits for the server (if asked) and tells whether any request inside failed.
+        // Waits for the server (if asked) and tells whether any request made in the trap so far
+        // failed.
         bool failed();
         // The first error code seen (BadAccess = 10, BadWindow = 3, ...), 0 when none.
         int firstErrorCode();
@@ -66,7 +67,6 @@ public:
         X11Connection& connection_;
         ErrorTrap* outer_;
         bool syncAtEnd_;
-        bool finished_ = false;
         int firstError_ = 0;
         unsigned long firstSerial_ = 0; // errors of requests sent before the trap are not its own
         friend class X11Connection;
@@ -75,10 +75,13 @@ public:
     // Errors that arrived outside any trap, counted (they are otherwise ignored).
     std::uint64_t untrappedErrors() const { return untrappedErrors_; }
 
+    // Xlib's process-wide error handler calls this; errors of displays that are not ours go to
+    // the handler that was installed before.
+    static int handleError(_XDisplay* display, void* event);
+
 private:
     explicit X11Connection(_XDisplay* display);
     void recordError(int code, unsigned long serial);
-    static int handleError(_XDisplay* display, void* event);
 
     _XDisplay* display_;
     unsigned long root_ = 0;

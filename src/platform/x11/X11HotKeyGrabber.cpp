@@ -48,7 +48,7 @@ HotKeyGrabResult X11HotKeyGrabber::grab(std::uint32_t id, const KeyChord& chord)
     // would not refuse the second one to us, it would silently share it.
     for (const auto& entry : grabs_) {
         if (entry.second.keyCode == grab.keyCode && entry.second.mask == grab.mask)
-            return HotKeyGrabResult::heldByAnotherProgram;
+            return HotKeyGrabResult::sameKeysAsAnother;
     }
     Display* display = connection_.display();
     bool refused = false;

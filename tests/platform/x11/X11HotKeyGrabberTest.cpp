@@ -167,7 +167,8 @@ TEST_F(X11HotKeys, ChordsThatXCannotTellApartAreGrabbedOnce)
 {
     const KeyChord withCapsFlag{12, controlOptionQ.modifiers | MacModifier::capsLock};
     hotKeys->registerAll({{controlOptionQ, record(1)}, {withCapsFlag, record(2)}});
-    ASSERT_EQ(hotKeys->refused(), std::vector<KeyChord>{withCapsFlag});
+    ASSERT_EQ(hotKeys->refusals(),
+              (std::vector<DuziHotKeys::Refusal>{{withCapsFlag, HotKeyGrabResult::sameKeysAsAnother}}));
     typeControlAlt(XK_q);
     ASSERT_TRUE(test::pumpUntil([&] { return events.size() >= 2; }));
     EXPECT_EQ(events, (Events{{1, HotKeyPhase::pressed}, {1, HotKeyPhase::released}}));
