@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vorn {
 
@@ -174,11 +175,19 @@ std::optional<Json> JsonFileDefaults::rawValue(std::string_view key) const
 bool JsonFileDefaults::setRawValue(std::string_view key, const Json& value)
 {
     std::lock_guard lock(mutex_);
-    Json next = values_;
-    next[std::string{key}] = value;
-    if (!write(next)) return false;
-    values_ = std::move(next);
-    return true;
+    // Changed in place (no copy of a large tree) and put back exactly, order included, if the file
+    // cannot be written.
+    auto found = values_.find(key);
+    if (found == values_.end()) {
+        values_[std::string{key}] = value;
+        if (write(values_)) return true;
+        values_.erase(values_.find(key));
+        return false;
+    }
+    Json previous = std::exchange(*found, value);
+    if (write(values_)) return true;
+    *values_.find(key) = std::move(previous);
+    return false;
 }
 
 bool JsonFileDefaults::remove(std::string_view key)
@@ -218,8 +227,11 @@ bool JsonFileDefaults::write(const Json& values)
     std::filesystem::create_directories(folder, error);
     if (error) return fail("cannot create " + folder.string() + ": " + error.message());
 
+    // A fresh file each time: whatever a killed writer left under the temporary name (or anything put
+    // there in its place, such as a link) is not written through.
     auto temporary = temporaryPath(file_);
-    FileDescriptor out{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600)};
+    ::unlink(temporary.c_str());
+    FileDescriptor out{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)};
     if (out.get() < 0) return fail(systemError("cannot create", temporary, errno));
     if (!writeAll(out.get(), *text) || ::fsync(out.get()) != 0 || out.close() != 0) {
         int saved = errno;

@@ -134,7 +134,9 @@ TEST(JsonFileDefaults, FailedWritesChangeNothingAndSayWhy)
     // A folder where the temporary file must go makes every write fail, even for root.
     std::filesystem::create_directory(JsonFileDefaults::temporaryPath(file));
     EXPECT_FALSE(defaults.setString("k", "new"));
+    EXPECT_FALSE(defaults.setString("added", "x"));
     EXPECT_FALSE(defaults.remove("k"));
+    EXPECT_FALSE(defaults.contains("added"));
     EXPECT_NE(defaults.lastWriteError().find("defaults.json.tmp"), std::string::npos) << defaults.lastWriteError();
     EXPECT_EQ(defaults.string("k"), "old");
     EXPECT_EQ(JsonFileDefaults{file}.string("k"), "old");
@@ -143,6 +145,15 @@ TEST(JsonFileDefaults, FailedWritesChangeNothingAndSayWhy)
     EXPECT_TRUE(defaults.setString("k", "new"));
     EXPECT_TRUE(defaults.lastWriteError().empty());
     EXPECT_EQ(JsonFileDefaults{file}.string("k"), "new");
+
+    // Whatever lies under the temporary name (a killed writer's leftover, a link) is replaced, not
+    // written through.
+    auto victim = folder.path() / "victim";
+    writeFile(victim, "untouched");
+    std::filesystem::create_symlink(victim, JsonFileDefaults::temporaryPath(file));
+    EXPECT_TRUE(defaults.setString("k", "newer"));
+    EXPECT_EQ(contentsOf(victim), "untouched");
+    EXPECT_EQ(JsonFileDefaults{file}.string("k"), "newer");
 }
 
 TEST(JsonFileDefaults, AFileThatCannotBeMovedAsideIsLeftAloneAndWritesAreRefused)
