@@ -42,7 +42,10 @@ HotKeyGrabResult X11HotKeyGrabber::grab(std::uint32_t id, const KeyChord& chord)
     // The keymap may have changed since the last grab (a layout switch moves Super or Num Lock).
     modifiers_ = X11ModifierMap::read(connection_.display());
     const auto combination = xCombination(chord);
-    if (!combination) return HotKeyGrabResult::unknownKey;
+    if (!combination) {
+        connection_.dispatchQueuedSoon(); // reading the keymap may have queued events
+        return HotKeyGrabResult::unknownKey;
+    }
     const Grab grab{combination->first, combination->second, modifiers_.lockVariants()};
     // Two stored shortcuts that differ only in flags X does not see are the same grab: the server
     // would not refuse the second one to us, it would silently share it.
