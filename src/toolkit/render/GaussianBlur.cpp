@@ -1,5 +1,6 @@
 #include "toolkit/render/GaussianBlur.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -51,6 +52,106 @@ void boxLine(const std::uint32_t* source, std::uint32_t* target, int count, int 
     }
 }
 
+// The vertical pass row by row with one running sum per column, which reads memory in order.
+void verticalBox(std::uint32_t* pixels, int w, int h, int stride, int radius)
+{
+    const int width = 2 * radius + 1;
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(w) * 4, 0);
+    std::vector<std::uint32_t> source(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        std::copy(pixels + static_cast<std::ptrdiff_t>(y) * stride, pixels + static_cast<std::ptrdiff_t>(y) * stride + w,
+                  source.begin() + static_cast<std::ptrdiff_t>(y) * w);
+    auto addRow = [&](int y, bool add) {
+        if (y < 0 || y >= h)
+            return;
+        const std::uint32_t* row = source.data() + static_cast<std::ptrdiff_t>(y) * w;
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = row[x];
+            std::uint32_t* sum = &sums[static_cast<std::size_t>(x) * 4];
+            for (int c = 0; c < 4; ++c) {
+                const std::uint32_t v = (p >> (8 * c)) & 0xff;
+                sum[c] = add ? sum[c] + v : sum[c] - v;
+            }
+        }
+    };
+    for (int y = -radius; y < radius; ++y)
+        addRow(y, true);
+    for (int y = 0; y < h; ++y) {
+        addRow(y + radius, true);
+        std::uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t* sum = &sums[static_cast<std::size_t>(x) * 4];
+            std::uint32_t value = 0;
+            for (int c = 0; c < 4; ++c)
+                value |= ((sum[c] + width / 2) / width) << (8 * c);
+            out[x] = value;
+        }
+        addRow(y - radius, false);
+    }
+}
+
+// A half-size copy, each pixel the mean of a 2 × 2 block (edge blocks count missing pixels as clear).
+QImage halve(const QImage& image)
+{
+    const int w = image.width();
+    const int h = image.height();
+    QImage half((w + 1) / 2, (h + 1) / 2, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < half.height(); ++y) {
+        auto* out = reinterpret_cast<std::uint32_t*>(half.scanLine(y));
+        const auto* row0 = reinterpret_cast<const std::uint32_t*>(image.constScanLine(2 * y));
+        const auto* row1 = 2 * y + 1 < h ? reinterpret_cast<const std::uint32_t*>(image.constScanLine(2 * y + 1)) : nullptr;
+        for (int x = 0; x < half.width(); ++x) {
+            std::uint32_t value = 0;
+            for (int c = 0; c < 4; ++c) {
+                std::uint32_t sum = 0;
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int sx = 2 * x + dx;
+                    if (sx >= w)
+                        continue;
+                    sum += (row0[sx] >> (8 * c)) & 0xff;
+                    if (row1)
+                        sum += (row1[sx] >> (8 * c)) & 0xff;
+                }
+                value |= ((sum + 2) / 4) << (8 * c);
+            }
+            out[x] = value;
+        }
+    }
+    return half;
+}
+
+// Scales a half-size image back up onto `image` with bilinear filtering.
+void doubleInto(const QImage& half, QImage& image)
+{
+    const int hw = half.width();
+    const int hh = half.height();
+    for (int y = 0; y < image.height(); ++y) {
+        const double fy = std::clamp((y + 0.5) / 2 - 0.5, 0.0, double(hh - 1));
+        const int y0 = static_cast<int>(fy);
+        const int y1 = std::min(y0 + 1, hh - 1);
+        const std::uint32_t wy = static_cast<std::uint32_t>((fy - y0) * 256);
+        const auto* top = reinterpret_cast<const std::uint32_t*>(half.constScanLine(y0));
+        const auto* bottom = reinterpret_cast<const std::uint32_t*>(half.constScanLine(y1));
+        auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const double fx = std::clamp((x + 0.5) / 2 - 0.5, 0.0, double(hw - 1));
+            const int x0 = static_cast<int>(fx);
+            const int x1 = std::min(x0 + 1, hw - 1);
+            const std::uint32_t wx = static_cast<std::uint32_t>((fx - x0) * 256);
+            std::uint32_t value = 0;
+            for (int c = 0; c < 4; ++c) {
+                const int shift = 8 * c;
+                const std::uint32_t a = (top[x0] >> shift) & 0xff, b = (top[x1] >> shift) & 0xff;
+                const std::uint32_t d = (bottom[x0] >> shift) & 0xff, e = (bottom[x1] >> shift) & 0xff;
+                const std::uint32_t upper = a * (256 - wx) + b * wx;
+                const std::uint32_t lower = d * (256 - wx) + e * wx;
+                value |= ((upper * (256 - wy) + lower * wy + 32768) >> 16) << shift;
+            }
+            out[x] = value;
+        }
+    }
+}
+
 } // namespace
 
 void gaussianBlur(QImage& image, double sigma)
@@ -61,9 +162,17 @@ void gaussianBlur(QImage& image, double sigma)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = image.width();
     const int h = image.height();
+    // A wide blur leaves no detail that half the resolution could not hold: blur a half-size copy
+    // (a quarter of the pixels and half the radius) and scale it back up.
+    if (sigma > 6 && w >= 8 && h >= 8) {
+        QImage half = halve(image);
+        gaussianBlur(half, sigma / 2);
+        doubleInto(half, image);
+        return;
+    }
     const int stride = static_cast<int>(image.bytesPerLine() / 4);
     auto* pixels = reinterpret_cast<std::uint32_t*>(image.bits());
-    std::vector<std::uint32_t> line(static_cast<std::size_t>(std::max(w, h)));
+    std::vector<std::uint32_t> line(static_cast<std::size_t>(w));
     for (int radius : boxRadii(sigma)) {
         if (radius <= 0)
             continue;
@@ -72,11 +181,7 @@ void gaussianBlur(QImage& image, double sigma)
             boxLine(row, line.data(), w, 1, radius);
             std::copy(line.begin(), line.begin() + w, row);
         }
-        for (int x = 0; x < w; ++x) {
-            boxLine(pixels + x, line.data(), h, stride, radius);
-            for (int y = 0; y < h; ++y)
-                pixels[static_cast<std::ptrdiff_t>(y) * stride + x] = line[static_cast<std::size_t>(y)];
-        }
+        verticalBox(pixels, w, h, stride, radius);
     }
 }
 

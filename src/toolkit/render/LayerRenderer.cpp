@@ -485,6 +485,39 @@ std::optional<CachedRaster> LayerRenderer::groupRaster(const GroupLayer& group, 
     return raster;
 }
 
+// Draws `image` whose pixels `placement` maps to the target's pixels. Qt spreads a draw of more
+// than about 96 lines over its thread pool; for images the size of a seat the hand-over costs far
+// more than it saves (ten times more on a busy machine), so draws go in bands of a few dozen lines,
+// each clipped in target pixels so that filtering across band edges stays seamless.
+void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTransform& placement,
+                               const Target& target)
+{
+    // Transformed draws hand spans to the pool in larger batches than plain ones, hence the
+    // narrower bands.
+    const int band = placement.type() <= QTransform::TxTranslate ? 32 : 16;
+    const QRect area = placement.mapRect(QRectF(image.rect())).toAlignedRect().intersected(target.pixels);
+    if (area.isEmpty())
+        return;
+    if (area.height() <= band) {
+        setPixelTransform(painter, placement, target.pixelRatio);
+        painter.drawImage(QPointF(0, 0), image);
+        return;
+    }
+    const bool clipped = painter.hasClipping();
+    const QRegion outer = clipped ? painter.clipRegion() : QRegion();
+    for (int y = area.top(); y <= area.bottom(); y += band) {
+        setPixelTransform(painter, QTransform(), target.pixelRatio);
+        painter.setClipRect(QRect(area.left(), y, area.width(), std::min(band, area.bottom() + 1 - y)));
+        setPixelTransform(painter, placement, target.pixelRatio);
+        painter.drawImage(QPointF(0, 0), image);
+    }
+    setPixelTransform(painter, QTransform(), target.pixelRatio);
+    if (clipped)
+        painter.setClipRegion(outer);
+    else
+        painter.setClipping(false);
+}
+
 void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
 {
     if (group.children.empty() || !(group.opacity > 0))
@@ -505,10 +538,9 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
             if (placement.type() <= QTransform::TxTranslate && std::abs(placement.dx() - std::round(placement.dx())) < 1e-3 &&
                 std::abs(placement.dy() - std::round(placement.dy())) < 1e-3)
                 placement = QTransform::fromTranslate(std::round(placement.dx()), std::round(placement.dy()));
-            setPixelTransform(painter, placement, target.pixelRatio);
             painter.setOpacity(painter.opacity() * opacity);
             painter.setCompositionMode(toCompositionMode(group.blendMode));
-            painter.drawImage(QPointF(0, 0), raster->image);
+            drawPlaced(painter, raster->image, placement, target);
             painter.restore();
             return;
         }

@@ -68,6 +68,7 @@ private:
     void drawImage(const ImageLayer& image, const Target& target);
     void drawColorFunction(const ColorFunctionLayer& function, const Target& target);
     void drawGroup(const GroupLayer& group, const Target& target);
+    static void drawPlaced(QPainter& painter, const QImage& image, const QTransform& placement, const Target& target);
 
     // The group's content in an image whose pixels are `toImage` of the group's coordinates.
     QImage rasteriseContent(const GroupLayer& group, const QTransform& toImage, QSize size);

@@ -139,6 +139,14 @@ TEST(LayerRenderer, BlurSpreadsAndKeepsTheColour)
     const Rgba edge = at(blurred, 50, 58);
     EXPECT_GT(edge.red, 0.95);
     EXPECT_GT(edge.blue, 0.95);
+
+    // A wide blur (worked at half resolution) spreads further and keeps the colour too.
+    glow.blurRadius = 12;
+    const QImage wide = renderer.renderImage(treeOf(100, 100, {glow}), 1);
+    EXPECT_GT(at(wide, 50, 75).alpha, 0.01);
+    EXPECT_LT(at(wide, 50, 50).alpha, at(blurred, 50, 50).alpha);
+    EXPECT_NEAR(alphaSum(wide), alphaSum(sharp), alphaSum(sharp) * 0.03);
+    EXPECT_GT(at(wide, 50, 60).blue, 0.95);
 }
 
 TEST(LayerRenderer, ClipsAndMasksCut)

@@ -1,0 +1,102 @@
+// Frame costs of the layer renderer at 520 × 520 points, scale 2 (a ring panel on a HiDPI screen).
+//   Cold:  a new renderer draws the ring-like tree (every shape, gradient, text and blur rasterised).
+//   Warm:  the caches are filled; between frames only seat transforms and opacities and the glows'
+//          placement change, so a frame is tree building plus compositing cached rasters.
+#include "ToolkitScenes.h"
+#include "toolkit/render/LayerRenderer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QGuiApplication(argc, argv);
+    }
+}
+
+constexpr double kScale = 2;
+
+QImage frameImage()
+{
+    QImage image(1040, 1040, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(kScale);
+    return image;
+}
+
+void drawFrame(vorn::LayerRenderer& renderer, QImage& image, const vorn::LayerTree& tree)
+{
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(painter, tree);
+}
+
+void RingColdFrame(benchmark::State& state)
+{
+    ensureApplication();
+    QImage image = frameImage();
+    const vorn::LayerTree tree = vorn::ringSampleTree(0.4);
+    for (auto _ : state) {
+        vorn::LayerRenderer renderer;
+        drawFrame(renderer, image, tree);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(RingColdFrame)->Unit(benchmark::kMillisecond);
+
+void RingWarmFrame(benchmark::State& state)
+{
+    ensureApplication();
+    QImage image = frameImage();
+    vorn::LayerRenderer renderer;
+    renderer.warm(vorn::ringSampleTree(0), kScale);
+    double t = 0;
+    for (auto _ : state) {
+        t += 1.0 / 120;
+        const vorn::LayerTree tree = vorn::ringSampleTree(t); // seats and glows move every frame
+        drawFrame(renderer, image, tree);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    const auto stats = renderer.statistics();
+    state.counters["rasterised"] = double(stats.rasterised);
+    state.counters["cacheMB"] = double(stats.cachedBytes) / (1 << 20);
+}
+BENCHMARK(RingWarmFrame)->Unit(benchmark::kMillisecond);
+
+void RingTreeBuild(benchmark::State& state)
+{
+    double t = 0;
+    for (auto _ : state) {
+        t += 1.0 / 120;
+        benchmark::DoNotOptimize(vorn::ringSampleTree(t));
+    }
+}
+BENCHMARK(RingTreeBuild)->Unit(benchmark::kMicrosecond);
+
+// The unit costs the cache avoids: one antialiased disc of 500 points, drawn fresh.
+void DiscRaster(benchmark::State& state)
+{
+    ensureApplication();
+    QImage image = frameImage();
+    vorn::LayerTree tree;
+    tree.size = {520, 520};
+    tree.layers.push_back(vorn::ShapeLayer{vorn::Path::circle({260, 260}, 250), vorn::Fill{vorn::Rgba{0.2, 0.3, 0.5, 1}}, {}});
+    vorn::LayerRenderer renderer;
+    for (auto _ : state) {
+        drawFrame(renderer, image, tree);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(DiscRaster)->Unit(benchmark::kMillisecond);
+
+} // namespace
