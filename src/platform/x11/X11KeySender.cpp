@@ -67,10 +67,16 @@ std::vector<X11KeySender::KeyEvent> X11KeySender::plan(const KeyChord& chord,
         if (code == 0) return {};
         wanted.push_back(code);
     }
+    auto contains = [](const std::vector<std::uint32_t>& list, std::uint32_t code) {
+        return std::find(list.begin(), list.end(), code) != list.end();
+    };
     std::vector<std::uint32_t> lifted;
     for (const std::uint32_t held : heldModifierKeys) {
-        if (std::find(wanted.begin(), wanted.end(), held) == wanted.end() && held != *keyCode) lifted.push_back(held);
+        if (!contains(wanted, held) && held != *keyCode) lifted.push_back(held);
     }
+    // A wanted modifier the user already holds stays as it is: pressing it again and letting it go
+    // would leave it up while the finger is still on it.
+    std::erase_if(wanted, [&](std::uint32_t code) { return contains(heldModifierKeys, code); });
     std::vector<KeyEvent> events;
     for (const std::uint32_t code : lifted) events.push_back({code, false});
     for (const std::uint32_t code : wanted) events.push_back({code, true});

@@ -1,7 +1,8 @@
 #pragma once
 // Types a keystroke with XTest fake key events. Modifier keys the user still holds that the
-// keystroke does not ask for are lifted for the moment of sending and put back afterwards, so the
-// receiving program sees exactly the stored modifiers. Every event sent is written to the
+// keystroke does not ask for are lifted for the moment of sending and put back afterwards, and
+// wanted ones already held are left alone, so the receiving program sees exactly the stored
+// modifiers and the keyboard ends as the user holds it. Every event sent is written to the
 // `SentKeyLedger`, the only way the program's own taps can tell these keys from typed ones.
 
 #include "platform/KeySender.h"

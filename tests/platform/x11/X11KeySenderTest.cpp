@@ -112,23 +112,28 @@ TEST_F(X11KeySenderFixture, FlagsWithoutAKeyAreDroppedAndUnknownKeysSendNothing)
     EXPECT_EQ(ledger.size(), 2u);
 }
 
-TEST_F(X11KeySenderFixture, ModifiersTheUserStillHoldsAreLiftedForTheKeystroke)
+TEST_F(X11KeySenderFixture, ModifiersTheUserStillHoldsAreLiftedOrKeptForTheKeystroke)
 {
     TestClient user(server.displayName());
-    user.key(XK_Alt_L, true); // still held from the shortcut that opened the ring
+    user.key(XK_Alt_L, true);     // still held from the shortcut that opened the ring
+    user.key(XK_Control_L, true); // held, and wanted by the keystroke
     drain();
 
     ASSERT_EQ(sender->send({12, MacModifier::control}), KeySendResult::sent);
-    const auto received = drain();
-    ASSERT_EQ(received.size(), 6u);
-    EXPECT_EQ(received[0], (Received{false, XK_Alt_L, Mod1Mask}));
-    EXPECT_EQ(received[2], (Received{true, XK_q, ControlMask})) << "no Alt on the sent key";
-    EXPECT_EQ(received[5], (Received{true, XK_Alt_L, 0})) << "put back afterwards";
+    EXPECT_EQ(drain(), (std::vector<Received>{
+                           {false, XK_Alt_L, ControlMask | Mod1Mask}, // lifted for the keystroke
+                           {true, XK_q, ControlMask},                 // no Alt on the sent key
+                           {false, XK_q, ControlMask},
+                           {true, XK_Alt_L, ControlMask},             // put back afterwards
+                       }));
 
     char keys[32] = {};
     XQueryKeymap(user.display(), keys);
-    const KeyCode alt = user.keyCode(XK_Alt_L);
-    EXPECT_TRUE(keys[alt / 8] & (1 << (alt % 8)));
+    for (const KeySym held : {XK_Alt_L, XK_Control_L}) {
+        const KeyCode code = user.keyCode(held);
+        EXPECT_TRUE(keys[code / 8] & (1 << (code % 8))) << "still down as the user holds it";
+    }
+    user.key(XK_Control_L, false);
     user.key(XK_Alt_L, false);
 }
 
