@@ -91,6 +91,7 @@ Decoded<DuziIcon> DuziIcon::fromJson(const Json& json)
     if (!encoded) return encoded.error().within("image");
     auto data = base64Decode(*encoded);
     if (!data) return DecodeError{"image: key \"_0\": not valid Base64"};
+    if (data->size() > kPictureBytes) return duzi_json::tooLong("_0", kPictureBytes).within("image");
     return image(std::move(*data));
 }
 

@@ -81,7 +81,10 @@ std::vector<std::string_view> nonEmptyLines(std::string_view text)
     return lines;
 }
 
-std::string upperCased(std::string_view text)
+namespace {
+
+template <class Map>
+std::string mapped(std::string_view text, Map map)
 {
     std::string result;
     result.reserve(text.size());
@@ -92,13 +95,18 @@ std::string upperCased(std::string_view text)
             result += text.substr(at, 1); // a malformed byte is kept as it was
         } else {
             utf8proc_uint8_t buffer[4];
-            const auto upper = utf8proc_toupper(static_cast<utf8proc_int32_t>(d.codePoint));
-            const auto n = utf8proc_encode_char(upper, buffer);
+            const auto changed = map(static_cast<utf8proc_int32_t>(d.codePoint));
+            const auto n = utf8proc_encode_char(changed, buffer);
             result.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
         }
         at += d.length;
     }
     return result;
 }
+
+} // namespace
+
+std::string upperCased(std::string_view text) { return mapped(text, utf8proc_toupper); }
+std::string lowerCased(std::string_view text) { return mapped(text, utf8proc_tolower); }
 
 } // namespace vorn::duzi_text

@@ -23,5 +23,7 @@ std::vector<std::string_view> nonEmptyLines(std::string_view text);
 
 // Every letter in its upper-case form.
 std::string upperCased(std::string_view text);
+// Every letter in its lower-case form.
+std::string lowerCased(std::string_view text);
 
 } // namespace vorn::duzi_text
