@@ -1,5 +1,6 @@
 #include "updates/DuziAppVersion.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #ifndef VORN_APP_VERSION
@@ -18,8 +19,11 @@ DuziBundleInfo DuziBundleInfo::main()
         info.shortVersion = VORN_APP_VERSION;
     if (*VORN_APP_BUILD)
         info.version = VORN_APP_BUILD;
+    // An AppImage runs from a mount of itself; the file the user has is named by $APPIMAGE.
+    const char* image = std::getenv("APPIMAGE");
     std::error_code error;
-    info.path = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    info.path = image && *image == '/' ? std::string(image)
+                                       : std::filesystem::read_symlink("/proc/self/exe", error).string();
     return info;
 }
 

@@ -10,7 +10,7 @@ namespace vorn {
 struct DuziBundleInfo {
     std::optional<std::string> shortVersion; // e.g. "1.4"
     std::optional<std::string> version;      // the build, e.g. "57"
-    std::string path;                        // where the program lies (the executable)
+    std::string path;                        // the program file: the AppImage, else the executable
 
     bool operator==(const DuziBundleInfo&) const = default;
 

@@ -133,6 +133,22 @@ TEST_F(DuziLogSessionTest, AnUncleanEndWithoutReportsSaysSo)
                            "closed by force or by the system.");
 }
 
+TEST_F(DuziLogSessionTest, AMarkerWithoutADateCountsEveryReport)
+{
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(reports);
+    std::filesystem::create_symlink(folder / "gone", folder / ".running"); // exists, no date
+    writeWhole(reports / "Vorn-ancient.ips", "report");
+    setModified(reports / "Vorn-ancient.ips", system_clock::time_point(seconds(86400)));
+
+    const auto messages = messagesOf(run(/*quitCleanly=*/false));
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], previousSessionPrefix + "at an unknown time");
+    EXPECT_EQ(messages[1], "[error] Linux crash report: Vorn-ancient.ips (1970-01-02T00:00:00.000Z) in "
+                               + reports.string());
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / ".running"));
+}
+
 TEST_F(DuziLogSessionTest, NoCrashFolderLogsNoCrashReportLine)
 {
     run(/*quitCleanly=*/false);
