@@ -1,0 +1,62 @@
+#pragma once
+// A widget that shows the layer tree its builder makes for the current time. It draws again while
+// the tree says it animates (at the display's rate) or asks for ticks, and when invalidate() says
+// the state behind the builder changed.
+//
+// Where windows cannot be see-through (no compositing manager), a view that is a window can cut
+// itself to a shape instead: a given path, or the opaque part of what it draws.
+
+#include "toolkit/layer/Layer.h"
+#include "toolkit/render/FrameClock.h"
+#include "toolkit/render/LayerRenderer.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace vorn {
+
+class LayerView : public QWidget {
+    Q_OBJECT
+public:
+    using Builder = std::function<LayerTree(double t)>;
+
+    explicit LayerView(QWidget* parent = nullptr);
+
+    void setBuilder(Builder builder);
+    // Seconds on a steady clock; the default reads std::chrono::steady_clock.
+    void setClock(std::function<double()> clock);
+    // The state behind the builder changed: draw a new frame soon.
+    void invalidate();
+    // Fills the renderer's caches for the current tree at the screen's scale before the first frame.
+    void warm();
+
+    // Cut the window to `shape` (in the view's points) or, with none, to the opaque part of each
+    // frame; used where the window cannot be translucent. Off by default.
+    void setShapeMask(bool enabled, std::optional<Path> shape = std::nullopt);
+
+    LayerRenderer& renderer() { return renderer_; }
+    FrameClock& frameClock() { return clock_; }
+    std::uint64_t framesDrawn() const { return frames_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void updateShapeMask(const QImage& frame, bool animating);
+
+    Builder builder_;
+    std::function<double()> now_;
+    LayerRenderer renderer_;
+    FrameClock clock_;
+    std::uint64_t frames_ = 0;
+    bool shapeMask_ = false;
+    std::optional<Path> shape_;
+    double lastMaskTime_ = -1;
+};
+
+} // namespace vorn

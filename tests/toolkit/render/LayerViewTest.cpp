@@ -1,0 +1,130 @@
+#include "toolkit/render/FrameClock.h"
+#include "toolkit/render/LayerView.h"
+#include "toolkit/render/OverlayWindow.h"
+
+#include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+void runEventsFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+LayerTree discTree(bool animating, std::optional<double> tick = std::nullopt)
+{
+    LayerTree tree;
+    tree.size = {100, 100};
+    tree.layers.push_back(ShapeLayer{Path::circle({50, 50}, 30), Fill{Rgba{1, 0, 0, 1}}, std::nullopt});
+    tree.animating = animating;
+    tree.tickInterval = tick;
+    return tree;
+}
+
+} // namespace
+
+TEST(FrameClock, SchedulesFramesOnlyWhileNeeded)
+{
+    FrameClock clock;
+    int frames = 0;
+    QObject::connect(&clock, &FrameClock::frameDue, [&] { ++frames; });
+    clock.frameDrawn(false, std::nullopt);
+    EXPECT_FALSE(clock.isScheduled());
+    clock.frameDrawn(true, std::nullopt);
+    EXPECT_TRUE(clock.isScheduled());
+    runEventsFor(100);
+    EXPECT_EQ(frames, 1); // one frame per report: the view reports again after drawing
+    clock.requestFrame();
+    clock.stop();
+    runEventsFor(30);
+    EXPECT_EQ(frames, 1);
+}
+
+TEST(LayerView, RedrawsWhileAnimatingAndRestsAfterwards)
+{
+    bool animating = true;
+    int built = 0;
+    LayerView view;
+    view.resize(100, 100);
+    view.setBuilder([&](double) {
+        ++built;
+        return discTree(animating);
+    });
+    view.show();
+    runEventsFor(400);
+    EXPECT_GE(view.framesDrawn(), 3u); // 60 Hz here; a busy machine draws fewer
+    animating = false;
+    runEventsFor(100);
+    const auto settled = view.framesDrawn();
+    runEventsFor(200);
+    EXPECT_EQ(view.framesDrawn(), settled);
+
+    view.invalidate(); // a change of state draws one frame
+    runEventsFor(300);
+    EXPECT_EQ(view.framesDrawn(), settled + 1);
+    EXPECT_EQ(built, int(view.framesDrawn()));
+}
+
+TEST(LayerView, TimeDrivenContentTicksAtItsOwnInterval)
+{
+    LayerView view;
+    view.resize(100, 100);
+    double seen = -1;
+    view.setBuilder([&](double t) {
+        seen = t;
+        return discTree(false, 0.25);
+    });
+    view.setClock([] { return 42.0; });
+    view.show();
+    runEventsFor(150);
+    const auto first = view.framesDrawn();
+    EXPECT_GE(first, 1u);
+    EXPECT_EQ(seen, 42.0);
+    runEventsFor(700);
+    EXPECT_GE(view.framesDrawn(), first + 1);
+    EXPECT_LE(view.framesDrawn(), first + 3);
+}
+
+TEST(LayerView, CutsTheWindowToWhatItDrawsWithoutACompositor)
+{
+    LayerView view;
+    makeOverlayWindow(view, false);
+    EXPECT_TRUE(view.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(view.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(view.windowFlags().testFlag(Qt::Tool));
+    EXPECT_FALSE(view.testAttribute(Qt::WA_TranslucentBackground));
+    view.resize(100, 100);
+    view.setBuilder([](double) { return discTree(false); });
+    view.setShapeMask(true);
+    view.grab(); // paints a frame
+    const QRegion mask = view.mask();
+    EXPECT_TRUE(mask.contains(QPoint(50, 50)));
+    EXPECT_FALSE(mask.contains(QPoint(5, 5)));
+
+    // A given shape is used as it is.
+    view.setShapeMask(true, Path::rect({0, 0, 20, 20}));
+    EXPECT_TRUE(view.mask().contains(QPoint(5, 5)));
+    EXPECT_FALSE(view.mask().contains(QPoint(50, 50)));
+    view.setShapeMask(false);
+    EXPECT_TRUE(view.mask().isEmpty());
+
+    LayerView translucent;
+    makeOverlayWindow(translucent, true);
+    EXPECT_TRUE(translucent.testAttribute(Qt::WA_TranslucentBackground));
+}
+
+TEST(OverlayWindow, CompositorQuestionDoesNotApplyOffX11)
+{
+    if (QGuiApplication::platformName() == "xcb")
+        GTEST_SKIP() << "running on a real X display";
+    EXPECT_EQ(x11CompositorRunning(), std::nullopt);
+}
