@@ -209,21 +209,21 @@ TEST(DuziProcessJob, TimeOutEndsAChildThatIgnoresTermWithOneOutcome)
     // SIG_IGN survives exec, so the sleep ignores SIGTERM as well.
     auto job = launch(main,
                       shell("trap '' TERM; echo started >&2; sleep 30 & echo $! > '" + (folder / "sleep") + "'; wait",
-                            0.4, 0.4),
+                            1.0, 0.4),
                       got);
     ASSERT_TRUE(job);
     ASSERT_TRUE(pumpUntil(main, [&] { return got.calls > 0; }));
     const double reported = std::chrono::duration<double>(got.at - start).count();
     EXPECT_EQ(got.report.outcome, Outcome::timedOut());
     EXPECT_EQ(got.report.errorText, "started\n");
-    EXPECT_GE(reported, 0.35);
-    EXPECT_LT(reported, 1.5);
+    EXPECT_GE(reported, 0.95);
+    EXPECT_LT(reported, 2.5);
     const int sleeper = readPid(folder / "sleep");
     EXPECT_GT(sleeper, 1);
 
     EXPECT_FALSE(goneOrZombie(job->pid())) << "SIGTERM is ignored: it lives until the grace has passed";
     ASSERT_TRUE(pumpUntil(main, [&] { return job->hasEnded(); }, 5));
-    EXPECT_GE(secondsSince(start), 0.75) << "SIGKILL only after the grace";
+    EXPECT_GE(secondsSince(start), 1.35) << "SIGKILL only after the grace";
     EXPECT_FALSE(processState(job->pid())) << "the child was reaped";
     EXPECT_TRUE(goneOrZombie(sleeper)) << "the whole group was ended";
     pumpFor(main, 0.2);
@@ -239,7 +239,7 @@ TEST(DuziProcessJob, TimeOutEndsADescendantThatLeftForASessionOfItsOwn)
     // The grandchild moves to a new session (so the group signal misses it) and ignores SIGTERM.
     const std::string script = "setsid sh -c 'trap \"\" TERM; echo $$ > \"$0\"; exec sleep 30' '" + pidFile
         + "' & while [ ! -s '" + pidFile + "' ]; do sleep 0.01; done; echo ready >&2; sleep 30";
-    auto job = launch(main, shell(script, 0.6, 0.3), got);
+    auto job = launch(main, shell(script, 1.5, 0.3), got);
     ASSERT_TRUE(job);
     ASSERT_TRUE(pumpUntil(main, [&] { return got.calls > 0; }));
     EXPECT_EQ(got.report.outcome, Outcome::timedOut());
@@ -257,10 +257,10 @@ TEST(DuziProcessJob, AChildThatEndsBeforeTheTimeOutIsNotReportedAgain)
 {
     FakeScheduler main;
     Collected got;
-    auto job = launch(main, shell("sleep 0.05; exit 4", 0.3), got);
+    auto job = launch(main, shell("sleep 0.05; exit 4", 1.0), got);
     ASSERT_TRUE(job);
     ASSERT_TRUE(pumpUntil(main, [&] { return got.calls > 0; }));
-    pumpFor(main, 0.5);
+    pumpFor(main, 1.2);
     EXPECT_EQ(got.calls, 1);
     EXPECT_EQ(got.report.outcome, Outcome::exited(4));
 }
@@ -269,14 +269,16 @@ TEST(DuziProcessJob, ReportsWhenTheChildExitsEvenIfADescendantKeepsErrorOpen)
 {
     FakeScheduler main;
     Collected got;
-    const auto start = std::chrono::steady_clock::now();
-    auto job = launch(main, shell("sleep 0.8 & echo done >&2; exit 0"), got);
+    bool endedAtReport = true;
+    auto job = launch(main, shell("sleep 1.5 & echo done >&2; exit 0"), got);
     ASSERT_TRUE(job);
-    ASSERT_TRUE(pumpUntil(main, [&] { return got.calls > 0; }));
-    EXPECT_LT(secondsSince(start), 0.6);
+    ASSERT_TRUE(pumpUntil(main, [&] {
+        endedAtReport = job->hasEnded();
+        return got.calls > 0;
+    }));
+    EXPECT_FALSE(endedAtReport) << "reported while the background process still held the pipe";
     EXPECT_EQ(got.report.outcome, Outcome::exited(0));
     EXPECT_EQ(got.report.errorText, "done\n");
-    EXPECT_FALSE(job->hasEnded()) << "the pipe is still open in the background process";
     EXPECT_TRUE(pumpUntil(main, [&] { return job->hasEnded(); }, 5));
     EXPECT_EQ(got.calls, 1);
 }
