@@ -162,6 +162,8 @@ void gaussianBlur(QImage& image, double sigma)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = image.width();
     const int h = image.height();
+    // Beyond the image's size a wider kernel only spreads the same colour thinner.
+    sigma = std::min(sigma, 2.0 * std::max(w, h));
     // A wide blur leaves no detail that half the resolution could not hold: blur a half-size copy
     // (a quarter of the pixels and half the radius) and scale it back up.
     if (sigma > 6 && w >= 8 && h >= 8) {

@@ -21,6 +21,10 @@ constexpr qint64 kLargestRaster = qint64(4096) * 4096;
 // every scale and on every device.
 constexpr double kTextReferenceSize = 128;
 
+// Rectangles beyond this many points from the origin are nonsense from a broken transform or
+// value; they are dropped instead of being turned into integer pixel rectangles.
+constexpr double kFarthest = 1e7;
+
 double scaleOf(const QTransform& t)
 {
     return std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21()));
@@ -44,11 +48,28 @@ QRectF toQRect(const Box& box)
 // Standard deviations of a group's effects, in the group's points.
 double blurSigma(const GroupLayer& group)
 {
-    return std::max(group.blurRadius, 0.0);
+    return std::isfinite(group.blurRadius) ? std::clamp(group.blurRadius, 0.0, kFarthest) : 0.0;
 }
 double shadowSigma(const Shadow& shadow)
 {
-    return std::max(shadow.radius, 0.0) / 2;
+    return std::isfinite(shadow.radius) ? std::clamp(shadow.radius, 0.0, kFarthest) / 2 : 0.0;
+}
+
+bool isFinite(const QTransform& t)
+{
+    return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) && std::isfinite(t.m22()) &&
+           std::isfinite(t.dx()) && std::isfinite(t.dy());
+}
+
+bool isFinite(const QRectF& r)
+{
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+}
+
+bool isSane(const QRectF& r)
+{
+    return isFinite(r) && std::abs(r.x()) < kFarthest && std::abs(r.y()) < kFarthest && r.width() < kFarthest &&
+           r.height() < kFarthest;
 }
 
 bool isSinglePaint(const Layer& layer)
@@ -266,7 +287,7 @@ const QPainterPath& LayerRenderer::textPath(const TextLayer& text)
 
 void LayerRenderer::drawText(const TextLayer& text, const Target& target)
 {
-    if (text.text.empty() || text.colour.alpha <= 0)
+    if (text.text.empty() || !(text.colour.alpha > 0) || !std::isfinite(text.anchor.x) || !std::isfinite(text.anchor.y))
         return;
     const QPainterPath& path = textPath(text);
     QPainter& painter = *target.painter;
@@ -277,7 +298,7 @@ void LayerRenderer::drawText(const TextLayer& text, const Target& target)
 
 void LayerRenderer::drawImage(const ImageLayer& image, const Target& target)
 {
-    if (!image.pixels || !image.pixels->isValid() || image.frame.isEmpty())
+    if (!image.pixels || !image.pixels->isValid() || image.frame.isEmpty() || !isSane(toQRect(image.frame)))
         return;
     const PixelBuffer& pixels = *image.pixels;
     const QImage wrapped(pixels.bytes.data(), pixels.width, pixels.height, pixels.width * 4,
@@ -291,7 +312,8 @@ void LayerRenderer::drawImage(const ImageLayer& image, const Target& target)
 
 std::optional<CachedRaster> LayerRenderer::functionRaster(const ColorFunctionLayer& function, double pixelsPerPoint)
 {
-    if (function.frame.isEmpty() || !(pixelsPerPoint > 0) || !std::isfinite(pixelsPerPoint))
+    if (function.frame.isEmpty() || !isSane(toQRect(function.frame)) || !(pixelsPerPoint > 0) ||
+        !std::isfinite(pixelsPerPoint))
         return std::nullopt;
     const std::string key = "function:" + function.key;
     if (const CachedRaster* cached = cache_.find(key, pixelsPerPoint)) {
@@ -382,14 +404,14 @@ QRectF LayerRenderer::contentBounds(const GroupLayer& group)
     QRectF r;
     for (const Layer& child : group.children) {
         const QRectF b = bounds(child);
-        if (!b.isEmpty())
+        if (!b.isEmpty() && isSane(b))
             r = r.isNull() ? b : r.united(b);
     }
     if (group.clip)
         r = r.intersected(toQPainterPath(*group.clip).boundingRect());
     if (group.mask)
         r = r.intersected(bounds(*group.mask));
-    if (r.isEmpty())
+    if (r.isEmpty() || !isSane(r))
         return {};
     const double blur = 3 * blurSigma(group);
     r.adjust(-blur, -blur, blur, blur);
@@ -397,7 +419,7 @@ QRectF LayerRenderer::contentBounds(const GroupLayer& group)
         const double reach = 3 * shadowSigma(*group.shadow);
         r = r.united(r.translated(group.shadow->offset.x, group.shadow->offset.y).adjusted(-reach, -reach, reach, reach));
     }
-    return r;
+    return isSane(r) ? r : QRectF();
 }
 
 QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform& toImage, QSize size)
@@ -427,7 +449,7 @@ QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform
         keepWhereCovered(image, coverage);
     }
     const double scale = scaleOf(toImage);
-    if (group.blurRadius > 0)
+    if (blurSigma(group) > 0)
         gaussianBlur(image, blurSigma(group) * scale);
     if (group.shadow && group.shadow->colour.alpha > 0) {
         QImage shadow = image.copy();
@@ -524,6 +546,8 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
         return;
     QPainter& painter = *target.painter;
     const QTransform device = toQTransform(group.transform) * target.device;
+    if (!isFinite(device))
+        return;
     const double opacity = std::min(group.opacity, 1.0);
 
     if (!group.key.empty()) {

@@ -338,3 +338,39 @@ TEST(LayerRenderer, StrokesAndDashes)
     EXPECT_TRUE(colourIs(image, 5, 90, red, 0.1));
     EXPECT_EQ(at(image, 15, 90).alpha, 0);
 }
+
+TEST(LayerRenderer, BrokenValuesDrawNothingInsteadOfFailing)
+{
+    const double nan = std::nan("");
+    LayerRenderer renderer;
+    std::vector<Layer> layers;
+    GroupLayer broken;
+    broken.transform = AffineTransform::translation(nan, 0);
+    broken.children.push_back(filled(Path::rect({0, 0, 10, 10}), red));
+    layers.push_back(broken);
+    GroupLayer hugeBlur;
+    hugeBlur.key = "huge";
+    hugeBlur.blurRadius = 1e12;
+    hugeBlur.children.push_back(filled(Path::rect({0, 0, 10, 10}), red));
+    layers.push_back(hugeBlur);
+    GroupLayer nanEffects;
+    nanEffects.blurRadius = nan;
+    nanEffects.shadow = Shadow{red, nan, {nan, 1}};
+    nanEffects.children.push_back(filled(Path::rect({0, 0, 10, 10}), blue));
+    layers.push_back(nanEffects);
+    GroupLayer far;
+    far.transform = AffineTransform::scaling(1e30);
+    far.children.push_back(filled(Path::circle({1, 1}, 1), red));
+    layers.push_back(far);
+    layers.push_back(ImageLayer{std::make_shared<const PixelBuffer>(PixelBuffer{2, 2, std::vector<std::uint8_t>(3)}), 1,
+                                {0, 0, 10, 10}, true}); // too few bytes for its size
+    layers.push_back(TextLayer{.text = "x", .size = nan, .anchor = {nan, 5}});
+    ColorFunctionLayer function{.key = "f", .frame = {0, 0, 1e9, 1e9}};
+    function.function = [](Vec2, double, double) { return Rgba{1, 1, 1, 1}; };
+    layers.push_back(function);
+
+    const QImage image = renderer.renderImage(treeOf(40, 40, layers), 2);
+    EXPECT_EQ(image.size(), QSize(80, 80));
+    // The huge blur spreads its square over far more than the picture: next to nothing shows.
+    EXPECT_LT(at(image, 70, 70).alpha, 0.05);
+}
