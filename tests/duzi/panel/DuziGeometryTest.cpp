@@ -2,6 +2,8 @@
 
 #include "PanelTestPrinters.h"
 
+#include "model/DuziConfiguration.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -329,4 +331,39 @@ TEST(DuziGeometry, RingPointFromGlobalPointerFlipsY)
 {
     const DuziPoint q = DuziPoint::ringOffset({110, 90}, {100, 100});
     EXPECT_EQ(q, (DuziPoint{10, 10})); // below the centre on screen = y down in the ring
+}
+
+TEST(DuziGeometry, FromTheConfigurationAndItsCacheKey)
+{
+    DuziConfiguration config;
+    config.scale = 1.5;
+    config.appearance.theme = DuziThemeKind::console;
+    config.appearance.centreSize = 1;
+    config.appearance.groupGap = 2;
+    const DuziGeometry g(2, config, 8);
+    EXPECT_DOUBLE_EQ(g.scale, 1.5);
+    EXPECT_DOUBLE_EQ(g.centerRadius, 46 * 1.5 + 6 * 1.5);
+    EXPECT_EQ(g.expansionReferenceSlots, 8);
+    EXPECT_DOUBLE_EQ(g.expansionGap, 0) << "console ignores the group gap";
+
+    DuziAppearance own = config.appearance;
+    own.theme = DuziThemeKind::halo;
+    const DuziGeometry::CacheKey key(2, config, own, 8, {8, 8});
+    EXPECT_EQ(key.theme, DuziThemeKind::halo);
+    EXPECT_FALSE(key.isConsole);
+    EXPECT_EQ(key, DuziGeometry::CacheKey(2, config, own, 8, {8, 8}));
+    EXPECT_NE(key, DuziGeometry::CacheKey(2, config, own, 8, {8, 9}));
+    EXPECT_NE(key, DuziGeometry::CacheKey(2, config, own, 6, {8, 8}));
+    own.centreSize = 1.3;
+    EXPECT_EQ(key, DuziGeometry::CacheKey(2, config, own, 8, {8, 8})) << "the hub keeps the global size";
+    own.pointerLight = 0.0005;
+    EXPECT_EQ(key, DuziGeometry::CacheKey(2, config, own, 8, {8, 8})) << "a light this dim is off";
+    own.pointerLight = 0.5;
+    EXPECT_NE(key, DuziGeometry::CacheKey(2, config, own, 8, {8, 8}));
+
+    // A damaged number still gives a key equal to itself, so the cache holds.
+    config.scale = std::numeric_limits<double>::quiet_NaN();
+    own.glowSize = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(DuziGeometry::CacheKey(1, config, own, 0, {8}), DuziGeometry::CacheKey(1, config, own, 0, {8}));
+    EXPECT_TRUE(std::isfinite(DuziGeometry(1, config).frameSize()));
 }
