@@ -33,6 +33,8 @@
 
 namespace vorn {
 
+struct DuziConfiguration;
+
 struct DuziAction {
     static constexpr std::string_view placeholderSymbol = "circle.dashed";
     static constexpr std::string_view defaultTintCustom = "#7AA2FF";
@@ -63,6 +65,8 @@ struct DuziAction {
     // One line that says what the slot does. `ringName` gives the name of the ring with an identity,
     // or none when the configuration has no such ring.
     std::string subtitle(const std::function<std::optional<std::string>(const Uuid&)>& ringName) const;
+    // The same with the rings of a configuration (a group slot names the ring it opens).
+    std::string subtitle(const DuziConfiguration& configuration) const;
 
     // Whether the person changed a menu command the system placed: 3 no command, 2 chosen by the
     // person, 1 placed by the system and changed since (or never fingerprinted), 0 untouched.

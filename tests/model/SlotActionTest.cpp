@@ -4,6 +4,7 @@
 #include "ModelGenerators.h"
 
 #include "model/DuziAction.h"
+#include "model/DuziConfiguration.h"
 #include "model/DuziJsonFields.h"
 
 #include <gtest/gtest.h>
@@ -446,6 +447,16 @@ TEST(SlotAction, Subtitles)
     EXPECT_EQ(group.subtitle(ringName), "Choose a group");
     group.groupID = known;
     EXPECT_EQ(group.subtitle(ringName), "Opens Work");
+
+    // Through a configuration: the ring with that identity names it.
+    DuziConfiguration configuration;
+    DuziGroup ring;
+    ring.id = known;
+    ring.name = "Studio";
+    configuration.groups.push_back(ring);
+    EXPECT_EQ(group.subtitle(configuration), "Opens Studio");
+    group.groupID = Uuid::random();
+    EXPECT_EQ(group.subtitle(configuration), "Choose a group");
 }
 
 TEST(SlotAction, KindTextsAndTintColours)
