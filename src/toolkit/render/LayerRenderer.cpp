@@ -525,18 +525,20 @@ void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTr
         painter.drawImage(QPointF(0, 0), image);
         return;
     }
-    const bool clipped = painter.hasClipping();
-    const QRegion outer = clipped ? painter.clipRegion() : QRegion();
+    // Each band stays within whatever clip the caller set (a widget's update region, say).
+    const bool outerClip = painter.hasClipping();
     for (int y = area.top(); y <= area.bottom(); y += band) {
+        if (outerClip)
+            painter.save();
         setPixelTransform(painter, QTransform(), target.pixelRatio);
-        painter.setClipRect(QRect(area.left(), y, area.width(), std::min(band, area.bottom() + 1 - y)));
+        painter.setClipRect(QRect(area.left(), y, area.width(), std::min(band, area.bottom() + 1 - y)),
+                            outerClip ? Qt::IntersectClip : Qt::ReplaceClip);
         setPixelTransform(painter, placement, target.pixelRatio);
         painter.drawImage(QPointF(0, 0), image);
+        if (outerClip)
+            painter.restore();
     }
-    setPixelTransform(painter, QTransform(), target.pixelRatio);
-    if (clipped)
-        painter.setClipRegion(outer);
-    else
+    if (!outerClip)
         painter.setClipping(false);
 }
 

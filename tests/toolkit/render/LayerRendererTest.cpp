@@ -374,3 +374,21 @@ TEST(LayerRenderer, BrokenValuesDrawNothingInsteadOfFailing)
     // The huge blur spreads its square over far more than the picture: next to nothing shows.
     EXPECT_LT(at(image, 70, 70).alpha, 0.05);
 }
+
+TEST(LayerRenderer, KeepsThePaintersClip)
+{
+    LayerRenderer renderer;
+    GroupLayer tall; // tall enough to be composited in bands
+    tall.key = "tall";
+    tall.transform = AffineTransform::scaling(0.9);
+    tall.children.push_back(filled(Path::rect({0, 0, 100, 100}), red));
+    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(2);
+    QPainter painter(&image);
+    painter.setClipRect(QRectF(0, 0, 50, 100));
+    renderer.render(painter, treeOf(100, 100, {tall}));
+    painter.end();
+    EXPECT_TRUE(colourIs(image, 40, 150, red));
+    EXPECT_EQ(at(image, 140, 40).alpha, 0);
+}
