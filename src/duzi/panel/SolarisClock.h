@@ -28,6 +28,11 @@ public:
         friend bool operator==(const MoonKey&, const MoonKey&) = default;
     };
 
+    SolarisClock() = default;
+    // One clock per kind of ring: geometries point at it, so it is never copied.
+    SolarisClock(const SolarisClock&) = delete;
+    SolarisClock& operator=(const SolarisClock&) = delete;
+
     static SolarisClock& live();
     static SolarisClock& preview();
 
