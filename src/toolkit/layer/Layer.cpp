@@ -43,6 +43,7 @@ void hashGroupContentInto(Hasher& hasher, const GroupLayer& group)
         hasher.add(group.shadow->offset);
     }
     hasher.add(group.blurRadius);
+    hasher.add(group.brightness);
     hasher.mix(group.compositingGroup);
     hasher.add(group.key);
     hasher.mix(group.children.size());
@@ -114,7 +115,7 @@ bool ColorFunctionLayer::operator==(const ColorFunctionLayer& other) const
 bool GroupLayer::sameContent(const GroupLayer& other) const
 {
     return clip == other.clip && sameSubtree(mask, other.mask) && shadow == other.shadow &&
-           blurRadius == other.blurRadius && compositingGroup == other.compositingGroup && key == other.key &&
+           blurRadius == other.blurRadius && brightness == other.brightness && compositingGroup == other.compositingGroup && key == other.key &&
            children == other.children;
 }
 

@@ -4,8 +4,8 @@
 // which parts changed between frames.
 //
 // A group draws its children in order (later on top) and then applies, from the inside out: its
-// clip, its mask, its blur and its shadow (all in the group's own coordinates; nest groups for
-// another order), then its opacity, blend mode and transform as it is composited into its parent.
+// clip, its mask, its brightness, its blur and its shadow (all in the group's own coordinates;
+// nest groups for another order), then its opacity, blend mode and transform as it is composited into its parent.
 // Group opacity applies once to the whole group, so overlapping children do not show through each
 // other. A group with a `key` is a caching unit: the
 // renderer keeps its pixels while everything in it but its own transform and opacity stays the
@@ -41,6 +41,8 @@ struct GroupLayer {
     std::shared_ptr<const Layer> mask{};
     std::optional<Shadow> shadow{};
     double blurRadius = 0; // Gaussian, standard deviation in points
+    // Added to red, green and blue where the group is opaque (−1 … 1; 0 leaves it alone).
+    double brightness = 0;
     // Draw the children into their own layer first, so their blend modes act only among them.
     bool compositingGroup = false;
     std::string key{};

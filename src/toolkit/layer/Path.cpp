@@ -200,6 +200,85 @@ Box Path::controlBounds() const
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
+namespace {
+
+// Adds the winding of the segment a → b around `point` (crossings of the ray to the right).
+int windingOf(Vec2 a, Vec2 b, Vec2 point)
+{
+    if (a.y <= point.y) {
+        if (b.y > point.y && (b.x - a.x) * (point.y - a.y) - (point.x - a.x) * (b.y - a.y) > 0)
+            return 1;
+    } else if (b.y <= point.y && (b.x - a.x) * (point.y - a.y) - (point.x - a.x) * (b.y - a.y) < 0) {
+        return -1;
+    }
+    return 0;
+}
+
+int flatteningSteps(Vec2 a, Vec2 b, Vec2 c, Vec2 d)
+{
+    // Enough segments that the chord error stays below about 0.05 points.
+    const double spread = std::hypot(a.x - 2 * b.x + c.x, a.y - 2 * b.y + c.y) +
+                          std::hypot(b.x - 2 * c.x + d.x, b.y - 2 * c.y + d.y);
+    return std::clamp(static_cast<int>(std::ceil(std::sqrt(spread / 0.05))), 1, 256);
+}
+
+} // namespace
+
+bool Path::contains(Vec2 point) const
+{
+    int winding = 0;
+    Vec2 start{};
+    Vec2 current{};
+    bool open = false;
+    auto lineTo = [&](Vec2 next) {
+        winding += windingOf(current, next, point);
+        current = next;
+    };
+    auto closeSubpath = [&] {
+        if (open)
+            lineTo(start);
+        open = false;
+    };
+    for (const PathElement& e : elements_) {
+        switch (e.verb) {
+        case PathElement::Verb::move:
+            closeSubpath();
+            start = current = e.points[0];
+            open = true;
+            break;
+        case PathElement::Verb::line: lineTo(e.points[0]); break;
+        case PathElement::Verb::quad: {
+            const Vec2 p0 = current;
+            const Vec2 c1 = p0 + (e.points[0] - p0) * (2.0 / 3);
+            const Vec2 c2 = e.points[1] + (e.points[0] - e.points[1]) * (2.0 / 3);
+            const int steps = flatteningSteps(p0, c1, c2, e.points[1]);
+            for (int i = 1; i <= steps; ++i) {
+                const double t = double(i) / steps;
+                const double u = 1 - t;
+                lineTo({u * u * p0.x + 2 * u * t * e.points[0].x + t * t * e.points[1].x,
+                        u * u * p0.y + 2 * u * t * e.points[0].y + t * t * e.points[1].y});
+            }
+            break;
+        }
+        case PathElement::Verb::cubic: {
+            const Vec2 p0 = current;
+            const Vec2* c = e.points;
+            const int steps = flatteningSteps(p0, c[0], c[1], c[2]);
+            for (int i = 1; i <= steps; ++i) {
+                const double t = double(i) / steps;
+                const double u = 1 - t;
+                lineTo({u * u * u * p0.x + 3 * u * u * t * c[0].x + 3 * u * t * t * c[1].x + t * t * t * c[2].x,
+                        u * u * u * p0.y + 3 * u * u * t * c[0].y + 3 * u * t * t * c[1].y + t * t * t * c[2].y});
+            }
+            break;
+        }
+        case PathElement::Verb::close: closeSubpath(); break;
+        }
+    }
+    closeSubpath();
+    return fillRule == FillRule::evenOdd ? (winding % 2) != 0 : winding != 0;
+}
+
 } // namespace vorn
 
 std::size_t std::hash<vorn::Path>::operator()(const vorn::Path& path) const noexcept

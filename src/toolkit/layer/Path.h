@@ -61,6 +61,9 @@ public:
     bool isEmpty() const { return elements_.empty(); }
     // The box of every point and control point: it contains the outline.
     Box controlBounds() const;
+    // Whether `point` lies inside under the fill rule (open sub-paths count as closed), so that
+    // a view can take clicks only inside its outline. Curves are followed to within 0.05 points.
+    bool contains(Vec2 point) const;
 
     friend bool operator==(const Path&, const Path&) = default;
 

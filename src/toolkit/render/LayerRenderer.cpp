@@ -81,7 +81,8 @@ bool isSinglePaint(const Layer& layer)
 
 bool needsOffscreen(const GroupLayer& group)
 {
-    return group.clip || group.mask || group.shadow || group.blurRadius > 0 || group.compositingGroup ||
+    return group.clip || group.mask || group.shadow || group.blurRadius > 0 || group.brightness != 0 ||
+           group.compositingGroup ||
            group.blendMode != BlendMode::normal ||
            (group.opacity < 1 && !(group.children.size() == 1 && isSinglePaint(group.children.front())));
 }
@@ -97,6 +98,22 @@ void keepWhereCovered(QImage& image, const QImage& coverage)
     QPainter painter(&image);
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     painter.drawImage(0, 0, coverage);
+}
+
+// c + b × alpha on premultiplied channels: brightness added where the pixel is covered.
+void addBrightness(QImage& image, double amount)
+{
+    const int shift = static_cast<int>(std::lround(amount * 255));
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int a = qAlpha(row[x]);
+            if (a == 0)
+                continue;
+            auto channel = [&](int c) { return std::clamp(c + (shift * a + 127) / 255, 0, a); };
+            row[x] = qRgba(channel(qRed(row[x])), channel(qGreen(row[x])), channel(qBlue(row[x])), a);
+        }
+    }
 }
 
 QImage clearImage(QSize size)
@@ -448,6 +465,8 @@ QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform
         painter.end();
         keepWhereCovered(image, coverage);
     }
+    if (group.brightness != 0 && std::isfinite(group.brightness))
+        addBrightness(image, std::clamp(group.brightness, -1.0, 1.0));
     const double scale = scaleOf(toImage);
     if (blurSigma(group) > 0)
         gaussianBlur(image, blurSigma(group) * scale);

@@ -91,6 +91,29 @@ TEST(Path, CirclesArcsAndAnnuliLieOnTheirRadii)
     EXPECT_EQ(Path::roundedRect({0, 0, 10, 40}, 50), Path::roundedRect({0, 0, 10, 40}, 5));
 }
 
+TEST(Path, ContainsFollowsTheOutlineAndTheFillRule)
+{
+    const Path ring = Path::annulus({50, 50}, 20, 40);
+    EXPECT_TRUE(ring.contains({50, 15}));   // in the band
+    EXPECT_FALSE(ring.contains({50, 50}));  // in the hole
+    EXPECT_FALSE(ring.contains({50, 9}));   // outside
+    EXPECT_TRUE(ring.contains({50 + 39.9 * std::cos(0.7), 50 + 39.9 * std::sin(0.7)}));
+    EXPECT_FALSE(ring.contains({50 + 40.1 * std::cos(0.7), 50 + 40.1 * std::sin(0.7)}));
+
+    // Two circles turning the same way: non-zero fills the overlap, even-odd leaves it out.
+    Path twice = Path::circle({0, 0}, 10).addCircle({5, 0}, 10);
+    EXPECT_TRUE(twice.contains({2, 0}));
+    twice.fillRule = FillRule::evenOdd;
+    EXPECT_FALSE(twice.contains({2, 0}));
+    EXPECT_TRUE(twice.contains({-8, 0}));
+
+    // An open triangle counts as closed; a quadratic bulge is followed.
+    EXPECT_TRUE(Path().moveTo({0, 0}).lineTo({10, 0}).lineTo({0, 10}).contains({2, 2}));
+    const Path bulge = Path().moveTo({0, 0}).quadTo({10, 20}, {20, 0}).close();
+    EXPECT_TRUE(bulge.contains({10, 9}));
+    EXPECT_FALSE(bulge.contains({10, 11}));
+}
+
 TEST(Layer, TreesCompareAndHashByValue)
 {
     const Layer a = seat(0.3, {1, 0, 0, 1});

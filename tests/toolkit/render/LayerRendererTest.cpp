@@ -185,6 +185,21 @@ TEST(LayerRenderer, GroupOpacityAppliesOnceOverOverlappingChildren)
     EXPECT_NEAR(overlap, alone, 0.01);
 }
 
+TEST(LayerRenderer, BrightnessAddsWhereTheGroupIsOpaque)
+{
+    LayerRenderer renderer;
+    GroupLayer group;
+    group.brightness = 0.25;
+    group.children.push_back(filled(Path::rect({0, 0, 10, 20}), Rgba{0.5, 0.2, 0.9, 1}));
+    group.children.push_back(filled(Path::rect({10, 0, 10, 20}), Rgba{0.5, 0.2, 0.9, 0.5}));
+    const QImage image = renderer.renderImage(treeOf(30, 20, {group}), 1);
+    EXPECT_TRUE(colourIs(image, 5, 10, {0.75, 0.45, 1, 1}, 0.01));
+    EXPECT_TRUE(colourIs(image, 15, 10, {0.75, 0.45, 1, 0.5}, 0.02));
+    EXPECT_EQ(at(image, 25, 10).alpha, 0); // nothing is added where nothing is drawn
+    group.brightness = -0.25;
+    EXPECT_TRUE(colourIs(renderer.renderImage(treeOf(30, 20, {group}), 1), 5, 10, {0.25, 0, 0.65, 1}, 0.01));
+}
+
 TEST(LayerRenderer, ShadowFallsAtItsOffsetUnderTheContent)
 {
     LayerRenderer renderer;
