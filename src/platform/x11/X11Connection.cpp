@@ -22,7 +22,10 @@ std::unordered_map<Display*, X11Connection*>& registry()
 }
 XErrorHandler previousHandler = nullptr;
 
-int dispatchError(Display* display, XErrorEvent* error);
+int dispatchError(Display* display, XErrorEvent* error)
+{
+    return X11Connection::handleError(display, error);
+}
 
 // Puts our handler back in place should another part of the process have replaced it since (a
 // toolkit may install its own for a while); the replacing handler serves other displays from then.
@@ -32,13 +35,6 @@ void ensureHandlerInstalled()
     if (replaced != dispatchError) previousHandler = replaced;
 }
 
-} // namespace
-
-namespace {
-int dispatchError(Display* display, XErrorEvent* error)
-{
-    return X11Connection::handleError(display, error);
-}
 } // namespace
 
 int X11Connection::handleError(_XDisplay* display, void* event)
@@ -76,7 +72,6 @@ X11Connection::X11Connection(_XDisplay* display) : display_(display)
 
 X11Connection::~X11Connection()
 {
-    *alive_ = false;
     notifier_.reset();
     {
         std::lock_guard lock(registryMutex);

@@ -92,6 +92,7 @@ private:
     bool drainScheduled_ = false;
     ErrorTrap* trap_ = nullptr;
     std::uint64_t untrappedErrors_ = 0;
+    // Expires with the connection, so a dispatch loop notices that a listener ended it.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
