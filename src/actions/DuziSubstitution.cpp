@@ -34,7 +34,11 @@ constexpr std::array<Placeholder, 4> kPlaceholders{{
 
 // Where the lexer stands. The command frames are the places where zsh reads words of a command:
 // the top level, a subshell "( )" and a command substitution "$( )".
-enum class Frame { command, subshell, commandSub, doubleQuote, singleQuote, ansiQuote, paramBrace, arithmetic, comment };
+enum class Frame {
+    command, subshell, commandSub, doubleQuote, singleQuote, ansiQuote, paramBrace, arithmetic, comment, hereDoc
+};
+
+bool isCommandFrame(Frame f) { return f == Frame::command || f == Frame::subshell || f == Frame::commandSub; }
 
 bool endsWord(char c)
 {
@@ -46,17 +50,42 @@ bool endsWord(char c)
     }
 }
 
+// A here-document announced by "<<" whose body starts after the end of the line.
+struct HereDoc {
+    std::string delimiter;
+    bool stripTabs = false; // "<<-"
+    bool quoted = false;    // any quoting in the end word makes the body literal
+};
+
+struct FrameState {
+    explicit FrameState(Frame k, HereDoc d = {}) : kind(k), doc(std::move(d)) {}
+    Frame kind;
+    int depth = 0;         // open "(" inside an arithmetic expression
+    HereDoc doc;           // for a here-document body
+    bool lineStart = true; // a here-document line begins here
+};
+
+std::string sentence(std::string_view token, std::string_view place, std::string_view advice)
+{
+    return "This command has \u201c" + std::string(token) + "\u201d " + std::string(place) + std::string(advice);
+}
+
 std::string singleQuotesRefusal(std::string_view token)
 {
-    return "This command has \u201c" + std::string(token)
-        + "\u201d inside single quotes, where it can't be filled in. Use double quotes or no quotes around it.";
+    return sentence(token, "inside single quotes, where it can't be filled in. ",
+                    "Use double quotes or no quotes around it.");
+}
+
+std::string quotedHereDocRefusal(std::string_view token)
+{
+    return sentence(token, "inside a here-document with a quoted end word, where it can't be filled in. ",
+                    "Leave the end word unquoted.");
 }
 
 std::string arithmeticRefusal(std::string_view token)
 {
-    return "This command has \u201c" + std::string(token)
-        + "\u201d inside an arithmetic expression, where a file name or the clipboard could run as code. "
-          "Use it outside the expression.";
+    return sentence(token, "inside an arithmetic expression, where a file name or the clipboard could run as code. ",
+                    "Use it outside the expression.");
 }
 
 class Filler {
@@ -67,8 +96,7 @@ public:
     {
     }
 
-    // The filled text, or a refusal. `balanced` tells afterwards whether every quote and bracket
-    // that was opened was closed again, i.e. whether the lexer's view can be trusted.
+    // The filled text, or a refusal.
     DuziSubstitution run()
     {
         while (i_ < text_.size()) {
@@ -79,6 +107,7 @@ public:
                         if (auto refusal = fill(*p)) return {std::nullopt, *refusal};
                         i_ += p->token.size();
                         wordStart_ = false;
+                        top().lineStart = false;
                         continue;
                     }
                 }
@@ -88,14 +117,18 @@ public:
         return {out_, {}};
     }
 
+    // Whether every quote and bracket that was opened was closed again, so that the lexer's view of
+    // each place could be trusted. A comment or a here-document may run to the end of the text.
     bool trusted() const
     {
         if (uncertain_) return true; // nothing depended on the lexer's view
-        return stack_.size() == 1 || (stack_.size() == 2 && stack_.back() == Frame::comment);
+        if (stack_.size() == 1) return true;
+        return stack_.size() == 2 && (stack_.back().kind == Frame::comment || stack_.back().kind == Frame::hereDoc);
     }
 
 private:
-    Frame frame() const { return stack_.back(); }
+    Frame frame() const { return stack_.back().kind; }
+    FrameState& top() { return stack_.back(); }
     char at(std::size_t k) const { return k < text_.size() ? text_[k] : '\0'; }
 
     const Placeholder* placeholderAt(std::size_t k) const
@@ -114,17 +147,13 @@ private:
 
     void push(Frame f, std::size_t count)
     {
-        stack_.push_back(f);
-        depth_.push_back(0);
+        stack_.emplace_back(f);
         copy(count);
     }
 
     void pop(std::size_t count)
     {
-        if (stack_.size() > 1) {
-            stack_.pop_back();
-            depth_.pop_back();
-        }
+        if (stack_.size() > 1) stack_.pop_back();
         copy(count);
     }
 
@@ -146,11 +175,15 @@ private:
     // Appends the placeholder's replacement; a refusal when it cannot be filled in here.
     std::optional<std::string> fill(const Placeholder& p)
     {
+        const Frame f = frame();
+        if (f == Frame::arithmetic) return arithmeticRefusal(p.token);
         if (uncertain_) {
-            out_ += variableReference(p);
+            // The view of the place may be wrong: a variable reference is safe wherever it lands, and
+            // quoted where a command word seems to stand so that no option of the shell splits it.
+            out_ += isCommandFrame(f) ? "\"" + variableReference(p) + "\"" : variableReference(p);
             return std::nullopt;
         }
-        switch (frame()) {
+        switch (f) {
         case Frame::command:
         case Frame::subshell:
         case Frame::commandSub:
@@ -160,11 +193,14 @@ private:
         case Frame::paramBrace:
             out_ += variableReference(p);
             return std::nullopt;
+        case Frame::hereDoc:
+            if (top().doc.quoted) return quotedHereDocRefusal(p.token);
+            out_ += variableReference(p);
+            return std::nullopt;
         case Frame::singleQuote:
         case Frame::ansiQuote:
             return singleQuotesRefusal(p.token);
         case Frame::arithmetic:
-            return arithmeticRefusal(p.token);
         case Frame::comment:
             break;
         }
@@ -197,6 +233,47 @@ private:
             && (i_ + word.size() == text_.size() || endsWord(text_[i_ + word.size()]));
     }
 
+    // Reads the end word of a here-document that starts at i_ (after "<<" or "<<-"), without
+    // consuming it: the lexer copies it as an ordinary word afterwards.
+    void announceHereDoc(bool stripTabs)
+    {
+        std::size_t k = i_;
+        while (k < text_.size() && (text_[k] == ' ' || text_[k] == '\t')) ++k;
+        HereDoc doc;
+        doc.stripTabs = stripTabs;
+        char quote = 0;
+        for (; k < text_.size(); ++k) {
+            const char c = text_[k];
+            if (quote) {
+                if (c == quote) quote = 0;
+                else doc.delimiter += c;
+            } else if (c == '\'' || c == '"') {
+                quote = c;
+                doc.quoted = true;
+            } else if (c == '\\') {
+                doc.quoted = true;
+                if (k + 1 < text_.size()) doc.delimiter += text_[++k];
+            } else if (endsWord(c) || c == '$' || c == '`') {
+                break;
+            } else {
+                doc.delimiter += c;
+            }
+        }
+        const bool plainEnd = k == text_.size() || endsWord(text_[k]);
+        if (quote || doc.delimiter.empty() || !plainEnd)
+            uncertain_ = true; // an end word with expansions or an open quote: not followed here
+        else
+            pending_.push_back(std::move(doc));
+    }
+
+    // After the line feed that ends a command line, the announced bodies follow one by one.
+    void startPendingHereDoc()
+    {
+        if (pending_.empty()) return;
+        stack_.emplace_back(Frame::hereDoc, std::move(pending_.front()));
+        pending_.erase(pending_.begin());
+    }
+
     void stepCommand()
     {
         const char c = text_[i_];
@@ -204,6 +281,7 @@ private:
         wordStart_ = false;
         switch (c) {
         case '\\':
+            if (at(i_ + 1) == '\n' && !pending_.empty()) uncertain_ = true; // a continued here-document line
             copy(2);
             return;
         case '\'':
@@ -213,7 +291,7 @@ private:
             push(Frame::doubleQuote, 1);
             return;
         case '`':
-            uncertain_ = true;
+            uncertain_ = true; // back quotes end at the next back quote, whatever quotes lie between
             copy(1);
             return;
         case '$':
@@ -248,12 +326,18 @@ private:
             if (at(i_ + 1) == '<' && at(i_ + 2) == '<') {
                 copy(3); // a here-string is an ordinary word
             } else if (at(i_ + 1) == '<') {
-                uncertain_ = true; // a here-document: its body is not followed here
-                copy(2);
+                const bool stripTabs = at(i_ + 2) == '-';
+                copy(stripTabs ? 3 : 2);
+                announceHereDoc(stripTabs);
             } else {
                 copy(1);
             }
             wordStart_ = true;
+            return;
+        case '\n':
+            copy(1);
+            wordStart_ = true;
+            startPendingHereDoc();
             return;
         default:
             break;
@@ -267,6 +351,41 @@ private:
         copy(1);
     }
 
+    void stepHereDoc()
+    {
+        FrameState& doc = top();
+        if (doc.lineStart) {
+            doc.lineStart = false;
+            const std::size_t end = std::min(text_.find('\n', i_), text_.size());
+            std::string_view line = text_.substr(i_, end - i_);
+            if (doc.doc.stripTabs)
+                while (!line.empty() && line.front() == '\t') line.remove_prefix(1);
+            if (line == doc.doc.delimiter) {
+                pop(end - i_ + 1); // the end line and its line feed
+                wordStart_ = true;
+                startPendingHereDoc();
+                return;
+            }
+        }
+        const char c = text_[i_];
+        if (c == '\n') {
+            copy(1);
+            top().lineStart = true;
+        } else if (doc.doc.quoted) {
+            copy(1);
+        } else if (c == '\\') {
+            if (at(i_ + 1) == '\n') uncertain_ = true; // a continued line: its end is not followed here
+            copy(2);
+        } else if (c == '`') {
+            uncertain_ = true;
+            copy(1);
+        } else if (c == '$') {
+            if (!dollar(false)) copy(1);
+        } else {
+            copy(1);
+        }
+    }
+
     void step()
     {
         const char c = text_[i_];
@@ -275,6 +394,9 @@ private:
         case Frame::subshell:
         case Frame::commandSub:
             stepCommand();
+            return;
+        case Frame::hereDoc:
+            stepHereDoc();
             return;
         case Frame::singleQuote:
             if (c == '\'') pop(1); else copy(1);
@@ -299,8 +421,8 @@ private:
             else copy(1);
             return;
         case Frame::arithmetic:
-            if (c == '(') { ++depth_.back(); copy(1); }
-            else if (c == ')' && depth_.back() > 0) { --depth_.back(); copy(1); }
+            if (c == '(') { ++top().depth; copy(1); }
+            else if (c == ')' && top().depth > 0) { --top().depth; copy(1); }
             else if (c == ')' && at(i_ + 1) == ')') pop(2);
             else if (c == ')') { uncertain_ = true; copy(1); }
             else if (c == '"') push(Frame::doubleQuote, 1);
@@ -311,8 +433,8 @@ private:
             return;
         case Frame::comment:
             if (c == '\n') {
-                pop(1);
-                wordStart_ = true;
+                pop(0); // the line feed itself ends the command line below
+                stepCommand();
             } else {
                 copy(1);
             }
@@ -327,8 +449,8 @@ private:
     bool uncertain_;
     bool wordStart_ = true;
     std::size_t i_ = 0;
-    std::vector<Frame> stack_{Frame::command};
-    std::vector<int> depth_{0};
+    std::vector<FrameState> stack_{FrameState(Frame::command)};
+    std::vector<HereDoc> pending_;
     std::string out_;
 };
 

@@ -4,14 +4,16 @@
 // A value is put in a form that fits where the placeholder stands, so that no file name or clipboard
 // text can ever change the command's own syntax:
 //  - outside quotes it becomes a single-quoted word ("{files}": one word per file);
-//  - inside double quotes, a parameter expansion "${...}" or a back-quoted command it becomes a
-//    reference to its environment variable ("${VORN_FILE}" and so on), whose value zsh never parses;
-//  - inside single quotes (or $'...') it cannot be filled in, and the command is refused;
-//  - inside an arithmetic expression zsh would evaluate the value, so the command is refused;
+//  - inside double quotes, a parameter expansion "${...}" or a here-document it becomes a reference
+//    to its environment variable ("${VORN_FILE}" and so on), whose value zsh never parses;
+//  - inside single quotes, $'...' or a here-document with a quoted end word it cannot be filled in,
+//    and the command is refused with a sentence saying why;
+//  - inside an arithmetic expression zsh would evaluate the value as code, so the command is refused;
 //  - in a comment, or right after "\" or "$", it is left as written.
-// Where the text holds a construct whose quoting is not followed here (a here-document, a case
-// statement, back quotes, an unbalanced quote), every later placeholder becomes a variable reference,
-// the form that is safe in any place.
+// Where the text holds a construct whose quoting is not followed here (back quotes, a case
+// statement, an unbalanced quote), every later placeholder becomes a variable reference, the form
+// that is safe in any place. What the command itself does with the value (eval, "sh -c", arithmetic)
+// is its own business.
 
 #include <optional>
 #include <string>

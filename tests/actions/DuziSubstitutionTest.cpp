@@ -57,11 +57,18 @@ TEST(DuziSubstitution, FillsEachPlaceholderInTheFormItsPlaceNeeds)
         {"echo \\{file} ${file} \"${file}\"", {"/f"}, "echo \\{file} ${file} \"${file}\""},
         {"echo hi # {file}\necho {file}", {"/f"}, "echo hi # {file}\necho '/f'"},
         {"echo a#{file}", {"/f"}, "echo a#'/f'"},
-        // Constructs whose quoting is not followed: references from there on.
+        // A here-document body is expanded by zsh, so it gets references; after its end line the
+        // words are ordinary again.
         {"cat <<EOF\n{file}\nEOF", {"/f"}, "cat <<EOF\n${VORN_FILE}\nEOF"},
-        {"echo `cat {file}`", {"/f"}, "echo `cat ${VORN_FILE}`"},
-        {"case {file} in *.png) echo {file};; esac", {"/f"}, "case ${VORN_FILE} in *.png) echo ${VORN_FILE};; esac"},
-        {"echo {file} \"unclosed {file}", {"/f"}, "echo ${VORN_FILE} \"unclosed ${VORN_FILE}"},
+        {"cat <<EOF >out; echo {file}\nit's {file}\nEOF\necho {file}", {"/f"},
+         "cat <<EOF >out; echo '/f'\nit's ${VORN_FILE}\nEOF\necho '/f'"},
+        {"cat <<-END # note\n\t{folder}\n\tEND\nls {folder}", {}, "cat <<-END # note\n\t${VORN_FOLDER}\n\tEND\nls '/tmp'"},
+        {"cat <<<{file}", {"/f"}, "cat <<<'/f'"},
+        // Constructs whose quoting is not followed: references from there on.
+        {"echo `cat {file}`", {"/f"}, "echo `cat \"${VORN_FILE}\"`"},
+        {"case {file} in *.png) echo {file};; esac", {"/f"},
+         "case \"${VORN_FILE}\" in *.png) echo \"${VORN_FILE}\";; esac"},
+        {"echo {file} \"unclosed {file}", {"/f"}, "echo \"${VORN_FILE}\" \"unclosed ${VORN_FILE}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -76,6 +83,8 @@ TEST(DuziSubstitution, RefusesPlaceholdersThatCannotBeFilledInSafely)
 {
     const std::string quotes = "This command has \u201c{file}\u201d inside single quotes, where it can't be filled in. "
                                "Use double quotes or no quotes around it.";
+    const std::string hereDoc = "This command has \u201c{file}\u201d inside a here-document with a quoted end word, "
+                                "where it can't be filled in. Leave the end word unquoted.";
     const std::string arithmetic = "This command has \u201c{file}\u201d inside an arithmetic expression, where a file "
                                    "name or the clipboard could run as code. Use it outside the expression.";
     const std::pair<std::string, std::string> cases[] = {
@@ -83,6 +92,8 @@ TEST(DuziSubstitution, RefusesPlaceholdersThatCannotBeFilledInSafely)
         {"echo 'a'b\"c\"'{file}'", quotes},
         {"echo \"$(echo '{file}')\"", quotes},
         {"echo $'{file}\\n'", quotes},
+        {"cat <<'EOF'\n{file}\nEOF", hereDoc},
+        {"cat <<\\EOF\n{file}\nEOF", hereDoc},
         {"echo $(( {file} + 1 ))", arithmetic},
         {"(( {file} > 2 )) && echo big", arithmetic},
     };
@@ -131,6 +142,7 @@ TEST(DuziSubstitution, NoFileNameOrClipboardTextRunsAsCodeInRealZsh)
                              "# a comment with {file}\n"
                              "printf '<%s>\\n' \"`printf '%s' {clipboard}`\"\n"
                              "cat <<EOF\n<{file}>\nEOF\n"
+                             "cat <<-EOF\n\t<{clipboard}>\n\tEOF\n"
                              "printf '<%s>\\n' {file}\n";
 
     DuziEnvironment base = {{"PATH", "/usr/bin:/bin"}, {"HOME", folder.path()}};
@@ -159,9 +171,159 @@ TEST(DuziSubstitution, NoFileNameOrClipboardTextRunsAsCodeInRealZsh)
         // Command substitution drops trailing line feeds; the other forms keep the value whole.
         std::string trimmed = name;
         while (!trimmed.empty() && trimmed.back() == '\n') trimmed.pop_back();
-        for (const std::string& value : {name, name, trimmed, trimmed, name, name, name, name, trimmed, name, name})
+        for (const std::string& value : {name, name, trimmed, trimmed, name, name, name, name, trimmed, name, name, name})
             expected += "<" + value + ">\n";
         // The line inside the output is capped to 4096 bytes; these texts are short.
         EXPECT_EQ(report->outputText, expected);
     }
+}
+
+// Random, well-formed command texts that nest the shell's quoting forms, filled with hostile values
+// and run by zsh: whatever the text, a value never runs.
+namespace {
+
+class CommandGenerator {
+public:
+    explicit CommandGenerator(std::uint64_t seed) : seed_(seed) {}
+
+    std::string script()
+    {
+        std::string text;
+        const std::size_t lines = 1 + pick(3);
+        for (std::size_t k = 0; k < lines; ++k) text += line(0) + "\n";
+        return text;
+    }
+
+private:
+    std::size_t pick(std::size_t bound)
+    {
+        seed_ = seed_ * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::size_t>((seed_ >> 33) % bound);
+    }
+
+    std::string placeholder()
+    {
+        static const char* names[] = {"{file}", "{files}", "{folder}", "{clipboard}"};
+        return names[pick(4)];
+    }
+
+    std::string line(int depth)
+    {
+        switch (pick(depth > 1 ? 2 : 6)) {
+        case 0:
+        case 1:
+            return command(depth);
+        case 2:
+            return "while IFS= read -r l; do printf '<%s>' \"$l\"; done <<EOF\n" + hereBody() + "\nEOF";
+        case 3:
+            return "read -r l <<-E\n\t" + hereBody() + "\n\tE";
+        case 4:
+            return "case a in a) " + command(depth + 1) + ";; esac";
+        default:
+            return command(depth) + " # " + placeholder() + " '\"";
+        }
+    }
+
+    std::string hereBody()
+    {
+        std::string body = "<";
+        const std::size_t parts = 1 + pick(3);
+        for (std::size_t k = 0; k < parts; ++k) body += pick(2) ? placeholder() : std::string(pick(2) ? "'\"" : " x ");
+        return body + ">";
+    }
+
+    std::string command(int depth)
+    {
+        std::string text = "printf '<%s>'";
+        const std::size_t words = 1 + pick(3);
+        for (std::size_t k = 0; k < words; ++k) text += " " + word(depth);
+        return text;
+    }
+
+    std::string word(int depth)
+    {
+        switch (pick(depth > 2 ? 3 : 8)) {
+        case 0:
+            return placeholder();
+        case 1:
+            return "x" + placeholder() + "y";
+        case 2:
+            return "'lit \"$ `'";
+        case 3:
+            return doubleQuoted(depth + 1);
+        case 4:
+            return "$(" + command(depth + 1) + ")";
+        case 5:
+            return "\"$(" + command(depth + 1) + ")\"";
+        case 6:
+            return "${unset:-" + placeholder() + "}";
+        default:
+            return "`printf '%s' " + placeholder() + "`";
+        }
+    }
+
+    std::string doubleQuoted(int depth)
+    {
+        std::string text = "\"";
+        const std::size_t parts = 1 + pick(3);
+        for (std::size_t k = 0; k < parts; ++k) {
+            switch (pick(depth > 2 ? 2 : 4)) {
+            case 0: text += placeholder(); break;
+            case 1: text += " it's \\\" "; break;
+            case 2: text += "$(" + command(depth + 1) + ")"; break;
+            default: text += "${unset:-" + placeholder() + "}"; break;
+            }
+        }
+        return text + "\"";
+    }
+
+    std::uint64_t seed_;
+};
+
+} // namespace
+
+TEST(DuziSubstitution, RandomCommandTextsNeverRunAValue)
+{
+    TempFolder folder;
+    const std::string marker = folder / "M";
+    const std::vector<std::string> values = {
+        "$(touch " + marker + ")", "`touch " + marker + "`", "';touch " + marker + ";'",
+        "\";touch " + marker + ";\"", "\nEOF\ntouch " + marker + "\n", "\n\tE\ntouch " + marker + "\n",
+        "\\';touch " + marker + ";#", "}$(touch " + marker + "){", ")$(touch " + marker + ")(",
+        "\";touch " + marker + ";\"\n\tE\nEOF\ntouch " + marker + "\n#'`touch " + marker + "`'"};
+    const std::string zsh = DuziActionEngine::loginShellPath({{"PATH", "/usr/bin:/bin"}}, folder.path()).value_or("");
+    ASSERT_FALSE(zsh.empty());
+
+    // Each value fills a batch of scripts run by one zsh, since starting processes is the slow part.
+    CommandGenerator generator(0x5eed);
+    FakeScheduler main;
+    std::vector<std::optional<DuziProcessJob::Report>> reports(values.size());
+    std::vector<std::string> texts(reports.size());
+    for (std::size_t run = 0; run < reports.size(); ++run) {
+        const std::string& value = values[run % values.size()];
+        for (int k = 0; k < 10; ++k) texts[run] += generator.script();
+        const DuziRunContext context{{value, value}, value, value, true};
+        const DuziSubstitution filled =
+            DuziActionEngine::substitutePlaceholders(texts[run], context.files, context.folder, context.clipboard);
+        ASSERT_TRUE(filled.text) << texts[run] << "\n" << filled.refusal;
+        DuziProcessJob::Request request;
+        request.executable = zsh;
+        request.arguments = {"-f", "-c", *filled.text};
+        request.environment = DuziActionEngine::commandEnvironment(context.files, context.folder, context.clipboard,
+                                                                   {{"PATH", "/usr/bin:/bin"}}, folder.path());
+        request.workingDirectory = folder.path();
+        request.timeout = 20;
+        DuziProcessJob::launchJob(main, request, [&reports, run](const DuziProcessJob::Report& report) {
+            reports[run] = report;
+        });
+    }
+    ASSERT_TRUE(pumpUntil(main, [&] {
+        return std::all_of(reports.begin(), reports.end(), [](const auto& r) { return r.has_value(); });
+    }, 30));
+    for (std::size_t run = 0; run < reports.size(); ++run) {
+        // A value that changed the text's syntax shows up as a parse error even when nothing ran.
+        EXPECT_EQ(reports[run]->outcome, DuziProcessJob::Outcome::exited(0))
+            << reports[run]->errorText << "\ntext:\n" << texts[run];
+    }
+    EXPECT_FALSE(exists(marker));
 }
