@@ -140,6 +140,7 @@ void LayerRenderer::clearCache()
 {
     cache_.clear();
     textPaths_.clear();
+    glyphPaths_.clear();
     textPathCount_ = 0;
 }
 
@@ -281,8 +282,17 @@ const QPainterPath& LayerRenderer::textPath(const TextLayer& text)
             const QRawFont raw = run.rawFont();
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
+            const QString face = raw.familyName() + QLatin1Char('/') + raw.styleName() + QLatin1Char('/') +
+                                 QString::number(int(raw.weight()));
             for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
-                QPainterPath glyph = raw.pathForGlyph(glyphs[g]);
+                // Outlines are the costly part of text; labels share most of their glyphs.
+                auto cached = glyphPaths_.find({face, glyphs[g]});
+                if (cached == glyphPaths_.end()) {
+                    if (glyphPaths_.size() > 4096)
+                        glyphPaths_.clear();
+                    cached = glyphPaths_.emplace(std::make_pair(face, glyphs[g]), raw.pathForGlyph(glyphs[g])).first;
+                }
+                QPainterPath glyph = cached->second;
                 glyph.translate(positions[g] + QPointF(shift, 0));
                 path.addPath(glyph);
             }

@@ -20,11 +20,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRectF>
+#include <QString>
 #include <QTransform>
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -89,6 +92,7 @@ private:
     };
     std::unordered_map<std::size_t, std::vector<TextEntry>> textPaths_;
     std::size_t textPathCount_ = 0;
+    std::map<std::pair<QString, quint32>, QPainterPath> glyphPaths_; // at the reference size
 };
 
 } // namespace vorn
