@@ -1,5 +1,7 @@
 #include "model/DuziConfiguration.h"
 
+#include "model/DuziConfigurationText.h"
+
 #include "model/DuziMapHash.h"
 #include "model/DuziObjectReader.h"
 
@@ -24,6 +26,14 @@ Json DuziConfiguration::toJson() const
     Json json = Json::object();
     Json& rings = json["groups"] = Json::array();
     for (const DuziGroup& group : groups) rings.push_back(group.toJson());
+    Json settings = settingsJson();
+    for (auto& [key, value] : settings.items()) json[key] = std::move(value);
+    return json;
+}
+
+Json DuziConfiguration::settingsJson() const
+{
+    Json json = Json::object();
     json["placement"] = duziCaseJson(placement);
     json["activation"] = duziCaseJson(activation);
     json["scale"] = scale;
@@ -66,14 +76,13 @@ Decoded<DuziConfiguration> DuziConfiguration::fromJson(const Json& json)
 
 std::optional<std::string> DuziConfiguration::encodedText(int indent) const
 {
+    if (indent < 0) return encodeConfigurationText(*this);
     return dumpJson(toJson(), indent);
 }
 
 Decoded<DuziConfiguration> DuziConfiguration::decodedText(std::string_view text)
 {
-    auto json = parseJson(text);
-    if (!json) return json.error();
-    return fromJson(*json);
+    return decodeConfigurationText(text);
 }
 
 } // namespace vorn
