@@ -407,3 +407,50 @@ TEST(LayerRenderer, KeepsThePaintersClip)
     EXPECT_TRUE(colourIs(image, 40, 150, red));
     EXPECT_EQ(at(image, 140, 40).alpha, 0);
 }
+
+TEST(LayerRenderer, ImagesDrawTheirPremultipliedPixelsIntoTheirFrame)
+{
+    // 2 × 2: opaque red, half-transparent white (premultiplied 128), opaque blue, clear.
+    auto pixels = std::make_shared<PixelBuffer>();
+    pixels->width = 2;
+    pixels->height = 2;
+    pixels->bytes = {255, 0, 0, 255, 128, 128, 128, 128, 0, 0, 255, 255, 0, 0, 0, 0};
+    LayerRenderer renderer;
+    const QImage image =
+        renderer.renderImage(treeOf(40, 40, {ImageLayer{pixels, 7, {10, 10, 20, 20}, false}}), 1);
+    EXPECT_TRUE(colourIs(image, 12, 12, red));
+    EXPECT_TRUE(colourIs(image, 27, 12, {1, 1, 1, 0.5}, 0.02));
+    EXPECT_TRUE(colourIs(image, 12, 27, blue));
+    EXPECT_EQ(at(image, 27, 27).alpha, 0);
+    EXPECT_EQ(at(image, 5, 5).alpha, 0);
+}
+
+TEST(LayerRenderer, CompositingGroupKeepsBlendModesAmongItsChildren)
+{
+    // A hole punched with destinationOut goes through the group's own content only.
+    LayerRenderer renderer;
+    GroupLayer punch;
+    punch.blendMode = BlendMode::destinationOut;
+    punch.children.push_back(filled(Path::circle({30, 30}, 10), Rgba{0, 0, 0, 1}));
+    GroupLayer card;
+    card.compositingGroup = true;
+    card.children.push_back(filled(Path::rect({10, 10, 40, 40}), red));
+    card.children.push_back(punch);
+    const QImage image =
+        renderer.renderImage(treeOf(60, 60, {filled(Path::rect({0, 0, 60, 60}), blue), card}), 1);
+    EXPECT_TRUE(colourIs(image, 30, 30, blue)); // the background shows through the hole
+    EXPECT_TRUE(colourIs(image, 14, 14, red));
+
+    // sourceAtop paints only where something is already drawn within the group.
+    GroupLayer atop;
+    atop.blendMode = BlendMode::sourceAtop;
+    atop.children.push_back(filled(Path::rect({0, 0, 60, 30}), green));
+    GroupLayer tinted;
+    tinted.compositingGroup = true;
+    tinted.children.push_back(filled(Path::rect({10, 10, 40, 40}), red));
+    tinted.children.push_back(atop);
+    const QImage tint = renderer.renderImage(treeOf(60, 60, {tinted}), 1);
+    EXPECT_TRUE(colourIs(tint, 20, 20, green));
+    EXPECT_TRUE(colourIs(tint, 20, 40, red));
+    EXPECT_EQ(at(tint, 5, 5).alpha, 0);
+}
