@@ -53,8 +53,9 @@ extern const std::vector<std::string> wrapperWords;
 extern const std::vector<std::string> interpreterNames;
 extern const std::vector<std::string> shellBuiltins;
 
-// The answer for a command text. Without the two lists, the search folders and the login shell's
-// start files below are used.
+// The answer for a command text that will run in `workingFolder` (the run's folder, or
+// `currentFolder()` for a command without one; empty when not known yet). Without the two lists, the
+// search folders and the login shell's start files below are used.
 bool commandMayUseClipboard(std::string_view text, const std::string& home, const std::string& workingFolder,
                             std::optional<std::vector<std::string>> searchFolders = std::nullopt,
                             std::optional<std::vector<std::string>> startupFiles = std::nullopt);

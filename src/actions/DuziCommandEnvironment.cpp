@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 extern char** environ;
 
@@ -36,6 +37,26 @@ std::string joinLines(const std::vector<std::string>& values)
 
 bool mentions(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
 
+// The kernel refuses to start a program when one argument or environment string reaches 32 pages
+// (MAX_ARG_STRLEN) or all of them together exceed the argument space; the start would then fail as
+// if the shell were missing.
+bool fitsInArguments(const DuziCommandPlan& plan)
+{
+    constexpr std::size_t longestString = 32 * 4096 - 1;
+    const long space = sysconf(_SC_ARG_MAX);
+    const std::size_t limit = space > 0 ? static_cast<std::size_t>(space) / 2 : 65536; // room for what zsh adds
+    std::size_t total = plan.executable.size() + 1;
+    for (const auto& argument : plan.arguments) {
+        if (argument.size() > longestString) return false;
+        total += argument.size() + 1 + sizeof(char*);
+    }
+    for (const auto& [name, value] : plan.environment) {
+        if (name.size() + 1 + value.size() > longestString) return false;
+        total += name.size() + value.size() + 2 + sizeof(char*);
+    }
+    return total <= limit;
+}
+
 } // namespace
 
 std::vector<std::string> toolFolders(std::string_view home)
@@ -54,6 +75,16 @@ DuziEnvironment currentEnvironment()
         environment.emplace(std::string(pair.substr(0, eq)), std::string(pair.substr(eq + 1)));
     }
     return environment;
+}
+
+std::string currentFolder()
+{
+    std::vector<char> buffer(4096);
+    while (!getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE || buffer.size() > (1u << 20)) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
 }
 
 std::string homeFolder(const DuziEnvironment& environment)
@@ -129,6 +160,12 @@ std::variant<DuziCommandPlan, std::string> backgroundCommand(std::string_view te
     plan.arguments = {"-lc", std::move(*filled.text)};
     plan.environment = commandEnvironment(context.files, context.folder, context.clipboard, base, home);
     plan.workingDirectory = context.folder;
+    if (!fitsInArguments(plan)) {
+        std::size_t selection = 0;
+        for (const auto& file : context.files) selection += file.size();
+        if (context.clipboard.size() >= selection) return std::string("The clipboard holds too much text to pass to a command.");
+        return std::string("Too many items are selected to pass to a command.");
+    }
     return plan;
 }
 

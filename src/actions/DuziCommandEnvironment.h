@@ -37,6 +37,8 @@ std::vector<std::string> toolFolders(std::string_view home);
 
 // The program's own environment.
 DuziEnvironment currentEnvironment();
+// The program's current folder, where a command without a folder of its own runs; empty when unknown.
+std::string currentFolder();
 // HOME from the environment, else the user's entry in the password database, else "/".
 std::string homeFolder(const DuziEnvironment& environment);
 
@@ -60,7 +62,8 @@ std::optional<std::string> loginShellPath(const DuziEnvironment& base, std::stri
 
 // A background command: the shell with "-lc" and the filled-in text, in the command environment,
 // working in the context's folder; or the sentence saying why the text's placeholders cannot be filled
-// in. When zsh is not on the PATH the plan names "/bin/zsh", whose start then fails as "Could not start zsh".
+// in, or that the clipboard or the selection is too large to pass to a program. When zsh is not on
+// the PATH the plan names "/bin/zsh", whose start then fails as "Could not start zsh".
 std::variant<DuziCommandPlan, std::string> backgroundCommand(std::string_view text, const DuziRunContext& context,
                                                              const DuziEnvironment& base, std::string_view home);
 

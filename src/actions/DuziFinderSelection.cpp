@@ -1,6 +1,7 @@
 #include "actions/DuziFinderSelection.h"
 
 #include "actions/DuziTextLines.h"
+#include "model/DuziBrand.h"
 
 #include <sys/stat.h>
 
@@ -74,13 +75,20 @@ std::string contextFolder(const std::vector<std::string>& files, std::string_vie
     return parentPath(files.front());
 }
 
+std::string finderDeniedText()
+{
+    return DuziBrand::name + " can't read the file manager: allow it in the file manager's settings.";
+}
+
+std::string finderUnavailableText() { return DuziBrand::name + " could not ask the file manager what is selected."; }
+
 std::optional<std::string> finderReadRefusal(const FinderRead& read)
 {
     switch (read.kind) {
     case FinderRead::Kind::denied:
-        return std::string(finderDeniedText);
+        return finderDeniedText();
     case FinderRead::Kind::unavailable:
-        return std::string(finderUnavailableText);
+        return finderUnavailableText();
     case FinderRead::Kind::context:
         if (read.context.files.empty() && read.context.folder.empty()) return std::string(finderEmptyText);
         return std::nullopt;

@@ -33,9 +33,10 @@ struct FinderRead {
     friend bool operator==(const FinderRead&, const FinderRead&) = default;
 };
 
-inline constexpr std::string_view finderDeniedText =
-    "Vorn can't read the file manager: allow it in the file manager's settings.";
-inline constexpr std::string_view finderUnavailableText = "Vorn could not ask the file manager what is selected.";
+// The sentences a run reports when the selection cannot be used; the first two start with the
+// brand name.
+std::string finderDeniedText();
+std::string finderUnavailableText();
 inline constexpr std::string_view finderEmptyText = "Select an item or open a folder in the file manager first.";
 inline constexpr std::string_view finderNotInFrontText = "Open the ring over the file manager to use its selection.";
 inline constexpr std::string_view finderInputOffText =

@@ -3,6 +3,7 @@
 #include "actions/DuziChildSpawn.h"
 #include "actions/DuziOutcomeStatus.h"
 #include "base/Uuid.h"
+#include "model/DuziBrand.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -33,8 +34,6 @@ DuziTerminalSettings DuziTerminalSettings::current()
 namespace DuziActionEngine {
 
 namespace {
-
-constexpr char kPreparingFailed[] = "Vorn could not prepare the command";
 
 std::string variable(const DuziEnvironment& environment, const char* name)
 {
@@ -227,7 +226,7 @@ void openInTerminal(Scheduler& main, std::string_view text, const DuziRunContext
                                                              : settings.scriptFolder;
     const auto path = prepareScriptFolder(folder) ? writeTerminalScript(folder, *script.text) : std::nullopt;
     if (!path) {
-        failure(kPreparingFailed);
+        failure(DuziBrand::name + " could not prepare the command");
         return;
     }
 

@@ -126,3 +126,23 @@ TEST(DuziCommandEnvironment, TerminalScriptPassesTheClipboardOnlyWhenItIsUsed)
     EXPECT_NE(script.text->find("export VORN_FOLDER='' VORN_FILE='' VORN_FILES=''\n"), std::string::npos);
     EXPECT_NE(script.text->find("cd '' 2>/dev/null\n"), std::string::npos);
 }
+
+TEST(DuziCommandEnvironment, RefusesInputTooLargeToPassToAProgram)
+{
+    // Past 128 KiB in one string the kernel would refuse to start the shell at all.
+    const DuziEnvironment base = {{"PATH", "/usr/bin:/bin"}};
+    const DuziRunContext big{{}, "", std::string(200000, 'c'), true};
+    const auto clipboard = engine::backgroundCommand("echo ok", big, base, "/h");
+    ASSERT_TRUE(std::holds_alternative<std::string>(clipboard));
+    EXPECT_EQ(std::get<std::string>(clipboard), "The clipboard holds too much text to pass to a command.");
+
+    DuziRunContext many;
+    for (int k = 0; k < 5000; ++k) many.files.push_back("/some/rather/long/folder/name/file-" + std::to_string(k));
+    const auto files = engine::backgroundCommand("ls {files}", many, base, "/h");
+    ASSERT_TRUE(std::holds_alternative<std::string>(files));
+    EXPECT_EQ(std::get<std::string>(files), "Too many items are selected to pass to a command.");
+
+    const DuziRunContext fine{{"/a"}, "/", std::string(60000, 'c'), true};
+    EXPECT_TRUE(std::holds_alternative<DuziCommandPlan>(engine::backgroundCommand("echo ok", fine, base, "/h")));
+    EXPECT_FALSE(engine::currentFolder().empty());
+}

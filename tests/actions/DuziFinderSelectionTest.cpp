@@ -1,6 +1,7 @@
 #include "actions/DuziFinderSelection.h"
 
 #include "ActionsTestSupport.h"
+#include "model/DuziBrand.h"
 
 #include <gtest/gtest.h>
 
@@ -100,9 +101,9 @@ TEST(DuziFinderSelection, TurnsAHelpersEndIntoAnOutcome)
 TEST(DuziFinderSelection, SaysWhyARunCannotGoOn)
 {
     EXPECT_EQ(engine::finderReadRefusal(FinderRead::denied()),
-              "Vorn can't read the file manager: allow it in the file manager's settings.");
+              DuziBrand::name + " can't read the file manager: allow it in the file manager's settings.");
     EXPECT_EQ(engine::finderReadRefusal(FinderRead::unavailable()),
-              "Vorn could not ask the file manager what is selected.");
+              DuziBrand::name + " could not ask the file manager what is selected.");
     EXPECT_EQ(engine::finderReadRefusal(FinderRead::answered({})),
               "Select an item or open a folder in the file manager first.");
     EXPECT_EQ(engine::finderReadRefusal(FinderRead::answered({{}, "/w", "", false})), std::nullopt);
@@ -125,5 +126,5 @@ TEST(DuziFinderSelection, AsksTheSourceAwayFromTheMainThreadAndAnswersOnIt)
     engine::readFinderSelection(std::make_shared<DuziUnavailableSelectionSource>(), main,
                                 [&](const FinderRead& read) { unavailable = read; });
     ASSERT_TRUE(pumpUntil(main, [&] { return unavailable.has_value(); }));
-    EXPECT_EQ(engine::finderReadRefusal(*unavailable), "Vorn could not ask the file manager what is selected.");
+    EXPECT_EQ(engine::finderReadRefusal(*unavailable), DuziBrand::name + " could not ask the file manager what is selected.");
 }

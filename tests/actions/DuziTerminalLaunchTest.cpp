@@ -1,6 +1,7 @@
 #include "actions/DuziTerminalLaunch.h"
 
 #include "ActionsTestSupport.h"
+#include "model/DuziBrand.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +158,7 @@ TEST_F(TerminalFixture, ACommandThatCannotBeFilledInOrWrittenIsRefused)
     writeFile(home / "plain-file", "");
     settings.scriptFolder = home / "plain-file/vorn-run";
     open("ls", {});
-    EXPECT_EQ(reported.failures.back(), "Vorn could not prepare the command");
+    EXPECT_EQ(reported.failures.back(), DuziBrand::name + " could not prepare the command");
 }
 
 TEST_F(TerminalFixture, ChoosesTheTerminalFromTheEnvironmentThenTheUsualNames)
