@@ -180,4 +180,10 @@ DuziAction randomAction(std::mt19937_64& rng)
     return randomAction(rng, anyCase<DuziActionKind>(rng));
 }
 
+DuziAction randomAction(std::mt19937& rng)
+{
+    std::mt19937_64 wide((std::uint64_t{rng()} << 32) | rng());
+    return randomAction(wide);
+}
+
 } // namespace vorn::testing

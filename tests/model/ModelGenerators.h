@@ -37,5 +37,7 @@ DuziMenuSnapshot randomMenuSnapshot(std::mt19937_64& rng);
 DuziAction randomAction(std::mt19937_64& rng);
 // A slot of the given kind.
 DuziAction randomAction(std::mt19937_64& rng, DuziActionKind kind);
+// The same from a 32-bit engine.
+DuziAction randomAction(std::mt19937& rng);
 
 } // namespace vorn::testing

@@ -500,6 +500,28 @@ TEST(SlotAction, EqualityAndHashCoverSmartAndRun)
     EXPECT_NE(slot, other);
 }
 
+// Damaged documents: every value anywhere in a slot replaced by values of other types. Reading must
+// answer with a slot or an error, never throw, and what it accepts must write out again.
+TEST(SlotAction, DamagedSlotsNeverThrow)
+{
+    std::mt19937_64 rng(404);
+    const Json replacements[] = {nullptr, true, -1, 70000, 1.5, "", "vorn-action:e30=", Json::array(),
+                                 Json::object(), Json::array({1, "a"}), Json::object({{"symbol", 1}})};
+    for (int round = 0; round < 300; ++round) {
+        Json json = testing::randomAction(rng).toJson();
+        const Json flat = json.flatten();
+        auto it = flat.begin();
+        std::advance(it, std::uniform_int_distribution<std::size_t>(0, flat.size() - 1)(rng));
+        const Json& replacement = replacements[std::uniform_int_distribution<std::size_t>(0, std::size(replacements) - 1)(rng)];
+        json[Json::json_pointer(it.key())] = replacement;
+        Decoded<DuziAction> slot = DecodeError{"not read"};
+        EXPECT_NO_THROW(slot = DuziAction::fromJson(json)) << json.dump();
+        if (slot.ok()) {
+            EXPECT_TRUE(dumpJson(slot->toJson()).has_value());
+        }
+    }
+}
+
 TEST(SlotAction, HIDSignatureRequiresAllKeys)
 {
     for (const char* text : {R"({"usage":1,"deviceName":"M"})", R"({"usagePage":1,"deviceName":"M"})",
