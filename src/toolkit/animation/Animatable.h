@@ -1,5 +1,5 @@
 #pragma once
-// How a value type is seen as components for animation. A type is animatable when it specialises
+// How a value type is seen as components for animation. A type is animatable when it provides
 // Animatable<T> with a component count and the two conversions.
 
 #include "base/Rgba.h"

@@ -12,6 +12,8 @@
 // Groups with effects (clip, mask, blur, shadow, group opacity over several children, a blend mode
 // other than normal, or compositingGroup) are drawn into an offscreen image first and composited
 // once. Blend modes act on what is already drawn in the nearest offscreen group or the target.
+//
+// Main thread only (Qt's fonts and painters); one renderer per view keeps each view's cache.
 
 #include "toolkit/layer/Layer.h"
 #include "toolkit/render/RasterCache.h"
