@@ -1,6 +1,6 @@
 #pragma once
 // A drop shadow of a group's content: its shape in `colour`, blurred by `radius` points (a Gaussian
-// with standard deviation radius / 2) and moved by `offset`.
+// with that standard deviation, like a group's blur) and moved by `offset`.
 
 #include "base/Rgba.h"
 #include "toolkit/layer/Vec2.h"

@@ -52,7 +52,7 @@ double blurSigma(const GroupLayer& group)
 }
 double shadowSigma(const Shadow& shadow)
 {
-    return std::isfinite(shadow.radius) ? std::clamp(shadow.radius, 0.0, kFarthest) / 2 : 0.0;
+    return std::isfinite(shadow.radius) ? std::clamp(shadow.radius, 0.0, kFarthest) : 0.0;
 }
 
 bool isFinite(const QTransform& t)
