@@ -2,7 +2,8 @@
 // Which elements of a view are on screen and how far along their transitions are. The view reports
 // the elements it has (by identity) after every change; new ones run their insertion channels from
 // 0 to 1, vanished ones stay on screen while their removal channels run from 1 to 0 and then go.
-// An element that comes back while it leaves turns round from where it stands.
+// An element that comes back while it leaves turns round from where it stands. Identities must be
+// unique within one report.
 
 #include "toolkit/animation/Animatable.h"
 #include "toolkit/animation/Transition.h"
