@@ -35,7 +35,8 @@ constexpr std::array<Placeholder, 4> kPlaceholders{{
 // Where the lexer stands. The command frames are the places where zsh reads words of a command:
 // the top level, a subshell "( )" and a command substitution "$( )".
 enum class Frame {
-    command, subshell, commandSub, doubleQuote, singleQuote, ansiQuote, paramBrace, arithmetic, comment, hereDoc
+    command, subshell, commandSub, doubleQuote, singleQuote, ansiQuote, paramBrace, arithmetic, subscript, comment,
+    hereDoc
 };
 
 bool isCommandFrame(Frame f) { return f == Frame::command || f == Frame::subshell || f == Frame::commandSub; }
@@ -84,8 +85,15 @@ std::string quotedHereDocRefusal(std::string_view token)
 
 std::string arithmeticRefusal(std::string_view token)
 {
-    return sentence(token, "inside an arithmetic expression, where a file name or the clipboard could run as code. ",
+    return sentence(token,
+                    "inside an arithmetic expression or an array subscript, where a file name or the clipboard "
+                    "could run as code. ",
                     "Use it outside the expression.");
+}
+
+bool isNameCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 class Filler {
@@ -176,7 +184,7 @@ private:
     std::optional<std::string> fill(const Placeholder& p)
     {
         const Frame f = frame();
-        if (f == Frame::arithmetic) return arithmeticRefusal(p.token);
+        if (f == Frame::arithmetic || f == Frame::subscript) return arithmeticRefusal(p.token);
         if (uncertain_) {
             // The view of the place may be wrong: a variable reference is safe wherever it lands, and
             // quoted where a command word seems to stand so that no option of the shell splits it.
@@ -201,6 +209,7 @@ private:
         case Frame::ansiQuote:
             return singleQuotesRefusal(p.token);
         case Frame::arithmetic:
+        case Frame::subscript:
         case Frame::comment:
             break;
         }
@@ -221,10 +230,22 @@ private:
             wordStart_ = true;
         } else if (next == '{') {
             push(Frame::paramBrace, 2);
+        } else if (next == '[') {
+            push(Frame::subscript, 2); // the old form of $(( ))
         } else {
             return false;
         }
         return true;
+    }
+
+    // A "[" right after a name opens a subscript, whose text zsh evaluates (as arithmetic for an
+    // array). Where a bare name is only text (double quotes, a here-document), only "$name[" counts.
+    bool opensSubscript(bool needsDollar) const
+    {
+        std::size_t k = i_;
+        while (k > 0 && isNameCharacter(text_[k - 1])) --k;
+        if (k == i_) return false;
+        return !needsDollar || (k > 0 && text_[k - 1] == '$');
     }
 
     bool startsWord(std::string_view word) const
@@ -339,6 +360,12 @@ private:
             wordStart_ = true;
             startPendingHereDoc();
             return;
+        case '[':
+            if (opensSubscript(false)) {
+                push(Frame::subscript, 1);
+                return;
+            }
+            break;
         default:
             break;
         }
@@ -381,6 +408,8 @@ private:
             copy(1);
         } else if (c == '$') {
             if (!dollar(false)) copy(1);
+        } else if (c == '[' && opensSubscript(true)) {
+            push(Frame::subscript, 1);
         } else {
             copy(1);
         }
@@ -411,6 +440,7 @@ private:
             else if (c == '"') pop(1);
             else if (c == '`') { uncertain_ = true; copy(1); }
             else if (c == '$') { if (!dollar(false)) copy(1); }
+            else if (c == '[' && opensSubscript(true)) push(Frame::subscript, 1);
             else copy(1);
             return;
         case Frame::paramBrace:
@@ -418,6 +448,7 @@ private:
             else if (c == '}') pop(1);
             else if (c == '\'' || c == '"' || c == '`' || c == '{') { uncertain_ = true; copy(1); }
             else if (c == '$') { if (!dollar(false)) copy(1); }
+            else if (c == '[' && opensSubscript(false)) push(Frame::subscript, 1);
             else copy(1);
             return;
         case Frame::arithmetic:
@@ -425,6 +456,17 @@ private:
             else if (c == ')' && top().depth > 0) { --top().depth; copy(1); }
             else if (c == ')' && at(i_ + 1) == ')') pop(2);
             else if (c == ')') { uncertain_ = true; copy(1); }
+            else if (c == '"') push(Frame::doubleQuote, 1);
+            else if (c == '\'') push(Frame::singleQuote, 1);
+            else if (c == '`') { uncertain_ = true; copy(1); }
+            else if (c == '$') { if (!dollar(false)) copy(1); }
+            else copy(1);
+            return;
+        case Frame::subscript:
+            if (c == '[') { ++top().depth; copy(1); }
+            else if (c == ']' && top().depth > 0) { --top().depth; copy(1); }
+            else if (c == ']') pop(1);
+            else if (c == '\\') copy(2);
             else if (c == '"') push(Frame::doubleQuote, 1);
             else if (c == '\'') push(Frame::singleQuote, 1);
             else if (c == '`') { uncertain_ = true; copy(1); }

@@ -36,6 +36,8 @@ TEST(DuziSubstitution, FillsEachPlaceholderInTheFormItsPlaceNeeds)
         {"ls {files}", {"/x", "/y z"}, "ls '/x' '/y z'"},
         {"echo {folder}{folder}", {}, "echo '/tmp''/tmp'"},
         {"cd {folder} && open {file}", {"/f"}, "cd '/tmp' && open '/f'"},
+        {"[[ -f {file} ]] && echo x[1] {file}", {"/f"}, "[[ -f '/f' ]] && echo x[1] '/f'"},
+        {"echo \"a[{file}]\"", {"/f"}, "echo \"a[${VORN_FILE}]\""},
         {"pbcopy <<< {clipboard}", {}, "pbcopy <<< 'it'\\''s'"},
         {"x={file}; echo \"$x\"", {"/f"}, "x='/f'; echo \"$x\""},
         // Only the four exact placeholders are filled.
@@ -85,8 +87,9 @@ TEST(DuziSubstitution, RefusesPlaceholdersThatCannotBeFilledInSafely)
                                "Use double quotes or no quotes around it.";
     const std::string hereDoc = "This command has \u201c{file}\u201d inside a here-document with a quoted end word, "
                                 "where it can't be filled in. Leave the end word unquoted.";
-    const std::string arithmetic = "This command has \u201c{file}\u201d inside an arithmetic expression, where a file "
-                                   "name or the clipboard could run as code. Use it outside the expression.";
+    const std::string arithmetic = "This command has \u201c{file}\u201d inside an arithmetic expression or an array "
+                                   "subscript, where a file name or the clipboard could run as code. Use it outside "
+                                   "the expression.";
     const std::pair<std::string, std::string> cases[] = {
         {"echo '{file}'", quotes},
         {"echo 'a'b\"c\"'{file}'", quotes},
@@ -96,6 +99,10 @@ TEST(DuziSubstitution, RefusesPlaceholdersThatCannotBeFilledInSafely)
         {"cat <<\\EOF\n{file}\nEOF", hereDoc},
         {"echo $(( {file} + 1 ))", arithmetic},
         {"(( {file} > 2 )) && echo big", arithmetic},
+        {"echo $[ {file} + 1 ]", arithmetic},
+        {"a[{file}]=1", arithmetic},
+        {"echo \"$a[{file}]\"", arithmetic},
+        {"echo ${a[{file}]}", arithmetic},
     };
     for (const auto& [text, refusal] : cases) {
         SCOPED_TRACE(text);
