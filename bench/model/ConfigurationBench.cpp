@@ -177,6 +177,34 @@ void ReadLargeConfigurationFromTree(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(DuziConfiguration::fromJson(json));
 }
 
+// The floor under any reader built on the JSON library: lexing the large document with no tree at all.
+class IgnoreEverything final : public nlohmann::json_sax<vorn::Json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+};
+
+void LexLargeDocument(benchmark::State& state)
+{
+    const std::string text = *largeConfiguration().encodedText();
+    for (auto _ : state) {
+        IgnoreEverything ignore;
+        benchmark::DoNotOptimize(vorn::Json::sax_parse(text, &ignore));
+    }
+}
+
+BENCHMARK(LexLargeDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(WholeTreeDecodeLargeConfiguration)->Unit(benchmark::kMillisecond);
 BENCHMARK(WholeTreeEncodeLargeConfiguration)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadLargeConfigurationFromTree)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 #include "model/DuziJsonFields.h"
 
 #include "ConfigurationGenerators.h"
+#include "ConfigurationPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "model/DuziConfigurationText.h"
 
 #include "ConfigurationGenerators.h"
+#include "ConfigurationPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "model/DuziPlacement.h"
 
 #include "ConfigurationGenerators.h"
+#include "ConfigurationPrinters.h"
 
 #include <gtest/gtest.h>
 
