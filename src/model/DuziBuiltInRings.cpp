@@ -1,0 +1,208 @@
+#include "model/DuziBuiltInRings.h"
+
+#include "base/Uuid.h"
+#include "model/DuziAppearance.h"
+#include "model/DuziApprovalHash.h"
+#include "model/DuziIdentity.h"
+#include "model/DuziLimits.h"
+#include "model/DuziMotionSettings.h"
+#include "model/DuziText.h"
+
+#include <algorithm>
+
+namespace vorn {
+
+namespace {
+
+DuziAction symbolSlot(std::string title, DuziActionKind kind, std::string symbol)
+{
+    DuziAction slot;
+    slot.id = Uuid::random();
+    slot.title = std::move(title);
+    slot.icon = DuziIcon::symbol(std::move(symbol));
+    slot.kind = kind;
+    return slot;
+}
+
+DuziAction keystrokeSlot(std::string title, DuziKeystroke keystroke, std::string symbol)
+{
+    DuziAction slot = symbolSlot(std::move(title), DuziActionKind::keystroke, std::move(symbol));
+    slot.keystroke = keystroke;
+    return slot;
+}
+
+DuziGroup builtInRing(std::string name, std::string symbol, DuziTint tint, bool hasShortcut, std::vector<DuziAction> slots)
+{
+    DuziGroup ring;
+    ring.id = Uuid::random();
+    ring.name = std::move(name);
+    ring.symbol = std::move(symbol);
+    ring.tint = tint;
+    ring.hasShortcut = hasShortcut;
+    ring.layers.push_back(DuziLayer{std::move(slots)});
+    return ring;
+}
+
+} // namespace
+
+DuziGroup DuziBuiltInRings::essentials(const FileChecks& files)
+{
+    std::vector<DuziAction> slots;
+    slots.push_back(symbolSlot("Zarar Iruz", DuziActionKind::cleanKeyboard, "vorn.zarariruz"));
+    slots.push_back(appAction("Safari", DuziTint::blue,
+                              {"/Applications/Safari.app", "/System/Cryptexes/App/System/Applications/Safari.app"},
+                              files));
+    slots.push_back(appAction("Finder", DuziTint::blue, {"/System/Library/CoreServices/Finder.app"}, files));
+    slots.push_back(appAction("System Settings", DuziTint::white, {"/System/Applications/System Settings.app"}, files));
+    slots.push_back(symbolSlot("Apps", DuziActionKind::group, "square.grid.2x2.fill"));
+    slots.push_back(keystrokeSlot("Screenshot", DuziKeystroke{21, 0x120000}, "camera.fill"));
+    slots.push_back(keystrokeSlot("Mission Control", DuziKeystroke{126, 0x40000}, "rectangle.3.group.fill"));
+    slots.push_back(keystrokeSlot("Lock Screen", DuziAction::lockScreenKeystroke, "lc.lock"));
+    return builtInRing("Essentials", std::string(DuziIdentity::originalSymbol), DuziTint::white, true, std::move(slots));
+}
+
+DuziGroup DuziBuiltInRings::apps(const FileChecks& files)
+{
+    struct App {
+        const char* title;
+        const char* path;
+        DuziTint tint;
+    };
+    static constexpr App kApps[] = {
+        {"Mail", "/System/Applications/Mail.app", DuziTint::blue},
+        {"Messages", "/System/Applications/Messages.app", DuziTint::green},
+        {"Calendar", "/System/Applications/Calendar.app", DuziTint::red},
+        {"Notes", "/System/Applications/Notes.app", DuziTint::yellow},
+        {"Photos", "/System/Applications/Photos.app", DuziTint::orange},
+    };
+    std::vector<DuziAction> slots;
+    for (const auto& app : kApps) slots.push_back(appAction(app.title, app.tint, {app.path}, files));
+    return builtInRing("Apps", "square.grid.2x2.fill", DuziTint::orange, false, std::move(slots));
+}
+
+DuziConfiguration DuziBuiltInRings::starter(const FileChecks& files)
+{
+    DuziGroup main = essentials(files);
+    DuziGroup appsRing = apps(files);
+    auto& firstLayer = main.layers.front().slots;
+    const auto groupSlot = std::find_if(firstLayer.begin(), firstLayer.end(),
+                                        [](const DuziAction& slot) { return slot.kind == DuziActionKind::group; });
+    if (groupSlot != firstLayer.end()) groupSlot->groupID = appsRing.id;
+
+    DuziConfiguration configuration;
+    configuration.groups = {std::move(main), std::move(appsRing)};
+    configuration.placement = DuziPlacement::pointer;
+    configuration.activation = DuziActivation::holdAndRelease;
+    configuration.scale = 1.0;
+    configuration.showsLabels = true;
+    configuration.playsFeedback = true;
+    configuration.playsSounds = true;
+    configuration.soundVolume = 0.5;
+    configuration.soundVoice.reset();
+    configuration.soundEventVoices.clear();
+    configuration.usesAppIcons = true;
+    configuration.iconColour = DuziIconColour::original;
+    configuration.appearance = DuziAppearance::standard();
+    configuration.motion = DuziMotionSettings::standard();
+    return configuration;
+}
+
+DuziAction appAction(std::string title, DuziTint tint, const std::vector<std::string>& paths, const FileChecks& files)
+{
+    const auto found = std::find_if(paths.begin(), paths.end(), [&](const std::string& path) { return files.exists(path); });
+    if (found == paths.end()) return DuziAction::empty();
+    DuziAction slot;
+    slot.id = Uuid::random();
+    slot.title = std::move(title);
+    slot.icon = DuziIcon::file(*found);
+    slot.iconColour = DuziIconColour::monochrome;
+    slot.tint = tint;
+    slot.kind = DuziActionKind::app;
+    slot.target = *found;
+    return slot;
+}
+
+DuziAction quickActionSlot(const DuziQuickActionInfo& quickAction, std::set<std::string>& usedSymbols,
+                           DuziRunApprovals& approvals, const DuziSymbolSuggester& suggestSymbol)
+{
+    std::string symbol = suggestSymbol ? suggestSymbol(quickAction.title, usedSymbols) : std::string();
+    if (symbol.empty()) symbol = std::string(DuziBuiltInRings::quickActionsSymbol);
+    usedSymbols.insert(symbol);
+
+    DuziRunSpec run;
+    run.engine = DuziRunSpec::Engine::quickAction;
+    run.text = quickAction.file;
+    run.context = DuziRunSpec::Context::finder;
+    run.show = DuziRunSpec::Show::background;
+    run.reviewed = true;
+    if (!duzi_text::trimmed(quickAction.file, true).empty()) approvals.approve(runApprovalHash(run));
+
+    DuziAction slot;
+    slot.id = Uuid::random();
+    slot.title = quickAction.title;
+    slot.icon = DuziIcon::symbol(std::move(symbol));
+    slot.kind = DuziActionKind::run;
+    slot.run = std::move(run);
+    return slot;
+}
+
+std::optional<DuziAction> addQuickActionsDuzi(DuziConfiguration& configuration,
+                                              const std::vector<DuziQuickActionInfo>& quickActions,
+                                              std::string_view name, DuziRunApprovals& approvals,
+                                              const DuziSymbolSuggester& suggestSymbol)
+{
+    if (quickActions.empty() || configuration.groups.size() >= DuziLimits::maximumEntries) return std::nullopt;
+
+    std::set<std::string> usedSymbols;
+    std::vector<DuziAction> slots;
+    const auto count = std::min(quickActions.size(), DuziLimits::maximumSlots);
+    for (std::size_t i = 0; i < count; ++i)
+        slots.push_back(quickActionSlot(quickActions[i], usedSymbols, approvals, suggestSymbol));
+    while (slots.size() < DuziLimits::minimumSlots) slots.push_back(DuziAction::empty());
+
+    DuziGroup ring = builtInRing(cappedRingName(name), std::string(DuziBuiltInRings::quickActionsSymbol),
+                                 DuziTint::white, false, std::move(slots));
+
+    DuziAction opener;
+    opener.id = Uuid::random();
+    opener.title = ring.name;
+    opener.icon = DuziIcon::symbol(std::string(DuziBuiltInRings::quickActionsSymbol));
+    opener.kind = DuziActionKind::group;
+    opener.groupID = ring.id;
+    configuration.groups.push_back(std::move(ring));
+    return opener;
+}
+
+std::optional<DuziConfiguration> movingOldDefaultShortcut(const DuziConfiguration& configuration)
+{
+    const auto has = [](const DuziGroup& ring, const DuziKeystroke& keystroke) {
+        return ring.keystroke && *ring.keystroke == keystroke;
+    };
+    if (std::any_of(configuration.groups.begin(), configuration.groups.end(),
+                    [&](const DuziGroup& ring) { return has(ring, DuziBuiltInRings::defaultShortcut); }))
+        return std::nullopt;
+    DuziConfiguration moved = configuration;
+    bool changed = false;
+    for (auto& ring : moved.groups)
+        if (has(ring, DuziBuiltInRings::oldDefaultShortcut)) {
+            ring.keystroke = DuziBuiltInRings::defaultShortcut;
+            changed = true;
+        }
+    if (!changed) return std::nullopt;
+    return moved;
+}
+
+std::size_t clearRunReviews(DuziConfiguration& configuration)
+{
+    std::size_t count = 0;
+    for (auto& ring : configuration.groups)
+        for (auto& layer : ring.layers)
+            for (auto& slot : layer.slots)
+                if (slot.kind == DuziActionKind::run && slot.run) {
+                    slot.run->reviewed = false;
+                    ++count;
+                }
+    return count;
+}
+
+} // namespace vorn

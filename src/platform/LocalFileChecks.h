@@ -1,0 +1,13 @@
+#pragma once
+// FileChecks answered by the local file system.
+
+#include "platform/FileChecks.h"
+
+namespace vorn {
+
+class LocalFileChecks final : public FileChecks {
+public:
+    bool exists(const std::string& path) const override;
+};
+
+} // namespace vorn
