@@ -7,7 +7,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,16 +34,6 @@ double monotonicNow()
 }
 
 double nonNegative(double seconds) { return seconds > 0 ? seconds : 0; } // NaN counts as 0
-
-int openProcessDescriptor(pid_t pid)
-{
-#ifdef SYS_pidfd_open
-    const long fd = syscall(SYS_pidfd_open, pid, 0);
-    if (fd >= 0) return static_cast<int>(fd);
-#endif
-    (void)pid;
-    return -1;
-}
 
 void closeIfOpen(int& fd)
 {
@@ -115,6 +104,8 @@ void DuziProcessJob::run()
         const double now = monotonicNow();
         if (!settled_ && now >= deadline_) {
             reap(); // a child that ended in the same instant has exited, not timed out
+            drain(errorFd_, errorTail_); // the report carries everything written up to the deadline
+            drain(outputFd_, outputTail_);
             finish(Outcome::timedOut());
             continue;
         }

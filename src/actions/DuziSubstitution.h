@@ -8,7 +8,8 @@
 //    to its environment variable ("${VORN_FILE}" and so on), whose value zsh never parses;
 //  - inside single quotes, $'...' or a here-document with a quoted end word it cannot be filled in,
 //    and the command is refused with a sentence saying why;
-//  - inside an arithmetic expression zsh would evaluate the value as code, so the command is refused;
+//  - inside an arithmetic expression ("$(( ))", "(( ))", "$[ ]") or an array subscript zsh would
+//    evaluate the value as code, so the command is refused;
 //  - in a comment, or right after "\" or "$", it is left as written.
 // Where the text holds a construct whose quoting is not followed here (back quotes, a case
 // statement, an unbalanced quote), every later placeholder becomes a variable reference, the form

@@ -9,7 +9,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,14 +65,11 @@ struct StartResult {
 // end), then goes on draining its standard error, so that it never writes into a closed pipe, and
 // reaps it when its window closes.
 void watchTerminal(DuziSpawnedChild child, double startCheck, std::function<void(StartResult)> report)
-{
-    std::thread([child, startCheck, report = std::move(report)]() mutable {
+try {
+    std::thread([child, startCheck, report]() mutable {
         pthread_setname_np(pthread_self(), "vorn.terminal");
         int errorFd = child.errorFd;
-        int processFd = -1;
-#ifdef SYS_pidfd_open
-        processFd = static_cast<int>(syscall(SYS_pidfd_open, child.pid, 0));
-#endif
+        int processFd = openProcessDescriptor(child.pid);
         const double deadline = monotonicNow() + startCheck;
         bool reported = false;
         bool reaped = false;
@@ -128,6 +125,14 @@ void watchTerminal(DuziSpawnedChild child, double startCheck, std::function<void
         }
         if (!reported) report({false, true, 0, {}});
     }).detach();
+} catch (...) {
+    // Nothing could watch the terminal: end it rather than leave it unreaped.
+    kill(child.pid, SIGKILL);
+    int status = 0;
+    while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    close(child.errorFd);
+    report({true, false, 127, {}});
 }
 
 } // namespace
