@@ -11,6 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 void ensureApplication()
@@ -53,6 +56,33 @@ void RingColdFrame(benchmark::State& state)
     }
 }
 BENCHMARK(RingColdFrame)->Unit(benchmark::kMillisecond);
+
+// Parts of the cold frame: the tree's groups whose key starts with the given prefix.
+vorn::LayerTree ringPart(const std::string& prefix)
+{
+    vorn::LayerTree tree = vorn::ringSampleTree(0.4);
+    std::vector<vorn::Layer> kept;
+    for (const vorn::Layer& layer : tree.layers)
+        if (const auto* group = layer.group(); group && group->key.rfind(prefix, 0) == 0)
+            kept.push_back(layer);
+    tree.layers = kept;
+    return tree;
+}
+
+void ColdPart(benchmark::State& state, const std::string& prefix)
+{
+    ensureApplication();
+    QImage image = frameImage();
+    const vorn::LayerTree tree = ringPart(prefix);
+    for (auto _ : state) {
+        vorn::LayerRenderer renderer;
+        drawFrame(renderer, image, tree);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK_CAPTURE(ColdPart, plate, std::string("ring-plate"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ColdPart, seats36, std::string("ring-seat"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ColdPart, glows3, std::string("ring-glow"))->Unit(benchmark::kMillisecond);
 
 void RingWarmFrame(benchmark::State& state)
 {

@@ -56,6 +56,7 @@ struct GroupLayer {
 struct Layer {
     std::variant<GroupLayer, ShapeLayer, TextLayer, ImageLayer, ColorFunctionLayer> node{};
 
+    Layer() = default; // an empty group
     Layer(GroupLayer group) : node(std::move(group)) {}
     Layer(ShapeLayer shape) : node(std::move(shape)) {}
     Layer(TextLayer text) : node(std::move(text)) {}
