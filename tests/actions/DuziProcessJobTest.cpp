@@ -225,7 +225,8 @@ TEST(DuziProcessJob, TimeOutEndsAChildThatIgnoresTermWithOneOutcome)
     ASSERT_TRUE(pumpUntil(main, [&] { return job->hasEnded(); }, 5));
     EXPECT_GE(secondsSince(start), 1.35) << "SIGKILL only after the grace";
     EXPECT_FALSE(processState(job->pid())) << "the child was reaped";
-    EXPECT_TRUE(goneOrZombie(sleeper)) << "the whole group was ended";
+    // Its descriptors close a moment before the kernel marks it ended.
+    EXPECT_TRUE(pumpUntil(main, [&] { return goneOrZombie(sleeper); }, 2)) << "the whole group was ended";
     pumpFor(main, 0.2);
     EXPECT_EQ(got.calls, 1);
 }
@@ -248,7 +249,7 @@ TEST(DuziProcessJob, TimeOutEndsADescendantThatLeftForASessionOfItsOwn)
     ASSERT_GT(grandchild, 1);
     ASSERT_TRUE(pumpUntil(main, [&] { return job->hasEnded(); }, 5))
         << "the grandchild keeps standard error open until it is killed";
-    EXPECT_TRUE(goneOrZombie(grandchild));
+    EXPECT_TRUE(pumpUntil(main, [&] { return goneOrZombie(grandchild); }, 2));
     pumpFor(main, 0.2);
     EXPECT_EQ(got.calls, 1);
 }
