@@ -61,6 +61,13 @@ public:
     bool isEmpty() const { return elements_.empty(); }
     // The box of every point and control point: it contains the outline.
     Box controlBounds() const;
+    // The part of the outline between two shares of its length (0 … 1), measured along every
+    // sub-path in turn (a closed sub-path includes its closing line), as an open path: a line that
+    // draws itself as `to` grows. Empty when `from` ≥ `to`.
+    Path trimmed(double from, double to) const;
+    // Length of the outline (curves followed to within a small fraction of a point).
+    double length() const;
+
     // Whether `point` lies inside under the fill rule (open sub-paths count as closed), so that
     // a view can take clicks only inside its outline. Curves are followed to within 0.05 points.
     bool contains(Vec2 point) const;

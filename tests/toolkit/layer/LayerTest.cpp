@@ -114,6 +114,39 @@ TEST(Path, ContainsFollowsTheOutlineAndTheFillRule)
     EXPECT_FALSE(bulge.contains({10, 11}));
 }
 
+TEST(Path, TrimmedFollowsTheOutlineByLength)
+{
+    // A 10 × 10 square drawn from the top left, right, down, left and back up: 40 points long.
+    const Path square = Path::rect({0, 0, 10, 10});
+    EXPECT_NEAR(square.length(), 40, 1e-9);
+    const Path half = square.trimmed(0, 0.5);
+    EXPECT_NEAR(half.length(), 20, 1e-6);
+    EXPECT_EQ(half.elements().front().points[0], (Vec2{0, 0}));
+    const Vec2 halfEnd = half.elements().back().points[2];
+    EXPECT_NEAR(halfEnd.x, 10, 1e-9);
+    EXPECT_NEAR(halfEnd.y, 10, 1e-9);
+    // Through the closing side: from three quarters to the end runs up the left side.
+    const Path closing = square.trimmed(0.75, 1);
+    EXPECT_NEAR(closing.length(), 10, 1e-6);
+    EXPECT_NEAR(closing.elements().back().points[2].y, 0, 1e-9);
+
+    // A circle starts at three o'clock and turns clockwise: a quarter ends at six o'clock.
+    const Path quarter = Path::circle({50, 50}, 20).trimmed(0, 0.25);
+    EXPECT_NEAR(quarter.length(), std::numbers::pi * 10, 0.02);
+    const Vec2 six = quarter.elements().back().points[2];
+    EXPECT_NEAR(six.x, 50, 0.05);
+    EXPECT_NEAR(six.y, 70, 0.05);
+    // A middle piece starts on the outline.
+    const Vec2 begin = Path::circle({50, 50}, 20).trimmed(0.5, 0.6).elements().front().points[0];
+    EXPECT_NEAR(std::hypot(begin.x - 50, begin.y - 50), 20, 0.01);
+    EXPECT_NEAR(begin.x, 30, 0.05);
+
+    EXPECT_TRUE(square.trimmed(0.5, 0.5).isEmpty());
+    EXPECT_TRUE(square.trimmed(0.7, 0.2).isEmpty());
+    EXPECT_NEAR(square.trimmed(-1, 2).length(), 40, 1e-6);
+    EXPECT_TRUE(Path().trimmed(0, 1).isEmpty());
+}
+
 TEST(Layer, TreesCompareAndHashByValue)
 {
     const Layer a = seat(0.3, {1, 0, 0, 1});
