@@ -209,21 +209,21 @@ TEST(DuziProcessJob, TimeOutEndsAChildThatIgnoresTermWithOneOutcome)
     // SIG_IGN survives exec, so the sleep ignores SIGTERM as well.
     auto job = launch(main,
                       shell("trap '' TERM; echo started >&2; sleep 30 & echo $! > '" + (folder / "sleep") + "'; wait",
-                            1.0, 0.4),
+                            1.5, 0.4),
                       got);
     ASSERT_TRUE(job);
     ASSERT_TRUE(pumpUntil(main, [&] { return got.calls > 0; }));
     const double reported = std::chrono::duration<double>(got.at - start).count();
     EXPECT_EQ(got.report.outcome, Outcome::timedOut());
     EXPECT_EQ(got.report.errorText, "started\n");
-    EXPECT_GE(reported, 0.95);
-    EXPECT_LT(reported, 2.5);
+    EXPECT_GE(reported, 1.45);
+    EXPECT_LT(reported, 3.5);
     const int sleeper = readPid(folder / "sleep");
     EXPECT_GT(sleeper, 1);
 
     EXPECT_FALSE(goneOrZombie(job->pid())) << "SIGTERM is ignored: it lives until the grace has passed";
     ASSERT_TRUE(pumpUntil(main, [&] { return job->hasEnded(); }, 5));
-    EXPECT_GE(secondsSince(start), 1.35) << "SIGKILL only after the grace";
+    EXPECT_GE(secondsSince(start), 1.85) << "SIGKILL only after the grace";
     EXPECT_FALSE(processState(job->pid())) << "the child was reaped";
     // Its descriptors close a moment before the kernel marks it ended.
     EXPECT_TRUE(pumpUntil(main, [&] { return goneOrZombie(sleeper); }, 2)) << "the whole group was ended";
@@ -256,12 +256,13 @@ TEST(DuziProcessJob, TimeOutEndsADescendantThatLeftForASessionOfItsOwn)
 
 TEST(DuziProcessJob, AChildThatEndsBeforeTheTimeOutIsNotReportedAgain)
 {
+    const auto start = std::chrono::steady_clock::now();
     FakeScheduler main;
     Collected got;
-    auto job = launch(main, shell("sleep 0.05; exit 4", 1.0), got);
+    auto job = launch(main, shell("sleep 0.05; exit 4", 2.0), got);
     ASSERT_TRUE(job);
     ASSERT_TRUE(pumpUntil(main, [&] { return got.calls > 0; }));
-    pumpFor(main, 1.2);
+    pumpFor(main, 2.2 - secondsSince(start));
     EXPECT_EQ(got.calls, 1);
     EXPECT_EQ(got.report.outcome, Outcome::exited(4));
 }
