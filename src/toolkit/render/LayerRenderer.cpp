@@ -3,10 +3,6 @@
 #include "toolkit/render/GaussianBlur.h"
 #include "toolkit/render/QtPaint.h"
 
-#include <QFont>
-#include <QGlyphRun>
-#include <QRawFont>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +13,6 @@ namespace {
 
 // Rasters larger than this many pixels are not worth keeping; such groups are drawn directly.
 constexpr qint64 kLargestRaster = qint64(4096) * 4096;
-// Pixel size at which text is laid out before it is scaled to its size, so text looks the same at
-// every scale and on every device.
-constexpr double kTextReferenceSize = 128;
 
 // Rectangles beyond this many points from the origin are nonsense from a broken transform or
 // value; they are dropped instead of being turned into integer pixel rectangles.
@@ -139,9 +132,7 @@ LayerRenderer::Statistics LayerRenderer::statistics() const
 void LayerRenderer::clearCache()
 {
     cache_.clear();
-    textPaths_.clear();
-    glyphPaths_.clear();
-    textPathCount_ = 0;
+    textShaper_.clear();
 }
 
 void LayerRenderer::render(QPainter& painter, const LayerTree& tree)
@@ -228,95 +219,11 @@ void LayerRenderer::drawShape(const ShapeLayer& shape, const Target& target)
         painter.strokePath(path, toQPen(*shape.stroke));
 }
 
-const QPainterPath& LayerRenderer::textPath(const TextLayer& text)
-{
-    TextLayer layout = text;
-    layout.anchor = {};
-    layout.colour = {};
-    const std::size_t hash = hashLayer(Layer(layout));
-    auto& bucket = textPaths_[hash];
-    for (const TextEntry& entry : bucket)
-        if (entry.layout == layout)
-            return entry.path;
-    if (textPathCount_ > 2048) {
-        textPaths_.clear();
-        textPathCount_ = 0;
-    }
-
-    QFont font(QString::fromStdString(text.fontFamily));
-    font.setPixelSize(static_cast<int>(kTextReferenceSize));
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(text.weight, 100, 900)));
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setKerning(true);
-    const double factor = text.size > 0 && std::isfinite(text.size) ? text.size / kTextReferenceSize : 0;
-
-    QTextLayout textLayout(QString::fromStdString(text.text), font);
-    QTextOption option;
-    option.setWrapMode(text.maxWidth > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    textLayout.setTextOption(option);
-    const double lineWidth = text.maxWidth > 0 && factor > 0 ? text.maxWidth / factor : 1e7;
-    double height = 0;
-    double widest = 0;
-    textLayout.beginLayout();
-    for (int guard = 0; guard < 10000; ++guard) {
-        QTextLine line = textLayout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(lineWidth);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-        widest = std::max(widest, line.naturalTextWidth());
-    }
-    textLayout.endLayout();
-    const double boxWidth = text.maxWidth > 0 ? lineWidth : widest;
-
-    QPainterPath path;
-    for (int i = 0; i < textLayout.lineCount(); ++i) {
-        const QTextLine line = textLayout.lineAt(i);
-        double shift = 0;
-        if (text.alignment == TextAlignment::centre)
-            shift = (boxWidth - line.naturalTextWidth()) / 2;
-        else if (text.alignment == TextAlignment::trailing)
-            shift = boxWidth - line.naturalTextWidth();
-        for (const QGlyphRun& run : line.glyphRuns()) {
-            const QRawFont raw = run.rawFont();
-            const QList<quint32> glyphs = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            const QString face = raw.familyName() + QLatin1Char('/') + raw.styleName() + QLatin1Char('/') +
-                                 QString::number(int(raw.weight()));
-            for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
-                // Outlines are the costly part of text; labels share most of their glyphs.
-                auto cached = glyphPaths_.find({face, glyphs[g]});
-                if (cached == glyphPaths_.end()) {
-                    if (glyphPaths_.size() > 4096)
-                        glyphPaths_.clear();
-                    cached = glyphPaths_.emplace(std::make_pair(face, glyphs[g]), raw.pathForGlyph(glyphs[g])).first;
-                }
-                QPainterPath glyph = cached->second;
-                glyph.translate(positions[g] + QPointF(shift, 0));
-                path.addPath(glyph);
-            }
-        }
-    }
-    // Box placed about the origin: the anchor is its left edge, centre or right edge, and its
-    // vertical centre.
-    double left = 0;
-    if (text.alignment == TextAlignment::centre)
-        left = -boxWidth / 2;
-    else if (text.alignment == TextAlignment::trailing)
-        left = -boxWidth;
-    path = QTransform(factor, 0, 0, factor, left * factor, -height * factor / 2).map(path);
-    path.setFillRule(Qt::WindingFill);
-    ++textPathCount_;
-    bucket.push_back({layout, path});
-    return bucket.back().path;
-}
-
 void LayerRenderer::drawText(const TextLayer& text, const Target& target)
 {
     if (text.text.empty() || !(text.colour.alpha > 0) || !std::isfinite(text.anchor.x) || !std::isfinite(text.anchor.y))
         return;
-    const QPainterPath& path = textPath(text);
+    const QPainterPath& path = textShaper_.shape(text).path;
     QPainter& painter = *target.painter;
     setPixelTransform(painter, QTransform::fromTranslate(text.anchor.x, text.anchor.y) * target.device,
                       target.pixelRatio);
@@ -419,7 +326,7 @@ QRectF LayerRenderer::bounds(const Layer& layer)
     if (const auto* text = std::get_if<TextLayer>(&layer.node)) {
         if (text->text.empty())
             return {};
-        return textPath(*text).boundingRect().translated(text->anchor.x, text->anchor.y);
+        return textShaper_.shape(*text).path.boundingRect().translated(text->anchor.x, text->anchor.y);
     }
     if (const auto* image = std::get_if<ImageLayer>(&layer.node))
         return toQRect(image->frame);

@@ -17,6 +17,7 @@
 
 #include "toolkit/layer/Layer.h"
 #include "toolkit/render/RasterCache.h"
+#include "toolkit/render/TextShaper.h"
 
 #include <QImage>
 #include <QPainter>
@@ -84,17 +85,10 @@ private:
     // Bounds of a layer's pixels in its parent's coordinates; of a group's content in its own.
     QRectF bounds(const Layer& layer);
     QRectF contentBounds(const GroupLayer& group);
-    const QPainterPath& textPath(const TextLayer& text);
 
     RasterCache cache_;
     Statistics statistics_;
-    struct TextEntry {
-        TextLayer layout; // anchor zeroed: the path is laid out about the origin
-        QPainterPath path;
-    };
-    std::unordered_map<std::size_t, std::vector<TextEntry>> textPaths_;
-    std::size_t textPathCount_ = 0;
-    std::map<std::pair<QString, quint32>, QPainterPath> glyphPaths_; // at the reference size
+    TextShaper textShaper_;
 };
 
 } // namespace vorn
