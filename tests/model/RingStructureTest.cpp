@@ -189,6 +189,13 @@ TEST(AddRings, FanRingAndSymbol)
     EXPECT_FALSE(setSymbol(f.configuration, "lc.moon", Uuid::random()));
 
     EXPECT_EQ(graphemeCount(addFanDuzi(f.configuration, std::string(300, 'z'), "s", DuziTint::white)->name), 200u);
+
+    // Until a group slot opens it, a ring without a trigger stands on its own; then it is a fan.
+    const auto plain = addDuzi(f.configuration, "Plain", "lc.star", DuziTint::white);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(isFanOwned(f.configuration, *plain));
+    ASSERT_TRUE(place(f.configuration, groupSlotOpening(plain->id), f.id("A")));
+    EXPECT_TRUE(isFanOwned(f.configuration, *plain));
 }
 
 TEST(AddRings, RefusedAtTheLimits)
