@@ -1,5 +1,6 @@
 #include "RenderProbes.h"
 #include "toolkit/render/LayerRenderer.h"
+#include "toolkit/render/PixelBufferImage.h"
 
 #include <gtest/gtest.h>
 
@@ -453,4 +454,22 @@ TEST(LayerRenderer, CompositingGroupKeepsBlendModesAmongItsChildren)
     EXPECT_TRUE(colourIs(tint, 20, 20, green));
     EXPECT_TRUE(colourIs(tint, 20, 40, red));
     EXPECT_EQ(at(tint, 5, 5).alpha, 0);
+}
+
+TEST(PixelBufferImage, RoundTripsPremultipliedPixelsAndRefusesHugeImages)
+{
+    QImage image(3, 2, QImage::Format_ARGB32);
+    image.fill(QColor(255, 0, 0, 128));
+    image.setPixelColor(2, 1, QColor(0, 0, 255, 255));
+    const auto pixels = toPixelBuffer(image);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_TRUE(pixels->isValid());
+    EXPECT_EQ(pixels->bytes[0], 128); // premultiplied red
+    EXPECT_EQ(pixels->bytes[3], 128);
+    const QImage back = toQImage(*pixels);
+    EXPECT_EQ(back.pixelColor(2, 1), QColor(0, 0, 255, 255));
+    EXPECT_NEAR(back.pixelColor(0, 0).alphaF(), 0.5, 0.01);
+    EXPECT_EQ(toPixelBuffer(QImage()), nullptr);
+    EXPECT_EQ(toPixelBuffer(QImage(kLargestPixelSide + 1, 1, QImage::Format_ARGB32)), nullptr);
+    EXPECT_TRUE(toQImage(PixelBuffer{2, 2, {}}).isNull());
 }
