@@ -1,0 +1,184 @@
+#include "PanelFixture.h"
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+using PanelSampler = PanelFixture;
+
+TEST_F(PanelSampler, HoverFollowsThePointerWithSoundAndHaptic)
+{
+    present(DuziTriggerKind::programmatic());
+    haptics.performed.clear();
+    pointAtSeat(0, 3);
+    sample();
+    EXPECT_EQ(panel().session()->hovered(), (DuziSlotIndex{0, 3}));
+    EXPECT_EQ(host.count("hover"), 1);
+    EXPECT_EQ(haptics.performed, std::vector{DuziHapticPattern::alignment});
+    sample(); // nothing moved: no second hover
+    EXPECT_EQ(host.count("hover"), 1);
+    pointAt({0, 900});
+    sample();
+    EXPECT_FALSE(panel().session()->hovered());
+}
+
+TEST_F(PanelSampler, HapticsNeedBothSwitches)
+{
+    config.playsFeedback = false;
+    present(DuziTriggerKind::programmatic());
+    pointAtSeat(0, 1);
+    sample();
+    EXPECT_TRUE(haptics.performed.empty());
+    config.playsFeedback = true;
+    host.hapticSwitch = false;
+    present(DuziTriggerKind::programmatic());
+    pointAtSeat(0, 0);
+    sample();
+    EXPECT_TRUE(haptics.performed.empty());
+}
+
+TEST_F(PanelSampler, TheHubArmsOnlyAfterThePointerLeftOrMoved)
+{
+    present(DuziTriggerKind::programmatic());
+    EXPECT_TRUE(panel().session()->isCentreHovered());
+    EXPECT_FALSE(panel().session()->centreHoverArmed());
+    pointAt({2, 1});
+    sample();
+    EXPECT_FALSE(panel().session()->centreHoverArmed());
+    pointAt({6, 0});
+    sample();
+    EXPECT_TRUE(panel().session()->centreHoverArmed());
+    EXPECT_EQ(host.count("hover"), 0);
+    pointAtSeat(0, 0);
+    sample();
+    pointAt({0, 0});
+    sample();
+    EXPECT_EQ(host.count("hover"), 2); // the seat, then entering the armed hub
+}
+
+TEST_F(PanelSampler, ARestOnAGroupSeatOpensItsFanAfterTheDwell)
+{
+    present(DuziTriggerKind::programmatic());
+    pointAtSeat(0, 2);
+    sample();
+    EXPECT_FALSE(panel().session()->expansion());
+    run(0.02); // the pointer does not move
+    EXPECT_FALSE(panel().session()->expansion());
+    run(0.02);
+    ASSERT_TRUE(panel().session()->expansion());
+    EXPECT_EQ(panel().session()->expansion()->parent, (DuziSlotIndex{0, 2}));
+    EXPECT_EQ(host.count("fan"), 1);
+
+    // Onto a fan item: the fan stays; onto a plain seat: it folds.
+    const DuziGeometry geometry = DuziPanelController::panelGeometry(main, config);
+    const auto& fan = *panel().session()->expansion();
+    pointAt(geometry.expansionIconOffset(1, 3, fan.centreAngle, fan.origin()));
+    sample();
+    EXPECT_EQ(panel().session()->hovered(), DuziSlotIndex::expansion(1));
+    EXPECT_TRUE(panel().session()->expansion());
+    pointAtSeat(0, 0);
+    sample();
+    EXPECT_FALSE(panel().session()->expansion());
+    EXPECT_EQ(host.count("fan"), 1);
+}
+
+TEST_F(PanelSampler, AHoldTurnsATriggerIntoHoldAndReleaseAfterTheThreshold)
+{
+    present(DuziTriggerKind::mouse(3));
+    run(0.23);
+    EXPECT_FALSE(panel().isHoldGesture());
+    run(0.02);
+    EXPECT_TRUE(panel().isHoldGesture());
+
+    present(DuziTriggerKind::programmatic());
+    run(1.0);
+    EXPECT_FALSE(panel().isHoldGesture());
+}
+
+TEST_F(PanelSampler, AStallMovesTheHoldTimingAndTheClickGrace)
+{
+    present(DuziTriggerKind::mouse(3));
+    clock.loop.runPending(); // the re-stamp queued at present
+    clock.frozen = 0.5; // the main thread was busy right after opening
+    sample();
+    EXPECT_FALSE(panel().isHoldGesture());
+    EXPECT_GE(panel().acceptsClicksAfter(), clock.now() + 0.2 - 1e-9);
+    const auto stalls = host.matching("debug duzi stalled ");
+    ASSERT_EQ(stalls.size(), 1u);
+    EXPECT_EQ(stalls[0], "debug duzi stalled 508 ms after opening; hold timing moved on");
+    run(0.2);
+    panel().triggerReleased(); // still a tap: the ring stays for a click
+    EXPECT_TRUE(panel().isShowingRing());
+}
+
+TEST_F(PanelSampler, LettingGoOfAShortcutsModifierReleasesAKeyboardRing)
+{
+    pointer.state->macModifiers = 0x40000 | 0x80000 | 0x800000; // control, option, function
+    present(DuziTriggerKind::keyboard(0x40000 | 0x80000 | 0x800000 | 0x200000));
+    pointAtSeat(0, 0);
+    run(0.3);
+    EXPECT_TRUE(panel().isShowingRing());
+    pointer.state->macModifiers = 0x40000; // option let go; function and numeric pad never count
+    sample();
+    EXPECT_FALSE(panel().isShowingRing());
+    EXPECT_EQ(activated, std::vector<std::string>{"a"});
+}
+
+TEST_F(PanelSampler, AnArrowShortcutWithoutHeldModifiersIsNotReleasedByFlags)
+{
+    pointer.state->macModifiers = 0;
+    present(DuziTriggerKind::keyboard(0x800000 | 0x200000)); // function and numeric pad only
+    run(0.5);
+    EXPECT_TRUE(panel().isShowingRing());
+    EXPECT_TRUE(panel().isHoldGesture());
+}
+
+TEST(DuziScreenSpace, FlipsTheServersYDownOnceAndScalesThePointer)
+{
+    FakeScreens screens;
+    screens.list = {{"left", {0, 0, 1920, 1080}, 2.0, 60, true}, {"right", {1920, 200, 1280, 800}, 1.0, 60, false}};
+    FakePointerQuery pointer;
+    pointer.state = PointerState{200, 100, 0, 0, 0x40000 | 0x3};
+    DuziScreenSpace space(screens, pointer);
+    const auto displays = space.displays();
+    ASSERT_EQ(displays.size(), 2u);
+    EXPECT_EQ(displays[0].frame, (DuziRect{0, 0, 1920, 1080}));
+    EXPECT_EQ(displays[1].frame, (DuziRect{1920, 80, 1280, 800}));
+    EXPECT_TRUE(displays[0].isMain);
+    EXPECT_EQ(space.toYDown(displays[1].frame), screens.list[1].frame);
+    const auto sample = space.pointer();
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(sample->position, (DuziPoint{100, 1030}));
+    EXPECT_EQ(sample->macModifiers, 0x40000u);
+    pointer.state.reset();
+    EXPECT_FALSE(space.pointer());
+}
+
+TEST(DuziSessionState, AnnouncesRealChangesAndKnowsItsRings)
+{
+    DuziConfiguration config;
+    DuziGroup root;
+    root.id = Uuid::random();
+    root.name = "Root";
+    config.groups = {root};
+    DuziSession session(config, root.id);
+    int changes = 0;
+    Subscription watch = session.watch([&] { ++changes; });
+    session.setHovered(DuziSlotIndex{0, 1});
+    session.setHovered(DuziSlotIndex{0, 1});
+    session.setCentreHovered(false);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(session.trail().empty());
+    EXPECT_FALSE(session.popStack());
+    ASSERT_NE(session.currentGroup(), nullptr);
+    EXPECT_EQ(session.currentGroup()->name, "Root");
+    watch.cancel();
+    session.setHovered(std::nullopt);
+    EXPECT_EQ(changes, 1);
+
+    DuziSession lost(config, Uuid::random());
+    EXPECT_EQ(lost.currentGroup(), nullptr);
+}
+
+} // namespace
