@@ -9,7 +9,7 @@
 // caller's.
 
 #include "base/Uuid.h"
-#include "duzi/panel/DuziSlotIndex.h"
+#include "model/DuziSlotIndex.h"
 #include "model/DuziActionKind.h"
 #include "model/DuziConfiguration.h"
 #include "model/DuziFanOwnership.h"

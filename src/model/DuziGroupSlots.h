@@ -3,7 +3,7 @@
 // are DuziSlotIndex values (layer and slot, both from 0); a position outside the ring finds nothing
 // and changes nothing.
 
-#include "duzi/panel/DuziSlotIndex.h"
+#include "model/DuziSlotIndex.h"
 #include "model/DuziAction.h"
 #include "model/DuziGroup.h"
 #include "model/DuziLayer.h"
