@@ -5,7 +5,8 @@
 // timing curves run on side by side, so a change mid-flight keeps the position and the motion
 // already under way. A spring without delay instead takes the present position and velocity as its
 // start and replaces the running segments, so a retargeted spring is smooth in position and
-// velocity. A change without animation drops every segment: the value jumps.
+// velocity (blending from the old spring's response and damping to its own over its blend
+// duration, when it has one). A change without animation drops every segment: the value jumps.
 //
 // Time is passed in by the caller (seconds on any steady clock), which keeps this testable and
 // lets one clock drive a whole view.
@@ -16,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace vorn {
@@ -49,6 +51,13 @@ public:
             const double pace = animation->speed > 0 ? animation->speed : 1;
             for (std::size_t i = 0; i < N; ++i)
                 segment.start_[i] = {present[i] - target[i], motion[i] / pace};
+            // Taking over from a spring still in motion: blend from its parameters to ours.
+            if (animation->spring()->blendDuration > 0)
+                for (auto it = segments_.rbegin(); it != segments_.rend(); ++it)
+                    if (const Spring* running = it->animation.spring(); running && now < it->end) {
+                        segment.blendFrom = *running;
+                        break;
+                    }
             segments_.clear();
         } else {
             for (std::size_t i = 0; i < N; ++i)
@@ -56,8 +65,17 @@ public:
         }
         const double tolerance = settleTolerance(segment);
         segment.end = now;
-        for (const SpringState& start : segment.start_)
-            segment.end = std::max(segment.end, now + segment.animation.endTime(start, tolerance));
+        for (const SpringState& start : segment.start_) {
+            double end = segment.animation.endTime(start, tolerance);
+            if (segment.blendFrom) {
+                // Settles from where the blend leaves it.
+                const Spring& spring = *segment.animation.spring();
+                const double pace = segment.animation.speed > 0 ? segment.animation.speed : 1;
+                const SpringState after = spring.evolveBlended(*segment.blendFrom, start, spring.blendDuration);
+                end = (spring.blendDuration + spring.settlingDuration(after, tolerance)) / pace;
+            }
+            segment.end = std::max(segment.end, now + end);
+        }
         target_ = target;
         if (segment.isStill())
             return;
@@ -76,7 +94,7 @@ public:
         Components result = target_;
         for (const Segment& segment : segments_)
             for (std::size_t i = 0; i < N; ++i)
-                result[i] += segment.animation.remaining(segment.start_[i], now - segment.start).displacement;
+                result[i] += segment.remaining(i, now).displacement;
         return result;
     }
 
@@ -85,7 +103,7 @@ public:
         Components result{};
         for (const Segment& segment : segments_)
             for (std::size_t i = 0; i < N; ++i)
-                result[i] += segment.animation.remaining(segment.start_[i], now - segment.start).velocity;
+                result[i] += segment.remaining(i, now).velocity;
         return result;
     }
 
@@ -107,6 +125,20 @@ private:
         double start = 0;
         double end = 0;
         std::array<SpringState, N> start_{};
+        std::optional<Spring> blendFrom; // the spring this one took over from, when it blends
+
+        SpringState remaining(std::size_t component, double now) const
+        {
+            if (!blendFrom)
+                return animation.remaining(start_[component], now - start);
+            const double pace = animation.speed > 0 ? animation.speed : 1;
+            const double time = (now - start) * pace;
+            if (time < 0)
+                return {start_[component].displacement, 0};
+            SpringState state = animation.spring()->evolveBlended(*blendFrom, start_[component], time);
+            state.velocity *= pace;
+            return state;
+        }
 
         SpringState largest() const
         {

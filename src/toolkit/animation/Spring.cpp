@@ -60,6 +60,39 @@ SpringState Spring::evolve(SpringState start, double time) const
     return {a * e1 + b * e2, r1 * a * e1 + r2 * b * e2};
 }
 
+SpringState Spring::evolveBlended(const Spring& from, SpringState start, double time) const
+{
+    if (!(blendDuration > 0) || time <= 0 || !(response > 0) || !(from.response > 0) ||
+        (from.response == response && from.dampingFraction == dampingFraction))
+        return evolve(start, time);
+    const double blendTime = std::min(time, blendDuration);
+    auto acceleration = [&](double t, double x, double v) {
+        const double share = std::clamp(t / blendDuration, 0.0, 1.0);
+        const double r = from.response + (response - from.response) * share;
+        const double zeta = from.dampingFraction + (dampingFraction - from.dampingFraction) * share;
+        const double omega = twoPi / r;
+        return -omega * omega * x - 2 * zeta * omega * v;
+    };
+    // Classic Runge-Kutta with steps well below the shorter period.
+    const double longestStep = std::min(1e-3, std::min(response, from.response) / 200);
+    const int steps = std::max(1, static_cast<int>(std::ceil(blendTime / longestStep)));
+    const double dt = blendTime / steps;
+    double x = start.displacement;
+    double v = start.velocity;
+    for (int i = 0; i < steps; ++i) {
+        const double t = i * dt;
+        const double k1x = v, k1v = acceleration(t, x, v);
+        const double k2x = v + dt / 2 * k1v, k2v = acceleration(t + dt / 2, x + dt / 2 * k1x, v + dt / 2 * k1v);
+        const double k3x = v + dt / 2 * k2v, k3v = acceleration(t + dt / 2, x + dt / 2 * k2x, v + dt / 2 * k2v);
+        const double k4x = v + dt * k3v, k4v = acceleration(t + dt, x + dt * k3x, v + dt * k3v);
+        x += dt / 6 * (k1x + 2 * k2x + 2 * k3x + k4x);
+        v += dt / 6 * (k1v + 2 * k2v + 2 * k3v + k4v);
+    }
+    if (time > blendDuration)
+        return evolve({x, v}, time - blendDuration);
+    return {x, v};
+}
+
 double Spring::step(double time) const
 {
     if (time <= 0)

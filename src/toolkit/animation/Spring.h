@@ -12,13 +12,14 @@ namespace vorn {
 struct SpringState {
     double displacement = 0; // distance from the rest position
     double velocity = 0;     // per second
+    friend bool operator==(const SpringState&, const SpringState&) = default;
 };
 
 struct Spring {
     double response = 0.55;
     double dampingFraction = 0.825;
-    // Carried for callers that describe springs the framework's way. Every spring of this program
-    // uses 0; a retargeted spring always starts from the current position and velocity.
+    // When this spring takes over a value that another spring is moving, its response and damping
+    // fraction change from the other spring's to its own over this many seconds.
     double blendDuration = 0;
 
     double stiffness() const;
@@ -26,6 +27,10 @@ struct Spring {
 
     // The state `time` seconds after starting at `start` (displacement from rest and velocity).
     SpringState evolve(SpringState start, double time) const;
+
+    // The same as evolve, while the response and damping fraction change linearly from `from`'s to
+    // this spring's over blendDuration (solved numerically over that time, in closed form after).
+    SpringState evolveBlended(const Spring& from, SpringState start, double time) const;
 
     // The step response: share of a change from rest that is done after `time` seconds
     // (0 for time ≤ 0; overshoots 1 when underdamped).

@@ -93,6 +93,51 @@ TEST(Animated, SpringEndsWhenSettledAndPointsAndColoursAnimatePerComponent)
     EXPECT_EQ(value.value(settle + 0.01), 1);
 }
 
+TEST(Spring, BlendedEvolutionMatchesClosedFormAndJoinsItSmoothly)
+{
+    const SpringState start{1.5, -4};
+    // Numerical integration over a blend between nearly equal springs agrees with the closed form.
+    Spring target{0.4, 0.7, 0.3};
+    const Spring almost{0.4 + 1e-9, 0.7, 0};
+    for (double t : {0.05, 0.2, 0.3, 0.8}) {
+        const SpringState exact = Spring{0.4, 0.7, 0}.evolve(start, t);
+        const SpringState blended = target.evolveBlended(almost, start, t);
+        EXPECT_NEAR(blended.displacement, exact.displacement, 1e-6) << t;
+        EXPECT_NEAR(blended.velocity, exact.velocity, 1e-5) << t;
+    }
+    // From a stiff spring to a soft one: stiffer than the soft one alone at first, continuous where
+    // the blend ends.
+    const Spring stiff{0.15, 0.9, 0};
+    const Spring soft{0.8, 0.9, 0.25};
+    EXPECT_LT(std::abs(soft.evolveBlended(stiff, {1, 0}, 0.1).displacement),
+              std::abs(Spring{0.8, 0.9, 0}.evolve({1, 0}, 0.1).displacement));
+    const SpringState before = soft.evolveBlended(stiff, {1, 0}, 0.25 - 1e-7);
+    const SpringState after = soft.evolveBlended(stiff, {1, 0}, 0.25 + 1e-7);
+    EXPECT_NEAR(before.displacement, after.displacement, 1e-5);
+    EXPECT_NEAR(before.velocity, after.velocity, 1e-4);
+    // Without a blend duration it is the plain spring.
+    const Spring plain{0.8, 0.9, 0};
+    EXPECT_EQ(plain.evolveBlended(stiff, {1, 0}, 0.1), plain.evolve({1, 0}, 0.1));
+}
+
+TEST(Animated, SpringWithBlendDurationTakesOverSmoothlyFromARunningSpring)
+{
+    Animated<double> value(0);
+    value.set(100, 0, Transaction::animated(Animation::spring(0.15, 0.9)));
+    const double t = 0.05;
+    const double before = value.value(t);
+    const double motion = value.velocity(t);
+    Animated<double> unblended = value;
+    value.set(-20, t, Transaction::animated(Animation::spring(0.8, 0.9, 0.3)));
+    unblended.set(-20, t, Transaction::animated(Animation::spring(0.8, 0.9, 0)));
+    EXPECT_NEAR(value.value(t), before, 1e-9);
+    EXPECT_NEAR(value.velocity(t), motion, 1e-6 * std::abs(motion));
+    // Early on the blended spring is still nearly as stiff as the one it took over from.
+    EXPECT_LT(value.value(t + 0.1), unblended.value(t + 0.1));
+    EXPECT_NEAR(value.value(t + 10), -20, 1e-2);
+    EXPECT_FALSE(value.isAnimating(t + 10));
+}
+
 TEST(FramePacer, FramesOnlyWhileAnimatingOrTicking)
 {
     EXPECT_DOUBLE_EQ(FramePacer::displayInterval(120), 1.0 / 120);
