@@ -1,0 +1,46 @@
+#pragma once
+// How the first ring of an automatic app ring was planned: the planning version, how many buttons
+// came from verified presets or the app's menus, a short summary, and the seats filled with commands
+// that are not verified presets. Stale records (version 1 or below) make the ring planned again.
+
+#include "base/Json.h"
+#include "model/DuziKeystroke.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+struct DuziFallbackSeat {
+    std::int64_t layer = 0;
+    std::int64_t slot = 0;
+    std::string title;
+    DuziKeystroke keystroke;
+
+    Json toJson() const;
+    static Decoded<DuziFallbackSeat> fromJson(const Json& json);
+
+    friend bool operator==(const DuziFallbackSeat&, const DuziFallbackSeat&) = default;
+};
+
+struct DuziGeneratedButtons {
+    static constexpr std::int64_t currentVersion = 2;
+
+    std::int64_t version = currentVersion;
+    std::int64_t specificCount = 0;
+    std::string summary;
+    std::optional<std::vector<std::int64_t>> layout;
+    std::optional<std::int64_t> wanted;
+    std::optional<std::int64_t> filled;
+    std::optional<bool> usedMenus;
+    std::optional<std::vector<DuziFallbackSeat>> fallbacks;
+
+    Json toJson() const;
+    static Decoded<DuziGeneratedButtons> fromJson(const Json& json);
+
+    friend bool operator==(const DuziGeneratedButtons&, const DuziGeneratedButtons&) = default;
+};
+
+} // namespace vorn
