@@ -5,7 +5,7 @@
 // An element that comes back while it leaves turns round from where it stands. Identities must be
 // unique within one report.
 
-#include "toolkit/animation/Animatable.h"
+#include "toolkit/animation/Animated.h"
 #include "toolkit/animation/Transition.h"
 
 #include <map>

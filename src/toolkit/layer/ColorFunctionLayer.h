@@ -10,6 +10,7 @@
 // same key must always name the same function. The renderer caches the result on that identity.
 
 #include "base/Rgba.h"
+#include "toolkit/layer/Box.h"
 #include "toolkit/layer/Vec2.h"
 
 #include <functional>

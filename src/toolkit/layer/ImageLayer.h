@@ -3,6 +3,7 @@
 // with the same id must hold the same pixels (comparing megabytes per frame would defeat caching).
 
 #include "toolkit/layer/PixelBuffer.h"
+#include "toolkit/layer/Box.h"
 #include "toolkit/layer/Vec2.h"
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 // the same way compare equal and the renderer needs only the four basic verbs.
 // Angles are radians from the +x axis towards +y: clockwise on screen, −π/2 is straight up.
 
+#include "toolkit/layer/Box.h"
 #include "toolkit/layer/Vec2.h"
 
 #include <cstddef>

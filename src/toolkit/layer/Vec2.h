@@ -1,5 +1,6 @@
 #pragma once
 // A point or a size in points of a layer's own coordinates: x to the right, y downward.
+// (Box.h holds rectangles.)
 
 #include "toolkit/animation/Animatable.h"
 
@@ -16,22 +17,6 @@ struct Vec2 {
     friend Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
     friend Vec2 operator*(Vec2 a, double k) { return {a.x * k, a.y * k}; }
     friend bool operator==(const Vec2&, const Vec2&) = default;
-};
-
-// An axis-aligned rectangle: origin (top-left) and size.
-struct Box {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-
-    static Box centred(Vec2 centre, double width, double height)
-    {
-        return {centre.x - width / 2, centre.y - height / 2, width, height};
-    }
-    Vec2 centre() const { return {x + width / 2, y + height / 2}; }
-    bool isEmpty() const { return !(width > 0) || !(height > 0); }
-    friend bool operator==(const Box&, const Box&) = default;
 };
 
 template <>

@@ -1,4 +1,4 @@
-#include "toolkit/animation/Animatable.h"
+#include "toolkit/animation/Animated.h"
 #include "toolkit/animation/FramePacer.h"
 
 #include <gtest/gtest.h>

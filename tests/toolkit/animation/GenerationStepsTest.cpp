@@ -1,5 +1,5 @@
 #include "base/FakeScheduler.h"
-#include "toolkit/animation/Animatable.h"
+#include "toolkit/animation/Animated.h"
 #include "toolkit/animation/GenerationSteps.h"
 
 #include <gtest/gtest.h>
