@@ -1,0 +1,99 @@
+#pragma once
+// Runs a run slot: a shortcut, a Quick Action or a shell command. It checks the spec, asks before a
+// run that is not confirmed on this computer (and remembers the answer), gathers the clipboard and
+// the file manager's selection where the run needs them, starts the tool as a child process with a
+// time-out and turns the outcome into one sentence for the failure reporter. At most one reporter
+// runs per run, on the main thread; a cancelled confirmation runs neither.
+//
+// The engine must outlive the runs it starts (the program keeps one for its whole life).
+
+#include "actions/DuziApprovals.h"
+#include "actions/DuziConfirmer.h"
+#include "actions/DuziFinderSelection.h"
+#include "actions/DuziOutcomeStatus.h"
+#include "actions/DuziQuickActions.h"
+#include "actions/DuziTerminalLaunch.h"
+#include "base/Scheduler.h"
+#include "model/DuziRunSpec.h"
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+class FrontAppSource;
+
+struct DuziRunEngineServices {
+    Scheduler& main;
+    DuziApprovals& approvals;
+    DuziConfirmer& confirmer;
+    FrontAppSource* frontApps = nullptr;            // none: no file manager is ever in front
+    std::function<std::string()> readClipboard;     // empty: the clipboard reads as empty
+    std::shared_ptr<DuziFileSelectionSource> selection;
+    DuziEnvironment environment;                    // the program's own
+    std::string home;
+    DuziTerminalSettings terminal;
+    DuziQuickActionSettings quickActions;
+    double shortcutTimeout = 300;
+    double commandTimeout = 120;
+};
+
+namespace DuziActionEngine {
+
+// The desktop ids of file managers whose window counts as "the file manager in front".
+extern const std::set<std::string, std::less<>> fileManagerIDs;
+bool isFileManager(std::string_view bundleIdentifier);
+
+// At most 200 characters, no control characters, and no "/" in a Quick Action's name.
+bool isValidRunName(DuziRunSpec::Engine engine, std::string_view trimmed);
+
+std::string emptyRunText(DuziRunSpec::Engine engine);
+inline constexpr std::string_view invalidNameText = "This button\u2019s name for what it runs is not valid.";
+
+// The question asked before an unconfirmed run. A command is shown whole, in the detail.
+DuziConfirmationText runConfirmation(DuziRunSpec::Engine engine, std::string_view trimmed);
+
+std::vector<std::string> shortcutArguments(std::string_view name, const std::vector<std::string>& files);
+
+// The failure sentence of a finished run, or none for success.
+std::optional<std::string> finishShortcut(std::string_view name, const DuziOutcomeStatus& status);
+std::optional<std::string> finishCommand(const DuziOutcomeStatus& status);
+
+} // namespace DuziActionEngine
+
+class DuziRunEngine {
+public:
+    using Success = std::function<void()>;
+    using Failure = std::function<void(const std::string&)>;
+
+    explicit DuziRunEngine(DuziRunEngineServices services);
+
+    void run(const DuziRunSpec& spec, Success success, Failure failure);
+
+    // The context a run really uses: a Quick Action that takes no items runs without the selection.
+    DuziRunSpec::Context effectiveContext(const DuziRunSpec& spec, std::string_view trimmed) const;
+
+    const DuziRunEngineServices& services() const { return services_; }
+
+private:
+    struct Request {
+        DuziRunSpec::Engine engine;
+        std::string text; // trimmed
+        DuziRunSpec::Context context;
+        DuziRunSpec::Show show;
+        Success success;
+        Failure failure;
+    };
+
+    void dispatch(const std::shared_ptr<Request>& request);
+    void start(const std::shared_ptr<Request>& request, DuziRunContext context);
+    void startShortcut(const std::shared_ptr<Request>& request, const DuziRunContext& context);
+    void startCommand(const std::shared_ptr<Request>& request, const DuziRunContext& context);
+
+    DuziRunEngineServices services_;
+};
+
+} // namespace vorn

@@ -1,0 +1,42 @@
+#pragma once
+// The launch fields of a desktop entry file and the argument vector its Exec line gives, following
+// the desktop-entry rules: the value's escapes (\s \n \t \r \\), words split at blanks, double-quoted
+// words with \" \` \$ \\ inside, and the field codes (%f %F %u %U dropped as no file is passed, %i the
+// icon, %c the name, %k the entry's own path, %% a percent sign, the deprecated codes dropped). The
+// vector is run without a shell, so nothing in it is ever parsed again.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn {
+
+struct DesktopEntry {
+    static constexpr std::size_t largestFile = 256 * 1024;
+
+    std::string type;
+    std::string name;
+    std::string exec;
+    std::string tryExec;
+    std::string icon;
+    std::string path; // the folder to start in
+    bool terminal = false;
+    bool hidden = false;
+
+    friend bool operator==(const DesktopEntry&, const DesktopEntry&) = default;
+
+    // The [Desktop Entry] group of a file's text; none when the text has no such group.
+    static std::optional<DesktopEntry> parse(std::string_view text);
+    // The file read (at most `largestFile` bytes, a regular file) and parsed.
+    static std::optional<DesktopEntry> read(const std::string& path);
+
+    // The arguments of the Exec line; none when it is empty, unbalanced or holds an unknown field code.
+    std::optional<std::vector<std::string>> arguments(std::string_view entryPath) const;
+
+    // The escapes of a desktop-entry string value resolved.
+    static std::string unescapedValue(std::string_view value);
+};
+
+} // namespace vorn

@@ -1,0 +1,303 @@
+#include "actions/DuziRunEngine.h"
+
+#include "ActionsTestSupport.h"
+#include "RunnerTestFakes.h"
+#include "model/DuziBrand.h"
+#include "platform/fake/FakeFrontAppSource.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::testing;
+namespace engine = vorn::DuziActionEngine;
+using Engine = DuziRunSpec::Engine;
+using Context = DuziRunSpec::Context;
+using Show = DuziRunSpec::Show;
+
+namespace {
+
+struct Reported {
+    int successes = 0;
+    std::vector<std::string> failures;
+    int total() const { return successes + static_cast<int>(failures.size()); }
+};
+
+class RunEngineFixture : public ::testing::Test {
+protected:
+    RunEngineFixture()
+    {
+        std::filesystem::create_directories(bin());
+        environment = {{"PATH", bin() + ":/usr/bin:/bin"}, {"HOME", home.path()}, {"RECORD", home.path()}};
+        quickActions.environment = environment;
+        quickActions.folders = {home / "Services"};
+        quickActions.builtInActionFolder = home / "Automator";
+    }
+
+    DuziRunEngine& makeEngine()
+    {
+        engineInstance = std::make_unique<DuziRunEngine>(DuziRunEngineServices{
+            .main = main,
+            .approvals = approvals,
+            .confirmer = confirmer,
+            .frontApps = &frontApps,
+            .readClipboard = [this] { return clipboard; },
+            .selection = std::make_shared<DuziUnavailableSelectionSource>(),
+            .environment = environment,
+            .home = home.path(),
+            .terminal = {},
+            .quickActions = quickActions,
+            .shortcutTimeout = 300,
+            .commandTimeout = 120,
+        });
+        return *engineInstance;
+    }
+
+    std::string bin() const { return home / "bin"; }
+
+    // A stand-in tool that records its arguments, one a line, and then runs `body`.
+    void installTool(const std::string& name, const std::string& body)
+    {
+        writeFile(bin() + "/" + name, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$RECORD/" + name + ".args\"\n" + body + "\n", true);
+    }
+
+    void run(Engine e, const std::string& text, Context c = Context::none, Show s = Show::background)
+    {
+        makeEngine().run(DuziRunSpec{e, text, c, s, false}, [this] { ++reported.successes; },
+                         [this](const std::string& message) { reported.failures.push_back(message); });
+    }
+
+    bool finished(int count = 1)
+    {
+        return pumpUntil(main, [&] { return reported.total() >= count; }, 20);
+    }
+
+    TempFolder home;
+    FakeScheduler main;
+    DuziApprovals approvals{std::make_shared<DuziMemoryApprovalStore>()};
+    ScriptedConfirmer confirmer;
+    FakeFrontAppSource frontApps;
+    std::string clipboard;
+    DuziEnvironment environment;
+    DuziQuickActionSettings quickActions;
+    std::unique_ptr<DuziRunEngine> engineInstance;
+    Reported reported;
+};
+
+TEST(RunEngineTexts, OutcomeSentences)
+{
+    struct Case {
+        DuziOutcomeStatus status;
+        std::optional<std::string> shortcut;
+        std::optional<std::string> command;
+    };
+    const Case cases[] = {
+        {{0, ""}, std::nullopt, std::nullopt},
+        {{3, "no such file"}, "\u201cTidy\u201d: no such file", "no such file"},
+        {{3, ""}, "The shortcut \u201cTidy\u201d did not run", "The command stopped with code 3"},
+        {{124, "It took too long and was stopped"}, "\u201cTidy\u201d: It took too long and was stopped",
+         "It took too long and was stopped"},
+        {{127, "Could not start zsh"}, "\u201cTidy\u201d: Could not start zsh", "Could not start zsh"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::finishShortcut("Tidy", c.status), c.shortcut);
+        EXPECT_EQ(engine::finishCommand(c.status), c.command);
+    }
+    EXPECT_EQ(engine::shortcutArguments("Tidy", {"/a", "/b c"}),
+              (std::vector<std::string>{"run", "-i", "/a", "-i", "/b c", "--", "Tidy"}));
+}
+
+TEST(RunEngineTexts, NameChecks)
+{
+    EXPECT_TRUE(engine::isValidRunName(Engine::shortcut, std::string(200, 'a')));
+    EXPECT_FALSE(engine::isValidRunName(Engine::shortcut, std::string(201, 'a')));
+    EXPECT_TRUE(engine::isValidRunName(Engine::shortcut, "caf\u00e9"));
+    EXPECT_FALSE(engine::isValidRunName(Engine::shortcut, "a\tb"));
+    EXPECT_FALSE(engine::isValidRunName(Engine::shortcut, "a\u0085b"));
+    EXPECT_TRUE(engine::isValidRunName(Engine::shortcut, "a/b"));
+    EXPECT_FALSE(engine::isValidRunName(Engine::quickAction, "a/b"));
+}
+
+TEST(RunEngineTexts, ConfirmationShowsTheWholeCommandVisibly)
+{
+    const std::string command = std::string(700, 'x') + "\u202E; rm -rf ~";
+    const auto text = engine::runConfirmation(Engine::command, command);
+    EXPECT_EQ(text.title, "Run this command?");
+    EXPECT_EQ(text.detail, std::string(700, 'x') + "<U+202E>; rm -rf ~");
+    EXPECT_NE(text.message.find("This button runs a command on your computer."), std::string::npos);
+    EXPECT_EQ(engine::runConfirmation(Engine::shortcut, "Tidy").title, "Run this shortcut?");
+    EXPECT_EQ(engine::runConfirmation(Engine::quickAction, "Tidy").title, "Run this Quick Action?");
+}
+
+TEST_F(RunEngineFixture, EarlyChecksFailWithTheirSentence)
+{
+    run(Engine::shortcut, " \n ");
+    run(Engine::quickAction, "");
+    run(Engine::command, "\t");
+    run(Engine::quickAction, "a/b");
+    run(Engine::command, "ls {folder}");
+    EXPECT_EQ(reported.failures,
+              (std::vector<std::string>{"This button has no shortcut chosen", "This button has no Quick Action chosen",
+                                        "This button has no command", std::string(engine::invalidNameText),
+                                        std::string(engine::finderInputOffText)}));
+    EXPECT_TRUE(confirmer.asked.empty());
+}
+
+TEST_F(RunEngineFixture, UnreviewedCommandAsksBeforeItsFirstRunAndNotAfterApproval)
+{
+    const std::string marker = home / "written";
+    const std::string command = "print -r -- \"$VORN_CLIPBOARD\" > '" + marker + "'";
+    clipboard = "from the clipboard";
+
+    confirmer.answer = false;
+    run(Engine::command, command);
+    pumpFor(main, 0.2);
+    EXPECT_EQ(confirmer.asked.size(), 1u);
+    EXPECT_EQ(reported.total(), 0); // a cancelled question reports nothing
+    EXPECT_FALSE(exists(marker));
+
+    confirmer.answer = true;
+    run(Engine::command, command);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(confirmer.asked.size(), 2u);
+    EXPECT_EQ(reported.successes, 1);
+    EXPECT_EQ(readFile(marker), "from the clipboard\n"); // real zsh wrote it, with the clipboard passed in
+
+    run(Engine::command, "  " + command + "\n"); // the same command, trimmed: already approved
+    ASSERT_TRUE(finished(2));
+    EXPECT_EQ(confirmer.asked.size(), 2u);
+    run(Engine::command, command, Context::none, Show::terminal); // shown elsewhere: asks again
+    EXPECT_EQ(confirmer.asked.size(), 3u);
+}
+
+TEST_F(RunEngineFixture, BackgroundCommandFailuresReportTheirLastErrorLineOrCode)
+{
+    approvals.approve(engine::runApprovalKey(Engine::command, "echo first >&2; echo 'the reason' >&2; exit 3",
+                                             Context::none, Show::background));
+    approvals.approve(engine::runApprovalKey(Engine::command, "exit 3", Context::none, Show::background));
+    run(Engine::command, "echo first >&2; echo 'the reason' >&2; exit 3");
+    run(Engine::command, "exit 3");
+    ASSERT_TRUE(finished(2));
+    std::sort(reported.failures.begin(), reported.failures.end());
+    EXPECT_EQ(reported.failures, (std::vector<std::string>{"The command stopped with code 3", "the reason"}));
+}
+
+TEST_F(RunEngineFixture, ShortcutRunsTheToolByPathOrSaysItCannotStart)
+{
+    approvals.approve(engine::runApprovalKey(Engine::shortcut, "Tidy up", Context::none, Show::background));
+    run(Engine::shortcut, "Tidy up");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(reported.failures, (std::vector<std::string>{"\u201cTidy up\u201d: Could not start shortcuts"}));
+
+    installTool("shortcuts", "exit 0");
+    reported = {};
+    run(Engine::shortcut, "Tidy up");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(reported.successes, 1);
+    EXPECT_EQ(readFile(home / "shortcuts.args"), "run\n--\nTidy up\n");
+
+    installTool("shortcuts", "exit 1");
+    reported = {};
+    run(Engine::shortcut, "Tidy up");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(reported.failures, (std::vector<std::string>{"The shortcut \u201cTidy up\u201d did not run"}));
+}
+
+TEST_F(RunEngineFixture, FinderRunsNeedTheFileManagerInFront)
+{
+    approvals.approve(engine::runApprovalKey(Engine::shortcut, "Tidy", Context::finder, Show::background));
+    frontApps.front = appNamed("org.gnome.TextEditor");
+    run(Engine::shortcut, "Tidy", Context::finder);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(reported.failures.back(), std::string(engine::finderNotInFrontText));
+
+    frontApps.front = appNamed("org.gnome.Nautilus");
+    run(Engine::shortcut, "Tidy", Context::finder);
+    ASSERT_TRUE(finished(2));
+    EXPECT_EQ(reported.failures.back(), engine::finderUnavailableText());
+}
+
+TEST_F(RunEngineFixture, QuickActionRunsAutomatorOncePerInputOrOnceWithoutInput)
+{
+    writeFile(home / "Services/Resize.workflow/Contents/Info.plist",
+              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>NSServices</key><array><dict>"
+              "<key>NSMenuItem</key><dict><key>default</key><string>Resize &amp; Go</string></dict>"
+              "</dict></array></dict></plist>");
+    const auto info = engine::quickActionInfo("Resize", quickActions.folders);
+    EXPECT_EQ(info, (DuziQuickActionInfo{"Resize", "Resize & Go", ""}));
+
+    // It takes no Finder items, so a Finder slot runs it once without input, approved under "none".
+    confirmer.answer = true;
+    installTool("automator", "exit 0");
+    run(Engine::quickAction, "Resize", Context::finder);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(reported.successes, 1);
+    EXPECT_EQ(readFile(home / "automator.args"), home / "Services/Resize.workflow\n");
+    EXPECT_TRUE(approvals.isApproved(engine::runApprovalKey(Engine::quickAction, "Resize", Context::none, Show::background)));
+
+    run(Engine::quickAction, "Gone");
+    ASSERT_TRUE(finished(2));
+    EXPECT_EQ(reported.failures.back(), "The Quick Action \u201cGone\u201d is no longer there");
+}
+
+TEST_F(RunEngineFixture, QuickActionsStopAtTheFirstFailingInput)
+{
+    writeFile(home / "Services/Zip.workflow/Contents/document.wflow", "<plist><dict/></plist>");
+    installTool("automator", "case \"$2\" in */b) echo 'cannot zip b' >&2; exit 2;; esac");
+    bool done = false;
+    std::string failure;
+    engine::runQuickAction(main, quickActions, "Zip", {home / "a", home / "b", home / "c"}, "", true,
+                           [&] { done = true; }, [&](const std::string& m) { failure = m, done = true; });
+    ASSERT_TRUE(pumpUntil(main, [&] { return done; }, 20));
+    EXPECT_EQ(failure, "\u201cZip\u201d: cannot zip b");
+    const std::string zip = home / "Services/Zip.workflow";
+    EXPECT_EQ(readFile(home / "automator.args"), "-i\n" + home / "a\n" + zip + "\n-i\n" + home / "b\n" + zip + "\n");
+}
+
+TEST_F(RunEngineFixture, HarmlessWorkflowsAreThoseMadeOnlyOfBuiltInSteps)
+{
+    const std::string builtIn = quickActions.builtInActionFolder;
+    std::filesystem::create_directories(builtIn + "/Copy to Clipboard.action");
+    std::filesystem::create_directories(builtIn + "/Get Selected Finder Items.action");
+    std::filesystem::create_directories(builtIn + "/Run Shell Script.action");
+    std::filesystem::create_directories(home / "elsewhere");
+    ASSERT_EQ(symlink((builtIn + "/Copy to Clipboard.action").c_str(), (home / "elsewhere/Copy to Clipboard.action").c_str()), 0);
+    const auto workflow = [&](const std::string& name, const std::vector<std::string>& steps) {
+        std::string actions;
+        for (const std::string& step : steps)
+            actions += "<dict><key>action</key><dict><key>ActionBundlePath</key><string>" + step + "</string></dict></dict>";
+        writeFile(home / ("Services/" + name + ".workflow/Contents/document.wflow"),
+                  "<?xml version=\"1.0\"?>\n<!DOCTYPE plist>\n<plist version=\"1.0\"><dict><key>actions</key><array>"
+                      + actions + "</array></dict></plist>");
+    };
+    workflow("Copy", {builtIn + "/Get Selected Finder Items.action", builtIn + "/Copy to Clipboard.action"});
+    workflow("Linked", {home / "elsewhere/Copy to Clipboard.action"});
+    workflow("Script", {builtIn + "/Get Selected Finder Items.action", builtIn + "/Run Shell Script.action"});
+    workflow("Empty", {});
+    EXPECT_TRUE(engine::isHarmlessQuickAction("Copy", quickActions));
+    EXPECT_TRUE(engine::isHarmlessQuickAction("Linked", quickActions));
+    EXPECT_FALSE(engine::isHarmlessQuickAction("Script", quickActions));
+    EXPECT_FALSE(engine::isHarmlessQuickAction("Empty", quickActions));
+    EXPECT_FALSE(engine::isHarmlessQuickAction("Missing", quickActions));
+
+    // A harmless one runs without a question.
+    installTool("automator", "exit 0");
+    run(Engine::quickAction, "Copy");
+    ASSERT_TRUE(finished());
+    EXPECT_TRUE(confirmer.asked.empty());
+    EXPECT_EQ(reported.successes, 1);
+}
+
+TEST_F(RunEngineFixture, ShortcutListHasATimeOutAndDropsBlankLines)
+{
+    EXPECT_EQ(engine::shortcutNames("beta\n  \nAlpha \r\ngamma\n", false), (std::vector<std::string>{"Alpha", "beta", "gamma"}));
+    EXPECT_EQ(engine::shortcutNames("cut-off name\nWhole\n", true), (std::vector<std::string>{"Whole"}));
+
+    quickActions.listTimeout = 0.5;
+    installTool("shortcuts", "echo One; echo Two; exec sleep 30");
+    std::optional<std::vector<std::string>> names;
+    engine::listShortcuts(main, quickActions, [&](std::vector<std::string> list) { names = std::move(list); });
+    ASSERT_TRUE(pumpUntil(main, [&] { return names.has_value(); }, 10));
+    EXPECT_EQ(*names, (std::vector<std::string>{"One", "Two"}));
+}
+
+} // namespace
