@@ -9,15 +9,15 @@
 
 namespace vorn {
 
-struct KeyPress {
+struct KeyDown {
     std::uint16_t macKeyCode = 0;   // stored (macOS) virtual key code
     std::uint64_t macModifiers = 0; // macOS flag form of the modifiers held with it
-    friend bool operator==(const KeyPress&, const KeyPress&) = default;
+    friend bool operator==(const KeyDown&, const KeyDown&) = default;
 };
 
 class KeyboardGrab {
 public:
-    using Handler = std::function<void(const KeyPress&)>;
+    using Handler = std::function<void(const KeyDown&)>;
 
     virtual ~KeyboardGrab() = default;
     // Takes the keyboard and sends every press to `handler` (on the main thread) until end().

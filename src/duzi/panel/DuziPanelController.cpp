@@ -178,7 +178,7 @@ void DuziPanelController::presentDuzi(const DuziGroup& ring, const DuziConfigura
     sampler_ = scheduler.repeating(sampleInterval, whileAlive([this] { samplePointer(); }));
     samplePointer();
     if (!session_) return; // the first sample already chose or closed
-    keyGrabbed_ = services_.keyboard.begin([weak = std::weak_ptr<DuziPanelController*>(self_)](const KeyPress& key) {
+    keyGrabbed_ = services_.keyboard.begin([weak = std::weak_ptr<DuziPanelController*>(self_)](const KeyDown& key) {
         if (auto self = weak.lock(); self && *self) (*self)->handleDuziKey(key);
     });
     showCatcher(*display);

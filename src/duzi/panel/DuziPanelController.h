@@ -74,7 +74,7 @@ public:
     // The sample step of the pointer sampler.
     void samplePointer();
     // One key press while the ring is shown; true when the ring used it.
-    bool handleDuziKey(const KeyPress& key);
+    bool handleDuziKey(const KeyDown& key);
 
     // Read by tests and the program's diagnostics.
     const std::shared_ptr<DuziSession>& session() const { return session_; }

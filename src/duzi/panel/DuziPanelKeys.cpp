@@ -34,7 +34,7 @@ std::optional<int> numberOfKey(std::uint16_t code)
 
 } // namespace
 
-bool DuziPanelController::handleDuziKey(const KeyPress& key)
+bool DuziPanelController::handleDuziKey(const KeyDown& key)
 {
     if (!session_) return false;
     const bool nested = session_->stack().size() > 1;

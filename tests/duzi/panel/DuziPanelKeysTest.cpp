@@ -39,7 +39,7 @@ TEST_F(PanelKeys, ArrowsMoveAroundTheHoveredLayerAndWrap)
 TEST_F(PanelKeys, DigitsChooseOnTheLayerAndRespectModifiers)
 {
     struct Case {
-        KeyPress key;
+        KeyDown key;
         bool consumed;
         std::vector<std::string> runs;
     };

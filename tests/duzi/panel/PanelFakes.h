@@ -154,7 +154,7 @@ public:
     bool isHeld() const override { return static_cast<bool>(handler); }
     void press(std::uint16_t code, std::uint64_t modifiers = 0)
     {
-        if (handler) handler(KeyPress{code, modifiers});
+        if (handler) handler(KeyDown{code, modifiers});
     }
     Handler handler;
     bool refuses = false;

@@ -1,0 +1,51 @@
+#pragma once
+// The floating window that shows a ring: frameless, above other windows, out of the task bar, and
+// never taking the keyboard focus from the program in front (the ring's keys come through a keyboard
+// grab instead). It draws the interim ring view from the panel's content and reports every mouse
+// press on it to the controller, which decides from the hover state what the click means. Where no
+// compositor can show a see-through window it is cut to the ring's outline.
+
+#include "duzi/panel/DuziPanelWindows.h"
+#include "duzi/panel/DuziScreenSpace.h"
+#include "toolkit/render/LayerView.h"
+
+#include <QPropertyAnimation>
+
+#include <memory>
+
+namespace vorn {
+
+class DuziHostPanel final : public LayerView, public DuziPanelWindow {
+public:
+    DuziHostPanel(DuziPanelContent content, const DuziScreenSpace& space, bool translucent);
+    ~DuziHostPanel() override;
+
+    void setMouseDownHandler(std::function<void()> handler) override { onMouseDown_ = std::move(handler); }
+    void setFrame(const DuziRect& frame) override;
+    DuziRect frame() const override { return frame_; }
+    void layoutOnce() override;
+    void orderFront() override;
+    void orderOut() override;
+    bool isVisible() const override { return QWidget::isVisible(); }
+    double alpha() const override { return windowOpacity(); }
+    void fadeOut(double seconds, const DuziCloseCurve& curve) override;
+    void setHiddenFromCapture(bool hidden) override { hiddenFromCapture_ = hidden; }
+    bool isHiddenFromCapture() const override { return hiddenFromCapture_; }
+    void contentChanged() override { invalidate(); }
+    void setContent(DuziPanelContent content) override;
+    void removeContent() override;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    DuziPanelContent content_;
+    const DuziScreenSpace& space_;
+    bool translucent_;
+    DuziRect frame_;
+    std::function<void()> onMouseDown_;
+    bool hiddenFromCapture_ = false;
+    std::unique_ptr<QPropertyAnimation> fade_;
+};
+
+} // namespace vorn

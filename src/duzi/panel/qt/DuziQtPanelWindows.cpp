@@ -1,0 +1,41 @@
+#include "duzi/panel/qt/DuziQtPanelWindows.h"
+
+#include "duzi/panel/qt/DuziCatcherPanel.h"
+#include "duzi/panel/qt/DuziHostPanel.h"
+#include "duzi/panel/qt/DuziInputOnlyCatcher.h"
+#include "toolkit/render/OverlayWindow.h"
+
+#include <cmath>
+
+namespace vorn {
+
+DuziQtPanelWindows::DuziQtPanelWindows(const DuziScreenSpace& space, X11Connection* connection)
+    : space_(space), connection_(connection), translucent_(x11CompositorRunning().value_or(true))
+{
+}
+
+std::unique_ptr<DuziPanelWindow> DuziQtPanelWindows::makePanel(DuziPanelContent content, int)
+{
+    return std::make_unique<DuziHostPanel>(std::move(content), space_, translucent_);
+}
+
+std::unique_ptr<DuziCatcherWindow> DuziQtPanelWindows::makeCatcher(int display, std::function<void()> onClick)
+{
+    const auto displays = space_.displays();
+    if (display < 0 || display >= static_cast<int>(displays.size())) {
+        if (displays.empty()) return nullptr;
+        display = 0;
+    }
+    const DuziRect frame = displays[static_cast<std::size_t>(display)].frame;
+    if (!translucent_ && connection_) {
+        const ScreenFrame down = space_.toYDown(frame);
+        const double scale = displays[static_cast<std::size_t>(display)].scale;
+        return std::make_unique<DuziInputOnlyCatcher>(
+            *connection_, static_cast<int>(std::lround(down.x * scale)), static_cast<int>(std::lround(down.y * scale)),
+            static_cast<int>(std::lround(down.width * scale)), static_cast<int>(std::lround(down.height * scale)),
+            std::move(onClick));
+    }
+    return std::make_unique<DuziCatcherPanel>(frame, space_, std::move(onClick));
+}
+
+} // namespace vorn

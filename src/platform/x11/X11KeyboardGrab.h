@@ -1,0 +1,33 @@
+#pragma once
+// KeyboardGrab on the platform's own X connection: an active grab of the whole keyboard on the root
+// window, so the ring gets its keys while the program in front keeps the focus. Key presses are
+// translated to the stored key codes and modifier flags before they reach the handler.
+
+#include "platform/KeyboardGrab.h"
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11ModifierMap.h"
+
+namespace vorn {
+
+class X11KeyboardGrab final : public KeyboardGrab {
+public:
+    explicit X11KeyboardGrab(X11Connection& connection);
+    ~X11KeyboardGrab() override;
+    X11KeyboardGrab(const X11KeyboardGrab&) = delete;
+    X11KeyboardGrab& operator=(const X11KeyboardGrab&) = delete;
+
+    bool begin(Handler handler) override;
+    void end() override;
+    bool isHeld() const override { return held_; }
+
+private:
+    void onEvent(const _XEvent& event);
+
+    X11Connection& connection_;
+    X11ModifierMap modifiers_;
+    Handler handler_;
+    bool held_ = false;
+    int listener_ = 0;
+};
+
+} // namespace vorn

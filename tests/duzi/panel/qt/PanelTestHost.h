@@ -1,0 +1,95 @@
+#pragma once
+// The ring panel wired the way the program wires it, without the ring controller: the X11 platform
+// (hot keys, pointer, keyboard grab, input-only catcher), Qt's screens, the Qt windows and a log that
+// keeps every line in memory and in a file. Ctrl+Alt+Q presents the ring "Main" held by the shortcut;
+// a chosen slot's title is recorded as the controller would receive its action.
+
+#include "duzi/panel/DuziPanelController.h"
+#include "duzi/panel/qt/DuziQtPanelWindows.h"
+#include "platform/DuziHotKeys.h"
+#include "platform/linux/QtScheduler.h"
+#include "platform/linux/QtScreens.h"
+#include "platform/x11/X11KeyboardGrab.h"
+#include "platform/x11/X11Services.h"
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorn::test {
+
+class FileLogHost final : public DuziPanelHost {
+public:
+    explicit FileLogHost(const std::string& path) : file_(path, std::ios::app) {}
+    void info(std::string_view m) override { write("info", m); }
+    void debug(std::string_view m) override { write("debug", m); }
+    void error(std::string_view m) override { write("error", m); }
+    void play(std::string_view e) override { sounds.emplace_back(e); }
+    bool soundsOn() const override { return true; }
+    bool hapticsOn() const override { return true; }
+    void setShownDesign(DuziThemeKind) override {}
+    void wakeSounds() override {}
+    void scheduleSoundIdlePause(double) override {}
+    void scheduleMemoryRelief(double) override {}
+    std::string describeScreens() const override { return "test"; }
+    bool isFrontmost() const override { return false; }
+
+    std::vector<std::string> lines;
+    std::vector<std::string> sounds;
+
+private:
+    void write(const char* level, std::string_view message)
+    {
+        lines.push_back(std::string(level) + " " + std::string(message));
+        file_ << "[" << level << "] " << message << std::endl;
+    }
+    std::ofstream file_;
+};
+
+class PanelTestHost {
+public:
+    static constexpr std::uint16_t macQ = 12;
+    static constexpr std::uint64_t controlOption = 0x40000 | 0x80000;
+
+    PanelTestHost(std::unique_ptr<X11Services> x11, DuziConfiguration config, const std::string& logPath)
+        : x11_(std::move(x11)), config_(std::move(config)), log(logPath), space_(screens_, x11_->pointer()),
+          windows_(space_, &x11_->connection()), keyboard_(x11_->connection()), hotKeys_(x11_->hotKeys()),
+          panel(DuziPanelServices{log, scheduler_, space_, windows_, keyboard_, haptics_},
+                [this](const DuziAction& action) { activated.push_back(action.title); })
+    {
+        x11_->hotKeys().setEventSink([this](const HotKeyEvent& event) { hotKeys_.handle(event); });
+        hotKeys_.registerAll({{KeyChord{macQ, controlOption}, [this](HotKeyPhase phase) {
+                                   if (phase != HotKeyPhase::pressed) return; // the modifiers tell the release
+                                   panel.setPressedAt(scheduler_.now());
+                                   panel.toggleDuzi(config_.groups.front(), config_,
+                                                    DuziTriggerKind::keyboard(controlOption), std::nullopt);
+                               }}});
+    }
+
+    bool grabbedShortcut() const { return hotKeys_.refused().empty(); }
+    const DuziConfiguration& config() const { return config_; }
+    DuziScreenSpace& space() { return space_; }
+
+private:
+    std::unique_ptr<X11Services> x11_;
+    DuziConfiguration config_;
+
+public:
+    FileLogHost log;
+    std::vector<std::string> activated;
+
+private:
+    QtScheduler scheduler_;
+    QtScreens screens_;
+    DuziScreenSpace space_;
+    DuziQtPanelWindows windows_;
+    X11KeyboardGrab keyboard_;
+    DuziNoHaptics haptics_;
+    DuziHotKeys hotKeys_;
+
+public:
+    DuziPanelController panel;
+};
+
+} // namespace vorn::test
