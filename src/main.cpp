@@ -1,10 +1,158 @@
-// Entry point: the Qt application. The launch sequence and the controller are wired here.
+// Entry point: names the product, makes the Qt application and the Linux platform, hands a second
+// start over to the running program, wires signals, the session manager and the desktop's events to
+// the application delegate, and runs the event loop.
+//
+// A start from the autostart entry carries "--login" and stays in the tray; any other start opens the
+// settings window. SIGTERM, SIGINT, SIGHUP and the end of the session quit for real.
+#include "app/DuziAppDelegate.h"
+#include "app/DuziController.h"
+#include "app/DuziDevicePermissions.h"
+#include "app/DuziLog.h"
+#include "app/DuziLogFile.h"
+#include "app/DuziMemoryRelief.h"
+#include "app/DuziQuitSignals.h"
+#include "app/DuziSingleInstance.h"
+#include "app/DuziStandIns.h"
+#include "app/DuziSystemObservers.h"
+#include "app/DuziTrayStatusItem.h"
+#include "model/DuziBrand.h"
+#include "platform/LocalFileChecks.h"
+#include "platform/linux/JsonFileDefaults.h"
+#include "platform/linux/QtScheduler.h"
+#include "platform/linux/QtScreens.h"
+#include "platform/linux/SyslogSystemLog.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
+
 #include <QApplication>
+#include <QSessionManager>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+bool launchedAtLogin(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (vorn::LoginItem::loginArgument == argv[i]) return true;
+    return false;
+}
+
+// A settings file that could not be read was moved aside before the log existed; say so now.
+void reportDefaultsLoad(const vorn::JsonFileDefaults& defaults, vorn::DuziLogFile& logFile)
+{
+    const auto& report = defaults.loadReport();
+    using Outcome = vorn::JsonFileDefaults::LoadOutcome;
+    if (report.outcome == Outcome::setAside)
+        logFile.logLine("error", "settings: " + defaults.path().string() + " could not be read (" + report.reason
+                                     + "); it was kept as " + vorn::JsonFileDefaults::unreadablePath(defaults.path()).string()
+                                     + " and the settings start empty");
+    else if (report.outcome == Outcome::stuck)
+        logFile.logLine("error", "settings: " + defaults.path().string() + " could not be read (" + report.reason
+                                     + ") nor moved aside; it is left as it is and nothing will be saved");
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    using namespace vorn;
+    DuziBrand::name = "Vorn";
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorn"));
     QApplication::setQuitOnLastWindowClosed(false);
-    return QApplication::exec();
+    const bool atLogin = launchedAtLogin(argc, argv);
+
+    // A second start only asks the running program to reopen; it must not touch the log session.
+    DuziSingleInstance instance(DuziSingleInstance::standardPath());
+    if (instance.handOverToRunning()) return 0;
+
+    JsonFileDefaults defaults;
+    QtScheduler scheduler;
+    QtScreens screens;
+    SyslogSystemLog systemLog("app.duzi", "duzi");
+    DuziLogFile& logFile = DuziLogFile::shared();
+    DuziLog log(systemLog, logFile);
+    LocalFileChecks files;
+    DuziDevicePermissions permissions;
+    DuziMemoryRelief memoryRelief(scheduler);
+    const DuziBundleInfo bundle = DuziBundleInfo::main();
+    XdgAutostartLoginItem loginItem(XdgAutostartLoginItem::standardPath(), bundle.path, DuziBrand::name);
+
+    DuziStandInTriggerClaims triggerClaims(logFile);
+    DuziStandInPanel panel(logFile);
+    DuziStandInActionRunner runner(logFile);
+    DuziStandInSoundBank sounds(logFile);
+    DuziStandInInputDevices inputDevices(logFile);
+    DuziStandInKeyboardLock keyboardLock(logFile);
+    DuziStandInAppRingSet appRings(logFile);
+    DuziStandInSettingsWindow settingsWindow(logFile);
+    DuziStandInUpdater updater(logFile);
+    DuziStandInUpdateNotifier notifier(logFile);
+    DuziStandInWallpaperCache wallpaper(logFile);
+    DuziTrayStatusItem statusItem(logFile);
+
+    DuziAppDelegate delegate({
+        .defaults = defaults,
+        .scheduler = scheduler,
+        .logFile = logFile,
+        .systemLog = systemLog,
+        .screens = screens,
+        .updater = updater,
+        .notifier = notifier,
+        .statusItem = statusItem,
+        .settingsWindow = settingsWindow,
+        .wallpaper = wallpaper,
+        .keyboardLock = keyboardLock,
+        .loginItem = loginItem,
+        .memoryRelief = memoryRelief,
+        .bundle = bundle,
+        .desktopID = "vorn",
+        .crashBookkeeping = DuziCrashBookkeeping::forThisProcess(),
+        .makeController =
+            [&](std::function<void()> openSettings) {
+                return std::make_unique<DuziController>(DuziControllerServices{
+                    .defaults = defaults,
+                    .scheduler = scheduler,
+                    .log = log,
+                    .logFile = logFile,
+                    .files = files,
+                    .triggerClaims = triggerClaims,
+                    .panel = panel,
+                    .runner = runner,
+                    .sounds = sounds,
+                    .inputDevices = inputDevices,
+                    .keyboardLock = keyboardLock,
+                    .appRings = appRings,
+                    .permissions = permissions,
+                    .openSettings = std::move(openSettings),
+                });
+            },
+        .terminate = [] { QCoreApplication::quit(); },
+        .afterLogSessionStarted = [&] { reportDefaultsLoad(defaults, logFile); },
+    });
+
+    auto quitFromSystem = [&delegate] {
+        if (delegate.shouldTerminate(DuziQuitRequest{.fromSystem = true})) QCoreApplication::quit();
+    };
+    DuziQuitSignals quitSignals([&](int) { quitFromSystem(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [&](QSessionManager&) { quitFromSystem(); }, Qt::DirectConnection);
+
+    if (!instance.listen([&delegate] { delegate.handleReopen(); }))
+        logFile.logLine("error", "single instance: " + instance.failure()
+                                     + "; a second start will run beside this one");
+
+    delegate.applicationDidFinishLaunching(atLogin ? DuziLaunchKind::loginItem : DuziLaunchKind::standard);
+    DuziSystemObservers observers({
+        .screensChanged = [&delegate] { delegate.screensChanged(); },
+        .willSleep = [&delegate] { delegate.systemWillSleep(); },
+        .didWake = [&delegate] { delegate.systemDidWake(); },
+        .becameActive = [&delegate] { delegate.applicationBecameActive(); },
+    });
+
+    const int result = QApplication::exec();
+    delegate.applicationWillTerminate();
+    return result;
 }

@@ -1,0 +1,179 @@
+#include "app/DuziAppDelegate.h"
+
+#include "app/DuziKeyboardLockService.h"
+#include "app/DuziLaunchDiagnostics.h"
+#include "app/DuziMemoryRelief.h"
+#include "app/DuziScreenDescription.h"
+#include "app/DuziSettingsWindowService.h"
+#include "app/DuziStatusItemService.h"
+#include "app/DuziUpdateNotifierService.h"
+#include "app/DuziUpdaterService.h"
+#include "app/DuziWallpaperCacheService.h"
+#include "base/Scheduler.h"
+#include "model/DuziBrand.h"
+#include "platform/LoginItem.h"
+#include "platform/SystemLog.h"
+#include "updates/DuziLaunchVersion.h"
+
+namespace vorn {
+
+DuziAppDelegate::DuziAppDelegate(DuziAppServices services)
+    : services_(std::move(services)), self_(std::make_shared<DuziAppDelegate*>(this))
+{
+}
+
+DuziAppDelegate::~DuziAppDelegate() = default;
+
+std::function<void()> DuziAppDelegate::whileAlive(std::function<void()> work)
+{
+    std::weak_ptr<DuziAppDelegate*> weak = self_;
+    return [weak, work = std::move(work)] {
+        if (weak.lock()) work();
+    };
+}
+
+void DuziAppDelegate::applicationDidFinishLaunching(DuziLaunchKind kind)
+{
+    DuziLogFile& logFile = services_.logFile;
+
+    DuziLaunchVersion(services_.defaults, services_.bundle).recordLaunchVersion();
+    logFile.checkPreviousSession(services_.crashBookkeeping);
+    if (services_.afterLogSessionStarted) services_.afterLogSessionStarted();
+    logFile.logLine("info", launchLine(DuziLaunchFacts::gather(appVersionString(services_.bundle),
+                                                               appBuildString(services_.bundle), services_.desktopID)));
+    logFile.logLine("info", "DISPLAYS " + describeScreens(services_.screens));
+
+    controller_ = services_.makeController(whileAlive([this] { openSettings(); }));
+    controller_->start();
+
+    services_.notifier.start(whileAlive([this] { services_.updater.revealUpdate(); }));
+    services_.updater.start(whileAlive([this] {
+        openSettings();
+        controller_->requestedSettingsPage.set(DuziSettingsPage::about);
+    }));
+    services_.statusItem.install([weak = std::weak_ptr<DuziAppDelegate*>(self_)](DuziStatusMenuCommand command) {
+        if (auto self = weak.lock()) (*self)->perform(command);
+    });
+
+    if (kind == DuziLaunchKind::standard) {
+        services_.wallpaper.start();
+        openSettings();
+    }
+
+    services_.scheduler.postAfter(deferredStartDelay, whileAlive([this] {
+        controller_->prewarm();
+        services_.memoryRelief.schedule(memoryReliefDelay);
+    }));
+}
+
+void DuziAppDelegate::applicationWillTerminate()
+{
+    if (terminated_) return;
+    terminated_ = true;
+    // Saved and let go before the clean-quit line, so that a failure on the way out is not
+    // recorded as a clean quit.
+    if (controller_) controller_->prepareForQuit();
+    services_.logFile.logCleanQuit();
+}
+
+bool DuziAppDelegate::shouldTerminate(const DuziQuitRequest& request)
+{
+    if (isQuittingForReal_ || services_.updater.isInstallingUpdate() || request.fromSystem) return true;
+    services_.settingsWindow.close();
+    return false;
+}
+
+bool DuziAppDelegate::handleReopen()
+{
+    if (controller_ && controller_->handleReopen()) {
+        services_.logFile.logLine("info", "reopen: another start of " + DuziBrand::name
+                                              + " was ignored while a ring is shown or just opened or closed");
+        return false;
+    }
+    services_.logFile.logLine("info", "reopen: another start of " + DuziBrand::name + " opens the settings window");
+    openSettings();
+    return true;
+}
+
+void DuziAppDelegate::perform(DuziStatusMenuCommand command)
+{
+    switch (command) {
+    case DuziStatusMenuCommand::settings:
+    case DuziStatusMenuCommand::search:
+        openSettings();
+        break;
+    case DuziStatusMenuCommand::zararIruz:
+        if (!services_.keyboardLock.toggle())
+            services_.logFile.logLine("error", "The keyboard lock could not be taken.");
+        break;
+    case DuziStatusMenuCommand::updates:
+        openSettings();
+        if (controller_) controller_->requestedSettingsPage.set(DuziSettingsPage::about);
+        services_.scheduler.postAfter(updateCheckDelay, whileAlive([this] { services_.updater.checkForUpdates(); }));
+        break;
+    case DuziStatusMenuCommand::notifications:
+        services_.notifier.askPermission();
+        break;
+    case DuziStatusMenuCommand::waitingUpdate:
+        services_.updater.revealUpdate();
+        break;
+    case DuziStatusMenuCommand::quit:
+        isQuittingForReal_ = true;
+        if (services_.terminate) services_.terminate();
+        break;
+    case DuziStatusMenuCommand::showDuzi:
+        // Opening a ring from the tray needs the ring panel; until then the command does nothing.
+        break;
+    }
+}
+
+void DuziAppDelegate::openSettings()
+{
+    services_.settingsWindow.show();
+}
+
+void DuziAppDelegate::settingsWindowClosed()
+{
+    services_.wallpaper.stop();
+    services_.memoryRelief.schedule(memoryReliefDelay);
+}
+
+std::optional<std::string> DuziAppDelegate::setOpensAtLogin(bool on)
+{
+    LoginItem& item = services_.loginItem;
+    const bool enabled = item.status() == LoginItemStatus::enabled;
+    if (on == enabled) return std::nullopt;
+    const std::optional<std::string> failure = on ? item.registerItem() : item.unregisterItem();
+    if (!failure) return std::nullopt;
+    services_.systemLog.write(SystemLogType::error, DuziBrand::name + ": could not change the login item: " + *failure);
+    services_.logFile.logLine("error", "Login item change failed: " + *failure);
+    return "Linux would not change it: " + *failure;
+}
+
+void DuziAppDelegate::screensChanged()
+{
+    services_.logFile.logLine("info", "DISPLAYS CHANGED " + describeScreens(services_.screens));
+}
+
+void DuziAppDelegate::systemWillSleep()
+{
+    services_.logFile.logLine("info", "SYSTEM going to sleep");
+}
+
+void DuziAppDelegate::systemDidWake()
+{
+    services_.logFile.logLine("info", "SYSTEM woke, memory " + memoryFootprintText());
+    if (controller_) controller_->recoverAfterWake();
+}
+
+void DuziAppDelegate::sessionBecameActive()
+{
+    if (controller_) controller_->recoverAfterWake();
+}
+
+void DuziAppDelegate::applicationBecameActive()
+{
+    if (controller_) controller_->refreshPermissions();
+}
+
+} // namespace vorn

@@ -1,0 +1,132 @@
+// The controller's life: construction, start, warm-up, permissions, reopen rule and quit.
+// Loading and saving are in DuziControllerPersistence.cpp, the edit step in DuziControllerEditing.cpp.
+#include "app/DuziController.h"
+
+#include "app/DuziActionRunnerService.h"
+#include "app/DuziAppRingSetService.h"
+#include "app/DuziInputDevicesService.h"
+#include "app/DuziKeyboardLockService.h"
+#include "app/DuziLog.h"
+#include "app/DuziLogFile.h"
+#include "app/DuziPanelService.h"
+#include "app/DuziPermissionChecks.h"
+#include "app/DuziSoundBankService.h"
+#include "app/DuziTriggerClaimsService.h"
+#include "app/DuziFeedback.h"
+#include "base/Scheduler.h"
+#include "model/DuziBrand.h"
+
+#include <string>
+
+namespace vorn {
+
+DuziController::DuziController(DuziControllerServices services)
+    : services_(std::move(services)), self_(std::make_shared<DuziController*>(this))
+{
+    load();
+}
+
+DuziController::~DuziController()
+{
+    // Work already scheduled holds the controller weakly; cancelling keeps the loop tidy too.
+    persistTimer_.cancel();
+    permissionTimer_.cancel();
+}
+
+std::function<void()> DuziController::whileAlive(std::function<void()> work)
+{
+    std::weak_ptr<DuziController*> weak = self_;
+    return [weak, work = std::move(work)] {
+        if (weak.lock()) work();
+    };
+}
+
+void DuziController::start()
+{
+    services_.appRings.startTracking();
+    if (isFirstRun_ && firstRunMayOverwrite_) schedulePersist(); // writes the first-run configuration
+    refreshPermissions();
+    rebuildTriggerClaims();
+    services_.log.info(DuziBrand::name + " started with " + std::to_string(configuration.value().groups.size())
+                       + " ring(s)");
+}
+
+void DuziController::prewarm()
+{
+    const DuziConfiguration& current = configuration.value();
+    if (current.groups.empty()) return;
+    const DuziGroup& first = current.groups.front();
+    services_.panel.prewarm(first, current);
+    if (DuziFeedback::playsSounds) {
+        const DuziAppearance& look = first.appearanceOverride ? *first.appearanceOverride : current.appearance;
+        services_.sounds.warm(look.theme);
+    }
+}
+
+void DuziController::refreshPermissions()
+{
+    const bool trusted = services_.permissions.isTrustedForInput();
+    if (isTrustedForInput.set(trusted)) {
+        services_.logFile.logLine("info", std::string("Input control ") + (trusted ? "granted" : "revoked"));
+        services_.inputDevices.permissionsChanged(trusted);
+    }
+    const bool devices = services_.permissions.canReadDevices();
+    if (canReadDevices.set(devices))
+        services_.logFile.logLine("info", std::string("Device access ") + (devices ? "granted" : "revoked"));
+}
+
+void DuziController::watchPermissions()
+{
+    ++permissionWatchers_;
+    refreshPermissions();
+    if (permissionTimer_.isActive()) return;
+    permissionTimer_ = services_.scheduler.repeating(permissionInterval, whileAlive([this] { refreshPermissions(); }));
+}
+
+void DuziController::unwatchPermissions()
+{
+    if (permissionWatchers_ > 0) --permissionWatchers_;
+    if (permissionWatchers_ > 0) return;
+    permissionTimer_.cancel();
+    permissionTimer_ = {};
+}
+
+void DuziController::recoverAfterWake()
+{
+    refreshPermissions();
+    services_.inputDevices.recoverAfterWake();
+}
+
+bool DuziController::handleReopen()
+{
+    const DuziPanelService& panel = services_.panel;
+    if (panel.isShowingRing()) return true;
+    const double now = services_.scheduler.now();
+    if (auto opened = panel.openedAt(); opened && now - *opened < reopenAfterOpen) return true;
+    if (auto closed = panel.closedAt(); closed && now - *closed < reopenAfterClose) return true;
+    return false;
+}
+
+void DuziController::prepareForQuit()
+{
+    permissionWatchers_ = 0;
+    permissionTimer_.cancel();
+    permissionTimer_ = {};
+    services_.keyboardLock.unlock();
+    saveNow();
+    services_.panel.closeShownRing("quit");
+    services_.inputDevices.stop();
+    services_.triggerClaims.unregisterAll();
+}
+
+void DuziController::activate(const DuziAction& action)
+{
+    services_.runner.runAction(action);
+}
+
+void DuziController::rebuildTriggerClaims()
+{
+    services_.triggerClaims.rebuild(configuration.value(), configuration.value());
+}
+
+} // namespace vorn

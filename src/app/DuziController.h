@@ -1,0 +1,154 @@
+#pragma once
+// The hub of the program: one object for the life of the process. It owns the live configuration,
+// loads it from the defaults database (with the one-time migrations and the keeping of unreadable
+// data), takes every edit through one edit step (undo for ring edits, the removed-slot shelf, the
+// feedback copies, a save 0.3 s after the last edit, a rebuild of the trigger claims when a trigger
+// changed), and drives the services that turn triggers into rings. Main thread only.
+//
+// Published fields may be observed by anyone; only the controller sets them, except previewSelection,
+// which the settings window changes too.
+
+#include "app/DuziControllerServices.h"
+#include "app/DuziPreviewSelection.h"
+#include "app/DuziSettingsPage.h"
+#include "app/DuziShelfItem.h"
+#include "app/DuziSoundEvent.h"
+#include "base/Published.h"
+#include "base/TimerHandle.h"
+#include "base/Uuid.h"
+#include "model/DuziConfiguration.h"
+#include "model/DuziDesignTuning.h"
+#include "model/DuziMotionRole.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace vorn {
+
+class DuziController {
+public:
+    static constexpr std::string_view defaultsKey = "configuration";
+    static constexpr std::string_view appProfilesKey = "appProfiles";
+    static constexpr double saveDelay = 0.3;             // seconds after the last edit
+    static constexpr std::size_t undoLimit = 50;         // ring lists kept for undo and redo together
+    static constexpr std::size_t shelfLimit = 24;        // removed slots kept
+    static constexpr double permissionInterval = 1.5;    // seconds between reads while watched
+    static constexpr double reopenAfterOpen = 1.5;       // a reopen this soon after a ring opened is ignored
+    static constexpr double reopenAfterClose = 2.5;      // ... or after one closed
+
+    using Edit = std::function<void(DuziConfiguration&)>;
+
+    // Makes the controller and runs the load step.
+    explicit DuziController(DuziControllerServices services);
+    ~DuziController();
+    DuziController(const DuziController&) = delete;
+    DuziController& operator=(const DuziController&) = delete;
+
+    // --- Published state ---------------------------------------------------------------------
+    Published<DuziConfiguration> configuration;
+    Published<std::optional<DuziSettingsPage>> requestedSettingsPage;
+    Published<std::optional<Uuid>> requestedSlotID;
+    Published<bool> isTrustedForInput{false};
+    Published<bool> canReadDevices{false};
+    Published<std::vector<DuziShelfItem>> removedShelf;
+    Published<std::size_t> undoDepth{0};
+    Published<std::size_t> redoDepth{0};
+    Published<DuziPreviewSelection> previewSelection;
+
+    // True when no readable configuration was stored and the first-run configuration was made.
+    bool isFirstRun() const { return isFirstRun_; }
+    bool hasUnsavedChanges() const { return hasUnsavedChanges_; }
+
+    // --- Life --------------------------------------------------------------------------------
+    // Starts the services; once, after construction.
+    void start();
+    // The deferred warm-up, one second after launch.
+    void prewarm();
+    // Reads both permissions and reacts to changes.
+    void refreshPermissions();
+    void watchPermissions();
+    void unwatchPermissions();
+    // The session became active again or the machine woke.
+    void recoverAfterWake();
+    // True when a reopen (another start of the program) is to be ignored because a ring is shown,
+    // just opened or just closed.
+    bool handleReopen();
+    // The controller's part of quitting: ends a keyboard lock, saves at once, closes a shown ring,
+    // stops the input devices and unregisters the hot keys.
+    void prepareForQuit();
+    // Hands a slot chosen in the ring panel to the action runner.
+    void activate(const DuziAction& action);
+
+    // --- Persistence -------------------------------------------------------------------------
+    // The configuration of a first run (also what the resets go back to).
+    DuziConfiguration defaultConfiguration() const;
+    // Marks the configuration unsaved and (re)starts the save timer.
+    void schedulePersist();
+    // Stops the save timer and writes what is due. A document that could not be written stays due.
+    void saveNow();
+
+    // --- Editing -----------------------------------------------------------------------------
+    // The one edit step: applies `edit` to a copy, drops it when nothing changed, shelves removed
+    // slots, publishes, refreshes the feedback copies, schedules the save and rebuilds the claims
+    // when a trigger changed.
+    void editConfiguration(const Edit& edit);
+    // The same, recording the ring list before the edit for undo when the rings changed.
+    void editRingsWithUndo(const Edit& edit);
+    void undo();
+    void redo();
+    void clearUndoHistory();
+    // Asks the settings window for the Rings page and the slot, and shows the window.
+    void showSlotInSettings(const Uuid& slotID);
+
+    // The specialised edits of the settings pages.
+    void replaceConfiguration(const DuziConfiguration& replacement);
+    void restoreRings(const std::vector<DuziGroup>& rings);
+    void editLook(const std::function<void(DuziAppearance&)>& change);
+    void resetConfiguration();
+    void resetLook();
+    void editDesignTuning(DuziThemeKind design, const std::function<void(DuziDesignTuning&)>& change);
+    void setMotionRoleOn(DuziMotionRole role, bool isOn);
+    void setMotionEnabled(bool enabled);
+    void turnOffAllMotion();
+    void restoreStandardMotion();
+    void resetSoundVoices();
+    void clearSoundVoice();
+    void setSoundVoice(DuziThemeKind design);
+    void removeSoundEventVoice(DuziSoundEvent event);
+    void setSoundEventVoice(DuziSoundEvent event, DuziThemeKind design);
+
+    // True when the two ring lists differ in count, order, identity or any trigger field.
+    static bool triggersDiffer(const DuziConfiguration& old, const DuziConfiguration& updated);
+
+private:
+    void load();
+    void runMigrations();
+    // Writes the live configuration under defaultsKey; on failure logs and leaves it pending.
+    bool writeConfiguration(std::string_view occasion);
+    void recordRemovals(const DuziConfiguration& old, const DuziConfiguration& updated);
+    void pruneShelf(const std::vector<DuziGroup>& rings);
+    void publishDepths();
+    void rebuildTriggerClaims();
+    // A closure that runs `work` only while this controller exists.
+    std::function<void()> whileAlive(std::function<void()> work);
+
+    DuziControllerServices services_;
+    std::shared_ptr<DuziController*> self_; // weak copies of it stand for "the controller still exists"
+    bool isFirstRun_ = false;
+    // False when unreadable stored data could not be set aside: the first-run configuration must not
+    // be written over it then.
+    bool firstRunMayOverwrite_ = true;
+    bool hasUnsavedChanges_ = false;
+    bool appProfilesDirty_ = false;
+    bool recordsRemovals_ = true;
+    TimerHandle persistTimer_;
+    TimerHandle permissionTimer_;
+    int permissionWatchers_ = 0;
+    std::vector<std::vector<DuziGroup>> undoStack_;
+    std::vector<std::vector<DuziGroup>> redoStack_;
+};
+
+} // namespace vorn

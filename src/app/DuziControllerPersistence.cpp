@@ -1,0 +1,145 @@
+// Loading the configuration (with the keeping of unreadable data, the one-time migrations and the
+// first-run configuration), the debounced save and the immediate save.
+#include "app/DuziController.h"
+
+#include "app/DuziAppRingSetService.h"
+#include "app/DuziFeedback.h"
+#include "app/DuziLog.h"
+#include "app/DuziMigrations.h"
+#include "base/Scheduler.h"
+#include "model/DuziBrand.h"
+#include "model/DuziBuiltInRings.h"
+#include "platform/Defaults.h"
+
+#include <algorithm>
+#include <string>
+
+namespace vorn {
+
+namespace {
+
+// The stored configuration in any of the forms a defaults store may hold it: the document itself,
+// its JSON text, or that text as data.
+Decoded<DuziConfiguration> decodeStored(const Json& stored)
+{
+    // The data form is an object too ({"$data": ...}), so it is recognised first.
+    if (auto bytes = Defaults::decodeData(stored))
+        return DuziConfiguration::decodedText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (stored.is_object()) return DuziConfiguration::fromJson(stored);
+    if (stored.is_string()) return DuziConfiguration::decodedText(stored.get_ref<const std::string&>());
+    return DecodeError{std::string("a stored configuration cannot be ") + std::string(jsonTypeName(stored))};
+}
+
+} // namespace
+
+void DuziController::load()
+{
+    Defaults& defaults = services_.defaults;
+    std::optional<Json> stored = defaults.rawValue(defaultsKey);
+    const bool wasStored = stored.has_value();
+    std::optional<DuziConfiguration> loaded;
+    if (stored) {
+        auto decoded = decodeStored(*stored);
+        if (decoded) {
+            loaded = std::move(decoded).value();
+        } else if (defaults.copyToUnreadable(defaultsKey)) {
+            services_.log.error("configuration: the stored configuration could not be read ("
+                                + decoded.error().message + "); it is kept under \""
+                                + Defaults::unreadableKey(defaultsKey) + "\" and the first-run configuration is used");
+        } else {
+            firstRunMayOverwrite_ = false;
+            services_.log.error("configuration: the stored configuration could not be read ("
+                                + decoded.error().message + ") nor copied aside; it stays under \""
+                                + std::string(defaultsKey) + "\" and the first-run configuration is used");
+        }
+    }
+
+    stored.reset(); // the document can be large; it is not needed any more
+
+    if (loaded) {
+        isFirstRun_ = false;
+        configuration.set(std::move(*loaded));
+        runMigrations();
+    } else {
+        isFirstRun_ = true;
+        configuration.set(defaultConfiguration());
+    }
+    DuziFeedback::adopt(configuration.value());
+
+    if (services_.appRings.loadStored(defaults, wasStored, configuration.value())) {
+        appProfilesDirty_ = true;
+        schedulePersist();
+    }
+}
+
+void DuziController::runMigrations()
+{
+    Defaults& defaults = services_.defaults;
+    const auto migrations = DuziMigrations::all();
+    const bool anyDue = std::any_of(migrations.begin(), migrations.end(),
+                                    [&](const DuziMigration& m) { return !defaults.flag(m.guardKey); });
+    if (!anyDue) return; // the usual start: no copy of the configuration
+    DuziConfiguration migrated = configuration.value();
+    bool changed = false;
+    for (const auto& migration : migrations) {
+        if (defaults.flag(migration.guardKey)) continue;
+        // Recorded as done before it runs; a migration that cannot be recorded waits for a later start,
+        // since running it again afterwards could undo the user's own choice.
+        if (!defaults.setBool(migration.guardKey, true)) {
+            services_.log.error("configuration: could not record the migration \"" + std::string(migration.guardKey)
+                                + "\"; it will run at a later start");
+            continue;
+        }
+        if (migration.change(migrated, services_.files)) changed = true;
+    }
+    if (!changed) return;
+    configuration.set(std::move(migrated));
+    if (!writeConfiguration("migration")) schedulePersist();
+}
+
+DuziConfiguration DuziController::defaultConfiguration() const
+{
+    DuziConfiguration result = DuziBuiltInRings::starter(services_.files);
+    result.appearance = DuziAppearance::standard(DuziThemeKind::original);
+    result.scale = 1.5;
+    result.appearance.palette = DuziPalette::dark;
+    result.appearance.liquidGlass = false;
+    result.appearance.trueLiquidGlass = false;
+    if (!result.groups.empty()) {
+        DuziGroup& main = result.groups.front();
+        main.name = DuziBrand::name;
+        main.identityPosition = 1;
+        main.keystroke = DuziBuiltInRings::defaultShortcut;
+    }
+    return result;
+}
+
+void DuziController::schedulePersist()
+{
+    hasUnsavedChanges_ = true;
+    persistTimer_.cancel();
+    persistTimer_ = services_.scheduler.postAfter(saveDelay, whileAlive([this] { saveNow(); }));
+}
+
+bool DuziController::writeConfiguration(std::string_view occasion)
+{
+    if (services_.defaults.setDocument(defaultsKey, configuration.value().toJson())) return true;
+    services_.log.error("save: the configuration could not be written (" + std::string(occasion)
+                        + "); the changes stay pending for the next save");
+    return false;
+}
+
+void DuziController::saveNow()
+{
+    persistTimer_.cancel();
+    persistTimer_ = {};
+    if (appProfilesDirty_) {
+        if (services_.appRings.save(services_.defaults))
+            appProfilesDirty_ = false;
+        else
+            services_.log.error("save: the app rings could not be written; they stay pending for the next save");
+    }
+    if (hasUnsavedChanges_ && writeConfiguration("save")) hasUnsavedChanges_ = false;
+}
+
+} // namespace vorn

@@ -1,0 +1,41 @@
+#pragma once
+// Everything the ring controller works with, handed in by the program (main.cpp) or by a test.
+// All references must outlive the controller.
+
+#include <functional>
+
+namespace vorn {
+
+class Defaults;
+class DuziActionRunnerService;
+class DuziAppRingSetService;
+class DuziInputDevicesService;
+class DuziKeyboardLockService;
+class DuziLog;
+class DuziLogFile;
+class DuziPanelService;
+class DuziPermissionChecks;
+class DuziSoundBankService;
+class DuziTriggerClaimsService;
+class FileChecks;
+class Scheduler;
+
+struct DuziControllerServices {
+    Defaults& defaults;
+    Scheduler& scheduler;       // the main thread's loop: the save timer, deferred steps
+    DuziLog& log;               // system log and log file
+    DuziLogFile& logFile;       // lines that go to the log file only
+    const FileChecks& files;    // for the built-in rings of a first run
+    DuziTriggerClaimsService& triggerClaims;
+    DuziPanelService& panel;
+    DuziActionRunnerService& runner;
+    DuziSoundBankService& sounds;
+    DuziInputDevicesService& inputDevices;
+    DuziKeyboardLockService& keyboardLock;
+    DuziAppRingSetService& appRings;
+    DuziPermissionChecks& permissions;
+    // Shows the settings window (the delegate's openSettings); may be empty.
+    std::function<void()> openSettings;
+};
+
+} // namespace vorn

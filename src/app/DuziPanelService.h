@@ -1,0 +1,26 @@
+#pragma once
+// What the controller needs of the ring panel: warming it up, closing a shown ring, and when a ring
+// last opened and closed (for the reopen rule). Times are on the Scheduler's clock.
+
+#include <optional>
+#include <string_view>
+
+namespace vorn {
+
+struct DuziConfiguration;
+struct DuziGroup;
+
+class DuziPanelService {
+public:
+    virtual ~DuziPanelService() = default;
+    // Builds the panel ahead of its first use, for this ring.
+    virtual void prewarm(const DuziGroup& ring, const DuziConfiguration& configuration) = 0;
+    // Closes the shown ring, if any, with the reason the log records.
+    virtual void closeShownRing(std::string_view reason) = 0;
+    virtual bool isShowingRing() const = 0;
+    // None when no ring opened (or closed) yet.
+    virtual std::optional<double> openedAt() const = 0;
+    virtual std::optional<double> closedAt() const = 0;
+};
+
+} // namespace vorn

@@ -1,0 +1,99 @@
+#include "platform/linux/XdgAutostartLoginItem.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace vorn {
+
+namespace {
+
+constexpr std::uintmax_t kMaxEntryBytes = 64 * 1024;
+
+std::filesystem::path configHome()
+{
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home ? home : "") / ".config";
+}
+
+} // namespace
+
+std::filesystem::path XdgAutostartLoginItem::standardPath()
+{
+    return configHome() / "autostart" / "vorn.desktop";
+}
+
+XdgAutostartLoginItem::XdgAutostartLoginItem(std::filesystem::path entry, std::string programPath, std::string name)
+    : entry_(std::move(entry)), programPath_(std::move(programPath)), name_(std::move(name))
+{
+}
+
+std::string XdgAutostartLoginItem::quotedExecArgument(const std::string& path)
+{
+    std::string quoted = "\"";
+    for (char c : path) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+        if (c == '%') quoted += '%';
+        if (c == '\n' || c == '\r') continue; // a line break would end the key
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string XdgAutostartLoginItem::entryText(const std::string& programPath, const std::string& name)
+{
+    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + quotedExecArgument(programPath) + " "
+        + std::string(loginArgument) + "\nNoDisplay=true\nX-GNOME-Autostart-enabled=true\n";
+}
+
+LoginItemStatus XdgAutostartLoginItem::status() const
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(entry_, error)) return LoginItemStatus::notRegistered;
+    if (std::filesystem::file_size(entry_, error) > kMaxEntryBytes || error) return LoginItemStatus::notRegistered;
+    std::ifstream file(entry_);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line == "Hidden=true" || line == "X-GNOME-Autostart-enabled=false") return LoginItemStatus::notRegistered;
+    }
+    return LoginItemStatus::enabled;
+}
+
+std::optional<std::string> XdgAutostartLoginItem::registerItem()
+{
+    std::error_code error;
+    std::filesystem::create_directories(entry_.parent_path(), error);
+    if (error) return "The autostart folder could not be made (" + error.message() + ").";
+    const std::filesystem::path temporary = entry_.string() + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << entryText(programPath_, name_);
+        file.flush();
+        if (!file) {
+            std::filesystem::remove(temporary, error);
+            return "The autostart entry could not be written.";
+        }
+    }
+    std::filesystem::rename(temporary, entry_, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return "The autostart entry could not be put in place (" + error.message() + ").";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> XdgAutostartLoginItem::unregisterItem()
+{
+    std::error_code error;
+    std::filesystem::remove(entry_, error);
+    if (error) return "The autostart entry could not be removed (" + error.message() + ").";
+    return std::nullopt;
+}
+
+} // namespace vorn

@@ -1,0 +1,220 @@
+// Recording fakes of the services the controller and the delegate drive, and a fixture that builds a
+// controller over MemoryDefaults, a FakeScheduler and a log file in a temporary folder.
+#pragma once
+
+#include "TempFolder.h"
+#include "app/DuziActionRunnerService.h"
+#include "app/DuziAppRingSetService.h"
+#include "app/DuziController.h"
+#include "app/DuziInputDevicesService.h"
+#include "app/DuziKeyboardLockService.h"
+#include "app/DuziLog.h"
+#include "app/DuziLogFile.h"
+#include "app/DuziPanelService.h"
+#include "app/DuziPermissionChecks.h"
+#include "app/DuziSettingsWindowService.h"
+#include "app/DuziSoundBankService.h"
+#include "app/DuziStatusItemService.h"
+#include "app/DuziTriggerClaimsService.h"
+#include "app/DuziUpdateNotifierService.h"
+#include "app/DuziUpdaterService.h"
+#include "app/DuziWallpaperCacheService.h"
+#include "base/FakeScheduler.h"
+#include "model/DuziBrand.h"
+#include "model/DuziConfiguration.h"
+#include "platform/FileChecks.h"
+#include "platform/SystemLog.h"
+#include "platform/fake/MemoryDefaults.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn::test {
+
+// Every call of every fake, in order, as short words ("panel.close quit", "claims.rebuild 2").
+struct CallJournal {
+    std::vector<std::string> calls;
+    void add(std::string call) { calls.push_back(std::move(call)); }
+    std::size_t count(const std::string& call) const
+    {
+        std::size_t n = 0;
+        for (const auto& c : calls) n += c == call;
+        return n;
+    }
+    // Position of the first call, calls.size() when it was not made.
+    std::size_t indexOf(const std::string& call) const
+    {
+        for (std::size_t i = 0; i < calls.size(); ++i)
+            if (calls[i] == call) return i;
+        return calls.size();
+    }
+};
+
+class CoreRecordingSystemLog final : public SystemLog {
+public:
+    std::vector<std::pair<SystemLogType, std::string>> written;
+    bool isEnabled(SystemLogType) const override { return true; }
+    void write(SystemLogType type, std::string_view message) override { written.emplace_back(type, std::string(message)); }
+};
+
+class NoFiles final : public FileChecks {
+public:
+    bool exists(const std::string&) const override { return false; }
+};
+
+class RecordingTriggerClaims final : public DuziTriggerClaimsService {
+public:
+    explicit RecordingTriggerClaims(CallJournal& journal) : journal_(journal) {}
+    void rebuild(const DuziConfiguration& live, const DuziConfiguration&) override
+    {
+        journal_.add("claims.rebuild " + std::to_string(live.groups.size()));
+    }
+    void unregisterAll() override { journal_.add("claims.unregisterAll"); }
+
+private:
+    CallJournal& journal_;
+};
+
+class RecordingPanel final : public DuziPanelService {
+public:
+    explicit RecordingPanel(CallJournal& journal) : journal_(journal) {}
+    bool showing = false;
+    std::optional<double> opened;
+    std::optional<double> closed;
+    void prewarm(const DuziGroup& ring, const DuziConfiguration&) override { journal_.add("panel.prewarm " + ring.name); }
+    void closeShownRing(std::string_view reason) override { journal_.add("panel.close " + std::string(reason)); }
+    bool isShowingRing() const override { return showing; }
+    std::optional<double> openedAt() const override { return opened; }
+    std::optional<double> closedAt() const override { return closed; }
+
+private:
+    CallJournal& journal_;
+};
+
+class RecordingRunner final : public DuziActionRunnerService {
+public:
+    explicit RecordingRunner(CallJournal& journal) : journal_(journal) {}
+    void runAction(const DuziAction& action) override { journal_.add("runner.run " + action.title); }
+
+private:
+    CallJournal& journal_;
+};
+
+class RecordingSounds final : public DuziSoundBankService {
+public:
+    explicit RecordingSounds(CallJournal& journal) : journal_(journal) {}
+    void warm(DuziThemeKind design) override { journal_.add("sounds.warm " + std::to_string(static_cast<int>(design))); }
+
+private:
+    CallJournal& journal_;
+};
+
+class RecordingInputDevices final : public DuziInputDevicesService {
+public:
+    explicit RecordingInputDevices(CallJournal& journal) : journal_(journal) {}
+    void permissionsChanged(bool trusted) override { journal_.add(std::string("input.permissions ") + (trusted ? "1" : "0")); }
+    void recoverAfterWake() override { journal_.add("input.recover"); }
+    void stop() override { journal_.add("input.stop"); }
+
+private:
+    CallJournal& journal_;
+};
+
+class RecordingKeyboardLock final : public DuziKeyboardLockService {
+public:
+    explicit RecordingKeyboardLock(CallJournal& journal) : journal_(journal) {}
+    bool toggleResult = true;
+    bool toggle() override
+    {
+        journal_.add("lock.toggle");
+        return toggleResult;
+    }
+    void unlock() override { journal_.add("lock.unlock"); }
+
+private:
+    CallJournal& journal_;
+};
+
+class RecordingAppRings final : public DuziAppRingSetService {
+public:
+    explicit RecordingAppRings(CallJournal& journal) : journal_(journal) {}
+    bool loadMakesDirty = false;
+    bool regenerateChanges = false;
+    bool saveSucceeds = true;
+    std::optional<bool> loadSawConfigurationStored;
+    void startTracking() override { journal_.add("apprings.track"); }
+    bool loadStored(Defaults&, bool configurationStored, const DuziConfiguration&) override
+    {
+        loadSawConfigurationStored = configurationStored;
+        journal_.add("apprings.load");
+        return loadMakesDirty;
+    }
+    bool save(Defaults&) override
+    {
+        journal_.add("apprings.save");
+        return saveSucceeds;
+    }
+    bool regenerateStaleRings(const DuziConfiguration&) override
+    {
+        journal_.add("apprings.regenerate");
+        return regenerateChanges;
+    }
+
+private:
+    CallJournal& journal_;
+};
+
+class SettablePermissions final : public DuziPermissionChecks {
+public:
+    bool trusted = true;
+    bool devices = false;
+    bool isTrustedForInput() const override { return trusted; }
+    bool canReadDevices() const override { return devices; }
+};
+
+// A controller over fakes. The defaults can be filled before make(); lines of the log file can be read.
+struct ControllerFixture {
+    TempFolder folder;
+    MemoryDefaults defaults;
+    FakeScheduler scheduler{100.0};
+    CoreRecordingSystemLog systemLog;
+    DuziLogFile logFile{folder.path(), "/home/test"};
+    DuziLog log{systemLog, logFile};
+    NoFiles files;
+    CallJournal journal;
+    RecordingTriggerClaims claims{journal};
+    RecordingPanel panel{journal};
+    RecordingRunner runner{journal};
+    RecordingSounds sounds{journal};
+    RecordingInputDevices inputDevices{journal};
+    RecordingKeyboardLock keyboardLock{journal};
+    RecordingAppRings appRings{journal};
+    SettablePermissions permissions;
+    int settingsOpened = 0;
+    std::unique_ptr<DuziController> controller;
+
+    ControllerFixture() { DuziBrand::name = "Vorn"; }
+
+    DuziControllerServices services()
+    {
+        return {defaults, scheduler, log, logFile, files, claims, panel, runner, sounds, inputDevices,
+                keyboardLock, appRings, permissions, [this] { ++settingsOpened; }};
+    }
+    DuziController& make()
+    {
+        controller = std::make_unique<DuziController>(services());
+        return *controller;
+    }
+    std::string logText()
+    {
+        logFile.flush();
+        return readWhole(logFile.currentPath());
+    }
+    // How many writes of the configuration document happened (counted by the defaults' write count
+    // would include migration guards; this reads the stored value instead).
+    std::optional<Json> stored(std::string_view key) const { return defaults.rawValue(key); }
+};
+
+} // namespace vorn::test

@@ -1,0 +1,208 @@
+// The real program, started as a user would start it, under a private X server with its own
+// configuration, state and runtime folders: the first launch, a second start handing over, a clean
+// quit on SIGTERM, a crash noticed by the next launch, and a settings file with a broken configuration.
+#include "TempFolder.h"
+#include "XvfbServer.h"
+#include "base/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace vorn::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::filesystem::path kProgram = std::filesystem::path(VORN_BINARY_DIR) / "vorn";
+
+// One user's folders for the program.
+struct UserFolders {
+    TempFolder root;
+    std::filesystem::path config() const { return root.path() / "config"; }
+    std::filesystem::path state() const { return root.path() / "state"; }
+    std::filesystem::path runtime() const { return root.path() / "runtime"; }
+    std::filesystem::path defaults() const { return config() / "vorn" / "defaults.json"; }
+    std::filesystem::path log() const { return state() / "vorn" / "Vorn.log"; }
+    std::filesystem::path marker() const { return state() / "vorn" / ".running"; }
+    UserFolders()
+    {
+        std::filesystem::create_directories(config());
+        std::filesystem::create_directories(state());
+        std::filesystem::create_directories(runtime());
+        ::chmod(runtime().c_str(), 0700);
+    }
+    std::string logText() const { return readWhole(log()); }
+};
+
+class Program {
+public:
+    Program(const UserFolders& folders, const std::string& display)
+    {
+        const std::string out = (folders.root.path() / "output.txt").string();
+        const std::vector<std::string> environment{
+            "DISPLAY=" + display,
+            "XDG_CONFIG_HOME=" + folders.config().string(),
+            "XDG_STATE_HOME=" + folders.state().string(),
+            "XDG_RUNTIME_DIR=" + folders.runtime().string(),
+            "HOME=" + folders.root.path().string(),
+            "QT_QPA_PLATFORM=xcb",
+            "PATH=/usr/bin:/bin",
+            // For the sanitizer build: a leak inside a system library is not ours to fix.
+            "LSAN_OPTIONS=suppressions=" + (std::filesystem::path(VORN_SOURCE_DIR) / "tests/app/lsan.supp").string(),
+        };
+        const pid_t parent = ::getpid();
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(1);
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (fd >= 0) {
+            ::dup2(fd, STDOUT_FILENO);
+            ::dup2(fd, STDERR_FILENO);
+        }
+        std::vector<char*> envp;
+        for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(kProgram.c_str()), nullptr};
+        ::execve(kProgram.c_str(), argv, envp.data());
+        ::_exit(127);
+    }
+    ~Program()
+    {
+        if (running()) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool running() const { return pid_ > 0 && !status_; }
+    void signal(int number) { ::kill(pid_, number); }
+    // The exit status (as waitpid reports it) once the program ended within the time, else none.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout = 15s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!status_ && std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+            else std::this_thread::sleep_for(20ms);
+        }
+        return status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(25ms);
+    }
+    return true;
+}
+
+std::optional<Json> readDefaults(const UserFolders& folders)
+{
+    auto parsed = parseJson(readWhole(folders.defaults()));
+    if (!parsed) return std::nullopt;
+    return *parsed;
+}
+
+bool cleanExit(const std::optional<int>& status)
+{
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+class VornProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(kProgram)) GTEST_SKIP() << "the program is not built: " << kProgram;
+        ASSERT_TRUE(xvfb.running()) << xvfb.failure();
+    }
+    bool started(const UserFolders& folders)
+    {
+        return waitFor([&] { return folders.logText().find("started with") != std::string::npos; });
+    }
+    XvfbServer xvfb;
+};
+
+TEST_F(VornProgram, FirstLaunchHandOverAndCleanQuit)
+{
+    UserFolders folders;
+    Program first(folders, xvfb.displayName());
+    ASSERT_TRUE(started(folders)) << folders.logText();
+    ASSERT_TRUE(waitFor([&] {
+        auto json = readDefaults(folders);
+        return json && json->contains("configuration");
+    })) << "the first-run configuration was not written";
+    const Json defaults = *readDefaults(folders);
+    EXPECT_EQ(defaults["configuration"]["groups"][0]["name"], "Vorn");
+    const std::string log = folders.logText();
+    EXPECT_NE(log.find("[info] LAUNCH "), std::string::npos);
+    EXPECT_NE(log.find("[info] DISPLAYS #0 1024x768"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(folders.marker()));
+
+    Program second(folders, xvfb.displayName());
+    EXPECT_TRUE(cleanExit(second.waitForExit())) << "the second start did not hand over and end";
+    EXPECT_TRUE(waitFor([&] { return folders.logText().find("reopen: another start") != std::string::npos; }));
+    EXPECT_EQ(folders.logText().find("PREVIOUS SESSION"), std::string::npos);
+    EXPECT_TRUE(first.running());
+
+    first.signal(SIGTERM);
+    EXPECT_TRUE(cleanExit(first.waitForExit()));
+    EXPECT_NE(folders.logText().find("[info] QUIT clean, memory "), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folders.marker()));
+}
+
+TEST_F(VornProgram, AKilledSessionIsReportedByTheNextLaunch)
+{
+    UserFolders folders;
+    {
+        Program first(folders, xvfb.displayName());
+        ASSERT_TRUE(started(folders));
+        first.signal(SIGKILL);
+        first.waitForExit();
+    }
+    EXPECT_EQ(folders.logText().find("QUIT clean"), std::string::npos);
+    Program next(folders, xvfb.displayName());
+    EXPECT_TRUE(waitFor([&] {
+        return folders.logText().find("PREVIOUS SESSION ENDED WITHOUT QUITTING") != std::string::npos;
+    })) << folders.logText();
+    next.signal(SIGINT);
+    EXPECT_TRUE(cleanExit(next.waitForExit()));
+}
+
+TEST_F(VornProgram, ABrokenConfigurationIsKeptAndTheProgramStartsFromDefaults)
+{
+    UserFolders folders;
+    std::filesystem::create_directories(folders.defaults().parent_path());
+    writeWhole(folders.defaults(), R"({"configuration": {"groups": "not rings"}, "vorn.keep": true})");
+    Program program(folders, xvfb.displayName());
+    ASSERT_TRUE(started(folders));
+    ASSERT_TRUE(waitFor([&] {
+        auto json = readDefaults(folders);
+        return json && json->contains("configuration") && (*json)["configuration"].is_object()
+            && (*json)["configuration"].contains("scale");
+    }));
+    const Json defaults = *readDefaults(folders);
+    EXPECT_EQ(defaults["configuration.unreadable"], (Json{{"groups", "not rings"}}));
+    EXPECT_EQ(defaults["vorn.keep"], true);
+    EXPECT_EQ(defaults["configuration"]["groups"][0]["name"], "Vorn");
+    EXPECT_NE(folders.logText().find("could not be read"), std::string::npos);
+    program.signal(SIGTERM);
+    EXPECT_TRUE(cleanExit(program.waitForExit()));
+}
+
+} // namespace
+} // namespace vorn::test
