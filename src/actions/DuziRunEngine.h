@@ -1,5 +1,5 @@
 #pragma once
-// Runs a run slot: a shortcut, a Quick Action or a shell command. It checks the spec, asks before a
+// Runs a run slot: a shortcut, a Quick Action or a shell command. It checks what is to run, asks before a
 // run that is not confirmed on this computer (and remembers the answer), gathers the clipboard and
 // the file manager's selection where the run needs them, starts the tool as a child process with a
 // time-out and turns the outcome into one sentence for the failure reporter. At most one reporter

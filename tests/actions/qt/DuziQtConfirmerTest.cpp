@@ -1,0 +1,83 @@
+// The Qt confirmation and the failure strip on the offscreen platform: the whole command is shown in
+// the box, "Run" answers yes, Cancel and Escape answer no; the strip counts as one of the program's
+// panels while it is up and goes after its time.
+
+#include "actions/qt/DuziMessageBoxConfirmer.h"
+#include "actions/qt/DuziQtRunnerFeedback.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace vorn;
+
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// Answers the next modal message box by clicking the button with this text, and keeps what it showed.
+struct Answerer {
+    QString buttonText;
+    QString shownDetail;
+    QString shownTitle;
+
+    void arm()
+    {
+        QTimer::singleShot(50, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return arm();
+            shownTitle = box->text();
+            if (auto* detail = box->findChild<QPlainTextEdit*>()) shownDetail = detail->toPlainText();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == buttonText) button->click();
+        });
+    }
+};
+
+TEST(QtConfirmer, RunAnswersYesAndTheWholeCommandIsShown)
+{
+    application();
+    DuziMessageBoxConfirmer confirmer;
+    const std::string command = std::string(900, 'x') + "\n<U+202E>tail";
+    Answerer run{QStringLiteral("Run"), {}, {}};
+    run.arm();
+    EXPECT_TRUE(confirmer.confirm({"Run this command?", "Check it first.", command}));
+    EXPECT_EQ(run.shownTitle, QStringLiteral("Run this command?"));
+    EXPECT_EQ(run.shownDetail.toStdString(), command);
+
+    Answerer cancel{QStringLiteral("Cancel"), {}, {}};
+    cancel.arm();
+    EXPECT_FALSE(confirmer.confirm({"Open this link?", "Open it only if you know what it does.", {}}));
+    EXPECT_TRUE(cancel.shownDetail.isEmpty());
+}
+
+TEST(QtRunnerFeedback, FailureStripIsAPanelForItsTime)
+{
+    application();
+    bool sound = false;
+    DuziQtRunnerFeedback feedback([] { return true; }, [&] { sound = true; });
+    EXPECT_TRUE(feedback.playsFeedback());
+    feedback.playErrorSound();
+    EXPECT_TRUE(sound);
+    EXPECT_FALSE(feedback.anyOwnPanelVisible());
+    feedback.showFailure("Vorn refused to open notes.txt", 0.2);
+    EXPECT_TRUE(feedback.anyOwnPanelVisible());
+    QElapsedTimer clock;
+    clock.start();
+    while (feedback.anyOwnPanelVisible() && clock.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(feedback.anyOwnPanelVisible());
+}
+
+} // namespace
