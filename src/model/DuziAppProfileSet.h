@@ -63,6 +63,7 @@ struct DuziAppProfileSet {
 
     // The value used when nothing is stored: version 2, on, `frontmost`, three empty lists.
     static DuziAppProfileSet standard() { return DuziAppProfileSet{}; }
+    static DuziAppProfileSet defaultSet() { return standard(); }
 
     // The set to write at start-up, or none: none once "vorn.appRingsDecided" is set, when a set is
     // stored, or on a first start; otherwise (an installation from before app rings) the standard set
