@@ -1,0 +1,61 @@
+#include "actions/qt/DuziProgramActions.h"
+
+#include "actions/DuziOpenConcern.h"
+#include "actions/DuziQuickActions.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace vorn {
+
+DuziProgramActions::DuziProgramActions(DuziProgramActionsSetup setup)
+    : workspace_(setup.main), feedback_(std::move(setup.playsFeedback), std::move(setup.playErrorSound))
+{
+    const DuziQuickActionSettings quickActions = DuziQuickActionSettings::current();
+    approvals_ = std::make_unique<DuziApprovals>(
+        std::make_shared<DuziDefaultsApprovalStore>(setup.defaults),
+        [folder = quickActions.builtInActionFolder](const std::string& path) {
+            return DuziActionEngine::isHarmlessWorkflow(path, folder);
+        });
+
+    const DuziTerminalSettings terminal = DuziTerminalSettings::current();
+    engine_ = std::make_unique<DuziRunEngine>(DuziRunEngineServices{
+        .main = setup.main,
+        .approvals = *approvals_,
+        .confirmer = confirmer_,
+        .frontApps = setup.frontApps,
+        .readClipboard =
+            [] {
+                const QClipboard* clipboard = QGuiApplication::clipboard();
+                return clipboard ? clipboard->text().toStdString() : std::string();
+            },
+        .selection = std::make_shared<DuziUnavailableSelectionSource>(),
+        .environment = terminal.environment,
+        .home = terminal.home,
+        .terminal = terminal,
+        .quickActions = quickActions,
+        .shortcutTimeout = 300,
+        .commandTimeout = 120,
+    });
+
+    runner_ = std::make_unique<DuziActionRunner>(DuziRunnerHost{
+        .main = setup.main,
+        .workspace = workspace_,
+        .keys = setup.keys,
+        .frontApps = setup.frontApps,
+        .menuCommands = menuCommands_,
+        .feedback = feedback_,
+        .log = setup.log,
+        .engine = *engine_,
+        .approvals = *approvals_,
+        .confirmer = confirmer_,
+        .trustedAppFolders = DuziActionEngine::trustedAppFolders(terminal.home),
+        .toggleKeyboardLock = std::move(setup.toggleKeyboardLock),
+        .showSlotInSettings = std::move(setup.showSlotInSettings),
+        .openSettings = std::move(setup.openSettings),
+        .ownDesktopID = std::move(setup.ownDesktopID),
+        .ownExecutable = std::move(setup.ownExecutable),
+    });
+}
+
+} // namespace vorn

@@ -1,0 +1,52 @@
+#pragma once
+// Everything the program needs to run chosen slots, made in one place for main.cpp: the desktop
+// workspace, the approvals of this computer (defaults key "vorn.approvedActions.v1"), the message-box
+// confirmation, the failure strip, the menu-command stand-in, the run engine and the action runner.
+// Made once on the main thread after the Qt application; lives as long as the program.
+
+#include "actions/DuziActionRunner.h"
+#include "actions/qt/DuziMessageBoxConfirmer.h"
+#include "actions/qt/DuziQtRunnerFeedback.h"
+#include "platform/linux/LinuxWorkspace.h"
+
+#include <functional>
+#include <memory>
+
+namespace vorn {
+
+class Defaults;
+
+struct DuziProgramActionsSetup {
+    Scheduler& main;
+    Defaults& defaults;
+    DuziRunnerLog& log;
+    KeySender* keys = nullptr;            // none without a display
+    FrontAppSource* frontApps = nullptr;
+    std::function<bool()> playsFeedback;   // the configuration's feedback switch, read at each use
+    std::function<void()> playErrorSound;  // the ring's "error" sound
+    std::function<bool()> toggleKeyboardLock;
+    std::function<void(const DuziAction&)> showSlotInSettings;
+    std::function<void()> openSettings;
+    std::string ownDesktopID = "vorn";
+    std::string ownExecutable;
+};
+
+class DuziProgramActions {
+public:
+    explicit DuziProgramActions(DuziProgramActionsSetup setup);
+
+    DuziActionRunner& runner() { return *runner_; }
+    DuziApprovals& approvals() { return *approvals_; }
+    DuziRunEngine& engine() { return *engine_; }
+
+private:
+    LinuxWorkspace workspace_;
+    DuziMessageBoxConfirmer confirmer_;
+    DuziQtRunnerFeedback feedback_;
+    DuziUnavailableMenuCommands menuCommands_;
+    std::unique_ptr<DuziApprovals> approvals_;
+    std::unique_ptr<DuziRunEngine> engine_;
+    std::unique_ptr<DuziActionRunner> runner_;
+};
+
+} // namespace vorn
