@@ -185,5 +185,16 @@ DuziAppProfileSet migrateApprovals(const DuziConfiguration& configuration, const
     return migrated;
 }
 
+DuziAppProfileSet settleApprovalsAtStart(const DuziConfiguration& configuration, const DuziAppProfileSet& appRings,
+                                         Defaults& defaults, DuziApprovals& approvals,
+                                         const std::vector<std::string>& trustedFolders)
+{
+    DuziAppProfileSet kept = migrateApprovals(configuration, appRings, defaults, approvals);
+    std::vector<const DuziConfiguration*> all{&configuration};
+    for (const DuziAppProfile& profile : kept.profiles) all.push_back(&profile.configuration);
+    approvals.prune(approvalDigests(all, trustedFolders));
+    return kept;
+}
+
 } // namespace DuziActionEngine
 } // namespace vorn

@@ -108,5 +108,12 @@ std::set<std::string> approvalDigests(const std::vector<const DuziConfiguration*
 DuziAppProfileSet migrateApprovals(const DuziConfiguration& configuration, const DuziAppProfileSet& appRings,
                                    Defaults& defaults, DuziApprovals& approvals);
 
+// The start of the program in one call, for the ring controller: the migration above, then pruning
+// to the digests that the configuration and every app ring still need. Returns the app rings to
+// keep (and save when they differ from the ones passed in).
+DuziAppProfileSet settleApprovalsAtStart(const DuziConfiguration& configuration, const DuziAppProfileSet& appRings,
+                                         Defaults& defaults, DuziApprovals& approvals,
+                                         const std::vector<std::string>& trustedFolders);
+
 } // namespace DuziActionEngine
 } // namespace vorn

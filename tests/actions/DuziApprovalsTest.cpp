@@ -215,4 +215,27 @@ TEST(ApprovalsMigration, ApprovesReadyMadeCommandsOnceAndClearsReviewedInAppRing
     EXPECT_TRUE(later.digests().empty());
 }
 
+TEST(ApprovalsAtStart, MigrateThenKeepOnlyWhatSlotsNeed)
+{
+    MemoryDefaults defaults;
+    auto store = std::make_shared<DuziMemoryApprovalStore>();
+    const std::string wanted = engine::runApprovalKey(Engine::shortcut, "Hello", Context::none, Show::background);
+    const std::string appRingWanted = engine::runApprovalKey(Engine::command, "make", Context::none, Show::background);
+    store->hashes = {digestNumber(1), wanted, appRingWanted};
+    DuziApprovals approvals(store);
+
+    DuziAppProfileSet appRings;
+    DuziAppProfile profile;
+    profile.configuration = configurationWith({runSlot(Engine::command, "make", Context::none, Show::background, true)});
+    appRings.profiles.push_back(profile);
+    const auto kept = engine::settleApprovalsAtStart(
+        configurationWith({runSlot(Engine::shortcut, "Hello", Context::none, Show::background),
+                           runSlot(Engine::command, ":", Context::none, Show::terminal)}),
+        appRings, defaults, approvals, {});
+    EXPECT_EQ(approvals.digests(),
+              (std::vector<std::string>{wanted, appRingWanted,
+                                        engine::runApprovalKey(Engine::command, ":", Context::none, Show::terminal)}));
+    EXPECT_FALSE(kept.profiles[0].configuration.groups[0].layers[0].slots[0].run->reviewed);
+}
+
 } // namespace
