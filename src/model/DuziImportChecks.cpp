@@ -169,10 +169,18 @@ std::optional<std::string> settingsBoundsProblem(const DuziConfiguration& config
     return std::nullopt;
 }
 
+bool deviceNameTooLong(const std::optional<DuziHIDSignature>& button)
+{
+    return button && longerThan(button->deviceName, DuziImportLimits::deviceName);
+}
+
 std::optional<std::string> ringBoundsProblem(const DuziGroup& ring)
 {
     if (longerThan(ring.tintCustom, DuziImportLimits::colourText))
         return "The ring " + curlyQuoted(ring.name) + " has a colour that is too long.";
+    if (deviceNameTooLong(ring.hidButton) || deviceNameTooLong(ring.appHidButton) ||
+        deviceNameTooLong(ring.globalHidButton))
+        return "The ring " + curlyQuoted(ring.name) + " has a device button whose name is too long.";
     if (ring.appearanceOverride) {
         if (auto breach = appearanceBreach(*ring.appearanceOverride)) {
             if (*breach == "colour") return "The ring " + curlyQuoted(ring.name) + " has a colour that is too long.";
@@ -192,7 +200,8 @@ std::optional<std::string> validationProblem(const DuziAppProfile& profile)
     if (profile.smart) {
         const auto& ledger = *profile.smart;
         bool tooLarge = ledger.issued.size() > DuziImportLimits::ledgerEntries ||
-                        ledger.removed.size() > DuziImportLimits::ledgerEntries;
+                        ledger.removed.size() > DuziImportLimits::ledgerEntries ||
+                        (ledger.appVersion && longerThan(*ledger.appVersion, DuziImportLimits::menuVersion));
         for (const auto* list : {&ledger.issued, &ledger.removed})
             for (const auto& entry : *list)
                 if (!tooLarge && (longerThan(entry, DuziImportLimits::ledgerEntry) || holdsNul(entry))) tooLarge = true;

@@ -42,6 +42,7 @@ struct DuziImportLimits {
     static constexpr std::size_t linkedApps = 2000;     // assignments of a set, apps of an app-ring file
     static constexpr std::size_t planSummary = 2000;    // an app ring's planning record
     static constexpr std::size_t planSeats = 36;
+    static constexpr std::size_t deviceName = 200;      // characters of a device button's device name
     static constexpr std::size_t quotedKey = 40;        // characters of a file's key quoted in a message
 };
 
@@ -63,7 +64,9 @@ std::optional<std::string> slotProblem(const DuziGroup& ring);
 
 // The bounds of the configuration's own settings (global look, sound-event voices, design tunings).
 std::optional<std::string> settingsBoundsProblem(const DuziConfiguration& configuration);
-// The bounds of one ring's colour and own look.
+// A device button whose device name is too long.
+bool deviceNameTooLong(const std::optional<DuziHIDSignature>& button);
+// The bounds of one ring's colour, device buttons and own look.
 std::optional<std::string> ringBoundsProblem(const DuziGroup& ring);
 
 // The first problem of one app ring from a file, or none.

@@ -206,6 +206,8 @@ std::optional<std::string> DuziSetupFile::checkAppRings(DuziAppProfileSet& set, 
             (assignment.path && (longerThan(*assignment.path, DuziImportLimits::appPath) ||
                                  assignment.path->find('\0') != std::string::npos)))
             return std::string("An app ring is linked to an app with a name or location that is too long.");
+        if (deviceNameTooLong(assignment.hidButton))
+            return std::string("An app ring is linked to an app whose device button has a name that is too long.");
         if (!ids.contains(assignment.profileID)) {
             repairs.push_back("The link for " + assignment.bundleID +
                               " pointed to an app ring that is not in the file, so Vorn skipped it.");
