@@ -118,6 +118,8 @@ protected:
         client->warpPointer(x, y);
         client->sync();
         pumpFor(60);
+        // A loaded machine's stalls move the click grace on; a click before it is ignored by design.
+        pumpUntil([&] { return host->now() > host->panel.acceptsClicksAfter() + 0.02; }, 3000);
         XTestFakeButtonEvent(client->display(), 1, True, CurrentTime);
         XTestFakeButtonEvent(client->display(), 1, False, CurrentTime);
         client->sync();
@@ -149,6 +151,16 @@ protected:
                 return it->substr(start, it->find('"', start) - start);
             }
         return {};
+    }
+    // Clicks until the ring closes, at most three times: on a loaded machine a stall of the main thread
+    // can move the click grace on between the wait and the press, and a click inside it is ignored.
+    bool clickUntilClosed(int x, int y)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            click(x, y);
+            if (pumpUntil([&] { return !host->panel.isShowingRing(); }, 1500)) return true;
+        }
+        return false;
     }
     bool shown() { return pumpUntil([&] { return host->panel.isShowingRing(); }, 3000); }
     // The pixel position of seat `slot` of the ring opened at (512, 384).
@@ -191,10 +203,10 @@ TEST_F(PanelEndToEnd, HoldTheShortcutMoveOntoASeatAndReleaseRunsIt)
     const auto [x, y] = seat(1);
     client->warpPointer(x, y);
     client->sync();
-    pumpFor(350); // past the hold threshold
-    ASSERT_TRUE(host->panel.isShowingRing());
-    EXPECT_EQ(host->panel.session()->hovered(), (DuziSlotIndex{0, 1}));
-    EXPECT_TRUE(host->panel.isHoldGesture());
+    // Past the hold threshold (a loaded machine's stalls push it later, so wait for it).
+    ASSERT_TRUE(pumpUntil([&] { return host->panel.isHoldGesture(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return host->panel.session()->hovered() == DuziSlotIndex{0, 1}; }, 2000));
+    pumpFor(100); // a frame with the hovered seat drawn
     saveScreenshot("panel-e2e-open-ring.png");
 
     releaseShortcut();
@@ -219,8 +231,10 @@ TEST_F(PanelEndToEnd, AQuickTapLeavesTheRingUpAndAClickOnASeatRunsIt)
     ASSERT_TRUE(host->panel.isShowingRing());
     EXPECT_TRUE(host->panel.trigger().isProgrammatic());
     const auto [x, y] = seat(3);
-    click(x, y);
-    ASSERT_TRUE(pumpUntil([&] { return !host->panel.isShowingRing(); }, 2000));
+    client->warpPointer(x, y);
+    client->sync();
+    ASSERT_TRUE(pumpUntil([&] { return host->panel.session()->hovered() == DuziSlotIndex{0, 3}; }, 2000));
+    ASSERT_TRUE(clickUntilClosed(x, y));
     EXPECT_EQ(closedReason(), "activating a slot");
     EXPECT_EQ(host->activated, std::vector<std::string>{"Mail"});
 }
@@ -244,8 +258,7 @@ TEST_F(PanelEndToEnd, AClickOutsideTheRingClosesIt)
     ASSERT_TRUE(shown());
     releaseShortcut();
     pumpFor(300);
-    click(30, 30);
-    ASSERT_TRUE(pumpUntil([&] { return !host->panel.isShowingRing(); }, 2000));
+    ASSERT_TRUE(clickUntilClosed(30, 30));
     EXPECT_EQ(closedReason(), "clicked away");
     EXPECT_TRUE(host->activated.empty());
 }

@@ -68,6 +68,7 @@ public:
     }
 
     bool grabbedShortcut() const { return hotKeys_.refused().empty(); }
+    double now() const { return scheduler_.now(); }
     const DuziConfiguration& config() const { return config_; }
     DuziScreenSpace& space() { return space_; }
 
