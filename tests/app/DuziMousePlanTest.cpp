@@ -9,7 +9,7 @@
 namespace vorn {
 namespace {
 
-using namespace test;
+using namespace test::triggers;
 using Owner = DuziMouseOwner;
 using Input = DuziMouseInput;
 

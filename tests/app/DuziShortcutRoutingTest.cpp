@@ -8,7 +8,7 @@
 namespace vorn {
 namespace {
 
-using namespace test;
+using namespace test::triggers;
 using Role = DuziShortcutRole;
 using Claim = DuziShortcutClaim;
 

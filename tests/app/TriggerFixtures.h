@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace vorn::test {
+namespace vorn::test::triggers {
 
 inline Uuid fixedID(std::uint8_t n)
 {
@@ -39,4 +39,4 @@ inline DuziHIDSignature hid(std::int64_t page, std::int64_t usage, std::string d
     return DuziHIDSignature{page, usage, std::move(device)};
 }
 
-} // namespace vorn::test
+} // namespace vorn::test::triggers
