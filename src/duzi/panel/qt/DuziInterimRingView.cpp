@@ -17,10 +17,11 @@ const Rgba textColour{1, 1, 1, 0.92};
 
 Vec2 at(Vec2 centre, DuziPoint offset) { return {centre.x + offset.x, centre.y + offset.y}; }
 
-Layer seat(Vec2 place, double radius, bool hovered, const std::string& title, double scale, const std::string& key)
+// Seats carry no cache key: the first frame, which decides how soon the ring shows, would rasterise
+// every seat twice (into the cache, then onto the window).
+Layer seat(Vec2 place, double radius, bool hovered, const std::string& title, double scale)
 {
     GroupLayer group;
-    group.key = key + (hovered ? ":lit" : "");
     group.children.push_back(ShapeLayer{Path::circle(place, radius), Fill(hovered ? hoverColour : seatColour), std::nullopt});
     TextLayer text;
     text.text = title;
@@ -57,7 +58,7 @@ LayerTree DuziInterimRingView::build(const DuziPanelContent& content)
     const double scale = geometry.scale;
 
     GroupLayer plate;
-    plate.key = "plate";
+    // No cache key: rasterising into the cache first would double the cost of the first frame.
     plate.children.push_back(ShapeLayer{Path::circle(centre, geometry.radius()), Fill(plateColour), std::nullopt});
     for (int layer = 0; layer < geometry.layerCount; ++layer)
         plate.children.push_back(ShapeLayer{Path::annulus(centre, geometry.innerRadius(layer), geometry.outerRadius(layer)),
@@ -74,8 +75,7 @@ LayerTree DuziInterimRingView::build(const DuziPanelContent& content)
             const DuziAction& action = slots[static_cast<std::size_t>(slot)];
             const std::string title = action.isConfigured() ? displayTitle(action, config) : std::string();
             tree.layers.push_back(seat(at(centre, geometry.iconOffset(static_cast<int>(layer), slot, count)), seatRadius,
-                                       hovered == index, title, scale,
-                                       "seat:" + std::to_string(layer) + ":" + std::to_string(slot) + ":" + title));
+                                       hovered == index, title, scale));
         }
     }
 
@@ -88,8 +88,7 @@ LayerTree DuziInterimRingView::build(const DuziPanelContent& content)
         for (int item = 0; item < count; ++item)
             tree.layers.push_back(seat(at(centre, geometry.expansionIconOffset(item, count, fan->centreAngle, origin)),
                                        seatRadius * 0.85, hovered == DuziSlotIndex::expansion(item),
-                                       displayTitle(items[static_cast<std::size_t>(item)], config), scale,
-                                       "fan:" + std::to_string(item)));
+                                       displayTitle(items[static_cast<std::size_t>(item)], config), scale));
     }
 
     const bool hubLit = session.isCentreHovered() && session.centreHoverArmed();
