@@ -4,9 +4,12 @@
 //
 // A start from the autostart entry carries "--login" and stays in the tray; any other start opens the
 // settings window. SIGTERM, SIGINT, SIGHUP and the end of the session quit for real.
+#include "actions/qt/DuziProgramActions.h"
+#include "actions/qt/DuziProgramActionsWiring.h"
 #include "app/DuziAppDelegate.h"
 #include "app/DuziController.h"
 #include "app/DuziDevicePermissions.h"
+#include "app/DuziFeedback.h"
 #include "app/DuziLog.h"
 #include "app/DuziLogFile.h"
 #include "app/DuziMemoryRelief.h"
@@ -22,6 +25,7 @@
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/SyslogSystemLog.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
+#include "platform/x11/X11Services.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -82,10 +86,30 @@ int main(int argc, char** argv)
 
     DuziStandInTriggerClaims triggerClaims(logFile);
     DuziStandInPanel panel(logFile);
-    DuziStandInActionRunner runner(logFile);
     DuziStandInSoundBank sounds(logFile);
     DuziStandInInputDevices inputDevices(logFile);
     DuziStandInKeyboardLock keyboardLock(logFile);
+    // The chosen slot's action: keys go out through the display (none without one), and the text
+    // slot and the program's own app slot reach the settings through the delegate made below.
+    const auto actionsDisplay = X11Services::open();
+    DuziRunnerLogOverDuziLog runnerLog(log);
+    std::function<void(const DuziAction&)> showSlotInSettings;
+    std::function<void()> openSettingsForActions;
+    DuziProgramActions actions({
+        .main = scheduler,
+        .defaults = defaults,
+        .log = runnerLog,
+        .keys = actionsDisplay ? &actionsDisplay->keySender() : nullptr,
+        .frontApps = actionsDisplay ? &actionsDisplay->frontApp() : nullptr,
+        .playsFeedback = [] { return DuziFeedback::playsFeedback; },
+        .playErrorSound = {},
+        .toggleKeyboardLock = [&keyboardLock] { return keyboardLock.toggle(); },
+        .showSlotInSettings = [&](const DuziAction& slot) { if (showSlotInSettings) showSlotInSettings(slot); },
+        .openSettings = [&] { if (openSettingsForActions) openSettingsForActions(); },
+        .ownDesktopID = "vorn",
+        .ownExecutable = bundle.path,
+    });
+    DuziActionRunnerServiceOver runner(actions.runner());
     DuziStandInAppRingSet appRings(logFile);
     DuziStandInSettingsWindow settingsWindow(logFile);
     DuziStandInUpdater updater(logFile);
@@ -143,6 +167,11 @@ int main(int argc, char** argv)
     if (!instance.listen([&delegate] { delegate.handleReopen(); }))
         logFile.logLine("error", "single instance: " + instance.failure()
                                      + "; a second start will run beside this one");
+
+    showSlotInSettings = [&delegate](const DuziAction& slot) {
+        if (DuziController* controller = delegate.controller()) controller->showSlotInSettings(slot.id);
+    };
+    openSettingsForActions = [&delegate] { delegate.openSettings(); };
 
     delegate.applicationDidFinishLaunching(atLogin ? DuziLaunchKind::loginItem : DuziLaunchKind::standard);
     DuziSystemObservers observers({
