@@ -5,7 +5,7 @@
 // a chosen slot's title is recorded as the controller would receive its action.
 
 #include "duzi/panel/DuziPanelController.h"
-#include "duzi/panel/qt/DuziQtPanelWindows.h"
+#include "duzi/panel/qt/DuziPanelAssembly.h"
 #include "platform/DuziHotKeys.h"
 #include "platform/linux/QtScheduler.h"
 #include "platform/linux/QtScreens.h"
@@ -53,10 +53,10 @@ public:
     static constexpr std::uint64_t controlOption = 0x40000 | 0x80000;
 
     PanelTestHost(std::unique_ptr<X11Services> x11, DuziConfiguration config, const std::string& logPath)
-        : x11_(std::move(x11)), config_(std::move(config)), log(logPath), space_(screens_, x11_->pointer()),
-          windows_(space_, &x11_->connection()), keyboard_(x11_->connection()), hotKeys_(x11_->hotKeys()),
-          panel(DuziPanelServices{log, scheduler_, space_, windows_, keyboard_, haptics_},
-                [this](const DuziAction& action) { activated.push_back(action.title); })
+        : x11_(std::move(x11)), config_(std::move(config)), log(logPath), hotKeys_(x11_->hotKeys()),
+          assembly_(log, scheduler_, screens_, x11_->pointer(), &x11_->connection(),
+                    [this](const DuziAction& action) { activated.push_back(action.title); }),
+          panel(assembly_.panel())
     {
         x11_->hotKeys().setEventSink([this](const HotKeyEvent& event) { hotKeys_.handle(event); });
         hotKeys_.registerAll({{KeyChord{macQ, controlOption}, [this](HotKeyPhase phase) {
@@ -70,7 +70,6 @@ public:
     bool grabbedShortcut() const { return hotKeys_.refused().empty(); }
     double now() const { return scheduler_.now(); }
     const DuziConfiguration& config() const { return config_; }
-    DuziScreenSpace& space() { return space_; }
 
 private:
     std::unique_ptr<X11Services> x11_;
@@ -83,14 +82,11 @@ public:
 private:
     QtScheduler scheduler_;
     QtScreens screens_;
-    DuziScreenSpace space_;
-    DuziQtPanelWindows windows_;
-    X11KeyboardGrab keyboard_;
-    DuziNoHaptics haptics_;
     DuziHotKeys hotKeys_;
+    DuziPanelAssembly assembly_;
 
 public:
-    DuziPanelController panel;
+    DuziPanelController& panel;
 };
 
 } // namespace vorn::test
