@@ -70,8 +70,9 @@ QApplication& application()
     static char name[] = "panel-bench";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's own globals are gone by the time a static application would be.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 void HotKeyToFirstFrame(benchmark::State& state)
