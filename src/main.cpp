@@ -10,6 +10,12 @@
 #include "app/DuziController.h"
 #include "app/DuziDevicePermissions.h"
 #include "app/DuziFeedback.h"
+#include "app/DuziLaunchDiagnostics.h"
+#include "app/DuziLoggingPanel.h"
+#include "app/DuziRingOpener.h"
+#include "app/DuziTriggerClaims.h"
+#include "app/DuziUnboundButtons.h"
+#include "apprings/DuziAppRingOpening.h"
 #include "app/DuziLog.h"
 #include "app/DuziLogFile.h"
 #include "app/DuziMemoryRelief.h"
@@ -32,6 +38,7 @@
 
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -110,6 +117,40 @@ int main(int argc, char** argv)
         .ownExecutable = bundle.path,
     });
     DuziActionRunnerServiceOver runner(actions.runner());
+
+    // Shortcuts open rings through the ring opener, for the app in front, over the same display.
+    // Until the live app-ring set and the real ring panel are handed in here, app rings start from the
+    // standard set and the opened ring is written to the log. Without a display the stand-in stays.
+    DuziController* liveController = nullptr;
+    const DuziConfiguration noConfiguration;
+    const auto liveConfiguration = [&]() -> const DuziConfiguration& {
+        return liveController ? liveController->configuration.value() : noConfiguration;
+    };
+    const DuziAppProfileSet appRingSet = DuziAppProfileSet::standard();
+    DuziRecentApps recentApps(defaults);
+    DuziLoggingPanel ringPanel(logFile);
+    DuziUnboundButtons unboundButtons;
+    std::unique_ptr<DuziHotKeys> hotKeys;
+    std::unique_ptr<DuziForegroundTracker> frontApps;
+    std::unique_ptr<DuziAppRingOpening> appRingOpening;
+    std::unique_ptr<DuziRingOpener> ringOpener;
+    std::unique_ptr<DuziTriggerClaims> liveTriggerClaims;
+    if (actionsDisplay) {
+        hotKeys = std::make_unique<DuziHotKeys>(actionsDisplay->hotKeys());
+        frontApps = std::make_unique<DuziForegroundTracker>(
+            actionsDisplay->frontApp(), recentApps, DuziForegroundTracker::Identity{"vorn", static_cast<std::int32_t>(::getpid())});
+        frontApps->start();
+        appRingOpening = std::make_unique<DuziAppRingOpening>(DuziAppRingOpeningSources{
+            [&]() -> const DuziAppProfileSet& { return appRingSet; }, *frontApps, recentApps, {}, {}, {}});
+        ringOpener = std::make_unique<DuziRingOpener>(DuziRingOpenerServices{
+            log, scheduler, *appRingOpening, permissions, [&]() -> DuziPanel& { return ringPanel; }, liveConfiguration,
+            liveConfiguration, [] { return memoryFootprintText(); }});
+        liveTriggerClaims = std::make_unique<DuziTriggerClaims>(DuziTriggerClaimsServices{
+            *hotKeys, unboundButtons, *ringOpener, logFile, [&]() -> DuziPanel& { return ringPanel; }, {},
+            [&] { return DuziTriggerAppRings{appRingSet.isEnabled, {}}; }});
+    }
+    DuziTriggerClaimsService& triggerClaimsInUse =
+        liveTriggerClaims ? static_cast<DuziTriggerClaimsService&>(*liveTriggerClaims) : triggerClaims;
     DuziStandInAppRingSet appRings(logFile);
     DuziStandInSettingsWindow settingsWindow(logFile);
     DuziStandInUpdater updater(logFile);
@@ -136,13 +177,13 @@ int main(int argc, char** argv)
         .crashBookkeeping = DuziCrashBookkeeping::forThisProcess(),
         .makeController =
             [&](std::function<void()> openSettings) {
-                return std::make_unique<DuziController>(DuziControllerServices{
+                auto made = std::make_unique<DuziController>(DuziControllerServices{
                     .defaults = defaults,
                     .scheduler = scheduler,
                     .log = log,
                     .logFile = logFile,
                     .files = files,
-                    .triggerClaims = triggerClaims,
+                    .triggerClaims = triggerClaimsInUse,
                     .panel = panel,
                     .runner = runner,
                     .sounds = sounds,
@@ -152,6 +193,8 @@ int main(int argc, char** argv)
                     .permissions = permissions,
                     .openSettings = std::move(openSettings),
                 });
+                liveController = made.get();
+                return made;
             },
         .terminate = [] { QCoreApplication::quit(); },
         .afterLogSessionStarted = [&] { reportDefaultsLoad(defaults, logFile); },
