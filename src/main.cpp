@@ -12,6 +12,8 @@
 #include "app/DuziFeedback.h"
 #include "app/DuziLaunchDiagnostics.h"
 #include "app/DuziLoggingPanel.h"
+#include "app/DuziProgramPanel.h"
+#include "duzi/panel/qt/DuziPanelAssembly.h"
 #include "app/DuziRingOpener.h"
 #include "app/DuziTriggerClaims.h"
 #include "app/DuziUnboundButtons.h"
@@ -128,7 +130,21 @@ int main(int argc, char** argv)
     };
     const DuziAppProfileSet appRingSet = DuziAppProfileSet::standard();
     DuziRecentApps recentApps(defaults);
-    DuziLoggingPanel ringPanel(logFile);
+    // The ring panel is made on first use, over the display; without one the log stands in for it.
+    DuziLoggingPanel loggingPanel(logFile);
+    DuziPanelHostOverProgram panelHost(log, memoryRelief, screens, liveConfiguration);
+    std::unique_ptr<DuziPanelAssembly> panelAssembly;
+    const auto ringPanel = [&]() -> DuziPanel& {
+        if (!actionsDisplay) return loggingPanel;
+        if (!panelAssembly)
+            panelAssembly = std::make_unique<DuziPanelAssembly>(
+                panelHost, scheduler, screens, actionsDisplay->pointer(), &actionsDisplay->connection(),
+                [&](const DuziAction& action) {
+                    if (liveController) liveController->activate(action);
+                });
+        return panelAssembly->panel();
+    };
+    DuziPanelServiceOverPanel panelService(ringPanel, [&] { return panelAssembly != nullptr; });
     DuziUnboundButtons unboundButtons;
     std::unique_ptr<DuziHotKeys> hotKeys;
     std::unique_ptr<DuziForegroundTracker> frontApps;
@@ -143,10 +159,10 @@ int main(int argc, char** argv)
         appRingOpening = std::make_unique<DuziAppRingOpening>(DuziAppRingOpeningSources{
             [&]() -> const DuziAppProfileSet& { return appRingSet; }, *frontApps, recentApps, {}, {}, {}});
         ringOpener = std::make_unique<DuziRingOpener>(DuziRingOpenerServices{
-            log, scheduler, *appRingOpening, permissions, [&]() -> DuziPanel& { return ringPanel; }, liveConfiguration,
+            log, scheduler, *appRingOpening, permissions, ringPanel, liveConfiguration,
             liveConfiguration, [] { return memoryFootprintText(); }});
         liveTriggerClaims = std::make_unique<DuziTriggerClaims>(DuziTriggerClaimsServices{
-            *hotKeys, unboundButtons, *ringOpener, logFile, [&]() -> DuziPanel& { return ringPanel; }, {},
+            *hotKeys, unboundButtons, *ringOpener, logFile, ringPanel, {},
             [&] { return DuziTriggerAppRings{appRingSet.isEnabled, {}}; }});
     }
     DuziTriggerClaimsService& triggerClaimsInUse =
@@ -184,7 +200,7 @@ int main(int argc, char** argv)
                     .logFile = logFile,
                     .files = files,
                     .triggerClaims = triggerClaimsInUse,
-                    .panel = panel,
+                    .panel = actionsDisplay ? static_cast<DuziPanelService&>(panelService) : panel,
                     .runner = runner,
                     .sounds = sounds,
                     .inputDevices = inputDevices,

@@ -1,6 +1,7 @@
 #include "actions/DuziPropertyList.h"
 
 #include "actions/DuziClipboardAnalysis.h"
+#include "base/Utf8.h"
 
 #include <cstdlib>
 
@@ -95,25 +96,6 @@ private:
         return true;
     }
 
-    static void appendCodePoint(std::string& out, unsigned long c)
-    {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-
     // Character data up to the next "<", entities decoded; CDATA sections taken as they are.
     bool characters(std::string& out)
     {
@@ -148,7 +130,7 @@ private:
                 const unsigned long code = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
                 if (digits.empty() || *end != '\0' || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
                     return false;
-                appendCodePoint(out, code);
+                appendUtf8(out, static_cast<char32_t>(code));
             } else {
                 return false;
             }

@@ -28,7 +28,7 @@ public:
     // Whether the sleep and wake signal could be subscribed to (no system bus in a container).
     bool watchesSleep() const { return watchesSleep_; }
 
-private slots:
+private Q_SLOTS:
     void prepareForSleep(bool goingToSleep);
 
 private:

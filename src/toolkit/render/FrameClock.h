@@ -28,7 +28,7 @@ public:
     void stop();
     bool isScheduled() const { return timer_.isActive(); }
 
-signals:
+Q_SIGNALS:
     void frameDue();
 
 private:
