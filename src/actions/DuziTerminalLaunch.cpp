@@ -2,6 +2,7 @@
 
 #include "actions/DuziChildSpawn.h"
 #include "actions/DuziOutcomeStatus.h"
+#include "base/AtomicFile.h"
 #include "base/Uuid.h"
 #include "model/DuziBrand.h"
 
@@ -183,26 +184,7 @@ std::optional<std::string> writeTerminalScript(const std::string& folder, std::s
 {
     const std::string id = Uuid::random().toString();
     const std::string path = folder + "/run-" + id + ".command";
-    const std::string temporary = folder + "/.run-" + id + ".partial";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
-    if (fd < 0) return std::nullopt;
-    bool written = true;
-    std::size_t done = 0;
-    while (done < script.size()) {
-        const ssize_t wrote = write(fd, script.data() + done, script.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) {
-            written = false;
-            break;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    written = fchmod(fd, 0700) == 0 && written;
-    written = close(fd) == 0 && written;
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return std::nullopt;
-    }
+    if (writeFileAtomically(path, script, 0700)) return std::nullopt;
     return path;
 }
 

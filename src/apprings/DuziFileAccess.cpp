@@ -69,39 +69,4 @@ Result<std::string, DuziFileReadFailure> readFileBounded(const std::string& path
     return bytes;
 }
 
-std::optional<std::string> writeFileAtomically(const std::string& path, std::string_view bytes)
-{
-    std::string temporary = path + ".XXXXXX";
-    FileDescriptor file(::mkstemp(temporary.data()));
-    if (file.get() < 0) return systemReason(errno);
-    auto fail = [&](int error) -> std::optional<std::string> {
-        ::close(file.release());
-        ::unlink(temporary.c_str());
-        return systemReason(error);
-    };
-    // A file the user exports is theirs to share: readable by others like any file they save.
-    if (::fchmod(file.get(), 0644) != 0) return fail(errno);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t put = ::write(file.get(), bytes.data() + written, bytes.size() - written);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return fail(errno);
-        }
-        written += static_cast<std::size_t>(put);
-    }
-    if (::fsync(file.get()) != 0) return fail(errno);
-    if (::close(file.release()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return systemReason(error);
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return systemReason(error);
-    }
-    return std::nullopt;
-}
-
 } // namespace vorn

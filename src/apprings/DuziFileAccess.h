@@ -5,6 +5,7 @@
 // a temporary file beside the target, which is then renamed over it, so a failed write leaves any
 // existing file as it was.
 
+#include "base/AtomicFile.h" // writeFileAtomically: exported files are readable by others (0644)
 #include "base/Json.h"
 
 #include <cstddef>
@@ -23,7 +24,5 @@ struct DuziFileReadFailure {
 
 Result<std::string, DuziFileReadFailure> readFileBounded(const std::string& path, std::size_t largest);
 
-// None when written; otherwise the system's description of what failed.
-std::optional<std::string> writeFileAtomically(const std::string& path, std::string_view bytes);
 
 } // namespace vorn
