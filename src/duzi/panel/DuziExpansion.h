@@ -5,7 +5,7 @@
 // already shown by that.
 
 #include "duzi/panel/DuziFanOrigin.h"
-#include "duzi/panel/DuziSlotIndex.h"
+#include "model/DuziSlotIndex.h"
 
 #include "model/DuziAction.h"
 #include "model/DuziGroup.h"

@@ -15,7 +15,7 @@
 #include "duzi/panel/DuziFanOrigin.h"
 #include "duzi/panel/DuziPoint.h"
 #include "duzi/panel/DuziRect.h"
-#include "duzi/panel/DuziSlotIndex.h"
+#include "model/DuziSlotIndex.h"
 #include "duzi/panel/SolarisClock.h"
 #include "duzi/panel/SolarisLayout.h"
 #include "duzi/panel/SolarisMoons.h"

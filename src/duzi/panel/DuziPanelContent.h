@@ -4,7 +4,7 @@
 // content reports a click: a seat chosen, a click on the ring's disc that no seat took, the hub.
 
 #include "duzi/panel/DuziSession.h"
-#include "duzi/panel/DuziSlotIndex.h"
+#include "model/DuziSlotIndex.h"
 
 #include <functional>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "duzi/panel/DuziExpansion.h"
 #include "duzi/panel/DuziMotion.h"
 #include "duzi/panel/DuziPoint.h"
-#include "duzi/panel/DuziSlotIndex.h"
+#include "model/DuziSlotIndex.h"
 #include "model/DuziConfiguration.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // Readable gtest output for the panel's small value types.
 
 #include "duzi/panel/DuziPoint.h"
-#include "duzi/panel/DuziSlotIndex.h"
+#include "model/DuziSlotIndex.h"
 
 #include <ostream>
 
