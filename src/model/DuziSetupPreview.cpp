@@ -1,6 +1,7 @@
 #include "model/DuziSetupPreview.h"
 
 #include "model/DuziFanOwnership.h"
+#include "model/DuziTriggerSummary.h"
 
 namespace vorn {
 
@@ -27,16 +28,6 @@ std::string shortList(const std::vector<std::string>& entries)
     return list;
 }
 
-std::size_t runSlots(const DuziConfiguration& configuration)
-{
-    std::size_t count = 0;
-    for (const auto& ring : configuration.groups)
-        for (const auto& layer : ring.layers)
-            for (const auto& slot : layer.slots)
-                if (slot.kind == DuziActionKind::run) ++count;
-    return count;
-}
-
 } // namespace
 
 DuziSetupCounts summaryCounts(const DuziConfiguration& configuration, const std::optional<DuziAppProfileSet>& appRings)
@@ -53,9 +44,9 @@ DuziSetupCounts summaryCounts(const DuziConfiguration& configuration, const std:
 
 std::size_t runSlotCount(const DuziSetupParsed& parsed)
 {
-    std::size_t count = runSlots(parsed.configuration);
+    std::size_t count = runSlotCount(parsed.configuration);
     if (parsed.appRings)
-        for (const auto& profile : parsed.appRings->profiles) count += runSlots(profile.configuration);
+        for (const auto& profile : parsed.appRings->profiles) count += runSlotCount(profile.configuration);
     return count;
 }
 
