@@ -1,5 +1,8 @@
 #include "platform/linux/JsonFileDefaults.h"
 
+#include "base/AtomicFile.h"
+#include "base/FileDescriptor.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -15,41 +18,6 @@ namespace {
 std::string systemError(std::string_view what, const std::filesystem::path& path, int error)
 {
     return std::string{what} + " " + path.string() + ": " + std::strerror(error);
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now and reports the error close() gives (a delayed write error on some file systems).
-    int close()
-    {
-        int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
-
-bool writeAll(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 // Reads the whole file, refusing more than `limit` bytes. Sets `reason` on failure.
@@ -174,7 +142,7 @@ std::optional<Json> JsonFileDefaults::rawValue(std::string_view key) const
 
 bool JsonFileDefaults::setRawValue(std::string_view key, const Json& value)
 {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     // Changed in place (no copy of a large tree) and put back exactly, order included, if the file
     // cannot be written.
     auto found = values_.find(key);
@@ -182,23 +150,39 @@ bool JsonFileDefaults::setRawValue(std::string_view key, const Json& value)
         values_[std::string{key}] = value;
         if (write(values_)) return true;
         values_.erase(values_.find(key));
-        return false;
+        return refused(lock);
     }
     Json previous = std::exchange(*found, value);
     if (write(values_)) return true;
     *values_.find(key) = std::move(previous);
-    return false;
+    return refused(lock);
 }
 
 bool JsonFileDefaults::remove(std::string_view key)
 {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (!values_.contains(key)) return true;
     Json next = values_;
     next.erase(next.find(key));
-    if (!write(next)) return false;
+    if (!write(next)) return refused(lock);
     values_ = std::move(next);
     return true;
+}
+
+void JsonFileDefaults::setFailureLog(std::function<void(const std::string&)> log)
+{
+    std::lock_guard lock(mutex_);
+    failureLog_ = std::move(log);
+}
+
+bool JsonFileDefaults::refused(std::unique_lock<std::mutex>& lock)
+{
+    // Logged outside the lock, so that a log that reads the settings cannot deadlock.
+    auto log = failureLog_;
+    std::string message = "The settings were not saved: " + lastWriteError_;
+    lock.unlock();
+    if (log) log(message);
+    return false;
 }
 
 std::string JsonFileDefaults::lastWriteError() const
@@ -227,26 +211,13 @@ bool JsonFileDefaults::write(const Json& values)
     std::filesystem::create_directories(folder, error);
     if (error) return fail("cannot create " + folder.string() + ": " + error.message());
 
-    // A fresh file each time: whatever a killed writer left under the temporary name (or anything put
-    // there in its place, such as a link) is not written through.
-    auto temporary = temporaryPath(file_);
-    ::unlink(temporary.c_str());
-    FileDescriptor out{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)};
-    if (out.get() < 0) return fail(systemError("cannot create", temporary, errno));
-    if (!writeAll(out.get(), *text) || ::fsync(out.get()) != 0 || out.close() != 0) {
-        int saved = errno;
-        ::unlink(temporary.c_str());
-        return fail(systemError("cannot write", temporary, saved));
-    }
-    if (std::rename(temporary.c_str(), file_.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(temporary.c_str());
-        return fail(systemError("cannot replace", file_, saved));
-    }
-    // The rename is durable only once the folder's entry is on disk. The new file is in place either
-    // way, so a failure here is not reported as a failed write.
-    FileDescriptor directory{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (directory.get() >= 0) ::fsync(directory.get());
+    // The settings are private (0600), and the folder is flushed so that the new file survives a power loss.
+    AtomicWriteOptions options;
+    options.mode = 0600;
+    options.temporaryPath = temporaryPath(file_).string();
+    options.syncFolder = true;
+    if (auto reason = writeFileAtomically(file_.string(), *text, options))
+        return fail("cannot write " + file_.string() + " through " + options.temporaryPath + ": " + *reason);
     lastWriteError_.clear();
     return true;
 }

@@ -16,12 +16,14 @@
 // never dropped: it is renamed to "defaults.json.unreadable" (replacing an earlier one) and the store
 // starts empty; loadReport() says what happened, for a log line. When it cannot even be moved aside,
 // the store starts empty and refuses every write, so the file stays as it was found.
-// A write whose file would exceed 64 MiB is refused, since it could not be read back.
+// A write whose file would exceed 64 MiB is refused, since it could not be read back: memory and the
+// file stay as they were. Every refused write is also handed to the failure log, when one is set.
 // Thread-safe.
 
 #include "platform/Defaults.h"
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 
 namespace vorn {
@@ -54,6 +56,8 @@ public:
     const std::filesystem::path& path() const { return file_; }
     const LoadReport& loadReport() const { return report_; }
     std::string lastWriteError() const;
+    // Where refused writes are reported, one line each, outside the store's lock.
+    void setFailureLog(std::function<void(const std::string&)> log);
 
     static std::filesystem::path unreadablePath(const std::filesystem::path& file);
     static std::filesystem::path temporaryPath(const std::filesystem::path& file);
@@ -62,12 +66,15 @@ private:
     void load();
     // Writes `values` to the file; on failure records the reason and answers false.
     bool write(const Json& values);
+    // Hands the last write error to the failure log after releasing `lock`; answers false.
+    bool refused(std::unique_lock<std::mutex>& lock);
 
     std::filesystem::path file_;
     LoadReport report_;
     mutable std::mutex mutex_;
     Json values_ = Json::object();
     std::string lastWriteError_;
+    std::function<void(const std::string&)> failureLog_;
 };
 
 } // namespace vorn

@@ -1,5 +1,7 @@
 #include "platform/linux/XdgAutostartLoginItem.h"
 
+#include "base/AtomicFile.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -69,22 +71,11 @@ std::optional<std::string> XdgAutostartLoginItem::registerItem()
     std::error_code error;
     std::filesystem::create_directories(entry_.parent_path(), error);
     if (error) return "The autostart folder could not be made (" + error.message() + ").";
-    const std::filesystem::path temporary = entry_.string() + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << entryText(programPath_, name_);
-        file.flush();
-        if (!file) {
-            std::filesystem::remove(temporary, error);
-            return "The autostart entry could not be written.";
-        }
-    }
-    std::filesystem::rename(temporary, entry_, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return "The autostart entry could not be put in place (" + error.message() + ").";
-    }
+    AtomicWriteOptions options;
+    options.temporaryPath = entry_.string() + ".tmp";
+    options.syncFolder = true;
+    if (auto reason = writeFileAtomically(entry_.string(), entryText(programPath_, name_), options))
+        return "The autostart entry could not be written (" + *reason + ").";
     return std::nullopt;
 }
 

@@ -125,6 +125,34 @@ TEST(JsonFileDefaults, RefusesAnOversizedFileBeforeReadingIt)
     EXPECT_FALSE(defaults.contains("huge"));
 }
 
+TEST(JsonFileDefaults, ASaveItCouldNotReadBackIsRefusedLoggedAndChangesNothing)
+{
+    TemporaryFolder folder;
+    auto file = folder.path() / "defaults.json";
+    JsonFileDefaults defaults{file};
+    ASSERT_TRUE(defaults.setString("k", "old"));
+    const std::string before = contentsOf(file);
+    std::vector<std::string> logged;
+    defaults.setFailureLog([&](const std::string& line) { logged.push_back(line); });
+
+    // One byte short of the cap as a value: with the key and the quotes the file would pass it.
+    const std::string huge(JsonFileDefaults::kMaxFileBytes - 1, 'x');
+    EXPECT_FALSE(defaults.setString("added", huge));
+    EXPECT_FALSE(defaults.setString("k", huge));
+    EXPECT_FALSE(defaults.contains("added"));
+    EXPECT_EQ(defaults.string("k"), "old");
+    EXPECT_EQ(contentsOf(file), before);
+    EXPECT_FALSE(std::filesystem::exists(JsonFileDefaults::temporaryPath(file)));
+    ASSERT_EQ(logged.size(), 2u);
+    for (const auto& line : logged) EXPECT_NE(line.find("64 MiB"), std::string::npos) << line;
+    EXPECT_NE(defaults.lastWriteError().find("64 MiB"), std::string::npos);
+
+    // The store goes on working, and a successful write logs nothing.
+    EXPECT_TRUE(defaults.setString("k", "new"));
+    EXPECT_EQ(logged.size(), 2u);
+    EXPECT_EQ(JsonFileDefaults{file}.string("k"), "new");
+}
+
 TEST(JsonFileDefaults, FailedWritesChangeNothingAndSayWhy)
 {
     TemporaryFolder folder;
