@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace vorn {
@@ -132,16 +131,6 @@ std::optional<DuziSpawnedChild> spawnChild(const DuziSpawnRequest& request)
         return std::nullopt;
     }
     return DuziSpawnedChild{pid, error.read, output.read};
-}
-
-int openProcessDescriptor(pid_t pid)
-{
-#ifdef SYS_pidfd_open
-    const long fd = syscall(SYS_pidfd_open, pid, 0);
-    if (fd >= 0) return static_cast<int>(fd);
-#endif
-    (void)pid;
-    return -1;
 }
 
 } // namespace vorn

@@ -33,7 +33,4 @@ struct DuziSpawnedChild {
 // left open then.
 std::optional<DuziSpawnedChild> spawnChild(const DuziSpawnRequest& request);
 
-// A descriptor that becomes readable when the child ends (a pidfd), or -1 on a kernel without them.
-int openProcessDescriptor(pid_t pid);
-
 } // namespace vorn

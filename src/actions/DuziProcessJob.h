@@ -16,6 +16,7 @@
 // are left running.
 
 #include "actions/DuziCommandEnvironment.h"
+#include "base/ChildWatch.h"
 #include "base/Scheduler.h"
 
 #include <sys/types.h>
@@ -53,6 +54,8 @@ public:
         Outcome outcome;
         std::string errorText;  // the kept standard error as UTF-8 (ill-formed bytes replaced), untrimmed
         std::string outputText; // the kept standard output, when captured
+        // The whole output was asked for and passed its limit: outputText is empty, not partial.
+        bool outputOverflowed = false;
     };
     using Completion = std::function<void(const Report&)>;
 
@@ -64,6 +67,8 @@ public:
         double timeout = 120; // seconds, from the start
         double grace = 2;     // seconds between SIGTERM and SIGKILL
         bool captureOutput = false;
+        // Above 0: standard output is kept whole up to this many bytes instead of only its end.
+        std::size_t wholeOutputLimit = 0;
     };
 
     // Starts the child. The completion runs once, later, on `main`; with `failedToStart` and empty
@@ -86,34 +91,28 @@ private:
         unsigned long long startTime;
     };
 
-    DuziProcessJob(Scheduler& main, pid_t pid, int errorFd, int outputFd, double timeout, double grace, Completion done);
+    DuziProcessJob(Scheduler& main, pid_t pid, int errorFd, int outputFd, const Request& request, Completion done);
 
     void run();
-    void drain(int& fd, std::string& tail);
-    void reap();
+    double due(double now);
+    void exited(int status);
     void finish(Outcome outcome);
     void terminateGroup();
     void killSurvivors();
     void deliver(Outcome outcome);
-    void append(std::string& tail, const char* bytes, std::size_t count);
 
     Scheduler& main_;
     const pid_t pid_;
     const double grace_;
-    int errorFd_;
-    int outputFd_;
-    int processFd_ = -1; // a pidfd: readable once the child has ended
     Completion done_;
 
     // Touched only by the job's own thread once it runs.
+    ChildWatch watch_;
+    ChildWatch::Owner owner_;
     double deadline_;
     std::optional<double> killAt_;
     std::vector<double> retries_;
     bool settled_ = false;
-    bool reaped_ = false;
-    bool terminating_ = false;
-    std::string errorTail_;
-    std::string outputTail_;
     std::vector<Identity> departed_; // descendants that left the group, signalled by pid
     std::atomic<bool> ended_{false};
 };

@@ -2,25 +2,18 @@
 
 #include "actions/DuziChildSpawn.h"
 #include "actions/DuziOutcomeStatus.h"
+#include "actions/DuziProcessJob.h"
 #include "base/AtomicFile.h"
+#include "base/ChildWatch.h"
 #include "base/Uuid.h"
 #include "model/DuziBrand.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pthread.h>
 #include <sys/stat.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <climits>
-#include <cmath>
 #include <memory>
-#include <thread>
 
 namespace vorn {
 
@@ -46,94 +39,6 @@ bool isExecutableFile(const std::string& path)
 {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
-double monotonicNow()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// What the terminal did within the start check: still running (counts as opened), or ended with a
-// status and what it wrote to standard error.
-struct StartResult {
-    bool failedToStart = false;
-    bool running = false;
-    int status = 0;
-    std::string errorText;
-};
-
-// Watches a started terminal on a thread of its own: reports after the start check (or its earlier
-// end), then goes on draining its standard error, so that it never writes into a closed pipe, and
-// reaps it when its window closes.
-void watchTerminal(DuziSpawnedChild child, double startCheck, std::function<void(StartResult)> report)
-try {
-    std::thread([child, startCheck, report]() mutable {
-        pthread_setname_np(pthread_self(), "vorn.terminal");
-        int errorFd = child.errorFd;
-        int processFd = openProcessDescriptor(child.pid);
-        const double deadline = monotonicNow() + startCheck;
-        bool reported = false;
-        bool reaped = false;
-        std::string tail;
-        while (!(reaped && errorFd < 0)) {
-            const double now = monotonicNow();
-            if (!reported && now >= deadline) {
-                report({false, true, 0, {}});
-                reported = true;
-            }
-            int waitMs = -1;
-            if (!reported) waitMs = static_cast<int>(std::clamp(std::ceil((deadline - now) * 1000.0), 0.0, 1e9));
-            if (!reaped && processFd < 0) waitMs = waitMs < 0 ? 50 : std::min(waitMs, 50);
-            pollfd fds[2];
-            nfds_t count = 0;
-            if (errorFd >= 0) fds[count++] = {errorFd, POLLIN, 0};
-            const nfds_t processSlot = count;
-            if (!reaped && processFd >= 0) fds[count++] = {processFd, POLLIN, 0};
-            if (poll(fds, count, waitMs) < 0 && errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-
-            char buffer[4096];
-            while (errorFd >= 0) {
-                const ssize_t got = read(errorFd, buffer, sizeof buffer);
-                if (got > 0) {
-                    tail.append(buffer, static_cast<std::size_t>(got));
-                    if (tail.size() > DuziProcessJob::tailLimit) tail.erase(0, tail.size() - DuziProcessJob::tailLimit);
-                } else if (got < 0 && errno == EINTR) {
-                    continue;
-                } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                    break;
-                } else {
-                    close(errorFd);
-                    errorFd = -1;
-                }
-            }
-            const bool processReady = processFd < 0 || (processSlot < count && fds[processSlot].revents);
-            if (!reaped && processReady) {
-                int status = 0;
-                const pid_t result = waitpid(child.pid, &status, WNOHANG);
-                if (result == child.pid || (result < 0 && errno == ECHILD)) {
-                    reaped = true;
-                    if (processFd >= 0) close(processFd);
-                    processFd = -1;
-                    if (!reported) {
-                        const int code = result != child.pid ? 255
-                            : WIFSIGNALED(status)            ? 128 + WTERMSIG(status)
-                                                             : WEXITSTATUS(status);
-                        report({false, false, code, tail});
-                        reported = true;
-                    }
-                }
-            }
-        }
-        if (!reported) report({false, true, 0, {}});
-    }).detach();
-} catch (...) {
-    // Nothing could watch the terminal: end it rather than leave it unreaped.
-    kill(child.pid, SIGKILL);
-    int status = 0;
-    while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    close(child.errorFd);
-    report({true, false, 127, {}});
 }
 
 } // namespace
@@ -219,7 +124,7 @@ void openInTerminal(Scheduler& main, std::string_view text, const DuziRunContext
 
     // Runs on `main` once the terminal has reported back, whatever it said.
     auto finished = [&main, scriptPath = *path, lifetime = settings.scriptLifetime, name = terminal.name,
-                     success = std::move(success), failure = std::move(failure)](StartResult result) {
+                     success = std::move(success), failure = std::move(failure)](ChildStart result) {
         main.postAfter(lifetime, [scriptPath] { removeTerminalScript(scriptPath); });
         if (result.failedToStart) {
             if (failure) failure("Could not start " + name);
@@ -240,13 +145,16 @@ void openInTerminal(Scheduler& main, std::string_view text, const DuziRunContext
     request.newSession = true; // the window outlives the program and is never in a run's group
     const auto child = spawnChild(request);
     if (!child) {
-        main.post([finished = std::move(finished)]() mutable { finished({true, false, 127, {}}); });
+        main.post([finished = std::move(finished)]() mutable { finished(ChildStart{true, false, 127, {}}); });
         return;
     }
     auto shared = std::make_shared<decltype(finished)>(std::move(finished));
-    watchTerminal(*child, settings.startCheck, [&main, shared](StartResult result) {
-        main.post([shared, result = std::move(result)] { (*shared)(result); });
-    });
+    // The window may stay open for hours: its standard error is drained all that time and the
+    // terminal reaped when it closes.
+    watchChildStart(child->pid, child->errorFd, settings.startCheck, DuziProcessJob::tailLimit, "vorn.terminal",
+                    [&main, shared](ChildStart result) {
+                        main.post([shared, result = std::move(result)] { (*shared)(result); });
+                    });
 }
 
 } // namespace DuziActionEngine

@@ -1,21 +1,16 @@
 #include "platform/linux/LinuxDetachedLaunch.h"
 
+#include "base/ChildWatch.h"
+
 #include <fcntl.h>
-#include <poll.h>
-#include <pthread.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cmath>
 #include <cstdlib>
-#include <thread>
 
 extern char** environ;
 
@@ -24,11 +19,6 @@ namespace vorn {
 namespace {
 
 constexpr std::size_t kKeptError = 4096;
-
-double monotonicNow()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 std::string lastLine(const std::string& text)
 {
@@ -46,62 +36,6 @@ std::string lastLine(const std::string& text)
         end = start;
     }
     return {};
-}
-
-void watch(pid_t pid, int errorFd, double startCheck, std::function<void(const DetachedLaunchResult&)> report)
-{
-    pthread_setname_np(pthread_self(), "vorn.launch");
-    int processFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    const double deadline = monotonicNow() + startCheck;
-    bool reported = false;
-    bool reaped = false;
-    std::string tail;
-    while (!(reaped && errorFd < 0)) {
-        const double now = monotonicNow();
-        if (!reported && now >= deadline) {
-            report({true, 0, {}});
-            reported = true;
-        }
-        int waitMs = reported ? -1 : static_cast<int>(std::clamp(std::ceil((deadline - now) * 1000.0), 0.0, 1e9));
-        if (!reaped && processFd < 0) waitMs = waitMs < 0 ? 100 : std::min(waitMs, 100);
-        pollfd fds[2];
-        nfds_t count = 0;
-        if (errorFd >= 0) fds[count++] = {errorFd, POLLIN, 0};
-        const nfds_t processSlot = count;
-        if (!reaped && processFd >= 0) fds[count++] = {processFd, POLLIN, 0};
-        if (poll(fds, count, waitMs) < 0 && errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        char buffer[4096];
-        while (errorFd >= 0) {
-            const ssize_t got = read(errorFd, buffer, sizeof buffer);
-            if (got > 0) {
-                tail.append(buffer, static_cast<std::size_t>(got));
-                if (tail.size() > kKeptError) tail.erase(0, tail.size() - kKeptError);
-            } else if (got < 0 && errno == EINTR) {
-                continue;
-            } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                break;
-            } else {
-                close(errorFd);
-                errorFd = -1;
-            }
-        }
-        const bool processReady = processFd < 0 || (processSlot < count && fds[processSlot].revents);
-        if (!reaped && processReady) {
-            int status = 0;
-            const pid_t result = waitpid(pid, &status, WNOHANG);
-            if (result == pid || (result < 0 && errno == ECHILD)) {
-                reaped = true;
-                if (processFd >= 0) close(processFd);
-                processFd = -1;
-                if (!reported) {
-                    const int code = result != pid ? 255 : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-                    report({code == 0, code, lastLine(tail)});
-                    reported = true;
-                }
-            }
-        }
-    }
-    if (!reported) report({true, 0, {}});
 }
 
 } // namespace
@@ -179,17 +113,11 @@ void launchDetached(const std::string& executable, const std::vector<std::string
         report({false, 127, {}});
         return;
     }
-    try {
-        std::thread(watch, pid, pipeFds[0], startCheck, report).detach();
-    } catch (...) {
-        // Nothing could watch it: end it rather than leave it unreaped.
-        kill(pid, SIGKILL);
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        close(pipeFds[0]);
-        report({false, 127, {}});
-    }
+    watchChildStart(pid, pipeFds[0], startCheck, kKeptError, "vorn.launch", [report](ChildStart start) {
+        if (start.failedToStart) return report({false, 127, {}});
+        if (start.running) return report({true, 0, {}});
+        report({start.status == 0, start.status, lastLine(start.errorText)});
+    });
 }
 
 } // namespace vorn
