@@ -1,6 +1,7 @@
 #include "actions/DuziApprovals.h"
 
 #include "actions/DuziOpenConcern.h"
+#include "actions/DuziQuickActions.h"
 #include "actions/DuziRunPlan.h"
 #include "model/DuziApprovalHash.h"
 #include "model/DuziText.h"
@@ -113,8 +114,7 @@ namespace DuziActionEngine {
 std::string runApprovalKey(DuziRunSpec::Engine engine, std::string_view text, DuziRunSpec::Context context,
                            DuziRunSpec::Show show)
 {
-    return approvalHash({"vorn.run.v1", duziCaseName(engine), duzi_text::trimmed(text, true), duziCaseName(context),
-                         duziCaseName(show)});
+    return runApprovalHash(DuziRunSpec{engine, std::string(text), context, show});
 }
 
 namespace {
@@ -135,21 +135,26 @@ void forEachSlot(DuziConfiguration& configuration, Visit visit)
             for (DuziAction& slot : layer.slots) visit(slot);
 }
 
-std::string keyOf(const DuziRunSpec& run) { return runApprovalKey(run.engine, run.text, run.context, run.show); }
+std::string keyOf(const DuziRunSpec& run) { return runApprovalHash(run); }
 
 bool hasText(const DuziRunSpec& run) { return !duzi_text::trimmed(run.text, true).empty(); }
 
 } // namespace
 
 std::set<std::string> approvalDigests(const std::vector<const DuziConfiguration*>& configurations,
-                                      const std::vector<std::string>& trustedFolders)
+                                      const std::vector<std::string>& trustedFolders,
+                                      const std::vector<std::string>& quickActionFolders)
 {
     std::set<std::string> digests;
     for (const DuziConfiguration* configuration : configurations) {
         if (!configuration) continue;
         forEachSlot(*configuration, [&](const DuziAction& slot) {
             if (slot.kind == DuziActionKind::run) {
-                if (slot.run) digests.insert(keyOf(*slot.run));
+                if (!slot.run) return;
+                digests.insert(keyOf(*slot.run));
+                DuziRunSpec checked = *slot.run;
+                checked.context = effectiveRunContext(checked, quickActionFolders);
+                if (checked.context != slot.run->context) digests.insert(keyOf(checked));
                 return;
             }
             const DuziOpenTarget target = openTarget(slot);
@@ -187,12 +192,13 @@ DuziAppProfileSet migrateApprovals(const DuziConfiguration& configuration, const
 
 DuziAppProfileSet settleApprovalsAtStart(const DuziConfiguration& configuration, const DuziAppProfileSet& appRings,
                                          Defaults& defaults, DuziApprovals& approvals,
-                                         const std::vector<std::string>& trustedFolders)
+                                         const std::vector<std::string>& trustedFolders,
+                                         const std::vector<std::string>& quickActionFolders)
 {
     DuziAppProfileSet kept = migrateApprovals(configuration, appRings, defaults, approvals);
     std::vector<const DuziConfiguration*> all{&configuration};
     for (const DuziAppProfile& profile : kept.profiles) all.push_back(&profile.configuration);
-    approvals.prune(approvalDigests(all, trustedFolders));
+    approvals.prune(approvalDigests(all, trustedFolders, quickActionFolders));
     return kept;
 }
 

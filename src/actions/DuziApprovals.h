@@ -95,12 +95,17 @@ namespace DuziActionEngine {
 
 inline constexpr std::string_view approvalsMigratedKey = "vorn.approvals.migrated.v1";
 
+// The run's digest as the engine checks it; the digest itself is written by runApprovalHash alone.
 std::string runApprovalKey(DuziRunSpec::Engine engine, std::string_view text, DuziRunSpec::Context context,
                            DuziRunSpec::Show show);
 
 // Every digest that the run slots and the open targets with a concern of these configurations need.
+// A run slot needs the digest of its stored context (which new slots are approved under and the run
+// census counts) and the one of the context the engine checks, which differs for a Quick Action that
+// takes no input; both are kept so that neither makes the slot ask again.
 std::set<std::string> approvalDigests(const std::vector<const DuziConfiguration*>& configurations,
-                                      const std::vector<std::string>& trustedFolders);
+                                      const std::vector<std::string>& trustedFolders,
+                                      const std::vector<std::string>& quickActionFolders);
 
 // The one-time approval of ready-made commands, guarded by "vorn.approvals.migrated.v1" (set after
 // the work). Returns the app rings with the reviewed flag cleared on their run slots that are not
@@ -113,7 +118,8 @@ DuziAppProfileSet migrateApprovals(const DuziConfiguration& configuration, const
 // keep (and save when they differ from the ones passed in).
 DuziAppProfileSet settleApprovalsAtStart(const DuziConfiguration& configuration, const DuziAppProfileSet& appRings,
                                          Defaults& defaults, DuziApprovals& approvals,
-                                         const std::vector<std::string>& trustedFolders);
+                                         const std::vector<std::string>& trustedFolders,
+                                         const std::vector<std::string>& quickActionFolders);
 
 } // namespace DuziActionEngine
 } // namespace vorn

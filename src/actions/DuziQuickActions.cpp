@@ -233,11 +233,18 @@ void runQuickAction(Scheduler& main, const DuziQuickActionSettings& settings, st
     continueQuickAction(run);
 }
 
-std::vector<std::string> shortcutNames(std::string_view output, bool truncated)
+DuziRunSpec::Context effectiveRunContext(const DuziRunSpec& run, const std::vector<std::string>& folders)
+{
+    if (run.engine != DuziRunSpec::Engine::quickAction || run.context != DuziRunSpec::Context::finder) return run.context;
+    const std::string_view name = duzi_text::trimmed(run.text, true);
+    if (name.empty()) return run.context;
+    return quickActionInfo(name, folders).accepts.empty() ? DuziRunSpec::Context::none : run.context;
+}
+
+std::vector<std::string> shortcutNames(std::string_view output)
 {
     const std::string text = repairedUtf8(output);
-    std::vector<std::string_view> lines = splitLines(text);
-    if (truncated && !lines.empty()) lines.erase(lines.begin());
+    const std::vector<std::string_view> lines = splitLines(text);
     std::vector<std::string> names;
     for (std::string_view line : lines) {
         const std::string_view name = trimmedBlanks(line);
@@ -264,10 +271,18 @@ void listShortcuts(Scheduler& main, const DuziQuickActionSettings& settings,
     request.timeout = settings.listTimeout;
     request.grace = 1;
     request.captureOutput = true;
-    DuziProcessJob::launchJob(main, std::move(request), [completion](const DuziProcessJob::Report& done) {
-        if (!completion) return;
+    request.wholeOutputLimit = settings.listOutputLimit;
+    DuziProcessJob::launchJob(main, std::move(request), [completion, limit = settings.listOutputLimit,
+                                                         log = settings.log](const DuziProcessJob::Report& done) {
+        if (done.outputOverflowed) {
+            if (log)
+                log("The shortcut list was not read: the shortcuts tool wrote more than " + std::to_string(limit)
+                    + " bytes");
+            if (completion) completion({});
+            return;
+        }
         // A list cut short by the time-out is still what the tool managed to say.
-        completion(shortcutNames(done.outputText, done.outputText.size() >= DuziProcessJob::tailLimit));
+        if (completion) completion(shortcutNames(done.outputText));
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "actions/DuziCommandEnvironment.h"
 #include "model/DuziQuickActionInfo.h"
+#include "model/DuziRunSpec.h"
 #include "base/Scheduler.h"
 
 #include <functional>
@@ -24,6 +25,9 @@ struct DuziQuickActionSettings {
     DuziEnvironment environment;          // the program's own: the tools' environment and PATH
     double runTimeout = 120;
     double listTimeout = 10;
+    // The shortcut list is read whole up to this size; a larger one is refused and logged.
+    std::size_t listOutputLimit = 1024 * 1024;
+    std::function<void(const std::string&)> log; // where refusals are written; may be empty
 
     static DuziQuickActionSettings current();
 };
@@ -40,6 +44,10 @@ std::vector<std::string> quickActionNames(const std::vector<std::string>& folder
 QuickActionInfo quickActionInfo(std::string_view name, const std::vector<std::string>& folders);
 std::vector<QuickActionInfo> quickActions(const std::vector<std::string>& folders);
 
+// The context a run is checked and started with: a Quick Action that takes no input runs without one,
+// whatever its slot says, so its approval is the one of context none.
+DuziRunSpec::Context effectiveRunContext(const DuziRunSpec& run, const std::vector<std::string>& folders);
+
 bool isHarmlessWorkflow(const std::string& path, std::string_view builtInActionFolder = "/System/Library/Automator");
 bool isHarmlessQuickAction(std::string_view name, const DuziQuickActionSettings& settings);
 
@@ -49,11 +57,12 @@ void runQuickAction(Scheduler& main, const DuziQuickActionSettings& settings, st
                     std::vector<std::string> files, std::string folder, bool usesFinderInput,
                     std::function<void()> success, std::function<void(const std::string&)> failure);
 
-// The output of "shortcuts list" as sorted names; `truncated` says the output reached the kept limit,
-// so that its first line may be cut and is dropped.
-std::vector<std::string> shortcutNames(std::string_view output, bool truncated);
+// The output of "shortcuts list" as sorted names.
+std::vector<std::string> shortcutNames(std::string_view output);
 
 // Lists the shortcuts with a time-out; the completion runs on `main` (an empty list on any problem).
+// The tool's whole output is read; one larger than the settings' limit gives an empty list and a log
+// line rather than a list with names silently missing.
 void listShortcuts(Scheduler& main, const DuziQuickActionSettings& settings,
                    std::function<void(std::vector<std::string>)> completion);
 

@@ -107,14 +107,6 @@ namespace engine = DuziActionEngine;
 
 DuziRunEngine::DuziRunEngine(DuziRunEngineServices services) : services_(std::move(services)) {}
 
-DuziRunSpec::Context DuziRunEngine::effectiveContext(const DuziRunSpec& spec, std::string_view trimmed) const
-{
-    if (spec.engine == DuziRunSpec::Engine::quickAction && spec.context == DuziRunSpec::Context::finder
-        && engine::quickActionInfo(trimmed, services_.quickActions.folders).accepts.empty())
-        return DuziRunSpec::Context::none;
-    return spec.context;
-}
-
 void DuziRunEngine::run(const DuziRunSpec& spec, Success success, Failure failure)
 {
     const std::string trimmed(duzi_text::trimmed(spec.text, true));
@@ -129,7 +121,7 @@ void DuziRunEngine::run(const DuziRunSpec& spec, Success success, Failure failur
         && engine::usesFinderInput(trimmed))
         return fail(std::string(engine::finderInputOffText));
 
-    const DuziRunSpec::Context context = effectiveContext(spec, trimmed);
+    const DuziRunSpec::Context context = engine::effectiveRunContext(spec, services_.quickActions.folders);
     const bool harmless = spec.engine == DuziRunSpec::Engine::quickAction
         && engine::isHarmlessQuickAction(trimmed, services_.quickActions);
     if (!harmless) {

@@ -74,7 +74,6 @@ public:
     void run(const DuziRunSpec& spec, Success success, Failure failure);
 
     // The context a run really uses: a Quick Action that takes no items runs without the selection.
-    DuziRunSpec::Context effectiveContext(const DuziRunSpec& spec, std::string_view trimmed) const;
 
     const DuziRunEngineServices& services() const { return services_; }
 

@@ -1,4 +1,5 @@
 #include "actions/DuziApprovals.h"
+#include "ActionsTestSupport.h"
 #include "actions/DuziOpenConcern.h"
 #include "actions/DuziRunPlan.h"
 #include "base/Sha256.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace vorn;
+using namespace vorn::testing;
 namespace engine = vorn::DuziActionEngine;
 using Engine = DuziRunSpec::Engine;
 using Context = DuziRunSpec::Context;
@@ -145,7 +147,7 @@ TEST(Approvals, DigestsThatSlotsNeed)
 
     const auto configuration = configurationWith(
         {runSlot(Engine::shortcut, "Hello", Context::none, Show::background), noSpec, trustedApp, script, webLink});
-    const auto digests = engine::approvalDigests({&configuration}, engine::trustedAppFolders("/home/someone"));
+    const auto digests = engine::approvalDigests({&configuration}, engine::trustedAppFolders("/home/someone"), {});
     EXPECT_EQ(digests, (std::set<std::string>{
                            engine::runApprovalKey(Engine::shortcut, "Hello", Context::none, Show::background),
                            approvalHash({"vorn.open.v1", "file", "/tmp/run.sh"})}));
@@ -231,11 +233,51 @@ TEST(ApprovalsAtStart, MigrateThenKeepOnlyWhatSlotsNeed)
     const auto kept = engine::settleApprovalsAtStart(
         configurationWith({runSlot(Engine::shortcut, "Hello", Context::none, Show::background),
                            runSlot(Engine::command, ":", Context::none, Show::terminal)}),
-        appRings, defaults, approvals, {});
+        appRings, defaults, approvals, {}, {});
     EXPECT_EQ(approvals.digests(),
               (std::vector<std::string>{wanted, appRingWanted,
                                         engine::runApprovalKey(Engine::command, ":", Context::none, Show::terminal)}));
     EXPECT_FALSE(kept.profiles[0].configuration.groups[0].layers[0].slots[0].run->reviewed);
+}
+
+TEST(ApprovalsAtStart, KeepTheDigestTheEngineChecksForQuickActions)
+{
+    // "Tidy" takes no input, so a Finder slot runs it (and is approved) with context none; "Resize"
+    // takes files, so its Finder slot keeps the Finder context.
+    TempFolder home;
+    const std::string services = home / "Services";
+    const auto workflow = [&](const std::string& name, const std::string& sendTypes) {
+        writeFile(services + "/" + name + ".workflow/Contents/Info.plist",
+                  "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>NSServices</key><array><dict>"
+                  + sendTypes + "</dict></array></dict></plist>");
+    };
+    workflow("Tidy", "");
+    workflow("Resize", "<key>NSSendFileTypes</key><array><string>public.image</string></array>");
+
+    const auto key = [](const char* name, Context context) {
+        return engine::runApprovalKey(Engine::quickAction, name, context, Show::background);
+    };
+    struct Case {
+        const char* name;
+        Context context;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"Tidy", Context::finder, {key("Tidy", Context::finder), key("Tidy", Context::none)}},
+        {"Tidy", Context::none, {key("Tidy", Context::none)}},
+        {"Resize", Context::finder, {key("Resize", Context::finder)}},
+        {"Missing", Context::finder, {key("Missing", Context::finder), key("Missing", Context::none)}},
+    };
+    for (const Case& c : cases) {
+        MemoryDefaults defaults;
+        auto store = std::make_shared<DuziMemoryApprovalStore>();
+        store->hashes = {key(c.name, Context::finder), key(c.name, Context::none), digestNumber(1)};
+        DuziApprovals approvals(store);
+        engine::settleApprovalsAtStart(
+            configurationWith({runSlot(Engine::quickAction, std::string(" ") + c.name + "\n", c.context, Show::background)}),
+            {}, defaults, approvals, {}, {services});
+        EXPECT_EQ(approvals.digests(), c.kept) << c.name << " " << duziCaseName(c.context);
+    }
 }
 
 } // namespace

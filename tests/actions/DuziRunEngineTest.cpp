@@ -289,8 +289,7 @@ TEST_F(RunEngineFixture, HarmlessWorkflowsAreThoseMadeOnlyOfBuiltInSteps)
 
 TEST_F(RunEngineFixture, ShortcutListHasATimeOutAndDropsBlankLines)
 {
-    EXPECT_EQ(engine::shortcutNames("beta\n  \nAlpha \r\ngamma\n", false), (std::vector<std::string>{"Alpha", "beta", "gamma"}));
-    EXPECT_EQ(engine::shortcutNames("cut-off name\nWhole\n", true), (std::vector<std::string>{"Whole"}));
+    EXPECT_EQ(engine::shortcutNames("beta\n  \nAlpha \r\ngamma\n"), (std::vector<std::string>{"Alpha", "beta", "gamma"}));
 
     quickActions.listTimeout = 0.5;
     installTool("shortcuts", "echo One; echo Two; exec sleep 30");
@@ -298,6 +297,31 @@ TEST_F(RunEngineFixture, ShortcutListHasATimeOutAndDropsBlankLines)
     engine::listShortcuts(main, quickActions, [&](std::vector<std::string> list) { names = std::move(list); });
     ASSERT_TRUE(pumpUntil(main, [&] { return names.has_value(); }, 10));
     EXPECT_EQ(*names, (std::vector<std::string>{"One", "Two"}));
+}
+
+TEST_F(RunEngineFixture, ShortcutListIsReadWholeUpToItsLimit)
+{
+    // 2,000 names make about 20 KiB: none of them, the first included, may go missing.
+    installTool("shortcuts", "i=0; while [ $i -lt 2000 ]; do printf 'Shortcut number %04d\\n' $i; i=$((i+1)); done");
+    std::vector<std::string> logged;
+    quickActions.log = [&](const std::string& line) { logged.push_back(line); };
+    const auto list = [&] {
+        std::optional<std::vector<std::string>> names;
+        engine::listShortcuts(main, quickActions, [&](std::vector<std::string> got) { names = std::move(got); });
+        EXPECT_TRUE(pumpUntil(main, [&] { return names.has_value(); }, 20));
+        return names.value_or(std::vector<std::string>{"(no answer)"});
+    };
+    const auto whole = list();
+    ASSERT_EQ(whole.size(), 2000u);
+    EXPECT_EQ(whole.front(), "Shortcut number 0000");
+    EXPECT_EQ(whole.back(), "Shortcut number 1999");
+    EXPECT_TRUE(logged.empty());
+
+    // Past the limit the list is refused whole, with a log line, rather than given in part.
+    quickActions.listOutputLimit = 4096;
+    EXPECT_TRUE(list().empty());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("4096 bytes"), std::string::npos) << logged[0];
 }
 
 } // namespace
