@@ -2,15 +2,16 @@
 // One external program run as a child process with a time-out.
 //
 // The child starts as the leader of a new process group. What it writes to standard error is kept
-// (the last 4096 bytes), and so is its standard output when asked for; both pipes are read together,
-// so a child that fills one of them never stalls. When the time-out strikes, the outcome `timedOut` is
+// (the last 4096 bytes), and so is its standard output when asked for (likewise, or whole up to a
+// limit for a caller that needs all of it); both pipes are read together, so a child that fills one
+// of them never stalls. When the time-out strikes, the outcome `timedOut` is
 // reported at once; the whole group, and every descendant that has left it for a group or session of
 // its own, gets SIGTERM, and `grace` seconds later SIGKILL if still there (a descendant only while it
 // is still the same process, known by its start time). The child is reaped; exactly one outcome
 // reaches the completion, always through the main thread's scheduler.
 //
-// Each job has its own I/O thread, named "vorn.process.io"; it waits on the pipes and on a process
-// descriptor of the child, without polling. The thread keeps the job alive until the child has been
+// Each job has its own I/O thread, named "vorn.process.io", running the program's one child watch
+// (base/ChildWatch): it waits on the pipes and on a process descriptor of the child, without polling. The thread keeps the job alive until the child has been
 // reaped and both pipes have reached their end (a descendant that keeps standard error open holds it
 // that long); callers may drop the job they get back. Children still running when the program quits
 // are left running.
