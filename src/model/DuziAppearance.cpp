@@ -1,5 +1,6 @@
 #include "model/DuziAppearance.h"
 
+#include "model/DuziDesignLook.h"
 #include "model/DuziMapHash.h"
 #include "model/DuziObjectReader.h"
 
@@ -9,42 +10,12 @@ namespace vorn {
 
 namespace {
 
-// What each design sets apart from the values every design shares.
-struct DesignLook {
-    double glass;
-    double edgeFade;
-    double hoverGloss;
-    double centreSize;
-    double centreGlass;
-    DuziGlowColour lights; // pointer light and slot light alike
-    std::string_view pointerCustom;
-    std::string_view glowCustom;
-    bool solarisGilded;
-    DuziHoverLook hoverLook;
-};
-
-const DesignLook& designLook(DuziThemeKind design)
+// The lights are still the ones `look` starts with (its custom colours count only when they are used).
+bool wearsLightsOf(const DuziAppearance& appearance, const DuziDesignLook& look)
 {
-    using enum DuziGlowColour;
-    using enum DuziHoverLook;
-    static const DesignLook table[] = {
-        /* original */ {0.55, 0.0, 0.6, 0.78, 0.45, blue, "#000FFF", "#000FFF", false, glow},
-        /* chrome   */ {0.82, 0.0, 0.85, 1.3, 1.0, white, "#000FFF", "#000FFF", false, gem},
-        /* obsidian */ {0.72, 0.12, 0.8, 0.8, 0.7, blue, "#000FFF", "#000FFF", false, glow},
-        /* ceramic  */ {0.5, 0.3, 0.35, 1.15, 0.55, blue, "#000FFF", "#000FFF", false, glow},
-        /* halo     */ {0.1, 0.0, 1.0, 1.3, 0.85, blue, "#000FFF", "#000FFF", false, glow},
-        /* console  */ {0.88, 0.0, 0.6, 1.2, 1.0, blue, "#000FFF", "#000FFF", false, glow},
-        /* dial     */ {0.78, 0.0, 0.55, 0.95, 1.0, blue, "#000FFF", "#000FFF", false, glow},
-        /* solaris  */ {0.55, 0.0, 0.6, 0.5, 0.45, custom, "#D9923A", "#FFC76E", true, glow},
-    };
-    const auto index = static_cast<std::size_t>(design);
-    return table[index < std::size(table) ? index : 0];
-}
-
-bool hasSolarisDefaultLights(const DuziAppearance& look)
-{
-    return look.glowColour == DuziGlowColour::custom && look.glowCustom == DuziAppearance::defaultSolarisLight &&
-           look.pointerColour == DuziGlowColour::custom && look.pointerCustom == DuziAppearance::defaultSolarisSun;
+    if (appearance.glowColour != look.lights || appearance.pointerColour != look.lights) return false;
+    return look.lights != DuziGlowColour::custom ||
+           (appearance.glowCustom == look.glowCustom && appearance.pointerCustom == look.pointerCustom);
 }
 
 void takeLights(DuziAppearance& to, const DuziAppearance& from)
@@ -69,7 +40,7 @@ DuziAppearance DuziAppearance::standard()
 
 DuziAppearance DuziAppearance::standard(DuziThemeKind design)
 {
-    const DesignLook& look = designLook(design);
+    const DuziDesignLook& look = duziDesignLook(design);
     DuziAppearance appearance;
     appearance.theme = design;
     appearance.glass = look.glass;
@@ -81,7 +52,7 @@ DuziAppearance DuziAppearance::standard(DuziThemeKind design)
     appearance.glowColour = look.lights;
     appearance.pointerCustom = std::string(look.pointerCustom);
     appearance.glowCustom = std::string(look.glowCustom);
-    appearance.solarisGilded = look.solarisGilded;
+    appearance.solarisGilded = look.gilded;
     appearance.hoverLook = look.hoverLook;
     return appearance;
 }
@@ -106,26 +77,26 @@ DuziAppearance DuziAppearance::switchingDesign(DuziThemeKind design) const
     result.solarisLight = fresh.solarisLight;
     result.hoverLook = fresh.hoverLook;
 
-    // The metal paint is not drawn on solaris.
-    if (design == DuziThemeKind::solaris && palette == DuziPalette::metalV2) result.palette = DuziPalette::automatic;
+    const DuziDesignLook& from = duziDesignLook(theme);
+    const DuziDesignLook& to = duziDesignLook(design);
+    if (!to.drawsMetalPaint && palette == DuziPalette::metalV2) result.palette = DuziPalette::automatic;
     if (trueLiquidGlass) result.liquidGlass = false;
 
-    if (design != DuziThemeKind::solaris)
+    if (!to.hasGilding)
         result.solarisGilded = false;
-    else if (theme != DuziThemeKind::solaris)
+    else if (!from.hasGilding)
         result.solarisGilded = trueLiquidGlass ? false : !liquidGlass;
 
-    if (design == DuziThemeKind::solaris) {
+    // Lights the user left as a design gave them follow the design; lights the user chose stay.
+    const bool changes = design != theme;
+    if (to.lightsRule == DuziDesignLights::own) {
         takeLights(result, fresh);
-    } else if (theme == DuziThemeKind::solaris && hasSolarisDefaultLights(*this)) {
+    } else if (changes && from.lightsRule != DuziDesignLights::shared && wearsLightsOf(*this, from)) {
         takeLights(result, fresh);
-    } else if (theme == DuziThemeKind::chrome && design != DuziThemeKind::chrome &&
-               glowColour == DuziGlowColour::white && pointerColour == DuziGlowColour::white) {
-        takeLights(result, fresh);
-    } else if (design == DuziThemeKind::chrome && theme != DuziThemeKind::chrome &&
-               glowColour == DuziGlowColour::blue && pointerColour == DuziGlowColour::blue) {
-        result.glowColour = DuziGlowColour::white;
-        result.pointerColour = DuziGlowColour::white;
+    } else if (changes && to.lightsRule == DuziDesignLights::ownOverShared &&
+               glowColour == DuziDesignLook::sharedLights && pointerColour == DuziDesignLook::sharedLights) {
+        result.glowColour = to.lights;
+        result.pointerColour = to.lights;
     }
     return result;
 }
@@ -161,23 +132,22 @@ bool DuziAppearance::namesEverySlot() const
 bool DuziAppearance::showsEdgeFade() const
 {
     if (liquidGlass || trueLiquidGlass) return false;
-    switch (theme) {
-    case DuziThemeKind::original:
-    case DuziThemeKind::chrome:
-    case DuziThemeKind::console:
-    case DuziThemeKind::dial:
-        return true;
-    case DuziThemeKind::ceramic:
-        return palette == DuziPalette::metalV2;
-    default:
-        return false;
+    switch (duziDesignLook(theme).edgeFadeShown) {
+    case DuziEdgeFadeShown::always: return true;
+    case DuziEdgeFadeShown::withMetalPaint: return palette == DuziPalette::metalV2;
+    case DuziEdgeFadeShown::never: return false;
     }
+    return false;
 }
 
 bool DuziAppearance::showsCentreGlass() const
 {
-    if (theme == DuziThemeKind::chrome) return true;
-    return (liquidGlass || trueLiquidGlass) && theme != DuziThemeKind::solaris;
+    switch (duziDesignLook(theme).centreGlassShown) {
+    case DuziCentreGlassShown::always: return true;
+    case DuziCentreGlassShown::withGlassMaterial: return liquidGlass || trueLiquidGlass;
+    case DuziCentreGlassShown::never: return false;
+    }
+    return false;
 }
 
 Json DuziAppearance::toJson() const

@@ -1,5 +1,6 @@
 #include "duzi/panel/DuziGeometry.h"
 
+#include "duzi/designs/DuziDesigns.h"
 #include "duzi/panel/DuziChromeHubOutline.h"
 #include "duzi/panel/DuziFiniteClamp.h"
 
@@ -53,23 +54,17 @@ DuziGeometry::DuziGeometry(int layers, double scale0, double centreScale, const 
 void DuziGeometry::applyLook(const DuziGeometryLook& look)
 {
     const double s = scale;
-    switch (look.theme) {
-    case DuziThemeKind::console:
+    const DuziDesignGeometry& quirks = DuziDesigns::of(look.theme).geometry;
+    if (quirks.hubFillsGap) {
         centerRadius += centerGap;
         centerGap = 0;
-        break;
-    case DuziThemeKind::obsidian: staggersLayers = true; break;
-    case DuziThemeKind::dial: layerGap = 0; break;
-    case DuziThemeKind::solaris:
-        layerThickness = 96 * s;
-        layerGap = 3 * s;
-        isSolaris = true;
-        break;
-    case DuziThemeKind::chrome: chromeCentreBoost = 1.4; break;
-    default: break;
     }
-    const bool gapless = look.theme == DuziThemeKind::console || look.theme == DuziThemeKind::dial;
-    expansionGap = gapless ? 0 : clampFinite(look.groupGap, 0.4, 3.0, 1.0);
+    staggersLayers = quirks.staggersLayers;
+    if (quirks.layerThickness) layerThickness = *quirks.layerThickness * s;
+    if (quirks.layerGap) layerGap = *quirks.layerGap * s;
+    isSolaris = quirks.orbits;
+    chromeCentreBoost = quirks.hubHitBoost;
+    expansionGap = quirks.fansTouchRing ? 0 : clampFinite(look.groupGap, 0.4, 3.0, 1.0);
 
     const double t = layerThickness;
     const double spread = clampFinite(look.glowSpread, 0.0, 1.0, 0.5);

@@ -68,7 +68,7 @@ public:
         double scale = 1;
         double centreSize = 1;
         double groupGap = 1;
-        bool isConsole = false;
+        bool hubFillsGap = false;
         double glowSpread = 0.5;
         double glowSize = 1;
         double pointerSize = 1;

@@ -1,5 +1,6 @@
 // DuziGeometry from a configuration, and the key the panel caches it by.
 
+#include "duzi/designs/DuziDesigns.h"
 #include "duzi/panel/DuziFiniteClamp.h"
 #include "duzi/panel/DuziGeometry.h"
 
@@ -29,7 +30,7 @@ DuziGeometry::CacheKey::CacheKey(int layers, const DuziConfiguration& config, co
       scale(keyNumber(config.scale)),
       centreSize(keyNumber(config.appearance.centreSize)), // the hub keeps the global size
       groupGap(keyNumber(appearance.groupGap)),
-      isConsole(appearance.theme == DuziThemeKind::console),
+      hubFillsGap(DuziDesigns::of(appearance.theme).geometry.hubFillsGap),
       glowSpread(keyNumber(appearance.glowSpread)),
       glowSize(keyNumber(appearance.glowSize)),
       pointerSize(keyNumber(appearance.pointerSize)),

@@ -8,8 +8,8 @@
 // that depend on it give no animation, 0 seconds, false or the shown pose when it is not; the role
 // animations (highlight, icon lift, caption, window pages) follow the settings only.
 
+#include "duzi/designs/DuziDesigns.h"
 #include "duzi/panel/DuziArrivalPhase.h"
-#include "duzi/panel/DuziDesignProfile.h"
 #include "duzi/panel/DuziPoint.h"
 #include "duzi/panel/DuziTransition.h"
 
@@ -34,7 +34,7 @@ public:
     const DuziMotionSettings& settings() const { return settings_; }
     DuziThemeKind theme() const { return theme_; }
     DuziDesignTuning tuning() const { return settings_.tuning(theme_); }
-    DuziDesignProfile profile() const { return DuziDesignProfile::of(theme_); }
+    const DuziDesignProfile& profile() const { return DuziDesigns::of(theme_).motion; }
 
     bool designMoves() const;
     bool closesByFade() const;

@@ -1,5 +1,6 @@
 #include "duzi/panel/DuziPanelController.h"
 
+#include "duzi/designs/DuziDesigns.h"
 #include "duzi/panel/DuziDisplayChoice.h"
 #include "model/DuziConfigurationStructure.h"
 #include "model/DuziGroupSlots.h"
@@ -121,7 +122,7 @@ void DuziPanelController::presentDuzi(const DuziGroup& ring, const DuziConfigura
     if (menuBarScreen && *menuBarScreen >= 0 && *menuBarScreen < static_cast<int>(displays.size())) {
         display = *menuBarScreen;
         const DuziRect frame = displays[*display].frame;
-        const double shift = geometry.menuBarShiftUp(config.showsLabels, look.theme == DuziThemeKind::dial);
+        const double shift = geometry.menuBarShiftUp(config.showsLabels, DuziDesigns::of(look.theme).geometry.hasTickRing);
         if (!geometry.menuBarFits(frame, shift)) host.debug("menu bar ring does not fit the display; left at its size");
         centre = {frame.midX(), frame.midY() + shift};
     } else if (pointerSample) {

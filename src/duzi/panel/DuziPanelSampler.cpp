@@ -85,6 +85,8 @@ void DuziPanelController::samplePointer()
     if (!session_) return;
     const bool onHub = geometry.isCentre(q);
     const bool enteredHub = (hit || onHub) && onHub && !session_->isCentreHovered();
+    // The pointer light's rim belongs here, once the ring draws a pointer light: the ring-space point q
+    // while the pointer is over a seat or the hub, none otherwise.
     if (onHub != session_->isCentreHovered()) session_->setCentreHovered(onHub);
     if (!session_->centreHoverArmed()) {
         if (!session_->openPointer) session_->openPointer = p;
@@ -93,6 +95,8 @@ void DuziPanelController::samplePointer()
     }
     if (enteredHub && session_->centreHoverArmed()) services_.host.play("hover");
 
+    // The pointer light's target belongs here, before the fans are updated: the ring's centre on the hub,
+    // the hovered seat's centre (q when it has none), q away from every seat; the light is steered to it.
     updateGroupHover(ring, geometry, hit);
     checkHold(sample);
 }

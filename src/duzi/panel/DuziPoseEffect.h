@@ -4,7 +4,7 @@
 // itself (DuziArrivalFx and an opacity).
 
 #include "duzi/panel/DuziAffine.h"
-#include "duzi/panel/DuziPose.h"
+#include "duzi/designs/DuziPose.h"
 
 namespace vorn {
 

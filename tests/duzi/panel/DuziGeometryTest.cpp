@@ -350,7 +350,7 @@ TEST(DuziGeometry, FromTheConfigurationAndItsCacheKey)
     own.theme = DuziThemeKind::halo;
     const DuziGeometry::CacheKey key(2, config, own, 8, {8, 8});
     EXPECT_EQ(key.theme, DuziThemeKind::halo);
-    EXPECT_FALSE(key.isConsole);
+    EXPECT_FALSE(key.hubFillsGap);
     EXPECT_EQ(key, DuziGeometry::CacheKey(2, config, own, 8, {8, 8}));
     EXPECT_NE(key, DuziGeometry::CacheKey(2, config, own, 8, {8, 9}));
     EXPECT_NE(key, DuziGeometry::CacheKey(2, config, own, 6, {8, 8}));

@@ -1,5 +1,5 @@
-#include "duzi/panel/DuziDesignProfile.h"
-#include "duzi/panel/DuziMotionNames.h"
+#include "duzi/designs/DuziDesigns.h"
+#include "duzi/designs/DuziMotionNames.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ TEST(DuziDesignProfile, TableHoldsEachDesignsValues)
         {DuziThemeKind::solaris, 0.63, 0.63, 0.037, DuziSignature::none, DuziFanRoute::curl, 0},
     };
     for (const auto& c : cases) {
-        const auto p = DuziDesignProfile::of(c.design);
+        const auto p = DuziDesigns::of(c.design).motion;
         SCOPED_TRACE(duziCaseName(c.design));
         EXPECT_EQ(p.openDuration, c.openDuration);
         EXPECT_EQ(p.closeDuration, c.closeDuration);
@@ -90,15 +90,15 @@ TEST(DuziDesignProfile, TableHoldsEachDesignsValues)
         EXPECT_EQ(p.glyphBounce, 0.3);
         EXPECT_FALSE(p.closesByFade);
     }
-    EXPECT_DOUBLE_EQ(DuziDesignProfile::of(DuziThemeKind::halo).mirrorSpeed, 1 / 0.65);
-    EXPECT_EQ(DuziDesignProfile::of(DuziThemeKind::ceramic).fanClockPace(), 1.7);
-    EXPECT_EQ(DuziDesignProfile::of(DuziThemeKind::original).fanClockPace(), 3);
-    EXPECT_EQ(DuziDesignProfile::of(static_cast<DuziThemeKind>(42)), DuziDesignProfile::of(DuziThemeKind::original));
+    EXPECT_DOUBLE_EQ(DuziDesigns::of(DuziThemeKind::halo).motion.mirrorSpeed, 1 / 0.65);
+    EXPECT_EQ(DuziDesigns::of(DuziThemeKind::ceramic).motion.fanClockPace(), 1.7);
+    EXPECT_EQ(DuziDesigns::of(DuziThemeKind::original).motion.fanClockPace(), 3);
+    EXPECT_EQ(DuziDesigns::of(static_cast<DuziThemeKind>(42)).motion, DuziDesigns::of(DuziThemeKind::original).motion);
 }
 
 TEST(DuziDesignProfile, HaloSpreadsItsSeatsFromTheTop)
 {
-    const auto halo = DuziDesignProfile::of(DuziThemeKind::halo);
+    const auto halo = DuziDesigns::of(DuziThemeKind::halo).motion;
     const auto t = tuned();
     expectNear(lags(halo, 8, t), {0, 0.066, 0.132, 0.198, 0.198, 0.132, 0.066, 0});
     expectNear(leaveLags(halo, 8, t), {0.198, 0.132, 0.066, 0, 0, 0.066, 0.132, 0.198});
@@ -110,7 +110,7 @@ TEST(DuziDesignProfile, HaloSpreadsItsSeatsFromTheTop)
 
 TEST(DuziDesignProfile, DialClicksSeatsInOneByOneUpToItsCap)
 {
-    const auto dial = DuziDesignProfile::of(DuziThemeKind::dial);
+    const auto dial = DuziDesigns::of(DuziThemeKind::dial).motion;
     expectNear(lags(dial, 8, tuned()), {0, 0.045, 0.09, 0.135, 0.18, 0.225, 0.27, 0.315});
     expectNear(leaveLags(dial, 8, tuned()), {0.315, 0.27, 0.225, 0.18, 0.135, 0.09, 0.045, 0});
     const auto twice = lags(dial, 12, tuned(1, 2));
@@ -123,18 +123,18 @@ TEST(DuziDesignProfile, DesignsWithoutSeatDelaysSpaceOnlyTheirLayers)
 {
     for (auto design : {DuziThemeKind::original, DuziThemeKind::chrome, DuziThemeKind::obsidian,
                         DuziThemeKind::ceramic, DuziThemeKind::console, DuziThemeKind::solaris}) {
-        const auto p = DuziDesignProfile::of(design);
+        const auto p = DuziDesigns::of(design).motion;
         for (double lag : lags(p, 8, tuned(1, 2))) EXPECT_EQ(lag, 0) << duziCaseName(design);
         for (double lag : leaveLags(p, 8, tuned(1, 2))) EXPECT_EQ(lag, 0) << duziCaseName(design);
         EXPECT_DOUBLE_EQ(p.opening(2, tuned(1, 2)).delay, 2 * p.layerDelay * 2 + p.openHold) << duziCaseName(design);
     }
     // A layer of one seat has no delay.
-    EXPECT_EQ(DuziDesignProfile::of(DuziThemeKind::dial).slotLag(0, 1, 0, tuned()), 0);
+    EXPECT_EQ(DuziDesigns::of(DuziThemeKind::dial).motion.slotLag(0, 1, 0, tuned()), 0);
 }
 
 TEST(DuziDesignProfile, GuideFollowingDelaysEaseOutRoundTheRing)
 {
-    auto guided = DuziDesignProfile::of(DuziThemeKind::obsidian);
+    auto guided = DuziDesigns::of(DuziThemeKind::obsidian).motion;
     guided.slotFollowsGuide = true;
     expectNear(lags(guided, 8, tuned()), {0, 0.0178, 0.0371, 0.0585, 0.0823, 0.1096, 0.142, 0.1828}, 5e-5);
     // A single seat on an odd layer is half a seat along.
@@ -159,10 +159,10 @@ TEST(DuziDesignProfile, ArrivalIsASpringOnlyWithEnoughBounce)
         {DuziThemeKind::console, 0.07, true},   {DuziThemeKind::obsidian, 1.6, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DuziDesignProfile::of(c.design).fanOpening(tuned(1, 1, c.overshoot), 0).isSpring(), c.spring)
+        EXPECT_EQ(DuziDesigns::of(c.design).motion.fanOpening(tuned(1, 1, c.overshoot), 0).isSpring(), c.spring)
             << duziCaseName(c.design) << " " << c.overshoot;
 
-    const auto original = DuziDesignProfile::of(DuziThemeKind::original);
+    const auto original = DuziDesigns::of(DuziThemeKind::original).motion;
     const Animation fan = original.fanOpening(tuned(2, 3, 1), 4);
     ASSERT_TRUE(fan.isSpring());
     EXPECT_DOUBLE_EQ(fan.spring()->response, 1.5 * 2 * 0.2);
@@ -170,8 +170,8 @@ TEST(DuziDesignProfile, ArrivalIsASpringOnlyWithEnoughBounce)
     EXPECT_DOUBLE_EQ(fan.delay, 3 * 0.025 * 4);
     EXPECT_DOUBLE_EQ(original.fanOpening(tuned(1, 1, 0.8), 0).spring()->dampingFraction, 0.6);
     // Openings never spring with the built-in tables.
-    for (auto design : duziAllCases<DuziThemeKind>()) EXPECT_FALSE(DuziDesignProfile::of(design).opening(tuned(1, 1, 1.6)).isSpring());
-    const auto solaris = DuziDesignProfile::of(DuziThemeKind::solaris);
+    for (auto design : duziAllCases<DuziThemeKind>()) EXPECT_FALSE(DuziDesigns::of(design).motion.opening(tuned(1, 1, 1.6)).isSpring());
+    const auto solaris = DuziDesigns::of(DuziThemeKind::solaris).motion;
     EXPECT_DOUBLE_EQ(curveDuration(solaris.opening(tuned(2))), 1.26);
     EXPECT_DOUBLE_EQ(solaris.opening(0, tuned(2)).delay, 2 * 0.22);
     EXPECT_EQ(std::get<CurveMotion>(solaris.opening(tuned()).motion).curve, timingCurve(DuziCurve::cubicInOut));
@@ -179,13 +179,13 @@ TEST(DuziDesignProfile, ArrivalIsASpringOnlyWithEnoughBounce)
 
 TEST(DuziDesignProfile, ContentOpeningAndCloseLength)
 {
-    const auto original = DuziDesignProfile::of(DuziThemeKind::original);
+    const auto original = DuziDesigns::of(DuziThemeKind::original).motion;
     const Animation content = original.contentOpening(tuned());
     ASSERT_TRUE(content.isSpring());
     EXPECT_DOUBLE_EQ(content.spring()->response, 1.35 * 0.17);
     EXPECT_DOUBLE_EQ(content.spring()->dampingFraction, 0.7);
     EXPECT_DOUBLE_EQ(original.contentOpening(tuned(1, 1, 0)).spring()->dampingFraction, 1 - 0.6 * 0.3);
-    EXPECT_FALSE(DuziDesignProfile::of(DuziThemeKind::halo).contentOpening(tuned()).isSpring());
+    EXPECT_FALSE(DuziDesigns::of(DuziThemeKind::halo).motion.contentOpening(tuned()).isSpring());
     EXPECT_DOUBLE_EQ(original.closeLength(tuned(2)), 1.2 * 0.22);
     EXPECT_DOUBLE_EQ(original.closeLength(tuned(0.5)), 0.5 * 0.22);
     // A tuning outside the ranges (set in memory) is used as it is, except the departure's cap.
@@ -194,8 +194,8 @@ TEST(DuziDesignProfile, ContentOpeningAndCloseLength)
 
 TEST(DuziDesignProfile, StartPoses)
 {
-    const auto halo = DuziDesignProfile::of(DuziThemeKind::halo);
-    const auto solaris = DuziDesignProfile::of(DuziThemeKind::solaris);
+    const auto halo = DuziDesigns::of(DuziThemeKind::halo).motion;
+    const auto solaris = DuziDesigns::of(DuziThemeKind::solaris).motion;
     struct Case {
         const DuziDesignProfile* p;
         double angle, rotation;
@@ -206,14 +206,14 @@ TEST(DuziDesignProfile, StartPoses)
     EXPECT_DOUBLE_EQ(halo.slotPose(0, 8, std::nullopt).rotation, 0) << "no angle: the swing, which is 0";
     EXPECT_DOUBLE_EQ(halo.slotPose(0, 8, NAN).rotation, 0);
 
-    auto swinging = DuziDesignProfile::of(DuziThemeKind::original);
+    auto swinging = DuziDesigns::of(DuziThemeKind::original).motion;
     swinging.slotSwing = 40;
     EXPECT_DOUBLE_EQ(swinging.slotPose(0, 5, std::nullopt).rotation, -40);
     EXPECT_DOUBLE_EQ(swinging.slotPose(2, 5, std::nullopt).rotation, -20);
     EXPECT_DOUBLE_EQ(swinging.slotPose(4, 5, std::nullopt).rotation, 0);
     EXPECT_DOUBLE_EQ(swinging.slotPose(0, 1, std::nullopt).rotation, 0);
 
-    const auto ceramic = DuziDesignProfile::of(DuziThemeKind::ceramic);
+    const auto ceramic = DuziDesigns::of(DuziThemeKind::ceramic).motion;
     EXPECT_DOUBLE_EQ(ceramic.hiddenPose(0).scale, 1.08);
     EXPECT_DOUBLE_EQ(ceramic.hiddenPose(1).scale, 1.11);
     EXPECT_DOUBLE_EQ(ceramic.hiddenPose(2).scale, 1.14);

@@ -1,4 +1,4 @@
-#include "duzi/panel/DuziArrivalOrder.h"
+#include "duzi/designs/DuziArrivalOrder.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,18 +1,18 @@
 #pragma once
-// The fixed motion constants of one ring design, and the functions that turn them and the user's
-// tuning of the design (length L, stagger S, overshoot O) into animations, delays and start poses.
+// The fixed motion constants of one ring design (each design's record holds its own), and the
+// functions that turn them and the user's tuning of the design (length L, stagger S, overshoot O)
+// into animations, delays and start poses.
 // Times are in seconds at length and stagger 1, before the tuning scales them. Pure values: the
 // tuning's on/off switch is honoured by the callers (DuziMotion).
 
-#include "duzi/panel/DuziArrivalOrder.h"
-#include "duzi/panel/DuziCurve.h"
-#include "duzi/panel/DuziFanRoute.h"
-#include "duzi/panel/DuziPose.h"
-#include "duzi/panel/DuziSignature.h"
-#include "duzi/panel/DuziSlotCollapse.h"
+#include "duzi/designs/DuziArrivalOrder.h"
+#include "duzi/designs/DuziCurve.h"
+#include "duzi/designs/DuziFanRoute.h"
+#include "duzi/designs/DuziPose.h"
+#include "duzi/designs/DuziSignature.h"
+#include "duzi/designs/DuziSlotCollapse.h"
 
 #include "model/DuziDesignTuning.h"
-#include "model/DuziThemeKind.h"
 #include "toolkit/animation/Animation.h"
 
 #include <optional>
@@ -94,9 +94,6 @@ struct DuziDesignProfile {
     double fanDuration = 0.19; // duration of a fan seat's arrival, s
     double fanBounce = 0; // bounce of a fan seat's arrival; with the overshoot it selects a spring
     double fanDelay = 0.03; // delay between fan seats, s per arrival position
-
-    // The profile of a design: a lookup in a built-in table.
-    static DuziDesignProfile of(DuziThemeKind design);
 
     // The arrival of the ring as a whole, and of one layer's seats (delayed by layer and hold).
     Animation opening(const DuziDesignTuning& tuning) const;
