@@ -23,11 +23,15 @@ function(vorn_library name)
   set_property(GLOBAL APPEND PROPERTY VORN_LIBRARIES ${target})
 endfunction()
 
-# vorn_tests(<label> [QT] [DEPS <targets>...] [SOURCES <files>...])
+# vorn_tests(<label> [QT] [DEPS <targets>...] [SOURCES <files>...] [E2E <files>...])
 #   One GoogleTest program per tests/ folder from its .cpp files; every case is a CTest test
 #   labelled <label>, so `ctest -L <label>` runs one subsystem.
+#   E2E names the folder's test files that start Xvfb or the real program. They build into a second
+#   program, <target>_e2e, whose cases are labelled e2e as well: `ctest -L e2e` runs the slow ones
+#   and `ctest -L <label> -LE e2e` the quick rest. Both programs get the folder's support files (the
+#   .cpp files not named *Test.cpp) and SOURCES.
 function(vorn_tests label)
-  cmake_parse_arguments(ARG "QT" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "DEPS;SOURCES;E2E" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return() # a folder whose tests are still to come
@@ -35,17 +39,55 @@ function(vorn_tests label)
   string(REPLACE "/" "_" flat ${label})
   get_filename_component(leaf ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   set(target tests_${flat}_${leaf})
-  add_executable(${target} ${sources} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${target} PRIVATE
+
+  set(e2e_sources)
+  foreach(file IN LISTS ARG_E2E)
+    set(path ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    if(NOT EXISTS ${path})
+      # A renamed or moved file would otherwise lose its e2e label without a word.
+      message(FATAL_ERROR "vorn_tests(${label}): E2E file ${file} is not in ${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+    list(APPEND e2e_sources ${path})
+  endforeach()
+  set(support ${sources})
+  list(FILTER support EXCLUDE REGEX "Test\\.cpp$")
+  list(REMOVE_ITEM sources ${e2e_sources})
+
+  _vorn_test_program(${target} "${label}" "${sources};${ARG_SOURCES}")
+  if(e2e_sources)
+    _vorn_test_program(${target}_e2e "${label};e2e" "${e2e_sources};${support};${ARG_SOURCES}")
+  endif()
+endfunction()
+
+# One test program and its cases in CTest; the caller's ARG_DEPS and ARG_QT apply.
+function(_vorn_test_program program labels program_sources)
+  add_executable(${program} ${program_sources})
+  target_link_libraries(${program} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${program} PRIVATE
     VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VORN_BINARY_DIR="${CMAKE_BINARY_DIR}")
   if(ARG_QT)
-    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    set_target_properties(${program} PROPERTIES AUTOMOC ON)
   endif()
-  gtest_discover_tests(${target}
+  # Test code runs once per build and is mostly GoogleTest's macros: light optimisation and line
+  # tables compile it in much less time than -O2 -g, and failures still point at their line. The
+  # libraries under test keep the build type's flags.
+  target_compile_options(${program} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  # Every test file parses GoogleTest and the same standard headers first.
+  target_precompile_headers(${program} PRIVATE
+    <gtest/gtest.h> <algorithm> <functional> <map> <memory> <optional> <string> <vector>)
+  gtest_discover_tests(${program}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
+  # The cases are only known when CTest runs the program, and gtest_discover_tests hands its
+  # PROPERTIES on as a flat list, which splits a list of labels. So the labels are set by a
+  # script CTest reads after the discovered cases, from the list of them it leaves behind.
+  set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${program}_labels.cmake)
+  file(WRITE ${label_script}
+    "if(${program}_TESTS)\n"
+    "  set_tests_properties(\${${program}_TESTS} PROPERTIES LABELS \"${labels}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
 
 # vorn_bench(<name> SOURCES <files>... DEPS <targets>...)

@@ -6,7 +6,7 @@
 // The changes themselves are pure functions of the configuration: true when they changed it.
 
 #include "model/DuziConfiguration.h"
-#include "platform/FileChecks.h"
+#include "base/FileChecks.h"
 
 #include <functional>
 #include <string_view>

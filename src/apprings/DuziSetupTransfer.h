@@ -11,7 +11,7 @@
 #include "model/DuziMouseSettings.h"
 #include "model/DuziSetupFile.h"
 #include "model/DuziSetupPreview.h"
-#include "platform/FileChecks.h"
+#include "base/FileChecks.h"
 
 #include <functional>
 #include <optional>

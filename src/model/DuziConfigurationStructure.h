@@ -15,7 +15,7 @@
 #include "model/DuziFanOwnership.h"
 #include "model/DuziGroup.h"
 #include "model/DuziTint.h"
-#include "platform/FileChecks.h"
+#include "base/FileChecks.h"
 
 #include <cstddef>
 #include <optional>

@@ -7,7 +7,7 @@
 // only fixed names and "Key N" are given. It is read at every call, never cached, so a change of
 // layout shows at once.
 
-#include "platform/KeyboardLayout.h"
+#include "base/KeyboardLayout.h"
 
 #include <cstdint>
 #include <memory>

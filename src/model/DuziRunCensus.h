@@ -4,7 +4,7 @@
 
 #include "model/DuziConfiguration.h"
 #include "model/DuziRunApprovals.h"
-#include "platform/FileChecks.h"
+#include "base/FileChecks.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // FileChecks answered by the local file system.
 
-#include "platform/FileChecks.h"
+#include "base/FileChecks.h"
 
 namespace vorn {
 

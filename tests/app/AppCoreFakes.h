@@ -22,7 +22,7 @@
 #include "base/FakeScheduler.h"
 #include "model/DuziBrand.h"
 #include "model/DuziConfiguration.h"
-#include "platform/FileChecks.h"
+#include "base/FileChecks.h"
 #include "platform/SystemLog.h"
 #include "platform/fake/MemoryDefaults.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // FileChecks that answer from a set of paths a test chose, e.g. the app paths of another system.
 
-#include "platform/FileChecks.h"
+#include "base/FileChecks.h"
 
 #include <set>
 #include <string>

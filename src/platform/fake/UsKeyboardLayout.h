@@ -1,7 +1,7 @@
 #pragma once
 // A US (ANSI) keyboard layout for tests: the unshifted character of every key that types one.
 
-#include "platform/KeyboardLayout.h"
+#include "base/KeyboardLayout.h"
 
 namespace vorn {
 

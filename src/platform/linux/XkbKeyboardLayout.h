@@ -4,7 +4,7 @@
 // environment variables and otherwise give the US layout. The X11 layer can pass the names the X
 // server uses (its _XKB_RULES_NAMES root property) to follow the user's selected layout.
 
-#include "platform/KeyboardLayout.h"
+#include "base/KeyboardLayout.h"
 
 #include <memory>
 #include <string>
