@@ -2,7 +2,7 @@
 // (some contested), mouse and device buttons, and 200 app rings with buttons of their own. The hot
 // keys are the in-memory grabber, so the figure is the routing's own work plus the bookkeeping.
 
-#include "app/DuziLogFile.h"
+#include "diagnostics/DuziLogFile.h"
 #include "app/DuziTriggerClaims.h"
 #include "platform/fake/FakeHotKeyGrabber.h"
 

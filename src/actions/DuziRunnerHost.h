@@ -1,13 +1,14 @@
 #pragma once
 // What the action runner works with, handed in by the program or a test. The user-facing feedback
-// (haptic, beep, error sound, the short failure message) and the log go through the two small
-// interfaces below, so that the runner holds no window and no sound of its own.
+// (haptic, beep, error sound, the short failure message) goes through the small interface below and
+// the log through the program's one log, so that the runner holds no window and no sound of its own.
 
 #include "actions/DuziApprovals.h"
 #include "actions/DuziConfirmer.h"
 #include "actions/DuziMenuCommandService.h"
 #include "actions/DuziRunEngine.h"
 #include "base/Scheduler.h"
+#include "diagnostics/DuziLog.h"
 #include "platform/FrontAppSource.h"
 #include "platform/KeySender.h"
 #include "platform/Workspace.h"
@@ -36,13 +37,6 @@ public:
     virtual bool anyOwnPanelVisible() const = 0;
 };
 
-class DuziRunnerLog {
-public:
-    virtual ~DuziRunnerLog() = default;
-    virtual void info(std::string_view message) = 0;
-    virtual void error(std::string_view message) = 0;
-};
-
 struct DuziRunnerHost {
     Scheduler& main;
     Workspace& workspace;
@@ -50,7 +44,7 @@ struct DuziRunnerHost {
     FrontAppSource* frontApps = nullptr;
     DuziMenuCommandService& menuCommands;
     DuziRunnerFeedback& feedback;
-    DuziRunnerLog& log;
+    DuziLog& log;
     DuziRunEngine& engine;
     DuziApprovals& approvals;
     DuziConfirmer& confirmer;

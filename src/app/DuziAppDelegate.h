@@ -4,11 +4,11 @@
 // item, then either staying in the tray or opening the settings window), the commands of the tray
 // menu, the decision whether a request to quit is honoured, the answer to a reopen (another start of
 // the program), the system observers' log lines, and the login item. Plain C++ on the main thread;
-// main.cpp forwards the Qt and signal events to it.
+// the program (src/program) forwards the Qt and signal events to it.
 
 #include "app/DuziController.h"
-#include "app/DuziCrashReports.h"
-#include "app/DuziLogFile.h"
+#include "diagnostics/DuziCrashReports.h"
+#include "diagnostics/DuziLogFile.h"
 #include "app/DuziQuitRequest.h"
 #include "app/DuziStatusMenuCommand.h"
 #include "updates/DuziAppVersion.h"

@@ -1,7 +1,7 @@
 // The one edit step, undo and redo of ring lists, the removed-slot shelf, and the specialised edits.
 #include "app/DuziController.h"
 
-#include "app/DuziAppRingSetService.h"
+#include "app/ports/DuziAppRingSetService.h"
 #include "app/DuziFeedback.h"
 
 #include <algorithm>
@@ -59,6 +59,8 @@ void DuziController::editConfiguration(const Edit& edit)
     // `old` refers to the published value, so everything that needs it is read before publishing.
     configuration.set(std::move(updated));
     const DuziConfiguration& current = configuration.value();
+    // Here, once app rings can be edited in place of the main configuration: carry the shared
+    // settings and the ring looks of `current` into the main configuration put aside meanwhile.
 
     DuziFeedback::adopt(current);
     schedulePersist();

@@ -2,9 +2,9 @@
 // first-run configuration), the debounced save and the immediate save.
 #include "app/DuziController.h"
 
-#include "app/DuziAppRingSetService.h"
+#include "app/ports/DuziAppRingSetService.h"
 #include "app/DuziFeedback.h"
-#include "app/DuziLog.h"
+#include "diagnostics/DuziLog.h"
 #include "app/DuziMigrations.h"
 #include "base/Scheduler.h"
 #include "model/DuziBrand.h"

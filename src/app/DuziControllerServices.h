@@ -1,5 +1,5 @@
 #pragma once
-// Everything the ring controller works with, handed in by the program (main.cpp) or by a test.
+// Everything the ring controller works with, handed in by the program (src/program) or by a test.
 // All references must outlive the controller.
 
 #include <functional>

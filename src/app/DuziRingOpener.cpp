@@ -1,7 +1,7 @@
 #include "app/DuziRingOpener.h"
 
-#include "app/DuziLog.h"
-#include "app/DuziPermissionChecks.h"
+#include "diagnostics/DuziLog.h"
+#include "app/ports/DuziPermissionChecks.h"
 #include "base/Scheduler.h"
 #include "model/DuziConfigurationStructure.h"
 #include "model/DuziPlacement.h"

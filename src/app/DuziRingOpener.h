@@ -5,7 +5,7 @@
 // "DUZI-OPEN requested" line describing the request, and asks the panel to present or toggle.
 // Main thread only.
 
-#include "app/DuziOpenAppRings.h"
+#include "app/ports/DuziOpenAppRings.h"
 #include "app/DuziOpenRequest.h"
 #include "base/Published.h"
 #include "duzi/panel/DuziPanel.h"

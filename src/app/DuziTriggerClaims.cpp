@@ -1,6 +1,6 @@
 #include "app/DuziTriggerClaims.h"
 
-#include "app/DuziLogFile.h"
+#include "diagnostics/DuziLogFile.h"
 #include "app/DuziShortcutRouting.h"
 #include "model/DuziConfiguration.h"
 

@@ -7,11 +7,11 @@
 // nothing. Main thread only.
 
 #include "app/DuziAppButtonClaim.h"
-#include "app/DuziButtonBindings.h"
+#include "app/ports/DuziButtonBindings.h"
 #include "app/DuziMousePlan.h"
 #include "app/DuziOpenRequest.h"
 #include "app/DuziShortcutClaim.h"
-#include "app/DuziTriggerClaimsService.h"
+#include "app/ports/DuziTriggerClaimsService.h"
 #include "base/Published.h"
 #include "duzi/panel/DuziPanel.h"
 #include "platform/DuziHotKeys.h"

@@ -55,10 +55,12 @@ public:
     double lastSeconds = 0;
 };
 
-class RecordingLog final : public DuziRunnerLog {
+class RecordingLog final : public DuziLog {
 public:
     void info(std::string_view message) override { lines.push_back("info: " + std::string(message)); }
+    void notice(std::string_view message) override { lines.push_back("notice: " + std::string(message)); }
     void error(std::string_view message) override { lines.push_back("error: " + std::string(message)); }
+    void debug(std::string_view) override {}
     std::vector<std::string> lines;
 };
 

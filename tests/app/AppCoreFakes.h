@@ -3,22 +3,22 @@
 #pragma once
 
 #include "TempFolder.h"
-#include "app/DuziActionRunnerService.h"
-#include "app/DuziAppRingSetService.h"
+#include "app/ports/DuziActionRunnerService.h"
+#include "app/ports/DuziAppRingSetService.h"
 #include "app/DuziController.h"
-#include "app/DuziInputDevicesService.h"
-#include "app/DuziKeyboardLockService.h"
-#include "app/DuziLog.h"
-#include "app/DuziLogFile.h"
-#include "app/DuziPanelService.h"
-#include "app/DuziPermissionChecks.h"
-#include "app/DuziSettingsWindowService.h"
-#include "app/DuziSoundBankService.h"
-#include "app/DuziStatusItemService.h"
-#include "app/DuziTriggerClaimsService.h"
-#include "app/DuziUpdateNotifierService.h"
-#include "app/DuziUpdaterService.h"
-#include "app/DuziWallpaperCacheService.h"
+#include "app/ports/DuziInputDevicesService.h"
+#include "app/ports/DuziKeyboardLockService.h"
+#include "diagnostics/ProgramLog.h"
+#include "diagnostics/DuziLogFile.h"
+#include "app/ports/DuziPanelService.h"
+#include "app/ports/DuziPermissionChecks.h"
+#include "app/ports/DuziSettingsWindowService.h"
+#include "app/ports/DuziSoundBankService.h"
+#include "app/ports/DuziStatusItemService.h"
+#include "app/ports/DuziTriggerClaimsService.h"
+#include "app/ports/DuziUpdateNotifierService.h"
+#include "app/ports/DuziUpdaterService.h"
+#include "app/ports/DuziWallpaperCacheService.h"
 #include "base/FakeScheduler.h"
 #include "model/DuziBrand.h"
 #include "model/DuziConfiguration.h"
@@ -181,7 +181,7 @@ struct ControllerFixture {
     FakeScheduler scheduler{100.0};
     CoreRecordingSystemLog systemLog;
     DuziLogFile logFile{folder.path(), "/home/test"};
-    DuziLog log{systemLog, logFile};
+    ProgramLog log{systemLog, logFile};
     NoFiles files;
     CallJournal journal;
     RecordingTriggerClaims claims{journal};

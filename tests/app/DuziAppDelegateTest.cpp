@@ -1,7 +1,7 @@
 // The launch sequence, the quit decision, reopen, the tray commands and the login item.
 #include "AppCoreFakes.h"
 #include "app/DuziAppDelegate.h"
-#include "app/DuziMemoryRelief.h"
+#include "diagnostics/DuziMemoryRelief.h"
 #include "platform/ScreenInfo.h"
 #include "platform/fake/FakeLoginItem.h"
 #include "updates/DuziLaunchVersion.h"

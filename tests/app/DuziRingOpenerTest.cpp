@@ -5,7 +5,6 @@
 
 #include "TriggerDoubles.h"
 #include "TriggerFixtures.h"
-#include "app/DuziLoggingPanel.h"
 #include "app/DuziRingOpener.h"
 #include "base/FakeScheduler.h"
 #include "model/DuziLayer.h"
@@ -212,27 +211,6 @@ TEST_F(RingOpener, TheSameRingForAnotherOwnerIsPresentedOtherwiseToggled)
     std::vector<std::string> calls;
     for (const auto& call : panel.calls) calls.push_back(call.what);
     EXPECT_EQ(calls, (std::vector<std::string>{"toggle", "present", "toggle", "present"}));
-}
-
-} // namespace
-} // namespace vorn
-
-namespace vorn {
-namespace {
-
-TEST(LoggingPanel, TheSameRingAgainTogglesItAway)
-{
-    test::triggers::KeptLog kept;
-    DuziLoggingPanel panel(kept.file);
-    const auto ring = test::triggers::ring(1, "Main");
-    panel.toggleDuzi(ring, {}, DuziTriggerKind::keyboard(0xC0000), std::nullopt);
-    EXPECT_EQ(panel.rootDuziID(), ring.id);
-    EXPECT_EQ(panel.trigger(), DuziTriggerKind::keyboard(0xC0000));
-    panel.toggleDuzi(ring, {}, DuziTriggerKind::keyboard(0xC0000), std::nullopt);
-    EXPECT_FALSE(panel.isShowingRing());
-    const auto text = kept.fileText();
-    EXPECT_NE(text.find("panel stand-in: would show ring " + ring.id.toString() + " (Main)"), std::string::npos);
-    EXPECT_NE(text.find("(toggle: same ring)"), std::string::npos);
 }
 
 } // namespace

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "TempFolder.h"
-#include "app/DuziButtonBindings.h"
-#include "app/DuziLog.h"
-#include "app/DuziLogFile.h"
-#include "app/DuziOpenAppRings.h"
-#include "app/DuziPermissionChecks.h"
+#include "app/ports/DuziButtonBindings.h"
+#include "diagnostics/ProgramLog.h"
+#include "diagnostics/DuziLogFile.h"
+#include "app/ports/DuziOpenAppRings.h"
+#include "app/ports/DuziPermissionChecks.h"
 #include "duzi/panel/DuziPanel.h"
 #include "platform/SystemLog.h"
 
@@ -151,7 +151,7 @@ struct KeptLog {
     TempFolder folder;
     KeptSystemLog system;
     DuziLogFile file{folder.path(), "/home/test"};
-    DuziLog log{system, file};
+    ProgramLog log{system, file};
 
     // The log file's text so far.
     std::string fileText()

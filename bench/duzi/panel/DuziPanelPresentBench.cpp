@@ -21,9 +21,10 @@ using namespace vorn;
 
 namespace {
 
-class QuietHost final : public DuziPanelHost {
+class QuietHost final : public DuziPanelHost, public DuziLog {
 public:
     void info(std::string_view) override {}
+    void notice(std::string_view) override {}
     void debug(std::string_view) override {}
     void error(std::string_view) override {}
     void play(std::string_view) override {}
@@ -96,10 +97,10 @@ void HotKeyToFirstFrame(benchmark::State& state)
     OneScreen screens;
     StillPointer pointer;
     DuziScreenSpace space(screens, pointer);
-    DuziQtPanelWindows windows(space, nullptr);
+    DuziQtPanelWindows windows(space);
     NoGrab keyboard;
     DuziNoHaptics haptics;
-    DuziPanelController panel({host, scheduler, space, windows, keyboard, haptics}, [](const DuziAction&) {});
+    DuziPanelController panel({host, host, scheduler, space, windows, keyboard, haptics}, [](const DuziAction&) {});
     panel.prewarm(ring, config);
     double presentTime = 0;
 

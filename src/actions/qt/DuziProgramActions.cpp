@@ -9,7 +9,7 @@
 namespace vorn {
 
 DuziProgramActions::DuziProgramActions(DuziProgramActionsSetup setup)
-    : workspace_(setup.main), feedback_(std::move(setup.playsFeedback), std::move(setup.playErrorSound))
+    : feedback_(std::move(setup.playsFeedback), std::move(setup.playErrorSound))
 {
     const DuziQuickActionSettings quickActions = DuziQuickActionSettings::current();
     approvals_ = std::make_unique<DuziApprovals>(
@@ -40,7 +40,7 @@ DuziProgramActions::DuziProgramActions(DuziProgramActionsSetup setup)
 
     runner_ = std::make_unique<DuziActionRunner>(DuziRunnerHost{
         .main = setup.main,
-        .workspace = workspace_,
+        .workspace = setup.workspace,
         .keys = setup.keys,
         .frontApps = setup.frontApps,
         .menuCommands = menuCommands_,

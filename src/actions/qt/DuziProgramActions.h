@@ -1,13 +1,13 @@
 #pragma once
-// Everything the program needs to run chosen slots, made in one place for main.cpp: the desktop
-// workspace, the approvals of this computer (defaults key "vorn.approvedActions.v1"), the message-box
+// Everything the program needs to run chosen slots, made in one place for the program: the
+// approvals of this computer (defaults key "vorn.approvedActions.v1"), the message-box
 // confirmation, the failure strip, the menu-command stand-in, the run engine and the action runner.
 // Made once on the main thread after the Qt application; lives as long as the program.
 
 #include "actions/DuziActionRunner.h"
 #include "actions/qt/DuziMessageBoxConfirmer.h"
 #include "actions/qt/DuziQtRunnerFeedback.h"
-#include "platform/linux/LinuxWorkspace.h"
+#include "platform/Workspace.h"
 
 #include <functional>
 #include <memory>
@@ -18,8 +18,9 @@ class Defaults;
 
 struct DuziProgramActionsSetup {
     Scheduler& main;
+    Workspace& workspace;                 // opens apps, files and links on the desktop
     Defaults& defaults;
-    DuziRunnerLog& log;
+    DuziLog& log;
     KeySender* keys = nullptr;            // none without a display
     FrontAppSource* frontApps = nullptr;
     std::function<bool()> playsFeedback;   // the configuration's feedback switch, read at each use
@@ -40,7 +41,6 @@ public:
     DuziRunEngine& engine() { return *engine_; }
 
 private:
-    LinuxWorkspace workspace_;
     DuziMessageBoxConfirmer confirmer_;
     DuziQtRunnerFeedback feedback_;
     DuziUnavailableMenuCommands menuCommands_;

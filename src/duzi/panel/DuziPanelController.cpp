@@ -123,13 +123,13 @@ void DuziPanelController::presentDuzi(const DuziGroup& ring, const DuziConfigura
         display = *menuBarScreen;
         const DuziRect frame = displays[*display].frame;
         const double shift = geometry.menuBarShiftUp(config.showsLabels, DuziDesigns::of(look.theme).geometry.hasTickRing);
-        if (!geometry.menuBarFits(frame, shift)) host.debug("menu bar ring does not fit the display; left at its size");
+        if (!geometry.menuBarFits(frame, shift)) services_.log.debug("menu bar ring does not fit the display; left at its size");
         centre = {frame.midX(), frame.midY() + shift};
     } else if (pointerSample) {
         display = DuziDisplayChoice::index(pointer, frames);
     }
     if (!display) {
-        host.error("DUZI OPEN FAILED: no display contains the pointer at " + whole(pointer.x) + "," + whole(pointer.y)
+        services_.log.error("DUZI OPEN FAILED: no display contains the pointer at " + whole(pointer.x) + "," + whole(pointer.y)
                    + "; displays: " + host.describeScreens());
         // Nothing is on screen, so no session may claim otherwise: the next toggle must present.
         return;
@@ -188,9 +188,9 @@ void DuziPanelController::presentDuzi(const DuziGroup& ring, const DuziConfigura
     host.play("open");
     haptic(DuziHapticPattern::alignment);
 
-    host.debug("duzi presented");
+    services_.log.debug("duzi presented");
     const DuziDisplay& shown = displays[*display];
-    host.info("DUZI SHOWN pointer=" + whole(pointer.x) + "," + whole(pointer.y) + " centre=" + whole(centre.x) + ","
+    services_.log.info("DUZI SHOWN pointer=" + whole(pointer.x) + "," + whole(pointer.y) + " centre=" + whole(centre.x) + ","
               + whole(centre.y) + " frame=" + whole(panelFrame.width) + "x" + whole(panelFrame.height)
               + " display=" + whole(shown.frame.width) + "x" + whole(shown.frame.height) + "@" + decimal(shown.scale)
               + "x reusedPanel=false panelVisible=" + flag(panel_->isVisible()) + " key=" + flag(keyGrabbed_)
@@ -221,7 +221,7 @@ void DuziPanelController::toggleDuzi(const DuziGroup& ring, const DuziConfigurat
     const double elapsed = pressTime - openedPressAt_;
     pressedAt_.reset();
     if (trigger == openedBy_ && !trigger.isProgrammatic() && elapsed >= 0 && elapsed < toggleBounce) {
-        services_.host.info("DUZI TOGGLE IGNORED: the same trigger again " + milliseconds(elapsed)
+        services_.log.info("DUZI TOGGLE IGNORED: the same trigger again " + milliseconds(elapsed)
                             + " ms after the press that opened it");
         return;
     }
@@ -241,7 +241,7 @@ void DuziPanelController::closeDuzi(std::string_view reason, bool animated, bool
     const double now = services_.scheduler.now();
     if (session_) {
         closedAt_ = now;
-        host.info("DUZI CLOSED reason=\"" + std::string(reason) + "\" shownFor=" + milliseconds(now - openedAt_)
+        services_.log.info("DUZI CLOSED reason=\"" + std::string(reason) + "\" shownFor=" + milliseconds(now - openedAt_)
                   + "ms hold=" + flag(isHoldGesture_) + " animated=" + flag(animated));
         if (isSoundedReason(reason)) host.play("close");
     }
@@ -336,7 +336,7 @@ void DuziPanelController::triggerReleased()
         trigger_ = DuziTriggerKind::programmatic();
         return;
     }
-    services_.host.debug("duzi put away: released over nothing after "
+    services_.log.debug("duzi put away: released over nothing after "
                          + milliseconds(services_.scheduler.now() - openedAt_) + " ms");
     closeDuzi("released over nothing", true, false);
 }
@@ -345,7 +345,7 @@ void DuziPanelController::inputDeviceLost(const DuziHIDSignature& signature)
 {
     const auto* device = trigger_.device();
     if (!device || device->signature != signature || !session_) return;
-    services_.host.info("duzi put away: the button that was holding it open was lost");
+    services_.log.info("duzi put away: the button that was holding it open was lost");
     closeDuzi("input device lost", true, false);
 }
 
@@ -402,7 +402,7 @@ void DuziPanelController::activateSlot(DuziSlotIndex index)
     if (slot.kind == DuziActionKind::group) {
         const DuziGroup* target = group(session_->config(), slot.groupID);
         if (!target) {
-            host.error("group slot points at a ring that is gone");
+            services_.log.error("group slot points at a ring that is gone");
             return;
         }
         const DuziGeometry geometry = panelGeometry(*ring, session_->config());

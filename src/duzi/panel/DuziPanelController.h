@@ -12,6 +12,7 @@
 #include "duzi/panel/DuziGeometry.h"
 #include "duzi/panel/DuziHaptics.h"
 #include "duzi/panel/DuziPanel.h"
+#include "diagnostics/DuziLog.h"
 #include "duzi/panel/DuziPanelHost.h"
 #include "duzi/panel/DuziPanelWindows.h"
 #include "duzi/panel/DuziScreenSpace.h"
@@ -29,6 +30,7 @@ namespace vorn {
 
 struct DuziPanelServices {
     DuziPanelHost& host;
+    DuziLog& log;
     Scheduler& scheduler;
     DuziScreenSpace& screens;
     DuziPanelWindows& windows;

@@ -1,8 +1,8 @@
 #pragma once
-// The services of the program that the ring panel uses: the log, the feedback sounds with their
+// The services of the program that the ring panel uses besides the log: the feedback sounds with their
 // switches, the sound engine's wake and idle pause, memory relief after a ring's windows are gone,
 // the screens' description for a failed open, and whether this program is the front one. The ring
-// controller hands one in; the wiring adapts the program's log, sound bank and feedback settings.
+// controller hands one in; the wiring adapts the program's sound bank and feedback settings.
 
 #include "model/DuziThemeKind.h"
 
@@ -14,10 +14,6 @@ namespace vorn {
 class DuziPanelHost {
 public:
     virtual ~DuziPanelHost() = default;
-
-    virtual void info(std::string_view message) = 0;
-    virtual void debug(std::string_view message) = 0;
-    virtual void error(std::string_view message) = 0;
 
     // A ring event's sound: "open", "hover", "select", "close", "fan" or "back".
     virtual void play(std::string_view soundEvent) = 0;

@@ -146,7 +146,7 @@ void DuziPanelController::checkHold(const std::optional<DuziPointerSample>& poin
         // The main thread was busy: the frozen time must not turn a tap into a hold.
         openedAt_ += gap;
         acceptsClicksAfter_ = std::max(acceptsClicksAfter_, now + clickGrace);
-        host.debug("duzi stalled " + std::to_string(static_cast<long long>(gap * 1000))
+        services_.log.debug("duzi stalled " + std::to_string(static_cast<long long>(gap * 1000))
                    + " ms after opening; hold timing moved on");
     }
     if (!isHoldGesture_ && now - openedAt_ > tapThreshold && !trigger_.isProgrammatic()) isHoldGesture_ = true;

@@ -6,6 +6,7 @@
 
 #include "../ActionsTestSupport.h"
 #include "actions/DuziRunEngine.h"
+#include "platform/fake/FakeWorkspace.h"
 #include "platform/fake/MemoryDefaults.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +30,12 @@ QApplication& application()
     return app;
 }
 
-class LinesLog final : public DuziRunnerLog {
+class LinesLog final : public DuziLog {
 public:
     void info(std::string_view message) override { lines.emplace_back(message); }
+    void notice(std::string_view message) override { lines.emplace_back(message); }
     void error(std::string_view message) override { lines.emplace_back("error: " + std::string(message)); }
+    void debug(std::string_view) override {}
     std::vector<std::string> lines;
 };
 
@@ -56,9 +59,10 @@ TEST(ProgramActions, UnreviewedCommandAsksFirstThenRunsWithoutAsking)
     FakeScheduler main;
     MemoryDefaults defaults;
     LinesLog log;
+    FakeWorkspace workspace;
     int successes = 0; // every success asks once whether to give feedback
     DuziProgramActions actions(DuziProgramActionsSetup{
-        .main = main, .defaults = defaults, .log = log, .keys = nullptr, .frontApps = nullptr,
+        .main = main, .workspace = workspace, .defaults = defaults, .log = log, .keys = nullptr, .frontApps = nullptr,
         .playsFeedback = [&] { ++successes; return false; }, .playErrorSound = {}, .toggleKeyboardLock = {},
         .showSlotInSettings = {}, .openSettings = {}, .ownDesktopID = "vorn", .ownExecutable = {}});
 

@@ -6,6 +6,7 @@
 #include "base/FakeScheduler.h"
 #include "duzi/panel/DuziHaptics.h"
 #include "duzi/panel/DuziPanelController.h"
+#include "diagnostics/DuziLog.h"
 #include "duzi/panel/DuziPanelHost.h"
 #include "duzi/panel/DuziPanelWindows.h"
 #include "duzi/panel/DuziScreenSpace.h"
@@ -19,9 +20,11 @@
 
 namespace vorn::test {
 
-class RecordingHost final : public DuziPanelHost {
+// The host and the log in one, so that a test reads the log lines beside the sounds.
+class RecordingHost final : public DuziPanelHost, public DuziLog {
 public:
     void info(std::string_view m) override { lines.push_back("info " + std::string(m)); }
+    void notice(std::string_view m) override { lines.push_back("notice " + std::string(m)); }
     void debug(std::string_view m) override { lines.push_back("debug " + std::string(m)); }
     void error(std::string_view m) override { lines.push_back("error " + std::string(m)); }
     void play(std::string_view e) override { sounds.emplace_back(e); }

@@ -48,7 +48,7 @@ protected:
     {
         if (!controller)
             controller = std::make_unique<DuziPanelController>(
-                DuziPanelServices{host, clock, space, windows, keyboard, haptics},
+                DuziPanelServices{host, host, clock, space, windows, keyboard, haptics},
                 [this](const DuziAction& action) { activated.push_back(action.title); });
         return *controller;
     }

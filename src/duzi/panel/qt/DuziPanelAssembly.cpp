@@ -1,30 +1,15 @@
 #include "duzi/panel/qt/DuziPanelAssembly.h"
 
-#include "platform/x11/X11KeyboardGrab.h"
-
 namespace vorn {
 
-namespace {
-
-// Without an X connection there is no keyboard to take.
-class NoKeyboardGrab final : public KeyboardGrab {
-public:
-    bool begin(Handler) override { return false; }
-    void end() override {}
-    bool isHeld() const override { return false; }
-};
-
-} // namespace
-
-DuziPanelAssembly::DuziPanelAssembly(DuziPanelHost& host, Scheduler& scheduler, const ScreenInfo& screens,
-                                     PointerQuery& pointer, X11Connection* connection,
+DuziPanelAssembly::DuziPanelAssembly(DuziPanelHost& host, DuziLog& log, Scheduler& scheduler, const ScreenInfo& screens,
+                                     PointerQuery& pointer, KeyboardGrab& keyboard,
+                                     DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher,
                                      std::function<void(const DuziAction&)> activate)
-    : space_(screens, pointer), windows_(space_, connection)
+    : space_(screens, pointer), windows_(space_, std::move(inputOnlyCatcher))
 {
-    if (connection) keyboard_ = std::make_unique<X11KeyboardGrab>(*connection);
-    else keyboard_ = std::make_unique<NoKeyboardGrab>();
     controller_ = std::make_unique<DuziPanelController>(
-        DuziPanelServices{host, scheduler, space_, windows_, *keyboard_, haptics_}, std::move(activate));
+        DuziPanelServices{host, log, scheduler, space_, windows_, keyboard, haptics_}, std::move(activate));
 }
 
 DuziPanelAssembly::~DuziPanelAssembly()

@@ -2,15 +2,14 @@
 
 #include "duzi/panel/qt/DuziCatcherPanel.h"
 #include "duzi/panel/qt/DuziHostPanel.h"
-#include "duzi/panel/qt/DuziInputOnlyCatcher.h"
 #include "toolkit/render/OverlayWindow.h"
 
 #include <cmath>
 
 namespace vorn {
 
-DuziQtPanelWindows::DuziQtPanelWindows(const DuziScreenSpace& space, X11Connection* connection)
-    : space_(space), connection_(connection), translucent_(x11CompositorRunning().value_or(true))
+DuziQtPanelWindows::DuziQtPanelWindows(const DuziScreenSpace& space, InputOnlyCatcherMaker inputOnlyCatcher)
+    : space_(space), inputOnlyCatcher_(std::move(inputOnlyCatcher)), translucent_(x11CompositorRunning().value_or(true))
 {
 }
 
@@ -27,11 +26,11 @@ std::unique_ptr<DuziCatcherWindow> DuziQtPanelWindows::makeCatcher(int display, 
         display = 0;
     }
     const DuziRect frame = displays[static_cast<std::size_t>(display)].frame;
-    if (!translucent_ && connection_) {
+    if (!translucent_ && inputOnlyCatcher_) {
         const ScreenFrame down = space_.toYDown(frame);
         const double scale = displays[static_cast<std::size_t>(display)].scale;
-        return std::make_unique<DuziInputOnlyCatcher>(
-            *connection_, static_cast<int>(std::lround(down.x * scale)), static_cast<int>(std::lround(down.y * scale)),
+        return inputOnlyCatcher_(
+            static_cast<int>(std::lround(down.x * scale)), static_cast<int>(std::lround(down.y * scale)),
             static_cast<int>(std::lround(down.width * scale)), static_cast<int>(std::lround(down.height * scale)),
             std::move(onClick));
     }

@@ -1,18 +1,24 @@
 #pragma once
 // The ring's windows on a Linux desktop: the host panel and, behind it, a see-through catcher window
-// where a compositor runs, or an input-only X window where none does (and an X connection is given).
+// where a compositor runs, or, where none does, the input-only catcher the program hands in (a
+// see-through window would show black there).
 
 #include "duzi/panel/DuziPanelWindows.h"
 #include "duzi/panel/DuziScreenSpace.h"
 
-namespace vorn {
+#include <functional>
+#include <memory>
 
-class X11Connection;
+namespace vorn {
 
 class DuziQtPanelWindows final : public DuziPanelWindows {
 public:
-    // `connection` may be null (no X11: the Qt catcher is used). Both must outlive this object.
-    DuziQtPanelWindows(const DuziScreenSpace& space, X11Connection* connection);
+    // Makes a catcher over an area in the display server's pixels (y down) that reports each press.
+    using InputOnlyCatcherMaker = std::function<std::unique_ptr<DuziCatcherWindow>(
+        int x, int y, int width, int height, std::function<void()> onClick)>;
+
+    // Without `inputOnlyCatcher` the Qt catcher is used everywhere. `space` must outlive this object.
+    explicit DuziQtPanelWindows(const DuziScreenSpace& space, InputOnlyCatcherMaker inputOnlyCatcher = {});
 
     std::unique_ptr<DuziPanelWindow> makePanel(DuziPanelContent content, int display) override;
     std::unique_ptr<DuziCatcherWindow> makeCatcher(int display, std::function<void()> onClick) override;
@@ -21,7 +27,7 @@ public:
 
 private:
     const DuziScreenSpace& space_;
-    X11Connection* connection_;
+    InputOnlyCatcherMaker inputOnlyCatcher_;
     bool translucent_;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/linux/QtScreens.h"
 #include "platform/x11/X11KeyboardGrab.h"
 #include "platform/x11/X11Services.h"
+#include "program/DuziInputOnlyCatcher.h"
 
 #include <fstream>
 #include <memory>
@@ -19,10 +20,11 @@
 
 namespace vorn::test {
 
-class FileLogHost final : public DuziPanelHost {
+class FileLogHost final : public DuziPanelHost, public DuziLog {
 public:
     explicit FileLogHost(const std::string& path) : file_(path, std::ios::app) {}
     void info(std::string_view m) override { write("info", m); }
+    void notice(std::string_view m) override { write("notice", m); }
     void debug(std::string_view m) override { write("debug", m); }
     void error(std::string_view m) override { write("error", m); }
     void play(std::string_view e) override { sounds.emplace_back(e); }
@@ -54,7 +56,11 @@ public:
 
     PanelTestHost(std::unique_ptr<X11Services> x11, DuziConfiguration config, const std::string& logPath)
         : x11_(std::move(x11)), config_(std::move(config)), log(logPath), hotKeys_(x11_->hotKeys()),
-          assembly_(log, scheduler_, screens_, x11_->pointer(), &x11_->connection(),
+          keyboard_(x11_->connection()),
+          assembly_(log, log, scheduler_, screens_, x11_->pointer(), keyboard_,
+                    [connection = &x11_->connection()](int x, int y, int width, int height, std::function<void()> onClick) {
+                        return std::make_unique<DuziInputOnlyCatcher>(*connection, x, y, width, height, std::move(onClick));
+                    },
                     [this](const DuziAction& action) { activated.push_back(action.title); }),
           panel(assembly_.panel())
     {
@@ -83,6 +89,7 @@ private:
     QtScheduler scheduler_;
     QtScreens screens_;
     DuziHotKeys hotKeys_;
+    X11KeyboardGrab keyboard_;
     DuziPanelAssembly assembly_;
 
 public:

@@ -1,0 +1,43 @@
+#include "program/DesktopPlatform.h"
+
+#include "diagnostics/DuziLogFile.h"
+#include "model/DuziBrand.h"
+#include "program/DuziInputOnlyCatcher.h"
+#include "updates/DuziAppVersion.h"
+
+namespace vorn {
+
+DesktopPlatform::DesktopPlatform()
+    : systemLog_("app.duzi", "duzi"),
+      loginItem_(XdgAutostartLoginItem::standardPath(), DuziBundleInfo::main().path, DuziBrand::name),
+      workspace_(scheduler_), display_(X11Services::open())
+{
+    if (display_) keyboard_ = std::make_unique<X11KeyboardGrab>(display_->connection());
+}
+
+DesktopPlatform::~DesktopPlatform() = default;
+
+DuziQtPanelWindows::InputOnlyCatcherMaker DesktopPlatform::inputOnlyCatcher()
+{
+    if (!display_) return {};
+    X11Connection& connection = display_->connection();
+    return [&connection](int x, int y, int width, int height, std::function<void()> onClick) {
+        return std::make_unique<DuziInputOnlyCatcher>(connection, x, y, width, height, std::move(onClick));
+    };
+}
+
+// A settings file that could not be read was moved aside before the log existed; say so now.
+void DesktopPlatform::reportSettingsLoad(DuziLogFile& logFile) const
+{
+    const auto& report = defaults_.loadReport();
+    using Outcome = JsonFileDefaults::LoadOutcome;
+    if (report.outcome == Outcome::setAside)
+        logFile.logLine("error", "settings: " + defaults_.path().string() + " could not be read (" + report.reason
+                                     + "); it was kept as " + JsonFileDefaults::unreadablePath(defaults_.path()).string()
+                                     + " and the settings start empty");
+    else if (report.outcome == Outcome::stuck)
+        logFile.logLine("error", "settings: " + defaults_.path().string() + " could not be read (" + report.reason
+                                     + ") nor moved aside; it is left as it is and nothing will be saved");
+}
+
+} // namespace vorn

@@ -1,0 +1,118 @@
+#include "program/DuziStandIns.h"
+
+#include "diagnostics/DuziLogFile.h"
+#include "model/DuziBrand.h"
+
+namespace vorn {
+
+DuziStandInNotes::DuziStandInNotes(DuziLogFile& logFile, std::string service)
+    : logFile_(logFile), service_(std::move(service))
+{
+}
+
+void DuziStandInNotes::note(std::string_view what)
+{
+    if (!noted_.emplace(what).second) return;
+    logFile_.logLine("info", service_ + ": " + std::string(what) + " (not built yet)");
+}
+
+void DuziStandInTriggerClaims::rebuild(const DuziConfiguration&, const DuziConfiguration&)
+{
+    notes_.note("shortcuts and buttons are not claimed, no hot keys are registered");
+}
+
+void DuziStandInTriggerClaims::unregisterAll()
+{
+    notes_.note("no hot keys to unregister");
+}
+
+void DuziStandInPanel::prewarm(const DuziGroup&, const DuziConfiguration&)
+{
+    notes_.note("no panel to warm up");
+}
+
+void DuziStandInPanel::closeShownRing(std::string_view)
+{
+    notes_.note("no ring is shown");
+}
+
+void DuziStandInActionRunner::runAction(const DuziAction&)
+{
+    notes_.note("slots are not run");
+}
+
+void DuziStandInSoundBank::warm(DuziThemeKind)
+{
+    notes_.note("no sounds to warm up");
+}
+
+void DuziStandInInputDevices::permissionsChanged(bool)
+{
+    notes_.note("no mouse tap to repair");
+}
+
+void DuziStandInInputDevices::recoverAfterWake()
+{
+    notes_.note("no devices to recover after a wake");
+}
+
+void DuziStandInInputDevices::stop()
+{
+    notes_.note("no mouse tap or device watcher to stop");
+}
+
+bool DuziStandInKeyboardLock::toggle()
+{
+    notes_.note("the keyboard cannot be locked");
+    return false;
+}
+
+void DuziStandInAppRingSet::startTracking()
+{
+    notes_.note("the app in front is not followed");
+}
+
+bool DuziStandInAppRingSet::loadStored(Defaults&, bool, const DuziConfiguration&)
+{
+    notes_.note("stored app rings are left as they are");
+    return false;
+}
+
+void DuziStandInSettingsWindow::show()
+{
+    open_ = true;
+    logFile_.logLine("info", "settings window: asked to show; " + DuziBrand::name
+                                 + " has no settings window yet, so nothing is shown");
+}
+
+void DuziStandInUpdater::start(std::function<void()>)
+{
+    notes_.note("no update checks");
+}
+
+void DuziStandInUpdater::checkForUpdates()
+{
+    notes_.note("updates cannot be checked");
+}
+
+void DuziStandInUpdater::revealUpdate()
+{
+    notes_.note("no update to show");
+}
+
+void DuziStandInUpdateNotifier::start(std::function<void()>)
+{
+    notes_.note("no update notifications");
+}
+
+void DuziStandInUpdateNotifier::askPermission()
+{
+    notes_.note("nothing to ask for");
+}
+
+void DuziStandInWallpaperCache::start()
+{
+    notes_.note("no desktop picture behind the preview");
+}
+
+} // namespace vorn

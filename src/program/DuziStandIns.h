@@ -1,0 +1,157 @@
+#pragma once
+// The program's stand-ins for services whose subsystems are not built yet: each does nothing and
+// says so in the log file, once per kind of call, so a log shows what a run could not do. Each is
+// replaced in main.cpp when its own subsystem lands.
+
+#include "app/ports/DuziActionRunnerService.h"
+#include "app/ports/DuziAppRingSetService.h"
+#include "app/ports/DuziInputDevicesService.h"
+#include "app/ports/DuziKeyboardLockService.h"
+#include "app/ports/DuziPanelService.h"
+#include "app/ports/DuziSettingsWindowService.h"
+#include "app/ports/DuziSoundBankService.h"
+#include "app/ports/DuziTriggerClaimsService.h"
+#include "app/ports/DuziUpdateNotifierService.h"
+#include "app/ports/DuziUpdaterService.h"
+#include "app/ports/DuziWallpaperCacheService.h"
+
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+class DuziLogFile;
+
+// Logs "<service>: <what> (not built yet)" the first time each `what` is asked for.
+class DuziStandInNotes {
+public:
+    DuziStandInNotes(DuziLogFile& logFile, std::string service);
+    void note(std::string_view what);
+
+private:
+    DuziLogFile& logFile_;
+    std::string service_;
+    std::set<std::string, std::less<>> noted_;
+};
+
+class DuziStandInTriggerClaims final : public DuziTriggerClaimsService {
+public:
+    explicit DuziStandInTriggerClaims(DuziLogFile& logFile) : notes_(logFile, "trigger claims") {}
+    void rebuild(const DuziConfiguration&, const DuziConfiguration&) override;
+    void unregisterAll() override;
+
+private:
+    DuziStandInNotes notes_;
+};
+
+class DuziStandInPanel final : public DuziPanelService {
+public:
+    explicit DuziStandInPanel(DuziLogFile& logFile) : notes_(logFile, "ring panel") {}
+    void prewarm(const DuziGroup&, const DuziConfiguration&) override;
+    void closeShownRing(std::string_view reason) override;
+    bool isShowingRing() const override { return false; }
+    std::optional<double> openedAt() const override { return std::nullopt; }
+    std::optional<double> closedAt() const override { return std::nullopt; }
+
+private:
+    DuziStandInNotes notes_;
+};
+
+class DuziStandInActionRunner final : public DuziActionRunnerService {
+public:
+    explicit DuziStandInActionRunner(DuziLogFile& logFile) : notes_(logFile, "action runner") {}
+    void runAction(const DuziAction&) override;
+
+private:
+    DuziStandInNotes notes_;
+};
+
+class DuziStandInSoundBank final : public DuziSoundBankService {
+public:
+    explicit DuziStandInSoundBank(DuziLogFile& logFile) : notes_(logFile, "sounds") {}
+    void warm(DuziThemeKind) override;
+
+private:
+    DuziStandInNotes notes_;
+};
+
+class DuziStandInInputDevices final : public DuziInputDevicesService {
+public:
+    explicit DuziStandInInputDevices(DuziLogFile& logFile) : notes_(logFile, "input devices") {}
+    void permissionsChanged(bool) override;
+    void recoverAfterWake() override;
+    void stop() override;
+
+private:
+    DuziStandInNotes notes_;
+};
+
+class DuziStandInKeyboardLock final : public DuziKeyboardLockService {
+public:
+    explicit DuziStandInKeyboardLock(DuziLogFile& logFile) : notes_(logFile, "keyboard lock") {}
+    bool toggle() override;
+    void unlock() override {} // never locked
+
+private:
+    DuziStandInNotes notes_;
+};
+
+class DuziStandInAppRingSet final : public DuziAppRingSetService {
+public:
+    explicit DuziStandInAppRingSet(DuziLogFile& logFile) : notes_(logFile, "app rings") {}
+    void startTracking() override;
+    // Leaves the stored app rings and their keys exactly as they are, for the real set to read.
+    bool loadStored(Defaults&, bool, const DuziConfiguration&) override;
+    bool save(Defaults&) override { return true; }
+    bool regenerateStaleRings(const DuziConfiguration&) override { return false; }
+
+private:
+    DuziStandInNotes notes_;
+};
+
+class DuziStandInSettingsWindow final : public DuziSettingsWindowService {
+public:
+    explicit DuziStandInSettingsWindow(DuziLogFile& logFile) : logFile_(logFile) {}
+    void show() override;
+    void close() override { open_ = false; }
+    bool isOpen() const override { return open_; }
+
+private:
+    DuziLogFile& logFile_;
+    bool open_ = false;
+};
+
+class DuziStandInUpdater final : public DuziUpdaterService {
+public:
+    explicit DuziStandInUpdater(DuziLogFile& logFile) : notes_(logFile, "updates") {}
+    void start(std::function<void()>) override;
+    bool isInstallingUpdate() const override { return false; }
+    void checkForUpdates() override;
+    void revealUpdate() override;
+
+private:
+    DuziStandInNotes notes_;
+};
+
+class DuziStandInUpdateNotifier final : public DuziUpdateNotifierService {
+public:
+    explicit DuziStandInUpdateNotifier(DuziLogFile& logFile) : notes_(logFile, "update notifications") {}
+    void start(std::function<void()>) override;
+    void askPermission() override;
+
+private:
+    DuziStandInNotes notes_;
+};
+
+class DuziStandInWallpaperCache final : public DuziWallpaperCacheService {
+public:
+    explicit DuziStandInWallpaperCache(DuziLogFile& logFile) : notes_(logFile, "desktop picture") {}
+    void start() override;
+    void stop() override {}
+
+private:
+    DuziStandInNotes notes_;
+};
+
+} // namespace vorn

@@ -1,0 +1,42 @@
+#pragma once
+// The one way back from the parts built before the controller to the controller itself: a chosen
+// slot goes to it, the actions open the settings window through it, the panel and the ring opener
+// read its live configuration. The delegate makes the controller at launch, after everything that
+// calls it here was built, so each call looks it up; before the launch there is none, and the calls
+// do nothing (the configuration reads as an empty one).
+
+#include "app/DuziAppDelegate.h"
+#include "model/DuziConfiguration.h"
+
+namespace vorn {
+
+class LiveController {
+public:
+    void attach(DuziAppDelegate& delegate) { delegate_ = &delegate; }
+
+    const DuziConfiguration& configuration() const
+    {
+        DuziController* controller = current();
+        return controller ? controller->configuration.value() : none_;
+    }
+    void activate(const DuziAction& slot)
+    {
+        if (DuziController* controller = current()) controller->activate(slot);
+    }
+    void showSlotInSettings(const DuziAction& slot)
+    {
+        if (DuziController* controller = current()) controller->showSlotInSettings(slot.id);
+    }
+    void openSettings()
+    {
+        if (delegate_) delegate_->openSettings();
+    }
+
+private:
+    DuziController* current() const { return delegate_ ? delegate_->controller() : nullptr; }
+
+    DuziAppDelegate* delegate_ = nullptr;
+    const DuziConfiguration none_{};
+};
+
+} // namespace vorn

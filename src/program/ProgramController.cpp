@@ -1,0 +1,74 @@
+#include "program/ProgramController.h"
+
+#include "diagnostics/DuziLaunchDiagnostics.h"
+
+namespace vorn {
+
+ProgramController::ProgramController(ProgramServices& services, LiveController& live, std::function<void()> terminate)
+    : services_(services), triggerClaimsStandIn_(services.logFile), panelStandIn_(services.logFile),
+      panelService_([&services]() -> DuziPanel& { return services.ringPanel(); },
+                    [&services] { return services.ringPanelMade(); })
+{
+    ProgramPlatform& platform = services.platform;
+    const auto ringPanel = [&services]() -> DuziPanel& { return services.ringPanel(); };
+    const auto liveConfiguration = [&live]() -> const DuziConfiguration& { return live.configuration(); };
+    // Shortcuts open rings through the ring opener, for the app in front, over the display.
+    if (platform.hasDisplay() && services.appRingOpening) {
+        hotKeys_ = std::make_unique<DuziHotKeys>(*platform.hotKeys());
+        ringOpener_ = std::make_unique<DuziRingOpener>(DuziRingOpenerServices{
+            services.log, platform.scheduler(), *services.appRingOpening, platform.permissions(), ringPanel,
+            liveConfiguration, liveConfiguration, [] { return memoryFootprintText(); }});
+        triggerClaims_ = std::make_unique<DuziTriggerClaims>(DuziTriggerClaimsServices{
+            *hotKeys_, unboundButtons_, *ringOpener_, services.logFile, ringPanel, {},
+            [&services] { return DuziTriggerAppRings{services.appRingSet.isEnabled, {}}; }});
+    }
+    DuziTriggerClaimsService& triggerClaims =
+        triggerClaims_ ? static_cast<DuziTriggerClaimsService&>(*triggerClaims_) : triggerClaimsStandIn_;
+    DuziPanelService& panel =
+        platform.hasDisplay() ? static_cast<DuziPanelService&>(panelService_) : panelStandIn_;
+
+    delegate_ = std::make_unique<DuziAppDelegate>(DuziAppServices{
+        .defaults = platform.defaults(),
+        .scheduler = platform.scheduler(),
+        .logFile = services.logFile,
+        .systemLog = platform.systemLog(),
+        .screens = platform.screens(),
+        .updater = services.updater,
+        .notifier = services.notifier,
+        .statusItem = services.statusItem,
+        .settingsWindow = services.settingsWindow,
+        .wallpaper = services.wallpaper,
+        .keyboardLock = services.keyboardLock,
+        .loginItem = platform.loginItem(),
+        .memoryRelief = services.memoryRelief,
+        .bundle = services.bundle,
+        .desktopID = "vorn",
+        .crashBookkeeping = services.crashBookkeeping,
+        .makeController =
+            [&services, &platform, claims = &triggerClaims, shown = &panel](std::function<void()> openSettings) {
+                return std::make_unique<DuziController>(DuziControllerServices{
+                    .defaults = platform.defaults(),
+                    .scheduler = platform.scheduler(),
+                    .log = services.log,
+                    .logFile = services.logFile,
+                    .files = platform.files(),
+                    .triggerClaims = *claims,
+                    .panel = *shown,
+                    .runner = services.runner,
+                    .sounds = services.sounds,
+                    .inputDevices = services.inputDevices,
+                    .keyboardLock = services.keyboardLock,
+                    .appRings = services.appRings,
+                    .permissions = platform.permissions(),
+                    .openSettings = std::move(openSettings),
+                });
+            },
+        .terminate = std::move(terminate),
+        .afterLogSessionStarted = [&services] { services.platform.reportSettingsLoad(services.logFile); },
+    });
+    live.attach(*delegate_);
+}
+
+ProgramController::~ProgramController() = default;
+
+} // namespace vorn

@@ -1,0 +1,61 @@
+#pragma once
+// The platform the program runs on, chosen once by choosePlatform: the Linux desktop over the X11
+// display, or the in-memory fakes. Everything built after it sees only these interfaces.
+
+#include "app/ports/DuziPermissionChecks.h"
+#include "base/Scheduler.h"
+#include "duzi/panel/qt/DuziQtPanelWindows.h"
+#include "platform/Defaults.h"
+#include "platform/FileChecks.h"
+#include "platform/FrontAppSource.h"
+#include "platform/HotKeyGrabber.h"
+#include "platform/KeySender.h"
+#include "platform/KeyboardGrab.h"
+#include "platform/LoginItem.h"
+#include "platform/PointerQuery.h"
+#include "platform/ScreenInfo.h"
+#include "platform/SystemLog.h"
+#include "platform/Workspace.h"
+
+#include <memory>
+
+namespace vorn {
+
+class DuziLogFile;
+
+class ProgramPlatform {
+public:
+    virtual ~ProgramPlatform() = default;
+
+    virtual Defaults& defaults() = 0;
+    virtual Scheduler& scheduler() = 0;
+    virtual const ScreenInfo& screens() = 0;
+    virtual SystemLog& systemLog() = 0;
+    virtual FileChecks& files() = 0;
+    virtual LoginItem& loginItem() = 0;
+    virtual Workspace& workspace() = 0;
+    virtual DuziPermissionChecks& permissions() = 0;
+
+    // The display's services, all or none: without a display no shortcut is claimed, no ring is
+    // shown (the log stands in for the panel) and no keys are sent.
+    virtual bool hasDisplay() const = 0;
+    virtual HotKeyGrabber* hotKeys() = 0;
+    virtual KeySender* keySender() = 0;
+    virtual FrontAppSource* frontApps() = 0;
+    virtual PointerQuery* pointer() = 0;
+    virtual KeyboardGrab* keyboard() = 0;
+    // The catcher behind the ring where no compositor runs; empty where Qt's catcher serves.
+    virtual DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() = 0;
+
+    // Says in the log file what loading the settings had to do; the log session must have started.
+    virtual void reportSettingsLoad(DuziLogFile&) const {}
+};
+
+enum class PlatformKind {
+    desktop,  // X11 and the Linux desktop; needs a QApplication on this thread
+    inMemory, // the fakes: no display server, no files of the user, a virtual clock
+};
+
+std::unique_ptr<ProgramPlatform> choosePlatform(PlatformKind kind);
+
+} // namespace vorn

@@ -1,0 +1,76 @@
+#pragma once
+// The second stage of the program, over the chosen platform: the log, memory relief, the actions
+// that run chosen slots, the app rings' view of the app in front, the ring panel (made on first use;
+// the log stands in for it without a display), the tray item, and the stand-ins for the services
+// whose subsystems are not built yet.
+
+#include "actions/qt/DuziProgramActions.h"
+#include "app/qt/DuziTrayStatusItem.h"
+#include "apprings/DuziForegroundTracker.h"
+#include "apprings/DuziRecentApps.h"
+#include "diagnostics/DuziLogFile.h"
+#include "diagnostics/DuziMemoryRelief.h"
+#include "diagnostics/ProgramLog.h"
+#include "duzi/panel/qt/DuziPanelAssembly.h"
+#include "model/DuziAppProfileSet.h"
+#include "program/ActionRunnerWiring.h"
+#include "program/DuziAppRingOpening.h"
+#include "program/DuziLoggingPanel.h"
+#include "program/DuziStandIns.h"
+#include "program/LiveController.h"
+#include "program/PanelHostWiring.h"
+#include "program/ProgramPlatform.h"
+#include "updates/DuziAppVersion.h"
+
+#include <memory>
+
+namespace vorn {
+
+class ProgramServices {
+public:
+    // Everything given by reference must outlive the services.
+    ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile, DuziCrashBookkeeping crashBookkeeping,
+                    LiveController& live);
+    ~ProgramServices();
+    ProgramServices(const ProgramServices&) = delete;
+    ProgramServices& operator=(const ProgramServices&) = delete;
+
+    // The ring panel: the real one over the display, made on first use; the log without a display.
+    DuziPanel& ringPanel();
+    bool ringPanelMade() const { return panelAssembly_ != nullptr; }
+
+    ProgramPlatform& platform;
+    DuziLogFile& logFile;
+    const DuziCrashBookkeeping crashBookkeeping;
+    ProgramLog log;
+    DuziMemoryRelief memoryRelief;
+    const DuziBundleInfo bundle;
+
+    DuziStandInSoundBank sounds;
+    DuziStandInInputDevices inputDevices;
+    DuziStandInKeyboardLock keyboardLock;
+    DuziStandInAppRingSet appRings;
+    DuziStandInSettingsWindow settingsWindow;
+    DuziStandInUpdater updater;
+    DuziStandInUpdateNotifier notifier;
+    DuziStandInWallpaperCache wallpaper;
+    DuziTrayStatusItem statusItem;
+
+    DuziProgramActions actions;
+    ActionRunnerWiring runner;
+
+    // Until the live app-ring set is handed in here, app rings start from the standard set.
+    const DuziAppProfileSet appRingSet = DuziAppProfileSet::standard();
+    DuziRecentApps recentApps;
+    // Both only with a display, whose front app they follow.
+    std::unique_ptr<DuziForegroundTracker> frontApps;
+    std::unique_ptr<DuziAppRingOpening> appRingOpening;
+
+private:
+    LiveController& live_;
+    DuziLoggingPanel loggingPanel_;
+    PanelHostWiring panelHost_;
+    std::unique_ptr<DuziPanelAssembly> panelAssembly_;
+};
+
+} // namespace vorn

@@ -1,0 +1,39 @@
+#include "program/ProgramWindows.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSessionManager>
+
+namespace vorn {
+
+ProgramWindows::ProgramWindows(DuziAppDelegate& delegate, DuziSingleInstance& instance, DuziLogFile& logFile)
+    : delegate_(delegate), quitSignals_([this](int) { quitFromSystem(); })
+{
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (application)
+        QObject::connect(application, &QGuiApplication::commitDataRequest, application,
+                         [this](QSessionManager&) { quitFromSystem(); }, Qt::DirectConnection);
+
+    if (!instance.listen([this] { delegate_.handleReopen(); }))
+        logFile.logLine("error", "single instance: " + instance.failure()
+                                     + "; a second start will run beside this one");
+}
+
+ProgramWindows::~ProgramWindows() = default;
+
+void ProgramWindows::observeDesktop()
+{
+    observers_ = std::make_unique<DuziSystemObservers>(DuziSystemEvents{
+        .screensChanged = [this] { delegate_.screensChanged(); },
+        .willSleep = [this] { delegate_.systemWillSleep(); },
+        .didWake = [this] { delegate_.systemDidWake(); },
+        .becameActive = [this] { delegate_.applicationBecameActive(); },
+    });
+}
+
+void ProgramWindows::quitFromSystem()
+{
+    if (delegate_.shouldTerminate(DuziQuitRequest{.fromSystem = true})) QCoreApplication::quit();
+}
+
+} // namespace vorn

@@ -1,0 +1,101 @@
+// The whole program built over the in-memory platform, inside the test program: no display server,
+// no files of the user, a virtual clock. One ring is driven from its shortcut to a chosen slot.
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "duzi/panel/DuziPanelController.h"
+#include "model/DuziBuiltInRings.h"
+#include "program/InMemoryPlatform.h"
+#include "program/VornProgram.h"
+
+#include <QApplication>
+
+// Qt's first font lookup leaves fontconfig's own caches for the life of the process; they are not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+
+namespace vorn {
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+struct InMemoryProgram {
+    InMemoryProgram()
+    {
+        application();
+        program.launch(DuziLaunchKind::loginItem);
+    }
+    ~InMemoryProgram() { program.delegate().applicationWillTerminate(); }
+
+    std::string logText()
+    {
+        logFile.flush();
+        return test::readWhole(logFile.currentPath());
+    }
+
+    test::TempFolder folder;
+    DuziLogFile logFile{folder.path(), "/home/test"};
+    InMemoryPlatform platform;
+    bool terminated = false;
+    VornProgram program{platform, logFile, DuziCrashBookkeeping{{}, false}, [this] { terminated = true; }};
+};
+
+TEST(VornProgram, TheShortcutOpensTheMainRingAndLettingGoOverASlotRunsIt)
+{
+    InMemoryProgram run;
+    DuziController* controller = run.program.controller();
+    ASSERT_NE(controller, nullptr);
+
+    // The first start's main ring holds the standard shortcut; its first slot becomes a link.
+    DuziAction link = DuziAction::empty();
+    link.id = Uuid::random();
+    link.title = "Example";
+    link.kind = DuziActionKind::link;
+    link.target = "https://example.org/";
+    controller->editConfiguration([&](DuziConfiguration& c) { c.groups.front().layers.front().slots.front() = link; });
+    const DuziConfiguration& config = controller->configuration.value();
+    const DuziGroup& main = config.groups.front();
+    ASSERT_EQ(main.keystroke, DuziBuiltInRings::defaultShortcut);
+    ASSERT_EQ(run.platform.keys.grabbed().size(), 1u);
+    const KeyChord shortcut = run.platform.keys.grabbed().begin()->second;
+    EXPECT_EQ(shortcut.keyCode, DuziBuiltInRings::defaultShortcut.keyCode);
+
+    // Control and Option held with the key, the pointer where the ring will open.
+    PointerState& pointer = *run.platform.mouse.state;
+    pointer = PointerState{960, 540, 0, 0, shortcut.modifiers};
+    ASSERT_TRUE(run.platform.keys.press(shortcut));
+    auto* panel = dynamic_cast<DuziPanelController*>(&run.program.services().ringPanel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isShowingRing());
+    EXPECT_EQ(panel->rootDuziID(), main.id);
+
+    // Onto the first seat, held past a tap, then the modifiers let go over it.
+    const DuziGeometry geometry = DuziPanelController::panelGeometry(main, config);
+    const DuziPoint seat = geometry.iconOffset(0, 0, static_cast<int>(main.layers.front().slots.size()));
+    pointer.x = static_cast<int>(std::lround(panel->duziCentre().x + seat.x));
+    pointer.y = static_cast<int>(std::lround(1080 - panel->duziCentre().y + seat.y));
+    run.platform.clock.advance(0.3);
+    run.platform.keys.releaseKey(shortcut);
+    pointer.macModifiers = 0;
+    run.platform.clock.advance(0.3);
+
+    EXPECT_FALSE(panel->isShowingRing());
+    ASSERT_EQ(run.platform.desktop.requests.size(), 1u);
+    EXPECT_EQ(run.platform.desktop.requests[0].what, "url");
+    EXPECT_EQ(run.platform.desktop.requests[0].target, "https://example.org/");
+    const std::string log = run.logText();
+    EXPECT_NE(log.find("DUZI SHOWN"), std::string::npos) << log;
+    EXPECT_NE(log.find("DUZI CLOSED reason=\"activating a slot\""), std::string::npos) << log;
+    EXPECT_NE(log.find("ACTION run kind=link"), std::string::npos) << log;
+    EXPECT_FALSE(run.terminated);
+}
+
+} // namespace
+} // namespace vorn
