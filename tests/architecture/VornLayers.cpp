@@ -75,28 +75,8 @@ LayerTable vornLayers()
 
 std::vector<Exemption> pendingExemptions()
 {
-    // >>> TO EMPTY after the composition-root branch is merged: every row below is removed by it.
-    // An empty include stands for every forbidden include of the file.
-    const std::string root = "composition root (src/program, src/app/qt)";
-    return {
-        {"actions/qt/DuziProgramActionsWiring.h", "app/DuziActionRunnerService.h", root},
-        {"actions/qt/DuziProgramActionsWiring.h", "app/DuziLog.h", root},
-        {"actions/qt/DuziProgramActions.h", "platform/linux/LinuxWorkspace.h", root},
-        {"apprings/DuziAppRingOpening.h", "app/DuziOpenAppRings.h", root},
-        {"duzi/panel/qt/DuziPanelAssembly.cpp", "platform/x11/X11KeyboardGrab.h", root},
-        {"duzi/panel/qt/DuziInputOnlyCatcher.h", "platform/x11/X11InputCatcher.h", root},
-        // The program's Qt glue, which moves to src/app/qt.
-        {"app/DuziHUD.cpp", "", root},
-        {"app/DuziQuitSignals.cpp", "", root},
-        {"app/DuziQuitSignals.h", "", root},
-        {"app/DuziSingleInstance.cpp", "", root},
-        {"app/DuziSingleInstance.h", "", root},
-        {"app/DuziSystemObservers.cpp", "", root},
-        {"app/DuziSystemObservers.h", "", root},
-        {"app/DuziTrayStatusItem.cpp", "", root},
-        {"app/DuziTrayStatusItem.h", "", root},
-    };
-    // <<< TO EMPTY
+    // Includes the table forbids but that are allowed for now, each with the reason; keep it empty.
+    return {};
 }
 
 } // namespace vorn::architecture
