@@ -72,9 +72,8 @@ function(_vorn_test_program program labels program_sources)
   # tables compile it in much less time than -O2 -g, and failures still point at their line. The
   # libraries under test keep the build type's flags.
   target_compile_options(${program} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
-  # Every test file parses GoogleTest and the same standard headers first.
-  target_precompile_headers(${program} PRIVATE
-    <gtest/gtest.h> <algorithm> <functional> <map> <memory> <optional> <string> <vector>)
+  # No precompiled header: one of GoogleTest and the common standard headers saved nothing measurable
+  # per test file (the project's own headers dominate) and costs a header build per program.
   gtest_discover_tests(${program}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
