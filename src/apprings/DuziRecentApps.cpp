@@ -1,3 +1,4 @@
+#include "base/Json.h"
 #include "apprings/DuziRecentApps.h"
 
 #include <algorithm>

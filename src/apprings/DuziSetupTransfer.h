@@ -9,7 +9,7 @@
 #include "model/DuziAppProfileSet.h"
 #include "model/DuziConfiguration.h"
 #include "model/DuziMouseSettings.h"
-#include "model/DuziSetupFile.h"
+#include "model/json/DuziSetupFile.h"
 #include "model/DuziSetupPreview.h"
 #include "platform/FileChecks.h"
 

@@ -1,3 +1,4 @@
+#include "base/Json.h"
 #include "actions/DuziApprovals.h"
 #include "actions/DuziOpenConcern.h"
 #include "actions/DuziRunPlan.h"

@@ -4,6 +4,9 @@
 
 #include "TriggerFixtures.h"
 #include "app/DuziShortcutRouting.h"
+#include "app/DuziShortcutRoleJson.h"
+#include "model/json/DuziGroupJson.h"
+#include "model/json/DuziKeystrokeJson.h"
 
 namespace vorn {
 namespace {

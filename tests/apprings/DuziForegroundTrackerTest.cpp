@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Json.h"
 #include "apprings/DuziForegroundTracker.h"
 #include "platform/fake/FakeFrontAppSource.h"
 #include "platform/fake/MemoryDefaults.h"

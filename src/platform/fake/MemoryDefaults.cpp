@@ -1,3 +1,4 @@
+#include "base/Json.h"
 #include "platform/fake/MemoryDefaults.h"
 
 namespace vorn {

@@ -1,3 +1,4 @@
+#include "base/Json.h"
 #include "platform/linux/JsonFileDefaults.h"
 
 #include <cerrno>

@@ -19,6 +19,7 @@
 // A write whose file would exceed 64 MiB is refused, since it could not be read back.
 // Thread-safe.
 
+#include "base/Json.h"
 #include "platform/Defaults.h"
 
 #include <filesystem>
