@@ -7,11 +7,11 @@
 #include "AppCoreFakes.h"
 #include "app/DuziMigrations.h"
 #include "model/DuziBrand.h"
-#include "platform/linux/JsonFileDefaults.h"
 #include "model/json/DuziActionJson.h"
 #include "model/json/DuziConfigurationJson.h"
 #include "model/json/DuziGroupJson.h"
 #include "model/json/DuziLayerJson.h"
+#include "platform/linux/JsonFileDefaults.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // is a setup at the ring limit (1,024 rings of 3 layers of 12 slots, every slot filled at random); the
 // starter case is the default configuration with one ring, which is what most app rings hold.
 
-#include "model/json/DuziConfigurationText.h"
 #include "model/DuziConfiguration.h"
 #include "model/DuziLimits.h"
+#include "model/json/DuziConfigurationText.h"
 
 #include "ConfigurationGenerators.h"
 #include "model/json/DuziActionJson.h"
@@ -21,6 +21,8 @@
 namespace {
 
 using vorn::DuziConfiguration;
+using vorn::decodeConfigurationText;
+using vorn::fromJson;
 
 // Slots as people fill them: apps, files, links, shortcuts and a few placeholders, with the texts such
 // slots carry (about 250 bytes of JSON each).

@@ -1,8 +1,8 @@
-#include "base/Json.h"
 #include "actions/DuziApprovals.h"
 
 #include "actions/DuziOpenConcern.h"
 #include "actions/DuziRunPlan.h"
+#include "base/Json.h"
 #include "model/DuziApprovalHash.h"
 #include "model/DuziText.h"
 #include "platform/Defaults.h"

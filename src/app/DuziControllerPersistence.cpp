@@ -1,6 +1,5 @@
 // Loading the configuration (with the keeping of unreadable data, the one-time migrations and the
 // first-run configuration), the debounced save and the immediate save.
-#include "model/json/DuziConfigurationText.h"
 #include "app/DuziController.h"
 
 #include "app/DuziAppRingSetService.h"
@@ -10,10 +9,11 @@
 #include "base/Scheduler.h"
 #include "model/DuziBrand.h"
 #include "model/DuziBuiltInRings.h"
-#include "platform/Defaults.h"
 #include "model/json/DuziAppearanceJson.h"
 #include "model/json/DuziConfigurationJson.h"
+#include "model/json/DuziConfigurationText.h"
 #include "model/json/DuziGroupJson.h"
+#include "platform/Defaults.h"
 
 #include <algorithm>
 #include <string>

@@ -3,10 +3,10 @@
 #include "apprings/DuziAppRingNames.h"
 #include "model/DuziBuiltInRings.h"
 #include "model/DuziImportChecks.h"
-#include "model/json/DuziSetupFile.h"
 #include "model/json/DuziAppProfileJson.h"
 #include "model/json/DuziAppProfileSetJson.h"
 #include "model/json/DuziConfigurationJson.h"
+#include "model/json/DuziSetupFile.h"
 
 namespace vorn {
 

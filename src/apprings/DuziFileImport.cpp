@@ -3,11 +3,11 @@
 #include "apprings/DuziAppRingSetEdits.h"
 #include "model/DuziBrand.h"
 #include "model/DuziImportChecks.h"
-#include "model/json/DuziSetupFile.h"
 #include "model/json/DuziAppAssignmentJson.h"
 #include "model/json/DuziAppProfileJson.h"
 #include "model/json/DuziAppProfileSetJson.h"
 #include "model/json/DuziGroupJson.h"
+#include "model/json/DuziSetupFile.h"
 
 #include <unordered_set>
 

@@ -1,5 +1,6 @@
-#include "base/Json.h"
 #include "apprings/DuziRecentApps.h"
+
+#include "base/Json.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 #include "model/DuziAppProfileSet.h"
 #include "model/DuziConfiguration.h"
 #include "model/DuziMouseSettings.h"
-#include "model/json/DuziSetupFile.h"
 #include "model/DuziSetupPreview.h"
+#include "model/json/DuziSetupFile.h"
 #include "platform/FileChecks.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
-#include "base/Json.h"
 #include "actions/DuziApprovals.h"
 #include "actions/DuziOpenConcern.h"
 #include "actions/DuziRunPlan.h"
+#include "base/Json.h"
 #include "base/Sha256.h"
 #include "model/DuziApprovalHash.h"
 #include "platform/fake/MemoryDefaults.h"

@@ -2,10 +2,10 @@
 #include "AppCoreFakes.h"
 #include "app/DuziAppDelegate.h"
 #include "app/DuziMemoryRelief.h"
+#include "model/json/DuziConfigurationJson.h"
 #include "platform/ScreenInfo.h"
 #include "platform/fake/FakeLoginItem.h"
 #include "updates/DuziLaunchVersion.h"
-#include "model/json/DuziConfigurationJson.h"
 
 #include <gtest/gtest.h>
 

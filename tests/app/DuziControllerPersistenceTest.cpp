@@ -1,11 +1,11 @@
 // Loading, migrations, first run, unreadable data and the debounced save of the ring controller.
-#include "model/json/DuziConfigurationText.h"
 #include "AppCoreFakes.h"
 #include "app/DuziFeedback.h"
 #include "app/DuziMigrations.h"
 #include "model/DuziBrand.h"
 #include "model/DuziBuiltInRings.h"
 #include "model/json/DuziConfigurationJson.h"
+#include "model/json/DuziConfigurationText.h"
 #include "model/json/DuziGroupJson.h"
 #include "model/json/DuziKeystrokeJson.h"
 #include "model/json/DuziLayerJson.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "TriggerFixtures.h"
-#include "app/DuziShortcutRouting.h"
 #include "app/DuziShortcutRoleJson.h"
+#include "app/DuziShortcutRouting.h"
 #include "model/json/DuziGroupJson.h"
 #include "model/json/DuziKeystrokeJson.h"
 

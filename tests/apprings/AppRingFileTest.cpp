@@ -1,10 +1,10 @@
 // Writing one app ring to a file and adding it back: the round trip, the written form, the order of
 // refusals, the limit of 200 app rings and the names the added ring gets.
 
-#include "base/Json.h"
 #include "AppRingTestSupport.h"
 #include "apprings/DuziAppRingFile.h"
 #include "apprings/DuziAppRingNames.h"
+#include "base/Json.h"
 
 #include <gtest/gtest.h>
 

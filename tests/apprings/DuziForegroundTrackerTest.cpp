@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "base/Json.h"
 #include "apprings/DuziForegroundTracker.h"
+#include "base/Json.h"
 #include "platform/fake/FakeFrontAppSource.h"
 #include "platform/fake/MemoryDefaults.h"
 

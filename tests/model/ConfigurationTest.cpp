@@ -1,5 +1,5 @@
-#include "model/json/DuziConfigurationText.h"
 #include "model/DuziConfiguration.h"
+#include "model/json/DuziConfigurationText.h"
 #include "model/json/DuziJsonFields.h"
 
 #include "ConfigurationGenerators.h"

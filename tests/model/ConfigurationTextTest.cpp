@@ -92,7 +92,7 @@ TEST(DuziConfigurationText, RingsOnlyAtTheTopAreReadEarlyAndRepeatedKeysBehaveAl
             EXPECT_EQ(whole->groups[i].id, streamed->groups[i].id);
             EXPECT_EQ(whole->groups[i].name, streamed->groups[i].name);
         }
-        EXPECT_EQ(whole->settingsJson(), streamed->settingsJson());
+        EXPECT_EQ(settingsJson(*whole), settingsJson(*streamed));
     }
 }
 

@@ -3,9 +3,9 @@
 
 #include "ModelGenerators.h"
 
-#include "model/json/DuziJsonFields.h"
 #include "model/json/DuziActionJson.h"
 #include "model/json/DuziIconJson.h"
+#include "model/json/DuziJsonFields.h"
 #include "model/json/DuziKeystrokeJson.h"
 #include "model/json/DuziMenuCommandDescriptorJson.h"
 #include "model/json/DuziMenuSnapshotJson.h"

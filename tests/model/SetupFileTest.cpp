@@ -1,9 +1,9 @@
 // Writing and reading whole setup files: round trips, the written form, the size and depth bounds,
 // the kind of file decided on the raw document, free-form values and the mouse settings.
 
-#include "model/json/DuziConfigurationText.h"
 #include "RingFixtures.h"
 #include "model/DuziBrand.h"
+#include "model/json/DuziConfigurationText.h"
 #include "model/json/DuziSetupFile.h"
 
 #include <gtest/gtest.h>

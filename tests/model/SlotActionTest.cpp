@@ -5,12 +5,12 @@
 
 #include "model/DuziAction.h"
 #include "model/DuziConfiguration.h"
-#include "model/json/DuziJsonFields.h"
 #include "model/json/DuziActionJson.h"
 #include "model/json/DuziConfigurationJson.h"
 #include "model/json/DuziGroupJson.h"
 #include "model/json/DuziHIDSignatureJson.h"
 #include "model/json/DuziIconJson.h"
+#include "model/json/DuziJsonFields.h"
 #include "model/json/DuziKeystrokeJson.h"
 #include "model/json/DuziRunSpecJson.h"
 #include "model/json/DuziSmartCommandJson.h"

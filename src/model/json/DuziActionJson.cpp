@@ -1,7 +1,7 @@
 #include "model/json/DuziActionJson.h"
 
-#include "model/json/DuziJsonFields.h"
 #include "model/json/DuziIconJson.h"
+#include "model/json/DuziJsonFields.h"
 #include "model/json/DuziKeystrokeJson.h"
 #include "model/json/DuziRunSpecJson.h"
 #include "model/json/DuziSmartCommandJson.h"

@@ -1,7 +1,7 @@
 #include "model/json/DuziAppAssignmentJson.h"
 
-#include "model/json/DuziJsonFields.h"
 #include "model/json/DuziHIDSignatureJson.h"
+#include "model/json/DuziJsonFields.h"
 #include "model/json/DuziObjectReader.h"
 
 namespace vorn {

@@ -1,10 +1,10 @@
 #include "model/json/DuziAppProfileJson.h"
 
-#include "model/json/DuziJsonFields.h"
 #include "model/json/DuziConfigurationJson.h"
 #include "model/json/DuziGeneratedButtonsJson.h"
-#include "model/json/DuziSmartLedgerJson.h"
+#include "model/json/DuziJsonFields.h"
 #include "model/json/DuziObjectReader.h"
+#include "model/json/DuziSmartLedgerJson.h"
 
 namespace vorn {
 

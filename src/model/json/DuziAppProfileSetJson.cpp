@@ -1,8 +1,8 @@
 #include "model/json/DuziAppProfileSetJson.h"
 
-#include "model/json/DuziJsonFields.h"
 #include "model/json/DuziAppAssignmentJson.h"
 #include "model/json/DuziAppProfileJson.h"
+#include "model/json/DuziJsonFields.h"
 #include "model/json/DuziObjectReader.h"
 #include <set>
 

@@ -1,10 +1,10 @@
 #include "model/json/DuziConfigurationJson.h"
 
-#include "model/json/DuziConfigurationText.h"
+#include "model/DuziMapHash.h"
 #include "model/json/DuziAppearanceJson.h"
+#include "model/json/DuziConfigurationText.h"
 #include "model/json/DuziGroupJson.h"
 #include "model/json/DuziMotionSettingsJson.h"
-#include "model/DuziMapHash.h"
 #include "model/json/DuziObjectReader.h"
 #include <algorithm>
 

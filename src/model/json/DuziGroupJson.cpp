@@ -1,10 +1,10 @@
 #include "model/json/DuziGroupJson.h"
 
-#include "model/json/DuziObjectReader.h"
 #include "model/json/DuziAppearanceJson.h"
 #include "model/json/DuziHIDSignatureJson.h"
 #include "model/json/DuziKeystrokeJson.h"
 #include "model/json/DuziLayerJson.h"
+#include "model/json/DuziObjectReader.h"
 #include <cctype>
 
 namespace vorn {

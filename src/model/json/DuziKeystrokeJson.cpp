@@ -1,7 +1,7 @@
 #include "model/json/DuziKeystrokeJson.h"
 
-#include "model/json/DuziJsonFields.h"
 #include "model/DuziKeyNames.h"
+#include "model/json/DuziJsonFields.h"
 
 namespace vorn {
 

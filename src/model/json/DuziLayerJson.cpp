@@ -1,7 +1,7 @@
 #include "model/json/DuziLayerJson.h"
 
-#include "model/json/DuziObjectReader.h"
 #include "model/json/DuziActionJson.h"
+#include "model/json/DuziObjectReader.h"
 
 namespace vorn {
 

@@ -1,9 +1,9 @@
 #include "model/json/DuziMotionSettingsJson.h"
 
 #include "model/DuziMapHash.h"
-#include "model/json/DuziObjectReader.h"
 #include "model/json/DuziAnimationJson.h"
 #include "model/json/DuziDesignTuningJson.h"
+#include "model/json/DuziObjectReader.h"
 #include <algorithm>
 
 namespace vorn {

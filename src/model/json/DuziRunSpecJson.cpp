@@ -1,8 +1,8 @@
 #include "model/json/DuziRunSpecJson.h"
 
 #include "base/Base64.h"
-#include "model/json/DuziJsonFields.h"
 #include "model/DuziText.h"
+#include "model/json/DuziJsonFields.h"
 
 namespace vorn {
 

@@ -1,15 +1,15 @@
 #include "model/json/DuziSetupFile.h"
-#include "model/json/DuziJSONValueJson.h"
-#include "model/json/DuziAppAssignmentJson.h"
-#include "model/json/DuziAppProfileSetJson.h"
-#include "model/json/DuziConfigurationJson.h"
-#include "model/json/DuziMouseSettingsJson.h"
-#include "model/json/DuziObjectReader.h"
 
 #include "model/DuziBrand.h"
 #include "model/DuziBuiltInRings.h"
 #include "model/DuziConfigurationCheck.h"
 #include "model/DuziImportChecks.h"
+#include "model/json/DuziAppAssignmentJson.h"
+#include "model/json/DuziAppProfileSetJson.h"
+#include "model/json/DuziConfigurationJson.h"
+#include "model/json/DuziJSONValueJson.h"
+#include "model/json/DuziMouseSettingsJson.h"
+#include "model/json/DuziObjectReader.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,6 @@
-#include "base/Json.h"
 #include "platform/linux/JsonFileDefaults.h"
+
+#include "base/Json.h"
 
 #include <cerrno>
 #include <cstdlib>

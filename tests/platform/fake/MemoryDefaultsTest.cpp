@@ -1,5 +1,6 @@
-#include "base/Json.h"
 #include "platform/fake/MemoryDefaults.h"
+
+#include "base/Json.h"
 
 #include <gtest/gtest.h>
 #include <limits>
