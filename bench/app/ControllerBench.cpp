@@ -7,6 +7,10 @@
 #include "AppCoreFakes.h"
 #include "app/DuziMigrations.h"
 #include "model/DuziBrand.h"
+#include "model/json/DuziActionJson.h"
+#include "model/json/DuziConfigurationJson.h"
+#include "model/json/DuziGroupJson.h"
+#include "model/json/DuziLayerJson.h"
 #include "platform/linux/JsonFileDefaults.h"
 
 #include <benchmark/benchmark.h>
@@ -46,7 +50,7 @@ const DuziConfiguration& sample()
 
 void prepare(Defaults& defaults)
 {
-    if (!defaults.setDocument("configuration", sample().toJson())) std::abort();
+    if (!defaults.setDocument("configuration", toJson(sample()))) std::abort();
     for (const auto& migration : DuziMigrations::all())
         if (!defaults.setBool(migration.guardKey, true)) std::abort();
 }

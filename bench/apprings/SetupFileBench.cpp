@@ -3,7 +3,7 @@
 // two ways a 64 MiB file costs: refused for its size before any parsing, and read at exactly 64 MiB.
 
 #include "apprings/DuziAppRingFile.h"
-#include "model/DuziSetupFile.h"
+#include "model/json/DuziSetupFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,14 +5,24 @@
 
 #include "model/DuziConfiguration.h"
 #include "model/DuziLimits.h"
+#include "model/json/DuziConfigurationText.h"
 
 #include "ConfigurationGenerators.h"
+#include "model/json/DuziActionJson.h"
+#include "model/json/DuziAppearanceJson.h"
+#include "model/json/DuziConfigurationJson.h"
+#include "model/json/DuziGroupJson.h"
+#include "model/json/DuziIconJson.h"
+#include "model/json/DuziKeystrokeJson.h"
+#include "model/json/DuziLayerJson.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 using vorn::DuziConfiguration;
+using vorn::decodeConfigurationText;
+using vorn::fromJson;
 
 // Slots as people fill them: apps, files, links, shortcuts and a few placeholders, with the texts such
 // slots carry (about 250 bytes of JSON each).
@@ -101,9 +111,9 @@ const DuziConfiguration& starterConfiguration()
 
 void decode(benchmark::State& state, const DuziConfiguration& configuration)
 {
-    const std::string text = *configuration.encodedText();
+    const std::string text = *encodeConfigurationText(configuration);
     for (auto _ : state) {
-        auto decoded = DuziConfiguration::decodedText(text);
+        auto decoded = decodeConfigurationText(text);
         if (!decoded.ok()) state.SkipWithError(decoded.error().message.c_str());
         benchmark::DoNotOptimize(decoded);
     }
@@ -115,7 +125,7 @@ void encode(benchmark::State& state, const DuziConfiguration& configuration)
 {
     std::size_t bytes = 0;
     for (auto _ : state) {
-        auto text = configuration.encodedText();
+        auto text = encodeConfigurationText(configuration);
         bytes = text ? text->size() : 0;
         benchmark::DoNotOptimize(text);
     }
@@ -159,22 +169,22 @@ namespace {
 // building and freeing the JSON tree of the large document, and reading or writing the records from it.
 void WholeTreeDecodeLargeConfiguration(benchmark::State& state)
 {
-    const std::string text = *largeConfiguration().encodedText();
+    const std::string text = *encodeConfigurationText(largeConfiguration());
     for (auto _ : state) {
         auto json = vorn::parseJson(text);
-        benchmark::DoNotOptimize(DuziConfiguration::fromJson(*json));
+        benchmark::DoNotOptimize(fromJson<DuziConfiguration>(*json));
     }
 }
 
 void WholeTreeEncodeLargeConfiguration(benchmark::State& state)
 {
-    for (auto _ : state) benchmark::DoNotOptimize(vorn::dumpJson(largeConfiguration().toJson()));
+    for (auto _ : state) benchmark::DoNotOptimize(vorn::dumpJson(toJson(largeConfiguration())));
 }
 
 void ReadLargeConfigurationFromTree(benchmark::State& state)
 {
-    const vorn::Json json = largeConfiguration().toJson();
-    for (auto _ : state) benchmark::DoNotOptimize(DuziConfiguration::fromJson(json));
+    const vorn::Json json = toJson(largeConfiguration());
+    for (auto _ : state) benchmark::DoNotOptimize(fromJson<DuziConfiguration>(json));
 }
 
 // The floor under any reader built on the JSON library: lexing the large document with no tree at all.
@@ -197,7 +207,7 @@ public:
 
 void LexLargeDocument(benchmark::State& state)
 {
-    const std::string text = *largeConfiguration().encodedText();
+    const std::string text = *encodeConfigurationText(largeConfiguration());
     for (auto _ : state) {
         IgnoreEverything ignore;
         benchmark::DoNotOptimize(vorn::Json::sax_parse(text, &ignore));

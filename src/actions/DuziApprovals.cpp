@@ -3,6 +3,7 @@
 #include "actions/DuziOpenConcern.h"
 #include "actions/DuziQuickActions.h"
 #include "actions/DuziRunPlan.h"
+#include "base/Json.h"
 #include "model/DuziApprovalHash.h"
 #include "model/DuziText.h"
 #include "platform/Defaults.h"

@@ -9,6 +9,10 @@
 #include "base/Scheduler.h"
 #include "model/DuziBrand.h"
 #include "model/DuziBuiltInRings.h"
+#include "model/json/DuziAppearanceJson.h"
+#include "model/json/DuziConfigurationJson.h"
+#include "model/json/DuziConfigurationText.h"
+#include "model/json/DuziGroupJson.h"
 #include "platform/Defaults.h"
 
 #include <algorithm>
@@ -24,9 +28,9 @@ Decoded<DuziConfiguration> decodeStored(const Json& stored)
 {
     // The data form is an object too ({"$data": ...}), so it is recognised first.
     if (auto bytes = Defaults::decodeData(stored))
-        return DuziConfiguration::decodedText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    if (stored.is_object()) return DuziConfiguration::fromJson(stored);
-    if (stored.is_string()) return DuziConfiguration::decodedText(stored.get_ref<const std::string&>());
+        return decodeConfigurationText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (stored.is_object()) return fromJson<DuziConfiguration>(stored);
+    if (stored.is_string()) return decodeConfigurationText(stored.get_ref<const std::string&>());
     return DecodeError{std::string("a stored configuration cannot be ") + std::string(jsonTypeName(stored))};
 }
 
@@ -123,7 +127,7 @@ void DuziController::schedulePersist()
 
 bool DuziController::writeConfiguration(std::string_view occasion)
 {
-    if (services_.defaults.setDocument(defaultsKey, configuration.value().toJson())) return true;
+    if (services_.defaults.setDocument(defaultsKey, toJson(configuration.value()))) return true;
     services_.log.error("save: the configuration could not be written (" + std::string(occasion)
                         + "); the changes stay pending for the next save");
     return false;

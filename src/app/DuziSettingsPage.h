@@ -2,7 +2,7 @@
 // The pages of the settings window, in their order. The controller asks the window for one of them
 // (requestedSettingsPage); the window's own code lists and names them.
 
-#include "base/Json.h"
+#include "base/EnumCases.h"
 
 #include <array>
 #include <string_view>

@@ -41,12 +41,4 @@ DuziOpenScope scope(DuziShortcutRole role)
     return DuziOpenScope::automatic;
 }
 
-Json toJson(DuziShortcutRole role) { return Json(std::string(rawValue(role))); }
-
-std::optional<DuziShortcutRole> shortcutRoleFromJson(const Json& json)
-{
-    if (!json.is_string()) return std::nullopt;
-    return shortcutRoleFromRaw(json.get_ref<const std::string&>());
-}
-
 } // namespace vorn

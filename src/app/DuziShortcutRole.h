@@ -3,7 +3,6 @@
 // its app-ring shortcut. Stored by raw value ("automatic", "global", "app").
 
 #include "app/DuziOpenScope.h"
-#include "base/Json.h"
 
 #include <array>
 #include <optional>
@@ -21,9 +20,5 @@ std::optional<DuziShortcutRole> shortcutRoleFromRaw(std::string_view raw);
 // "Shortcut", "Global shortcut", "App ring shortcut".
 std::string_view title(DuziShortcutRole role);
 DuziOpenScope scope(DuziShortcutRole role);
-
-Json toJson(DuziShortcutRole role);
-// None for anything but one of the three raw texts.
-std::optional<DuziShortcutRole> shortcutRoleFromJson(const Json& json);
 
 } // namespace vorn

@@ -3,7 +3,10 @@
 #include "apprings/DuziAppRingNames.h"
 #include "model/DuziBuiltInRings.h"
 #include "model/DuziImportChecks.h"
-#include "model/DuziSetupFile.h"
+#include "model/json/DuziAppProfileJson.h"
+#include "model/json/DuziAppProfileSetJson.h"
+#include "model/json/DuziConfigurationJson.h"
+#include "model/json/DuziSetupFile.h"
 
 namespace vorn {
 
@@ -19,7 +22,7 @@ std::optional<std::string> exportData(const DuziAppProfileSet& set, const Uuid& 
         app.mouseButton.reset();
         app.hidButton.reset();
     }
-    return dumpJson(sortedKeysJson(shared.toJson()), 2);
+    return dumpJson(sortedKeysJson(toJson(shared)), 2);
 }
 
 Result<DuziImportedAppRing, DuziAppProfileSet::ImportError> importShared(DuziAppProfileSet& set, std::string_view data)
@@ -27,7 +30,7 @@ Result<DuziImportedAppRing, DuziAppProfileSet::ImportError> importShared(DuziApp
     using ImportError = DuziAppProfileSet::ImportError;
     auto parsed = parseJson(data);
     if (!parsed) return ImportError::unreadable();
-    auto shared = DuziAppProfileSet::Shared::fromJson(*parsed);
+    auto shared = fromJson<DuziAppProfileSet::Shared>(*parsed);
     if (!shared) return ImportError::unreadable();
     if (shared->version > DuziAppProfileSet::currentVersion) return ImportError::newerThanThisVersion();
     if (auto problem = validationProblem(shared->profile)) return ImportError::invalid(std::move(*problem));

@@ -4,7 +4,7 @@
 // a unique name, never automatic or customised, with every run slot marked not reviewed; a refused
 // file leaves the set exactly as it was.
 
-#include "base/Json.h"
+#include "base/Result.h"
 #include "base/Uuid.h"
 #include "model/DuziAppProfileSet.h"
 

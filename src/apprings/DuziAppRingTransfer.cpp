@@ -2,7 +2,7 @@
 
 #include "apprings/DuziAppRingFile.h"
 #include "apprings/DuziFileAccess.h"
-#include "model/DuziSetupFile.h"
+#include "model/json/DuziSetupFile.h"
 
 namespace vorn {
 

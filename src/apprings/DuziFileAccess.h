@@ -6,7 +6,7 @@
 // existing file as it was.
 
 #include "base/AtomicFile.h" // writeFileAtomically: exported files are readable by others (0644)
-#include "base/Json.h"
+#include "base/Result.h"
 
 #include <cstddef>
 #include <optional>

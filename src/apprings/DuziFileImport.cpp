@@ -3,7 +3,11 @@
 #include "apprings/DuziAppRingSetEdits.h"
 #include "model/DuziBrand.h"
 #include "model/DuziImportChecks.h"
-#include "model/DuziSetupFile.h"
+#include "model/json/DuziAppAssignmentJson.h"
+#include "model/json/DuziAppProfileJson.h"
+#include "model/json/DuziAppProfileSetJson.h"
+#include "model/json/DuziGroupJson.h"
+#include "model/json/DuziSetupFile.h"
 
 #include <unordered_set>
 
@@ -197,7 +201,7 @@ std::optional<std::string> appDuziDecodeProblem(std::string_view data)
 {
     auto parsed = parseJson(data);
     if (!parsed) return "\u201C" + codingPathText({}) + "\u201D is damaged";
-    auto shared = DuziAppProfileSet::Shared::fromJson(*parsed);
+    auto shared = fromJson<DuziAppProfileSet::Shared>(*parsed);
     if (shared) return std::nullopt;
     return phraseFor(shared.error().message);
 }

@@ -1,5 +1,7 @@
 #include "apprings/DuziRecentApps.h"
 
+#include "base/Json.h"
+
 #include <algorithm>
 
 namespace vorn {

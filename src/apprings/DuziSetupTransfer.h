@@ -9,9 +9,9 @@
 #include "model/DuziAppProfileSet.h"
 #include "model/DuziConfiguration.h"
 #include "model/DuziMouseSettings.h"
-#include "model/DuziSetupFile.h"
 #include "model/DuziSetupPreview.h"
 #include "base/FileChecks.h"
+#include "model/json/DuziSetupFile.h"
 
 #include <functional>
 #include <optional>

@@ -23,6 +23,10 @@
 // Types: std::string, bool, int and std::int64_t (integral numbers in range; 3.0 reads as 3, 3.5 or
 // 1e20 is a wrong type for int), double (any finite number), Json (any value).
 
+#include "base/EnumCases.h"
+#include "base/JsonFwd.h"
+#include "base/Result.h"
+
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -36,64 +40,9 @@
 
 namespace vorn {
 
-using Json = nlohmann::ordered_json;
-
 // The deepest nesting of arrays and objects that parseJson accepts by default and dumpJson writes,
 // so that whatever the program writes it can read back.
 inline constexpr int kJsonMaxDepth = 256;
-
-// Why a value could not be decoded: which key and what was wrong, in words fit for a log line.
-struct DecodeError {
-    std::string message;
-
-    // The same failure seen from an enclosing value: within("rings[2]") turns
-    // `missing key "id"` into `rings[2]: missing key "id"`.
-    DecodeError within(std::string_view context) const;
-
-    friend bool operator==(const DecodeError&, const DecodeError&) = default;
-};
-
-// Either a value or an error. Accessing the value of a failed result (or the error of a successful
-// one) is a programming error and throws std::bad_variant_access; check ok() first.
-template <class T, class E>
-class Result {
-    static_assert(!std::is_same_v<std::remove_cvref_t<T>, std::remove_cvref_t<E>>,
-                  "a Result needs distinct value and error types");
-
-public:
-    template <class U = T>
-        requires(std::is_constructible_v<T, U &&> && !std::is_same_v<std::remove_cvref_t<U>, Result> &&
-                 !std::is_same_v<std::remove_cvref_t<U>, E>)
-    Result(U&& value) : state_(std::in_place_index<0>, std::forward<U>(value))
-    {
-    }
-    Result(E error) : state_(std::in_place_index<1>, std::move(error)) {}
-
-    bool ok() const { return state_.index() == 0; }
-    explicit operator bool() const { return ok(); }
-
-    const T& value() const& { return std::get<0>(state_); }
-    T& value() & { return std::get<0>(state_); }
-    T&& value() && { return std::get<0>(std::move(state_)); }
-    const T& operator*() const& { return value(); }
-    T& operator*() & { return value(); }
-    T&& operator*() && { return std::move(*this).value(); }
-    const T* operator->() const { return &value(); }
-    T* operator->() { return &value(); }
-
-    T valueOr(T fallback) const& { return ok() ? value() : std::move(fallback); }
-    T valueOr(T fallback) && { return ok() ? std::move(*this).value() : std::move(fallback); }
-
-    const E& error() const { return std::get<1>(state_); }
-
-    friend bool operator==(const Result&, const Result&) = default;
-
-private:
-    std::variant<T, E> state_;
-};
-
-template <class T>
-using Decoded = Result<T, DecodeError>;
 
 // Parses untrusted text. Never throws. Refuses: text that is not one complete JSON value (trailing
 // garbage included), invalid UTF-8 anywhere, nesting of arrays/objects deeper than maxDepth
@@ -155,40 +104,6 @@ T readLenient(const Json& object, std::string_view key, T fallback)
     auto found = json_detail::member(object, key);
     if (!found || *found == nullptr) return fallback;
     return decodeValue<T>(**found).valueOr(std::move(fallback));
-}
-
-// ---- Enumerations stored by case name ----
-//
-//   enum class Side { left, right };
-//   inline constexpr EnumCase<Side> kSideNames[] = {{"left", Side::left}, {"right", Side::right}};
-//   Decoded<Side> side = readEnum(object, "side", kSideNames);
-//   json["side"] = enumName(kSideNames, Side::right);
-// A table is any range of EnumCase (a C array, std::array, std::vector, std::span).
-
-template <class E>
-struct EnumCase {
-    std::string_view name;
-    E value;
-};
-
-template <class Table>
-using EnumOf = std::remove_cvref_t<decltype(std::begin(std::declval<const Table&>())->value)>;
-
-template <class Table>
-std::optional<EnumOf<Table>> enumFromName(const Table& table, std::string_view name)
-{
-    for (const auto& entry : table)
-        if (entry.name == name) return entry.value;
-    return std::nullopt;
-}
-
-// The stored name of a value; empty when the table does not list it.
-template <class Table>
-std::string_view enumName(const Table& table, EnumOf<Table> value)
-{
-    for (const auto& entry : table)
-        if (entry.value == value) return entry.name;
-    return {};
 }
 
 // Required and strict: a missing key, a non-string or a name the table does not list is an error.

@@ -14,7 +14,6 @@
 // what is missing. Texts are bounded: title kTitleBytes, tintCustom and icon texts kShortTextBytes, target
 // kLongTextBytes, pictures kPictureBytes (DuziJsonFields.h).
 
-#include "base/Json.h"
 #include "base/Rgba.h"
 #include "base/Uuid.h"
 #include "model/DuziActionKind.h"
@@ -74,9 +73,6 @@ struct DuziAction {
     // Title, symbol name, tint, custom colour (custom tints only), icon colour and `commandKey`,
     // joined by U+001F: the parts of a slot a person changes by hand.
     std::string smartFingerprint(std::string_view commandKey) const;
-
-    Json toJson() const;
-    static Decoded<DuziAction> fromJson(const Json& json);
 
     friend bool operator==(const DuziAction&, const DuziAction&) = default;
 };

@@ -1,7 +1,6 @@
 #include "model/DuziAnimation.h"
 
 #include "model/DuziHash.h"
-#include "model/DuziObjectReader.h"
 
 namespace vorn {
 
@@ -16,23 +15,7 @@ bool DuziAnimation::scales(bool enabled) const
     return enabled && isOn && style != DuziArrival::instant && style != DuziArrival::fade;
 }
 
-Json DuziAnimation::toJson() const
-{
-    Json json = Json::object();
-    json["isOn"] = isOn;
-    json["style"] = duziCaseJson(style);
-    json["duration"] = duration;
-    return json;
-}
 
-Decoded<DuziAnimation> DuziAnimation::fromJson(const Json& json)
-{
-    DuziAnimation animation; // on, fade, 0.12 for missing keys
-    DuziObjectReader read(json);
-    read.optional("isOn", animation.isOn).strictCase("style", animation.style).optional("duration", animation.duration);
-    if (!read.ok()) return read.error();
-    return animation;
-}
 
 } // namespace vorn
 

@@ -1,7 +1,6 @@
 #pragma once
 // One animation setting: whether it plays, its style and its base duration.
 
-#include "base/Json.h"
 #include "model/DuziArrival.h"
 
 #include <functional>
@@ -21,9 +20,6 @@ struct DuziAnimation {
     std::optional<DuziTiming> animation(bool enabled) const;
     // Whether the element grows into place (every style but instant and fade).
     bool scales(bool enabled) const;
-
-    Json toJson() const;
-    static Decoded<DuziAnimation> fromJson(const Json& json);
 
     friend bool operator==(const DuziAnimation&, const DuziAnimation&) = default;
 };

@@ -2,7 +2,6 @@
 // Which app uses which app ring: the app's bundle identifier (compared exactly, case and all), its
 // display name and location, the app ring's identity, and the app's own mouse and device button.
 
-#include "base/Json.h"
 #include "base/Uuid.h"
 #include "model/DuziHIDSignature.h"
 
@@ -21,9 +20,7 @@ struct DuziAppAssignment {
     std::optional<DuziHIDSignature> hidButton;
 
     // Keys in field order, optional ones left out when absent.
-    Json toJson() const;
     // "bundleID", "name" and "profileID" are required; null counts as missing for the others.
-    static Decoded<DuziAppAssignment> fromJson(const Json& json);
 
     friend bool operator==(const DuziAppAssignment&, const DuziAppAssignment&) = default;
 };

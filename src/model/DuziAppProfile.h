@@ -3,7 +3,6 @@
 // opens; the settings come from the main configuration), whether the program made it and whether the
 // user changed it, how its buttons were planned, and the menu commands given to it.
 
-#include "base/Json.h"
 #include "base/Uuid.h"
 #include "model/DuziConfiguration.h"
 #include "model/DuziGeneratedButtons.h"
@@ -25,11 +24,8 @@ struct DuziAppProfile {
     bool isCustomised = false;
     std::optional<DuziGeneratedButtons> generated;
     std::optional<DuziSmartLedger> smart;
-
-    Json toJson() const;
     // "id", "name" and "configuration" are required; the flags are false and the records absent
     // when missing.
-    static Decoded<DuziAppProfile> fromJson(const Json& json);
 
     friend bool operator==(const DuziAppProfile&, const DuziAppProfile&) = default;
 };

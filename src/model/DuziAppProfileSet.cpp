@@ -1,7 +1,5 @@
 #include "model/DuziAppProfileSet.h"
 
-#include "model/DuziJsonFields.h"
-#include "model/DuziObjectReader.h"
 
 #include <set>
 
@@ -12,61 +10,9 @@ std::string_view duziAppTargetingName(DuziAppTargeting targeting)
     return targeting == DuziAppTargeting::underPointer ? "underPointer" : "frontmost";
 }
 
-Json DuziAppProfileSet::Shared::toJson() const
-{
-    Json json = Json::object();
-    json["version"] = version;
-    json["profile"] = profile.toJson();
-    Json& list = json["apps"] = Json::array();
-    for (const auto& app : apps) list.push_back(app.toJson());
-    return json;
-}
 
-Decoded<DuziAppProfileSet::Shared> DuziAppProfileSet::Shared::fromJson(const Json& json)
-{
-    Shared shared;
-    DuziObjectReader read(json);
-    read.required("version", shared.version);
-    if (read.ok() && !read.present("profile")) read.fail(json_detail::missingKey("profile"));
-    read.record("profile", shared.profile, DuziAppProfile::fromJson);
-    if (read.ok() && !read.present("apps")) read.fail(json_detail::missingKey("apps"));
-    read.list("apps", shared.apps, DuziAppAssignment::fromJson);
-    if (!read.ok()) return read.error();
-    return shared;
-}
 
-Json DuziAppProfileSet::toJson() const
-{
-    Json json = Json::object();
-    json["version"] = version;
-    json["isEnabled"] = isEnabled;
-    json["targeting"] = std::string(duziAppTargetingName(targeting));
-    Json& list = json["profiles"] = Json::array();
-    for (const auto& profile : profiles) list.push_back(profile.toJson());
-    Json& links = json["assignments"] = Json::array();
-    for (const auto& assignment : assignments) links.push_back(assignment.toJson());
-    json["disabledApps"] = disabledApps;
-    return json;
-}
 
-Decoded<DuziAppProfileSet> DuziAppProfileSet::fromJson(const Json& json)
-{
-    DuziAppProfileSet set;
-    set.version = 1;
-    DuziObjectReader read(json);
-    read.optional("version", set.version);
-    // Before version 2 the switch meant something else; such sets are on.
-    if (read.ok() && set.version >= 2) read.optional("isEnabled", set.isEnabled);
-    if (const Json* targeting = read.present("targeting"); targeting && targeting->is_string()) {
-        if (targeting->get_ref<const std::string&>() == "underPointer") set.targeting = DuziAppTargeting::underPointer;
-    }
-    read.list("profiles", set.profiles, DuziAppProfile::fromJson)
-        .list("assignments", set.assignments, DuziAppAssignment::fromJson)
-        .list("disabledApps", set.disabledApps, DuziObjectReader::shortText);
-    if (!read.ok()) return read.error();
-    if (set.version == 1) set.version = currentVersion;
-    return set;
-}
 
 std::optional<DuziAppProfileSet> DuziAppProfileSet::startingSet(const std::optional<std::string>& storedData,
                                                                 bool configurationStored, bool appRingsDecided)
@@ -77,26 +23,6 @@ std::optional<DuziAppProfileSet> DuziAppProfileSet::startingSet(const std::optio
     return set;
 }
 
-std::optional<DuziAppProfileSet> DuziAppProfileSet::decodeStored(std::string_view data)
-{
-    auto parsed = parseJson(data);
-    if (!parsed) return std::nullopt;
-    auto decoded = fromJson(*parsed);
-    if (!decoded || decoded->version > currentVersion) return std::nullopt;
-    DuziAppProfileSet set = std::move(*decoded);
-    std::set<Uuid> ids;
-    for (const auto& profile : set.profiles) ids.insert(profile.id);
-    std::set<std::string> linked;
-    std::vector<DuziAppAssignment> kept;
-    for (auto& assignment : set.assignments) {
-        // A dropped link does not reserve its app: a later link of the same app may still be kept.
-        if (!ids.contains(assignment.profileID) || linked.contains(assignment.bundleID)) continue;
-        linked.insert(assignment.bundleID);
-        kept.push_back(std::move(assignment));
-    }
-    set.assignments = std::move(kept);
-    return set;
-}
 
 const DuziAppProfile* DuziAppProfileSet::profileByID(const Uuid& id) const
 {

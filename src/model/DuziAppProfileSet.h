@@ -8,7 +8,6 @@
 // other wrong type fails the whole document. The operations that edit the set, write and read app-ring
 // files and build an app ring's run configuration live in apprings/.
 
-#include "base/Json.h"
 #include "base/Uuid.h"
 #include "model/DuziAppAssignment.h"
 #include "model/DuziAppProfile.h"
@@ -43,8 +42,6 @@ struct DuziAppProfileSet {
         std::vector<DuziAppAssignment> apps;
 
         // All three keys are required.
-        static Decoded<Shared> fromJson(const Json& json);
-        Json toJson() const;
         friend bool operator==(const Shared&, const Shared&) = default;
     };
 
@@ -71,9 +68,6 @@ struct DuziAppProfileSet {
     static std::optional<DuziAppProfileSet> startingSet(const std::optional<std::string>& storedData,
                                                         bool configurationStored, bool appRingsDecided);
 
-    // The stored document, repaired: only assignments whose profile exists, one per bundle identifier
-    // (the first kept wins). None when it does not decode or is of a version above 2.
-    static std::optional<DuziAppProfileSet> decodeStored(std::string_view data);
 
     const DuziAppProfile* profileByID(const Uuid& id) const;
     DuziAppProfile* profileByID(const Uuid& id);
@@ -93,9 +87,6 @@ struct DuziAppProfileSet {
     // switched-off app, then "on" or "off": the trigger claims are rebuilt when this changes.
     static std::vector<std::string> triggerSignature(bool isEnabled, const std::vector<DuziAppAssignment>& assignments,
                                                      const std::vector<std::string>& disabledApps);
-
-    Json toJson() const;
-    static Decoded<DuziAppProfileSet> fromJson(const Json& json);
 
     friend bool operator==(const DuziAppProfileSet&, const DuziAppProfileSet&) = default;
 };

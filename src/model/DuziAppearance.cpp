@@ -2,7 +2,6 @@
 
 #include "model/DuziDesignLook.h"
 #include "model/DuziMapHash.h"
-#include "model/DuziObjectReader.h"
 
 #include <algorithm>
 
@@ -150,105 +149,7 @@ bool DuziAppearance::showsCentreGlass() const
     return false;
 }
 
-Json DuziAppearance::toJson() const
-{
-    Json json = Json::object();
-    json["theme"] = duziCaseJson(theme);
-    if (showsSlotLabels) json["showsSlotLabels"] = *showsSlotLabels;
-    json["palette"] = duziCaseJson(palette);
-    json["liquidGlass"] = liquidGlass;
-    json["trueLiquidGlass"] = trueLiquidGlass;
-    json["labelScale"] = labelScale;
-    json["symbolScale"] = symbolScale;
-    json["glass"] = glass;
-    json["frostTransparency"] = frostTransparency;
-    json["liquidTransparency"] = liquidTransparency;
-    json["opacity"] = opacity;
-    json["edgeFade"] = edgeFade;
-    json["hoverGloss"] = hoverGloss;
-    json["centreSize"] = centreSize;
-    json["centreGlass"] = centreGlass;
-    json["windowGlass"] = windowGlass;
-    json["groupGlass"] = groupGlass;
-    json["groupGap"] = groupGap;
-    json["pointerLight"] = pointerLight;
-    json["pointerColour"] = duziCaseJson(pointerColour);
-    json["pointerCustom"] = pointerCustom;
-    json["consoleLight"] = consoleLight;
-    json["dialMarker"] = dialMarker;
-    json["solarisSun"] = solarisSun;
-    json["solarisLight"] = solarisLight;
-    json["solarisGilded"] = solarisGilded;
-    json["pointerSize"] = pointerSize;
-    json["glowSize"] = glowSize;
-    json["glowSpread"] = glowSpread;
-    json["prismHue"] = prismHue;
-    json["lookLights"] = Json::object();
-    for (const auto& [look, light] : lookLights) json["lookLights"][look] = light;
-    json["glowColour"] = duziCaseJson(glowColour);
-    json["glowCustom"] = glowCustom;
-    json["pointerColourMatchesGlow"] = pointerColourMatchesGlow;
-    json["groupMatchesDuzi"] = groupMatchesDuzi;
-    json["symbolTint"] = duziCaseJson(symbolTint);
-    json["hoverLook"] = duziCaseJson(hoverLook);
-    return json;
-}
 
-Decoded<DuziAppearance> DuziAppearance::fromJson(const Json& json)
-{
-    DuziAppearance a;
-    a.liquidTransparency = 0.5; // older documents without the key were saved before the liquid material
-    DuziObjectReader read(json);
-    read.lenientCase("theme", a.theme, DuziThemeKind::original)
-        .optional("showsSlotLabels", a.showsSlotLabels)
-        .lenientCase("palette", a.palette, DuziPalette::automatic)
-        .optional("liquidGlass", a.liquidGlass)
-        .optional("trueLiquidGlass", a.trueLiquidGlass)
-        .optional("labelScale", a.labelScale)
-        .optional("symbolScale", a.symbolScale)
-        .optional("glass", a.glass)
-        .optional("frostTransparency", a.frostTransparency)
-        .optional("liquidTransparency", a.liquidTransparency)
-        .optional("opacity", a.opacity)
-        .optional("edgeFade", a.edgeFade)
-        .optional("hoverGloss", a.hoverGloss)
-        .optional("centreSize", a.centreSize)
-        .optional("centreGlass", a.centreGlass)
-        .optional("windowGlass", a.windowGlass)
-        .optional("groupGlass", a.groupGlass)
-        .optional("groupGap", a.groupGap)
-        .optional("pointerLight", a.pointerLight)
-        .lenientCase("pointerColour", a.pointerColour, DuziGlowColour::slot)
-        .text("pointerCustom", a.pointerCustom)
-        .text("consoleLight", a.consoleLight)
-        .text("dialMarker", a.dialMarker)
-        .text("solarisSun", a.solarisSun)
-        .text("solarisLight", a.solarisLight)
-        .optional("solarisGilded", a.solarisGilded)
-        .optional("pointerSize", a.pointerSize)
-        .optional("glowSize", a.glowSize)
-        .optional("glowSpread", a.glowSpread)
-        .optional("prismHue", a.prismHue)
-        .map("lookLights", a.lookLights, maximumLookLights, DuziObjectReader::shortText)
-        .lenientCase("glowColour", a.glowColour, DuziGlowColour::slot)
-        .text("glowCustom", a.glowCustom)
-        .optional("pointerColourMatchesGlow", a.pointerColourMatchesGlow)
-        .optional("groupMatchesDuzi", a.groupMatchesDuzi)
-        .strictCase("symbolTint", a.symbolTint);
-    if (!read.ok()) return read.error();
-
-    // Older documents named the frost material as a design, "liquid".
-    if (!read.present("liquidGlass")) {
-        const Json* theme = read.present("theme");
-        a.liquidGlass = theme && theme->is_string() && theme->get_ref<const std::string&>() == "liquid";
-    }
-    a.hoverLook = a.theme == DuziThemeKind::chrome ? DuziHoverLook::gem : DuziHoverLook::glow;
-    read.lenientCase("hoverLook", a.hoverLook, DuziHoverLook::glow);
-    if (!read.ok()) return read.error();
-    // Chrome draws no plain glow; its first look is the edge light.
-    if (a.theme == DuziThemeKind::chrome && a.hoverLook == DuziHoverLook::glow) a.hoverLook = DuziHoverLook::gem;
-    return a;
-}
 
 } // namespace vorn
 

@@ -3,7 +3,6 @@
 // the few colours that belong to single designs. The configuration holds one global appearance and a
 // ring may hold its own. The record stores values only; it clamps none of its numbers.
 
-#include "base/Json.h"
 #include "model/DuziGlassKind.h"
 #include "model/DuziGlowColour.h"
 #include "model/DuziHoverLook.h"
@@ -81,9 +80,6 @@ struct DuziAppearance {
     bool namesEverySlot() const;
     bool showsEdgeFade() const;
     bool showsCentreGlass() const;
-
-    Json toJson() const;
-    static Decoded<DuziAppearance> fromJson(const Json& json);
 
     friend bool operator==(const DuziAppearance&, const DuziAppearance&) = default;
 };

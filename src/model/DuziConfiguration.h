@@ -7,7 +7,7 @@
 // missing required key or an unknown case name (design names read leniently). It does not check the
 // rings against the limits, ids for uniqueness or group slots for targets: the import checks do.
 
-#include "base/Json.h"
+#include "base/Result.h"
 #include "model/DuziActivation.h"
 #include "model/DuziAppearance.h"
 #include "model/DuziGroup.h"
@@ -44,19 +44,6 @@ struct DuziConfiguration {
 
     // Most entries a stored soundEventVoices object may have; there are seven sound events.
     static constexpr std::size_t maximumSoundEventVoices = 64;
-
-    // The JSON object, keys in field order. Numbers are written as they are; a NaN or infinite number
-    // makes dumpJson (and so encodedText) refuse the document rather than write null.
-    Json toJson() const;
-    // Every key of toJson after "groups", in the same order.
-    Json settingsJson() const;
-    static Decoded<DuziConfiguration> fromJson(const Json& json);
-
-    // The document as text (compact when indent < 0), or none when it holds a number JSON cannot carry.
-    // Compact text is written ring by ring (DuziConfigurationText.h).
-    std::optional<std::string> encodedText(int indent = -1) const;
-    // Parses and reads a stored document ring by ring; never throws.
-    static Decoded<DuziConfiguration> decodedText(std::string_view text);
 
     friend bool operator==(const DuziConfiguration&, const DuziConfiguration&) = default;
 };

@@ -2,7 +2,6 @@
 // The user's tuning of one design's motion: on or off, longer or shorter, seats further apart or
 // closer together in time, springs with more or less overshoot.
 
-#include "base/Json.h"
 
 #include <functional>
 
@@ -26,10 +25,7 @@ struct DuziDesignTuning {
     static constexpr DuziClosedRange overshootRange{0, 1.6};
 
     static constexpr DuziDesignTuning standard() { return {}; }
-
-    Json toJson() const;
     // Missing isOn reads as on, a missing number as 1; numbers are clamped to their ranges.
-    static Decoded<DuziDesignTuning> fromJson(const Json& json);
 
     friend bool operator==(const DuziDesignTuning&, const DuziDesignTuning&) = default;
 };

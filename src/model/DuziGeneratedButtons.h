@@ -3,7 +3,6 @@
 // came from verified presets or the app's menus, a short summary, and the seats filled with commands
 // that are not verified presets. Stale records (version 1 or below) make the ring planned again.
 
-#include "base/Json.h"
 #include "model/DuziKeystroke.h"
 
 #include <cstdint>
@@ -19,9 +18,6 @@ struct DuziFallbackSeat {
     std::string title;
     DuziKeystroke keystroke;
 
-    Json toJson() const;
-    static Decoded<DuziFallbackSeat> fromJson(const Json& json);
-
     friend bool operator==(const DuziFallbackSeat&, const DuziFallbackSeat&) = default;
 };
 
@@ -36,9 +32,6 @@ struct DuziGeneratedButtons {
     std::optional<std::int64_t> filled;
     std::optional<bool> usedMenus;
     std::optional<std::vector<DuziFallbackSeat>> fallbacks;
-
-    Json toJson() const;
-    static Decoded<DuziGeneratedButtons> fromJson(const Json& json);
 
     friend bool operator==(const DuziGeneratedButtons&, const DuziGeneratedButtons&) = default;
 };

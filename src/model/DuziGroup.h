@@ -4,7 +4,6 @@
 // which opens the front app's ring). Routing of the roles belongs to the trigger claims; this record
 // only stores them.
 
-#include "base/Json.h"
 #include "base/Rgba.h"
 #include "base/Uuid.h"
 #include "model/DuziAppearance.h"
@@ -56,9 +55,6 @@ struct DuziGroup {
     std::string shortcutID() const;
     // Slots over all layers that are not placeholders.
     std::size_t configuredCount() const;
-
-    Json toJson() const;
-    static Decoded<DuziGroup> fromJson(const Json& json);
 
     friend bool operator==(const DuziGroup&, const DuziGroup&) = default;
 };

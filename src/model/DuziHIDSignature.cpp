@@ -1,6 +1,5 @@
 #include "model/DuziHIDSignature.h"
 
-#include "model/DuziJsonFields.h"
 
 #include <cstdio>
 
@@ -32,24 +31,6 @@ std::string hidButtonName(std::int64_t usagePage, std::int64_t usage)
     return text;
 }
 
-Json DuziHIDSignature::toJson() const
-{
-    Json json = Json::object();
-    json["usagePage"] = usagePage;
-    json["usage"] = usage;
-    json["deviceName"] = deviceName;
-    return json;
-}
 
-Decoded<DuziHIDSignature> DuziHIDSignature::fromJson(const Json& json)
-{
-    auto usagePage = duzi_json::signedNumber(json, "usagePage");
-    if (!usagePage) return usagePage.error();
-    auto usage = duzi_json::signedNumber(json, "usage");
-    if (!usage) return usage.error();
-    auto deviceName = duzi_json::text(json, "deviceName", kShortTextBytes);
-    if (!deviceName) return deviceName.error();
-    return DuziHIDSignature{*usagePage, *usage, std::move(*deviceName)};
-}
 
 } // namespace vorn

@@ -2,7 +2,6 @@
 // One button of an input device, as recorded: its HID usage page and usage, and the name of the
 // device it was recorded on (kept for display and comparison; matching is by page and usage).
 
-#include "base/Json.h"
 #include "model/DuziHash.h"
 
 #include <cstdint>
@@ -19,8 +18,6 @@ struct DuziHIDSignature {
     std::string displayName() const;
 
     // {"usagePage", "usage", "deviceName"}; all three keys are required when reading.
-    Json toJson() const;
-    static Decoded<DuziHIDSignature> fromJson(const Json& json);
 
     friend bool operator==(const DuziHIDSignature&, const DuziHIDSignature&) = default;
 };

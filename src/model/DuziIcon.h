@@ -6,7 +6,6 @@
 // {"flat": {"path": p}}, {"image": {"_0": Base64}}. Reading refuses an object with no case key or more
 // than one, texts over kShortTextBytes and pictures over kPictureBytes (see DuziJsonFields.h).
 
-#include "base/Json.h"
 #include "model/DuziHash.h"
 
 #include <cstdint>
@@ -48,9 +47,6 @@ struct DuziIcon {
     // The path of a file or flat icon.
     std::optional<std::string> sourcePath() const;
     std::optional<std::vector<std::uint8_t>> imageData() const;
-
-    Json toJson() const;
-    static Decoded<DuziIcon> fromJson(const Json& json);
 
     friend bool operator==(const DuziIcon&, const DuziIcon&) = default;
 };

@@ -3,8 +3,6 @@
 // object (a map from text to value, keys in ascending order). A setup file's ledger is carried in this
 // form and applied by nothing, so it is bounded on import (see DuziSetupFile).
 
-#include "base/Json.h"
-
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -21,9 +19,6 @@ struct DuziJSONValue {
     std::string text;
     std::vector<DuziJSONValue> items;                             // a list
     std::vector<std::pair<std::string, DuziJSONValue>> members;   // an object, keys ascending, each once
-
-    static DuziJSONValue fromJson(const Json& json);
-    Json toJson() const;
 
     // How many values it holds, itself included, and how deep its lists and objects go (a scalar is 0).
     std::size_t valueCount() const;

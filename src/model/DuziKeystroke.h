@@ -2,7 +2,6 @@
 // A key with modifiers, in macOS form: the virtual key code and the raw event modifier word. Stored
 // documents keep this form on every platform; the key sender and hot keys translate it.
 
-#include "base/Json.h"
 #include "model/DuziHash.h"
 
 #include <cstdint>
@@ -29,8 +28,6 @@ struct DuziKeystroke {
     std::string displayString() const;
 
     // {"keyCode": ..., "modifiers": ...}; both keys are required when reading.
-    Json toJson() const;
-    static Decoded<DuziKeystroke> fromJson(const Json& json);
 
     friend bool operator==(const DuziKeystroke&, const DuziKeystroke&) = default;
 };

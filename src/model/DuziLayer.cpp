@@ -1,6 +1,5 @@
 #include "model/DuziLayer.h"
 
-#include "model/DuziObjectReader.h"
 
 namespace vorn {
 
@@ -12,23 +11,6 @@ DuziLayer DuziLayer::empty(std::size_t count)
     return layer;
 }
 
-Json DuziLayer::toJson() const
-{
-    Json list = Json::array();
-    for (const DuziAction& slot : slots) list.push_back(slot.toJson());
-    Json json = Json::object();
-    json["slots"] = std::move(list);
-    return json;
-}
 
-Decoded<DuziLayer> DuziLayer::fromJson(const Json& json)
-{
-    DuziLayer layer;
-    DuziObjectReader read(json);
-    if (read.ok() && !read.present("slots")) return json_detail::missingKey("slots");
-    read.list("slots", layer.slots, DuziAction::fromJson);
-    if (!read.ok()) return read.error();
-    return layer;
-}
 
 } // namespace vorn

@@ -1,7 +1,6 @@
 #pragma once
 // One layer of a ring: its slots in seat order.
 
-#include "base/Json.h"
 #include "model/DuziAction.h"
 #include "model/DuziHash.h"
 
@@ -19,8 +18,6 @@ struct DuziLayer {
 
     // {"slots": [...]}. Reading needs "slots"; the slot count is not checked here (the editing
     // operations and the import checks keep layers within their limits).
-    Json toJson() const;
-    static Decoded<DuziLayer> fromJson(const Json& json);
 
     friend bool operator==(const DuziLayer&, const DuziLayer&) = default;
 };

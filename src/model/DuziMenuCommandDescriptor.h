@@ -2,7 +2,6 @@
 // One command of an app's menu bar: the app, the path of titles down to the item, and the item's
 // shortcut, version and locale as they were when the menu was read.
 
-#include "base/Json.h"
 #include "model/DuziHash.h"
 
 #include <cstdint>
@@ -24,9 +23,6 @@ struct DuziMenuCommandDescriptor {
     // bundleID, U+001F, then the path titles joined by U+001E: the command's identity across
     // snapshots, slots and ledgers, whatever its shortcut, version or locale.
     std::string availabilityKey() const;
-
-    Json toJson() const;
-    static Decoded<DuziMenuCommandDescriptor> fromJson(const Json& json);
 
     friend bool operator==(const DuziMenuCommandDescriptor&, const DuziMenuCommandDescriptor&) = default;
 };

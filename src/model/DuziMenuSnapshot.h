@@ -2,7 +2,6 @@
 // Everything an app's menu bar offered at one moment, as the menu cache file keeps it. Reading keeps
 // at most kSnapshotItems items (see DuziJsonFields.h).
 
-#include "base/Json.h"
 #include "model/DuziHash.h"
 #include "model/DuziMenuCommandDescriptor.h"
 
@@ -18,9 +17,6 @@ struct DuziMenuItemSnapshot {
     bool isEnabled = false;
     bool canPress = false;
 
-    Json toJson() const;
-    static Decoded<DuziMenuItemSnapshot> fromJson(const Json& json);
-
     friend bool operator==(const DuziMenuItemSnapshot&, const DuziMenuItemSnapshot&) = default;
 };
 
@@ -33,9 +29,6 @@ struct DuziMenuSnapshot {
     bool complete = false; // false when reading failed, hit a limit or ran out of time
     std::int64_t elapsedMilliseconds = 0;
     double capturedAt = 0; // seconds since 1970
-
-    Json toJson() const;
-    static Decoded<DuziMenuSnapshot> fromJson(const Json& json);
 
     friend bool operator==(const DuziMenuSnapshot&, const DuziMenuSnapshot&) = default;
 };

@@ -1,7 +1,6 @@
 #include "model/DuziMotionSettings.h"
 
 #include "model/DuziMapHash.h"
-#include "model/DuziObjectReader.h"
 
 #include <algorithm>
 
@@ -78,47 +77,7 @@ void DuziMotionSettings::setTuning(const DuziDesignTuning& tuning, DuziThemeKind
         designs.insert_or_assign(std::move(name), tuning);
 }
 
-Json DuziMotionSettings::toJson() const
-{
-    Json json = Json::object();
-    json["enabled"] = enabled;
-    json["preset"] = duziCaseJson(preset);
-    json["speed"] = speed;
-    json["duzi"] = duzi.toJson();
-    json["group"] = group.toJson();
-    json["fanStaggers"] = fanStaggers;
-    json["highlight"] = highlight.toJson();
-    json["iconLift"] = iconLift.toJson();
-    json["caption"] = caption.toJson();
-    json["pointerLight"] = pointerLight.toJson();
-    json["windowPages"] = windowPages.toJson();
-    if (!designs.empty()) {
-        Json& tunings = json["designs"] = Json::object();
-        for (const auto& [name, tuning] : designs) tunings[name] = tuning.toJson();
-    }
-    return json;
-}
 
-Decoded<DuziMotionSettings> DuziMotionSettings::fromJson(const Json& json)
-{
-    DuziMotionSettings motion;
-    DuziObjectReader read(json);
-    read.optional("enabled", motion.enabled)
-        .strictCase("preset", motion.preset)
-        .optional("speed", motion.speed);
-    // Older documents named the ring's and the fan's animations duziOpen and fanOpen; the newer key wins.
-    read.record(read.present("duzi") ? "duzi" : "duziOpen", motion.duzi, DuziAnimation::fromJson)
-        .record(read.present("group") ? "group" : "fanOpen", motion.group, DuziAnimation::fromJson)
-        .optional("fanStaggers", motion.fanStaggers)
-        .record("highlight", motion.highlight, DuziAnimation::fromJson)
-        .record("iconLift", motion.iconLift, DuziAnimation::fromJson)
-        .record("caption", motion.caption, DuziAnimation::fromJson)
-        .record("pointerLight", motion.pointerLight, DuziAnimation::fromJson)
-        .record("windowPages", motion.windowPages, DuziAnimation::fromJson)
-        .map("designs", motion.designs, maximumDesignEntries, DuziDesignTuning::fromJson);
-    if (!read.ok()) return read.error();
-    return motion;
-}
 
 } // namespace vorn
 

@@ -2,7 +2,6 @@
 // All motion of the system: the master switch, the preset and speed, one animation per motion role,
 // whether fans stagger their items, and the per-design tunings.
 
-#include "base/Json.h"
 #include "model/DuziAnimation.h"
 #include "model/DuziDesignTuning.h"
 #include "model/DuziMotionPreset.h"
@@ -53,9 +52,6 @@ struct DuziMotionSettings {
     DuziDesignTuning tuning(DuziThemeKind design) const;
     // The standard tuning removes the design's entry, so an untouched design leaves no trace.
     void setTuning(const DuziDesignTuning& tuning, DuziThemeKind design);
-
-    Json toJson() const;
-    static Decoded<DuziMotionSettings> fromJson(const Json& json);
 
     friend bool operator==(const DuziMotionSettings&, const DuziMotionSettings&) = default;
 };

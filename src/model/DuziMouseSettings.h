@@ -3,7 +3,6 @@
 // stored bytes of its signature), and the wheel ratchet and smooth scrolling choices. Each field is
 // optional and left out of the JSON when absent.
 
-#include "base/Json.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,10 +21,7 @@ struct DuziMouseSettings {
     std::optional<bool> smoothScrolling;
 
     bool isEmpty() const { return !remapButton && !remapHID && !wheelRatchet && !smoothScrolling; }
-
-    Json toJson() const;
     // Each key optional; a wrong type or Base64 that does not decode fails.
-    static Decoded<DuziMouseSettings> fromJson(const Json& json);
 
     friend bool operator==(const DuziMouseSettings&, const DuziMouseSettings&) = default;
 };

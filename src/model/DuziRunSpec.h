@@ -3,7 +3,6 @@
 // shows. Stored inside the slot's link target as a carrier text ("vorn-action:" + Base64 of the
 // compact JSON), so older readers see a plain link.
 
-#include "base/Json.h"
 #include "model/DuziCaseNames.h"
 #include "model/DuziHash.h"
 
@@ -31,11 +30,6 @@ struct DuziRunSpec {
 
     // A short description: the trimmed text (a command's first non-empty line), or a prompt when empty.
     std::string summary() const;
-    // "vorn-action:" + Base64 of the compact JSON; none when the spec cannot be written (a text that
-    // is not valid UTF-8 or longer than kRunTextBytes).
-    std::optional<std::string> carrierAddress() const;
-    // The spec a carrier text holds; none for anything that is not a valid carrier.
-    static std::optional<DuziRunSpec> fromCarrier(std::string_view text);
     DuziRunSpec needingReview() const
     {
         DuziRunSpec copy = *this;
@@ -44,8 +38,6 @@ struct DuziRunSpec {
     }
 
     // All five keys are written; every key is optional when reading.
-    Json toJson() const;
-    static Decoded<DuziRunSpec> fromJson(const Json& json);
 
     friend bool operator==(const DuziRunSpec&, const DuziRunSpec&) = default;
 };

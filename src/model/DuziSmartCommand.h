@@ -2,7 +2,6 @@
 // The menu command a keystroke slot presses instead of sending its keys, with who put it there and,
 // for a command the system placed, the slot's fingerprint at that time.
 
-#include "base/Json.h"
 #include "model/DuziCaseNames.h"
 #include "model/DuziHash.h"
 #include "model/DuziMenuCommandDescriptor.h"
@@ -23,9 +22,6 @@ struct DuziSmartCommand {
     DuziMenuCommandDescriptor descriptor;
     DuziSmartOrigin origin = DuziSmartOrigin::manual;
     std::optional<std::string> baseline; // the slot's smartFingerprint when the system placed it
-
-    Json toJson() const;
-    static Decoded<DuziSmartCommand> fromJson(const Json& json);
 
     friend bool operator==(const DuziSmartCommand&, const DuziSmartCommand&) = default;
 };

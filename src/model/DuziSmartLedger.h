@@ -3,7 +3,6 @@
 // the ones the person removed (`removed`, sorted, never suggested again). Reading keeps at most
 // kLedgerEntries keys in each list, each at most kBaselineBytes long (see DuziJsonFields.h).
 
-#include "base/Json.h"
 #include "model/DuziHash.h"
 
 #include <optional>
@@ -17,9 +16,6 @@ struct DuziSmartLedger {
     std::vector<std::string> removed;
     std::optional<std::string> appVersion;
     std::optional<double> refreshedAt; // seconds since 1970
-
-    Json toJson() const;
-    static Decoded<DuziSmartLedger> fromJson(const Json& json);
 
     friend bool operator==(const DuziSmartLedger&, const DuziSmartLedger&) = default;
 };

@@ -1,6 +1,7 @@
 #include "platform/Defaults.h"
 
 #include "base/Base64.h"
+#include "base/Json.h"
 
 #include <cmath>
 
@@ -96,5 +97,9 @@ std::optional<std::vector<std::uint8_t>> Defaults::decodeData(const Json& stored
     if (text == stored.end() || !text->is_string()) return std::nullopt;
     return base64Decode(text->get_ref<const std::string&>());
 }
+
+std::optional<Json> Defaults::document(std::string_view key) const { return rawValue(key); }
+
+bool Defaults::setDocument(std::string_view key, const Json& document) { return setRawValue(key, document); }
 
 } // namespace vorn

@@ -17,7 +17,7 @@
 // Data that cannot be decoded is never dropped: before falling back to defaults, a caller copies the
 // stored value aside with copyToUnreadable(key), which writes it unchanged under key + ".unreadable".
 
-#include "base/Json.h"
+#include "base/JsonFwd.h"
 
 #include <cstdint>
 #include <optional>
@@ -48,14 +48,14 @@ public:
     // An integral number within the 64-bit range (3.0 reads as 3).
     std::optional<std::int64_t> integer(std::string_view key) const;
     std::optional<std::vector<std::uint8_t>> data(std::string_view key) const;
-    std::optional<Json> document(std::string_view key) const { return rawValue(key); }
+    std::optional<Json> document(std::string_view key) const;
 
     [[nodiscard]] bool setString(std::string_view key, std::string_view value);
     [[nodiscard]] bool setBool(std::string_view key, bool value);
     [[nodiscard]] bool setNumber(std::string_view key, double value);
     [[nodiscard]] bool setInteger(std::string_view key, std::int64_t value);
     [[nodiscard]] bool setData(std::string_view key, std::span<const std::uint8_t> bytes);
-    [[nodiscard]] bool setDocument(std::string_view key, const Json& document) { return setRawValue(key, document); }
+    [[nodiscard]] bool setDocument(std::string_view key, const Json& document);
 
     // Writes the value stored under `key` unchanged under key + ".unreadable", replacing an earlier
     // copy. False when the key is absent or the write failed.

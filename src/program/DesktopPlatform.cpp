@@ -27,8 +27,11 @@ DuziQtPanelWindows::InputOnlyCatcherMaker DesktopPlatform::inputOnlyCatcher()
 }
 
 // A settings file that could not be read was moved aside before the log existed; say so now.
-void DesktopPlatform::reportSettingsLoad(DuziLogFile& logFile) const
+void DesktopPlatform::reportSettingsLoad(DuziLogFile& logFile)
 {
+    // A save the store refuses (too large, disk full) leaves memory and the file as they were; the
+    // user learns why from the log.
+    defaults_.setFailureLog([&logFile](const std::string& line) { logFile.logLine("error", "settings: " + line); });
     const auto& report = defaults_.loadReport();
     using Outcome = JsonFileDefaults::LoadOutcome;
     if (report.outcome == Outcome::setAside)

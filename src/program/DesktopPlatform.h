@@ -40,7 +40,7 @@ public:
     KeyboardGrab* keyboard() override { return keyboard_.get(); }
     DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() override;
 
-    void reportSettingsLoad(DuziLogFile& logFile) const override;
+    void reportSettingsLoad(DuziLogFile& logFile) override;
 
 private:
     JsonFileDefaults defaults_;

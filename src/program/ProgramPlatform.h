@@ -6,7 +6,7 @@
 #include "base/Scheduler.h"
 #include "duzi/panel/qt/DuziQtPanelWindows.h"
 #include "platform/Defaults.h"
-#include "platform/FileChecks.h"
+#include "base/FileChecks.h"
 #include "platform/FrontAppSource.h"
 #include "platform/HotKeyGrabber.h"
 #include "platform/KeySender.h"
@@ -48,7 +48,7 @@ public:
     virtual DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() = 0;
 
     // Says in the log file what loading the settings had to do; the log session must have started.
-    virtual void reportSettingsLoad(DuziLogFile&) const {}
+    virtual void reportSettingsLoad(DuziLogFile&) {}
 };
 
 enum class PlatformKind {

@@ -2,6 +2,7 @@
 #include "ActionsTestSupport.h"
 #include "actions/DuziOpenConcern.h"
 #include "actions/DuziRunPlan.h"
+#include "base/Json.h"
 #include "base/Sha256.h"
 #include "model/DuziApprovalHash.h"
 #include "platform/fake/MemoryDefaults.h"

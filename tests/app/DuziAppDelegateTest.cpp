@@ -2,6 +2,7 @@
 #include "AppCoreFakes.h"
 #include "app/DuziAppDelegate.h"
 #include "diagnostics/DuziMemoryRelief.h"
+#include "model/json/DuziConfigurationJson.h"
 #include "platform/ScreenInfo.h"
 #include "platform/fake/FakeLoginItem.h"
 #include "updates/DuziLaunchVersion.h"
@@ -222,7 +223,7 @@ TEST(AppDelegate, TerminationSavesLetsGoAndThenWritesTheCleanQuit)
     EXPECT_NE(log.find("[info] QUIT clean, memory "), std::string::npos);
     EXPECT_EQ(log.find("QUIT clean"), log.rfind("QUIT clean"));
     EXPECT_EQ(f.core.journal.count("claims.unregisterAll"), 1u);
-    auto stored = DuziConfiguration::fromJson(f.core.defaults.rawValue("configuration").value_or(Json()));
+    auto stored = fromJson<DuziConfiguration>(f.core.defaults.rawValue("configuration").value_or(Json()));
     ASSERT_TRUE(stored.ok());
     EXPECT_EQ(stored->scale, 0.9);
 }

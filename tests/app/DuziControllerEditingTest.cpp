@@ -3,6 +3,15 @@
 #include "AppCoreFakes.h"
 #include "app/DuziFeedback.h"
 #include "app/DuziMigrations.h"
+#include "model/json/DuziActionJson.h"
+#include "model/json/DuziAppearanceJson.h"
+#include "model/json/DuziConfigurationJson.h"
+#include "model/json/DuziDesignTuningJson.h"
+#include "model/json/DuziGroupJson.h"
+#include "model/json/DuziHIDSignatureJson.h"
+#include "model/json/DuziKeystrokeJson.h"
+#include "model/json/DuziLayerJson.h"
+#include "model/json/DuziMotionSettingsJson.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +43,7 @@ protected:
         DuziConfiguration configuration;
         configuration.groups = {ringOf("Main", {appSlot("a"), appSlot("b"), appSlot("c"), DuziAction::empty()}),
                                 ringOf("Second", {appSlot("d"), appSlot("e")})};
-        ASSERT_TRUE(f.defaults.setDocument("configuration", configuration.toJson()));
+        ASSERT_TRUE(f.defaults.setDocument("configuration", toJson(configuration)));
         for (const auto& migration : DuziMigrations::all()) ASSERT_TRUE(f.defaults.setBool(migration.guardKey, true));
         controller = &f.make();
         f.journal.calls.clear();

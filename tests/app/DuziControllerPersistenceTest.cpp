@@ -4,6 +4,11 @@
 #include "app/DuziMigrations.h"
 #include "model/DuziBrand.h"
 #include "model/DuziBuiltInRings.h"
+#include "model/json/DuziConfigurationJson.h"
+#include "model/json/DuziConfigurationText.h"
+#include "model/json/DuziGroupJson.h"
+#include "model/json/DuziKeystrokeJson.h"
+#include "model/json/DuziLayerJson.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +40,7 @@ protected:
     void SetUp() override { DuziBrand::name = "Vorn"; }
     void store(const DuziConfiguration& configuration)
     {
-        ASSERT_TRUE(f.defaults.setDocument(DuziController::defaultsKey, configuration.toJson()));
+        ASSERT_TRUE(f.defaults.setDocument(DuziController::defaultsKey, toJson(configuration)));
     }
     void markAllMigrationsDone()
     {
@@ -45,7 +50,7 @@ protected:
     {
         auto json = f.stored(DuziController::defaultsKey);
         EXPECT_TRUE(json.has_value());
-        auto decoded = DuziConfiguration::fromJson(json.value_or(Json::object()));
+        auto decoded = fromJson<DuziConfiguration>(json.value_or(Json::object()));
         EXPECT_TRUE(decoded.ok());
         return decoded.valueOr({});
     }
@@ -89,7 +94,7 @@ TEST_F(ControllerPersistence, UnreadableStoredConfigurationIsKeptAndTheStarterIs
         {"a number", Json(42)},
         {"an object of the wrong shape", Json{{"groups", "none"}}},
         {"an unknown slot kind", [] {
-             Json json = storedConfiguration({ring("A")}).toJson();
+             Json json = toJson(storedConfiguration({ring("A")}));
              json["groups"][0]["layers"][0]["slots"][0]["kind"] = "teleport";
              return json;
          }()},
@@ -126,9 +131,9 @@ TEST_F(ControllerPersistence, UnreadableDataThatCannotBeSetAsideIsNotOverwritten
 TEST_F(ControllerPersistence, StoredConfigurationLoadsInEveryStoredForm)
 {
     const DuziConfiguration configuration = storedConfiguration({ring("Mine", kQ)});
-    const std::string text = *configuration.encodedText();
+    const std::string text = *encodeConfigurationText(configuration);
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    const Json forms[] = {configuration.toJson(), Json(text), Defaults::encodeData(bytes)};
+    const Json forms[] = {toJson(configuration), Json(text), Defaults::encodeData(bytes)};
     for (const auto& form : forms) {
         ControllerFixture fixture;
         ASSERT_TRUE(fixture.defaults.setRawValue("configuration", form));
@@ -209,7 +214,7 @@ TEST_F(ControllerPersistence, AMigratedConfigurationThatCannotBeWrittenStaysPend
 {
     ControllerFixture fixture;
     KeyRefusingDefaults defaults;
-    ASSERT_TRUE(defaults.setDocument("configuration", storedConfiguration({ring("Vuda")}).toJson()));
+    ASSERT_TRUE(defaults.setDocument("configuration", toJson(storedConfiguration({ring("Vuda")}))));
     defaults.refusedKey = "configuration";
     auto services = fixture.services();
     DuziControllerServices refusing{defaults, services.scheduler, services.log, services.logFile, services.files,
@@ -224,7 +229,7 @@ TEST_F(ControllerPersistence, AMigratedConfigurationThatCannotBeWrittenStaysPend
     defaults.refusedKey.clear();
     fixture.scheduler.advance(0.3);
     EXPECT_FALSE(controller.hasUnsavedChanges());
-    auto stored = DuziConfiguration::fromJson(defaults.rawValue("configuration").value_or(Json()));
+    auto stored = fromJson<DuziConfiguration>(defaults.rawValue("configuration").value_or(Json()));
     ASSERT_TRUE(stored.ok());
     EXPECT_EQ(stored->groups[0].name, "Vorn");
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "TriggerFixtures.h"
+#include "app/DuziShortcutRoleJson.h"
 #include "app/DuziShortcutRouting.h"
+#include "model/json/DuziGroupJson.h"
+#include "model/json/DuziKeystrokeJson.h"
 
 namespace vorn {
 namespace {

@@ -4,6 +4,7 @@
 #include "AppRingTestSupport.h"
 #include "apprings/DuziAppRingFile.h"
 #include "apprings/DuziAppRingNames.h"
+#include "base/Json.h"
 
 #include <gtest/gtest.h>
 

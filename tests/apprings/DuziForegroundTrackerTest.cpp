@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "apprings/DuziForegroundTracker.h"
+#include "base/Json.h"
 #include "platform/fake/FakeFrontAppSource.h"
 #include "platform/fake/MemoryDefaults.h"
 

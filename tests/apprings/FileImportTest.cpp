@@ -4,6 +4,9 @@
 #include "AppRingTestSupport.h"
 #include "apprings/DuziFileImport.h"
 #include "model/DuziBrand.h"
+#include "model/json/DuziAppAssignmentJson.h"
+#include "model/json/DuziAppProfileJson.h"
+#include "model/json/DuziAppProfileSetJson.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +26,7 @@ namespace FI = DuziFileImport;
 std::string fileWith(const DuziAppProfile& profile, const std::vector<DuziAppAssignment>& apps)
 {
     DuziAppProfileSet::Shared shared{2, profile, apps};
-    return *dumpJson(shared.toJson(), 2);
+    return *dumpJson(toJson(shared), 2);
 }
 
 TEST(FileImport, OffersKeepsAndSkipsTheFileApps)

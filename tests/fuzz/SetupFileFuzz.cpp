@@ -9,7 +9,7 @@
 #include "apprings/DuziAppRingFile.h"
 #include "apprings/DuziFileImport.h"
 #include "model/DuziFileKind.h"
-#include "model/DuziSetupFile.h"
+#include "model/json/DuziSetupFile.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,6 +2,11 @@
 // starting set.
 
 #include "model/DuziAppProfileSet.h"
+#include "model/json/DuziAppProfileJson.h"
+#include "model/json/DuziAppProfileSetJson.h"
+#include "model/json/DuziGeneratedButtonsJson.h"
+#include "model/json/DuziHIDSignatureJson.h"
+#include "model/json/DuziKeystrokeJson.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +48,7 @@ TEST(AppProfileSet, DecodeRules)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        const auto set = DuziAppProfileSet::fromJson(Json::parse(c.json));
+        const auto set = fromJson<DuziAppProfileSet>(Json::parse(c.json));
         ASSERT_TRUE(set.ok());
         EXPECT_EQ(set->version, c.version);
         EXPECT_EQ(set->isEnabled, c.enabled);
@@ -52,9 +57,9 @@ TEST(AppProfileSet, DecodeRules)
     for (const std::string bad : {"{\"profiles\": {}}", "{\"isEnabled\": \"yes\", \"version\": 2}",
                                   "{\"disabledApps\": [1]}", "{\"profiles\": [{\"id\": \"x\"}]}"}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(DuziAppProfileSet::fromJson(Json::parse(bad)).ok());
+        EXPECT_FALSE(fromJson<DuziAppProfileSet>(Json::parse(bad)).ok());
     }
-    const auto flags = DuziAppProfile::fromJson(Json::parse(profileJson(kProfileA)));
+    const auto flags = fromJson<DuziAppProfile>(Json::parse(profileJson(kProfileA)));
     ASSERT_TRUE(flags.ok());
     EXPECT_FALSE(flags->isAutomatic);
     EXPECT_FALSE(flags->isCustomised);
@@ -62,12 +67,12 @@ TEST(AppProfileSet, DecodeRules)
 
 TEST(AppProfileSet, StoredDocumentIsRepairedAtLoad)
 {
-    EXPECT_FALSE(DuziAppProfileSet::decodeStored("{\"version\": 3}"));
-    EXPECT_FALSE(DuziAppProfileSet::decodeStored("not json"));
+    EXPECT_FALSE(decodeStoredAppProfileSet("{\"version\": 3}"));
+    EXPECT_FALSE(decodeStoredAppProfileSet("not json"));
     const std::string document = "{\"version\": 2, \"profiles\": [" + profileJson(kProfileA) + "], \"assignments\": [" +
                                  link("com.a", kProfileB) + "," + link("com.a", kProfileA, ", \"mouseButton\": 4") + "," +
                                  link("com.a", kProfileA) + "," + link("Com.A", kProfileA) + "]}";
-    const auto set = DuziAppProfileSet::decodeStored(document);
+    const auto set = decodeStoredAppProfileSet(document);
     ASSERT_TRUE(set);
     ASSERT_EQ(set->assignments.size(), 2u);
     EXPECT_EQ(set->assignments[0].bundleID, "com.a");
@@ -86,7 +91,7 @@ TEST(AppProfileSet, WritingThenReadingGivesTheSameSet)
     set.profiles.push_back(profile);
     set.assignments.push_back({"com.e", "E", std::nullopt, profile.id, 0, DuziHIDSignature{1, 9, "Mouse"}});
     set.disabledApps = {"com.off"};
-    const auto again = DuziAppProfileSet::decodeStored(*dumpJson(set.toJson()));
+    const auto again = decodeStoredAppProfileSet(*dumpJson(toJson(set)));
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, set);
 }

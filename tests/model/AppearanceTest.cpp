@@ -1,8 +1,9 @@
 #include "model/DuziAppearance.h"
-#include "model/DuziJsonFields.h"
+#include "model/json/DuziJsonFields.h"
 
 #include "ConfigurationGenerators.h"
 #include "ConfigurationPrinters.h"
+#include "model/json/DuziAppearanceJson.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ DuziAppearance read(const std::string& text)
 {
     auto json = parseJson(text);
     EXPECT_TRUE(json.ok()) << text;
-    auto decoded = DuziAppearance::fromJson(*json);
+    auto decoded = fromJson<DuziAppearance>(*json);
     EXPECT_TRUE(decoded.ok()) << text << ": " << (decoded.ok() ? "" : decoded.error().message);
     return decoded.ok() ? *decoded : DuziAppearance{};
 }
@@ -21,7 +22,7 @@ DuziAppearance read(const std::string& text)
 bool unreadable(const std::string& text)
 {
     auto json = parseJson(text);
-    return json.ok() && !DuziAppearance::fromJson(*json).ok();
+    return json.ok() && !fromJson<DuziAppearance>(*json).ok();
 }
 
 TEST(DuziThemeKind, DesignsInOrderWithTheirTraits)
@@ -124,14 +125,14 @@ TEST(DuziAppearance, StoredTextsAndLookLightsAreBounded)
 {
     Json lights = Json::object();
     for (std::size_t i = 0; i <= DuziAppearance::maximumLookLights; ++i) lights["look" + std::to_string(i)] = "ink";
-    EXPECT_FALSE(DuziAppearance::fromJson(Json{{"lookLights", lights}}).ok());
+    EXPECT_FALSE(fromJson<DuziAppearance>(Json{{"lookLights", lights}}).ok());
     lights.erase("look0");
-    EXPECT_TRUE(DuziAppearance::fromJson(Json{{"lookLights", lights}}).ok());
+    EXPECT_TRUE(fromJson<DuziAppearance>(Json{{"lookLights", lights}}).ok());
 
     const std::string huge(kShortTextBytes + 1, 'A');
-    EXPECT_FALSE(DuziAppearance::fromJson(Json{{"glowCustom", huge}}).ok());
-    EXPECT_FALSE(DuziAppearance::fromJson(Json{{"lookLights", {{"gem", huge}}}}).ok());
-    EXPECT_FALSE(DuziAppearance::fromJson(Json{{"lookLights", {{huge, "gem"}}}}).ok());
+    EXPECT_FALSE(fromJson<DuziAppearance>(Json{{"glowCustom", huge}}).ok());
+    EXPECT_FALSE(fromJson<DuziAppearance>(Json{{"lookLights", {{"gem", huge}}}}).ok());
+    EXPECT_FALSE(fromJson<DuziAppearance>(Json{{"lookLights", {{huge, "gem"}}}}).ok());
 }
 
 TEST(DuziAppearance, WritesEveryKeyInFieldOrder)
@@ -144,13 +145,13 @@ TEST(DuziAppearance, WritesEveryKeyInFieldOrder)
         "glowSpread", "prismHue", "lookLights", "glowColour", "glowCustom", "pointerColourMatchesGlow",
         "groupMatchesDuzi", "symbolTint", "hoverLook"};
     std::vector<std::string> keys;
-    const Json standard = DuziAppearance::standard().toJson();
+    const Json standard = toJson(DuziAppearance::standard());
     for (const auto& [key, value] : standard.items()) keys.push_back(key);
     EXPECT_EQ(keys, expected); // showsSlotLabels left out while absent
 
     DuziAppearance labelled;
     labelled.showsSlotLabels = false;
-    const Json json = labelled.toJson();
+    const Json json = toJson(labelled);
     ASSERT_EQ(json.size(), 37u);
     EXPECT_EQ(std::next(json.begin()).key(), "showsSlotLabels");
     EXPECT_EQ(json["palette"], "auto");
@@ -324,11 +325,11 @@ TEST(DuziAppearance, GeneratedLooksRoundTripWithEqualHashes)
     std::mt19937_64 rng(105);
     for (int i = 0; i < 300; ++i) {
         const DuziAppearance look = testing::randomAppearance(rng);
-        auto text = dumpJson(look.toJson());
+        auto text = dumpJson(toJson(look));
         ASSERT_TRUE(text);
         auto json = parseJson(*text);
         ASSERT_TRUE(json.ok());
-        auto back = DuziAppearance::fromJson(*json);
+        auto back = fromJson<DuziAppearance>(*json);
         ASSERT_TRUE(back.ok()) << back.error().message;
         ASSERT_EQ(*back, look) << *text;
         ASSERT_EQ(std::hash<DuziAppearance>{}(*back), std::hash<DuziAppearance>{}(look));

@@ -9,6 +9,13 @@
 #include "model/DuziGroup.h"
 #include "model/DuziLayer.h"
 #include "model/DuziMotionSettings.h"
+#include "model/json/DuziAnimationJson.h"
+#include "model/json/DuziAppearanceJson.h"
+#include "model/json/DuziConfigurationJson.h"
+#include "model/json/DuziDesignTuningJson.h"
+#include "model/json/DuziGroupJson.h"
+#include "model/json/DuziLayerJson.h"
+#include "model/json/DuziMotionSettingsJson.h"
 
 #include <ostream>
 
@@ -22,12 +29,12 @@ inline void printJson(const Json& json, std::ostream* out)
 }
 } // namespace printing
 
-inline void PrintTo(const DuziAppearance& value, std::ostream* out) { printing::printJson(value.toJson(), out); }
-inline void PrintTo(const DuziAnimation& value, std::ostream* out) { printing::printJson(value.toJson(), out); }
-inline void PrintTo(const DuziDesignTuning& value, std::ostream* out) { printing::printJson(value.toJson(), out); }
-inline void PrintTo(const DuziMotionSettings& value, std::ostream* out) { printing::printJson(value.toJson(), out); }
-inline void PrintTo(const DuziLayer& value, std::ostream* out) { printing::printJson(value.toJson(), out); }
-inline void PrintTo(const DuziGroup& value, std::ostream* out) { printing::printJson(value.toJson(), out); }
-inline void PrintTo(const DuziConfiguration& value, std::ostream* out) { printing::printJson(value.toJson(), out); }
+inline void PrintTo(const DuziAppearance& value, std::ostream* out) { printing::printJson(toJson(value), out); }
+inline void PrintTo(const DuziAnimation& value, std::ostream* out) { printing::printJson(toJson(value), out); }
+inline void PrintTo(const DuziDesignTuning& value, std::ostream* out) { printing::printJson(toJson(value), out); }
+inline void PrintTo(const DuziMotionSettings& value, std::ostream* out) { printing::printJson(toJson(value), out); }
+inline void PrintTo(const DuziLayer& value, std::ostream* out) { printing::printJson(toJson(value), out); }
+inline void PrintTo(const DuziGroup& value, std::ostream* out) { printing::printJson(toJson(value), out); }
+inline void PrintTo(const DuziConfiguration& value, std::ostream* out) { printing::printJson(toJson(value), out); }
 
 } // namespace vorn

@@ -1,8 +1,17 @@
 #include "model/DuziConfiguration.h"
-#include "model/DuziJsonFields.h"
+#include "model/json/DuziConfigurationText.h"
+#include "model/json/DuziJsonFields.h"
 
 #include "ConfigurationGenerators.h"
 #include "ConfigurationPrinters.h"
+#include "model/json/DuziActionJson.h"
+#include "model/json/DuziAppearanceJson.h"
+#include "model/json/DuziConfigurationJson.h"
+#include "model/json/DuziGroupJson.h"
+#include "model/json/DuziHIDSignatureJson.h"
+#include "model/json/DuziKeystrokeJson.h"
+#include "model/json/DuziLayerJson.h"
+#include "model/json/DuziMotionSettingsJson.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +27,7 @@ const char* const kRingId = "7A3F09C2-1B2C-4D3E-8F40-123456789ABC";
 
 Decoded<DuziConfiguration> decode(const std::string& text)
 {
-    return DuziConfiguration::decodedText(text);
+    return decodeConfigurationText(text);
 }
 
 std::string ring(const std::string& extra = "")
@@ -66,15 +75,15 @@ TEST(DuziConfiguration, EmptyObjectGivesTheDefaultsAndWritesEveryKeyButTheVoice)
     EXPECT_EQ(c.motion, DuziMotionSettings::standard());
     EXPECT_EQ(c.appearance, DuziAppearance::standard()); // a missing look is the standard one, not a read {}
 
-    EXPECT_EQ(keysOf(c.toJson()),
+    EXPECT_EQ(keysOf(toJson(c)),
               (std::vector<std::string>{"groups", "placement", "activation", "scale", "showsLabels", "playsFeedback",
                                         "playsSounds", "soundVolume", "soundEventVoices", "usesAppIcons",
                                         "iconColour", "appearance", "motion"}));
     DuziConfiguration voiced = c;
     voiced.soundVoice = DuziThemeKind::halo;
-    const auto keys = keysOf(voiced.toJson());
+    const auto keys = keysOf(toJson(voiced));
     EXPECT_EQ(keys[8], "soundVoice");
-    EXPECT_EQ(voiced.toJson()["soundVoice"], "halo");
+    EXPECT_EQ(toJson(voiced)["soundVoice"], "halo");
 }
 
 TEST(DuziConfiguration, VolumeIsClampedAndScaleIsNot)
@@ -155,7 +164,7 @@ TEST(DuziGroup, LayersAreKeptAsStoredExceptAnEmptyList)
     EXPECT_EQ(empty->groups[0].layers[0].slots.size(), 8u);
 
     for (std::size_t count : {0u, 1u, 20u}) {
-        Json layer = DuziLayer::empty(count).toJson();
+        Json layer = toJson(DuziLayer::empty(count));
         auto c = decode(R"({"groups":[)" + ring(R"(,"layers":[)" + layer.dump() + "]") + "]}");
         ASSERT_TRUE(c.ok());
         EXPECT_EQ(c->groups[0].layers[0].slots.size(), count);
@@ -198,9 +207,9 @@ TEST(DuziGroup, OptionalKeysAreWrittenOnlyWhenPresentInFieldOrder)
     plain.name = "Main";
     plain.hasShortcut = false;
     plain.layers.push_back(DuziLayer::empty(2));
-    EXPECT_EQ(keysOf(plain.toJson()), (std::vector<std::string>{"id", "name", "symbol", "tint", "tintCustom", "layers",
+    EXPECT_EQ(keysOf(toJson(plain)), (std::vector<std::string>{"id", "name", "symbol", "tint", "tintCustom", "layers",
                                                                  "hasShortcut", "symbolIsUserChosen"}));
-    EXPECT_EQ(plain.toJson()["id"], kRingId);
+    EXPECT_EQ(toJson(plain)["id"], kRingId);
 
     DuziGroup full = plain;
     full.appearanceOverride = DuziAppearance::standard(DuziThemeKind::dial);
@@ -214,7 +223,7 @@ TEST(DuziGroup, OptionalKeysAreWrittenOnlyWhenPresentInFieldOrder)
     full.globalMouseButton = 5;
     full.globalHidButton = DuziHIDSignature{9, 9, ""};
     full.identityPosition = 2;
-    EXPECT_EQ(keysOf(full.toJson()),
+    EXPECT_EQ(keysOf(toJson(full)),
               (std::vector<std::string>{"id", "name", "symbol", "tint", "tintCustom", "layers", "appearanceOverride",
                                         "hasShortcut", "mouseButton", "hidButton", "keystroke", "globalKeystroke",
                                         "appKeystroke", "appMouseButton", "appHidButton", "globalMouseButton",
@@ -269,8 +278,8 @@ TEST(DuziLayer, EmptyLayersHaveDistinctPlaceholders)
         ids.insert(slot.id);
     }
     EXPECT_EQ(ids.size(), 6u);
-    EXPECT_FALSE(DuziLayer::fromJson(Json::object()).ok());
-    EXPECT_FALSE(DuziLayer::fromJson(Json{{"slots", nullptr}}).ok());
+    EXPECT_FALSE(fromJson<DuziLayer>(Json::object()).ok());
+    EXPECT_FALSE(fromJson<DuziLayer>(Json{{"slots", nullptr}}).ok());
 }
 
 TEST(DuziConfiguration, NumbersJsonCannotCarryAreRefusedOnWriting)
@@ -280,31 +289,31 @@ TEST(DuziConfiguration, NumbersJsonCannotCarryAreRefusedOnWriting)
     for (double number : bad) {
         DuziConfiguration scaled;
         scaled.scale = number;
-        EXPECT_FALSE(scaled.encodedText());
+        EXPECT_FALSE(encodeConfigurationText(scaled));
         DuziConfiguration looked;
         looked.appearance.glass = number;
-        EXPECT_FALSE(looked.encodedText());
+        EXPECT_FALSE(encodeConfigurationText(looked));
         DuziConfiguration moved;
         moved.motion.caption.duration = number;
-        EXPECT_FALSE(moved.encodedText());
+        EXPECT_FALSE(encodeConfigurationText(moved));
         DuziConfiguration ringed;
         DuziGroup group;
         group.layers.push_back(DuziLayer::empty(2));
         group.appearanceOverride = DuziAppearance::standard();
         group.appearanceOverride->prismHue = number;
         ringed.groups.push_back(group);
-        EXPECT_FALSE(ringed.encodedText());
+        EXPECT_FALSE(encodeConfigurationText(ringed));
     }
-    EXPECT_TRUE(DuziConfiguration{}.encodedText());
+    EXPECT_TRUE(encodeConfigurationText(DuziConfiguration{}));
 }
 
 TEST(DuziConfiguration, SoundEventVoicesAreBounded)
 {
     Json voices = Json::object();
     for (std::size_t i = 0; i <= DuziConfiguration::maximumSoundEventVoices; ++i) voices["e" + std::to_string(i)] = "halo";
-    EXPECT_FALSE(DuziConfiguration::fromJson(Json{{"soundEventVoices", voices}}).ok());
+    EXPECT_FALSE(fromJson<DuziConfiguration>(Json{{"soundEventVoices", voices}}).ok());
     voices.erase("e0");
-    EXPECT_TRUE(DuziConfiguration::fromJson(Json{{"soundEventVoices", voices}}).ok());
+    EXPECT_TRUE(fromJson<DuziConfiguration>(Json{{"soundEventVoices", voices}}).ok());
 }
 
 TEST(DuziConfiguration, GeneratedConfigurationsRoundTripInAnyKeyOrder)
@@ -312,15 +321,15 @@ TEST(DuziConfiguration, GeneratedConfigurationsRoundTripInAnyKeyOrder)
     std::mt19937_64 rng(101);
     for (int i = 0; i < 150; ++i) {
         const DuziConfiguration configuration = testing::randomConfiguration(rng);
-        auto text = configuration.encodedText();
+        auto text = encodeConfigurationText(configuration);
         ASSERT_TRUE(text);
-        auto back = DuziConfiguration::decodedText(*text);
+        auto back = decodeConfigurationText(*text);
         ASSERT_TRUE(back.ok()) << back.error().message;
         ASSERT_EQ(*back, configuration) << *text;
         ASSERT_EQ(std::hash<DuziConfiguration>{}(*back), std::hash<DuziConfiguration>{}(configuration));
         // Encoding again gives the same text, and reading the members in another order the same value.
-        ASSERT_EQ(back->encodedText(), text);
-        auto shuffled = DuziConfiguration::fromJson(reversed(configuration.toJson()));
+        ASSERT_EQ(encodeConfigurationText(*back), text);
+        auto shuffled = fromJson<DuziConfiguration>(reversed(toJson(configuration)));
         ASSERT_TRUE(shuffled.ok());
         ASSERT_EQ(*shuffled, configuration);
     }

@@ -1,8 +1,9 @@
 #include "model/DuziConfiguration.h"
-#include "model/DuziConfigurationText.h"
+#include "model/json/DuziConfigurationText.h"
 
 #include "ConfigurationGenerators.h"
 #include "ConfigurationPrinters.h"
+#include "model/json/DuziConfigurationJson.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ Decoded<DuziConfiguration> decodeWhole(std::string_view text)
 {
     auto json = parseJson(text);
     if (!json) return json.error();
-    return DuziConfiguration::fromJson(*json);
+    return fromJson<DuziConfiguration>(*json);
 }
 
 TEST(DuziConfigurationText, WritesExactlyWhatTheWholeTreeWrites)
@@ -22,11 +23,11 @@ TEST(DuziConfigurationText, WritesExactlyWhatTheWholeTreeWrites)
     std::mt19937_64 rng(2103);
     for (int i = 0; i < 100; ++i) {
         const DuziConfiguration configuration = testing::randomConfiguration(rng);
-        ASSERT_EQ(encodeConfigurationText(configuration), dumpJson(configuration.toJson()));
+        ASSERT_EQ(encodeConfigurationText(configuration), dumpJson(toJson(configuration)));
     }
-    EXPECT_EQ(encodeConfigurationText(DuziConfiguration{}), dumpJson(DuziConfiguration{}.toJson()));
+    EXPECT_EQ(encodeConfigurationText(DuziConfiguration{}), dumpJson(toJson(DuziConfiguration{})));
     // Indented text takes the whole-tree path.
-    EXPECT_EQ(DuziConfiguration{}.encodedText(2), dumpJson(DuziConfiguration{}.toJson(), 2));
+    EXPECT_EQ(encodeConfigurationText(DuziConfiguration{}, 2), dumpJson(toJson(DuziConfiguration{}), 2));
 }
 
 TEST(DuziConfigurationText, ReadsWhatTheWholeTreeReads)
@@ -35,7 +36,7 @@ TEST(DuziConfigurationText, ReadsWhatTheWholeTreeReads)
     for (int i = 0; i < 100; ++i) {
         const DuziConfiguration configuration = testing::randomConfiguration(rng);
         for (int indent : {-1, 1}) {
-            const std::string text = *dumpJson(configuration.toJson(), indent);
+            const std::string text = *dumpJson(toJson(configuration), indent);
             auto streamed = decodeConfigurationText(text);
             ASSERT_TRUE(streamed.ok()) << streamed.error().message;
             ASSERT_EQ(*streamed, configuration);
@@ -91,7 +92,7 @@ TEST(DuziConfigurationText, RingsOnlyAtTheTopAreReadEarlyAndRepeatedKeysBehaveAl
             EXPECT_EQ(whole->groups[i].id, streamed->groups[i].id);
             EXPECT_EQ(whole->groups[i].name, streamed->groups[i].name);
         }
-        EXPECT_EQ(whole->settingsJson(), streamed->settingsJson());
+        EXPECT_EQ(settingsJson(*whole), settingsJson(*streamed));
     }
 }
 

@@ -3,7 +3,14 @@
 
 #include "ModelGenerators.h"
 
-#include "model/DuziJsonFields.h"
+#include "model/json/DuziActionJson.h"
+#include "model/json/DuziIconJson.h"
+#include "model/json/DuziJsonFields.h"
+#include "model/json/DuziKeystrokeJson.h"
+#include "model/json/DuziMenuCommandDescriptorJson.h"
+#include "model/json/DuziMenuSnapshotJson.h"
+#include "model/json/DuziSmartCommandJson.h"
+#include "model/json/DuziSmartLedgerJson.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +30,13 @@ Decoded<T> readAs(std::string_view text)
 {
     const auto json = parseJson(text);
     if (!json) return json.error();
-    return T::fromJson(*json);
+    return fromJson<T>(*json);
 }
 
 template <class T>
 void expectRoundTrips(const T& value)
 {
-    const auto text = dumpJson(value.toJson());
+    const auto text = dumpJson(toJson(value));
     ASSERT_TRUE(text.has_value());
     const auto back = readAs<T>(*text);
     ASSERT_TRUE(back.ok()) << back.error().message;
@@ -176,24 +183,24 @@ TEST(MenuCommand, ListsAreBounded)
     Json ledger = Json::object();
     ledger["issued"] = Json::array();
     ledger["removed"] = std::vector<std::string>(kLedgerEntries + 1, "k");
-    EXPECT_FALSE(DuziSmartLedger::fromJson(ledger).ok());
+    EXPECT_FALSE(fromJson<DuziSmartLedger>(ledger).ok());
     ledger["removed"] = std::vector<std::string>(kLedgerEntries, "k");
-    EXPECT_TRUE(DuziSmartLedger::fromJson(ledger).ok());
+    EXPECT_TRUE(fromJson<DuziSmartLedger>(ledger).ok());
 
     Json descriptor = Json::object();
     descriptor["bundleID"] = "a";
     descriptor["path"] = std::vector<std::string>(kMenuPathTitles + 1, "M");
-    EXPECT_FALSE(DuziMenuCommandDescriptor::fromJson(descriptor).ok());
+    EXPECT_FALSE(fromJson<DuziMenuCommandDescriptor>(descriptor).ok());
 }
 
 TEST(MenuCommand, NonFiniteTimesCannotBeWritten)
 {
     DuziSmartLedger ledger;
     ledger.refreshedAt = std::numeric_limits<double>::infinity();
-    EXPECT_FALSE(dumpJson(ledger.toJson()).has_value());
+    EXPECT_FALSE(dumpJson(toJson(ledger)).has_value());
     DuziMenuSnapshot snapshot;
     snapshot.capturedAt = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_FALSE(dumpJson(snapshot.toJson()).has_value());
+    EXPECT_FALSE(dumpJson(toJson(snapshot)).has_value());
 }
 
 } // namespace

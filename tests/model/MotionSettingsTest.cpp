@@ -4,6 +4,9 @@
 
 #include "ConfigurationGenerators.h"
 #include "ConfigurationPrinters.h"
+#include "model/json/DuziAnimationJson.h"
+#include "model/json/DuziDesignTuningJson.h"
+#include "model/json/DuziMotionSettingsJson.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +17,7 @@ Decoded<DuziMotionSettings> readMotion(const std::string& text)
 {
     auto json = parseJson(text);
     EXPECT_TRUE(json.ok()) << text;
-    return DuziMotionSettings::fromJson(json.ok() ? *json : Json());
+    return fromJson<DuziMotionSettings>(json.ok() ? *json : Json());
 }
 
 TEST(DuziPlacementAndActivation, TitlesSymbolsAndNames)
@@ -77,7 +80,7 @@ TEST(DuziAnimation, WhenItAnimatesAndWhenItScales)
 
 TEST(DuziAnimation, ReadingFillsAndRefuses)
 {
-    auto read = [](const char* text) { return DuziAnimation::fromJson(*parseJson(text)); };
+    auto read = [](const char* text) { return fromJson<DuziAnimation>(*parseJson(text)); };
     ASSERT_TRUE(read(R"({"style":"pop"})").ok());
     EXPECT_EQ(*read(R"({"style":"pop"})"), (DuziAnimation{true, DuziArrival::pop, 0.12}));
     EXPECT_EQ(*read("{}"), (DuziAnimation{true, DuziArrival::fade, 0.12}));
@@ -85,7 +88,7 @@ TEST(DuziAnimation, ReadingFillsAndRefuses)
     for (const char* bad : {R"({"style":"Fade"})", R"({"style":"wobble"})", R"({"style":1})",
                             R"({"isOn":"true"})", R"({"duration":"0.2"})", "[]"})
         EXPECT_FALSE(read(bad).ok()) << bad;
-    EXPECT_EQ(DuziAnimation{}.toJson().dump(), R"({"isOn":true,"style":"fade","duration":0.12})");
+    EXPECT_EQ(toJson(DuziAnimation{}).dump(), R"({"isOn":true,"style":"fade","duration":0.12})");
 }
 
 TEST(DuziMotionPreset, StylesAndDurationsPerRole)
@@ -172,13 +175,13 @@ TEST(DuziMotionSettings, TuningsPerDesign)
 
 TEST(DuziDesignTuning, ReadingFillsAndClamps)
 {
-    auto read = [](const char* text) { return DuziDesignTuning::fromJson(*parseJson(text)); };
+    auto read = [](const char* text) { return fromJson<DuziDesignTuning>(*parseJson(text)); };
     EXPECT_EQ(*read("{}"), DuziDesignTuning::standard());
     EXPECT_EQ(*read(R"({"isOn":false,"length":9,"stagger":-1,"overshoot":1.7})"),
               (DuziDesignTuning{false, 2.5, 0, 1.6}));
     EXPECT_EQ(*read(R"({"length":0.1,"stagger":3,"overshoot":-2})"), (DuziDesignTuning{true, 0.3, 2, 0}));
     EXPECT_FALSE(read(R"({"length":"long"})").ok());
-    EXPECT_EQ(DuziDesignTuning{}.toJson().dump(), R"({"isOn":true,"length":1.0,"stagger":1.0,"overshoot":1.0})");
+    EXPECT_EQ(toJson(DuziDesignTuning{}).dump(), R"({"isOn":true,"length":1.0,"stagger":1.0,"overshoot":1.0})");
 }
 
 TEST(DuziMotionSettings, EmptyObjectIsStandard)
@@ -195,7 +198,7 @@ TEST(DuziMotionSettings, OlderKeysAreReadAndNeverWritten)
     EXPECT_EQ(old->duzi, (DuziAnimation{true, DuziArrival::pop, 0.3}));
     EXPECT_EQ(old->group, (DuziAnimation{false, DuziArrival::fade, 0.12}));
     EXPECT_EQ(old->highlight, DuziMotionSettings::standard().highlight);
-    const Json written = old->toJson();
+    const Json written = toJson(*old);
     EXPECT_FALSE(written.contains("duziOpen"));
     EXPECT_FALSE(written.contains("fanOpen"));
     EXPECT_EQ(written["duzi"]["style"], "pop");
@@ -222,18 +225,18 @@ TEST(DuziMotionSettings, RefusesWrongTypesAndUnknownNames)
 TEST(DuziMotionSettings, DesignsAreWrittenOnlyWhenTunedAndAreBounded)
 {
     DuziMotionSettings motion;
-    EXPECT_FALSE(motion.toJson().contains("designs"));
+    EXPECT_FALSE(toJson(motion).contains("designs"));
     std::vector<std::string> keys;
-    const Json written = motion.toJson();
+    const Json written = toJson(motion);
     for (const auto& [key, value] : written.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"enabled", "preset", "speed", "duzi", "group", "fanStaggers", "highlight",
                                               "iconLift", "caption", "pointerLight", "windowPages"}));
     motion.setTuning({false, 1, 1, 1}, DuziThemeKind::console);
-    EXPECT_EQ(motion.toJson()["designs"].dump(), R"({"console":{"isOn":false,"length":1.0,"stagger":1.0,"overshoot":1.0}})");
+    EXPECT_EQ(toJson(motion)["designs"].dump(), R"({"console":{"isOn":false,"length":1.0,"stagger":1.0,"overshoot":1.0}})");
 
     Json many = Json::object();
     for (std::size_t i = 0; i <= DuziMotionSettings::maximumDesignEntries; ++i) many["d" + std::to_string(i)] = Json::object();
-    EXPECT_FALSE(DuziMotionSettings::fromJson(Json{{"designs", many}}).ok());
+    EXPECT_FALSE(fromJson<DuziMotionSettings>(Json{{"designs", many}}).ok());
 }
 
 TEST(DuziMotionSettings, GeneratedSettingsRoundTripWithEqualHashes)
@@ -241,9 +244,9 @@ TEST(DuziMotionSettings, GeneratedSettingsRoundTripWithEqualHashes)
     std::mt19937_64 rng(106);
     for (int i = 0; i < 300; ++i) {
         const DuziMotionSettings motion = testing::randomMotionSettings(rng);
-        auto text = dumpJson(motion.toJson());
+        auto text = dumpJson(toJson(motion));
         ASSERT_TRUE(text);
-        auto back = DuziMotionSettings::fromJson(*parseJson(*text));
+        auto back = fromJson<DuziMotionSettings>(*parseJson(*text));
         ASSERT_TRUE(back.ok()) << back.error().message;
         ASSERT_EQ(*back, motion) << *text;
         ASSERT_EQ(std::hash<DuziMotionSettings>{}(*back), std::hash<DuziMotionSettings>{}(motion));

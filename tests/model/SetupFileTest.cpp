@@ -3,7 +3,8 @@
 
 #include "RingFixtures.h"
 #include "model/DuziBrand.h"
-#include "model/DuziSetupFile.h"
+#include "model/json/DuziConfigurationText.h"
+#include "model/json/DuziSetupFile.h"
 
 #include <gtest/gtest.h>
 
@@ -173,7 +174,7 @@ TEST(SetupFile, NestingIsBoundedAtTwoHundredFiftySixLevels)
 
 TEST(SetupFile, KindIsDecidedOnTheRawDocument)
 {
-    const std::string configuration = *DuziConfiguration{twoRings()}.encodedText();
+    const std::string configuration = *encodeConfigurationText(DuziConfiguration{twoRings()});
     struct Case {
         std::string text;
         std::optional<Kind> failure;
@@ -211,7 +212,7 @@ TEST(SetupFile, KindIsDecidedOnTheRawDocument)
 
 TEST(SetupFile, LedgerValuesKeepTheirKindsAndComeBackUnchanged)
 {
-    const std::string configuration = *DuziConfiguration{twoRings()}.encodedText();
+    const std::string configuration = *encodeConfigurationText(DuziConfiguration{twoRings()});
     const std::string text = "{\"format\": \"vorn.setup\", \"configuration\": " + configuration +
                              ", \"ledger\": {\"x\": [true, 1, \"one\", null, {\"b\": [1.5, {}], \"a\": false}]}}";
     const auto parsed = DuziSetupFile::parse(text);
@@ -234,7 +235,7 @@ TEST(SetupFile, LedgerValuesKeepTheirKindsAndComeBackUnchanged)
 
 TEST(SetupFile, LedgerIsBoundedInSizeAndDepth)
 {
-    const std::string configuration = *DuziConfiguration{twoRings()}.encodedText();
+    const std::string configuration = *encodeConfigurationText(DuziConfiguration{twoRings()});
     auto withLedger = [&](const std::string& ledger) {
         return "{\"format\": \"vorn.setup\", \"configuration\": " + configuration + ", \"ledger\": " + ledger + "}";
     };

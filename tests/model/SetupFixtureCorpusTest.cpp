@@ -3,7 +3,7 @@
 // A file in the folder that the table does not list fails the test, so the corpus and the table stay
 // in step.
 
-#include "model/DuziSetupFile.h"
+#include "model/json/DuziSetupFile.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,15 @@
 
 #include "model/DuziAction.h"
 #include "model/DuziConfiguration.h"
-#include "model/DuziJsonFields.h"
+#include "model/json/DuziActionJson.h"
+#include "model/json/DuziConfigurationJson.h"
+#include "model/json/DuziGroupJson.h"
+#include "model/json/DuziHIDSignatureJson.h"
+#include "model/json/DuziIconJson.h"
+#include "model/json/DuziJsonFields.h"
+#include "model/json/DuziKeystrokeJson.h"
+#include "model/json/DuziRunSpecJson.h"
+#include "model/json/DuziSmartCommandJson.h"
 
 #include <gtest/gtest.h>
 
@@ -26,26 +34,26 @@ DuziRunSpec runOf(DuziRunSpec::Engine engine, std::string text)
 template <class T>
 Decoded<T> throughText(const T& value)
 {
-    const auto text = dumpJson(value.toJson());
+    const auto text = dumpJson(toJson(value));
     if (!text) return DecodeError{"not writable"};
     const auto json = parseJson(*text);
     if (!json) return json.error();
-    return T::fromJson(*json);
+    return fromJson<T>(*json);
 }
 
 Decoded<DuziAction> readSlot(std::string_view text)
 {
     const auto json = parseJson(text);
     if (!json) return json.error();
-    return DuziAction::fromJson(*json);
+    return fromJson<DuziAction>(*json);
 }
 
 template <class T>
 void expectRoundTrips(const T& value)
 {
     const auto back = throughText(value);
-    ASSERT_TRUE(back.ok()) << back.error().message << "\n" << value.toJson().dump();
-    EXPECT_EQ(*back, value) << value.toJson().dump();
+    ASSERT_TRUE(back.ok()) << back.error().message << "\n" << toJson(value).dump();
+    EXPECT_EQ(*back, value) << toJson(value).dump();
     EXPECT_EQ(std::hash<T>{}(*back), std::hash<T>{}(value));
 }
 
@@ -108,7 +116,7 @@ TEST(SlotAction, KeysAreWrittenInFieldOrderAndAbsentOptionalsLeftOut)
         for (const auto& item : json.items()) keys.push_back(item.key());
         return keys;
     };
-    EXPECT_EQ(keysOf(slot.toJson()),
+    EXPECT_EQ(keysOf(toJson(slot)),
               (std::vector<std::string>{"id", "title", "icon", "tint", "tintCustom", "kind", "target", "pastesText"}));
 
     slot.iconColour = DuziIconColour::monochrome;
@@ -116,7 +124,7 @@ TEST(SlotAction, KeysAreWrittenInFieldOrderAndAbsentOptionalsLeftOut)
     slot.groupID = Uuid::random();
     slot.smart = DuziSmartCommand{};
     slot.smart->descriptor.bundleID = "a.b";
-    EXPECT_EQ(keysOf(slot.toJson()), (std::vector<std::string>{"id", "title", "icon", "iconColour", "tint", "tintCustom", "kind",
+    EXPECT_EQ(keysOf(toJson(slot)), (std::vector<std::string>{"id", "title", "icon", "iconColour", "tint", "tintCustom", "kind",
                                               "target", "keystroke", "groupID", "pastesText", "smart"}));
 }
 
@@ -126,13 +134,13 @@ TEST(SlotAction, LockScreenSlotIsStoredAsMarkedKeystrokeAndReadBack)
     slot.kind = DuziActionKind::lockScreen;
     slot.target = "left over";
     slot.keystroke = DuziKeystroke{0, 0x100000};
-    const Json json = slot.toJson();
+    const Json json = toJson(slot);
     EXPECT_EQ(json["kind"], "keystroke");
     EXPECT_EQ(json["target"], "vorn-lockscreen");
     EXPECT_EQ(json["keystroke"]["keyCode"], 12);
     EXPECT_EQ(json["keystroke"]["modifiers"], 0x140000);
 
-    const auto back = DuziAction::fromJson(json);
+    const auto back = fromJson<DuziAction>(json);
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(back->kind, DuziActionKind::lockScreen);
     EXPECT_EQ(back->target, "");
@@ -162,14 +170,14 @@ TEST(SlotAction, RunSlotIsStoredAsCarrierLinkAndReadBack)
     slot.target = "ignored";
     slot.run = DuziRunSpec{DuziRunSpec::Engine::command, "ls -la ~/Desktop", DuziRunSpec::Context::finder,
                            DuziRunSpec::Show::terminal, false};
-    const Json json = slot.toJson();
+    const Json json = toJson(slot);
     EXPECT_EQ(json["kind"], "link");
     EXPECT_FALSE(json.contains("run"));
     const std::string target = json["target"];
     ASSERT_TRUE(target.starts_with("vorn-action:"));
-    EXPECT_EQ(DuziRunSpec::fromCarrier(target), slot.run);
+    EXPECT_EQ(runSpecFromCarrier(target), slot.run);
 
-    const auto back = DuziAction::fromJson(json);
+    const auto back = fromJson<DuziAction>(json);
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(back->kind, DuziActionKind::run);
     EXPECT_EQ(back->target, "");
@@ -196,8 +204,8 @@ TEST(SlotAction, RunSpecThatCannotBeWrittenGivesAnEmptySlot)
         slot.target = "kept";
         slot.keystroke = DuziKeystroke{3, 0x100000};
         slot.run = runOf(DuziRunSpec::Engine::command, text);
-        EXPECT_FALSE(slot.run->carrierAddress().has_value());
-        const Json json = slot.toJson();
+        EXPECT_FALSE(carrierAddress(*slot.run).has_value());
+        const Json json = toJson(slot);
         EXPECT_EQ(json["kind"], "empty");
         EXPECT_EQ(json["target"], "kept");
         EXPECT_TRUE(json.contains("keystroke"));
@@ -220,7 +228,7 @@ TEST(SlotAction, LinksThatAreNotCarriersStayLinks)
         Json json = Json::object();
         json["kind"] = "link";
         json["target"] = target;
-        const auto slot = DuziAction::fromJson(json);
+        const auto slot = fromJson<DuziAction>(json);
         ASSERT_TRUE(slot.ok());
         EXPECT_EQ(slot->kind, DuziActionKind::link) << target;
         EXPECT_EQ(slot->target, target);
@@ -317,14 +325,14 @@ TEST(SlotAction, IconNeedsExactlyOneCaseKey)
     for (const char* text : refused) {
         const auto json = parseJson(text);
         ASSERT_TRUE(json.ok());
-        EXPECT_FALSE(DuziIcon::fromJson(*json).ok()) << text;
+        EXPECT_FALSE(fromJson<DuziIcon>(*json).ok()) << text;
     }
-    const auto noKey = DuziIcon::fromJson(Json::object());
+    const auto noKey = fromJson<DuziIcon>(Json::object());
     EXPECT_EQ(noKey.error().message, "Invalid number of keys found, expected one.");
 
     // Keys beside the one case key are ignored, inside and out.
     const auto extra = parseJson(R"({"symbol":{"_0":"star","_1":"x"},"note":"hi"})");
-    const auto icon = DuziIcon::fromJson(*extra);
+    const auto icon = fromJson<DuziIcon>(*extra);
     ASSERT_TRUE(icon.ok());
     EXPECT_EQ(*icon, DuziIcon::symbol("star"));
 }
@@ -332,10 +340,10 @@ TEST(SlotAction, IconNeedsExactlyOneCaseKey)
 TEST(SlotAction, IconJsonFormsAndReaders)
 {
     const DuziIcon picture = DuziIcon::image({0x89, 'P', 'N', 'G'});
-    EXPECT_EQ(picture.toJson().dump(), R"({"image":{"_0":"iVBORw=="}})");
-    EXPECT_EQ(DuziIcon::file("/a b").toJson().dump(), R"({"file":{"path":"/a b"}})");
-    EXPECT_EQ(DuziIcon::flat("/c").toJson().dump(), R"({"flat":{"path":"/c"}})");
-    EXPECT_EQ(DuziIcon::symbol("lc.zap").toJson().dump(), R"({"symbol":{"_0":"lc.zap"}})");
+    EXPECT_EQ(toJson(picture).dump(), R"({"image":{"_0":"iVBORw=="}})");
+    EXPECT_EQ(toJson(DuziIcon::file("/a b")).dump(), R"({"file":{"path":"/a b"}})");
+    EXPECT_EQ(toJson(DuziIcon::flat("/c")).dump(), R"({"flat":{"path":"/c"}})");
+    EXPECT_EQ(toJson(DuziIcon::symbol("lc.zap")).dump(), R"({"symbol":{"_0":"lc.zap"}})");
 
     EXPECT_EQ(DuziIcon::file("/a").sourcePath(), "/a");
     EXPECT_EQ(DuziIcon::flat("/b").sourcePath(), "/b");
@@ -350,22 +358,22 @@ TEST(SlotAction, OversizedTextsAndPicturesAreRefused)
 {
     Json slot = Json::object();
     slot["title"] = std::string(kTitleBytes + 1, 'a');
-    EXPECT_FALSE(DuziAction::fromJson(slot).ok());
+    EXPECT_FALSE(fromJson<DuziAction>(slot).ok());
     slot["title"] = std::string(kTitleBytes, 'a');
-    EXPECT_TRUE(DuziAction::fromJson(slot).ok());
+    EXPECT_TRUE(fromJson<DuziAction>(slot).ok());
 
     Json target = Json::object();
     target["target"] = std::string(kLongTextBytes + 1, 'a');
-    EXPECT_FALSE(DuziAction::fromJson(target).ok());
+    EXPECT_FALSE(fromJson<DuziAction>(target).ok());
 
     Json icon = Json::object();
     icon["file"] = Json::object({{"path", std::string(kShortTextBytes + 1, '/')}});
-    EXPECT_FALSE(DuziIcon::fromJson(icon).ok());
+    EXPECT_FALSE(fromJson<DuziIcon>(icon).ok());
 
     // A picture just over the bound is refused before it is decoded.
     Json picture = Json::object();
     picture["image"] = Json::object({{"_0", std::string((kPictureBytes / 3 + 1) * 4, 'A')}});
-    EXPECT_FALSE(DuziIcon::fromJson(picture).ok());
+    EXPECT_FALSE(fromJson<DuziIcon>(picture).ok());
 }
 
 TEST(SlotAction, KeystrokeFlagsAndUsability)
@@ -508,16 +516,16 @@ TEST(SlotAction, DamagedSlotsNeverThrow)
     const Json replacements[] = {nullptr, true, -1, 70000, 1.5, "", "vorn-action:e30=", Json::array(),
                                  Json::object(), Json::array({1, "a"}), Json::object({{"symbol", 1}})};
     for (int round = 0; round < 300; ++round) {
-        Json json = testing::randomAction(rng).toJson();
+        Json json = toJson(testing::randomAction(rng));
         const Json flat = json.flatten();
         auto it = flat.begin();
         std::advance(it, std::uniform_int_distribution<std::size_t>(0, flat.size() - 1)(rng));
         const Json& replacement = replacements[std::uniform_int_distribution<std::size_t>(0, std::size(replacements) - 1)(rng)];
         json[Json::json_pointer(it.key())] = replacement;
         Decoded<DuziAction> slot = DecodeError{"not read"};
-        EXPECT_NO_THROW(slot = DuziAction::fromJson(json)) << json.dump();
+        EXPECT_NO_THROW(slot = fromJson<DuziAction>(json)) << json.dump();
         if (slot.ok()) {
-            EXPECT_TRUE(dumpJson(slot->toJson()).has_value());
+            EXPECT_TRUE(dumpJson(toJson(*slot)).has_value());
         }
     }
 }
@@ -527,10 +535,10 @@ TEST(SlotAction, HIDSignatureRequiresAllKeys)
     for (const char* text : {R"({"usage":1,"deviceName":"M"})", R"({"usagePage":1,"deviceName":"M"})",
                              R"({"usagePage":1,"usage":1})", R"({"usagePage":"9","usage":1,"deviceName":"M"})"}) {
         const auto json = parseJson(text);
-        EXPECT_FALSE(DuziHIDSignature::fromJson(*json).ok()) << text;
+        EXPECT_FALSE(fromJson<DuziHIDSignature>(*json).ok()) << text;
     }
     const auto json = parseJson(R"({"deviceName":"MX","usage":4,"usagePage":9})");
-    const auto signature = DuziHIDSignature::fromJson(*json);
+    const auto signature = fromJson<DuziHIDSignature>(*json);
     ASSERT_TRUE(signature.ok());
     EXPECT_EQ(*signature, (DuziHIDSignature{9, 4, "MX"}));
     EXPECT_NE(*signature, (DuziHIDSignature{9, 4, "Other mouse"}));

@@ -1,5 +1,7 @@
 #include "platform/fake/MemoryDefaults.h"
 
+#include "base/Json.h"
+
 namespace vorn {
 
 bool MemoryDefaults::contains(std::string_view key) const

@@ -2,6 +2,7 @@
 // A defaults database in memory, for tests of its callers. failWrites makes every write (set, remove)
 // fail without changing anything, so a caller's handling of a failed save can be tested.
 
+#include "base/Json.h"
 #include "platform/Defaults.h"
 
 #include <map>

@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/FileDescriptor.h"
+#include "base/Json.h"
 
 #include <cerrno>
 #include <cstdlib>

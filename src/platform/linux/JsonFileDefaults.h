@@ -20,6 +20,7 @@
 // file stay as they were. Every refused write is also handed to the failure log, when one is set.
 // Thread-safe.
 
+#include "base/Json.h"
 #include "platform/Defaults.h"
 
 #include <filesystem>

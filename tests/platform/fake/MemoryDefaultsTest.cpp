@@ -1,5 +1,7 @@
 #include "platform/fake/MemoryDefaults.h"
 
+#include "base/Json.h"
+
 #include <gtest/gtest.h>
 #include <limits>
 

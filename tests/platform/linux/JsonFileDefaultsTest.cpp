@@ -1,6 +1,7 @@
 #include "platform/linux/JsonFileDefaults.h"
 
 #include "TemporaryFolder.h"
+#include "base/Json.h"
 
 #include <gtest/gtest.h>
 #include <csignal>

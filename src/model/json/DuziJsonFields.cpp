@@ -1,4 +1,4 @@
-#include "model/DuziJsonFields.h"
+#include "model/json/DuziJsonFields.h"
 
 #include <cmath>
 

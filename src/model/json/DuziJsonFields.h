@@ -23,6 +23,7 @@
 #include "base/Json.h"
 #include "base/Uuid.h"
 #include "model/DuziCaseNames.h"
+#include "model/json/DuziJsonCodec.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -103,14 +104,14 @@ Decoded<std::optional<Enum>> caseNamedIfPresent(const Json& object, std::string_
     return std::optional<Enum>{*value};
 }
 
-// A nested record decoded by T::fromJson, with the key named in its errors.
+// A nested record decoded by fromJson<T>, with the key named in its errors.
 template <class T>
 Decoded<T> record(const Json& object, std::string_view key)
 {
     auto found = present(object, key);
     if (!found) return found.error();
     if (*found == nullptr) return json_detail::missingKey(key);
-    auto value = T::fromJson(**found);
+    auto value = fromJson<T>(**found);
     if (!value) return value.error().within(key);
     return value;
 }
@@ -121,7 +122,7 @@ Decoded<std::optional<T>> recordIfPresent(const Json& object, std::string_view k
     auto found = present(object, key);
     if (!found) return found.error();
     if (*found == nullptr) return std::optional<T>{};
-    auto value = T::fromJson(**found);
+    auto value = fromJson<T>(**found);
     if (!value) return value.error().within(key);
     return std::optional<T>{std::move(*value)};
 }

@@ -6,8 +6,8 @@
 // Once a read has failed, every later read does nothing, so the first fault is the one reported.
 
 #include "base/Json.h"
-#include "model/DuziJsonCases.h"
-#include "model/DuziJsonFields.h"
+#include "model/json/DuziJsonCases.h"
+#include "model/json/DuziJsonFields.h"
 
 #include <map>
 #include <optional>

@@ -1,10 +1,15 @@
-#include "model/DuziSetupFile.h"
+#include "model/json/DuziSetupFile.h"
 
 #include "model/DuziBrand.h"
 #include "model/DuziBuiltInRings.h"
 #include "model/DuziConfigurationCheck.h"
 #include "model/DuziImportChecks.h"
-#include "model/DuziObjectReader.h"
+#include "model/json/DuziAppAssignmentJson.h"
+#include "model/json/DuziAppProfileSetJson.h"
+#include "model/json/DuziConfigurationJson.h"
+#include "model/json/DuziJSONValueJson.h"
+#include "model/json/DuziMouseSettingsJson.h"
+#include "model/json/DuziObjectReader.h"
 
 #include <algorithm>
 #include <array>
@@ -68,6 +73,51 @@ std::optional<std::string> ledgerProblem(const DuziSetupLedger& ledger)
 
 } // namespace
 
+Json toJson(const DuziSetupFile& value)
+{
+    Json json = Json::object();
+    json["format"] = value.format;
+    json["version"] = value.version;
+    if (value.exportedBy) json["exportedBy"] = *value.exportedBy;
+    json["configuration"] = toJson(value.configuration);
+    if (value.appRings) json["appRings"] = toJson(*value.appRings);
+    if (value.ledger) {
+        Json& object = json["ledger"] = Json::object();
+        for (const auto& [key, entry] : *value.ledger) object[key] = toJson(entry);
+    }
+    if (value.mouse) json["mouse"] = toJson(*value.mouse);
+    return json;
+}
+template <>
+Decoded<DuziSetupFile> fromJson<DuziSetupFile>(const Json& json)
+{
+    DuziSetupFile file;
+    DuziObjectReader read(json);
+    read.text("format", file.format)
+        .optional("version", file.version)
+        .record("exportedBy", file.exportedBy, [](const Json& value) -> Decoded<std::string> {
+            auto text = decodeValue<std::string>(value);
+            if (text && text->size() > kTitleBytes) return DecodeError{"longer than the limit of " + std::to_string(kTitleBytes)};
+            return text;
+        });
+    if (read.ok() && !read.present("configuration")) read.fail(json_detail::missingKey("configuration"));
+    read.record("configuration", file.configuration, fromJson<DuziConfiguration>)
+        .record("appRings", file.appRings, fromJson<DuziAppProfileSet>)
+        .record("mouse", file.mouse, fromJson<DuziMouseSettings>);
+    if (const Json* ledger = read.present("ledger")) {
+        if (!ledger->is_object()) {
+            read.fail(json_detail::inKey("ledger", DecodeError{"expected an object, found " +
+                                                               std::string(jsonTypeName(*ledger))}));
+        } else {
+            DuziSetupLedger entries;
+            for (const auto& [key, value] : ledger->items()) entries[key] = toJSONValue(value);
+            file.ledger = std::move(entries);
+        }
+    }
+    if (!read.ok()) return read.error();
+    return file;
+}
+
 Json sortedKeysJson(const Json& value)
 {
     if (value.is_array()) {
@@ -83,50 +133,7 @@ Json sortedKeysJson(const Json& value)
     return object;
 }
 
-Json DuziSetupFile::toJson() const
-{
-    Json json = Json::object();
-    json["format"] = format;
-    json["version"] = version;
-    if (exportedBy) json["exportedBy"] = *exportedBy;
-    json["configuration"] = configuration.toJson();
-    if (appRings) json["appRings"] = appRings->toJson();
-    if (ledger) {
-        Json& object = json["ledger"] = Json::object();
-        for (const auto& [key, value] : *ledger) object[key] = value.toJson();
-    }
-    if (mouse) json["mouse"] = mouse->toJson();
-    return json;
-}
 
-Decoded<DuziSetupFile> DuziSetupFile::fromJson(const Json& json)
-{
-    DuziSetupFile file;
-    DuziObjectReader read(json);
-    read.text("format", file.format)
-        .optional("version", file.version)
-        .record("exportedBy", file.exportedBy, [](const Json& value) -> Decoded<std::string> {
-            auto text = decodeValue<std::string>(value);
-            if (text && text->size() > kTitleBytes) return DecodeError{"longer than the limit of " + std::to_string(kTitleBytes)};
-            return text;
-        });
-    if (read.ok() && !read.present("configuration")) read.fail(json_detail::missingKey("configuration"));
-    read.record("configuration", file.configuration, DuziConfiguration::fromJson)
-        .record("appRings", file.appRings, DuziAppProfileSet::fromJson)
-        .record("mouse", file.mouse, DuziMouseSettings::fromJson);
-    if (const Json* ledger = read.present("ledger")) {
-        if (!ledger->is_object()) {
-            read.fail(json_detail::inKey("ledger", DecodeError{"expected an object, found " +
-                                                               std::string(jsonTypeName(*ledger))}));
-        } else {
-            DuziSetupLedger entries;
-            for (const auto& [key, value] : ledger->items()) entries[key] = DuziJSONValue::fromJson(value);
-            file.ledger = std::move(entries);
-        }
-    }
-    if (!read.ok()) return read.error();
-    return file;
-}
 
 std::string DuziSetupFile::exportedByText(const std::optional<std::string>& shortVersion,
                                           const std::optional<std::string>& build)
@@ -144,7 +151,7 @@ std::string DuziSetupFile::exportedByText(const std::optional<std::string>& shor
 
 std::optional<std::string> DuziSetupFile::encodedJSON(const DuziSetupFile& file)
 {
-    return dumpJson(sortedKeysJson(file.toJson()), 2);
+    return dumpJson(sortedKeysJson(toJson(file)), 2);
 }
 
 std::vector<std::string> DuziSetupFile::findLiveReferences(const Json& value, int depth)
@@ -255,7 +262,7 @@ Result<DuziSetupParsed, DuziSetupFailure> DuziSetupFile::parse(std::string_view 
     std::optional<std::string> exportedBy;
     const auto format = top.find("format");
     if (format != top.end() && format->is_string() && format->get_ref<const std::string&>() == setupFormat) {
-        auto file = fromJson(top);
+        auto file = fromJson<DuziSetupFile>(top);
         if (!file) return failure(Kind::unreadable);
         if (file->version > currentVersion) return failure(Kind::newerThanThisVersion);
         if (file->appRings && file->appRings->version > DuziAppProfileSet::currentVersion)
@@ -272,7 +279,7 @@ Result<DuziSetupParsed, DuziSetupFailure> DuziSetupFile::parse(std::string_view 
         if (profile != top.end() && profile->is_object() && apps != top.end() && apps->is_array() &&
             !top.contains("groups"))
             return failure(Kind::appDuziFile);
-        auto configuration = DuziConfiguration::fromJson(top);
+        auto configuration = fromJson<DuziConfiguration>(top);
         if (!configuration) return failure(Kind::unreadable);
         result.configuration = std::move(*configuration);
         result.formatVersion = 1;

@@ -1,6 +1,8 @@
-#include "model/DuziConfigurationText.h"
+#include "model/json/DuziConfigurationText.h"
 
 #include "model/DuziConfiguration.h"
+#include "model/json/DuziConfigurationJson.h"
+#include "model/json/DuziGroupJson.h"
 
 #include <cmath>
 #include <vector>
@@ -106,7 +108,7 @@ private:
         if (closing == groupsArray_) {
             groupsArray_ = nullptr;
         } else if (insideGroups()) {
-            auto ring = DuziGroup::fromJson(*closing);
+            auto ring = fromJson<DuziGroup>(*closing);
             if (!ring) return fail(ringError(ring.error()));
             groups.push_back(std::move(*ring));
             groupsArray_->get_ref<Json::array_t&>().pop_back();
@@ -133,24 +135,25 @@ Decoded<DuziConfiguration> decodeConfigurationText(std::string_view text)
     } catch (...) {
         return DecodeError{"not JSON: the text could not be parsed"};
     }
-    auto configuration = DuziConfiguration::fromJson(builder.root);
+    auto configuration = fromJson<DuziConfiguration>(builder.root);
     if (!configuration) return configuration.error();
     configuration->groups = std::move(builder.groups);
     return configuration;
 }
 
-std::optional<std::string> encodeConfigurationText(const DuziConfiguration& configuration)
+std::optional<std::string> encodeConfigurationText(const DuziConfiguration& configuration, int indent)
 {
+    if (indent >= 0) return dumpJson(toJson(configuration), indent);
     std::string text = "{\"groups\":[";
     for (std::size_t i = 0; i < configuration.groups.size(); ++i) {
-        auto ring = dumpJson(configuration.groups[i].toJson());
+        auto ring = dumpJson(toJson(configuration.groups[i]));
         if (!ring) return std::nullopt;
         if (i > 0) text += ',';
         text += *ring;
     }
     text += ']';
     // The settings after the rings: their object's text without its opening brace.
-    auto rest = dumpJson(configuration.settingsJson());
+    auto rest = dumpJson(settingsJson(configuration));
     if (!rest) return std::nullopt;
     text += ',';
     text.append(*rest, 1);

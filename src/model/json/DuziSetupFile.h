@@ -11,6 +11,7 @@
 #include "model/DuziConfiguration.h"
 #include "model/DuziMouseSettings.h"
 #include "model/DuziSetupParsed.h"
+#include "model/json/DuziJsonCodec.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,10 +43,6 @@ struct DuziSetupFile {
     std::optional<DuziSetupLedger> ledger;
     std::optional<DuziMouseSettings> mouse;
 
-    Json toJson() const;
-    // "configuration" is required; "format" defaults to "vorn.setup" and "version" to 2.
-    static Decoded<DuziSetupFile> fromJson(const Json& json);
-
     // The brand name, a blank and the present ones of the short version and "build " + the build,
     // joined by blanks; the brand name alone when both are missing.
     static std::string exportedByText(const std::optional<std::string>& shortVersion,
@@ -68,6 +65,12 @@ struct DuziSetupFile {
 
     friend bool operator==(const DuziSetupFile&, const DuziSetupFile&) = default;
 };
+
+// The file as one JSON object, and read back: "configuration" is required; "format" defaults to
+// "vorn.setup" and "version" to 2.
+Json toJson(const DuziSetupFile& file);
+template <>
+Decoded<DuziSetupFile> fromJson<DuziSetupFile>(const Json& json);
 
 // A copy of the value whose objects have their keys in ascending order at every level.
 Json sortedKeysJson(const Json& value);
