@@ -10,7 +10,7 @@
 #include "diagnostics/DuziCrashReports.h"
 #include "diagnostics/DuziLogFile.h"
 #include "app/DuziQuitRequest.h"
-#include "app/DuziStatusMenuCommand.h"
+#include "app/ports/DuziStatusMenuCommand.h"
 #include "updates/DuziAppVersion.h"
 
 #include <functional>

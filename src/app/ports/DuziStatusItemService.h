@@ -1,7 +1,7 @@
 #pragma once
 // The program's item in the desktop's system tray (the counterpart of a menu-bar status item).
 
-#include "app/DuziStatusMenuCommand.h"
+#include "app/ports/DuziStatusMenuCommand.h"
 
 #include <functional>
 
