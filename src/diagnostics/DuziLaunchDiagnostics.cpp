@@ -75,7 +75,7 @@ std::string readHardwareModel(const std::filesystem::path& productNameFile)
 {
     const auto text = readSmallFile(productNameFile, maximumFieldLength);
     const std::string model = text ? cleanField(*text) : std::string();
-    return model.empty() ? "unknown Mac" : model;
+    return model.empty() ? "unknown machine" : model;
 }
 
 const std::string& hardwareModel()

@@ -8,7 +8,7 @@
 
 namespace vorn {
 
-// The machine's model name from the firmware tables; "unknown Mac" when the file is missing,
+// The machine's model name from the firmware tables; "unknown machine" when the file is missing,
 // unreadable or blank. Control characters are dropped and the text is bounded.
 std::string readHardwareModel(const std::filesystem::path& productNameFile);
 // The model of this machine (/sys/class/dmi/id/product_name), read once and kept.

@@ -105,10 +105,10 @@ DuziDialogText importSummary(const DuziSetupParsed& parsed, std::size_t ownRings
         paragraphs.push_back("Your setup now has " + counted(ownRings, "ring") + " and " + counted(appRings, "app ring") +
                              ".");
     if (!appsNotInstalled.empty())
-        paragraphs.push_back("These apps aren't installed on this Mac, but their app rings are still in your setup: " +
+        paragraphs.push_back("These apps aren't installed on this computer, but their app rings are still in your setup: " +
                              shortList(appsNotInstalled) + ".");
     if (!missingSlots.empty())
-        paragraphs.push_back("Some buttons open an app or file that can't be found on this Mac. They are still in "
+        paragraphs.push_back("Some buttons open an app or file that can't be found on this computer. They are still in "
                              "your setup: " +
                              shortList(missingSlots) + ".");
     if (!parsed.ignoredLiveReferences.empty()) {

@@ -17,8 +17,8 @@ TEST(DuziLaunchDiagnostics, HardwareModelFromFirmwareOrUnknown)
     const auto file = temp.path() / "product_name";
     const std::pair<std::string, std::string> cases[] = {
         {"ThinkPad X1 Carbon Gen 9\n", "ThinkPad X1 Carbon Gen 9"},
-        {"  \n", "unknown Mac"},
-        {"", "unknown Mac"},
+        {"  \n", "unknown machine"},
+        {"", "unknown machine"},
         {"Bad\x1b[31mName\n", "Bad[31mName"},
         {std::string(1000, 'M'), std::string(256, 'M')},
     };
@@ -26,7 +26,7 @@ TEST(DuziLaunchDiagnostics, HardwareModelFromFirmwareOrUnknown)
         writeWhole(file, content);
         EXPECT_EQ(readHardwareModel(file), expected);
     }
-    EXPECT_EQ(readHardwareModel(temp.path() / "missing"), "unknown Mac");
+    EXPECT_EQ(readHardwareModel(temp.path() / "missing"), "unknown machine");
     EXPECT_FALSE(hardwareModel().empty());
 }
 

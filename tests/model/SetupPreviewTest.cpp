@@ -65,9 +65,9 @@ TEST(SetupPreview, ImportSummaryParagraphs)
     const auto full = importSummary(parsed, 2, 1, false, {"A", "B", "C", "D", "E", "F", "G"}, {"Mail (your rings)"});
     EXPECT_EQ(full.body,
               "Your setup now has 2 rings and 1 app ring.\n\n"
-              "These apps aren't installed on this Mac, but their app rings are still in your setup: A, B, C, D, E, F "
+              "These apps aren't installed on this computer, but their app rings are still in your setup: A, B, C, D, E, F "
               "and 1 more.\n\n"
-              "Some buttons open an app or file that can't be found on this Mac. They are still in your setup: Mail "
+              "Some buttons open an app or file that can't be found on this computer. They are still in your setup: Mail "
               "(your rings).\n\n"
               "This file contained technical items that Vorn never reads (PID, windowID). They were skipped.\n\n"
               "First repair.\n\nSecond repair.");
