@@ -103,7 +103,8 @@ void DuziController::runMigrations()
 
 DuziConfiguration DuziController::defaultConfiguration() const
 {
-    DuziConfiguration result = DuziBuiltInRings::starter(services_.files);
+    DuziConfiguration result = DuziBuiltInRings::starter(
+        services_.files, services_.starterDesktop ? services_.starterDesktop() : DuziStarterDesktop{});
     result.appearance = DuziAppearance::standard(DuziThemeKind::original);
     result.scale = 1.5;
     result.appearance.palette = DuziPalette::dark;

@@ -2,6 +2,8 @@
 // Everything the ring controller works with, handed in by the program (src/program) or by a test.
 // All references must outlive the controller.
 
+#include "model/DuziStarterDesktop.h"
+
 #include <functional>
 
 namespace vorn {
@@ -36,6 +38,9 @@ struct DuziControllerServices {
     DuziPermissionChecks& permissions;
     // Shows the settings window (the delegate's openSettings); may be empty.
     std::function<void()> openSettings;
+    // The desktop's apps and keys for the rings the program makes by itself, asked each time such
+    // rings are made; when empty, those rings get placeholders.
+    std::function<DuziStarterDesktop()> starterDesktop;
 };
 
 } // namespace vorn

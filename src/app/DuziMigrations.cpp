@@ -58,7 +58,7 @@ bool trimDefaultApps(DuziConfiguration& configuration, const FileChecks& files)
     bool changed = false;
     for (auto& ring : configuration.groups) {
         if (!isOldBuiltInAppsRing(ring)) continue;
-        DuziGroup current = DuziBuiltInRings::apps(files);
+        DuziGroup current = DuziBuiltInRings::apps(files, DuziStarterDesktop{});
         current.id = ring.id;
         ring = std::move(current);
         changed = true;

@@ -6,6 +6,7 @@
 #include "model/DuziIdentity.h"
 #include "model/DuziLimits.h"
 #include "model/DuziMotionSettings.h"
+#include "model/DuziNameLimit.h"
 #include "model/DuziText.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 namespace vorn {
 
 namespace {
+
+constexpr std::size_t maximumEntryPathBytes = 1024;
 
 DuziAction symbolSlot(std::string title, DuziActionKind kind, std::string symbol)
 {
@@ -31,6 +34,19 @@ DuziAction keystrokeSlot(std::string title, DuziKeystroke keystroke, std::string
     return slot;
 }
 
+DuziAction appSlot(std::string title, DuziTint tint, const std::string& path)
+{
+    DuziAction slot;
+    slot.id = Uuid::random();
+    slot.title = std::move(title);
+    slot.icon = DuziIcon::file(path);
+    slot.iconColour = DuziIconColour::monochrome;
+    slot.tint = tint;
+    slot.kind = DuziActionKind::app;
+    slot.target = path;
+    return slot;
+}
+
 DuziGroup builtInRing(std::string name, std::string symbol, DuziTint tint, bool hasShortcut, std::vector<DuziAction> slots)
 {
     DuziGroup ring;
@@ -45,45 +61,48 @@ DuziGroup builtInRing(std::string name, std::string symbol, DuziTint tint, bool 
 
 } // namespace
 
-DuziGroup DuziBuiltInRings::essentials(const FileChecks& files)
+DuziGroup DuziBuiltInRings::essentials(const FileChecks& files, const DuziStarterDesktop& desktop)
 {
     std::vector<DuziAction> slots;
     slots.push_back(symbolSlot("Zarar Iruz", DuziActionKind::cleanKeyboard, "vorn.zarariruz"));
-    slots.push_back(appAction("Safari", DuziTint::blue,
-                              {"/Applications/Safari.app", "/System/Cryptexes/App/System/Applications/Safari.app"},
-                              files));
-    slots.push_back(appAction("Finder", DuziTint::blue, {"/System/Library/CoreServices/Finder.app"}, files));
-    slots.push_back(appAction("System Settings", DuziTint::white, {"/System/Applications/System Settings.app"}, files));
+    slots.push_back(desktopAppAction(desktop.browser, "Safari", DuziTint::blue,
+                                     {"/Applications/Safari.app", "/System/Cryptexes/App/System/Applications/Safari.app"},
+                                     files));
+    slots.push_back(desktopAppAction(desktop.fileManager, "Finder", DuziTint::blue,
+                                     {"/System/Library/CoreServices/Finder.app"}, files));
+    slots.push_back(desktopAppAction(desktop.settings, "System Settings", DuziTint::white,
+                                     {"/System/Applications/System Settings.app"}, files));
     slots.push_back(symbolSlot("Apps", DuziActionKind::group, "square.grid.2x2.fill"));
-    slots.push_back(keystrokeSlot("Screenshot", DuziKeystroke{21, 0x120000}, "camera.fill"));
-    slots.push_back(keystrokeSlot("Mission Control", DuziKeystroke{126, 0x40000}, "rectangle.3.group.fill"));
+    slots.push_back(keystrokeSlot("Screenshot", desktop.screenshot, "camera.fill"));
+    slots.push_back(keystrokeSlot("Overview", desktop.overview, "rectangle.3.group.fill"));
     slots.push_back(keystrokeSlot("Lock Screen", DuziAction::lockScreenKeystroke, "lc.lock"));
     return builtInRing("Essentials", std::string(DuziIdentity::originalSymbol), DuziTint::white, true, std::move(slots));
 }
 
-DuziGroup DuziBuiltInRings::apps(const FileChecks& files)
+DuziGroup DuziBuiltInRings::apps(const FileChecks& files, const DuziStarterDesktop& desktop)
 {
     struct App {
         const char* title;
         const char* path;
         DuziTint tint;
+        const std::optional<DuziDesktopApp>& app;
     };
-    static constexpr App kApps[] = {
-        {"Mail", "/System/Applications/Mail.app", DuziTint::blue},
-        {"Messages", "/System/Applications/Messages.app", DuziTint::green},
-        {"Calendar", "/System/Applications/Calendar.app", DuziTint::red},
-        {"Notes", "/System/Applications/Notes.app", DuziTint::yellow},
-        {"Photos", "/System/Applications/Photos.app", DuziTint::orange},
+    const App apps[] = {
+        {"Mail", "/System/Applications/Mail.app", DuziTint::blue, desktop.mail},
+        {"Messages", "/System/Applications/Messages.app", DuziTint::green, desktop.chat},
+        {"Calendar", "/System/Applications/Calendar.app", DuziTint::red, desktop.calendar},
+        {"Notes", "/System/Applications/Notes.app", DuziTint::yellow, desktop.notes},
+        {"Photos", "/System/Applications/Photos.app", DuziTint::orange, desktop.photos},
     };
     std::vector<DuziAction> slots;
-    for (const auto& app : kApps) slots.push_back(appAction(app.title, app.tint, {app.path}, files));
+    for (const auto& app : apps) slots.push_back(desktopAppAction(app.app, app.title, app.tint, {app.path}, files));
     return builtInRing("Apps", "square.grid.2x2.fill", DuziTint::orange, false, std::move(slots));
 }
 
-DuziConfiguration DuziBuiltInRings::starter(const FileChecks& files)
+DuziConfiguration DuziBuiltInRings::starter(const FileChecks& files, const DuziStarterDesktop& desktop)
 {
-    DuziGroup main = essentials(files);
-    DuziGroup appsRing = apps(files);
+    DuziGroup main = essentials(files, desktop);
+    DuziGroup appsRing = apps(files, desktop);
     auto& firstLayer = main.layers.front().slots;
     const auto groupSlot = std::find_if(firstLayer.begin(), firstLayer.end(),
                                         [](const DuziAction& slot) { return slot.kind == DuziActionKind::group; });
@@ -111,15 +130,18 @@ DuziAction appAction(std::string title, DuziTint tint, const std::vector<std::st
 {
     const auto found = std::find_if(paths.begin(), paths.end(), [&](const std::string& path) { return files.exists(path); });
     if (found == paths.end()) return DuziAction::empty();
-    DuziAction slot;
-    slot.id = Uuid::random();
-    slot.title = std::move(title);
-    slot.icon = DuziIcon::file(*found);
-    slot.iconColour = DuziIconColour::monochrome;
-    slot.tint = tint;
-    slot.kind = DuziActionKind::app;
-    slot.target = *found;
-    return slot;
+    return appSlot(std::move(title), tint, *found);
+}
+
+DuziAction desktopAppAction(const std::optional<DuziDesktopApp>& app, std::string title, DuziTint tint,
+                            const std::vector<std::string>& paths, const FileChecks& files)
+{
+    // The entry's name and path come from files anyone could have written; keep them within what the
+    // stored document reads back.
+    if (!app || app->entryPath.empty() || app->entryPath.size() > maximumEntryPathBytes)
+        return appAction(std::move(title), tint, paths, files);
+    std::string name = DuziNameLimit::shown(app->name, DuziNameLimit::captionMaximum);
+    return appSlot(name.empty() ? std::move(title) : std::move(name), tint, app->entryPath);
 }
 
 DuziAction quickActionSlot(const DuziQuickActionInfo& quickAction, std::set<std::string>& usedSymbols,

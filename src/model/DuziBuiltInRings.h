@@ -5,8 +5,8 @@
 // before their first run.
 //
 // Every ring and slot made here gets a fresh identity on each call and the custom colour "#7AA2FF".
-// An app slot whose app is missing when the ring is built becomes a placeholder, so the rings keep
-// their slot counts on any system.
+// App slots open the desktop's own app for their purpose; one whose app is missing when the ring is
+// built becomes a placeholder, so the rings keep their slot counts on any system.
 
 #include "model/DuziAction.h"
 #include "model/DuziConfiguration.h"
@@ -14,6 +14,7 @@
 #include "model/DuziKeystroke.h"
 #include "model/DuziQuickActionInfo.h"
 #include "model/DuziRunApprovals.h"
+#include "model/DuziStarterDesktop.h"
 #include "model/DuziTint.h"
 #include "base/FileChecks.h"
 
@@ -34,17 +35,22 @@ struct DuziBuiltInRings {
     // The main ring: eight slots (keyboard lock, browser, file manager, settings, the Apps fan,
     // screenshot, window overview, screen lock); its group slot opens nothing until the starter
     // links it.
-    static DuziGroup essentials(const FileChecks& files);
-    // The Apps fan ring: five app slots, no trigger.
-    static DuziGroup apps(const FileChecks& files);
+    static DuziGroup essentials(const FileChecks& files, const DuziStarterDesktop& desktop);
+    // The Apps fan ring: five app slots (mail, chat, calendar, notes, photos), no trigger.
+    static DuziGroup apps(const FileChecks& files, const DuziStarterDesktop& desktop);
     // [essentials, apps] with the group slot of the first opening the second, and the first-run
     // settings.
-    static DuziConfiguration starter(const FileChecks& files);
+    static DuziConfiguration starter(const FileChecks& files, const DuziStarterDesktop& desktop);
 };
 
 // An app slot for the first of the paths that exists (its own icon, monochrome), or a placeholder
 // when none does.
 DuziAction appAction(std::string title, DuziTint tint, const std::vector<std::string>& paths, const FileChecks& files);
+
+// An app slot for the desktop's app, titled with its name, when there is one; else the slot the
+// paths give (see appAction).
+DuziAction desktopAppAction(const std::optional<DuziDesktopApp>& app, std::string title, DuziTint tint,
+                            const std::vector<std::string>& paths, const FileChecks& files);
 
 // A run slot that runs the Quick Action on the file manager's selection in the background, reviewed,
 // and approved at once when its file is not blank. Its symbol is suggested from its title avoiding

@@ -218,7 +218,8 @@ std::optional<DuziGroup> addDuzi(DuziConfiguration& configuration, std::string_v
     return addFanDuzi(configuration, name, std::move(symbol), tint);
 }
 
-std::optional<DuziGroup> addIndependentDuzi(DuziConfiguration& configuration, const FileChecks& files)
+std::optional<DuziGroup> addIndependentDuzi(DuziConfiguration& configuration, const FileChecks& files,
+                                           const DuziStarterDesktop& desktop)
 {
     if (!canAddIndependentDuzi(configuration)) return std::nullopt;
 
@@ -241,7 +242,7 @@ std::optional<DuziGroup> addIndependentDuzi(DuziConfiguration& configuration, co
     }
 
     // A new main ring brings the starter rings with it; all of them must fit.
-    DuziConfiguration starter = DuziBuiltInRings::starter(files);
+    DuziConfiguration starter = DuziBuiltInRings::starter(files, desktop);
     if (configuration.groups.size() + starter.groups.size() > DuziLimits::maximumEntries) return std::nullopt;
     DuziGroup& main = starter.groups.front();
     main.name = identity.name;

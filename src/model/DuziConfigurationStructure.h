@@ -14,6 +14,7 @@
 #include "model/DuziConfiguration.h"
 #include "model/DuziFanOwnership.h"
 #include "model/DuziGroup.h"
+#include "model/DuziStarterDesktop.h"
 #include "model/DuziTint.h"
 #include "base/FileChecks.h"
 
@@ -81,8 +82,10 @@ std::optional<DuziGroup> addDuzi(DuziConfiguration& configuration, std::string_v
 
 // Adds a ring of its own with the next identity and its design, and returns it. When the identity is
 // that of the main ring (position 1), the starter rings are put in front with the main ring first,
-// so it may add more than one ring; there must be room for all of them. None when refused.
-std::optional<DuziGroup> addIndependentDuzi(DuziConfiguration& configuration, const FileChecks& files);
+// so it may add more than one ring; there must be room for all of them; their apps and keys are the
+// desktop's. None when refused.
+std::optional<DuziGroup> addIndependentDuzi(DuziConfiguration& configuration, const FileChecks& files,
+                                           const DuziStarterDesktop& desktop);
 
 // Removes the ring, and with it every fan ring that could be reached only through it; group slots
 // that opened a removed ring become placeholders. Rings of their own (and what they reach) stay.

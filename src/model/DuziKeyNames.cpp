@@ -9,7 +9,7 @@
 namespace vorn::DuziKeyNames {
 namespace {
 
-constexpr std::array<std::pair<std::uint16_t, std::string_view>, 36> kSpecialKeys{{
+constexpr std::array<std::pair<std::uint16_t, std::string_view>, 37> kSpecialKeys{{
     {36, "\u21A9"},       // Return
     {48, "\u21E5"},       // Tab
     {49, "Space"},        //
@@ -30,6 +30,7 @@ constexpr std::array<std::pair<std::uint16_t, std::string_view>, 36> kSpecialKey
     {98, "F7"},   {100, "F8"},  {101, "F9"},  {109, "F10"}, {103, "F11"}, {111, "F12"},
     {105, "F13"}, {107, "F14"}, {113, "F15"}, {106, "F16"}, {64, "F17"},  {79, "F18"},
     {80, "F19"},  {90, "F20"},
+    {108, "Print"},
 }};
 
 std::mutex layoutMutex;

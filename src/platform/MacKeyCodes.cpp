@@ -9,7 +9,7 @@ namespace {
 // macOS virtual key code → evdev key code (linux/input-event-codes.h), by position on the keyboard.
 // Apple's Help key sits where PC keyboards have Insert and reports Insert's usage, so it maps
 // there; the keypad Clear key likewise reports Num Lock.
-constexpr std::array<std::pair<std::uint16_t, std::uint16_t>, 120> kTable{{
+constexpr std::array<std::pair<std::uint16_t, std::uint16_t>, 121> kTable{{
     {0, 30},    // A
     {1, 31},    // S
     {2, 32},    // D
@@ -113,6 +113,9 @@ constexpr std::array<std::pair<std::uint16_t, std::uint16_t>, 120> kTable{{
     {105, 183}, // F13
     {106, 186}, // F16
     {107, 184}, // F14
+    // Print Screen has no key of its own on a Mac; it sits on an unused code so that it can be
+    // recorded and sent like any other key.
+    {108, 99},  // Print Screen (KEY_SYSRQ)
     {109, 68},  // F10
     {110, 127}, // contextual menu key (KEY_COMPOSE)
     {111, 88},  // F12

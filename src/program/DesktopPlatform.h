@@ -10,6 +10,7 @@
 #include "platform/linux/QtScheduler.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/SyslogSystemLog.h"
+#include "platform/linux/XdgDefaultApps.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "platform/x11/X11KeyboardGrab.h"
 #include "platform/x11/X11Services.h"
@@ -28,6 +29,7 @@ public:
     const ScreenInfo& screens() override { return screens_; }
     SystemLog& systemLog() override { return systemLog_; }
     FileChecks& files() override { return files_; }
+    const DesktopDefaultApps& defaultApps() override { return defaultApps_; }
     LoginItem& loginItem() override { return loginItem_; }
     Workspace& workspace() override { return workspace_; }
     DuziPermissionChecks& permissions() override { return permissions_; }
@@ -48,6 +50,7 @@ private:
     QtScreens screens_;
     SyslogSystemLog systemLog_;
     LocalFileChecks files_;
+    XdgDefaultApps defaultApps_{XdgFolders::fromEnvironment()};
     XdgAutostartLoginItem loginItem_;
     LinuxWorkspace workspace_;
     DuziDevicePermissions permissions_;

@@ -5,6 +5,7 @@
 // display server and without touching the user's files.
 
 #include "base/FakeScheduler.h"
+#include "platform/fake/FakeDefaultApps.h"
 #include "platform/fake/FakeFileChecks.h"
 #include "platform/fake/FakeFrontAppSource.h"
 #include "platform/fake/FakeHotKeyGrabber.h"
@@ -27,6 +28,7 @@ public:
     const ScreenInfo& screens() override { return screenList; }
     SystemLog& systemLog() override { return system; }
     FileChecks& files() override { return fileChecks; }
+    const DesktopDefaultApps& defaultApps() override { return apps; }
     LoginItem& loginItem() override { return login; }
     Workspace& workspace() override { return desktop; }
     DuziPermissionChecks& permissions() override { return granted; }
@@ -51,6 +53,7 @@ public:
     FakeScreens screenList;
     FakeSystemLog system;
     FakeFileChecks fileChecks;
+    FakeDefaultApps apps;
     FakeLoginItem login;
     FakeWorkspace desktop;
     GrantedPermissions granted;

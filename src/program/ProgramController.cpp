@@ -1,6 +1,7 @@
 #include "program/ProgramController.h"
 
 #include "diagnostics/DuziLaunchDiagnostics.h"
+#include "program/StarterDesktop.h"
 
 namespace vorn {
 
@@ -61,6 +62,7 @@ ProgramController::ProgramController(ProgramServices& services, LiveController& 
                     .appRings = services.appRings,
                     .permissions = platform.permissions(),
                     .openSettings = std::move(openSettings),
+                    .starterDesktop = [&platform] { return starterDesktopOf(platform.defaultApps()); },
                 });
             },
         .terminate = std::move(terminate),

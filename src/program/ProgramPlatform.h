@@ -6,6 +6,7 @@
 #include "base/Scheduler.h"
 #include "duzi/panel/qt/DuziQtPanelWindows.h"
 #include "platform/Defaults.h"
+#include "platform/DesktopDefaultApps.h"
 #include "base/FileChecks.h"
 #include "platform/FrontAppSource.h"
 #include "platform/HotKeyGrabber.h"
@@ -32,6 +33,7 @@ public:
     virtual const ScreenInfo& screens() = 0;
     virtual SystemLog& systemLog() = 0;
     virtual FileChecks& files() = 0;
+    virtual const DesktopDefaultApps& defaultApps() = 0;
     virtual LoginItem& loginItem() = 0;
     virtual Workspace& workspace() = 0;
     virtual DuziPermissionChecks& permissions() = 0;

@@ -46,7 +46,7 @@ TEST(ApprovalHash, LengthPrefixedPartsJoinedAndHashed)
 TEST(Essentials, SlotsWithEveryAppPresent)
 {
     FakeFileChecks files(kMacApps);
-    const DuziGroup ring = DuziBuiltInRings::essentials(files);
+    const DuziGroup ring = DuziBuiltInRings::essentials(files, {});
     EXPECT_EQ(ring.name, "Essentials");
     EXPECT_TRUE(ring.hasShortcut);
     EXPECT_FALSE(ring.keystroke);
@@ -57,7 +57,7 @@ TEST(Essentials, SlotsWithEveryAppPresent)
         {DuziActionKind::cleanKeyboard, "Zarar Iruz"}, {DuziActionKind::app, "Safari"},
         {DuziActionKind::app, "Finder"},             {DuziActionKind::app, "System Settings"},
         {DuziActionKind::group, "Apps"},             {DuziActionKind::keystroke, "Screenshot"},
-        {DuziActionKind::keystroke, "Mission Control"}, {DuziActionKind::keystroke, "Lock Screen"}};
+        {DuziActionKind::keystroke, "Overview"}, {DuziActionKind::keystroke, "Lock Screen"}};
     for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(slots[i].kind, expected[i].first) << i;
         EXPECT_EQ(slots[i].title, expected[i].second) << i;
@@ -67,8 +67,8 @@ TEST(Essentials, SlotsWithEveryAppPresent)
     EXPECT_EQ(slots[1].icon, DuziIcon::file("/Applications/Safari.app"));
     EXPECT_EQ(slots[1].iconColour, DuziIconColour::monochrome);
     EXPECT_EQ(slots[1].tint, DuziTint::blue);
-    EXPECT_EQ(slots[5].keystroke, (DuziKeystroke{21, 0x120000}));
-    EXPECT_EQ(slots[6].keystroke, (DuziKeystroke{126, 0x40000}));
+    EXPECT_EQ(slots[5].keystroke, DuziStarterDesktop::printKey);
+    EXPECT_EQ(slots[6].keystroke, DuziStarterDesktop::superKey);
     EXPECT_EQ(slots[7].keystroke, DuziAction::lockScreenKeystroke);
     EXPECT_EQ(slots[7].icon, DuziIcon::symbol("lc.lock"));
     EXPECT_FALSE(slots[4].groupID);
@@ -77,17 +77,67 @@ TEST(Essentials, SlotsWithEveryAppPresent)
 TEST(Essentials, SafariFallsBackToTheSystemCopyThenToAPlaceholder)
 {
     FakeFileChecks systemCopy({"/System/Cryptexes/App/System/Applications/Safari.app"});
-    EXPECT_EQ(DuziBuiltInRings::essentials(systemCopy).layers[0].slots[1].target,
+    EXPECT_EQ(DuziBuiltInRings::essentials(systemCopy, {}).layers[0].slots[1].target,
               "/System/Cryptexes/App/System/Applications/Safari.app");
 
     // On this system none of those apps exists: placeholders, the counts unchanged.
     LocalFileChecks local;
-    const DuziGroup ring = DuziBuiltInRings::essentials(local);
+    const DuziGroup ring = DuziBuiltInRings::essentials(local, {});
     ASSERT_EQ(ring.layers[0].slots.size(), 8u);
     for (std::size_t i : {1, 2, 3}) EXPECT_EQ(ring.layers[0].slots[i].kind, DuziActionKind::empty) << i;
-    const DuziGroup apps = DuziBuiltInRings::apps(local);
+    const DuziGroup apps = DuziBuiltInRings::apps(local, {});
     EXPECT_EQ(apps.layers[0].slots.size(), 5u);
     EXPECT_EQ(apps.layers[0].slots[0].icon, DuziIcon::symbol("circle.dashed"));
+}
+
+TEST(Essentials, DesktopAppsFillTheirSeatsAndMissingOnesStayPlaceholders)
+{
+    DuziStarterDesktop desktop;
+    desktop.browser = DuziDesktopApp{"/usr/share/applications/firefox-esr.desktop", "Firefox ESR"};
+    desktop.settings = DuziDesktopApp{"/usr/share/applications/org.gnome.Settings.desktop", "Settings"};
+    desktop.mail = DuziDesktopApp{"/usr/share/applications/mail.desktop", ""}; // nameless: the seat's own title
+    desktop.photos = DuziDesktopApp{"/usr/share/applications/photos.desktop", std::string(200, 'p')};
+    desktop.calendar = DuziDesktopApp{"/" + std::string(2000, 'c') + ".desktop", "Calendar"}; // too long to store
+    desktop.overview = DuziKeystroke{13, DuziKeystroke::commandFlag};
+    FakeFileChecks none;
+    const DuziConfiguration starter = DuziBuiltInRings::starter(none, desktop);
+    ASSERT_EQ(starter.groups.size(), 2u);
+    const auto& main = starter.groups[0].layers[0].slots;
+    const auto& apps = starter.groups[1].layers[0].slots;
+    ASSERT_EQ(main.size(), 8u);
+    ASSERT_EQ(apps.size(), 5u);
+
+    struct Seat {
+        const DuziAction& slot;
+        DuziActionKind kind;
+        std::string title;
+        std::string target;
+        DuziTint tint;
+    };
+    const Seat seats[] = {
+        {main[1], DuziActionKind::app, "Firefox ESR", "/usr/share/applications/firefox-esr.desktop", DuziTint::blue},
+        {main[2], DuziActionKind::empty, "", "", DuziAction::empty().tint},
+        {main[3], DuziActionKind::app, "Settings", "/usr/share/applications/org.gnome.Settings.desktop", DuziTint::white},
+        {apps[0], DuziActionKind::app, "Mail", "/usr/share/applications/mail.desktop", DuziTint::blue},
+        {apps[1], DuziActionKind::empty, "", "", DuziAction::empty().tint},
+        {apps[2], DuziActionKind::empty, "", "", DuziAction::empty().tint},
+        {apps[3], DuziActionKind::empty, "", "", DuziAction::empty().tint},
+        {apps[4], DuziActionKind::app, std::string(39, 'p') + "\u2026", "/usr/share/applications/photos.desktop", DuziTint::orange},
+    };
+    for (const auto& seat : seats) {
+        EXPECT_EQ(seat.slot.kind, seat.kind) << seat.title;
+        EXPECT_EQ(seat.slot.target, seat.target) << seat.title;
+        EXPECT_EQ(seat.slot.tint, seat.tint) << seat.title;
+        if (seat.kind == DuziActionKind::app) {
+            EXPECT_EQ(seat.slot.title, seat.title);
+            EXPECT_EQ(seat.slot.icon, DuziIcon::file(seat.target));
+            EXPECT_EQ(seat.slot.iconColour, DuziIconColour::monochrome);
+        }
+    }
+    EXPECT_EQ(main[5].keystroke, DuziStarterDesktop::printKey);
+    EXPECT_EQ(main[6].keystroke, (DuziKeystroke{13, DuziKeystroke::commandFlag}));
+    EXPECT_EQ(main[7].keystroke, DuziAction::lockScreenKeystroke);
+    EXPECT_EQ(main[4].groupID, starter.groups[1].id);
 }
 
 TEST(AppAction, FirstExistingPathOnARealFileSystem)
@@ -109,8 +159,8 @@ TEST(AppAction, FirstExistingPathOnARealFileSystem)
 TEST(Starter, LinksItsOwnAppsRingWithFreshIdentities)
 {
     FakeFileChecks files(kMacApps);
-    const DuziConfiguration first = DuziBuiltInRings::starter(files);
-    const DuziConfiguration second = DuziBuiltInRings::starter(files);
+    const DuziConfiguration first = DuziBuiltInRings::starter(files, {});
+    const DuziConfiguration second = DuziBuiltInRings::starter(files, {});
     ASSERT_EQ(first.groups.size(), 2u);
     EXPECT_EQ(first.groups[0].layers[0].slots[4].groupID, first.groups[1].id);
     EXPECT_EQ(second.groups[0].layers[0].slots[4].groupID, second.groups[1].id);

@@ -132,7 +132,7 @@ Step randomStep(DuziConfiguration& configuration, std::mt19937_64& rng, const Fi
     }
     case 8: return {"setSymbol", !setSymbol(configuration, "lc.star", anyRingID())};
     case 9: return {"addFanDuzi", !addFanDuzi(configuration, testing::randomText(rng), "lc.star", DuziTint::white)};
-    case 10: return {"addIndependentDuzi", !addIndependentDuzi(configuration, files)};
+    case 10: return {"addIndependentDuzi", !addIndependentDuzi(configuration, files, {})};
     case 11: return {"addDuzi", !addDuzi(configuration, "x", "lc.star", DuziTint::white)};
     case 12: return {"removeDuzi", !removeDuzi(configuration, anyRingID())};
     case 13: {

@@ -208,13 +208,13 @@ TEST(AddRings, RefusedAtTheLimits)
     FakeFileChecks files;
     EXPECT_FALSE(addFanDuzi(full, "x", "s", DuziTint::white));
     EXPECT_FALSE(addDuzi(full, "x", "s", DuziTint::white));
-    EXPECT_FALSE(addIndependentDuzi(full, files));
+    EXPECT_FALSE(addIndependentDuzi(full, files, {}));
     EXPECT_EQ(full, before);
 
     RingFixture eight{"1", "2+", "3+", "4+", "5+", "6+", "7+", "8+"};
     EXPECT_EQ(independentDuziCount(eight.configuration), 8u);
     EXPECT_FALSE(canAddIndependentDuzi(eight.configuration));
-    EXPECT_FALSE(addIndependentDuzi(eight.configuration, files));
+    EXPECT_FALSE(addIndependentDuzi(eight.configuration, files, {}));
     EXPECT_FALSE(addDuzi(eight.configuration, "x", "s", DuziTint::white));
     EXPECT_TRUE(addFanDuzi(eight.configuration, "x", "s", DuziTint::white));
 }
@@ -223,7 +223,7 @@ TEST(AddIndependentRing, NextIdentityWithItsDesign)
 {
     RingFixture f{"Nova"};
     FakeFileChecks files;
-    const auto added = addIndependentDuzi(f.configuration, files);
+    const auto added = addIndependentDuzi(f.configuration, files, {});
     ASSERT_TRUE(added);
     EXPECT_EQ(f.configuration.groups.size(), 2u);
     EXPECT_EQ(f.configuration.groups.back(), *added);
@@ -240,7 +240,7 @@ TEST(AddIndependentRing, NoRingsGivesTheStarterUnderTheBrandName)
 {
     DuziConfiguration configuration;
     FakeFileChecks files;
-    const auto added = addIndependentDuzi(configuration, files);
+    const auto added = addIndependentDuzi(configuration, files, {});
     ASSERT_TRUE(added);
     ASSERT_EQ(configuration.groups.size(), 2u);
     EXPECT_EQ(configuration.groups.front(), *added);
@@ -258,7 +258,7 @@ TEST(AddIndependentRing, FreePositionOneBringsTheStarterInFrontWithoutTakingAUse
     f.ring("Other").identityPosition = 2;
     f.ring("Other").appKeystroke = DuziKeystroke{12, 0xC0000};
     FakeFileChecks files;
-    const auto added = addIndependentDuzi(f.configuration, files);
+    const auto added = addIndependentDuzi(f.configuration, files, {});
     ASSERT_TRUE(added);
     EXPECT_EQ(f.order(), (std::vector<std::string>{DuziBrand::name, "Apps", "Other"}));
     EXPECT_EQ(added->keystroke, std::nullopt);
@@ -273,7 +273,7 @@ TEST(AddIndependentRing, FreePositionOneBringsTheStarterInFrontWithoutTakingAUse
     }
     ASSERT_TRUE(canAddIndependentDuzi(crowded));
     const DuziConfiguration before = crowded;
-    EXPECT_FALSE(addIndependentDuzi(crowded, files));
+    EXPECT_FALSE(addIndependentDuzi(crowded, files, {}));
     EXPECT_EQ(crowded, before);
 }
 

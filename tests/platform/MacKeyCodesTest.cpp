@@ -17,7 +17,7 @@ TEST(MacKeyCodes, TranslatesBothWaysWithoutClashes)
         ++mapped;
         EXPECT_EQ(macKeyCodeForEvdev(*evdev), mac) << "mac " << mac;
     }
-    EXPECT_EQ(mapped, 120);
+    EXPECT_EQ(mapped, 121);
 }
 
 TEST(MacKeyCodes, KnownKeys)
@@ -34,6 +34,7 @@ TEST(MacKeyCodes, KnownKeys)
         {123, 105}, {124, 106}, {125, 108}, {126, 103}, // arrows
         {50, 41},  // grave
         {10, 86},  // ISO section key
+        {108, 99}, // Print Screen
     };
     for (const auto& [mac, evdev] : keys) EXPECT_EQ(evdevKeyCodeForMac(mac), evdev) << "mac " << mac;
     EXPECT_EQ(evdevKeyCodeForMac(52), std::nullopt);
