@@ -95,6 +95,7 @@ void DuziController::recoverAfterWake()
 {
     refreshPermissions();
     services_.inputDevices.recoverAfterWake();
+    services_.triggerClaims.retryRefusedShortcuts();
 }
 
 bool DuziController::handleReopen()

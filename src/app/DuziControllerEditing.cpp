@@ -2,6 +2,7 @@
 #include "app/DuziController.h"
 
 #include "app/ports/DuziAppRingSetService.h"
+#include "app/ports/DuziTriggerClaimsService.h"
 #include "app/DuziFeedback.h"
 
 #include <algorithm>
@@ -65,7 +66,10 @@ void DuziController::editConfiguration(const Edit& edit)
     DuziFeedback::adopt(current);
     schedulePersist();
     if (layoutChanged && services_.appRings.regenerateStaleRings(current)) appProfilesDirty_ = true;
-    if (triggersChanged) rebuildTriggerClaims();
+    if (triggersChanged)
+        rebuildTriggerClaims();
+    else
+        services_.triggerClaims.retryRefusedShortcuts();
 }
 
 void DuziController::editRingsWithUndo(const Edit& edit)

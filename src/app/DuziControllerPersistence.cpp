@@ -129,8 +129,9 @@ void DuziController::schedulePersist()
 bool DuziController::writeConfiguration(std::string_view occasion)
 {
     if (services_.defaults.setDocument(defaultsKey, toJson(configuration.value()))) return true;
-    services_.log.error("save: the configuration could not be written (" + std::string(occasion)
-                        + "); the changes stay pending for the next save");
+    const std::string reason = services_.defaults.lastWriteError();
+    services_.log.error("save: the configuration could not be written (" + std::string(occasion) + ")"
+                        + (reason.empty() ? std::string() : ": " + reason) + "; the changes stay pending for the next save");
     return false;
 }
 

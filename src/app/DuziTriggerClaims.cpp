@@ -4,6 +4,7 @@
 #include "app/DuziShortcutRouting.h"
 #include "model/DuziConfiguration.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -24,6 +25,19 @@ std::optional<DuziOpenScope> scopeOfOwner(DuziMouseOwner::Kind kind)
     case DuziMouseOwner::Kind::frontApp: return DuziOpenScope::appOnly;
     default: return std::nullopt;
     }
+}
+
+std::string_view refusalReason(HotKeyGrabResult result)
+{
+    switch (result) {
+    case HotKeyGrabResult::grabbed: return "taken";
+    case HotKeyGrabResult::heldByAnotherProgram: return "another program holds these keys";
+    case HotKeyGrabResult::noModifier: return "a shortcut needs a modifier key";
+    case HotKeyGrabResult::sameKeysAsAnother: return "another shortcut of this program takes the same keys here";
+    case HotKeyGrabResult::unknownKey: return "this keyboard has no such key";
+    case HotKeyGrabResult::noConnection: return "the X display could not be reached";
+    }
+    return "refused";
 }
 
 } // namespace
@@ -118,19 +132,10 @@ void DuziTriggerClaims::rebuild(const DuziTriggerInputs& inputs)
     });
 
     services_.hotKeys.registerAll(entries);
-    const auto refusedList = services_.hotKeys.refused();
-    const std::set<std::pair<std::uint16_t, std::uint64_t>> refused = [&] {
-        std::set<std::pair<std::uint16_t, std::uint64_t>> keys;
-        for (const auto& chord : refusedList) keys.emplace(chord.keyCode, chord.modifiers);
-        return keys;
-    }();
-    registeredShortcuts_.clear();
-    std::vector<DuziShortcutClaim> refusedClaims;
-    for (const auto& claim : shortcutPlan.bindings) {
-        const bool isRefused = refused.contains({claim.keystroke.keyCode, claim.keystroke.modifiers});
-        (isRefused ? refusedClaims : registeredShortcuts_).push_back(claim);
-    }
-    refusedShortcutClaims.set(std::move(refusedClaims));
+    boundShortcuts_ = shortcutPlan.bindings;
+    ringNames_.clear();
+    for (const auto& ring : inputs.rings) ringNames_.emplace(ring.id, ring.name);
+    sortShortcuts({});
 
     std::weak_ptr<DuziTriggerClaims*> weak = self_;
     services_.buttons.setDeviceBindings(
@@ -152,6 +157,45 @@ void DuziTriggerClaims::rebuild(const DuziConfiguration& live, const DuziConfigu
 }
 
 void DuziTriggerClaims::unregisterAll() { services_.hotKeys.unregisterAll(); }
+
+void DuziTriggerClaims::retryRefusedShortcuts()
+{
+    if (services_.hotKeys.refusals().empty()) return;
+    const auto taken = services_.hotKeys.retryRefused();
+    sortShortcuts(taken);
+}
+
+void DuziTriggerClaims::sortShortcuts(const std::vector<KeyChord>& takenNow)
+{
+    const auto& refusals = services_.hotKeys.refusals();
+    const auto refusalOf = [&](const DuziKeystroke& keystroke) -> const DuziHotKeys::Refusal* {
+        for (const auto& refusal : refusals)
+            if (refusal.keystroke.keyCode == keystroke.keyCode && refusal.keystroke.modifiers == keystroke.modifiers)
+                return &refusal;
+        return nullptr;
+    };
+    const auto describe = [&](const DuziShortcutClaim& claim) {
+        const auto name = ringNames_.find(claim.groupID);
+        return claim.keystroke.displayString() + " of the ring \"" + (name == ringNames_.end() ? std::string() : name->second)
+             + "\"";
+    };
+    registeredShortcuts_.clear();
+    std::vector<DuziShortcutClaim> refusedClaims;
+    for (const auto& claim : boundShortcuts_) {
+        if (const auto* refusal = refusalOf(claim.keystroke)) {
+            services_.logFile.logLine("error", "shortcut: " + describe(claim) + " was refused: "
+                                                   + std::string(refusalReason(refusal->reason)));
+            refusedClaims.push_back(claim);
+            continue;
+        }
+        const bool justTaken = std::any_of(takenNow.begin(), takenNow.end(), [&](const KeyChord& chord) {
+            return chord.keyCode == claim.keystroke.keyCode && chord.modifiers == claim.keystroke.modifiers;
+        });
+        if (justTaken) services_.logFile.logLine("info", "shortcut: " + describe(claim) + " works now");
+        registeredShortcuts_.push_back(claim);
+    }
+    refusedShortcutClaims.set(std::move(refusedClaims));
+}
 
 void DuziTriggerClaims::mouseButtonReleased(std::int64_t button)
 {

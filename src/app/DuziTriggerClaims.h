@@ -17,7 +17,9 @@
 #include "platform/DuziHotKeys.h"
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -67,6 +69,8 @@ public:
     // and the app-ring set's part from the services.
     void rebuild(const DuziConfiguration& live, const DuziConfiguration& main) override;
     void unregisterAll() override;
+    // DuziTriggerClaimsService: the shortcuts the last rebuild could not have, tried again.
+    void retryRefusedShortcuts() override;
 
     // What the settings pages show; each changes only at a rebuild, and only when it differs.
     Published<std::vector<DuziMouseConflict>> mouseConflicts;
@@ -90,7 +94,13 @@ private:
 
     DuziTriggerClaimsServices services_;
     std::shared_ptr<DuziTriggerClaims*> self_;
+    // Splits the bound shortcuts into registered and refused by the hot keys' refusals, publishes the
+    // refused ones and logs each with its keys, ring and reason (and those `takenNow` as working).
+    void sortShortcuts(const std::vector<KeyChord>& takenNow);
+
     std::vector<DuziShortcutClaim> registeredShortcuts_;
+    std::vector<DuziShortcutClaim> boundShortcuts_; // of the last rebuild
+    std::map<Uuid, std::string> ringNames_;          // of the last rebuild
 };
 
 } // namespace vorn

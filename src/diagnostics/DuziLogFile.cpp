@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -195,23 +196,56 @@ bool DuziLogFile::ensureDirectory() const
     return std::filesystem::is_directory(directory_, error);
 }
 
+void DuziLogFile::setFallbackDescriptor(int descriptor)
+{
+    runOnQueue([this, descriptor] { fallbackDescriptor_ = descriptor; });
+}
+
+void DuziLogFile::appendToFallback(const std::string& line, const std::string& reason)
+{
+    if (!usingFallback_) {
+        usingFallback_ = true;
+        const auto now = std::chrono::system_clock::now();
+        writeAll(fallbackDescriptor_, formatLogLine(now, "error", "log: the log file " + currentPath().string()
+                                                                      + " cannot be used (" + reason
+                                                                      + "); log lines go to standard error",
+                                                    home_));
+    }
+    writeAll(fallbackDescriptor_, line);
+}
+
 void DuziLogFile::append(const std::string& line)
 {
-    if (!ensureDirectory())
+    std::error_code error;
+    std::filesystem::create_directories(directory_, error);
+    if (!std::filesystem::is_directory(directory_, error)) {
+        const std::string reason = error ? error.message() : std::string("the folder ") + directory_.string() + " could not be made";
+        appendToFallback(line, reason);
         return;
+    }
     const std::filesystem::path current = currentPath();
     struct stat info{};
     if (::stat(current.c_str(), &info) == 0 && info.st_size > rotateAt) {
         // rename replaces an older previous file in one step.
-        if (::rename(current.c_str(), previousPath().c_str()) != 0)
+        if (::rename(current.c_str(), previousPath().c_str()) != 0) {
+            appendToFallback(line, std::string("cannot rotate it: ") + std::strerror(errno));
             return;
+        }
         renewCrashDescriptor();
     }
     const int descriptor = ::open(current.c_str(), logFileFlags, logFileMode);
-    if (descriptor < 0)
+    if (descriptor < 0) {
+        appendToFallback(line, std::strerror(errno));
         return;
-    writeAll(descriptor, line);
+    }
+    const bool written = writeAll(descriptor, line);
+    const int writeError = errno;
     ::close(descriptor);
+    if (!written) {
+        appendToFallback(line, std::strerror(writeError));
+        return;
+    }
+    usingFallback_ = false; // a later failure says why again
 }
 
 std::string DuziLogFile::recentLogText() const

@@ -69,6 +69,10 @@ public:
     // Returns once every line queued before the call is on disk.
     void flush();
 
+    // Where lines go while the log file cannot be created or written (standard error unless a test
+    // says otherwise); the first such line says why the file could not be used.
+    void setFallbackDescriptor(int descriptor);
+
     // Runs `work` on the log queue and waits for it.
     void runOnQueue(const std::function<void()>& work);
 
@@ -92,6 +96,8 @@ public:
 
 private:
     void append(const std::string& line);                 // on the queue
+    // On the queue: the line to the fallback descriptor, after a line with the reason the first time.
+    void appendToFallback(const std::string& line, const std::string& reason);
     bool ensureDirectory() const;                         // on the queue
     void openCrashDescriptor();                           // on the queue
     void renewCrashDescriptor();                          // on the queue, after a rotation
@@ -103,6 +109,8 @@ private:
     std::atomic<int> crashDescriptor_{-1}; // opened on the queue; read by writeFatalLine anywhere
     bool ownsProcessHandlers_ = false;
     std::mutex handOff_;             // keeps "read the clock, queue the job" in one step
+    int fallbackDescriptor_ = 2;     // on the queue
+    bool usingFallback_ = false;     // on the queue: the reason has been written
     SerialQueue queue_;
 };
 

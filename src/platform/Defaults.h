@@ -39,6 +39,9 @@ public:
     [[nodiscard]] virtual bool setRawValue(std::string_view key, const Json& value) = 0;
     // Removing an absent key succeeds.
     [[nodiscard]] virtual bool remove(std::string_view key) = 0;
+    // Why the last write failed, naming the file and the system's reason when a file is involved;
+    // empty when the last write succeeded or the store cannot tell.
+    virtual std::string lastWriteError() const { return {}; }
 
     std::optional<std::string> string(std::string_view key) const;
     std::optional<bool> boolean(std::string_view key) const;

@@ -28,6 +28,7 @@ void DuziHotKeys::registerAll(const std::vector<std::pair<KeyChord, Handler>>& e
                                             : HotKeyGrabResult::noModifier;
         if (result != HotKeyGrabResult::grabbed) {
             refusals_.push_back({keystroke, result});
+            refusedHandlers_.push_back(handler);
             continue;
         }
         registrations_[nextID_] = Registration{keystroke, handler};
@@ -40,6 +41,32 @@ void DuziHotKeys::unregisterAll()
     for (const auto& entry : registrations_) grabber_.release(entry.first);
     registrations_.clear();
     refusals_.clear();
+    refusedHandlers_.clear();
+}
+
+std::vector<KeyChord> DuziHotKeys::retryRefused()
+{
+    std::vector<KeyChord> now;
+    std::vector<Refusal> stillRefused;
+    std::vector<Handler> stillRefusedHandlers;
+    for (std::size_t i = 0; i < refusals_.size(); ++i) {
+        Refusal refusal = refusals_[i];
+        // Keys refused for what they are (no modifier, no such key, the same keys as another) stay refused.
+        const bool mayChange = refusal.reason == HotKeyGrabResult::heldByAnotherProgram
+                            || refusal.reason == HotKeyGrabResult::noConnection;
+        if (mayChange) refusal.reason = grabber_.grab(nextID_, refusal.keystroke);
+        if (refusal.reason == HotKeyGrabResult::grabbed) {
+            registrations_[nextID_] = Registration{refusal.keystroke, refusedHandlers_[i]};
+            ++nextID_;
+            now.push_back(refusal.keystroke);
+            continue;
+        }
+        stillRefused.push_back(refusal);
+        stillRefusedHandlers.push_back(refusedHandlers_[i]);
+    }
+    refusals_ = std::move(stillRefused);
+    refusedHandlers_ = std::move(stillRefusedHandlers);
+    return now;
 }
 
 std::vector<KeyChord> DuziHotKeys::refused() const

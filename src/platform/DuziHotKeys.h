@@ -37,6 +37,10 @@ public:
     void registerAll(const std::vector<std::pair<KeyChord, Handler>>& entries);
     void unregisterAll();
 
+    // Tries again the shortcuts of the last registration pass that another program held or that
+    // found no display; those it now gets keep their handlers and leave `refusals()`. Returns them.
+    std::vector<KeyChord> retryRefused();
+
     // The shortcuts of the last registration pass that could not be registered, in entry order.
     std::vector<KeyChord> refused() const;
     const std::vector<Refusal>& refusals() const { return refusals_; }
@@ -58,6 +62,7 @@ private:
     HotKeyGrabber& grabber_;
     std::map<std::uint32_t, Registration> registrations_;
     std::vector<Refusal> refusals_;
+    std::vector<Handler> refusedHandlers_; // beside refusals_
     std::uint32_t nextID_ = 1;
 };
 

@@ -36,7 +36,7 @@ void DesktopPlatform::reportSettingsLoad(DuziLogFile& logFile)
     using Outcome = JsonFileDefaults::LoadOutcome;
     if (report.outcome == Outcome::setAside)
         logFile.logLine("error", "settings: " + defaults_.path().string() + " could not be read (" + report.reason
-                                     + "); it was kept as " + JsonFileDefaults::unreadablePath(defaults_.path()).string()
+                                     + "); it was kept as " + report.setAsideAs.string()
                                      + " and the settings start empty");
     else if (report.outcome == Outcome::stuck)
         logFile.logLine("error", "settings: " + defaults_.path().string() + " could not be read (" + report.reason

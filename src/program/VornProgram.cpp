@@ -2,9 +2,13 @@
 
 #include "app/qt/DuziSingleInstance.h"
 #include "model/DuziBrand.h"
+#include "program/DisplayCheck.h"
 #include "program/ProgramWindows.h"
 
 #include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace vorn {
 
@@ -30,6 +34,13 @@ VornProgram::~VornProgram() = default;
 int VornProgram::run(int argc, char** argv)
 {
     DuziBrand::name = "Vorn";
+
+    // Before the toolkit, which would end the process with advice that does not help here; nothing
+    // has been read or written yet.
+    if (const auto problem = displayProblem(std::getenv("DISPLAY"), std::getenv("QT_QPA_PLATFORM"), canConnectToXDisplay)) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return 2;
+    }
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorn"));

@@ -72,6 +72,7 @@ public:
         journal_.add("claims.rebuild " + std::to_string(live.groups.size()));
     }
     void unregisterAll() override { journal_.add("claims.unregisterAll"); }
+    void retryRefusedShortcuts() override { journal_.add("claims.retry"); }
 
 private:
     CallJournal& journal_;
@@ -200,7 +201,7 @@ struct ControllerFixture {
     DuziControllerServices services()
     {
         return {defaults, scheduler, log, logFile, files, claims, panel, runner, sounds, inputDevices,
-                keyboardLock, appRings, permissions, [this] { ++settingsOpened; }};
+                keyboardLock, appRings, permissions, [this] { ++settingsOpened; }, {}};
     }
     DuziController& make()
     {

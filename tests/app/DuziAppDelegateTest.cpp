@@ -289,6 +289,7 @@ TEST(AppDelegate, SystemObserverLines)
     EXPECT_NE(log.find("[info] SYSTEM going to sleep"), std::string::npos);
     EXPECT_NE(log.find("[info] SYSTEM woke, memory "), std::string::npos);
     EXPECT_EQ(f.core.journal.count("input.recover"), 1u);
+    EXPECT_EQ(f.core.journal.count("claims.retry"), 1u); // a shortcut another program held may be free now
 }
 
 } // namespace

@@ -177,8 +177,11 @@ TEST_F(ControllerEditing, ClaimsAreRebuiltOnlyWhenATriggerChanged)
     controller->editConfiguration([](DuziConfiguration& c) { c.groups[0].name = "Only a name"; });
     controller->editConfiguration([](DuziConfiguration& c) { c.groups[0].hasShortcut = !c.groups[0].hasShortcut; });
     EXPECT_EQ(f.journal.count("claims.rebuild 2"), 0u);
+    // Every other publish tries again what the last rebuild could not have.
+    EXPECT_EQ(f.journal.count("claims.retry"), 2u);
     controller->editConfiguration([](DuziConfiguration& c) { c.groups[1].globalMouseButton = 4; });
     EXPECT_EQ(f.journal.count("claims.rebuild 2"), 1u);
+    EXPECT_EQ(f.journal.count("claims.retry"), 2u);
 }
 
 TEST_F(ControllerEditing, TriggersDifferInEveryTriggerFieldAndInOrder)

@@ -220,7 +220,7 @@ TEST_F(ControllerPersistence, AMigratedConfigurationThatCannotBeWrittenStaysPend
     DuziControllerServices refusing{defaults, services.scheduler, services.log, services.logFile, services.files,
                                     services.triggerClaims, services.panel, services.runner, services.sounds,
                                     services.inputDevices, services.keyboardLock, services.appRings,
-                                    services.permissions, services.openSettings};
+                                    services.permissions, services.openSettings, {}};
     DuziController controller(refusing);
     EXPECT_EQ(controller.configuration.value().groups[0].name, "Vorn");
     EXPECT_TRUE(controller.hasUnsavedChanges());
@@ -271,10 +271,13 @@ TEST_F(ControllerPersistence, AFailedSaveIsLoggedAndKeepsTheChangesPending)
     markAllMigrationsDone();
     DuziController& controller = f.make();
     controller.editConfiguration([](DuziConfiguration& c) { c.scale = 2.0; });
-    f.defaults.setWritesFail(true);
+    f.defaults.setWritesFail(true, "cannot write /home/u/.config/vorn/defaults.json: No space left on device");
     f.scheduler.advance(0.3);
     EXPECT_TRUE(controller.hasUnsavedChanges());
-    EXPECT_NE(f.logText().find("[error] save: the configuration could not be written"), std::string::npos);
+    EXPECT_NE(f.logText().find("[error] save: the configuration could not be written (save): cannot write "
+                               "/home/u/.config/vorn/defaults.json: No space left on device"),
+              std::string::npos)
+        << f.logText();
 
     f.defaults.setWritesFail(false);
     controller.saveNow();

@@ -1,6 +1,7 @@
 // Shortcuts end to end on a private X server: another client types Ctrl+Alt+Q, the hot key reaches
 // the ring opener through the Qt event loop and the log gets the "DUZI-OPEN requested" line; a
-// combination another client holds is listed as refused; changing a ring's shortcut moves the grab.
+// combination another client holds is listed as refused, logged, and taken once that client lets it
+// go; changing a ring's shortcut moves the grab.
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,23 @@ TEST_F(TriggerClaimsOnX11, AShortcutAnotherClientHoldsIsRefused)
               (std::vector<DuziShortcutClaim>{{fixedID(1), DuziShortcutRole::automatic, ctrlOptQ}}));
     typeControlAlt(XK_q);
     EXPECT_TRUE(opensWithin(1));
+    const std::string refusedLine = "[error] shortcut: " + ctrlOptW.displayString() + " of the ring \"" + b.name
+                                  + "\" was refused: another program holds these keys";
+    EXPECT_NE(kept.fileText().find(refusedLine), std::string::npos) << kept.fileText();
+
+    // While the other client holds it, a retry changes nothing; once it lets go, the next retry takes it.
+    claims->retryRefusedShortcuts();
+    EXPECT_EQ(claims->refusedShortcutClaims.value().size(), 1u);
+    XUngrabKey(other.display(), other.keyCode(XK_w), ControlMask | Mod1Mask, other.root());
+    other.sync();
+    claims->retryRefusedShortcuts();
+    EXPECT_TRUE(claims->refusedShortcutClaims.value().empty());
+    EXPECT_NE(kept.fileText().find("[info] shortcut: " + ctrlOptW.displayString() + " of the ring \"" + b.name + "\" works now"),
+              std::string::npos)
+        << kept.fileText();
+    typeControlAlt(XK_w);
+    ASSERT_TRUE(opensWithin(2));
+    EXPECT_EQ(panel.calls[1].ring, fixedID(2));
 }
 
 TEST_F(TriggerClaimsOnX11, ChangingARingsShortcutMovesTheGrab)

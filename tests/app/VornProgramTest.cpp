@@ -44,11 +44,10 @@ struct UserFolders {
 
 class Program {
 public:
-    Program(const UserFolders& folders, const std::string& display)
+    Program(const UserFolders& folders, const std::string& display, const std::vector<std::string>& extraEnvironment = {})
     {
         const std::string out = (folders.root.path() / "output.txt").string();
-        const std::vector<std::string> environment{
-            "DISPLAY=" + display,
+        std::vector<std::string> environment{
             "XDG_CONFIG_HOME=" + folders.config().string(),
             "XDG_STATE_HOME=" + folders.state().string(),
             "XDG_RUNTIME_DIR=" + folders.runtime().string(),
@@ -58,6 +57,8 @@ public:
             // For the sanitizer build: a leak inside a system library is not ours to fix.
             "LSAN_OPTIONS=suppressions=" + (std::filesystem::path(VORN_SOURCE_DIR) / "tests/app/lsan.supp").string(),
         };
+        if (!display.empty()) environment.push_back("DISPLAY=" + display); // none: DISPLAY is unset
+        environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
         const pid_t parent = ::getpid();
         pid_ = ::fork();
         if (pid_ != 0) return;
@@ -200,6 +201,117 @@ TEST_F(VornProgram, ABrokenConfigurationIsKeptAndTheProgramStartsFromDefaults)
     EXPECT_EQ(defaults["vorn.keep"], true);
     EXPECT_EQ(defaults["configuration"]["groups"][0]["name"], "Vorn");
     EXPECT_NE(folders.logText().find("could not be read"), std::string::npos);
+    program.signal(SIGTERM);
+    EXPECT_TRUE(cleanExit(program.waitForExit()));
+}
+
+TEST_F(VornProgram, WithoutADisplayItEndsWithStatusTwoAndOneSentenceSavingNothing)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "Vorn needs an X11 display: DISPLAY is not set\n"},
+        {":77", "Vorn needs an X11 display: cannot connect to the X display :77\n"},
+    };
+    for (const auto& [display, sentence] : cases) {
+        UserFolders folders;
+        Program program(folders, display);
+        const auto status = program.waitForExit();
+        ASSERT_TRUE(status) << display;
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 2) << display;
+        EXPECT_EQ(readWhole(folders.root.path() / "output.txt"), sentence);
+        EXPECT_FALSE(std::filesystem::exists(folders.defaults())) << display;
+        EXPECT_FALSE(std::filesystem::exists(folders.log())) << display;
+    }
+}
+
+TEST_F(VornProgram, TwoUnreadableSettingsFilesInARowAreBothKept)
+{
+    UserFolders folders;
+    std::filesystem::create_directories(folders.defaults().parent_path());
+    const std::string broken[] = {"{\"configuration\": ", "[\"second\""};
+    std::size_t starts = 0;
+    for (const auto& text : broken) {
+        writeWhole(folders.defaults(), text);
+        Program program(folders, xvfb.displayName());
+        ++starts;
+        ASSERT_TRUE(waitFor([&] {
+            const std::string log = folders.logText();
+            std::size_t count = 0;
+            for (auto at = log.find("started with"); at != std::string::npos; at = log.find("started with", at + 1)) ++count;
+            return count == starts;
+        })) << folders.logText();
+        program.signal(SIGTERM);
+        EXPECT_TRUE(cleanExit(program.waitForExit()));
+    }
+    const auto first = folders.config() / "vorn" / "defaults.json.unreadable";
+    const auto second = folders.config() / "vorn" / "defaults.json.unreadable.1";
+    EXPECT_EQ(readWhole(first), broken[0]);
+    EXPECT_EQ(readWhole(second), broken[1]);
+    // The log shows the home folder as "~".
+    const std::string log = folders.logText();
+    EXPECT_NE(log.find("it was kept as ~/config/vorn/defaults.json.unreadable and"), std::string::npos) << log;
+    EXPECT_NE(log.find("it was kept as ~/config/vorn/defaults.json.unreadable.1 and"), std::string::npos) << log;
+}
+
+// A desktop with a browser, a file manager and a settings app, each a small script that leaves a
+// marker file when it runs.
+struct DesktopApps {
+    std::filesystem::path data;
+    explicit DesktopApps(const UserFolders& folders) : data(folders.root.path() / "data")
+    {
+        const auto applications = data / "applications";
+        std::filesystem::create_directories(applications);
+        for (const char* name : {"browser", "files", "settings"}) {
+            const auto script = folders.root.path() / (std::string(name) + ".sh");
+            writeWhole(script, "#!/bin/sh\necho \"$@\" > \"" + marker(folders, name).string() + "\"\n");
+            ::chmod(script.c_str(), 0755);
+        }
+        const auto entry = [&](const std::string& id, const std::string& name, const std::string& extra) {
+            writeWhole(applications / (id + ".desktop"),
+                       "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + (folders.root.path() / (id + ".sh")).string()
+                           + " %u\n" + extra);
+        };
+        entry("browser", "Test Browser", "MimeType=text/html;\n");
+        entry("files", "Test Files", "");
+        entry("settings", "Test Settings", "Categories=GTK;Settings;DesktopSettings;\n");
+        writeWhole(folders.config() / "mimeapps.list",
+                   "[Default Applications]\nx-scheme-handler/https=browser.desktop\ninode/directory=files.desktop\n");
+    }
+    static std::filesystem::path marker(const UserFolders& folders, const std::string& name)
+    {
+        return folders.root.path() / (name + ".ran");
+    }
+    std::vector<std::string> environment(const UserFolders& folders) const
+    {
+        return {"XDG_DATA_DIRS=" + data.string(), "XDG_DATA_HOME=" + (folders.root.path() / "local").string(),
+                "XDG_CONFIG_DIRS=" + (folders.root.path() / "etc-xdg").string(), "XDG_CURRENT_DESKTOP=GNOME"};
+    }
+};
+
+TEST_F(VornProgram, TheFirstRingsHoldTheDesktopsAppsAndTheLaunchLineNamesNoMac)
+{
+    UserFolders folders;
+    DesktopApps apps(folders);
+    Program program(folders, xvfb.displayName(), apps.environment(folders));
+    ASSERT_TRUE(started(folders)) << folders.logText();
+    ASSERT_TRUE(waitFor([&] {
+        auto json = readDefaults(folders);
+        return json && json->contains("configuration");
+    }));
+    const Json groups = (*readDefaults(folders))["configuration"]["groups"];
+    ASSERT_EQ(groups.size(), 2u);
+    const Json& seats = groups[0]["layers"][0]["slots"];
+    ASSERT_EQ(seats.size(), 8u);
+    const std::pair<std::size_t, std::string> expected[] = {{1, "browser"}, {2, "files"}, {3, "settings"}};
+    for (const auto& [seat, id] : expected) {
+        EXPECT_EQ(seats[seat]["kind"], "app") << seats[seat].dump();
+        EXPECT_EQ(seats[seat]["target"], (apps.data / "applications" / (id + ".desktop")).string());
+    }
+    EXPECT_EQ(seats[1]["title"], "Test Browser");
+    EXPECT_EQ(seats[6]["title"], "Overview");
+    EXPECT_EQ(groups[1]["layers"][0]["slots"].size(), 5u);
+    const std::string log = folders.logText();
+    EXPECT_EQ(log.find("unknown Mac"), std::string::npos);
+    EXPECT_NE(log.find("[info] LAUNCH "), std::string::npos);
     program.signal(SIGTERM);
     EXPECT_TRUE(cleanExit(program.waitForExit()));
 }

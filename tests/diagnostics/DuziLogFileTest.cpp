@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <regex>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace vorn {
 namespace {
@@ -51,6 +53,45 @@ TEST_F(DuziLogFileTest, NothingIsCreatedUntilTheFirstLine)
         text, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z \[notice\] saved ~/setup\.json \xE2\x8F\x8E and more\n)")))
         << text;
     EXPECT_EQ(permissionsOf(log.currentPath()), 0600u);
+}
+
+TEST_F(DuziLogFileTest, AFolderThatCannotBeMadeSendsLinesToTheFallbackWithTheReasonFirst)
+{
+    // A file where a folder must go cannot be made into one, whoever runs the test.
+    writeWhole(temp.path() / "state", "a file");
+    const auto fallback = temp.path() / "stderr.txt";
+    const int descriptor = ::open(fallback.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(descriptor, 0);
+    {
+        DuziLogFile log(folder, "/home/bob");
+        log.setFallbackDescriptor(descriptor);
+        log.logLine("info", "LAUNCH first");
+        log.logLine("error", "second");
+        log.flush();
+        const auto lines = linesOf(readWhole(fallback));
+        ASSERT_EQ(lines.size(), 3u) << readWhole(fallback);
+        EXPECT_NE(lines[0].find("[error] log: the log file " + (folder / "Vorn.log").string() + " cannot be used (Not a directory)"),
+                  std::string::npos)
+            << lines[0];
+        EXPECT_NE(lines[1].find("[info] LAUNCH first"), std::string::npos);
+        EXPECT_NE(lines[2].find("[error] second"), std::string::npos);
+
+        // Once the folder can be made, lines go to the file again, and a later failure says why again.
+        std::filesystem::remove(temp.path() / "state");
+        log.logLine("info", "third");
+        log.flush();
+        EXPECT_NE(readWhole(log.currentPath()).find("[info] third"), std::string::npos);
+        EXPECT_EQ(linesOf(readWhole(fallback)).size(), 3u);
+        std::filesystem::remove_all(temp.path() / "state");
+        writeWhole(temp.path() / "state", "a file again");
+        log.logLine("info", "fourth");
+        log.flush();
+        const auto after = linesOf(readWhole(fallback));
+        ASSERT_EQ(after.size(), 5u);
+        EXPECT_NE(after[3].find("cannot be used"), std::string::npos);
+        EXPECT_NE(after[4].find("[info] fourth"), std::string::npos);
+    }
+    ::close(descriptor);
 }
 
 TEST_F(DuziLogFileTest, LinesFromManyThreadsKeepTheOrderOfTheirCallsAndStamps)

@@ -16,6 +16,9 @@ public:
     virtual void rebuild(const DuziConfiguration& live, const DuziConfiguration& main) = 0;
     // Unregisters every global hot key (at quit).
     virtual void unregisterAll() = 0;
+    // Tries again the shortcuts the last rebuild could not have (another program held them); for
+    // when the desktop session becomes active again and when the configuration is published anew.
+    virtual void retryRefusedShortcuts() {}
 };
 
 } // namespace vorn

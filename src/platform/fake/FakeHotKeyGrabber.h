@@ -18,6 +18,8 @@ public:
 
     // Makes grabs of this chord fail as if another program held it.
     void holdElsewhere(const KeyChord& chord) { heldElsewhere_.push_back(chord); }
+    // The other program lets every chord go.
+    void releaseElsewhere() { heldElsewhere_.clear(); }
     // Makes grabs of this key code fail as a key the keyboard lacks.
     void removeKey(std::uint16_t keyCode) { missingKeys_.push_back(keyCode); }
 

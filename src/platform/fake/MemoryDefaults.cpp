@@ -41,10 +41,17 @@ bool MemoryDefaults::remove(std::string_view key)
     return true;
 }
 
-void MemoryDefaults::setWritesFail(bool fail)
+void MemoryDefaults::setWritesFail(bool fail, std::string reason)
 {
     std::lock_guard lock(mutex_);
     writesFail_ = fail;
+    failReason_ = fail ? std::move(reason) : std::string();
+}
+
+std::string MemoryDefaults::lastWriteError() const
+{
+    std::lock_guard lock(mutex_);
+    return writesFail_ ? failReason_ : std::string();
 }
 
 int MemoryDefaults::writeCount() const

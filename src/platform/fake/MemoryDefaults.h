@@ -17,7 +17,9 @@ public:
     [[nodiscard]] bool setRawValue(std::string_view key, const Json& value) override;
     [[nodiscard]] bool remove(std::string_view key) override;
 
-    void setWritesFail(bool fail);
+    // While failing, lastWriteError() answers `reason`.
+    void setWritesFail(bool fail, std::string reason = {});
+    std::string lastWriteError() const override;
     // Writes that succeeded so far (sets and removals).
     int writeCount() const;
     std::map<std::string, Json, std::less<>> snapshot() const;
@@ -26,6 +28,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Json, std::less<>> values_;
     bool writesFail_ = false;
+    std::string failReason_;
     int writeCount_ = 0;
 };
 

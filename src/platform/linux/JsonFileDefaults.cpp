@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,10 +74,11 @@ std::filesystem::path JsonFileDefaults::standardPath()
     return base / "vorn" / "defaults.json";
 }
 
-std::filesystem::path JsonFileDefaults::unreadablePath(const std::filesystem::path& file)
+std::filesystem::path JsonFileDefaults::unreadablePath(const std::filesystem::path& file, unsigned n)
 {
     auto path = file;
     path += ".unreadable";
+    if (n > 0) path += "." + std::to_string(n);
     return path;
 }
 
@@ -99,7 +101,7 @@ void JsonFileDefaults::load()
     std::string reason;
     if (fd < 0) {
         if (errno == ENOENT) {
-            report_ = {LoadOutcome::absent, {}};
+            report_ = {LoadOutcome::absent, {}, {}};
             return;
         }
         reason = systemError("cannot open", file_, errno);
@@ -113,18 +115,26 @@ void JsonFileDefaults::load()
                 reason = "the file holds a JSON " + std::string{jsonTypeName(*parsed)} + ", not an object";
             else {
                 values_ = std::move(parsed).value();
-                report_ = {LoadOutcome::loaded, {}};
+                report_ = {LoadOutcome::loaded, {}, {}};
                 return;
             }
         }
     }
-    // Unusable: keep it under the ".unreadable" name before starting empty.
-    auto aside = unreadablePath(file_);
-    if (std::rename(file_.c_str(), aside.c_str()) == 0) {
-        report_ = {LoadOutcome::setAside, reason};
-    } else {
-        report_ = {LoadOutcome::stuck, reason + "; " + systemError("cannot move it to", aside, errno)};
+    // Unusable: keep it under the first free ".unreadable" name before starting empty. The rename
+    // never replaces a file, so an earlier unusable file is kept too.
+    for (unsigned n = 0; n < kMaxUnreadableCopies; ++n) {
+        auto aside = unreadablePath(file_, n);
+        if (::renameat2(AT_FDCWD, file_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            report_ = {LoadOutcome::setAside, reason, aside};
+            return;
+        }
+        if (errno != EEXIST) {
+            report_ = {LoadOutcome::stuck, reason + "; " + systemError("cannot move it to", aside, errno), {}};
+            return;
+        }
     }
+    report_ = {LoadOutcome::stuck, reason + "; every name for a set-aside copy up to "
+                                       + unreadablePath(file_, kMaxUnreadableCopies - 1).string() + " is taken", {}};
 }
 
 bool JsonFileDefaults::contains(std::string_view key) const

@@ -13,7 +13,8 @@
 // false; lastWriteError() says why.
 //
 // A file that cannot be used (not JSON, not an object, nested too deeply, over 64 MiB, unreadable) is
-// never dropped: it is renamed to "defaults.json.unreadable" (replacing an earlier one) and the store
+// never dropped: it is renamed to "defaults.json.unreadable", or when that name is taken to the first
+// free of "defaults.json.unreadable.1", ".2", ... (an earlier copy is never replaced), and the store
 // starts empty; loadReport() says what happened, for a log line. When it cannot even be moved aside,
 // the store starts empty and refuses every write, so the file stays as it was found.
 // A write whose file would exceed 64 MiB is refused, since it could not be read back: memory and the
@@ -42,6 +43,7 @@ public:
     struct LoadReport {
         LoadOutcome outcome = LoadOutcome::absent;
         std::string reason; // why the file was unusable (empty otherwise)
+        std::filesystem::path setAsideAs; // where the unusable file went (setAside only)
     };
 
     // The file under the user's XDG configuration folder.
@@ -56,11 +58,13 @@ public:
 
     const std::filesystem::path& path() const { return file_; }
     const LoadReport& loadReport() const { return report_; }
-    std::string lastWriteError() const;
+    std::string lastWriteError() const override;
     // Where refused writes are reported, one line each, outside the store's lock.
     void setFailureLog(std::function<void(const std::string&)> log);
 
-    static std::filesystem::path unreadablePath(const std::filesystem::path& file);
+    // The n-th name for a set-aside copy: n = 0 is "<file>.unreadable", then "<file>.unreadable.<n>".
+    static std::filesystem::path unreadablePath(const std::filesystem::path& file, unsigned n = 0);
+    static constexpr unsigned kMaxUnreadableCopies = 1000;
     static std::filesystem::path temporaryPath(const std::filesystem::path& file);
 
 private:

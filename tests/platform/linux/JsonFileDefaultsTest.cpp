@@ -106,6 +106,27 @@ TEST(JsonFileDefaults, UnusableFilesAreMovedAsideNeverDropped)
     }
 }
 
+TEST(JsonFileDefaults, EachUnusableFileIsKeptUnderAFreshNameAndNoEarlierCopyIsReplaced)
+{
+    TemporaryFolder folder;
+    auto file = folder.path() / "defaults.json";
+    const std::string texts[] = {"first {", "second [", "third \"", "fourth"};
+    writeFile(JsonFileDefaults::unreadablePath(file, 2), "made by the user"); // a name in the middle is taken
+    const std::filesystem::path expected[] = {JsonFileDefaults::unreadablePath(file),
+                                              JsonFileDefaults::unreadablePath(file, 1),
+                                              JsonFileDefaults::unreadablePath(file, 3),
+                                              JsonFileDefaults::unreadablePath(file, 4)};
+    for (std::size_t i = 0; i < 4; ++i) {
+        writeFile(file, texts[i]);
+        JsonFileDefaults defaults{file};
+        EXPECT_EQ(defaults.loadReport().outcome, JsonFileDefaults::LoadOutcome::setAside) << i;
+        EXPECT_EQ(defaults.loadReport().setAsideAs, expected[i]) << i;
+        EXPECT_FALSE(std::filesystem::exists(file)) << i;
+    }
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(contentsOf(expected[i]), texts[i]) << i;
+    EXPECT_EQ(contentsOf(JsonFileDefaults::unreadablePath(file, 2)), "made by the user");
+}
+
 TEST(JsonFileDefaults, RefusesAnOversizedFileBeforeReadingIt)
 {
     TemporaryFolder folder;
@@ -190,11 +211,15 @@ TEST(JsonFileDefaults, AFileThatCannotBeMovedAsideIsLeftAloneAndWritesAreRefused
     TemporaryFolder folder;
     auto file = folder.path() / "defaults.json";
     writeFile(file, "{\"kept\": tru");
-    // A non-empty folder under the ".unreadable" name cannot be replaced by a rename.
+    // Every name a set-aside copy may take is in use already (the first by a folder).
     std::filesystem::create_directories(JsonFileDefaults::unreadablePath(file) / "occupied");
+    for (unsigned n = 1; n < JsonFileDefaults::kMaxUnreadableCopies; ++n)
+        writeFile(JsonFileDefaults::unreadablePath(file, n), "earlier");
     JsonFileDefaults defaults{file};
     EXPECT_EQ(defaults.loadReport().outcome, JsonFileDefaults::LoadOutcome::stuck);
     EXPECT_NE(defaults.loadReport().reason.find("not JSON"), std::string::npos) << defaults.loadReport().reason;
+    EXPECT_NE(defaults.loadReport().reason.find("is taken"), std::string::npos) << defaults.loadReport().reason;
+    EXPECT_EQ(contentsOf(JsonFileDefaults::unreadablePath(file, 999)), "earlier");
     EXPECT_FALSE(defaults.setBool("other", true)); // would otherwise replace the user's file
     EXPECT_EQ(contentsOf(file), "{\"kept\": tru");
 }

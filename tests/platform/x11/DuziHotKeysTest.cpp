@@ -43,6 +43,37 @@ TEST(DuziHotKeysTest, RefusedShortcutIsListedAndTakesNoId)
     EXPECT_EQ(recorder.calls, (std::vector<std::pair<int, HotKeyPhase>>{{3, HotKeyPhase::pressed}, {3, HotKeyPhase::released}}));
 }
 
+TEST(DuziHotKeysTest, ARetryTakesWhatAnotherProgramLetGoAndLeavesKeysRefusedForWhatTheyAre)
+{
+    FakeHotKeyGrabber grabber;
+    grabber.holdElsewhere(commandA);
+    grabber.removeKey(11);
+    DuziHotKeys hotKeys(grabber);
+    Recorder recorder;
+    const KeyChord bare{12, 0};
+    hotKeys.registerAll({{commandA, recorder.handler(1)}, {shiftB, recorder.handler(2)}, {bare, recorder.handler(3)},
+                         {controlOptionQ, recorder.handler(4)}});
+    ASSERT_EQ(hotKeys.refused(), (std::vector<KeyChord>{commandA, shiftB, bare}));
+
+    // Still held: nothing changes, and the reason stays.
+    EXPECT_TRUE(hotKeys.retryRefused().empty());
+    EXPECT_EQ(hotKeys.refused(), (std::vector<KeyChord>{commandA, shiftB, bare}));
+    EXPECT_EQ(hotKeys.refusals()[0].reason, HotKeyGrabResult::heldByAnotherProgram);
+
+    grabber.releaseElsewhere();
+    EXPECT_EQ(hotKeys.retryRefused(), std::vector<KeyChord>{commandA});
+    EXPECT_EQ(hotKeys.refused(), (std::vector<KeyChord>{shiftB, bare}));
+    EXPECT_EQ(hotKeys.refusals()[0].reason, HotKeyGrabResult::unknownKey);
+    EXPECT_TRUE(grabber.press(commandA)); // with the handler it was registered with
+    EXPECT_EQ(recorder.calls, (std::vector<std::pair<int, HotKeyPhase>>{{1, HotKeyPhase::pressed}}));
+    EXPECT_TRUE(hotKeys.retryRefused().empty()); // nothing is taken twice
+    EXPECT_EQ(grabber.grabbed().size(), 2u);
+
+    hotKeys.registerAll({{controlOptionQ, recorder.handler(5)}});
+    EXPECT_TRUE(hotKeys.retryRefused().empty()); // a new pass forgets the old refusals
+    EXPECT_EQ(grabber.grabbed().size(), 1u);
+}
+
 TEST(DuziHotKeysTest, BareKeysAreRefusedWithoutAskingTheSystem)
 {
     FakeHotKeyGrabber grabber;
