@@ -39,6 +39,7 @@ public:
     KeySender* keySender() override { return display_ ? &display_->keySender() : nullptr; }
     FrontAppSource* frontApps() override { return display_ ? &display_->frontApp() : nullptr; }
     PointerQuery* pointer() override { return display_ ? &display_->pointer() : nullptr; }
+    PointerWarp* pointerWarp() override { return display_ ? &display_->pointerWarp() : nullptr; }
     KeyboardGrab* keyboard() override { return keyboard_.get(); }
     DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() override;
 

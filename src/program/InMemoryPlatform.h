@@ -13,6 +13,7 @@
 #include "platform/fake/FakeKeyboardGrab.h"
 #include "platform/fake/FakeLoginItem.h"
 #include "platform/fake/FakePointerQuery.h"
+#include "platform/fake/FakePointerWarp.h"
 #include "platform/fake/FakeScreens.h"
 #include "platform/fake/FakeSystemLog.h"
 #include "platform/fake/FakeWorkspace.h"
@@ -38,6 +39,7 @@ public:
     KeySender* keySender() override { return &sentKeys; }
     FrontAppSource* frontApps() override { return &front; }
     PointerQuery* pointer() override { return &mouse; }
+    PointerWarp* pointerWarp() override { return &mouseWarp; }
     KeyboardGrab* keyboard() override { return &keyboardGrab; }
     DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() override { return {}; }
 
@@ -61,6 +63,7 @@ public:
     FakeKeySender sentKeys;
     FakeFrontAppSource front;
     FakePointerQuery mouse;
+    FakePointerWarp mouseWarp{mouse};
     FakeKeyboardGrab keyboardGrab;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/KeyboardGrab.h"
 #include "platform/LoginItem.h"
 #include "platform/PointerQuery.h"
+#include "platform/PointerWarp.h"
 #include "platform/ScreenInfo.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
@@ -45,6 +46,7 @@ public:
     virtual KeySender* keySender() = 0;
     virtual FrontAppSource* frontApps() = 0;
     virtual PointerQuery* pointer() = 0;
+    virtual PointerWarp* pointerWarp() = 0;
     virtual KeyboardGrab* keyboard() = 0;
     // The catcher behind the ring where no compositor runs; empty where Qt's catcher serves.
     virtual DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() = 0;

@@ -47,7 +47,8 @@ DuziPanel& ProgramServices::ringPanel()
     if (!platform.hasDisplay()) return loggingPanel_;
     if (!panelAssembly_)
         panelAssembly_ = std::make_unique<DuziPanelAssembly>(
-            panelHost_, log, platform.scheduler(), platform.screens(), *platform.pointer(), *platform.keyboard(),
+            panelHost_, log, platform.scheduler(), platform.screens(), *platform.pointer(), platform.pointerWarp(),
+            *platform.keyboard(),
             platform.inputOnlyCatcher(), [this](const DuziAction& action) { live_.activate(action); });
     return panelAssembly_->panel();
 }

@@ -181,6 +181,15 @@ public:
     bool menuBarFits(const DuziRect& screenFrame, double shiftUp) const;
     static DuziPoint menuBarCentre(const DuziRect& screenFrame, double shiftUp);
     static DuziPoint openingCentre(DuziPoint pointerCentre, std::optional<DuziRect> displayFrame, double shiftUp);
+    // Placement of a ring opened at the pointer: the pointer itself where the ring (reaching `radius`
+    // left, right and up) and its caption (reaching `belowReach` down) fit inside the display's frame,
+    // else the nearest centre where they do; centred on the display along an axis they cannot fit.
+    static DuziPoint pointerCentre(DuziPoint pointer, const DuziRect& displayFrame, double radius, double belowReach);
+    // How far the ring and its caption reach below the centre.
+    double reachBelow(bool showsCaption, bool clearsDialTicks) const
+    {
+        return radius() + 2 * menuBarShiftUp(showsCaption, clearsDialTicks);
+    }
 
 private:
     void applyLook(const DuziGeometryLook& look);

@@ -1,5 +1,6 @@
-// Where a ring opened from the menu bar sits on its display (global y-up screen space): centred and
-// raised by half of what its caption reaches beyond the ring.
+// Where a ring sits on its display (global y-up screen space): opened from the menu bar, centred and
+// raised by half of what its caption reaches beyond the ring; opened at the pointer, on the pointer
+// unless that would put part of it off the display.
 
 #include "duzi/panel/DuziGeometry.h"
 
@@ -31,6 +32,15 @@ DuziPoint DuziGeometry::menuBarCentre(const DuziRect& screenFrame, double shiftU
 DuziPoint DuziGeometry::openingCentre(DuziPoint pointerCentre, std::optional<DuziRect> displayFrame, double shiftUp)
 {
     return displayFrame ? menuBarCentre(*displayFrame, shiftUp) : pointerCentre;
+}
+
+DuziPoint DuziGeometry::pointerCentre(DuziPoint pointer, const DuziRect& displayFrame, double radius, double belowReach)
+{
+    const auto fit = [](double value, double low, double high) {
+        return low <= high ? std::clamp(value, low, high) : (low + high) / 2;
+    };
+    return {fit(pointer.x, displayFrame.minX() + radius, displayFrame.maxX() - radius),
+            fit(pointer.y, displayFrame.minY() + belowReach, displayFrame.maxY() - radius)};
 }
 
 } // namespace vorn

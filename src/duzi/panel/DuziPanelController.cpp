@@ -119,6 +119,7 @@ void DuziPanelController::presentDuzi(const DuziGroup& ring, const DuziConfigura
 
     std::optional<int> display;
     DuziPoint centre = pointer;
+    bool movedOffPointer = false;
     if (menuBarScreen && *menuBarScreen >= 0 && *menuBarScreen < static_cast<int>(displays.size())) {
         display = *menuBarScreen;
         const DuziRect frame = displays[*display].frame;
@@ -127,6 +128,12 @@ void DuziPanelController::presentDuzi(const DuziGroup& ring, const DuziConfigura
         centre = {frame.midX(), frame.midY() + shift};
     } else if (pointerSample) {
         display = DuziDisplayChoice::index(pointer, frames);
+        if (display) {
+            const bool clearsTicks = DuziDesigns::of(look.theme).geometry.hasTickRing;
+            centre = DuziGeometry::pointerCentre(pointer, displays[*display].frame, geometry.radius(),
+                                                 geometry.reachBelow(config.showsLabels, clearsTicks));
+            movedOffPointer = centre != pointer;
+        }
     }
     if (!display) {
         services_.log.error("DUZI OPEN FAILED: no display contains the pointer at " + whole(pointer.x) + "," + whole(pointer.y)
@@ -142,6 +149,10 @@ void DuziPanelController::presentDuzi(const DuziGroup& ring, const DuziConfigura
         if (panel_) panel_->contentChanged();
     }));
     duziCentre_ = centre;
+    // A ring moved off the pointer takes the pointer along before the first sample, so a hold still
+    // starts on the hub and every seat lies within the pointer's reach.
+    if (movedOffPointer && !services_.screens.warpPointer(centre))
+        services_.log.info("DUZI POINTER NOT MOVED to the shifted centre " + whole(centre.x) + "," + whole(centre.y));
 
     const double side = geometry.frameSize();
     const double captionSpace = 44 * geometry.scale;

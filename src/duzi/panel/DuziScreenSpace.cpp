@@ -15,7 +15,10 @@ const ScreenDescription* primary(const std::vector<ScreenDescription>& screens)
 
 } // namespace
 
-DuziScreenSpace::DuziScreenSpace(const ScreenInfo& screens, PointerQuery& pointer) : screens_(screens), pointer_(pointer) {}
+DuziScreenSpace::DuziScreenSpace(const ScreenInfo& screens, PointerQuery& pointer, PointerWarp* warp)
+    : screens_(screens), pointer_(pointer), warp_(warp)
+{
+}
 
 double DuziScreenSpace::primaryBottom() const
 {
@@ -67,6 +70,18 @@ std::optional<DuziPointerSample> DuziScreenSpace::pointer() const
     const double scale = primaryScale();
     return DuziPointerSample{toYUp(ScreenPoint{state->x / scale, state->y / scale}),
                              state->macModifiers & 0xFFFF0000u};
+}
+
+bool DuziScreenSpace::warpPointer(DuziPoint point) const
+{
+    if (!warp_ || !std::isfinite(point.x) || !std::isfinite(point.y)) return false;
+    const double scale = primaryScale();
+    const double x = std::round(point.x * scale);
+    const double y = std::round((primaryBottom() - point.y) * scale);
+    // Far outside any desktop means the point is nonsense, not a place to send the pointer.
+    constexpr double limit = 1 << 20;
+    if (std::abs(x) > limit || std::abs(y) > limit) return false;
+    return warp_->warpTo(static_cast<int>(x), static_cast<int>(y));
 }
 
 } // namespace vorn

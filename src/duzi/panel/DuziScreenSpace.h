@@ -6,6 +6,7 @@
 #include "duzi/panel/DuziPoint.h"
 #include "duzi/panel/DuziRect.h"
 #include "platform/PointerQuery.h"
+#include "platform/PointerWarp.h"
 #include "platform/ScreenInfo.h"
 
 #include <cstdint>
@@ -29,13 +30,15 @@ struct DuziPointerSample {
 
 class DuziScreenSpace {
 public:
-    // Both must outlive this object.
-    DuziScreenSpace(const ScreenInfo& screens, PointerQuery& pointer);
+    // All must outlive this object; without a warp the pointer is never moved.
+    DuziScreenSpace(const ScreenInfo& screens, PointerQuery& pointer, PointerWarp* warp = nullptr);
 
     // Every display in the system's order.
     std::vector<DuziDisplay> displays() const;
     // None when the display server cannot be asked.
     std::optional<DuziPointerSample> pointer() const;
+    // Moves the pointer to a point of the y-up space; false when it could not be moved.
+    bool warpPointer(DuziPoint point) const;
 
     // Conversions between the server's y-down points and the y-up space.
     DuziRect toYUp(const ScreenFrame& frame) const;
@@ -49,6 +52,7 @@ private:
 
     const ScreenInfo& screens_;
     PointerQuery& pointer_;
+    PointerWarp* warp_;
 };
 
 } // namespace vorn

@@ -15,6 +15,7 @@ X11Services::X11Services(std::unique_ptr<X11Connection> connection)
     hotKeys_ = std::make_unique<X11HotKeyGrabber>(*connection_);
     keySender_ = std::make_unique<X11KeySender>(*connection_, &sentKeys_);
     pointer_ = std::make_unique<X11PointerQuery>(*connection_);
+    pointerWarp_ = std::make_unique<X11PointerWarp>(*connection_);
     frontApp_ = std::make_unique<X11FrontApp>(*connection_, desktopApps_);
     connection_->watchInEventLoop();
 }

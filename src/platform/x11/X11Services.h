@@ -10,6 +10,7 @@
 #include "platform/x11/X11HotKeyGrabber.h"
 #include "platform/x11/X11KeySender.h"
 #include "platform/x11/X11PointerQuery.h"
+#include "platform/x11/X11PointerWarp.h"
 
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@ public:
     X11HotKeyGrabber& hotKeys() { return *hotKeys_; }
     X11KeySender& keySender() { return *keySender_; }
     X11PointerQuery& pointer() { return *pointer_; }
+    X11PointerWarp& pointerWarp() { return *pointerWarp_; }
     X11FrontApp& frontApp() { return *frontApp_; }
     SentKeyLedger& sentKeys() { return sentKeys_; }
     DesktopAppIndex& desktopApps() { return desktopApps_; }
@@ -39,6 +41,7 @@ private:
     std::unique_ptr<X11HotKeyGrabber> hotKeys_;
     std::unique_ptr<X11KeySender> keySender_;
     std::unique_ptr<X11PointerQuery> pointer_;
+    std::unique_ptr<X11PointerWarp> pointerWarp_;
     std::unique_ptr<X11FrontApp> frontApp_;
 };
 

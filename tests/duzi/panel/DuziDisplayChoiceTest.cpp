@@ -91,3 +91,34 @@ TEST(DuziDisplayChoice, MenuBarShiftMakesRoomForTheCaption)
     EXPECT_EQ(DuziGeometry::openingCentre({5, 6}, std::nullopt, 10), (DuziPoint{5, 6}));
     EXPECT_EQ(DuziGeometry::openingCentre({5, 6}, DuziRect{0, 0, 100, 50}, 10), (DuziPoint{50, 35}));
 }
+
+TEST(DuziDisplayChoice, PointerRingStaysOnThePointerUnlessThatPutsItOffTheDisplay)
+{
+    // A ring reaching 180 left, right and up and 200 down with its caption (y up throughout).
+    constexpr double R = 180, below = 200;
+    const DuziRect primary{0, 0, 1920, 1080};
+    const DuziRect leftOfPrimary{-1280, -300, 1280, 720}; // a second display, lower and to the left
+    struct Case {
+        const char* what;
+        DuziRect frame;
+        DuziPoint pointer;
+        DuziPoint expected;
+    };
+    const Case cases[] = {
+        {"middle", primary, {960, 540}, {960, 540}},
+        {"just fits at the bottom-left", primary, {180, 200}, {180, 200}},
+        {"just fits at the top-right", primary, {1740, 900}, {1740, 900}},
+        {"top-left corner", primary, {5, 1075}, {180, 900}},
+        {"bottom-right corner", primary, {1919, 0}, {1740, 200}},
+        {"left edge", primary, {10, 540}, {180, 540}},
+        {"right edge", primary, {1900, 540}, {1740, 540}},
+        {"top edge", primary, {960, 1079}, {960, 900}},
+        {"bottom edge leaves room for the caption", primary, {960, 50}, {960, 200}},
+        {"display away from the origin, its bottom-left", leftOfPrimary, {-1275, -295}, {-1100, -100}},
+        {"display away from the origin, its top-right", leftOfPrimary, {-1, 419}, {-180, 240}},
+        {"display away from the origin, inside", leftOfPrimary, {-640, 60}, {-640, 60}},
+        {"display smaller than the ring: centred on it", DuziRect{0, 0, 300, 300}, {10, 10}, {150, 160}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DuziGeometry::pointerCentre(c.pointer, c.frame, R, below), c.expected) << c.what;
+}

@@ -36,6 +36,40 @@ TEST_F(PanelController, PresentShowsTheRingAtThePointerAndLogsIt)
     EXPECT_EQ(shown[0], expected);
 }
 
+TEST_F(PanelController, ARingNearAnEdgeMovesOnScreenAndTakesThePointerToItsHub)
+{
+    const DuziGeometry geometry = DuziPanelController::panelGeometry(main, config);
+    const double R = geometry.radius();
+    const double below = geometry.reachBelow(config.showsLabels, false);
+    struct Case {
+        PointerState at; // y down, as the server reports it
+        DuziPoint centre; // y up
+    };
+    const Case cases[] = {
+        {{5, 5}, {R, 1080 - R}},
+        {{1919, 1079}, {1920 - R, below}},
+        {{960, 540}, {960, 540}},
+    };
+    for (const auto& c : cases) {
+        warp.warps.clear();
+        pointer.state = c.at;
+        present(DuziTriggerKind::mouse(3));
+        ASSERT_TRUE(panel().isShowingRing());
+        EXPECT_EQ(panel().duziCentre(), c.centre);
+        const bool moved = c.centre != DuziPoint{static_cast<double>(c.at.x), 1080.0 - c.at.y};
+        if (moved) {
+            const std::pair<int, int> hub{static_cast<int>(std::lround(c.centre.x)),
+                                          static_cast<int>(std::lround(1080 - c.centre.y))};
+            EXPECT_EQ(warp.warps, std::vector{hub});
+            // The first sample already saw the pointer on the hub.
+            EXPECT_TRUE(panel().session()->isCentreHovered());
+        } else {
+            EXPECT_TRUE(warp.warps.empty());
+        }
+        panel().closeDuzi("test", false, false);
+    }
+}
+
 TEST_F(PanelController, NoDisplayLeavesNothingBehindAndTheNextTogglePresents)
 {
     screens.list.clear();

@@ -5,6 +5,8 @@
 
 #include "PanelFakes.h"
 
+#include "platform/fake/FakePointerWarp.h"
+
 #include "duzi/panel/DuziPanelController.h"
 #include "model/DuziConfiguration.h"
 
@@ -88,7 +90,8 @@ protected:
     StallingScheduler clock;
     FakeScreens screens;
     FakePointerQuery pointer;
-    DuziScreenSpace space{screens, pointer};
+    FakePointerWarp warp{pointer};
+    DuziScreenSpace space{screens, pointer, &warp};
     FakePanelWindows windows;
     FakeKeyboardGrab keyboard;
     RecordingHaptics haptics;

@@ -3,10 +3,10 @@
 namespace vorn {
 
 DuziPanelAssembly::DuziPanelAssembly(DuziPanelHost& host, DuziLog& log, Scheduler& scheduler, const ScreenInfo& screens,
-                                     PointerQuery& pointer, KeyboardGrab& keyboard,
+                                     PointerQuery& pointer, PointerWarp* pointerWarp, KeyboardGrab& keyboard,
                                      DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher,
                                      std::function<void(const DuziAction&)> activate)
-    : space_(screens, pointer), windows_(space_, std::move(inputOnlyCatcher))
+    : space_(screens, pointer, pointerWarp), windows_(space_, std::move(inputOnlyCatcher))
 {
     controller_ = std::make_unique<DuziPanelController>(
         DuziPanelServices{host, log, scheduler, space_, windows_, keyboard, haptics_}, std::move(activate));

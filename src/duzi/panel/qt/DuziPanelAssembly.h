@@ -1,7 +1,7 @@
 #pragma once
-// The ring panel as the program assembles it on Linux: the screen space over the desktop's screens
-// and pointer, the Qt windows, the platform's keyboard grab and the haptics that do nothing, around
-// one DuziPanelController. The program makes one on first use and hands `panel()` to whoever opens
+// The ring panel as the program assembles it on Linux: the screen space over the desktop's screens,
+// pointer and pointer warp, the Qt windows, the platform's keyboard grab and the haptics that do
+// nothing, around one DuziPanelController. The program makes one on first use and hands `panel()` to whoever opens
 // rings; the host adapts its sounds and feedback switches.
 
 #include "duzi/panel/DuziPanelController.h"
@@ -15,7 +15,7 @@ class DuziPanelAssembly {
 public:
     // Everything given by reference must outlive the assembly.
     DuziPanelAssembly(DuziPanelHost& host, DuziLog& log, Scheduler& scheduler, const ScreenInfo& screens,
-                      PointerQuery& pointer, KeyboardGrab& keyboard,
+                      PointerQuery& pointer, PointerWarp* pointerWarp, KeyboardGrab& keyboard,
                       DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher,
                       std::function<void(const DuziAction&)> activate);
     ~DuziPanelAssembly();

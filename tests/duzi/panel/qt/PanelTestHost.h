@@ -57,7 +57,7 @@ public:
     PanelTestHost(std::unique_ptr<X11Services> x11, DuziConfiguration config, const std::string& logPath)
         : x11_(std::move(x11)), config_(std::move(config)), log(logPath), hotKeys_(x11_->hotKeys()),
           keyboard_(x11_->connection()),
-          assembly_(log, log, scheduler_, screens_, x11_->pointer(), keyboard_,
+          assembly_(log, log, scheduler_, screens_, x11_->pointer(), &x11_->pointerWarp(), keyboard_,
                     [connection = &x11_->connection()](int x, int y, int width, int height, std::function<void()> onClick) {
                         return std::make_unique<DuziInputOnlyCatcher>(*connection, x, y, width, height, std::move(onClick));
                     },
