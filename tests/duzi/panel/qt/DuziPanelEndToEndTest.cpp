@@ -19,6 +19,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -171,7 +172,7 @@ protected:
         const DuziPoint offset = geometry.iconOffset(0, slot, static_cast<int>(ring.layers[0].slots.size()));
         return {static_cast<int>(512 + offset.x), static_cast<int>(384 + offset.y)};
     }
-    void saveScreenshot(const std::string& name)
+    void saveScreenshot(const std::string& name, int ringX = 512, int ringY = 384)
     {
         Display* display = client->display();
         const Window root = client->root();
@@ -188,7 +189,7 @@ protected:
         std::filesystem::create_directories(dir);
         ASSERT_TRUE(picture.save(QString::fromStdString((dir / name).string())));
         // The ring is there: the pixel at its centre is not the empty screen's black.
-        EXPECT_NE(picture.pixel(512, 384) & 0xFFFFFFu, 0u);
+        EXPECT_NE(picture.pixel(ringX, ringY) & 0xFFFFFFu, 0u);
     }
 
     std::unique_ptr<TestClient> client;
@@ -273,6 +274,61 @@ TEST_F(PanelEndToEnd, TheShortcutAgainClosesTheRing)
     releaseShortcut();
     ASSERT_TRUE(pumpUntil([&] { return !host->panel.isShowingRing(); }, 2000));
     EXPECT_EQ(closedReason(), "toggle: same ring");
+}
+
+TEST_F(PanelEndToEnd, ARingOpenedInACornerLiesWhollyOnScreenAndItsSeatsCanBeChosen)
+{
+    struct Case {
+        int x, y;  // where the pointer is when the shortcut is pressed
+        int slot;  // a seat the unshifted ring would have put off screen
+        const char* title;
+        const char* screenshot;
+    };
+    const Case cases[] = {
+        {5, 5, 0, "Files", "panel-e2e-corner-top-left.png"},
+        {1023, 767, 3, "Mail", "panel-e2e-corner-bottom-right.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screenshot);
+        host->activated.clear();
+        client->warpPointer(c.x, c.y);
+        client->sync();
+        pumpFor(50);
+        pressShortcut();
+        ASSERT_TRUE(shown());
+        const DuziGroup& ring = host->config().groups.front();
+        const DuziGeometry geometry = DuziPanelController::panelGeometry(ring, host->config());
+        const DuziPoint centre = host->panel.duziCentre(); // y up from the screen's bottom edge
+        const double hubX = centre.x, hubY = 768 - centre.y;
+        const double R = geometry.radius(), below = geometry.reachBelow(host->config().showsLabels, false);
+        EXPECT_GE(hubX - R, 0);
+        EXPECT_LE(hubX + R, 1024);
+        EXPECT_GE(hubY - R, 0);
+        EXPECT_LE(hubY + below, 768);
+
+        // The pointer went along to the hub.
+        Window rootReturn = 0, child = 0;
+        int rootX = 0, rootY = 0, winX = 0, winY = 0;
+        unsigned int mask = 0;
+        XQueryPointer(client->display(), client->root(), &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask);
+        EXPECT_NEAR(rootX, hubX, 1);
+        EXPECT_NEAR(rootY, hubY, 1);
+
+        const DuziPoint offset = geometry.iconOffset(0, c.slot, static_cast<int>(ring.layers[0].slots.size()));
+        const int seatX = static_cast<int>(std::lround(hubX + offset.x));
+        const int seatY = static_cast<int>(std::lround(hubY + offset.y));
+        ASSERT_TRUE(seatX >= 0 && seatX < 1024 && seatY >= 0 && seatY < 768) << seatX << "," << seatY;
+        client->warpPointer(seatX, seatY);
+        client->sync();
+        ASSERT_TRUE(pumpUntil([&] { return host->panel.isHoldGesture(); }, 5000));
+        ASSERT_TRUE(pumpUntil([&] { return host->panel.session()->hovered() == DuziSlotIndex{0, c.slot}; }, 2000));
+        pumpFor(100);
+        saveScreenshot(c.screenshot, static_cast<int>(hubX), static_cast<int>(hubY));
+
+        releaseShortcut();
+        ASSERT_TRUE(pumpUntil([&] { return !host->panel.isShowingRing(); }, 2000));
+        EXPECT_EQ(host->activated, std::vector<std::string>{c.title});
+    }
 }
 
 } // namespace
