@@ -16,6 +16,10 @@
 #include <thread>
 #include <unistd.h>
 
+// Xlib last: its macros (None, Bool, Status ...) break the headers above.
+#include "X11TestSupport.h"
+#include <X11/keysym.h>
+
 namespace vorn::test {
 namespace {
 
@@ -253,10 +257,11 @@ TEST_F(VornProgram, TwoUnreadableSettingsFilesInARowAreBothKept)
 }
 
 // A desktop with a browser, a file manager and a settings app, each a small script that leaves a
-// marker file when it runs.
+// marker file when it runs. The entries are the user's own (~/.local/share/applications), a folder
+// whose apps open without asking; the system's data folders are left empty.
 struct DesktopApps {
     std::filesystem::path data;
-    explicit DesktopApps(const UserFolders& folders) : data(folders.root.path() / "data")
+    explicit DesktopApps(const UserFolders& folders) : data(folders.root.path() / ".local" / "share")
     {
         const auto applications = data / "applications";
         std::filesystem::create_directories(applications);
@@ -282,7 +287,7 @@ struct DesktopApps {
     }
     std::vector<std::string> environment(const UserFolders& folders) const
     {
-        return {"XDG_DATA_DIRS=" + data.string(), "XDG_DATA_HOME=" + (folders.root.path() / "local").string(),
+        return {"XDG_DATA_DIRS=" + (folders.root.path() / "usr-share").string(), "XDG_DATA_HOME=" + data.string(),
                 "XDG_CONFIG_DIRS=" + (folders.root.path() / "etc-xdg").string(), "XDG_CURRENT_DESKTOP=GNOME"};
     }
 };
@@ -312,6 +317,21 @@ TEST_F(VornProgram, TheFirstRingsHoldTheDesktopsAppsAndTheLaunchLineNamesNoMac)
     const std::string log = folders.logText();
     EXPECT_EQ(log.find("unknown Mac"), std::string::npos);
     EXPECT_NE(log.find("[info] LAUNCH "), std::string::npos);
+
+    // The main ring's shortcut, then the browser's seat by its number: the browser's entry runs.
+    TestClient person(xvfb.displayName());
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+        person.type({XK_Control_L, XK_Alt_L}, XK_q);
+        person.sync();
+        shown = waitFor([&] { return folders.logText().find("DUZI SHOWN") != std::string::npos; }, 3s);
+    }
+    ASSERT_TRUE(shown) << folders.logText();
+    person.type({}, XK_2);
+    person.sync();
+    EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(DesktopApps::marker(folders, "browser")); }))
+        << folders.logText();
+    EXPECT_FALSE(std::filesystem::exists(DesktopApps::marker(folders, "files")));
     program.signal(SIGTERM);
     EXPECT_TRUE(cleanExit(program.waitForExit()));
 }
