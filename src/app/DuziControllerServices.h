@@ -13,6 +13,7 @@ class DuziInputDevicesService;
 class DuziKeyboardLockService;
 class DuziLog;
 class DuziLogFile;
+class DuziMouseButtonsService;
 class DuziPanelService;
 class DuziPermissionChecks;
 class DuziSoundBankService;
@@ -36,6 +37,9 @@ struct DuziControllerServices {
     DuziPermissionChecks& permissions;
     // Shows the settings window (the delegate's openSettings); may be empty.
     std::function<void()> openSettings;
+    // The input devices' side of the button operations; none leaves every button recording and
+    // stand-in inert.
+    DuziMouseButtonsService* mouseButtons = nullptr;
 };
 
 } // namespace vorn

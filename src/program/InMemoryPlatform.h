@@ -7,10 +7,12 @@
 #include "base/FakeScheduler.h"
 #include "platform/fake/FakeFileChecks.h"
 #include "platform/fake/FakeFrontAppSource.h"
+#include "platform/fake/FakeHidDeviceList.h"
 #include "platform/fake/FakeHotKeyGrabber.h"
 #include "platform/fake/FakeKeySender.h"
 #include "platform/fake/FakeKeyboardGrab.h"
 #include "platform/fake/FakeLoginItem.h"
+#include "platform/fake/FakeMouseButtonTap.h"
 #include "platform/fake/FakePointerQuery.h"
 #include "platform/fake/FakeScreens.h"
 #include "platform/fake/FakeSystemLog.h"
@@ -38,6 +40,8 @@ public:
     PointerQuery* pointer() override { return &mouse; }
     KeyboardGrab* keyboard() override { return &keyboardGrab; }
     DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() override { return {}; }
+    MouseButtonTap& mouseTap() override { return buttonTap; }
+    HidDeviceList& hidDevices() override { return hid; }
 
     class GrantedPermissions final : public DuziPermissionChecks {
     public:
@@ -58,6 +62,8 @@ public:
     FakeKeySender sentKeys;
     FakeFrontAppSource front;
     FakePointerQuery mouse;
+    FakeMouseButtonTap buttonTap;
+    FakeHidDeviceList hid;
     FakeKeyboardGrab keyboardGrab;
 };
 
