@@ -6,6 +6,7 @@
 #include "app/ports/DuziAppRingSetService.h"
 #include "app/ports/DuziInputDevicesService.h"
 #include "app/ports/DuziKeyboardLockService.h"
+#include "app/ports/DuziMouseButtonsService.h"
 #include "diagnostics/DuziLog.h"
 #include "diagnostics/DuziLogFile.h"
 #include "app/ports/DuziPanelService.h"
@@ -46,6 +47,8 @@ void DuziController::start()
     services_.appRings.startTracking();
     if (isFirstRun_ && firstRunMayOverwrite_) schedulePersist(); // writes the first-run configuration
     refreshPermissions();
+    if (services_.mouseButtons) services_.mouseButtons->setOnTapReplaced(whileAlive([this] { clickTapReplaced(); }));
+    applyRemapToMouseMonitor();
     rebuildTriggerClaims();
     services_.log.info(DuziBrand::name + " started with " + std::to_string(configuration.value().groups.size())
                        + " ring(s)");

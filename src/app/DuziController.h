@@ -9,6 +9,8 @@
 // which the settings window changes too.
 
 #include "app/DuziControllerServices.h"
+#include "app/DuziMouseInput.h"
+#include "app/DuziMouseOwner.h"
 #include "app/DuziPreviewSelection.h"
 #include "app/DuziSettingsPage.h"
 #include "app/DuziShelfItem.h"
@@ -19,6 +21,9 @@
 #include "model/DuziConfiguration.h"
 #include "model/DuziDesignTuning.h"
 #include "model/DuziMotionRole.h"
+#include "input/DuziButtonAssigner.h"
+#include "input/DuziButtonRecorder.h"
+#include "input/DuziRatchetFinder.h"
 
 #include <functional>
 #include <memory>
@@ -120,6 +125,35 @@ public:
     void removeSoundEventVoice(DuziSoundEvent event);
     void setSoundEventVoice(DuziSoundEvent event, DuziThemeKind design);
 
+    // --- Buttons (DuziControllerButtons.cpp) ---------------------------------------------------
+    static constexpr std::string_view remapButtonKey = "vorn.remapButton";
+    static constexpr double assignSeconds = 30.0;
+    static constexpr double ratchetSearchSeconds = 12.0;
+
+    // A button search found that a mouse's button sends nothing.
+    Published<bool> silentButtonObserved{false};
+    // Set by the pages whose captures should mark a silent button when they time out.
+    bool markSilentOnTimeout = false;
+
+    // Hands the stored standard stand-in (or its absence) to the mouse-button tap.
+    void applyRemapToMouseMonitor();
+    DuziAssignApplyResult setRemapInput(std::optional<std::int64_t> button, std::optional<DuziHIDSignature> device);
+    DuziAssignApplyResult setDuziMouseInput(const Uuid& ring, DuziMouseRole role, std::optional<std::int64_t> button,
+                                            std::optional<DuziHIDSignature> device);
+    // The wording of whoever holds `input`, leaving `leaveOut`'s own claims aside; none when free.
+    std::optional<std::string> mouseInputHolder(const DuziMouseInput& input, const DuziMouseOwner& leaveOut) const;
+    void clearMouseOwner(const DuziMouseOwner& owner);
+    std::optional<DuziMouseInput> storedRemapInput() const;
+    std::optional<std::string> remapInputTitle() const;
+    void findRatchetButton(std::function<void(const DuziRatchetOutcome&)> completion);
+    DuziButtonRecorder& buttonRecorder();
+    DuziButtonAssigner& buttonAssigner();
+    DuziRatchetFinder& ratchetFinder();
+    // A button is being assigned, searched for or recorded: bound buttons open nothing meanwhile.
+    bool isCapturingButton() const;
+    // The tap was rebuilt: a ring a mouse button holds open would never see its release.
+    void clickTapReplaced();
+
     // True when the two ring lists differ in count, order, identity or any trigger field.
     static bool triggersDiffer(const DuziConfiguration& old, const DuziConfiguration& updated);
 
@@ -132,6 +166,9 @@ private:
     void pruneShelf(const std::vector<DuziGroup>& rings);
     void publishDepths();
     void rebuildTriggerClaims();
+    // The assigner's capture: cancels a recording, then searches, marking a silent button on time-out
+    // when the page asked for it.
+    std::function<void(double, std::function<void(const DuziRatchetOutcome&)>)> whileAliveCapture();
     // A closure that runs `work` only while this controller exists.
     std::function<void()> whileAlive(std::function<void()> work);
 
@@ -147,6 +184,9 @@ private:
     TimerHandle persistTimer_;
     TimerHandle permissionTimer_;
     int permissionWatchers_ = 0;
+    std::unique_ptr<DuziButtonRecorder> buttonRecorder_;
+    std::unique_ptr<DuziRatchetFinder> ratchetFinder_;
+    std::unique_ptr<DuziButtonAssigner> buttonAssigner_;
     std::vector<std::vector<DuziGroup>> undoStack_;
     std::vector<std::vector<DuziGroup>> redoStack_;
 };

@@ -15,6 +15,7 @@ class DuziInputDevicesService;
 class DuziKeyboardLockService;
 class DuziLog;
 class DuziLogFile;
+class DuziMouseButtonsService;
 class DuziPanelService;
 class DuziPermissionChecks;
 class DuziSoundBankService;
@@ -41,6 +42,9 @@ struct DuziControllerServices {
     // The desktop's apps and keys for the rings the program makes by itself, asked each time such
     // rings are made; when empty, those rings get placeholders.
     std::function<DuziStarterDesktop()> starterDesktop;
+    // The input devices' side of the button operations; none leaves every button recording and
+    // stand-in inert.
+    DuziMouseButtonsService* mouseButtons = nullptr;
 };
 
 } // namespace vorn

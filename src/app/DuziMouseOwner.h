@@ -3,6 +3,7 @@
 // button that stands in for the middle button.
 
 #include "base/Uuid.h"
+#include "input/DuziMouseRole.h"
 #include "model/DuziGroup.h"
 #include "model/DuziHash.h"
 
@@ -12,8 +13,6 @@
 
 namespace vorn {
 
-// Which of a ring's three trigger pairs a button assignment is about.
-enum class DuziMouseRole { automatic, global, frontApp };
 
 struct DuziMouseOwner {
     enum class Kind {

@@ -10,12 +10,19 @@ namespace vorn {
 DesktopPlatform::DesktopPlatform()
     : systemLog_("app.duzi", "duzi"),
       loginItem_(XdgAutostartLoginItem::standardPath(), DuziBundleInfo::main().path, DuziBrand::name),
-      workspace_(scheduler_), display_(X11Services::open())
+      workspace_(scheduler_), mouseTap_({}, scheduler_, nullptr, buttonMapNote()), display_(X11Services::open())
 {
+    // A run that was killed may have left a button rewritten in the pointers' maps.
+    if (display_) X11MouseButtonTap::undoLeftoverRemap({}, buttonMapNote());
     if (display_) keyboard_ = std::make_unique<X11KeyboardGrab>(display_->connection());
 }
 
 DesktopPlatform::~DesktopPlatform() = default;
+
+std::filesystem::path DesktopPlatform::buttonMapNote()
+{
+    return DuziLogFile::defaultDirectory() / "button-map";
+}
 
 DuziQtPanelWindows::InputOnlyCatcherMaker DesktopPlatform::inputOnlyCatcher()
 {

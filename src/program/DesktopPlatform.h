@@ -12,7 +12,9 @@
 #include "platform/linux/SyslogSystemLog.h"
 #include "platform/linux/XdgDefaultApps.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
+#include "platform/linux/UdevHidDeviceList.h"
 #include "platform/x11/X11KeyboardGrab.h"
+#include "platform/x11/X11MouseButtonTap.h"
 #include "platform/x11/X11Services.h"
 #include "program/DuziDevicePermissions.h"
 #include "program/ProgramPlatform.h"
@@ -42,10 +44,15 @@ public:
     PointerWarp* pointerWarp() override { return display_ ? &display_->pointerWarp() : nullptr; }
     KeyboardGrab* keyboard() override { return keyboard_.get(); }
     DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() override;
+    MouseButtonTap& mouseTap() override { return mouseTap_; }
+    HidDeviceList& hidDevices() override { return hidDevices_; }
 
     void reportSettingsLoad(DuziLogFile& logFile) override;
 
 private:
+    // Where a rewrite of a mouse button in force is noted, for the next start to undo after a kill.
+    static std::filesystem::path buttonMapNote();
+
     JsonFileDefaults defaults_;
     QtScheduler scheduler_;
     QtScreens screens_;
@@ -55,6 +62,8 @@ private:
     XdgAutostartLoginItem loginItem_;
     LinuxWorkspace workspace_;
     DuziDevicePermissions permissions_;
+    UdevHidDeviceList hidDevices_;
+    X11MouseButtonTap mouseTap_;
     // Declared last so that the grab goes before the display it holds.
     std::unique_ptr<X11Services> display_;
     std::unique_ptr<X11KeyboardGrab> keyboard_;

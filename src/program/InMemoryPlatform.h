@@ -8,10 +8,12 @@
 #include "platform/fake/FakeDefaultApps.h"
 #include "platform/fake/FakeFileChecks.h"
 #include "platform/fake/FakeFrontAppSource.h"
+#include "platform/fake/FakeHidDeviceList.h"
 #include "platform/fake/FakeHotKeyGrabber.h"
 #include "platform/fake/FakeKeySender.h"
 #include "platform/fake/FakeKeyboardGrab.h"
 #include "platform/fake/FakeLoginItem.h"
+#include "platform/fake/FakeMouseButtonTap.h"
 #include "platform/fake/FakePointerQuery.h"
 #include "platform/fake/FakePointerWarp.h"
 #include "platform/fake/FakeScreens.h"
@@ -42,6 +44,8 @@ public:
     PointerWarp* pointerWarp() override { return &mouseWarp; }
     KeyboardGrab* keyboard() override { return &keyboardGrab; }
     DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() override { return {}; }
+    MouseButtonTap& mouseTap() override { return buttonTap; }
+    HidDeviceList& hidDevices() override { return hid; }
 
     class GrantedPermissions final : public DuziPermissionChecks {
     public:
@@ -64,6 +68,8 @@ public:
     FakeFrontAppSource front;
     FakePointerQuery mouse;
     FakePointerWarp mouseWarp{mouse};
+    FakeMouseButtonTap buttonTap;
+    FakeHidDeviceList hid;
     FakeKeyboardGrab keyboardGrab;
 };
 

@@ -27,6 +27,12 @@ public:
     {
         if (DuziController* controller = current()) controller->showSlotInSettings(slot.id);
     }
+    // A button is being assigned, searched for or recorded.
+    bool isCapturingButton() const
+    {
+        const DuziController* controller = current();
+        return controller && controller->isCapturingButton();
+    }
     void openSettings()
     {
         if (delegate_) delegate_->openSettings();

@@ -27,6 +27,10 @@ public:
         if (panelMade_()) panel_().closeDuzi(reason, true, false);
     }
     bool isShowingRing() const override { return panelMade_() && panel_().isShowingRing(); }
+    bool isHeldByMouseButton() const override
+    {
+        return isShowingRing() && std::holds_alternative<DuziTriggerKind::Mouse>(panel_().trigger().value);
+    }
     std::optional<double> openedAt() const override { return timeOrNone(&DuziPanel::openedAt); }
     std::optional<double> closedAt() const override { return timeOrNone(&DuziPanel::closedAt); }
 

@@ -20,7 +20,8 @@ ProgramController::ProgramController(ProgramServices& services, LiveController& 
             services.log, platform.scheduler(), *services.appRingOpening, platform.permissions(), ringPanel,
             liveConfiguration, liveConfiguration, [] { return memoryFootprintText(); }});
         triggerClaims_ = std::make_unique<DuziTriggerClaims>(DuziTriggerClaimsServices{
-            *hotKeys_, unboundButtons_, *ringOpener_, services.logFile, ringPanel, {},
+            *hotKeys_, services.mouseButtons, *ringOpener_, services.logFile, ringPanel,
+            [&live] { return live.isCapturingButton(); },
             [&services] { return DuziTriggerAppRings{services.appRingSet.isEnabled, {}}; }});
     }
     DuziTriggerClaimsService& triggerClaims =
@@ -57,12 +58,13 @@ ProgramController::ProgramController(ProgramServices& services, LiveController& 
                     .panel = *shown,
                     .runner = services.runner,
                     .sounds = services.sounds,
-                    .inputDevices = services.inputDevices,
+                    .inputDevices = services.mouseButtons,
                     .keyboardLock = services.keyboardLock,
                     .appRings = services.appRings,
                     .permissions = platform.permissions(),
                     .openSettings = std::move(openSettings),
                     .starterDesktop = [&platform] { return starterDesktopOf(platform.defaultApps()); },
+                    .mouseButtons = &services.mouseButtons,
                 });
             },
         .terminate = std::move(terminate),

@@ -9,7 +9,6 @@
 #include "app/DuziTriggerClaims.h"
 #include "platform/DuziHotKeys.h"
 #include "program/DuziStandIns.h"
-#include "program/DuziUnboundButtons.h"
 #include "program/PanelServiceWiring.h"
 #include "program/ProgramServices.h"
 
@@ -32,7 +31,6 @@ private:
     DuziStandInTriggerClaims triggerClaimsStandIn_;
     DuziStandInPanel panelStandIn_;
     PanelServiceWiring panelService_;
-    DuziUnboundButtons unboundButtons_;
     std::unique_ptr<DuziHotKeys> hotKeys_;
     std::unique_ptr<DuziRingOpener> ringOpener_;
     std::unique_ptr<DuziTriggerClaims> triggerClaims_;

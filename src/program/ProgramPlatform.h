@@ -24,6 +24,8 @@
 namespace vorn {
 
 class DuziLogFile;
+class HidDeviceList;
+class MouseButtonTap;
 
 class ProgramPlatform {
 public:
@@ -50,6 +52,9 @@ public:
     virtual KeyboardGrab* keyboard() = 0;
     // The catcher behind the ring where no compositor runs; empty where Qt's catcher serves.
     virtual DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() = 0;
+    // The mouse-button tap (it makes nothing until a button is bound) and the attached HID devices.
+    virtual MouseButtonTap& mouseTap() = 0;
+    virtual HidDeviceList& hidDevices() = 0;
 
     // Says in the log file what loading the settings had to do; the log session must have started.
     virtual void reportSettingsLoad(DuziLogFile&) {}

@@ -9,7 +9,10 @@ namespace vorn {
 ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile,
                                  DuziCrashBookkeeping crashBookkeeping, LiveController& live)
     : platform(platform), logFile(logFile), crashBookkeeping(std::move(crashBookkeeping)), log(platform.systemLog(), logFile), memoryRelief(platform.scheduler()),
-      bundle(DuziBundleInfo::main()), sounds(logFile), inputDevices(logFile), keyboardLock(logFile), appRings(logFile),
+      bundle(DuziBundleInfo::main()), sounds(logFile),
+      mouseButtons(platform.mouseTap(), platform.scheduler(), platform.permissions(), platform.hidDevices(),
+                   platform.defaults()),
+      keyboardLock(logFile), appRings(logFile),
       settingsWindow(logFile), updater(logFile), notifier(logFile), wallpaper(logFile), statusItem(logFile),
       // The chosen slot's action: keys go out through the display (none without one), and the text
       // slot and the program's own app slot reach the settings through the controller.

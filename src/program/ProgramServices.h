@@ -18,6 +18,7 @@
 #include "program/DuziLoggingPanel.h"
 #include "program/DuziStandIns.h"
 #include "program/LiveController.h"
+#include "program/MouseButtonsWiring.h"
 #include "program/PanelHostWiring.h"
 #include "program/ProgramPlatform.h"
 #include "updates/DuziAppVersion.h"
@@ -47,7 +48,8 @@ public:
     const DuziBundleInfo bundle;
 
     DuziStandInSoundBank sounds;
-    DuziStandInInputDevices inputDevices;
+    // The mouse-button tap, behind the trigger claims, the controller's buttons and its input devices.
+    MouseButtonsWiring mouseButtons;
     DuziStandInKeyboardLock keyboardLock;
     DuziStandInAppRingSet appRings;
     DuziStandInSettingsWindow settingsWindow;

@@ -18,6 +18,8 @@ public:
     // Closes the shown ring, if any, with the reason the log records.
     virtual void closeShownRing(std::string_view reason) = 0;
     virtual bool isShowingRing() const = 0;
+    // A ring is shown and a mouse button opened it (so its release is what closes it).
+    virtual bool isHeldByMouseButton() const { return false; }
     // None when no ring opened (or closed) yet.
     virtual std::optional<double> openedAt() const = 0;
     virtual std::optional<double> closedAt() const = 0;
