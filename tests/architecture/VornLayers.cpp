@@ -44,6 +44,8 @@ LayerTable vornLayers()
         {"duzi/panel", {"duzi/designs", "diagnostics", "model", "toolkit/animation"}, {}},
         {"duzi/designs", {"model", "toolkit/layer"}, {}},
         {"apprings", {"icons", "diagnostics", "model/json"}, {}},
+        // Other apps' menus: it answers the action runner's seam for pressing them.
+        {"apprings/menus", {"actions", "diagnostics", "model/json"}, {}},
         {"actions", {"diagnostics", "model/json"}, {}},
         {"input", {"diagnostics", "model"}, {}},
         {"icons", {"diagnostics", "model"}, {}},
