@@ -12,7 +12,11 @@ DesktopPlatform::DesktopPlatform()
       loginItem_(XdgAutostartLoginItem::standardPath(), DuziBundleInfo::main().path, DuziBrand::name),
       workspace_(scheduler_), display_(X11Services::open())
 {
-    if (display_) keyboard_ = std::make_unique<X11KeyboardGrab>(display_->connection());
+    if (display_) {
+        keyboard_ = std::make_unique<X11KeyboardGrab>(display_->connection());
+        runningApps_ = std::make_unique<X11RunningApps>(display_->connection(), display_->frontApp(),
+                                                        DesktopAppIndex::standardFolders());
+    }
 }
 
 DesktopPlatform::~DesktopPlatform() = default;

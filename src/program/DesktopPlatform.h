@@ -5,6 +5,8 @@
 // Needs a QApplication on the calling thread; lives on it.
 
 #include "platform/LocalFileChecks.h"
+#include "platform/fake/FakeRunningApps.h"
+#include "platform/linux/AtspiMenuAccessibility.h"
 #include "platform/linux/JsonFileDefaults.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/QtScheduler.h"
@@ -12,6 +14,7 @@
 #include "platform/linux/SyslogSystemLog.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "platform/x11/X11KeyboardGrab.h"
+#include "platform/x11/X11RunningApps.h"
 #include "platform/x11/X11Services.h"
 #include "program/DuziDevicePermissions.h"
 #include "program/ProgramPlatform.h"
@@ -31,6 +34,7 @@ public:
     LoginItem& loginItem() override { return loginItem_; }
     Workspace& workspace() override { return workspace_; }
     DuziPermissionChecks& permissions() override { return permissions_; }
+    MenuAccessibility& menuAccessibility() override { return menus_; }
 
     bool hasDisplay() const override { return display_ != nullptr; }
     HotKeyGrabber* hotKeys() override { return display_ ? &display_->hotKeys() : nullptr; }
@@ -38,6 +42,11 @@ public:
     FrontAppSource* frontApps() override { return display_ ? &display_->frontApp() : nullptr; }
     PointerQuery* pointer() override { return display_ ? &display_->pointer() : nullptr; }
     KeyboardGrab* keyboard() override { return keyboard_.get(); }
+    RunningApps& runningApps() override
+    {
+        if (runningApps_) return *runningApps_;
+        return noRunningApps_;
+    }
     DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() override;
 
     void reportSettingsLoad(DuziLogFile& logFile) override;
@@ -51,9 +60,12 @@ private:
     XdgAutostartLoginItem loginItem_;
     LinuxWorkspace workspace_;
     DuziDevicePermissions permissions_;
+    AtspiMenuAccessibility menus_;
+    FakeRunningApps noRunningApps_;
     // Declared last so that the grab goes before the display it holds.
     std::unique_ptr<X11Services> display_;
     std::unique_ptr<X11KeyboardGrab> keyboard_;
+    std::unique_ptr<X11RunningApps> runningApps_;
 };
 
 } // namespace vorn

@@ -15,7 +15,9 @@
 #include "platform/fake/FakeScreens.h"
 #include "platform/fake/FakeSystemLog.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "platform/fake/FakeRunningApps.h"
 #include "platform/fake/MemoryDefaults.h"
+#include "platform/fake/MemoryMenuTree.h"
 #include "program/ProgramPlatform.h"
 
 namespace vorn {
@@ -30,6 +32,7 @@ public:
     LoginItem& loginItem() override { return login; }
     Workspace& workspace() override { return desktop; }
     DuziPermissionChecks& permissions() override { return granted; }
+    MenuAccessibility& menuAccessibility() override { return menus; }
 
     bool hasDisplay() const override { return true; }
     HotKeyGrabber* hotKeys() override { return &keys; }
@@ -37,6 +40,7 @@ public:
     FrontAppSource* frontApps() override { return &front; }
     PointerQuery* pointer() override { return &mouse; }
     KeyboardGrab* keyboard() override { return &keyboardGrab; }
+    RunningApps& runningApps() override { return apps; }
     DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() override { return {}; }
 
     class GrantedPermissions final : public DuziPermissionChecks {
@@ -59,6 +63,8 @@ public:
     FakeFrontAppSource front;
     FakePointerQuery mouse;
     FakeKeyboardGrab keyboardGrab;
+    MemoryMenuTree menus;
+    FakeRunningApps apps;
 };
 
 } // namespace vorn
