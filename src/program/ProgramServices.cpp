@@ -56,6 +56,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       runner(actions.runner()), recentApps(platform.defaults()), live_(live), loggingPanel_(logFile),
       panelHost_(memoryRelief, platform.screens(), [&live]() -> const DuziConfiguration& { return live.configuration(); })
 {
+    menuCommands.warmUp();
     if (FrontAppSource* front = platform.frontApps(); front && platform.hasDisplay()) {
         frontApps = std::make_unique<DuziForegroundTracker>(
             *front, recentApps, DuziForegroundTracker::Identity{"vorn", static_cast<std::int32_t>(::getpid())});

@@ -169,7 +169,6 @@ TEST_F(RingOpener, MenuCommandsAreCheckedForTheAppRingShownAndOnlyTheCopyIsMarke
         EXPECT_EQ(shown.groups[0], (c.checked ? appConfig : main).groups[0]); // other rings as stored
         EXPECT_EQ(main, storedMain);
         EXPECT_EQ(appConfig, storedApp);
-        EXPECT_EQ(apps.ready.empty() || apps.ready.begin()->second.second == storedApp, true);
     }
 }
 

@@ -55,6 +55,11 @@ std::optional<T> DuziMenuCommandService::waitOnQueue(double seconds, std::functi
     return std::move(state->value);
 }
 
+void DuziMenuCommandService::warmUp()
+{
+    queue_.async([this] { bus_.busAnswers(); });
+}
+
 bool DuziMenuCommandService::accessibilityAvailable()
 {
     return waitOnQueue<bool>(busCheckWait, [this] { return bus_.busAnswers(); }).value_or(false);

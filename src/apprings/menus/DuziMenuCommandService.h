@@ -54,6 +54,10 @@ public:
     DuziMenuCommandService(const DuziMenuCommandService&) = delete;
     DuziMenuCommandService& operator=(const DuziMenuCommandService&) = delete;
 
+    // Connects to the bus on the queue now, so that the first press does not wait for it (the bus may
+    // first have to be started).
+    void warmUp();
+
     // What the action runner asks.
     bool accessibilityAvailable() override;
     std::optional<std::string> runningAppName(const std::string& bundleID) override;

@@ -112,7 +112,7 @@ std::optional<gint> pressIndex(AtspiAction* action)
 
 } // namespace
 
-AtspiMenuAccessibility::~AtspiMenuAccessibility() = default;
+AtspiMenuAccessibility::~AtspiMenuAccessibility() = default; // the library keeps its connection for the process
 
 bool AtspiMenuAccessibility::connect()
 {
@@ -122,12 +122,27 @@ bool AtspiMenuAccessibility::connect()
     const int result = atspi_init();
     connected_ = result == 0 || result == 1;
     failed_ = !connected_;
+    if (connected_) {
+        // The bus connection is dispatched on a context of this thread's own, never on the program's
+        // main loop (Qt runs GLib's default context), so no library code runs on two threads.
+        context_ = g_main_context_new();
+        atspi_set_main_context(context_);
+    }
     return connected_;
+}
+
+void AtspiMenuAccessibility::dispatchPending()
+{
+    // Messages the bus sent meanwhile (signals the library listens to) are handled here, between
+    // requests, so that they do not pile up.
+    for (int i = 0; context_ && i < 256 && g_main_context_iteration(context_, FALSE); ++i) {
+    }
 }
 
 bool AtspiMenuAccessibility::busAnswers()
 {
     if (!connect()) return false;
+    dispatchPending();
     AtspiAccessible* desktop = atspi_get_desktop(0);
     if (!desktop) return false;
     GError* error = nullptr;

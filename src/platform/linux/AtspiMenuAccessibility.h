@@ -11,6 +11,8 @@
 
 #include "platform/MenuAccessibility.h"
 
+struct _GMainContext;
+
 namespace vorn {
 
 class AtspiMenuAccessibility final : public MenuAccessibility {
@@ -34,7 +36,9 @@ public:
 
 private:
     bool connect();
+    void dispatchPending();
     bool connected_ = false;
+    _GMainContext* context_ = nullptr;
     bool failed_ = false;
 };
 

@@ -94,7 +94,9 @@ TEST(MenuCommandsEndToEnd, CapturesPressesAndRefusesOnARealQtApp)
     apps.apps = {RunningApp{.bundleID = "vorn-menu-test", .name = "Menu Test", .pid = app.pid(), .active = true,
                             .desktopFile = entry.string()}};
     DuziMenuCommandService service({main, bus, apps, home.path() / "MenuCache", std::string("en-US"), {}});
-    ASSERT_TRUE(service.accessibilityAvailable()) << "the accessibility bus does not answer";
+    // The session bus starts the accessibility bus on first contact, which may take a while.
+    service.warmUp();
+    ASSERT_TRUE(waitFor([&] { return service.accessibilityAvailable(); }, 20s)) << "the accessibility bus does not answer";
 
     // The app registers on the bus shortly after its window shows.
     std::optional<DuziMenuSnapshot> snapshot;
