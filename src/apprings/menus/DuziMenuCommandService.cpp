@@ -40,9 +40,15 @@ std::optional<T> DuziMenuCommandService::waitOnQueue(double seconds, std::functi
         std::mutex mutex;
         std::condition_variable done;
         std::optional<T> value;
+        bool abandoned = false;
     };
     auto state = std::make_shared<State>();
     queue_.async([state, job = std::move(job)] {
+        {
+            // Nobody waits for it any more: the queue moves on to work someone still waits for.
+            std::lock_guard lock(state->mutex);
+            if (state->abandoned) return;
+        }
         T value = job();
         {
             std::lock_guard lock(state->mutex);
@@ -52,6 +58,7 @@ std::optional<T> DuziMenuCommandService::waitOnQueue(double seconds, std::functi
     });
     std::unique_lock lock(state->mutex);
     state->done.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return state->value.has_value(); });
+    if (!state->value) state->abandoned = true;
     return std::move(state->value);
 }
 
@@ -91,8 +98,9 @@ std::optional<std::string> DuziMenuCommandService::appVersion(const RunningApp& 
 DuziMenuPressResult DuziMenuCommandService::press(const DuziMenuCommandDescriptor& descriptor, double budget)
 {
     const auto app = runningApp(descriptor.bundleID);
-    auto result = waitOnQueue<DuziMenuPressResult>(budget, [this, app, descriptor, budget] {
-        return vorn::pressMenuItem(bus_, now_, bus_.busAnswers(), app, descriptor, budget);
+    const double asked = now_();
+    auto result = waitOnQueue<DuziMenuPressResult>(budget, [this, app, descriptor, budget, asked] {
+        return vorn::pressMenuItem(bus_, now_, bus_.busAnswers(), app, descriptor, budget - (now_() - asked));
     });
     // The queue did not answer in time: as for an app too slow to read.
     return result.value_or(DuziMenuPressResult{DuziMenuPressOutcome::missing, "The menu could not be read in time."});
@@ -133,8 +141,9 @@ DuziMenuAvailabilities DuziMenuCommandService::resolveAll(const std::vector<Duzi
                                                           const std::string& bundleID, double budget)
 {
     const auto app = runningApp(bundleID);
-    auto answers = waitOnQueue<DuziMenuAvailabilities>(budget, [this, app, descriptors, bundleID, budget] {
-        return vorn::resolveAll(bus_, now_, bus_.busAnswers(), app, descriptors, bundleID, budget);
+    const double asked = now_();
+    auto answers = waitOnQueue<DuziMenuAvailabilities>(budget, [this, app, descriptors, bundleID, budget, asked] {
+        return vorn::resolveAll(bus_, now_, bus_.busAnswers(), app, descriptors, bundleID, budget - (now_() - asked));
     });
     if (answers) return std::move(*answers);
     // Too slow: nothing is known, so nothing is marked.

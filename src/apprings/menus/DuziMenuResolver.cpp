@@ -58,7 +58,7 @@ bool sameMenuTitle(std::string_view a, std::string_view b)
 DuziMenuResolver::DuziMenuResolver(MenuAccessibility& bus, MenuElement application, double budget, DuziMenuClock now)
     : bus_(bus), root_(std::move(application)), now_(std::move(now))
 {
-    bus_.setMessagingTimeout(std::min(budget, longestMessagingTimeout));
+    bus_.setMessagingTimeout(std::clamp(budget, 0.001, longestMessagingTimeout));
     deadline_ = now_() + budget;
 }
 
