@@ -152,6 +152,7 @@ void DuziActionRunner::sendKeystroke(std::uint16_t keyCode, std::uint64_t modifi
 
 void DuziActionRunner::pressMenuCommand(const DuziAction& action, const DuziSmartCommand& command)
 {
+    if (!host_.menuCommands.accessibilityAvailable()) return requireAccessibility();
     const std::string& bundleID = command.descriptor.bundleID;
     const auto running = host_.menuCommands.runningAppName(bundleID);
     const std::string appName = running && !running->empty() ? *running : bundleID;
@@ -192,13 +193,21 @@ void DuziActionRunner::deliverMenuCommand(const DuziAction& action, const DuziSm
         return reportSuccess();
     }
     case DuziMenuPressOutcome::noAccessibility:
-        return reportFailure(accessibilityText(), accessibilityText());
+        return requireAccessibility();
     case DuziMenuPressOutcome::notRunning:
         return reportFailure("Menu command refused: its app is not running", app + " is not running.");
     case DuziMenuPressOutcome::missing:
         return reportFailure("Menu command refused: no longer in that place",
                              app + " no longer has " + quoted + " in that place. Refresh this ring's buttons in Settings.");
     }
+}
+
+void DuziActionRunner::requireAccessibility()
+{
+    // Other apps' menus are reached over the accessibility bus; there is no permission to ask for, so
+    // the user is told what is missing.
+    if (host_.menuCommands.accessibilityAvailable()) return;
+    reportFailure(accessibilityText(), accessibilityText());
 }
 
 void DuziActionRunner::lockScreen()

@@ -36,6 +36,8 @@ public:
 
     void reportFailure(std::string_view logText, std::string_view message);
     void reportSuccess();
+    // Tells the user that other apps' menus cannot be reached, unless they can (checked afresh).
+    void requireAccessibility();
 
     // Sends the keys `delay` seconds from now, once the program's panels are gone.
     void sendKeystroke(std::uint16_t keyCode, std::uint64_t modifiers, double delay);

@@ -5,7 +5,7 @@
 
 #include "actions/DuziApprovals.h"
 #include "actions/DuziConfirmer.h"
-#include "actions/DuziMenuCommandService.h"
+#include "actions/DuziMenuPressing.h"
 #include "actions/DuziRunEngine.h"
 #include "base/Scheduler.h"
 #include "diagnostics/DuziLog.h"
@@ -42,7 +42,7 @@ struct DuziRunnerHost {
     Workspace& workspace;
     KeySender* keys = nullptr;         // none: no display to type on
     FrontAppSource* frontApps = nullptr;
-    DuziMenuCommandService& menuCommands;
+    DuziMenuPressing& menuCommands;
     DuziRunnerFeedback& feedback;
     DuziLog& log;
     DuziRunEngine& engine;

@@ -122,9 +122,28 @@ void DuziRingOpener::openDuzi(const DuziOpenRequest& request)
                            + appRings.openOutcome(ring, main, bundleID) + "); nothing opened");
         return;
     }
-    // The menu-command slots of the app's ring are brought up to date here once menu commands exist.
-    const DuziGroup& shownRing = appRing ? appRing->first : ring;
-    const DuziConfiguration& shownConfiguration = appRing ? appRing->second : main;
+    const DuziGroup* ringToShow = appRing ? &appRing->first : &ring;
+    const DuziConfiguration* configurationToShow = appRing ? &appRing->second : &main;
+    // Menu-command slots the app does not offer now are marked in a copy for the panel; the stored
+    // configuration and app rings never see the marks.
+    std::optional<DuziGroup> markedRing;
+    std::optional<DuziConfiguration> markedConfiguration;
+    if (bundleID && request.scope != DuziOpenScope::global && services_.menuAvailability
+        && appRings.hasProfile(*bundleID)) {
+        markedRing = services_.menuAvailability->checkAvailability(*ringToShow, *bundleID);
+        if (*markedRing != *ringToShow) {
+            markedConfiguration = *configurationToShow;
+            for (auto& group : markedConfiguration->groups)
+                if (group.id == markedRing->id) {
+                    group = *markedRing;
+                    break;
+                }
+            ringToShow = &*markedRing;
+            configurationToShow = &*markedConfiguration;
+        }
+    }
+    const DuziGroup& shownRing = *ringToShow;
+    const DuziConfiguration& shownConfiguration = *configurationToShow;
 
     std::size_t position = 0;
     if (const auto index = indexOf(shownConfiguration, shownRing.id)) position = *index + 1;

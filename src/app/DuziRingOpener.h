@@ -5,6 +5,7 @@
 // "DUZI-OPEN requested" line describing the request, and asks the panel to present or toggle.
 // Main thread only.
 
+#include "app/ports/DuziMenuAvailabilityService.h"
 #include "app/ports/DuziOpenAppRings.h"
 #include "app/DuziOpenRequest.h"
 #include "base/Published.h"
@@ -30,6 +31,7 @@ struct DuziRingOpenerServices {
     std::function<const DuziConfiguration&()> mainConfiguration; // the stashed one while an app ring is edited
     std::function<const DuziConfiguration&()> liveConfiguration;
     std::function<std::string()> footprint;                  // memory in use, for the log line
+    DuziMenuAvailabilityService* menuAvailability = nullptr; // none: menu-command slots are shown as stored
 };
 
 class DuziRingOpener final : public DuziRingOpening {

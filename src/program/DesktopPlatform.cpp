@@ -14,7 +14,11 @@ DesktopPlatform::DesktopPlatform()
 {
     // A run that was killed may have left a button rewritten in the pointers' maps.
     if (display_) X11MouseButtonTap::undoLeftoverRemap({}, buttonMapNote());
-    if (display_) keyboard_ = std::make_unique<X11KeyboardGrab>(display_->connection());
+    if (display_) {
+        keyboard_ = std::make_unique<X11KeyboardGrab>(display_->connection());
+        runningApps_ = std::make_unique<X11RunningApps>(display_->connection(), display_->frontApp(),
+                                                        DesktopAppIndex::standardFolders());
+    }
 }
 
 DesktopPlatform::~DesktopPlatform() = default;

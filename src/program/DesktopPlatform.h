@@ -5,6 +5,8 @@
 // Needs a QApplication on the calling thread; lives on it.
 
 #include "platform/LocalFileChecks.h"
+#include "platform/fake/FakeRunningApps.h"
+#include "platform/linux/AtspiMenuAccessibility.h"
 #include "platform/linux/JsonFileDefaults.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/QtScheduler.h"
@@ -15,6 +17,7 @@
 #include "platform/linux/UdevHidDeviceList.h"
 #include "platform/x11/X11KeyboardGrab.h"
 #include "platform/x11/X11MouseButtonTap.h"
+#include "platform/x11/X11RunningApps.h"
 #include "platform/x11/X11Services.h"
 #include "program/DuziDevicePermissions.h"
 #include "program/ProgramPlatform.h"
@@ -35,6 +38,7 @@ public:
     LoginItem& loginItem() override { return loginItem_; }
     Workspace& workspace() override { return workspace_; }
     DuziPermissionChecks& permissions() override { return permissions_; }
+    MenuAccessibility& menuAccessibility() override { return menus_; }
 
     bool hasDisplay() const override { return display_ != nullptr; }
     HotKeyGrabber* hotKeys() override { return display_ ? &display_->hotKeys() : nullptr; }
@@ -43,6 +47,11 @@ public:
     PointerQuery* pointer() override { return display_ ? &display_->pointer() : nullptr; }
     PointerWarp* pointerWarp() override { return display_ ? &display_->pointerWarp() : nullptr; }
     KeyboardGrab* keyboard() override { return keyboard_.get(); }
+    RunningApps& runningApps() override
+    {
+        if (runningApps_) return *runningApps_;
+        return noRunningApps_;
+    }
     DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() override;
     MouseButtonTap& mouseTap() override { return mouseTap_; }
     HidDeviceList& hidDevices() override { return hidDevices_; }
@@ -64,9 +73,12 @@ private:
     DuziDevicePermissions permissions_;
     UdevHidDeviceList hidDevices_;
     X11MouseButtonTap mouseTap_;
+    AtspiMenuAccessibility menus_;
+    FakeRunningApps noRunningApps_;
     // Declared last so that the grab goes before the display it holds.
     std::unique_ptr<X11Services> display_;
     std::unique_ptr<X11KeyboardGrab> keyboard_;
+    std::unique_ptr<X11RunningApps> runningApps_;
 };
 
 } // namespace vorn

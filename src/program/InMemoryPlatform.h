@@ -19,7 +19,9 @@
 #include "platform/fake/FakeScreens.h"
 #include "platform/fake/FakeSystemLog.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "platform/fake/FakeRunningApps.h"
 #include "platform/fake/MemoryDefaults.h"
+#include "platform/fake/MemoryMenuTree.h"
 #include "program/ProgramPlatform.h"
 
 namespace vorn {
@@ -35,6 +37,7 @@ public:
     LoginItem& loginItem() override { return login; }
     Workspace& workspace() override { return desktop; }
     DuziPermissionChecks& permissions() override { return granted; }
+    MenuAccessibility& menuAccessibility() override { return menus; }
 
     bool hasDisplay() const override { return true; }
     HotKeyGrabber* hotKeys() override { return &keys; }
@@ -43,6 +46,7 @@ public:
     PointerQuery* pointer() override { return &mouse; }
     PointerWarp* pointerWarp() override { return &mouseWarp; }
     KeyboardGrab* keyboard() override { return &keyboardGrab; }
+    RunningApps& runningApps() override { return apps; }
     DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() override { return {}; }
     MouseButtonTap& mouseTap() override { return buttonTap; }
     HidDeviceList& hidDevices() override { return hid; }
@@ -71,6 +75,8 @@ public:
     FakeMouseButtonTap buttonTap;
     FakeHidDeviceList hid;
     FakeKeyboardGrab keyboardGrab;
+    MemoryMenuTree menus;
+    FakeRunningApps apps;
 };
 
 } // namespace vorn

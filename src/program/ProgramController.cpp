@@ -18,7 +18,7 @@ ProgramController::ProgramController(ProgramServices& services, LiveController& 
         hotKeys_ = std::make_unique<DuziHotKeys>(*platform.hotKeys());
         ringOpener_ = std::make_unique<DuziRingOpener>(DuziRingOpenerServices{
             services.log, platform.scheduler(), *services.appRingOpening, platform.permissions(), ringPanel,
-            liveConfiguration, liveConfiguration, [] { return memoryFootprintText(); }});
+            liveConfiguration, liveConfiguration, [] { return memoryFootprintText(); }, &services.menuAvailability});
         triggerClaims_ = std::make_unique<DuziTriggerClaims>(DuziTriggerClaimsServices{
             *hotKeys_, services.mouseButtons, *ringOpener_, services.logFile, ringPanel,
             [&live] { return live.isCapturingButton(); },

@@ -13,8 +13,10 @@
 #include "platform/KeySender.h"
 #include "platform/KeyboardGrab.h"
 #include "platform/LoginItem.h"
+#include "platform/MenuAccessibility.h"
 #include "platform/PointerQuery.h"
 #include "platform/PointerWarp.h"
+#include "platform/RunningApps.h"
 #include "platform/ScreenInfo.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
@@ -40,6 +42,8 @@ public:
     virtual LoginItem& loginItem() = 0;
     virtual Workspace& workspace() = 0;
     virtual DuziPermissionChecks& permissions() = 0;
+    // Other apps' menus on the accessibility bus (used from the menu service's queue only).
+    virtual MenuAccessibility& menuAccessibility() = 0;
 
     // The display's services, all or none: without a display no shortcut is claimed, no ring is
     // shown (the log stands in for the panel) and no keys are sent.
@@ -50,6 +54,7 @@ public:
     virtual PointerQuery* pointer() = 0;
     virtual PointerWarp* pointerWarp() = 0;
     virtual KeyboardGrab* keyboard() = 0;
+    virtual RunningApps& runningApps() = 0; // none listed without a display
     // The catcher behind the ring where no compositor runs; empty where Qt's catcher serves.
     virtual DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() = 0;
     // The mouse-button tap (it makes nothing until a button is bound) and the attached HID devices.

@@ -4,7 +4,23 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 namespace vorn {
+
+namespace {
+
+// "$XDG_DATA_HOME/vorn/MenuCache", the data home defaulting to ~/.local/share; none without either.
+std::optional<std::filesystem::path> menuCacheFolder()
+{
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
+        return std::filesystem::path(data) / "vorn" / "MenuCache";
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return std::filesystem::path(home) / ".local" / "share" / "vorn" / "MenuCache";
+    return std::nullopt;
+}
+
+} // namespace
 
 ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile,
                                  DuziCrashBookkeeping crashBookkeeping, LiveController& live)
@@ -14,6 +30,14 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
                    platform.defaults()),
       keyboardLock(logFile), appRings(logFile),
       settingsWindow(logFile), updater(logFile), notifier(logFile), wallpaper(logFile), statusItem(logFile),
+      menuCommands(DuziMenuCommandServiceSetup{
+          .main = platform.scheduler(),
+          .bus = platform.menuAccessibility(),
+          .apps = platform.runningApps(),
+          .cacheFolder = menuCacheFolder(),
+          .locale = preferredMenuLocale(),
+          .now = {},
+      }),
       // The chosen slot's action: keys go out through the display (none without one), and the text
       // slot and the program's own app slot reach the settings through the controller.
       actions({
@@ -23,6 +47,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
           .log = log,
           .keys = platform.keySender(),
           .frontApps = platform.frontApps(),
+          .menuCommands = &menuCommands,
           .playsFeedback = [] { return DuziFeedback::playsFeedback; },
           .playErrorSound = {},
           .toggleKeyboardLock = [this] { return keyboardLock.toggle(); },
@@ -34,6 +59,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       runner(actions.runner()), recentApps(platform.defaults()), live_(live), loggingPanel_(logFile),
       panelHost_(memoryRelief, platform.screens(), [&live]() -> const DuziConfiguration& { return live.configuration(); })
 {
+    menuCommands.warmUp();
     if (FrontAppSource* front = platform.frontApps(); front && platform.hasDisplay()) {
         frontApps = std::make_unique<DuziForegroundTracker>(
             *front, recentApps, DuziForegroundTracker::Identity{"vorn", static_cast<std::int32_t>(::getpid())});

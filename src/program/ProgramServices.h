@@ -19,6 +19,7 @@
 #include "program/DuziStandIns.h"
 #include "program/LiveController.h"
 #include "program/MouseButtonsWiring.h"
+#include "program/MenuAvailabilityWiring.h"
 #include "program/PanelHostWiring.h"
 #include "program/ProgramPlatform.h"
 #include "updates/DuziAppVersion.h"
@@ -58,6 +59,9 @@ public:
     DuziStandInWallpaperCache wallpaper;
     DuziTrayStatusItem statusItem;
 
+    // Other apps' menus over the accessibility bus, for menu-command slots and opening app rings.
+    DuziMenuCommandService menuCommands;
+    MenuAvailabilityWiring menuAvailability{menuCommands};
     DuziProgramActions actions;
     ActionRunnerWiring runner;
 

@@ -14,8 +14,9 @@ using namespace vorn::testing;
 
 namespace {
 
-class ScriptedMenuCommands final : public DuziMenuCommandService {
+class ScriptedMenuCommands final : public DuziMenuPressing {
 public:
+    bool accessibilityAvailable() override { return busAnswers; }
     std::optional<std::string> runningAppName(const std::string& id) override
     {
         return id == "org.example.Writer" ? std::optional<std::string>("Writer") : std::nullopt;
@@ -27,6 +28,7 @@ public:
         return outcome;
     }
     DuziMenuPressOutcome outcome = DuziMenuPressOutcome::pressed;
+    bool busAnswers = true;
     int presses = 0;
     double lastBudget = 0;
 };
@@ -283,6 +285,31 @@ TEST_F(RunnerFixture, MenuCommandFallbacksAndTheFrontAppCheck)
     DuziUnavailableMenuCommands unavailable;
     EXPECT_EQ(unavailable.runningAppName("org.example.Writer"), std::nullopt);
     EXPECT_EQ(unavailable.pressMenuItem({}, 1.0), DuziMenuPressOutcome::disabled);
+}
+
+TEST_F(RunnerFixture, MenuCommandsWithoutTheAccessibilityBusAreRefusedBeforeAnyPress)
+{
+    frontApps.front = appNamed("org.example.Writer");
+    menus.busAnswers = false;
+    for (const auto outcome : {DuziMenuPressOutcome::pressed, DuziMenuPressOutcome::noAccessibility}) {
+        feedback = {};
+        menus.outcome = outcome;
+        runner->runAction(menuSlot({"File", "Save"}));
+        main.advance(0.1);
+        EXPECT_EQ(feedback.messages, std::vector<std::string>{"Vorn needs Accessibility to send shortcuts"});
+    }
+    EXPECT_EQ(menus.presses, 0);
+    EXPECT_EQ(log.lines.back(), "error: Vorn needs Accessibility to send shortcuts");
+
+    // The bus went away between the check and the press: the press's own answer is told the same way.
+    menus.busAnswers = true;
+    menus.outcome = DuziMenuPressOutcome::noAccessibility;
+    runner->runAction(menuSlot({"File", "Save"}));
+    menus.busAnswers = false;
+    feedback = {};
+    main.advance(0.1);
+    EXPECT_EQ(menus.presses, 1);
+    EXPECT_EQ(feedback.messages, std::vector<std::string>{"Vorn needs Accessibility to send shortcuts"});
 }
 
 TEST_F(RunnerFixture, TextKeyboardLockAndScreenLock)

@@ -117,6 +117,61 @@ TEST_F(RingOpener, EachScopeShowsItsRingForTheAppInFront)
     }
 }
 
+// Marks every ring it is asked about and records the asks.
+class MarkingAvailability final : public DuziMenuAvailabilityService {
+public:
+    std::vector<std::string> asked;
+    DuziGroup checkAvailability(const DuziGroup& ring, const std::string& bundleID) override
+    {
+        asked.push_back(bundleID);
+        DuziGroup marked = ring;
+        marked.layers[0].slots[0].title = "marked";
+        return marked;
+    }
+};
+
+TEST_F(RingOpener, MenuCommandsAreCheckedForTheAppRingShownAndOnlyTheCopyIsMarked)
+{
+    MarkingAvailability availability;
+    opener_ = std::make_unique<DuziRingOpener>(DuziRingOpenerServices{
+        kept.log, scheduler, apps, permissions, [this]() -> DuziPanel& { return panel; },
+        [this]() -> const DuziConfiguration& { return main; }, [this]() -> const DuziConfiguration& { return main; },
+        [] { return std::string("42 MB"); }, &availability});
+    struct Case {
+        const char* name;
+        DuziOpenScope scope;
+        std::optional<std::string> app;
+        bool appHasRing;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"an app ring", DuziOpenScope::automatic, "org.mail", true, true},
+        {"the main ring of an app with an app ring", DuziOpenScope::global, "org.mail", true, false},
+        {"an app without an app ring", DuziOpenScope::automatic, "org.mail", false, false},
+        {"no app", DuziOpenScope::automatic, std::nullopt, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel.calls.clear();
+        availability.asked.clear();
+        apps.ready.clear();
+        apps.app = c.app ? std::optional(DuziOpenApp{*c.app, "Mail"}) : std::nullopt;
+        if (c.appHasRing) apps.ready[*c.app] = {appConfig.groups[1], appConfig};
+        const DuziConfiguration storedMain = main;
+        const DuziConfiguration storedApp = appConfig;
+
+        open(2, c.scope);
+
+        ASSERT_EQ(panel.calls.size(), 1u);
+        EXPECT_EQ(availability.asked, c.checked ? std::vector<std::string>{*c.app} : std::vector<std::string>{});
+        const auto& shown = panel.calls[0].configuration;
+        EXPECT_EQ(shown.groups[1].layers[0].slots[0].title == "marked", c.checked);
+        EXPECT_EQ(shown.groups[0], (c.checked ? appConfig : main).groups[0]); // other rings as stored
+        EXPECT_EQ(main, storedMain);
+        EXPECT_EQ(appConfig, storedApp);
+    }
+}
+
 TEST_F(RingOpener, TheLogLineDescribesTheRequest)
 {
     permissions.devices = true;

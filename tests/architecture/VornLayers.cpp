@@ -18,7 +18,7 @@ LayerTable vornLayers()
         {"", {"program"}, {Qt}},
         {"program",
          {"app/qt", "actions/qt", "duzi/panel/qt", "settings/qt", "menubar/qt", "tour/qt",
-          "platform/x11", "platform/linux", "platform/fake"},
+          "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
          {Qt, X11, Udev, Hidraw, PulseAudio, DBus, AtSpi}},
 
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.
@@ -44,6 +44,8 @@ LayerTable vornLayers()
         {"duzi/panel", {"duzi/designs", "diagnostics", "model", "toolkit/animation"}, {}},
         {"duzi/designs", {"model", "toolkit/layer"}, {}},
         {"apprings", {"icons", "diagnostics", "model/json"}, {}},
+        // Other apps' menus: it answers the action runner's seam for pressing them.
+        {"apprings/menus", {"actions", "diagnostics", "model/json"}, {}},
         {"actions", {"diagnostics", "model/json"}, {}},
         {"input", {"diagnostics", "model"}, {}},
         {"icons", {"diagnostics", "model"}, {}},

@@ -97,5 +97,63 @@ TEST(VornProgram, TheShortcutOpensTheMainRingAndLettingGoOverASlotRunsIt)
     EXPECT_FALSE(run.terminated);
 }
 
+TEST(VornProgram, AMenuCommandSlotPressesTheItemInTheAppInFront)
+{
+    InMemoryProgram run;
+    DuziController* controller = run.program.controller();
+    ASSERT_NE(controller, nullptr);
+
+    // Writer is in front, on the accessibility bus with File > Save.
+    auto save = std::make_shared<MemoryMenuNode>();
+    save->title = "Save";
+    auto popup = std::make_shared<MemoryMenuNode>();
+    popup->role = "AXMenu";
+    popup->children = {save};
+    auto file = std::make_shared<MemoryMenuNode>();
+    file->title = "File";
+    file->children = {popup};
+    auto bar = std::make_shared<MemoryMenuNode>();
+    bar->role = "AXMenuBar";
+    bar->children = {file};
+    run.platform.menus.apps[4242] = bar;
+    run.platform.apps.apps = {RunningApp{.bundleID = "org.example.Writer", .name = "Writer", .pid = 4242, .active = true}};
+    AppWindowInfo writer;
+    writer.window = 7;
+    writer.bundleIdentifier = "org.example.Writer";
+    writer.pid = 4242;
+    run.platform.front.activate(writer);
+
+    DuziAction slot = DuziAction::empty();
+    slot.kind = DuziActionKind::keystroke;
+    slot.title = "Save";
+    slot.smart = DuziSmartCommand{DuziMenuCommandDescriptor{.bundleID = "org.example.Writer", .path = {"File", "Save"}},
+                                  DuziSmartOrigin::manual, std::nullopt};
+    controller->editConfiguration([&](DuziConfiguration& c) { c.groups.front().layers.front().slots.front() = slot; });
+    const DuziConfiguration& config = controller->configuration.value();
+    const DuziGroup& main = config.groups.front();
+    const KeyChord shortcut = run.platform.keys.grabbed().begin()->second;
+
+    PointerState& pointer = *run.platform.mouse.state;
+    pointer = PointerState{960, 540, 0, 0, shortcut.modifiers};
+    ASSERT_TRUE(run.platform.keys.press(shortcut));
+    auto* panel = dynamic_cast<DuziPanelController*>(&run.program.services().ringPanel());
+    ASSERT_NE(panel, nullptr);
+    const DuziGeometry geometry = DuziPanelController::panelGeometry(main, config);
+    const DuziPoint seat = geometry.iconOffset(0, 0, static_cast<int>(main.layers.front().slots.size()));
+    pointer.x = static_cast<int>(std::lround(panel->duziCentre().x + seat.x));
+    pointer.y = static_cast<int>(std::lround(1080 - panel->duziCentre().y + seat.y));
+    run.platform.clock.advance(0.3);
+    run.platform.keys.releaseKey(shortcut);
+    pointer.macModifiers = 0;
+    run.platform.clock.advance(0.3);
+    // The press waits for the ring to leave the screen (at most 0.6 s).
+    run.platform.clock.advance(1.0);
+
+    EXPECT_EQ(run.platform.menus.pressed, std::vector<std::string>{"Save"});
+    EXPECT_TRUE(run.platform.sentKeys.sent.empty());
+    const std::string log = run.logText();
+    EXPECT_NE(log.find("MENU command pressed (request accepted)"), std::string::npos) << log;
+}
+
 } // namespace
 } // namespace vorn

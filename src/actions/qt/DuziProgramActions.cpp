@@ -43,7 +43,7 @@ DuziProgramActions::DuziProgramActions(DuziProgramActionsSetup setup)
         .workspace = setup.workspace,
         .keys = setup.keys,
         .frontApps = setup.frontApps,
-        .menuCommands = menuCommands_,
+        .menuCommands = setup.menuCommands ? *setup.menuCommands : noMenuCommands_,
         .feedback = feedback_,
         .log = setup.log,
         .engine = *engine_,

@@ -1,7 +1,8 @@
 #pragma once
 // Everything the program needs to run chosen slots, made in one place for the program: the
 // approvals of this computer (defaults key "vorn.approvedActions.v1"), the message-box
-// confirmation, the failure strip, the menu-command stand-in, the run engine and the action runner.
+// confirmation, the failure strip, the run engine and the action runner; menu commands are pressed by
+// the service handed in.
 // Made once on the main thread after the Qt application; lives as long as the program.
 
 #include "actions/DuziActionRunner.h"
@@ -23,6 +24,7 @@ struct DuziProgramActionsSetup {
     DuziLog& log;
     KeySender* keys = nullptr;            // none without a display
     FrontAppSource* frontApps = nullptr;
+    DuziMenuPressing* menuCommands = nullptr; // none: every menu command is refused as not available
     std::function<bool()> playsFeedback;   // the configuration's feedback switch, read at each use
     std::function<void()> playErrorSound;  // the ring's "error" sound
     std::function<bool()> toggleKeyboardLock;
@@ -43,7 +45,7 @@ public:
 private:
     DuziMessageBoxConfirmer confirmer_;
     DuziQtRunnerFeedback feedback_;
-    DuziUnavailableMenuCommands menuCommands_;
+    DuziUnavailableMenuCommands noMenuCommands_;
     std::unique_ptr<DuziApprovals> approvals_;
     std::unique_ptr<DuziRunEngine> engine_;
     std::unique_ptr<DuziActionRunner> runner_;

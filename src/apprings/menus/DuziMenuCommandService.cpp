@@ -1,0 +1,183 @@
+#include "apprings/menus/DuziMenuCommandService.h"
+
+#include "apprings/menus/DuziAppVersion.h"
+#include "apprings/menus/DuziMenuCapture.h"
+#include "apprings/menus/DuziMenuCommandReader.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+
+namespace vorn {
+
+namespace {
+
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+DuziMenuCommandService::DuziMenuCommandService(DuziMenuCommandServiceSetup setup)
+    : main_(setup.main),
+      bus_(setup.bus),
+      apps_(setup.apps),
+      locale_(std::move(setup.locale)),
+      now_(setup.now ? std::move(setup.now) : DuziMenuClock(steadySeconds)),
+      cache_(std::move(setup.cacheFolder))
+{
+}
+
+DuziMenuCommandService::~DuziMenuCommandService() = default;
+
+template <class T>
+std::optional<T> DuziMenuCommandService::waitOnQueue(double seconds, std::function<T()> job)
+{
+    if (queue_.isCurrent()) return job();
+    struct State {
+        std::mutex mutex;
+        std::condition_variable done;
+        std::optional<T> value;
+        bool abandoned = false;
+    };
+    auto state = std::make_shared<State>();
+    queue_.async([state, job = std::move(job)] {
+        {
+            // Nobody waits for it any more: the queue moves on to work someone still waits for.
+            std::lock_guard lock(state->mutex);
+            if (state->abandoned) return;
+        }
+        T value = job();
+        {
+            std::lock_guard lock(state->mutex);
+            state->value = std::move(value);
+        }
+        state->done.notify_all();
+    });
+    std::unique_lock lock(state->mutex);
+    state->done.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return state->value.has_value(); });
+    if (!state->value) state->abandoned = true;
+    return std::move(state->value);
+}
+
+void DuziMenuCommandService::warmUp()
+{
+    queue_.async([this] { bus_.busAnswers(); });
+}
+
+bool DuziMenuCommandService::accessibilityAvailable()
+{
+    return waitOnQueue<bool>(busCheckWait, [this] { return bus_.busAnswers(); }).value_or(false);
+}
+
+std::optional<RunningApp> DuziMenuCommandService::runningApp(const std::string& bundleID)
+{
+    std::optional<RunningApp> first;
+    for (auto& app : apps_.runningApps()) {
+        if (app.bundleID != bundleID || app.terminated) continue;
+        if (app.active) return app;
+        if (!first) first = std::move(app);
+    }
+    return first;
+}
+
+std::optional<std::string> DuziMenuCommandService::runningAppName(const std::string& bundleID)
+{
+    const auto app = runningApp(bundleID);
+    if (!app || app->name.empty()) return std::nullopt;
+    return app->name;
+}
+
+std::optional<std::string> DuziMenuCommandService::appVersion(const RunningApp& app)
+{
+    return menuAppVersion(app.desktopFile);
+}
+
+DuziMenuPressResult DuziMenuCommandService::press(const DuziMenuCommandDescriptor& descriptor, double budget)
+{
+    const auto app = runningApp(descriptor.bundleID);
+    const double asked = now_();
+    auto result = waitOnQueue<DuziMenuPressResult>(budget, [this, app, descriptor, budget, asked] {
+        return vorn::pressMenuItem(bus_, now_, bus_.busAnswers(), app, descriptor, budget - (now_() - asked));
+    });
+    // The queue did not answer in time: as for an app too slow to read.
+    return result.value_or(DuziMenuPressResult{DuziMenuPressOutcome::missing, "The menu could not be read in time."});
+}
+
+DuziMenuPressOutcome DuziMenuCommandService::pressMenuItem(const DuziMenuCommandDescriptor& descriptor, double budget)
+{
+    return press(descriptor, budget).outcome;
+}
+
+void DuziMenuCommandService::captureMenus(const RunningApp& app, double budget,
+                                          std::function<void(DuziMenuSnapshot)> done)
+{
+    DuziMenuCaptureRequest request{app, budget, appVersion(app), locale_};
+    queue_.async([this, request = std::move(request), done = std::move(done)]() mutable {
+        auto snapshot = DuziMenuCapture(bus_, now_).capture(request);
+        main_.post([done = std::move(done), snapshot = std::move(snapshot)]() mutable { done(std::move(snapshot)); });
+    });
+}
+
+std::vector<DuziDiscoveredCommand> DuziMenuCommandService::readMenuCommands(const RunningApp& app)
+{
+    constexpr double wait = DuziMenuCommandReader::readTime + DuziMenuCommandReader::messagingTimeout;
+    return waitOnQueue<std::vector<DuziDiscoveredCommand>>(wait, [this, app] {
+               return DuziMenuCommandReader(bus_, now_).read(app);
+           })
+        .value_or(std::vector<DuziDiscoveredCommand>{});
+}
+
+std::vector<DuziDiscoveredCommand> DuziMenuCommandService::runningAppMenuCommands(const std::string& bundleID)
+{
+    for (const auto& app : apps_.runningApps())
+        if (app.bundleID == bundleID && !app.terminated) return readMenuCommands(app);
+    return {};
+}
+
+DuziMenuAvailabilities DuziMenuCommandService::resolveAll(const std::vector<DuziMenuCommandDescriptor>& descriptors,
+                                                          const std::string& bundleID, double budget)
+{
+    const auto app = runningApp(bundleID);
+    const double asked = now_();
+    auto answers = waitOnQueue<DuziMenuAvailabilities>(budget, [this, app, descriptors, bundleID, budget, asked] {
+        return vorn::resolveAll(bus_, now_, bus_.busAnswers(), app, descriptors, bundleID, budget - (now_() - asked));
+    });
+    if (answers) return std::move(*answers);
+    // Too slow: nothing is known, so nothing is marked.
+    DuziMenuAvailabilities unknown;
+    for (const auto& descriptor : descriptors)
+        if (descriptor.bundleID == bundleID) unknown[descriptor.availabilityKey()] = DuziMenuAvailability::unknown;
+    return unknown;
+}
+
+DuziGroup DuziMenuCommandService::checkAvailability(const DuziGroup& ring, const std::string& bundleID)
+{
+    const auto descriptors = menuCommandsOf(ring, bundleID);
+    if (descriptors.empty()) return ring;
+    return markedUnavailable(ring, bundleID, resolveAll(descriptors, bundleID, availabilityBudget));
+}
+
+std::optional<std::string> preferredMenuLocale()
+{
+    std::string_view value;
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* text = std::getenv(name);
+        if (text && *text) {
+            value = text;
+            break;
+        }
+    }
+    value = value.substr(0, value.find(':'));
+    value = value.substr(0, value.find('.'));
+    value = value.substr(0, value.find('@'));
+    if (value.empty() || value == "C" || value == "POSIX") return std::nullopt;
+    std::string locale(value.substr(0, 64));
+    for (auto& c : locale)
+        if (c == '_') c = '-';
+    return locale;
+}
+
+} // namespace vorn

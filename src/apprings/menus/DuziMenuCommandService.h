@@ -1,0 +1,107 @@
+#pragma once
+// The only place where the program reads or presses another app's menu bar. Captures snapshots of an
+// app's menus and keeps them (in memory and as cache files), reads an app's shortcut commands for the
+// button planner, tells which menu commands of a ring the app offers now, and presses menu items for
+// the action runner.
+//
+// The accessibility library is not thread-safe, so every request to the bus runs on this service's own
+// serial queue. A capture comes back through the main scheduler; a press, an availability check and a
+// command read wait for the queue no longer than their budgets and then answer as for a slow app. The
+// running apps and the cache are used on the main thread only.
+
+#include "actions/DuziMenuPressing.h"
+#include "apprings/menus/DuziDiscoveredCommand.h"
+#include "apprings/menus/DuziMenuAvailability.h"
+#include "apprings/menus/DuziMenuCache.h"
+#include "apprings/menus/DuziMenuPress.h"
+#include "apprings/menus/DuziMenuResolver.h"
+#include "base/Scheduler.h"
+#include "base/SerialQueue.h"
+#include "model/DuziGroup.h"
+#include "model/DuziMenuSnapshot.h"
+#include "platform/RunningApps.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+struct DuziMenuCommandServiceSetup {
+    Scheduler& main;
+    MenuAccessibility& bus;                          // used on the service's queue only
+    RunningApps& apps;                               // used on the main thread only
+    std::optional<std::filesystem::path> cacheFolder; // none: snapshots stay in memory
+    std::optional<std::string> locale;               // the user's first language
+    DuziMenuClock now;                               // empty: the steady clock
+};
+
+class DuziMenuCommandService final : public DuziMenuPressing {
+public:
+    using Node = DuziMenuNode;
+    using Resolver = DuziMenuResolver;
+    using Availability = DuziMenuAvailability;
+
+    static constexpr double availabilityBudget = 0.15;
+    static constexpr double captureBudget = 4.0;
+    // How long the bus may take to say whether it answers at all.
+    static constexpr double busCheckWait = 0.5;
+
+    explicit DuziMenuCommandService(DuziMenuCommandServiceSetup setup);
+    ~DuziMenuCommandService() override;
+    DuziMenuCommandService(const DuziMenuCommandService&) = delete;
+    DuziMenuCommandService& operator=(const DuziMenuCommandService&) = delete;
+
+    // Connects to the bus on the queue now, so that the first press does not wait for it (the bus may
+    // first have to be started).
+    void warmUp();
+
+    // What the action runner asks.
+    bool accessibilityAvailable() override;
+    std::optional<std::string> runningAppName(const std::string& bundleID) override;
+    DuziMenuPressOutcome pressMenuItem(const DuziMenuCommandDescriptor& descriptor, double budget) override;
+    // The press with the reason of a missing item.
+    DuziMenuPressResult press(const DuziMenuCommandDescriptor& descriptor, double budget);
+
+    // captureMenus on the queue; `done` runs on the main thread with the snapshot.
+    void captureMenus(const RunningApp& app, double budget, std::function<void(DuziMenuSnapshot)> done);
+    void saveMenuCache(const DuziMenuSnapshot& snapshot) { cache_.save(snapshot); }
+    std::optional<DuziMenuSnapshot> loadMenuCache(const std::string& bundleID, const std::optional<std::string>& version)
+    {
+        return cache_.load(bundleID, version);
+    }
+    std::optional<std::filesystem::path> menuCacheURL(const std::string& bundleID) const { return cache_.fileFor(bundleID); }
+
+    // The running instance of the app: the active one, else the first; none when it does not run.
+    std::optional<RunningApp> runningApp(const std::string& bundleID);
+    static std::optional<std::string> appVersion(const RunningApp& app);
+
+    std::vector<DuziDiscoveredCommand> readMenuCommands(const RunningApp& app);
+    // The first running instance as the display lists it (not necessarily the active one).
+    std::vector<DuziDiscoveredCommand> runningAppMenuCommands(const std::string& bundleID);
+
+    DuziMenuAvailabilities resolveAll(const std::vector<DuziMenuCommandDescriptor>& descriptors,
+                                      const std::string& bundleID, double budget);
+    // The ring with its unavailable menu-command slots marked; the ring itself when it has none of the app.
+    DuziGroup checkAvailability(const DuziGroup& ring, const std::string& bundleID);
+
+private:
+    // Runs `job` on the queue and waits at most `seconds` for it; none when it did not finish in time.
+    template <class T>
+    std::optional<T> waitOnQueue(double seconds, std::function<T()> job);
+
+    Scheduler& main_;
+    MenuAccessibility& bus_;
+    RunningApps& apps_;
+    std::optional<std::string> locale_;
+    DuziMenuClock now_;
+    DuziMenuCache cache_;
+    SerialQueue queue_{"vorn.menus"}; // last: its jobs finish before the rest goes
+};
+
+// The user's first language as the environment gives it ("de-CH" for LANGUAGE=de_CH:en); none when unset.
+std::optional<std::string> preferredMenuLocale();
+
+} // namespace vorn

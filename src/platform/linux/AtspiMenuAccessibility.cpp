@@ -1,0 +1,334 @@
+#include "platform/linux/AtspiMenuAccessibility.h"
+
+#include "platform/MenuKeyBinding.h"
+
+#include <atspi/atspi.h>
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+
+namespace vorn {
+
+namespace {
+
+// One element of the bus, holding its reference. `popupOf` marks the popup level inserted under a GTK
+// "menu"; `underItem` marks an element reached as the child of a menu item (a popup, whatever its role).
+class AtspiElement final : public MenuElementHandle {
+public:
+    AtspiElement(AtspiAccessible* accessible, bool popupOf, bool underItem)
+        : accessible(accessible), popupOf(popupOf), underItem(underItem)
+    {
+    }
+    ~AtspiElement() override
+    {
+        if (accessible) g_object_unref(accessible);
+    }
+    AtspiAccessible* accessible;
+    bool popupOf;
+    bool underItem;
+};
+
+const AtspiElement* atspiOf(const MenuElement& element)
+{
+    return dynamic_cast<const AtspiElement*>(element.get());
+}
+
+MenuElement wrap(AtspiAccessible* accessible, bool popupOf = false, bool underItem = false)
+{
+    if (!accessible) return nullptr;
+    return std::make_shared<AtspiElement>(accessible, popupOf, underItem);
+}
+
+// Frees a GError and says whether there was one.
+bool failed(GError*& error)
+{
+    if (!error) return false;
+    g_error_free(error);
+    error = nullptr;
+    return true;
+}
+
+// Text from another program: valid UTF-8, no control characters, at most `longest` bytes cut at a
+// character boundary.
+std::string cleanText(const char* raw, std::size_t longest)
+{
+    if (!raw) return {};
+    gchar* valid = g_utf8_make_valid(raw, -1);
+    std::string text;
+    for (const char* p = valid; *p;) {
+        const char* next = g_utf8_next_char(p);
+        const auto length = static_cast<std::size_t>(next - p);
+        if (text.size() + length > longest) break;
+        const auto c = static_cast<unsigned char>(*p);
+        if (!(length == 1 && (c < 0x20 || c == 0x7f))) text.append(p, length);
+        p = next;
+    }
+    g_free(valid);
+    return text;
+}
+
+std::string lower(std::string text)
+{
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool isPressName(const std::string& name)
+{
+    const std::string low = lower(name);
+    return low == "press" || low == "click";
+}
+
+std::vector<AtspiAccessible*> childrenOf(AtspiAccessible* accessible)
+{
+    std::vector<AtspiAccessible*> children;
+    GError* error = nullptr;
+    const gint count = atspi_accessible_get_child_count(accessible, &error);
+    if (failed(error) || count <= 0) return children;
+    for (gint i = 0; i < std::min<gint>(count, AtspiMenuAccessibility::mostChildren); ++i) {
+        AtspiAccessible* child = atspi_accessible_get_child_at_index(accessible, i, &error);
+        if (failed(error) || !child) continue;
+        children.push_back(child);
+    }
+    return children;
+}
+
+// The index of the press action, when the element has one.
+std::optional<gint> pressIndex(AtspiAction* action)
+{
+    GError* error = nullptr;
+    const gint count = atspi_action_get_n_actions(action, &error);
+    if (failed(error)) return std::nullopt;
+    for (gint i = 0; i < std::min<gint>(count, 64); ++i) {
+        gchar* name = atspi_action_get_action_name(action, i, &error);
+        if (failed(error)) continue;
+        const bool press = name && isPressName(name);
+        g_free(name);
+        if (press) return i;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+AtspiMenuAccessibility::~AtspiMenuAccessibility() = default; // the library keeps its connection for the process
+
+bool AtspiMenuAccessibility::connect()
+{
+    if (connected_) return true;
+    if (failed_) return false;
+    // 0: connected now, 1: connected before; anything else: no bus.
+    const int result = atspi_init();
+    connected_ = result == 0 || result == 1;
+    failed_ = !connected_;
+    if (connected_) {
+        // The bus connection is dispatched on a context of this thread's own, never on the program's
+        // main loop (Qt runs GLib's default context), so no library code runs on two threads.
+        context_ = g_main_context_new();
+        atspi_set_main_context(context_);
+    }
+    return connected_;
+}
+
+void AtspiMenuAccessibility::dispatchPending()
+{
+    // Messages the bus sent meanwhile (signals the library listens to) are handled here, between
+    // requests, so that they do not pile up.
+    for (int i = 0; context_ && i < 256 && g_main_context_iteration(context_, FALSE); ++i) {
+    }
+}
+
+bool AtspiMenuAccessibility::busAnswers()
+{
+    if (!connect()) return false;
+    dispatchPending();
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    if (!desktop) return false;
+    GError* error = nullptr;
+    atspi_accessible_get_child_count(desktop, &error);
+    g_object_unref(desktop);
+    return !failed(error);
+}
+
+void AtspiMenuAccessibility::setMessagingTimeout(double seconds)
+{
+    if (!connect()) return;
+    const gint milliseconds = static_cast<gint>(std::clamp(seconds, 0.001, 60.0) * 1000.0);
+    atspi_set_timeout(milliseconds, milliseconds);
+}
+
+MenuElement AtspiMenuAccessibility::application(std::int32_t pid)
+{
+    if (!connect() || pid <= 0) return nullptr;
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    if (!desktop) return nullptr;
+    GError* error = nullptr;
+    const gint count = atspi_accessible_get_child_count(desktop, &error);
+    AtspiAccessible* found = nullptr;
+    if (!failed(error)) {
+        for (gint i = 0; i < std::min(count, mostApplications) && !found; ++i) {
+            AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, &error);
+            if (failed(error) || !app) continue;
+            const guint appPid = atspi_accessible_get_process_id(app, &error);
+            if (!failed(error) && appPid == static_cast<guint>(pid)) found = app;
+            else g_object_unref(app);
+        }
+    }
+    g_object_unref(desktop);
+    // The tree is read afresh on every request: nothing here runs the main loop that would keep a
+    // cache of it current.
+    if (found) atspi_accessible_set_cache_mask(found, ATSPI_CACHE_NONE);
+    return wrap(found);
+}
+
+MenuElement AtspiMenuAccessibility::menuBar(const MenuElement& application)
+{
+    const AtspiElement* app = atspiOf(application);
+    if (!app || !connect()) return nullptr;
+    // Breadth-first under the active frame first, then under the other frames.
+    std::vector<AtspiAccessible*> frames = childrenOf(app->accessible);
+    std::stable_partition(frames.begin(), frames.end(), [](AtspiAccessible* frame) {
+        AtspiStateSet* states = atspi_accessible_get_state_set(frame);
+        const bool active = states && atspi_state_set_contains(states, ATSPI_STATE_ACTIVE);
+        if (states) g_object_unref(states);
+        return active;
+    });
+    std::deque<std::pair<AtspiAccessible*, int>> queue;
+    for (AtspiAccessible* frame : frames) queue.emplace_back(frame, 1);
+    AtspiAccessible* found = nullptr;
+    int visited = 0;
+    while (!queue.empty()) {
+        auto [element, depth] = queue.front();
+        queue.pop_front();
+        if (!found && visited++ < menuBarSearchElements) {
+            GError* error = nullptr;
+            const AtspiRole role = atspi_accessible_get_role(element, &error);
+            if (!failed(error) && role == ATSPI_ROLE_MENU_BAR) {
+                found = element;
+                continue;
+            }
+            if (depth < menuBarSearchDepth && role != ATSPI_ROLE_MENU && role != ATSPI_ROLE_POPUP_MENU)
+                for (AtspiAccessible* child : childrenOf(element)) queue.emplace_back(child, depth + 1);
+        }
+        g_object_unref(element);
+    }
+    return wrap(found);
+}
+
+std::optional<MenuElementAttributes> AtspiMenuAccessibility::attributes(const MenuElement& element)
+{
+    const AtspiElement* atspi = atspiOf(element);
+    if (!atspi || !connect()) return std::nullopt;
+    AtspiAccessible* accessible = atspi->accessible;
+    GError* error = nullptr;
+    const AtspiRole role = atspi_accessible_get_role(accessible, &error);
+    if (failed(error)) return std::nullopt; // the element is gone
+
+    MenuElementAttributes attributes;
+    const bool gtkMenu = role == ATSPI_ROLE_MENU && !atspi->underItem;
+    if (atspi->popupOf) {
+        // The popup level a GTK "menu" lacks: it holds that menu's items.
+        attributes.role = "AXMenu";
+        attributes.title = "";
+        attributes.enabled = true;
+        for (AtspiAccessible* child : childrenOf(accessible)) attributes.children.push_back(wrap(child));
+        return attributes;
+    }
+    switch (role) {
+    case ATSPI_ROLE_MENU_BAR: attributes.role = "AXMenuBar"; break;
+    case ATSPI_ROLE_POPUP_MENU: attributes.role = "AXMenu"; break;
+    case ATSPI_ROLE_MENU: attributes.role = gtkMenu ? "AXMenuItem" : "AXMenu"; break;
+    case ATSPI_ROLE_MENU_ITEM:
+    case ATSPI_ROLE_CHECK_MENU_ITEM:
+    case ATSPI_ROLE_RADIO_MENU_ITEM:
+    case ATSPI_ROLE_TEAROFF_MENU_ITEM: attributes.role = "AXMenuItem"; break;
+    case ATSPI_ROLE_SEPARATOR: attributes.role = "AXSeparator"; break;
+    default: {
+        gchar* name = atspi_accessible_get_role_name(accessible, &error);
+        if (!failed(error) && name) attributes.role = cleanText(name, 64);
+        g_free(name);
+    }
+    }
+
+    gchar* title = atspi_accessible_get_name(accessible, &error);
+    if (!failed(error) && title) attributes.title = cleanText(title, longestTitle);
+    g_free(title);
+
+    if (AtspiStateSet* states = atspi_accessible_get_state_set(accessible)) {
+        attributes.enabled = atspi_state_set_contains(states, ATSPI_STATE_ENABLED)
+                          && atspi_state_set_contains(states, ATSPI_STATE_SENSITIVE);
+        g_object_unref(states);
+    }
+
+    if (AtspiAction* action = atspi_accessible_get_action_iface(accessible)) {
+        if (const auto index = pressIndex(action)) {
+            gchar* binding = atspi_action_get_key_binding(action, *index, &error);
+            if (!failed(error) && binding) {
+                if (const auto parsed = parseMenuKeyBinding(cleanText(binding, 256))) {
+                    attributes.cmdChar = parsed->key;
+                    attributes.cmdModifiers = parsed->modifiers;
+                }
+            }
+            g_free(binding);
+        }
+        g_object_unref(action);
+    }
+
+    const bool item = attributes.role == "AXMenuItem";
+    if (gtkMenu) {
+        g_object_ref(accessible);
+        attributes.children.push_back(wrap(accessible, true));
+    } else {
+        for (AtspiAccessible* child : childrenOf(accessible)) attributes.children.push_back(wrap(child, false, item));
+    }
+    return attributes;
+}
+
+std::optional<std::vector<std::string>> AtspiMenuAccessibility::actionNames(const MenuElement& element)
+{
+    const AtspiElement* atspi = atspiOf(element);
+    if (!atspi || !connect()) return std::nullopt;
+    std::vector<std::string> names;
+    if (atspi->popupOf) return names;
+    AtspiAction* action = atspi_accessible_get_action_iface(atspi->accessible);
+    if (!action) return names;
+    GError* error = nullptr;
+    const gint count = atspi_action_get_n_actions(action, &error);
+    if (failed(error)) {
+        g_object_unref(action);
+        return std::nullopt;
+    }
+    bool pressSeen = false;
+    for (gint i = 0; i < std::min<gint>(count, 64); ++i) {
+        gchar* name = atspi_action_get_action_name(action, i, &error);
+        if (failed(error) || !name) continue;
+        std::string text = cleanText(name, 64);
+        g_free(name);
+        if (!pressSeen && isPressName(text)) {
+            text = pressAction;
+            pressSeen = true;
+        }
+        names.push_back(std::move(text));
+    }
+    g_object_unref(action);
+    return names;
+}
+
+bool AtspiMenuAccessibility::press(const MenuElement& element)
+{
+    const AtspiElement* atspi = atspiOf(element);
+    if (!atspi || atspi->popupOf || !connect()) return false;
+    AtspiAction* action = atspi_accessible_get_action_iface(atspi->accessible);
+    if (!action) return false;
+    bool pressed = false;
+    if (const auto index = pressIndex(action)) {
+        GError* error = nullptr;
+        pressed = atspi_action_do_action(action, *index, &error) && !failed(error);
+        failed(error);
+    }
+    g_object_unref(action);
+    return pressed;
+}
+
+} // namespace vorn

@@ -1,0 +1,45 @@
+#pragma once
+// Other apps' menus over the AT-SPI 2 accessibility bus (libatspi). Toolkits differ in shape: Qt gives
+// menu bar, top-level "menu item", "popup menu", "menu item"s; GTK 3 puts a "menu"'s items directly
+// under it, so the missing popup level is inserted here and every app reads alike. Menu, check and
+// radio items read as "AXMenuItem"; the press is the first action named "Press" (Qt) or "click" (GTK);
+// the shortcut is the key binding of that action.
+//
+// Everything from the bus is bounded: titles to 4 KiB of valid UTF-8, children to 4000 per element,
+// the menu-bar search to 6 levels and 500 elements; a failed or odd reply reads as absent. libatspi is
+// not thread-safe: one thread (the menu service's queue) makes every call, the first one included.
+
+#include "platform/MenuAccessibility.h"
+
+struct _GMainContext;
+
+namespace vorn {
+
+class AtspiMenuAccessibility final : public MenuAccessibility {
+public:
+    static constexpr std::size_t longestTitle = 4096;
+    static constexpr int mostChildren = 4000;
+    static constexpr int mostApplications = 1000;
+    static constexpr int menuBarSearchDepth = 6;
+    static constexpr int menuBarSearchElements = 500;
+
+    AtspiMenuAccessibility() = default;
+    ~AtspiMenuAccessibility() override;
+
+    bool busAnswers() override;
+    void setMessagingTimeout(double seconds) override;
+    MenuElement application(std::int32_t pid) override;
+    MenuElement menuBar(const MenuElement& application) override;
+    std::optional<MenuElementAttributes> attributes(const MenuElement& element) override;
+    std::optional<std::vector<std::string>> actionNames(const MenuElement& element) override;
+    bool press(const MenuElement& element) override;
+
+private:
+    bool connect();
+    void dispatchPending();
+    bool connected_ = false;
+    _GMainContext* context_ = nullptr;
+    bool failed_ = false;
+};
+
+} // namespace vorn
