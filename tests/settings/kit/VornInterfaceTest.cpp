@@ -39,7 +39,7 @@ TEST(VornInterfaceTest, LoadingClampsMigratesAndFallsBack)
         {"nothing stored", std::nullopt, std::nullopt, false, {dark, 1, plain, 1, 0.5}, true},
         {"older configuration", std::nullopt, storedConfigurationWithGlass(0.7), false, {dark, 0.7, plain, 0.7, 0.7}, true},
         {"older configuration out of range", std::nullopt, storedConfigurationWithGlass(1.8), false, {dark, 1, plain, 1, 1}, true},
-        {"unreadable configuration", std::nullopt, Json{{"version", "x"}, {"rings", 3}}, false, {dark, 1, plain, 1, 0.5}, true},
+        {"unreadable configuration", std::nullopt, Json("not a configuration"), false, {dark, 1, plain, 1, 0.5}, true},
         {"glass only", Json{{"scheme", "light"}, {"glass", 0.4}}, std::nullopt, true, {light, 0.4, plain, 0.4, 0.4}, false},
         {"out of range", Json{{"scheme", "dark"}, {"glass", 1.5}, {"frostTransparency", -0.2}}, std::nullopt, true,
          {dark, 1, plain, 0, 1}, false},
