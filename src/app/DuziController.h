@@ -10,7 +10,7 @@
 
 #include "app/DuziControllerServices.h"
 #include "app/DuziPreviewSelection.h"
-#include "app/DuziSettingsPage.h"
+#include "settings/kit/DuziSettingsPage.h"
 #include "app/DuziShelfItem.h"
 #include "app/DuziSoundEvent.h"
 #include "base/Published.h"
