@@ -81,8 +81,9 @@ void DuziPromptLayer::promptsChanged()
     const auto& dialog = center_.dialog().value();
     const std::optional<Uuid> menuId = menu ? std::optional(menu->id) : std::nullopt;
     if (menuId != shownMenu_) {
+        // A fresh card starts unlocked; a chosen card stays locked until it is gone.
+        if (menuId) chosen_.reset();
         shownMenu_ = menuId;
-        chosen_.reset(); // a fresh card
         hoveredRow_ = -1;
     }
     const std::optional<Uuid> dialogId = dialog ? std::optional(dialog->id) : std::nullopt;

@@ -9,6 +9,7 @@
 #include "settings/kit/DuziPromptCenter.h"
 #include "settings/kit/GlassDialogLayout.h"
 #include "settings/kit/GlassMenuLayout.h"
+#include "settings/kit/HoverLooks.h"
 #include "settings/kit/qt/KitWidget.h"
 
 #include <optional>
