@@ -102,6 +102,11 @@ std::optional<GlowBand> DuziCard::glowBandNow() const
     return cardGlowBand(glowGeometry(), glow_->pulse().value(), contentSize().height(), environment().density);
 }
 
+void paintCardShadow(QPainter& painter, const QRectF& cardRect, const KitEnvironment& env)
+{
+    paintShadow(painter, cardRect, 24, surfacePaint(VDRole::card, env.material, env.dark).shadow);
+}
+
 void DuziCard::paintEvent(QPaintEvent*)
 {
     const KitEnvironment env = environment();
@@ -109,9 +114,13 @@ void DuziCard::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kContentScale, kContentScale);
     const QSizeF size = contentSize();
-    // Keep room for a liquid card's shadow inside the widget.
     const QRectF rect(QPointF(0, 0), size);
-    paintSurface(painter, rect, 24, surfacePaint(VDRole::card, env.material, env.dark), env.dark);
+    // A widget cannot paint beyond its bounds, so the liquid card's shadow (which reaches 10 below and
+    // 12 around) is left to the page that holds the card (paintCardShadow); drawn here it would be cut
+    // into hard corners.
+    SurfacePaint surface = surfacePaint(VDRole::card, env.material, env.dark);
+    surface.shadow = {};
+    paintSurface(painter, rect, 24, surface, env.dark);
 
     const double padX = cardHorizontalPadding(env.density);
     const QColor hairline = toQColor(hairlineColour(env.dark));

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class QPainter;
+
 namespace vorn {
 
 class DuziRow;
@@ -50,5 +52,9 @@ private:
     DuziSearchGlowState* glow_ = nullptr;
     Subscription glowSubscription_;
 };
+
+// The card's shadow, for the widget that holds the card to paint behind it (content units of that
+// widget; nothing unless the material is liquid).
+void paintCardShadow(QPainter& painter, const QRectF& cardRect, const KitEnvironment& environment);
 
 } // namespace vorn

@@ -77,6 +77,36 @@ void paintKitSymbol(QPainter& painter, KitSymbol symbol, const QRectF& box, cons
         path.moveTo(at(box, 0.2, 0.5)), path.lineTo(at(box, 0.8, 0.5));
         break;
     case KitSymbol::minus: path.moveTo(at(box, 0.2, 0.5)), path.lineTo(at(box, 0.8, 0.5)); break;
+    case KitSymbol::info:
+    case KitSymbol::question: {
+        path.addEllipse(QRectF(at(box, 0.06, 0.06), at(box, 0.94, 0.94)));
+        if (symbol == KitSymbol::info) {
+            path.moveTo(at(box, 0.5, 0.46)), path.lineTo(at(box, 0.5, 0.72));
+            painter.setBrush(colour);
+            painter.drawEllipse(QRectF(at(box, 0.44, 0.25), at(box, 0.56, 0.37)));
+            painter.setBrush(Qt::NoBrush);
+        } else {
+            path.moveTo(at(box, 0.36, 0.38));
+            path.cubicTo(at(box, 0.36, 0.2), at(box, 0.66, 0.2), at(box, 0.64, 0.4));
+            path.cubicTo(at(box, 0.62, 0.5), at(box, 0.5, 0.5), at(box, 0.5, 0.6));
+            painter.setBrush(colour);
+            painter.drawEllipse(QRectF(at(box, 0.45, 0.7), at(box, 0.55, 0.8)));
+            painter.setBrush(Qt::NoBrush);
+        }
+        break;
+    }
+    case KitSymbol::warning:
+        path.moveTo(at(box, 0.5, 0.08)), path.lineTo(at(box, 0.94, 0.88)), path.lineTo(at(box, 0.06, 0.88));
+        path.closeSubpath();
+        path.moveTo(at(box, 0.5, 0.36)), path.lineTo(at(box, 0.5, 0.6));
+        painter.setBrush(colour);
+        painter.drawEllipse(QRectF(at(box, 0.45, 0.68), at(box, 0.55, 0.78)));
+        painter.setBrush(Qt::NoBrush);
+        break;
+    case KitSymbol::pencil:
+        path.moveTo(at(box, 0.14, 0.86)), path.lineTo(at(box, 0.2, 0.64)), path.lineTo(at(box, 0.66, 0.18));
+        path.lineTo(at(box, 0.82, 0.34)), path.lineTo(at(box, 0.36, 0.8)), path.closeSubpath();
+        break;
     }
     painter.drawPath(path);
     painter.restore();
@@ -90,6 +120,8 @@ bool symbolGlyph(QPainter& painter, const QString& name, const QRectF& box, cons
         {"arrow.right", KitSymbol::arrowRight},   {"magnifyingglass", KitSymbol::magnifier},
         {"play.fill", KitSymbol::play},           {"speaker.wave.2.fill", KitSymbol::speaker},
         {"plus", KitSymbol::plus},                {"minus", KitSymbol::minus},
+        {"info.circle", KitSymbol::info},         {"questionmark.circle", KitSymbol::question},
+        {"exclamationmark.triangle", KitSymbol::warning}, {"pencil", KitSymbol::pencil},
     };
     if (const auto found = own.find(name); found != own.end()) {
         paintKitSymbol(painter, found->second, box, colour, std::max(1.0, box.width() / 9));

@@ -14,7 +14,11 @@ class QPainter;
 
 namespace vorn {
 
-enum class KitSymbol { chevronDown, chevronRight, checkmark, cross, arrowRight, magnifier, play, speaker, plus, minus };
+enum class KitSymbol {
+    chevronDown, chevronRight, checkmark, cross, arrowRight, magnifier, play, speaker, plus, minus,
+    // The glass dialogs' own icons.
+    info, question, warning, pencil
+};
 
 void paintKitSymbol(QPainter& painter, KitSymbol symbol, const QRectF& box, const QColor& colour, double lineWidth);
 

@@ -71,7 +71,7 @@ protected:
     {
         auto root = std::make_unique<KitWidget>();
         root->setEnvironmentValues({dark, material, transparency, VDDensity::normal, std::nullopt, std::nullopt, std::nullopt});
-        root->resize(static_cast<int>(toPixels(560)), static_cast<int>(toPixels(470)));
+        root->resize(static_cast<int>(toPixels(560)), static_cast<int>(toPixels(540)));
         auto* background = new VDWindowBackgroundView(root.get());
         background->setGeometry(root->rect());
 

@@ -257,3 +257,36 @@ TEST_F(SettingsKitWidgetTest, ASupportRowRemovedUnderThePointerGivesTheCursorBac
 
 } // namespace
 } // namespace vorn
+
+#include "platform/fake/FakeSystemAppearance.h"
+#include "platform/fake/MemoryDefaults.h"
+#include "settings/kit/VornInterface.h"
+#include "settings/kit/qt/VornAppearanceFollower.h"
+
+namespace vorn {
+namespace {
+
+TEST(VornAppearanceFollowerTest, TheWindowFollowsTheSchemeAndTheDesktopWhileAutomatic)
+{
+    test::ensureKitApplication();
+    MemoryDefaults defaults;
+    VornInterface look(defaults);
+    FakeSystemAppearance system(false);
+    KitWidget window;
+    {
+        VornAppearanceFollower follower(&window, look, system);
+        EXPECT_TRUE(window.environment().dark); // the default scheme is dark
+        look.setScheme(VornScheme::automatic);
+        EXPECT_FALSE(window.environment().dark);
+        system.switchTo(true);
+        EXPECT_TRUE(window.environment().dark);
+        look.setScheme(VornScheme::light);
+        EXPECT_FALSE(window.environment().dark);
+    }
+    // Released, the follower no longer changes the window.
+    look.setScheme(VornScheme::dark);
+    EXPECT_FALSE(window.environment().dark);
+}
+
+} // namespace
+} // namespace vorn
