@@ -17,7 +17,9 @@
 #include "settings/kit/qt/DuziSliderTrack.h"
 #include "settings/kit/qt/DuziSupportRow.h"
 #include "settings/kit/qt/KitPainter.h"
+#include "settings/kit/qt/VDArrowPill.h"
 #include "settings/kit/qt/VDButton.h"
+#include "settings/kit/qt/VornBrandMark.h"
 #include "settings/kit/qt/VDChip.h"
 #include "settings/kit/qt/VDToggle.h"
 #include "settings/kit/qt/VDWindowBackgroundView.h"
@@ -211,6 +213,24 @@ TEST_F(SettingsKitGallery, ADialogAndAMenu)
         center.present(rename2);
         shoot(*root, std::string("rename") + (dark ? "-dark" : "-light"));
         EXPECT_TRUE(layer->dialogCardRect());
+    }
+}
+
+TEST_F(SettingsKitGallery, ArrowPillsAndTheMark)
+{
+    for (bool dark : {true, false}) {
+        KitWidget root;
+        root.setEnvironmentValues({dark, VornMaterial::plain, 0, VDDensity::normal, std::nullopt, std::nullopt, std::nullopt});
+        root.resize(static_cast<int>(toPixels(560)), static_cast<int>(toPixels(120)));
+        auto* background = new VDWindowBackgroundView(&root);
+        background->setGeometry(root.rect());
+        auto* filled = new VDArrowPill(QStringLiteral("Replay the tour"), true, &root);
+        filled->setGeometry(static_cast<int>(toPixels(24)), static_cast<int>(toPixels(24)), static_cast<int>(toPixels(230)), filled->height());
+        auto* plain = new VDArrowPill(QStringLiteral("Troubleshooting"), false, &root);
+        plain->setGeometry(static_cast<int>(toPixels(270)), static_cast<int>(toPixels(24)), static_cast<int>(toPixels(230)), plain->height());
+        auto* mark = new VornBrandMark(40, &root);
+        mark->move(static_cast<int>(toPixels(24)), static_cast<int>(toPixels(74)));
+        shoot(root, std::string("arrow-pills") + (dark ? "-dark" : "-light"));
     }
 }
 

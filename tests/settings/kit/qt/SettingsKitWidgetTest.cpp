@@ -290,3 +290,39 @@ TEST(VornAppearanceFollowerTest, TheWindowFollowsTheSchemeAndTheDesktopWhileAuto
 
 } // namespace
 } // namespace vorn
+
+#include "base/FakeScheduler.h"
+#include "settings/kit/DuziSearchJump.h"
+#include "settings/kit/qt/VDFineTune.h"
+
+namespace vorn {
+namespace {
+
+TEST(VDFineTuneTest, ARowsAnchorsExistOnlyWhileTheGroupIsOpenAndAJumpOpensIt)
+{
+    test::ensureKitApplication();
+    FakeScheduler clock;
+    DuziSearchJump jump(clock);
+    KitWidget page;
+    int built = 0;
+    auto* group = new VDFineTune(QStringLiteral("Fine-tune"), {"Glass"},
+                                 [&built](QWidget* parent) {
+                                     ++built;
+                                     return new QWidget(parent);
+                                 },
+                                 &jump, &page);
+    page.show();
+    EXPECT_FALSE(group->isOpen());
+    EXPECT_EQ(built, 0);
+
+    DuziSettingsSearchItem item{Uuid::random(), "Glass", "circle", DuziSettingsPage::appearance, "The body", "", "The body/Glass"};
+    jump.request(item);
+    EXPECT_TRUE(group->isOpen());
+    EXPECT_EQ(built, 1);
+    group->toggle(); // the header closes it again and the rows go
+    EXPECT_FALSE(group->isOpen());
+    EXPECT_EQ(group->content(), nullptr);
+}
+
+} // namespace
+} // namespace vorn
