@@ -96,18 +96,29 @@ DuziRowArrangement DuziRow::arrangementFor(double width) const
 
 RowPlacement DuziRow::placement() const
 {
+    const KitEnvironment env = environment();
+    if (placed_ && placed_->size == QWidget::size() && placed_->density == env.density
+        && placed_->captionLimit == env.captionLimit)
+        return placed_->placement;
     const QSizeF size = contentSize();
     const RowSubviews views = subviews();
     const DuziRowLayout layout = layoutNow();
     const double height = layout.size(views, size.width()).height;
     // The content is centred in the row's least height.
     const double top = std::max(0.0, (size.height() - height) / 2);
-    return layout.place(views, {0, top, size.width(), height});
+    const RowPlacement placement = layout.place(views, {0, top, size.width(), height});
+    const QFont titleFont = kitFont(this, rowTitleSize(env.density), 500);
+    titleHeight_ = QFontMetricsF(titleFont, this)
+                       .boundingRect(QRectF(placement.label.x, placement.label.y, placement.label.width, 1e6), kTextFlags, title_)
+                       .height();
+    placed_ = Placed{QWidget::size(), env.density, env.captionLimit, placement};
+    return placement;
 }
 
 void DuziRow::resizeEvent(QResizeEvent* event)
 {
     KitWidget::resizeEvent(event);
+    placed_.reset();
     if (!control_) return;
     const Box box = placement().control;
     control_->setGeometry(QRect(static_cast<int>(std::round(toPixels(box.x))), static_cast<int>(std::round(toPixels(box.y))),
@@ -140,8 +151,8 @@ void DuziRow::paintEvent(QPaintEvent*)
     const QFont titleFont = kitFont(this, rowTitleSize(env.density), 500);
     painter.setFont(titleFont);
     painter.setPen(toQColor(primaryInk(env.dark)));
-    const QRectF titleRect = QFontMetricsF(titleFont, this).boundingRect(QRectF(label.x, label.y, label.width, 1e6), kTextFlags, title_);
-    painter.drawText(QRectF(label.x, label.y, label.width, titleRect.height()), kTextFlags, title_);
+    const QRectF titleRect(label.x, label.y, label.width, titleHeight_);
+    painter.drawText(titleRect, kTextFlags, title_);
     if (caption_) {
         const QFont captionFont = kitFont(this, shownAs(12), 400);
         const QFontMetricsF metrics(captionFont, this);

@@ -47,6 +47,15 @@ private:
     DuziRowLayout layout_;
     DuziSearchJump* jump_ = nullptr;
     std::string registered_;
+    // Measuring wrapped text is the dear part of a row: placed once per size, painted from the cache.
+    struct Placed {
+        QSize size;
+        VDDensity density;
+        std::optional<double> captionLimit;
+        RowPlacement placement;
+    };
+    mutable std::optional<Placed> placed_;
+    mutable double titleHeight_ = 0;
 };
 
 } // namespace vorn
