@@ -12,7 +12,7 @@
 #include "app/DuziMouseInput.h"
 #include "app/DuziMouseOwner.h"
 #include "app/DuziPreviewSelection.h"
-#include "app/DuziSettingsPage.h"
+#include "settings/kit/DuziSettingsPage.h"
 #include "app/DuziShelfItem.h"
 #include "app/DuziSoundEvent.h"
 #include "base/Published.h"

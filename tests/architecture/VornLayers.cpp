@@ -25,7 +25,9 @@ LayerTable vornLayers()
         {"app/qt", {"app", "toolkit/render"}, {Qt}},
         {"actions/qt", {"actions", "toolkit/render"}, {Qt}},
         {"duzi/panel/qt", {"duzi/panel", "duzi/view", "toolkit/render"}, {Qt}},
-        {"settings/qt", {"settings", "toolkit/render"}, {Qt}},
+        {"settings/qt", {"settings", "settings/kit/qt", "toolkit/render"}, {Qt}},
+        // The settings window's painted controls: they draw what the kit's plain rules say.
+        {"settings/kit/qt", {"settings/kit", "toolkit/fonts", "toolkit/render"}, {Qt}},
         {"menubar/qt", {"menubar", "toolkit/render"}, {Qt}},
         {"tour/qt", {"tour", "toolkit/render"}, {Qt}},
 
@@ -37,7 +39,10 @@ LayerTable vornLayers()
         {"app/ports", {"diagnostics", "model"}, {}},
 
         // Subsystems: plain C++ over platform interfaces.
-        {"settings", {"duzi/view", "apprings", "actions", "input", "icons", "sound", "updates"}, {}},
+        {"settings",
+         {"settings/kit", "duzi/view", "apprings", "actions", "input", "icons", "sound", "updates"}, {}},
+        // The settings window's design system and window look as plain rules, tables and geometry.
+        {"settings/kit", {"diagnostics", "model/json", "toolkit/layer"}, {}},
         {"menubar", {"diagnostics", "model"}, {}},
         {"tour", {"duzi/view", "diagnostics"}, {}},
         {"duzi/view", {"duzi/panel", "duzi/designs", "toolkit/layer"}, {}},
@@ -68,6 +73,9 @@ LayerTable vornLayers()
 
         // The drawing toolkit: plain values down to the one Qt renderer.
         {"toolkit/render", {"toolkit/layer"}, {Qt, X11}},
+        // The program's own font files and the rule that names a face for a size and weight; the
+        // headers are plain, registration with Qt's font database happens inside.
+        {"toolkit/fonts", {"base"}, {Qt}},
         {"toolkit/layer", {"toolkit/animation"}, {}},
         {"toolkit/animation", {"base"}, {}},
 

@@ -69,7 +69,8 @@ TEST(VornLayers, NoRowReachesAForbiddenFolder)
 
 TEST(VornLayers, OnlyQtAndPlatformFoldersMayIncludeToolkitOrDesktopHeaders)
 {
-    const std::set<std::string> nonLogic{"platform/x11", "platform/linux", "toolkit/render"};
+    // toolkit/fonts registers font files with Qt's font database; its headers stay plain.
+    const std::set<std::string> nonLogic{"platform/x11", "platform/linux", "toolkit/render", "toolkit/fonts"};
     const LayerTable table = vornLayers();
     for (const Layer& layer : table.layers()) {
         if (isQtFolder(layer.folder) || isCompositionRoot(layer.folder) || nonLogic.contains(layer.folder))

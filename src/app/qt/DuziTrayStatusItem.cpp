@@ -2,6 +2,7 @@
 
 #include "diagnostics/DuziLogFile.h"
 #include "model/DuziBrand.h"
+#include "toolkit/render/BrandMark.h"
 
 #include <QIcon>
 #include <QMenu>
@@ -11,30 +12,6 @@
 
 namespace vorn {
 
-namespace {
-
-// A ring: the program's mark until the real status symbol is drawn.
-QIcon ringIcon()
-{
-    QIcon icon;
-    for (int side : {16, 22, 32, 48}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal width = side / 8.0;
-        painter.setPen(QPen(QColor(0xE8, 0xE8, 0xE8), width));
-        painter.drawEllipse(QRectF(width, width, side - 2 * width, side - 2 * width));
-        painter.setBrush(QColor(0x7A, 0xA2, 0xFF));
-        painter.setPen(Qt::NoPen);
-        const qreal dot = side / 4.0;
-        painter.drawEllipse(QRectF((side - dot) / 2, (side - dot) / 2, dot, dot));
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
-} // namespace
 
 DuziTrayStatusItem::DuziTrayStatusItem(DuziLogFile& logFile, QObject* parent) : QObject(parent), logFile_(logFile) {}
 
@@ -56,7 +33,7 @@ void DuziTrayStatusItem::install(std::function<void(DuziStatusMenuCommand)> perf
     menu_->addAction(QStringLiteral("Settings…"), [this] { perform_(DuziStatusMenuCommand::settings); });
     menu_->addSeparator();
     menu_->addAction(QStringLiteral("Quit ") + brand, [this] { perform_(DuziStatusMenuCommand::quit); });
-    icon_ = new QSystemTrayIcon(ringIcon(), this);
+    icon_ = new QSystemTrayIcon(brandMarkIcon(), this);
     icon_->setToolTip(brand);
     icon_->setContextMenu(menu_);
     icon_->show();

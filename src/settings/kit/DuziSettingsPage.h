@@ -1,6 +1,7 @@
 #pragma once
 // The pages of the settings window, in their order. The controller asks the window for one of them
-// (requestedSettingsPage); the window's own code lists and names them.
+// (requestedSettingsPage); the window's own code lists and names them, and every entry of the settings
+// search names the page that holds it.
 
 #include "base/EnumCases.h"
 

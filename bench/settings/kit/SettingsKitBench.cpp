@@ -1,0 +1,71 @@
+// Painting the settings kit's largest everyday pieces: a card of six rows with dividers, and the
+// window background of a default-sized settings window in each material.
+
+#include "settings/kit/ContentScale.h"
+#include "settings/kit/qt/DuziCard.h"
+#include "settings/kit/qt/DuziRow.h"
+#include "settings/kit/qt/VDToggle.h"
+#include "settings/kit/qt/VDWindowBackgroundView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace vorn;
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static auto* app = new QApplication(argc, argv); // outlives Qt's globals' teardown
+    return *app;
+}
+
+void BM_PaintCard(benchmark::State& state)
+{
+    application();
+    static bool on = true;
+    KitWidget root;
+    root.setEnvironmentValues({true, VornMaterial::plain, 0, VDDensity::normal, std::nullopt, std::nullopt, std::nullopt});
+    auto* card = new DuziCard(&root);
+    card->resize(static_cast<int>(toPixels(560)), 10);
+    for (int i = 0; i < 6; ++i) {
+        if (i > 0) card->addDivider();
+        card->addRow(new DuziRow(QStringLiteral("Setting %1").arg(i), QStringLiteral("What this setting changes."),
+                                 new VDToggle({[] { return on; }, [](bool v) { on = v; }})));
+    }
+    card->fitHeight();
+    QImage image(card->size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(1);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        card->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_PaintCard)->Unit(benchmark::kMicrosecond);
+
+void BM_PaintWindowBackground(benchmark::State& state)
+{
+    application();
+    const auto material = static_cast<VornMaterial>(state.range(0));
+    QImage image(986, 731, QImage::Format_ARGB32_Premultiplied); // 985.6 × 730.24
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(kContentScale, kContentScale);
+        paintWindowBackground(painter, QRectF(0, 0, 880, 652), material, 0.5, true);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel(std::string(enumName(kVornMaterialNames, material)));
+}
+BENCHMARK(BM_PaintWindowBackground)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,142 @@
+#include "settings/kit/qt/DuziCard.h"
+
+#include "settings/kit/ContentScale.h"
+#include "settings/kit/ControlModels.h"
+#include "settings/kit/DuziSearchGlowState.h"
+#include "settings/kit/HoverLooks.h"
+#include "settings/kit/KitColour.h"
+#include "settings/kit/SurfacePaint.h"
+#include "settings/kit/qt/DuziRow.h"
+#include "settings/kit/qt/KitPainter.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace vorn {
+
+DuziCard::DuziCard(QWidget* parent) : KitWidget(parent)
+{
+    environmentValues().inGlowCard = true;
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void DuziCard::addRow(DuziRow* row)
+{
+    row->setParent(this);
+    items_.push_back({row});
+    row->show();
+    layoutItems();
+}
+
+void DuziCard::addDivider()
+{
+    items_.push_back({nullptr});
+    layoutItems();
+}
+
+void DuziCard::setGlowState(DuziSearchGlowState* glow)
+{
+    glow_ = glow;
+    glowSubscription_ = glow ? glow->pulse().subscribe([this](const auto&) { update(); }) : Subscription();
+    update();
+}
+
+double DuziCard::heightFor(double width) const
+{
+    const VDDensity density = environment().density;
+    const double inner = width - 2 * cardHorizontalPadding(density);
+    double height = 2 * cardVerticalPadding(density);
+    for (const Item& item : items_)
+        if (item.row) height += item.row->heightFor(inner);
+    return std::max(height, minHeight_.value_or(0));
+}
+
+void DuziCard::fitHeight()
+{
+    setFixedHeight(static_cast<int>(std::ceil(toPixels(heightFor(contentSize().width())))));
+    layoutItems();
+}
+
+void DuziCard::layoutItems()
+{
+    const VDDensity density = environment().density;
+    const double padX = cardHorizontalPadding(density);
+    const double inner = contentSize().width() - 2 * padX;
+    double y = cardVerticalPadding(density);
+    for (Item& item : items_) {
+        item.y = y;
+        if (!item.row) continue; // a divider takes no height
+        item.height = item.row->heightFor(inner);
+        item.row->setGeometry(QRect(static_cast<int>(std::round(toPixels(padX))), static_cast<int>(std::round(toPixels(y))),
+                                    static_cast<int>(std::round(toPixels(inner))),
+                                    static_cast<int>(std::round(toPixels(item.height)))));
+        y += item.height;
+    }
+    update();
+}
+
+void DuziCard::resizeEvent(QResizeEvent* event)
+{
+    KitWidget::resizeEvent(event);
+    layoutItems();
+}
+
+DuziGlowGeometry DuziCard::glowGeometry() const
+{
+    DuziGlowGeometry geometry;
+    const double padX = cardHorizontalPadding(environment().density);
+    const double inner = contentSize().width() - 2 * padX;
+    for (const Item& item : items_) {
+        if (item.row)
+            geometry.rows[item.row->anchorId()] = Box{padX, item.y, inner, item.height};
+        else
+            geometry.dividers.push_back(Box{padX, item.y, inner, 0});
+    }
+    return geometry;
+}
+
+std::optional<GlowBand> DuziCard::glowBandNow() const
+{
+    if (!glow_) return std::nullopt;
+    return cardGlowBand(glowGeometry(), glow_->pulse().value(), contentSize().height(), environment().density);
+}
+
+void paintCardShadow(QPainter& painter, const QRectF& cardRect, const KitEnvironment& env)
+{
+    paintShadow(painter, cardRect, 24, surfacePaint(VDRole::card, env.material, env.dark).shadow);
+}
+
+void DuziCard::paintEvent(QPaintEvent*)
+{
+    const KitEnvironment env = environment();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(kContentScale, kContentScale);
+    const QSizeF size = contentSize();
+    const QRectF rect(QPointF(0, 0), size);
+    // A widget cannot paint beyond its bounds, so the liquid card's shadow (which reaches 10 below and
+    // 12 around) is left to the page that holds the card (paintCardShadow); drawn here it would be cut
+    // into hard corners.
+    SurfacePaint surface = surfacePaint(VDRole::card, env.material, env.dark);
+    surface.shadow = {};
+    paintSurface(painter, rect, 24, surface, env.dark);
+
+    const double padX = cardHorizontalPadding(env.density);
+    const QColor hairline = toQColor(hairlineColour(env.dark));
+    for (const Item& item : items_) {
+        if (item.row) continue;
+        painter.fillRect(QRectF(padX, item.y - 0.25, size.width() - 2 * padX, 0.5), hairline);
+    }
+
+    if (const auto band = glowBandNow()) {
+        painter.save();
+        painter.setClipPath(roundedPath(rect, 24));
+        const QRectF glow(0, band->top, size.width(), band->height());
+        painter.fillPath(roundedPath(glow, band->cornerRadius()), toQColor(tint(env.dark, 0.1)));
+        paintInnerBorder(painter, glow, band->cornerRadius(), {1.5, tint(env.dark, 0.85), 0}, env.dark);
+        painter.restore();
+    }
+}
+
+} // namespace vorn

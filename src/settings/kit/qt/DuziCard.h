@@ -1,0 +1,60 @@
+#pragma once
+// A settings card: a rounded glass panel (radius 24) that stacks rows and dividers with the padding of
+// the density. Everything inside it is "in a glow card": a found row lights up as a band across the
+// card that reaches to the dividers around it, instead of glowing on its own.
+
+#include "settings/kit/DuziGlowGeometry.h"
+#include "base/Subscription.h"
+#include "settings/kit/qt/KitWidget.h"
+
+#include <vector>
+
+class QPainter;
+
+namespace vorn {
+
+class DuziRow;
+class DuziSearchGlowState;
+
+class DuziCard : public KitWidget {
+public:
+    explicit DuziCard(QWidget* parent = nullptr);
+
+    void addRow(DuziRow* row);
+    void addDivider();
+    void setMinHeight(std::optional<double> minHeight) { minHeight_ = minHeight; }
+    // Follows the glowing anchor.
+    void setGlowState(DuziSearchGlowState* glow);
+
+    // The card's height for its width (content units) and the rows placed for it.
+    double heightFor(double width) const;
+    // Sizes the card to its rows for its current width.
+    void fitHeight();
+
+    // The geometry the rows and dividers report, in the card's content coordinates.
+    DuziGlowGeometry glowGeometry() const;
+    std::optional<GlowBand> glowBandNow() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Item {
+        DuziRow* row = nullptr; // none: a divider
+        double y = 0;
+        double height = 0;
+    };
+    void layoutItems();
+
+    std::vector<Item> items_;
+    std::optional<double> minHeight_;
+    DuziSearchGlowState* glow_ = nullptr;
+    Subscription glowSubscription_;
+};
+
+// The card's shadow, for the widget that holds the card to paint behind it (content units of that
+// widget; nothing unless the material is liquid).
+void paintCardShadow(QPainter& painter, const QRectF& cardRect, const KitEnvironment& environment);
+
+} // namespace vorn

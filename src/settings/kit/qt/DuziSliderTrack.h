@@ -1,0 +1,64 @@
+#pragma once
+// The slider's thin track: a rail, a fill to the value and a 14-point thumb. Dragging (or a click)
+// writes the value at the pointer, pinned to the range; the thumb grows while dragging. The slider
+// control puts a readout and an optional "Default" button beside it.
+
+#include "settings/kit/ControlModels.h"
+#include "settings/kit/qt/KitWidget.h"
+
+namespace vorn {
+
+class VDButton;
+
+class DuziSliderTrack : public KitWidget {
+public:
+    DuziSliderTrack(Binding<double> value, double lower, double upper, QWidget* parent = nullptr);
+
+    bool dragging() const { return dragging_; }
+    QSize sizeHint() const override { return pixels(84, 22); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void setFromPointer(double x);
+
+    Binding<double> value_;
+    double lower_;
+    double upper_;
+    bool dragging_ = false;
+};
+
+// The control of a slider row: track (84 wide, 120 in the wide density), readout and Default button.
+class DuziSliderControl : public KitWidget {
+public:
+    DuziSliderControl(Binding<double> value, double lower, double upper, bool readsAsMultiple,
+                      std::optional<double> defaultValue, bool reservesDefaultSpace, QWidget* parent = nullptr);
+
+    QString readout() const;
+    VDButton* defaultButton() const { return default_; }
+    DuziSliderTrack* track() const { return track_; }
+    void refresh();
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    double trackWidth() const;
+
+    Binding<double> value_;
+    double lower_;
+    double upper_;
+    bool multiple_;
+    std::optional<double> default_value_;
+    DuziSliderTrack* track_;
+    VDButton* default_ = nullptr;
+};
+
+} // namespace vorn

@@ -1,0 +1,143 @@
+#include "settings/kit/qt/KitPainter.h"
+
+#include "settings/kit/ContentScale.h"
+
+#include <QApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPaintDevice>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+namespace vorn {
+
+QColor toQColor(const Rgba& c)
+{
+    return QColor::fromRgbF(static_cast<float>(std::clamp(c.red, 0.0, 1.0)), static_cast<float>(std::clamp(c.green, 0.0, 1.0)),
+                            static_cast<float>(std::clamp(c.blue, 0.0, 1.0)), static_cast<float>(std::clamp(c.alpha, 0.0, 1.0)));
+}
+
+QColor toQColor(const Rgba& c, double extraOpacity)
+{
+    return toQColor(Rgba{c.red, c.green, c.blue, c.alpha * extraOpacity});
+}
+
+namespace {
+
+QPointF unitPoint(const QRectF& rect, Vec2 unit)
+{
+    return {rect.x() + unit.x * rect.width(), rect.y() + unit.y * rect.height()};
+}
+
+QBrush brushOf(const KitFill& fill, const QRectF& rect, bool dark)
+{
+    if (const auto* colour = std::get_if<Rgba>(&fill)) return toQColor(*colour);
+    if (const auto* linear = std::get_if<UnitLinearGradient>(&fill)) {
+        QLinearGradient gradient(unitPoint(rect, linear->start), unitPoint(rect, linear->end));
+        for (const GradientStop& stop : linear->stops) gradient.setColorAt(std::clamp(stop.location, 0.0, 1.0), toQColor(stop.colour));
+        return gradient;
+    }
+    if (const auto* radial = std::get_if<UnitRadialGradient>(&fill)) {
+        QRadialGradient gradient(unitPoint(rect, radial->centre), std::max(radial->endRadius, 0.001));
+        for (const GradientStop& stop : radial->stops) gradient.setColorAt(std::clamp(stop.location, 0.0, 1.0), toQColor(stop.colour));
+        return gradient;
+    }
+    return toQColor(materialBase(dark));
+}
+
+} // namespace
+
+QPainterPath roundedPath(const QRectF& rect, double radius)
+{
+    QPainterPath path;
+    const double r = std::max(0.0, std::min(radius, std::min(rect.width(), rect.height()) / 2));
+    path.addRoundedRect(rect, r, r);
+    return path;
+}
+
+void paintFill(QPainter& painter, const QPainterPath& shape, const KitFill& fill, bool dark)
+{
+    painter.fillPath(shape, brushOf(fill, shape.boundingRect(), dark));
+}
+
+void paintLayers(QPainter& painter, const QPainterPath& shape, const std::vector<KitLayer>& layers, bool dark)
+{
+    for (const KitLayer& layer : layers) {
+        if (layer.plusLighter) {
+            painter.save();
+            painter.setCompositionMode(QPainter::CompositionMode_Plus);
+            paintFill(painter, shape, layer.fill, dark);
+            painter.restore();
+        } else {
+            paintFill(painter, shape, layer.fill, dark);
+        }
+    }
+}
+
+void paintInnerBorder(QPainter& painter, const QRectF& rect, double radius, const KitBorder& border, bool dark)
+{
+    const double w = border.width;
+    const QRectF inset = rect.adjusted(w / 2, w / 2, -w / 2, -w / 2);
+    if (inset.width() <= 0 || inset.height() <= 0) return;
+    const QPainterPath line = roundedPath(inset, std::max(0.0, radius - w / 2));
+    painter.save();
+    if (border.blur > 0) {
+        // A soft inner shade: widening strokes at falling opacity, clipped to the shape.
+        painter.setClipPath(roundedPath(rect, radius), Qt::IntersectClip);
+        for (int step = 2; step >= 0; --step) {
+            QPen pen(brushOf(border.paint, rect, dark), w + step * border.blur, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+            painter.setOpacity(step == 0 ? 0.6 : 0.2);
+            painter.strokePath(line, pen);
+        }
+    } else {
+        QPen pen(brushOf(border.paint, rect, dark), w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        painter.strokePath(line, pen);
+    }
+    painter.restore();
+}
+
+void paintShadow(QPainter& painter, const QRectF& rect, double radius, const KitShadow& shadow)
+{
+    if (!shadow.visible()) return;
+    // A Gaussian of the shape, approximated by a few widening copies that sum to the colour.
+    constexpr int kSteps = 6;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    const QRectF moved = rect.translated(0, shadow.offsetY);
+    for (int i = kSteps; i >= 1; --i) {
+        const double spread = shadow.radius * i / kSteps;
+        QColor colour = toQColor(shadow.colour);
+        colour.setAlphaF(static_cast<float>(shadow.colour.alpha / kSteps));
+        painter.setBrush(colour);
+        painter.drawPath(roundedPath(moved.adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2), radius + spread / 2));
+    }
+    painter.restore();
+}
+
+void paintSurface(QPainter& painter, const QRectF& rect, double radius, const SurfacePaint& paint, bool dark)
+{
+    paintShadow(painter, rect, radius, paint.shadow);
+    paintLayers(painter, roundedPath(rect, radius), paint.fills, dark);
+    for (const KitBorder& border : paint.borders) paintInnerBorder(painter, rect, radius, border, dark);
+}
+
+QFont kitFont(const QPaintDevice* device, double contentSize, int weight)
+{
+    QFont font = QApplication::font();
+    const double dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96.0;
+    font.setPointSizeF(std::max(contentSize, 1.0) * 72.0 / dpi);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace vorn

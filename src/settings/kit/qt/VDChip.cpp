@@ -1,0 +1,50 @@
+#include "settings/kit/qt/VDChip.h"
+
+#include "settings/kit/ContentScale.h"
+#include "settings/kit/HoverLooks.h"
+#include "settings/kit/qt/KitPainter.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vorn {
+
+VDChip::VDChip(QString title, QWidget* parent) : KitWidget(parent), title_(std::move(title))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(pixels(0, 30.4).height());
+}
+
+void VDChip::setSelected(bool selected)
+{
+    selected_ = selected;
+    update();
+}
+
+void VDChip::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !isEnabled() || !rect().contains(event->position().toPoint()))
+        return event->ignore();
+    if (onSelect_) onSelect_();
+}
+
+void VDChip::paintEvent(QPaintEvent*)
+{
+    const KitEnvironment env = environment();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(kContentScale, kContentScale);
+    const QRectF rect(QPointF(0, 0), contentSize());
+    const ChipLook look = chipLook(selected_, hovering(), env.dark);
+    painter.fillPath(roundedPath(rect, rect.height() / 2), toQColor(look.fill));
+    if (look.border > 0) paintInnerBorder(painter, rect, rect.height() / 2, {look.border, look.borderColour, 0}, env.dark);
+    const QFont font = kitFont(this, shownAs(12.5), 500);
+    painter.setFont(font);
+    painter.setPen(toQColor(look.text));
+    const QRectF text = rect.adjusted(10, 0, -10, 0);
+    painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine,
+                     QFontMetricsF(font, this).elidedText(title_, Qt::ElideRight, text.width() * kContentScale / kContentScale));
+}
+
+} // namespace vorn
