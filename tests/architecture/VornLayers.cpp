@@ -24,7 +24,8 @@ LayerTable vornLayers()
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.
         {"app/qt", {"app", "toolkit/render"}, {Qt}},
         {"actions/qt", {"actions", "toolkit/render"}, {Qt}},
-        {"duzi/panel/qt", {"duzi/panel", "duzi/view", "toolkit/render"}, {Qt}},
+        {"duzi/panel/qt", {"duzi/panel", "duzi/view/qt", "toolkit/render"}, {Qt}},
+        {"duzi/view/qt", {"duzi/view", "toolkit/render"}, {Qt}},
         {"settings/qt", {"settings", "toolkit/render"}, {Qt}},
         {"menubar/qt", {"menubar", "toolkit/render"}, {Qt}},
         {"tour/qt", {"tour", "toolkit/render"}, {Qt}},
