@@ -211,15 +211,10 @@ protected:
     std::unique_ptr<PanelTestHost> host;
 };
 
-
-namespace {
-
 int distance(QRgb a, QRgb b)
 {
     return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
 }
-
-} // namespace
 
 TEST_F(ViewEndToEnd, TheOpenRingIsDrawnByTheViewHoverLightsASeatAndAReleaseRunsIt)
 {
@@ -251,3 +246,5 @@ TEST_F(ViewEndToEnd, TheOpenRingIsDrawnByTheViewHoverLightsASeatAndAReleaseRunsI
     ASSERT_TRUE(pumpUntil([&] { return !host->panel.isShowingRing(); }, 2000));
     EXPECT_EQ(host->activated, std::vector<std::string>{"Terminal"});
 }
+
+} // namespace
