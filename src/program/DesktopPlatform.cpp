@@ -13,6 +13,7 @@ DesktopPlatform::DesktopPlatform()
       workspace_(scheduler_), display_(X11Services::open())
 {
     if (display_) keyboard_ = std::make_unique<X11KeyboardGrab>(display_->connection());
+    if (display_) rootBackground_ = std::make_unique<X11RootBackground>(display_->connection());
 }
 
 DesktopPlatform::~DesktopPlatform() = default;

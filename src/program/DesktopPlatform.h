@@ -12,6 +12,7 @@
 #include "platform/linux/SyslogSystemLog.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "platform/x11/X11KeyboardGrab.h"
+#include "platform/x11/X11RootBackground.h"
 #include "platform/x11/X11Services.h"
 #include "program/DuziDevicePermissions.h"
 #include "program/ProgramPlatform.h"
@@ -39,6 +40,7 @@ public:
     PointerQuery* pointer() override { return display_ ? &display_->pointer() : nullptr; }
     KeyboardGrab* keyboard() override { return keyboard_.get(); }
     DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() override;
+    DesktopPicture* desktopPicture() override { return rootBackground_.get(); }
 
     void reportSettingsLoad(DuziLogFile& logFile) override;
 
@@ -54,6 +56,7 @@ private:
     // Declared last so that the grab goes before the display it holds.
     std::unique_ptr<X11Services> display_;
     std::unique_ptr<X11KeyboardGrab> keyboard_;
+    std::unique_ptr<X11RootBackground> rootBackground_;
 };
 
 } // namespace vorn

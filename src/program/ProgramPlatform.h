@@ -5,6 +5,7 @@
 #include "app/ports/DuziPermissionChecks.h"
 #include "base/Scheduler.h"
 #include "duzi/panel/qt/DuziQtPanelWindows.h"
+#include "platform/DesktopPicture.h"
 #include "platform/Defaults.h"
 #include "base/FileChecks.h"
 #include "platform/FrontAppSource.h"
@@ -46,6 +47,8 @@ public:
     virtual KeyboardGrab* keyboard() = 0;
     // The catcher behind the ring where no compositor runs; empty where Qt's catcher serves.
     virtual DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() = 0;
+    // The picture behind the screen, for the ring over a light wallpaper; none where it cannot be read.
+    virtual DesktopPicture* desktopPicture() { return nullptr; }
 
     // Says in the log file what loading the settings had to do; the log session must have started.
     virtual void reportSettingsLoad(DuziLogFile&) {}

@@ -70,6 +70,7 @@ private:
     LiveController& live_;
     DuziLoggingPanel loggingPanel_;
     PanelHostWiring panelHost_;
+    DuziDesktopPictureSource desktopPictureSource();
     std::unique_ptr<DuziPanelAssembly> panelAssembly_;
 };
 
