@@ -172,6 +172,9 @@ DuziCoreStack::Built DuziCoreStack::build(const DuziViewContext& c)
         if (auto shade = DuziHubGlyphLayers::hubShade(c, c.design() == DuziThemeKind::dial ? h + 8 * g.scale : h))
             hub.children.push_back(std::move(*shade));
         if (hubCastsShadow(c)) hub.shadow = Shadow{Rgba{0, 0, 0, 0.5}, 5 * g.scale, {0, 2}};
+        // Keyed so that its shadow is blurred once, not on every frame.
+        hub.key = "hubShadow|" + c.view.group.id.toString() + "|" + c.look.lookKey() + "|" + std::to_string(g.scale) +
+                  (c.look.hubHovered ? "|lit" : "|rest");
         DuziDesignDrawing drawing{std::move(hub), false, std::nullopt};
         if (DuziViewStaging::hasCentreSignature(c))
             drawing = c.pieces().apply(DuziSignatureCentre{DuziViewStaging::currentSigT(c), DuziViewStaging::currentSigC(c),

@@ -80,6 +80,7 @@ std::optional<Layer> DuziHubGlyphLayers::caption(const DuziViewContext& c)
     label.anchor = {centre.x, centre.y + c.geometry.captionRestRadius()};
     GroupLayer group;
     group.shadow = Shadow{Rgba{0, 0, 0, 0.6}, 2 * c.scale(), {0, 1}};
+    group.key = keyOf(c, "caption") + "|" + text; // its shadow is blurred once per text
     group.children.push_back(std::move(label));
     return Layer(std::move(group));
 }
