@@ -19,6 +19,7 @@ DesktopPlatform::DesktopPlatform()
         runningApps_ = std::make_unique<X11RunningApps>(display_->connection(), display_->frontApp(),
                                                         DesktopAppIndex::standardFolders());
     }
+    if (display_) rootBackground_ = std::make_unique<X11RootBackground>(display_->connection());
 }
 
 DesktopPlatform::~DesktopPlatform() = default;

@@ -18,6 +18,7 @@
 #include "platform/x11/X11KeyboardGrab.h"
 #include "platform/x11/X11MouseButtonTap.h"
 #include "platform/x11/X11RunningApps.h"
+#include "platform/x11/X11RootBackground.h"
 #include "platform/x11/X11Services.h"
 #include "program/DuziDevicePermissions.h"
 #include "program/ProgramPlatform.h"
@@ -55,6 +56,7 @@ public:
     DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() override;
     MouseButtonTap& mouseTap() override { return mouseTap_; }
     HidDeviceList& hidDevices() override { return hidDevices_; }
+    DesktopPicture* desktopPicture() override { return rootBackground_.get(); }
 
     void reportSettingsLoad(DuziLogFile& logFile) override;
 
@@ -79,6 +81,7 @@ private:
     std::unique_ptr<X11Services> display_;
     std::unique_ptr<X11KeyboardGrab> keyboard_;
     std::unique_ptr<X11RunningApps> runningApps_;
+    std::unique_ptr<X11RootBackground> rootBackground_;
 };
 
 } // namespace vorn

@@ -5,6 +5,7 @@
 #include "app/ports/DuziPermissionChecks.h"
 #include "base/Scheduler.h"
 #include "duzi/panel/qt/DuziQtPanelWindows.h"
+#include "platform/DesktopPicture.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopDefaultApps.h"
 #include "base/FileChecks.h"
@@ -60,6 +61,8 @@ public:
     // The mouse-button tap (it makes nothing until a button is bound) and the attached HID devices.
     virtual MouseButtonTap& mouseTap() = 0;
     virtual HidDeviceList& hidDevices() = 0;
+    // The picture behind the screen, for the ring over a light wallpaper; none where it cannot be read.
+    virtual DesktopPicture* desktopPicture() { return nullptr; }
 
     // Says in the log file what loading the settings had to do; the log session must have started.
     virtual void reportSettingsLoad(DuziLogFile&) {}

@@ -71,6 +71,22 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
 
 ProgramServices::~ProgramServices() = default;
 
+DuziDesktopPictureSource ProgramServices::desktopPictureSource()
+{
+    DesktopPicture* picture = platform.desktopPicture();
+    if (!picture) return {};
+    // The ring asks in the global y-up space; the picture is read in the display server's y-down points.
+    const auto space = std::make_shared<DuziScreenSpace>(platform.screens(), *platform.pointer());
+    DuziDesktopPictureSource source;
+    source.identity = [picture, space](const DuziDisplay& display) { return picture->identity(space->toYDown(display.frame)); };
+    source.pixels = [picture, space](const DuziDisplay& display, int maxWidth) -> std::optional<PixelBuffer> {
+        auto image = picture->pixels(space->toYDown(display.frame), maxWidth);
+        if (!image) return std::nullopt;
+        return PixelBuffer{image->width, image->height, std::move(image->rgba)};
+    };
+    return source;
+}
+
 DuziPanel& ProgramServices::ringPanel()
 {
     if (!platform.hasDisplay()) return loggingPanel_;
@@ -78,7 +94,8 @@ DuziPanel& ProgramServices::ringPanel()
         panelAssembly_ = std::make_unique<DuziPanelAssembly>(
             panelHost_, log, platform.scheduler(), platform.screens(), *platform.pointer(), platform.pointerWarp(),
             *platform.keyboard(),
-            platform.inputOnlyCatcher(), [this](const DuziAction& action) { live_.activate(action); });
+            platform.inputOnlyCatcher(), [this](const DuziAction& action) { live_.activate(action); },
+            desktopPictureSource());
     return panelAssembly_->panel();
 }
 

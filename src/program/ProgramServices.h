@@ -76,6 +76,7 @@ private:
     LiveController& live_;
     DuziLoggingPanel loggingPanel_;
     PanelHostWiring panelHost_;
+    DuziDesktopPictureSource desktopPictureSource();
     std::unique_ptr<DuziPanelAssembly> panelAssembly_;
 };
 

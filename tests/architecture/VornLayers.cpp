@@ -24,7 +24,8 @@ LayerTable vornLayers()
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.
         {"app/qt", {"app", "toolkit/render"}, {Qt}},
         {"actions/qt", {"actions", "toolkit/render"}, {Qt}},
-        {"duzi/panel/qt", {"duzi/panel", "duzi/view", "toolkit/render"}, {Qt}},
+        {"duzi/panel/qt", {"duzi/panel", "duzi/view/qt", "toolkit/render"}, {Qt}},
+        {"duzi/view/qt", {"duzi/view", "toolkit/render"}, {Qt}},
         {"settings/qt", {"settings", "settings/kit/qt", "toolkit/render"}, {Qt}},
         // The settings window's painted controls: they draw what the kit's plain rules say.
         {"settings/kit/qt", {"settings/kit", "toolkit/fonts", "toolkit/render"}, {Qt}},

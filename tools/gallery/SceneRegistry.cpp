@@ -1,5 +1,6 @@
 #include "SceneRegistry.h"
 
+#include "RingViewScenes.h"
 #include "ToolkitScenes.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ SceneRegistry SceneRegistry::standard()
 {
     SceneRegistry registry;
     addToolkitScenes(registry);
+    addRingViewScenes(registry);
     return registry;
 }
 

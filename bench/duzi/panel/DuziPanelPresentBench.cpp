@@ -97,7 +97,7 @@ void HotKeyToFirstFrame(benchmark::State& state)
     OneScreen screens;
     StillPointer pointer;
     DuziScreenSpace space(screens, pointer);
-    DuziQtPanelWindows windows(space);
+    DuziQtPanelWindows windows(space, scheduler);
     NoGrab keyboard;
     DuziNoHaptics haptics;
     DuziPanelController panel({host, host, scheduler, space, windows, keyboard, haptics}, [](const DuziAction&) {});

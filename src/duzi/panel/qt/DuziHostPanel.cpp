@@ -1,6 +1,6 @@
 #include "duzi/panel/qt/DuziHostPanel.h"
 
-#include "duzi/panel/qt/DuziInterimRingView.h"
+#include "duzi/panel/DuziPanelController.h"
 #include "toolkit/render/OverlayWindow.h"
 
 #include <QEasingCurve>
@@ -12,15 +12,44 @@
 
 namespace vorn {
 
-DuziHostPanel::DuziHostPanel(DuziPanelContent content, const DuziScreenSpace& space, bool translucent)
-    : content_(std::move(content)), space_(space), translucent_(translucent)
+Path DuziHostPanel::outline(const DuziPanelContent& content)
+{
+    const double half = content.duziSide / 2;
+    const DuziGroup* ring = content.session ? content.session->currentGroup() : nullptr;
+    if (!ring) return Path::circle({half, half}, 1);
+    const DuziGeometry geometry = DuziPanelController::panelGeometry(*ring, content.session->config());
+    return Path::circle({half, half}, geometry.radiusWithExpansion());
+}
+
+DuziHostPanel::DuziHostPanel(DuziPanelContent content, const DuziScreenSpace& space, bool translucent,
+                             DuziViewServices services)
+    : DuziViewWidget(std::move(services)), content_(std::move(content)), space_(space), translucent_(translucent)
 {
     makeOverlayWindow(*this, translucent);
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     setFocusPolicy(Qt::NoFocus);
-    setBuilder([this](double) { return DuziInterimRingView::build(content_); });
-    if (!translucent_) setShapeMask(true, DuziInterimRingView::outline(content_));
+    if (!translucent_) setShapeMask(true, outline(content_));
+    showSession();
+}
+
+void DuziHostPanel::showSession()
+{
+    const DuziGroup* ring = content_.session ? content_.session->currentGroup() : nullptr;
+    if (!ring) {
+        invalidate();
+        return;
+    }
+    const DuziSession& session = *content_.session;
+    DuziView view = DuziView::live(*ring, session.config(), session.hovered());
+    view.expansion = session.expansion();
+    view.isCentreHovered = session.isCentreHovered() && session.centreHoverArmed();
+    view.isClosing = session.isClosing();
+    view.isLeaving = session.isLeaving();
+    view.trail = session.trail();
+    view.onActivate = content_.onActivate;
+    view.onClose = content_.onClose;
+    setView(std::move(view));
 }
 
 DuziHostPanel::~DuziHostPanel()
@@ -70,8 +99,8 @@ void DuziHostPanel::fadeOut(double seconds, const DuziCloseCurve& curve)
 void DuziHostPanel::setContent(DuziPanelContent content)
 {
     content_ = std::move(content);
-    if (!translucent_) setShapeMask(true, DuziInterimRingView::outline(content_));
-    invalidate();
+    if (!translucent_) setShapeMask(true, outline(content_));
+    showSession();
 }
 
 void DuziHostPanel::removeContent()

@@ -1,13 +1,13 @@
 #pragma once
 // The floating window that shows a ring: frameless, above other windows, out of the task bar, and
 // never taking the keyboard focus from the program in front (the ring's keys come through a keyboard
-// grab instead). It draws the interim ring view from the panel's content and reports every mouse
-// press on it to the controller, which decides from the hover state what the click means. Where no
-// compositor can show a see-through window it is cut to the ring's outline.
+// grab instead). It hosts the ring view, made anew from the session whenever the session changes, and
+// reports every mouse press on it to the controller, which decides from the hover state what the click
+// means. Where no compositor can show a see-through window it is cut to the ring's outline.
 
 #include "duzi/panel/DuziPanelWindows.h"
 #include "duzi/panel/DuziScreenSpace.h"
-#include "toolkit/render/LayerView.h"
+#include "duzi/view/qt/DuziViewWidget.h"
 
 #include <QPropertyAnimation>
 
@@ -15,9 +15,11 @@
 
 namespace vorn {
 
-class DuziHostPanel final : public LayerView, public DuziPanelWindow {
+class DuziHostPanel final : public DuziViewWidget, public DuziPanelWindow {
 public:
-    DuziHostPanel(DuziPanelContent content, const DuziScreenSpace& space, bool translucent);
+    DuziHostPanel(DuziPanelContent content, const DuziScreenSpace& space, bool translucent, DuziViewServices services);
+    // The ring's outline in the panel's coordinates, for cutting the window where it cannot be see-through.
+    static Path outline(const DuziPanelContent& content);
     ~DuziHostPanel() override;
 
     void setMouseDownHandler(std::function<void()> handler) override { onMouseDown_ = std::move(handler); }
@@ -31,7 +33,7 @@ public:
     void fadeOut(double seconds, const DuziCloseCurve& curve) override;
     void setHiddenFromCapture(bool hidden) override { hiddenFromCapture_ = hidden; }
     bool isHiddenFromCapture() const override { return hiddenFromCapture_; }
-    void contentChanged() override { invalidate(); }
+    void contentChanged() override { showSession(); }
     void setContent(DuziPanelContent content) override;
     void removeContent() override;
 
@@ -39,6 +41,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // Hands the view a new value made from the session.
+    void showSession();
+
     DuziPanelContent content_;
     const DuziScreenSpace& space_;
     bool translucent_;

@@ -5,8 +5,10 @@ namespace vorn {
 DuziPanelAssembly::DuziPanelAssembly(DuziPanelHost& host, DuziLog& log, Scheduler& scheduler, const ScreenInfo& screens,
                                      PointerQuery& pointer, PointerWarp* pointerWarp, KeyboardGrab& keyboard,
                                      DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher,
-                                     std::function<void(const DuziAction&)> activate)
-    : space_(screens, pointer, pointerWarp), windows_(space_, std::move(inputOnlyCatcher))
+                                     std::function<void(const DuziAction&)> activate,
+                                     DuziDesktopPictureSource desktopPicture)
+    : space_(screens, pointer, pointerWarp),
+      windows_(space_, scheduler, std::move(inputOnlyCatcher), nullptr, std::move(desktopPicture))
 {
     controller_ = std::make_unique<DuziPanelController>(
         DuziPanelServices{host, log, scheduler, space_, windows_, keyboard, haptics_}, std::move(activate));

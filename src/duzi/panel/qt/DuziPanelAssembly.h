@@ -17,7 +17,8 @@ public:
     DuziPanelAssembly(DuziPanelHost& host, DuziLog& log, Scheduler& scheduler, const ScreenInfo& screens,
                       PointerQuery& pointer, PointerWarp* pointerWarp, KeyboardGrab& keyboard,
                       DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher,
-                      std::function<void(const DuziAction&)> activate);
+                      std::function<void(const DuziAction&)> activate,
+                      DuziDesktopPictureSource desktopPicture = {});
     ~DuziPanelAssembly();
 
     DuziPanelController& panel() { return *controller_; }

@@ -8,14 +8,32 @@
 
 namespace vorn {
 
-DuziQtPanelWindows::DuziQtPanelWindows(const DuziScreenSpace& space, InputOnlyCatcherMaker inputOnlyCatcher)
-    : space_(space), inputOnlyCatcher_(std::move(inputOnlyCatcher)), translucent_(x11CompositorRunning().value_or(true))
+DuziQtPanelWindows::DuziQtPanelWindows(const DuziScreenSpace& space, Scheduler& scheduler,
+                                       InputOnlyCatcherMaker inputOnlyCatcher, DuziDesignPieces* pieces,
+                                       DuziDesktopPictureSource desktopPicture)
+    : space_(space), scheduler_(scheduler), inputOnlyCatcher_(std::move(inputOnlyCatcher)),
+      pieces_(pieces ? pieces : &plainPieces_), desktopPicture_(std::move(desktopPicture)),
+      translucent_(x11CompositorRunning().value_or(true))
 {
+}
+
+DuziViewServices DuziQtPanelWindows::viewServices() const
+{
+    DuziViewServices services{scheduler_, *pieces_};
+    const DuziScreenSpace* space = &space_;
+    services.displays = [space] { return space->displays(); };
+    services.mouseLocation = [space]() -> std::optional<DuziPoint> {
+        const auto sample = space->pointer();
+        if (!sample) return std::nullopt;
+        return sample->position;
+    };
+    services.desktopPicture = desktopPicture_;
+    return services;
 }
 
 std::unique_ptr<DuziPanelWindow> DuziQtPanelWindows::makePanel(DuziPanelContent content, int)
 {
-    return std::make_unique<DuziHostPanel>(std::move(content), space_, translucent_);
+    return std::make_unique<DuziHostPanel>(std::move(content), space_, translucent_, viewServices());
 }
 
 std::unique_ptr<DuziCatcherWindow> DuziQtPanelWindows::makeCatcher(int display, std::function<void()> onClick)

@@ -5,11 +5,15 @@
 
 #include "duzi/panel/DuziPanelWindows.h"
 #include "duzi/panel/DuziScreenSpace.h"
+#include "duzi/view/DuziPlainDesignPieces.h"
+#include "duzi/view/DuziViewServices.h"
 
 #include <functional>
 #include <memory>
 
 namespace vorn {
+
+class Scheduler;
 
 class DuziQtPanelWindows final : public DuziPanelWindows {
 public:
@@ -17,8 +21,10 @@ public:
     using InputOnlyCatcherMaker = std::function<std::unique_ptr<DuziCatcherWindow>(
         int x, int y, int width, int height, std::function<void()> onClick)>;
 
-    // Without `inputOnlyCatcher` the Qt catcher is used everywhere. `space` must outlive this object.
-    explicit DuziQtPanelWindows(const DuziScreenSpace& space, InputOnlyCatcherMaker inputOnlyCatcher = {});
+    // Without `inputOnlyCatcher` the Qt catcher is used everywhere; without `pieces` the ring view draws
+    // with the plain stand-in pieces. `space`, `scheduler` and `pieces` must outlive this object.
+    DuziQtPanelWindows(const DuziScreenSpace& space, Scheduler& scheduler, InputOnlyCatcherMaker inputOnlyCatcher = {},
+                       DuziDesignPieces* pieces = nullptr, DuziDesktopPictureSource desktopPicture = {});
 
     std::unique_ptr<DuziPanelWindow> makePanel(DuziPanelContent content, int display) override;
     std::unique_ptr<DuziCatcherWindow> makeCatcher(int display, std::function<void()> onClick) override;
@@ -26,8 +32,14 @@ public:
     bool translucent() const { return translucent_; }
 
 private:
+    DuziViewServices viewServices() const;
+
     const DuziScreenSpace& space_;
+    Scheduler& scheduler_;
     InputOnlyCatcherMaker inputOnlyCatcher_;
+    DuziPlainDesignPieces plainPieces_;
+    DuziDesignPieces* pieces_;
+    DuziDesktopPictureSource desktopPicture_;
     bool translucent_;
 };
 

@@ -1,0 +1,118 @@
+// The ring view's hot paths: a warm frame (one layer of 12 slots at scale 2, a new seat hovered each
+// frame, caches warm: tree build plus render), the tree build alone, and seat placement with hit tests.
+#include "base/FakeScheduler.h"
+#include "duzi/view/DuziPlainDesignPieces.h"
+#include "duzi/view/DuziSeatPlacement.h"
+#include "duzi/view/DuziViewBody.h"
+#include "duzi/view/DuziViewHandlers.h"
+#include "toolkit/render/LayerRenderer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#undef slots
+
+using namespace vorn;
+
+namespace {
+
+QGuiApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "view-bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    return *app;
+}
+
+struct Ring {
+    FakeScheduler scheduler;
+    DuziPlainDesignPieces pieces;
+    DuziViewState state{DuziViewServices{scheduler, pieces}};
+    DuziGroup group;
+    DuziConfiguration config;
+
+    explicit Ring(DuziThemeKind design)
+    {
+        group.id = Uuid::random();
+        group.name = "Main";
+        DuziLayer layer;
+        for (int i = 0; i < 12; ++i) {
+            DuziAction slot = DuziAction::empty();
+            slot.kind = DuziActionKind::app;
+            slot.title = "App " + std::to_string(i);
+            layer.slots.push_back(slot);
+        }
+        group.layers.push_back(layer);
+        config.groups = {group};
+        config.appearance = DuziAppearance::standard(design);
+        config.scale = 2;
+        DuziViewHandlers::update(state, DuziView::live(group, config, std::nullopt));
+        DuziViewHandlers::appear(state);
+        scheduler.advance(2); // arrived and settled
+    }
+    void hover(int slot) { DuziViewHandlers::update(state, DuziView::live(group, config, DuziSlotIndex{0, slot})); }
+};
+
+const DuziThemeKind designs[] = {DuziThemeKind::original, DuziThemeKind::chrome, DuziThemeKind::obsidian,
+                                 DuziThemeKind::ceramic,  DuziThemeKind::halo,   DuziThemeKind::console,
+                                 DuziThemeKind::dial,     DuziThemeKind::solaris};
+
+void DuziViewWarmFrame(benchmark::State& state)
+{
+    application();
+    const DuziThemeKind design = designs[state.range(0)];
+    state.SetLabel(std::string(duziCaseName(design)) + (design == DuziThemeKind::original ? " (target 1 ms CPU)" : ""));
+    Ring ring(design);
+    LayerRenderer renderer;
+    DuziViewFrame frame = DuziViewBody::build(ring.state, ring.scheduler.now());
+    QImage image(static_cast<int>(frame.tree.size.x * 2), static_cast<int>(frame.tree.size.y * 2), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    for (int slot = 0; slot < 12; ++slot) { // warm every seat, lit and at rest
+        ring.hover(slot);
+        const auto warm = DuziViewBody::build(ring.state, ring.scheduler.now());
+        renderer.warm(warm.tree, 2);
+    }
+    int slot = 0;
+    for (auto _ : state) {
+        ring.hover(slot = (slot + 1) % 12);
+        frame = DuziViewBody::build(ring.state, ring.scheduler.now());
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(painter, frame.tree);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(DuziViewWarmFrame)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+
+void DuziViewTreeBuild(benchmark::State& state)
+{
+    Ring ring(DuziThemeKind::original);
+    int slot = 0;
+    for (auto _ : state) {
+        ring.hover(slot = (slot + 1) % 12);
+        benchmark::DoNotOptimize(DuziViewBody::build(ring.state, ring.scheduler.now()));
+    }
+}
+BENCHMARK(DuziViewTreeBuild)->Unit(benchmark::kMicrosecond);
+
+void DuziSeatPlacementAndHitTests(benchmark::State& state)
+{
+    Ring ring(DuziThemeKind::original);
+    const DuziViewContext context = DuziViewContext::make(*ring.state.view(), ring.state, ring.scheduler.now());
+    const double half = context.geometry.frameSize() / 2;
+    for (auto _ : state)
+        for (int slot = 0; slot < 12; ++slot) {
+            const auto point = DuziSeatPlacement::seatPoint(context, 0, slot);
+            benchmark::DoNotOptimize(DuziSeatPlacement::slotAt(context, {point->x + half, point->y + half}));
+        }
+    state.SetLabel("12 seats placed and hit-tested per iteration");
+}
+BENCHMARK(DuziSeatPlacementAndHitTests)->Unit(benchmark::kMicrosecond);
+
+} // namespace

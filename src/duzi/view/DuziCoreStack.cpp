@@ -1,0 +1,201 @@
+#include "duzi/view/DuziCoreStack.h"
+
+#include "duzi/view/DuziHubGlyphLayers.h"
+#include "duzi/view/DuziSeatLayers.h"
+#include "duzi/view/DuziSeatPlacement.h"
+#include "duzi/view/DuziSeatsUnion.h"
+#include "duzi/view/DuziViewStaging.h"
+
+#include <algorithm>
+
+namespace vorn {
+
+namespace {
+
+Layer centred(Layer layer, Vec2 origin)
+{
+    GroupLayer group;
+    group.transform = AffineTransform::translation(origin.x, origin.y);
+    group.children.push_back(std::move(layer));
+    return group;
+}
+
+void add(DuziCoreStack::Built& built, const DuziDesignDrawing& drawing, Vec2 origin, std::string name)
+{
+    built.layers.push_back(centred(drawing.layer, origin));
+    built.present.push_back(std::move(name));
+    built.animating = built.animating || drawing.animating;
+}
+
+} // namespace
+
+double DuziCoreStack::hubDiameter(const DuziViewContext& c)
+{
+    double k = 1;
+    if (c.design() == DuziThemeKind::halo) k = 0.5;
+    else if (c.look.lightObsidianOrHaloGlass()) k = 0.62;
+    return k * 2 * c.geometry.centerRadius;
+}
+
+bool DuziCoreStack::hubCastsShadow(const DuziViewContext& c)
+{
+    if (!c.paint().isDark) return false;
+    if (c.design() == DuziThemeKind::chrome) return false;
+    if (c.design() == DuziThemeKind::ceramic && c.look.usesLiquidGlass()) return false;
+    return true;
+}
+
+DuziCoreStack::Built DuziCoreStack::build(const DuziViewContext& c)
+{
+    Built built;
+    const DuziGeometry& g = c.geometry;
+    const Vec2 centre = c.centre();
+    const double size = g.size();
+    const Vec2 ringOrigin{centre.x - size / 2, centre.y - size / 2};
+    const bool moves = c.look.designMoves;
+    const DuziDesignProfile& p = c.profile();
+    const DuziArrivalPhase phase = DuziViewStaging::arrivalPhase(c);
+
+    // 1. Solaris trace and hovered moon glow.
+    if (c.design() == DuziThemeKind::solaris) {
+        GroupLayer trace;
+        const double opacity = moves && p.slotCollapse == DuziSlotCollapse::toRay && phase == DuziArrivalPhase::hidden ? 0 : 1;
+        trace.opacity = opacity;
+        const Rgba line = c.paint().isDark ? Rgba{0.84, 0.84, 0.84, 1} : Rgba{0.24, 0.24, 0.24, 1};
+        for (int track = 0; track < SolarisLayout::tracks; ++track) {
+            const double r = g.innerRadius(0) + (track + 0.5) * SolarisLayout::trackPitch * g.scale;
+            trace.children.push_back(ShapeLayer{Path::circle(centre, r), std::nullopt, Stroke{Fill(line), 2 * g.scale}});
+        }
+        built.layers.push_back(std::move(trace));
+        built.present.push_back("solarisTrace");
+    }
+
+    // 2. The plate, with the glint body on the designs that have it.
+    if (auto plate = DuziSeatLayers::plate(c)) {
+        DuziDesignDrawing drawing{std::move(*plate), false, std::nullopt};
+        if (c.design() != DuziThemeKind::solaris) {
+            DuziGlintBody glint{DuziViewStaging::currentSigT(c), DuziViewStaging::currentSigC(c),
+                                moves && p.signature == DuziSignature::glint && !c.look.usesLiquidGlass() &&
+                                    c.look.appearance.palette != DuziPalette::metalV2};
+            drawing = c.pieces().apply(glint, std::move(drawing), c.frame);
+        } else if (moves && phase == DuziArrivalPhase::hidden) {
+            GroupLayer hidden;
+            hidden.opacity = 0;
+            hidden.children.push_back(std::move(drawing.layer));
+            drawing.layer = std::move(hidden);
+        }
+        built.layers.push_back(std::move(drawing.layer));
+        built.present.push_back("plate");
+        built.animating = built.animating || drawing.animating;
+    }
+
+    // 3. The ceramic plate's metal edge.
+    if (c.design() == DuziThemeKind::ceramic && c.look.appearance.palette == DuziPalette::metalV2) {
+        DuziMetalEdge edge;
+        edge.shape = Path::circle({size / 2, size / 2}, size / 2);
+        edge.canvas = size;
+        edge.fieldSize = 0.3 * size;
+        edge.width = 1.56 * g.scale;
+        edge.exposure = 1.0f;
+        edge.fringeAmount = 0.5f;
+        add(built, c.pieces().draw(edge, c.frame), ringOrigin, "ceramicMetalEdge");
+    }
+
+    // 4. The obsidian hover sweep, only between the seats.
+    if (c.design() == DuziThemeKind::obsidian && c.look.appearance.hoverLook == DuziHoverLook::glow && c.look.hovered &&
+        !c.look.hovered->isExpansion()) {
+        const double x = c.look.appearance.hoverGloss * (c.paint().isDark ? 1.2 : 0.85);
+        ObsidianOrbitSweep sweep;
+        sweep.scale = g.scale;
+        sweep.side = size;
+        sweep.strength = std::min(std::max(x, 0.0) / 0.72, 1.0);
+        sweep.glow = DuziSeatLayers::glowColour(c);
+        sweep.colour = sweep.glow;
+        sweep.rings = g.obsidianGuideRadii(c.view.group.layers.empty() ? 0 : static_cast<int>(c.view.group.layers[0].slots.size()));
+        const int layer = static_cast<int>(c.look.hovered->layer);
+        const int slot = static_cast<int>(c.look.hovered->slot);
+        if (layer < static_cast<int>(c.view.group.layers.size())) {
+            const int count = static_cast<int>(c.view.group.layers[static_cast<std::size_t>(layer)].slots.size());
+            sweep.angle = g.seatPolar(layer, slot, count, false).degrees;
+        }
+        DuziDesignDrawing drawing = c.pieces().draw(sweep, c.frame);
+        GroupLayer masked;
+        masked.mask = std::make_shared<const Layer>(DuziSeatLayers::seatCutOutMask(c));
+        masked.compositingGroup = true;
+        masked.children.push_back(centred(drawing.layer, ringOrigin));
+        built.layers.push_back(std::move(masked));
+        built.present.push_back("obsidianSweep");
+        built.animating = built.animating || drawing.animating;
+    }
+
+    // 5. The seats of every layer.
+    {
+        GroupLayer seats;
+        const double spread = std::clamp(c.look.appearance.glowSpread, 0.0, 1.0);
+        const double radius = c.look.designGlowScale() * std::clamp(c.look.appearance.glowSize, 0.2, 2.5) *
+                              (g.layerThickness * 0.62 + g.scale * spread * 26) * 1.22;
+        const Rgba glow = c.look.pointerLightColour();
+        const DuziThemeKind glowDesign = c.design() == DuziThemeKind::solaris ? DuziThemeKind::original : c.design();
+        for (std::size_t layer = 0; layer < c.view.group.layers.size(); ++layer) {
+            GroupLayer row;
+            const auto& slots = c.view.group.layers[layer].slots;
+            for (std::size_t slot = 0; slot < slots.size(); ++slot)
+                row.children.push_back(DuziSeatLayers::duziSeat(c, static_cast<int>(layer), static_cast<int>(slot), slots[slot],
+                                                                c.look.usesLiquidGlass(), radius, glow, glowDesign));
+            seats.children.push_back(std::move(row));
+        }
+        built.layers.push_back(std::move(seats));
+        built.present.push_back("seats");
+    }
+
+    // 6. The console and dial seats' metal edge.
+    if ((c.design() == DuziThemeKind::console || c.design() == DuziThemeKind::dial) &&
+        c.look.appearance.palette == DuziPalette::metalV2) {
+        DuziMetalEdge edge;
+        const double canvas =
+            std::max(size, 2 * g.outerRadius(std::max(static_cast<int>(c.view.group.layers.size()) - 1, 0)) + 8 * g.scale);
+        edge.shape = DuziSeatsUnion{DuziSeatPlacement::allSeatShapes(c)}.path({0, 0, canvas, canvas}, c.pieces());
+        edge.canvas = canvas;
+        edge.fieldSize = 0.3 * size;
+        edge.width = 1.2 * g.scale;
+        edge.bevelJoins = true;
+        edge.exposure = 1.0f;
+        edge.fringeAmount = 0.12f;
+        add(built, c.pieces().draw(edge, c.frame), {centre.x - canvas / 2, centre.y - canvas / 2}, "seatMetalEdge");
+    }
+
+    // 7. The hub, keyed on its look so that a change of design, glass or palette is never animated.
+    {
+        const double h = hubDiameter(c);
+        GroupLayer hub;
+        hub.children.push_back(DuziHubGlyphLayers::hubBody(c, h, c.look.appearance.centreGlass));
+        if (auto shade = DuziHubGlyphLayers::hubShade(c, c.design() == DuziThemeKind::dial ? h + 8 * g.scale : h))
+            hub.children.push_back(std::move(*shade));
+        if (hubCastsShadow(c)) hub.shadow = Shadow{Rgba{0, 0, 0, 0.5}, 5 * g.scale, {0, 2}};
+        // Keyed so that its shadow is blurred once, not on every frame.
+        hub.key = "hubShadow|" + c.view.group.id.toString() + "|" + c.look.lookKey() + "|" + std::to_string(g.scale) +
+                  (c.look.hubHovered ? "|lit" : "|rest");
+        DuziDesignDrawing drawing{std::move(hub), false, std::nullopt};
+        if (DuziViewStaging::hasCentreSignature(c))
+            drawing = c.pieces().apply(DuziSignatureCentre{DuziViewStaging::currentSigT(c), DuziViewStaging::currentSigC(c),
+                                                           p.signature},
+                                       std::move(drawing), c.frame);
+        built.layers.push_back(std::move(drawing.layer));
+        built.present.push_back("hub");
+        built.animating = built.animating || drawing.animating;
+    }
+
+    // 8. The halo centre light for the plain glow hover look.
+    if (c.look.haloPlainGlowHover()) {
+        HaloChargeLight light;
+        light.shape = Path::circle({size / 2, size / 2}, g.centerRadius);
+        light.side = size;
+        light.scale = g.scale;
+        light.active = c.look.hubHovered;
+        light.identity = "centre";
+        add(built, c.pieces().draw(light, c.frame), ringOrigin, "haloCentreLight");
+    }
+    return built;
+}
+
+} // namespace vorn

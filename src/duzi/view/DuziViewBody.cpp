@@ -1,0 +1,210 @@
+#include "duzi/view/DuziViewBody.h"
+
+#include "base/HexColour.h"
+#include "duzi/view/DuziBackdrop.h"
+#include "model/DuziBrand.h"
+#include "duzi/view/DuziCoreStack.h"
+#include "duzi/view/DuziEdgeFade.h"
+#include "duzi/view/DuziFanLayers.h"
+#include "duzi/view/DuziHubGlyphLayers.h"
+#include "duzi/view/DuziPoseAnimation.h"
+#include "duzi/view/DuziPreviewEditing.h"
+#include "duzi/view/DuziViewHandlers.h"
+#include "duzi/view/DuziViewStaging.h"
+
+#include <algorithm>
+
+namespace vorn {
+
+namespace {
+
+struct Stack {
+    std::vector<Layer> layers;
+    std::vector<std::string> names;
+    bool animating = false;
+
+    void add(std::optional<Layer> layer, const char* name)
+    {
+        if (!layer) return;
+        layers.push_back(std::move(*layer));
+        names.emplace_back(name);
+    }
+    void add(const DuziDesignDrawing& drawing, const char* name)
+    {
+        layers.push_back(drawing.layer);
+        names.emplace_back(name);
+        animating = animating || drawing.animating;
+    }
+};
+
+bool isLabelledDesign(DuziThemeKind d)
+{
+    return d == DuziThemeKind::original || d == DuziThemeKind::chrome || d == DuziThemeKind::ceramic ||
+           d == DuziThemeKind::console || d == DuziThemeKind::dial;
+}
+
+} // namespace
+
+bool DuziViewBody::haloQuietEdges(const DuziViewContext& c)
+{
+    return c.design() == DuziThemeKind::halo && c.look.appearance.liquidGlass && !c.look.appearance.trueLiquidGlass;
+}
+
+double DuziViewBody::lightBackdropStrength(const DuziViewContext& c)
+{
+    if (c.view.isPreview || !c.look.appearance.trueLiquidGlass) return 0;
+    return c.state.lightBackdrop ? 1.0 : 0.3;
+}
+
+DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvironment environment)
+{
+    DuziViewFrame frame;
+    if (!state.view()) return frame;
+    const DuziView& view = *state.view();
+    state.designStore().beginFrame();
+    DuziViewContext c = DuziViewContext::make(view, state, t, environment);
+    c.frame.environment.haloQuietEdges = haloQuietEdges(c);
+    c.frame.environment.lightBackdrop = lightBackdropStrength(c);
+    c.frame.environment.duziPreviewHidden = environment.duziPreviewHidden;
+
+    const DuziGeometry& g = c.geometry;
+    const double side = g.frameSize();
+    const Vec2 centre = c.centre();
+    const DuziDesignProfile& p = c.profile();
+    const bool moves = c.look.designMoves;
+    const bool liquid = c.look.usesLiquidGlass();
+    const double sigT = DuziViewStaging::currentSigT(c);
+    const double sigC = DuziViewStaging::currentSigC(c);
+    Stack stack;
+
+    // 1. The ring body: core stack, edge fade, sonar reveal.
+    {
+        DuziCoreStack::Built core = DuziCoreStack::build(c);
+        frame.core = core.present;
+        GroupLayer body;
+        body.children = std::move(core.layers);
+        double fade = c.look.appearance.edgeFade;
+        if (liquid) fade = 0;
+        if (c.design() == DuziThemeKind::ceramic && c.look.appearance.palette != DuziPalette::metalV2) fade = 0;
+        Layer faded = DuziEdgeFade{fade, g.radius()}.body(Layer(std::move(body)), centre);
+        DuziDesignDrawing drawing{std::move(faded), core.animating, std::nullopt};
+        drawing = c.pieces().apply(DuziSonarReveal{sigT, sigC,
+                                                   moves && p.signature == DuziSignature::sonar && !liquid &&
+                                                       c.look.appearance.palette != DuziPalette::metalV2},
+                                   std::move(drawing), c.frame);
+        stack.add(drawing, "body");
+    }
+    // 2. Dial ticks.
+    if (c.design() == DuziThemeKind::dial) stack.add(DuziFanLayers::dialTicks(c), "dialTicks");
+    // 3. Signature overlay.
+    if (moves && p.signature != DuziSignature::none && c.design() != DuziThemeKind::solaris) {
+        DuziSignatureOverlay overlay;
+        overlay.t = sigT;
+        overlay.c = sigC;
+        overlay.kind = p.signature;
+        const double last = g.outerRadius(std::max(static_cast<int>(view.group.layers.size()) - 1, 0));
+        overlay.radius = p.signature == DuziSignature::glint ? g.radius() : last;
+        overlay.hub = g.centerRadius;
+        overlay.scale = g.scale;
+        overlay.tint = c.design() == DuziThemeKind::console ? colourFromHex(c.look.appearance.consoleLight)
+                                                            : Rgba{0.59, 0.82, 1.0, 1};
+        DuziDesignDrawing drawing = c.pieces().draw(overlay, c.frame);
+        GroupLayer placed;
+        placed.transform = AffineTransform::translation(centre.x - g.size() / 2, centre.y - g.size() / 2);
+        placed.children.push_back(std::move(drawing.layer));
+        drawing.layer = std::move(placed);
+        stack.add(drawing, "signatureOverlay");
+    }
+    // 4. The open fan.
+    if (view.isPreview) stack.add(DuziFanLayers::previewFans(c).value_or(Layer{}), "fan");
+    else stack.add(DuziFanLayers::shownFanLayer(c), "fan");
+    // 5–9. Hover glow, sunk rim light, halo echo and spill, preview highlight.
+    stack.add(DuziHubGlyphLayers::hoverGlowLayer(c), "hoverGlow");
+    stack.add(DuziHubGlyphLayers::sunkRimLight(c), "sunkRimLight");
+    stack.add(DuziHubGlyphLayers::haloEcho(c), "haloEcho");
+    stack.add(DuziFanLayers::haloSpill(c), "haloSpill");
+    stack.add(DuziHubGlyphLayers::selectedHighlight(c), "selectedHighlight");
+    // 10. Console rail.
+    stack.add(DuziFanLayers::consoleFanRail(c), "consoleFanRail");
+    // 11. Seat glyphs, always.
+    stack.add(DuziHubGlyphLayers::glyphLayer(c), "glyphs");
+    // 12. Fan glyphs.
+    stack.add(DuziFanLayers::shownFanGlyphs(c), "fanGlyphs");
+    // 13. Dial marker.
+    if (c.design() == DuziThemeKind::dial && moves && p.ratchetSteps >= 1)
+        stack.add(DuziFanLayers::dialMarkerLayer(c).value_or(Layer{}), "dialMarker");
+    // 14. Close glyph, always, with the signature centre.
+    {
+        DuziDesignDrawing glyph{DuziHubGlyphLayers::closeGlyph(c), false, std::nullopt};
+        if (DuziViewStaging::hasCentreSignature(c))
+            glyph = c.pieces().apply(DuziSignatureCentre{sigT, sigC, p.signature}, std::move(glyph), c.frame);
+        glyph.layer = DuziBackdrop::lightBackdropContrast(std::move(glyph.layer), c.frame.environment.lightBackdrop);
+        stack.add(glyph, "closeGlyph");
+    }
+    // 15–17. Preview editing.
+    stack.add(DuziPreviewEditing::seatRemoveButton(c), "removeButton");
+    stack.add(DuziPreviewEditing::dragGhost(c), "dragGhost");
+    stack.add(DuziPreviewEditing::dragRemoveBadge(c), "removeBadge");
+    // 18. Slot labels.
+    if (c.look.appearance.showsSlotLabels == true && isLabelledDesign(c.design()))
+        stack.add(DuziHubGlyphLayers::slotLabels(c).value_or(Layer{}), "slotLabels");
+    frame.stack = stack.names;
+
+    // The frame around the stack, inside out.
+    GroupLayer ring;
+    ring.children = std::move(stack.layers);
+    ring.opacity = std::clamp(c.look.appearance.opacity, 0.25, 1.0);
+    GroupLayer framed;
+    framed.children.push_back(std::move(ring));
+    if (auto caption = DuziHubGlyphLayers::caption(c)) framed.children.push_back(std::move(*caption));
+
+    // The ring's pose, arrival effects and opacities.
+    const DuziPose target = DuziViewStaging::duziPose(c);
+    const Transaction transaction = state.phaseChange ? state.phaseChange->transaction : Transaction::immediate();
+    const double since = state.phaseChange ? state.phaseChange->at : t;
+    const DuziPose pose = followPose(state.ringPose, target, since, transaction, t);
+    GroupLayer posed;
+    posed.transform = poseTransform(pose, centre, centre);
+    posed.blurRadius = pose.blur > 0 ? pose.blur : 0;
+    posed.brightness = pose.flash > 0 ? pose.flash : 0;
+    posed.children.push_back(std::move(framed));
+    GroupLayer faded;
+    faded.opacity = DuziViewHandlers::haloLiquidMotion(c) ? 1 : std::clamp(pose.opacity, 0.0, 1.0);
+    faded.children.push_back(std::move(posed));
+    GroupLayer preview;
+    preview.opacity = view.isPreview ? std::clamp(state.previewFade.value(t), 0.0, 1.0) : 1;
+    preview.children.push_back(std::move(faded));
+
+    frame.tree.size = {side, side};
+    frame.tree.layers.push_back(std::move(preview));
+
+    bool animating = stack.animating || state.ringPose.isAnimating(t) || state.sigT.isAnimating(t) ||
+                     state.sigC.isAnimating(t) || state.fanT.isAnimating(t) || state.fanC.isAnimating(t) ||
+                     state.previewFade.isAnimating(t);
+    for (const auto& [id, seat] : state.seatPoses) animating = animating || seat.isAnimating(t);
+    if (g.isSolaris && !view.isPreview) {
+        frame.tree.tickInterval = 1.0 / 60.0;
+    } else if (g.isSolaris) {
+        frame.tree.tickInterval = 0.05;
+    }
+    frame.tree.animating = animating;
+
+    // Accessibility: the ring, and the hub that closes it.
+    DuziAccessibleElement ringElement;
+    ringElement.role = DuziAccessibleElement::Role::group;
+    ringElement.label = DuziBrand::name + ", " + view.group.name;
+    ringElement.frame = {0, 0, side, side};
+    frame.elements.push_back(ringElement);
+    DuziAccessibleElement hub;
+    hub.role = DuziAccessibleElement::Role::button;
+    hub.label = "Close the ring";
+    const double h = DuziCoreStack::hubDiameter(c);
+    hub.frame = Box::centred(centre, h, h);
+    hub.action = view.onClose;
+    frame.elements.push_back(std::move(hub));
+
+    state.designStore().endFrame(t);
+    return frame;
+}
+
+} // namespace vorn

@@ -1,0 +1,39 @@
+#pragma once
+// The whole picture of one ring at a time t: the core stack and seventeen layers over it, bottom to top,
+// in a square frame of the geometry's frame size, with the ring-level effects (edge fade, sonar reveal,
+// signature overlay), the ring's pose, opacity and the environment values it hands the design pieces.
+// Beside the layer tree it returns the names of the layers present (stack and core, in order) and the
+// accessibility elements of the ring, for the host to expose.
+
+#include "duzi/view/DuziViewContext.h"
+
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+struct DuziAccessibleElement {
+    enum class Role { group, button };
+    Role role = Role::group;
+    std::string label;
+    Box frame{}; // in the view's coordinates
+    // The default action; none for an element that does nothing.
+    std::function<void()> action;
+};
+
+struct DuziViewFrame {
+    LayerTree tree;
+    std::vector<std::string> stack; // the body's layers present, bottom to top
+    std::vector<std::string> core;  // the core stack's layers present, bottom to top
+    std::vector<DuziAccessibleElement> elements;
+};
+
+struct DuziViewBody {
+    // The frame at `t`. Reads the state and retargets its drawn poses; changes nothing else.
+    static DuziViewFrame build(DuziViewState& state, double t, DuziDesignEnvironment environment = {});
+    // The environment values the body writes for the layers below it.
+    static bool haloQuietEdges(const DuziViewContext& context);
+    static double lightBackdropStrength(const DuziViewContext& context);
+};
+
+} // namespace vorn

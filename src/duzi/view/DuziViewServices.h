@@ -1,0 +1,34 @@
+#pragma once
+// What the host gives every ring view it keeps: the main loop's scheduler (staged steps run there), the
+// designs' pieces, and the facts of the desktop the light-backdrop test reads (displays and the pointer
+// in the global y-up space, and the picture behind a display).
+
+#include "duzi/panel/DuziPoint.h"
+#include "duzi/panel/DuziScreenSpace.h"
+#include "duzi/view/DuziDesignPieces.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+class Scheduler;
+
+// The picture behind a display: an identity that changes when the picture changes, and its pixels
+// (RGBA, rows from the top) at most `maxWidth` wide.
+struct DuziDesktopPictureSource {
+    std::function<std::optional<std::string>(const DuziDisplay&)> identity;
+    std::function<std::optional<PixelBuffer>(const DuziDisplay&, int maxWidth)> pixels;
+};
+
+struct DuziViewServices {
+    Scheduler& scheduler;
+    DuziDesignPieces& pieces;
+    std::function<std::vector<DuziDisplay>()> displays{};
+    std::function<std::optional<DuziPoint>()> mouseLocation{};
+    DuziDesktopPictureSource desktopPicture{};
+};
+
+} // namespace vorn

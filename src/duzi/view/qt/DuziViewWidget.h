@@ -1,0 +1,56 @@
+#pragma once
+// The widget that hosts a ring view: it keeps the view's state for its place (so the state survives
+// every new view value), draws the view's body for the current time, starts the arrival when shown,
+// and exposes the ring to assistive technology. In the settings preview it turns Qt's pointer and
+// drag-and-drop events into the view's "duzi" space (frame top-left, y down) for the editing handlers;
+// drops take local files of a text/uri-list only, and only in a preview with `onDropApps`. The live
+// ring takes no pointer input here: its panel decides from the sampler's hover what a click means.
+
+#include "duzi/view/DuziViewBody.h"
+#include "duzi/view/DuziViewState.h"
+#include "toolkit/render/LayerView.h"
+
+#include <QMimeData>
+
+#include <optional>
+
+namespace vorn {
+
+class DuziViewWidget : public LayerView {
+public:
+    explicit DuziViewWidget(DuziViewServices services, QWidget* parent = nullptr);
+    ~DuziViewWidget() override;
+
+    // A new view value; the change handlers run at once.
+    void setView(DuziView view);
+    void setColourScheme(DuziColourScheme scheme);
+    // Environment values the host sets around the view.
+    void setEnvironment(DuziDesignEnvironment environment) { environment_ = std::move(environment); }
+
+    DuziViewState& viewState() { return state_; }
+    // The last frame drawn (its tree, layer names and accessibility elements).
+    const DuziViewFrame& lastFrame() const { return frame_; }
+    // The frame at the current time, built now.
+    const DuziViewFrame& buildFrame();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool acceptsDrops(const QMimeData* data) const;
+    bool isPreview() const { return state_.view() && state_.view()->isPreview; }
+
+    DuziViewState state_;
+    DuziDesignEnvironment environment_{};
+    DuziViewFrame frame_;
+    std::optional<Vec2> pressAt_;
+};
+
+} // namespace vorn

@@ -1,0 +1,138 @@
+#include "ViewFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+DuziViewLook lookOf(ViewWorld& world, const DuziAppearance& appearance, bool preview = false,
+                    DuziColourScheme scheme = DuziColourScheme::dark)
+{
+    DuziGroup group = ring({6});
+    DuziConfiguration config = configWith(group);
+    config.appearance = appearance;
+    world.state->setColourScheme(scheme);
+    world.show(preview ? DuziView::preview(group, config) : DuziView::live(group, config, std::nullopt));
+    return DuziViewLook::of(*world.state->view(), *world.state, scheme, world.pieces);
+}
+
+} // namespace
+
+TEST(DuziViewLook, GlassOpacityOfTheWorkedCases)
+{
+    const struct {
+        bool frost, liquid;
+        double frostTransparency, liquidTransparency, strength, expected;
+    } cases[] = {
+        {false, true, 1, 0.25, 1, 0.324}, // 0.25 becomes 0.325 in effect: 2 × 0.675 × 0.4 × 0.6
+        {true, false, 0, 0.85, 2, 1},     // min(2 × 2 × 0.35, 1)
+        {true, false, 1.5, 0.85, 1, 0},   // transparency above 1
+        {false, false, 0, 0, 0.3, 1},     // no glass
+    };
+    for (const auto& c : cases) {
+        ViewWorld world;
+        DuziAppearance a = DuziAppearance::standard();
+        a.liquidGlass = c.frost;
+        a.trueLiquidGlass = c.liquid;
+        a.frostTransparency = c.frostTransparency;
+        a.liquidTransparency = c.liquidTransparency;
+        EXPECT_NEAR(lookOf(world, a).glassOpacity(c.strength), c.expected, 1e-12);
+    }
+}
+
+TEST(DuziViewLook, HoverGlossLevelsFollowThePaint)
+{
+    const struct {
+        double gloss;
+        DuziPalette palette;
+        double level, strength;
+    } cases[] = {{0.6, DuziPalette::dark, 1, 1}, {0.6, DuziPalette::light, 0.51 / 0.72, 1}, {-0.1, DuziPalette::dark, 0, -0.12},
+                 {1.0, DuziPalette::dark, 1, 1.2}};
+    for (const auto& c : cases) {
+        ViewWorld world;
+        DuziAppearance a = DuziAppearance::standard();
+        a.hoverGloss = c.gloss;
+        a.palette = c.palette;
+        const auto [level, strength] = lookOf(world, a).hoverGlossLevels();
+        EXPECT_NEAR(level, c.level, 1e-12) << c.gloss;
+        EXPECT_NEAR(strength, c.strength, 1e-12) << c.gloss;
+    }
+}
+
+TEST(DuziViewLook, LightObsidianGlassIsPaintedWithTheHaloDarkPaintAndItsOwnAccent)
+{
+    ViewWorld world;
+    DuziAppearance a = DuziAppearance::standard(DuziThemeKind::obsidian);
+    a.palette = DuziPalette::light;
+    a.liquidGlass = a.trueLiquidGlass = false;
+    const DuziViewLook look = lookOf(world, a);
+    EXPECT_TRUE(look.lightObsidianOrHaloGlass());
+    EXPECT_FALSE(look.lightPlainGlass());
+    EXPECT_TRUE(look.paint.isDark);
+    DuziPaint expected = world.pieces.paint(DuziThemeKind::halo, DuziPaintVariant::dark);
+    expected.accent = world.pieces.paint(DuziThemeKind::obsidian, DuziPaintVariant::light).accent;
+    EXPECT_EQ(look.paint, expected);
+}
+
+TEST(DuziViewLook, TheAppearanceInEffectKeepsTheGlobalCentreSizeAndScalesLiquidGlass)
+{
+    DuziGroup group = ring({6});
+    DuziConfiguration config = configWith(group);
+    config.appearance.centreSize = 0.9;
+    DuziAppearance own = DuziAppearance::standard(DuziThemeKind::solaris);
+    own.centreSize = 1.2;
+    own.trueLiquidGlass = true;
+    own.liquidTransparency = 0.5;
+    own.glass = 1.0;
+    own.palette = DuziPalette::metalV2;
+    group.appearanceOverride = own;
+    const DuziAppearance a = appearanceInEffect(group, config);
+    EXPECT_DOUBLE_EQ(a.centreSize, 0.9);
+    EXPECT_DOUBLE_EQ(a.liquidTransparency, 0.55);
+    EXPECT_DOUBLE_EQ(a.glass, 0.9);
+    EXPECT_EQ(a.palette, DuziPalette::automatic); // metal never reaches Solaris
+}
+
+TEST(DuziViewLook, PointerLightColourRules)
+{
+    const struct {
+        DuziThemeKind design;
+        DuziGlowColour choice;
+        DuziPalette palette;
+        Rgba expected;
+    } cases[] = {
+        {DuziThemeKind::obsidian, DuziGlowColour::blue, DuziPalette::light, {0.6, 0.66, 1, 1}},
+        {DuziThemeKind::obsidian, DuziGlowColour::blue, DuziPalette::dark, {0.6, 0.66, 1, 1}},
+        {DuziThemeKind::original, DuziGlowColour::blue, DuziPalette::light, {0, 71.0 / 255.0, 1, 1}},
+        {DuziThemeKind::original, DuziGlowColour::ink, DuziPalette::dark, {1, 1, 1, 1}},
+        {DuziThemeKind::original, DuziGlowColour::slot, DuziPalette::dark, {0.36, 0.55, 1, 1}},
+        {DuziThemeKind::original, DuziGlowColour::slot, DuziPalette::light, {0, 71.0 / 255.0, 1, 1}},
+        {DuziThemeKind::solaris, DuziGlowColour::blue, DuziPalette::dark, {1, 0.69, 0.29, 1}},
+    };
+    for (const auto& c : cases) {
+        ViewWorld world;
+        DuziAppearance a = DuziAppearance::standard(c.design);
+        a.pointerColour = c.choice;
+        a.palette = c.palette;
+        a.liquidGlass = a.trueLiquidGlass = false;
+        EXPECT_EQ(lookOf(world, a).pointerLightColour(), c.expected) << static_cast<int>(c.design);
+    }
+}
+
+TEST(DuziViewLook, ALiveSolarisRingShowsNoHoverBeforeItsArrivalSettles)
+{
+    ViewWorld world;
+    DuziGroup group = ring({6});
+    DuziConfiguration config = configWith(group, DuziThemeKind::solaris, true);
+    world.show(DuziView::live(group, config, DuziSlotIndex{0, 2}));
+    EXPECT_EQ(DuziViewLook::of(*world.state->view(), *world.state, DuziColourScheme::dark, world.pieces).hovered, std::nullopt);
+    world.state->arrivalSettled = true;
+    EXPECT_EQ(DuziViewLook::of(*world.state->view(), *world.state, DuziColourScheme::dark, world.pieces).hovered,
+              (DuziSlotIndex{0, 2}));
+    // With motion off the hover shows at once.
+    ViewWorld still;
+    still.show(DuziView::live(group, configWith(group, DuziThemeKind::solaris, false), DuziSlotIndex{0, 2}));
+    EXPECT_TRUE(DuziViewLook::of(*still.state->view(), *still.state, DuziColourScheme::dark, still.pieces).hovered);
+}

@@ -1,0 +1,93 @@
+// The ring view's widget on Qt's offscreen platform: what assistive technology reads of the ring.
+#include "base/FakeScheduler.h"
+#include "duzi/view/DuziPlainDesignPieces.h"
+#include "duzi/view/qt/DuziViewWidget.h"
+#include "model/DuziBrand.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#undef slots
+
+using namespace vorn;
+
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "view-widget-test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+DuziGroup sixSlots(const std::string& name)
+{
+    DuziGroup group;
+    group.id = Uuid::random();
+    group.name = name;
+    DuziLayer layer;
+    for (int i = 0; i < 6; ++i) {
+        DuziAction slot = DuziAction::empty();
+        slot.kind = DuziActionKind::app;
+        slot.title = "App " + std::to_string(i);
+        layer.slots.push_back(slot);
+    }
+    group.layers.push_back(layer);
+    return group;
+}
+
+} // namespace
+
+TEST(DuziViewWidget, AssistiveTechnologyReadsTheRingAndClosesItThroughTheHub)
+{
+    application();
+    FakeScheduler scheduler;
+    DuziPlainDesignPieces pieces;
+    DuziViewWidget widget(DuziViewServices{scheduler, pieces});
+    const DuziGroup group = sixSlots("Work");
+    DuziConfiguration config;
+    config.groups = {group};
+    int closed = 0;
+    DuziView view = DuziView::live(group, config, std::nullopt);
+    view.onClose = [&] { ++closed; };
+    widget.setView(view);
+    widget.resize(400, 400);
+    widget.buildFrame();
+
+    QAccessibleInterface* ring = QAccessible::queryAccessibleInterface(&widget);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->text(QAccessible::Name).toStdString(), DuziBrand::name + ", Work");
+    ASSERT_EQ(ring->childCount(), 1);
+    QAccessibleInterface* hub = ring->child(0);
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->text(QAccessible::Name).toStdString(), "Close the ring");
+    EXPECT_EQ(hub->role(), QAccessible::Button);
+    auto* action = hub->actionInterface();
+    ASSERT_NE(action, nullptr);
+    action->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(closed, 1);
+}
+
+TEST(DuziViewWidget, TheWidgetRendersTheRingOverAClearBackground)
+{
+    application();
+    FakeScheduler scheduler;
+    DuziPlainDesignPieces pieces;
+    DuziViewWidget widget(DuziViewServices{scheduler, pieces});
+    const DuziGroup group = sixSlots("Work");
+    DuziConfiguration config;
+    config.groups = {group};
+    config.motion.enabled = false;
+    widget.setView(DuziView::live(group, config, std::nullopt));
+    const DuziViewFrame& frame = widget.buildFrame();
+    LayerRenderer renderer;
+    const QImage image = renderer.renderImage(frame.tree, 1);
+    const int middle = static_cast<int>(frame.tree.size.x / 2);
+    EXPECT_GT(qAlpha(image.pixel(middle, middle)), 200); // the hub
+    EXPECT_EQ(qAlpha(image.pixel(1, 1)), 0);             // the corner of the frame
+}
