@@ -17,7 +17,7 @@ LayerTable vornLayers()
         // Linux implementations (or the fakes) and joins subsystems to each other.
         {"", {"program"}, {Qt}},
         {"program",
-         {"app/qt", "actions/qt", "duzi/panel/qt", "settings/qt", "menubar/qt", "tour/qt",
+         {"app/qt", "actions/qt", "duzi/panel/qt", "duzi/designs/pieces", "settings/qt", "menubar/qt", "tour/qt",
           "platform/x11", "platform/linux", "platform/fake"},
          {Qt, X11, Udev, Hidraw, PulseAudio, DBus, AtSpi}},
 
@@ -40,6 +40,9 @@ LayerTable vornLayers()
         {"settings", {"duzi/view", "apprings", "actions", "input", "icons", "sound", "updates"}, {}},
         {"menubar", {"diagnostics", "model"}, {}},
         {"tour", {"duzi/view", "diagnostics"}, {}},
+        // The designs' drawing pieces answer the view's design seam, so they sit above it; the
+        // per-design records they and the panel read stay below the panel.
+        {"duzi/designs/pieces", {"duzi/view"}, {}},
         {"duzi/view", {"duzi/panel", "duzi/designs", "toolkit/layer"}, {}},
         {"duzi/panel", {"duzi/designs", "diagnostics", "model", "toolkit/animation"}, {}},
         {"duzi/designs", {"model", "toolkit/layer"}, {}},
