@@ -17,7 +17,7 @@ LayerTable vornLayers()
         // Linux implementations (or the fakes) and joins subsystems to each other.
         {"", {"program"}, {Qt}},
         {"program",
-         {"app/qt", "actions/qt", "duzi/panel/qt", "duzi/designs/pieces", "settings/qt", "menubar/qt", "tour/qt",
+         {"app/qt", "actions/qt", "duzi/panel/qt", "duzi/designs/qt", "settings/qt", "menubar/qt", "tour/qt",
           "platform/x11", "platform/linux", "platform/fake"},
          {Qt, X11, Udev, Hidraw, PulseAudio, DBus, AtSpi}},
 
@@ -25,6 +25,7 @@ LayerTable vornLayers()
         {"app/qt", {"app", "toolkit/render"}, {Qt}},
         {"actions/qt", {"actions", "toolkit/render"}, {Qt}},
         {"duzi/panel/qt", {"duzi/panel", "duzi/view", "toolkit/render"}, {Qt}},
+        {"duzi/designs/qt", {"duzi/designs/pieces", "toolkit/render"}, {Qt}},
         {"settings/qt", {"settings", "toolkit/render"}, {Qt}},
         {"menubar/qt", {"menubar", "toolkit/render"}, {Qt}},
         {"tour/qt", {"tour", "toolkit/render"}, {Qt}},

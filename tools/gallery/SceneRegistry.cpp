@@ -1,5 +1,6 @@
 #include "SceneRegistry.h"
 
+#include "DesignScenes.h"
 #include "ToolkitScenes.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ SceneRegistry SceneRegistry::standard()
 {
     SceneRegistry registry;
     addToolkitScenes(registry);
+    addDesignScenes(registry);
     return registry;
 }
 

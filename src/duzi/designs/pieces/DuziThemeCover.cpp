@@ -277,15 +277,25 @@ Layer DuziThemeCover::layer(Vec2 size) const
 {
     if (!std::isfinite(size.x) || !std::isfinite(size.y) || size.x <= 0 || size.y <= 0) return Layer{};
     const double side = std::min(size.x, size.y);
-    const DuziPaint paint = duziDesignPaint(theme, isDark);
     GroupLayer card;
     card.clip = Path::roundedRect(Box{0, 0, size.x, size.y}, 10);
     card.children.push_back(ShapeLayer{Path::rect(Box{0, 0, size.x, size.y}), Fill(isDark ? Rgba{0, 0, 0, 1} : grey(0.92)), std::nullopt});
-    GroupLayer miniature = theme == DuziThemeKind::solaris ? solarisMiniature(paint, isDark, side)
-                                                           : sharedMiniature(theme, paint, isDark, std::max(slots, 3), side);
+    GroupLayer miniature = ring(side);
     miniature.transform = AffineTransform::translation((size.x - side) / 2, (size.y - side) / 2);
     card.children.push_back(std::move(miniature));
     return card;
+}
+
+} // namespace vorn
+
+namespace vorn {
+
+GroupLayer DuziThemeCover::ring(double side) const
+{
+    if (!std::isfinite(side) || side <= 0) return GroupLayer{};
+    const DuziPaint paint = duziDesignPaint(theme, isDark);
+    return theme == DuziThemeKind::solaris ? solarisMiniature(paint, isDark, side)
+                                           : sharedMiniature(theme, paint, isDark, std::max(slots, 3), side);
 }
 
 } // namespace vorn

@@ -16,6 +16,8 @@ struct DuziThemeCover {
 
     // The card filling `size`; the miniature is a square of the smaller side in its middle.
     Layer layer(Vec2 size) const;
+    // The miniature ring alone in a square of `side` points (origin at its top left corner).
+    GroupLayer ring(double side) const;
 };
 
 } // namespace vorn
