@@ -9,6 +9,7 @@
 #include "app/DuziTriggerClaims.h"
 #include "platform/DuziHotKeys.h"
 #include "program/DuziStandIns.h"
+#include "program/DesignWarmUp.h"
 #include "program/DuziUnboundButtons.h"
 #include "program/PanelServiceWiring.h"
 #include "program/ProgramServices.h"
@@ -31,6 +32,7 @@ private:
     ProgramServices& services_;
     DuziStandInTriggerClaims triggerClaimsStandIn_;
     DuziStandInPanel panelStandIn_;
+    DesignWarmUp designWarmUp_;
     PanelServiceWiring panelService_;
     DuziUnboundButtons unboundButtons_;
     std::unique_ptr<DuziHotKeys> hotKeys_;

@@ -58,6 +58,9 @@ void hashInto(Hasher& hasher, const Layer& layer)
         hasher.add(group->transform);
         hasher.add(group->opacity);
         hasher.mix(static_cast<std::size_t>(group->blendMode));
+        if (group->multiply) hasher.add(*group->multiply);
+        hasher.add(group->contrast);
+        hasher.add(group->saturation);
         hashGroupContentInto(hasher, *group);
     } else if (const auto* shape = std::get_if<ShapeLayer>(&layer.node)) {
         hasher.add(shape->path);
@@ -122,7 +125,13 @@ bool GroupLayer::sameContent(const GroupLayer& other) const
 bool GroupLayer::operator==(const GroupLayer& other) const
 {
     return transform == other.transform && opacity == other.opacity && blendMode == other.blendMode &&
+           multiply == other.multiply && contrast == other.contrast && saturation == other.saturation &&
            sameContent(other);
+}
+
+bool GroupLayer::hasColourEffects() const
+{
+    return (multiply && !(*multiply == Rgba{1, 1, 1, 1})) || contrast != 1 || saturation != 1;
 }
 
 std::size_t hashLayer(const Layer& layer)
