@@ -86,6 +86,8 @@ LayerTree designRingTree(DuziThemeKind design, bool isDark)
     tree.layers.push_back(filled(Path::rect({0, 0, 560, 560}), isDark ? Rgba{0.11, 0.11, 0.13, 1} : Rgba{0.86, 0.87, 0.9, 1}));
     GroupLayer ring = DuziThemeCover(design, isDark, 8).ring(520);
     ring.transform = AffineTransform::translation(20, 20);
+    // Nothing in it moves: one cached raster, composited each frame.
+    ring.key = "design-ring-" + std::string(duziCaseName(design)) + (isDark ? "-dark" : "-light");
     tree.layers.push_back(std::move(ring));
     return tree;
 }

@@ -61,6 +61,7 @@ void hashInto(Hasher& hasher, const Layer& layer)
         if (group->multiply) hasher.add(*group->multiply);
         hasher.add(group->contrast);
         hasher.add(group->saturation);
+        hasher.add(group->rasterScale);
         hashGroupContentInto(hasher, *group);
     } else if (const auto* shape = std::get_if<ShapeLayer>(&layer.node)) {
         hasher.add(shape->path);
@@ -126,7 +127,7 @@ bool GroupLayer::operator==(const GroupLayer& other) const
 {
     return transform == other.transform && opacity == other.opacity && blendMode == other.blendMode &&
            multiply == other.multiply && contrast == other.contrast && saturation == other.saturation &&
-           sameContent(other);
+           rasterScale == other.rasterScale && sameContent(other);
 }
 
 bool GroupLayer::hasColourEffects() const

@@ -50,6 +50,9 @@ struct GroupLayer {
     std::optional<Rgba> multiply{};
     double contrast = 1;
     double saturation = 1;
+    // Pixels per point of the group's offscreen raster as a share of the target's (0.1 … 1): soft
+    // content (a blur of 2 points or more) looks the same at fewer pixels, scaled up smoothly.
+    double rasterScale = 1;
     // Draw the children into their own layer first, so their blend modes act only among them.
     bool compositingGroup = false;
     std::string key{};

@@ -111,6 +111,9 @@ void addBrightness(QImage& image, double amount)
 
 double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
+// The share of the target's pixels a group's offscreen raster uses.
+double rasterShare(const GroupLayer& group) { return std::clamp(finiteOr(group.rasterScale, 1), 0.1, 1.0); }
+
 // The group's colour effects over finished premultiplied pixels: multiply, contrast, saturation.
 void applyColourEffects(QImage& image, const GroupLayer& group)
 {
@@ -524,7 +527,7 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
     const double opacity = std::min(group.opacity, 1.0);
 
     if (!group.key.empty()) {
-        const double scale = rasterScale(target.device);
+        const double scale = rasterScale(target.device) * rasterShare(group);
         if (const std::optional<CachedRaster> raster = groupRaster(group, scale)) {
             if (raster->image.isNull())
                 return;
@@ -571,11 +574,18 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
                            .intersected(target.pixels.adjusted(-margin, -margin, margin, margin));
     if (area.isEmpty() || qint64(area.width()) * area.height() > kLargestRaster * 4)
         return;
-    QImage image = rasteriseContent(group, device * QTransform::fromTranslate(-area.x(), -area.y()), area.size());
+    // A reduced raster covers the same area with fewer pixels and is drawn scaled up, smoothly.
+    const double share = rasterShare(group);
+    const QSize pixels(std::max(1, static_cast<int>(std::ceil(area.width() * share))),
+                       std::max(1, static_cast<int>(std::ceil(area.height() * share))));
+    QImage image = rasteriseContent(
+        group, device * QTransform::fromTranslate(-area.x(), -area.y()) * QTransform::fromScale(share, share), pixels);
     if (group.hasColourEffects())
         applyColourEffects(image, group);
     painter.save();
-    setPixelTransform(painter, QTransform::fromTranslate(area.x(), area.y()), target.pixelRatio);
+    setPixelTransform(painter, QTransform::fromScale(1 / share, 1 / share) * QTransform::fromTranslate(area.x(), area.y()),
+                      target.pixelRatio);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(painter.opacity() * opacity);
     painter.setCompositionMode(toCompositionMode(group.blendMode));
     painter.drawImage(QPointF(0, 0), image);

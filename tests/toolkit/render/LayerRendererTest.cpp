@@ -237,6 +237,30 @@ TEST(LayerRenderer, ColourEffectsActOnTheFinishedGroup)
     }
 }
 
+TEST(LayerRenderer, ABlurredGroupAtHalfRasterScaleLooksLikeFullScale)
+{
+    for (const bool keyed : {false, true}) {
+        auto disc = [&](double share) {
+            GroupLayer group;
+            group.key = keyed ? "soft" : "";
+            group.blurRadius = 4;
+            group.rasterScale = share;
+            group.children.push_back(filled(Path::circle({30, 30}, 16), Rgba{0.9, 0.5, 0.2, 1}));
+            return group;
+        };
+        LayerRenderer renderer;
+        const QImage full = renderer.renderImage(treeOf(60, 60, {disc(1)}), 2);
+        const QImage half = renderer.renderImage(treeOf(60, 60, {disc(0.5)}), 2);
+        // Premultiplied levels: the faint rim's straight colour is too coarse to compare.
+        for (int x = 4; x < 116; x += 7) {
+            const Rgba a = at(half, x, 61), b = at(full, x, 61);
+            EXPECT_NEAR(a.alpha, b.alpha, 0.02) << x << (keyed ? " keyed" : "");
+            EXPECT_NEAR(a.red * a.alpha, b.red * b.alpha, 0.02) << x << (keyed ? " keyed" : "");
+            EXPECT_NEAR(a.green * a.alpha, b.green * b.alpha, 0.02) << x << (keyed ? " keyed" : "");
+        }
+    }
+}
+
 TEST(LayerRenderer, AColourEffectChangeOnAKeyedGroupRasterisesNothing)
 {
     LayerRenderer renderer;
