@@ -12,14 +12,17 @@ namespace vorn {
 
 class PanelServiceWiring final : public DuziPanelService {
 public:
-    // `panel` makes the panel on first use; `panelMade` tells whether it exists yet.
-    PanelServiceWiring(std::function<DuziPanel&()> panel, std::function<bool()> panelMade)
-        : panel_(std::move(panel)), panelMade_(std::move(panelMade))
+    // `panel` makes the panel on first use; `panelMade` tells whether it exists yet; `warmDesigns`
+    // starts the designs' one-time work beside the panel's own warm-up.
+    PanelServiceWiring(std::function<DuziPanel&()> panel, std::function<bool()> panelMade,
+                       std::function<void()> warmDesigns = {})
+        : panel_(std::move(panel)), panelMade_(std::move(panelMade)), warmDesigns_(std::move(warmDesigns))
     {
     }
 
     void prewarm(const DuziGroup& ring, const DuziConfiguration& configuration) override
     {
+        if (warmDesigns_) warmDesigns_();
         panel_().prewarm(ring, configuration);
     }
     void closeShownRing(std::string_view reason) override
@@ -45,6 +48,7 @@ private:
 
     std::function<DuziPanel&()> panel_;
     std::function<bool()> panelMade_;
+    std::function<void()> warmDesigns_;
 };
 
 } // namespace vorn

@@ -8,7 +8,7 @@ namespace vorn {
 ProgramController::ProgramController(ProgramServices& services, LiveController& live, std::function<void()> terminate)
     : services_(services), triggerClaimsStandIn_(services.logFile), panelStandIn_(services.logFile),
       panelService_([&services]() -> DuziPanel& { return services.ringPanel(); },
-                    [&services] { return services.ringPanelMade(); })
+                    [&services] { return services.ringPanelMade(); }, [this] { designWarmUp_.start(); })
 {
     ProgramPlatform& platform = services.platform;
     const auto ringPanel = [&services]() -> DuziPanel& { return services.ringPanel(); };

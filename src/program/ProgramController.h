@@ -9,6 +9,7 @@
 #include "app/DuziTriggerClaims.h"
 #include "platform/DuziHotKeys.h"
 #include "program/DuziStandIns.h"
+#include "program/DesignWarmUp.h"
 #include "program/PanelServiceWiring.h"
 #include "program/ProgramServices.h"
 
@@ -30,6 +31,7 @@ private:
     ProgramServices& services_;
     DuziStandInTriggerClaims triggerClaimsStandIn_;
     DuziStandInPanel panelStandIn_;
+    DesignWarmUp designWarmUp_;
     PanelServiceWiring panelService_;
     std::unique_ptr<DuziHotKeys> hotKeys_;
     std::unique_ptr<DuziRingOpener> ringOpener_;

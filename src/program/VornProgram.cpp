@@ -1,6 +1,7 @@
 #include "program/VornProgram.h"
 
 #include "app/qt/DuziSingleInstance.h"
+#include "duzi/designs/qt/DuziMarkImageLoader.h"
 #include "model/DuziBrand.h"
 #include "program/DisplayCheck.h"
 #include "program/ProgramWindows.h"
@@ -46,6 +47,7 @@ int VornProgram::run(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Vorn"));
     QApplication::setQuitOnLastWindowClosed(false);
     const bool atLogin = launchedAtLogin(argc, argv);
+    installVornMarkImage();
 
     // A second start only asks the running program to reopen; it must not touch the log session.
     DuziSingleInstance instance(DuziSingleInstance::standardPath());

@@ -17,7 +17,7 @@ LayerTable vornLayers()
         // Linux implementations (or the fakes) and joins subsystems to each other.
         {"", {"program"}, {Qt}},
         {"program",
-         {"app/qt", "actions/qt", "duzi/panel/qt", "settings/qt", "menubar/qt", "tour/qt",
+         {"app/qt", "actions/qt", "duzi/panel/qt", "duzi/designs/qt", "settings/qt", "menubar/qt", "tour/qt",
           "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
          {Qt, X11, Udev, Hidraw, PulseAudio, DBus, AtSpi}},
 
@@ -26,6 +26,7 @@ LayerTable vornLayers()
         {"actions/qt", {"actions", "toolkit/render"}, {Qt}},
         {"duzi/panel/qt", {"duzi/panel", "duzi/view/qt", "toolkit/render"}, {Qt}},
         {"duzi/view/qt", {"duzi/view", "toolkit/render"}, {Qt}},
+        {"duzi/designs/qt", {"duzi/designs/pieces", "toolkit/render"}, {Qt}},
         {"settings/qt", {"settings", "settings/kit/qt", "toolkit/render"}, {Qt}},
         // The settings window's painted controls: they draw what the kit's plain rules say.
         {"settings/kit/qt", {"settings/kit", "toolkit/fonts", "toolkit/render"}, {Qt}},
@@ -46,6 +47,9 @@ LayerTable vornLayers()
         {"settings/kit", {"diagnostics", "model/json", "toolkit/layer"}, {}},
         {"menubar", {"diagnostics", "model"}, {}},
         {"tour", {"duzi/view", "diagnostics"}, {}},
+        // The designs' drawing pieces answer the view's design seam, so they sit above it; the
+        // per-design records they and the panel read stay below the panel.
+        {"duzi/designs/pieces", {"duzi/view"}, {}},
         {"duzi/view", {"duzi/panel", "duzi/designs", "toolkit/layer"}, {}},
         {"duzi/panel", {"duzi/designs", "diagnostics", "model", "toolkit/animation"}, {}},
         {"duzi/designs", {"model", "toolkit/layer"}, {}},

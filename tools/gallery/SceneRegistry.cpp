@@ -1,6 +1,7 @@
 #include "SceneRegistry.h"
 
 #include "RingViewScenes.h"
+#include "DesignScenes.h"
 #include "ToolkitScenes.h"
 
 #include <algorithm>
@@ -32,6 +33,7 @@ SceneRegistry SceneRegistry::standard()
     SceneRegistry registry;
     addToolkitScenes(registry);
     addRingViewScenes(registry);
+    addDesignScenes(registry);
     return registry;
 }
 

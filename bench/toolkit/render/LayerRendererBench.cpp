@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -128,5 +129,38 @@ void DiscRaster(benchmark::State& state)
     }
 }
 BENCHMARK(DiscRaster)->Unit(benchmark::kMillisecond);
+
+// What one small offscreen group that changes every frame adds to a warm ring frame: three circles
+// moving inside a group with a 4-point blur, over the warm ring of RingWarmFrame.
+vorn::GroupLayer movingBlurGroup(double t)
+{
+    vorn::GroupLayer group;
+    group.blurRadius = 4;
+    for (int k = 0; k < 3; ++k) {
+        const double angle = t * 2 + k * 2.1;
+        group.children.push_back(vorn::ShapeLayer{
+            vorn::Path::circle({260 + 40 * std::cos(angle), 260 + 40 * std::sin(angle)}, 14),
+            vorn::Fill{vorn::Rgba{1, 0.8, 0.4, 0.8}}, {}});
+    }
+    return group;
+}
+
+void EffectGroupFrame(benchmark::State& state)
+{
+    ensureApplication();
+    QImage image = frameImage();
+    vorn::LayerRenderer renderer;
+    renderer.warm(vorn::ringSampleTree(0), kScale);
+    const bool withGroup = state.range(0) != 0;
+    double t = 0;
+    for (auto _ : state) {
+        t += 1.0 / 120;
+        vorn::LayerTree tree = vorn::ringSampleTree(t);
+        if (withGroup) tree.layers.push_back(movingBlurGroup(t));
+        drawFrame(renderer, image, tree);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(EffectGroupFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -85,8 +85,8 @@ void DuziPanelController::samplePointer()
     if (!session_) return;
     const bool onHub = geometry.isCentre(q);
     const bool enteredHub = (hit || onHub) && onHub && !session_->isCentreHovered();
-    // The pointer light's rim belongs here, once the ring draws a pointer light: the ring-space point q
-    // while the pointer is over a seat or the hub, none otherwise.
+    // The rim light follows the point the seats were hit-tested with, while it is over a seat or the hub.
+    session_->pointerLight()->updateRim((hit || onHub) ? std::optional<DuziPoint>(q) : std::nullopt);
     if (onHub != session_->isCentreHovered()) session_->setCentreHovered(onHub);
     if (!session_->centreHoverArmed()) {
         if (!session_->openPointer) session_->openPointer = p;

@@ -10,6 +10,7 @@
 #include "duzi/panel/DuziExpansion.h"
 #include "duzi/panel/DuziMotion.h"
 #include "duzi/panel/DuziPoint.h"
+#include "duzi/panel/DuziPointerLight.h"
 #include "model/DuziSlotIndex.h"
 #include "model/DuziConfiguration.h"
 
@@ -38,6 +39,9 @@ public:
     const std::optional<DuziExpansion>& expansion() const { return expansion_; }
     // Pointer position (global, y up) at the first full sample; not announced.
     std::optional<DuziPoint> openPointer;
+    // The ring's pointer light, made with the session and handed to the ring view. Its changes reach
+    // its own observers, not the session's watchers.
+    const std::shared_ptr<DuziPointerLight>& pointerLight() const { return pointerLight_; }
 
     // Setters announce only real changes.
     void setHovered(std::optional<DuziSlotIndex> hovered);
@@ -71,6 +75,7 @@ private:
     bool isClosing_ = false;
     bool isLeaving_ = false;
     std::optional<DuziExpansion> expansion_;
+    std::shared_ptr<DuziPointerLight> pointerLight_ = std::make_shared<DuziPointerLight>();
     std::shared_ptr<std::map<int, std::function<void()>>> watchers_ = std::make_shared<std::map<int, std::function<void()>>>();
     int nextWatcher_ = 0;
 };

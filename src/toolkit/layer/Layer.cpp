@@ -58,6 +58,10 @@ void hashInto(Hasher& hasher, const Layer& layer)
         hasher.add(group->transform);
         hasher.add(group->opacity);
         hasher.mix(static_cast<std::size_t>(group->blendMode));
+        if (group->multiply) hasher.add(*group->multiply);
+        hasher.add(group->contrast);
+        hasher.add(group->saturation);
+        hasher.add(group->rasterScale);
         hashGroupContentInto(hasher, *group);
     } else if (const auto* shape = std::get_if<ShapeLayer>(&layer.node)) {
         hasher.add(shape->path);
@@ -122,7 +126,13 @@ bool GroupLayer::sameContent(const GroupLayer& other) const
 bool GroupLayer::operator==(const GroupLayer& other) const
 {
     return transform == other.transform && opacity == other.opacity && blendMode == other.blendMode &&
-           sameContent(other);
+           multiply == other.multiply && contrast == other.contrast && saturation == other.saturation &&
+           rasterScale == other.rasterScale && sameContent(other);
+}
+
+bool GroupLayer::hasColourEffects() const
+{
+    return (multiply && !(*multiply == Rgba{1, 1, 1, 1})) || contrast != 1 || saturation != 1;
 }
 
 std::size_t hashLayer(const Layer& layer)

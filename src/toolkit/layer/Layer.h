@@ -7,9 +7,10 @@
 // clip, its mask, its brightness, its blur and its shadow (all in the group's own coordinates;
 // nest groups for another order), then its opacity, blend mode and transform as it is composited into its parent.
 // Group opacity applies once to the whole group, so overlapping children do not show through each
-// other. A group with a `key` is a caching unit: the
-// renderer keeps its pixels while everything in it but its own transform and opacity stays the
-// same.
+// other. Its colour effects (multiply, then contrast, then saturation) act on the finished group as
+// it is composited, just before its opacity. A group with a `key` is a caching unit: the
+// renderer keeps its pixels while everything in it but its own transform, opacity, blend mode and
+// colour effects stays the same, so a fade or a tint never rasterises the content again.
 
 #include "toolkit/layer/AffineTransform.h"
 #include "toolkit/layer/BlendMode.h"
@@ -43,14 +44,26 @@ struct GroupLayer {
     double blurRadius = 0; // Gaussian, standard deviation in points
     // Added to red, green and blue where the group is opaque (−1 … 1; 0 leaves it alone).
     double brightness = 0;
+    // Colour effects applied when the group is composited. Multiply: each component (opacity too)
+    // times the colour's. Contrast: each colour component moved away from (above 1) or towards
+    // (below 1) mid grey. Saturation: 0 grey (by luminance), 1 unchanged, more for vivid colours.
+    std::optional<Rgba> multiply{};
+    double contrast = 1;
+    double saturation = 1;
+    // Pixels per point of the group's offscreen raster as a share of the target's (0.1 … 1): soft
+    // content (a blur of 2 points or more) looks the same at fewer pixels, scaled up smoothly.
+    double rasterScale = 1;
     // Draw the children into their own layer first, so their blend modes act only among them.
     bool compositingGroup = false;
     std::string key{};
     std::vector<Layer> children{};
 
     bool operator==(const GroupLayer& other) const;
-    // Equal in everything that shapes the group's pixels: all but transform, opacity and blend mode.
+    // Equal in everything that shapes the group's pixels: all but transform, opacity, blend mode
+    // and colour effects.
     bool sameContent(const GroupLayer& other) const;
+    // Whether any colour effect changes pixels.
+    bool hasColourEffects() const;
 };
 
 struct Layer {

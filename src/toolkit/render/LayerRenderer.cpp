@@ -75,7 +75,7 @@ bool isSinglePaint(const Layer& layer)
 bool needsOffscreen(const GroupLayer& group)
 {
     return group.clip || group.mask || group.shadow || group.blurRadius > 0 || group.brightness != 0 ||
-           group.compositingGroup ||
+           group.compositingGroup || group.hasColourEffects() ||
            group.blendMode != BlendMode::normal ||
            (group.opacity < 1 && !(group.children.size() == 1 && isSinglePaint(group.children.front())));
 }
@@ -105,6 +105,41 @@ void addBrightness(QImage& image, double amount)
                 continue;
             auto channel = [&](int c) { return std::clamp(c + (shift * a + 127) / 255, 0, a); };
             row[x] = qRgba(channel(qRed(row[x])), channel(qGreen(row[x])), channel(qBlue(row[x])), a);
+        }
+    }
+}
+
+double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
+
+// The share of the target's pixels a group's offscreen raster uses.
+double rasterShare(const GroupLayer& group) { return std::clamp(finiteOr(group.rasterScale, 1), 0.1, 1.0); }
+
+// The group's colour effects over finished premultiplied pixels: multiply, contrast, saturation.
+void applyColourEffects(QImage& image, const GroupLayer& group)
+{
+    Rgba m = group.multiply.value_or(Rgba{1, 1, 1, 1});
+    for (double* c : {&m.red, &m.green, &m.blue, &m.alpha})
+        *c = std::clamp(finiteOr(*c, 1), 0.0, 1.0);
+    const double contrast = std::clamp(finiteOr(group.contrast, 1), 0.0, 100.0);
+    const double saturation = std::clamp(finiteOr(group.saturation, 1), 0.0, 100.0);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int a = qAlpha(row[x]);
+            if (a == 0)
+                continue;
+            double r = qRed(row[x]) / double(a), g = qGreen(row[x]) / double(a), b = qBlue(row[x]) / double(a);
+            r *= m.red, g *= m.green, b *= m.blue;
+            if (contrast != 1) {
+                r = (r - 0.5) * contrast + 0.5, g = (g - 0.5) * contrast + 0.5, b = (b - 0.5) * contrast + 0.5;
+            }
+            if (saturation != 1) {
+                const double luma = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+                r = luma + (r - luma) * saturation, g = luma + (g - luma) * saturation, b = luma + (b - luma) * saturation;
+            }
+            const double alpha = a * m.alpha;
+            const auto channel = [&](double c) { return static_cast<int>(std::lround(std::clamp(c, 0.0, 1.0) * alpha)); };
+            row[x] = qRgba(channel(r), channel(g), channel(b), static_cast<int>(std::lround(alpha)));
         }
     }
 }
@@ -433,6 +468,9 @@ std::optional<CachedRaster> LayerRenderer::groupRaster(const GroupLayer& group, 
     content.transform = {};
     content.opacity = 1;
     content.blendMode = BlendMode::normal;
+    content.multiply.reset();
+    content.contrast = 1;
+    content.saturation = 1;
     CachedRaster raster{hash, std::move(content), QImage(), pixels.topLeft()};
     if (!pixels.isEmpty()) {
         const QTransform toImage = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(-pixels.x(), -pixels.y());
@@ -489,7 +527,7 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
     const double opacity = std::min(group.opacity, 1.0);
 
     if (!group.key.empty()) {
-        const double scale = rasterScale(target.device);
+        const double scale = rasterScale(target.device) * rasterShare(group);
         if (const std::optional<CachedRaster> raster = groupRaster(group, scale)) {
             if (raster->image.isNull())
                 return;
@@ -502,7 +540,14 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
                 placement = QTransform::fromTranslate(std::round(placement.dx()), std::round(placement.dy()));
             painter.setOpacity(painter.opacity() * opacity);
             painter.setCompositionMode(toCompositionMode(group.blendMode));
-            drawPlaced(painter, raster->image, placement, target);
+            if (group.hasColourEffects()) {
+                // The cached raster stays as it is; only this frame's copy is tinted.
+                QImage tinted = raster->image.copy();
+                applyColourEffects(tinted, group);
+                drawPlaced(painter, tinted, placement, target);
+            } else {
+                drawPlaced(painter, raster->image, placement, target);
+            }
             painter.restore();
             return;
         }
@@ -529,9 +574,18 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
                            .intersected(target.pixels.adjusted(-margin, -margin, margin, margin));
     if (area.isEmpty() || qint64(area.width()) * area.height() > kLargestRaster * 4)
         return;
-    const QImage image = rasteriseContent(group, device * QTransform::fromTranslate(-area.x(), -area.y()), area.size());
+    // A reduced raster covers the same area with fewer pixels and is drawn scaled up, smoothly.
+    const double share = rasterShare(group);
+    const QSize pixels(std::max(1, static_cast<int>(std::ceil(area.width() * share))),
+                       std::max(1, static_cast<int>(std::ceil(area.height() * share))));
+    QImage image = rasteriseContent(
+        group, device * QTransform::fromTranslate(-area.x(), -area.y()) * QTransform::fromScale(share, share), pixels);
+    if (group.hasColourEffects())
+        applyColourEffects(image, group);
     painter.save();
-    setPixelTransform(painter, QTransform::fromTranslate(area.x(), area.y()), target.pixelRatio);
+    setPixelTransform(painter, QTransform::fromScale(1 / share, 1 / share) * QTransform::fromTranslate(area.x(), area.y()),
+                      target.pixelRatio);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(painter.opacity() * opacity);
     painter.setCompositionMode(toCompositionMode(group.blendMode));
     painter.drawImage(QPointF(0, 0), image);

@@ -182,3 +182,31 @@ TEST(DuziSessionState, AnnouncesRealChangesAndKnowsItsRings)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PanelSampler, TheRimLightFollowsThePointerOnlyOverASeatOrTheHub)
+{
+    present(DuziTriggerKind::programmatic());
+    const auto light = panel().session()->pointerLight();
+    pointAt({6, 0}); // on the hub
+    sample();
+    ASSERT_TRUE(light->rim());
+    EXPECT_NEAR(light->rim()->x, 6, 1e-9);
+    EXPECT_NEAR(light->rim()->y, 0, 1e-9);
+
+    pointAtSeat(0, 1);
+    sample();
+    const DuziGeometry geometry = DuziPanelController::panelGeometry(main, config);
+    const DuziPoint seat = geometry.iconOffset(0, 1, 4);
+    ASSERT_TRUE(light->rim());
+    EXPECT_NEAR(light->rim()->x, seat.x, 1.0); // the pointer sits on whole pixels
+    EXPECT_NEAR(light->rim()->y, seat.y, 1.0);
+
+    pointAt({0, 900}); // off the ring
+    sample();
+    EXPECT_FALSE(light->rim());
+    EXPECT_FALSE(light->point()); // the sampler never moves the light's own point
+}
+
+} // namespace

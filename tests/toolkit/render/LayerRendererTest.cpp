@@ -201,6 +201,92 @@ TEST(LayerRenderer, BrightnessAddsWhereTheGroupIsOpaque)
     EXPECT_TRUE(colourIs(renderer.renderImage(treeOf(30, 20, {group}), 1), 5, 10, {0.25, 0, 0.65, 1}, 0.01));
 }
 
+TEST(LayerRenderer, ColourEffectsActOnTheFinishedGroup)
+{
+    struct Case {
+        const char* what;
+        std::optional<Rgba> multiply;
+        double contrast;
+        double saturation;
+        Rgba source;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {"saturation 0 gives grey (luminance)", std::nullopt, 1, 0, {1, 0, 0, 1}, {0.2126, 0.2126, 0.2126, 1}},
+        {"multiply by grey 0.5 halves", Rgba{0.5, 0.5, 0.5, 1}, 1, 1, {0.8, 0.6, 0.4, 1}, {0.4, 0.3, 0.2, 1}},
+        {"multiply's opacity fades", Rgba{1, 1, 1, 0.5}, 1, 1, {0.8, 0.6, 0.4, 1}, {0.8, 0.6, 0.4, 0.5}},
+        {"contrast 2 pushes from mid grey", std::nullopt, 2, 1, {0.6, 0.4, 0.5, 1}, {0.7, 0.3, 0.5, 1}},
+        {"contrast 0 is mid grey", std::nullopt, 0, 1, {0.9, 0.1, 0.3, 1}, {0.5, 0.5, 0.5, 1}},
+        {"half-covered pixels keep their colour", std::nullopt, 1, 0, {0, 1, 0, 0.5}, {0.7152, 0.7152, 0.7152, 0.5}},
+        {"non-finite effects change nothing", Rgba{std::nan(""), 1, 1, 1}, std::nan(""), std::nan(""),
+         {0.3, 0.6, 0.9, 1}, {0.3, 0.6, 0.9, 1}},
+    };
+    for (const Case& c : cases) {
+        for (const bool keyed : {false, true}) {
+            LayerRenderer renderer;
+            GroupLayer group;
+            group.key = keyed ? "tinted" : "";
+            group.multiply = c.multiply;
+            group.contrast = c.contrast;
+            group.saturation = c.saturation;
+            group.children.push_back(filled(Path::rect({0, 0, 20, 20}), c.source));
+            const QImage image = renderer.renderImage(treeOf(30, 20, {group}), 1);
+            EXPECT_TRUE(colourIs(image, 10, 10, c.expected, 0.02)) << c.what << (keyed ? " (keyed)" : "");
+            EXPECT_EQ(at(image, 25, 10).alpha, 0) << c.what;
+        }
+    }
+}
+
+TEST(LayerRenderer, ABlurredGroupAtHalfRasterScaleLooksLikeFullScale)
+{
+    for (const bool keyed : {false, true}) {
+        auto disc = [&](double share) {
+            GroupLayer group;
+            group.key = keyed ? "soft" : "";
+            group.blurRadius = 4;
+            group.rasterScale = share;
+            group.children.push_back(filled(Path::circle({30, 30}, 16), Rgba{0.9, 0.5, 0.2, 1}));
+            return group;
+        };
+        LayerRenderer renderer;
+        const QImage full = renderer.renderImage(treeOf(60, 60, {disc(1)}), 2);
+        const QImage half = renderer.renderImage(treeOf(60, 60, {disc(0.5)}), 2);
+        // Premultiplied levels: the faint rim's straight colour is too coarse to compare.
+        for (int x = 4; x < 116; x += 7) {
+            const Rgba a = at(half, x, 61), b = at(full, x, 61);
+            EXPECT_NEAR(a.alpha, b.alpha, 0.02) << x << (keyed ? " keyed" : "");
+            EXPECT_NEAR(a.red * a.alpha, b.red * b.alpha, 0.02) << x << (keyed ? " keyed" : "");
+            EXPECT_NEAR(a.green * a.alpha, b.green * b.alpha, 0.02) << x << (keyed ? " keyed" : "");
+        }
+    }
+}
+
+TEST(LayerRenderer, AColourEffectChangeOnAKeyedGroupRasterisesNothing)
+{
+    LayerRenderer renderer;
+    GroupLayer seat;
+    seat.key = "seat";
+    seat.children.push_back(filled(Path::circle({20, 20}, 15), RadialGradient{evenStops({red, blue}), {20, 20}, 0, 15}));
+    renderer.renderImage(treeOf(40, 40, {seat}), 2);
+    EXPECT_EQ(renderer.statistics().rasterised, 1u);
+    seat.saturation = 0;
+    seat.multiply = Rgba{0.5, 0.5, 0.5, 1};
+    const QImage grey = renderer.renderImage(treeOf(40, 40, {seat}), 2);
+    seat.contrast = 1.5;
+    renderer.renderImage(treeOf(40, 40, {seat}), 2);
+    EXPECT_EQ(renderer.statistics().rasterised, 1u);
+    EXPECT_EQ(renderer.statistics().reused, 2u);
+    const Rgba centre = at(grey, 40, 40);
+    EXPECT_NEAR(centre.red, centre.blue, 0.01);
+    EXPECT_NEAR(centre.red, 0.2126 * 0.5, 0.02);
+    // The cached raster itself is untouched: back to no effects, back to red.
+    seat.saturation = 1;
+    seat.multiply.reset();
+    seat.contrast = 1;
+    EXPECT_TRUE(colourIs(renderer.renderImage(treeOf(40, 40, {seat}), 2), 40, 40, red, 0.05));
+    EXPECT_EQ(renderer.statistics().rasterised, 1u);
+}
+
 TEST(LayerRenderer, ShadowFallsAtItsOffsetUnderTheContent)
 {
     LayerRenderer renderer;

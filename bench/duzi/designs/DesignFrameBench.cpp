@@ -1,0 +1,75 @@
+// Frame costs of the designs at 520 points, scale 2, on a warm renderer: the gallery's ring of each
+// design, drawn frame after frame (dark). `worst_ms` is the slowest frame seen.
+// Also the one-time build of the chrome bezel texture (640 × 640 pixels).
+#include "DesignScenes.h"
+
+#include "duzi/designs/pieces/DuziChromeTexture.h"
+#include "toolkit/render/LayerRenderer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+namespace {
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QGuiApplication(argc, argv);
+    }
+}
+
+constexpr double kScale = 2;
+
+void DesignBaseFrame(benchmark::State& state, vorn::DuziThemeKind design)
+{
+    ensureApplication();
+    QImage image(1120, 1120, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(kScale);
+    vorn::LayerRenderer renderer;
+    // The design's base has nothing that moves with t: each frame builds its tree and composites it.
+    const auto frame = [&] {
+        const vorn::LayerTree tree = vorn::designRingTree(design, true);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(painter, tree);
+    };
+    frame(); // warm
+    double worst = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["worst_ms"] = worst;
+}
+
+void ChromeTextureBuild(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(vorn::chromeBandTexture(vorn::kChromeTextureSide));
+}
+BENCHMARK(ChromeTextureBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+const bool registered = [] {
+    for (const std::string_view name : vorn::DuziCaseNames<vorn::DuziThemeKind>::names) {
+        const auto design = *vorn::duziCaseNamed<vorn::DuziThemeKind>(name);
+        benchmark::RegisterBenchmark(("DesignBaseFrame/" + std::string(name)).c_str(),
+                                     [design](benchmark::State& state) { DesignBaseFrame(state, design); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+} // namespace
