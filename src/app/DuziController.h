@@ -12,7 +12,7 @@
 #include "app/DuziPreviewSelection.h"
 #include "app/DuziSettingsPage.h"
 #include "app/DuziShelfItem.h"
-#include "app/DuziSoundEvent.h"
+#include "model/DuziSoundEvent.h"
 #include "base/Published.h"
 #include "base/TimerHandle.h"
 #include "base/Uuid.h"
