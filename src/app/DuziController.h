@@ -115,9 +115,9 @@ public:
     void turnOffAllMotion();
     void restoreStandardMotion();
     void resetSoundVoices();
-    void clearSoundVoice();
+    void clearSoundVoiceForSoundPage();
     void setSoundVoice(DuziThemeKind design);
-    void removeSoundEventVoice(DuziSoundEvent event);
+    void clearSoundEventVoice(DuziSoundEvent event);
     void setSoundEventVoice(DuziSoundEvent event, DuziThemeKind design);
 
     // True when the two ring lists differ in count, order, identity or any trigger field.

@@ -261,7 +261,7 @@ void DuziController::resetSoundVoices()
     });
 }
 
-void DuziController::clearSoundVoice()
+void DuziController::clearSoundVoiceForSoundPage()
 {
     editConfiguration([](DuziConfiguration& c) { c.soundVoice.reset(); });
 }
@@ -271,9 +271,9 @@ void DuziController::setSoundVoice(DuziThemeKind design)
     editConfiguration([&](DuziConfiguration& c) { c.soundVoice = design; });
 }
 
-void DuziController::removeSoundEventVoice(DuziSoundEvent event)
+void DuziController::clearSoundEventVoice(DuziSoundEvent event)
 {
-    editConfiguration([&](DuziConfiguration& c) { c.soundEventVoices.erase(std::string(name(event))); });
+    editConfiguration([&](DuziConfiguration& c) { removeEventVoice(c, event); });
 }
 
 void DuziController::setSoundEventVoice(DuziSoundEvent event, DuziThemeKind design)

@@ -3,6 +3,7 @@
 #include "diagnostics/DuziLogFile.h"
 #include "model/DuziBrand.h"
 #include "program/DuziInputOnlyCatcher.h"
+#include "sound/DuziUserSounds.h"
 #include "updates/DuziAppVersion.h"
 
 namespace vorn {
@@ -10,12 +11,17 @@ namespace vorn {
 DesktopPlatform::DesktopPlatform()
     : systemLog_("app.duzi", "duzi"),
       loginItem_(XdgAutostartLoginItem::standardPath(), DuziBundleInfo::main().path, DuziBrand::name),
-      workspace_(scheduler_), display_(X11Services::open())
+      workspace_(scheduler_), audio_(DuziBrand::name), display_(X11Services::open())
 {
     if (display_) keyboard_ = std::make_unique<X11KeyboardGrab>(display_->connection());
 }
 
 DesktopPlatform::~DesktopPlatform() = default;
+
+std::filesystem::path DesktopPlatform::soundsFolder() const
+{
+    return DuziUserSounds::standardFolder();
+}
 
 DuziQtPanelWindows::InputOnlyCatcherMaker DesktopPlatform::inputOnlyCatcher()
 {

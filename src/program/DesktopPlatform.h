@@ -7,6 +7,7 @@
 #include "platform/LocalFileChecks.h"
 #include "platform/linux/JsonFileDefaults.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/PulseAudioOutput.h"
 #include "platform/linux/QtScheduler.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/SyslogSystemLog.h"
@@ -31,6 +32,8 @@ public:
     LoginItem& loginItem() override { return loginItem_; }
     Workspace& workspace() override { return workspace_; }
     DuziPermissionChecks& permissions() override { return permissions_; }
+    AudioOutput& audioOutput() override { return audio_; }
+    std::filesystem::path soundsFolder() const override;
 
     bool hasDisplay() const override { return display_ != nullptr; }
     HotKeyGrabber* hotKeys() override { return display_ ? &display_->hotKeys() : nullptr; }
@@ -51,6 +54,7 @@ private:
     XdgAutostartLoginItem loginItem_;
     LinuxWorkspace workspace_;
     DuziDevicePermissions permissions_;
+    PulseAudioOutput audio_;
     // Declared last so that the grab goes before the display it holds.
     std::unique_ptr<X11Services> display_;
     std::unique_ptr<X11KeyboardGrab> keyboard_;

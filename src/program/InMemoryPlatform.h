@@ -15,6 +15,7 @@
 #include "platform/fake/FakeScreens.h"
 #include "platform/fake/FakeSystemLog.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "platform/fake/RecordingAudioOutput.h"
 #include "platform/fake/MemoryDefaults.h"
 #include "program/ProgramPlatform.h"
 
@@ -30,6 +31,8 @@ public:
     LoginItem& loginItem() override { return login; }
     Workspace& workspace() override { return desktop; }
     DuziPermissionChecks& permissions() override { return granted; }
+    AudioOutput& audioOutput() override { return audio; }
+    std::filesystem::path soundsFolder() const override { return {}; } // no files of the user
 
     bool hasDisplay() const override { return true; }
     HotKeyGrabber* hotKeys() override { return &keys; }
@@ -59,6 +62,7 @@ public:
     FakeFrontAppSource front;
     FakePointerQuery mouse;
     FakeKeyboardGrab keyboardGrab;
+    RecordingAudioOutput audio;
 };
 
 } // namespace vorn

@@ -5,6 +5,7 @@
 #include "app/ports/DuziPermissionChecks.h"
 #include "base/Scheduler.h"
 #include "duzi/panel/qt/DuziQtPanelWindows.h"
+#include "platform/AudioOutput.h"
 #include "platform/Defaults.h"
 #include "base/FileChecks.h"
 #include "platform/FrontAppSource.h"
@@ -17,6 +18,7 @@
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace vorn {
@@ -35,6 +37,9 @@ public:
     virtual LoginItem& loginItem() = 0;
     virtual Workspace& workspace() = 0;
     virtual DuziPermissionChecks& permissions() = 0;
+    // The ring sounds' output, and the folder of the user's own sound files (empty: none).
+    virtual AudioOutput& audioOutput() = 0;
+    virtual std::filesystem::path soundsFolder() const = 0;
 
     // The display's services, all or none: without a display no shortcut is claimed, no ring is
     // shown (the log stands in for the panel) and no keys are sent.

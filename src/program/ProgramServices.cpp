@@ -9,7 +9,9 @@ namespace vorn {
 ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile,
                                  DuziCrashBookkeeping crashBookkeeping, LiveController& live)
     : platform(platform), logFile(logFile), crashBookkeeping(std::move(crashBookkeeping)), log(platform.systemLog(), logFile), memoryRelief(platform.scheduler()),
-      bundle(DuziBundleInfo::main()), sounds(logFile), inputDevices(logFile), keyboardLock(logFile), appRings(logFile),
+      bundle(DuziBundleInfo::main()),
+      soundBank({platform.scheduler(), platform.audioOutput(), DuziUserSounds(platform.soundsFolder()), {}}),
+      sounds(soundBank), feedbackSounds(sounds), inputDevices(logFile), keyboardLock(logFile), appRings(logFile),
       settingsWindow(logFile), updater(logFile), notifier(logFile), wallpaper(logFile), statusItem(logFile),
       // The chosen slot's action: keys go out through the display (none without one), and the text
       // slot and the program's own app slot reach the settings through the controller.
@@ -21,7 +23,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
           .keys = platform.keySender(),
           .frontApps = platform.frontApps(),
           .playsFeedback = [] { return DuziFeedback::playsFeedback; },
-          .playErrorSound = {},
+          .playErrorSound = [this] { feedbackSounds.play(DuziSoundEvent::error); },
           .toggleKeyboardLock = [this] { return keyboardLock.toggle(); },
           .showSlotInSettings = [&live](const DuziAction& slot) { live.showSlotInSettings(slot); },
           .openSettings = [&live] { live.openSettings(); },
@@ -29,7 +31,8 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
           .ownExecutable = bundle.path,
       }),
       runner(actions.runner()), recentApps(platform.defaults()), live_(live), loggingPanel_(logFile),
-      panelHost_(memoryRelief, platform.screens(), [&live]() -> const DuziConfiguration& { return live.configuration(); })
+      panelHost_(memoryRelief, platform.screens(), [&live]() -> const DuziConfiguration& { return live.configuration(); },
+                 feedbackSounds, soundBank)
 {
     if (FrontAppSource* front = platform.frontApps(); front && platform.hasDisplay()) {
         frontApps = std::make_unique<DuziForegroundTracker>(
