@@ -3,6 +3,7 @@
 
 #include "app/ports/DuziAppRingSetService.h"
 #include "app/DuziFeedback.h"
+#include "model/DuziSoundVoices.h"
 
 #include <algorithm>
 #include <unordered_map>

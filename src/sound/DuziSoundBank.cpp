@@ -58,7 +58,7 @@ void DuziSoundBank::play(DuziSoundEvent event, DuziThemeKind design, double volu
     const auto voiceVolume = static_cast<float>(std::pow(clamped, 1.3));
     scheduleIdlePause(idleSeconds);
     queue_.async([this, voice, voiceVolume, buffer = std::move(buffer)]() mutable {
-        if (!output_.isRunning() && !output_.start()) return; // dropped; the next sound tries again
+        if (!startOutput()) return; // dropped; the next sound tries again
         mixer_->schedule(voice, std::move(buffer), voiceVolume);
     });
 }
@@ -99,9 +99,7 @@ void DuziSoundBank::warmStep(DuziThemeKind design, int index)
 void DuziSoundBank::wake()
 {
     if (!ready_) return;
-    queue_.async([this] {
-        if (!output_.isRunning()) output_.start();
-    });
+    queue_.async([this] { startOutput(); });
     scheduleIdlePause(idleSeconds);
 }
 
@@ -131,6 +129,15 @@ DuziSoundBuffer DuziSoundBank::sound(DuziSoundEvent event, DuziThemeKind design,
     if (!buffer) buffer = std::make_shared<const DuziSoundSamples>(duziSynthesise(event, design, variant));
     cache_.emplace(key, buffer);
     return buffer;
+}
+
+bool DuziSoundBank::startOutput()
+{
+    if (output_.isRunning()) return true;
+    // Whatever the voices held when the output stopped (the server went away mid-sound) is stale:
+    // it must not play on, seconds late, under the next sound.
+    mixer_->stopAll();
+    return output_.start();
 }
 
 void DuziSoundBank::prepare()

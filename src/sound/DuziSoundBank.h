@@ -68,6 +68,8 @@ public:
 
 private:
     void prepare();
+    // On the sound queue: starts the output when it is not running; false when it cannot play.
+    bool startOutput();
     void warmStep(DuziThemeKind design, int index);
 
     Scheduler& main_;

@@ -19,6 +19,15 @@ void DuziSoundMixer::schedule(int voice, DuziSoundBuffer buffer, float volume)
     // `previous` is released here, outside the lock and off the output thread.
 }
 
+void DuziSoundMixer::stopAll()
+{
+    std::array<Voice, voiceCount> previous;
+    {
+        std::lock_guard lock(mutex_);
+        previous.swap(voices_);
+    }
+}
+
 void DuziSoundMixer::render(float* frames, std::size_t count)
 {
     std::fill(frames, frames + count, 0.0f);

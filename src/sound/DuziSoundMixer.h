@@ -26,6 +26,8 @@ public:
 
     // Plays `buffer` on the voice (0 to 5) from its start, stopping what the voice played.
     void schedule(int voice, DuziSoundBuffer buffer, float volume);
+    // Stops every voice.
+    void stopAll();
     void render(float* frames, std::size_t count);
     Voice voice(int index) const;
 

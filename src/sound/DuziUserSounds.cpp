@@ -42,6 +42,9 @@ DuziSoundBuffer DuziUserSounds::lookIn(DuziThemeKind folderDesign, DuziSoundEven
         const std::filesystem::path file = folder / (std::string(name(event)) + "." + std::string(extension));
         struct stat status{};
         if (::stat(file.c_str(), &status) != 0) continue;
+        // Only regular files: a FIFO or a device could block or answer forever. The reader checks
+        // again on what it opened, in case the file is swapped in between.
+        if (!S_ISREG(status.st_mode)) continue;
         std::optional<DuziDecodedSound> decoded = DuziSoundFileReader::read(file);
         if (!decoded) continue;
         level(decoded->samples, event);

@@ -8,6 +8,7 @@
 #include "sound/DuziSoundBank.h"
 #include "sound/DuziSoundSynthesis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -233,12 +234,16 @@ TEST_F(SoundBank, AFailingStartDropsTheSoundAndTheNextOneTriesAgain)
     EXPECT_EQ(busyVoices(), (std::vector<int>{1})); // the dropped sound still took its voice turn
     EXPECT_EQ(output.starts(), 1);
 
-    // The server goes away: the output stops by itself, and the next wake builds it again.
+    // The server goes away mid-sound: the output stops by itself, and the next wake builds it
+    // again without the rest of the cut-off sound.
     output.drop();
     bank.wake();
     bank.waitForSoundQueue();
     EXPECT_TRUE(output.isRunning());
     EXPECT_EQ(output.starts(), 2);
+    EXPECT_TRUE(busyVoices().empty());
+    const std::vector<float> after = output.pull(64);
+    EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](float s) { return s == 0.0f; }));
 }
 
 } // namespace

@@ -56,6 +56,15 @@ TEST(DuziSoundMixer, TheMixIsClampedAndBadVoicesAreIgnored)
     EXPECT_EQ(render(mixer, 1), (std::vector<float>{-1.0f}));
 }
 
+TEST(DuziSoundMixer, StopAllSilencesEveryVoice)
+{
+    DuziSoundMixer mixer;
+    for (int voice = 0; voice < DuziSoundMixer::voiceCount; ++voice) mixer.schedule(voice, constant(0.1f, 10), 1.0f);
+    mixer.stopAll();
+    EXPECT_EQ(render(mixer, 2), (std::vector<float>{0, 0}));
+    for (int voice = 0; voice < DuziSoundMixer::voiceCount; ++voice) EXPECT_EQ(mixer.voice(voice), DuziSoundMixer::Voice{});
+}
+
 TEST(DuziSoundMixer, ABufferDroppedByItsOwnerLivesWhileAVoicePlaysIt)
 {
     DuziSoundMixer mixer;

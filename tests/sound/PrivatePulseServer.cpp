@@ -121,6 +121,28 @@ MonitorRecording::MonitorRecording(const PrivatePulseServer& server, std::filesy
                  {"PULSE_SERVER=" + server.address()}, file_);
 }
 
+bool MonitorRecording::waitUntilRecording() const
+{
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    std::error_code ignored;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (std::filesystem::file_size(file_, ignored) >= 4410 * sizeof(float) && !ignored) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+void MonitorRecording::waitForMore(double seconds) const
+{
+    std::error_code ignored;
+    const auto target = std::filesystem::file_size(file_, ignored) + static_cast<std::uintmax_t>(seconds * 44100) * sizeof(float);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000) + 10000);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (std::filesystem::file_size(file_, ignored) >= target && !ignored) return;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
 MonitorRecording::~MonitorRecording()
 {
     stop();

@@ -37,6 +37,10 @@ public:
     ~MonitorRecording();
     MonitorRecording(const MonitorRecording&) = delete;
     MonitorRecording& operator=(const MonitorRecording&) = delete;
+    // Waits until parec delivers frames (it connects slowly on a busy machine); false after 15 s.
+    bool waitUntilRecording() const;
+    // Waits until `seconds` more of recording have arrived.
+    void waitForMore(double seconds) const;
     // Ends the recording and returns its samples.
     std::vector<float> stop();
 

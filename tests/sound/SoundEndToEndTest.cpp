@@ -108,11 +108,10 @@ protected:
     std::vector<float> playAndRecord(DuziSoundBank& bank, DuziSoundEvent event, const std::string& rawName)
     {
         MonitorRecording recording(server, artifacts / rawName);
-        std::this_thread::sleep_for(700ms); // parec connects
+        EXPECT_TRUE(recording.waitUntilRecording());
         bank.play(event, DuziThemeKind::original, 0.5, 1.0f, 0.07);
         bank.waitForSoundQueue();
-        std::this_thread::sleep_for(std::chrono::milliseconds(
-            static_cast<int>(1000 * duziSynthesisedLength(event, DuziThemeKind::original) / 44100) + 700));
+        recording.waitForMore(static_cast<double>(duziSynthesisedLength(event, DuziThemeKind::original)) / 44100 + 0.5);
         return recording.stop();
     }
 
@@ -262,11 +261,11 @@ TEST_F(SoundEndToEnd, TheProgramPlaysTheStarterRingsOpenSound)
     std::this_thread::sleep_for(1s); // the shortcut is claimed and the sounds are warmed
 
     MonitorRecording recording(server, artifacts / "program-open.raw");
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(recording.waitUntilRecording());
     ASSERT_EQ(xdotool(xvfb.displayName(), "mousemove 512 384"), 0);
     ASSERT_EQ(xdotool(xvfb.displayName(), "keydown ctrl+alt+q"), 0); // held: the ring stays open
     const bool shown = vorn.waitForLog("DUZI SHOWN", 5s);
-    std::this_thread::sleep_for(1800ms);
+    recording.waitForMore(1.6);
     xdotool(xvfb.displayName(), "keyup ctrl+alt+q");
     std::this_thread::sleep_for(300ms);
     const std::vector<float> recorded = recording.stop();
