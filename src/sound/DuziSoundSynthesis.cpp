@@ -109,11 +109,15 @@ struct Voice {
         const std::int64_t remaining = static_cast<std::int64_t>(x.size()) - static_cast<std::int64_t>(start);
         const std::int64_t m = std::min(remaining, natural);
         double lp = 0;
+        // exp(-t / 12 ms) as a running product: the same curve without an exp per sample.
+        const double burstStep = std::exp(-1.0 / (rate * 0.012));
+        double burst = 1.0;
         for (std::int64_t i = 0; i < m; ++i) {
             const double t = static_cast<double>(i) / rate;
             const double v = noise.draw();
             lp = lp + (1.0 - k) * (v - lp);
-            const double e = std::exp(-t / 0.012) * std::min(t / (attack * body.press), 1.0) * lp;
+            const double e = burst * std::min(t / (attack * body.press), 1.0) * lp;
+            burst *= burstStep;
             double sum = 0;
             for (Resonator& res : resonators) {
                 const double y = e + res.a1 * res.y1 - res.a2 * res.y2;
