@@ -14,7 +14,7 @@
 #include "app/DuziPreviewSelection.h"
 #include "settings/kit/DuziSettingsPage.h"
 #include "app/DuziShelfItem.h"
-#include "app/DuziSoundEvent.h"
+#include "model/DuziSoundEvent.h"
 #include "base/Published.h"
 #include "base/TimerHandle.h"
 #include "base/Uuid.h"
@@ -120,9 +120,9 @@ public:
     void turnOffAllMotion();
     void restoreStandardMotion();
     void resetSoundVoices();
-    void clearSoundVoice();
+    void clearSoundVoiceForSoundPage();
     void setSoundVoice(DuziThemeKind design);
-    void removeSoundEventVoice(DuziSoundEvent event);
+    void clearSoundEventVoice(DuziSoundEvent event);
     void setSoundEventVoice(DuziSoundEvent event, DuziThemeKind design);
 
     // --- Buttons (DuziControllerButtons.cpp) ---------------------------------------------------

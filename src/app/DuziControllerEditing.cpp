@@ -4,6 +4,7 @@
 #include "app/ports/DuziAppRingSetService.h"
 #include "app/ports/DuziTriggerClaimsService.h"
 #include "app/DuziFeedback.h"
+#include "model/DuziSoundVoices.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -265,7 +266,7 @@ void DuziController::resetSoundVoices()
     });
 }
 
-void DuziController::clearSoundVoice()
+void DuziController::clearSoundVoiceForSoundPage()
 {
     editConfiguration([](DuziConfiguration& c) { c.soundVoice.reset(); });
 }
@@ -275,9 +276,9 @@ void DuziController::setSoundVoice(DuziThemeKind design)
     editConfiguration([&](DuziConfiguration& c) { c.soundVoice = design; });
 }
 
-void DuziController::removeSoundEventVoice(DuziSoundEvent event)
+void DuziController::clearSoundEventVoice(DuziSoundEvent event)
 {
-    editConfiguration([&](DuziConfiguration& c) { c.soundEventVoices.erase(std::string(name(event))); });
+    editConfiguration([&](DuziConfiguration& c) { removeEventVoice(c, event); });
 }
 
 void DuziController::setSoundEventVoice(DuziSoundEvent event, DuziThemeKind design)

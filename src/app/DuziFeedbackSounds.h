@@ -5,7 +5,7 @@
 // the process-wide copies in DuziFeedback. The sound bank behind `DuziSoundPlayer` is filled in by
 // the sounds side. Main thread only.
 
-#include "app/DuziSoundEvent.h"
+#include "model/DuziSoundEvent.h"
 #include "model/DuziThemeKind.h"
 
 namespace vorn {

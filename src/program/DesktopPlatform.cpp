@@ -3,6 +3,7 @@
 #include "diagnostics/DuziLogFile.h"
 #include "model/DuziBrand.h"
 #include "program/DuziInputOnlyCatcher.h"
+#include "sound/DuziUserSounds.h"
 #include "updates/DuziAppVersion.h"
 
 namespace vorn {
@@ -10,7 +11,8 @@ namespace vorn {
 DesktopPlatform::DesktopPlatform()
     : systemLog_("app.duzi", "duzi"),
       loginItem_(XdgAutostartLoginItem::standardPath(), DuziBundleInfo::main().path, DuziBrand::name),
-      workspace_(scheduler_), mouseTap_({}, scheduler_, nullptr, buttonMapNote()), display_(X11Services::open())
+      workspace_(scheduler_), mouseTap_({}, scheduler_, nullptr, buttonMapNote()), audio_(DuziBrand::name),
+      display_(X11Services::open())
 {
     // A run that was killed may have left a button rewritten in the pointers' maps.
     if (display_) X11MouseButtonTap::undoLeftoverRemap({}, buttonMapNote());
@@ -27,6 +29,11 @@ DesktopPlatform::~DesktopPlatform() = default;
 std::filesystem::path DesktopPlatform::buttonMapNote()
 {
     return DuziLogFile::defaultDirectory() / "button-map";
+}
+
+std::filesystem::path DesktopPlatform::soundsFolder() const
+{
+    return DuziUserSounds::standardFolder();
 }
 
 DuziQtPanelWindows::InputOnlyCatcherMaker DesktopPlatform::inputOnlyCatcher()

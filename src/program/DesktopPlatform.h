@@ -9,6 +9,7 @@
 #include "platform/linux/AtspiMenuAccessibility.h"
 #include "platform/linux/JsonFileDefaults.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/PulseAudioOutput.h"
 #include "platform/linux/QtScheduler.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/SyslogSystemLog.h"
@@ -40,6 +41,8 @@ public:
     Workspace& workspace() override { return workspace_; }
     DuziPermissionChecks& permissions() override { return permissions_; }
     MenuAccessibility& menuAccessibility() override { return menus_; }
+    AudioOutput& audioOutput() override { return audio_; }
+    std::filesystem::path soundsFolder() const override;
 
     bool hasDisplay() const override { return display_ != nullptr; }
     HotKeyGrabber* hotKeys() override { return display_ ? &display_->hotKeys() : nullptr; }
@@ -77,6 +80,7 @@ private:
     X11MouseButtonTap mouseTap_;
     AtspiMenuAccessibility menus_;
     FakeRunningApps noRunningApps_;
+    PulseAudioOutput audio_;
     // Declared last so that the grab goes before the display it holds.
     std::unique_ptr<X11Services> display_;
     std::unique_ptr<X11KeyboardGrab> keyboard_;

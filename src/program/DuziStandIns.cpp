@@ -41,11 +41,6 @@ void DuziStandInActionRunner::runAction(const DuziAction&)
     notes_.note("slots are not run");
 }
 
-void DuziStandInSoundBank::warm(DuziThemeKind)
-{
-    notes_.note("no sounds to warm up");
-}
-
 void DuziStandInInputDevices::permissionsChanged(bool)
 {
     notes_.note("no mouse tap to repair");

@@ -9,7 +9,6 @@
 #include "app/ports/DuziKeyboardLockService.h"
 #include "app/ports/DuziPanelService.h"
 #include "app/ports/DuziSettingsWindowService.h"
-#include "app/ports/DuziSoundBankService.h"
 #include "app/ports/DuziTriggerClaimsService.h"
 #include "app/ports/DuziUpdateNotifierService.h"
 #include "app/ports/DuziUpdaterService.h"
@@ -62,15 +61,6 @@ class DuziStandInActionRunner final : public DuziActionRunnerService {
 public:
     explicit DuziStandInActionRunner(DuziLogFile& logFile) : notes_(logFile, "action runner") {}
     void runAction(const DuziAction&) override;
-
-private:
-    DuziStandInNotes notes_;
-};
-
-class DuziStandInSoundBank final : public DuziSoundBankService {
-public:
-    explicit DuziStandInSoundBank(DuziLogFile& logFile) : notes_(logFile, "sounds") {}
-    void warm(DuziThemeKind) override;
 
 private:
     DuziStandInNotes notes_;

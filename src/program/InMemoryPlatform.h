@@ -20,6 +20,7 @@
 #include "platform/fake/FakeSystemLog.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "platform/fake/FakeRunningApps.h"
+#include "platform/fake/RecordingAudioOutput.h"
 #include "platform/fake/MemoryDefaults.h"
 #include "platform/fake/MemoryMenuTree.h"
 #include "program/ProgramPlatform.h"
@@ -38,6 +39,8 @@ public:
     Workspace& workspace() override { return desktop; }
     DuziPermissionChecks& permissions() override { return granted; }
     MenuAccessibility& menuAccessibility() override { return menus; }
+    AudioOutput& audioOutput() override { return audio; }
+    std::filesystem::path soundsFolder() const override { return {}; } // no files of the user
 
     bool hasDisplay() const override { return true; }
     HotKeyGrabber* hotKeys() override { return &keys; }
@@ -77,6 +80,7 @@ public:
     FakeKeyboardGrab keyboardGrab;
     MemoryMenuTree menus;
     FakeRunningApps apps;
+    RecordingAudioOutput audio;
 };
 
 } // namespace vorn

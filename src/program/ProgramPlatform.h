@@ -6,6 +6,7 @@
 #include "base/Scheduler.h"
 #include "duzi/panel/qt/DuziQtPanelWindows.h"
 #include "platform/DesktopPicture.h"
+#include "platform/AudioOutput.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopDefaultApps.h"
 #include "base/FileChecks.h"
@@ -22,6 +23,7 @@
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace vorn {
@@ -45,6 +47,9 @@ public:
     virtual DuziPermissionChecks& permissions() = 0;
     // Other apps' menus on the accessibility bus (used from the menu service's queue only).
     virtual MenuAccessibility& menuAccessibility() = 0;
+    // The ring sounds' output, and the folder of the user's own sound files (empty: none).
+    virtual AudioOutput& audioOutput() = 0;
+    virtual std::filesystem::path soundsFolder() const = 0;
 
     // The display's services, all or none: without a display no shortcut is claimed, no ring is
     // shown (the log stands in for the panel) and no keys are sent.

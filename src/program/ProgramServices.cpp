@@ -25,7 +25,9 @@ std::optional<std::filesystem::path> menuCacheFolder()
 ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile,
                                  DuziCrashBookkeeping crashBookkeeping, LiveController& live)
     : platform(platform), logFile(logFile), crashBookkeeping(std::move(crashBookkeeping)), log(platform.systemLog(), logFile), memoryRelief(platform.scheduler()),
-      bundle(DuziBundleInfo::main()), sounds(logFile),
+      bundle(DuziBundleInfo::main()),
+      soundBank({platform.scheduler(), platform.audioOutput(), DuziUserSounds(platform.soundsFolder()), {}}),
+      sounds(soundBank), feedbackSounds(sounds),
       mouseButtons(platform.mouseTap(), platform.scheduler(), platform.permissions(), platform.hidDevices(),
                    platform.defaults()),
       keyboardLock(logFile), appRings(logFile),
@@ -49,7 +51,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
           .frontApps = platform.frontApps(),
           .menuCommands = &menuCommands,
           .playsFeedback = [] { return DuziFeedback::playsFeedback; },
-          .playErrorSound = {},
+          .playErrorSound = [this] { feedbackSounds.play(DuziSoundEvent::error); },
           .toggleKeyboardLock = [this] { return keyboardLock.toggle(); },
           .showSlotInSettings = [&live](const DuziAction& slot) { live.showSlotInSettings(slot); },
           .openSettings = [&live] { live.openSettings(); },
@@ -57,7 +59,8 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
           .ownExecutable = bundle.path,
       }),
       runner(actions.runner()), recentApps(platform.defaults()), live_(live), loggingPanel_(logFile),
-      panelHost_(memoryRelief, platform.screens(), [&live]() -> const DuziConfiguration& { return live.configuration(); })
+      panelHost_(memoryRelief, platform.screens(), [&live]() -> const DuziConfiguration& { return live.configuration(); },
+                 feedbackSounds, soundBank)
 {
     menuCommands.warmUp();
     if (FrontAppSource* front = platform.frontApps(); front && platform.hasDisplay()) {

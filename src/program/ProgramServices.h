@@ -2,7 +2,7 @@
 // The second stage of the program, over the chosen platform: the log, memory relief, the actions
 // that run chosen slots, the app rings' view of the app in front, the ring panel (made on first use;
 // the log stands in for it without a display), the tray item, and the stand-ins for the services
-// whose subsystems are not built yet.
+// whose subsystems are not built yet. The ring's sounds play through the platform's audio output.
 
 #include "actions/qt/DuziProgramActions.h"
 #include "app/qt/DuziTrayStatusItem.h"
@@ -22,6 +22,7 @@
 #include "program/MenuAvailabilityWiring.h"
 #include "program/PanelHostWiring.h"
 #include "program/ProgramPlatform.h"
+#include "program/SoundBankWiring.h"
 #include "updates/DuziAppVersion.h"
 
 #include <memory>
@@ -48,7 +49,11 @@ public:
     DuziMemoryRelief memoryRelief;
     const DuziBundleInfo bundle;
 
-    DuziStandInSoundBank sounds;
+    // The ring's sounds: the bank over the platform's audio output, the controller's and the feedback
+    // sounds' view of it.
+    DuziSoundBank soundBank;
+    SoundBankWiring sounds;
+    DuziFeedbackSounds feedbackSounds;
     // The mouse-button tap, behind the trigger claims, the controller's buttons and its input devices.
     MouseButtonsWiring mouseButtons;
     DuziStandInKeyboardLock keyboardLock;

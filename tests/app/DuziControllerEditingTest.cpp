@@ -237,7 +237,7 @@ TEST_F(ControllerEditing, EveryEffectiveEditRefreshesTheFeedbackCopies)
 TEST_F(ControllerEditing, RemovingAnAbsentEventVoiceIsANoChangeEdit)
 {
     controller->saveNow();
-    controller->removeSoundEventVoice(DuziSoundEvent::hover);
+    controller->clearSoundEventVoice(DuziSoundEvent::hover);
     EXPECT_FALSE(controller->hasUnsavedChanges());
 }
 

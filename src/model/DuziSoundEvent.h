@@ -2,6 +2,8 @@
 // The moments a ring plays a sound for. Their names are the keys of the configuration's
 // soundEventVoices, so they are stored names and must not change.
 
+#include "model/DuziCaseNames.h"
+
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -12,6 +14,11 @@ enum class DuziSoundEvent { open, hover, select, close, fan, back, error };
 
 inline constexpr std::array<std::string_view, 7> kDuziSoundEventNames{"open", "hover", "select", "close",
                                                                       "fan",  "back",  "error"};
+
+template <>
+struct DuziCaseNames<DuziSoundEvent> {
+    static constexpr std::array<std::string_view, 7> names = kDuziSoundEventNames;
+};
 
 constexpr std::string_view name(DuziSoundEvent event)
 {
