@@ -26,6 +26,7 @@ struct HttpResult {
         cannotConnect,
         timedOut,
         connectionLost, // send or receive failed
+        incomplete,     // the body ended before the length the server announced
         tls,
         badStatus,      // the server answered with an error status
         tooLarge,

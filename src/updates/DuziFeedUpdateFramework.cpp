@@ -150,6 +150,9 @@ DuziUpdateError DuziFeedUpdateFramework::errorOf(const HttpResult& result, bool 
     case F::timedOut: return DuziUpdateError::network(DuziUpdateError::timedOut, why);
     case F::connectionLost: return DuziUpdateError::network(DuziUpdateError::connectionLost, why);
     case F::canceled: return DuziUpdateError::framework(DuziUpdateError::canceled, why);
+    case F::incomplete:
+        return duringDownload ? DuziUpdateError::framework(DuziUpdateError::downloadShort, why)
+                              : DuziUpdateError::framework(DuziUpdateError::badFeed, why);
     case F::tooLarge:
         return duringDownload ? DuziUpdateError::framework(DuziUpdateError::downloadFailed, why)
                               : DuziUpdateError::framework(DuziUpdateError::feedTooLarge, why);

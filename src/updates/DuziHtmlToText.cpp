@@ -20,6 +20,7 @@ public:
         PCRE2_SIZE offset = 0;
         compiled_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED,
                                   options | PCRE2_UTF | PCRE2_MATCH_INVALID_UTF, &code, &offset, nullptr);
+        if (compiled_) pcre2_jit_compile(compiled_, PCRE2_JIT_COMPLETE);
     }
     ~Replacement() { pcre2_code_free(compiled_); }
     Replacement(const Replacement&) = delete;
@@ -67,22 +68,29 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to)
 std::string htmlToText(std::string_view html)
 {
     constexpr std::uint32_t I = PCRE2_CASELESS;
+    // Spans are bounded (a tag within 1 KiB, an element's text within 8 KiB, a script within 64 KiB):
+    // notes come from the network, and unbounded lazy spans over text without closing tags take
+    // time that grows with the square of its length.
     static const Replacement steps[] = {
-        {"<(script|style)[^>]*>.*?</\\1>", "", I | PCRE2_DOTALL},
-        {"<h[1-6][^>]*>", "\n## ", I},
+        {"<(script|style)[^>]{0,1024}>.{0,65535}?</\\1>", "", I | PCRE2_DOTALL},
+        {"<h[1-6][^>]{0,1024}>", "\n## ", I},
         {"</h[1-6]>", "\n", I},
-        {"<li[^>]*>", "\n- ", I},
+        {"<li[^>]{0,1024}>", "\n- ", I},
         {"</li>", "\n", I},
-        {"<a [^>]*href=\"([^\"]+)\"[^>]*>(.*?)</a>", "[$2]($1)", I},
-        {"<(strong|b)>(.*?)</\\1>", "**$2**", I},
-        {"<(em|i)>(.*?)</\\1>", "*$2*", I},
+        {"<a [^>]{0,1024}?href=\"([^\"]{1,1024})\"[^>]{0,1024}>(.{0,8192}?)</a>", "[$2]($1)", I},
+        {"<(strong|b)>(.{0,8192}?)</\\1>", "**$2**", I},
+        {"<(em|i)>(.{0,8192}?)</\\1>", "*$2*", I},
         {"<br\\s*/?>", "\n", I},
         {"</p>", "\n\n", I},
-        {"<p[^>]*>", "\n", I},
-        {"<[^>]+>", "", 0},
+        {"<p[^>]{0,1024}>", "\n", I},
+        {"<[^>]{1,1024}>", "", 0},
     };
-    std::string text(html);
+    // Past the last ">" no tag can close, so that tail skips the tag steps.
+    const std::size_t lastClose = html.rfind('>');
+    std::string text(html.substr(0, lastClose == std::string_view::npos ? 0 : lastClose + 1));
+    const std::string tail(html.substr(text.size()));
     for (const Replacement& step : steps) text = step.apply(text);
+    text += tail;
     // "&amp;" last, so an escaped entity ("&amp;lt;") stays the entity's text ("&lt;").
     replaceAll(text, "&lt;", "<");
     replaceAll(text, "&gt;", ">");

@@ -1,11 +1,16 @@
 #include "updates/DuziUpdateArchive.h"
 
+#include "base/FileDescriptor.h"
 #include "base/Json.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <unistd.h>
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
@@ -20,7 +25,6 @@ DuziUpdateError refused(const std::string& why)
 }
 
 using Reader = std::unique_ptr<struct archive, decltype(&archive_read_free)>;
-using Writer = std::unique_ptr<struct archive, decltype(&archive_write_free)>;
 
 // The entry's name without a leading "./"; none when it is not a plain top-level name.
 std::optional<std::string> plainName(const char* raw)
@@ -42,10 +46,10 @@ bool isDotDirectory(const char* raw)
 
 std::variant<DuziUnpackedUpdate, DuziUpdateError> unpackFrom(struct archive* reader, const std::filesystem::path& staging)
 {
-    Writer writer(archive_write_disk_new(), archive_write_free);
-    archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS
-                                                     | ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_NO_OVERWRITE
-                                                     | ARCHIVE_EXTRACT_PERM);
+    // Entries are written by name inside the staging folder only: a name is a plain top-level name
+    // (checked below), opened relative to the folder, never following a link, never over a file.
+    const FileDescriptor folder(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isOpen()) return refused("the staging folder could not be opened.");
 
     std::optional<std::filesystem::path> programFile;
     std::optional<std::filesystem::path> infoFile;
@@ -70,10 +74,9 @@ std::variant<DuziUnpackedUpdate, DuziUpdateError> unpackFrom(struct archive* rea
             return refused(*name + " is too large.");
 
         const std::filesystem::path target = staging / *name;
-        archive_entry_set_pathname(entry, target.c_str());
-        archive_entry_set_perm(entry, isProgram ? 0755 : 0644);
-        if (archive_write_header(writer.get(), entry) != ARCHIVE_OK)
-            return refused(std::string("it could not be unpacked (") + archive_error_string(writer.get()) + ").");
+        const FileDescriptor out(::openat(folder.get(), name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                          isProgram ? 0755 : 0644));
+        if (!out.isOpen()) return refused("it could not be unpacked (" + std::string(std::strerror(errno)) + ").");
         std::uint64_t written = 0;
         const void* block = nullptr;
         size_t size = 0;
@@ -82,18 +85,22 @@ std::variant<DuziUnpackedUpdate, DuziUpdateError> unpackFrom(struct archive* rea
             const int data = archive_read_data_block(reader, &block, &size, &offset);
             if (data == ARCHIVE_EOF) break;
             if (data != ARCHIVE_OK) return refused(std::string("it is damaged (") + archive_error_string(reader) + ").");
+            if (offset < 0) return refused(*name + " is damaged.");
             written = std::max<std::uint64_t>(written, static_cast<std::uint64_t>(offset) + size);
             total += size;
             if (written > cap || total > DuziUpdateArchive::maximumProgramBytes + DuziUpdateArchive::maximumInfoBytes)
                 return refused(*name + " is too large.");
-            if (archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK)
-                return refused(std::string("it could not be written (") + archive_error_string(writer.get()) + ").");
+            const auto* bytes = static_cast<const char*>(block);
+            for (std::size_t done = 0; done < size;) {
+                const ssize_t n = ::pwrite(out.get(), bytes + done, size - done, offset + static_cast<la_int64_t>(done));
+                if (n <= 0) return refused("it could not be written (" + std::string(std::strerror(errno)) + ").");
+                done += static_cast<std::size_t>(n);
+            }
         }
-        if (archive_write_finish_entry(writer.get()) != ARCHIVE_OK)
-            return refused(std::string("it could not be written (") + archive_error_string(writer.get()) + ").");
+        // Sparse tails: the file is as long as its last block says.
+        if (::ftruncate(out.get(), static_cast<off_t>(written)) != 0) return refused("it could not be written.");
         (isProgram ? programFile : infoFile) = target;
     }
-    if (archive_write_close(writer.get()) != ARCHIVE_OK) return refused("it could not be written.");
     if (!programFile) return refused("it holds no program file.");
     if (!infoFile) return refused("it holds no info file.");
 

@@ -77,6 +77,11 @@ TEST(DuziParsedNotes, LongInputStaysFast)
     const DuziParsedNotes notes = DuziParsedNotes::parse(html, "html", "1");
     ASSERT_EQ(notes.sections.size(), 1u);
     EXPECT_GT(notes.sections[0].items.size(), 10000u);
+
+    // Opening tags that never close, from a hostile feed.
+    std::string hostile;
+    while (hostile.size() < (1 << 20)) hostile += "<a href=\"x\"><b><i>";
+    EXPECT_EQ(htmlToText(hostile), ""); // every tag goes, in bounded time
 }
 
 TEST(DuziMarkdownText, StyledRuns)

@@ -70,8 +70,8 @@ HttpResult::Failure failureOf(CURLcode code)
     case CURLE_OPERATION_TIMEDOUT: return F::timedOut;
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
-    case CURLE_PARTIAL_FILE:
     case CURLE_GOT_NOTHING: return F::connectionLost;
+    case CURLE_PARTIAL_FILE: return F::incomplete;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
