@@ -5,6 +5,8 @@
 // Needs a QApplication on the calling thread; lives on it.
 
 #include "platform/LocalFileChecks.h"
+#include "platform/linux/CurlHttpClient.h"
+#include "platform/linux/DbusNotificationCentre.h"
 #include "platform/linux/JsonFileDefaults.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/QtScheduler.h"
@@ -31,6 +33,8 @@ public:
     LoginItem& loginItem() override { return loginItem_; }
     Workspace& workspace() override { return workspace_; }
     DuziPermissionChecks& permissions() override { return permissions_; }
+    NotificationCentre& notifications() override { return notifications_; }
+    HttpClient& http() override { return http_; }
 
     bool hasDisplay() const override { return display_ != nullptr; }
     HotKeyGrabber* hotKeys() override { return display_ ? &display_->hotKeys() : nullptr; }
@@ -51,6 +55,8 @@ private:
     XdgAutostartLoginItem loginItem_;
     LinuxWorkspace workspace_;
     DuziDevicePermissions permissions_;
+    DbusNotificationCentre notifications_;
+    CurlHttpClient http_;
     // Declared last so that the grab goes before the display it holds.
     std::unique_ptr<X11Services> display_;
     std::unique_ptr<X11KeyboardGrab> keyboard_;

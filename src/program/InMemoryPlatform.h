@@ -16,6 +16,8 @@
 #include "platform/fake/FakeSystemLog.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "platform/fake/MemoryDefaults.h"
+#include "platform/fake/MemoryNotificationCentre.h"
+#include "platform/fake/OfflineHttpClient.h"
 #include "program/ProgramPlatform.h"
 
 namespace vorn {
@@ -29,6 +31,8 @@ public:
     FileChecks& files() override { return fileChecks; }
     LoginItem& loginItem() override { return login; }
     Workspace& workspace() override { return desktop; }
+    NotificationCentre& notifications() override { return notificationCentre; }
+    HttpClient& http() override { return network; }
     DuziPermissionChecks& permissions() override { return granted; }
 
     bool hasDisplay() const override { return true; }
@@ -53,6 +57,8 @@ public:
     FakeFileChecks fileChecks;
     FakeLoginItem login;
     FakeWorkspace desktop;
+    MemoryNotificationCentre notificationCentre;
+    OfflineHttpClient network;
     GrantedPermissions granted;
     FakeHotKeyGrabber keys;
     FakeKeySender sentKeys;

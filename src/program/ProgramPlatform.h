@@ -8,10 +8,12 @@
 #include "platform/Defaults.h"
 #include "base/FileChecks.h"
 #include "platform/FrontAppSource.h"
+#include "platform/HttpClient.h"
 #include "platform/HotKeyGrabber.h"
 #include "platform/KeySender.h"
 #include "platform/KeyboardGrab.h"
 #include "platform/LoginItem.h"
+#include "platform/NotificationCentre.h"
 #include "platform/PointerQuery.h"
 #include "platform/ScreenInfo.h"
 #include "platform/SystemLog.h"
@@ -35,6 +37,8 @@ public:
     virtual LoginItem& loginItem() = 0;
     virtual Workspace& workspace() = 0;
     virtual DuziPermissionChecks& permissions() = 0;
+    virtual NotificationCentre& notifications() = 0;
+    virtual HttpClient& http() = 0;
 
     // The display's services, all or none: without a display no shortcut is claimed, no ring is
     // shown (the log stands in for the panel) and no keys are sent.

@@ -10,7 +10,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
                                  DuziCrashBookkeeping crashBookkeeping, LiveController& live)
     : platform(platform), logFile(logFile), crashBookkeeping(std::move(crashBookkeeping)), log(platform.systemLog(), logFile), memoryRelief(platform.scheduler()),
       bundle(DuziBundleInfo::main()), sounds(logFile), inputDevices(logFile), keyboardLock(logFile), appRings(logFile),
-      settingsWindow(logFile), updater(logFile), notifier(logFile), wallpaper(logFile), statusItem(logFile),
+      settingsWindow(logFile), updates(platform, logFile, bundle), wallpaper(logFile), statusItem(logFile),
       // The chosen slot's action: keys go out through the display (none without one), and the text
       // slot and the program's own app slot reach the settings through the controller.
       actions({

@@ -19,6 +19,7 @@
 #include "program/DuziStandIns.h"
 #include "program/LiveController.h"
 #include "program/PanelHostWiring.h"
+#include "program/UpdaterWiring.h"
 #include "program/ProgramPlatform.h"
 #include "updates/DuziAppVersion.h"
 
@@ -51,8 +52,7 @@ public:
     DuziStandInKeyboardLock keyboardLock;
     DuziStandInAppRingSet appRings;
     DuziStandInSettingsWindow settingsWindow;
-    DuziStandInUpdater updater;
-    DuziStandInUpdateNotifier notifier;
+    UpdaterWiring updates;
     DuziStandInWallpaperCache wallpaper;
     DuziTrayStatusItem statusItem;
 

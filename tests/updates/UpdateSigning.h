@@ -3,6 +3,8 @@
 
 #include "base/Base64.h"
 
+#include <cstring>
+
 #include <archive.h>
 #include <archive_entry.h>
 #include <openssl/evp.h>
