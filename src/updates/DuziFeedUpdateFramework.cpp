@@ -168,7 +168,14 @@ DuziUpdateError DuziFeedUpdateFramework::errorOf(const HttpResult& result, bool 
 
 void DuziFeedUpdateFramework::check(bool userInitiated)
 {
-    if (!client_ || busy_ || pending_) return;
+    if (!client_) return;
+    if (busy_ || pending_) {
+        // A check asked for while an update is under way, or waits for the next quit, finds nothing new;
+        // it still ends, so that no one waits for it.
+        client_->didFinishCycle(std::nullopt);
+        if (!busy_) client_->dismissInstallation();
+        return;
+    }
     const std::optional<std::string> feed = client_->checkedFeedAddress();
     busy_ = true;
     const std::uint64_t generation = ++generation_;

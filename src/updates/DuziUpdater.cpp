@@ -204,8 +204,11 @@ void DuziUpdater::revealUpdate()
 void DuziUpdater::cancel()
 {
     if (state.value().is(Kind::checking)) {
-        if (Cancel reply = take(cancelCheck_)) reply();
-        setState(DuziUpdateState::of(Kind::idle));
+        // Every check hands a cancel reply; without one there is nothing to stop.
+        if (Cancel reply = take(cancelCheck_)) {
+            reply();
+            setState(DuziUpdateState::of(Kind::idle));
+        }
     } else if (state.value().is(Kind::downloading)) {
         // Only a download that was really stopped may say that nothing was changed.
         if (Cancel reply = take(cancelDownload_)) {

@@ -82,14 +82,20 @@ TEST(DuziUpdater, PendingBuildIsRestoredOrClearedAtStart)
     };
     for (const Case& c : cases) {
         UpdaterFixture f;
-        if (c.version) ASSERT_TRUE(f.defaults.setString(DuziUpdateKeys::pendingVersion, *c.version));
-        if (c.build) ASSERT_TRUE(f.defaults.setString(DuziUpdateKeys::pendingBuild, *c.build));
+        if (c.version) {
+            ASSERT_TRUE(f.defaults.setString(DuziUpdateKeys::pendingVersion, *c.version));
+        }
+        if (c.build) {
+            ASSERT_TRUE(f.defaults.setString(DuziUpdateKeys::pendingBuild, *c.build));
+        }
         f.centre.delivered = {"com.tolvarein.vorn.update.50", "other.app.1"};
         DuziUpdater& updater = f.started();
         f.scheduler.runPending();
         EXPECT_EQ(updater.pendingVersion.value(), c.published) << c.build.value_or("");
         EXPECT_EQ(f.defaults.contains(DuziUpdateKeys::pendingBuild), c.keysKept) << c.build.value_or("");
-        if (!c.keysKept) EXPECT_EQ(f.centre.delivered, std::vector<std::string>{"other.app.1"});
+        if (!c.keysKept) {
+            EXPECT_EQ(f.centre.delivered, std::vector<std::string>{"other.app.1"});
+        }
     }
 }
 
@@ -191,6 +197,21 @@ TEST(DuziUpdater, CancelOnlySaysNothingChangedWhenADownloadWasStopped)
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(f.kind(), Kind::idle);
     EXPECT_EQ(updater.notice.value(), "Download canceled. Nothing was changed.");
+}
+
+TEST(DuziUpdater, CancelStopsACheckOnlyThroughItsReply)
+{
+    UpdaterFixture f;
+    DuziUpdater& updater = f.started();
+    updater.checkNow();
+    updater.cancel(); // the framework has not handed a reply yet
+    EXPECT_EQ(f.kind(), Kind::checking);
+    int cancels = 0;
+    f.client().checkStarted([&] { ++cancels; });
+    updater.cancel();
+    EXPECT_EQ(f.kind(), Kind::idle);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_FALSE(updater.notice.value());
 }
 
 TEST(DuziUpdater, InstallingFlagLastsOnlyWhileInstalling)

@@ -64,7 +64,9 @@ struct Loopback {
         bundle.feedAddress = server.url("/feed.xml");
         bundle.publicKey = key.publicKey();
         bundle.bundleIdentifier = identifier;
-        http = std::make_unique<CurlHttpClient>(CurlHttpClient::Options{.allowLoopbackHttp = loopbackSwitch});
+        CurlHttpClient::Options options;
+        options.allowLoopbackHttp = loopbackSwitch;
+        http = std::make_unique<CurlHttpClient>(options);
     }
 
     // Made on first use, so that a case can change the bundle first.
@@ -195,6 +197,9 @@ TEST(UpdateLoopback, LaterInstallsAtQuit)
     EXPECT_EQ(l.updater->notice.value(), "Update ready. It installs when Vorn next quits.");
     l.scheduler.runPending();
     EXPECT_EQ(readFile(l.program), oldProgram);
+    l.updater->checkNow(); // a check while the update waits for the quit ends at once
+    EXPECT_EQ(l.kind(), Kind::upToDate);
+    EXPECT_FALSE(l.updater->userInitiated());
     EXPECT_TRUE(l.framework->installPendingOnQuit());
     EXPECT_EQ(readFile(l.program), newProgram);
     EXPECT_FALSE(l.stagingLeft());

@@ -51,9 +51,14 @@ private:
 };
 
 struct ArchiveEntry {
+    enum class Type { file, symlink, hardlink, fifo, directory };
+    ArchiveEntry(std::string entryName, std::string data, Type entryType = Type::file, std::string link = {})
+        : name(std::move(entryName)), contents(std::move(data)), type(entryType), linkTarget(std::move(link))
+    {
+    }
     std::string name;
     std::string contents;
-    enum class Type { file, symlink, hardlink, fifo, directory } type = Type::file;
+    Type type;
     std::string linkTarget;
 };
 
