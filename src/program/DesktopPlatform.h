@@ -7,6 +7,8 @@
 #include "platform/LocalFileChecks.h"
 #include "platform/fake/FakeRunningApps.h"
 #include "platform/linux/AtspiMenuAccessibility.h"
+#include "platform/linux/CurlHttpClient.h"
+#include "platform/linux/DbusNotificationCentre.h"
 #include "platform/linux/JsonFileDefaults.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/PulseAudioOutput.h"
@@ -43,6 +45,8 @@ public:
     MenuAccessibility& menuAccessibility() override { return menus_; }
     AudioOutput& audioOutput() override { return audio_; }
     std::filesystem::path soundsFolder() const override;
+    NotificationCentre& notifications() override { return notifications_; }
+    HttpClient& http() override { return http_; }
 
     bool hasDisplay() const override { return display_ != nullptr; }
     HotKeyGrabber* hotKeys() override { return display_ ? &display_->hotKeys() : nullptr; }
@@ -81,6 +85,8 @@ private:
     AtspiMenuAccessibility menus_;
     FakeRunningApps noRunningApps_;
     PulseAudioOutput audio_;
+    DbusNotificationCentre notifications_;
+    CurlHttpClient http_;
     // Declared last so that the grab goes before the display it holds.
     std::unique_ptr<X11Services> display_;
     std::unique_ptr<X11KeyboardGrab> keyboard_;

@@ -80,29 +80,11 @@ void DuziStandInSettingsWindow::show()
                                  + " has no settings window yet, so nothing is shown");
 }
 
-void DuziStandInUpdater::start(std::function<void()>)
+void DuziStandInUpdatePrompt::ask(const DuziPromptRequest& request, std::function<void(std::size_t)> answer)
 {
-    notes_.note("no update checks");
-}
-
-void DuziStandInUpdater::checkForUpdates()
-{
-    notes_.note("updates cannot be checked");
-}
-
-void DuziStandInUpdater::revealUpdate()
-{
-    notes_.note("no update to show");
-}
-
-void DuziStandInUpdateNotifier::start(std::function<void()>)
-{
-    notes_.note("no update notifications");
-}
-
-void DuziStandInUpdateNotifier::askPermission()
-{
-    notes_.note("nothing to ask for");
+    logFile_.logLine("info", "updates: " + DuziBrand::name + " has no settings window yet to ask \"" + request.message
+                                 + "\"; the answer is \"" + (request.buttons.empty() ? "" : request.buttons.back()) + "\"");
+    if (!request.buttons.empty()) answer(request.buttons.size() - 1);
 }
 
 void DuziStandInWallpaperCache::start()

@@ -10,8 +10,7 @@
 #include "app/ports/DuziPanelService.h"
 #include "app/ports/DuziSettingsWindowService.h"
 #include "app/ports/DuziTriggerClaimsService.h"
-#include "app/ports/DuziUpdateNotifierService.h"
-#include "app/ports/DuziUpdaterService.h"
+#include "updates/DuziUpdatePrompt.h"
 #include "app/ports/DuziWallpaperCacheService.h"
 
 #include <set>
@@ -112,26 +111,15 @@ private:
     bool open_ = false;
 };
 
-class DuziStandInUpdater final : public DuziUpdaterService {
+// The settings window's prompt centre will ask update questions; until it exists the question goes to
+// the log and the answer is the last button ("Not Now" or "OK"), which changes nothing.
+class DuziStandInUpdatePrompt final : public DuziUpdatePrompt {
 public:
-    explicit DuziStandInUpdater(DuziLogFile& logFile) : notes_(logFile, "updates") {}
-    void start(std::function<void()>) override;
-    bool isInstallingUpdate() const override { return false; }
-    void checkForUpdates() override;
-    void revealUpdate() override;
+    explicit DuziStandInUpdatePrompt(DuziLogFile& logFile) : logFile_(logFile) {}
+    void ask(const DuziPromptRequest& request, std::function<void(std::size_t)> answer) override;
 
 private:
-    DuziStandInNotes notes_;
-};
-
-class DuziStandInUpdateNotifier final : public DuziUpdateNotifierService {
-public:
-    explicit DuziStandInUpdateNotifier(DuziLogFile& logFile) : notes_(logFile, "update notifications") {}
-    void start(std::function<void()>) override;
-    void askPermission() override;
-
-private:
-    DuziStandInNotes notes_;
+    DuziLogFile& logFile_;
 };
 
 class DuziStandInWallpaperCache final : public DuziWallpaperCacheService {

@@ -23,6 +23,8 @@
 #include "platform/fake/RecordingAudioOutput.h"
 #include "platform/fake/MemoryDefaults.h"
 #include "platform/fake/MemoryMenuTree.h"
+#include "platform/fake/MemoryNotificationCentre.h"
+#include "platform/fake/OfflineHttpClient.h"
 #include "program/ProgramPlatform.h"
 
 namespace vorn {
@@ -37,6 +39,8 @@ public:
     const DesktopDefaultApps& defaultApps() override { return apps; }
     LoginItem& loginItem() override { return login; }
     Workspace& workspace() override { return desktop; }
+    NotificationCentre& notifications() override { return notificationCentre; }
+    HttpClient& http() override { return network; }
     DuziPermissionChecks& permissions() override { return granted; }
     MenuAccessibility& menuAccessibility() override { return menus; }
     AudioOutput& audioOutput() override { return audio; }
@@ -69,6 +73,8 @@ public:
     FakeDefaultApps apps;
     FakeLoginItem login;
     FakeWorkspace desktop;
+    MemoryNotificationCentre notificationCentre;
+    OfflineHttpClient network;
     GrantedPermissions granted;
     FakeHotKeyGrabber keys;
     FakeKeySender sentKeys;

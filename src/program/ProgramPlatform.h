@@ -11,11 +11,13 @@
 #include "platform/DesktopDefaultApps.h"
 #include "base/FileChecks.h"
 #include "platform/FrontAppSource.h"
+#include "platform/HttpClient.h"
 #include "platform/HotKeyGrabber.h"
 #include "platform/KeySender.h"
 #include "platform/KeyboardGrab.h"
 #include "platform/LoginItem.h"
 #include "platform/MenuAccessibility.h"
+#include "platform/NotificationCentre.h"
 #include "platform/PointerQuery.h"
 #include "platform/PointerWarp.h"
 #include "platform/RunningApps.h"
@@ -50,6 +52,8 @@ public:
     // The ring sounds' output, and the folder of the user's own sound files (empty: none).
     virtual AudioOutput& audioOutput() = 0;
     virtual std::filesystem::path soundsFolder() const = 0;
+    virtual NotificationCentre& notifications() = 0;
+    virtual HttpClient& http() = 0;
 
     // The display's services, all or none: without a display no shortcut is claimed, no ring is
     // shown (the log stands in for the panel) and no keys are sent.

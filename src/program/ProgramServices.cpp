@@ -31,7 +31,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       mouseButtons(platform.mouseTap(), platform.scheduler(), platform.permissions(), platform.hidDevices(),
                    platform.defaults()),
       keyboardLock(logFile), appRings(logFile),
-      settingsWindow(logFile), updater(logFile), notifier(logFile), wallpaper(logFile), statusItem(logFile),
+      settingsWindow(logFile), updates(platform, logFile, bundle), wallpaper(logFile), statusItem(logFile),
       menuCommands(DuziMenuCommandServiceSetup{
           .main = platform.scheduler(),
           .bus = platform.menuAccessibility(),

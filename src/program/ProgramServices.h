@@ -21,6 +21,7 @@
 #include "program/MouseButtonsWiring.h"
 #include "program/MenuAvailabilityWiring.h"
 #include "program/PanelHostWiring.h"
+#include "program/UpdaterWiring.h"
 #include "program/ProgramPlatform.h"
 #include "program/SoundBankWiring.h"
 #include "updates/DuziAppVersion.h"
@@ -59,8 +60,7 @@ public:
     DuziStandInKeyboardLock keyboardLock;
     DuziStandInAppRingSet appRings;
     DuziStandInSettingsWindow settingsWindow;
-    DuziStandInUpdater updater;
-    DuziStandInUpdateNotifier notifier;
+    UpdaterWiring updates;
     DuziStandInWallpaperCache wallpaper;
     DuziTrayStatusItem statusItem;
 

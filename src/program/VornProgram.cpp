@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
+#include <vector>
 
 namespace vorn {
 
@@ -26,13 +28,33 @@ bool launchedAtLogin(int argc, char** argv)
 
 VornProgram::VornProgram(ProgramPlatform& platform, DuziLogFile& logFile, DuziCrashBookkeeping crashBookkeeping,
                          std::function<void()> terminate)
-    : services_(platform, logFile, std::move(crashBookkeeping), live_), controller_(services_, live_, std::move(terminate))
+    : services_(platform, logFile, std::move(crashBookkeeping), live_), controller_(services_, live_, terminate)
 {
+    // An update installed at once quits the program the same way, then the entry point starts it.
+    services_.updates.setQuit(std::move(terminate));
 }
 
 VornProgram::~VornProgram() = default;
 
 int VornProgram::run(int argc, char** argv)
+{
+    std::optional<std::filesystem::path> relaunch;
+    const int result = runUntilQuit(argc, argv, relaunch);
+    if (relaunch) {
+        // Everything has been let go (the single-instance socket too): the new file takes over this
+        // process with the same arguments.
+        std::vector<std::string> arguments{relaunch->string()};
+        for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+        std::vector<char*> pointers;
+        for (std::string& argument : arguments) pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+        ::execv(relaunch->c_str(), pointers.data());
+        std::perror("vorn: the updated program could not be started");
+    }
+    return result;
+}
+
+int VornProgram::runUntilQuit(int argc, char** argv, std::optional<std::filesystem::path>& relaunch)
 {
     DuziBrand::name = "Vorn";
 
@@ -63,6 +85,9 @@ int VornProgram::run(int argc, char** argv)
 
     const int result = QApplication::exec();
     program.delegate().applicationWillTerminate();
+    // An update the user left for the next quit goes in now, after everything was saved.
+    program.services().updates.installLeftForQuit();
+    relaunch = program.services().updates.relaunchFile();
     return result;
 }
 

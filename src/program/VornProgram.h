@@ -8,7 +8,9 @@
 #include "program/ProgramPlatform.h"
 #include "program/ProgramServices.h"
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace vorn {
 
@@ -34,6 +36,10 @@ public:
     static int run(int argc, char** argv);
 
 private:
+    // The program's life up to the end of the event loop; names the file to start after it when an
+    // update asked for a relaunch.
+    static int runUntilQuit(int argc, char** argv, std::optional<std::filesystem::path>& relaunch);
+
     LiveController live_;
     ProgramServices services_;
     ProgramController controller_;

@@ -9,6 +9,18 @@
 #ifndef VORN_APP_BUILD
 #define VORN_APP_BUILD ""
 #endif
+#ifndef VORN_UPDATE_FEED
+#define VORN_UPDATE_FEED ""
+#endif
+#ifndef VORN_UPDATE_PUBLIC_KEY
+#define VORN_UPDATE_PUBLIC_KEY ""
+#endif
+#ifndef VORN_BUNDLE_IDENTIFIER
+#define VORN_BUNDLE_IDENTIFIER ""
+#endif
+#ifndef VORN_MAKER_UPDATE_ADDRESS
+#define VORN_MAKER_UPDATE_ADDRESS ""
+#endif
 
 namespace vorn {
 
@@ -19,12 +31,22 @@ DuziBundleInfo DuziBundleInfo::main()
         info.shortVersion = VORN_APP_VERSION;
     if (*VORN_APP_BUILD)
         info.version = VORN_APP_BUILD;
+    if (*VORN_UPDATE_FEED) info.feedAddress = VORN_UPDATE_FEED;
+    if (*VORN_UPDATE_PUBLIC_KEY) info.publicKey = VORN_UPDATE_PUBLIC_KEY;
+    if (*VORN_BUNDLE_IDENTIFIER) info.bundleIdentifier = VORN_BUNDLE_IDENTIFIER;
+    info.makerUpdateAddress = VORN_MAKER_UPDATE_ADDRESS;
     // An AppImage runs from a mount of itself; the file the user has is named by $APPIMAGE.
     const char* image = std::getenv("APPIMAGE");
     std::error_code error;
     info.path = image && *image == '/' ? std::string(image)
                                        : std::filesystem::read_symlink("/proc/self/exe", error).string();
     return info;
+}
+
+bool DuziBundleInfo::isInstalledApp() const
+{
+    constexpr std::string_view suffix = ".AppImage";
+    return path.size() > suffix.size() && std::string_view(path).ends_with(suffix);
 }
 
 std::string appVersionString(const DuziBundleInfo& info)

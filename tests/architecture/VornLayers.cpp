@@ -60,7 +60,7 @@ LayerTable vornLayers()
         {"input", {"diagnostics", "model"}, {}},
         {"icons", {"diagnostics", "model"}, {}},
         {"sound", {"diagnostics", "model"}, {}},
-        {"updates", {"diagnostics"}, {}},
+        {"updates", {"diagnostics", "model"}, {}},
 
         // The one log, crash reports, launch diagnostics: above the platform, below every subsystem.
         {"diagnostics", {"platform"}, {}},

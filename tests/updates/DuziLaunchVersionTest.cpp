@@ -36,7 +36,11 @@ protected:
 
     void launch(const std::string& version, const std::string& build)
     {
-        DuziLaunchVersion bookkeeping(defaults, {version, build, "/opt/vorn/vorn"},
+        DuziBundleInfo bundle;
+        bundle.shortVersion = version;
+        bundle.version = build;
+        bundle.path = "/opt/vorn/vorn";
+        DuziLaunchVersion bookkeeping(defaults, bundle,
                                       [this](const std::filesystem::path& path) {
                                           checkedPath = path;
                                           return downloadMark;

@@ -33,9 +33,15 @@ TEST(DuziAppVersion, MissingEntriesFallBack)
 {
     EXPECT_EQ(appVersionString(DuziBundleInfo{}), "1.0");
     EXPECT_EQ(appBuildString(DuziBundleInfo{}), "1");
-    EXPECT_EQ(appVersionString(DuziBundleInfo{"", "", ""}), "1.0");
-    EXPECT_EQ(appVersionString(DuziBundleInfo{"2.3", "77", ""}), "2.3");
-    EXPECT_EQ(appBuildString(DuziBundleInfo{"2.3", "77", ""}), "77");
+    const auto bundle = [](std::string shortVersion, std::string version) {
+        DuziBundleInfo info;
+        info.shortVersion = std::move(shortVersion);
+        info.version = std::move(version);
+        return info;
+    };
+    EXPECT_EQ(appVersionString(bundle("", "")), "1.0");
+    EXPECT_EQ(appVersionString(bundle("2.3", "77")), "2.3");
+    EXPECT_EQ(appBuildString(bundle("2.3", "77")), "77");
     const DuziBundleInfo main = DuziBundleInfo::main();
     EXPECT_FALSE(appVersionString(main).empty());
     EXPECT_FALSE(main.path.empty());
