@@ -81,10 +81,16 @@ function(_vorn_test_program program labels program_sources)
   # The cases are only known when CTest runs the program, and gtest_discover_tests hands its
   # PROPERTIES on as a flat list, which splits a list of labels. So the labels are set by a
   # script CTest reads after the discovered cases, from the list of them it leaves behind.
+  # End-to-end cases run alone: they play real sound, wait on real buses and time real windows, and
+  # a machine busy with other test programs makes them miss their deadlines.
+  set(serial FALSE)
+  if("e2e" IN_LIST labels)
+    set(serial TRUE)
+  endif()
   set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${program}_labels.cmake)
   file(WRITE ${label_script}
     "if(${program}_TESTS)\n"
-    "  set_tests_properties(\${${program}_TESTS} PROPERTIES LABELS \"${labels}\")\n"
+    "  set_tests_properties(\${${program}_TESTS} PROPERTIES LABELS \"${labels}\" RUN_SERIAL ${serial})\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()

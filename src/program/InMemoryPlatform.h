@@ -53,7 +53,7 @@ public:
     PointerQuery* pointer() override { return &mouse; }
     PointerWarp* pointerWarp() override { return &mouseWarp; }
     KeyboardGrab* keyboard() override { return &keyboardGrab; }
-    RunningApps& runningApps() override { return apps; }
+    RunningApps& runningApps() override { return runningAppList; }
     DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() override { return {}; }
     MouseButtonTap& mouseTap() override { return buttonTap; }
     HidDeviceList& hidDevices() override { return hid; }
@@ -85,7 +85,7 @@ public:
     FakeHidDeviceList hid;
     FakeKeyboardGrab keyboardGrab;
     MemoryMenuTree menus;
-    FakeRunningApps apps;
+    FakeRunningApps runningAppList;
     RecordingAudioOutput audio;
 };
 

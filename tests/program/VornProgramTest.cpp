@@ -116,7 +116,7 @@ TEST(VornProgram, AMenuCommandSlotPressesTheItemInTheAppInFront)
     bar->role = "AXMenuBar";
     bar->children = {file};
     run.platform.menus.apps[4242] = bar;
-    run.platform.apps.apps = {RunningApp{.bundleID = "org.example.Writer", .name = "Writer", .pid = 4242, .active = true}};
+    run.platform.runningAppList.apps = {RunningApp{.bundleID = "org.example.Writer", .name = "Writer", .pid = 4242, .active = true}};
     AppWindowInfo writer;
     writer.window = 7;
     writer.bundleIdentifier = "org.example.Writer";
