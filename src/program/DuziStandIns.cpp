@@ -36,26 +36,6 @@ void DuziStandInPanel::closeShownRing(std::string_view)
     notes_.note("no ring is shown");
 }
 
-void DuziStandInActionRunner::runAction(const DuziAction&)
-{
-    notes_.note("slots are not run");
-}
-
-void DuziStandInInputDevices::permissionsChanged(bool)
-{
-    notes_.note("no mouse tap to repair");
-}
-
-void DuziStandInInputDevices::recoverAfterWake()
-{
-    notes_.note("no devices to recover after a wake");
-}
-
-void DuziStandInInputDevices::stop()
-{
-    notes_.note("no mouse tap or device watcher to stop");
-}
-
 bool DuziStandInKeyboardLock::toggle()
 {
     notes_.note("the keyboard cannot be locked");

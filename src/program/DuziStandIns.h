@@ -3,9 +3,7 @@
 // says so in the log file, once per kind of call, so a log shows what a run could not do. Each is
 // replaced in main.cpp when its own subsystem lands.
 
-#include "app/ports/DuziActionRunnerService.h"
 #include "app/ports/DuziAppRingSetService.h"
-#include "app/ports/DuziInputDevicesService.h"
 #include "app/ports/DuziKeyboardLockService.h"
 #include "app/ports/DuziPanelService.h"
 #include "app/ports/DuziSettingsWindowService.h"
@@ -51,26 +49,6 @@ public:
     bool isShowingRing() const override { return false; }
     std::optional<double> openedAt() const override { return std::nullopt; }
     std::optional<double> closedAt() const override { return std::nullopt; }
-
-private:
-    DuziStandInNotes notes_;
-};
-
-class DuziStandInActionRunner final : public DuziActionRunnerService {
-public:
-    explicit DuziStandInActionRunner(DuziLogFile& logFile) : notes_(logFile, "action runner") {}
-    void runAction(const DuziAction&) override;
-
-private:
-    DuziStandInNotes notes_;
-};
-
-class DuziStandInInputDevices final : public DuziInputDevicesService {
-public:
-    explicit DuziStandInInputDevices(DuziLogFile& logFile) : notes_(logFile, "input devices") {}
-    void permissionsChanged(bool) override;
-    void recoverAfterWake() override;
-    void stop() override;
 
 private:
     DuziStandInNotes notes_;
