@@ -117,6 +117,9 @@ void DuziController::prepareForQuit()
     permissionTimer_.cancel();
     permissionTimer_ = {};
     services_.keyboardLock.unlock();
+    // An app ring being edited is saved into its set and the main configuration, whose look may have
+    // changed meanwhile, is written too.
+    endAppDuziEditing();
     saveNow();
     services_.panel.closeShownRing("quit");
     services_.inputDevices.stop();
@@ -130,6 +133,9 @@ void DuziController::activate(const DuziAction& action)
 
 void DuziController::rebuildTriggerClaims()
 {
+    // The live rings are an app ring's while one is edited: its triggers are not the user's own.
+    // Ending the editing rebuilds them.
+    if (editingProfileID.value()) return;
     services_.triggerClaims.rebuild(configuration.value(), configuration.value());
 }
 

@@ -7,6 +7,11 @@
 //
 // Published fields may be observed by anyone; only the controller sets them, except previewSelection,
 // which the settings window changes too.
+//
+// While the settings window edits one app's ring, the main configuration waits aside (stashedDefault)
+// and the live configuration is that app ring's run configuration, so every page and every edit works
+// on it unchanged; saves store it into the app ring, and ending the editing saves it and puts the main
+// configuration back.
 
 #include "app/DuziControllerServices.h"
 #include "app/DuziMouseInput.h"
@@ -18,7 +23,9 @@
 #include "base/Published.h"
 #include "base/TimerHandle.h"
 #include "base/Uuid.h"
+#include "model/DuziAppProfileSet.h"
 #include "model/DuziConfiguration.h"
+#include "model/DuziMouseSettings.h"
 #include "model/DuziDesignTuning.h"
 #include "model/DuziMotionRole.h"
 #include "input/DuziButtonAssigner.h"
@@ -62,6 +69,11 @@ public:
     Published<std::size_t> undoDepth{0};
     Published<std::size_t> redoDepth{0};
     Published<DuziPreviewSelection> previewSelection;
+    // The app-ring set; each change that switches app rings on or off or changes an app's trigger
+    // rebuilds the trigger claims (unless an app ring is being edited).
+    Published<DuziAppProfileSet> appProfiles;
+    // The app ring being edited in place of the main configuration; none in main mode.
+    Published<std::optional<Uuid>> editingProfileID;
 
     // True when no readable configuration was stored and the first-run configuration was made.
     bool isFirstRun() const { return isFirstRun_; }
@@ -125,6 +137,53 @@ public:
     void clearSoundEventVoice(DuziSoundEvent event);
     void setSoundEventVoice(DuziSoundEvent event, DuziThemeKind design);
 
+    // --- App rings (DuziControllerAppRings.cpp) ------------------------------------------------
+    using AppRingsEdit = std::function<void(DuziAppProfileSet&)>;
+
+    // The main configuration put aside while an app ring is edited; none otherwise.
+    const std::optional<DuziConfiguration>& stashedDefault() const { return stashedDefault_; }
+    // An edit made while an app ring was edited also changed the main configuration.
+    bool stashedLookChanged() const { return stashedLookChanged_; }
+    bool appProfilesDirty() const { return appProfilesDirty_; }
+    // The user's own configuration: the stashed one while an app ring is edited, else the live one.
+    const DuziConfiguration& mainConfiguration() const
+    {
+        return stashedDefault_ ? *stashedDefault_ : configuration.value();
+    }
+
+    // The one edit step of the app-ring set: saves an app ring being edited first, drops a change that
+    // changes nothing, publishes, carries a change of the edited app ring into the live configuration
+    // and schedules the save.
+    void editAppProfiles(const AppRingsEdit& change);
+    void setAppRingsEnabled(bool enabled);
+    void setAppDuziTargeting(DuziAppTargeting targeting);
+    void switchAppDuziOn(std::string_view bundleID, bool on);
+    void saveIfEditingAppDuzi();
+    // Starts editing the app ring (nothing while one is edited or when there is no such app ring).
+    void editAppDuzi(const Uuid& profileID);
+    // Saves the app ring being edited and puts the main configuration back.
+    void endAppDuziEditing();
+    void chooseAppDuziForPreview(const Uuid& profileID, std::optional<Uuid> duziID);
+    void suspendAppDuziPreview();
+    bool resumeAppDuziPreview();
+
+    // --- Whole setups (DuziControllerSetup.cpp) -------------------------------------------------
+    static constexpr std::string_view remapHIDKey = "vorn.remapHID";
+    static constexpr std::string_view wheelRatchetChoiceKey = "vorn.wheelRatchetChoice";
+    static constexpr std::string_view smoothScrollingChoiceKey = "vorn.smoothScrollingChoice";
+
+    // The stored mouse settings for a setup file; none when none of the four is stored.
+    std::optional<DuziMouseSettings> currentMouseSettings() const;
+    // Replaces the setup by an imported one: ends app-ring editing, applies the mouse settings, replaces
+    // the configuration without shelving, replaces the app rings when given, empties the undo history
+    // and writes both documents before it returns.
+    void applySetup(const DuziConfiguration& imported, const std::optional<DuziAppProfileSet>& appRings,
+                    const std::optional<DuziMouseSettings>& mouse);
+    // Stores the four mouse keys (absent removes) and applies them to the devices.
+    void applyMouseSettings(const DuziMouseSettings& settings);
+    // Ends app-ring editing, returns to the default app-ring set and removes the stored one.
+    void resetAppRings();
+
     // --- Buttons (DuziControllerButtons.cpp) ---------------------------------------------------
     static constexpr std::string_view remapButtonKey = "vorn.remapButton";
     static constexpr double assignSeconds = 30.0;
@@ -166,6 +225,13 @@ private:
     void pruneShelf(const std::vector<DuziGroup>& rings);
     void publishDepths();
     void rebuildTriggerClaims();
+    // Publishes the set and runs its change hook: the claims follow a changed trigger signature.
+    void publishAppProfiles(DuziAppProfileSet set);
+    // Carries the shared settings and ring looks of an edit made on an app ring into the stash.
+    void keepStashInStep(const DuziConfiguration& old, const DuziConfiguration& updated);
+    bool writeAppProfiles(std::string_view occasion);
+    // (Re)starts the save timer without marking the configuration unsaved: for the app rings alone.
+    void scheduleSave();
     // The assigner's capture: cancels a recording, then searches, marking a silent button on time-out
     // when the page asked for it.
     std::function<void(double, std::function<void(const DuziRatchetOutcome&)>)> whileAliveCapture();
@@ -189,6 +255,8 @@ private:
     std::unique_ptr<DuziButtonAssigner> buttonAssigner_;
     std::vector<std::vector<DuziGroup>> undoStack_;
     std::vector<std::vector<DuziGroup>> redoStack_;
+    std::optional<DuziConfiguration> stashedDefault_;
+    bool stashedLookChanged_ = false;
 };
 
 } // namespace vorn

@@ -58,15 +58,15 @@ void DuziController::editConfiguration(const Edit& edit)
 
     const bool layoutChanged = firstRingLayout(old) != firstRingLayout(updated);
     const bool triggersChanged = triggersDiffer(old, updated);
+    if (editingProfileID.value()) keepStashInStep(old, updated);
     // `old` refers to the published value, so everything that needs it is read before publishing.
     configuration.set(std::move(updated));
     const DuziConfiguration& current = configuration.value();
-    // Here, once app rings can be edited in place of the main configuration: carry the shared
-    // settings and the ring looks of `current` into the main configuration put aside meanwhile.
 
     DuziFeedback::adopt(current);
     schedulePersist();
-    if (layoutChanged && services_.appRings.regenerateStaleRings(current)) appProfilesDirty_ = true;
+    if (layoutChanged && !editingProfileID.value())
+        editAppProfiles([this, &current](DuziAppProfileSet& set) { services_.appRings.regenerateStaleRings(set, current); });
     if (triggersChanged)
         rebuildTriggerClaims();
     else

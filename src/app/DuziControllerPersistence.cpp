@@ -6,6 +6,7 @@
 #include "app/DuziFeedback.h"
 #include "diagnostics/DuziLog.h"
 #include "app/DuziMigrations.h"
+#include "apprings/DuziRunConfiguration.h"
 #include "base/Scheduler.h"
 #include "model/DuziBrand.h"
 #include "model/DuziBuiltInRings.h"
@@ -70,9 +71,13 @@ void DuziController::load()
     }
     DuziFeedback::adopt(configuration.value());
 
-    if (services_.appRings.loadStored(defaults, wasStored, configuration.value())) {
+    auto appRings = services_.appRings.loadStored(wasStored, configuration.value());
+    if (appRings.problem) services_.log.error("app rings: " + *appRings.problem);
+    // No claims exist yet; the controller's start builds them from the published set.
+    appProfiles.set(std::move(appRings.set));
+    if (appRings.changed) {
         appProfilesDirty_ = true;
-        schedulePersist();
+        scheduleSave(); // only the app rings are due: a configuration that was not read is not written over
     }
 }
 
@@ -122,6 +127,11 @@ DuziConfiguration DuziController::defaultConfiguration() const
 void DuziController::schedulePersist()
 {
     hasUnsavedChanges_ = true;
+    scheduleSave();
+}
+
+void DuziController::scheduleSave()
+{
     persistTimer_.cancel();
     persistTimer_ = services_.scheduler.postAfter(saveDelay, whileAlive([this] { saveNow(); }));
 }
@@ -135,17 +145,37 @@ bool DuziController::writeConfiguration(std::string_view occasion)
     return false;
 }
 
+bool DuziController::writeAppProfiles(std::string_view occasion)
+{
+    if (services_.appRings.save(appProfiles.value())) return true;
+    const std::string reason = services_.appRings.lastSaveError();
+    services_.log.error("save: the app rings could not be written (" + std::string(occasion) + ")"
+                        + (reason.empty() ? std::string() : ": " + reason) + "; they stay pending for the next save");
+    return false;
+}
+
 void DuziController::saveNow()
 {
     persistTimer_.cancel();
     persistTimer_ = {};
-    if (appProfilesDirty_) {
-        if (services_.appRings.save(services_.defaults))
-            appProfilesDirty_ = false;
-        else
-            services_.log.error("save: the app rings could not be written; they stay pending for the next save");
+    if (appProfilesDirty_ && writeAppProfiles("save")) appProfilesDirty_ = false;
+    if (!hasUnsavedChanges_) return;
+    if (!editingProfileID.value()) {
+        if (writeConfiguration("save")) hasUnsavedChanges_ = false;
+        return;
     }
-    if (hasUnsavedChanges_ && writeConfiguration("save")) hasUnsavedChanges_ = false;
+    // An app ring is edited: the live configuration belongs to it. The main configuration is written
+    // when the editing ends.
+    DuziAppProfileSet stored = storeEditedConfiguration(appProfiles.value(), configuration.value(),
+                                                        *editingProfileID.value(), mainConfiguration());
+    publishAppProfiles(std::move(stored));
+    if (writeAppProfiles("app ring being edited")) {
+        hasUnsavedChanges_ = false;
+        appProfilesDirty_ = false;
+    } else {
+        appProfilesDirty_ = true; // the edit lives in the set now; the set carries it to the next save
+        hasUnsavedChanges_ = false;
+    }
 }
 
 } // namespace vorn

@@ -12,7 +12,7 @@ std::optional<std::string> exportAppRing(const DuziAppProfileSet& set, const Uui
     if (!profile) return std::nullopt;
     const auto data = exportData(set, profileID);
     if (!data) return std::nullopt;
-    const auto path = chooser.chooseFileToSave(proposedAppRingFileName(*profile));
+    const auto path = chooser.chooseFileToSave(proposedAppRingFileName(*profile), "Save this app ring in one file.");
     if (!path) return std::nullopt;
     if (auto reason = writeFileAtomically(*path, *data)) {
         std::string text = "Could not write that file: " + *reason;

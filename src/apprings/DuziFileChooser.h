@@ -13,8 +13,9 @@ public:
     virtual ~DuziFileChooser() = default;
     // A JSON file to open, or none when the user cancels. `message` is shown in the panel.
     virtual std::optional<std::string> chooseFileToOpen(std::string_view message) = 0;
-    // Where to save a JSON file, proposing `proposedName`; none when the user cancels.
-    virtual std::optional<std::string> chooseFileToSave(std::string_view proposedName) = 0;
+    // Where to save a JSON file, proposing `proposedName`; none when the user cancels. `message` is
+    // shown in the panel.
+    virtual std::optional<std::string> chooseFileToSave(std::string_view proposedName, std::string_view message) = 0;
 };
 
 } // namespace vorn

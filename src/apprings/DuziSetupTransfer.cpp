@@ -53,6 +53,11 @@ void collectMissing(const DuziConfiguration& configuration, const std::string& w
 
 } // namespace
 
+std::string setupImportMessage()
+{
+    return "Choose a " + DuziBrand::name + " setup file. Nothing is replaced until you confirm.";
+}
+
 DuziSetupFile setupForExport(const DuziConfiguration& configuration, const DuziAppProfileSet& appRings,
                              const DuziMouseSettings& mouse, const std::optional<std::string>& shortVersion,
                              const std::optional<std::string>& build)
@@ -67,7 +72,7 @@ DuziSetupFile setupForExport(const DuziConfiguration& configuration, const DuziA
 
 std::optional<DuziTransferDialog> exportSetup(const DuziSetupFile& file, DuziFileChooser& chooser)
 {
-    const auto path = chooser.chooseFileToSave(DuziBrand::name + " setup.json");
+    const auto path = chooser.chooseFileToSave(DuziBrand::name + " setup.json", setupExportMessage);
     if (!path) return std::nullopt;
     const auto bytes = DuziSetupFile::encodedJSON(file);
     if (!bytes)
@@ -89,8 +94,9 @@ std::string setupFailureText(const DuziSetupFailure& failure, std::string_view b
     case Kind::newerThanThisVersion:
         return "That file was made by a newer version of Vorn. Update Vorn, then try again.";
     case Kind::appDuziFile:
-        return "That file is a single app ring, not a whole setup. Add it under Vuda, Apps, Import instead. Nothing "
-               "was changed.";
+        // The rings page carries the brand as its title in the window.
+        return "That file is a single app ring, not a whole setup. Add it under " + DuziBrand::name
+               + ", Apps, Import instead. Nothing was changed.";
     case Kind::invalid: return failure.sentence;
     }
     return failure.sentence;
@@ -136,7 +142,7 @@ DuziSetupImportStep setupImportStep(std::string_view bytes, const DuziConfigurat
 DuziSetupImportStep beginSetupImport(DuziFileChooser& chooser, const DuziConfiguration& live,
                                      const DuziAppProfileSet& liveAppRings)
 {
-    const auto path = chooser.chooseFileToOpen("Open a Vorn setup.");
+    const auto path = chooser.chooseFileToOpen(setupImportMessage());
     if (!path) return {};
     auto bytes = readFileBounded(*path, DuziSetupFile::largestFile);
     if (!bytes) {

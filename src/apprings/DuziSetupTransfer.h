@@ -21,6 +21,10 @@
 
 namespace vorn {
 
+// The panels' messages.
+inline constexpr std::string_view setupExportMessage = "Save all your rings, app rings and settings in one file.";
+std::string setupImportMessage(); // "Choose a <brand> setup file. Nothing is replaced until you confirm."
+
 // The record an export writes: format "vorn.setup", version 2, who exported it, the live
 // configuration and app rings, the mouse settings only when some are stored, never a ledger.
 DuziSetupFile setupForExport(const DuziConfiguration& configuration, const DuziAppProfileSet& appRings,

@@ -1,5 +1,7 @@
 #include "model/DuziFileKind.h"
 
+#include "model/DuziBrand.h"
+
 #include "base/Json.h"
 #include "model/DuziImportChecks.h"
 
@@ -63,8 +65,9 @@ std::optional<std::string> sniffMessage(const FileKind& kind, bool setupExpected
     switch (kind.kind) {
     case Case::appDuzi:
         if (!setupExpected) return std::nullopt;
-        return std::string("That file is a single app ring, not a whole setup. Add it under Vuda, Apps, Import "
-                           "instead. Nothing was changed.");
+        // The rings page carries the brand as its title in the window.
+        return "That file is a single app ring, not a whole setup. Add it under " + DuziBrand::name
+               + ", Apps, Import instead. Nothing was changed.";
     case Case::setup:
     case Case::bareConfiguration:
         if (setupExpected) return std::nullopt;

@@ -89,7 +89,7 @@ DuziDialogText replacePreview(const DuziSetupCounts& now, const DuziSetupCounts&
                              " a shortcut, a Quick Action or a command. None runs on its own. The first time you "
                              "press one, Vorn shows you what it will run and asks.");
     paragraphs.push_back(
-        "This can't be undone with \u2318Z. If you want to keep what you have now, cancel and export it first.");
+        "This can't be undone with Ctrl+Z. If you want to keep what you have now, cancel and export it first.");
     return {"Replace your setup?", joinedParagraphs(paragraphs)};
 }
 

@@ -42,17 +42,6 @@ bool DuziStandInKeyboardLock::toggle()
     return false;
 }
 
-void DuziStandInAppRingSet::startTracking()
-{
-    notes_.note("the app in front is not followed");
-}
-
-bool DuziStandInAppRingSet::loadStored(Defaults&, bool, const DuziConfiguration&)
-{
-    notes_.note("stored app rings are left as they are");
-    return false;
-}
-
 void DuziStandInSettingsWindow::show()
 {
     open_ = true;

@@ -3,7 +3,6 @@
 // says so in the log file, once per kind of call, so a log shows what a run could not do. Each is
 // replaced in main.cpp when its own subsystem lands.
 
-#include "app/ports/DuziAppRingSetService.h"
 #include "app/ports/DuziKeyboardLockService.h"
 #include "app/ports/DuziPanelService.h"
 #include "app/ports/DuziSettingsWindowService.h"
@@ -59,19 +58,6 @@ public:
     explicit DuziStandInKeyboardLock(DuziLogFile& logFile) : notes_(logFile, "keyboard lock") {}
     bool toggle() override;
     void unlock() override {} // never locked
-
-private:
-    DuziStandInNotes notes_;
-};
-
-class DuziStandInAppRingSet final : public DuziAppRingSetService {
-public:
-    explicit DuziStandInAppRingSet(DuziLogFile& logFile) : notes_(logFile, "app rings") {}
-    void startTracking() override;
-    // Leaves the stored app rings and their keys exactly as they are, for the real set to read.
-    bool loadStored(Defaults&, bool, const DuziConfiguration&) override;
-    bool save(Defaults&) override { return true; }
-    bool regenerateStaleRings(const DuziConfiguration&) override { return false; }
 
 private:
     DuziStandInNotes notes_;

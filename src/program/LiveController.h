@@ -19,6 +19,22 @@ public:
         DuziController* controller = current();
         return controller ? controller->configuration.value() : none_;
     }
+    // The user's own configuration: the main one put aside while an app ring is edited.
+    const DuziConfiguration& mainConfiguration() const
+    {
+        DuziController* controller = current();
+        return controller ? controller->mainConfiguration() : none_;
+    }
+    const DuziAppProfileSet& appProfiles() const
+    {
+        DuziController* controller = current();
+        return controller ? controller->appProfiles.value() : noAppRings_;
+    }
+    std::optional<Uuid> editingProfileID() const
+    {
+        DuziController* controller = current();
+        return controller ? controller->editingProfileID.value() : std::nullopt;
+    }
     void activate(const DuziAction& slot)
     {
         if (DuziController* controller = current()) controller->activate(slot);
@@ -43,6 +59,7 @@ private:
 
     DuziAppDelegate* delegate_ = nullptr;
     const DuziConfiguration none_{};
+    const DuziAppProfileSet noAppRings_ = DuziAppProfileSet::standard();
 };
 
 } // namespace vorn

@@ -2,6 +2,7 @@
 
 #include "app/ports/DuziPermissionChecks.h"
 #include "base/Json.h"
+#include "diagnostics/DuziLogFile.h"
 #include "input/DuziMouseButton.h"
 #include "input/DuziMice.h"
 #include "model/json/DuziHIDSignatureJson.h"
@@ -36,6 +37,16 @@ void MouseButtonsWiring::recoverAfterWake()
 {
     const bool trusted = permissions_.isTrustedForInput();
     monitor_.repairTap(DuziMouseMonitor::repairPlan(monitor_.tapHealth(trusted)));
+}
+
+void MouseButtonsWiring::applyMouseSettings(const DuziMouseSettings& stored)
+{
+    // The middle-button stand-in reached the tap through the controller; device buttons and the wheel
+    // have no driver here yet, so their stored choices wait for one.
+    if (notedWheelChoices_ || !logFile_ || (!stored.wheelRatchet && !stored.smoothScrolling && !stored.remapHID)) return;
+    notedWheelChoices_ = true;
+    logFile_->logLine("info", "mouse settings: the device button and wheel choices are stored; no device applies "
+                              "them yet");
 }
 
 void MouseButtonsWiring::setMiddleButtonStandIn(std::optional<std::int64_t> button)

@@ -12,6 +12,7 @@
 namespace vorn {
 
 class Defaults;
+class DuziLogFile;
 class DuziPermissionChecks;
 class HidDeviceList;
 
@@ -25,6 +26,8 @@ public:
                        HidDeviceList& devices, Defaults& defaults);
 
     DuziMouseMonitor& monitor() { return monitor_; }
+    // Where the notes on settings that no device applies yet go.
+    void setLogFile(DuziLogFile& logFile) { logFile_ = &logFile; }
 
     // DuziButtonBindings
     void setMouseBindings(std::map<std::int64_t, Press> presses, std::function<void(std::int64_t)> onRelease) override;
@@ -37,6 +40,7 @@ public:
     void permissionsChanged(bool trusted) override;
     void recoverAfterWake() override;
     void stop() override { monitor_.stop(); }
+    void applyMouseSettings(const DuziMouseSettings& stored) override;
 
     // DuziMouseButtonsService
     void setMiddleButtonStandIn(std::optional<std::int64_t> button) override;
@@ -55,6 +59,8 @@ private:
     HidDeviceList& devices_;
     Defaults& defaults_;
     DuziMouseMonitor monitor_;
+    DuziLogFile* logFile_ = nullptr;
+    bool notedWheelChoices_ = false;
 };
 
 } // namespace vorn

@@ -13,16 +13,17 @@ ProgramController::ProgramController(ProgramServices& services, LiveController& 
     ProgramPlatform& platform = services.platform;
     const auto ringPanel = [&services]() -> DuziPanel& { return services.ringPanel(); };
     const auto liveConfiguration = [&live]() -> const DuziConfiguration& { return live.configuration(); };
+    const auto mainConfiguration = [&live]() -> const DuziConfiguration& { return live.mainConfiguration(); };
     // Shortcuts open rings through the ring opener, for the app in front, over the display.
     if (platform.hasDisplay() && services.appRingOpening) {
         hotKeys_ = std::make_unique<DuziHotKeys>(*platform.hotKeys());
         ringOpener_ = std::make_unique<DuziRingOpener>(DuziRingOpenerServices{
             services.log, platform.scheduler(), *services.appRingOpening, platform.permissions(), ringPanel,
-            liveConfiguration, liveConfiguration, [] { return memoryFootprintText(); }, &services.menuAvailability});
+            mainConfiguration, liveConfiguration, [] { return memoryFootprintText(); }, &services.menuAvailability});
         triggerClaims_ = std::make_unique<DuziTriggerClaims>(DuziTriggerClaimsServices{
             *hotKeys_, services.mouseButtons, *ringOpener_, services.logFile, ringPanel,
             [&live] { return live.isCapturingButton(); },
-            [&services] { return DuziTriggerAppRings{services.appRingSet.isEnabled, {}}; }});
+            [&live] { return DuziTriggerAppRings{live.appProfiles().isEnabled, {}}; }});
     }
     DuziTriggerClaimsService& triggerClaims =
         triggerClaims_ ? static_cast<DuziTriggerClaimsService&>(*triggerClaims_) : triggerClaimsStandIn_;

@@ -1,5 +1,6 @@
 #include "program/ProgramServices.h"
 
+#include "actions/DuziTerminalLaunch.h"
 #include "app/DuziFeedback.h"
 
 #include <unistd.h>
@@ -30,7 +31,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       sounds(soundBank), feedbackSounds(sounds),
       mouseButtons(platform.mouseTap(), platform.scheduler(), platform.permissions(), platform.hidDevices(),
                    platform.defaults()),
-      keyboardLock(logFile), appRings(logFile),
+      keyboardLock(logFile),
       settingsWindow(logFile), updates(platform, logFile, bundle), wallpaper(logFile), statusItem(logFile),
       menuCommands(DuziMenuCommandServiceSetup{
           .main = platform.scheduler(),
@@ -58,17 +59,21 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
           .ownDesktopID = "vorn",
           .ownExecutable = bundle.path,
       }),
-      runner(actions.runner()), recentApps(platform.defaults()), live_(live), loggingPanel_(logFile),
+      runner(actions.runner()),
+      appRings(platform.defaults(), actions.approvals(), logFile, DuziTerminalSettings::current().home),
+      recentApps(platform.defaults()), live_(live), loggingPanel_(logFile),
       panelHost_(memoryRelief, platform.screens(), [&live]() -> const DuziConfiguration& { return live.configuration(); },
                  feedbackSounds, soundBank)
 {
+    mouseButtons.setLogFile(logFile);
     menuCommands.warmUp();
     if (FrontAppSource* front = platform.frontApps(); front && platform.hasDisplay()) {
         frontApps = std::make_unique<DuziForegroundTracker>(
             *front, recentApps, DuziForegroundTracker::Identity{"vorn", static_cast<std::int32_t>(::getpid())});
         frontApps->start();
         appRingOpening = std::make_unique<DuziAppRingOpening>(DuziAppRingOpeningSources{
-            [this]() -> const DuziAppProfileSet& { return appRingSet; }, *frontApps, recentApps, {}, {}, {}});
+            [&live]() -> const DuziAppProfileSet& { return live.appProfiles(); }, *frontApps, recentApps,
+            [&live] { return live.editingProfileID(); }, {}, {}});
     }
 }
 

@@ -14,6 +14,7 @@
 #include "duzi/panel/qt/DuziPanelAssembly.h"
 #include "model/DuziAppProfileSet.h"
 #include "program/ActionRunnerWiring.h"
+#include "program/AppRingSetWiring.h"
 #include "program/DuziAppRingOpening.h"
 #include "program/DuziLoggingPanel.h"
 #include "program/DuziStandIns.h"
@@ -58,7 +59,6 @@ public:
     // The mouse-button tap, behind the trigger claims, the controller's buttons and its input devices.
     MouseButtonsWiring mouseButtons;
     DuziStandInKeyboardLock keyboardLock;
-    DuziStandInAppRingSet appRings;
     DuziStandInSettingsWindow settingsWindow;
     UpdaterWiring updates;
     DuziStandInWallpaperCache wallpaper;
@@ -69,9 +69,9 @@ public:
     MenuAvailabilityWiring menuAvailability{menuCommands};
     DuziProgramActions actions;
     ActionRunnerWiring runner;
+    // The stored app rings and the approvals that depend on them, behind the controller.
+    AppRingSetWiring appRings;
 
-    // Until the live app-ring set is handed in here, app rings start from the standard set.
-    const DuziAppProfileSet appRingSet = DuziAppProfileSet::standard();
     DuziRecentApps recentApps;
     // Both only with a display, whose front app they follow.
     std::unique_ptr<DuziForegroundTracker> frontApps;

@@ -5,6 +5,7 @@
 #include "TempFolder.h"
 #include "app/ports/DuziActionRunnerService.h"
 #include "app/ports/DuziAppRingSetService.h"
+#include "apprings/DuziStoredAppRingSet.h"
 #include "app/DuziController.h"
 #include "app/ports/DuziInputDevicesService.h"
 #include "app/ports/DuziKeyboardLockService.h"
@@ -118,6 +119,10 @@ public:
     void permissionsChanged(bool trusted) override { journal_.add(std::string("input.permissions ") + (trusted ? "1" : "0")); }
     void recoverAfterWake() override { journal_.add("input.recover"); }
     void stop() override { journal_.add("input.stop"); }
+    void applyMouseSettings(const DuziMouseSettings& stored) override
+    {
+        journal_.add(std::string("input.mouse ") + (stored.wheelRatchet ? (*stored.wheelRatchet ? "ratchet" : "free") : "-"));
+    }
 
 private:
     CallJournal& journal_;
@@ -138,33 +143,46 @@ private:
     CallJournal& journal_;
 };
 
+// The stored app-ring set over the fixture's defaults, every call journalled. `loadMakesDirty` and
+// `regenerateChanges` make the load report a change and the re-planning change the set.
 class RecordingAppRings final : public DuziAppRingSetService {
 public:
-    explicit RecordingAppRings(CallJournal& journal) : journal_(journal) {}
+    RecordingAppRings(CallJournal& journal, Defaults& defaults) : journal_(journal), stored_(defaults) {}
     bool loadMakesDirty = false;
     bool regenerateChanges = false;
     bool saveSucceeds = true;
     std::optional<bool> loadSawConfigurationStored;
     void startTracking() override { journal_.add("apprings.track"); }
-    bool loadStored(Defaults&, bool configurationStored, const DuziConfiguration&) override
+    Loaded loadStored(bool configurationStored, const DuziConfiguration&) override
     {
         loadSawConfigurationStored = configurationStored;
         journal_.add("apprings.load");
-        return loadMakesDirty;
+        auto loaded = stored_.load(configurationStored);
+        return {std::move(loaded.set), loaded.changed || loadMakesDirty, std::move(loaded.problem)};
     }
-    bool save(Defaults&) override
+    bool save(const DuziAppProfileSet& set) override
     {
         journal_.add("apprings.save");
-        return saveSucceeds;
+        return saveSucceeds && stored_.save(set);
     }
-    bool regenerateStaleRings(const DuziConfiguration&) override
+    std::string lastSaveError() const override { return saveSucceeds ? stored_.lastError() : "refused by the test"; }
+    bool removeStored() override
+    {
+        journal_.add("apprings.remove");
+        return stored_.removeStored();
+    }
+    bool regenerateStaleRings(DuziAppProfileSet& set, const DuziConfiguration&) override
     {
         journal_.add("apprings.regenerate");
-        return regenerateChanges;
+        if (!regenerateChanges) return false;
+        set.targeting = set.targeting == DuziAppTargeting::frontmost ? DuziAppTargeting::underPointer
+                                                                      : DuziAppTargeting::frontmost;
+        return true;
     }
 
 private:
     CallJournal& journal_;
+    DuziStoredAppRingSet stored_;
 };
 
 class SettablePermissions final : public DuziPermissionChecks {
@@ -191,7 +209,7 @@ struct ControllerFixture {
     RecordingSounds sounds{journal};
     RecordingInputDevices inputDevices{journal};
     RecordingKeyboardLock keyboardLock{journal};
-    RecordingAppRings appRings{journal};
+    RecordingAppRings appRings{journal, defaults};
     SettablePermissions permissions;
     int settingsOpened = 0;
     std::unique_ptr<DuziController> controller;

@@ -240,7 +240,9 @@ TEST_F(ControllerPersistence, UpgradingUserHandsTheStoredFactToTheAppRings)
     f.appRings.loadMakesDirty = true;
     DuziController& controller = f.make();
     EXPECT_EQ(f.appRings.loadSawConfigurationStored, true);
-    EXPECT_TRUE(controller.hasUnsavedChanges());
+    // Only the app rings are due: the configuration as read is not written again.
+    EXPECT_FALSE(controller.hasUnsavedChanges());
+    EXPECT_EQ(f.scheduler.pendingCount(), 1u);
     f.scheduler.advance(0.3);
     EXPECT_EQ(f.journal.count("apprings.save"), 1u);
 }

@@ -26,7 +26,7 @@ public:
     std::optional<std::string> saveAnswer;
     std::string proposed;
     std::optional<std::string> chooseFileToOpen(std::string_view) override { return openAnswer; }
-    std::optional<std::string> chooseFileToSave(std::string_view name) override
+    std::optional<std::string> chooseFileToSave(std::string_view name, std::string_view) override
     {
         proposed = std::string(name);
         return saveAnswer;

@@ -28,6 +28,8 @@ LayerTable vornLayers()
         {"duzi/view/qt", {"duzi/view", "toolkit/render"}, {Qt}},
         {"duzi/designs/qt", {"duzi/designs/pieces", "toolkit/render"}, {Qt}},
         {"settings/qt", {"settings", "settings/kit/qt", "toolkit/render"}, {Qt}},
+        // The General page's panels: Qt's own file dialog.
+        {"settings/general/qt", {"settings/general", "settings/kit/qt", "toolkit/render"}, {Qt}},
         // The settings window's painted controls: they draw what the kit's plain rules say.
         {"settings/kit/qt", {"settings/kit", "toolkit/fonts", "toolkit/render"}, {Qt}},
         {"menubar/qt", {"menubar", "toolkit/render"}, {Qt}},
@@ -35,7 +37,7 @@ LayerTable vornLayers()
 
         // The controller and the service interfaces it calls.
         {"app",
-         {"app/ports", "settings", "menubar", "tour", "duzi/panel", "duzi/view", "apprings", "actions",
+         {"app/ports", "settings", "settings/general", "menubar", "tour", "duzi/panel", "duzi/view", "apprings", "actions",
           "input", "icons", "sound", "updates"},
          {}},
         {"app/ports", {"diagnostics", "model"}, {}},
@@ -43,6 +45,9 @@ LayerTable vornLayers()
         // Subsystems: plain C++ over platform interfaces.
         {"settings",
          {"settings/kit", "duzi/view", "apprings", "actions", "input", "icons", "sound", "updates"}, {}},
+        // The General page's rules and whole-setup exchange; the controller is reached through a seam
+        // of its own, since the settings window sits above both.
+        {"settings/general", {"settings/kit", "apprings"}, {}},
         // The settings window's design system and window look as plain rules, tables and geometry.
         {"settings/kit", {"diagnostics", "model/json", "toolkit/layer"}, {}},
         {"menubar", {"diagnostics", "model"}, {}},

@@ -1,5 +1,6 @@
 // Recognising a chosen file by kind, and the sentence each wrong kind gets in each import.
 
+#include "model/DuziBrand.h"
 #include "model/DuziFileKind.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +41,13 @@ TEST(FileKind, SniffingTable)
 TEST(FileKind, SentencesForEachKindAndExpectation)
 {
     using DuziFileImport::sniffMessage;
+    // The rings page is titled with the brand in the window, so the sentence names it so.
+    const std::string brand = DuziBrand::name;
+    DuziBrand::name = "Vorn";
     EXPECT_EQ(sniffMessage({Case::appDuzi, {}}, true),
-              "That file is a single app ring, not a whole setup. Add it under Vuda, Apps, Import instead. Nothing was "
+              "That file is a single app ring, not a whole setup. Add it under Vorn, Apps, Import instead. Nothing was "
               "changed.");
+    DuziBrand::name = brand;
     EXPECT_FALSE(sniffMessage({Case::appDuzi, {}}, false));
     for (Case kind : {Case::setup, Case::bareConfiguration}) {
         EXPECT_FALSE(sniffMessage({kind, {}}, true));

@@ -9,7 +9,7 @@ namespace vorn {
 namespace {
 
 const std::string kLastParagraph =
-    "This can't be undone with \u2318Z. If you want to keep what you have now, cancel and export it first.";
+    "This can't be undone with Ctrl+Z. If you want to keep what you have now, cancel and export it first.";
 
 TEST(SetupPreview, CountsRingsFansAppRingsAndApps)
 {

@@ -1,0 +1,183 @@
+#include "settings/general/DuziSetupExchange.h"
+
+#include "apprings/DuziFileAccess.h"
+#include "apprings/DuziSetupTransfer.h"
+#include "apprings/DuziTransferDialog.h"
+#include "model/DuziBrand.h"
+#include "model/DuziSetupPreview.h"
+#include "model/json/DuziSetupFile.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr const char* kWarningSymbol = "exclamationmark.triangle";
+
+// The system's reason as a sentence, then "Nothing was changed.".
+std::string withNothingChanged(std::string text)
+{
+    if (!text.empty() && text.back() != '.') text += ".";
+    return text + " Nothing was changed.";
+}
+
+} // namespace
+
+DuziSetupExchange::DuziSetupExchange(DuziSetupExchangeServices services)
+    : services_(std::move(services)), self_(std::make_shared<DuziSetupExchange*>(this))
+{
+}
+
+DuziSetupExchange::~DuziSetupExchange() = default;
+
+std::function<void()> DuziSetupExchange::whileAlive(std::function<void()> work)
+{
+    std::weak_ptr<DuziSetupExchange*> weak = self_;
+    return [weak, work = std::move(work)] {
+        if (weak.lock()) work();
+    };
+}
+
+void DuziSetupExchange::report(const std::string& text)
+{
+    services_.prompts.inform(DuziBrand::name, text, std::string(kWarningSymbol));
+}
+
+void DuziSetupExchange::show(const DuziTransferDialog& dialog, std::function<void()> onConfirm)
+{
+    if (dialog.style == DuziTransferDialog::Style::information) {
+        services_.prompts.inform(dialog.title, dialog.text,
+                                 dialog.symbol.empty() ? std::nullopt : std::optional<std::string>(dialog.symbol));
+        return;
+    }
+    DuziGlassDialog glass;
+    glass.title = dialog.title;
+    glass.message = dialog.text;
+    glass.confirmTitle = dialog.confirmTitle;
+    glass.cancelTitle = dialog.cancelTitle;
+    glass.destructive = dialog.destructive;
+    if (!dialog.symbol.empty()) glass.symbol = dialog.symbol;
+    if (onConfirm) glass.onConfirm = [run = whileAlive(std::move(onConfirm))](const std::string&) { run(); };
+    services_.prompts.present(std::move(glass));
+}
+
+void DuziSetupExchange::chooseExportFile()
+{
+    const auto path = services_.chooser.chooseFileToSave(DuziBrand::name + " setup.json", setupExportMessage);
+    if (path) exportSetup(*path);
+}
+
+void DuziSetupExchange::exportSetup(const std::string& path)
+{
+    // An app ring being edited goes back first, so the file holds the user's own rings.
+    services_.controller.endAppRingEditingAndSave();
+    const DuziSetupFile file =
+        setupForExport(services_.controller.configuration(), services_.controller.appRings(),
+                       services_.controller.currentMouseSettings().value_or(DuziMouseSettings{}),
+                       services_.shortVersion, services_.build);
+    const auto bytes = DuziSetupFile::encodedJSON(file);
+    if (!bytes) {
+        report(withNothingChanged(DuziBrand::name + " could not save that file. The setup holds a value that cannot "
+                                                    "be written"));
+        return;
+    }
+    if (auto reason = writeFileAtomically(path, *bytes))
+        report(withNothingChanged(DuziBrand::name + " could not save that file. " + *reason));
+}
+
+void DuziSetupExchange::chooseImportFile()
+{
+    const auto path = services_.chooser.chooseFileToOpen(setupImportMessage());
+    if (path) importSetup(*path);
+}
+
+void DuziSetupExchange::importSetup(const std::string& path)
+{
+    // The size is checked before a byte is read, and no more than the limit is ever read.
+    auto bytes = readFileBounded(path, DuziSetupFile::largestFile);
+    if (!bytes) {
+        if (bytes.error().kind == DuziFileReadFailure::Kind::tooLarge)
+            report(setupFailureText(DuziSetupFailure{DuziSetupFailure::Kind::tooLarge, {}}, {}));
+        else
+            report(withNothingChanged(DuziBrand::name + " could not open that file. " + bytes.error().description));
+        return;
+    }
+    auto parsed = DuziSetupFile::parse(*bytes);
+    if (!parsed) {
+        if (parsed.error().kind == DuziSetupFailure::Kind::appDuziFile)
+            offerAppRing(std::move(*bytes));
+        else
+            report(setupFailureText(parsed.error(), *bytes));
+        return;
+    }
+    // Before the question, so that the counts compare with the user's own rings (a cancelled import
+    // still ends the editing of an app ring).
+    services_.controller.endAppRingEditingAndSave();
+    const DuziSetupCounts now = summaryCounts(services_.controller.configuration(), services_.controller.appRings());
+    const DuziSetupCounts inFile = summaryCounts(parsed->configuration, parsed->appRings);
+    const DuziDialogText preview = replacePreview(now, inFile, parsed->appRings.has_value(), runSlotCount(*parsed));
+    auto kept = std::make_shared<DuziSetupParsed>(std::move(*parsed));
+    show(DuziTransferDialog{DuziTransferDialog::Style::confirmation, preview.title, preview.body,
+                            "arrow.triangle.2.circlepath", "Replace setup", "Cancel", true},
+         [this, kept] { applyImportedSetup(*kept); });
+}
+
+void DuziSetupExchange::applyImportedSetup(const DuziSetupParsed& parsed)
+{
+    DuziSetupHost& controller = services_.controller;
+    controller.applySetup(parsed.configuration, parsed.appRings, parsed.mouse);
+    if (services_.importedSelection) {
+        const auto& rings = controller.configuration().groups;
+        services_.importedSelection(rings.empty() ? std::nullopt : std::optional<Uuid>(rings.front().id));
+    }
+    const auto isInstalled = [this](const std::string& id) {
+        return !services_.isInstalled || services_.isInstalled(id);
+    };
+    show(setupImportSummary(parsed, parsed.configuration, controller.appRings(), isInstalled, services_.files));
+}
+
+void DuziSetupExchange::offerAppRing(std::string bytes)
+{
+    auto kept = std::make_shared<std::string>(std::move(bytes));
+    show(DuziTransferDialog{DuziTransferDialog::Style::confirmation, "This is an app ring",
+                            "That file is a single app ring, not a whole setup. Add it beside your app rings? Nothing "
+                            "is replaced, and no app is given it unless you choose.",
+                            "square.and.arrow.down", "Add app ring", "Cancel", false},
+         [this, kept] { addAppRing(*kept); });
+}
+
+void DuziSetupExchange::addAppRing(const std::string& bytes)
+{
+    std::optional<DuziAppRingAddition> addition;
+    services_.controller.editAppRings([&](DuziAppProfileSet& set) {
+        addition = addAppRingFromSetupImport(bytes, set, services_.ownAppID);
+    });
+    if (!addition) return;
+    if (!addition->outcome || addition->outcome->offered.empty()) {
+        show(addition->dialog);
+        return;
+    }
+    const auto outcome = *addition->outcome;
+    show(addition->dialog, [this, outcome] {
+        services_.controller.editAppRings([&](DuziAppProfileSet& set) {
+            (void)DuziFileImport::assignOfferedApps(outcome.offered, outcome.profileID, set);
+        });
+    });
+}
+
+void DuziSetupExchange::confirmResetEverything()
+{
+    DuziGlassDialog dialog;
+    dialog.title = "Reset everything?";
+    dialog.message = "Every ring, every slot, every ring " + DuziBrand::name + " made for an app, and how this window "
+                     "looks all go back to how " + DuziBrand::name + " first opened. This cannot be undone.";
+    dialog.confirmTitle = "Reset Everything";
+    dialog.cancelTitle = "Cancel";
+    dialog.destructive = true;
+    auto reset = whileAlive([this] {
+        if (services_.resetEverything) services_.resetEverything();
+    });
+    dialog.onConfirm = [reset](const std::string&) { reset(); };
+    services_.prompts.present(std::move(dialog));
+}
+
+} // namespace vorn

@@ -1,0 +1,71 @@
+#pragma once
+// The General page's three whole-setup operations as the page runs them: export the setup to a file,
+// import a setup file in place of the current one (after a preview and the user's confirmation), and
+// the confirmation of resetting everything. Plain C++: the panels come through a DuziFileChooser,
+// every question and report is a glass dialog of the prompt centre, and the controller is reached
+// through DuziSetupHost. Every failure ends in exactly one report and changes nothing.
+
+#include "apprings/DuziFileChooser.h"
+#include "base/FileChecks.h"
+#include "base/Uuid.h"
+#include "model/DuziSetupParsed.h"
+#include "settings/general/DuziSetupHost.h"
+#include "settings/kit/DuziPromptCenter.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vorn {
+
+struct DuziTransferDialog;
+
+struct DuziSetupExchangeServices {
+    DuziSetupHost& controller;
+    DuziPromptCenter& prompts;
+    DuziFileChooser& chooser;
+    const FileChecks& files;                                   // the import summary's slots that point nowhere
+    std::function<bool(const std::string& appID)> isInstalled; // an app of this id is installed; empty: every app is
+    std::optional<std::string> shortVersion;                   // for the file's "exportedBy"
+    std::optional<std::string> build;
+    std::string ownAppID = "vorn";                             // never offered an imported app ring
+    std::function<void()> resetEverything;                     // what confirming "Reset everything?" runs
+    // After an import: select this first ring (none without rings), no slot, and the rings page's first
+    // sub-tab.
+    std::function<void(std::optional<Uuid> firstRing)> importedSelection;
+};
+
+class DuziSetupExchange {
+public:
+    explicit DuziSetupExchange(DuziSetupExchangeServices services);
+    ~DuziSetupExchange();
+    DuziSetupExchange(const DuziSetupExchange&) = delete;
+    DuziSetupExchange& operator=(const DuziSetupExchange&) = delete;
+
+    // The Export… button: the save panel, then exportSetup.
+    void chooseExportFile();
+    void exportSetup(const std::string& path);
+    // The Import… button: the open panel, then importSetup.
+    void chooseImportFile();
+    // Checks the size, reads and parses the file, and asks "Replace your setup?" (or offers an app-ring
+    // file as an app ring); a failure is reported.
+    void importSetup(const std::string& path);
+    // The replace dialog's confirmation.
+    void applyImportedSetup(const DuziSetupParsed& parsed);
+    // The "Hard Reset…" button.
+    void confirmResetEverything();
+
+private:
+    void report(const std::string& text);
+    void show(const DuziTransferDialog& dialog, std::function<void()> onConfirm = {});
+    void offerAppRing(std::string bytes);
+    void addAppRing(const std::string& bytes);
+    // Runs `work` only while this exchange exists: dialogs may outlive the page.
+    std::function<void()> whileAlive(std::function<void()> work);
+
+    DuziSetupExchangeServices services_;
+    std::shared_ptr<DuziSetupExchange*> self_;
+};
+
+} // namespace vorn

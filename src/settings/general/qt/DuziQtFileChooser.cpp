@@ -1,0 +1,46 @@
+#include "settings/general/qt/DuziQtFileChooser.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QPointer>
+#include <QString>
+
+namespace vorn {
+
+namespace {
+
+std::optional<std::string> runPanel(QWidget* parent, QFileDialog::AcceptMode mode, std::string_view message,
+                                    std::string_view proposedName)
+{
+    // Owned here, not by the window: a window closed while the panel runs must not delete it under us.
+    QFileDialog panel(parent);
+    panel.setObjectName(DuziQtFileChooser::panelName);
+    panel.setOption(QFileDialog::DontUseNativeDialog, true);
+    panel.setWindowModality(Qt::WindowModal);
+    panel.setAcceptMode(mode);
+    panel.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    panel.setNameFilter(QStringLiteral("JSON (*.json)"));
+    panel.setDefaultSuffix(QStringLiteral("json"));
+    panel.setWindowTitle(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+    panel.setDirectory(QDir::home());
+    if (!proposedName.empty())
+        panel.selectFile(QString::fromUtf8(proposedName.data(), static_cast<qsizetype>(proposedName.size())));
+    if (panel.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = panel.selectedFiles();
+    if (chosen.size() != 1 || chosen.front().isEmpty()) return std::nullopt;
+    return chosen.front().toStdString();
+}
+
+} // namespace
+
+std::optional<std::string> DuziQtFileChooser::chooseFileToOpen(std::string_view message)
+{
+    return runPanel(parent_, QFileDialog::AcceptOpen, message, {});
+}
+
+std::optional<std::string> DuziQtFileChooser::chooseFileToSave(std::string_view proposedName, std::string_view message)
+{
+    return runPanel(parent_, QFileDialog::AcceptSave, message, proposedName);
+}
+
+} // namespace vorn
