@@ -3,9 +3,12 @@
 // second X client that types into Qt's file dialog and answers the glass dialog with the keyboard.
 // Export writes a file that reads back as the same setup; an edited copy imported asks "Replace your
 // setup?" and, confirmed, leaves the imported rings and app rings in defaults.json.
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
 #include "AppCoreFakes.h"
 #include "SetupScreens.h"
-#include "X11TestSupport.h"
 #include "XvfbServer.h"
 #include "app/DuziControllerSetupHost.h"
 #include "apprings/DuziStoredAppRingSet.h"
@@ -17,11 +20,6 @@
 #include "settings/general/DuziSetupExchange.h"
 #include "settings/general/qt/DuziQtFileChooser.h"
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QTimer>
-
-#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -29,6 +27,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+
+// Xlib last: its macros (None, Bool, Status) break the headers above.
+#include "X11TestSupport.h"
+#include <X11/keysym.h>
 
 namespace vorn::test {
 namespace {
