@@ -1,6 +1,7 @@
 // The real program, started as a user would start it, under a private X server with its own
 // configuration, state and runtime folders: the first launch, a second start handing over, a clean
-// quit on SIGTERM, a crash noticed by the next launch, and a settings file with a broken configuration.
+// quit on SIGTERM, a crash noticed by the next launch, a settings file with a broken configuration,
+// and the app rings kept across starts.
 #include "TempFolder.h"
 #include "XvfbServer.h"
 #include "base/Json.h"
@@ -334,6 +335,64 @@ TEST_F(VornProgram, TheFirstRingsHoldTheDesktopsAppsAndTheLaunchLineNamesNoMac)
     EXPECT_FALSE(std::filesystem::exists(DesktopApps::marker(folders, "files")));
     program.signal(SIGTERM);
     EXPECT_TRUE(cleanExit(program.waitForExit()));
+}
+
+TEST_F(VornProgram, AppRingsAreDecidedOnceAndAStoredSetIsKeptAcrossRestarts)
+{
+    // A first start records the decision and writes no app rings.
+    UserFolders fresh;
+    {
+        Program program(fresh, xvfb.displayName());
+        ASSERT_TRUE(started(fresh)) << fresh.logText();
+        ASSERT_TRUE(waitFor([&] {
+            auto json = readDefaults(fresh);
+            return json && json->contains("configuration");
+        }));
+        program.signal(SIGTERM);
+        EXPECT_TRUE(cleanExit(program.waitForExit()));
+    }
+    Json defaults = *readDefaults(fresh);
+    EXPECT_EQ(defaults["vorn.appRingsDecided"], true);
+    EXPECT_FALSE(defaults.contains("appProfiles"));
+
+    // A stored set (written while the program is stopped) survives two restarts unchanged.
+    const Json set = parseJson(R"({"version": 2, "isEnabled": true, "targeting": "underPointer",
+        "profiles": [{"id": "6F1D2B1E-8C4A-4E55-9E0B-2B7C1D3A9F10", "name": "Editor",
+                      "configuration": )" + defaults["configuration"].dump() + R"(}],
+        "assignments": [{"bundleID": "org.example.Editor", "name": "Editor",
+                         "profileID": "6F1D2B1E-8C4A-4E55-9E0B-2B7C1D3A9F10"}],
+        "disabledApps": ["org.example.Quiet"]})").value();
+    defaults["appProfiles"] = set;
+    writeWhole(fresh.defaults(), defaults.dump(2));
+    for (int start = 0; start < 2; ++start) {
+        Program program(fresh, xvfb.displayName());
+        ASSERT_TRUE(waitFor([&] { return fresh.logText().find("app rings: 1 app ring(s), on") != std::string::npos; }))
+            << fresh.logText();
+        program.signal(SIGTERM);
+        EXPECT_TRUE(cleanExit(program.waitForExit()));
+        std::filesystem::remove(fresh.log());
+    }
+    const Json kept = readDefaults(fresh)->at("appProfiles");
+    EXPECT_EQ(kept["targeting"], "underPointer");
+    EXPECT_EQ(kept["profiles"][0]["name"], "Editor");
+    EXPECT_EQ(kept["assignments"][0]["bundleID"], "org.example.Editor");
+    EXPECT_EQ(kept["disabledApps"][0], "org.example.Quiet");
+
+    // An upgrading user (a configuration, no decision, no app rings) gets them switched off, once.
+    UserFolders upgrading;
+    std::filesystem::create_directories(upgrading.defaults().parent_path());
+    Json old = Json::object();
+    old["configuration"] = defaults["configuration"];
+    writeWhole(upgrading.defaults(), old.dump(2));
+    {
+        Program program(upgrading, xvfb.displayName());
+        ASSERT_TRUE(started(upgrading)) << upgrading.logText();
+        program.signal(SIGTERM);
+        EXPECT_TRUE(cleanExit(program.waitForExit()));
+    }
+    const Json upgraded = *readDefaults(upgrading);
+    EXPECT_EQ(upgraded["vorn.appRingsDecided"], true);
+    EXPECT_EQ(upgraded["appProfiles"]["isEnabled"], false);
 }
 
 } // namespace
