@@ -7,6 +7,10 @@
 #include "model/DuziSetupPreview.h"
 #include "model/json/DuziSetupFile.h"
 
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
 namespace vorn {
 
 namespace {
@@ -121,9 +125,51 @@ void DuziSetupExchange::importSetup(const std::string& path)
          [this, kept] { applyImportedSetup(*kept); });
 }
 
+std::optional<std::string> standardKeptSetupsFolder()
+{
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
+        return (std::filesystem::path(data) / "vorn" / "Replaced setups").string();
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return (std::filesystem::path(home) / ".local" / "share" / "vorn" / "Replaced setups").string();
+    return std::nullopt;
+}
+
+DuziSetupExchange::KeptCopy DuziSetupExchange::keepCurrentSetup(const std::string& occasion)
+{
+    if (!services_.keptSetupsFolder) return {};
+    DuziSetupHost& controller = services_.controller;
+    const DuziSetupFile file = setupForExport(controller.configuration(), controller.appRings(),
+                                              controller.currentMouseSettings().value_or(DuziMouseSettings{}),
+                                              services_.shortVersion, services_.build);
+    const auto bytes = DuziSetupFile::encodedJSON(file);
+    if (!bytes) return {std::nullopt, "The setup holds a value that cannot be written."};
+    const std::filesystem::path folder(*services_.keptSetupsFolder);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return {std::nullopt, error.message()};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &local);
+    const std::string base = DuziBrand::name + " setup before " + occasion + " " + stamp;
+    // An earlier copy is never replaced.
+    std::filesystem::path path = folder / (base + ".json");
+    for (int n = 2; std::filesystem::exists(path, error) && n < 1000; ++n) path = folder / (base + " " + std::to_string(n) + ".json");
+    if (std::filesystem::exists(path, error)) return {std::nullopt, "There are too many copies with this name."};
+    if (auto reason = writeFileAtomically(path.string(), *bytes)) return {std::nullopt, *reason};
+    return {path.string(), std::nullopt};
+}
+
 void DuziSetupExchange::applyImportedSetup(const DuziSetupParsed& parsed)
 {
     DuziSetupHost& controller = services_.controller;
+    const KeptCopy kept = keepCurrentSetup("import");
+    if (kept.failure) {
+        report(withNothingChanged(DuziBrand::name + " could not keep a copy of your current setup, so it was not "
+                                                    "replaced. " + *kept.failure));
+        return;
+    }
     controller.applySetup(parsed.configuration, parsed.appRings, parsed.mouse);
     if (services_.importedSelection) {
         const auto& rings = controller.configuration().groups;
@@ -132,7 +178,10 @@ void DuziSetupExchange::applyImportedSetup(const DuziSetupParsed& parsed)
     const auto isInstalled = [this](const std::string& id) {
         return !services_.isInstalled || services_.isInstalled(id);
     };
-    show(setupImportSummary(parsed, parsed.configuration, controller.appRings(), isInstalled, services_.files));
+    DuziTransferDialog summary =
+        setupImportSummary(parsed, parsed.configuration, controller.appRings(), isInstalled, services_.files);
+    if (kept.path) summary.text += "\n\nYour previous setup was kept in " + *kept.path + ".";
+    show(summary);
 }
 
 void DuziSetupExchange::offerAppRing(std::string bytes)
@@ -174,6 +223,12 @@ void DuziSetupExchange::confirmResetEverything()
     dialog.cancelTitle = "Cancel";
     dialog.destructive = true;
     auto reset = whileAlive([this] {
+        const KeptCopy kept = keepCurrentSetup("reset");
+        if (kept.failure) {
+            report(withNothingChanged(DuziBrand::name + " could not keep a copy of your current setup, so nothing was "
+                                                        "reset. " + *kept.failure));
+            return;
+        }
         if (services_.resetEverything) services_.resetEverything();
     });
     dialog.onConfirm = [reset](const std::string&) { reset(); };

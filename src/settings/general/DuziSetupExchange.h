@@ -34,7 +34,13 @@ struct DuziSetupExchangeServices {
     // After an import: select this first ring (none without rings), no slot, and the rings page's first
     // sub-tab.
     std::function<void(std::optional<Uuid> firstRing)> importedSelection;
+    // Where the setup an import or a reset replaces is kept first, as a setup file the user can import
+    // again; none keeps no copy. A copy that cannot be written stops the replacement.
+    std::optional<std::string> keptSetupsFolder;
 };
+
+// "$XDG_DATA_HOME/vorn/Replaced setups" (the data home defaulting to ~/.local/share); none without either.
+std::optional<std::string> standardKeptSetupsFolder();
 
 class DuziSetupExchange {
 public:
@@ -61,6 +67,13 @@ private:
     void show(const DuziTransferDialog& dialog, std::function<void()> onConfirm = {});
     void offerAppRing(std::string bytes);
     void addAppRing(const std::string& bytes);
+    // Writes the setup about to be replaced into the kept-setups folder. The file's path when written,
+    // none without a folder, or the reason it could not be written.
+    struct KeptCopy {
+        std::optional<std::string> path;
+        std::optional<std::string> failure;
+    };
+    KeptCopy keepCurrentSetup(const std::string& occasion);
     // Runs `work` only while this exchange exists: dialogs may outlive the page.
     std::function<void()> whileAlive(std::function<void()> work);
 

@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace vorn::test {
@@ -113,6 +114,11 @@ protected:
         for (const auto& migration : DuziMigrations::all()) ASSERT_TRUE(f.defaults.setBool(migration.guardKey, true));
         controller = &f.make();
         host = std::make_unique<DuziControllerSetupHost>(*controller);
+        makeExchange(std::nullopt);
+    }
+
+    void makeExchange(std::optional<std::string> keptSetups)
+    {
         exchange = std::make_unique<DuziSetupExchange>(DuziSetupExchangeServices{
             .controller = *host,
             .prompts = prompts,
@@ -124,6 +130,7 @@ protected:
             .ownAppID = "vorn",
             .resetEverything = [this] { ++resets; },
             .importedSelection = [this](std::optional<Uuid> ring) { selected = ring; },
+            .keptSetupsFolder = std::move(keptSetups),
         });
     }
 
@@ -396,6 +403,53 @@ TEST_F(SetupExchange, TheResetIsAskedAndRunsOnlyOnConfirmation)
     exchange->confirmResetEverything();
     confirm();
     EXPECT_EQ(resets, 1);
+}
+
+TEST_F(SetupExchange, TheReplacedSetupIsKeptFirstAndWithoutACopyNothingIsReplaced)
+{
+    const fs::path kept = f.folder.path() / "Replaced setups";
+    makeExchange(kept.string());
+    const std::string theirs = write("theirs.json", setupText(configurationOf({"Theirs"}), std::nullopt));
+    for (int round = 0; round < 2; ++round) { // the second copy never replaces the first
+        exchange->importSetup(theirs);
+        confirm();
+        ASSERT_TRUE(dialog());
+        EXPECT_NE(dialog()->message.find("Your previous setup was kept in " + kept.string()), std::string::npos);
+        prompts.confirm("OK");
+    }
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(kept)) copies.push_back(entry.path());
+    ASSERT_EQ(copies.size(), 2u);
+    // The copies in the order they were written.
+    std::sort(copies.begin(), copies.end(), [](const fs::path& a, const fs::path& b) {
+        return fs::last_write_time(a) < fs::last_write_time(b);
+    });
+    auto first = DuziSetupFile::parse(readWhole(copies[0]));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(ringNames(first->configuration), (std::vector<std::string>{"Mine", "Mine two"}));
+    EXPECT_EQ(first->appRings->profiles[0].id, own.id);
+
+    // The reset keeps one too, before it runs.
+    exchange->confirmResetEverything();
+    confirm();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(kept), fs::directory_iterator()), 3);
+
+    // A folder that cannot be made: nothing is replaced and nothing reset.
+    writeWhole(f.folder.path() / "blocked", "a file where the folder should be");
+    makeExchange((f.folder.path() / "blocked" / "copies").string());
+    exchange->importSetup(write("other.json", setupText(configurationOf({"Other"}), std::nullopt)));
+    confirm();
+    ASSERT_TRUE(dialog());
+    EXPECT_EQ(dialog()->message.rfind("Vorn could not keep a copy of your current setup, so it was not replaced. ", 0), 0u)
+        << dialog()->message;
+    prompts.confirm("OK");
+    EXPECT_EQ(ringNames(live()), (std::vector<std::string>{"Theirs"}));
+    exchange->confirmResetEverything();
+    confirm();
+    EXPECT_EQ(resets, 1);
+    ASSERT_TRUE(dialog());
+    EXPECT_NE(dialog()->message.find("so nothing was reset"), std::string::npos);
 }
 
 TEST_F(SetupExchange, ADialogAnsweredAfterThePageWentAwayDoesNothing)
