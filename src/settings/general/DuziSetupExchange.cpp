@@ -6,7 +6,9 @@
 #include "model/DuziBrand.h"
 #include "model/DuziSetupPreview.h"
 #include "model/json/DuziSetupFile.h"
+#include "platform/DesktopAppIndex.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -123,6 +125,15 @@ void DuziSetupExchange::importSetup(const std::string& path)
     show(DuziTransferDialog{DuziTransferDialog::Style::confirmation, preview.title, preview.body,
                             "arrow.triangle.2.circlepath", "Replace setup", "Cancel", true},
          [this, kept] { applyImportedSetup(*kept); });
+}
+
+std::function<bool(const std::string&)> desktopEntryExists(DesktopAppIndex& index)
+{
+    return [&index](const std::string& appID) {
+        index.refresh(); // a summary asks a few times at most, right after an import
+        const auto& entries = index.entries();
+        return std::any_of(entries.begin(), entries.end(), [&](const DesktopAppIndex::Entry& e) { return e.id == appID; });
+    };
 }
 
 std::optional<std::string> standardKeptSetupsFolder()

@@ -19,6 +19,7 @@
 
 namespace vorn {
 
+class DesktopAppIndex;
 struct DuziTransferDialog;
 
 struct DuziSetupExchangeServices {
@@ -38,6 +39,10 @@ struct DuziSetupExchangeServices {
     // again; none keeps no copy. A copy that cannot be written stops the replacement.
     std::optional<std::string> keptSetupsFolder;
 };
+
+// The import summary's test whether an app is installed on Linux: a desktop entry with that id exists
+// in the XDG applications folders. The folders are read again on the first question after each import.
+std::function<bool(const std::string& appID)> desktopEntryExists(DesktopAppIndex& index);
 
 // "$XDG_DATA_HOME/vorn/Replaced setups" (the data home defaulting to ~/.local/share); none without either.
 std::optional<std::string> standardKeptSetupsFolder();

@@ -13,6 +13,7 @@
 #include "model/json/DuziAppProfileSetJson.h"
 #include "model/json/DuziConfigurationJson.h"
 #include "model/json/DuziSetupFile.h"
+#include "platform/DesktopAppIndex.h"
 #include "platform/fake/FakeFileChecks.h"
 #include "settings/general/DuziSetupExchange.h"
 
@@ -450,6 +451,23 @@ TEST_F(SetupExchange, TheReplacedSetupIsKeptFirstAndWithoutACopyNothingIsReplace
     EXPECT_EQ(resets, 1);
     ASSERT_TRUE(dialog());
     EXPECT_NE(dialog()->message.find("so nothing was reset"), std::string::npos);
+}
+
+TEST(SetupExchangeApps, AnAppIsInstalledWhenADesktopEntryHasItsId)
+{
+    TempFolder data;
+    fs::create_directories(data.path() / "applications" / "kde");
+    writeWhole(data.path() / "applications" / "org.editor.desktop", "[Desktop Entry]\nType=Application\nName=Editor\n");
+    writeWhole(data.path() / "applications" / "kde" / "viewer.desktop", "[Desktop Entry]\nType=Application\nName=V\n");
+    DesktopAppIndex index({data.path() / "applications"});
+    const auto installed = desktopEntryExists(index);
+    EXPECT_TRUE(installed("org.editor"));
+    EXPECT_TRUE(installed("kde-viewer"));
+    EXPECT_FALSE(installed("org.gone"));
+    EXPECT_FALSE(installed("org.editor.desktop"));
+    // An app installed after the first question is seen by the next one.
+    writeWhole(data.path() / "applications" / "org.gone.desktop", "[Desktop Entry]\nType=Application\nName=G\n");
+    EXPECT_TRUE(installed("org.gone"));
 }
 
 TEST_F(SetupExchange, ADialogAnsweredAfterThePageWentAwayDoesNothing)
