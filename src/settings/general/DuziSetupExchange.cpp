@@ -149,6 +149,8 @@ DuziSetupExchange::KeptCopy DuziSetupExchange::keepCurrentSetup(const std::strin
 {
     if (!services_.keptSetupsFolder) return {};
     DuziSetupHost& controller = services_.controller;
+    // The copy holds the user's own rings, not an app ring being edited.
+    controller.endAppRingEditingAndSave();
     const DuziSetupFile file = setupForExport(controller.configuration(), controller.appRings(),
                                               controller.currentMouseSettings().value_or(DuziMouseSettings{}),
                                               services_.shortVersion, services_.build);

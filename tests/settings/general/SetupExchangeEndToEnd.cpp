@@ -91,12 +91,19 @@ private:
     std::thread thread_;
 };
 
-// Watches for the file dialog: keeps its picture and hands its window to the typist.
+// Watches for the file dialog: keeps its picture and hands its window to the typist. Gives up after
+// 20 seconds, so it never outlives the test that waits for it.
 void watchForPanel(std::atomic<unsigned long>& window, const std::string& picture)
 {
     auto* timer = new QTimer;
     timer->setInterval(50);
-    QObject::connect(timer, &QTimer::timeout, [timer, &window, picture] {
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, &window, picture, ticks] {
+        if (++*ticks > 400) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
         auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!panel || !panel->isVisible()) return;
         timer->stop();
