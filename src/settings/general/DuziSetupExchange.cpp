@@ -26,6 +26,18 @@ std::string withNothingChanged(std::string text)
     return text + " Nothing was changed.";
 }
 
+// "~/…" for a path in the home folder: shorter to read in a dialog.
+std::string homeShortened(const std::string& path)
+{
+    const char* home = std::getenv("HOME");
+    if (!home || *home != '/') return path;
+    std::string prefix(home);
+    if (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+    if (path.size() > prefix.size() + 1 && path.compare(0, prefix.size(), prefix) == 0 && path[prefix.size()] == '/')
+        return "~" + path.substr(prefix.size());
+    return path;
+}
+
 } // namespace
 
 DuziSetupExchange::DuziSetupExchange(DuziSetupExchangeServices services)
@@ -193,7 +205,7 @@ void DuziSetupExchange::applyImportedSetup(const DuziSetupParsed& parsed)
     };
     DuziTransferDialog summary =
         setupImportSummary(parsed, parsed.configuration, controller.appRings(), isInstalled, services_.files);
-    if (kept.path) summary.text += "\n\nYour previous setup was kept in " + *kept.path + ".";
+    if (kept.path) summary.text += "\n\nYour previous setup was kept in " + homeShortened(*kept.path) + ".";
     show(summary);
 }
 

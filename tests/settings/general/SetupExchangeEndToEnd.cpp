@@ -145,6 +145,7 @@ protected:
         if (!server_->running()) GTEST_SKIP() << "no X server: " << server_->failure();
         // The panels open in the home folder: the test's own.
         setenv("HOME", folder.path().c_str(), 1);
+        unsetenv("XDG_DATA_HOME");
         fs::create_directories(folder.path() / "config" / "vorn");
         DuziBrand::name = "Vorn";
     }
@@ -204,7 +205,8 @@ TEST_F(SetupExchangeEndToEnd, ExportThenImportAnEditedCopy)
                                 .build = {},
                                 .ownAppID = "vorn",
                                 .resetEverything = {},
-                                .importedSelection = [&](std::optional<Uuid> ring) { selected = ring; }});
+                                .importedSelection = [&](std::optional<Uuid> ring) { selected = ring; },
+                                .keptSetupsFolder = standardKeptSetupsFolder()});
     window.shoot("host-window");
     // The user edits an app ring, then exports: the file holds the user's own rings.
     controller.editAppDuzi(controller.appProfiles.value().profiles[0].id);
@@ -243,6 +245,9 @@ TEST_F(SetupExchangeEndToEnd, ExportThenImportAnEditedCopy)
     typist.pressReturn(window.widget().winId());
     ASSERT_TRUE(pumpUntil([&] { return controller.configuration.value().groups[0].name == "Imported"; }, 5000));
     EXPECT_EQ(selected, controller.configuration.value().groups[0].id);
+    ASSERT_TRUE(prompts.dialog().value());
+    EXPECT_NE(prompts.dialog().value()->message.find("was kept in ~/.local/share/vorn/Replaced setups/"), std::string::npos)
+        << prompts.dialog().value()->message;
     window.shoot("import-summary-e2e");
 
     // What the file on disk holds now.
@@ -252,6 +257,13 @@ TEST_F(SetupExchangeEndToEnd, ExportThenImportAnEditedCopy)
     const auto storedSet = fromJson<DuziAppProfileSet>(stored.at("appProfiles")).value();
     ASSERT_EQ(storedSet.profiles.size(), 1u);
     EXPECT_EQ(storedSet.profiles[0].name, "Imported app ring");
+    // The setup it replaced was kept where the user's data lives.
+    const fs::path kept = folder.path() / ".local" / "share" / "vorn" / "Replaced setups";
+    ASSERT_TRUE(fs::is_directory(kept));
+    const auto copy = fs::directory_iterator(kept)->path();
+    auto previous = DuziSetupFile::parse(readWhole(copy));
+    ASSERT_TRUE(previous);
+    EXPECT_EQ(previous->configuration.groups[0].name, "Mine");
 }
 
 } // namespace
