@@ -38,7 +38,7 @@ TEST(SmartSuggestions, ExclusionRulesInTheirOrder)
         {item({"File", "Open \"a\" and \"b\""}), "its title names one of the person's own items"},
         {item({"File", "Open 5\" Disk"}), std::nullopt},
         {item({"View", "Hide Toolbar"}), unsafe},
-        {item({"App", "About App"}), unsafe},
+        {item({"Safari", "About Safari"}), unsafe},
         {item({"Help2", "About"}), std::nullopt},
         {item({"View", "Enter Full Screen"}), "a command of macOS itself"},
         {item({"Edit", "Speech", "Start Speaking"}), "in a menu macOS provides"},

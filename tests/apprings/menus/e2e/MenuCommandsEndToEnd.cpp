@@ -12,6 +12,8 @@
 #include "../../../support/TempFolder.h"
 #include "base/Json.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,6 +29,7 @@
 // Xlib last: its macros (None, Bool, Status ...) break the headers above.
 #include "X11TestSupport.h"
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace vorn {
@@ -228,6 +231,23 @@ Window windowOf(test::TestClient& client, pid_t pid)
     return found;
 }
 
+// The whole screen as a PNG under the build's test artifacts, for a person to look at.
+void keepScreenshot(test::TestClient& client, const std::string& name)
+{
+    Display* display = client.display();
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
+    XImage* shot = XGetImage(display, client.root(), 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!shot) return;
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, static_cast<QRgb>(XGetPixel(shot, x, y)) | 0xff000000u);
+    XDestroyImage(shot);
+    const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "menus";
+    std::filesystem::create_directories(folder);
+    image.save(QString::fromStdString((folder / name).string()));
+}
+
 TEST(MenuCommandsEndToEnd, TheProgramPressesAMenuCommandOfTheAppInFront)
 {
     if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "no session bus: run it under dbus-run-session";
@@ -289,6 +309,8 @@ TEST(MenuCommandsEndToEnd, TheProgramPressesAMenuCommandOfTheAppInFront)
         person.type({XK_Control_L, XK_Alt_L}, XK_q);
         person.sync();
         if (!waitFor([&] { return shownCount() > before; }, 3s)) continue;
+        std::this_thread::sleep_for(600ms); // the ring settles
+        keepScreenshot(person, "ring-with-a-menu-command.png");
         person.type({}, XK_1);
         person.sync();
         pressed = waitFor([&] { return readAll(output).find("Save\n") != std::string::npos; }, 4s);
