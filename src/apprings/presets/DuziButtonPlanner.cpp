@@ -64,6 +64,21 @@ std::vector<DuziPresetCommand> translated(const std::vector<DuziPresetCommand>& 
     return result;
 }
 
+// Menu commands as read, with their normalised titles, worked out once for both stages.
+struct ReadMenus {
+    const std::vector<DuziDiscoveredCommand>* commands = nullptr;
+    std::vector<std::string> normal;
+
+    explicit ReadMenus(const std::vector<DuziDiscoveredCommand>& read) : commands(&read)
+    {
+        normal.reserve(read.size());
+        for (const auto& command : read) normal.push_back(normalisedMenuTitle(command.title));
+    }
+};
+
+std::vector<DuziPresetCommand> wellKnownOf(const ReadMenus& menus);
+std::vector<DuziPresetCommand> rankedOf(const ReadMenus& menus, std::size_t limit);
+
 // The working state of one plan.
 struct Planning {
     std::vector<DuziPlannedButton> buttons;
@@ -129,18 +144,20 @@ DuziButtonPlan plan(const std::string& bundleID, const DuziButtonLayout& layout,
     Planning planning;
     const auto below = [&](std::size_t limit) { return planning.buttons.size() < limit; };
     std::optional<std::vector<DuziDiscoveredCommand>> menuCommands;
-    const auto readMenus = [&]() -> const std::vector<DuziDiscoveredCommand>& {
-        if (!menuCommands) {
+    std::optional<ReadMenus> menus;
+    const auto readMenus = [&]() -> const ReadMenus& {
+        if (!menus) {
             menuCommands = (read && *read) ? (*read)() : std::vector<DuziDiscoveredCommand>{};
             if (read && usedMenus) *usedMenus = !menuCommands->empty();
+            menus.emplace(*menuCommands);
         }
-        return *menuCommands;
+        return *menus;
     };
 
     for (const auto& command : translated(T::verifiedCommands(bundleID)))
         if (below(firstStage)) planning.take(command, DuziButtonOrigin::verifiedPreset);
     if (below(firstStage))
-        for (const auto& command : wellKnownMenuCommands(readMenus()))
+        for (const auto& command : wellKnownOf(readMenus()))
             if (below(firstStage)) planning.take(command, DuziButtonOrigin::menuDiscovery);
     if (below(firstStage))
         if (const auto category = categoryOf(bundleID, categories))
@@ -154,7 +171,7 @@ DuziButtonPlan plan(const std::string& bundleID, const DuziButtonLayout& layout,
             if (below(seats)) planning.takeWithOwnSymbol(command, DuziButtonOrigin::verifiedPreset);
         // Read now when the first stage did not, even with every seat planned: the caller learns
         // whether the menus answer.
-        for (const auto& command : rankedMenuCommands(readMenus(), rankedLimit))
+        for (const auto& command : rankedOf(readMenus(), rankedLimit))
             if (below(seats)) planning.takeWithOwnSymbol(command, DuziButtonOrigin::menuDiscovery);
         for (const auto& command : translated(T::standardCommands()))
             if (below(seats)) planning.takeWithOwnSymbol(command, DuziButtonOrigin::standard);
@@ -215,32 +232,48 @@ DuziButtonPlan planPresetButtons(const std::string& bundleID, const DuziButtonLa
 
 std::vector<DuziPresetCommand> wellKnownMenuCommands(const std::vector<DuziDiscoveredCommand>& commands)
 {
-    std::vector<std::pair<std::string, const DuziDiscoveredCommand*>> kept;
-    for (const auto& command : commands) {
+    return wellKnownOf(ReadMenus(commands));
+}
+
+std::vector<DuziPresetCommand> rankedMenuCommands(const std::vector<DuziDiscoveredCommand>& commands, std::size_t limit)
+{
+    return rankedOf(ReadMenus(commands), limit);
+}
+
+namespace {
+
+std::vector<DuziPresetCommand> wellKnownOf(const ReadMenus& menus)
+{
+    std::vector<std::pair<std::string_view, const DuziDiscoveredCommand*>> kept;
+    for (std::size_t i = 0; i < menus.commands->size(); ++i) {
+        const auto& command = (*menus.commands)[i];
         if (!command.isEnabled || command.modifiers == 0) continue;
-        std::string title = normalisedMenuTitle(command.title);
+        const std::string& title = menus.normal[i];
         if (title.empty() || destructiveWords().containsAny(title)) continue;
-        kept.emplace_back(std::move(title), &command);
+        kept.emplace_back(title, &command);
     }
     // For each table title, the first kept command titled so, or (but for "new") whose title starts
-    // with it and a blank: found in one pass over the commands.
-    static const std::unordered_map<std::string, std::size_t> wanted = [] {
-        std::unordered_map<std::string, std::size_t> byTitle;
-        for (std::size_t i = 0; i < T::wellKnownMenuTitles().size(); ++i) byTitle.emplace(lowered(T::wellKnownMenuTitles()[i].first), i);
-        return byTitle;
+    // with it and a blank: found in one pass over the commands, which ends once every title has one.
+    static const std::vector<std::string> wanted = [] {
+        std::vector<std::string> titles;
+        for (const auto& [title, symbol] : T::wellKnownMenuTitles()) titles.push_back(lowered(title));
+        return titles;
     }();
     const std::size_t none = kept.size();
-    std::vector<std::size_t> firstMatch(T::wellKnownMenuTitles().size(), none);
-    const auto note = [&](std::string_view title, std::size_t at, bool whole) {
-        const auto found = wanted.find(std::string(title));
-        if (found == wanted.end() || (!whole && found->first == "new")) return;
-        firstMatch[found->second] = std::min(firstMatch[found->second], at);
-    };
-    for (std::size_t at = 0; at < kept.size(); ++at) {
+    std::vector<std::size_t> firstMatch(wanted.size(), none);
+    std::size_t open = wanted.size();
+    for (std::size_t at = 0; at < kept.size() && open > 0; ++at) {
         const std::string_view title = kept[at].first;
-        note(title, at, true);
-        for (auto blank = title.find(' '); blank != std::string_view::npos; blank = title.find(' ', blank + 1))
-            note(title.substr(0, blank), at, false);
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            if (firstMatch[i] != none) continue;
+            const std::string_view w = wanted[i];
+            const bool whole = title == w;
+            const bool leading = w != "new" && title.size() > w.size() && title[w.size()] == ' ' && title.starts_with(w);
+            if (whole || leading) {
+                firstMatch[i] = at;
+                --open;
+            }
+        }
     }
     std::vector<DuziPresetCommand> result;
     std::set<Shortcut> used;
@@ -254,20 +287,23 @@ std::vector<DuziPresetCommand> wellKnownMenuCommands(const std::vector<DuziDisco
     return result;
 }
 
-std::vector<DuziPresetCommand> rankedMenuCommands(const std::vector<DuziDiscoveredCommand>& commands, std::size_t limit)
+std::vector<DuziPresetCommand> rankedOf(const ReadMenus& menus, std::size_t limit)
 {
+    const auto& commands = *menus.commands;
     std::set<Shortcut> standard;
     for (const auto* list : {&T::standardCommands(), &T::secondaryStandardCommands()})
         for (const auto& command : translated(*list)) standard.insert({command.keyCode, command.modifiers});
 
     // Disabled commands and plain keys are never taken, so they need no score.
-    std::vector<const DuziDiscoveredCommand*> own, common;
-    for (const auto& command : commands)
+    std::vector<std::size_t> own, common;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const auto& command = commands[i];
         if (command.isEnabled && command.modifiers != 0)
-            (standard.contains({command.keyCode, command.modifiers}) ? common : own).push_back(&command);
+            (standard.contains({command.keyCode, command.modifiers}) ? common : own).push_back(i);
+    }
     std::vector<std::pair<int, const DuziDiscoveredCommand*>> scored;
     scored.reserve(own.size());
-    for (const auto* command : own) scored.emplace_back(T::commandScore(command->title), command);
+    for (const auto i : own) scored.emplace_back(T::commandScoreOfNormalised(menus.normal[i]), &commands[i]);
     std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
 
     std::vector<DuziPresetCommand> result;
@@ -298,12 +334,14 @@ std::vector<DuziPresetCommand> rankedMenuCommands(const std::vector<DuziDiscover
         if (result.size() >= limit) return result;
         consider(*command);
     }
-    for (const auto* command : common) {
+    for (const auto i : common) {
         if (result.size() >= limit) return result;
-        consider(*command);
+        consider(commands[i]);
     }
     return result;
 }
+
+} // namespace
 
 std::vector<DuziPlannedButton> finalizePlannedButtons(const std::vector<DuziPlannedButton>& buttons)
 {

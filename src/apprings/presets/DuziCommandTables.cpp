@@ -600,8 +600,13 @@ std::optional<std::string> symbolForTitle(std::string_view lowerTitle)
 
 int commandScore(std::string_view title)
 {
+    return commandScoreOfNormalised(normalisedMenuTitle(title));
+}
+
+int commandScoreOfNormalised(std::string_view normalisedTitle)
+{
     static const DuziKeywordSet keywords(rankingKeywords);
-    return keywords.countContained(normalisedMenuTitle(title));
+    return keywords.countContained(normalisedTitle);
 }
 
 std::optional<std::pair<std::uint16_t, std::uint64_t>> shortcutOfNotation(std::string_view notation)

@@ -51,6 +51,8 @@ const std::vector<std::pair<std::string, std::string>>& symbolKeywords();
 std::optional<std::string> symbolForTitle(std::string_view lowerTitle);
 // How many ranking keywords the lower-cased title contains, each counted once.
 int commandScore(std::string_view title);
+// The same for a title already normalised.
+int commandScoreOfNormalised(std::string_view normalisedTitle);
 
 // "⇧⌘T", "⌃`", "Space", "F12", "⌥⌘Up": a key code and modifier flags; none for text it cannot read.
 std::optional<std::pair<std::uint16_t, std::uint64_t>> shortcutOfNotation(std::string_view notation);

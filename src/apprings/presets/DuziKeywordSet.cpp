@@ -1,6 +1,7 @@
 #include "apprings/presets/DuziKeywordSet.h"
 
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace vorn {
@@ -15,9 +16,17 @@ void DuziKeywordSet::add(std::string_view keyword)
 std::uint64_t DuziKeywordSet::contained(std::string_view text) const
 {
     std::uint64_t found = 0;
-    for (std::size_t at = 0; at < text.size(); ++at)
-        for (const auto index : byFirstByte_[static_cast<unsigned char>(text[at])])
-            if (text.substr(at, keywords_[index].size()) == keywords_[index]) found |= std::uint64_t{1} << index;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto& starting = byFirstByte_[static_cast<unsigned char>(text[at])];
+        if (starting.empty()) continue;
+        const std::size_t left = text.size() - at;
+        for (const auto index : starting) {
+            const std::string_view keyword = keywords_[index];
+            // The second byte rules most candidates out before a whole comparison.
+            if (keyword.size() > left || (keyword.size() > 1 && text[at + 1] != keyword[1])) continue;
+            if (std::memcmp(text.data() + at, keyword.data(), keyword.size()) == 0) found |= std::uint64_t{1} << index;
+        }
+    }
     return found;
 }
 
