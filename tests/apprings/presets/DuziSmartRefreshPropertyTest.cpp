@@ -127,7 +127,9 @@ TEST(SmartRefreshProperty, ApplyTouchesOnlyPlannedSlotsAndSettlesTheRing)
             ASSERT_EQ(oldLayers[l].slots.size(), newLayers[l].slots.size());
             for (std::size_t s = 0; s < oldLayers[l].slots.size(); ++s) {
                 const auto place = std::pair{static_cast<std::int64_t>(l), static_cast<std::int64_t>(s)};
-                if (!named.contains(place)) EXPECT_EQ(newLayers[l].slots[s], oldLayers[l].slots[s]) << l << "/" << s;
+                if (!named.contains(place)) {
+                    EXPECT_EQ(newLayers[l].slots[s], oldLayers[l].slots[s]) << l << "/" << s;
+                }
                 if (oldLayers[l].slots[s].kind != DuziActionKind::empty && newLayers[l].slots[s].kind == DuziActionKind::empty)
                     freed.insert(place);
             }
