@@ -18,10 +18,23 @@ namespace vorn {
 
 namespace DuziCommandTables {
 
-inline constexpr std::array<std::string_view, 14> fallbackSymbols{"command", "square.grid.2x2", "bolt", "star", "bookmark", "flag", "tag", "paperclip", "pin", "tray", "archivebox", "link", "sparkles", "wand.and.stars"};
-inline constexpr std::array<std::string_view, 32> rankingKeywords{"hue", "saturation", "exposure", "levels", "curves", "brightness", "contrast", "color", "colour", "filter", "transform", "mask", "merge", "group", "duplicate", "select", "fill", "export", "crop", "rotate", "flip", "align", "layer", "track", "split", "trim", "render", "record", "play", "zoom", "fit", "snap"};
-inline constexpr std::array<std::string_view, 13> destructiveMenuWords{"delete", "quit", "remove", "erase", "empty", "log out", "sign out", "close all", "force", "trash", "clear", "reset", "discard"};
-inline constexpr std::array<std::string_view, 10> systemMenuWords{"lock screen", "hide ", "services", "settings", "preferences", "about ", "sleep", "shut down", "restart", "bring all to front"};
+inline constexpr std::array<std::string_view, 14> fallbackSymbols{
+    "command", "square.grid.2x2", "bolt", "star", "bookmark", "flag", "tag", "paperclip", "pin", "tray",
+    "archivebox", "link", "sparkles", "wand.and.stars"
+};
+inline constexpr std::array<std::string_view, 32> rankingKeywords{
+    "hue", "saturation", "exposure", "levels", "curves", "brightness", "contrast", "color", "colour", "filter",
+    "transform", "mask", "merge", "group", "duplicate", "select", "fill", "export", "crop", "rotate", "flip",
+    "align", "layer", "track", "split", "trim", "render", "record", "play", "zoom", "fit", "snap"
+};
+inline constexpr std::array<std::string_view, 13> destructiveMenuWords{
+    "delete", "quit", "remove", "erase", "empty", "log out", "sign out", "close all", "force", "trash", "clear",
+    "reset", "discard"
+};
+inline constexpr std::array<std::string_view, 10> systemMenuWords{
+    "lock screen", "hide ", "services", "settings", "preferences", "about ", "sleep", "shut down", "restart",
+    "bring all to front"
+};
 
 // One list of verified commands and the bundle identifiers that share it.
 struct AppPresetList {

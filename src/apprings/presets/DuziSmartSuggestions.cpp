@@ -91,12 +91,25 @@ const std::vector<std::pair<std::string_view, std::string_view>> titleWordSymbol
     {"window", "macwindow.badge.plus"},
 };
 
-constexpr std::string_view systemCommandTitles[]{"start dictation", "emoji & symbols", "show all", "enter full screen", "exit full screen", "minimize", "zoom"};
-constexpr std::string_view systemProvidedMenus[]{"share", "services", "spelling and grammar", "substitutions", "transformations", "speech", "autofill"};
-constexpr std::string_view genericParentTitles[]{"new", "open", "add", "export", "import", "duplicate", "insert", "create"};
+constexpr std::string_view systemCommandTitles[]{
+    "start dictation", "emoji & symbols", "show all", "enter full screen", "exit full screen", "minimize", "zoom"
+};
+constexpr std::string_view systemProvidedMenus[]{
+    "share", "services", "spelling and grammar", "substitutions", "transformations", "speech", "autofill"
+};
+constexpr std::string_view genericParentTitles[]{
+    "new", "open", "add", "export", "import", "duplicate", "insert", "create"
+};
 
 // Matched by containment; the destructive and system words lead, then words of their own.
-constexpr std::string_view unsafeMenuWords[]{"delete", "quit", "remove", "erase", "empty", "log out", "sign out", "close all", "force", "trash", "clear", "reset", "discard", "lock screen", "hide ", "services", "settings", "preferences", "about ", "sleep", "shut down", "restart", "bring all to front", "revert", "uninstall", "format disk", "wipe", "factory", "purge", "close all", "quit", "exit", "minimize", "minimise", "recent", "services", "customize", "customise", "check for updates", "sign in", "license", "licence", "deactivate", "adobe stock", "adobe express", "templates", "tutorial", "what's new", "feedback", "subscription", "marketplace", "account"};
+constexpr std::string_view unsafeMenuWords[]{
+    "delete", "quit", "remove", "erase", "empty", "log out", "sign out", "close all", "force", "trash", "clear",
+    "reset", "discard", "lock screen", "hide ", "services", "settings", "preferences", "about ", "sleep",
+    "shut down", "restart", "bring all to front", "revert", "uninstall", "format disk", "wipe", "factory", "purge",
+    "close all", "quit", "exit", "minimize", "minimise", "recent", "services", "customize", "customise",
+    "check for updates", "sign in", "license", "licence", "deactivate", "adobe stock", "adobe express",
+    "templates", "tutorial", "what's new", "feedback", "subscription", "marketplace", "account"
+};
 
 bool containsUnsafeWord(std::string_view text)
 {
