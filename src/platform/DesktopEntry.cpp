@@ -91,6 +91,14 @@ std::optional<DesktopEntry> DesktopEntry::parse(std::string_view text)
         else if (key == "Path") entry.path = value;
         else if (key == "Terminal") entry.terminal = value == "true";
         else if (key == "Hidden") entry.hidden = value == "true";
+        else if (key == "Categories") {
+            entry.categories.clear();
+            for (std::size_t from = 0; from < value.size() && entry.categories.size() < mostCategories;) {
+                const std::size_t to = std::min(value.find(';', from), value.size());
+                if (to > from) entry.categories.push_back(value.substr(from, to - from));
+                from = to + 1;
+            }
+        }
     }
     if (!found) return std::nullopt;
     return entry;

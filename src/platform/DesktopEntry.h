@@ -24,6 +24,9 @@ struct DesktopEntry {
     std::string path; // the folder to start in
     bool terminal = false;
     bool hidden = false;
+    std::vector<std::string> categories; // the Categories list in its order, empty items left out
+
+    static constexpr std::size_t mostCategories = 64;
 
     friend bool operator==(const DesktopEntry&, const DesktopEntry&) = default;
 

@@ -50,6 +50,12 @@ public:
     virtual MenuElement menuBar(const MenuElement& application) = 0;
     // All six attributes in one request; none when the request failed (the element may be gone).
     virtual std::optional<MenuElementAttributes> attributes(const MenuElement& element) = 0;
+    // The same without the shortcut (cmdChar and cmdModifiers absent), for walking down to a known
+    // item, where the shortcut is not needed and reading it costs requests of its own on some buses.
+    virtual std::optional<MenuElementAttributes> attributesWithoutShortcut(const MenuElement& element)
+    {
+        return attributes(element);
+    }
     // The element's action names (the press reads as pressAction); none when the request failed.
     virtual std::optional<std::vector<std::string>> actionNames(const MenuElement& element) = 0;
     // Performs pressAction; true when the app accepted the request.

@@ -37,8 +37,8 @@ LayerTable vornLayers()
 
         // The controller and the service interfaces it calls.
         {"app",
-         {"app/ports", "settings", "settings/general", "menubar", "tour", "duzi/panel", "duzi/view", "apprings", "actions",
-          "input", "icons", "sound", "updates"},
+         {"app/ports", "settings", "settings/general", "menubar", "tour", "duzi/panel", "duzi/view", "apprings",
+          "apprings/presets", "actions", "input", "icons", "sound", "updates"},
          {}},
         {"app/ports", {"diagnostics", "model"}, {}},
 
@@ -59,6 +59,9 @@ LayerTable vornLayers()
         {"duzi/panel", {"duzi/designs", "diagnostics", "model", "toolkit/animation"}, {}},
         {"duzi/designs", {"model", "toolkit/layer"}, {}},
         {"apprings", {"icons", "diagnostics", "model/json"}, {}},
+        // App presets: the built-in command tables, the button planner and the refresh of app rings,
+        // pure functions over the menus' vocabulary.
+        {"apprings/presets", {"apprings/menus"}, {}},
         // Other apps' menus: it answers the action runner's seam for pressing them.
         {"apprings/menus", {"actions", "diagnostics", "model/json"}, {}},
         {"actions", {"diagnostics", "model/json"}, {}},

@@ -59,9 +59,20 @@ void BM_CheckAvailabilityOfEightSlotsOnTheMemoryTree(benchmark::State& state)
     const DuziGroup ring = ringOfEightMenuCommands(
         "org.office", {{"File", "File 3"}, {"Edit", "Edit 19"}, {"View", "View 7"}, {"Insert", "Insert 0"},
                        {"Format", "Format 11"}, {"Tools", "Tools 4"}, {"File", "File 18"}, {"Edit", "Nope"}});
-    for (auto _ : state) benchmark::DoNotOptimize(service.checkAvailability(ring, "org.office"));
+    if (state.range(0) == 0) {
+        const auto descriptors = menuCommandsOf(ring, "org.office");
+        for (auto _ : state)
+            benchmark::DoNotOptimize(
+                markedUnavailable(ring, "org.office", service.resolveAll(descriptors, "org.office", DuziMenuCommandService::availabilityBudget)));
+    } else {
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(service.checkAvailability(ring, "org.office"));
+            main.runPending();
+        }
+    }
 }
-BENCHMARK(BM_CheckAvailabilityOfEightSlotsOnTheMemoryTree)->Unit(benchmark::kMicrosecond);
+// 0: a live read and the marking; 1: an opening with recent answers.
+BENCHMARK(BM_CheckAvailabilityOfEightSlotsOnTheMemoryTree)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_CaptureOfA4000ItemMenuBar(benchmark::State& state)
 {
@@ -112,11 +123,21 @@ void BM_CheckAvailabilityOfEightSlotsOnTheRealBus(benchmark::State& state)
         if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (!ready) state.SkipWithError("the test app did not come up on the accessibility bus");
-    else
-        for (auto _ : state) benchmark::DoNotOptimize(service.checkAvailability(ring, "vorn-menu-test"));
+    else if (state.range(0) == 0) {
+        // A live read, as the first opening of the app's ring waits for it.
+        const auto descriptors = menuCommandsOf(ring, "vorn-menu-test");
+        for (auto _ : state) benchmark::DoNotOptimize(service.resolveAll(descriptors, "vorn-menu-test", 0.15));
+    } else {
+        // Openings one after the other: the recent answers stand in while a live read runs behind.
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(service.checkAvailability(ring, "vorn-menu-test"));
+            main.runPending();
+        }
+    }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
 }
-BENCHMARK(BM_CheckAvailabilityOfEightSlotsOnTheRealBus)->Unit(benchmark::kMicrosecond);
+// 0: a live read; 1: an opening with recent answers.
+BENCHMARK(BM_CheckAvailabilityOfEightSlotsOnTheRealBus)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

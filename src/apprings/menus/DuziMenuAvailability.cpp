@@ -16,6 +16,7 @@ DuziMenuAvailabilities resolveAll(MenuAccessibility& bus, const DuziMenuClock& n
         return answers;
     }
     DuziMenuResolver resolver(bus, bus.application(app->pid), budget, now);
+    resolver.leavePressActionUnread();
     for (const auto& descriptor : descriptors) {
         if (descriptor.bundleID != bundleID) continue;
         DuziMenuAvailability answer = DuziMenuAvailability::unknown;

@@ -4,6 +4,7 @@
 #include "apprings/menus/DuziMenuCapture.h"
 #include "apprings/menus/DuziMenuCommandReader.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -97,6 +98,8 @@ std::optional<std::string> DuziMenuCommandService::appVersion(const RunningApp& 
 
 DuziMenuPressResult DuziMenuCommandService::press(const DuziMenuCommandDescriptor& descriptor, double budget)
 {
+    // The press may switch the app's commands on or off.
+    recent_.reset();
     const auto app = runningApp(descriptor.bundleID);
     const double asked = now_();
     auto result = waitOnQueue<DuziMenuPressResult>(budget, [this, app, descriptor, budget, asked] {
@@ -155,9 +158,47 @@ DuziMenuAvailabilities DuziMenuCommandService::resolveAll(const std::vector<Duzi
 
 DuziGroup DuziMenuCommandService::checkAvailability(const DuziGroup& ring, const std::string& bundleID)
 {
-    const auto descriptors = menuCommandsOf(ring, bundleID);
+    auto descriptors = menuCommandsOf(ring, bundleID);
     if (descriptors.empty()) return ring;
-    return markedUnavailable(ring, bundleID, resolveAll(descriptors, bundleID, availabilityBudget));
+    const auto app = runningApp(bundleID);
+    const double asked = now_();
+    if (app && recent_ && recent_->bundleID == bundleID && recent_->pid == app->pid && asked - recent_->readAt <= recentAnswerAge
+        && std::all_of(descriptors.begin(), descriptors.end(), [&](const DuziMenuCommandDescriptor& descriptor) {
+               return recent_->answers.contains(descriptor.availabilityKey());
+           })) {
+        auto marked = markedUnavailable(ring, bundleID, recent_->answers);
+        refreshBehind(*app, std::move(descriptors));
+        return marked;
+    }
+    auto answers = resolveAll(descriptors, bundleID, availabilityBudget);
+    if (app) remember(bundleID, app->pid, asked, answers);
+    return markedUnavailable(ring, bundleID, answers);
+}
+
+void DuziMenuCommandService::remember(const std::string& bundleID, std::int32_t pid, double readAt,
+                                      DuziMenuAvailabilities answers)
+{
+    // An answer that ran out of time says nothing worth keeping.
+    for (const auto& [key, answer] : answers)
+        if (answer == DuziMenuAvailability::unknown) return;
+    recent_ = RecentAnswers{bundleID, pid, readAt, std::move(answers)};
+}
+
+void DuziMenuCommandService::refreshBehind(const RunningApp& app, std::vector<DuziMenuCommandDescriptor> descriptors)
+{
+    if (refreshing_) return;
+    refreshing_ = true;
+    const double asked = now_();
+    queue_.async([this, app, descriptors = std::move(descriptors), asked, alive = std::weak_ptr<int>(alive_)]() mutable {
+        auto answers = vorn::resolveAll(bus_, now_, bus_.busAnswers(), app, descriptors, app.bundleID, availabilityBudget);
+        main_.post([this, alive, app, asked, answers = std::move(answers)]() mutable {
+            if (alive.expired()) return;
+            refreshing_ = false;
+            // A press meanwhile made every answer before it stale.
+            if (!recent_ || recent_->bundleID != app.bundleID || recent_->pid != app.pid) return;
+            remember(app.bundleID, app.pid, asked, std::move(answers));
+        });
+    });
 }
 
 std::optional<std::string> preferredMenuLocale()

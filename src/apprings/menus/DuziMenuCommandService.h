@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     using Availability = DuziMenuAvailability;
 
     static constexpr double availabilityBudget = 0.15;
+    // How old the answers of the last availability check of an app may be to stand in for a live read,
+    // which then runs behind them for the next opening. A press through this service makes them stale.
+    static constexpr double recentAnswerAge = 5.0;
     static constexpr double captureBudget = 4.0;
     // How long the bus may take to say whether it answers at all.
     static constexpr double busCheckWait = 0.5;
@@ -85,6 +89,9 @@ public:
     DuziMenuAvailabilities resolveAll(const std::vector<DuziMenuCommandDescriptor>& descriptors,
                                       const std::string& bundleID, double budget);
     // The ring with its unavailable menu-command slots marked; the ring itself when it has none of the app.
+    // An opening ring waits for this, and a live read costs a round trip to the app per element: answers
+    // of the same app instance read within recentAnswerAge that cover every command are used at once,
+    // and a live read on the queue replaces them when it comes back.
     DuziGroup checkAvailability(const DuziGroup& ring, const std::string& bundleID);
 
 private:
@@ -92,12 +99,25 @@ private:
     template <class T>
     std::optional<T> waitOnQueue(double seconds, std::function<T()> job);
 
+    // The last availability answers, kept on the main thread.
+    struct RecentAnswers {
+        std::string bundleID;
+        std::int32_t pid = 0;
+        double readAt = 0;
+        DuziMenuAvailabilities answers;
+    };
+    void remember(const std::string& bundleID, std::int32_t pid, double readAt, DuziMenuAvailabilities answers);
+    void refreshBehind(const RunningApp& app, std::vector<DuziMenuCommandDescriptor> descriptors);
+
     Scheduler& main_;
     MenuAccessibility& bus_;
     RunningApps& apps_;
     std::optional<std::string> locale_;
     DuziMenuClock now_;
     DuziMenuCache cache_;
+    std::optional<RecentAnswers> recent_;
+    bool refreshing_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0); // posts to the main thread check it
     SerialQueue queue_{"vorn.menus"}; // last: its jobs finish before the rest goes
 };
 

@@ -4,10 +4,10 @@
 
 namespace vorn {
 
-std::optional<DuziMenuNode> readNode(MenuAccessibility& bus, const MenuElement& element)
+std::optional<DuziMenuNode> readNode(MenuAccessibility& bus, const MenuElement& element, bool withShortcut)
 {
     if (!element) return std::nullopt;
-    auto attributes = bus.attributes(element);
+    auto attributes = withShortcut ? bus.attributes(element) : bus.attributesWithoutShortcut(element);
     if (!attributes) return std::nullopt;
     DuziMenuNode node;
     node.element = element;

@@ -26,8 +26,9 @@ struct DuziMenuNode {
     MenuBarPlace place = MenuBarPlace::ordinary;
 };
 
-// None when the element's attributes cannot be read in one request.
-std::optional<DuziMenuNode> readNode(MenuAccessibility& bus, const MenuElement& element);
+// None when the element's attributes cannot be read in one request. Without the shortcut, cmdChar and
+// cmdModifiers stay absent and the request is cheaper on buses that ask for it separately.
+std::optional<DuziMenuNode> readNode(MenuAccessibility& bus, const MenuElement& element, bool withShortcut = true);
 
 // Whether the element lists the press action.
 bool canPress(MenuAccessibility& bus, const MenuElement& element);

@@ -66,11 +66,11 @@ const std::vector<DuziMenuNode>* DuziMenuResolver::menuBarNodes()
 {
     if (bar_) return &*bar_;
     const MenuElement bar = root_ ? bus_.menuBar(root_) : nullptr;
-    const auto barNode = readNode(bus_, bar);
+    const auto barNode = readNode(bus_, bar, false);
     if (!barNode) return nullptr;
     std::vector<DuziMenuNode> nodes;
     for (const auto& child : barNode->children)
-        if (auto node = readNode(bus_, child)) nodes.push_back(std::move(*node));
+        if (auto node = readNode(bus_, child, false)) nodes.push_back(std::move(*node));
     bar_ = std::move(nodes);
     return &*bar_;
 }
@@ -85,11 +85,11 @@ const std::vector<DuziMenuNode>* DuziMenuResolver::nodesAtPath(const std::vector
     if (!above || above->empty()) return nullptr;
     const DuziMenuNode* holder = findTitled(*above, prefix.back());
     if (!holder || holder->children.empty()) return nullptr;
-    const auto menu = readNode(bus_, holder->children.front());
+    const auto menu = readNode(bus_, holder->children.front(), false);
     if (!menu) return nullptr;
     std::vector<DuziMenuNode> nodes;
     for (const auto& child : menu->children)
-        if (auto node = readNode(bus_, child)) nodes.push_back(std::move(*node));
+        if (auto node = readNode(bus_, child, false)) nodes.push_back(std::move(*node));
     return &cache_.insert_or_assign(key, std::move(nodes)).first->second;
 }
 
@@ -115,7 +115,7 @@ DuziMenuResolution DuziMenuResolver::resolve(const DuziMenuCommandDescriptor& de
             return missing("\u201c" + path[level] + "\u201d is not in " + where + ".");
         }
         if (level + 1 == path.size()) {
-            const bool pressable = canPress(bus_, node->element);
+            const bool pressable = readsPressAction_ && canPress(bus_, node->element);
             if (!node->children.empty())
                 return missing("\u201c" + path[level] + "\u201d opens a menu; it is not a command.");
             DuziMenuResolution found;

@@ -1,7 +1,8 @@
 #pragma once
 // Finds the live menu item of a stored command by its path of titles, for one press or one
-// availability check. Reads only the menus along the paths it is asked for and keeps what it read for
-// the rest of its pass; titles match after canonical composition, otherwise exactly. One per pass.
+// availability check. Reads only the menus along the paths it is asked for (titles, states and
+// children; the shortcuts are not needed to find an item) and keeps what it read for the rest of its
+// pass; titles match after canonical composition, otherwise exactly. One per pass.
 
 #include "apprings/menus/DuziMenuNode.h"
 #include "model/DuziMenuCommandDescriptor.h"
@@ -34,6 +35,10 @@ public:
     const std::vector<DuziMenuNode>* nodesAtPath(const std::vector<std::string>& prefix);
     DuziMenuResolution resolve(const DuziMenuCommandDescriptor& descriptor);
 
+    // For availability, which does not ask whether an item can be pressed: `canPress` stays false and
+    // the action names are not read.
+    void leavePressActionUnread() { readsPressAction_ = false; }
+
     double deadline() const { return deadline_; }
     bool pastDeadline() const { return now_() > deadline_; }
 
@@ -44,6 +49,7 @@ private:
     std::optional<std::vector<DuziMenuNode>> bar_;
     double deadline_;
     DuziMenuClock now_;
+    bool readsPressAction_ = true;
 };
 
 // Titles compared as menus compare them: after canonical composition, exact and case-sensitive.

@@ -31,6 +31,18 @@ std::string normalisedMenuTitle(std::string_view title)
     removeAll(text, "\u2026");
     removeAll(text, "...");
 
+    // Most titles are plain ASCII: trimmed and lower-cased without decoding (the planners normalise
+    // every title of a large menu bar).
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        const auto first = std::find_if_not(text.begin(), text.end(), space);
+        const auto last = std::find_if_not(text.rbegin(), text.rend(), space).base();
+        std::string out = first < last ? std::string(first, last) : std::string();
+        for (auto& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
+
     // Decode once; trim spaces at both ends and lower-case what is left. Bytes that are not UTF-8 are
     // kept as they are: a title from another app may hold anything.
     std::vector<std::pair<utf8proc_int32_t, std::string_view>> points;

@@ -112,7 +112,18 @@ std::optional<gint> pressIndex(AtspiAction* action)
 
 } // namespace
 
-AtspiMenuAccessibility::~AtspiMenuAccessibility() = default; // the library keeps its connection for the process
+// The library keeps its connection for the process; only the elements kept here are let go.
+AtspiMenuAccessibility::~AtspiMenuAccessibility()
+{
+    forget();
+}
+
+void AtspiMenuAccessibility::forget()
+{
+    for (AtspiAccessible* held : {known_.application, known_.frame, known_.bar})
+        if (held) g_object_unref(held);
+    known_ = Known{};
+}
 
 bool AtspiMenuAccessibility::connect()
 {
@@ -161,6 +172,16 @@ void AtspiMenuAccessibility::setMessagingTimeout(double seconds)
 MenuElement AtspiMenuAccessibility::application(std::int32_t pid)
 {
     if (!connect() || pid <= 0) return nullptr;
+    if (known_.application && known_.pid == pid) {
+        // Still on the bus and still that process: one request instead of a walk over every app.
+        GError* error = nullptr;
+        const guint appPid = atspi_accessible_get_process_id(known_.application, &error);
+        if (!failed(error) && appPid == static_cast<guint>(pid)) {
+            g_object_ref(known_.application);
+            return wrap(known_.application);
+        }
+        forget();
+    }
     AtspiAccessible* desktop = atspi_get_desktop(0);
     if (!desktop) return nullptr;
     GError* error = nullptr;
@@ -178,7 +199,13 @@ MenuElement AtspiMenuAccessibility::application(std::int32_t pid)
     g_object_unref(desktop);
     // The tree is read afresh on every request: nothing here runs the main loop that would keep a
     // cache of it current.
-    if (found) atspi_accessible_set_cache_mask(found, ATSPI_CACHE_NONE);
+    if (found) {
+        atspi_accessible_set_cache_mask(found, ATSPI_CACHE_NONE);
+        forget();
+        known_.pid = pid;
+        known_.application = found;
+        g_object_ref(found);
+    }
     return wrap(found);
 }
 
@@ -186,37 +213,85 @@ MenuElement AtspiMenuAccessibility::menuBar(const MenuElement& application)
 {
     const AtspiElement* app = atspiOf(application);
     if (!app || !connect()) return nullptr;
-    // Breadth-first under the active frame first, then under the other frames.
-    std::vector<AtspiAccessible*> frames = childrenOf(app->accessible);
-    std::stable_partition(frames.begin(), frames.end(), [](AtspiAccessible* frame) {
+    const auto isActive = [](AtspiAccessible* frame) {
         AtspiStateSet* states = atspi_accessible_get_state_set(frame);
         const bool active = states && atspi_state_set_contains(states, ATSPI_STATE_ACTIVE);
         if (states) g_object_unref(states);
         return active;
-    });
-    std::deque<std::pair<AtspiAccessible*, int>> queue;
-    for (AtspiAccessible* frame : frames) queue.emplace_back(frame, 1);
+    };
+    const bool knownApp = known_.application == app->accessible;
+    if (knownApp && known_.bar) {
+        // The bar found last time, while its window is still the active one and it still answers.
+        GError* error = nullptr;
+        const bool stillBar = isActive(known_.frame) && atspi_accessible_get_role(known_.bar, &error) == ATSPI_ROLE_MENU_BAR;
+        if (!failed(error) && stillBar) {
+            g_object_ref(known_.bar);
+            return wrap(known_.bar);
+        }
+    }
+    // Breadth-first under the active frame first, then under the other frames.
+    std::vector<AtspiAccessible*> frames = childrenOf(app->accessible);
+    std::vector<bool> active;
+    for (AtspiAccessible* frame : frames) active.push_back(isActive(frame));
+    std::vector<std::size_t> order(frames.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return active[i]; });
+    struct Entry {
+        AtspiAccessible* element;
+        int depth;
+        std::size_t frame;
+    };
+    std::deque<Entry> queue;
+    for (const std::size_t i : order) {
+        g_object_ref(frames[i]);
+        queue.push_back({frames[i], 1, i});
+    }
     AtspiAccessible* found = nullptr;
+    std::size_t foundFrame = 0;
     int visited = 0;
     while (!queue.empty()) {
-        auto [element, depth] = queue.front();
+        const Entry entry = queue.front();
         queue.pop_front();
         if (!found && visited++ < menuBarSearchElements) {
             GError* error = nullptr;
-            const AtspiRole role = atspi_accessible_get_role(element, &error);
+            const AtspiRole role = atspi_accessible_get_role(entry.element, &error);
             if (!failed(error) && role == ATSPI_ROLE_MENU_BAR) {
-                found = element;
+                found = entry.element;
+                foundFrame = entry.frame;
                 continue;
             }
-            if (depth < menuBarSearchDepth && role != ATSPI_ROLE_MENU && role != ATSPI_ROLE_POPUP_MENU)
-                for (AtspiAccessible* child : childrenOf(element)) queue.emplace_back(child, depth + 1);
+            if (entry.depth < menuBarSearchDepth && role != ATSPI_ROLE_MENU && role != ATSPI_ROLE_POPUP_MENU)
+                for (AtspiAccessible* child : childrenOf(entry.element)) queue.push_back({child, entry.depth + 1, entry.frame});
         }
-        g_object_unref(element);
+        g_object_unref(entry.element);
     }
+    if (knownApp) {
+        for (AtspiAccessible* held : {known_.frame, known_.bar})
+            if (held) g_object_unref(held);
+        known_.frame = known_.bar = nullptr;
+        // Kept only when it came from the active window: that is what the next check asks.
+        if (found && active[foundFrame]) {
+            known_.frame = frames[foundFrame];
+            g_object_ref(known_.frame);
+            known_.bar = found;
+            g_object_ref(found);
+        }
+    }
+    for (AtspiAccessible* frame : frames) g_object_unref(frame);
     return wrap(found);
 }
 
 std::optional<MenuElementAttributes> AtspiMenuAccessibility::attributes(const MenuElement& element)
+{
+    return read(element, true);
+}
+
+std::optional<MenuElementAttributes> AtspiMenuAccessibility::attributesWithoutShortcut(const MenuElement& element)
+{
+    return read(element, false);
+}
+
+std::optional<MenuElementAttributes> AtspiMenuAccessibility::read(const MenuElement& element, bool withShortcut)
 {
     const AtspiElement* atspi = atspiOf(element);
     if (!atspi || !connect()) return std::nullopt;
@@ -261,7 +336,7 @@ std::optional<MenuElementAttributes> AtspiMenuAccessibility::attributes(const Me
         g_object_unref(states);
     }
 
-    if (AtspiAction* action = atspi_accessible_get_action_iface(accessible)) {
+    if (AtspiAction* action = withShortcut ? atspi_accessible_get_action_iface(accessible) : nullptr) {
         if (const auto index = pressIndex(action)) {
             gchar* binding = atspi_action_get_key_binding(action, *index, &error);
             if (!failed(error) && binding) {

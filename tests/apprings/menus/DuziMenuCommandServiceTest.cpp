@@ -85,11 +85,65 @@ TEST_F(ServiceFixture, ABusThatDoesNotAnswerInTimeCountsAsASlowApp)
     tree.onRequest = [&] {
         while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
+    // A command with no answer read before must wait for the bus.
+    ring.layers[0].slots[0].smart->descriptor.path = {"Edit", "Nope"};
     EXPECT_EQ(service.checkAvailability(ring, "org.example.Writer"), ring);
     const auto result = service.press({.bundleID = "org.example.Writer", .path = {"File", "Save"}}, 0.05);
     EXPECT_EQ(result.outcome, DuziMenuPressOutcome::missing);
     EXPECT_EQ(result.reason, "The menu could not be read in time.");
     release = true;
+}
+
+TEST(MenuAvailabilityAnswers, RecentAnswersStandInWhileALiveReadRunsBehindThem)
+{
+    FakeScheduler main;
+    MemoryMenuTree tree;
+    auto bar = writerMenuBar();
+    tree.apps[42] = bar;
+    FakeRunningApps apps;
+    apps.apps = {RunningApp{.bundleID = "org.example.Writer", .name = "Writer", .pid = 42, .active = true}};
+    double clock = 100;
+    DuziMenuCommandService service({main, tree, apps, std::nullopt, std::nullopt, [&] { return clock; }});
+    DuziGroup ring;
+    DuziAction slot = DuziAction::empty();
+    slot.kind = DuziActionKind::keystroke;
+    slot.title = "Off";
+    slot.smart = DuziSmartCommand{{.bundleID = "org.example.Writer", .path = {"Edit", "Disabled Item"}}, DuziSmartOrigin::manual, {}};
+    ring.layers.push_back(DuziLayer{{slot}});
+    const auto title = [&] { return service.checkAvailability(ring, "org.example.Writer").layers[0].slots[0].title; };
+    const auto settle = [&] {
+        for (int i = 0; i < 400; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            main.runPending();
+        }
+    };
+
+    EXPECT_EQ(title(), "Off, not available");
+    auto& item = MemoryMenuTree::itemsOf(bar->children[1])[1];
+    item->enabled = true;
+    // The app switched the item on: the recent answer stands in once, the read behind it corrects it.
+    EXPECT_EQ(title(), "Off, not available");
+    settle();
+    EXPECT_EQ(title(), "Off");
+
+    // Older answers are not used.
+    settle();
+    item->enabled = false;
+    clock += DuziMenuCommandService::recentAnswerAge + 1;
+    EXPECT_EQ(title(), "Off, not available");
+
+    // Nor after a press, which may have changed what the app offers.
+    settle();
+    item->enabled = true;
+    service.press({.bundleID = "org.example.Writer", .path = {"File", "Save"}}, 1.0);
+    EXPECT_EQ(title(), "Off");
+
+    // Nor for another instance of the app.
+    settle();
+    item->enabled = false;
+    tree.apps[43] = bar;
+    apps.apps[0].pid = 43;
+    EXPECT_EQ(title(), "Off, not available");
 }
 
 TEST(MenuLocale, ComesFromTheEnvironment)
