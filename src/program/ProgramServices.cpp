@@ -31,7 +31,9 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       mouseButtons(platform.mouseTap(), platform.scheduler(), platform.permissions(), platform.hidDevices(),
                    platform.defaults()),
       keyboardLock(logFile), appRings(logFile),
-      settingsWindow(logFile), updates(platform, logFile, bundle), wallpaper(logFile), statusItem(logFile),
+      updates(platform, logFile, bundle),
+      settingsWindow(platform, logFile, log, memoryRelief, updates, keyboardLock, bundle.shortVersion),
+      wallpaper(logFile), statusItem(logFile),
       menuCommands(DuziMenuCommandServiceSetup{
           .main = platform.scheduler(),
           .bus = platform.menuAccessibility(),

@@ -23,6 +23,7 @@
 #include "program/PanelHostWiring.h"
 #include "program/UpdaterWiring.h"
 #include "program/ProgramPlatform.h"
+#include "program/SettingsWindowWiring.h"
 #include "program/SoundBankWiring.h"
 #include "updates/DuziAppVersion.h"
 
@@ -59,8 +60,9 @@ public:
     MouseButtonsWiring mouseButtons;
     DuziStandInKeyboardLock keyboardLock;
     DuziStandInAppRingSet appRings;
-    DuziStandInSettingsWindow settingsWindow;
     UpdaterWiring updates;
+    // The settings window, over the controller once the delegate has made it.
+    SettingsWindowWiring settingsWindow;
     DuziStandInWallpaperCache wallpaper;
     DuziTrayStatusItem statusItem;
 

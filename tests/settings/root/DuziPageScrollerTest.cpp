@@ -96,9 +96,11 @@ TEST_F(ScrollerFixture, ARowThatNeverComesFallsBackToItsSectionWithoutGlow)
     services.jump.appeared("sec:The ring");
     services.jump.request(item("Haptics"));
     services.scheduler.runPending();
-    services.scheduler.advance(0.016 * 49);
+    services.scheduler.advance(0.016 * 49 - 0.004); // attempts 0 to 48
     EXPECT_TRUE(scrolls.empty());
-    services.scheduler.advance(0.016);
+    services.scheduler.advance(0.016);              // attempt 49 still waits
+    EXPECT_TRUE(scrolls.empty());
+    services.scheduler.advance(0.016);              // attempt 50 gives up on the row
     ASSERT_EQ(scrolls.size(), 1u);
     EXPECT_EQ(scrolls[0].anchor, "sec:The ring");
     services.scheduler.advance(3);
