@@ -54,6 +54,9 @@ protected:
         y += 16 + 17;
         QFont big = kitFont(this, shownAs(34), 600);
         big.setLetterSpacing(QFont::AbsoluteSpacing, -1.768 / kContentScale);
+        // The headline keeps to its column even where the desktop's font runs wider.
+        const double headlineWidth = QFontMetricsF(big).horizontalAdvance("A circle has no beginning");
+        if (headlineWidth > width) big.setPointSizeF(big.pointSizeF() * width / headlineWidth * 0.98);
         painter.setFont(big);
         painter.setPen(headline);
         painter.drawText(QRectF(0, y, width, 36.4), Qt::AlignLeft | Qt::AlignVCenter, "A circle has no beginning");
@@ -170,7 +173,7 @@ protected:
         painter.setFont(kitFont(this, shownAs(13), 400));
         const int grey = greyFor(env.dark, 203, 53);
         painter.setPen(QColor(grey, grey, grey));
-        painter.drawText(QRectF(20, 20 + 34 + 10 + 22 + 3, rect.width() - 40, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+        painter.drawText(QRectF(20, 20 + 34 + 10 + 22 + 3, rect.width() - 40, rect.height() - 20 - 42 - 14 - 89), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                          qs(card_.subtitle));
     }
 
@@ -224,9 +227,23 @@ void DuziAboutPageView::buildHelp()
     }
 }
 
-double DuziAboutPageView::heightFor(double) const
+double DuziAboutPageView::cardHeight(double width) const
 {
-    return tab_ == DuziAboutTab::about ? kAboutHeight : 2 * kCardHeight + kGrid;
+    // At least the card's own height; more where a subtitle wraps onto more lines.
+    const double cardWidth = (width - kGrid) / 2;
+    const QFontMetricsF metrics(kitFont(this, shownAs(13), 400));
+    double tallest = kCardHeight;
+    for (const DuziAboutCard& card : aboutCards(aboutVersionText(services_.shortVersion))) {
+        const double subtitle =
+            metrics.boundingRect(QRectF(0, 0, cardWidth - 40, 1000), Qt::TextWordWrap, qs(card.subtitle)).height();
+        tallest = std::max(tallest, 20 + 34 + 10 + 22 + 3 + subtitle + 14 + 42 + 20);
+    }
+    return tallest;
+}
+
+double DuziAboutPageView::heightFor(double width) const
+{
+    return tab_ == DuziAboutTab::about ? kAboutHeight : 2 * cardHeight(width) + kGrid;
 }
 
 QSize DuziAboutPageView::sizeHint() const
@@ -259,8 +276,9 @@ void DuziAboutPageView::resizeEvent(QResizeEvent*)
         return;
     }
     const double cardWidth = (width - kGrid) / 2;
+    const double height = cardHeight(width);
     for (std::size_t i = 0; i < parts_.size(); ++i)
-        place(parts_[i], (i % 2) * (cardWidth + kGrid), (i / 2) * (kCardHeight + kGrid), cardWidth, kCardHeight);
+        place(parts_[i], (i % 2) * (cardWidth + kGrid), (i / 2) * (height + kGrid), cardWidth, height);
 }
 
 void DuziAboutPageView::paintEvent(QPaintEvent*) {}

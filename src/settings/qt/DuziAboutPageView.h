@@ -41,6 +41,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    double cardHeight(double width) const;
     void buildAbout();
     void buildHelp();
 

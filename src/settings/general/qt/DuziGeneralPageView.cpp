@@ -31,15 +31,16 @@ namespace {
 // A line of small grey text (the footnote, the section heading, the no-permission tag).
 class DuziNoteText : public KitWidget {
 public:
-    DuziNoteText(QString text, double size, int weight, int darkGrey, int lightGrey, QWidget* parent = nullptr)
-        : KitWidget(parent), text_(std::move(text)), size_(size), weight_(weight), darkGrey_(darkGrey), lightGrey_(lightGrey)
+    DuziNoteText(QString text, double size, int weight, int darkGrey, int lightGrey, double topInset = 0, QWidget* parent = nullptr)
+        : KitWidget(parent), text_(std::move(text)), size_(size), weight_(weight), darkGrey_(darkGrey), lightGrey_(lightGrey),
+          topInset_(topInset)
     {
         setAccessibleName(text_);
     }
     double heightFor(double width) const
     {
         const QFontMetricsF metrics(kitFont(this, size_, weight_));
-        return metrics.boundingRect(QRectF(0, 0, width - 8, 1000), Qt::TextWordWrap, text_).height() + 2;
+        return topInset_ + metrics.boundingRect(QRectF(0, 0, width - 8, 1000), Qt::TextWordWrap, text_).height() + 2;
     }
 
 protected:
@@ -52,7 +53,8 @@ protected:
         const int grey = dark ? darkGrey_ : lightGrey_;
         painter.setPen(QColor(grey, grey, grey));
         painter.setFont(kitFont(this, size_, weight_));
-        painter.drawText(QRectF(4, 0, contentSize().width() - 8, contentSize().height()), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text_);
+        painter.drawText(QRectF(4, topInset_, contentSize().width() - 8, contentSize().height() - topInset_),
+                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text_);
     }
 
 private:
@@ -61,6 +63,7 @@ private:
     int weight_;
     int darkGrey_;
     int lightGrey_;
+    double topInset_;
 };
 
 // "No permission needed" on a field capsule.
@@ -301,9 +304,9 @@ void DuziGeneralPageView::buildYourSetup()
                              new DuziButtonPair(exportButton, importButton), services_.jump));
     add(card);
 
-    auto* heading = new DuziNoteText("Support", shownAs(12), 500, 203, 53);
+    auto* heading = new DuziNoteText("Support", shownAs(12), 500, 203, 53, 18 - 14);
     anchors_.push_back(sectionAnchorId("Support"));
-    add(heading, [heading](double width) { return heading->heightFor(width) + 18 - 6 - 14 + 14; }, 16);
+    add(heading, [heading](double width) { return heading->heightFor(width) - 8; }, 16); // 18 above, 6 into the gap below
 
     auto* support = new DuziSupportCard(this);
     struct SupportRowText {

@@ -165,6 +165,13 @@ void DuziSidebarSearchField::paintEvent(QPaintEvent*)
 {
     const KitEnvironment env = environment();
     const Inks inks = inksFor(env.dark);
+    // The field's text in the title ink, its placeholder in the secondary ink.
+    if (field_->palette().color(QPalette::Text) != inks.title) {
+        QPalette palette = field_->palette();
+        palette.setColor(QPalette::Text, inks.title);
+        palette.setColor(QPalette::PlaceholderText, inks.secondary);
+        field_->setPalette(palette);
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kContentScale, kContentScale);
