@@ -7,6 +7,7 @@
 #include "model/DuziBrand.h"
 #include "settings/general/qt/DuziGeneralPageView.h"
 #include "settings/general/qt/DuziNavPillView.h"
+#include "settings/general/qt/VDTabBarView.h"
 #include "settings/kit/qt/DuziRow.h"
 #include "settings/kit/qt/DuziSegmentedPicker.h"
 #include "settings/kit/qt/VDToggle.h"
@@ -307,6 +308,31 @@ TEST(DuziSettingsWindow, ARequestedPageOpensTheWindowOnIt)
     // While open, a request moves the window.
     f.services.controller.page.set(DuziSettingsPage::general);
     EXPECT_EQ(f.view().page(), DuziSettingsPage::general);
+}
+
+TEST(DuziSettingsWindow, TheRingsFirstTabRenamesTheRingOnADoubleClick)
+{
+    SettingsWindowFixture f;
+    DuziSettingsWindowController& window = f.open();
+    auto* bar = dynamic_cast<VDTabBarView*>(test::findByName(&f.top(), "Sub-tabs"));
+    ASSERT_NE(bar, nullptr);
+    const QPoint first = (bar->tabRect(0).center() * 1.12).toPoint();
+    QMouseEvent twice(QEvent::MouseButtonDblClick, first, bar->mapToGlobal(first), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &twice);
+    ASSERT_TRUE(window.prompts().dialog().value());
+    EXPECT_EQ(window.prompts().dialog().value()->title, "Name this ring");
+    EXPECT_EQ(window.prompts().dialog().value()->text.value_or(""), "Main");
+    window.prompts().confirm("  Work  ");
+    EXPECT_EQ(f.services.controller.live.value().groups.front().name, "Work");
+    f.sync();
+    EXPECT_EQ(f.view().subTabTitles().front(), "Work");
+    // Another tab is not renamable: a double click there asks nothing.
+    const QPoint second = (bar->tabRect(1).center() * 1.12).toPoint();
+    auto* fresh = dynamic_cast<VDTabBarView*>(test::findByName(&f.top(), "Sub-tabs"));
+    ASSERT_NE(fresh, nullptr);
+    QMouseEvent other(QEvent::MouseButtonDblClick, second, fresh->mapToGlobal(second), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(fresh, &other);
+    EXPECT_FALSE(window.prompts().dialog().value());
 }
 
 TEST(DuziSettingsWindow, AbsentViewsShowTheirTitleAndAreLoggedOnce)
