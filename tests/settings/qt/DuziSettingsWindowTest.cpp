@@ -327,9 +327,9 @@ TEST(DuziSettingsWindow, TheRingsFirstTabRenamesTheRingOnADoubleClick)
     f.sync();
     EXPECT_EQ(f.view().subTabTitles().front(), "Work");
     // Another tab is not renamable: a double click there asks nothing.
-    const QPoint second = (bar->tabRect(1).center() * 1.12).toPoint();
-    auto* fresh = dynamic_cast<VDTabBarView*>(test::findByName(&f.top(), "Sub-tabs"));
+    auto* fresh = dynamic_cast<VDTabBarView*>(test::findByName(&f.top(), "Sub-tabs")); // the page was built anew
     ASSERT_NE(fresh, nullptr);
+    const QPoint second = (fresh->tabRect(1).center() * 1.12).toPoint();
     QMouseEvent other(QEvent::MouseButtonDblClick, second, fresh->mapToGlobal(second), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(fresh, &other);
     EXPECT_FALSE(window.prompts().dialog().value());
