@@ -19,6 +19,7 @@
 #include "settings/search/qt/DuziSidebarSearchField.h"
 
 #include <QKeyEvent>
+#include <QScreen>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -333,6 +334,35 @@ TEST(DuziSettingsWindow, TheRingsFirstTabRenamesTheRingOnADoubleClick)
     QMouseEvent other(QEvent::MouseButtonDblClick, second, fresh->mapToGlobal(second), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(fresh, &other);
     EXPECT_FALSE(window.prompts().dialog().value());
+}
+
+TEST(DuziSettingsWindow, ADoubleClickInTheTitleBandRestoresTheDefaultSizeButNotOnAControl)
+{
+    SettingsWindowFixture f;
+    f.open();
+    f.top().setGeometry(40, 30, 1200, 900);
+    f.sync();
+    const auto doubleClick = [&](QPoint client) {
+        QWidget* target = f.top().childAt(client);
+        ASSERT_NE(target, nullptr);
+        const QPoint local = target->mapFrom(&f.top(), client);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, local, target->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &twice);
+        f.sync();
+    };
+    const QWidget* search = test::findByName(&f.top(), "Search settings");
+    ASSERT_NE(search, nullptr);
+    doubleClick(search->mapTo(&f.top(), search->rect().center())); // a button keeps the double click
+    EXPECT_EQ(f.top().size(), QSize(1200, 900));
+    doubleClick(QPoint(60, 68)); // below the band
+    EXPECT_EQ(f.top().size(), QSize(1200, 900));
+    doubleClick(QPoint(120, 30)); // the bar's surface, inside the band
+    EXPECT_EQ(f.top().size(), QSize(986, 730));
+    // The top edge stays where it was unless that would leave the screen's visible area.
+    const QRect visible = f.top().screen()->availableGeometry();
+    // (The offscreen platform may shift a placed window by its frame's couple of pixels.)
+    EXPECT_NEAR(f.top().y(), std::min(std::max(30, visible.top()), std::max(visible.bottom() + 1 - 730, visible.top())), 3);
 }
 
 TEST(DuziSettingsWindow, AbsentViewsShowTheirTitleAndAreLoggedOnce)
