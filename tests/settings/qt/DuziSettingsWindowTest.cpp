@@ -126,6 +126,9 @@ TEST(DuziSettingsWindow, PillsChangeThePageAndCloseTheSearch)
     f.sync();
     EXPECT_EQ(f.root().searchOverlay(), nullptr);
     EXPECT_EQ(f.view().page(), DuziSettingsPage::general);
+    // "Show the ring" opens the edited ring from any page.
+    click(test::findByName(&f.top(), "Show the ring"));
+    EXPECT_EQ(f.services.controller.opened, std::vector<Uuid>{f.services.controller.live.value().groups.front().id});
 }
 
 TEST(DuziSettingsWindow, SearchPanelFindsOpensAndClosesByKey)

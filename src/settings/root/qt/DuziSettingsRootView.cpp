@@ -10,7 +10,6 @@
 #include "settings/kit/DuziSearchJump.h"
 #include "settings/kit/VornInterface.h"
 #include "settings/kit/qt/DuziPromptLayer.h"
-#include "settings/kit/qt/VDButton.h"
 #include "settings/kit/qt/VDWindowBackgroundView.h"
 #include "settings/root/DuziNotificationCentre.h"
 #include "settings/root/DuziPageScroller.h"
@@ -19,6 +18,7 @@
 #include "settings/root/qt/DuziPageBarView.h"
 #include "settings/root/qt/DuziPageColumnView.h"
 #include "settings/root/qt/DuziPageHeaderView.h"
+#include "settings/root/qt/DuziShowRingButton.h"
 #include "settings/search/qt/DuziSearchOverlay.h"
 #include "settings/search/qt/DuziSidebarSearchField.h"
 
@@ -57,10 +57,7 @@ DuziSettingsRootView::DuziSettingsRootView(DuziSettingsRootServices services, QW
     background_ = new VDWindowBackgroundView(this);
     column_ = new DuziPageColumnView(this);
     bar_ = new DuziPageBarView([&view](DuziSettingsPage page) { view.setPage(page); }, [&view] { view.toggleSearch(); }, this);
-    showRing_ = new VDButton(VDButton::Style::quiet, "Show the ring", this);
-    showRing_->setAccessibleName("Show the ring");
-    showRing_->setToolTip("Put this ring on screen now");
-    showRing_->setAction([&view] { view.showTheRing(); });
+    showRing_ = new DuziShowRingButton([&view] { view.showTheRing(); }, this);
     prompts_ = new DuziPromptLayer(services_.prompts, this);
     scroller_ = std::make_unique<DuziPageScroller>(view, [this](const std::string& anchor, double seconds, bool centred) {
         if (!*alive_) return;

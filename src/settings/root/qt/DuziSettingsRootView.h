@@ -24,7 +24,7 @@ class DuziPromptCenter;
 class DuziPromptLayer;
 class DuziSearchOverlay;
 class DuziSetupFlows;
-class VDButton;
+class DuziShowRingButton;
 
 struct DuziSettingsRootServices {
     DuziSettingsView& view;
@@ -71,7 +71,7 @@ private:
     QWidget* background_;
     DuziPageBarView* bar_;
     DuziPageColumnView* column_;
-    VDButton* showRing_;
+    DuziShowRingButton* showRing_;
     DuziSearchOverlay* search_ = nullptr;
     QWidget* modal_ = nullptr;
     QWidget* tour_ = nullptr;
