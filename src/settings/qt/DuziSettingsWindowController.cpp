@@ -145,8 +145,10 @@ DuziSettingsWindowController::~DuziSettingsWindowController()
         tornDown_ = true;
         qApp->removeEventFilter(this);
         follower_.reset();
-        delete window_.data();
+        if (root_) root_->shutDown();
     }
+    // The view tree goes before the state it shows, whatever is still waiting to delete it.
+    delete window_.data();
 }
 
 void DuziSettingsWindowController::showWindow()
