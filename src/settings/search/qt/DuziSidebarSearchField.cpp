@@ -8,6 +8,8 @@
 #include "settings/search/qt/DuziInlineSearchField.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -207,7 +209,15 @@ void DuziSidebarSearchField::paintEvent(QPaintEvent*)
     // The list.
     const double top = listTop();
     const double height = listHeight();
-    painter.save();
+    // The list is drawn into a layer of its own, so its edges can fade where it scrolls on.
+    const qreal ratio = devicePixelRatioF();
+    QImage layer((QSizeF(this->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+    QPainter painter(&layer);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(kContentScale, kContentScale);
     painter.setClipRect(QRectF(0, top, width, height));
     const auto& items = state_.shownItems();
     if (state_.query().empty()) {
@@ -278,6 +288,22 @@ void DuziSidebarSearchField::paintEvent(QPaintEvent*)
         painter.setPen(inks.secondary);
         painter.drawText(QRectF(6, top + 6 + 22 - scroll_, width - 12, 16), Qt::AlignCenter, QString::fromStdString(*line));
     }
+    // 10 at the top while scrolled, 22 at the bottom while more follows.
+    const bool above = scroll_ > 0.5;
+    const bool below = scroll_ + height < listContentHeight() - 0.5;
+    if (above || below) {
+        QLinearGradient fade(0, top, 0, top + height);
+        fade.setColorAt(0, QColor(0, 0, 0, above ? 0 : 255));
+        fade.setColorAt(std::min(0.5, 10 / height), QColor(0, 0, 0, 255));
+        fade.setColorAt(std::max(0.5, 1 - 22 / height), QColor(0, 0, 0, 255));
+        fade.setColorAt(1, QColor(0, 0, 0, below ? 0 : 255));
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.fillRect(QRectF(0, top, width, height), fade);
+    }
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(QPointF(0, 0), layer);
     painter.restore();
 
     // Footer: the key hints and the count.
