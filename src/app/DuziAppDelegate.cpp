@@ -99,8 +99,10 @@ void DuziAppDelegate::perform(DuziStatusMenuCommand command)
 {
     switch (command) {
     case DuziStatusMenuCommand::settings:
-    case DuziStatusMenuCommand::search:
         openSettings();
+        break;
+    case DuziStatusMenuCommand::search:
+        openSearch();
         break;
     case DuziStatusMenuCommand::zararIruz:
         if (!services_.keyboardLock.toggle())
@@ -130,6 +132,12 @@ void DuziAppDelegate::perform(DuziStatusMenuCommand command)
 void DuziAppDelegate::openSettings()
 {
     services_.settingsWindow.show();
+}
+
+void DuziAppDelegate::openSearch()
+{
+    openSettings();
+    services_.settingsWindow.focusSearch();
 }
 
 void DuziAppDelegate::settingsWindowClosed()

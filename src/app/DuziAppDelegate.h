@@ -86,6 +86,8 @@ public:
     bool handleReopen();
     void perform(DuziStatusMenuCommand command);
     void openSettings();
+    // Opens the settings window and its search.
+    void openSearch();
     // The settings window closed.
     void settingsWindowClosed();
     // Switches the login item; a sentence for the user when it failed, none when all went well or

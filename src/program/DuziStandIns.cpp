@@ -42,13 +42,6 @@ bool DuziStandInKeyboardLock::toggle()
     return false;
 }
 
-void DuziStandInSettingsWindow::show()
-{
-    open_ = true;
-    logFile_.logLine("info", "settings window: asked to show; " + DuziBrand::name
-                                 + " has no settings window yet, so nothing is shown");
-}
-
 void DuziStandInUpdatePrompt::ask(const DuziPromptRequest& request, std::function<void(std::size_t)> answer)
 {
     logFile_.logLine("info", "updates: " + DuziBrand::name + " has no settings window yet to ask \"" + request.message

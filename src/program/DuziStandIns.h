@@ -5,7 +5,7 @@
 
 #include "app/ports/DuziKeyboardLockService.h"
 #include "app/ports/DuziPanelService.h"
-#include "app/ports/DuziSettingsWindowService.h"
+#include "settings/general/DuziSetupFlows.h"
 #include "app/ports/DuziTriggerClaimsService.h"
 #include "updates/DuziUpdatePrompt.h"
 #include "app/ports/DuziWallpaperCacheService.h"
@@ -63,16 +63,17 @@ private:
     DuziStandInNotes notes_;
 };
 
-class DuziStandInSettingsWindow final : public DuziSettingsWindowService {
+// The setup file's flows (export, import, hard reset) come with the setup exchange; until then the
+// General page's buttons say so in the log.
+class DuziStandInSetupFlows final : public DuziSetupFlows {
 public:
-    explicit DuziStandInSettingsWindow(DuziLogFile& logFile) : logFile_(logFile) {}
-    void show() override;
-    void close() override { open_ = false; }
-    bool isOpen() const override { return open_; }
+    explicit DuziStandInSetupFlows(DuziLogFile& logFile) : notes_(logFile, "setup file") {}
+    void chooseExportFile() override { notes_.note("exporting the setup is not available yet"); }
+    void chooseImportFile() override { notes_.note("importing a setup is not available yet"); }
+    void confirmResetEverything() override { notes_.note("the hard reset is not available yet"); }
 
 private:
-    DuziLogFile& logFile_;
-    bool open_ = false;
+    DuziStandInNotes notes_;
 };
 
 // The settings window's prompt centre will ask update questions; until it exists the question goes to

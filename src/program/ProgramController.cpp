@@ -72,8 +72,13 @@ ProgramController::ProgramController(ProgramServices& services, LiveController& 
         .afterLogSessionStarted = [&services] { services.platform.reportSettingsLoad(services.logFile); },
     });
     live.attach(*delegate_);
+    services.settingsWindow.attach(*delegate_);
+    services.settingsWindow.setRingOpening(ringOpener_.get());
 }
 
-ProgramController::~ProgramController() = default;
+ProgramController::~ProgramController()
+{
+    services_.settingsWindow.shutDown();
+}
 
 } // namespace vorn

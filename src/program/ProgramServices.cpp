@@ -32,7 +32,9 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       mouseButtons(platform.mouseTap(), platform.scheduler(), platform.permissions(), platform.hidDevices(),
                    platform.defaults()),
       keyboardLock(logFile),
-      settingsWindow(logFile), updates(platform, logFile, bundle), wallpaper(logFile), statusItem(logFile),
+      updates(platform, logFile, bundle),
+      settingsWindow(platform, logFile, log, memoryRelief, updates, keyboardLock, bundle.shortVersion),
+      wallpaper(logFile), statusItem(logFile),
       menuCommands(DuziMenuCommandServiceSetup{
           .main = platform.scheduler(),
           .bus = platform.menuAccessibility(),

@@ -24,6 +24,7 @@
 #include "program/PanelHostWiring.h"
 #include "program/UpdaterWiring.h"
 #include "program/ProgramPlatform.h"
+#include "program/SettingsWindowWiring.h"
 #include "program/SoundBankWiring.h"
 #include "updates/DuziAppVersion.h"
 
@@ -59,8 +60,9 @@ public:
     // The mouse-button tap, behind the trigger claims, the controller's buttons and its input devices.
     MouseButtonsWiring mouseButtons;
     DuziStandInKeyboardLock keyboardLock;
-    DuziStandInSettingsWindow settingsWindow;
     UpdaterWiring updates;
+    // The settings window, over the controller once the delegate has made it.
+    SettingsWindowWiring settingsWindow;
     DuziStandInWallpaperCache wallpaper;
     DuziTrayStatusItem statusItem;
 

@@ -87,6 +87,7 @@ public:
         journal_.add("settings.close");
     }
     bool isOpen() const override { return open; }
+    void focusSearch() override { journal_.add("settings.focusSearch"); }
 
 private:
     CallJournal& journal_;
@@ -257,6 +258,12 @@ TEST(AppDelegate, TrayCommands)
 
     f.notifier.onOpen();
     EXPECT_EQ(f.core.journal.count("updater.reveal"), 1u);
+
+    // The search command opens the window, then its search.
+    f.settingsWindow.open = false;
+    f.statusItem.perform(DuziStatusMenuCommand::search);
+    EXPECT_TRUE(f.settingsWindow.open);
+    EXPECT_EQ(f.core.journal.count("settings.focusSearch"), 1u);
 }
 
 TEST(AppDelegate, LoginItemSwitchesOnlyWhenNeededAndWordsFailures)

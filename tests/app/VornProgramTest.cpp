@@ -171,6 +171,46 @@ TEST_F(VornProgram, FirstLaunchHandOverAndCleanQuit)
     EXPECT_FALSE(std::filesystem::exists(folders.marker()));
 }
 
+// The program's viewable top-level windows titled `title`, with their sizes.
+std::vector<std::pair<int, int>> windowsTitled(const std::string& display, const std::string& title)
+{
+    TestClient client(display);
+    std::vector<std::pair<int, int>> found;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(client.display(), client.root(), &root, &parent, &children, &count)) return found;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(client.display(), children[i], &attributes) || attributes.map_state != IsViewable) continue;
+        char* name = nullptr;
+        if (XFetchName(client.display(), children[i], &name) && name) {
+            if (title == name) found.emplace_back(attributes.width, attributes.height);
+            XFree(name);
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+TEST_F(VornProgram, ANormalStartOpensTheSettingsWindowAndASecondBringsItForward)
+{
+    UserFolders folders;
+    Program first(folders, xvfb.displayName());
+    ASSERT_TRUE(started(folders)) << folders.logText();
+    ASSERT_TRUE(waitFor([&] { return windowsTitled(xvfb.displayName(), "Vorn").size() == 1; }))
+        << "no settings window titled Vorn";
+    EXPECT_EQ(windowsTitled(xvfb.displayName(), "Vorn").front(), (std::pair<int, int>{986, 730}));
+
+    Program second(folders, xvfb.displayName());
+    EXPECT_TRUE(cleanExit(second.waitForExit()));
+    EXPECT_TRUE(waitFor([&] { return folders.logText().find("reopen: another start") != std::string::npos; }));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(windowsTitled(xvfb.displayName(), "Vorn").size(), 1u) << "a second start made a second window";
+    first.signal(SIGTERM);
+    EXPECT_TRUE(cleanExit(first.waitForExit()));
+}
+
 TEST_F(VornProgram, AKilledSessionIsReportedByTheNextLaunch)
 {
     UserFolders folders;

@@ -27,9 +27,11 @@ LayerTable vornLayers()
         {"duzi/panel/qt", {"duzi/panel", "duzi/view/qt", "toolkit/render"}, {Qt}},
         {"duzi/view/qt", {"duzi/view", "toolkit/render"}, {Qt}},
         {"duzi/designs/qt", {"duzi/designs/pieces", "toolkit/render"}, {Qt}},
-        {"settings/qt", {"settings", "settings/kit/qt", "toolkit/render"}, {Qt}},
-        // The General page's panels: Qt's own file dialog.
+        // The settings window and its About page; the root view's widgets host the pages.
+        {"settings/qt", {"settings", "settings/root/qt", "settings/kit/qt", "toolkit/render"}, {Qt}},
+        {"settings/root/qt", {"settings/root", "settings/general/qt", "settings/search/qt"}, {Qt}},
         {"settings/general/qt", {"settings/general", "settings/kit/qt", "toolkit/render"}, {Qt}},
+        {"settings/search/qt", {"settings/search", "settings/kit/qt"}, {Qt}},
         // The settings window's painted controls: they draw what the kit's plain rules say.
         {"settings/kit/qt", {"settings/kit", "toolkit/fonts", "toolkit/render"}, {Qt}},
         {"menubar/qt", {"menubar", "toolkit/render"}, {Qt}},
@@ -37,17 +39,23 @@ LayerTable vornLayers()
 
         // The controller and the service interfaces it calls.
         {"app",
-         {"app/ports", "settings", "settings/general", "menubar", "tour", "duzi/panel", "duzi/view", "apprings",
-          "apprings/presets", "actions", "input", "icons", "sound", "updates"},
+         {"app/ports", "settings", "settings/kit", "settings/general", "menubar", "tour", "duzi/panel", "duzi/view",
+          "apprings", "apprings/presets", "actions", "input", "icons", "sound", "updates"},
          {}},
         {"app/ports", {"diagnostics", "model"}, {}},
 
         // Subsystems: plain C++ over platform interfaces.
         {"settings",
-         {"settings/kit", "duzi/view", "apprings", "actions", "input", "icons", "sound", "updates"}, {}},
-        // The General page's rules and whole-setup exchange; the controller is reached through a seam
-        // of its own, since the settings window sits above both.
+         {"settings/root", "settings/kit", "duzi/view", "apprings", "actions", "input", "icons", "sound", "updates"},
+         {}},
+        // The settings window's root state: pages, sub-tabs, the edited ring, the modal layer, the
+        // events and requests it answers; the controller reached through its own interface.
+        {"settings/root", {"settings/general", "settings/search"}, {}},
+        // The General page's rules, the page bar and sub-tab bar rules, the window's placement, and the
+        // whole-setup exchange; the controller is reached through a seam of its own.
         {"settings/general", {"settings/kit", "apprings"}, {}},
+        // The settings search: catalogue, folded index and ranking, the search panel's state.
+        {"settings/search", {"settings/kit"}, {}},
         // The settings window's design system and window look as plain rules, tables and geometry.
         {"settings/kit", {"diagnostics", "model/json", "toolkit/layer"}, {}},
         {"menubar", {"diagnostics", "model"}, {}},

@@ -11,6 +11,8 @@ public:
     // Closes it when open.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    // Opens the search over the shown window and puts the keyboard focus into its field.
+    virtual void focusSearch() = 0;
 };
 
 } // namespace vorn

@@ -1,0 +1,75 @@
+#pragma once
+// The General page's rules: which of its four tabs a sub-tab index shows, the fixed texts of its
+// rows, the look of a permission badge, which window-look rows show for a material, and the page's
+// permission watch (taken when the page appears, given back once when it disappears).
+
+#include "settings/kit/VornMaterial.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+enum class DuziGeneralTab { permissions, behaviour, appearance, yourSetup };
+
+// 1 Behaviour, 2 Appearance, 3 Your setup; any other index Permissions.
+DuziGeneralTab generalTab(int subTab);
+// The search section anchored around each tab's stack.
+std::string generalTabSection(DuziGeneralTab tab);
+
+struct DuziGeneralRowText {
+    std::string title;
+    std::string caption;
+};
+
+// Accessibility, Input Monitoring, Screen Recording, Open at login, Always available.
+std::vector<DuziGeneralRowText> permissionRows();
+std::string permissionsFootnote();
+// The Hard Reset row's caption.
+std::string hardResetCaption();
+
+struct DuziPermissionBadgeLook {
+    std::string label;  // "Allowed" or "Needs access"
+    std::string symbol; // "checkmark" or "exclamationmark.triangle"
+    int fillGrey;       // -1: clear capsule outlined in the ink
+    int labelGrey;
+};
+DuziPermissionBadgeLook permissionBadgeLook(bool granted, bool dark);
+
+// The window-look rows below the scheme picker: the material picker, then the slider for a frost or
+// liquid material ("Frost Transparency", "Liquid Transparency"), none for plain.
+std::vector<std::string> windowLookRows(VornMaterial material);
+
+// The page's hold on the controller's permission watch: one watcher while shown, released once.
+class DuziPermissionWatch {
+public:
+    DuziPermissionWatch(std::function<void()> watch, std::function<void()> unwatch)
+        : watch_(std::move(watch)), unwatch_(std::move(unwatch))
+    {
+    }
+    ~DuziPermissionWatch() { release(); }
+    DuziPermissionWatch(const DuziPermissionWatch&) = delete;
+    DuziPermissionWatch& operator=(const DuziPermissionWatch&) = delete;
+
+    void take()
+    {
+        if (held_) return;
+        held_ = true;
+        watch_();
+    }
+    void release()
+    {
+        if (!held_) return;
+        held_ = false;
+        unwatch_();
+    }
+    bool held() const { return held_; }
+
+private:
+    std::function<void()> watch_;
+    std::function<void()> unwatch_;
+    bool held_ = false;
+};
+
+} // namespace vorn

@@ -1,0 +1,86 @@
+#include "settings/general/qt/DuziNavPillView.h"
+
+#include "settings/general/DuziNavPill.h"
+#include "settings/kit/ContentScale.h"
+#include "settings/kit/qt/KitPainter.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vorn {
+
+namespace {
+
+QFont pillFont(const QPaintDevice* device)
+{
+    QFont font = kitFont(device, shownAs(13), 500);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.154);
+    return font;
+}
+
+} // namespace
+
+DuziNavPillView::DuziNavPillView(DuziSettingsPage page, std::function<void()> action, QWidget* parent)
+    : KitWidget(parent), page_(page), action_(std::move(action))
+{
+    setAccessibleName(qs(pageTitle(page)));
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(sizeHint());
+}
+
+QSize DuziNavPillView::sizeHint() const
+{
+    const double text = QFontMetricsF(pillFont(this)).horizontalAdvance(qs(pageTitle(page_)));
+    return pixels(text + 26, 30);
+}
+
+void DuziNavPillView::setSelected(bool selected)
+{
+    if (selected_ == selected) return;
+    selected_ = selected;
+    update();
+}
+
+void DuziNavPillView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
+    if (action_) action_();
+}
+
+void DuziNavPillView::paintEvent(QPaintEvent*)
+{
+    const KitEnvironment env = environment();
+    const DuziNavPillLook look = navPillLook(selected_, hovering(), env.dark);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(kContentScale, kContentScale);
+    const QRectF rect(QPointF(0, 0), contentSize());
+    const QColor ink = env.dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    const QPainterPath capsule = roundedPath(rect, rect.height() / 2);
+    if (look.capsuleInk > 0) {
+        QColor fill = ink;
+        fill.setAlphaF(look.capsuleInk);
+        painter.fillPath(capsule, fill);
+    }
+    if (look.strokesRim) {
+        QLinearGradient rim(rect.center().x(), rect.top(), rect.center().x(), rect.top() + rect.height() * 0.35);
+        QColor top = ink;
+        top.setAlphaF(0.3);
+        QColor clear = ink;
+        clear.setAlphaF(0);
+        rim.setColorAt(0, top);
+        rim.setColorAt(1, clear);
+        painter.setPen(QPen(QBrush(rim), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(roundedPath(rect.adjusted(0.5, 0.5, -0.5, -0.5), rect.height() / 2 - 0.5));
+    }
+    QColor title(look.titleGrey, look.titleGrey, look.titleGrey);
+    title.setAlphaF(look.titleOpacity);
+    painter.setPen(title);
+    painter.setFont(pillFont(this));
+    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, qs(pageTitle(page_)));
+}
+
+} // namespace vorn

@@ -1,0 +1,197 @@
+#include "settings/general/qt/VDTabBarView.h"
+
+#include "settings/kit/ContentScale.h"
+#include "settings/kit/DuziPromptCenter.h"
+#include "settings/kit/SurfacePaint.h"
+#include "settings/kit/qt/FloatingGlass.h"
+#include "settings/kit/qt/KitPainter.h"
+#include "settings/kit/qt/KitSymbols.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace vorn {
+
+namespace {
+
+constexpr double kPadding = 4;
+constexpr double kSpacing = 2;
+constexpr double kTabHeight = 28.4;
+constexpr double kMarkSize = 16;
+
+QFont tabFont(const QPaintDevice* device) { return kitFont(device, shownAs(12.5), 500); }
+
+} // namespace
+
+VDTabBarView::VDTabBarView(QStringList titles, Binding<int> selection, Options options, DuziPromptCenter& prompts,
+                           QWidget* parent)
+    : KitWidget(parent), titles_(std::move(titles)), selection_(std::move(selection)), options_(std::move(options)),
+      prompts_(prompts)
+{
+    setMouseTracking(true);
+    setFixedSize(sizeHint());
+    setAccessibleName("Sub-tabs");
+    if (const auto hint = tabAccessibilityHint(0, options_.info)) setAccessibleDescription(qs(*hint));
+}
+
+double VDTabBarView::tabWidth(int index) const
+{
+    const QFontMetricsF metrics(tabFont(this));
+    double text = metrics.horizontalAdvance(titles_[index]);
+    if (index == 0 || (options_.renamable && *options_.renamable == index)) text = std::min(text, 150.0);
+    double width = 24 + text;
+    if (index == 0 && options_.leadingSymbol) width += kMarkSize + 6;
+    if (index == 0 && options_.info) width += 6 + 6;
+    return width;
+}
+
+QRectF VDTabBarView::tabRect(int index) const
+{
+    double x = kPadding;
+    for (int i = 0; i < index; ++i) x += tabWidth(i) + kSpacing;
+    return QRectF(x, kPadding, tabWidth(index), kTabHeight);
+}
+
+QSize VDTabBarView::sizeHint() const
+{
+    double width = kPadding * 2;
+    for (int i = 0; i < titles_.size(); ++i) width += tabWidth(i) + (i > 0 ? kSpacing : 0);
+    return pixels(width, kTabHeight + kPadding * 2);
+}
+
+int VDTabBarView::tabAt(QPointF point) const
+{
+    for (int i = 0; i < titles_.size(); ++i)
+        if (roundedPath(tabRect(i), kTabHeight / 2).contains(point)) return i;
+    return -1;
+}
+
+QRectF VDTabBarView::dotRect() const
+{
+    const QRectF first = tabRect(0);
+    return QRectF(first.right() - 12 - 6, first.center().y() - 3, 6, 6);
+}
+
+void VDTabBarView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    const int tab = tabAt(event->position() / kContentScale);
+    if (tab >= 0 && selection_.set) selection_.set(tab);
+    update();
+}
+
+void VDTabBarView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const int tab = tabAt(event->position() / kContentScale);
+    if (tab >= 0 && options_.renamable && *options_.renamable == tab) askForName(tab);
+}
+
+void VDTabBarView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const int tab = tabAt(QPointF(event->pos()) / kContentScale);
+    if (tab >= 0) openMenu(tab);
+}
+
+void VDTabBarView::openMenu(int tab)
+{
+    std::vector<DuziGlassMenuItem> items;
+    for (const VDTabMenuEntry& entry : tabMenuEntries(tab, options_.renamable, static_cast<bool>(options_.onLeave))) {
+        DuziGlassMenuItem item;
+        item.title = entry.title;
+        item.symbol = entry.symbol;
+        if (entry.action == VDTabMenuEntry::Action::rename) item.run = [this, tab] { askForName(tab); };
+        else item.run = options_.onLeave;
+        items.push_back(std::move(item));
+    }
+    if (items.empty()) return;
+    const QRectF frame = tabRect(tab);
+    const QPointF origin = mapTo(window(), QPointF(0, 0)) / kContentScale;
+    prompts_.showMenu(std::move(items),
+                      Box{origin.x() + frame.x(), origin.y() + frame.y(), frame.width(), frame.height()}, true);
+}
+
+void VDTabBarView::askForName(int tab)
+{
+    prompts_.present(renameTabDialog(titles_[tab].toStdString(), options_.onRename));
+}
+
+void VDTabBarView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF point = event->position() / kContentScale;
+    const int tab = tabAt(point);
+    if (tab != hovered_) {
+        hovered_ = tab;
+        update();
+    }
+    if (options_.info) {
+        const bool overDot = dotRect().adjusted(-5, -5, 5, 5).contains(point);
+        if (overDot != showsInfo_) {
+            showsInfo_ = overDot;
+            if (overDot)
+                QToolTip::showText(event->globalPosition().toPoint() + QPoint(0, 30),
+                                   qs(options_.info->title + "\n" + options_.info->detail), this);
+            else
+                QToolTip::hideText();
+        }
+    }
+}
+
+void VDTabBarView::hoverChanged()
+{
+    if (!hovering()) {
+        hovered_ = -1;
+        showsInfo_ = false;
+    }
+    update();
+}
+
+void VDTabBarView::paintEvent(QPaintEvent*)
+{
+    const KitEnvironment env = environment();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(kContentScale, kContentScale);
+    const QRectF bar(QPointF(0, 0), contentSize());
+    paintSurface(painter, bar, bar.height() / 2, surfacePaint(VDRole::well, env.material, env.dark), env.dark);
+    const int selected = selection_.get ? selection_.get() : 0;
+    const QColor ink = env.dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    const QFont font = tabFont(this);
+    for (int i = 0; i < titles_.size(); ++i) {
+        const QRectF tab = tabRect(i);
+        const bool on = i == selected;
+        if (on) {
+            painter.fillPath(roundedPath(tab, kTabHeight / 2), ink);
+        } else if (i == hovered_) {
+            QColor faint = ink;
+            faint.setAlphaF(0.07);
+            painter.fillPath(roundedPath(tab, kTabHeight / 2), faint);
+        }
+        const int grey = tabLabelGrey(on, env.dark);
+        const QColor label(grey, grey, grey);
+        double x = tab.left() + 12;
+        if (i == 0 && options_.leadingSymbol) {
+            const VDSymbolSize size = tabLeadingSymbolSize(options_.leadingSymbol->toStdString());
+            const double box = size.points + 2;
+            symbolGlyph(painter, *options_.leadingSymbol, QRectF(x + (kMarkSize - box) / 2, tab.center().y() - box / 2, box, box), label);
+            x += kMarkSize + 6;
+        }
+        double textWidth = tab.right() - 12 - x;
+        if (i == 0 && options_.info) textWidth -= 12;
+        painter.setFont(font);
+        painter.setPen(label);
+        painter.drawText(QRectF(x, tab.top(), textWidth, tab.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetricsF(font).elidedText(titles_[i], Qt::ElideRight, textWidth));
+        if (i == 0 && options_.info) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(palette().highlight());
+            painter.drawEllipse(dotRect());
+        }
+    }
+}
+
+} // namespace vorn

@@ -1,0 +1,61 @@
+#pragma once
+// The sub-tab bar under a page header: a capsule well of tabs, the selected one a solid ink pill.
+// The first tab may carry the ring's symbol, be renamed (double click or its menu) and offer "Back to
+// your ring"; with information its dot shows the text while hovered. Switching never animates.
+
+#include "settings/general/VDTabBarRules.h"
+#include "settings/kit/ControlModels.h"
+#include "settings/kit/qt/KitWidget.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace vorn {
+
+class DuziPromptCenter;
+
+class VDTabBarView : public KitWidget {
+public:
+    struct Options {
+        std::optional<int> renamable;
+        std::function<void(const std::string&)> onRename;
+        std::optional<QString> leadingSymbol;
+        std::optional<VDTabInfo> info;
+        std::function<void()> onLeave;
+    };
+
+    VDTabBarView(QStringList titles, Binding<int> selection, Options options, DuziPromptCenter& prompts,
+                 QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    // Each tab's frame in content units.
+    QRectF tabRect(int index) const;
+    int tabAt(QPointF contentPoint) const;
+    bool showsInfo() const { return showsInfo_; }
+    // The tab's own actions, as the mouse reaches them.
+    void openMenu(int tab);
+    void askForName(int tab);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void hoverChanged() override;
+
+private:
+    double tabWidth(int index) const;
+    QRectF dotRect() const;
+
+    QStringList titles_;
+    Binding<int> selection_;
+    Options options_;
+    DuziPromptCenter& prompts_;
+    int hovered_ = -1;
+    bool showsInfo_ = false;
+};
+
+} // namespace vorn

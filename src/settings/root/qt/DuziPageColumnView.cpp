@@ -1,0 +1,133 @@
+#include "settings/root/qt/DuziPageColumnView.h"
+
+#include "settings/kit/ContentScale.h"
+#include "settings/kit/qt/DuziRow.h"
+#include "settings/root/qt/DuziPageHeaderView.h"
+
+#include <QPropertyAnimation>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorn {
+
+namespace {
+
+constexpr double kSide = 36;
+constexpr double kTop = 28;
+constexpr double kBottom = 36;
+constexpr double kSpacing = 14;
+constexpr double kTabGap = 16;
+constexpr double kHeaderGap = 4;
+
+} // namespace
+
+DuziPageColumnView::DuziPageColumnView(QWidget* parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A thin indicator over the content until the kit's own scroll indicator hosts this column.
+    verticalScrollBar()->setStyleSheet(
+        "QScrollBar:vertical { background: transparent; width: 8px; margin: 4px 2px 4px 0; }"
+        "QScrollBar::handle:vertical { background: rgba(128,128,128,110); border-radius: 3px; min-height: 30px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }");
+    setStyleSheet("QScrollArea { background: transparent; }");
+    viewport()->setAutoFillBackground(false);
+    column_ = new KitWidget;
+    column_->setAccessibleName("Page");
+    setWidget(column_);
+    column_->setAutoFillBackground(false);
+}
+
+void DuziPageColumnView::setContent(QWidget* header, QWidget* tabBar, QWidget* body, std::function<double(double)> bodyHeight)
+{
+    for (QWidget* old : {header_, tabBar_, body_})
+        if (old) {
+            old->hide();
+            old->deleteLater();
+        }
+    header_ = header;
+    tabBar_ = tabBar;
+    body_ = body;
+    bodyHeight_ = std::move(bodyHeight);
+    for (QWidget* fresh : {header_, tabBar_, body_})
+        if (fresh) fresh->setParent(column_);
+    relayout();
+    for (QWidget* fresh : {header_, tabBar_, body_})
+        if (fresh) fresh->show();
+    verticalScrollBar()->setValue(0);
+}
+
+void DuziPageColumnView::relayout()
+{
+    const double width = toContent(viewport()->width());
+    const double inner = std::max(10.0, width - 2 * kSide);
+    double y = kTop;
+    const auto place = [&](QWidget* widget, double x, double w, double h) {
+        widget->setGeometry(static_cast<int>(std::round(toPixels(x))), static_cast<int>(std::round(toPixels(y))),
+                            static_cast<int>(std::round(toPixels(w))), static_cast<int>(std::ceil(toPixels(h))));
+        y += h;
+    };
+    if (header_) place(header_, kSide, inner, DuziPageHeaderView::kTitleHeight + DuziPageHeaderView::kTitleGap + DuziPageHeaderView::kSubtitleHeight);
+    if (tabBar_) {
+        y += kTabGap;
+        const double barWidth = toContent(tabBar_->sizeHint().width());
+        place(tabBar_, kSide + std::max(0.0, (inner - barWidth) / 2), barWidth, toContent(tabBar_->sizeHint().height()));
+    }
+    y += kHeaderGap;
+    if (body_) {
+        y += kSpacing;
+        const double height = bodyHeight_ ? bodyHeight_(inner) : toContent(body_->sizeHint().height());
+        place(body_, kSide, inner, height);
+    }
+    y += kBottom;
+    column_->resize(viewport()->width(), static_cast<int>(std::ceil(toPixels(y))));
+    if (header_) header_->raise(); // the header (and the tab bar's bubble) above the body
+    if (tabBar_) tabBar_->raise();
+}
+
+void DuziPageColumnView::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    relayout();
+}
+
+QWidget* DuziPageColumnView::widgetFor(const std::string& anchor) const
+{
+    const QString wanted = QString::fromStdString(anchor);
+    for (QWidget* child : column_->findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(column_)) continue;
+        if (auto* row = dynamic_cast<DuziRow*>(child); row && row->anchorId() == anchor) return child;
+        if (child->property("vornAnchors").toStringList().contains(wanted)) return child;
+    }
+    return nullptr;
+}
+
+bool DuziPageColumnView::scrollTo(const std::string& anchor, double seconds, bool centred)
+{
+    int target = 0;
+    if (anchor != "vorn-page-top") {
+        QWidget* widget = widgetFor(anchor);
+        if (!widget) return false;
+        const QPoint top = widget->mapTo(column_, QPoint(0, 0));
+        target = centred ? top.y() + widget->height() / 2 - viewport()->height() / 2 : top.y();
+    }
+    QScrollBar* bar = verticalScrollBar();
+    target = std::clamp(target, bar->minimum(), bar->maximum());
+    if (seconds <= 0) {
+        bar->setValue(target);
+        return true;
+    }
+    auto* animation = new QPropertyAnimation(bar, "value", this);
+    animation->setDuration(static_cast<int>(seconds * 1000));
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    animation->setEndValue(target);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    return true;
+}
+
+} // namespace vorn

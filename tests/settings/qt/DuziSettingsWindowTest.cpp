@@ -1,0 +1,395 @@
+// The settings window offscreen over the fake controller: its size and title, each page and the
+// search as the user sees them (screenshots kept and judged by eye), the search panel's keys, the
+// General page's controls, the About page's update check, and a close that takes everything apart.
+
+#include "SettingsWindowFixture.h"
+
+#include "model/DuziBrand.h"
+#include "settings/general/qt/DuziGeneralPageView.h"
+#include "settings/general/qt/DuziNavPillView.h"
+#include "settings/general/qt/VDTabBarView.h"
+#include "settings/kit/qt/DuziRow.h"
+#include "settings/kit/qt/DuziSegmentedPicker.h"
+#include "settings/kit/qt/VDToggle.h"
+#include "settings/qt/DuziAboutPageView.h"
+#include "settings/root/qt/DuziPageBarView.h"
+#include "settings/root/qt/DuziPageColumnView.h"
+#include "settings/search/qt/DuziInlineSearchField.h"
+#include "settings/search/qt/DuziSearchOverlay.h"
+#include "settings/search/qt/DuziSidebarSearchField.h"
+
+#include <QKeyEvent>
+#include <QScreen>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+// Qt's first font lookup leaves fontconfig's own caches for the life of the process; they are not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+
+namespace vorn {
+namespace {
+
+using test::SettingsWindowFixture;
+
+const bool brandSet = (DuziBrand::name = "Vorn", true);
+
+void click(QWidget* widget, QPoint at = QPoint(-1, -1))
+{
+    ASSERT_NE(widget, nullptr);
+    if (at.x() < 0) at = widget->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// The kit's widgets carry no meta-object of their own, so they are told apart by their C++ type.
+template <class T>
+std::vector<T*> widgetsOf(QWidget* root)
+{
+    std::vector<T*> found;
+    for (QWidget* child : root->findChildren<QWidget*>())
+        if (auto* typed = dynamic_cast<T*>(child)) found.push_back(typed);
+    return found;
+}
+
+void key(QWidget* widget, int code, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+}
+
+// The share of pixels in a band of the image that differ from the background at its corner.
+bool hasInk(const QImage& image, QRect band)
+{
+    const QRgb background = image.pixel(2, image.height() - 3);
+    int differing = 0;
+    for (int y = band.top(); y < band.bottom(); y += 2)
+        for (int x = band.left(); x < band.right(); x += 2)
+            if (image.pixel(x, y) != background) ++differing;
+    return differing > 20;
+}
+
+TEST(DuziSettingsWindow, OpensAtItsSizeTitledWithTheBrandAndShowsEveryPage)
+{
+    ASSERT_TRUE(brandSet);
+    SettingsWindowFixture f;
+    f.services.interface.setScheme(VornScheme::dark);
+    f.open();
+    EXPECT_EQ(f.top().size(), QSize(986, 730));
+    EXPECT_EQ(f.top().minimumSize(), QSize(896, 628));
+    EXPECT_EQ(f.top().windowTitle(), "Vorn");
+    // The bar offers four pages.
+    std::vector<QString> pills;
+    for (auto* pill : f.root().pageBar()->pills()) pills.push_back(pill->accessibleName());
+    EXPECT_EQ(pills, (std::vector<QString>{"Vorn", "Effects", "General", "About"}));
+
+    for (bool dark : {true, false}) {
+        f.services.interface.setScheme(dark ? VornScheme::dark : VornScheme::light);
+        const std::string scheme = dark ? "dark" : "light";
+        for (int tab = 0; tab < 4; ++tab) {
+            f.view().setPage(DuziSettingsPage::general);
+            f.view().selectSubTab(tab, DuziSettingsPage::general);
+            f.sync();
+            const QImage image = test::shoot(f.top(), "general-" + std::to_string(tab) + "-" + scheme);
+            EXPECT_TRUE(hasInk(image, QRect(40, 120, 900, 400))) << tab;
+        }
+        for (int tab = 0; tab < 2; ++tab) {
+            f.view().setPage(DuziSettingsPage::about);
+            f.view().selectSubTab(tab, DuziSettingsPage::about);
+            f.sync();
+            test::shoot(f.top(), "about-" + std::to_string(tab) + "-" + scheme);
+        }
+        f.view().setPage(DuziSettingsPage::rings);
+        f.sync();
+        test::shoot(f.top(), "rings-placeholder-" + scheme);
+    }
+    // The light window's plain background is grey 245.
+    f.services.interface.setMaterial(VornMaterial::plain);
+    f.sync();
+    const QImage light = f.top().grab().toImage();
+    EXPECT_EQ(qGray(light.pixel(4, light.height() - 4)), 245);
+}
+
+TEST(DuziSettingsWindow, PillsChangeThePageAndCloseTheSearch)
+{
+    SettingsWindowFixture f;
+    f.open();
+    EXPECT_EQ(f.view().page(), DuziSettingsPage::rings);
+    click(test::findByName(&f.top(), "General"));
+    f.sync();
+    EXPECT_EQ(f.view().page(), DuziSettingsPage::general);
+    EXPECT_EQ(widgetsOf<DuziGeneralPageView>(f.root().column()->body()).size(), 1u);
+    click(test::findByName(&f.top(), "Search settings"));
+    f.sync();
+    ASSERT_NE(f.root().searchOverlay(), nullptr);
+    // A click on the scrim only closes the search.
+    click(f.root().searchOverlay(), QPoint(10, 700));
+    f.sync();
+    EXPECT_EQ(f.root().searchOverlay(), nullptr);
+    EXPECT_EQ(f.view().page(), DuziSettingsPage::general);
+    // "Show the ring" opens the edited ring from any page.
+    click(test::findByName(&f.top(), "Show the ring"));
+    EXPECT_EQ(f.services.controller.opened, std::vector<Uuid>{f.services.controller.live.value().groups.front().id});
+}
+
+TEST(DuziSettingsWindow, SearchPanelFindsOpensAndClosesByKey)
+{
+    SettingsWindowFixture f;
+    f.services.interface.setScheme(VornScheme::dark);
+    f.open();
+    f.view().toggleSearch();
+    f.sync();
+    DuziSearchOverlay* overlay = f.root().searchOverlay();
+    ASSERT_NE(overlay, nullptr);
+    DuziSidebarSearchField* panel = overlay->panel();
+    EXPECT_TRUE(panel->state().wantsFocus()); // the overlay asked for the focus once on screen
+    EXPECT_EQ(panel->state().shownItems().size(), 5u);
+    test::shoot(f.top(), "search-suggestions-dark");
+    // The panel keeps 14 from the sides and never grows past 540.
+    EXPECT_LE(overlay->cardRect().width(), 540.0);
+
+    auto* field = panel->field();
+    field->setText("light");
+    Q_EMIT field->textEdited("light");
+    f.sync();
+    EXPECT_EQ(panel->state().results().size(), 12u);
+    EXPECT_EQ(panel->state().resultCount().value_or(""), "12 results");
+    test::shoot(f.top(), "search-results-dark");
+    f.services.interface.setScheme(VornScheme::light);
+    f.sync();
+    test::shoot(f.top(), "search-results-light");
+
+    field->setText("zzzz");
+    Q_EMIT field->textEdited("zzzz");
+    f.sync();
+    EXPECT_TRUE(panel->state().noMatchLine());
+    test::shoot(f.top(), "search-none-light");
+    f.services.interface.setScheme(VornScheme::dark);
+    f.sync();
+    test::shoot(f.top(), "search-none-dark");
+
+    key(field, Qt::Key_Escape); // empties the field, stays open
+    f.sync();
+    ASSERT_NE(f.root().searchOverlay(), nullptr);
+    EXPECT_TRUE(panel->state().query().empty());
+
+    field->setText("haptics");
+    Q_EMIT field->textEdited("haptics");
+    key(field, Qt::Key_Return);
+    f.sync();
+    EXPECT_EQ(f.root().searchOverlay(), nullptr);
+    EXPECT_EQ(f.view().page(), DuziSettingsPage::general);
+    EXPECT_EQ(f.view().selectedSubTab(), 1);
+    // The jump finds the row on the Behaviour tab and makes it glow.
+    f.services.scheduler.advance(0.05);
+    f.sync();
+    f.services.scheduler.advance(0.6);
+    f.sync();
+    std::optional<std::string> glowing = f.view().glow().pulse().value();
+    EXPECT_EQ(glowing.value_or(""), "row:Haptics");
+    test::shoot(f.top(), "search-jump-haptics-dark");
+}
+
+TEST(DuziSettingsWindow, TheWindowLookRowsFollowTheMaterial)
+{
+    SettingsWindowFixture f;
+    f.open();
+    f.view().setPage(DuziSettingsPage::general);
+    f.view().selectSubTab(2, DuziSettingsPage::general);
+    f.sync();
+    const auto rowTitles = [&] {
+        std::vector<QString> titles;
+        for (auto* row : widgetsOf<DuziRow>(f.root().column()->body()))
+            if (row->isVisible()) titles.push_back(row->title());
+        return titles;
+    };
+    EXPECT_EQ(rowTitles(), (std::vector<QString>{"Appearance", "Material"}));
+    f.services.interface.setFrostTransparency(0.7);
+    f.services.interface.setMaterial(VornMaterial::frost);
+    f.sync();
+    EXPECT_EQ(rowTitles(), (std::vector<QString>{"Appearance", "Material", "Frost Transparency"}));
+    f.services.interface.setMaterial(VornMaterial::liquid);
+    f.sync();
+    EXPECT_EQ(rowTitles(), (std::vector<QString>{"Appearance", "Material", "Liquid Transparency"}));
+    EXPECT_DOUBLE_EQ(f.services.interface.frostTransparency().value(), 0.7);
+    test::shoot(f.top(), "general-2-liquid-dark");
+    // Choosing "Light" goes to the window look.
+    auto* picker = dynamic_cast<DuziSegmentedPicker*>(test::findByName(&f.top(), "Appearance"));
+    ASSERT_NE(picker, nullptr);
+    picker->choose(2);
+    EXPECT_EQ(f.services.interface.scheme().value(), VornScheme::light);
+}
+
+TEST(DuziSettingsWindow, GeneralControlsWriteThroughTheController)
+{
+    SettingsWindowFixture f;
+    f.open();
+    f.view().setPage(DuziSettingsPage::general);
+    f.view().selectSubTab(1, DuziSettingsPage::general);
+    f.sync();
+    auto* haptics = dynamic_cast<VDToggle*>(test::findByName(&f.top(), "Haptics"));
+    ASSERT_NE(haptics, nullptr);
+    const bool before = f.services.controller.live.value().playsFeedback;
+    click(haptics);
+    EXPECT_EQ(f.services.controller.live.value().playsFeedback, !before);
+    auto* choosing = dynamic_cast<DuziSegmentedPicker*>(test::findByName(&f.top(), "Choosing a slot"));
+    ASSERT_NE(choosing, nullptr);
+    choosing->choose(1);
+    EXPECT_EQ(f.services.controller.live.value().activation, DuziActivation::clickToRun);
+
+    // Permissions: the page holds one watcher while shown; the login switch shows the real status.
+    f.view().selectSubTab(0, DuziSettingsPage::general);
+    f.sync();
+    EXPECT_EQ(f.services.controller.watchers, 1);
+    f.services.controller.loginRefusal = "The autostart folder cannot be written.";
+    auto* login = dynamic_cast<VDToggle*>(test::findByName(&f.top(), "Open at login"));
+    ASSERT_NE(login, nullptr);
+    click(login);
+    f.sync();
+    EXPECT_FALSE(f.view().opensAtLogin());
+    ASSERT_TRUE(f.open().prompts().dialog().value());
+    EXPECT_EQ(f.open().prompts().dialog().value()->message, "The autostart folder cannot be written.");
+    test::shoot(f.top(), "general-login-refused-dark");
+
+    // Your setup: the buttons start the setup flows.
+    f.view().selectSubTab(3, DuziSettingsPage::general);
+    f.sync();
+    EXPECT_EQ(f.services.controller.watchers, 1); // the old tab gave its watcher back, the new one took one
+    click(test::findByName(&f.top(), "Export"));
+    click(test::findByName(&f.top(), "Import"));
+    click(test::findByName(&f.top(), "Hard Reset"));
+    EXPECT_EQ(f.setup.calls, (std::vector<std::string>{"export", "import", "reset"}));
+    test::shoot(f.top(), "general-3-dark");
+    f.view().setPage(DuziSettingsPage::about);
+    f.sync();
+    EXPECT_EQ(f.services.controller.watchers, 0);
+}
+
+TEST(DuziSettingsWindow, TheAboutPageChecksForUpdatesOncePerAppearance)
+{
+    SettingsWindowFixture f;
+    f.open();
+    f.view().setPage(DuziSettingsPage::about);
+    f.sync();
+    EXPECT_EQ(f.updateChecks, std::vector<double>{120});
+    f.view().selectSubTab(1, DuziSettingsPage::about); // a new tab is a new page view, shown once more
+    f.sync();
+    const auto abouts = widgetsOf<DuziAboutPageView>(f.root().column()->body());
+    ASSERT_EQ(abouts.size(), 1u);
+    EXPECT_EQ(abouts.front()->tab(), DuziAboutTab::helpAndTour);
+    ASSERT_NE(test::findByName(&f.top(), "Changelog"), nullptr);
+    click(test::findByName(&f.top(), "Open Support"));
+    EXPECT_EQ(f.supportOpened, 1);
+}
+
+TEST(DuziSettingsWindow, ClosingTakesItApartAndReopeningStartsAfresh)
+{
+    SettingsWindowFixture f;
+    f.open();
+    f.view().setPage(DuziSettingsPage::about);
+    f.top().resize(1200, 900);
+    f.sync();
+    f.window->close();
+    EXPECT_FALSE(f.window->isOpen());
+    EXPECT_EQ(f.closes, 1);
+    EXPECT_EQ(f.reliefs, std::vector<double>{1.5});
+    test::settle(f.services.scheduler);
+    EXPECT_EQ(f.window->current(), nullptr);
+    f.open();
+    EXPECT_EQ(f.view().page(), DuziSettingsPage::rings);
+    EXPECT_EQ(f.top().size(), QSize(986, 730));
+    f.window->close();
+    f.window->close(); // a second close is harmless
+    EXPECT_EQ(f.closes, 2);
+}
+
+TEST(DuziSettingsWindow, ARequestedPageOpensTheWindowOnIt)
+{
+    SettingsWindowFixture f;
+    f.services.controller.page.set(DuziSettingsPage::about);
+    f.open();
+    EXPECT_EQ(f.view().page(), DuziSettingsPage::about);
+    EXPECT_FALSE(f.services.controller.page.value());
+    // While open, a request moves the window.
+    f.services.controller.page.set(DuziSettingsPage::general);
+    EXPECT_EQ(f.view().page(), DuziSettingsPage::general);
+}
+
+TEST(DuziSettingsWindow, TheRingsFirstTabRenamesTheRingOnADoubleClick)
+{
+    SettingsWindowFixture f;
+    DuziSettingsWindowController& window = f.open();
+    auto* bar = dynamic_cast<VDTabBarView*>(test::findByName(&f.top(), "Sub-tabs"));
+    ASSERT_NE(bar, nullptr);
+    const QPoint first = (bar->tabRect(0).center() * 1.12).toPoint();
+    QMouseEvent twice(QEvent::MouseButtonDblClick, first, bar->mapToGlobal(first), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &twice);
+    ASSERT_TRUE(window.prompts().dialog().value());
+    EXPECT_EQ(window.prompts().dialog().value()->title, "Name this ring");
+    EXPECT_EQ(window.prompts().dialog().value()->text.value_or(""), "Main");
+    window.prompts().confirm("  Work  ");
+    EXPECT_EQ(f.services.controller.live.value().groups.front().name, "Work");
+    f.sync();
+    EXPECT_EQ(f.view().subTabTitles().front(), "Work");
+    // Another tab is not renamable: a double click there asks nothing.
+    auto* fresh = dynamic_cast<VDTabBarView*>(test::findByName(&f.top(), "Sub-tabs")); // the page was built anew
+    ASSERT_NE(fresh, nullptr);
+    const QPoint second = (fresh->tabRect(1).center() * 1.12).toPoint();
+    QMouseEvent other(QEvent::MouseButtonDblClick, second, fresh->mapToGlobal(second), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(fresh, &other);
+    EXPECT_FALSE(window.prompts().dialog().value());
+}
+
+TEST(DuziSettingsWindow, ADoubleClickInTheTitleBandRestoresTheDefaultSizeButNotOnAControl)
+{
+    SettingsWindowFixture f;
+    f.open();
+    f.top().setGeometry(40, 30, 1200, 900);
+    f.sync();
+    const auto doubleClick = [&](QPoint client) {
+        QWidget* target = f.top().childAt(client);
+        ASSERT_NE(target, nullptr);
+        const QPoint local = target->mapFrom(&f.top(), client);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, local, target->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &twice);
+        f.sync();
+    };
+    const QWidget* search = test::findByName(&f.top(), "Search settings");
+    ASSERT_NE(search, nullptr);
+    doubleClick(search->mapTo(&f.top(), search->rect().center())); // a button keeps the double click
+    EXPECT_EQ(f.top().size(), QSize(1200, 900));
+    doubleClick(QPoint(60, 68)); // below the band
+    EXPECT_EQ(f.top().size(), QSize(1200, 900));
+    doubleClick(QPoint(120, 30)); // the bar's surface, inside the band
+    EXPECT_EQ(f.top().size(), QSize(986, 730));
+    // The top edge stays where it was unless that would leave the screen's visible area.
+    const QRect visible = f.top().screen()->availableGeometry();
+    // (The offscreen platform may shift a placed window by its frame's couple of pixels.)
+    EXPECT_NEAR(f.top().y(), std::min(std::max(30, visible.top()), std::max(visible.bottom() + 1 - 730, visible.top())), 3);
+}
+
+TEST(DuziSettingsWindow, AbsentViewsShowTheirTitleAndAreLoggedOnce)
+{
+    SettingsWindowFixture f;
+    f.open();
+    f.view().setPage(DuziSettingsPage::motion);
+    f.sync();
+    f.view().selectSubTab(1, DuziSettingsPage::motion);
+    f.sync();
+    f.view().selectSubTab(0, DuziSettingsPage::motion);
+    f.sync();
+    EXPECT_NE(test::findByName(&f.top(), "Effects"), nullptr);
+    const auto count = std::count_if(f.services.log.lines.begin(), f.services.log.lines.end(),
+                                     [](const std::string& line) { return line.find("\"Effects\"") != std::string::npos; });
+    EXPECT_EQ(count, 1);
+    // Without a tour, the tour flag goes back off.
+    f.view().setShowsWelcomeTour(true);
+    f.sync();
+    EXPECT_FALSE(f.view().showsWelcomeTour());
+}
+
+} // namespace
+} // namespace vorn

@@ -1,0 +1,246 @@
+// The settings window in the real program, in this test process, on a private X server: the real
+// controller on a defaults file in a temporary folder, the hot keys, the ring opener and the ring
+// panel. A second X client clicks the window's controls, found by their accessible names, and types
+// as a user would. Screenshots are kept under test-artifacts/settings.
+
+#include "TempFolder.h"
+#include "XvfbServer.h"
+
+#include "app/DuziController.h"
+#include "base/Json.h"
+#include "duzi/panel/DuziPanelController.h"
+#include "model/DuziBrand.h"
+#include "program/ProgramPlatform.h"
+#include "program/VornProgram.h"
+#include "settings/general/qt/VDTabBarView.h"
+#include "settings/kit/DuziSearchGlowState.h"
+#include "settings/kit/qt/DuziSegmentedPicker.h"
+#include "settings/qt/DuziSettingsWindow.h"
+#include "settings/qt/DuziSettingsWindowController.h"
+#include "settings/root/qt/DuziSettingsRootView.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
+#include <QImage>
+#include <QScreen>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+// Xlib last: its macros break the headers above.
+#include "X11TestSupport.h"
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+
+namespace vorn {
+namespace {
+
+std::filesystem::path artifacts()
+{
+    const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "settings";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+class SettingsWindowEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server_ = new test::XvfbServer();
+        if (!server_->running()) return;
+        folder_ = new test::TempFolder();
+        for (const char* name : {"config", "state", "data", "runtime"}) std::filesystem::create_directories(folder_->path() / name);
+        setenv("DISPLAY", server_->displayName().c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("XDG_CONFIG_HOME", (folder_->path() / "config").c_str(), 1);
+        setenv("XDG_STATE_HOME", (folder_->path() / "state").c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder_->path() / "data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (folder_->path() / "runtime").c_str(), 1);
+        static int argc = 1;
+        static char name[] = "settings-e2e";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+
+    void SetUp() override
+    {
+        if (!server_->running()) GTEST_SKIP() << "no X server: " << server_->failure();
+    }
+
+    static std::filesystem::path defaultsFile() { return folder_->path() / "config" / "vorn" / "defaults.json"; }
+    static Json defaults()
+    {
+        auto parsed = parseJson(test::readWhole(defaultsFile()));
+        return parsed ? *parsed : Json::object();
+    }
+
+    static test::XvfbServer* server_;
+    static test::TempFolder* folder_;
+};
+
+test::XvfbServer* SettingsWindowEndToEnd::server_ = nullptr;
+test::TempFolder* SettingsWindowEndToEnd::folder_ = nullptr;
+
+struct Running {
+    Running()
+    {
+        DuziBrand::name = "Vorn";
+        platform = choosePlatform(PlatformKind::desktop);
+        program = std::make_unique<VornProgram>(*platform, logFile, DuziCrashBookkeeping{{}, false}, [] {});
+        program->launch(DuziLaunchKind::standard);
+    }
+    ~Running()
+    {
+        program->delegate().applicationWillTerminate();
+        program.reset();
+    }
+    DuziSettingsWindow* window() { return program->services().settingsWindow.window(); }
+    std::string logText()
+    {
+        logFile.flush();
+        return test::readWhole(logFile.currentPath());
+    }
+    DuziSettingsWindowController* current() { return window() ? window()->current() : nullptr; }
+    QWidget* top() { return current() ? current()->window() : nullptr; }
+    bool shown() { return top() && top()->isVisible() && top()->windowHandle() && top()->windowHandle()->isExposed(); }
+
+    std::unique_ptr<ProgramPlatform> platform;
+    test::TempFolder logFolder;
+    DuziLogFile logFile{logFolder.path(), "/home/test"};
+    std::unique_ptr<VornProgram> program;
+};
+
+QWidget* named(QWidget* root, const QString& name)
+{
+    for (QWidget* child : root->findChildren<QWidget*>())
+        if (child->accessibleName() == name && child->isVisible()) return child;
+    return nullptr;
+}
+
+// The second client clicks a point of a widget, in screen pixels.
+void clickAt(test::TestClient& client, QWidget* widget, QPointF local)
+{
+    const QPoint global = widget->mapToGlobal(local.toPoint());
+    XTestFakeMotionEvent(client.display(), 0, global.x(), global.y(), CurrentTime);
+    XTestFakeButtonEvent(client.display(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(client.display(), 1, False, CurrentTime);
+    client.sync();
+    test::pumpFor(150);
+}
+
+void clickNamed(test::TestClient& client, QWidget* top, const QString& name)
+{
+    QWidget* widget = named(top, name);
+    ASSERT_NE(widget, nullptr) << name.toStdString();
+    clickAt(client, widget, QPointF(widget->width() / 2.0, widget->height() / 2.0));
+}
+
+void clickSegment(test::TestClient& client, QWidget* top, const QString& picker, int segment, int segments)
+{
+    QWidget* widget = named(top, picker);
+    ASSERT_NE(widget, nullptr) << picker.toStdString();
+    clickAt(client, widget, QPointF(widget->width() * (segment + 0.5) / segments, widget->height() / 2.0));
+}
+
+void clickTab(test::TestClient& client, QWidget* top, int tab)
+{
+    auto* bar = dynamic_cast<VDTabBarView*>(named(top, "Sub-tabs"));
+    ASSERT_NE(bar, nullptr);
+    clickAt(client, bar, bar->tabRect(tab).center() * 1.12);
+}
+
+void save(QWidget* top, const std::string& name)
+{
+    top->grab().toImage().save(QString::fromStdString((artifacts() / (name + ".png")).string()));
+}
+
+TEST_F(SettingsWindowEndToEnd, TheWindowChangesReachTheDefaultsFileAndTheRing)
+{
+    Running run;
+    ASSERT_TRUE(test::pumpUntil([&] { return run.shown(); }, 8000)) << "the settings window did not open at launch";
+    test::pumpFor(300);
+    QWidget* top = run.top();
+    EXPECT_EQ(top->windowTitle(), "Vorn");
+    EXPECT_EQ(top->size(), QSize(986, 730));
+    test::TestClient client(server_->displayName());
+
+    // General, Behaviour, "Click".
+    clickNamed(client, top, "General");
+    ASSERT_EQ(run.current()->view().page(), DuziSettingsPage::general);
+    clickTab(client, top, 1);
+    ASSERT_EQ(run.current()->view().selectedSubTab(), 1);
+    clickSegment(client, top, "Choosing a slot", 1, 2);
+    save(top, "e2e-general-behaviour-click");
+    ASSERT_TRUE(test::pumpUntil([&] {
+        const Json stored = defaults();
+        return stored.contains("configuration") && stored["configuration"].value("activation", "") == "clickToRun";
+    }, 3000)) << test::readWhole(defaultsFile());
+
+    // The starter ring opens from its shortcut over the edited configuration. (Whether a held ring
+    // stays up after the release in the click mode is the ring panel's to decide; it does not read
+    // the choice yet.)
+    XTestFakeMotionEvent(client.display(), 0, 512, 384, CurrentTime);
+    for (KeySym held : {XK_Control_L, XK_Alt_L, XK_q}) client.key(held, true);
+    client.sync();
+    auto* panel = dynamic_cast<DuziPanelController*>(&run.program->services().ringPanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(test::pumpUntil([&] { return panel->isShowingRing(); }, 2000)) << run.logText();
+    EXPECT_EQ(run.program->controller()->configuration.value().activation, DuziActivation::clickToRun);
+    test::pumpFor(300);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromStdString((artifacts() / "e2e-ring-from-shortcut.png").string()));
+    for (KeySym held : {XK_q, XK_Alt_L, XK_Control_L}) client.key(held, false);
+    client.sync();
+    test::pumpFor(300);
+    if (panel->isShowingRing()) panel->closeDuzi("test", false, false);
+    ASSERT_TRUE(test::pumpUntil([&] { return !panel->isShowingRing(); }));
+    test::pumpFor(300);
+
+    // General, Appearance, "Light": the window look is stored and the background turns grey 245.
+    clickNamed(client, top, "General");
+    clickTab(client, top, 2);
+    clickSegment(client, top, "Appearance", 2, 3);
+    test::pumpFor(300);
+    const Json stored = defaults();
+    ASSERT_TRUE(stored.contains("vorn.interface.v1"));
+    EXPECT_NE(stored["vorn.interface.v1"].dump().find("light"), std::string::npos);
+    const QImage light = top->grab().toImage();
+    EXPECT_EQ(qGray(light.pixel(6, light.height() - 6)), 245);
+    save(top, "e2e-general-appearance-light");
+
+    // The search button, "haptics", Return: the Behaviour tab shows and the Haptics row glows.
+    clickNamed(client, top, "Search settings");
+    ASSERT_TRUE(test::pumpUntil([&] { return run.current()->rootView()->searchOverlay() != nullptr; }));
+    test::pumpFor(200);
+    for (KeySym letter : {XK_h, XK_a, XK_p, XK_t, XK_i, XK_c, XK_s}) client.type({}, letter);
+    test::pumpFor(200);
+    save(top, "e2e-search-haptics");
+    client.type({}, XK_Return);
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return run.current()->view().glow().pulse().value() == std::optional<std::string>("row:Haptics");
+    }, 4000));
+    EXPECT_EQ(run.current()->view().page(), DuziSettingsPage::general);
+    EXPECT_EQ(run.current()->view().selectedSubTab(), 1);
+    save(top, "e2e-search-haptics-glow");
+
+    // Close and reopen: the default size and a fresh state.
+    top->resize(1100, 800);
+    test::pumpFor(200);
+    run.window()->close();
+    test::pumpFor(300);
+    EXPECT_FALSE(run.window()->isOpen());
+    run.program->delegate().openSettings();
+    ASSERT_TRUE(test::pumpUntil([&] { return run.shown(); }, 5000));
+    EXPECT_EQ(run.top()->size(), QSize(986, 730));
+    EXPECT_EQ(run.current()->view().page(), DuziSettingsPage::rings);
+    save(run.top(), "e2e-reopened");
+}
+
+} // namespace
+} // namespace vorn
