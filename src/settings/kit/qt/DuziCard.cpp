@@ -5,9 +5,11 @@
 #include "settings/kit/DuziSearchGlowState.h"
 #include "settings/kit/HoverLooks.h"
 #include "settings/kit/KitColour.h"
+#include "settings/kit/SearchAnchorId.h"
 #include "settings/kit/SurfacePaint.h"
 #include "settings/kit/qt/DuziRow.h"
 #include "settings/kit/qt/KitPainter.h"
+#include "settings/kit/qt/TourTargets.h"
 
 #include <QPainter>
 
@@ -42,6 +44,46 @@ void DuziCard::setGlowState(DuziSearchGlowState* glow)
     update();
 }
 
+void DuziCard::setTour(std::optional<std::string> target)
+{
+    if (target) markTourTarget(this, {*target, 24, {0, 0}});
+    else unmarkTourTarget(this);
+}
+
+void DuziCard::setTourRow(std::optional<std::pair<std::string, std::string>> keyAndTarget)
+{
+    tourRow_ = std::move(keyAndTarget);
+    if (!tourRow_) {
+        delete tourBand_;
+        tourBand_ = nullptr;
+        return;
+    }
+    if (!tourBand_) {
+        tourBand_ = new QWidget(this);
+        tourBand_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    markTourTarget(tourBand_, {tourRow_->second, 24, {0, 0}});
+    placeTourBand();
+}
+
+std::optional<GlowBand> DuziCard::tourRowBand() const
+{
+    if (!tourRow_) return std::nullopt;
+    const DuziGlowGeometry geometry = glowGeometry();
+    const std::string anchor = searchAnchorId(tourRow_->first, false, environment().searchScope);
+    if (!geometry.rows.contains(anchor)) return std::nullopt;
+    return cardGlowBand(geometry, anchor, contentSize().height(), environment().density);
+}
+
+void DuziCard::placeTourBand()
+{
+    if (!tourBand_) return;
+    const auto band = tourRowBand();
+    tourBand_->setVisible(band.has_value());
+    if (band)
+        tourBand_->setGeometry(QRectF(0, toPixels(band->top), width(), toPixels(band->height())).toRect());
+}
+
 double DuziCard::heightFor(double width) const
 {
     const VDDensity density = environment().density;
@@ -73,6 +115,7 @@ void DuziCard::layoutItems()
                                     static_cast<int>(std::round(toPixels(item.height)))));
         y += item.height;
     }
+    placeTourBand();
     update();
 }
 

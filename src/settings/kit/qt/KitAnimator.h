@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 namespace vorn {
 
@@ -17,14 +18,14 @@ public:
     explicit KitAnimator(QWidget* widget);
 
     double now() const { return clock_.elapsed() / 1000.0; }
-    // Keeps repainting while `moving` says so.
+    // Keeps repainting while `moving` says so; several motions may run at once.
     void run(std::function<bool(double now)> moving);
 
 private:
     QWidget* widget_;
     QElapsedTimer clock_;
     QTimer timer_;
-    std::function<bool(double)> moving_;
+    std::vector<std::function<bool(double)>> moving_;
 };
 
 } // namespace vorn
