@@ -8,6 +8,7 @@
 #include "settings/kit/SearchAnchorId.h"
 #include "settings/kit/SurfacePaint.h"
 #include "settings/kit/qt/DuziRow.h"
+#include "settings/kit/qt/KitPaintCache.h"
 #include "settings/kit/qt/KitPainter.h"
 #include "settings/kit/qt/TourTargets.h"
 
@@ -158,19 +159,25 @@ void DuziCard::paintEvent(QPaintEvent*)
     painter.scale(kContentScale, kContentScale);
     const QSizeF size = contentSize();
     const QRectF rect(QPointF(0, 0), size);
-    // A widget cannot paint beyond its bounds, so the liquid card's shadow (which reaches 10 below and
-    // 12 around) is left to the page that holds the card (paintCardShadow); drawn here it would be cut
-    // into hard corners.
-    SurfacePaint surface = surfacePaint(VDRole::card, env.material, env.dark);
-    surface.shadow = {};
-    paintSurface(painter, rect, 24, surface, env.dark);
 
-    const double padX = cardHorizontalPadding(env.density);
-    const QColor hairline = toQColor(hairlineColour(env.dark));
-    for (const Item& item : items_) {
-        if (item.row) continue;
-        painter.fillRect(QRectF(padX, item.y - 0.25, size.width() - 2 * padX, 0.5), hairline);
-    }
+    // The panel and its dividers change only with the size, the look and the rows' layout.
+    std::vector<double> key{env.dark ? 1.0 : 0.0, static_cast<double>(env.material), static_cast<double>(env.density)};
+    for (const Item& item : items_)
+        if (!item.row) key.push_back(item.y);
+    staticLayers_.draw(painter, *this, std::move(key), [&](QPainter& picture) {
+        // A widget cannot paint beyond its bounds, so the liquid card's shadow (which reaches 10 below
+        // and 12 around) is left to the page that holds the card (paintCardShadow); drawn here it
+        // would be cut into hard corners.
+        SurfacePaint surface = surfacePaint(VDRole::card, env.material, env.dark);
+        surface.shadow = {};
+        paintSurface(picture, rect, 24, surface, env.dark);
+        const double padX = cardHorizontalPadding(env.density);
+        const QColor hairline = toQColor(hairlineColour(env.dark));
+        for (const Item& item : items_) {
+            if (item.row) continue;
+            picture.fillRect(QRectF(padX, item.y - 0.25, size.width() - 2 * padX, 0.5), hairline);
+        }
+    });
 
     if (const auto band = glowBandNow()) {
         painter.save();

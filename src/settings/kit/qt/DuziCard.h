@@ -5,6 +5,7 @@
 
 #include "settings/kit/DuziGlowGeometry.h"
 #include "base/Subscription.h"
+#include "settings/kit/qt/KitPaintCache.h"
 #include "settings/kit/qt/KitWidget.h"
 
 #include <optional>
@@ -61,6 +62,7 @@ private:
     std::vector<Item> items_;
     std::optional<std::pair<std::string, std::string>> tourRow_;
     QWidget* tourBand_ = nullptr;
+    KitPaintCache staticLayers_;
     std::optional<double> minHeight_;
     DuziSearchGlowState* glow_ = nullptr;
     Subscription glowSubscription_;

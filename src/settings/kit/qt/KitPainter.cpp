@@ -1,6 +1,7 @@
 #include "settings/kit/qt/KitPainter.h"
 
 #include "settings/kit/ContentScale.h"
+#include "settings/kit/OpaqueLayers.h"
 
 #include <QApplication>
 #include <QLinearGradient>
@@ -73,6 +74,53 @@ void paintLayers(QPainter& painter, const QPainterPath& shape, const std::vector
             painter.restore();
         } else {
             paintFill(painter, shape, layer.fill, dark);
+        }
+    }
+}
+
+namespace {
+
+// Fills `rect` with `brush` in bands of at most 64 device rows. The raster engine hands a fill of
+// more rows to its worker threads, and for a window-sized gradient the hand-over costs more than
+// the pixels (most of all on a busy machine). The bands meet on whole device rows, so no seam shows.
+void fillInBands(QPainter& painter, const QRectF& rect, const QBrush& brush)
+{
+    constexpr int kRows = 64;
+    const QTransform toDevice = painter.transform();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m22() <= 0) return painter.fillRect(rect, brush);
+    const QRectF device = toDevice.mapRect(rect);
+    if (device.height() <= kRows) return painter.fillRect(rect, brush);
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrushOrigin(0, 0);
+    // The brush was made in content units: carry it into device pixels.
+    QBrush deviceBrush = brush;
+    deviceBrush.setTransform(brush.transform() * toDevice);
+    const int left = static_cast<int>(std::lround(device.left()));
+    const int right = static_cast<int>(std::lround(device.right()));
+    const int top = static_cast<int>(std::lround(device.top()));
+    const int bottom = static_cast<int>(std::lround(device.bottom()));
+    for (int y = top; y < bottom; y += kRows)
+        painter.fillRect(QRect(left, y, right - left, std::min(kRows, bottom - y)), deviceBrush);
+    painter.restore();
+}
+
+} // namespace
+
+void paintLayers(QPainter& painter, const QRectF& rect, const std::vector<KitLayer>& layers, bool dark)
+{
+    // A rectangle fills through the raster engine's rectangle path, far cheaper than a path's spans,
+    // and an opaque stack that folds into one fill is written once without blending.
+    if (const auto flat = flattenOpaque(layers, dark)) return fillInBands(painter, rect, brushOf(*flat, rect, dark));
+    for (const KitLayer& layer : layers) {
+        if (layer.plusLighter) {
+            painter.save();
+            painter.setCompositionMode(QPainter::CompositionMode_Plus);
+            fillInBands(painter, rect, brushOf(layer.fill, rect, dark));
+            painter.restore();
+        } else {
+            fillInBands(painter, rect, brushOf(layer.fill, rect, dark));
         }
     }
 }
