@@ -28,9 +28,11 @@ DuziEditField::DuziEditField(Binding<std::string> text, Options options, QWidget
     edit_->setFrame(false);
     edit_->setPlaceholderText(options_.placeholder);
     edit_->installEventFilter(this);
-    if (text_.get) edit_->setText(QString::fromStdString(text_.get()));
-    QObject::connect(edit_, &QLineEdit::textEdited, this, [this](const QString& edited) {
-        if (!text_.set) return;
+    refresh();
+    // Every change of the text is an edit (typing, pasting, or a caller setting it), except the
+    // binding's own value shown by refresh().
+    QObject::connect(edit_, &QLineEdit::textChanged, this, [this](const QString& edited) {
+        if (!text_.set || refreshing_) return;
         writing_ = true;
         text_.set(edited.toStdString());
         writing_ = false;
@@ -43,7 +45,10 @@ void DuziEditField::refresh()
 {
     if (writing_ || !text_.get) return;
     const QString value = QString::fromStdString(text_.get());
-    if (value != edit_->text()) edit_->setText(value);
+    if (value == edit_->text()) return;
+    refreshing_ = true;
+    edit_->setText(value);
+    refreshing_ = false;
 }
 
 bool DuziEditField::focused() const

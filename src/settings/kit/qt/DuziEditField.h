@@ -49,6 +49,7 @@ private:
     QLineEdit* edit_;
     std::function<void()> onSubmit_;
     bool writing_ = false;
+    bool refreshing_ = false;
 };
 
 } // namespace vorn
