@@ -10,6 +10,8 @@
 #include "settings/kit/DuziPromptCenter.h"
 #include "settings/kit/VornInterface.h"
 #include "settings/kit/qt/DuziAddGlyph.h"
+#include "settings/kit/qt/DuziCountStepper.h"
+#include "settings/kit/qt/VDChip.h"
 #include "settings/kit/qt/DuziEditField.h"
 #include "settings/kit/qt/DuziGlassMenu.h"
 #include "settings/kit/qt/DuziPillChip.h"
@@ -245,6 +247,57 @@ TEST_F(KitWidgetStatesTest, GlassMenuButtonsRestingHoveredPressedAndDisabled)
         });
         EXPECT_GT(labels[1]->drawnLiftLook().wash, 0);
         EXPECT_EQ(labels[3]->faceOpacity(), 0.5);
+    }
+}
+
+TEST_F(KitWidgetStatesTest, SteppersRestingHoveredLockedAndOnGlass)
+{
+    for (bool dark : {true, false}) {
+        Strip strip(dark, 4, 150, 60);
+        static int value = 8;
+        std::vector<DuziCountStepper*> steppers;
+        for (int i = 0; i < 4; ++i) {
+            auto* stepper = new DuziCountStepper({[] { return value; }, [](int v) { value = v; }}, 1, 12);
+            strip.place(stepper, i);
+            steppers.push_back(stepper);
+        }
+        steppers[2]->setLocked(true);
+        steppers[3]->setGlassPill(true);
+        const QImage image = strip.shoot(std::string("stepper-") + schemeName(dark), [&] {
+            QWidget* plus = steppers[1];
+            const QPointF at(plus->width() - toPixels(12), plus->height() / 2.0);
+            hover(plus);
+            QMouseEvent move(QEvent::MouseMove, at, plus->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(plus, &move);
+        });
+        EXPECT_EQ(steppers[1]->hoveredButton(), 1);
+        // The hovered plus button's disc shows against the resting one.
+        auto probe = [&](const QWidget* widget) {
+            const QPointF c = Strip::centreOf(widget);
+            return Strip::at(image, c.x() + toContent(widget->width()) / 2 - 3 - 12 + 8, c.y()).lightness();
+        };
+        EXPECT_NE(probe(steppers[1]), probe(steppers[0]));
+    }
+}
+
+TEST_F(KitWidgetStatesTest, ChipsRestingHoveredAndSelected)
+{
+    for (bool dark : {true, false}) {
+        Strip strip(dark, 3, 130, 50);
+        std::vector<VDChip*> chips;
+        for (const char* title : {"Original", "Obsidian", "Frost"}) {
+            auto* chip = new VDChip(QString::fromUtf8(title));
+            chip->resize(static_cast<int>(toPixels(110)), chip->sizeHint().height());
+            chips.push_back(chip);
+        }
+        for (int i = 0; i < 3; ++i) strip.place(chips[static_cast<std::size_t>(i)], i);
+        chips[2]->setSelected(true);
+        const QImage image = strip.shoot(std::string("chip-") + schemeName(dark), [&] { hover(chips[1]); });
+        auto probe = [&](const QWidget* widget) {
+            const QPointF c = Strip::centreOf(widget);
+            return Strip::at(image, c.x() - 45, c.y()).lightness();
+        };
+        EXPECT_NE(probe(chips[1]), probe(chips[0])); // the hover has finished easing in
     }
 }
 
