@@ -98,7 +98,11 @@ void DuziSegmentedPicker::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kContentScale, kContentScale);
     const QRectF rect(QPointF(0, 0), contentSize());
-    paintSurface(painter, rect, rect.height() / 2, surfacePaint(VDRole::well, env.material, env.dark), env.dark);
+    // The liquid well's shadow reaches 10 below a control only 30 high: cut off at the widget's edge it
+    // showed as dark square corners, so the picker goes without it.
+    SurfacePaint well = surfacePaint(VDRole::well, env.material, env.dark);
+    well.shadow = {};
+    paintSurface(painter, rect, rect.height() / 2, well, env.dark);
     const auto rects = segments();
     const int selected = selectedSegment();
     painter.setFont(kitFont(this, shownAs(12.5), 500));
