@@ -19,7 +19,7 @@ constexpr double kFadeSeconds = 0.18;
 
 VornEdgeFade::VornEdgeFade(QAbstractScrollArea* area, double top, double bottom)
     : QObject(area), area_(area), top_(top), bottom_(bottom), effect_(new QGraphicsOpacityEffect(area->viewport())),
-      animator_(new KitAnimator(area->viewport()))
+      animator_(new KitAnimator(area->viewport(), this))
 {
     effect_->setOpacity(1);
     effect_->setEnabled(false);
@@ -43,7 +43,7 @@ std::array<FadeStop, 4> VornEdgeFade::stopsNow() const
 
 bool VornEdgeFade::masking() const
 {
-    return effect_->isEnabled();
+    return effect_ && effect_->isEnabled();
 }
 
 void VornEdgeFade::follow()
@@ -68,6 +68,7 @@ void VornEdgeFade::follow()
 
 void VornEdgeFade::applyMask()
 {
+    if (!effect_) return;
     const std::array<FadeStop, 4> stops = stopsNow();
     // On while a fade shows or is on its way in or out.
     const bool fading = more_.above || more_.below || stops[0].opacity < 1 || stops[3].opacity < 1;

@@ -2,12 +2,13 @@
 // Fades a scroll area's content out at its top and bottom edges, but only at an edge beyond which
 // more content lies; the fade comes and goes with an ease-out of 0.18 s. The viewport is masked
 // through an opacity effect, which is switched off while neither edge fades, so a page that fits
-// paints as if nothing were there.
+// paints as if nothing were there. One fade per scroll area: a second one takes the mask over.
 
 #include "settings/kit/ScrollIndicator.h"
 #include "toolkit/animation/Animated.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <array>
 
@@ -41,7 +42,8 @@ private:
     EdgeFadeMore more_;
     Animated<double> above_{0.0}; // 1 while content lies above
     Animated<double> below_{0.0};
-    QGraphicsOpacityEffect* effect_;
+    QPointer<QGraphicsOpacityEffect> effect_; // gone when another effect replaced it
+
     KitAnimator* animator_;
 };
 

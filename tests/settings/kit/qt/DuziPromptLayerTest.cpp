@@ -4,11 +4,14 @@
 #include "settings/kit/DuziPromptCenter.h"
 #include "settings/kit/qt/DuziEditField.h"
 #include "settings/kit/qt/DuziPromptLayer.h"
+#include "settings/kit/qt/KitAnimator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QThread>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,19 @@ void runFor(int milliseconds)
     }
 }
 
+// Runs the event loop until `done` holds, for at most a second (the repaint timers and the deferred
+// deletion of a faded picture need a few turns, more on a busy machine).
+bool eventually(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 1000) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+    return done();
+}
+
 // The widgets over the content other than the layer: fading pictures of closed prompts.
 std::vector<QWidget*> afterimages(QWidget& content, const QWidget* layer)
 {
@@ -36,7 +52,19 @@ std::vector<QWidget*> afterimages(QWidget& content, const QWidget* layer)
 
 class DuziPromptLayerTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::ensureKitApplication(); }
+    void SetUp() override
+    {
+        test::ensureKitApplication();
+        KitAnimator::setClock([this] { return now; });
+    }
+    void TearDown() override { KitAnimator::setClock({}); }
+    // Moves the animations' clock on and lets the repaint timers run.
+    void advance(double seconds)
+    {
+        now += seconds;
+        runFor(40);
+    }
+    double now = 100;
 };
 
 TEST_F(DuziPromptLayerTest, PromptsFadeInAndAClosedOneFadesOutWithoutTakingClicks)
@@ -52,7 +80,7 @@ TEST_F(DuziPromptLayerTest, PromptsFadeInAndAClosedOneFadesOutWithoutTakingClick
     item.run = [] {};
     center.showMenu({item}, std::nullopt, false);
     EXPECT_LT(layer->menuPresence(), 0.5);
-    runFor(250);
+    advance(0.2);
     EXPECT_NEAR(layer->menuPresence(), 1, 1e-9);
     EXPECT_TRUE(afterimages(content, layer).empty());
 
@@ -61,8 +89,8 @@ TEST_F(DuziPromptLayerTest, PromptsFadeInAndAClosedOneFadesOutWithoutTakingClick
     ASSERT_EQ(fading.size(), 1u);
     EXPECT_TRUE(fading.front()->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_EQ(content.childAt(20, 20), nullptr); // neither the layer nor the picture takes the click
-    runFor(300);
-    EXPECT_TRUE(afterimages(content, layer).empty());
+    advance(0.2);
+    EXPECT_TRUE(eventually([&] { return afterimages(content, layer).empty(); }));
 
     // A dialog fades in over 0.16 s; its field is the kit's edit field, holding the text selected.
     DuziGlassDialog rename;
@@ -76,12 +104,12 @@ TEST_F(DuziPromptLayerTest, PromptsFadeInAndAClosedOneFadesOutWithoutTakingClick
     EXPECT_EQ(layer->field(), layer->editField()->lineEdit());
     EXPECT_EQ(layer->field()->selectedText(), QStringLiteral("Work"));
     EXPECT_EQ(layer->editField()->height(), static_cast<int>(std::round(toPixels(34))));
-    runFor(250);
+    advance(0.2);
     EXPECT_NEAR(layer->dialogPresence(), 1, 1e-9);
     center.cancel();
     EXPECT_EQ(afterimages(content, layer).size(), 1u);
-    runFor(300);
-    EXPECT_TRUE(afterimages(content, layer).empty());
+    advance(0.2);
+    EXPECT_TRUE(eventually([&] { return afterimages(content, layer).empty(); }));
 }
 
 } // namespace

@@ -1,29 +1,24 @@
 #include "KitTestApplication.h"
 
 #include "settings/kit/qt/DuziSegmentedPicker.h"
+#include "settings/kit/qt/KitAnimator.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace vorn {
 namespace {
 
-void runFor(int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) {
-        QApplication::processEvents();
-        QThread::msleep(5);
-    }
-}
-
 class DuziSegmentedPickerTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::ensureKitApplication(); }
+    void SetUp() override
+    {
+        test::ensureKitApplication();
+        KitAnimator::setClock([this] { return now; });
+    }
+    void TearDown() override { KitAnimator::setClock({}); }
+    double now = 100;
 };
 
 TEST_F(DuziSegmentedPickerTest, AChoiceSlidesThePillAndAChangeElsewhereMovesItAtOnce)
@@ -43,10 +38,14 @@ TEST_F(DuziSegmentedPickerTest, AChoiceSlidesThePillAndAChangeElsewhereMovesItAt
     picker.choose(2);
     EXPECT_EQ(writes, (std::vector<int>{2}));
     EXPECT_EQ(picker.selectedSegment(), 2);
-    EXPECT_LT(picker.pillRect()->x(), first.x() + 1); // it sets off from where it was
-    runFor(150);
+    EXPECT_EQ(*picker.pillRect(), first); // it sets off from where it was
+    now += 0.04;
+    EXPECT_GT(picker.pillRect()->x(), first.x());
+    now += 0.05; // the slide takes 0.08 s
     const QRectF third = *picker.pillRect();
     EXPECT_GT(third.x(), first.right());
+    now += 0.01;
+    EXPECT_EQ(*picker.pillRect(), third);
 
     // Choosing the selected option writes it again and leaves the pill in place.
     picker.choose(2);

@@ -15,6 +15,7 @@
 #include "settings/kit/qt/DuziEditField.h"
 #include "settings/kit/qt/DuziGlassMenu.h"
 #include "settings/kit/qt/DuziPillChip.h"
+#include "settings/kit/qt/KitAnimator.h"
 #include "settings/kit/qt/KitSymbols.h"
 #include "settings/kit/qt/VDButton.h"
 #include "settings/kit/qt/VDWindowBackgroundView.h"
@@ -50,9 +51,13 @@ std::filesystem::path artifacts()
     return folder;
 }
 
-// Lets hover and selection curves run to their end.
-void settle(int milliseconds = 300)
+// The animations' clock: the pictures are taken once every hover and selection curve has ended.
+double animationClock = 0;
+
+// Moves the animations to their end and lets the widgets repaint.
+void settle(int milliseconds = 60)
 {
+    animationClock += 1;
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < milliseconds) {
@@ -128,7 +133,12 @@ struct Strip {
 
 class KitWidgetStatesTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::ensureKitApplication(); }
+    void SetUp() override
+    {
+        test::ensureKitApplication();
+        KitAnimator::setClock([] { return animationClock; });
+    }
+    void TearDown() override { KitAnimator::setClock({}); }
 };
 
 TEST_F(KitWidgetStatesTest, EditFieldsRestingFocusedFilledAndDisabled)
