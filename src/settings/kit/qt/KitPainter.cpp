@@ -59,9 +59,35 @@ QPainterPath roundedPath(const QRectF& rect, double radius)
     return path;
 }
 
+namespace {
+
+constexpr int kBandRows = 64; // the most device rows the raster engine blends on the calling thread
+
+// Fills a tall shape band by band under a clip, for the same reason as fillInBands below.
+void fillPathInBands(QPainter& painter, const QPainterPath& shape, const QBrush& brush)
+{
+    const QTransform toDevice = painter.transform();
+    const QRectF device = toDevice.mapRect(shape.boundingRect());
+    if (device.height() <= kBandRows || toDevice.type() > QTransform::TxScale)
+        return painter.fillPath(shape, brush);
+    const int left = static_cast<int>(std::floor(device.left())) - 1;
+    const int right = static_cast<int>(std::ceil(device.right())) + 1;
+    for (int y = static_cast<int>(std::floor(device.top())); y < device.bottom(); y += kBandRows) {
+        painter.save();
+        // The band's clip in whole device rows (set without the scale), so neighbours never overlap.
+        painter.resetTransform();
+        painter.setClipRect(QRect(left, y, right - left, kBandRows), Qt::IntersectClip);
+        painter.setTransform(toDevice);
+        painter.fillPath(shape, brush);
+        painter.restore();
+    }
+}
+
+} // namespace
+
 void paintFill(QPainter& painter, const QPainterPath& shape, const KitFill& fill, bool dark)
 {
-    painter.fillPath(shape, brushOf(fill, shape.boundingRect(), dark));
+    fillPathInBands(painter, shape, brushOf(fill, shape.boundingRect(), dark));
 }
 
 void paintLayers(QPainter& painter, const QPainterPath& shape, const std::vector<KitLayer>& layers, bool dark)
@@ -85,7 +111,7 @@ namespace {
 // the pixels (most of all on a busy machine). The bands meet on whole device rows, so no seam shows.
 void fillInBands(QPainter& painter, const QRectF& rect, const QBrush& brush)
 {
-    constexpr int kRows = 64;
+    constexpr int kRows = kBandRows;
     const QTransform toDevice = painter.transform();
     if (toDevice.type() > QTransform::TxScale || toDevice.m22() <= 0) return painter.fillRect(rect, brush);
     const QRectF device = toDevice.mapRect(rect);
