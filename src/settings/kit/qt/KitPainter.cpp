@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QPaintDevice>
 #include <QRadialGradient>
 
@@ -81,6 +82,14 @@ void fillPathInBands(QPainter& painter, const QPainterPath& shape, const QBrush&
         painter.fillPath(shape, brush);
         painter.restore();
     }
+}
+
+// A stroke is the fill of its outline, so a tall one is banded the same way.
+void strokeInBands(QPainter& painter, const QPainterPath& path, const QPen& pen)
+{
+    if (painter.transform().mapRect(path.boundingRect()).height() <= kBandRows) return painter.strokePath(path, pen);
+    QPainterPathStroker stroker(pen);
+    fillPathInBands(painter, stroker.createStroke(path), pen.brush());
 }
 
 } // namespace
@@ -161,15 +170,16 @@ void paintInnerBorder(QPainter& painter, const QRectF& rect, double radius, cons
     if (border.blur > 0) {
         // A soft inner shade: widening strokes at falling opacity, clipped to the shape.
         painter.setClipPath(roundedPath(rect, radius), Qt::IntersectClip);
+        const double opacity = painter.opacity();
         for (int step = 2; step >= 0; --step) {
             QPen pen(brushOf(border.paint, rect, dark), w + step * border.blur, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-            painter.setOpacity(step == 0 ? 0.6 : 0.2);
-            painter.strokePath(line, pen);
+            painter.setOpacity(opacity * (step == 0 ? 0.6 : 0.2));
+            strokeInBands(painter, line, pen);
         }
     } else {
         QPen pen(brushOf(border.paint, rect, dark), w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         pen.setMiterLimit(10);
-        painter.strokePath(line, pen);
+        strokeInBands(painter, line, pen);
     }
     painter.restore();
 }
