@@ -68,4 +68,56 @@ void BM_PaintWindowBackground(benchmark::State& state)
 }
 BENCHMARK(BM_PaintWindowBackground)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
+// The background widget repainted with its look unchanged (content scrolling or glowing over it).
+void BM_RepaintWindowBackgroundView(benchmark::State& state)
+{
+    application();
+    const auto material = static_cast<VornMaterial>(state.range(0));
+    KitWidget root;
+    root.setEnvironmentValues({true, material, 0.5, VDDensity::normal, std::nullopt, std::nullopt, std::nullopt});
+    auto* view = new VDWindowBackgroundView(&root);
+    view->resize(986, 731);
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        view->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel(std::string(enumName(kVornMaterialNames, material)));
+}
+BENCHMARK(BM_RepaintWindowBackgroundView)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// A card painted for the first time, or after its look or size changed: nothing cached yet.
+void BM_PaintCardCold(benchmark::State& state)
+{
+    application();
+    static bool on = true;
+    KitWidget root;
+    root.setEnvironmentValues({true, VornMaterial::plain, 0, VDDensity::normal, std::nullopt, std::nullopt, std::nullopt});
+    std::vector<DuziCard*> cards;
+    QImage image;
+    double width = 560;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* card = new DuziCard(&root);
+        // A new width each time: no picture can be reused.
+        width = width > 600 ? 560 : width + 1;
+        card->resize(static_cast<int>(toPixels(width)), 10);
+        for (int i = 0; i < 6; ++i) {
+            if (i > 0) card->addDivider();
+            card->addRow(new DuziRow(QStringLiteral("Setting %1").arg(i), QStringLiteral("What this setting changes."),
+                                     new VDToggle({[] { return on; }, [](bool v) { on = v; }})));
+        }
+        card->fitHeight();
+        image = QImage(card->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        state.ResumeTiming();
+        card->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+        state.PauseTiming();
+        delete card;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PaintCardCold)->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -69,4 +69,19 @@ ToggleLook toggleLook(bool on, bool dark)
 
 Rgba hairlineColour(bool dark) { return tint(dark, dark ? 0.1 : 0.16); }
 
+PillChipLook pillChipLook(bool selected, bool hovering)
+{
+    if (selected) return {0.24, 1, 1.4};
+    if (hovering) return {0.16, 0.32, 0.9};
+    return {0.06, 0, 0.9};
+}
+
+AddGlyphLook addGlyphLook(bool dark, bool hovering)
+{
+    const Rgba disc = dark ? white() : black();
+    return {disc, dark ? black() : white(), hovering ? 0.35 : 0, hovering ? 1.08 : 1};
+}
+
+double historyButtonOpacity(bool pressed) { return pressed ? 0.85 : 1; }
+
 } // namespace vorn

@@ -67,4 +67,29 @@ ToggleLook toggleLook(bool on, bool dark);
 
 Rgba hairlineColour(bool dark);
 
+// The circular chip of the preview strip: a white disc with a white ring inside its edge.
+inline constexpr double kPillChipSelectSeconds = 0.18;
+struct PillChipLook {
+    double disc = 0;      // white opacity of the disc
+    double ring = 0;      // white opacity of the ring
+    double ringWidth = 0; // line width
+    friend bool operator==(const PillChipLook&, const PillChipLook&) = default;
+};
+PillChipLook pillChipLook(bool selected, bool hovering);
+
+// The round "add" face of the slot editor: a disc of the backdrop's opposite colour that grows and
+// glows in its own colour while hovered (ease-out 0.2 s).
+inline constexpr double kAddGlyphHoverSeconds = 0.2;
+struct AddGlyphLook {
+    Rgba disc;
+    Rgba plus;
+    double glow = 0; // opacity of the disc-coloured glow, radius 8
+    double scale = 1;
+    friend bool operator==(const AddGlyphLook&, const AddGlyphLook&) = default;
+};
+AddGlyphLook addGlyphLook(bool dark, bool hovering);
+
+// The round undo and redo buttons over the preview: the whole face dims to 0.85 while pressed.
+double historyButtonOpacity(bool pressed);
+
 } // namespace vorn

@@ -20,6 +20,8 @@ double sheetGlassAlpha(const VornLook& look)
     return look.material == VornMaterial::liquid ? strength * 0.35 : strength;
 }
 
+Rgba sheetWindowColour(bool dark) { return grey(dark ? 50 : 236); }
+
 std::vector<KitLayer> sheetBackdropPaint(const VornLook& look, bool dark, Rgba windowColour)
 {
     if (look.material == VornMaterial::plain) return {{withOpacity(windowColour, 1)}};

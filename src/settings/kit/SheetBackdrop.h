@@ -16,6 +16,9 @@ double sheetBackdropStrength(const VornLook& look);
 // The alpha of the window glass layer: the strength for frost, strength × 0.35 for liquid, none for plain.
 double sheetGlassAlpha(const VornLook& look);
 
+// The desktop's window background colour under a sheet: the standard window greys of each scheme.
+Rgba sheetWindowColour(bool dark);
+
 // Layers back to front; `windowColour` is the desktop's window background colour.
 std::vector<KitLayer> sheetBackdropPaint(const VornLook& look, bool dark, Rgba windowColour);
 

@@ -73,5 +73,30 @@ TEST(HoverLooksTest, ChipsPillsAndToggles)
     EXPECT_EQ(runArrowPose(0, 32).secondOffset, -0.7 * 32);
 }
 
+TEST(HoverLooksTest, PillChipDiscAndRing)
+{
+    struct Case {
+        bool selected, hovering;
+        PillChipLook look;
+    };
+    const Case cases[] = {
+        {false, false, {0.06, 0, 0.9}},
+        {false, true, {0.16, 0.32, 0.9}},
+        {true, false, {0.24, 1, 1.4}},
+        {true, true, {0.24, 1, 1.4}}, // selection wins over hover
+    };
+    for (const Case& c : cases) EXPECT_EQ(pillChipLook(c.selected, c.hovering), c.look) << c.selected << c.hovering;
+}
+
+TEST(HoverLooksTest, AddGlyphTakesTheBackdropsOppositeColourAndGrowsWhenHovered)
+{
+    EXPECT_EQ(addGlyphLook(true, false), (AddGlyphLook{white(), black(), 0, 1}));
+    EXPECT_EQ(addGlyphLook(false, false), (AddGlyphLook{black(), white(), 0, 1}));
+    EXPECT_EQ(addGlyphLook(true, true), (AddGlyphLook{white(), black(), 0.35, 1.08}));
+    EXPECT_EQ(addGlyphLook(false, true), (AddGlyphLook{black(), white(), 0.35, 1.08}));
+    EXPECT_EQ(historyButtonOpacity(true), 0.85);
+    EXPECT_EQ(historyButtonOpacity(false), 1);
+}
+
 } // namespace
 } // namespace vorn

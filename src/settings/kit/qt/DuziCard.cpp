@@ -5,9 +5,12 @@
 #include "settings/kit/DuziSearchGlowState.h"
 #include "settings/kit/HoverLooks.h"
 #include "settings/kit/KitColour.h"
+#include "settings/kit/SearchAnchorId.h"
 #include "settings/kit/SurfacePaint.h"
 #include "settings/kit/qt/DuziRow.h"
+#include "settings/kit/qt/KitPaintCache.h"
 #include "settings/kit/qt/KitPainter.h"
+#include "settings/kit/qt/TourTargets.h"
 
 #include <QPainter>
 
@@ -42,6 +45,46 @@ void DuziCard::setGlowState(DuziSearchGlowState* glow)
     update();
 }
 
+void DuziCard::setTour(std::optional<std::string> target)
+{
+    if (target) markTourTarget(this, {*target, 24, {0, 0}});
+    else unmarkTourTarget(this);
+}
+
+void DuziCard::setTourRow(std::optional<std::pair<std::string, std::string>> keyAndTarget)
+{
+    tourRow_ = std::move(keyAndTarget);
+    if (!tourRow_) {
+        delete tourBand_;
+        tourBand_ = nullptr;
+        return;
+    }
+    if (!tourBand_) {
+        tourBand_ = new QWidget(this);
+        tourBand_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    markTourTarget(tourBand_, {tourRow_->second, 24, {0, 0}});
+    placeTourBand();
+}
+
+std::optional<GlowBand> DuziCard::tourRowBand() const
+{
+    if (!tourRow_) return std::nullopt;
+    const DuziGlowGeometry geometry = glowGeometry();
+    const std::string anchor = searchAnchorId(tourRow_->first, false, environment().searchScope);
+    if (!geometry.rows.contains(anchor)) return std::nullopt;
+    return cardGlowBand(geometry, anchor, contentSize().height(), environment().density);
+}
+
+void DuziCard::placeTourBand()
+{
+    if (!tourBand_) return;
+    const auto band = tourRowBand();
+    tourBand_->setVisible(band.has_value());
+    if (band)
+        tourBand_->setGeometry(QRectF(0, toPixels(band->top), width(), toPixels(band->height())).toRect());
+}
+
 double DuziCard::heightFor(double width) const
 {
     const VDDensity density = environment().density;
@@ -73,6 +116,7 @@ void DuziCard::layoutItems()
                                     static_cast<int>(std::round(toPixels(item.height)))));
         y += item.height;
     }
+    placeTourBand();
     update();
 }
 
@@ -115,19 +159,25 @@ void DuziCard::paintEvent(QPaintEvent*)
     painter.scale(kContentScale, kContentScale);
     const QSizeF size = contentSize();
     const QRectF rect(QPointF(0, 0), size);
-    // A widget cannot paint beyond its bounds, so the liquid card's shadow (which reaches 10 below and
-    // 12 around) is left to the page that holds the card (paintCardShadow); drawn here it would be cut
-    // into hard corners.
-    SurfacePaint surface = surfacePaint(VDRole::card, env.material, env.dark);
-    surface.shadow = {};
-    paintSurface(painter, rect, 24, surface, env.dark);
 
-    const double padX = cardHorizontalPadding(env.density);
-    const QColor hairline = toQColor(hairlineColour(env.dark));
-    for (const Item& item : items_) {
-        if (item.row) continue;
-        painter.fillRect(QRectF(padX, item.y - 0.25, size.width() - 2 * padX, 0.5), hairline);
-    }
+    // The panel and its dividers change only with the size, the look and the rows' layout.
+    std::vector<double> key{env.dark ? 1.0 : 0.0, static_cast<double>(env.material), static_cast<double>(env.density)};
+    for (const Item& item : items_)
+        if (!item.row) key.push_back(item.y);
+    staticLayers_.draw(painter, *this, std::move(key), [&](QPainter& picture) {
+        // A widget cannot paint beyond its bounds, so the liquid card's shadow (which reaches 10 below
+        // and 12 around) is left to the page that holds the card (paintCardShadow); drawn here it
+        // would be cut into hard corners.
+        SurfacePaint surface = surfacePaint(VDRole::card, env.material, env.dark);
+        surface.shadow = {};
+        paintSurface(picture, rect, 24, surface, env.dark);
+        const double padX = cardHorizontalPadding(env.density);
+        const QColor hairline = toQColor(hairlineColour(env.dark));
+        for (const Item& item : items_) {
+            if (item.row) continue;
+            picture.fillRect(QRectF(padX, item.y - 0.25, size.width() - 2 * padX, 0.5), hairline);
+        }
+    });
 
     if (const auto band = glowBandNow()) {
         painter.save();

@@ -5,8 +5,12 @@
 
 #include "settings/kit/DuziGlowGeometry.h"
 #include "base/Subscription.h"
+#include "settings/kit/qt/KitPaintCache.h"
 #include "settings/kit/qt/KitWidget.h"
 
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -25,6 +29,12 @@ public:
     void setMinHeight(std::optional<double> minHeight) { minHeight_ = minHeight; }
     // Follows the glowing anchor.
     void setGlowState(DuziSearchGlowState* glow);
+    // The welcome tour's name for the whole card, and for one row of it (by the row's anchor key):
+    // the row reports the band it would glow in.
+    void setTour(std::optional<std::string> target);
+    void setTourRow(std::optional<std::pair<std::string, std::string>> keyAndTarget);
+    // The tour row's band in the card, content units; none without a tour row on the card.
+    std::optional<GlowBand> tourRowBand() const;
 
     // The card's height for its width (content units) and the rows placed for it.
     double heightFor(double width) const;
@@ -47,7 +57,12 @@ private:
     };
     void layoutItems();
 
+    void placeTourBand();
+
     std::vector<Item> items_;
+    std::optional<std::pair<std::string, std::string>> tourRow_;
+    QWidget* tourBand_ = nullptr;
+    KitPaintCache staticLayers_;
     std::optional<double> minHeight_;
     DuziSearchGlowState* glow_ = nullptr;
     Subscription glowSubscription_;

@@ -3,7 +3,9 @@
 #include "settings/kit/ContentScale.h"
 #include "settings/kit/KitColour.h"
 #include "settings/kit/SurfacePaint.h"
+#include "settings/kit/qt/DuziEditField.h"
 #include "settings/kit/qt/FloatingGlass.h"
+#include "settings/kit/qt/KitAnimator.h"
 #include "settings/kit/qt/KitPainter.h"
 #include "settings/kit/qt/KitSymbols.h"
 
@@ -14,7 +16,9 @@
 #include <QPainter>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace vorn {
 
@@ -41,17 +45,58 @@ double textHeight(const QFont& font, const QString& html, double width, bool cen
     return document.size().height();
 }
 
+constexpr double kMenuFadeSeconds = 0.14;
+constexpr double kDialogFadeSeconds = 0.16;
+constexpr double kRowLightSeconds = 0.1;
+
+// The picture of a prompt that just closed, fading out over the content; it takes no clicks and
+// goes when the fade ends.
+class PromptAfterimage : public QWidget {
+public:
+    PromptAfterimage(QWidget* parent, const QRect& geometry, QImage picture, double seconds)
+        : QWidget(parent), picture_(std::move(picture)), seconds_(seconds), animator_(new KitAnimator(this))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(geometry);
+        opacity_.set(0.0, animator_->now(), Transaction::animated(Animation::easeOut(seconds_)));
+        animator_->run([this](double now) {
+            if (opacity_.isAnimating(now)) return true;
+            deleteLater();
+            return false;
+        });
+        show();
+        raise();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(std::clamp(opacity_.value(animator_->now()), 0.0, 1.0));
+        painter.drawImage(QPointF(0, 0), picture_);
+    }
+
+private:
+    QImage picture_;
+    double seconds_;
+    Animated<double> opacity_{1.0};
+    KitAnimator* animator_;
+};
+
 } // namespace
 
 DuziPromptLayer::DuziPromptLayer(DuziPromptCenter& center, QWidget* parent)
-    : KitWidget(parent), center_(center), field_(new QLineEdit(this))
+    : KitWidget(parent), center_(center)
 {
+    // The dialog's text field: an edit field without a placeholder, 13 points medium, 34 high, that
+    // takes the focus when shown and confirms the dialog on Return.
+    field_ = new DuziEditField({[this] { return fieldText_; }, [this](std::string text) { fieldText_ = std::move(text); }},
+                               {QString(), 13, 500, 34, true}, this);
+    field_->setOnSubmit([this] { confirmDialog(); });
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    field_->setFrame(false);
     field_->hide();
-    field_->installEventFilter(this);
-    QObject::connect(field_, &QLineEdit::returnPressed, this, [this] { center_.confirm(field_->text().toStdString()); });
+    field_->lineEdit()->installEventFilter(this);
     if (parent) {
         parent->installEventFilter(this);
         setGeometry(parent->rect());
@@ -64,7 +109,7 @@ DuziPromptLayer::DuziPromptLayer(DuziPromptCenter& center, QWidget* parent)
 bool DuziPromptLayer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-    if (watched == field_ && event->type() == QEvent::KeyPress) {
+    if (watched == field_->lineEdit() && event->type() == QEvent::KeyPress) {
         // Escape in the field cancels the dialog like Escape anywhere on it.
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
@@ -80,7 +125,14 @@ void DuziPromptLayer::promptsChanged()
     const auto& menu = center_.menu().value();
     const auto& dialog = center_.dialog().value();
     const std::optional<Uuid> menuId = menu ? std::optional(menu->id) : std::nullopt;
+    const std::optional<Uuid> dialogNow = dialog ? std::optional(dialog->id) : std::nullopt;
+    fadeOut(shownMenu_ && menuId != shownMenu_, shownDialog_ && dialogNow != shownDialog_);
+    KitAnimator& driver = animator();
     if (menuId != shownMenu_) {
+        menuPresence_.reset(0.0);
+        menuPresence_.set(1.0, driver.now(), Transaction::animated(Animation::easeOut(kMenuFadeSeconds)));
+        rowLight_.assign(menu ? menu->items.size() : 0, Animated<double>(0.0));
+        driver.run([this](double now) { return menuPresence_.isAnimating(now); });
         // A fresh card starts unlocked; a chosen card stays locked until it is gone.
         if (menuId) chosen_.reset();
         shownMenu_ = menuId;
@@ -89,10 +141,12 @@ void DuziPromptLayer::promptsChanged()
     const std::optional<Uuid> dialogId = dialog ? std::optional(dialog->id) : std::nullopt;
     if (dialogId != shownDialog_) {
         shownDialog_ = dialogId;
-        if (dialog && dialog->text) {
-            field_->setText(qs(*dialog->text));
-            field_->selectAll(); // typing replaces the current text
-        }
+        dialogPresence_.reset(0.0);
+        dialogPresence_.set(1.0, driver.now(), Transaction::animated(Animation::easeOut(kDialogFadeSeconds)));
+        driver.run([this](double now) { return dialogPresence_.isAnimating(now); });
+        fieldText_ = dialog && dialog->text ? *dialog->text : std::string();
+        field_->refresh();
+        if (dialog && dialog->text) field_->lineEdit()->selectAll(); // typing replaces the current text
     }
     const bool anything = menu || dialog;
     setVisible(anything);
@@ -100,16 +154,10 @@ void DuziPromptLayer::promptsChanged()
         raise();
         if (const auto geometry = dialogGeometry(); geometry && geometry->field) {
             const QRectF f = *geometry->field;
-            field_->setGeometry(QRect(static_cast<int>(toPixels(f.x() + 10)), static_cast<int>(toPixels(f.y())),
-                                      static_cast<int>(toPixels(f.width() - 20)), static_cast<int>(toPixels(f.height()))));
-            const KitEnvironment env = environment();
-            field_->setFont(kitFont(field_, shownAs(13), 500));
-            QPalette palette = field_->palette();
-            palette.setColor(QPalette::Text, toQColor(primaryInk(env.dark)));
-            palette.setColor(QPalette::Base, Qt::transparent);
-            field_->setPalette(palette);
+            field_->setGeometry(QRect(static_cast<int>(std::round(toPixels(f.x()))), static_cast<int>(std::round(toPixels(f.y()))),
+                                      static_cast<int>(std::round(toPixels(f.width()))), static_cast<int>(std::round(toPixels(f.height())))));
             field_->show();
-            field_->setFocus();
+            field_->lineEdit()->setFocus();
         } else {
             field_->hide();
             setFocus();
@@ -255,7 +303,9 @@ void DuziPromptLayer::paintMenu(QPainter& painter, const KitEnvironment& env)
         }
         const bool isChosen = chosen_ && *chosen_ == item.id;
         const bool lit = item.enabled && (isChosen || (!chosen_ && static_cast<int>(i) == hoveredRow_));
-        if (lit) painter.fillPath(roundedPath(row, single ? 15 : 12), toQColor(tint(env.dark, 0.1)));
+        // The hover highlight eases in and out; the chosen row stays lit at once.
+        const double light = isChosen ? 1.0 : i < rowLight_.size() ? rowLight_[i].value(animator().now()) : (lit ? 1.0 : 0.0);
+        if (item.enabled && light > 0) painter.fillPath(roundedPath(row, single ? 15 : 12), toQColor(tint(env.dark, 0.1 * light)));
         painter.save();
         painter.setOpacity(item.enabled ? 1 : 0.4);
         double x = row.x() + 10;
@@ -312,7 +362,6 @@ void DuziPromptLayer::paintDialog(QPainter& painter, const KitEnvironment& env)
         document.drawContents(&painter);
         painter.restore();
     }
-    if (g->field) paintSurface(painter, *g->field, 10, surfacePaint(VDRole::field, env.material, env.dark), env.dark);
 
     // The confirming button: a filled capsule in the tint with the inverse ink.
     painter.fillPath(roundedPath(g->confirm, 15), toQColor(tint(env.dark, 1)));
@@ -327,14 +376,78 @@ void DuziPromptLayer::paintDialog(QPainter& painter, const KitEnvironment& env)
     }
 }
 
-void DuziPromptLayer::paintEvent(QPaintEvent*)
+namespace {
+
+// A transparent picture of the widget's size at its pixel ratio, painted in content units.
+void paintPicture(QImage& picture, const QWidget& widget, const std::function<void(QPainter&)>& paint)
 {
-    const KitEnvironment env = environment();
-    QPainter painter(this);
+    const double ratio = widget.devicePixelRatioF();
+    const QSize size(static_cast<int>(std::ceil(widget.width() * ratio)), static_cast<int>(std::ceil(widget.height() * ratio)));
+    if (picture.size() != size) {
+        picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+    }
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kContentScale, kContentScale);
-    paintMenu(painter, env); // the dialog lies above the menu
-    paintDialog(painter, env);
+    paint(painter);
+}
+
+} // namespace
+
+void DuziPromptLayer::paintEvent(QPaintEvent*)
+{
+    // Drawn through pictures that are kept: a prompt that closes fades out on its last frame.
+    const KitEnvironment env = environment();
+    paintPicture(menuFrame_, *this, [&](QPainter& picture) { paintMenu(picture, env); });
+    paintPicture(dialogFrame_, *this, [&](QPainter& picture) { paintDialog(picture, env); });
+    QPainter painter(this);
+    painter.setOpacity(std::clamp(menuPresence(), 0.0, 1.0));
+    painter.drawImage(QPointF(0, 0), menuFrame_); // the dialog lies above the menu
+    painter.setOpacity(std::clamp(dialogPresence(), 0.0, 1.0));
+    painter.drawImage(QPointF(0, 0), dialogFrame_);
+}
+
+void DuziPromptLayer::fadeOut(bool menu, bool dialog)
+{
+    if (!parentWidget() || !isVisible() || (!menu && !dialog)) return;
+    if (menu && !menuFrame_.isNull()) {
+        new PromptAfterimage(parentWidget(), geometry(), menuFrame_, kMenuFadeSeconds);
+        menuFrame_.fill(Qt::transparent);
+    }
+    if (dialog && !dialogFrame_.isNull()) {
+        QImage picture = dialogFrame_;
+        if (field_->isVisible()) {
+            // The field draws itself; lay its last look into the picture too.
+            QPainter over(&picture);
+            over.drawPixmap(field_->geometry().topLeft(), field_->grab());
+        }
+        new PromptAfterimage(parentWidget(), geometry(), std::move(picture), kDialogFadeSeconds);
+        dialogFrame_.fill(Qt::transparent);
+    }
+}
+
+void DuziPromptLayer::confirmDialog()
+{
+    // A copy: closing the dialog clears the field before onConfirm runs.
+    const std::string text = fieldText_;
+    center_.confirm(text);
+}
+
+double DuziPromptLayer::menuPresence() const
+{
+    return menuPresence_.value(animator().now());
+}
+
+double DuziPromptLayer::dialogPresence() const
+{
+    return dialogPresence_.value(animator().now());
+}
+
+QLineEdit* DuziPromptLayer::field() const
+{
+    return field_->lineEdit();
 }
 
 void DuziPromptLayer::mousePressEvent(QMouseEvent* event)
@@ -347,7 +460,7 @@ void DuziPromptLayer::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     const QPointF p = contentPoint(event->position());
     if (const auto g = dialogGeometry()) {
-        if (g->confirm.contains(p)) center_.confirm(field_->text().toStdString());
+        if (g->confirm.contains(p)) confirmDialog();
         else if (g->cancel && g->cancel->contains(p)) center_.cancel();
         return; // the backdrop swallows everything else
     }
@@ -377,8 +490,16 @@ void DuziPromptLayer::mouseMoveEvent(QMouseEvent* event)
     for (std::size_t i = 0; i < menu->items.size(); ++i)
         if (menuRowRect(i).contains(p) && menu->items[i].enabled && !menu->items[i].isSeparator) hovered = static_cast<int>(i);
     if (hovered != hoveredRow_) {
+        KitAnimator& driver = animator();
+        const Transaction curve = Transaction::animated(Animation::easeOut(kRowLightSeconds));
+        if (hoveredRow_ >= 0 && static_cast<std::size_t>(hoveredRow_) < rowLight_.size())
+            rowLight_[static_cast<std::size_t>(hoveredRow_)].set(0.0, driver.now(), curve);
+        if (hovered >= 0 && static_cast<std::size_t>(hovered) < rowLight_.size())
+            rowLight_[static_cast<std::size_t>(hovered)].set(1.0, driver.now(), curve);
         hoveredRow_ = hovered;
-        update();
+        driver.run([this](double now) {
+            return std::any_of(rowLight_.begin(), rowLight_.end(), [now](const auto& light) { return light.isAnimating(now); });
+        });
     }
 }
 
@@ -386,7 +507,7 @@ void DuziPromptLayer::keyPressEvent(QKeyEvent* event)
 {
     const auto& dialog = center_.dialog().value();
     if (dialog) {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) center_.confirm(field_->text().toStdString());
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) confirmDialog();
         else if (event->key() == Qt::Key_Escape) center_.cancel();
         return event->accept();
     }

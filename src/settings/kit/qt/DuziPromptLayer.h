@@ -3,7 +3,9 @@
 // next to the pointer or its control, and the glass dialog over a dimmed backdrop. With nothing
 // published it hides and every click reaches the content. While a menu is open a click outside its
 // card closes it and goes no further; a dialog's backdrop swallows clicks; Return confirms a dialog
-// and Escape cancels it (when it can be cancelled) or closes the menu.
+// and Escape cancels it (when it can be cancelled) or closes the menu. Prompts fade in and out (menus
+// over 0.14 s, dialogs over 0.16 s; a closing prompt fades on a picture of its last frame that takes
+// no clicks), and a menu row's highlight eases over 0.1 s.
 
 #include "base/Subscription.h"
 #include "settings/kit/DuziPromptCenter.h"
@@ -12,11 +14,17 @@
 #include "settings/kit/HoverLooks.h"
 #include "settings/kit/qt/KitWidget.h"
 
+#include <QImage>
+
 #include <optional>
+#include <string>
+#include <vector>
 
 class QLineEdit;
 
 namespace vorn {
+
+class DuziEditField;
 
 class DuziPromptLayer : public KitWidget {
 public:
@@ -28,7 +36,11 @@ public:
     std::optional<QRectF> confirmButtonRect() const;
     std::optional<QRectF> cancelButtonRect() const;
     QRectF menuRowRect(std::size_t index) const;
-    QLineEdit* field() const { return field_; }
+    QLineEdit* field() const;
+    DuziEditField* editField() const { return field_; }
+    // How far the shown menu and dialog have faded in, 0…1.
+    double menuPresence() const;
+    double dialogPresence() const;
     bool menuLocked() const { return chosen_.has_value(); }
 
 protected:
@@ -53,6 +65,9 @@ private:
     };
 
     void promptsChanged();
+    void confirmDialog();
+    // Leaves a fading picture of the closing menu's or dialog's last frame behind.
+    void fadeOut(bool menu, bool dialog);
     std::optional<DialogGeometry> dialogGeometry() const;
     void paintMenu(QPainter& painter, const KitEnvironment& env);
     void paintDialog(QPainter& painter, const KitEnvironment& env);
@@ -61,11 +76,18 @@ private:
     DuziPromptCenter& center_;
     Subscription menuSubscription_;
     Subscription dialogSubscription_;
-    QLineEdit* field_;
+    DuziEditField* field_;
+    std::string fieldText_;
     std::optional<Uuid> shownDialog_;
     std::optional<Uuid> shownMenu_;
     std::optional<Uuid> chosen_; // the entry chosen in the shown menu: the card is locked
     int hoveredRow_ = -1;
+    std::vector<Animated<double>> rowLight_; // per row of the shown menu
+    Animated<double> menuPresence_{0.0};
+    Animated<double> dialogPresence_{0.0};
+    // What the layer drew last of the menu and of the dialog, for their fade-outs.
+    QImage menuFrame_;
+    QImage dialogFrame_;
 };
 
 } // namespace vorn

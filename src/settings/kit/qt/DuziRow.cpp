@@ -145,25 +145,27 @@ void DuziRow::paintEvent(QPaintEvent*)
 {
     const KitEnvironment env = environment();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(kContentScale, kContentScale);
     const Box label = placement().label;
-    const QFont titleFont = kitFont(this, rowTitleSize(env.density), 500);
-    painter.setFont(titleFont);
-    painter.setPen(toQColor(primaryInk(env.dark)));
-    const QRectF titleRect(label.x, label.y, label.width, titleHeight_);
-    painter.drawText(titleRect, kTextFlags, title_);
-    if (caption_) {
-        const QFont captionFont = kitFont(this, shownAs(12), 400);
-        const QFontMetricsF metrics(captionFont, this);
-        painter.setFont(captionFont);
-        painter.setPen(toQColor(captionInk(env.dark)));
-        const double top = label.y + titleRect.height() + 1;
-        painter.save();
-        painter.setClipRect(QRectF(label.x, top, label.width + 1, metrics.lineSpacing() * 2 + 1));
-        painter.drawText(QRectF(label.x, top, label.width, metrics.lineSpacing() * 2 + 1), kTextFlags, *caption_);
-        painter.restore();
-    }
+    // Laying out wrapped text is the dear part of a row; its picture changes only with the placement
+    // and the look.
+    std::vector<double> key{env.dark ? 1.0 : 0.0, static_cast<double>(env.density), env.captionLimit.value_or(-1),
+                            label.x, label.y, label.width, label.height, titleHeight_};
+    text_.draw(painter, *this, std::move(key), [&](QPainter& picture) {
+        const QFont titleFont = kitFont(this, rowTitleSize(env.density), 500);
+        picture.setFont(titleFont);
+        picture.setPen(toQColor(primaryInk(env.dark)));
+        const QRectF titleRect(label.x, label.y, label.width, titleHeight_);
+        picture.drawText(titleRect, kTextFlags, title_);
+        if (caption_) {
+            const QFont captionFont = kitFont(this, shownAs(12), 400);
+            const QFontMetricsF metrics(captionFont, this);
+            picture.setFont(captionFont);
+            picture.setPen(toQColor(captionInk(env.dark)));
+            const double top = label.y + titleRect.height() + 1;
+            picture.setClipRect(QRectF(label.x, top, label.width + 1, metrics.lineSpacing() * 2 + 1));
+            picture.drawText(QRectF(label.x, top, label.width, metrics.lineSpacing() * 2 + 1), kTextFlags, *caption_);
+        }
+    });
 }
 
 } // namespace vorn

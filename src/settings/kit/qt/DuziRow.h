@@ -4,6 +4,7 @@
 // registers its search anchor (its title, inside the environment's scope) while it is shown.
 
 #include "settings/kit/DuziRowLayout.h"
+#include "settings/kit/qt/KitPaintCache.h"
 #include "settings/kit/qt/KitWidget.h"
 
 #include <optional>
@@ -56,6 +57,7 @@ private:
     };
     mutable std::optional<Placed> placed_;
     mutable double titleHeight_ = 0;
+    KitPaintCache text_;
 };
 
 } // namespace vorn

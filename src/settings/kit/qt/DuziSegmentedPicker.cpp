@@ -3,11 +3,14 @@
 #include "settings/kit/ContentScale.h"
 #include "settings/kit/KitColour.h"
 #include "settings/kit/SurfacePaint.h"
+#include "settings/kit/qt/KitAnimator.h"
 #include "settings/kit/qt/KitPainter.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace vorn {
 
@@ -32,8 +35,34 @@ void DuziSegmentedPicker::setCompact(bool compact)
 
 void DuziSegmentedPicker::choose(int option)
 {
+    // The pill starts where it is drawn now and slides to whatever the binding made of the choice.
+    const std::optional<QRectF> from = pillRect();
     selection_.set(option); // the same option again is written again
+    const int selected = selectedSegment();
+    if (from && selected >= 0) {
+        const QRectF to = segments()[static_cast<std::size_t>(selected)];
+        KitAnimator& driver = animator();
+        const Transaction curve = Transaction::animated(Animation::easeOut(0.08));
+        pillX_.reset(from->x());
+        pillWidth_.reset(from->width());
+        pillX_.set(to.x(), driver.now(), curve);
+        pillWidth_.set(to.width(), driver.now(), curve);
+        driver.run([this](double now) { return pillX_.isAnimating(now) || pillWidth_.isAnimating(now); });
+    }
     update();
+}
+
+std::optional<QRectF> DuziSegmentedPicker::pillRect() const
+{
+    const int selected = selectedSegment();
+    if (selected < 0) return std::nullopt;
+    const QRectF segment = segments()[static_cast<std::size_t>(selected)];
+    const double now = animator().now();
+    // Only a slide still under way to this segment moves the pill away from it (a selection changed
+    // elsewhere shows at once).
+    const bool sliding = pillX_.isAnimating(now) || pillWidth_.isAnimating(now);
+    if (!sliding || pillX_.target() != segment.x() || pillWidth_.target() != segment.width()) return segment;
+    return QRectF(pillX_.value(now), segment.y(), pillWidth_.value(now), segment.height());
 }
 
 int DuziSegmentedPicker::selectedSegment() const
@@ -81,14 +110,27 @@ void DuziSegmentedPicker::mouseMoveEvent(QMouseEvent* event)
         if (rects[i].contains(p)) hovered = static_cast<int>(i);
     if (hovered != hovered_) {
         hovered_ = hovered;
-        update();
+        lightHovered();
     }
 }
 
 void DuziSegmentedPicker::hoverChanged()
 {
     if (!hovering()) hovered_ = -1;
-    update();
+    lightHovered();
+}
+
+void DuziSegmentedPicker::lightHovered()
+{
+    // The hover capsule eases in and out over 0.18 s.
+    hoverLight_.resize(static_cast<std::size_t>(titles_.size()), Animated<double>(0.0));
+    KitAnimator& driver = animator();
+    const Transaction curve = Transaction::animated(Animation::easeInOut(0.18));
+    for (std::size_t i = 0; i < hoverLight_.size(); ++i)
+        hoverLight_[i].set(static_cast<int>(i) == hovered_ ? 1.0 : 0.0, driver.now(), curve);
+    driver.run([this](double now) {
+        return std::any_of(hoverLight_.begin(), hoverLight_.end(), [now](const auto& light) { return light.isAnimating(now); });
+    });
 }
 
 void DuziSegmentedPicker::paintEvent(QPaintEvent*)
@@ -98,19 +140,27 @@ void DuziSegmentedPicker::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kContentScale, kContentScale);
     const QRectF rect(QPointF(0, 0), contentSize());
-    paintSurface(painter, rect, rect.height() / 2, surfacePaint(VDRole::well, env.material, env.dark), env.dark);
+    // The liquid well's shadow reaches 10 below a control only 30 high: cut off at the widget's edge it
+    // showed as dark square corners, so the picker goes without it.
+    SurfacePaint well = surfacePaint(VDRole::well, env.material, env.dark);
+    well.shadow = {};
+    paintSurface(painter, rect, rect.height() / 2, well, env.dark);
     const auto rects = segments();
     const int selected = selectedSegment();
+    const double now = animator().now();
     painter.setFont(kitFont(this, shownAs(12.5), 500));
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const double light = i < hoverLight_.size() ? hoverLight_[i].value(now) : (static_cast<int>(i) == hovered_ ? 1.0 : 0.0);
+        if (static_cast<int>(i) != selected && light > 0)
+            painter.fillPath(roundedPath(rects[i], rects[i].height() / 2), toQColor(tint(env.dark, 0.07 * light)));
+    }
+    if (const auto pill = pillRect()) {
+        paintShadow(painter, *pill, pill->height() / 2, {black(env.dark ? 0.35 : 0.18), 1.5, 1});
+        painter.fillPath(roundedPath(*pill, pill->height() / 2), toQColor(tint(env.dark, 1)));
+    }
     for (std::size_t i = 0; i < rects.size(); ++i) {
         const QRectF& r = rects[i];
         const bool isSelected = static_cast<int>(i) == selected;
-        if (isSelected) {
-            paintShadow(painter, r, r.height() / 2, {black(env.dark ? 0.35 : 0.18), 1.5, 1});
-            painter.fillPath(roundedPath(r, r.height() / 2), toQColor(tint(env.dark, 1)));
-        } else if (static_cast<int>(i) == hovered_) {
-            painter.fillPath(roundedPath(r, r.height() / 2), toQColor(tint(env.dark, 0.07)));
-        }
         const Rgba ink = isSelected ? (env.dark ? black() : white())
                                     : withOpacity(secondaryInk(env.dark), static_cast<int>(i) == hovered_ ? 1 : 0.95);
         painter.setPen(toQColor(ink));

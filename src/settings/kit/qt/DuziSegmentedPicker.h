@@ -1,11 +1,15 @@
 #pragma once
 // Choices among a few named options: capsule segments in a well, the selected one a solid pill. A
 // selection that is not among the options selects no segment. The picker writes through its binding.
+// A choice slides the pill to its segment over 0.08 s; the hover capsule eases over 0.18 s.
 
 #include "settings/kit/ControlModels.h"
 #include "settings/kit/qt/KitWidget.h"
 
 #include <QStringList>
+
+#include <optional>
+#include <vector>
 
 namespace vorn {
 
@@ -18,6 +22,8 @@ public:
     void choose(int option);
     // The segment shown selected, or -1.
     int selectedSegment() const;
+    // Where the pill is drawn now (content units); none without a selected segment.
+    std::optional<QRectF> pillRect() const;
 
     QSize sizeHint() const override;
 
@@ -30,12 +36,17 @@ protected:
 private:
     std::vector<QRectF> segments() const;
     double segmentHeight() const { return slim_ ? 22 : 32.4; }
+    void lightHovered();
 
     Binding<int> selection_;
     QStringList titles_;
     bool slim_ = false;
     bool compact_ = false;
     int hovered_ = -1;
+    // The pill's left edge and width as they slide; -1 until a choice has moved them.
+    Animated<double> pillX_{-1.0};
+    Animated<double> pillWidth_{-1.0};
+    std::vector<Animated<double>> hoverLight_;
 };
 
 } // namespace vorn

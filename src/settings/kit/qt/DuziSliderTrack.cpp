@@ -2,6 +2,7 @@
 
 #include "settings/kit/ContentScale.h"
 #include "settings/kit/KitColour.h"
+#include "settings/kit/qt/KitAnimator.h"
 #include "settings/kit/qt/KitPainter.h"
 #include "settings/kit/qt/VDButton.h"
 
@@ -27,8 +28,16 @@ void DuziSliderTrack::setFromPointer(double x)
 void DuziSliderTrack::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !isEnabled()) return event->ignore();
-    dragging_ = true;
+    setDragging(true);
     setFromPointer(event->position().x());
+}
+
+void DuziSliderTrack::setDragging(bool dragging)
+{
+    dragging_ = dragging;
+    KitAnimator& driver = animator();
+    thumbScale_.set(dragging ? 1.08 : 1.0, driver.now(), Transaction::animated(Animation::easeOut(0.12)));
+    driver.run([this](double now) { return thumbScale_.isAnimating(now); });
 }
 
 void DuziSliderTrack::mouseMoveEvent(QMouseEvent* event)
@@ -40,8 +49,7 @@ void DuziSliderTrack::mouseMoveEvent(QMouseEvent* event)
 void DuziSliderTrack::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!dragging_) return event->ignore();
-    dragging_ = false;
-    update();
+    setDragging(false);
 }
 
 void DuziSliderTrack::paintEvent(QPaintEvent*)
@@ -56,7 +64,7 @@ void DuziSliderTrack::paintEvent(QPaintEvent*)
     const QColor ink = toQColor(tint(env.dark, 1));
     painter.fillPath(roundedPath(QRectF(0, mid - 1.5, size.width(), 3), 1.5), toQColor(tint(env.dark, 0.12)));
     painter.fillPath(roundedPath(QRectF(0, mid - 1.5, std::max(fill, 3.0), 3), 1.5), ink);
-    const double scale = dragging_ ? 1.08 : 1;
+    const double scale = thumbScale_.value(animator().now());
     const QRectF thumb(fill - 7 * scale, mid - 7 * scale, 14 * scale, 14 * scale);
     paintShadow(painter, thumb, 7 * scale, {black(0.25), 1.5, 0.5});
     painter.setPen(Qt::NoPen);

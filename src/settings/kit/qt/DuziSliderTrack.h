@@ -30,6 +30,8 @@ private:
     double lower_;
     double upper_;
     bool dragging_ = false;
+    Animated<double> thumbScale_{1.0}; // 1.08 while dragged, eased over 0.12 s
+    void setDragging(bool dragging);
 };
 
 // The control of a slider row: track (84 wide, 120 in the wide density), readout and Default button.

@@ -60,13 +60,16 @@ void DuziSupportRow::paintEvent(QPaintEvent*)
     painter.scale(kContentScale, kContentScale);
     const QRectF rect(QPointF(0, 0), contentSize());
     const bool hover = hovering();
+    const double t = isEnabled() ? hoverAmount() : 0; // the hover, eased
+    auto between = [t](double rest, double lit) { return rest + (lit - rest) * t; };
     const Rgba primary = primaryInk(env.dark), secondary = secondaryInk(env.dark);
-    painter.setOpacity((pressed_ ? 0.8 : 1) * solidHoverOpacity(SolidHoverKind::solid, hover, false, isEnabled()));
-    if (hover) painter.fillPath(roundedPath(rect, 10), toQColor(primary, destructive_ ? 0.07 : 0.045));
+    painter.setOpacity((pressed_ ? 0.8 : 1) * between(solidHoverOpacity(SolidHoverKind::solid, false, false, isEnabled()),
+                                                       solidHoverOpacity(SolidHoverKind::solid, true, false, isEnabled())));
+    if (t > 0) painter.fillPath(roundedPath(rect, 10), toQColor(primary, (destructive_ ? 0.07 : 0.045) * t));
 
     const QRectF tile(8, (rect.height() - 30) / 2, 30, 30);
     QColor tileColour = tint_;
-    tileColour.setAlphaF(hover ? 0.24f : 0.16f);
+    tileColour.setAlphaF(static_cast<float>(between(0.16, 0.24)));
     painter.fillPath(roundedPath(tile, 9), tileColour);
     symbolGlyph(painter, symbol_, tile.adjusted(8, 8, -8, -8), tint_);
 
@@ -76,15 +79,15 @@ void DuziSupportRow::paintEvent(QPaintEvent*)
         const QFont font = kitFont(this, shownAs(12), 500);
         const double w = QFontMetricsF(font, this).horizontalAdvance(*actionTitle_) + 24;
         const QRectF pill(trailing - w, (rect.height() - 26) / 2, w, 26);
-        painter.fillPath(roundedPath(pill, 13), toQColor(primary, hover ? 0.16 : 0.09));
+        painter.fillPath(roundedPath(pill, 13), toQColor(primary, between(0.09, 0.16)));
         painter.setFont(font);
         painter.setPen(toQColor(primary));
         painter.drawText(pill, Qt::AlignCenter, *actionTitle_);
         trailing = pill.left() - 12;
     } else {
-        const QRectF disc(trailing - 26 + (hover ? 2 : 0), (rect.height() - 26) / 2, 26, 26);
+        const QRectF disc(trailing - 26 + between(0, 2), (rect.height() - 26) / 2, 26, 26);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(toQColor(primary, hover ? 0.12 : 0.05));
+        painter.setBrush(toQColor(primary, between(0.05, 0.12)));
         painter.drawEllipse(disc);
         paintKitSymbol(painter, KitSymbol::chevronRight, disc.adjusted(8, 8, -8, -8),
                        toQColor(destructive_ || hover ? primary : secondary), 1.6);

@@ -4,20 +4,45 @@
 
 namespace vorn {
 
-KitAnimator::KitAnimator(QWidget* widget) : QObject(widget), widget_(widget)
+namespace {
+
+std::function<double()>& sharedClock()
+{
+    static std::function<double()> clock;
+    return clock;
+}
+
+} // namespace
+
+double KitAnimator::now() const
+{
+    if (sharedClock()) return sharedClock()();
+    return clock_.elapsed() / 1000.0;
+}
+
+void KitAnimator::setClock(std::function<double()> clock)
+{
+    sharedClock() = std::move(clock);
+}
+
+KitAnimator::KitAnimator(QWidget* widget) : KitAnimator(widget, widget) {}
+
+KitAnimator::KitAnimator(QWidget* widget, QObject* owner) : QObject(owner), widget_(widget)
 {
     clock_.start();
     timer_.setInterval(16);
     connect(&timer_, &QTimer::timeout, this, [this] {
-        widget_->update();
-        if (!moving_ || !moving_(now())) timer_.stop();
+        if (widget_) widget_->update();
+        const double at = now();
+        std::erase_if(moving_, [at](const auto& moving) { return !moving(at); });
+        if (moving_.empty()) timer_.stop();
     });
 }
 
 void KitAnimator::run(std::function<bool(double)> moving)
 {
-    moving_ = std::move(moving);
-    widget_->update();
+    moving_.push_back(std::move(moving));
+    if (widget_) widget_->update();
     if (!timer_.isActive()) timer_.start();
 }
 

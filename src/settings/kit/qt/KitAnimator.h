@@ -6,25 +6,32 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 namespace vorn {
 
 class KitAnimator : public QObject {
 public:
     explicit KitAnimator(QWidget* widget);
+    // Repaints `widget` but belongs to `owner` (whose motions it runs), so it goes when the owner goes.
+    KitAnimator(QWidget* widget, QObject* owner);
 
-    double now() const { return clock_.elapsed() / 1000.0; }
-    // Keeps repainting while `moving` says so.
+    double now() const;
+    // Tests drive every animator from one clock of their own (seconds); an empty one restores the
+    // real clocks.
+    static void setClock(std::function<double()> clock);
+    // Keeps repainting while `moving` says so; several motions may run at once.
     void run(std::function<bool(double now)> moving);
 
 private:
-    QWidget* widget_;
+    QPointer<QWidget> widget_;
     QElapsedTimer clock_;
     QTimer timer_;
-    std::function<bool(double)> moving_;
+    std::vector<std::function<bool(double)>> moving_;
 };
 
 } // namespace vorn

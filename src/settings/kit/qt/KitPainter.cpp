@@ -1,10 +1,12 @@
 #include "settings/kit/qt/KitPainter.h"
 
 #include "settings/kit/ContentScale.h"
+#include "settings/kit/OpaqueLayers.h"
 
 #include <QApplication>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QPaintDevice>
 #include <QRadialGradient>
 
@@ -58,9 +60,43 @@ QPainterPath roundedPath(const QRectF& rect, double radius)
     return path;
 }
 
+namespace {
+
+constexpr int kBandRows = 64; // the most device rows the raster engine blends on the calling thread
+
+// Fills a tall shape band by band under a clip, for the same reason as fillInBands below.
+void fillPathInBands(QPainter& painter, const QPainterPath& shape, const QBrush& brush)
+{
+    const QTransform toDevice = painter.transform();
+    const QRectF device = toDevice.mapRect(shape.boundingRect());
+    if (device.height() <= kBandRows || toDevice.type() > QTransform::TxScale)
+        return painter.fillPath(shape, brush);
+    const int left = static_cast<int>(std::floor(device.left())) - 1;
+    const int right = static_cast<int>(std::ceil(device.right())) + 1;
+    for (int y = static_cast<int>(std::floor(device.top())); y < device.bottom(); y += kBandRows) {
+        painter.save();
+        // The band's clip in whole device rows (set without the scale), so neighbours never overlap.
+        painter.resetTransform();
+        painter.setClipRect(QRect(left, y, right - left, kBandRows), Qt::IntersectClip);
+        painter.setTransform(toDevice);
+        painter.fillPath(shape, brush);
+        painter.restore();
+    }
+}
+
+// A stroke is the fill of its outline, so a tall one is banded the same way.
+void strokeInBands(QPainter& painter, const QPainterPath& path, const QPen& pen)
+{
+    if (painter.transform().mapRect(path.boundingRect()).height() <= kBandRows) return painter.strokePath(path, pen);
+    QPainterPathStroker stroker(pen);
+    fillPathInBands(painter, stroker.createStroke(path), pen.brush());
+}
+
+} // namespace
+
 void paintFill(QPainter& painter, const QPainterPath& shape, const KitFill& fill, bool dark)
 {
-    painter.fillPath(shape, brushOf(fill, shape.boundingRect(), dark));
+    fillPathInBands(painter, shape, brushOf(fill, shape.boundingRect(), dark));
 }
 
 void paintLayers(QPainter& painter, const QPainterPath& shape, const std::vector<KitLayer>& layers, bool dark)
@@ -77,6 +113,53 @@ void paintLayers(QPainter& painter, const QPainterPath& shape, const std::vector
     }
 }
 
+namespace {
+
+// Fills `rect` with `brush` in bands of at most 64 device rows. The raster engine hands a fill of
+// more rows to its worker threads, and for a window-sized gradient the hand-over costs more than
+// the pixels (most of all on a busy machine). The bands meet on whole device rows, so no seam shows.
+void fillInBands(QPainter& painter, const QRectF& rect, const QBrush& brush)
+{
+    constexpr int kRows = kBandRows;
+    const QTransform toDevice = painter.transform();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m22() <= 0) return painter.fillRect(rect, brush);
+    const QRectF device = toDevice.mapRect(rect);
+    if (device.height() <= kRows) return painter.fillRect(rect, brush);
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrushOrigin(0, 0);
+    // The brush was made in content units: carry it into device pixels.
+    QBrush deviceBrush = brush;
+    deviceBrush.setTransform(brush.transform() * toDevice);
+    const int left = static_cast<int>(std::lround(device.left()));
+    const int right = static_cast<int>(std::lround(device.right()));
+    const int top = static_cast<int>(std::lround(device.top()));
+    const int bottom = static_cast<int>(std::lround(device.bottom()));
+    for (int y = top; y < bottom; y += kRows)
+        painter.fillRect(QRect(left, y, right - left, std::min(kRows, bottom - y)), deviceBrush);
+    painter.restore();
+}
+
+} // namespace
+
+void paintLayers(QPainter& painter, const QRectF& rect, const std::vector<KitLayer>& layers, bool dark)
+{
+    // A rectangle fills through the raster engine's rectangle path, far cheaper than a path's spans,
+    // and an opaque stack that folds into one fill is written once without blending.
+    if (const auto flat = flattenOpaque(layers, dark)) return fillInBands(painter, rect, brushOf(*flat, rect, dark));
+    for (const KitLayer& layer : layers) {
+        if (layer.plusLighter) {
+            painter.save();
+            painter.setCompositionMode(QPainter::CompositionMode_Plus);
+            fillInBands(painter, rect, brushOf(layer.fill, rect, dark));
+            painter.restore();
+        } else {
+            fillInBands(painter, rect, brushOf(layer.fill, rect, dark));
+        }
+    }
+}
+
 void paintInnerBorder(QPainter& painter, const QRectF& rect, double radius, const KitBorder& border, bool dark)
 {
     const double w = border.width;
@@ -87,15 +170,16 @@ void paintInnerBorder(QPainter& painter, const QRectF& rect, double radius, cons
     if (border.blur > 0) {
         // A soft inner shade: widening strokes at falling opacity, clipped to the shape.
         painter.setClipPath(roundedPath(rect, radius), Qt::IntersectClip);
+        const double opacity = painter.opacity();
         for (int step = 2; step >= 0; --step) {
             QPen pen(brushOf(border.paint, rect, dark), w + step * border.blur, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-            painter.setOpacity(step == 0 ? 0.6 : 0.2);
-            painter.strokePath(line, pen);
+            painter.setOpacity(opacity * (step == 0 ? 0.6 : 0.2));
+            strokeInBands(painter, line, pen);
         }
     } else {
         QPen pen(brushOf(border.paint, rect, dark), w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         pen.setMiterLimit(10);
-        painter.strokePath(line, pen);
+        strokeInBands(painter, line, pen);
     }
     painter.restore();
 }

@@ -24,6 +24,8 @@ QColor toQColor(const Rgba& colour, double extraOpacity);
 
 // Fills `shape` with each layer in turn.
 void paintLayers(QPainter& painter, const QPainterPath& shape, const std::vector<KitLayer>& layers, bool dark);
+// The same for a plain rectangle.
+void paintLayers(QPainter& painter, const QRectF& rect, const std::vector<KitLayer>& layers, bool dark);
 void paintFill(QPainter& painter, const QPainterPath& shape, const KitFill& fill, bool dark);
 // Borders inside the shape's outline (the outline inset by width / 2). Works for rounded rectangles.
 void paintInnerBorder(QPainter& painter, const QRectF& rect, double radius, const KitBorder& border, bool dark);

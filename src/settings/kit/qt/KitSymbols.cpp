@@ -107,6 +107,17 @@ void paintKitSymbol(QPainter& painter, KitSymbol symbol, const QRectF& box, cons
         path.moveTo(at(box, 0.14, 0.86)), path.lineTo(at(box, 0.2, 0.64)), path.lineTo(at(box, 0.66, 0.18));
         path.lineTo(at(box, 0.82, 0.34)), path.lineTo(at(box, 0.36, 0.8)), path.closeSubpath();
         break;
+    case KitSymbol::undo:
+    case KitSymbol::redo: {
+        // A U-turn: a hook that comes back on itself, its head at the start.
+        const bool back = symbol == KitSymbol::undo;
+        auto x = [back](double u) { return back ? u : 1 - u; };
+        path.moveTo(at(box, x(0.2), 0.32)), path.lineTo(at(box, x(0.62), 0.32));
+        path.cubicTo(at(box, x(0.92), 0.32), at(box, x(0.92), 0.82), at(box, x(0.62), 0.82));
+        path.lineTo(at(box, x(0.4), 0.82));
+        path.moveTo(at(box, x(0.38), 0.12)), path.lineTo(at(box, x(0.18), 0.32)), path.lineTo(at(box, x(0.38), 0.52));
+        break;
+    }
     }
     painter.drawPath(path);
     painter.restore();
@@ -122,6 +133,7 @@ bool symbolGlyph(QPainter& painter, const QString& name, const QRectF& box, cons
         {"plus", KitSymbol::plus},                {"minus", KitSymbol::minus},
         {"info.circle", KitSymbol::info},         {"questionmark.circle", KitSymbol::question},
         {"exclamationmark.triangle", KitSymbol::warning}, {"pencil", KitSymbol::pencil},
+        {"arrow.uturn.backward", KitSymbol::undo}, {"arrow.uturn.forward", KitSymbol::redo},
     };
     if (const auto found = own.find(name); found != own.end()) {
         paintKitSymbol(painter, found->second, box, colour, std::max(1.0, box.width() / 9));

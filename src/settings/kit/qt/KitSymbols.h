@@ -17,7 +17,9 @@ namespace vorn {
 enum class KitSymbol {
     chevronDown, chevronRight, checkmark, cross, arrowRight, magnifier, play, speaker, plus, minus,
     // The glass dialogs' own icons.
-    info, question, warning, pencil
+    info, question, warning, pencil,
+    // The undo and redo buttons.
+    undo, redo
 };
 
 void paintKitSymbol(QPainter& painter, KitSymbol symbol, const QRectF& box, const QColor& colour, double lineWidth);

@@ -1,6 +1,7 @@
 #include "settings/kit/qt/KitWidget.h"
 
 #include "settings/kit/ContentScale.h"
+#include "settings/kit/qt/KitAnimator.h"
 
 #include <QEnterEvent>
 
@@ -30,16 +31,39 @@ void KitWidget::enterEvent(QEnterEvent* event)
     QWidget::enterEvent(event);
     // Disabled controls ignore hover.
     if (!isEnabled() || hovering_) return;
-    hovering_ = true;
-    hoverChanged();
+    setHovering(true);
 }
 
 void KitWidget::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
     if (!hovering_) return;
-    hovering_ = false;
+    setHovering(false);
+}
+
+void KitWidget::setHovering(bool hovering)
+{
+    hovering_ = hovering;
+    KitAnimator& driver = animator();
+    const double now = driver.now();
+    if (hoverSeconds_ > 0) {
+        hoverAmount_.set(hovering ? 1.0 : 0.0, now, Transaction::animated(Animation::easeOut(hoverSeconds_)));
+        driver.run([this](double at) { return hoverAmount_.isAnimating(at); });
+    } else {
+        hoverAmount_.reset(hovering ? 1.0 : 0.0);
+    }
     hoverChanged();
+}
+
+double KitWidget::hoverAmount() const
+{
+    return animator_ ? hoverAmount_.value(animator_->now()) : hoverAmount_.target();
+}
+
+KitAnimator& KitWidget::animator() const
+{
+    if (!animator_) animator_ = new KitAnimator(const_cast<KitWidget*>(this));
+    return *animator_;
 }
 
 QSizeF KitWidget::contentSize() const

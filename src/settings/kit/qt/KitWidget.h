@@ -6,6 +6,7 @@
 
 #include "settings/kit/VDDensity.h"
 #include "settings/kit/VornMaterial.h"
+#include "toolkit/animation/Animated.h"
 
 #include <QWidget>
 
@@ -13,6 +14,8 @@
 #include <string>
 
 namespace vorn {
+
+class KitAnimator;
 
 struct KitEnvironment {
     bool dark = true;
@@ -44,11 +47,17 @@ public:
 
     KitEnvironment environment() const;
     bool hovering() const { return hovering_; }
+    // The hover state eased in and out (0 resting, 1 hovered) over the widget's hover curve.
+    double hoverAmount() const;
 
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     virtual void hoverChanged() { update(); }
+    // The ease-out that hover changes take; 0 follows the pointer at once.
+    void setHoverSeconds(double seconds) { hoverSeconds_ = seconds; }
+    // The repaint driver of the widget's animations, made on first use.
+    KitAnimator& animator() const;
 
     // The widget's size in content units.
     QSizeF contentSize() const;
@@ -58,6 +67,11 @@ protected:
 private:
     KitEnvironmentValues values_;
     bool hovering_ = false;
+    double hoverSeconds_ = 0.14;
+    Animated<double> hoverAmount_{0.0};
+    mutable KitAnimator* animator_ = nullptr;
+
+    void setHovering(bool hovering);
 };
 
 // The environment at any widget (kit or not) from its nearest kit ancestors.

@@ -12,6 +12,12 @@
 
 namespace vorn {
 
+namespace {
+
+constexpr double kHistoryMargin = 4; // room for the history button's shadow around its 30-point disc
+
+} // namespace
+
 VDButton::VDButton(Style style, QString title, QWidget* parent) : KitWidget(parent), style_(style), title_(std::move(title))
 {
     setFocusPolicy(Qt::NoFocus);
@@ -48,6 +54,7 @@ void VDButton::setHeld(bool held)
 double VDButton::naturalWidth() const
 {
     if (style_ == Style::round) return 30;
+    if (style_ == Style::history) return 30 + 2 * kHistoryMargin;
     if (fixedWidth_) return *fixedWidth_;
     const QFontMetricsF metrics(kitFont(this, shownAs(12.5), style_ == Style::popoutPrimary ? 600 : 500), this);
     return metrics.horizontalAdvance(title_) + 28;
@@ -55,12 +62,29 @@ double VDButton::naturalWidth() const
 
 QSize VDButton::sizeHint() const
 {
+    if (style_ == Style::history) return pixels(naturalWidth(), naturalWidth());
     return pixels(naturalWidth(), 30);
+}
+
+QRectF VDButton::faceRect() const
+{
+    const QRectF whole(QPointF(0, 0), contentSize());
+    if (style_ != Style::history) return whole;
+    return QRectF(whole.center() - QPointF(15, 15), QSizeF(30, 30));
 }
 
 HoverLiftLook VDButton::liftLook() const
 {
     return hoverLiftLook(hovering(), held_, pressed_, isEnabled());
+}
+
+HoverLiftLook VDButton::drawnLiftLook() const
+{
+    // Between the resting and the hovered look, as far as the hover curve has gone.
+    const double t = isEnabled() ? hoverAmount() : 0;
+    const HoverLiftLook rest = hoverLiftLook(false, held_, pressed_, isEnabled());
+    const HoverLiftLook lit = hoverLiftLook(true, held_, pressed_, isEnabled());
+    return {rest.wash + (lit.wash - rest.wash) * t, rest.rim + (lit.rim - rest.rim) * t};
 }
 
 double VDButton::faceOpacity() const
@@ -69,9 +93,14 @@ double VDButton::faceOpacity() const
     case Style::pill: return buttonStyleOpacity(ButtonStyleKind::pill, pressed_, isEnabled());
     case Style::solidPill:
     case Style::popoutPrimary:
+    {
+        const double rest = solidHoverOpacity(SolidHoverKind::solidPill, false, pressed_, isEnabled());
+        const double lit = solidHoverOpacity(SolidHoverKind::solidPill, true, pressed_, isEnabled());
         return buttonStyleOpacity(ButtonStyleKind::solidPill, pressed_, isEnabled())
-               * solidHoverOpacity(SolidHoverKind::solidPill, hovering(), pressed_, isEnabled());
+               * (rest + (lit - rest) * (isEnabled() ? hoverAmount() : 0));
+    }
     case Style::round: return buttonStyleOpacity(ButtonStyleKind::round, pressed_, isEnabled());
+    case Style::history: return historyButtonOpacity(pressed_);
     case Style::quiet: return buttonStyleOpacity(ButtonStyleKind::quiet, pressed_, isEnabled());
     }
     return 1;
@@ -79,9 +108,9 @@ double VDButton::faceOpacity() const
 
 bool VDButton::hits(const QPointF& point) const
 {
-    const QSizeF size = contentSize();
+    const QRectF face = faceRect();
     const QPointF p(toContent(point.x()), toContent(point.y()));
-    return roundedPath(QRectF(QPointF(0, 0), size), size.height() / 2).contains(p);
+    return roundedPath(face, face.height() / 2).contains(p);
 }
 
 void VDButton::paintEvent(QPaintEvent*)
@@ -90,16 +119,17 @@ void VDButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kContentScale, kContentScale);
-    const QRectF rect(QPointF(0, 0), contentSize());
+    const QRectF rect = faceRect();
     const double radius = rect.height() / 2;
     painter.setOpacity(faceOpacity());
+    if (style_ == Style::history) return paintHistory(painter, rect, env);
 
     const bool solid = style_ == Style::solidPill || style_ == Style::popoutPrimary;
     if (solid) {
         painter.fillPath(roundedPath(rect, radius), toQColor(tint(env.dark, 1)));
     } else {
         paintSurface(painter, rect, radius, surfacePaint(VDRole::button, env.material, env.dark), env.dark);
-        const HoverLiftLook lift = liftLook();
+        const HoverLiftLook lift = drawnLiftLook();
         if (lift.wash > 0) painter.fillPath(roundedPath(rect, radius), toQColor(tint(env.dark, lift.wash)));
         if (lift.rim > 0) paintInnerBorder(painter, rect, radius, {0.75, tint(env.dark, lift.rim), 0}, env.dark);
     }
@@ -113,6 +143,19 @@ void VDButton::paintEvent(QPaintEvent*)
     painter.setPen(ink);
     painter.setFont(kitFont(this, shownAs(12.5), style_ == Style::popoutPrimary ? 600 : 500));
     painter.drawText(rect.adjusted(14, 0, -14, 0), Qt::AlignCenter | Qt::TextSingleLine, title_);
+}
+
+void VDButton::paintHistory(QPainter& painter, const QRectF& circle, const KitEnvironment& env)
+{
+    // A small glass disc: the thin material, a white rim and a short drop shadow, lit by the hover lift.
+    paintShadow(painter, circle, 15, {black(0.28), 3, 1.5});
+    paintLayers(painter, roundedPath(circle, 15), {{MaterialLayer{SystemMaterial::ultraThin}}}, env.dark);
+    paintInnerBorder(painter, circle, 15, {1, white(0.16), 0}, env.dark);
+    const HoverLiftLook lift = drawnLiftLook();
+    if (lift.wash > 0) painter.fillPath(roundedPath(circle, 15), toQColor(tint(env.dark, lift.wash)));
+    if (lift.rim > 0) paintInnerBorder(painter, circle, 15, {0.75, tint(env.dark, lift.rim), 0}, env.dark);
+    const double side = 10.5 / kContentScale * 1.1;
+    symbolGlyph(painter, symbol_, QRectF(circle.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), Qt::white);
 }
 
 void VDButton::mousePressEvent(QMouseEvent* event)

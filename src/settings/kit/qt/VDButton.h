@@ -8,13 +8,16 @@
 #include "settings/kit/qt/KitWidget.h"
 
 #include <functional>
+
+class QPainter;
 #include <optional>
 
 namespace vorn {
 
 class VDButton : public KitWidget {
 public:
-    enum class Style { pill, solidPill, round, quiet, popoutPrimary };
+    // history: the round glass undo and redo buttons over the preview (white symbol, 30 across).
+    enum class Style { pill, solidPill, round, quiet, popoutPrimary, history };
 
     VDButton(Style style, QString title, QWidget* parent = nullptr);
 
@@ -28,6 +31,8 @@ public:
 
     // What the hover lift paints now (exposed for tests and the gallery).
     HoverLiftLook liftLook() const;
+    // The lift as drawn this frame, on its way to liftLook().
+    HoverLiftLook drawnLiftLook() const;
     double faceOpacity() const;
 
     QSize sizeHint() const override;
@@ -40,6 +45,8 @@ protected:
 
 private:
     bool hits(const QPointF& point) const;
+    QRectF faceRect() const; // content units
+    void paintHistory(QPainter& painter, const QRectF& circle, const KitEnvironment& env);
     double naturalWidth() const;
 
     Style style_;

@@ -36,7 +36,16 @@ void VDChip::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kContentScale, kContentScale);
     const QRectF rect(QPointF(0, 0), contentSize());
-    const ChipLook look = chipLook(selected_, hovering(), env.dark);
+    // Hover eases between the resting and the hovered look.
+    const double t = isEnabled() ? hoverAmount() : 0;
+    const ChipLook rest = chipLook(selected_, false, env.dark);
+    const ChipLook lit = chipLook(selected_, true, env.dark);
+    auto mix = [t](const Rgba& a, const Rgba& b) {
+        return Rgba{a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t, a.blue + (b.blue - a.blue) * t,
+                    a.alpha + (b.alpha - a.alpha) * t};
+    };
+    const ChipLook look{mix(rest.fill, lit.fill), mix(rest.text, lit.text), rest.border + (lit.border - rest.border) * t,
+                        mix(rest.borderColour, lit.borderColour)};
     painter.fillPath(roundedPath(rect, rect.height() / 2), toQColor(look.fill));
     if (look.border > 0) paintInnerBorder(painter, rect, rect.height() / 2, {look.border, look.borderColour, 0}, env.dark);
     const QFont font = kitFont(this, shownAs(12.5), 500);

@@ -47,20 +47,29 @@ void VDToggle::paintEvent(QPaintEvent*)
 {
     const KitEnvironment env = environment();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(kContentScale, kContentScale);
     const bool on = value_.get();
-    const ToggleLook look = toggleLook(on, env.dark);
-    if (!isEnabled()) painter.setOpacity(0.45);
-    const QRectF track(0, 0, 50, 30);
-    painter.fillPath(roundedPath(track, 15), toQColor(look.track));
-    const double x = 3 + 20 * knobPosition();
-    const QRectF knob(x, 3, 24, 24);
-    paintShadow(painter, knob, 12, {black(0.25), 1.5, 0.5});
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(look.knob));
-    painter.drawEllipse(knob);
-    if (look.knobBorder.alpha > 0) paintInnerBorder(painter, knob, 12, {1, look.knobBorder, 0}, env.dark);
+    const double position = knobPosition();
+    const bool enabled = isEnabled();
+    auto paint = [&](QPainter& picture) {
+        const ToggleLook look = toggleLook(on, env.dark);
+        if (!enabled) picture.setOpacity(0.45);
+        const QRectF track(0, 0, 50, 30);
+        picture.fillPath(roundedPath(track, 15), toQColor(look.track));
+        const QRectF knob(3 + 20 * position, 3, 24, 24);
+        paintShadow(picture, knob, 12, {black(0.25), 1.5, 0.5});
+        picture.setPen(Qt::NoPen);
+        picture.setBrush(toQColor(look.knob));
+        picture.drawEllipse(knob);
+        if (look.knobBorder.alpha > 0) paintInnerBorder(picture, knob, 12, {1, look.knobBorder, 0}, env.dark);
+    };
+    if (animating()) {
+        // A sliding knob is drawn as it goes; at rest the switch is a picture.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(kContentScale, kContentScale);
+        paint(painter);
+        return;
+    }
+    resting_.draw(painter, *this, {on ? 1.0 : 0.0, position, env.dark ? 1.0 : 0.0, enabled ? 1.0 : 0.0}, paint);
 }
 
 } // namespace vorn

@@ -5,6 +5,7 @@
 
 #include "settings/kit/ControlModels.h"
 #include "settings/kit/qt/KitAnimator.h"
+#include "settings/kit/qt/KitPaintCache.h"
 #include "settings/kit/qt/KitWidget.h"
 
 namespace vorn {
@@ -29,6 +30,7 @@ private:
     Binding<bool> value_;
     Animated<double> knob_;
     KitAnimator* animator_;
+    KitPaintCache resting_;
 };
 
 } // namespace vorn

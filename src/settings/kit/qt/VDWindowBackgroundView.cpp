@@ -15,18 +15,17 @@ VDWindowBackgroundView::VDWindowBackgroundView(QWidget* parent) : KitWidget(pare
 
 void paintWindowBackground(QPainter& painter, const QRectF& rect, VornMaterial material, double transparency, bool dark)
 {
-    QPainterPath shape;
-    shape.addRect(rect);
-    paintLayers(painter, shape, windowBackgroundPaint(material, transparency, dark), dark);
+    paintLayers(painter, rect, windowBackgroundPaint(material, transparency, dark), dark);
 }
 
 void VDWindowBackgroundView::paintEvent(QPaintEvent*)
 {
     const KitEnvironment env = environment();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(kContentScale, kContentScale);
-    paintWindowBackground(painter, QRectF(QPointF(0, 0), contentSize()), env.material, env.transparency, env.dark);
+    // Content scrolls and glows over the background far more often than the look changes.
+    const QRectF rect(QPointF(0, 0), contentSize());
+    picture_.draw(painter, *this, {static_cast<double>(env.material), env.transparency, env.dark ? 1.0 : 0.0},
+                  [&](QPainter& picture) { paintWindowBackground(picture, rect, env.material, env.transparency, env.dark); });
 }
 
 } // namespace vorn

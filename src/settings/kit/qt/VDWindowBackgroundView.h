@@ -2,6 +2,7 @@
 // The backdrop behind the whole settings window: the window background for the look's material and
 // transparency in the environment's scheme. It never takes a click.
 
+#include "settings/kit/qt/KitPaintCache.h"
 #include "settings/kit/qt/KitWidget.h"
 
 namespace vorn {
@@ -12,6 +13,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    KitPaintCache picture_;
 };
 
 // Paints the window background into a rectangle of content units (shared with the floating glass).

@@ -28,6 +28,8 @@
 #include "base/FakeScheduler.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -130,7 +132,13 @@ protected:
     static QImage shoot(QWidget& widget, const std::string& name)
     {
         widget.show();
-        QApplication::processEvents();
+        // Prompts fade in (and a replaced one out) over at most 0.16 s: shoot when they have settled.
+        QElapsedTimer settling;
+        settling.start();
+        while (settling.elapsed() < 350) {
+            QApplication::processEvents();
+            QThread::msleep(5);
+        }
         const QImage image = widget.grab().toImage();
         image.save(QString::fromStdString((artifacts() / (name + ".png")).string()));
         widget.hide();
