@@ -16,12 +16,6 @@
 
 namespace vorn {
 
-QColor toQColor(const Rgba& c)
-{
-    return QColor::fromRgbF(static_cast<float>(std::clamp(c.red, 0.0, 1.0)), static_cast<float>(std::clamp(c.green, 0.0, 1.0)),
-                            static_cast<float>(std::clamp(c.blue, 0.0, 1.0)), static_cast<float>(std::clamp(c.alpha, 0.0, 1.0)));
-}
-
 QColor toQColor(const Rgba& c, double extraOpacity)
 {
     return toQColor(Rgba{c.red, c.green, c.blue, c.alpha * extraOpacity});

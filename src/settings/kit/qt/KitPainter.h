@@ -5,6 +5,7 @@
 
 #include "settings/kit/KitPaint.h"
 #include "settings/kit/SurfacePaint.h"
+#include "toolkit/render/QtPaint.h"
 
 #include <QColor>
 #include <QFont>
@@ -19,7 +20,7 @@ class QPaintDevice;
 
 namespace vorn {
 
-QColor toQColor(const Rgba& colour);
+// With the renderer's toQColor(Rgba): the colour at `extraOpacity` of its own alpha.
 QColor toQColor(const Rgba& colour, double extraOpacity);
 
 // Fills `shape` with each layer in turn.
