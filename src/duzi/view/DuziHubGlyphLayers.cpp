@@ -288,6 +288,9 @@ std::optional<Layer> DuziHubGlyphLayers::selectedHighlight(const DuziViewContext
 
 Layer DuziHubGlyphLayers::glyphLayer(const DuziViewContext& c)
 {
+    // Before the ring first appears (the panel's prewarm draws it once), the hovered looks are warmed
+    // too, so no glyph reads a file once the ring is under the pointer.
+    if (!c.state.hasAppeared) DuziGlyphLayers::prewarm(c, DuziIconCaches::shared());
     return DuziGlyphLayers::glyphLayer(c, DuziIconCaches::shared());
 }
 

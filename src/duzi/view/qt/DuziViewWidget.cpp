@@ -158,8 +158,11 @@ bool DuziViewWidget::beginRename()
     placeRenameField();
     renameEdit_->show();
     QPointer<QLineEdit> field = renameEdit_;
-    QTimer::singleShot(0, this, [field] {
-        if (field && field->isVisible()) field->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, this, [this, field] {
+        if (!field || !field->isVisible()) return;
+        field->setFocus(Qt::OtherFocusReason);
+        // A field that kept focus from the last edit gets no focus event: count it as gained.
+        if (field->hasFocus()) renameFocusChanged(true);
     });
     return true;
 }
@@ -204,7 +207,10 @@ void DuziViewWidget::finishRename(bool commit)
 {
     const auto name = rename_.finish(commit);
     state_.renaming = false;
-    if (renameEdit_) renameEdit_->hide(); // finished first, so the focus loss that follows does nothing
+    if (renameEdit_) { // finished first, so the focus loss that follows does nothing
+        renameEdit_->clearFocus();
+        renameEdit_->hide();
+    }
     if (name && state_.view() && state_.view()->onRename) state_.view()->onRename(*name);
     invalidate();
 }
