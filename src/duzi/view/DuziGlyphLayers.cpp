@@ -177,7 +177,12 @@ Layer DuziGlyphLayers::glyphLayer(const DuziViewContext& c, DuziIconCaches& cach
                 const double y = ny + (point.y - labelLift) * (1 - pull);
                 placed.transform = AffineTransform::scaling(es).then(AffineTransform::translation(centre.x + x, centre.y + y));
             }
-            Layer drawn = glyph.layer({0, 0}, caches, c.pieces());
+            Layer drawn = glyph.content(caches, c.pieces());
+            const double lifted = slots[static_cast<std::size_t>(s)].kind == DuziActionKind::empty ? 0 : glyph.hoverProgress;
+            const double lift = 1 + (glyph.liftScale() - 1) * lifted;
+            const AffineTransform liftTransform =
+                AffineTransform::scaling(lift).then(AffineTransform::translation(0, glyph.liftDrop() * lifted));
+            placed.transform = liftTransform.then(placed.transform);
             if (!solaris && c.look.designMoves && c.profile().signature != DuziSignature::none) {
                 DuziSignatureGlyph signature;
                 signature.t = DuziViewStaging::currentSigT(c);
@@ -192,7 +197,12 @@ Layer DuziGlyphLayers::glyphLayer(const DuziViewContext& c, DuziIconCaches& cach
                 drawn = c.pieces().apply(signature, DuziDesignDrawing{std::move(drawn), false, std::nullopt}, c.frame).layer;
             }
             placed.children.push_back(std::move(drawn));
-            placed.key = "glyph|" + name;
+            // Keyed by its hover state too, so the resting and the lit glyph each keep their raster
+            // and moving the pointer from seat to seat redraws no shadow of a settled glyph (the lift
+            // is the keyed group's own transform; only a text reveal fades inside it).
+            const double p = glyph.hoverProgress;
+            const bool fading = glyph.revealedText() && p > 0 && p < 1;
+            placed.key = "glyph|" + name + (fading ? "|moving" : glyph.isHovered ? "|lit" : "|rest");
 
             // The glyph arrives and leaves with its seat.
             DuziPose target = DuziViewPlacement::seatArrivalPose(c, l, s, n, true);

@@ -163,7 +163,8 @@ Layer DuziHubGlyphLayers::closeGlyph(const DuziViewContext& c)
     if (look.usesLiquidGlass() && !look.lightFrostGlass() && !c.paint().isDark) chrome.push_back({Rgba{0, 0, 0, 0.55}, 1 * s, {0, 0}});
     out = withShadows(std::move(out), chrome);
     GroupLayer keyed;
-    keyed.key = "close|" + c.view.group.id.toString() + "|" + look.lookKey() + "|" + std::to_string(s);
+    keyed.key = "close|" + c.view.group.id.toString() + "|" + look.lookKey() + "|" + std::to_string(s) +
+                (look.hubHovered ? "|lit" : "|rest");
     keyed.children.push_back(std::move(out));
     return keyed;
 }
