@@ -168,3 +168,35 @@ TEST(DuziHubGlyphLayers, TheHubIsAnAccessibleCloseButton)
     EXPECT_TRUE(found);
     EXPECT_TRUE(closed);
 }
+
+TEST(DuziHubGlyphLayers, ARingDrawnBeforeItAppearsReadsNoIconWhenHoveredLater)
+{
+    IconWorld icons;
+    DuziIconCaches& shared = DuziIconCaches::shared();
+    shared.setSource(icons.source);
+    shared.setPieces(icons.tracer);
+    shared.setMarkFolder(std::nullopt);
+    shared.purgeIconCaches();
+    ViewWorld world;
+    DuziGroup group = ring({4});
+    group.layers[0].slots[0].icon = DuziIcon::file(icons.folder.file("Editor.desktop"));
+    group.layers[0].slots[1].icon = DuziIcon::flat(icons.folder.file("Player.desktop"));
+    DuziConfiguration config = configWith(group);
+    config.iconColour = DuziIconColour::onHover; // hovered glyphs need their colour images too
+    world.show(DuziView::live(group, config, std::nullopt));
+    DuziHubGlyphLayers::glyphLayer(world.context()); // the panel's prewarm draws the ring once, unseen
+    const int calls = icons.source->iconCalls;
+    const int traces = icons.tracer->traces;
+    EXPECT_GT(calls, 0);
+
+    world.state->hasAppeared = true;
+    for (int seat = 0; seat < 2; ++seat) {
+        world.show(DuziView::live(group, config, DuziSlotIndex{0, seat}));
+        DuziHubGlyphLayers::glyphLayer(world.context());
+    }
+    EXPECT_EQ(icons.source->iconCalls, calls);
+    EXPECT_EQ(icons.tracer->traces, traces);
+    shared.setSource(nullptr);
+    shared.setPieces(nullptr);
+    shared.purgeIconCaches();
+}
