@@ -63,8 +63,10 @@ private:
 DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : LayerView(parent), state_(std::move(services))
 {
     installDuziViewAccessibility();
-    static const QtTextMeasurer measurer;
-    DuziCaptionText::setMeasurer(&measurer);
+    // Made once and kept for the life of the process: its fonts must not be torn down after the
+    // application object at exit.
+    static const QtTextMeasurer* measurer = new QtTextMeasurer;
+    DuziCaptionText::setMeasurer(measurer);
     Scheduler& scheduler = state_.scheduler();
     setClock([&scheduler] { return scheduler.now(); });
     state_.setOnChange([this] {

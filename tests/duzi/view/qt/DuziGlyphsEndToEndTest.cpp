@@ -68,7 +68,9 @@ DuziConfiguration glyphRing()
 
 struct World {
     XvfbServer server;
-    std::unique_ptr<QApplication> app;
+    // Kept to the end of the process: icon theme lookups leave Qt globals that an application torn
+    // down at exit would reach after they are gone.
+    QApplication* app = nullptr;
     std::filesystem::path home;
     bool ready = false;
     std::string failure;
@@ -90,7 +92,7 @@ struct World {
         static int argc = 1;
         static char name[] = "glyphs-e2e";
         static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
+        app = new QApplication(argc, argv);
         QIcon::setThemeSearchPaths({QString::fromStdString(iconFixtures() + "/theme")});
         QIcon::setThemeName(QStringLiteral("vorn-test"));
         DuziIconCaches& caches = DuziIconCaches::shared();
