@@ -3,6 +3,7 @@
 #include "base/Graphemes.h"
 #include "duzi/view/DuziCaptionText.h"
 #include "duzi/view/DuziViewPlacement.h"
+#include "duzi/view/DuziViewStaging.h"
 #include "model/DuziSlotTitle.h"
 
 #include <cmath>
@@ -108,6 +109,48 @@ std::optional<DuziSeatLabels::Label> DuziSeatLabels::seatLabel(const DuziViewCon
     return label;
 }
 
+std::optional<DuziSeatLabels::Label> DuziSeatLabels::fanItemLabel(const DuziViewContext& c, int index, const DuziAction& action,
+                                                                  int n, const DuziExpansion& fan, double f, double b, bool outside)
+{
+    if (action.kind == DuziActionKind::empty || n < 1) return std::nullopt;
+    const DuziGeometry& g = c.geometry;
+    const double s = g.scale;
+    const auto origin = fan.origin();
+    const double w = g.expansionItemWidth(n, origin);
+    const double phi = (fan.centreAngle + (index - (n - 1) / 2.0) * w - 90) * pi / 180;
+    const Vec2 item{b * std::cos(phi), b * std::sin(phi)};
+    const double y0 = item.y + 0.35 * f + 13 * s - s * DuziViewPlacement::slotLabelSize(c.look);
+    Label label;
+    label.text = displayTitle(action, c.view.config);
+    if (!outside) {
+        const double inner = g.expansionInnerRadius() + 3 * s, outer = g.fanOuterRadius(origin) - 3 * s;
+        const double half = w / 2 * pi / 180;
+        const auto inside = [&](double x) {
+            const double r = std::hypot(x, y0);
+            if (!(r > inner && r < outer)) return false;
+            const double delta = std::abs(wrapped(std::atan2(y0, x) - phi));
+            return half > delta && r * std::sin(half - delta) >= 4 * s;
+        };
+        int left = 0, right = 0;
+        while (left < 160 && inside(item.x - (left + 1))) ++left;
+        while (right < 160 && inside(item.x + (right + 1))) ++right;
+        const double width = labelTextWidth(label.text, f);
+        const double centred = std::max(2.0 * std::min(left, right) - 2 * s, 24 * s);
+        if (width <= centred) {
+            label.maxWidth = centred;
+        } else {
+            label.maxWidth = std::min(width, std::max(left + right - 2 * s, 24 * s));
+            label.shift = (right - left) / 2.0;
+        }
+        label.centre = {item.x + label.shift, y0};
+    } else {
+        const double r = c.design() == DuziThemeKind::obsidian ? b + 26 * s : g.fanOuterRadius(origin) + 0.9 * f + 7 * s;
+        label.centre = {r * std::cos(phi), r * std::sin(phi)};
+    }
+    label.lit = c.look.hovered == DuziSlotIndex{DuziSlotIndex::expansionLayer, index};
+    return label;
+}
+
 std::optional<Layer> DuziSeatLabels::layer(const DuziViewContext& c)
 {
     if (!shown(c)) return std::nullopt;
@@ -120,6 +163,21 @@ std::optional<Layer> DuziSeatLabels::layer(const DuziViewContext& c)
         const int n = static_cast<int>(slots.size());
         for (int s = 0; s < n; ++s) {
             const auto label = seatLabel(c, s, slots[static_cast<std::size_t>(s)], l, n, f, false);
+            if (!label) continue;
+            TextLayer text = DuziCaptionText::font(f, 500);
+            text.text = fitted(label->text, f, label->maxWidth);
+            text.colour = label->lit ? c.paint().ink : c.paint().inkDim;
+            text.anchor = {centre.x + label->centre.x, centre.y + label->centre.y};
+            labels.children.push_back(DuziCaptionText::captionShadow(Layer(std::move(text)), shadow, c.paint().ink, c.scale()));
+        }
+    }
+    // The open fan's items, except on the Solaris design.
+    if (const auto fan = DuziViewStaging::shownExpansion(c); fan && c.design() != DuziThemeKind::solaris) {
+        const auto items = fan->items();
+        const int n = static_cast<int>(items.size());
+        const double b = c.geometry.fanIconRadius(fan->origin());
+        for (int i = 0; i < n; ++i) {
+            const auto label = fanItemLabel(c, i, items[static_cast<std::size_t>(i)], n, *fan, f, b, false);
             if (!label) continue;
             TextLayer text = DuziCaptionText::font(f, 500);
             text.text = fitted(label->text, f, label->maxWidth);

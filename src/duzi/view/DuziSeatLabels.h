@@ -6,6 +6,7 @@
 // title that fits stays centred, a longer one moves into the middle of the room and is cut at its width.
 
 #include "duzi/view/DuziViewContext.h"
+#include "duzi/panel/DuziExpansion.h"
 #include "model/DuziAction.h"
 
 #include <optional>
@@ -29,6 +30,9 @@ struct DuziSeatLabels {
     static std::pair<int, int> room(const DuziViewContext& context, int layer, int count, Vec2 seatCentre, double y0);
     static std::optional<Label> seatLabel(const DuziViewContext& context, int slot, const DuziAction& action, int layer,
                                           int count, double fontSize, bool outside);
+    // The label of fan item `index` of `count` in the open fan, at item radius `b`.
+    static std::optional<Label> fanItemLabel(const DuziViewContext& context, int index, const DuziAction& action, int count,
+                                             const DuziExpansion& fan, double fontSize, double b, bool outside);
     // Width of a label's text, rounded up, plus 1.
     static double labelTextWidth(const std::string& text, double size);
     static std::optional<Layer> layer(const DuziViewContext& context);

@@ -86,3 +86,37 @@ TEST(DuziSeatLabels, FontSizeFollowsTheLabelScale)
         EXPECT_NEAR(DuziSeatLabels::fontSize(context), context.scale() * c.expected, 1e-12) << c.labelScale;
     }
 }
+
+TEST(DuziSeatLabels, FanItemsAreLabelledAndLitOnlyWhenHovered)
+{
+    FakeMeasurer measurer;
+    ViewWorld world;
+    DuziGroup group = ring({6});
+    DuziGroup tools = ring({3}, "Tools");
+    DuziConfiguration config = configWith(group);
+    config.groups.push_back(tools);
+    config.appearance.showsSlotLabels = true;
+    DuziExpansion fan;
+    fan.parent = {0, 2};
+    fan.group = tools;
+    fan.centreAngle = 120;
+    fan.parentSlots = 6;
+    DuziView view = DuziView::live(group, config, DuziSlotIndex{DuziSlotIndex::expansionLayer, 0});
+    view.expansion = fan;
+    world.show(view);
+    const auto c = world.context();
+    const double f = DuziSeatLabels::fontSize(c);
+    const double b = c.geometry.fanIconRadius(fan.origin());
+    const auto items = fan.items();
+    ASSERT_EQ(items.size(), 3u);
+    const auto first = DuziSeatLabels::fanItemLabel(c, 0, items[0], 3, fan, f, b, false);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->lit);
+    EXPECT_GE(first->maxWidth, 24 * c.scale());
+    EXPECT_FALSE(DuziSeatLabels::fanItemLabel(c, 1, DuziAction::empty(), 3, fan, f, b, false)) << "an empty item has no label";
+    const auto last = DuziSeatLabels::fanItemLabel(c, 2, items[2], 3, fan, f, b, true);
+    ASSERT_TRUE(last);
+    EXPECT_FALSE(last->lit);
+    EXPECT_EQ(last->maxWidth, 0);
+    EXPECT_NEAR(std::hypot(last->centre.x, last->centre.y), c.geometry.fanOuterRadius(fan.origin()) + 0.9 * f + 7 * c.scale(), 1e-9);
+}
