@@ -72,6 +72,12 @@ bool obsidianPlainGlow(const DuziViewLook& look)
     return look.design() == DuziThemeKind::obsidian && look.appearance.hoverLook == DuziHoverLook::glow;
 }
 
+void addVisible(std::vector<Layer>& layers, Layer layer)
+{
+    if (const GroupLayer* g = layer.group(); g && !(g->opacity > 0)) return;
+    layers.push_back(std::move(layer));
+}
+
 Layer rimLight(Vec2 centre, double r, double scale, bool hovered)
 {
     std::vector<GradientStop> stops = hovered ? std::vector<GradientStop>{{0, white(0.82)}, {0.24, white(0.40)}, {0.56, white(0.14)}, {1, white(0.38)}}
@@ -125,8 +131,9 @@ Layer darkFace(const DuziViewContext& c, Vec2 centre, double d, double g)
         const double rimOpacity = DuziViewLevels::lookLevel(c, "hub.rimLight", pressed ? 0.12 : 1, Animation::easeOut(0.5));
         face.push_back(group({rimLight(centre, s / 2, c.scale(), hovered)}, rimOpacity));
     }
-    if (look.originalGlowHover()) face.push_back(DuziHub::hubSheen(c, s));
-    if (obsidian && obsidianPlainGlow(look)) face.push_back(obsidianGlow(c, centre, s, hovered));
+    // A layer faded out entirely is left out of the tree: it would only cost its blur.
+    if (look.originalGlowHover()) addVisible(face, DuziHub::hubSheen(c, s));
+    if (obsidian && obsidianPlainGlow(look)) addVisible(face, obsidianGlow(c, centre, s, hovered));
     Layer out = hoverFeel(c, group(std::move(face)), obsidian && obsidianPlainGlow(look) && hovered);
     const double shrink = DuziViewLevels::lookLevel(c, "hub.press", hovered && look.originalGlowHover() ? 0.965 : 1,
                                                     Animation::timingCurve(0.2, 0.7, 0.2, 1.0, 0.6));
@@ -151,7 +158,7 @@ Layer lightFace(const DuziViewContext& c, Vec2 centre, double d, double g)
     std::vector<Layer> face;
     face.push_back(group({disc(centre, d / 2, fill), innerRing(centre, d / 2, 1.3 * c.scale(), p.hubDuzi)},
                          look.glassOpacity(0.55)));
-    if (look.originalGlowHover()) face.push_back(DuziHub::hubSheen(c, d));
+    if (look.originalGlowHover()) addVisible(face, DuziHub::hubSheen(c, d));
     const double shrink = DuziViewLevels::lookLevel(c, "hub.press", look.hubHovered && look.originalGlowHover() ? 0.965 : 1,
                                                     Animation::timingCurve(0.2, 0.7, 0.2, 1.0, 0.6));
     return scaledAbout(group(std::move(face)), centre, shrink);
@@ -417,7 +424,7 @@ Layer DuziHub::hubBody(const DuziViewContext& c, double d, double g)
         }
         std::vector<Layer> core;
         core.push_back(group({disc(centre, 0.31 * d, c.paint().hub)}, look.glassOpacity(0.6)));
-        if (obsidianPlainGlow(look)) core.push_back(obsidianGlow(c, centre, 0.62 * d, look.hubHovered));
+        if (obsidianPlainGlow(look)) addVisible(core, obsidianGlow(c, centre, 0.62 * d, look.hubHovered));
         stack.push_back(hoverFeel(c, group(std::move(core)), look.hubHovered && obsidianPlainGlow(look)));
         body.children.push_back(group(std::move(stack)));
         break;
