@@ -2,6 +2,7 @@
 
 #include "app/qt/DuziSingleInstance.h"
 #include "duzi/designs/qt/DuziMarkImageLoader.h"
+#include "program/GlyphIconsWiring.h"
 #include "model/DuziBrand.h"
 #include "program/DisplayCheck.h"
 #include "program/ProgramWindows.h"
@@ -70,6 +71,7 @@ int VornProgram::runUntilQuit(int argc, char** argv, std::optional<std::filesyst
     QApplication::setQuitOnLastWindowClosed(false);
     const bool atLogin = launchedAtLogin(argc, argv);
     installVornMarkImage();
+    installGlyphIcons();
 
     // A second start only asks the running program to reopen; it must not touch the log session.
     DuziSingleInstance instance(DuziSingleInstance::standardPath());

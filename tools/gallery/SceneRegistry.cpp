@@ -1,5 +1,6 @@
 #include "SceneRegistry.h"
 
+#include "HubScenes.h"
 #include "RingViewScenes.h"
 #include "DesignScenes.h"
 #include "ToolkitScenes.h"
@@ -34,6 +35,7 @@ SceneRegistry SceneRegistry::standard()
     addToolkitScenes(registry);
     addRingViewScenes(registry);
     addDesignScenes(registry);
+    addHubScenes(registry);
     return registry;
 }
 

@@ -1,5 +1,7 @@
 #include "actions/qt/DuziQtRunnerFeedback.h"
 
+#include "actions/qt/DuziFailureStrip.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -37,10 +39,11 @@ void DuziQtRunnerFeedback::showFailure(const std::string& message, double second
         strip_->setAlignment(Qt::AlignCenter);
         strip_->setFixedSize(400, 36);
         strip_->setStyleSheet(QStringLiteral(
-            "QLabel { background: rgba(30, 30, 30, 230); color: white; border-radius: 10px; padding: 0 12px; }"));
+            "QLabel { background: rgba(30, 30, 30, 230); color: white; border-radius: 10px; }"));
     }
     strip_->hide();
-    strip_->setText(QStringLiteral("\u26A0 ") + QString::fromStdString(message));
+    strip_->setPixmap(DuziFailureStrip::render(QString::fromStdString(message), strip_->width(), strip_->height(),
+                                               strip_->devicePixelRatioF()));
     strip_->setToolTip(QString::fromStdString(message));
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

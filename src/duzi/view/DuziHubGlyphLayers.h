@@ -1,9 +1,11 @@
 #pragma once
 // What the ring view's composition asks of the hub, caption and glyph code: the hub body, its sheen and
-// shade, the close glyph with its hover looks, the hover effects and the glyph layer, the caption and
-// the seats' text labels. Until the hub and glyph issue replaces DuziProvisionalHubGlyphLayers.cpp, a hub
-// disc with a plain cross and the slot titles stand in.
+// shade, the close glyph with its hover looks, the hover effects (glow under the hovered seat or hub,
+// the pointer light sunk into the rim, the halo design's echo, the preview's selection highlight), the
+// glyph layer, the caption and the seats' text labels. The drawing itself lives in DuziHub,
+// DuziCloseGlyph, DuziGlyphLayers (with DuziSlotGlyph), DuziNameCaption and DuziSeatLabels.
 
+#include "duzi/view/DuziNameCaption.h"
 #include "duzi/view/DuziViewContext.h"
 
 #include <optional>
@@ -21,8 +23,22 @@ struct DuziHubGlyphLayers {
     static std::optional<Layer> haloEcho(const DuziViewContext& context);
     static std::optional<Layer> selectedHighlight(const DuziViewContext& context);
     static Layer glyphLayer(const DuziViewContext& context);
-    static std::optional<Layer> caption(const DuziViewContext& context);
+    static std::optional<DuziNameCaption::Built> caption(const DuziViewContext& context);
     static std::optional<Layer> slotLabels(const DuziViewContext& context);
+
+    // The glow under a hovered seat: strength, spread and radius from the appearance and geometry.
+    struct Glow {
+        double strength = 0;
+        double spread = 0;
+        double radius = 0;
+    };
+    static Glow hoverGlowMeasures(const DuziViewContext& context);
+    // The identity the hover glow is replaced under: "centre", "none" or "<layer>.<slot>".
+    static std::string glowIdentity(const DuziViewContext& context);
+    // The halo echo's seats and weights (empty when it draws nothing).
+    static std::vector<std::pair<DuziSlotShape, double>> echoSeats(const DuziViewContext& context);
+    // The close glyph's ink and edge.
+    static std::pair<Rgba, Rgba> closeInkAndEdge(const DuziViewContext& context);
 };
 
 } // namespace vorn

@@ -156,7 +156,10 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
     ring.opacity = std::clamp(c.look.appearance.opacity, 0.25, 1.0);
     GroupLayer framed;
     framed.children.push_back(std::move(ring));
-    if (auto caption = DuziHubGlyphLayers::caption(c)) framed.children.push_back(std::move(*caption));
+    if (auto caption = DuziHubGlyphLayers::caption(c)) {
+        frame.caption = DuziCaptionPlacement{caption->frame, caption->editable, caption->fontSize, caption->ink, caption->name};
+        framed.children.push_back(std::move(caption->layer));
+    }
 
     // The ring's pose, arrival effects and opacities.
     const DuziPose target = DuziViewStaging::duziPose(c);
@@ -182,6 +185,7 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
                      state.sigC.isAnimating(t) || state.fanT.isAnimating(t) || state.fanC.isAnimating(t) ||
                      state.previewFade.isAnimating(t);
     for (const auto& [id, seat] : state.seatPoses) animating = animating || seat.isAnimating(t);
+    for (const auto& [role, level] : state.levels) animating = animating || level.isAnimating(t);
     if (g.isSolaris && !view.isPreview) {
         frame.tree.tickInterval = 1.0 / 60.0;
     } else if (g.isSolaris) {
@@ -202,6 +206,14 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
     hub.frame = Box::centred(centre, h, h);
     hub.action = view.onClose;
     frame.elements.push_back(std::move(hub));
+
+    if (frame.caption && frame.caption->editable) {
+        DuziAccessibleElement name;
+        name.role = DuziAccessibleElement::Role::button;
+        name.label = DuziBrand::name + " name, " + view.group.name;
+        name.frame = frame.caption->frame;
+        frame.elements.push_back(std::move(name));
+    }
 
     state.designStore().endFrame(t);
     return frame;

@@ -21,8 +21,19 @@ struct DuziAccessibleElement {
     std::function<void()> action;
 };
 
+// Where the caption sits and whether the ring's name may be renamed there (the preview's host places
+// its rename field over `frame`).
+struct DuziCaptionPlacement {
+    Box frame{};
+    bool editable = false;
+    double fontSize = 0;
+    Rgba ink{};
+    std::string name;
+};
+
 struct DuziViewFrame {
     LayerTree tree;
+    std::optional<DuziCaptionPlacement> caption;
     std::vector<std::string> stack; // the body's layers present, bottom to top
     std::vector<std::string> core;  // the core stack's layers present, bottom to top
     std::vector<DuziAccessibleElement> elements;

@@ -106,6 +106,7 @@ public:
     }
 
     bool appeared = false; // the appear handlers have run
+    bool renaming = false; // the preview's rename field stands over the caption (which then shows no text)
     std::optional<DuziSlotIndex> reportedFanParent; // what onPreviewFan was last told
 
 private:

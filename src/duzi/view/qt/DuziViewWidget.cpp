@@ -3,20 +3,70 @@
 #include "base/Scheduler.h"
 #include "duzi/view/DuziPreviewEditing.h"
 #include "duzi/view/DuziViewHandlers.h"
+#include "duzi/view/DuziCaptionText.h"
 #include "duzi/view/qt/DuziViewAccessible.h"
+#include "model/DuziBrand.h"
+#include "toolkit/render/QtTextMeasurer.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
 
 namespace vorn {
 
+namespace {
+
+// The field reports focus changes and Escape to its widget.
+class RenameLineEdit final : public QLineEdit {
+public:
+    RenameLineEdit(QWidget* parent, std::function<void(bool)> onFocus, std::function<void()> onEscape)
+        : QLineEdit(parent), onFocus_(std::move(onFocus)), onEscape_(std::move(onEscape))
+    {
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        onFocus_(true);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        onFocus_(false);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            onEscape_();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    std::function<void(bool)> onFocus_;
+    std::function<void()> onEscape_;
+};
+
+} // namespace
+
 DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : LayerView(parent), state_(std::move(services))
 {
     installDuziViewAccessibility();
+    // Made once and kept for the life of the process: its fonts must not be torn down after the
+    // application object at exit.
+    static const QtTextMeasurer* measurer = new QtTextMeasurer;
+    DuziCaptionText::setMeasurer(measurer);
     Scheduler& scheduler = state_.scheduler();
     setClock([&scheduler] { return scheduler.now(); });
     state_.setOnChange([this] {
@@ -74,7 +124,97 @@ void DuziViewWidget::mouseMoveEvent(QMouseEvent* event)
 void DuziViewWidget::mousePressEvent(QMouseEvent* event)
 {
     if (!isPreview()) return LayerView::mousePressEvent(event);
-    pressAt_ = Vec2{event->position().x(), event->position().y()};
+    const Vec2 point{event->position().x(), event->position().y()};
+    if (const auto& caption = frame_.caption; caption && caption->editable && !rename_.editing()) {
+        const Box& f = caption->frame;
+        if (point.x >= f.x && point.x <= f.x + f.width && point.y >= f.y && point.y <= f.y + f.height && beginRename()) return;
+    }
+    pressAt_ = point;
+}
+
+bool DuziViewWidget::beginRename()
+{
+    if (!isPreview() || !frame_.caption || !frame_.caption->editable) return false;
+    if (!renameEdit_) {
+        renameEdit_ = new RenameLineEdit(
+            this, [this](bool focused) { renameFocusChanged(focused); }, [this] { finishRename(false); });
+        renameEdit_->setFrame(false);
+        renameEdit_->setAlignment(Qt::AlignCenter);
+        renameEdit_->setAttribute(Qt::WA_TranslucentBackground);
+        renameEdit_->setAccessibleName(QString::fromStdString(DuziBrand::name + " name"));
+        connect(renameEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+            const std::string& kept = rename_.edit(text.toStdString());
+            if (kept != text.toStdString()) {
+                const QString cut = QString::fromStdString(kept);
+                renameEdit_->setText(cut);
+                renameEdit_->setCursorPosition(static_cast<int>(cut.size()));
+            }
+            placeRenameField();
+        });
+        connect(renameEdit_, &QLineEdit::returnPressed, this, [this] { finishRename(true); });
+    }
+    rename_.begin(frame_.caption->name);
+    state_.renaming = true;
+    invalidate();
+    renameEdit_->setText(QString::fromStdString(rename_.draft()));
+    placeRenameField();
+    renameEdit_->show();
+    QPointer<QLineEdit> field = renameEdit_;
+    QTimer::singleShot(0, this, [this, field] {
+        if (!field || !field->isVisible()) return;
+        field->setFocus(Qt::OtherFocusReason);
+        // A field that kept focus from the last edit gets no focus event: count it as gained.
+        if (field->hasFocus()) renameFocusChanged(true);
+    });
+    return true;
+}
+
+void DuziViewWidget::placeRenameField()
+{
+    if (!renameEdit_ || !frame_.caption) return;
+    const DuziCaptionPlacement& caption = *frame_.caption;
+    const double size = std::max(caption.fontSize, 6.0);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(static_cast<int>(std::lround(size)));
+    font.setWeight(QFont::DemiBold);
+    renameEdit_->setFont(font);
+    QPalette palette = renameEdit_->palette();
+    const Rgba ink = caption.ink;
+    palette.setColor(QPalette::Text, QColor::fromRgbF(float(ink.red), float(ink.green), float(ink.blue), float(ink.alpha)));
+    palette.setColor(QPalette::Base, Qt::transparent);
+    renameEdit_->setPalette(palette);
+    const double chars = static_cast<double>(renameEdit_->text().size());
+    const double width = std::max({6 * size, 0.66 * size * chars, caption.frame.width});
+    const double height = std::max(caption.frame.height, size * 1.6);
+    const Vec2 centre = caption.frame.centre();
+    renameEdit_->setGeometry(static_cast<int>(std::lround(centre.x - width / 2)), static_cast<int>(std::lround(centre.y - height / 2)),
+                             static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+}
+
+void DuziViewWidget::renameFocusChanged(bool focused)
+{
+    if (const auto name = rename_.focusChanged(focused)) {
+        state_.renaming = false;
+        invalidate();
+        if (renameEdit_) renameEdit_->hide();
+        if (state_.view() && state_.view()->onRename) state_.view()->onRename(*name);
+    } else if (!focused && !rename_.editing() && renameEdit_) {
+        state_.renaming = false;
+        invalidate();
+        renameEdit_->hide();
+    }
+}
+
+void DuziViewWidget::finishRename(bool commit)
+{
+    const auto name = rename_.finish(commit);
+    state_.renaming = false;
+    if (renameEdit_) { // finished first, so the focus loss that follows does nothing
+        renameEdit_->clearFocus();
+        renameEdit_->hide();
+    }
+    if (name && state_.view() && state_.view()->onRename) state_.view()->onRename(*name);
+    invalidate();
 }
 
 void DuziViewWidget::mouseReleaseEvent(QMouseEvent* event)

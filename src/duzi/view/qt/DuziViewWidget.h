@@ -3,14 +3,19 @@
 // every new view value), draws the view's body for the current time, starts the arrival when shown,
 // and exposes the ring to assistive technology. In the settings preview it turns Qt's pointer and
 // drag-and-drop events into the view's "duzi" space (frame top-left, y down) for the editing handlers;
-// drops take local files of a text/uri-list only, and only in a preview with `onDropApps`. The live
+// drops take local files of a text/uri-list only, and only in a preview with `onDropApps`. A click on the
+// preview's caption, when the ring may be renamed there, opens a line edit over it (DuziRenameField has
+// the rules): Return renames, Escape cancels, losing focus after having it renames. The live
 // ring takes no pointer input here: its panel decides from the sampler's hover what a click means.
 
+#include "duzi/view/DuziRenameField.h"
 #include "duzi/view/DuziViewBody.h"
 #include "duzi/view/DuziViewState.h"
 #include "toolkit/render/LayerView.h"
 
 #include <QMimeData>
+
+class QLineEdit;
 
 #include <optional>
 
@@ -32,6 +37,11 @@ public:
     const DuziViewFrame& lastFrame() const { return frame_; }
     // The frame at the current time, built now.
     const DuziViewFrame& buildFrame();
+    // The preview's rename field (none until the caption was first clicked) and its state.
+    QLineEdit* renameField() const { return renameEdit_; }
+    const DuziRenameField& renameState() const { return rename_; }
+    // Opens the rename field over the caption when the ring's name may be renamed there.
+    bool beginRename();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,12 +55,17 @@ protected:
 
 private:
     bool acceptsDrops(const QMimeData* data) const;
+    void finishRename(bool commit);
+    void renameFocusChanged(bool focused);
+    void placeRenameField();
     bool isPreview() const { return state_.view() && state_.view()->isPreview; }
 
     DuziViewState state_;
     DuziDesignEnvironment environment_{};
     DuziViewFrame frame_;
     std::optional<Vec2> pressAt_;
+    DuziRenameField rename_;
+    QLineEdit* renameEdit_ = nullptr;
 };
 
 } // namespace vorn

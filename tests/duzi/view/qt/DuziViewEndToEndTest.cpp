@@ -224,7 +224,9 @@ TEST_F(ViewEndToEnd, TheOpenRingIsDrawnByTheViewHoverLightsASeatAndAReleaseRunsI
     const QImage open = screenshot();
     const QRgb hub = open.pixel(512, 384);
     const auto [sx, sy] = seat(2);
-    const QRgb seatAtRest = open.pixel(sx, sy + 8); // below the title, on the seat's face
+    // Below the title and clear of the glyph at the seat's centre (other glyphs dim while one seat is
+    // hovered), on the seat's face.
+    const QRgb seatAtRest = open.pixel(sx, sy + 16);
     const QRgb outside = open.pixel(512 + 400, 384);
     EXPECT_EQ(outside & 0xFFFFFFu, 0u) << "outside the ring the empty screen shows";
     EXPECT_NE(hub & 0xFFFFFFu, 0u);
@@ -238,8 +240,8 @@ TEST_F(ViewEndToEnd, TheOpenRingIsDrawnByTheViewHoverLightsASeatAndAReleaseRunsI
     ASSERT_TRUE(pumpUntil([&] { return host->panel.session()->hovered() == DuziSlotIndex{0, 1}; }, 2000));
     pumpFor(150);
     const QImage hovered = screenshot();
-    EXPECT_GT(distance(open.pixel(x, y + 8), hovered.pixel(x, y + 8)), 20) << "the hovered seat lights up";
-    EXPECT_LE(distance(open.pixel(sx, sy + 8), hovered.pixel(sx, sy + 8)), 6) << "another seat stays as it was";
+    EXPECT_GT(distance(open.pixel(x, y + 16), hovered.pixel(x, y + 16)), 20) << "the hovered seat lights up";
+    EXPECT_LE(distance(open.pixel(sx, sy + 16), hovered.pixel(sx, sy + 16)), 6) << "another seat stays as it was";
     saveScreenshot("view-e2e-open-ring.png");
 
     releaseShortcut();

@@ -1,0 +1,42 @@
+#pragma once
+// The slots' icons on the ring: one DuziSlotGlyph per seat, in a layer of their own above the seats.
+// This fixes each glyph's inputs (scale with the design's symbol factor, ink, the hover-look flags),
+// where it stands, how the hover look dims, shrinks and pulls the other glyphs (focus, the original
+// design's glow), how the magnet look pushes the neighbours of the hovered seat, that the glyphs of a
+// dragged seat and of its target vanish during the drag, and how the glyphs arrive with their seats.
+
+#include "duzi/view/DuziSlotGlyph.h"
+#include "duzi/view/DuziViewContext.h"
+
+#include <optional>
+#include <string>
+
+namespace vorn {
+
+struct DuziGlyphLayers {
+    struct Emphasis {
+        double opacity = 1;
+        double scale = 1;
+        double pull = 0;
+        friend bool operator==(const Emphasis&, const Emphasis&) = default;
+    };
+
+    static double symbolFactor(DuziThemeKind design);
+    // The hovered seat: the live hover, else the preview's.
+    static std::optional<DuziSlotIndex> hoveredSeat(const DuziViewContext& context);
+    static bool centreHovered(const DuziViewContext& context);
+    static Emphasis glyphEmphasis(const DuziViewContext& context, DuziSlotIndex seat);
+    static std::string glyphHoverKey(const DuziViewContext& context);
+    static Vec2 magnetNudge(const DuziViewContext& context, int layer, int slot);
+    static double dragGlyphOpacity(const DuziViewContext& context, DuziSlotIndex seat);
+    static bool seatShownHovered(const DuziViewContext& context, DuziSlotIndex seat);
+
+    // The glyph of one ring seat, its inputs filled in.
+    static DuziSlotGlyph glyphFor(const DuziViewContext& context, DuziSlotIndex seat, const DuziAction& action);
+    // Every ring seat's glyph, placed and arriving with its seat.
+    static Layer glyphLayer(const DuziViewContext& context, DuziIconCaches& caches);
+    // Fills the caches every glyph of the ring reads (icons, marks, optical scales).
+    static void prewarm(const DuziViewContext& context, DuziIconCaches& caches);
+};
+
+} // namespace vorn

@@ -1,0 +1,42 @@
+#pragma once
+// The hub: the round piece in the middle of every ring that closes it. Each design draws it its own way
+// and within a design it follows the glass in use (plain dark or light, frost or liquid, the metal
+// palette), the hover look and the pointer. Also the hub's sheen (a glassy light while the pointer is on
+// it) and shade (a faint darkening towards the edge of a light hub without glass).
+//
+// Everything is drawn centred on the view's centre and recomputed from the context on every frame;
+// hover changes move through animated levels (DuziViewLevels) whose roles carry the look key, so a
+// change of design, glass or palette snaps.
+
+#include "duzi/view/DuziViewContext.h"
+
+#include <optional>
+
+namespace vorn {
+
+struct DuziHub {
+    // The glass plate, the design's content, the gem hover ring and the metal edge, bottom to top.
+    static Layer hubBody(const DuziViewContext& context, double diameter, double centreGlass);
+    static bool plainGlassHub(const DuziViewLook& look);
+    static bool chromeOpeningDome(const DuziViewLook& look);
+    // Which content the design draws (for tests and the gallery).
+    enum class Content { none, darkFace, lightGlass, sun, chromeCentre, obsidianHub, ceramicHub, haloHub, consoleHub,
+                         dialHub, lightFace };
+    static Content content(const DuziViewLook& look);
+
+    static Layer hubSheen(const DuziViewContext& context, double diameter);
+    static std::optional<Layer> hubShade(const DuziViewContext& context, double diameter);
+
+    struct SheenTable {
+        double base;        // layer 1: black
+        double beta;        // layer 2: white highlight
+        double gamma;       // layer 3: inner shade
+        Rgba rim[3];        // layer 4
+    };
+    static SheenTable sheenTable(bool dark, bool glass);
+
+    // The chrome opening gradient's stops (white levels over four locations).
+    static std::vector<GradientStop> openingStops(bool fullOpacity, double level);
+};
+
+} // namespace vorn

@@ -1,0 +1,203 @@
+#include "duzi/view/DuziIconCaches.h"
+
+#include "base/AtomicFile.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace vorn {
+
+namespace {
+
+constexpr int markSide = DuziIconMarkFile::side;
+
+bool exists(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::exists(path, error);
+}
+
+std::optional<double> modificationTime(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9;
+}
+
+} // namespace
+
+DuziIconCaches::DuziIconCaches() : pieces_(std::make_shared<DuziPlainIconPieces>()) {}
+
+DuziIconCaches& DuziIconCaches::shared()
+{
+    static DuziIconCaches caches;
+    return caches;
+}
+
+void DuziIconCaches::setPieces(std::shared_ptr<const DuziIconPieces> pieces)
+{
+    pieces_ = pieces ? std::move(pieces) : std::make_shared<DuziPlainIconPieces>();
+}
+
+std::optional<std::string> DuziIconCaches::defaultMarkFolder()
+{
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && cache[0] == '/') return std::string(cache) + "/vorn/IconMarks";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.cache/vorn/IconMarks";
+    return std::nullopt;
+}
+
+double DuziIconCaches::markScale(const std::string& key)
+{
+    if (key == "mark:vorn") return 1.0;
+    if (key == "mark:adobe") return 0.890625;
+    if (key == "vorn.zarariruz") return 0.9453125;
+    return 1.0;
+}
+
+std::optional<DuziIconImage> DuziIconCaches::smallAppIcon(const std::string& path)
+{
+    if (const auto hit = appIconCache_.find(path); hit != appIconCache_.end()) return hit->second;
+    if (!exists(path) || !source_) return std::nullopt;
+    auto pixels = source_->fileIcon(path, 128);
+    ++counts_.iconsDrawn;
+    if (!pixels || !pixels->isValid()) return std::nullopt;
+    auto image = DuziIconImage::make(std::move(*pixels), {64, 64});
+    appIconCache_.emplace(path, image);
+    return image;
+}
+
+std::optional<DuziIconImage> DuziIconCaches::cachedPathIcon(const std::string& path)
+{
+    if (const auto hit = markCache_.find(path); hit != markCache_.end()) return hit->second;
+    if (!exists(path)) return std::nullopt;
+    auto planes = iconMarkFor(path);
+    if (!planes) return std::nullopt;
+    const auto mark = DuziIconImage::make(std::move(planes->mark));
+    markCache_[path] = mark;
+    markColourCache_[path] = DuziIconImage::make(std::move(planes->colour));
+    markQualityCache_[path] = planes->quality;
+    markLumaCache_[path] = planes->luma;
+    return mark;
+}
+
+std::optional<DuziIconImage> DuziIconCaches::cachedPathIconMark(const std::string& path)
+{
+    cachedPathIcon(path);
+    const auto hit = markColourCache_.find(path);
+    if (hit == markColourCache_.end()) return std::nullopt;
+    return hit->second;
+}
+
+std::uint8_t DuziIconCaches::cachedPathIconKind(const std::string& path)
+{
+    cachedPathIcon(path);
+    const auto hit = markQualityCache_.find(path);
+    return hit == markQualityCache_.end() ? 3 : hit->second;
+}
+
+std::optional<float> DuziIconCaches::markLuma(const std::string& path) const
+{
+    const auto hit = markLumaCache_.find(path);
+    if (hit == markLumaCache_.end()) return std::nullopt;
+    return hit->second;
+}
+
+std::optional<std::string> DuziIconCaches::iconMarkCachePath(const std::string& path) const
+{
+    if (!markFolder_) return std::nullopt;
+    const auto mtime = modificationTime(path);
+    if (!mtime) return std::nullopt;
+    return *markFolder_ + "/" + DuziIconMarkFile::fileName(DuziIconMarkFile::keyText(path, *mtime));
+}
+
+std::optional<DuziIconMarkPlanes> DuziIconCaches::iconMarkFor(const std::string& path)
+{
+    const auto file = iconMarkCachePath(path);
+    if (file) {
+        ++counts_.markFilesRead;
+        if (auto mark = loadIconMark(*file)) return mark;
+    }
+    if (!source_) return std::nullopt;
+    auto icon = source_->fileIcon(path, markSide);
+    if (!icon || icon->width != markSide || icon->height != markSide || !icon->isValid()) return std::nullopt;
+    // The tracer reads rows bottom first.
+    std::vector<std::uint8_t> flipped(icon->bytes.size());
+    const std::size_t row = 4u * markSide;
+    for (int y = 0; y < markSide; ++y)
+        std::copy_n(icon->bytes.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(markSide - 1 - y)),
+                    row, flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+    ++counts_.traces;
+    const auto trace = pieces_->traceIconMark(flipped, markSide);
+    if (!trace || trace->size != markSide) return std::nullopt;
+    auto planes = DuziIconMarkFile::fromTrace(*trace);
+    if (!planes) return std::nullopt;
+    if (file) {
+        storeIconMark(*planes, *file);
+        ++counts_.markFilesWritten;
+    }
+    return planes;
+}
+
+std::optional<DuziIconMarkPlanes> DuziIconCaches::loadIconMark(const std::string& file)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (error || !std::filesystem::is_regular_file(status)) return std::nullopt;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error || size > DuziIconMarkFile::largestFile) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    if (in.gcount() != static_cast<std::streamsize>(size)) return std::nullopt;
+    return DuziIconMarkFile::decode(bytes);
+}
+
+void DuziIconCaches::storeIconMark(const DuziIconMarkPlanes& mark, const std::string& file)
+{
+    const auto stored = DuziIconMarkFile::encode(mark);
+    if (!stored) return;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
+    writeFileAtomically(file, *stored, 0600); // a failed write leaves the mark in memory only
+}
+
+void DuziIconCaches::purgeIconCaches()
+{
+    appIconCache_.clear();
+    greyIconCache.clear();
+    markCache_.clear();
+    markColourCache_.clear();
+    markQualityCache_.clear();
+    markLumaCache_.clear();
+    pictureThumbnailCache.clear();
+    undecodablePictures.clear();
+}
+
+void DuziIconCaches::emptyAtQuit()
+{
+    appIconCache_.clear();
+    greyIconCache.clear();
+    markCache_.clear();
+}
+
+void DuziIconCaches::prewarm(const std::vector<std::string>& appPaths, const std::vector<std::string>& flatPaths)
+{
+    for (const auto& path : appPaths) smallAppIcon(path);
+    for (const auto& path : flatPaths) cachedPathIcon(path);
+}
+
+std::size_t DuziIconCaches::entries() const
+{
+    return appIconCache_.size() + greyIconCache.size() + markCache_.size() + markColourCache_.size() +
+           markQualityCache_.size() + markLumaCache_.size() + pictureThumbnailCache.size() + undecodablePictures.size();
+}
+
+} // namespace vorn

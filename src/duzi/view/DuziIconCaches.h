@@ -1,0 +1,104 @@
+#pragma once
+// The glyphs' process-wide caches and the app-icon and icon-mark lookups behind them. An app's icon
+// is drawn once into 128 pixels (shown at 64 points); its mark (white and colour, with the trace's
+// quality and luma) is traced once per app version and kept in memory and in an icon-mark file
+// (DuziIconMarkFile) under $XDG_CACHE_HOME/vorn/IconMarks. Memory caches are never evicted except by
+// `purgeIconCaches` (the settings window closed: seven caches) and `emptyAtQuit` (three).
+//
+// A failure anywhere in the mark pipeline gives no mark and is not remembered, so the next request
+// traces again; a refused or unreadable mark file is traced again and written anew. Picture data that
+// gives no thumbnail is remembered as such for its key, so it is not decoded again on every redraw.
+//
+// Main thread only. Tests make their own instance; the program configures `shared()`.
+
+#include "duzi/view/DuziIconImage.h"
+#include "duzi/view/DuziIconMarkFile.h"
+#include "duzi/view/DuziIconPieces.h"
+#include "duzi/view/DuziIconSource.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+class DuziIconCaches {
+public:
+    DuziIconCaches();
+
+    static DuziIconCaches& shared();
+
+    void setSource(std::shared_ptr<const DuziIconSource> source) { source_ = std::move(source); }
+    void setPieces(std::shared_ptr<const DuziIconPieces> pieces);
+    // The folder of the mark files; none keeps marks in memory only.
+    void setMarkFolder(std::optional<std::string> folder) { markFolder_ = std::move(folder); }
+    const std::optional<std::string>& markFolder() const { return markFolder_; }
+    const DuziIconPieces& pieces() const { return *pieces_; }
+    const DuziIconSource* source() const { return source_.get(); }
+
+    // $XDG_CACHE_HOME/vorn/IconMarks when that is an absolute path, else $HOME/.cache/vorn/IconMarks.
+    static std::optional<std::string> defaultMarkFolder();
+
+    // The app icon drawn into 128 × 128 pixels, shown at 64 points; none when nothing is at the path.
+    std::optional<DuziIconImage> smallAppIcon(const std::string& path);
+    std::optional<DuziIconImage> cachedPathIcon(const std::string& path);
+    std::optional<DuziIconImage> cachedPathIconMark(const std::string& path);
+    // 0 poor, 1 fair, 2 good; 3 when the path has no mark.
+    std::uint8_t cachedPathIconKind(const std::string& path);
+    std::optional<float> markLuma(const std::string& path) const;
+
+    // The disk file, else a fresh trace that is then stored.
+    std::optional<DuziIconMarkPlanes> iconMarkFor(const std::string& path);
+    std::optional<std::string> iconMarkCachePath(const std::string& path) const;
+    static std::optional<DuziIconMarkPlanes> loadIconMark(const std::string& file);
+    static void storeIconMark(const DuziIconMarkPlanes& mark, const std::string& file);
+
+    // Empties app icons, grey copies, marks, colour marks, qualities, lumas and thumbnails.
+    void purgeIconCaches();
+    // Empties app icons, grey copies and marks.
+    void emptyAtQuit();
+
+    // Warms every cache a slot's glyph reads, so the first frame reads no file.
+    void prewarm(const std::vector<std::string>& appPaths, const std::vector<std::string>& flatPaths);
+
+    // The glyph's own caches (DuziSlotGlyph reads and fills them).
+    std::map<std::string, DuziIconImage> greyIconCache;
+    std::map<std::string, DuziIconImage> pictureThumbnailCache;
+    std::set<std::string> undecodablePictures;
+    std::map<std::string, double> opticalScaleCache;
+    std::map<std::string, double> symbolScaleCache;
+    static double markScale(const std::string& key); // the three built-in marks
+
+    // What happened, for tests and benchmarks.
+    struct Counts {
+        int traces = 0;
+        int markFilesRead = 0;
+        int markFilesWritten = 0;
+        int iconsDrawn = 0;
+    };
+    const Counts& counts() const { return counts_; }
+    std::size_t entries() const;
+
+private:
+    struct Mark {
+        DuziIconImage mark;
+        DuziIconImage colour;
+    };
+
+    std::shared_ptr<const DuziIconSource> source_;
+    std::shared_ptr<const DuziIconPieces> pieces_;
+    std::optional<std::string> markFolder_;
+    std::map<std::string, DuziIconImage> appIconCache_;
+    std::map<std::string, DuziIconImage> markCache_;
+    std::map<std::string, DuziIconImage> markColourCache_;
+    std::map<std::string, std::uint8_t> markQualityCache_;
+    std::map<std::string, float> markLumaCache_;
+    Counts counts_;
+};
+
+} // namespace vorn

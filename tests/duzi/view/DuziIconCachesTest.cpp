@@ -1,0 +1,135 @@
+#include "IconFakes.h"
+
+#include "duzi/view/DuziSlotGlyph.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+std::size_t filesIn(const std::string& folder)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(folder, error)) return 0;
+    std::size_t n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) n += entry.is_regular_file() ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(DuziIconCaches, APathWhereNothingIsCachesNothingAndHasKindThree)
+{
+    IconWorld world;
+    const std::string missing = (world.folder.path / "Gone.desktop").string();
+    EXPECT_FALSE(world.caches.cachedPathIcon(missing));
+    EXPECT_FALSE(world.caches.cachedPathIconMark(missing));
+    EXPECT_FALSE(world.caches.smallAppIcon(missing));
+    EXPECT_EQ(world.caches.cachedPathIconKind(missing), 3);
+    EXPECT_EQ(world.caches.entries(), 0u);
+    EXPECT_EQ(world.tracer->traces, 0);
+    EXPECT_EQ(world.source->iconCalls, 0);
+}
+
+TEST(DuziIconCaches, AMarkIsTracedOnceThenReadFromDiskAfterAPurge)
+{
+    IconWorld world;
+    const std::string app = world.folder.file("editor.desktop");
+    ASSERT_TRUE(world.caches.cachedPathIcon(app));
+    EXPECT_EQ(world.tracer->traces, 1);
+    EXPECT_EQ(world.caches.cachedPathIconKind(app), 2);
+    EXPECT_EQ(filesIn(*world.caches.markFolder()), 1u);
+    // From memory: no new trace, no file read.
+    const int reads = world.caches.counts().markFilesRead;
+    world.caches.cachedPathIcon(app);
+    EXPECT_EQ(world.caches.counts().markFilesRead, reads);
+
+    world.caches.opticalScaleCache["app:" + app] = 0.5;
+    world.caches.purgeIconCaches();
+    EXPECT_EQ(world.caches.entries(), 0u);
+    ASSERT_TRUE(world.caches.cachedPathIconMark(app));
+    EXPECT_EQ(world.tracer->traces, 1) << "read back from the mark file";
+    EXPECT_EQ(world.caches.opticalScaleCache.at("app:" + app), 0.5) << "optical scales outlive the purge";
+}
+
+TEST(DuziIconCaches, ARefusedMarkFileIsTracedAgainAndWrittenAnew)
+{
+    IconWorld world;
+    const std::string app = world.folder.file("viewer.desktop");
+    const auto file = world.caches.iconMarkCachePath(app);
+    ASSERT_TRUE(file);
+    std::filesystem::create_directories(std::filesystem::path(*file).parent_path());
+    std::ofstream(*file, std::ios::binary) << "not a deflate stream at all";
+    ASSERT_TRUE(world.caches.cachedPathIcon(app));
+    EXPECT_EQ(world.tracer->traces, 1);
+    EXPECT_TRUE(DuziIconCaches::loadIconMark(*file)) << "the file was rewritten with the fresh trace";
+}
+
+TEST(DuziIconCaches, PathsAndVersionsNeverShareAFile)
+{
+    IconWorld world;
+    const std::string a = world.folder.file("a.desktop");
+    const std::string b = world.folder.file("b.desktop");
+    const auto fileA = world.caches.iconMarkCachePath(a);
+    EXPECT_NE(fileA, world.caches.iconMarkCachePath(b));
+    std::filesystem::last_write_time(a, std::filesystem::last_write_time(a) + std::chrono::seconds(5));
+    EXPECT_NE(fileA, world.caches.iconMarkCachePath(a)) << "an updated app gets a new file";
+}
+
+TEST(DuziIconCaches, WithoutAFolderTheMarkStaysInMemoryOnly)
+{
+    IconWorld world;
+    world.caches.setMarkFolder(std::nullopt);
+    const std::string app = world.folder.file("c.desktop");
+    EXPECT_TRUE(world.caches.cachedPathIcon(app));
+    EXPECT_EQ(world.caches.counts().markFilesWritten, 0);
+}
+
+TEST(DuziIconCaches, AFailedTraceIsNotRememberedAndTheGlyphFallsBackToTheAppIcon)
+{
+    IconWorld world;
+    world.tracer->refuses = true;
+    const std::string app = world.folder.file("d.desktop");
+    EXPECT_FALSE(world.caches.cachedPathIcon(app));
+    EXPECT_FALSE(world.caches.cachedPathIcon(app));
+    EXPECT_EQ(world.tracer->traces, 2);
+    EXPECT_EQ(filesIn(*world.caches.markFolder()), 0u);
+}
+
+TEST(DuziIconCaches, PurgesEmptySevenCachesAndQuitEmptiesThree)
+{
+    IconWorld world;
+    const std::string app = world.folder.file("e.desktop");
+    world.caches.cachedPathIcon(app);
+    ASSERT_TRUE(world.caches.smallAppIcon(app));
+    greyedIcon(*world.caches.smallAppIcon(app), app, world.caches);
+    pictureThumbnail({'P', 'I', 'C'}, world.caches);
+    pictureThumbnail({'n', 'o'}, world.caches);
+
+    world.caches.emptyAtQuit();
+    EXPECT_TRUE(world.caches.greyIconCache.empty());
+    EXPECT_EQ(world.caches.markLuma(app), 1.0f) << "lumas are kept at quit";
+    EXPECT_EQ(world.caches.pictureThumbnailCache.size(), 1u) << "thumbnails are kept at quit";
+    world.caches.purgeIconCaches();
+    EXPECT_FALSE(world.caches.markLuma(app));
+    EXPECT_TRUE(world.caches.pictureThumbnailCache.empty());
+    EXPECT_EQ(world.caches.entries(), 0u);
+}
+
+TEST(DuziIconCaches, TheDefaultFolderFollowsTheCacheHome)
+{
+    const char* saved = std::getenv("XDG_CACHE_HOME");
+    const std::string keep = saved ? saved : "";
+    ::setenv("XDG_CACHE_HOME", "/tmp/cache-home", 1);
+    EXPECT_EQ(DuziIconCaches::defaultMarkFolder(), "/tmp/cache-home/vorn/IconMarks");
+    ::setenv("XDG_CACHE_HOME", "relative/path", 1);
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') EXPECT_EQ(DuziIconCaches::defaultMarkFolder(), std::string(home) + "/.cache/vorn/IconMarks");
+    if (saved) ::setenv("XDG_CACHE_HOME", keep.c_str(), 1);
+    else ::unsetenv("XDG_CACHE_HOME");
+}

@@ -1,0 +1,295 @@
+// The ring's glyphs, hubs, close glyphs and captions drawn offscreen with the designs' kit and the
+// fixture icon theme. Every picture is kept under test-artifacts/glyphs for review by eye; pixel probes
+// check what each scene is about.
+#include "GlyphSceneSupport.h"
+
+#include "base/FakeScheduler.h"
+#include "duzi/designs/pieces/DuziDesignKit.h"
+#include "duzi/view/DuziViewHandlers.h"
+#include "duzi/view/qt/DuziViewWidget.h"
+#include "model/DuziBrand.h"
+#include "toolkit/render/LayerRenderer.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#undef slots
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+DuziAction slotOf(DuziActionKind kind, const std::string& title, DuziIcon icon, const std::string& target = {})
+{
+    DuziAction slot = DuziAction::empty();
+    slot.kind = kind;
+    slot.title = title;
+    slot.icon = std::move(icon);
+    slot.target = target;
+    return slot;
+}
+
+// One slot of every icon kind.
+DuziGroup kindsRing()
+{
+    const std::string apps = iconFixtures() + "/applications/";
+    DuziGroup group;
+    group.id = Uuid::random();
+    group.name = "Work";
+    DuziLayer layer;
+    layer.slots = {
+        slotOf(DuziActionKind::app, "Editor", DuziIcon::file(apps + "vorn-test-editor.desktop"), apps + "vorn-test-editor.desktop"),
+        slotOf(DuziActionKind::file, "Poster", DuziIcon::image(picturePng())),
+        slotOf(DuziActionKind::app, "Player", DuziIcon::flat(apps + "vorn-test-player.desktop"), apps + "vorn-test-player.desktop"),
+        slotOf(DuziActionKind::file, "Projects", DuziIcon::symbol("folder.fill")),
+        slotOf(DuziActionKind::link, "Star", DuziIcon::symbol("star.fill")),
+        slotOf(DuziActionKind::group, "More", DuziIcon::symbol("circle.grid.cross.fill")),
+        slotOf(DuziActionKind::text, "Reply", DuziIcon::symbol("lc.text-quote"), "On my way"),
+        DuziAction::empty(),
+    };
+    group.layers.push_back(layer);
+    return group;
+}
+
+struct Scene {
+    FakeScheduler scheduler{10};
+    DuziDesignKit kit;
+    std::unique_ptr<DuziViewWidget> widget;
+    LayerRenderer renderer;
+
+    Scene()
+    {
+        useFixtureTheme();
+        DuziIconCaches& caches = DuziIconCaches::shared();
+        caches.setSource(std::make_shared<DuziQtIconSource>());
+        caches.setPieces(std::make_shared<OpaqueTracer>());
+        caches.setMarkFolder(std::nullopt);
+        caches.purgeIconCaches();
+        widget = std::make_unique<DuziViewWidget>(DuziViewServices{scheduler, kit});
+    }
+    void show(const DuziView& view, DuziColourScheme scheme = DuziColourScheme::dark)
+    {
+        widget->setColourScheme(scheme);
+        widget->setView(view);
+        DuziViewHandlers::appear(widget->viewState());
+        scheduler.advance(3);
+    }
+    QImage render(double scale = 2)
+    {
+        const DuziViewFrame& frame = widget->buildFrame();
+        scheduler.advance(1); // let hover levels settle
+        const DuziViewFrame& settled = widget->buildFrame();
+        (void)frame;
+        QImage image(static_cast<int>(settled.tree.size.x * scale), static_cast<int>(settled.tree.size.y * scale),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(58, 62, 72));
+        QImage drawn = renderer.renderImage(settled.tree, scale);
+        drawn.setDevicePixelRatio(1);
+        QPainter painter(&image);
+        painter.drawImage(0, 0, drawn);
+        return image;
+    }
+    static void save(const QImage& image, const std::string& name)
+    {
+        image.save(QString::fromStdString((artifacts("glyphs") / (name + ".png")).string()));
+    }
+};
+
+DuziConfiguration configFor(const DuziGroup& group, DuziThemeKind design)
+{
+    DuziConfiguration config;
+    config.groups = {group};
+    config.appearance = DuziAppearance::standard(design);
+    config.iconColour = DuziIconColour::original;
+    config.usesAppIcons = true;
+    config.motion.enabled = false;
+    return config;
+}
+
+QImage sideBySide(const std::vector<QImage>& images)
+{
+    int width = 0, height = 0;
+    for (const QImage& i : images) {
+        width += i.width();
+        height = std::max(height, i.height());
+    }
+    QImage out(width, height, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::black);
+    QPainter painter(&out);
+    int x = 0;
+    for (const QImage& i : images) {
+        painter.drawImage(x, 0, i);
+        x += i.width();
+    }
+    return out;
+}
+
+void click(QWidget* widget, Vec2 point)
+{
+    const QPointF local(point.x, point.y);
+    const QPointF global = widget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+void key(QWidget* widget, int code, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+void type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) key(widget, c.unicode() == ' ' ? Qt::Key_Space : Qt::Key_A, QString(c));
+}
+
+QColor at(const QImage& image, Vec2 point, double scale = 2)
+{
+    return image.pixelColor(static_cast<int>(point.x * scale), static_cast<int>(point.y * scale));
+}
+
+} // namespace
+
+TEST(DuziGlyphScenes, EveryIconKindShowsOnTheRing)
+{
+    Scene scene;
+    const DuziGroup group = kindsRing();
+    scene.show(DuziView::live(group, configFor(group, DuziThemeKind::original), std::nullopt));
+    const QImage image = scene.render();
+    Scene::save(image, "glyphs-kinds");
+    const DuziViewContext c = DuziViewContext::make(*scene.widget->viewState().view(), scene.widget->viewState(), scene.scheduler.now());
+    const auto seat = [&](int slot) {
+        const DuziPoint p = DuziGeometry::point(c.geometry.seatPolar(0, slot, 8, false));
+        return Vec2{c.centre().x + p.x, c.centre().y + p.y};
+    };
+    const QColor editor = at(image, {seat(0).x + 4, seat(0).y + 4});
+    EXPECT_GT(editor.red(), 180) << "the editor's orange theme icon";
+    EXPECT_LT(editor.blue(), 120);
+    const QColor poster = at(image, {seat(1).x, seat(1).y - 2});
+    EXPECT_GT(poster.red(), 180) << "the picture's red half";
+    const QColor player = at(image, {seat(2).x + 3, seat(2).y - 3});
+    EXPECT_GT(player.blue(), 150) << "the player's traced mark in its own blue";
+}
+
+TEST(DuziGlyphScenes, HubsAtRestAndHoveredInEveryDesign)
+{
+    for (const std::string_view name : DuziCaseNames<DuziThemeKind>::names) {
+        const DuziThemeKind design = *duziCaseNamed<DuziThemeKind>(name);
+        std::vector<QImage> row;
+        for (const auto scheme : {DuziColourScheme::dark, DuziColourScheme::light})
+            for (const bool hovered : {false, true}) {
+                Scene scene;
+                const DuziGroup group = kindsRing();
+                DuziView view = DuziView::live(group, configFor(group, design), std::nullopt);
+                view.isCentreHovered = hovered;
+                scene.show(view, scheme);
+                QImage image = scene.render(1.5);
+                row.push_back(image.copy(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2));
+            }
+        Scene::save(sideBySide(row), "hub-" + std::string(name));
+        EXPECT_NE(row[0], row[1]) << name << ": hovering changes the hub (dark)";
+        EXPECT_NE(row[2], row[3]) << name << ": hovering changes the hub (light)";
+    }
+}
+
+TEST(DuziGlyphScenes, TheCaptionNamesTheHoveredSlotElseTheRingAfterItsTrail)
+{
+    std::vector<QImage> shots;
+    for (const DuziThemeKind design : {DuziThemeKind::original, DuziThemeKind::halo, DuziThemeKind::console}) {
+        for (const bool hovered : {false, true}) {
+            Scene scene;
+            const DuziGroup group = kindsRing();
+            DuziView view = DuziView::live(group, configFor(group, design), hovered ? std::optional(DuziSlotIndex{0, 0}) : std::nullopt);
+            if (!hovered) view.trail = {"Main"};
+            scene.show(view);
+            const DuziViewFrame& frame = scene.widget->buildFrame();
+            ASSERT_TRUE(frame.caption);
+            shots.push_back(scene.render(1.5));
+        }
+    }
+    Scene::save(sideBySide(shots), "caption-states");
+    EXPECT_NE(shots[0], shots[1]);
+}
+
+TEST(DuziGlyphScenes, RenamingInThePreview)
+{
+    Scene scene;
+    DuziGroup group = kindsRing();
+    int renames = 0;
+    std::string renamed;
+    DuziView preview = DuziView::preview(group, configFor(group, DuziThemeKind::original));
+    preview.onRename = [&](std::string name) {
+        ++renames;
+        renamed = std::move(name);
+    };
+    scene.show(preview);
+    scene.widget->resize(static_cast<int>(scene.widget->buildFrame().tree.size.x), static_cast<int>(scene.widget->buildFrame().tree.size.y));
+    scene.widget->show();
+    QApplication::setActiveWindow(scene.widget.get());
+    const DuziViewFrame& frame = scene.widget->buildFrame();
+    ASSERT_TRUE(frame.caption && frame.caption->editable);
+    bool labelled = false;
+    for (const auto& e : frame.elements) labelled = labelled || e.label == DuziBrand::name + " name, Work";
+    EXPECT_TRUE(labelled);
+
+    // A click on the caption opens the field on the name, focused on the next turn.
+    const Vec2 centre = frame.caption->frame.centre();
+    click(scene.widget.get(), centre);
+    QLineEdit* field = scene.widget->renameField();
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_EQ(field->text().toStdString(), "Work");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->accessibleName().toStdString(), DuziBrand::name + " name");
+    scene.save(scene.widget->grab().toImage(), "rename-field");
+
+    // A 29th character is cut.
+    field->selectAll();
+    type(field, QString(29, QChar('x')));
+    EXPECT_EQ(field->text().size(), 28);
+
+    // Return with padded spaces renames once, trimmed.
+    field->selectAll();
+    type(field, "  Deep Work  ");
+    key(field, Qt::Key_Return);
+    EXPECT_EQ(renames, 1);
+    EXPECT_EQ(renamed, "Deep Work");
+    EXPECT_FALSE(field->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(renames, 1) << "the focus loss after Return renames nothing more";
+
+    // Unchanged, blank and Escape rename nothing.
+    const auto reopen = [&] {
+        click(scene.widget.get(), centre);
+        QCoreApplication::processEvents();
+    };
+    reopen();
+    key(field, Qt::Key_Return);
+    reopen();
+    field->selectAll();
+    type(field, "   ");
+    key(field, Qt::Key_Return);
+    reopen();
+    type(field, " Later");
+    key(field, Qt::Key_Escape);
+    EXPECT_EQ(renames, 1);
+
+    // Focus lost after the field had it renames.
+    reopen();
+    ASSERT_TRUE(field->hasFocus());
+    field->selectAll();
+    type(field, "Errands");
+    field->clearFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(renames, 2);
+    EXPECT_EQ(renamed, "Errands");
+}
