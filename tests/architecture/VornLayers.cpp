@@ -36,7 +36,7 @@ LayerTable vornLayers()
         // The controller and the service interfaces it calls.
         {"app",
          {"app/ports", "settings", "menubar", "tour", "duzi/panel", "duzi/view", "apprings", "actions",
-          "input", "icons", "sound", "updates"},
+          "input", "input/vendor", "icons", "sound", "updates"},
          {}},
         {"app/ports", {"diagnostics", "model"}, {}},
 
@@ -57,6 +57,8 @@ LayerTable vornLayers()
         // Other apps' menus: it answers the action runner's seam for pressing them.
         {"apprings/menus", {"actions", "diagnostics", "model/json"}, {}},
         {"actions", {"diagnostics", "model/json"}, {}},
+        // Vendor button commands: the catalogue of mice, their words, and the service that sends them.
+        {"input/vendor", {"diagnostics", "model"}, {}},
         {"input", {"diagnostics", "model"}, {}},
         {"icons", {"diagnostics", "model"}, {}},
         {"sound", {"diagnostics", "model"}, {}},
