@@ -57,7 +57,8 @@ HidReportDecoder::HidReportDecoder(const HidDescriptorSummary& summary) : usesID
         }
         if (array->usages.size() <= static_cast<std::size_t>(e.arrayIndex))
             array->usages.resize(static_cast<std::size_t>(e.arrayIndex) + 1);
-        array->usages[static_cast<std::size_t>(e.arrayIndex)] = passedOn(e.usagePage) ? field : Field{};
+        // Usage 0 in an array is its empty slot, never a control.
+        array->usages[static_cast<std::size_t>(e.arrayIndex)] = passedOn(e.usagePage) && e.usage != 0 ? field : Field{};
     }
     // Arrays with nothing to pass on cost nothing per report.
     for (auto& [id, report] : reports_)
