@@ -51,6 +51,29 @@ public:
     RecordingWindow& operator=(const RecordingWindow&) = delete;
 
     bool ok() const { return display_ != nullptr; }
+    bool underPointer() const
+    {
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned mask = 0;
+        XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rootX, &rootY, &x, &y, &mask);
+        return child == window_;
+    }
+    // Waits until the events received since the last call are `expected` (or the time is up);
+    // returns what arrived.
+    std::vector<Event> await(const std::vector<Event>& expected, std::chrono::milliseconds timeout = 3s)
+    {
+        std::vector<Event> seen;
+        waitFor([&] {
+            const auto events = take();
+            seen.insert(seen.end(), events.begin(), events.end());
+            return seen.size() >= expected.size();
+        }, timeout);
+        std::this_thread::sleep_for(100ms);
+        const auto late = take();
+        seen.insert(seen.end(), late.begin(), late.end());
+        return seen;
+    }
     // What arrived since the last call.
     std::vector<Event> take()
     {
@@ -182,8 +205,11 @@ TEST_F(VornMouseButtons, TheBackButtonOpensItsRingUnseenByTheAppAndLettingGoOver
     EXPECT_EQ(app.take(), std::vector<RecordingWindow::Event>{});
 
     // An unbound button is left alone.
+    // (once the ring's window, fading out over the seat, has gone from under the pointer)
+    EXPECT_TRUE(waitFor([&] { return app.underPointer(); }, 5s));
     xdotool("click 9");
-    EXPECT_TRUE(waitFor([&] { return app.take() == std::vector<RecordingWindow::Event>{{9, true}, {9, false}}; }, 3s));
+    const std::vector<RecordingWindow::Event> nine{{9, true}, {9, false}};
+    EXPECT_EQ(app.await(nine), nine);
     EXPECT_TRUE(program.quitCleanly());
 }
 
@@ -200,22 +226,19 @@ TEST_F(VornMouseButtons, TheMiddleButtonStandInClicksAsMiddleUntilTheProgramQuit
     ASSERT_TRUE(waitFor([&] { return folders.logText().find("started with") != std::string::npos; }));
 
     // The rewrite is in place once a click arrives as the middle button; none arrives as 9 after it.
-    std::vector<RecordingWindow::Event> seen;
+    const std::vector<RecordingWindow::Event> middle{{2, true}, {2, false}};
     const bool rewritten = waitFor([&] {
         xdotool("click 9");
-        std::this_thread::sleep_for(100ms);
-        const auto events = app.take();
-        seen.insert(seen.end(), events.begin(), events.end());
-        return events == std::vector<RecordingWindow::Event>{{2, true}, {2, false}};
+        return app.await(middle, 500ms) == middle;
     }, 10s);
     ASSERT_TRUE(rewritten) << folders.logText();
     xdotool("click 9");
-    EXPECT_TRUE(waitFor([&] { return app.take() == std::vector<RecordingWindow::Event>{{2, true}, {2, false}}; }, 3s));
+    EXPECT_EQ(app.await(middle), middle);
 
     ASSERT_TRUE(program.quitCleanly());
+    const std::vector<RecordingWindow::Event> nine{{9, true}, {9, false}};
     xdotool("click 9");
-    EXPECT_TRUE(waitFor([&] { return app.take() == std::vector<RecordingWindow::Event>{{9, true}, {9, false}}; }, 3s))
-        << "the button map was not put back at quit";
+    EXPECT_EQ(app.await(nine), nine) << "the button map was not put back at quit";
 }
 
 } // namespace

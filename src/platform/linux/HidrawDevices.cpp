@@ -211,7 +211,8 @@ private:
         HidHandle added;
         {
             std::lock_guard lock(mutex_);
-            if (openNode(*info) != 0) return;
+            // An "add" for a node already open (a repeated event) announces nothing.
+            if (nodes_.contains(info->devnode) || openNode(*info) != 0) return;
             const auto& node = nodes_.at(info->devnode);
             watch(node);
             added = node->handle;
