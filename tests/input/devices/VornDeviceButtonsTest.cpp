@@ -171,11 +171,15 @@ TEST_F(VornDeviceButtons, TheKeyAsTheMiddleButtonStandInClicksAsTheMiddleButton)
     }, 15s);
     ASSERT_TRUE(pressed) << log();
     bed.send("hidraw0", keyUp);
+    // Until the last event is the key's release, and a moment more for anything else to show.
     EXPECT_TRUE(waitFor([&] {
         const auto events = app.take();
         seen.insert(seen.end(), events.begin(), events.end());
-        return seen.size() >= 2;
-    }, 3s));
+        return seen.size() >= 2 && seen.back() == std::pair<unsigned, bool>{2, false};
+    }, 5s));
+    std::this_thread::sleep_for(300ms);
+    const auto late = app.take();
+    seen.insert(seen.end(), late.begin(), late.end());
     // Presses sent before the program opened the node wait there and arrive too: every one of them
     // is a whole middle click, and nothing else reaches the app.
     ASSERT_FALSE(seen.empty());
