@@ -15,8 +15,8 @@ struct HidDeviceInfo {
     std::optional<std::int64_t> productID;
     std::string location; // where it is plugged in; interfaces of one device share it; empty when unknown
     bool builtIn = false;
-    std::string node; // the device node to write to; empty when unknown
     std::vector<std::uint8_t> reportDescriptor;
+    std::string node; // the device node to write to; empty when unknown
 };
 
 class HidDeviceList {
