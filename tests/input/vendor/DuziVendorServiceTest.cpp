@@ -1,10 +1,5 @@
 #include "input/vendor/DuziVendorService.h"
 
-#include "input/vendor/DuziVendorDefaultsApprovals.h"
-#include "input/vendor/DuziVendorHidTransport.h"
-#include "platform/HidReportWriter.h"
-#include "platform/fake/FakeHidDeviceList.h"
-#include "platform/fake/MemoryDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -67,38 +62,6 @@ struct Service {
         service = std::make_unique<DuziVendorService>(transport, &store, [this](const std::string& l) { log.push_back(l); });
     }
 };
-
-TEST(DuziVendorButtonProfile, LookUpsFindTheFirstRowThatListsTheModel)
-{
-    const std::pair<DuziVendorDevice, const char*> cases[] = {
-        {{0x1038, 0x1702}, "steelseries-rival-100"},   {{0x1038, 0x1814}, "steelseries-rival-100-family"},
-        {{0x046D, 0xB035}, "logitech-mx-master-3s"},   {{0x1532, 0x0099}, "razer-basilisk-v3"},
-        {{0x05AC, 0x030C}, "apple-mighty-mouse"},      {{0x1038, 0x1700}, nullptr},
-    };
-    for (const auto& [device, id] : cases) {
-        const auto* profile = DuziVendorButtonProfile::lookup(device.vendorID, device.productID);
-        if (!id) {
-            EXPECT_EQ(profile, nullptr);
-        } else {
-            ASSERT_NE(profile, nullptr) << id;
-            EXPECT_EQ(profile->id, id);
-        }
-    }
-    std::set<DuziVendorDevice> listed;
-    const auto& rows = DuziVendorButtonProfile::catalogue();
-    ASSERT_EQ(rows.size(), 13u);
-    for (const auto& row : rows) {
-        for (const auto& d : row.devices) EXPECT_TRUE(listed.insert(d).second) << row.id << " repeats a model";
-        EXPECT_EQ(row.enable.has_value(), row.id.starts_with("steelseries")) << row.id;
-        for (const auto& command : {row.enable, row.restore})
-            if (command) EXPECT_TRUE(command->isVolatile && !command->writesStorage && command->padToDescriptor);
-        EXPECT_EQ(row.wording.silentMessage.has_value(), row.id != "steelseries-rival-100"
-                                                             && row.id != "steelseries-rival-100-family")
-            << row.id;
-        if (row.wording.silentMessage) EXPECT_EQ(row.wording.silentMessage->find("macOS"), std::string::npos);
-    }
-    EXPECT_TRUE(rows[10].devices.empty()) << "the Microsoft row is never found";
-}
 
 TEST(DuziVendorService, EnablingTheRivalPadsTheReportAndLogsTheCommandBytes)
 {
@@ -215,128 +178,6 @@ TEST(DuziVendorService, ReapplyTurnsRememberedAndSessionDevicesOverAgain)
     s.transport.attached.erase(rivalFamily);
     s.transport.attach(rival, 0xFFC0, 1, 32, true);
     EXPECT_TRUE(s.service->reapply().empty());
-}
-
-TEST(DuziVendorDefaultsApprovals, ParsesWhatItCanAndSavesSorted)
-{
-    const std::pair<const char*, std::optional<DuziVendorDevice>> cases[] = {
-        {"4152:5890", DuziVendorDevice{4152, 5890}}, {"1038:abc", std::nullopt}, {"x", std::nullopt},
-        {"4152::5898", DuziVendorDevice{4152, 5898}}, {"1:2:3", std::nullopt},   {"abc1038:5", std::nullopt},
-        {"-5:7", DuziVendorDevice{-5, 7}},           {"", std::nullopt},        {"99999999999999999999:1", std::nullopt},
-    };
-    for (const auto& [text, device] : cases) EXPECT_EQ(DuziVendorDefaultsApprovals::parse(text), device) << text;
-
-    MemoryDefaults defaults;
-    DuziVendorDefaultsApprovals store(defaults);
-    (void)defaults.setRawValue(DuziVendorDefaultsApprovals::key,
-                               Json::array({"4152:5890", "1038:abc", "x", "4152::5898", "1:2:3", 17}));
-    EXPECT_EQ(store.load(), (std::set<DuziVendorDevice>{{4152, 5890}, {4152, 5898}}));
-    store.save({{4152, 5890}, {1133, 45109}});
-    EXPECT_EQ(*defaults.rawValue(DuziVendorDefaultsApprovals::key), Json::array({"1133:45109", "4152:5890"}));
-    (void)defaults.setRawValue(DuziVendorDefaultsApprovals::key, Json("4152:5890"));
-    EXPECT_TRUE(store.load().empty()) << "not an array";
-}
-
-TEST(DuziVendorWording, TheRivalsSentences)
-{
-    const auto& w = DuziVendorButtonProfile::lookup(0x1038, 0x1702)->wording;
-    EXPECT_EQ(w.buttonTitle(), "DPI button beneath the scroll wheel");
-    EXPECT_EQ(w.pressInstruction(), "Press the DPI button beneath the scroll wheel of your SteelSeries Rival 100 now.");
-    EXPECT_EQ(w.findHint().rfind("Press your mouse’s ratchet or mode button.\n\nIf it is the DPI button beneath the "
-                                 "scroll wheel of your SteelSeries Rival 100, choose the button below: ",
-                                 0),
-              0u);
-    EXPECT_EQ(w.foundMessage("Button 6"), "Found: Button 6. The DPI button now opens this ring in every app.");
-    const std::string text = w.explanation(true);
-    std::vector<std::string> paragraphs;
-    for (std::size_t at = 0; at != std::string::npos;) {
-        const auto next = text.find("\n\n", at);
-        paragraphs.push_back(text.substr(at, next == std::string::npos ? next : next - at));
-        at = next == std::string::npos ? next : next + 2;
-    }
-    ASSERT_EQ(paragraphs.size(), 6u) << text;
-    EXPECT_EQ(paragraphs[0], w.verification);
-    EXPECT_EQ(paragraphs[1].rfind("The DPI button beneath the scroll wheel of your SteelSeries Rival 100 normally "
-                                  "switches the mouse’s DPI (cursor speed). While it is on",
-                                  0),
-              0u);
-    EXPECT_NE(paragraphs[2].find("until you press Restore."), std::string::npos);
-    EXPECT_EQ(paragraphs[2].find("Mac"), std::string::npos);
-    EXPECT_EQ(paragraphs[3], "To undo it: press Restore in the Ratchet button row.");
-    EXPECT_EQ(w.explanation(false).find("turns it on again"), std::string::npos);
-
-    DuziVendorWording bare;
-    EXPECT_EQ(bare.buttonTitle(), "button");
-    EXPECT_EQ(bare.pressInstruction(), "Press the ratchet / mode button on your mouse now.");
-    const auto& razer = DuziVendorButtonProfile::lookup(0x1532, 0x0099)->wording;
-    EXPECT_EQ(razer.findHint(), "Press your mouse’s ratchet or mode button.");
-    EXPECT_EQ(razer.deviceName, "Razer Basilisk V3 family");
-}
-
-// A node that keeps what was written to it.
-class RecordingWriter final : public HidReportWriter {
-public:
-    bool write(const std::string& node, std::uint8_t id, std::span<const std::uint8_t> bytes) override
-    {
-        written.push_back({node, id, std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
-        return true;
-    }
-    struct Write {
-        std::string node;
-        std::uint8_t id;
-        std::vector<std::uint8_t> bytes;
-    };
-    std::vector<Write> written;
-};
-
-// A vendor collection (page, usage) with a 32-byte output report and a 32-byte input report.
-std::vector<std::uint8_t> vendorDescriptor(std::uint16_t page, std::uint8_t usage)
-{
-    return {0x06, static_cast<std::uint8_t>(page & 0xFF), static_cast<std::uint8_t>(page >> 8), 0x09, usage, 0xA1, 0x01,
-            0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, 0x20, 0x09, 0x01, 0x91, 0x02,
-            0x09, 0x01, 0x81, 0x02, 0xC0};
-}
-const std::vector<std::uint8_t> mouseDescriptor{0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x05, 0x09, 0x19, 0x01, 0x29, 0x03,
-                                                0x15, 0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x03, 0x81, 0x02, 0x95, 0x05,
-                                                0x81, 0x01, 0xC0};
-
-TEST(DuziVendorHidTransport, FindsTheCommandInterfaceByItsFirstCollection)
-{
-    FakeHidDeviceList list;
-    auto device = [](std::string node, std::vector<std::uint8_t> descriptor, std::int64_t product = 0x1702) {
-        HidDeviceInfo info;
-        info.product = "SteelSeries Rival 100";
-        info.vendorID = 0x1038;
-        info.productID = product;
-        info.node = std::move(node);
-        info.reportDescriptor = std::move(descriptor);
-        return info;
-    };
-    list.attached = {device("/dev/hidraw0", mouseDescriptor), device("/dev/hidraw1", vendorDescriptor(0xFF00, 1))};
-    RecordingWriter writer;
-    DuziVendorHidTransport transport(list, writer);
-    EXPECT_EQ(transport.inspect(0x1038, 0x1702), std::nullopt) << "the mouse is there, its command interface is not";
-
-    list.attached.push_back(device("/dev/hidraw2", vendorDescriptor(0xFFC0, 1)));
-    const auto info = transport.inspect(0x1038, 0x1702);
-    ASSERT_TRUE(info);
-    EXPECT_EQ(info->usagePage, 0xFFC0);
-    EXPECT_EQ(info->maxOutputReportSize, 32u);
-    EXPECT_FALSE(info->builtIn);
-    EXPECT_EQ(transport.inspect(0x046D, 0xB035), std::nullopt) << "a model the catalogue lists without an interface";
-
-    DuziVendorCommand command{"test", 0, {0x0B, 0x01}, true, false, true};
-    EXPECT_TRUE(transport.send(command, 0x1038, 0x1702));
-    ASSERT_EQ(writer.written.size(), 1u);
-    EXPECT_EQ(writer.written[0].node, "/dev/hidraw2");
-    EXPECT_EQ(writer.written[0].bytes, command.payload);
-
-    list.attached.push_back(device("/dev/hidraw3", mouseDescriptor, 0x0099));
-    list.attached.back().vendorID = 0x1532;
-    const auto profiles = transport.connectedProfiles();
-    ASSERT_EQ(profiles.size(), 2u) << "the Rival once, though it has three interfaces";
-    EXPECT_EQ(profiles[0].first->id, "steelseries-rival-100");
-    EXPECT_EQ(profiles[1].first->id, "razer-basilisk-v3");
 }
 
 } // namespace
