@@ -17,6 +17,7 @@
 #undef slots // Qt's keyword; a layer has a field of that name
 
 #include <chrono>
+#include <ctime>
 
 using namespace vorn;
 
@@ -76,6 +77,13 @@ QApplication& application()
     return *app;
 }
 
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void MousePressToFirstFrame(benchmark::State& state)
 {
     application();
@@ -106,12 +114,15 @@ void MousePressToFirstFrame(benchmark::State& state)
     monitor.setBindings({{3, [&] { panel.presentDuzi(ring, config, DuziTriggerKind::mouse(3), std::nullopt); }}},
                         [](std::int64_t) {});
 
+    double busy = 0; // the main thread's own time in the measured part, whatever the machine's load
     for (auto _ : state) {
+        const double cpuStart = threadSeconds();
         const auto start = std::chrono::steady_clock::now();
         tap.send({3, true, false});
         auto* view = dynamic_cast<LayerView*>(panel.panelWindow());
         while (view && view->framesDrawn() == 0) QCoreApplication::processEvents(QEventLoop::AllEvents);
         const auto end = std::chrono::steady_clock::now();
+        busy += threadSeconds() - cpuStart;
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         tap.send({3, false, false});
         panel.closeDuzi("bench", false, false);
@@ -119,6 +130,7 @@ void MousePressToFirstFrame(benchmark::State& state)
         const auto waitUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(160);
         while (std::chrono::steady_clock::now() < waitUntil) QCoreApplication::processEvents();
     }
+    state.counters["main_thread_cpu_ms"] = benchmark::Counter(busy * 1000 / static_cast<double>(state.iterations()));
     state.SetLabel("target 8.3 ms (one 120 Hz frame)");
 }
 

@@ -29,12 +29,17 @@ TEST(DuziVendorButtonProfile, LookUpsFindTheFirstRowThatListsTheModel)
     for (const auto& row : rows) {
         for (const auto& d : row.devices) EXPECT_TRUE(listed.insert(d).second) << row.id << " repeats a model";
         EXPECT_EQ(row.enable.has_value(), row.id.starts_with("steelseries")) << row.id;
-        for (const auto& command : {row.enable, row.restore})
-            if (command) EXPECT_TRUE(command->isVolatile && !command->writesStorage && command->padToDescriptor);
+        for (const auto& command : {row.enable, row.restore}) {
+            if (command) {
+                EXPECT_TRUE(command->isVolatile && !command->writesStorage && command->padToDescriptor);
+            }
+        }
         EXPECT_EQ(row.wording.silentMessage.has_value(), row.id != "steelseries-rival-100"
                                                              && row.id != "steelseries-rival-100-family")
             << row.id;
-        if (row.wording.silentMessage) EXPECT_EQ(row.wording.silentMessage->find("macOS"), std::string::npos);
+        if (row.wording.silentMessage) {
+            EXPECT_EQ(row.wording.silentMessage->find("macOS"), std::string::npos);
+        }
     }
     EXPECT_TRUE(rows[10].devices.empty()) << "the Microsoft row is never found";
 }
