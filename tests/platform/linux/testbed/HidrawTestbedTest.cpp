@@ -2,7 +2,7 @@
 // attributes and udev properties, add and remove uevents, and /dev nodes the test serves. The
 // device list, the device reader, the report writer and the attach watch work on it as on a real
 // machine. Runs under the test bed's preload library; where a kernel virtual device can be made
-// (/dev/uhid), the reader is also checked against it.
+// (/dev/uhid), the list and the reader are also checked against it.
 #include "HidTestbed.h"
 
 #include "platform/linux/HidrawDevices.h"
@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <linux/uhid.h>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -177,14 +179,88 @@ TEST_F(HidrawTestbed, TheAttachWatchReportsNewDevicesOfItsModelsOnly)
     EXPECT_EQ(attached, 1);
 }
 
-TEST(HidrawKernelDevice, TheReaderReadsAVirtualKernelDevice)
+// A virtual HID device made by the kernel through /dev/uhid: a real hidraw node and real uevents.
+class KernelMouse {
+public:
+    KernelMouse() : fd_(::open("/dev/uhid", O_RDWR | O_CLOEXEC)), error_(errno) {}
+    ~KernelMouse()
+    {
+        destroy();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool opened() const { return fd_ >= 0; }
+    int error() const { return error_; }
+    bool create(const std::vector<std::uint8_t>& descriptor)
+    {
+        uhid_event event{};
+        event.type = UHID_CREATE2;
+        std::strncpy(reinterpret_cast<char*>(event.u.create2.name), "Vorn Kernel Mouse", sizeof event.u.create2.name - 1);
+        std::strncpy(reinterpret_cast<char*>(event.u.create2.phys), "vorn-test/input0", sizeof event.u.create2.phys - 1);
+        event.u.create2.rd_size = static_cast<__u16>(descriptor.size());
+        event.u.create2.bus = 0x03;
+        event.u.create2.vendor = 0x1038;
+        event.u.create2.product = 0x1702;
+        std::memcpy(event.u.create2.rd_data, descriptor.data(), descriptor.size());
+        created_ = ::write(fd_, &event, sizeof event) == static_cast<ssize_t>(sizeof event);
+        return created_;
+    }
+    bool send(const std::vector<std::uint8_t>& report)
+    {
+        uhid_event event{};
+        event.type = UHID_INPUT2;
+        event.u.input2.size = static_cast<__u16>(report.size());
+        std::memcpy(event.u.input2.data, report.data(), report.size());
+        return ::write(fd_, &event, sizeof event) == static_cast<ssize_t>(sizeof event);
+    }
+    void destroy()
+    {
+        if (!created_) return;
+        uhid_event event{};
+        event.type = UHID_DESTROY;
+        (void)!::write(fd_, &event, sizeof event);
+        created_ = false;
+    }
+
+private:
+    int fd_ = -1;
+    int error_ = 0;
+    bool created_ = false;
+};
+
+TEST(HidrawKernelDevice, TheListAndTheReaderWorkOnAVirtualKernelDevice)
 {
-    const int uhid = ::open("/dev/uhid", O_RDWR | O_CLOEXEC);
-    if (uhid < 0)
-        GTEST_SKIP() << "/dev/uhid cannot be opened here (" << std::strerror(errno)
+    // Outside the test bed (none is made here), so /dev and /sys are the machine's own.
+    KernelMouse mouse;
+    if (!mouse.opened())
+        GTEST_SKIP() << "/dev/uhid cannot be opened here (" << std::strerror(mouse.error())
                      << "): the kernel virtual device check needs the uhid module and root";
-    ::close(uhid);
-    GTEST_SKIP() << "/dev/uhid opens, but a kernel device is not made by this build";
+    application();
+    HidrawDevices access;
+    auto manager = access.makeManager();
+    ASSERT_EQ(manager->open(), HidDeviceManager::OpenResult::opened);
+    std::vector<HidHandle> added, removed;
+    std::vector<HidInputValue> values;
+    manager->start({[&](const HidHandle& h) { added.push_back(h); }, [&](const HidHandle& h) { removed.push_back(h); },
+                    [&](const HidHandle& h, const HidInputValue& v) {
+                        if (h.product == "Vorn Kernel Mouse") values.push_back(v);
+                    },
+                    {}});
+    ASSERT_TRUE(mouse.create(fiveButtonMouse));
+    auto ours = [&](const std::vector<HidHandle>& list) {
+        return std::count_if(list.begin(), list.end(), [](const HidHandle& h) { return h.product == "Vorn Kernel Mouse"; });
+    };
+    ASSERT_TRUE(pumpUntil([&] { return ours(added) == 1; }, 5000)) << "the kernel's add event was not seen";
+    const auto listed = UdevHidDeviceList().devices();
+    EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const HidDeviceInfo& d) {
+                  return d.product == "Vorn Kernel Mouse" && d.vendorID == 0x1038 && d.reportDescriptor == fiveButtonMouse;
+              }),
+              1);
+    ASSERT_TRUE(mouse.send({0x08, 0, 0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(pumpUntil([&] { return !values.empty(); }, 3000));
+    EXPECT_EQ(values[0], (HidInputValue{9, 4, 0, 1, 1, 1}));
+    mouse.destroy();
+    EXPECT_TRUE(pumpUntil([&] { return ours(removed) == 1; }, 5000)) << "the kernel's remove event was not seen";
+    manager->close();
 }
 
 } // namespace
