@@ -16,6 +16,7 @@ struct HidDeviceInfo {
     std::string location; // where it is plugged in; interfaces of one device share it; empty when unknown
     bool builtIn = false;
     std::vector<std::uint8_t> reportDescriptor;
+    std::string node; // the device node to write to; empty when unknown
 };
 
 class HidDeviceList {

@@ -136,6 +136,11 @@ HidDescriptorRead HidReportDescriptor::read(std::span<const std::uint8_t> bytes)
                             e.reportId = globals.reportId;
                             e.bitOffset = variable ? offset + static_cast<std::uint32_t>(i) * globals.reportSize : offset;
                             e.bitSize = globals.reportSize;
+                            if (!variable) {
+                                e.isArray = true;
+                                e.arrayCount = globals.reportCount;
+                                e.arrayIndex = static_cast<std::int64_t>(i);
+                            }
                             summary.inputs.push_back(e);
                         }
                     }
@@ -205,8 +210,11 @@ HidDescriptorRead HidReportDescriptor::read(std::span<const std::uint8_t> bytes)
     if (depth != 0) return fail("a collection never ends");
 
     const std::size_t idByte = usesIds ? 1 : 0;
-    for (const auto& [id, bits] : inputBits)
-        summary.maxInputReportSize = std::max<std::size_t>(summary.maxInputReportSize, (bits + 7) / 8 + idByte);
+    for (const auto& [id, bits] : inputBits) {
+        const std::size_t size = (bits + 7) / 8 + idByte;
+        summary.maxInputReportSize = std::max(summary.maxInputReportSize, size);
+        if (bits > 0) summary.inputReportSizes[id] = size;
+    }
     for (const auto& [id, bits] : outputBits)
         summary.maxOutputReportSize = std::max<std::size_t>(summary.maxOutputReportSize, (bits + 7) / 8 + idByte);
     summary.reportIds.assign(ids.begin(), ids.end());

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +22,11 @@ struct HidInputElement {
     std::uint8_t reportId = 0;   // 0 when the descriptor uses no report ids
     std::uint32_t bitOffset = 0; // within the report, after the id byte
     std::uint32_t bitSize = 0;
+    // An array field holds `arrayCount` slots of `bitSize` bits from `bitOffset`; each slot names a
+    // pressed usage by its index, so this usage is down while a slot holds logicalMin + arrayIndex.
+    bool isArray = false;
+    std::uint32_t arrayCount = 0;
+    std::int64_t arrayIndex = 0;
     friend bool operator==(const HidInputElement&, const HidInputElement&) = default;
 };
 
@@ -37,6 +43,7 @@ struct HidDescriptorSummary {
     std::vector<std::uint8_t> reportIds; // ascending
     std::size_t maxInputReportSize = 0;  // bytes, with the id byte when there are ids
     std::size_t maxOutputReportSize = 0;
+    std::map<std::uint8_t, std::size_t> inputReportSizes; // by id (0 without ids), bytes with the id byte
     std::optional<HidUsagePair> primaryUsage; // the first top-level collection
     std::vector<HidUsagePair> topLevelCollections;
 };

@@ -11,7 +11,7 @@ namespace vorn {
 DesktopPlatform::DesktopPlatform()
     : systemLog_("app.duzi", "duzi"),
       loginItem_(XdgAutostartLoginItem::standardPath(), DuziBundleInfo::main().path, DuziBrand::name),
-      workspace_(scheduler_), mouseTap_({}, scheduler_, nullptr, buttonMapNote()), audio_(DuziBrand::name),
+      workspace_(scheduler_), mouseTap_({}, scheduler_, &buttonLedger_, buttonMapNote()), audio_(DuziBrand::name),
       display_(X11Services::open())
 {
     // A run that was killed may have left a button rewritten in the pointers' maps.
@@ -22,6 +22,7 @@ DesktopPlatform::DesktopPlatform()
                                                         DesktopAppIndex::standardFolders());
     }
     if (display_) rootBackground_ = std::make_unique<X11RootBackground>(display_->connection());
+    if (display_) buttonSender_ = std::make_unique<X11ButtonSender>(display_->connection(), &buttonLedger_);
 }
 
 DesktopPlatform::~DesktopPlatform() = default;

@@ -17,7 +17,11 @@
 #include "platform/linux/SyslogSystemLog.h"
 #include "platform/linux/XdgDefaultApps.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
+#include "platform/linux/HidrawDevices.h"
+#include "platform/linux/HidrawReportWriter.h"
+#include "platform/linux/UdevHidAttachWatch.h"
 #include "platform/linux/UdevHidDeviceList.h"
+#include "platform/x11/X11ButtonSender.h"
 #include "platform/x11/X11KeyboardGrab.h"
 #include "platform/x11/X11MouseButtonTap.h"
 #include "platform/x11/X11RunningApps.h"
@@ -63,6 +67,10 @@ public:
     DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() override;
     MouseButtonTap& mouseTap() override { return mouseTap_; }
     HidDeviceList& hidDevices() override { return hidDevices_; }
+    HidDeviceAccess* hidDeviceAccess() override { return &hidraw_; }
+    HidAttachWatch* hidAttachWatch() override { return &attachWatch_; }
+    HidReportWriter* hidReportWriter() override { return &reportWriter_; }
+    MouseButtonSender* buttonSender() override { return buttonSender_.get(); }
     DesktopPicture* desktopPicture() override { return rootBackground_.get(); }
 
     void reportSettingsLoad(DuziLogFile& logFile) override;
@@ -81,6 +89,11 @@ private:
     LinuxWorkspace workspace_;
     DuziDevicePermissions permissions_;
     UdevHidDeviceList hidDevices_;
+    HidrawDevices hidraw_;
+    UdevHidAttachWatch attachWatch_;
+    HidrawReportWriter reportWriter_;
+    // The mouse buttons the program sends itself, for the tap to recognise.
+    SentKeyLedger buttonLedger_;
     X11MouseButtonTap mouseTap_;
     AtspiMenuAccessibility menus_;
     FakeRunningApps noRunningApps_;
@@ -92,6 +105,7 @@ private:
     std::unique_ptr<X11KeyboardGrab> keyboard_;
     std::unique_ptr<X11RunningApps> runningApps_;
     std::unique_ptr<X11RootBackground> rootBackground_;
+    std::unique_ptr<X11ButtonSender> buttonSender_;
 };
 
 } // namespace vorn

@@ -14,8 +14,8 @@
 namespace vorn {
 
 MouseButtonsWiring::MouseButtonsWiring(MouseButtonTap& tap, Scheduler& scheduler, DuziPermissionChecks& permissions,
-                                       HidDeviceList& devices, Defaults& defaults)
-    : permissions_(permissions), devices_(devices), defaults_(defaults),
+                                       HidDeviceList& devices, Defaults& defaults, DeviceButtonsWiring& deviceButtons)
+    : permissions_(permissions), devices_(devices), defaults_(defaults), deviceButtons_(deviceButtons),
       monitor_(tap, scheduler, [&permissions] { return permissions.isTrustedForInput(); })
 {
 }
@@ -28,6 +28,31 @@ void MouseButtonsWiring::setMouseBindings(std::map<std::int64_t, Press> presses,
     monitor_.setBindings(std::move(bindings), std::move(onRelease));
 }
 
+void MouseButtonsWiring::setDeviceBindings(std::unordered_map<DuziHIDSignature, Press> presses,
+                                           std::function<void(const DuziHIDSignature&)> onRelease,
+                                           std::function<void(const DuziHIDSignature&)> onLost)
+{
+    std::unordered_map<DuziHIDSignature, DuziHIDWatcher::Action> bindings;
+    for (auto& [signature, press] : presses) bindings.emplace(signature, std::move(press));
+    deviceButtons_.watcher().setBindings(std::move(bindings), std::move(onRelease), std::move(onLost));
+}
+
+void MouseButtonsWiring::stop()
+{
+    monitor_.stop();
+    deviceButtons_.stop();
+}
+
+void MouseButtonsWiring::setDeviceRecorder(std::function<void(const DuziHIDSignature&)> handler)
+{
+    deviceButtons_.watcher().setRecorder(std::move(handler));
+}
+
+void MouseButtonsWiring::clearDeviceRecorder()
+{
+    deviceButtons_.watcher().clearRecorder();
+}
+
 void MouseButtonsWiring::permissionsChanged(bool trusted)
 {
     monitor_.repairTap(DuziMouseMonitor::repairPlan(monitor_.tapHealth(trusted)));
@@ -37,6 +62,7 @@ void MouseButtonsWiring::recoverAfterWake()
 {
     const bool trusted = permissions_.isTrustedForInput();
     monitor_.repairTap(DuziMouseMonitor::repairPlan(monitor_.tapHealth(trusted)));
+    deviceButtons_.recoverAfterWake();
 }
 
 void MouseButtonsWiring::applyMouseSettings(const DuziMouseSettings& stored)
@@ -64,25 +90,12 @@ void MouseButtonsWiring::setStandardRecorder(std::function<void(std::int64_t)> h
 
 std::optional<DuziHIDSignature> MouseButtonsWiring::deviceStandIn() const
 {
-    const auto bytes = defaults_.data(remapHIDKey);
-    if (!bytes) return std::nullopt;
-    const auto json = parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    if (!json) return std::nullopt;
-    auto signature = fromJson<DuziHIDSignature>(*json);
-    if (!signature) return std::nullopt; // a value that does not read counts as absent
-    return *signature;
+    return DeviceButtonsWiring::storedStandIn(defaults_);
 }
 
 void MouseButtonsWiring::setDeviceStandIn(std::optional<DuziHIDSignature> signature)
 {
-    if (!signature) {
-        (void)defaults_.remove(remapHIDKey);
-        return;
-    }
-    const auto text = dumpJson(toJson(*signature));
-    if (!text) return;
-    const std::vector<std::uint8_t> bytes(text->begin(), text->end());
-    (void)defaults_.setData(remapHIDKey, bytes);
+    deviceButtons_.watcher().setRemap(signature);
 }
 
 bool MouseButtonsWiring::mousePresent() const

@@ -31,7 +31,11 @@
 namespace vorn {
 
 class DuziLogFile;
+class HidAttachWatch;
+class HidDeviceAccess;
 class HidDeviceList;
+class HidReportWriter;
+class MouseButtonSender;
 class MouseButtonTap;
 
 class ProgramPlatform {
@@ -70,6 +74,12 @@ public:
     // The mouse-button tap (it makes nothing until a button is bound) and the attached HID devices.
     virtual MouseButtonTap& mouseTap() = 0;
     virtual HidDeviceList& hidDevices() = 0;
+    // The devices read for their buttons, word of devices attached, output reports to them, and
+    // synthetic mouse buttons; none where the platform has them not (nothing is read or sent).
+    virtual HidDeviceAccess* hidDeviceAccess() { return nullptr; }
+    virtual HidAttachWatch* hidAttachWatch() { return nullptr; }
+    virtual HidReportWriter* hidReportWriter() { return nullptr; }
+    virtual MouseButtonSender* buttonSender() { return nullptr; }
     // The picture behind the screen, for the ring over a light wallpaper; none where it cannot be read.
     virtual DesktopPicture* desktopPicture() { return nullptr; }
 

@@ -57,7 +57,9 @@ public:
     DuziSoundBank soundBank;
     SoundBankWiring sounds;
     DuziFeedbackSounds feedbackSounds;
-    // The mouse-button tap, behind the trigger claims, the controller's buttons and its input devices.
+    // The device-button watcher and the vendor button service; the mouse-button tap, behind the
+    // trigger claims, the controller's buttons and its input devices, reaches them.
+    DeviceButtonsWiring deviceButtons;
     MouseButtonsWiring mouseButtons;
     DuziStandInKeyboardLock keyboardLock;
     UpdaterWiring updates;

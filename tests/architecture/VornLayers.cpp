@@ -40,7 +40,7 @@ LayerTable vornLayers()
         // The controller and the service interfaces it calls.
         {"app",
          {"app/ports", "settings", "settings/kit", "settings/general", "menubar", "tour", "duzi/panel", "duzi/view",
-          "apprings", "apprings/presets", "actions", "input", "icons", "sound", "updates"},
+          "apprings", "apprings/presets", "actions", "input", "input/vendor", "icons", "sound", "updates"},
          {}},
         {"app/ports", {"diagnostics", "model"}, {}},
 
@@ -73,6 +73,8 @@ LayerTable vornLayers()
         // Other apps' menus: it answers the action runner's seam for pressing them.
         {"apprings/menus", {"actions", "diagnostics", "model/json"}, {}},
         {"actions", {"diagnostics", "model/json"}, {}},
+        // Vendor button commands: the catalogue of mice, their words, and the service that sends them.
+        {"input/vendor", {"diagnostics", "model"}, {}},
         {"input", {"diagnostics", "model"}, {}},
         {"icons", {"diagnostics", "model"}, {}},
         {"sound", {"diagnostics", "model"}, {}},

@@ -1,6 +1,6 @@
 #include "platform/linux/UdevHidDeviceList.h"
 
-#include "platform/HidReportDescriptor.h"
+#include "platform/linux/HidrawNodeInfo.h"
 
 #include <libudev.h>
 
@@ -15,22 +15,6 @@ namespace vorn {
 namespace {
 
 constexpr std::uint32_t busI2C = 0x18;
-
-std::string property(udev_device* device, const char* name)
-{
-    const char* value = udev_device_get_property_value(device, name);
-    return value ? std::string(value).substr(0, 256) : std::string();
-}
-
-std::vector<std::uint8_t> readDescriptor(const char* syspath)
-{
-    std::ifstream in(std::string(syspath) + "/report_descriptor", std::ios::binary);
-    std::vector<std::uint8_t> bytes;
-    char c = 0;
-    // One byte past the limit is enough for the reader to refuse it.
-    while (bytes.size() <= HidReportDescriptor::maxBytes && in.get(c)) bytes.push_back(static_cast<std::uint8_t>(c));
-    return bytes;
-}
 
 } // namespace
 
@@ -67,19 +51,16 @@ std::vector<HidDeviceInfo> UdevHidDeviceList::devices() const
         std::unique_ptr<udev_device, decltype(&udev_device_unref)> node(
             udev_device_new_from_syspath(context.get(), udev_list_entry_get_name(entry)), udev_device_unref);
         if (!node) continue;
-        // The parent is owned by the node.
-        udev_device* hid = udev_device_get_parent_with_subsystem_devtype(node.get(), "hid", nullptr);
-        if (!hid) continue;
+        const auto node_ = HidrawNodeInfo::of(node.get());
+        if (!node_) continue;
         HidDeviceInfo info;
-        const auto id = parseHidId(property(hid, "HID_ID"));
-        if (id) {
-            info.vendorID = id->vendor;
-            info.productID = id->product;
-            info.builtIn = id->bus == busI2C;
-        }
-        info.product = property(hid, "HID_NAME");
-        info.location = locationOf(property(hid, "HID_PHYS"));
-        if (const char* path = udev_device_get_syspath(hid)) info.reportDescriptor = readDescriptor(path);
+        info.vendorID = node_->vendorID;
+        info.productID = node_->productID;
+        info.builtIn = node_->bus == busI2C;
+        info.product = node_->product;
+        info.location = node_->location;
+        info.node = node_->devnode;
+        info.reportDescriptor = node_->reportDescriptor;
         out.push_back(std::move(info));
     }
     return out;

@@ -1,0 +1,139 @@
+// From a bound mouse button to the ring on screen: the time from the tap handing a press of the
+// back button to the mouse monitor until the ring panel has painted its first frame, with the panel
+// prewarmed as the program does at launch. Qt's offscreen platform, so the figure is our work
+// (monitor, session, geometry, windows, layer tree, rasterising), not a display server's.
+
+#include "duzi/panel/DuziPanelController.h"
+#include "duzi/panel/qt/DuziQtPanelWindows.h"
+#include "input/DuziMouseMonitor.h"
+#include "platform/fake/FakeMouseButtonTap.h"
+#include "platform/linux/QtScheduler.h"
+#include "toolkit/render/LayerView.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#undef slots // Qt's keyword; a layer has a field of that name
+
+#include <chrono>
+#include <ctime>
+
+using namespace vorn;
+
+namespace {
+
+class QuietHost final : public DuziPanelHost, public DuziLog {
+public:
+    void info(std::string_view) override {}
+    void notice(std::string_view) override {}
+    void debug(std::string_view) override {}
+    void error(std::string_view) override {}
+    void play(std::string_view) override {}
+    bool soundsOn() const override { return false; }
+    bool hapticsOn() const override { return false; }
+    void setShownDesign(DuziThemeKind) override {}
+    void wakeSounds() override {}
+    void scheduleSoundIdlePause(double) override {}
+    void scheduleMemoryRelief(double) override {}
+    std::string describeScreens() const override { return {}; }
+    bool isFrontmost() const override { return false; }
+};
+
+class OneScreen final : public ScreenInfo {
+public:
+    std::vector<ScreenDescription> screens() const override { return {{"main", {0, 0, 1920, 1080}, 1.0, 120, true}}; }
+    std::optional<ScreenPoint> pointer() const override { return ScreenPoint{960, 540}; }
+};
+
+class StillPointer final : public PointerQuery {
+public:
+    std::optional<PointerState> pointerState() override { return PointerState{960, 540, 0, 0, 0}; }
+};
+
+class NoGrab final : public KeyboardGrab {
+public:
+    bool begin(Handler) override { return true; }
+    void end() override {}
+    bool isHeld() const override { return false; }
+};
+
+DuziAction app(const std::string& title)
+{
+    DuziAction slot = DuziAction::empty();
+    slot.kind = DuziActionKind::app;
+    slot.title = title;
+    slot.target = "/usr/bin/" + title;
+    return slot;
+}
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "input-bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv); // Qt's globals outlive no static app
+    return *app;
+}
+
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void MousePressToFirstFrame(benchmark::State& state)
+{
+    application();
+    DuziConfiguration config;
+    DuziGroup ring;
+    ring.id = Uuid::random();
+    ring.name = "Main";
+    ring.mouseButton = 3;
+    DuziLayer seats;
+    for (int slot = 0; slot < 8; ++slot) seats.slots.push_back(app("App " + std::to_string(slot)));
+    ring.layers.push_back(seats);
+    config.groups = {ring};
+    config.motion.enabled = false;
+
+    QuietHost host;
+    QtScheduler scheduler;
+    OneScreen screens;
+    StillPointer pointer;
+    DuziScreenSpace space(screens, pointer);
+    DuziQtPanelWindows windows(space, scheduler);
+    NoGrab keyboard;
+    DuziNoHaptics haptics;
+    DuziPanelController panel({host, host, scheduler, space, windows, keyboard, haptics}, [](const DuziAction&) {});
+    panel.prewarm(ring, config);
+
+    FakeMouseButtonTap tap;
+    DuziMouseMonitor monitor(tap, scheduler, [] { return true; });
+    monitor.setBindings({{3, [&] { panel.presentDuzi(ring, config, DuziTriggerKind::mouse(3), std::nullopt); }}},
+                        [](std::int64_t) {});
+
+    double busy = 0; // the main thread's own time in the measured part, whatever the machine's load
+    for (auto _ : state) {
+        const double cpuStart = threadSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        tap.send({3, true, false});
+        auto* view = dynamic_cast<LayerView*>(panel.panelWindow());
+        while (view && view->framesDrawn() == 0) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const auto end = std::chrono::steady_clock::now();
+        busy += threadSeconds() - cpuStart;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        tap.send({3, false, false});
+        panel.closeDuzi("bench", false, false);
+        // Past the repeat window, so the next press opens again.
+        const auto waitUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(160);
+        while (std::chrono::steady_clock::now() < waitUntil) QCoreApplication::processEvents();
+    }
+    state.counters["main_thread_cpu_ms"] = benchmark::Counter(busy * 1000 / static_cast<double>(state.iterations()));
+    state.SetLabel("target 8.3 ms (one 120 Hz frame)");
+}
+
+} // namespace
+
+BENCHMARK(MousePressToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);

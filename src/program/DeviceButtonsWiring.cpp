@@ -1,0 +1,123 @@
+#include "program/DeviceButtonsWiring.h"
+
+#include "base/Json.h"
+#include "base/Scheduler.h"
+#include "model/json/DuziHIDSignatureJson.h"
+#include "platform/Defaults.h"
+#include "platform/HidReportWriter.h"
+#include "platform/MouseButtonSender.h"
+
+#include <thread>
+
+namespace vorn {
+
+class DeviceButtonsWiring::NoAttachments final : public HidAttachWatch {
+public:
+    void watch(const Ids&, std::function<void()>) override {}
+    void stop() override {}
+};
+
+class DeviceButtonsWiring::NoWriter final : public HidReportWriter {
+public:
+    bool write(const std::string&, std::uint8_t, std::span<const std::uint8_t>) override { return false; }
+};
+
+DeviceButtonsWiring::DeviceButtonsWiring(Platform platform)
+    : platform_(std::move(platform)), noAttachments_(std::make_unique<NoAttachments>()),
+      noWriter_(std::make_unique<NoWriter>()), approvals_(platform_.defaults),
+      self_(std::make_shared<DeviceButtonsWiring*>(this))
+{
+    noDevices_.granted = false;
+    noDevices_.state->answer = HidDeviceManager::OpenResult::failed;
+    Defaults& defaults = platform_.defaults;
+    MouseButtonSender* sender = platform_.sender;
+    watcher_ = std::make_unique<DuziHIDWatcher>(DuziHIDWatcher::Wiring{
+        platform_.devices ? *platform_.devices : static_cast<HidDeviceAccess&>(noDevices_),
+        platform_.scheduler,
+        // Opening can hang on a misbehaving device; a thread of its own keeps the next open free.
+        [](std::function<void()> work) { std::thread(std::move(work)).detach(); },
+        [&defaults] { return storedStandIn(defaults); },
+        [&defaults](const std::optional<DuziHIDSignature>& s) { storeStandIn(defaults, s); },
+        [sender](std::int64_t button, bool press) {
+            if (sender) sender->send(button, press);
+        },
+        nullptr});
+    transport_ = std::make_unique<DuziVendorHidTransport>(platform_.list,
+                                                          platform_.writer ? *platform_.writer : *noWriter_);
+    vendor_ = std::make_unique<DuziVendorService>(*transport_, &approvals_, platform_.log);
+    reconnect_ = std::make_unique<DuziVendorReconnectWatcher>(
+        platform_.attachments ? *platform_.attachments : *noAttachments_, platform_.scheduler);
+    platform_.scheduler.postAfter(armDelay, [weak = std::weak_ptr<DeviceButtonsWiring*>(self_)] {
+        if (const auto self = weak.lock()) (*self)->armVendorReconnect();
+    });
+}
+
+DeviceButtonsWiring::~DeviceButtonsWiring()
+{
+    self_.reset();
+    reconnect_->stop();
+}
+
+std::optional<DuziHIDSignature> DeviceButtonsWiring::storedStandIn(const Defaults& defaults)
+{
+    const auto bytes = defaults.data(remapHIDKey);
+    if (!bytes || bytes->size() > 4096) return std::nullopt;
+    const auto json = parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!json) return std::nullopt;
+    auto signature = fromJson<DuziHIDSignature>(*json);
+    if (!signature) return std::nullopt; // a value that does not read counts as absent
+    return *signature;
+}
+
+void DeviceButtonsWiring::storeStandIn(Defaults& defaults, const std::optional<DuziHIDSignature>& signature)
+{
+    const auto text = signature ? dumpJson(toJson(*signature)) : std::nullopt;
+    if (!text) {
+        (void)defaults.remove(remapHIDKey); // none, or one that cannot be written
+        return;
+    }
+    const std::vector<std::uint8_t> bytes(text->begin(), text->end());
+    (void)defaults.setData(remapHIDKey, bytes);
+}
+
+void DeviceButtonsWiring::recoverAfterWake()
+{
+    watcher_->recoverAfterWake();
+    scheduleVendorReapply(true);
+}
+
+void DeviceButtonsWiring::stop()
+{
+    watcher_->stop();
+    reconnect_->stop();
+}
+
+void DeviceButtonsWiring::scheduleVendorReapply(bool afterWake)
+{
+    if (vendor_->devicesToKeep().empty()) return;
+    const std::vector<double> delays = afterWake ? std::vector<double>(std::begin(wakeReapplyDelays), std::end(wakeReapplyDelays))
+                                                 : std::vector<double>{0};
+    for (const double delay : delays)
+        platform_.scheduler.postAfter(delay, [weak = std::weak_ptr<DeviceButtonsWiring*>(self_), afterWake] {
+            const auto self = weak.lock();
+            if (!self) return;
+            (*self)->vendor_->reapply();
+            if (afterWake) (*self)->rearmReconnect();
+        });
+}
+
+void DeviceButtonsWiring::armVendorReconnect()
+{
+    if (vendor_->approved().empty()) return;
+    vendor_->reapply();
+    rearmReconnect();
+}
+
+void DeviceButtonsWiring::rearmReconnect()
+{
+    reconnect_->watch(vendor_->devicesToKeep(), [weak = std::weak_ptr<DeviceButtonsWiring*>(self_)] {
+        if (const auto self = weak.lock()) (*self)->scheduleVendorReapply(false);
+    });
+}
+
+} // namespace vorn

@@ -1,0 +1,76 @@
+#pragma once
+// The device-button watcher and the vendor button service behind the controller's services: the
+// trigger claims' device table, the device recorder, the device stand-in for the middle button,
+// the wake steps, the quit, and the vendor reapply (at start when devices are remembered, after a
+// reconnect and after a wake). Over the platform's hidraw devices, or none where it has none.
+
+#include "input/DuziHIDWatcher.h"
+#include "input/vendor/DuziVendorDefaultsApprovals.h"
+#include "input/vendor/DuziVendorHidTransport.h"
+#include "input/vendor/DuziVendorReconnectWatcher.h"
+#include "input/vendor/DuziVendorService.h"
+#include "platform/fake/FakeHidDevices.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vorn {
+
+class Defaults;
+class HidDeviceList;
+class HidReportWriter;
+class MouseButtonSender;
+class Scheduler;
+
+class DeviceButtonsWiring {
+public:
+    static constexpr const char* remapHIDKey = "vorn.remapHID";
+    static constexpr double armDelay = 1.5;              // after start
+    static constexpr double wakeReapplyDelays[] = {1, 4, 10};
+
+    struct Platform {
+        HidDeviceAccess* devices = nullptr; // none: nothing is read
+        HidAttachWatch* attachments = nullptr;
+        HidReportWriter* writer = nullptr;
+        MouseButtonSender* sender = nullptr;
+        HidDeviceList& list;
+        Scheduler& scheduler;
+        Defaults& defaults;
+        std::function<void(const std::string&)> log; // info lines of the log file
+    };
+
+    explicit DeviceButtonsWiring(Platform platform);
+    ~DeviceButtonsWiring();
+
+    DuziHIDWatcher& watcher() { return *watcher_; }
+    DuziVendorService& vendorService() { return *vendor_; }
+
+    // The stored stand-in (none when absent or unreadable) and its store.
+    static std::optional<DuziHIDSignature> storedStandIn(const Defaults& defaults);
+    static void storeStandIn(Defaults& defaults, const std::optional<DuziHIDSignature>& signature);
+
+    void recoverAfterWake();
+    void stop();
+    // Sends the enable command again to the remembered devices, after `delays` seconds each.
+    void scheduleVendorReapply(bool afterWake);
+    void armVendorReconnect();
+
+private:
+    void rearmReconnect();
+
+    Platform platform_;
+    FakeHidDevices noDevices_;
+    class NoAttachments;
+    std::unique_ptr<HidAttachWatch> noAttachments_;
+    class NoWriter;
+    std::unique_ptr<HidReportWriter> noWriter_;
+    std::unique_ptr<DuziHIDWatcher> watcher_;
+    DuziVendorDefaultsApprovals approvals_;
+    std::unique_ptr<DuziVendorHidTransport> transport_;
+    std::unique_ptr<DuziVendorService> vendor_;
+    std::unique_ptr<DuziVendorReconnectWatcher> reconnect_;
+    std::shared_ptr<DeviceButtonsWiring*> self_;
+};
+
+} // namespace vorn
