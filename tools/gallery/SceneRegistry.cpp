@@ -1,6 +1,7 @@
 #include "SceneRegistry.h"
 
 #include "RingViewScenes.h"
+#include "SeatScenes.h"
 #include "DesignScenes.h"
 #include "ToolkitScenes.h"
 
@@ -34,6 +35,7 @@ SceneRegistry SceneRegistry::standard()
     addToolkitScenes(registry);
     addRingViewScenes(registry);
     addDesignScenes(registry);
+    addSeatScenes(registry);
     return registry;
 }
 
