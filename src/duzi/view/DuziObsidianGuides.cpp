@@ -74,7 +74,7 @@ DuziDesignDrawing DuziObsidianGuides::arcs(const DuziViewContext& c)
     const double target = progress(c);
     DuziSeatFrame frame{c.pieces(), c.frame, c.state.levels, c.t};
     GroupLayer group;
-    for (int i = 0; i < g.layerCount; ++i) {
+    for (int i = 0; i < static_cast<int>(c.view.group.layers.size()); ++i) {
         const double mid = (g.innerRadius(i) + g.outerRadius(i)) / 2;
         const struct {
             Rgba colour;

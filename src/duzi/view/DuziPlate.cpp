@@ -181,6 +181,14 @@ std::optional<Layer> DuziPlate::plate(const DuziViewContext& c)
         group.mask = std::make_shared<const Layer>(DuziSeatLayers::seatsLayer(c, false));
     }
     if (group.children.empty()) return std::nullopt;
+    // Keyed so that a still plate is rasterised once; one that moves (seat pieces, guides tracing in)
+    // is drawn afresh.
+    if (!animating && !group.mask) {
+        std::ostringstream key;
+        key << "plate|" << c.view.group.id.toString() << '|' << c.look.lookKey() << '|' << g.scale << '|' << static_cast<int>(k)
+            << (c.paint().isDark ? "|dark" : "|light");
+        group.key = key.str();
+    }
     return Layer(std::move(group));
 }
 
