@@ -112,7 +112,11 @@ Layer DuziSeatRenderers::genericSeat(const DuziSeatSurface& f)
                                  : whiteStops({{0, 0.72}, {0.24, 0.26}, {0.56, 0.055}, {1.0, 0.26}});
             const double dim = w.originalGlow() && w.isHovered ? 0.12 : 1;
             const double level = f.frame.level(w.identity + "|lightRim", dim, Animation::easeOut(0.5));
-            group.children.push_back(faded(clippedStroke(f.outline, between(stops, start, end, w.side), 1.5 * w.scale), level));
+            GroupLayer rim;
+            rim.opacity = unit(level);
+            rim.key = w.pieceKey(s ? "lightRimLit" : "lightRim");
+            rim.children.push_back(clippedStroke(f.outline, between(stops, start, end, w.side), 1.5 * w.scale));
+            group.children.push_back(std::move(rim));
         }
         group.compositingGroup = true;
         std::optional<Shadow> shadow;
@@ -259,6 +263,7 @@ Layer DuziSeatRenderers::originalGlowHover(const DuziSeatSurface& f)
     group.children.push_back(clippedStroke(f.outline, LinearGradient{stops, {side, side}, {0, 0}}, 1.8 * w.scale));
     const double level = f.frame.level(w.identity + "|originalGlow", w.isHovered ? 1 : 0, Animation::easeOut(0.5));
     group.opacity = unit(level);
+    group.key = w.pieceKey("originalGlow");
     return group;
 }
 
@@ -276,6 +281,7 @@ Layer DuziSeatRenderers::obsidianGlowRing(const DuziSeatSurface& f)
     group.children.push_back(std::move(fill));
     group.children.push_back(clippedStroke(f.outline, alpha(edge, 0.85 * a), 1.2 * w.scale));
     group.opacity = unit(f.frame.level(w.identity + "|obsidianGlow", w.isHovered ? 1 : 0, Animation::easeOut(0.5)));
+    group.key = w.pieceKey("obsidianGlow");
     return group;
 }
 

@@ -6,9 +6,10 @@ namespace vorn {
 
 using namespace seatdraw;
 
-Layer DuziSeatHoverEffect::at(double level, Vec2 centre) const
+Layer DuziSeatHoverEffect::at(double level, Vec2 centre, const std::string& cacheKey) const
 {
     GroupLayer group;
+    group.key = cacheKey;
     RadialGradient glow{{{0, alpha(tint, 0.7)}, {0.35, alpha(tint, 0.38)}, {0.7, alpha(tint, 0.12)}, {1, alpha(tint, 0)}},
                         centre, 0, radius};
     group.children.push_back(filled(Path::circle(centre, radius), glow));
@@ -17,23 +18,24 @@ Layer DuziSeatHoverEffect::at(double level, Vec2 centre) const
     return group;
 }
 
-Layer DuziSeatHoverEffect::body(DuziSeatFrame& frame, const std::string& key, Vec2 centre) const
+Layer DuziSeatHoverEffect::body(DuziSeatFrame& frame, const std::string& key, Vec2 centre, const std::string& cacheKey) const
 {
-    return at(frame.level(key, isHovered ? 1 : 0, Animation::spring(0.2, 0.78)), centre);
+    return at(frame.level(key, isHovered ? 1 : 0, Animation::spring(0.2, 0.78)), centre, cacheKey);
 }
 
-Layer DuziSeatHoverBody::at(double level) const
+Layer DuziSeatHoverBody::at(double level, const std::string& cacheKey) const
 {
     GroupLayer group;
+    group.key = cacheKey;
     group.children.push_back(filled(shape, alpha(tint, wash)));
     group.children.push_back(clippedStroke(shape, alpha(tint, 0.85), 2.4));
     group.opacity = unit(level);
     return group;
 }
 
-Layer DuziSeatHoverBody::body(DuziSeatFrame& frame, const std::string& key) const
+Layer DuziSeatHoverBody::body(DuziSeatFrame& frame, const std::string& key, const std::string& cacheKey) const
 {
-    return at(frame.level(key, isHovered ? 1 : 0, Animation::spring(0.2, 0.85)));
+    return at(frame.level(key, isHovered ? 1 : 0, Animation::spring(0.2, 0.85)), cacheKey);
 }
 
 } // namespace vorn

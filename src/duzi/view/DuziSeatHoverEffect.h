@@ -13,10 +13,10 @@ struct DuziSeatHoverEffect {
     Rgba tint{};
     double radius = 0;
 
-    // Centred on `centre`; its level is kept under `key`.
-    Layer body(DuziSeatFrame& frame, const std::string& key, Vec2 centre) const;
+    // Centred on `centre`; its level is kept under `key`; `cacheKey` names its pixels.
+    Layer body(DuziSeatFrame& frame, const std::string& key, Vec2 centre, const std::string& cacheKey = {}) const;
     // The glow at a level 0 … 1 (0: invisible at 55 %, 1: full size).
-    Layer at(double level, Vec2 centre) const;
+    Layer at(double level, Vec2 centre, const std::string& cacheKey = {}) const;
 };
 
 struct DuziSeatHoverBody {
@@ -25,8 +25,8 @@ struct DuziSeatHoverBody {
     Rgba tint{};
     double wash = 0;
 
-    Layer body(DuziSeatFrame& frame, const std::string& key) const;
-    Layer at(double level) const;
+    Layer body(DuziSeatFrame& frame, const std::string& key, const std::string& cacheKey = {}) const;
+    Layer at(double level, const std::string& cacheKey = {}) const;
 };
 
 } // namespace vorn

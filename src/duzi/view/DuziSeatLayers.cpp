@@ -195,6 +195,10 @@ DuziWedgeView DuziSeatLayers::wedge(const DuziViewContext& c, int layer, int slo
     }
     w.haloHoverConcept = DuziHaloHoverConcept::read(c.state.services().defaults);
     w.identity = "seat|" + seatId(layer, slot);
+    std::ostringstream key;
+    key << "seat|" << c.view.group.id.toString() << '|' << look.lookKey() << '|' << g.scale << '|' << seatId(layer, slot) << '|'
+        << (w.paint.isDark ? "dark" : "light") << '|' << static_cast<int>(look.appearance.hoverLook) << '|' << w.haloHoverConcept;
+    w.cacheKey = key.str();
     return w;
 }
 
@@ -329,10 +333,9 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
     GroupLayer seat;
     seat.children.push_back(std::move(drawing.layer));
     // Its pixels change with hover, selection, drag and look; the arrival only composites it.
-    std::ostringstream key;
-    key << "seat|" << c.view.group.id.toString() << '|' << c.look.lookKey() << '|' << g.scale << '|' << id << '|'
-        << w.isHovered << w.isSelected << w.isDragging << '|' << static_cast<int>(c.look.appearance.hoverLook);
-    if (!animating) seat.key = key.str();
+    // The arrival moves only the seat's transform and opacity, which the cache leaves out: the seat is
+    // rasterised again only when what it draws changes.
+    seat.key = w.cacheKey + '|' + std::to_string(w.isHovered) + std::to_string(w.isSelected) + std::to_string(w.isDragging);
     seat.transform = transform;
     seat.opacity = unit(opacity * std::clamp(pose.opacity, 0.0, 1.0));
 

@@ -62,6 +62,9 @@ inline Layer blurred(Layer layer, double radius)
 {
     GroupLayer group;
     group.blurRadius = std::max(radius, 0.0);
+    // A soft blur looks the same from fewer pixels.
+    if (radius >= 4) group.rasterScale = 0.5;
+    else if (radius >= 2) group.rasterScale = 0.75;
     group.children.push_back(std::move(layer));
     return group;
 }

@@ -150,13 +150,15 @@ Layer hoverLooks(const DuziSeatSurface& s)
         looks.children.push_back(inCanvas(w, f, view));
     } else if (bloom) {
         looks.children.push_back(
-            DuziSeatHoverBody{s.outline, w.isHovered, DuziGlowPalette::softGlowColour(a), 0.2}.body(f, w.identity + "|hoverBody"));
+            DuziSeatHoverBody{s.outline, w.isHovered, DuziGlowPalette::softGlowColour(a), 0.2}.body(f, w.identity + "|hoverBody",
+                                                                                                 w.pieceKey("hoverBody")));
     }
     const bool effect = (w.theme == DuziThemeKind::ceramic && w.isSelected) || (bloom && w.bloomRadius <= 0);
     if (effect) {
         const Rgba tint = w.spotOnly && w.isSelected ? DuziGlowPalette::glowWhite() : DuziGlowPalette::softGlowColour(a);
         const Vec2 centre{w.side / 2 + w.iconOffset.x, w.side / 2 + w.iconOffset.y};
-        looks.children.push_back(DuziSeatHoverEffect{w.isHovered, tint, 30 * w.scale}.body(f, w.identity + "|hoverEffect", centre));
+        looks.children.push_back(DuziSeatHoverEffect{w.isHovered, tint, 30 * w.scale}.body(
+            f, w.identity + "|hoverEffect", centre, w.pieceKey(w.spotOnly && w.isSelected ? "hoverEffectWhite" : "hoverEffect")));
     }
     return looks;
 }
@@ -221,14 +223,24 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
 
     GroupLayer seat;
     // 1. The surface, with the light seat shade over it.
-    seat.children.push_back(surfaceOf(*this) == Surface::spot ? DuziSeatRenderers::spotSeat(surface) : seatBody(surface));
-    if (auto shade = DuziSeatRenderers::lightSeatShade(surface)) seat.children.push_back(std::move(*shade));
+    // Each part keyed on its own, so a hover look that fades redraws neither the surface nor the others.
+    GroupLayer face;
+    face.key = pieceKey(lit() ? "surfaceLit" : "surface");
+    face.children.push_back(surfaceOf(*this) == Surface::spot ? DuziSeatRenderers::spotSeat(surface) : seatBody(surface));
+    if (auto shade = DuziSeatRenderers::lightSeatShade(surface)) face.children.push_back(std::move(*shade));
+    seat.children.push_back(std::move(face));
 
     // 2. The hover looks (or the light glass pad) and the metal edge, squashed with the halo glass.
     GroupLayer over;
     if (whiteArcPlain && !haloGlowConcept()) {
         const double pad = f.level(identity + "|pad", isHovered ? 1 : 0, Animation::easeOut(0.18));
-        if (pad > 0.001) over.children.push_back(faded(DuziSeatRenderers::lightGlassHoverPad(surface), pad));
+        if (pad > 0.001) {
+            GroupLayer padded;
+            padded.opacity = unit(pad);
+            padded.key = pieceKey("pad");
+            padded.children.push_back(DuziSeatRenderers::lightGlassHoverPad(surface));
+            over.children.push_back(std::move(padded));
+        }
     } else {
         over.children.push_back(hoverLooks(surface));
     }

@@ -73,6 +73,13 @@ struct DuziWedgeView {
     int haloHoverConcept = 0;
     // Where the seat's states are kept.
     std::string identity{};
+    // Names what the seat's pixels depend on (ring, look, scale, seat) for the raster cache; empty: its
+    // pieces are not cached.
+    std::string cacheKey{};
+
+    // The cache key of one of the seat's pieces whose content stays while its opacity or transform
+    // moves; empty when the seat has none.
+    std::string pieceKey(const std::string& piece) const { return cacheKey.empty() ? std::string() : "seatPiece|" + piece + "|" + cacheKey; }
 
     // Shape measures.
     double midAngle() const;
