@@ -1,7 +1,6 @@
 #include "duzi/designs/pieces/DuziDesignKit.h"
 
 #include "duzi/designs/pieces/DuziChromeShapes.h"
-#include "duzi/designs/pieces/DuziGlassStandIn.h"
 #include "duzi/designs/pieces/DuziGlow.h"
 #include "duzi/designs/pieces/DuziMarkGlyphs.h"
 #include "duzi/designs/pieces/DuziPaints.h"
@@ -36,15 +35,12 @@ DuziDesignDrawing DuziDesignKit::draw(const DuziDesignView& view, const DuziDesi
     if (const auto* mark = std::get_if<VornMarkGlyph>(&view))
         return {duziVornMarkLayer(mark->size, Rgba{1, 1, 1, 1}, vornMarkImage()), false, std::nullopt};
     if (std::holds_alternative<AdobeMarkGlyph>(view)) return {}; // no image ships: nothing, no room
-    if (const auto* glass = std::get_if<DuziLiquidPlate>(&view)) return {duziLiquidPlateStandIn(*glass), false, std::nullopt};
     return plain_.draw(view, frame);
 }
 
 DuziDesignDrawing DuziDesignKit::apply(const DuziDesignModifier& modifier, DuziDesignDrawing content,
                                        const DuziDesignFrame& frame)
 {
-    if (const auto* chrome = std::get_if<DuziGlassChrome>(&modifier))
-        return duziGlassChromeStandIn(*chrome, std::move(content), frame.environment);
     return plain_.apply(modifier, std::move(content), frame);
 }
 

@@ -1,4 +1,4 @@
-#include "duzi/designs/pieces/DuziGlassStandIn.h"
+#include "duzi/view/DuziGlassStandIn.h"
 
 #include <algorithm>
 #include <cmath>
