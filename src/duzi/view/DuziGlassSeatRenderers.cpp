@@ -114,7 +114,6 @@ Layer DuziSeatRenderers::genericSeat(const DuziSeatSurface& f)
             const double level = f.frame.level(w.identity + "|lightRim", dim, Animation::easeOut(0.5));
             GroupLayer rim;
             rim.opacity = unit(level);
-            rim.key = w.pieceKey(s ? "lightRimLit" : "lightRim");
             rim.children.push_back(clippedStroke(f.outline, between(stops, start, end, w.side), 1.5 * w.scale));
             group.children.push_back(std::move(rim));
         }
@@ -234,6 +233,8 @@ Layer DuziSeatRenderers::lightGlassHoverPad(const DuziSeatSurface& f)
 Layer DuziSeatRenderers::originalGlowHover(const DuziSeatSurface& f)
 {
     const DuziWedgeView& w = f.seat;
+    const double level = f.frame.level(w.identity + "|originalGlow", w.isHovered ? 1 : 0, Animation::easeOut(0.5));
+    if (level <= 0) return Layer{}; // faded out: nothing to draw
     const Box b = f.outline.controlBounds();
     const double side = std::max(w.side, 1.0);
     double k1 = 0.34, k2 = 0.22, k3 = 0.8;
@@ -261,7 +262,6 @@ Layer DuziSeatRenderers::originalGlowHover(const DuziSeatSurface& f)
     const auto stops = w.paint.isDark ? std::vector<GradientStop>{{0, white(1)}, {0.5, white(0.32)}, {1, white(0.08)}}
                                       : std::vector<GradientStop>{{0, black(0.6)}, {0.5, black(0.192)}, {1, black(0.048)}};
     group.children.push_back(clippedStroke(f.outline, LinearGradient{stops, {side, side}, {0, 0}}, 1.8 * w.scale));
-    const double level = f.frame.level(w.identity + "|originalGlow", w.isHovered ? 1 : 0, Animation::easeOut(0.5));
     group.opacity = unit(level);
     group.key = w.pieceKey("originalGlow");
     return group;
@@ -270,6 +270,8 @@ Layer DuziSeatRenderers::originalGlowHover(const DuziSeatSurface& f)
 Layer DuziSeatRenderers::obsidianGlowRing(const DuziSeatSurface& f)
 {
     const DuziWedgeView& w = f.seat;
+    const double level = f.frame.level(w.identity + "|obsidianGlow", w.isHovered ? 1 : 0, Animation::easeOut(0.5));
+    if (level <= 0) return Layer{}; // faded out: nothing to draw
     const bool own = w.appearance.glowColour == DuziGlowColour::slot || w.appearance.glowColour == DuziGlowColour::blue;
     const Rgba c = own ? DuziGlowPalette::obsidianGlowBlue() : DuziGlowPalette::softGlowColour(w.appearance);
     const Rgba edge = w.paint.isDark ? DuziGlowPalette::blendColour({1, 1, 1, 1}, c, 0.3) : c;
@@ -280,7 +282,7 @@ Layer DuziSeatRenderers::obsidianGlowRing(const DuziSeatSurface& f)
     GroupLayer group;
     group.children.push_back(std::move(fill));
     group.children.push_back(clippedStroke(f.outline, alpha(edge, 0.85 * a), 1.2 * w.scale));
-    group.opacity = unit(f.frame.level(w.identity + "|obsidianGlow", w.isHovered ? 1 : 0, Animation::easeOut(0.5)));
+    group.opacity = unit(level);
     group.key = w.pieceKey("obsidianGlow");
     return group;
 }

@@ -8,6 +8,7 @@ using namespace seatdraw;
 
 Layer DuziSeatHoverEffect::at(double level, Vec2 centre, const std::string& cacheKey) const
 {
+    if (level <= 0) return Layer{}; // faded out: nothing to draw
     GroupLayer group;
     group.key = cacheKey;
     RadialGradient glow{{{0, alpha(tint, 0.7)}, {0.35, alpha(tint, 0.38)}, {0.7, alpha(tint, 0.12)}, {1, alpha(tint, 0)}},
@@ -25,6 +26,7 @@ Layer DuziSeatHoverEffect::body(DuziSeatFrame& frame, const std::string& key, Ve
 
 Layer DuziSeatHoverBody::at(double level, const std::string& cacheKey) const
 {
+    if (level <= 0) return Layer{}; // faded out: nothing to draw
     GroupLayer group;
     group.key = cacheKey;
     group.children.push_back(filled(shape, alpha(tint, wash)));

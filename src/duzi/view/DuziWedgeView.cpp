@@ -223,9 +223,7 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
 
     GroupLayer seat;
     // 1. The surface, with the light seat shade over it.
-    // Each part keyed on its own, so a hover look that fades redraws neither the surface nor the others.
     GroupLayer face;
-    face.key = pieceKey(lit() ? "surfaceLit" : "surface");
     face.children.push_back(surfaceOf(*this) == Surface::spot ? DuziSeatRenderers::spotSeat(surface) : seatBody(surface));
     if (auto shade = DuziSeatRenderers::lightSeatShade(surface)) face.children.push_back(std::move(*shade));
     seat.children.push_back(std::move(face));
