@@ -106,15 +106,15 @@ void addSeatScenes(SceneRegistry& registry)
                     scene.name = "ring-seats-" + name + "-" + glassName(glass) + "-" + (dark ? "dark" : "light") + (hover ? "-hover" : "");
                     scene.summary = "Seats and plate of " + name + ", glass " + glassName(glass) + (dark ? ", dark" : ", light") +
                                     (hover ? ", first seat hovered" : ", at rest");
-                    const SeatScene spec{design, glass, dark, hover, std::nullopt};
-                    scene.build = [spec](double) { return seatSceneTree(spec); };
+                    const SeatScene wanted{design, glass, dark, hover, std::nullopt};
+                    scene.build = [wanted](double) { return seatSceneTree(wanted); };
                     registry.add(std::move(scene));
                 }
         GalleryScene arriving;
         arriving.name = "ring-seats-" + name + "-arriving";
         arriving.summary = "The " + name + " ring 0.12 s into its opening, dark paint";
-        const SeatScene spec{design, DuziGlassKind::none, true, false, 0.12};
-        arriving.build = [spec](double) { return seatSceneTree(spec); };
+        const SeatScene wanted{design, DuziGlassKind::none, true, false, 0.12};
+        arriving.build = [wanted](double) { return seatSceneTree(wanted); };
         registry.add(std::move(arriving));
     }
 }
