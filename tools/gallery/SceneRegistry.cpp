@@ -2,6 +2,7 @@
 
 #include "HubScenes.h"
 #include "RingViewScenes.h"
+#include "SeatScenes.h"
 #include "DesignScenes.h"
 #include "ToolkitScenes.h"
 
@@ -36,6 +37,7 @@ SceneRegistry SceneRegistry::standard()
     addRingViewScenes(registry);
     addDesignScenes(registry);
     addHubScenes(registry);
+    addSeatScenes(registry);
     return registry;
 }
 

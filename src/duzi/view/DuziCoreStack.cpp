@@ -139,9 +139,12 @@ DuziCoreStack::Built DuziCoreStack::build(const DuziViewContext& c)
         for (std::size_t layer = 0; layer < c.view.group.layers.size(); ++layer) {
             GroupLayer row;
             const auto& slots = c.view.group.layers[layer].slots;
-            for (std::size_t slot = 0; slot < slots.size(); ++slot)
-                row.children.push_back(DuziSeatLayers::duziSeat(c, static_cast<int>(layer), static_cast<int>(slot), slots[slot],
-                                                                c.look.usesLiquidGlass(), radius, glow, glowDesign));
+            for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+                DuziDesignDrawing seat = DuziSeatLayers::duziSeat(c, static_cast<int>(layer), static_cast<int>(slot), slots[slot],
+                                                                  c.look.usesLiquidGlass(), radius, glow, glowDesign);
+                built.animating = built.animating || seat.animating;
+                row.children.push_back(std::move(seat.layer));
+            }
             seats.children.push_back(std::move(row));
         }
         built.layers.push_back(std::move(seats));

@@ -1,5 +1,7 @@
 #include "duzi/view/DuziPlainDesignPieces.h"
 
+#include "duzi/view/DuziGlassStandIn.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -187,11 +189,15 @@ DuziDesignDrawing DuziPlainDesignPieces::draw(const DuziDesignView& view, const 
 {
     if (const auto* disc = std::get_if<DuziGlowDisc>(&view)) return {glowDisc(*disc), false, std::nullopt};
     if (const auto* shadow = std::get_if<DuziContactShadow>(&view)) return {contactShadow(*shadow), false, std::nullopt};
+    if (const auto* glass = std::get_if<DuziLiquidPlate>(&view)) return {duziLiquidPlateStandIn(*glass), false, std::nullopt};
     return {};
 }
 
-DuziDesignDrawing DuziPlainDesignPieces::apply(const DuziDesignModifier&, DuziDesignDrawing content, const DuziDesignFrame&)
+DuziDesignDrawing DuziPlainDesignPieces::apply(const DuziDesignModifier& modifier, DuziDesignDrawing content,
+                                               const DuziDesignFrame& frame)
 {
+    if (const auto* chrome = std::get_if<DuziGlassChrome>(&modifier))
+        return duziGlassChromeStandIn(*chrome, std::move(content), frame.environment);
     return content;
 }
 

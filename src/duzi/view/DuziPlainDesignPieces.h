@@ -1,7 +1,8 @@
 #pragma once
 // The design seam's stand-in, drawn until the designs' own pieces are handed to the view: one neutral
 // light and one dark paint for every design (the metal table gives the dark one), plain sector, disc
-// and capsule outlines, the glow disc and the contact shadow; every other view draws nothing and every
+// and capsule outlines, the glow disc, the contact shadow, and frost and liquid glass (the plate and the
+// glass chrome) as a translucent veil (DuziGlassStandIn); every other view draws nothing and every other
 // modifier leaves its content as it is.
 
 #include "duzi/view/DuziDesignPieces.h"

@@ -1,13 +1,17 @@
 #pragma once
 // What the ring view's composition asks of the seat code: the plate and its backing, the seats of every
-// layer, one seat, the seat cut-out, the ring's glow colour and the hover glow. Until the seat issue
-// replaces DuziProvisionalSeatLayers.cpp, a plain plate disc in the paint's disc colours and each seat's
-// outline in its face colours (lit when hovered) with the slot's title stand in.
+// layer (their silhouettes as one mask, and each seat with its arrival), the seat cut-out, the ring's
+// glow colour, the hover glow at the hub or a ceramic seat, the selection highlight of the preview and
+// the seats' accessibility elements. Each seat is a DuziWedgeView drawn by its design's renderer; the
+// plate is DuziPlate's.
 
+#include "duzi/view/DuziViewBody.h"
 #include "duzi/view/DuziViewContext.h"
+#include "duzi/view/DuziWedgeView.h"
 #include "model/DuziAction.h"
 
 #include <optional>
+#include <vector>
 
 namespace vorn {
 
@@ -16,17 +20,31 @@ struct DuziSeatLayers {
     static std::optional<Layer> plate(const DuziViewContext& context);
     // The outline of the plate: the seats' union or a circle, per design and glass.
     static Path backingShape(const DuziViewContext& context);
-    // The seats of every layer as one layer (also a mask for what arrives with the seats).
+    // A white silhouette of every seat, each fading with its arrival (a mask for what arrives with the
+    // seats); framed: with the hub covered too.
     static Layer seatsLayer(const DuziViewContext& context, bool framed);
-    // One ring seat with its arrival pose.
-    static Layer duziSeat(const DuziViewContext& context, int layer, int slot, const DuziAction& action,
+    // The seat view of one ring seat with every input its builder fills.
+    static DuziWedgeView wedge(const DuziViewContext& context, int layer, int slot, const DuziAction& action,
+                               double bloomRadius, Rgba bloomColour);
+    // One ring seat with its arrival pose, opacity and signature pieces, in the view's frame; animating
+    // while its arrival or a hover look still moves.
+    static DuziDesignDrawing duziSeat(const DuziViewContext& context, int layer, int slot, const DuziAction& action,
                           bool liquidGlass, double hoverGlowRadius, Rgba glowColour, DuziThemeKind glowDesign);
     // A full rectangle with the union of the seats cut out.
     static Layer seatCutOutMask(const DuziViewContext& context);
     static Rgba glowColour(const DuziViewContext& context);
-    // The glow under a hovered seat or the hub.
+    // The halo aurora, the hub glow and the ceramic seat glow of a hovered seat or hub.
     static std::optional<Layer> hoverGlow(const DuziViewContext& context, std::optional<DuziSlotIndex> seat,
                                           bool hubHovered, double strength, double spread, double radius);
+    // The settings preview's highlight of a selected seat's outline.
+    static Layer selectionHighlight(const DuziViewContext& context, const DuziSlotShape& shape);
+    // One element per ring seat: its slot's title, a button whose default action is `onActivate`.
+    static std::vector<DuziAccessibleElement> seatElements(const DuziViewContext& context);
+    // Whether the ring's seats are hidden before they arrive (and so fade in).
+    static bool seatsHidden(const DuziViewContext& context);
+    // The metal layers' arrival: a factor of 0 or 1 and the animation it travels with.
+    static double layerArrivalFactor(const DuziViewContext& context);
+    static std::optional<Animation> layerArrivalAnimation(const DuziViewContext& context);
 };
 
 } // namespace vorn

@@ -1,5 +1,7 @@
 #include "duzi/view/DuziViewBody.h"
 
+#include "duzi/view/DuziSeatLayers.h"
+
 #include "base/HexColour.h"
 #include "duzi/view/DuziBackdrop.h"
 #include "model/DuziBrand.h"
@@ -9,6 +11,7 @@
 #include "duzi/view/DuziHubGlyphLayers.h"
 #include "duzi/view/DuziPoseAnimation.h"
 #include "duzi/view/DuziPreviewEditing.h"
+#include "duzi/view/DuziSeatLayers.h"
 #include "duzi/view/DuziViewHandlers.h"
 #include "duzi/view/DuziViewStaging.h"
 
@@ -206,6 +209,7 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
     hub.frame = Box::centred(centre, h, h);
     hub.action = view.onClose;
     frame.elements.push_back(std::move(hub));
+    for (DuziAccessibleElement& seat : DuziSeatLayers::seatElements(c)) frame.elements.push_back(std::move(seat));
 
     if (frame.caption && frame.caption->editable) {
         DuziAccessibleElement name;

@@ -15,6 +15,7 @@
 namespace vorn {
 
 class Scheduler;
+class Defaults;
 
 // The picture behind a display: an identity that changes when the picture changes, and its pixels
 // (RGBA, rows from the top) at most `maxWidth` wide.
@@ -29,6 +30,8 @@ struct DuziViewServices {
     std::function<std::vector<DuziDisplay>()> displays{};
     std::function<std::optional<DuziPoint>()> mouseLocation{};
     DuziDesktopPictureSource desktopPicture{};
+    // The defaults database, for the halo design's hover variant; none reads as the standard variant.
+    const Defaults* defaults = nullptr;
 };
 
 } // namespace vorn

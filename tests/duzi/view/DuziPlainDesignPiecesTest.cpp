@@ -1,4 +1,5 @@
 #include "duzi/view/DuziPlainDesignPieces.h"
+#include "duzi/view/DuziGlassStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -91,4 +92,25 @@ TEST(DuziDesignStore, UntouchedEntriesGoOnceSettledAndTouchedOnesStay)
     // An entry asked for as another type starts over.
     store.entry<double>("x") = 4;
     EXPECT_EQ(store.entry<int>("x"), 0);
+}
+
+TEST(DuziGlassStandIn, VeilFollowsGlassAndTransparencyAndNeverLeavesZeroToOne)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_GT(duziGlassStandInOpacity(1, 0, false), duziGlassStandInOpacity(0, 0, false));
+    EXPECT_LT(duziGlassStandInOpacity(0.5, 1, false), duziGlassStandInOpacity(0.5, 0, false));
+    for (double glass : {-5.0, 0.0, 1.0, 7.0, nan})
+        for (double transparency : {-1.0, 0.0, 2.0, nan}) {
+            const double opacity = duziGlassStandInOpacity(glass, transparency, true);
+            EXPECT_GE(opacity, 0);
+            EXPECT_LE(opacity, 1);
+        }
+    DuziPlainDesignPieces pieces;
+    DuziLiquidPlate none;
+    none.shape = Path::circle({10, 10}, 5);
+    EXPECT_EQ(pieces.draw(none, {}).layer, Layer{}) << "no glass kind, no veil";
+    DuziLiquidPlate frost = none;
+    frost.kind = DuziGlassKind::frost;
+    frost.drawsEdge = true;
+    EXPECT_EQ(pieces.draw(frost, {}).layer.group()->children.size(), 2u) << "the veil and its edge";
 }

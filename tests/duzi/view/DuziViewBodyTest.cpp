@@ -140,7 +140,7 @@ TEST(DuziViewBody, AccessibilityNamesTheRingAndTheHubClosesIt)
     view.onClose = [&] { ++closed; };
     world.show(view);
     const DuziViewFrame frame = DuziViewBody::build(*world.state, 0);
-    ASSERT_EQ(frame.elements.size(), 2u);
+    ASSERT_EQ(frame.elements.size(), 8u); // the ring, its hub and its six seats
     EXPECT_EQ(frame.elements[0].label, DuziBrand::name + ", Work");
     EXPECT_EQ(frame.elements[1].label, "Close the ring");
     frame.elements[1].action();

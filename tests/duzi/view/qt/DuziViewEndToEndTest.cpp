@@ -238,9 +238,20 @@ TEST_F(ViewEndToEnd, TheOpenRingIsDrawnByTheViewHoverLightsASeatAndAReleaseRunsI
     client->sync();
     ASSERT_TRUE(pumpUntil([&] { return host->panel.isHoldGesture(); }, 5000));
     ASSERT_TRUE(pumpUntil([&] { return host->panel.session()->hovered() == DuziSlotIndex{0, 1}; }, 2000));
-    pumpFor(150);
+    pumpFor(700); // the seat's hover look fades in over half a second
     const QImage hovered = screenshot();
-    EXPECT_GT(distance(open.pixel(x, y + 16), hovered.pixel(x, y + 16)), 20) << "the hovered seat lights up";
+    // The look darkens the seat, shades its edges and lays a sheen across it: the largest change from
+    // its inner to its outer edge is looked for.
+    int lit = 0;
+    const DuziGeometry geometry = DuziPanelController::panelGeometry(host->config().groups.front(), host->config());
+    const DuziPolar polar = geometry.seatPolar(0, 1, 6, false);
+    for (double dr : {-0.4, -0.2, 0.0, 0.2, 0.4}) {
+        const DuziPoint p = DuziGeometry::point({polar.degrees, polar.radius + dr * geometry.layerThickness});
+        const int px = static_cast<int>(512 + p.x);
+        const int py = static_cast<int>(384 + p.y);
+        lit = std::max(lit, distance(open.pixel(px, py), hovered.pixel(px, py)));
+    }
+    EXPECT_GT(lit, 20) << "the hovered seat lights up";
     EXPECT_LE(distance(open.pixel(sx, sy + 16), hovered.pixel(sx, sy + 16)), 6) << "another seat stays as it was";
     saveScreenshot("view-e2e-open-ring.png");
 

@@ -62,7 +62,7 @@ TEST(DuziViewWidget, AssistiveTechnologyReadsTheRingAndClosesItThroughTheHub)
     QAccessibleInterface* ring = QAccessible::queryAccessibleInterface(&widget);
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(ring->text(QAccessible::Name).toStdString(), DuziBrand::name + ", Work");
-    ASSERT_EQ(ring->childCount(), 1);
+    ASSERT_EQ(ring->childCount(), 7); // the hub and the six seats
     QAccessibleInterface* hub = ring->child(0);
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->text(QAccessible::Name).toStdString(), "Close the ring");
@@ -71,6 +71,10 @@ TEST(DuziViewWidget, AssistiveTechnologyReadsTheRingAndClosesItThroughTheHub)
     ASSERT_NE(action, nullptr);
     action->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(closed, 1);
+    QAccessibleInterface* seat = ring->child(3);
+    ASSERT_NE(seat, nullptr);
+    EXPECT_EQ(seat->text(QAccessible::Name).toStdString(), "App 2");
+    EXPECT_EQ(seat->role(), QAccessible::Button);
 }
 
 TEST(DuziViewWidget, TheWidgetRendersTheRingOverAClearBackground)

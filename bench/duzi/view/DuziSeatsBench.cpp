@@ -1,0 +1,109 @@
+// The seats drawn by the designs' kit: a warm frame of every design (one layer of 12 slots at scale 2,
+// a new seat hovered each frame, caches warm: tree build plus render), and one seat view built alone.
+#include "base/FakeScheduler.h"
+#include "duzi/designs/pieces/DuziDesignKit.h"
+#include "duzi/view/DuziSeatLayers.h"
+#include "duzi/view/DuziViewBody.h"
+#include "duzi/view/DuziViewHandlers.h"
+#include "toolkit/render/LayerRenderer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#undef slots
+
+using namespace vorn;
+
+namespace {
+
+QGuiApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "seats-bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    return *app;
+}
+
+struct Ring {
+    FakeScheduler scheduler;
+    DuziDesignKit pieces;
+    DuziViewState state{DuziViewServices{scheduler, pieces}};
+    DuziGroup group;
+    DuziConfiguration config;
+
+    explicit Ring(DuziThemeKind design)
+    {
+        group.id = Uuid::random();
+        group.name = "Main";
+        DuziLayer layer;
+        for (int i = 0; i < 12; ++i) {
+            DuziAction slot = DuziAction::empty();
+            slot.kind = DuziActionKind::app;
+            slot.title = "App " + std::to_string(i);
+            layer.slots.push_back(slot);
+        }
+        group.layers.push_back(layer);
+        config.groups = {group};
+        config.appearance = DuziAppearance::standard(design);
+        config.scale = 2;
+        DuziViewHandlers::update(state, DuziView::live(group, config, std::nullopt));
+        DuziViewBody::build(state, scheduler.now());
+        DuziViewHandlers::appear(state);
+        scheduler.advance(2); // arrived and settled
+    }
+    void hover(int slot) { DuziViewHandlers::update(state, DuziView::live(group, config, DuziSlotIndex{0, slot})); }
+};
+
+const DuziThemeKind designs[] = {DuziThemeKind::original, DuziThemeKind::chrome, DuziThemeKind::obsidian,
+                                 DuziThemeKind::ceramic,  DuziThemeKind::halo,   DuziThemeKind::console,
+                                 DuziThemeKind::dial,     DuziThemeKind::solaris};
+
+void DuziSeatsWarmFrame(benchmark::State& state)
+{
+    application();
+    const DuziThemeKind design = designs[state.range(0)];
+    state.SetLabel(std::string(duziCaseName(design)) + (design == DuziThemeKind::original ? " (target 1 ms CPU)" : ""));
+    Ring ring(design);
+    LayerRenderer renderer;
+    DuziViewFrame frame = DuziViewBody::build(ring.state, ring.scheduler.now());
+    QImage image(static_cast<int>(frame.tree.size.x * 2), static_cast<int>(frame.tree.size.y * 2), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    // Every seat lit and at rest once, each long enough for its hover looks to settle.
+    for (int slot = 0; slot < 12; ++slot) {
+        ring.hover(slot);
+        for (int i = 0; i < 40; ++i) {
+            ring.scheduler.advance(1.0 / 60);
+            renderer.warm(DuziViewBody::build(ring.state, ring.scheduler.now()).tree, 2);
+        }
+    }
+    int slot = 0;
+    for (auto _ : state) {
+        ring.hover(slot = (slot + 1) % 12);
+        ring.scheduler.advance(1.0 / 60);
+        frame = DuziViewBody::build(ring.state, ring.scheduler.now());
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(painter, frame.tree);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(DuziSeatsWarmFrame)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+
+void DuziSeatViewBuilt(benchmark::State& state)
+{
+    Ring ring(designs[state.range(0)]);
+    state.SetLabel(std::string(duziCaseName(designs[state.range(0)])) + ": one seat's inputs, surface and hover looks");
+    const DuziViewContext context = DuziViewContext::make(*ring.state.view(), ring.state, ring.scheduler.now());
+    const DuziAction& action = ring.group.layers[0].slots[3];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DuziSeatLayers::duziSeat(context, 0, 3, action, false, 40, {1, 1, 1, 1}, context.design()));
+}
+BENCHMARK(DuziSeatViewBuilt)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,377 @@
+// The seats of a ring: each seat's inputs from the view, its arrival (opacity, pose, trace, signature
+// and boot lamp), the silhouettes of all seats, the seats' accessibility elements and the ring-level
+// glow pieces.
+#include "duzi/view/DuziSeatLayers.h"
+
+#include "base/HexColour.h"
+#include "duzi/panel/DuziSeatArrivalOpacity.h"
+#include "duzi/panel/DuziTraceSeat.h"
+#include "duzi/panel/SolarisLayout.h"
+#include "duzi/view/DuziGlowPalette.h"
+#include "duzi/view/DuziHaloHoverConcept.h"
+#include "duzi/view/DuziPlate.h"
+#include "duzi/view/DuziPoseAnimation.h"
+#include "duzi/view/DuziSeatHoverEffect.h"
+#include "duzi/view/DuziSeatPlacement.h"
+#include "duzi/view/DuziSeatStrokes.h"
+#include "duzi/view/DuziSeatsUnion.h"
+#include "duzi/view/DuziViewHandlers.h"
+#include "duzi/view/DuziViewPlacement.h"
+#include "duzi/view/DuziViewStaging.h"
+#include "model/DuziSlotTitle.h"
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+namespace vorn {
+
+using namespace seatdraw;
+
+namespace {
+
+std::string seatId(int layer, int slot)
+{
+    std::ostringstream id;
+    id << layer << '.' << slot;
+    return id.str();
+}
+
+int countOf(const DuziViewContext& c, int layer)
+{
+    if (layer < 0 || layer >= static_cast<int>(c.view.group.layers.size())) return 0;
+    return static_cast<int>(c.view.group.layers[static_cast<std::size_t>(layer)].slots.size());
+}
+
+// The ring has not arrived: live, leaving or not yet appeared; preview, its phase is hidden.
+bool away(const DuziViewContext& c)
+{
+    if (c.view.isPreview) return c.state.previewPhase == DuziArrivalPhase::hidden;
+    return c.view.isLeaving || !c.state.hasAppeared;
+}
+
+bool arrived(const DuziViewContext& c)
+{
+    if (c.view.isPreview) return c.state.previewPhase == DuziArrivalPhase::shown;
+    return !c.view.isLeaving && c.state.hasAppeared;
+}
+
+DuziSeatArrivalOpacity arrivalOpacity(const DuziViewContext& c, int layer, int slot, int count, double hiddenOpacity)
+{
+    const DuziDesignProfile& p = c.profile();
+    const DuziDesignTuning tuning = c.motion.tuning();
+    DuziSeatArrivalOpacity o;
+    o.hidden = DuziSeatLayers::seatsHidden(c);
+    o.hiddenOpacity = hiddenOpacity;
+    o.instant = p.instantAppear;
+    o.delay = p.slotLag(slot, count, layer, tuning) + p.layerDelay * layer * tuning.stagger;
+    o.leaving = c.view.isLeaving;
+    const int layers = static_cast<int>(c.view.group.layers.size());
+    o.leaveAnimation = c.motion.seatLeaveFade(layer, layers, slot, count, std::max(DuziViewStaging::largestLayerCount(c), count));
+    o.glass = c.look.usesLiquidGlass();
+    return o;
+}
+
+// The seat's opacity as drawn: travels with its own animation (instant seats) or with the change of
+// arrival phase that moved it.
+double arrivalLevel(const DuziViewContext& c, const std::string& key, const DuziSeatArrivalOpacity& o,
+                    const std::optional<Animation>& phaseAnimation, bool& animating)
+{
+    const double target = o.opacity();
+    auto [it, made] = c.state.levels.try_emplace(key, Animated<double>(target));
+    if (!made && it->second.target() != target) {
+        const DuziSeatArrivalOpacity::Change change = o.change();
+        const std::optional<Animation> animation = change.ownAnimation ? change.animation : phaseAnimation;
+        const double since = c.state.phaseChange ? std::min(c.state.phaseChange->at, c.t) : c.t;
+        it->second.set(target, since, animation ? Transaction::animated(*animation) : Transaction::immediate());
+    }
+    animating = animating || it->second.isAnimating(c.t);
+    return it->second.value(c.t);
+}
+
+// The animation a seat's arrival-phase change travels with.
+std::optional<Animation> phaseAnimation(const DuziViewContext& c, int layer, int slot, int count)
+{
+    if (!c.state.phaseChange || !c.state.phaseChange->transaction.effectiveAnimation()) return std::nullopt;
+    const int layers = static_cast<int>(c.view.group.layers.size());
+    if (c.view.isLeaving)
+        return c.motion.departure(layer, layers, slot, count, std::max(DuziViewStaging::largestLayerCount(c), count));
+    if (auto own = c.motion.arrival(layer, slot, count)) return own;
+    return c.state.phaseChange->transaction.effectiveAnimation();
+}
+
+Vec2 ringOrigin(const DuziViewContext& c)
+{
+    const Vec2 centre = c.centre();
+    return {centre.x - c.geometry.size() / 2, centre.y - c.geometry.size() / 2};
+}
+
+bool isSeat(const std::optional<DuziSlotIndex>& a, DuziSlotIndex b) { return a && *a == b; }
+
+} // namespace
+
+bool DuziSeatLayers::seatsHidden(const DuziViewContext& c)
+{
+    const DuziDesignProfile& p = c.profile();
+    return away(c) && c.motionOn() && c.tuningOn() && p.signature == DuziSignature::none && !p.guideTrace;
+}
+
+std::optional<Layer> DuziSeatLayers::plate(const DuziViewContext& c) { return DuziPlate::plate(c); }
+
+Path DuziSeatLayers::backingShape(const DuziViewContext& c) { return DuziPlate::backingShape(c); }
+
+Layer DuziSeatLayers::seatCutOutMask(const DuziViewContext& c) { return DuziPlate::seatCutOutMask(c); }
+
+Layer DuziSeatLayers::seatsLayer(const DuziViewContext& c, bool framed)
+{
+    const DuziGeometry& g = c.geometry;
+    const double f = g.frameSize();
+    const Vec2 centre = c.centre();
+    GroupLayer group;
+    if (framed) group.children.push_back(filled(Path::circle(centre, g.centerRadius + g.centerGap + 1), white(1)));
+    bool animating = false;
+    for (int layer = 0; layer < static_cast<int>(c.view.group.layers.size()); ++layer) {
+        const int n = countOf(c, layer);
+        for (int slot = 0; slot < n; ++slot) {
+            DuziSeatBand band = DuziViewPlacement::seatBand(c, layer, slot, n);
+            if (layer > 0) band.innerRadius = g.outerRadius(layer - 1);
+            band.outerRadius += 0.5;
+            band.startAngle -= 0.2;
+            band.endAngle += 0.2;
+            const DuziSlotShape shape = DuziViewPlacement::seatOutline(c, slot, band);
+            const DuziSeatArrivalOpacity o = arrivalOpacity(c, layer, slot, n, c.profile().hiddenOpacity);
+            const double opacity = arrivalLevel(c, "silhouette|" + seatId(layer, slot), o,
+                                                phaseAnimation(c, layer, slot, n), animating);
+            group.children.push_back(faded(filled(c.pieces().path(shape, {0, 0, f, f}), white(1)), opacity));
+        }
+    }
+    return group;
+}
+
+DuziWedgeView DuziSeatLayers::wedge(const DuziViewContext& c, int layer, int slot, const DuziAction& action,
+                                    double bloomRadius, Rgba bloomColour)
+{
+    const DuziGeometry& g = c.geometry;
+    const DuziViewLook& look = c.look;
+    const int count = countOf(c, layer);
+    const DuziSlotIndex index{layer, slot};
+    DuziWedgeView w;
+    w.action = action;
+    w.appearance = look.appearance;
+    w.title = displayTitle(action, c.view.config);
+    w.side = g.size();
+    w.isOnGlass = !(look.usesLiquidGlass() && look.edgeDesign() == DuziThemeKind::original);
+    w.isPreview = c.view.isPreview;
+    w.bloomRadius = bloomRadius;
+    w.bloomColour = bloomColour;
+    w.shape = DuziViewPlacement::seatOutline(c, slot, DuziViewPlacement::seatBand(c, layer, slot, count));
+    w.theme = look.edgeDesign();
+    w.paint = look.darkChromeConsoleOrDialGlass() ? look.darkGlassPaint(c.pieces()) : look.paint;
+    const DuziPoint point = DuziGeometry::point(g.seatPolar(layer, slot, count, false));
+    // A Solaris moon is drawn where its orbit puts it now, so its light sits on the moon.
+    w.iconOffset = g.isSolaris ? Vec2{point.x, point.y}
+                               : Vec2{point.x, point.y - DuziViewPlacement::slotLabelSize(look) * g.scale};
+    w.scale = g.scale;
+    w.isHovered = isSeat(look.hovered, index) || isSeat(c.state.previewHover, index) || isSeat(c.state.dragTarget, index) ||
+                  (c.view.isPreview && isSeat(c.view.selected, index));
+    w.isSelected = isSeat(c.view.selected, index);
+    w.isDragging = isSeat(c.state.dragging, index);
+    if (c.motionOn()) {
+        w.hoverAnimation = c.motion.highlight();
+        w.liftAnimation = c.motion.iconLift();
+        w.lifts = c.motion.iconLifts();
+    }
+    w.spotOnly = look.design() == DuziThemeKind::ceramic;
+    w.unzipShift = DuziViewHandlers::haloLiquidMotion(c) ? DuziViewPlacement::seatArrivalPose(c, layer, slot, count, true).rotation : 0;
+    w.whiteArcPlain = look.lightObsidianOrHaloGlass();
+    w.darkInk = look.lightPlainGlass() || look.lightFrostGlass();
+    if (c.view.onHover) {
+        auto report = c.view.onHover;
+        w.onHover = [report, index](bool inside) { report(inside ? std::optional<DuziSlotIndex>(index) : std::nullopt); };
+    }
+    if (c.view.onActivate) {
+        auto activate = c.view.onActivate;
+        w.onActivate = [activate, index] { activate(index); };
+    }
+    w.haloHoverConcept = DuziHaloHoverConcept::read(c.state.services().defaults);
+    w.identity = "seat|" + seatId(layer, slot);
+    std::ostringstream key;
+    key << "seat|" << c.view.group.id.toString() << '|' << look.lookKey() << '|' << g.scale << '|' << seatId(layer, slot) << '|'
+        << (w.paint.isDark ? "dark" : "light") << '|' << static_cast<int>(look.appearance.hoverLook) << '|' << w.haloHoverConcept;
+    w.cacheKey = key.str();
+    return w;
+}
+
+DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, int slot, const DuziAction& action, bool,
+                                           double hoverGlowRadius, Rgba glowColour, DuziThemeKind)
+{
+    const DuziGeometry& g = c.geometry;
+    const DuziDesignProfile& p = c.profile();
+    const DuziDesignTuning tuning = c.motion.tuning();
+    const int count = countOf(c, layer);
+    const double size = g.size();
+    const DuziWedgeView w = wedge(c, layer, slot, action, hoverGlowRadius, glowColour);
+    const bool moves = c.motionOn() && tuning.isOn;
+    const bool solaris = c.design() == DuziThemeKind::solaris;
+    const double sigT = DuziViewStaging::currentSigT(c);
+    const double sigC = DuziViewStaging::currentSigC(c);
+    const DuziPoint point = DuziGeometry::point(g.seatPolar(layer, slot, count, false));
+    const Vec2 unitPoint = size > 0 ? Vec2{point.x / size + 0.5, point.y / size + 0.5} : Vec2{0.5, 0.5};
+    const DuziSeatBand band = DuziViewPlacement::seatBand(c, layer, slot, count);
+
+    DuziSeatFrame frame{c.pieces(), c.frame, c.state.levels, c.t};
+    DuziDesignDrawing drawing{w.body(frame), frame.animating, std::nullopt};
+
+    // The Solaris seat's white ring, or its gilded ring and sunlit face.
+    if (solaris) {
+        const bool glass = c.look.usesLiquidGlass();
+        const double r = 15.75 * g.scale; // the moon's radius
+        const Vec2 moon{size / 2 + point.x, size / 2 + point.y};
+        GroupLayer extras;
+        if (!glass && !c.look.appearance.solarisGilded) {
+            const double level = c.paint().isDark ? 0.84 : 0.24;
+            extras.children.push_back(stroked(Path::circle(moon, r - g.scale), grey(level), 2 * g.scale));
+        }
+        const bool gilded = c.look.appearance.solarisGilded && !glass;
+        if (gilded) {
+            const Rgba light = colourFromHex(c.look.appearance.solarisLight);
+            AngularGradient ring{{{0, alpha(light, 0.95)}, {0.14, alpha(light, 0.55)}, {0.4, white(0.14)}, {0.5, white(0.1)},
+                                  {0.6, white(0.14)}, {0.86, alpha(light, 0.55)}, {1, alpha(light, 0.95)}},
+                                 moon, 0, 2 * std::numbers::pi};
+            extras.children.push_back(stroked(Path::circle(moon, r - 0.55 * g.scale), ring, 1.1 * g.scale));
+        }
+        if (c.look.appearance.hoverLook == DuziHoverLook::glow) {
+            SolarisSunlitFace face;
+            face.radius = r;
+            face.scale = g.scale;
+            const bool own = c.look.appearance.glowColour == DuziGlowColour::slot || c.look.appearance.glowColour == DuziGlowColour::blue;
+            face.colour = own ? DuziGlowPalette::solarisGlowAmber() : DuziSeatLayers::glowColour(c);
+            face.strength = c.look.hoverGlossLevels().first;
+            const DuziSlotIndex index{layer, slot};
+            face.lit = isSeat(c.look.hovered, index) || isSeat(c.state.previewHover, index) ||
+                       (c.view.isPreview && isSeat(c.view.selected, index));
+            face.orbit = g.innerRadius(layer) + (SolarisLayout::place(slot, count).track + 0.5) * SolarisLayout::trackPitch * g.scale;
+            face.sunRadius = 0.75 * g.centerRadius;
+            DuziDesignDrawing lit = c.pieces().draw(face, c.frame);
+            drawing.animating = drawing.animating || lit.animating;
+            extras.children.push_back(moved(std::move(lit.layer), {moon.x - r, moon.y - r}));
+        }
+        if (!extras.children.empty()) drawing.layer = stack({std::move(drawing.layer), Layer(std::move(extras))});
+    }
+
+    // The console's boot lamp over the seat.
+    if (moves && p.signature == DuziSignature::boot && !solaris) {
+        DuziBootLamp lamp;
+        lamp.t = sigT;
+        lamp.c = sigC;
+        lamp.fan = false;
+        lamp.layer = layer;
+        lamp.index = slot;
+        lamp.count = count;
+        lamp.shape = w.outline(c.pieces());
+        lamp.from = band.startAngle;
+        lamp.to = band.endAngle;
+        lamp.radius = band.outerRadius - 0.75 * g.scale;
+        lamp.light = colourFromHex(c.look.appearance.consoleLight);
+        lamp.scale = g.scale;
+        lamp.lineWidth = 1.5 * g.scale;
+        lamp.inset = band.outerRadius > 0 ? 2.15 * g.scale / band.outerRadius * 180 / std::numbers::pi : 0;
+        DuziDesignDrawing overlay = c.pieces().draw(lamp, c.frame);
+        drawing.animating = drawing.animating || overlay.animating;
+        drawing.layer = stack({std::move(drawing.layer), std::move(overlay.layer)});
+    }
+    // The signature acting on this seat.
+    if (moves && p.signature != DuziSignature::none && !solaris) {
+        DuziSignatureSeat signature;
+        signature.t = sigT;
+        signature.c = sigC;
+        signature.kind = p.signature;
+        signature.radius = size > 0 ? g.iconRadius(layer) / (size / 2) : 0;
+        double angle = count > 0 ? slot * 360.0 / count : 0;
+        if (count > 0 && g.staggersLayers && layer % 2 == 1) angle += 180.0 / count;
+        signature.angle = angle;
+        signature.layer = layer;
+        signature.index = slot;
+        signature.anchor = unitPoint;
+        signature.plain = c.look.plainGlassCase();
+        drawing = c.pieces().apply(signature, std::move(drawing), c.frame);
+    }
+
+    // Arrival: opacity, pose, and the guide trace's swell.
+    bool animating = drawing.animating;
+    const bool liquidMotion = DuziViewHandlers::haloLiquidMotion(c);
+    const std::string id = seatId(layer, slot);
+    const std::optional<Animation> phase = phaseAnimation(c, layer, slot, count);
+    const DuziSeatArrivalOpacity o = arrivalOpacity(c, layer, slot, count, liquidMotion ? 1 : p.hiddenOpacity);
+    double opacity = arrivalLevel(c, "arrival|" + id, o, phase, animating);
+    const DuziPose target = liquidMotion ? DuziPose::shown() : DuziViewPlacement::seatArrivalPose(c, layer, slot, count, true);
+    auto [entry, made] = c.state.seatPoses.try_emplace(id, Animated<DuziPose>(target));
+    const double since = c.state.phaseChange ? c.state.phaseChange->at : c.t;
+    const DuziPose pose = followPose(entry->second, target, since, phase ? Transaction::animated(*phase) : Transaction::immediate(), c.t);
+    animating = animating || entry->second.isAnimating(c.t);
+    const Vec2 centre{size / 2, size / 2};
+    const Vec2 anchor = c.design() == DuziThemeKind::obsidian ? Vec2{unitPoint.x * size, unitPoint.y * size} : centre;
+    AffineTransform transform = poseTransform(pose, anchor, centre);
+
+    DuziTraceSeatRun trace;
+    trace.active = moves && p.guideTrace;
+    trace.shown = DuziViewStaging::arrivalPhase(c) == DuziArrivalPhase::shown;
+    trace.fraction = (slot + (layer % 2 == 1 ? 0.5 : 0)) / std::max(count, 1);
+    trace.glyph = false;
+    trace.anchor = {unitPoint.x, unitPoint.y};
+    trace.length = p.guideDuration * tuning.length;
+    trace.wait = p.layerDelay * layer * tuning.stagger;
+    if (trace.active) {
+        DuziSeatFrame traceFrame{c.pieces(), c.frame, c.state.levels, c.t};
+        const double progress = traceFrame.level("trace|" + id, trace.shown ? 1 : 0, trace.animation());
+        animating = animating || traceFrame.animating;
+        const DuziTraceSeat::Look swell = DuziTraceSeat{progress, trace.fraction, false, trace.anchor}.look();
+        transform = AffineTransform::scalingAbout(anchor, swell.scale).then(transform);
+        opacity *= swell.opacity;
+    }
+
+    GroupLayer seat;
+    seat.children.push_back(std::move(drawing.layer));
+    // Its pixels change with hover, selection, drag and look; the arrival only composites it.
+    // The arrival moves only the seat's transform and opacity, which the cache leaves out: the seat is
+    // rasterised again only when what it draws changes.
+    seat.key = w.cacheKey + '|' + std::to_string(w.isHovered) + std::to_string(w.isSelected) + std::to_string(w.isDragging);
+    seat.transform = transform;
+    seat.opacity = unit(opacity * std::clamp(pose.opacity, 0.0, 1.0));
+
+    // The trace signature's line over the seat.
+    GroupLayer placed;
+    placed.transform = AffineTransform::translation(ringOrigin(c).x, ringOrigin(c).y);
+    placed.children.push_back(std::move(seat));
+    if (moves && p.signature == DuziSignature::trace && !solaris) {
+        DuziTraceLine line{sigT, sigC, w.outline(c.pieces()), g.scale, unitPoint};
+        DuziDesignDrawing overlay = c.pieces().draw(line, c.frame);
+        animating = animating || overlay.animating;
+        placed.children.push_back(std::move(overlay.layer));
+    }
+    return DuziDesignDrawing{Layer(std::move(placed)), animating, std::nullopt};
+}
+
+Rgba DuziSeatLayers::glowColour(const DuziViewContext& c) { return DuziGlowPalette::glowColour(c.look.appearance, c.paint().isDark); }
+
+std::vector<DuziAccessibleElement> DuziSeatLayers::seatElements(const DuziViewContext& c)
+{
+    std::vector<DuziAccessibleElement> elements;
+    const Vec2 origin = ringOrigin(c);
+    for (int layer = 0; layer < static_cast<int>(c.view.group.layers.size()); ++layer) {
+        const auto& slots = c.view.group.layers[static_cast<std::size_t>(layer)].slots;
+        for (int slot = 0; slot < static_cast<int>(slots.size()); ++slot) {
+            const DuziWedgeView w = wedge(c, layer, slot, slots[static_cast<std::size_t>(slot)], 0, {});
+            DuziAccessibleElement element;
+            element.role = DuziAccessibleElement::Role::button;
+            element.label = w.title;
+            const Box b = w.outline(c.pieces()).controlBounds();
+            element.frame = {b.x + origin.x, b.y + origin.y, b.width, b.height};
+            element.action = w.onActivate;
+            elements.push_back(std::move(element));
+        }
+    }
+    return elements;
+}
+
+} // namespace vorn

@@ -1,0 +1,127 @@
+#pragma once
+// One seat of a ring layer or of a group fan, drawn in the square of the whole ring (`side` points, the
+// ring's centre in its middle) so that every seat of a ring stacks in one space. Its inputs are filled
+// by the seat builders; from them it derives the measures and conditions every renderer shares (the
+// glass shape and plate, the seats' glass opacity factor, the gradient box, the halo accent, the charge
+// reach), picks its design's renderer, stacks the hover looks over the surface and reports hover and
+// activation through its callbacks. It keeps three states (the glyph turn and the halo squash) under its
+// identity in the view's animated levels.
+
+#include "duzi/view/DuziDesignPieces.h"
+#include "model/DuziAction.h"
+#include "model/DuziAppearance.h"
+#include "toolkit/animation/Animated.h"
+#include "toolkit/animation/Animation.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace vorn {
+
+// Where a seat keeps what moves between frames, and what it reports back.
+struct DuziSeatFrame {
+    DuziDesignPieces& pieces;
+    const DuziDesignFrame& frame;
+    std::map<std::string, Animated<double>>& levels;
+    double t = 0;
+    bool animating = false;
+
+    // The level kept under `key`, moved to `target` with `animation` (at once without one) when the
+    // target changed; made at the target the first time it is asked for.
+    double level(const std::string& key, double target, const std::optional<Animation>& animation);
+    // Sets a level without animation (a reset) and then moves it to `target`.
+    double restart(const std::string& key, double from, double target, const std::optional<Animation>& animation);
+};
+
+struct DuziWedgeView {
+    // Inputs, in the order the builders fill them.
+    DuziAction action{};
+    DuziAppearance appearance{}; // the ring's appearance in effect
+    std::string title{};         // the slot's title, the seat's accessibility label
+    double side = 0;
+    bool isOnGlass = false;
+    bool isFan = false;
+    bool fanPlate = false;
+    std::optional<Box> fanFrame{}; // unit rectangle of the seat frame
+    bool isPreview = false;
+    double bloomRadius = 0;
+    Rgba bloomColour{};
+    DuziSlotShape shape{};
+    DuziThemeKind theme = DuziThemeKind::original;
+    DuziPaint paint{};
+    Vec2 iconOffset{};
+    double scale = 1;
+    bool isHovered = false;
+    bool isSelected = false;
+    std::optional<Animation> hoverAnimation{};
+    std::optional<Animation> liftAnimation{};
+    bool lifts = false;
+    bool isDragging = false;
+    bool drawsGlyph = false;
+    bool spotOnly = false;
+    double unzipShift = 0;
+    double glyphTurn = 0;
+    double glyphBoost = 1;
+    std::optional<Animation> glyphAnimation{};
+    bool whiteArcPlain = false;
+    bool darkInk = false;
+    std::function<void(bool)> onHover{};
+    std::function<void()> onActivate{};
+    // The halo hover variant in effect for this body (read by the builder on every build).
+    int haloHoverConcept = 0;
+    // Where the seat's states are kept.
+    std::string identity{};
+    // Names what the seat's pixels depend on (ring, look, scale, seat) for the raster cache; empty: its
+    // pieces are not cached.
+    std::string cacheKey{};
+
+    // The cache key of one of the seat's pieces whose content stays while its opacity or transform
+    // moves; empty when the seat has none.
+    std::string pieceKey(const std::string& piece) const { return cacheKey.empty() ? std::string() : "seatPiece|" + piece + "|" + cacheKey; }
+
+    // Shape measures.
+    double midAngle() const;
+    double midRadius() const;
+    Vec2 middlePoint() const; // unit point of the frame
+    double glowCanvas() const;
+    Box frameBox() const { return {0, 0, side, side}; }
+    Path outline(const DuziDesignPieces& pieces) const;
+
+    // Derived conditions.
+    bool liquid() const { return appearance.liquidGlass || appearance.trueLiquidGlass; }
+    bool frost() const { return appearance.liquidGlass && !appearance.trueLiquidGlass; }
+    bool haloGlowConcept() const;
+    bool haloGlassSquash() const;
+    bool haloLiquidSeat() const;
+    bool genericDarkAccentSeat() const;
+    bool seatGlassDrawn() const;
+    bool followsRingGradient() const;
+    bool originalGlow() const;
+    bool lit() const { return isSelected && !spotOnly; } // selection without the kind test
+    bool selectionShown() const;
+    bool plainDarkPaint() const;
+    double hoverStrength() const;
+
+    // Shared measures.
+    DuziDesignShape glassShape(double squashIntro, double squashOutro) const;
+    std::optional<DuziLiquidPlate> seatGlassPlate(const DuziDesignPieces& pieces, double squashIntro,
+                                                  double squashOutro) const;
+    // The seats' glass opacity factor of a base value: 1 without glass; else min(1, a × x) with x × 0.4
+    // under liquid glass and a = 2(1 − t) for the material transparency t (2 below 0 or not a number,
+    // 0 from 1 up).
+    double glassOpacityFactor(double x) const;
+    std::optional<Box> gradientBox(const DuziDesignPieces& pieces) const; // unit rectangle
+    Vec2 gradientStart(const std::optional<Box>& box) const;              // unit point
+    Vec2 gradientEnd(const std::optional<Box>& box) const;                // unit point
+    Rgba haloAccent() const;
+    double chargeReach() const;
+
+    // The seat in its frame, back to front, with its hover looks.
+    Layer body(DuziSeatFrame& frame) const;
+    // The squash progress (intro, outro) after the hover change handler ran for this body.
+    std::pair<double, double> squash(DuziSeatFrame& frame) const;
+};
+
+} // namespace vorn

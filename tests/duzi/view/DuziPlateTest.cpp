@@ -1,0 +1,237 @@
+#include "SeatFixture.h"
+#include "ViewFixture.h"
+
+#include "duzi/view/DuziObsidianGuides.h"
+#include "duzi/view/DuziPlate.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+DuziViewContext contextOf(KitWorld& world, const DuziAppearance& a, bool motion, bool preview = false,
+                          std::vector<int> counts = {8, 6})
+{
+    DuziGroup group = ring(std::move(counts));
+    DuziConfiguration config = configWith(group, a.theme, motion);
+    config.appearance = a;
+    world.state->setColourScheme(a.palette == DuziPalette::light ? DuziColourScheme::light : DuziColourScheme::dark);
+    world.show(preview ? DuziView::preview(group, config) : DuziView::live(group, config, std::nullopt));
+    return world.context();
+}
+
+} // namespace
+
+TEST(DuziPlate, WhichPlateEachDesignGets)
+{
+    using K = DuziPlate::Kind;
+    const struct {
+        DuziThemeKind design;
+        DuziGlassKind glass;
+        DuziPalette palette;
+        bool motion, preview;
+        K expected;
+    } cases[] = {
+        {DuziThemeKind::console, DuziGlassKind::frost, DuziPalette::dark, true, false, K::none},
+        {DuziThemeKind::dial, DuziGlassKind::liquid, DuziPalette::light, true, false, K::none},
+        {DuziThemeKind::ceramic, DuziGlassKind::liquid, DuziPalette::dark, true, false, K::ceramicGlass},
+        {DuziThemeKind::obsidian, DuziGlassKind::frost, DuziPalette::dark, true, false, K::obsidianGlass},
+        {DuziThemeKind::original, DuziGlassKind::frost, DuziPalette::light, true, false, K::shadowOnly},
+        {DuziThemeKind::chrome, DuziGlassKind::liquid, DuziPalette::dark, false, false, K::shadowOnly},
+        {DuziThemeKind::halo, DuziGlassKind::liquid, DuziPalette::dark, true, false, K::none},
+        {DuziThemeKind::solaris, DuziGlassKind::frost, DuziPalette::dark, true, false, K::none},
+        {DuziThemeKind::original, DuziGlassKind::none, DuziPalette::dark, true, false, K::signatureBackings},
+        {DuziThemeKind::original, DuziGlassKind::none, DuziPalette::dark, false, false, K::plateLayer},
+        {DuziThemeKind::original, DuziGlassKind::none, DuziPalette::metalV2, true, false, K::plateLayer},
+        {DuziThemeKind::console, DuziGlassKind::none, DuziPalette::light, true, false, K::signatureBackings},
+        {DuziThemeKind::halo, DuziGlassKind::none, DuziPalette::dark, true, false, K::haloSeatPlates},
+        {DuziThemeKind::halo, DuziGlassKind::none, DuziPalette::dark, true, true, K::darkAccentBacking},
+        {DuziThemeKind::halo, DuziGlassKind::none, DuziPalette::light, true, false, K::plateLayer},
+        {DuziThemeKind::chrome, DuziGlassKind::none, DuziPalette::dark, true, false, K::darkGlassBacking},
+        {DuziThemeKind::dial, DuziGlassKind::none, DuziPalette::dark, true, false, K::darkGlassBacking},
+        {DuziThemeKind::dial, DuziGlassKind::none, DuziPalette::light, true, false, K::dialDisc},
+        {DuziThemeKind::obsidian, DuziGlassKind::none, DuziPalette::dark, true, false, K::darkAccentBacking},
+        {DuziThemeKind::ceramic, DuziGlassKind::none, DuziPalette::dark, true, false, K::plateLayer},
+    };
+    for (const auto& c : cases) {
+        KitWorld world;
+        const DuziViewContext context = contextOf(world, looked(c.design, c.glass, c.palette), c.motion, c.preview);
+        EXPECT_EQ(DuziPlate::kind(context), c.expected)
+            << duziCaseName(c.design) << " glass " << static_cast<int>(c.glass) << " " << duziCaseName(c.palette) << " motion " << c.motion;
+    }
+}
+
+TEST(DuziPlate, StylePaintAndBackingOverDesignAndGlass)
+{
+    enum class Backing { union_, circle, inset };
+    const struct {
+        DuziThemeKind design;
+        DuziGlassKind glass;
+        DuziPalette palette;
+        std::optional<int> style;
+        bool darkGlassPaint;
+        Backing backing;
+    } cases[] = {
+        {DuziThemeKind::original, DuziGlassKind::none, DuziPalette::light, 0, false, Backing::union_},
+        {DuziThemeKind::chrome, DuziGlassKind::none, DuziPalette::dark, 0, true, Backing::union_},
+        {DuziThemeKind::chrome, DuziGlassKind::none, DuziPalette::light, 1, false, Backing::inset},
+        {DuziThemeKind::chrome, DuziGlassKind::frost, DuziPalette::dark, 1, false, Backing::inset},
+        {DuziThemeKind::obsidian, DuziGlassKind::none, DuziPalette::dark, 0, false, Backing::union_},
+        {DuziThemeKind::obsidian, DuziGlassKind::liquid, DuziPalette::dark, 2, false, Backing::circle},
+        {DuziThemeKind::ceramic, DuziGlassKind::none, DuziPalette::dark, 3, true, Backing::circle},
+        {DuziThemeKind::ceramic, DuziGlassKind::none, DuziPalette::light, 3, false, Backing::circle},
+        {DuziThemeKind::halo, DuziGlassKind::none, DuziPalette::dark, std::nullopt, false, Backing::union_},
+        {DuziThemeKind::halo, DuziGlassKind::frost, DuziPalette::dark, std::nullopt, false, Backing::circle},
+        {DuziThemeKind::console, DuziGlassKind::none, DuziPalette::dark, 0, true, Backing::union_},
+        {DuziThemeKind::console, DuziGlassKind::none, DuziPalette::metalV2, 5, false, Backing::inset},
+        {DuziThemeKind::dial, DuziGlassKind::none, DuziPalette::light, std::nullopt, false, Backing::circle},
+        {DuziThemeKind::solaris, DuziGlassKind::frost, DuziPalette::light, 0, false, Backing::union_},
+    };
+    for (const auto& c : cases) {
+        KitWorld world;
+        const DuziViewContext context = contextOf(world, looked(c.design, c.glass, c.palette), false);
+        SCOPED_TRACE(std::string(duziCaseName(c.design)) + " " + std::string(duziCaseName(c.palette)));
+        const auto choice = DuziPlate::plateChoice(context);
+        ASSERT_EQ(choice.has_value(), c.style.has_value());
+        if (choice) {
+            EXPECT_EQ(choice->style, *c.style);
+            EXPECT_EQ(choice->paint, c.darkGlassPaint ? context.look.darkGlassPaint(context.pieces()) : context.paint());
+        }
+        const Box backing = DuziPlate::backingShape(context).controlBounds();
+        const double R = context.geometry.size() / 2;
+        switch (c.backing) {
+        case Backing::circle: EXPECT_NEAR(backing.width, 2 * R, 0.01); break;
+        case Backing::inset: EXPECT_NEAR(backing.width, 2 * (R - context.geometry.outerPadding), 0.01); break;
+        case Backing::union_: EXPECT_LT(backing.width, 2 * R - 1); break;
+        }
+    }
+}
+
+TEST(DuziPlate, DiscOpacitiesUnderGlassWithNoGlassAmount)
+{
+    const struct {
+        DuziThemeKind design;
+        int style;
+        double top, bottom;
+    } cases[] = {{DuziThemeKind::original, 0, 0.35, 0.35}, {DuziThemeKind::chrome, 1, 0.25, 0.25},
+                 {DuziThemeKind::ceramic, 3, 0.35, 0.55}, {DuziThemeKind::console, 5, 0.3, 0.5}};
+    for (const auto& c : cases) {
+        KitWorld world;
+        DuziAppearance a = looked(c.design, DuziGlassKind::frost, DuziPalette::light);
+        a.glass = 0;
+        const DuziViewContext context = contextOf(world, a, false);
+        const DuziPaint paint = context.paint();
+        const Layer body = DuziPlate::plateBody(context, c.style, paint, Path::circle(context.centre(), 100), true, std::nullopt,
+                                                {0.5, 0}, {0.5, 1})
+                               .layer;
+        std::vector<const ShapeLayer*> shapes;
+        collectShapes(body, shapes);
+        ASSERT_FALSE(shapes.empty());
+        std::vector<GradientStop> stops;
+        if (const auto* linear = std::get_if<LinearGradient>(&*shapes.front()->fill)) stops = linear->stops;
+        if (const auto* radial = std::get_if<RadialGradient>(&*shapes.front()->fill)) stops = radial->stops;
+        ASSERT_EQ(stops.size(), 2u) << duziCaseName(c.design);
+        EXPECT_NEAR(stops[0].colour.alpha, paint.discTop.alpha * c.top, 1e-9) << duziCaseName(c.design);
+        EXPECT_NEAR(stops[1].colour.alpha, paint.discBottom.alpha * c.bottom, 1e-9) << duziCaseName(c.design);
+    }
+}
+
+TEST(DuziPlate, ShadowAndRimStrokes)
+{
+    const struct {
+        DuziThemeKind design;
+        DuziPalette palette;
+        double opacity;
+    } shadows[] = {{DuziThemeKind::chrome, DuziPalette::dark, 0}, {DuziThemeKind::obsidian, DuziPalette::dark, 0.1224},
+                   {DuziThemeKind::original, DuziPalette::light, 0.0576}, {DuziThemeKind::dial, DuziPalette::dark, 0.1224}};
+    for (const auto& c : shadows) {
+        KitWorld world;
+        const DuziViewContext context = contextOf(world, looked(c.design, DuziGlassKind::none, c.palette), false);
+        const DuziContactShadow shadow = DuziPlate::plateShadow(context);
+        EXPECT_NEAR(shadow.opacity, c.opacity, 1e-12);
+        EXPECT_EQ(shadow.radius, context.geometry.size() / 2);
+        EXPECT_EQ(shadow.reach, 20 * context.geometry.scale);
+        EXPECT_EQ(shadow.drop, 3 * context.geometry.scale);
+    }
+    // With the metal palette neither chrome nor console strokes a rim.
+    for (DuziThemeKind design : {DuziThemeKind::chrome, DuziThemeKind::console})
+        for (DuziPalette palette : {DuziPalette::light, DuziPalette::metalV2}) {
+            KitWorld world;
+            const DuziViewContext context = contextOf(world, looked(design, DuziGlassKind::none, palette), false);
+            const Layer body = DuziPlate::plateBody(context, static_cast<int>(design), context.paint(),
+                                                    Path::circle(context.centre(), 100), false, std::nullopt, {0.5, 0}, {0.5, 1})
+                                   .layer;
+            std::vector<const ShapeLayer*> shapes;
+            collectShapes(body, shapes);
+            const bool rim = std::any_of(shapes.begin(), shapes.end(), [](const ShapeLayer* s) { return s->stroke.has_value(); });
+            EXPECT_EQ(rim, palette != DuziPalette::metalV2) << duziCaseName(design);
+        }
+}
+
+TEST(DuziPlate, ChromeHubHoleOnlyOnTheRingsOwnPlateWithoutGlass)
+{
+    const struct {
+        bool isDuzi;
+        std::optional<Box> fan;
+        DuziGlassKind glass;
+        bool hole;
+    } cases[] = {{true, std::nullopt, DuziGlassKind::none, true},
+                 {false, std::nullopt, DuziGlassKind::none, false},
+                 {true, Box{0, 0, 0.5, 0.5}, DuziGlassKind::none, false},
+                 {true, std::nullopt, DuziGlassKind::frost, false}};
+    for (const auto& c : cases) {
+        KitWorld world;
+        const DuziViewContext context = contextOf(world, looked(DuziThemeKind::chrome, c.glass, DuziPalette::light), false);
+        const Layer body = DuziPlate::plateBody(context, 1, context.paint(), Path::circle(context.centre(), 100), c.isDuzi, c.fan,
+                                                {0.5, 0}, {0.5, 1})
+                               .layer;
+        const GroupLayer* fill = body.group()->children.front().group();
+        ASSERT_NE(fill, nullptr);
+        EXPECT_EQ(fill->mask != nullptr, c.hole);
+    }
+}
+
+TEST(DuziObsidianGuides, TraceTimingsPerLayerAndGuide)
+{
+    KitWorld world;
+    const DuziViewContext before = contextOf(world, looked(DuziThemeKind::obsidian, DuziGlassKind::none, DuziPalette::light), true,
+                                             false, {8, 8, 8});
+    const DuziDesignProfile& p = before.profile();
+    ASSERT_TRUE(p.guideTrace);
+    // Not yet appeared: the guides wait at 0 and would retract at once.
+    EXPECT_EQ(DuziObsidianGuides::progress(before), 0);
+    EXPECT_EQ(DuziObsidianGuides::traceAnimation(before, false, 2), Animation::easeIn(0.14));
+    world.state->hasAppeared = true;
+    const DuziViewContext after = world.context();
+    EXPECT_EQ(DuziObsidianGuides::progress(after), 1);
+    const double d = p.guideDuration * after.motion.tuning().length;
+    const auto first = DuziObsidianGuides::traceAnimation(after, false, 0);
+    const auto inner = DuziObsidianGuides::traceAnimation(after, true, 0);
+    const auto third = DuziObsidianGuides::traceAnimation(after, false, 2);
+    ASSERT_TRUE(first && inner && third);
+    EXPECT_EQ(first->delay, 0);
+    EXPECT_NEAR(inner->delay, 0.0577 * d, 1e-12);
+    EXPECT_NEAR(third->delay, 2 * p.layerDelay * after.motion.tuning().stagger, 1e-12);
+    EXPECT_EQ(*first, Animation::timingCurve(0.215, 0.61, 0.355, 1.0, d));
+    // Without motion the guides are whole at once.
+    KitWorld still;
+    const DuziViewContext off = contextOf(still, looked(DuziThemeKind::obsidian, DuziGlassKind::none, DuziPalette::light), false);
+    EXPECT_EQ(DuziObsidianGuides::progress(off), 1);
+    EXPECT_FALSE(DuziObsidianGuides::traceAnimation(off, false, 0));
+}
+
+TEST(DuziObsidianGuides, LiquidBandsAnimateOnlyOnTheMetalPalette)
+{
+    for (DuziPalette palette : {DuziPalette::dark, DuziPalette::metalV2}) {
+        KitWorld world;
+        const DuziViewContext context = contextOf(world, looked(DuziThemeKind::obsidian, DuziGlassKind::liquid, palette), true);
+        const Layer bands = DuziObsidianGuides::liquidBands(context).layer;
+        ASSERT_EQ(bands.group()->children.size(), 4u); // two guides for each of two layers
+        EXPECT_EQ(bands.group()->children.front().group()->mask != nullptr, palette == DuziPalette::metalV2);
+    }
+    KitWorld empty;
+    const DuziViewContext none = contextOf(empty, looked(DuziThemeKind::obsidian, DuziGlassKind::none, DuziPalette::light), false, false, {});
+    EXPECT_TRUE(DuziObsidianGuides::arcs(none).layer.group()->children.empty());
+}

@@ -1,0 +1,167 @@
+#include "SeatFixture.h"
+#include "ViewFixture.h"
+
+#include "duzi/view/DuziSeatLayers.h"
+#include "duzi/view/DuziViewBody.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+DuziViewContext ringOf(KitWorld& world, DuziThemeKind design, bool motion, std::vector<int> counts = {8, 6})
+{
+    DuziGroup group = ring(std::move(counts));
+    world.show(DuziView::live(group, configWith(group, design, motion), std::nullopt));
+    return world.context();
+}
+
+} // namespace
+
+TEST(DuziSeatLayers, WhichDesignsHideTheirSeatsBeforeArrival)
+{
+    const struct {
+        DuziThemeKind design;
+        bool motion;
+        bool hidden;
+        bool shown; // drawn before the ring has appeared
+    } cases[] = {
+        {DuziThemeKind::original, true, false, true}, // a signature: never hidden
+        {DuziThemeKind::console, true, false, true},
+        {DuziThemeKind::obsidian, true, false, false}, // not hidden: the guide trace swells them in
+        {DuziThemeKind::dial, true, true, false},
+        {DuziThemeKind::halo, true, true, false},
+        {DuziThemeKind::dial, false, false, true},     // motion off: opaque at once
+    };
+    for (const auto& c : cases) {
+        KitWorld world;
+        const DuziViewContext context = ringOf(world, c.design, c.motion);
+        EXPECT_EQ(DuziSeatLayers::seatsHidden(context), c.hidden) << duziCaseName(c.design) << " motion " << c.motion;
+        const DuziDesignDrawing seat = DuziSeatLayers::duziSeat(context, 0, 0, context.view.group.layers[0].slots[0], false, 40,
+                                                                {1, 1, 1, 1}, c.design);
+        const GroupLayer* drawn = seat.layer.group()->children.front().group();
+        EXPECT_EQ(drawn->opacity, c.shown ? 1 : context.profile().hiddenOpacity) << duziCaseName(c.design);
+    }
+}
+
+TEST(DuziSeatLayers, MotionOffLeavesNoLeaveAnimationAndTheDialArrivesAtOnce)
+{
+    KitWorld still;
+    const DuziViewContext off = ringOf(still, DuziThemeKind::original, false);
+    EXPECT_FALSE(off.motion.seatLeaveFade(1, 2, 0, 6, 8));
+    EXPECT_EQ(DuziSeatLayers::layerArrivalFactor(off), 1);
+    EXPECT_FALSE(DuziSeatLayers::layerArrivalAnimation(off));
+
+    KitWorld dial;
+    const DuziViewContext before = ringOf(dial, DuziThemeKind::dial, true);
+    EXPECT_EQ(DuziSeatLayers::layerArrivalFactor(before), 1); // instant, no signature: 1 before appearing
+    KitWorld halo;
+    const DuziViewContext waiting = ringOf(halo, DuziThemeKind::halo, true);
+    EXPECT_EQ(DuziSeatLayers::layerArrivalFactor(waiting), 0);
+    halo.state->hasAppeared = true;
+    const DuziViewContext shown = halo.context();
+    EXPECT_EQ(DuziSeatLayers::layerArrivalFactor(shown), 1);
+    const auto animation = DuziSeatLayers::layerArrivalAnimation(shown);
+    ASSERT_TRUE(animation);
+    EXPECT_NEAR(animation->delay, shown.profile().layerDelay * 1 * shown.motion.tuning().stagger + 0.2, 1e-12);
+}
+
+TEST(DuziSeatLayers, OuterLayersLeaveFirst)
+{
+    KitWorld world;
+    const DuziViewContext context = ringOf(world, DuziThemeKind::halo, true, {8, 8, 8});
+    const auto inner = context.motion.seatLeaveFade(0, 3, 0, 8, 8);
+    const auto outer = context.motion.seatLeaveFade(2, 3, 0, 8, 8);
+    ASSERT_TRUE(inner && outer);
+    EXPECT_GT(inner->delay, outer->delay);
+}
+
+TEST(DuziSeatLayers, SeatInputsFromTheView)
+{
+    KitWorld world;
+    DuziGroup group = ring({6});
+    DuziConfiguration config = configWith(group, DuziThemeKind::ceramic);
+    config.appearance.palette = DuziPalette::dark;
+    std::vector<std::optional<DuziSlotIndex>> reported;
+    std::vector<DuziSlotIndex> activated;
+    DuziView view = DuziView::preview(group, config);
+    view.selected = DuziSlotIndex{0, 2};
+    view.onHover = [&](std::optional<DuziSlotIndex> seat) { reported.push_back(seat); };
+    view.onActivate = [&](DuziSlotIndex seat) { activated.push_back(seat); };
+    world.show(view);
+    const DuziViewContext context = world.context();
+    const DuziWedgeView selected = DuziSeatLayers::wedge(context, 0, 2, group.layers[0].slots[2], 40, {1, 1, 1, 1});
+    EXPECT_TRUE(selected.isHovered); // the preview draws its selection as hovered
+    EXPECT_TRUE(selected.isSelected);
+    EXPECT_TRUE(selected.spotOnly);
+    EXPECT_EQ(selected.side, context.geometry.size());
+    EXPECT_EQ(selected.title, "App 2");
+    selected.onHover(true);
+    selected.onHover(false);
+    selected.onActivate();
+    EXPECT_EQ(reported, (std::vector<std::optional<DuziSlotIndex>>{DuziSlotIndex{0, 2}, std::nullopt}));
+    EXPECT_EQ(activated, (std::vector<DuziSlotIndex>{{0, 2}}));
+    const DuziWedgeView other = DuziSeatLayers::wedge(context, 0, 1, group.layers[0].slots[1], 40, {1, 1, 1, 1});
+    EXPECT_FALSE(other.isHovered);
+    EXPECT_FALSE(other.isSelected);
+}
+
+TEST(DuziSeatLayers, EverySeatIsAnAccessibleButton)
+{
+    KitWorld world;
+    DuziGroup group = ring({4, 3});
+    std::vector<DuziSlotIndex> activated;
+    DuziView view = DuziView::live(group, configWith(group), std::nullopt);
+    view.onActivate = [&](DuziSlotIndex seat) { activated.push_back(seat); };
+    world.show(view);
+    const auto elements = DuziSeatLayers::seatElements(world.context());
+    ASSERT_EQ(elements.size(), 7u);
+    EXPECT_EQ(elements[5].label, "App 5");
+    EXPECT_EQ(elements[5].role, DuziAccessibleElement::Role::button);
+    elements[5].action();
+    EXPECT_EQ(activated, (std::vector<DuziSlotIndex>{{1, 1}}));
+    const DuziViewFrame frame = DuziViewBody::build(*world.state, world.scheduler.now());
+    EXPECT_EQ(std::count_if(frame.elements.begin(), frame.elements.end(),
+                            [](const DuziAccessibleElement& e) { return e.label == "App 0"; }),
+              1);
+}
+
+TEST(DuziSeatLayers, ArrivalOnlyCompositesACachedSeat)
+{
+    KitWorld world;
+    DuziGroup group = ring({6});
+    DuziConfiguration config = configWith(group, DuziThemeKind::dial, true);
+    world.show(DuziView::live(group, config, std::nullopt));
+    DuziViewBody::build(*world.state, world.scheduler.now());
+    DuziViewHandlers::appear(*world.state);
+    std::string key;
+    for (int i = 0; i < 120; ++i) {
+        world.scheduler.advance(1.0 / 60);
+        const DuziViewContext context = world.context();
+        const DuziDesignDrawing seat = DuziSeatLayers::duziSeat(context, 0, 3, group.layers[0].slots[3], false, 40, {1, 1, 1, 1},
+                                                                DuziThemeKind::dial);
+        const GroupLayer* drawn = seat.layer.group()->children.front().group();
+        if (!drawn->key.empty()) {
+            if (key.empty()) key = drawn->key;
+            EXPECT_EQ(drawn->key, key); // the arrival never changes what the seat's pixels are keyed on
+        }
+    }
+    EXPECT_FALSE(key.empty());
+    // Hovering the seat changes its key.
+    world.show(DuziView::live(group, config, DuziSlotIndex{0, 3}));
+    world.scheduler.advance(2);
+    const DuziViewContext hovered = world.context();
+    const DuziDesignDrawing seat =
+        DuziSeatLayers::duziSeat(hovered, 0, 3, group.layers[0].slots[3], false, 40, {1, 1, 1, 1}, DuziThemeKind::dial);
+    EXPECT_NE(seat.layer.group()->children.front().group()->key, key);
+}
+
+TEST(DuziSeatLayers, SeatsLayerFramedCoversTheHub)
+{
+    KitWorld world;
+    const DuziViewContext context = ringOf(world, DuziThemeKind::original, false, {5});
+    EXPECT_EQ(DuziSeatLayers::seatsLayer(context, false).group()->children.size(), 5u);
+    EXPECT_EQ(DuziSeatLayers::seatsLayer(context, true).group()->children.size(), 6u);
+}
