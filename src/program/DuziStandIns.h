@@ -5,7 +5,6 @@
 
 #include "app/ports/DuziKeyboardLockService.h"
 #include "app/ports/DuziPanelService.h"
-#include "settings/general/DuziSetupFlows.h"
 #include "app/ports/DuziTriggerClaimsService.h"
 #include "updates/DuziUpdatePrompt.h"
 #include "app/ports/DuziWallpaperCacheService.h"
@@ -58,19 +57,6 @@ public:
     explicit DuziStandInKeyboardLock(DuziLogFile& logFile) : notes_(logFile, "keyboard lock") {}
     bool toggle() override;
     void unlock() override {} // never locked
-
-private:
-    DuziStandInNotes notes_;
-};
-
-// The setup file's flows (export, import, hard reset) come with the setup exchange; until then the
-// General page's buttons say so in the log.
-class DuziStandInSetupFlows final : public DuziSetupFlows {
-public:
-    explicit DuziStandInSetupFlows(DuziLogFile& logFile) : notes_(logFile, "setup file") {}
-    void chooseExportFile() override { notes_.note("exporting the setup is not available yet"); }
-    void chooseImportFile() override { notes_.note("importing a setup is not available yet"); }
-    void confirmResetEverything() override { notes_.note("the hard reset is not available yet"); }
 
 private:
     DuziStandInNotes notes_;

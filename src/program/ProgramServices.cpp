@@ -41,7 +41,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
                    platform.defaults(), deviceButtons),
       keyboardLock(logFile),
       updates(platform, logFile, bundle),
-      settingsWindow(platform, logFile, log, memoryRelief, updates, keyboardLock, bundle.shortVersion),
+      settingsWindow(platform, log, memoryRelief, updates, keyboardLock, bundle.shortVersion, bundle.version),
       wallpaper(logFile), statusItem(logFile),
       menuCommands(DuziMenuCommandServiceSetup{
           .main = platform.scheduler(),

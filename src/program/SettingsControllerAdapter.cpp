@@ -4,7 +4,10 @@
 #include "app/DuziController.h"
 #include "app/DuziOpenRequest.h"
 #include "app/ports/DuziKeyboardLockService.h"
-#include "platform/Defaults.h"
+#include "apprings/DuziAppRingChoice.h"
+#include "apprings/DuziAppRingNames.h"
+#include "apprings/DuziRunConfiguration.h"
+#include "model/DuziText.h"
 #include "platform/LoginItem.h"
 
 #include <stdexcept>
@@ -24,7 +27,7 @@ DuziController& SettingsControllerAdapter::controller() const
 
 Published<DuziConfiguration>& SettingsControllerAdapter::configuration() { return controller().configuration; }
 
-const DuziConfiguration& SettingsControllerAdapter::mainConfiguration() const { return controller().configuration.value(); }
+const DuziConfiguration& SettingsControllerAdapter::mainConfiguration() const { return controller().mainConfiguration(); }
 
 Published<std::optional<DuziSettingsPage>>& SettingsControllerAdapter::requestedSettingsPage()
 {
@@ -54,15 +57,16 @@ void SettingsControllerAdapter::openDuzi(const Uuid& ringID)
     opening_->openDuzi(request);
 }
 
+void SettingsControllerAdapter::resetAppRings() { controller().resetAppRings(); }
+
 void SettingsControllerAdapter::resetConfiguration() { controller().resetConfiguration(); }
 
 void SettingsControllerAdapter::unlockKeyboard() { keyboardLock_.unlock(); }
 
 void SettingsControllerAdapter::clearMouseSettings()
 {
-    for (const char* key : {"vorn.remapButton", "vorn.remapHID", "vorn.wheelRatchetChoice", "vorn.smoothScrollingChoice"})
-        (void)defaults_.remove(key);
-    controller().applyRemapToMouseMonitor();
+    // No setting at all: every stored one goes, and the devices and the button tap hear of it.
+    controller().applyMouseSettings(DuziMouseSettings{});
 }
 
 std::optional<std::string> SettingsControllerAdapter::setOpensAtLogin(bool on)
@@ -97,6 +101,61 @@ void SettingsControllerAdapter::markChosenByHand()
     DuziPreviewSelection selection = controller().previewSelection.value();
     selection.chosenByHand = true;
     controller().previewSelection.set(selection);
+}
+
+std::optional<Uuid> SettingsControllerAdapter::editingProfileID() const
+{
+    // Read while a closing window takes its views apart, which may be after the controller went.
+    return hasController() ? controller().editingProfileID.value() : std::nullopt;
+}
+
+void SettingsControllerAdapter::suspendAppDuziPreview() { controller().suspendAppDuziPreview(); }
+
+void SettingsControllerAdapter::resumeAppDuziPreview() { (void)controller().resumeAppDuziPreview(); }
+
+void SettingsControllerAdapter::endAppDuziEditing()
+{
+    if (hasController()) controller().endAppDuziEditing();
+}
+
+void SettingsControllerAdapter::editAppDuzi(const Uuid& profileID) { controller().editAppDuzi(profileID); }
+
+std::optional<std::size_t> SettingsControllerAdapter::appRingIndexToOpen(const DuziGroup& mainRing) const
+{
+    const DuziController& live = controller();
+    if (!live.editingProfileID.value() || live.configuration.value().groups.empty()) return std::nullopt;
+    return duziIndexToOpen(mainRing, live.configuration.value(), live.mainConfiguration());
+}
+
+std::optional<std::pair<DuziGroup, DuziAppearance>> SettingsControllerAdapter::appRingPreview(const DuziGroup& mainRing) const
+{
+    const DuziController& live = controller();
+    if (!live.editingProfileID.value() || live.configuration.value().groups.empty()) return std::nullopt;
+    // What opening the main ring in the app would show: the app ring's run configuration with a look
+    // on every ring, and the ring chosen from it with the look it would open in.
+    DuziConfiguration run = runConfiguration(live.configuration.value(), live.mainConfiguration());
+    inheritAppearanceOverrides(run);
+    auto [ring, opensWith] = effectiveDuzi(mainRing, run, live.mainConfiguration());
+    DuziAppearance look = ring.appearanceOverride ? *ring.appearanceOverride : opensWith.appearance;
+    return std::make_pair(std::move(ring), std::move(look));
+}
+
+bool SettingsControllerAdapter::appRingsEnabled() const { return controller().appProfiles.value().isEnabled; }
+
+std::optional<std::string> SettingsControllerAdapter::appRingName(const Uuid& profileID) const
+{
+    if (!hasController()) return std::nullopt;
+    const DuziAppProfile* profile = controller().appProfiles.value().profileByID(profileID);
+    return profile ? std::optional<std::string>(profile->name) : std::nullopt;
+}
+
+void SettingsControllerAdapter::renameAppRing(const Uuid& profileID, const std::string& name)
+{
+    const std::string fresh = cappedAppRingName(duzi_text::trimmed(name, true));
+    if (fresh.empty()) return;
+    controller().editAppProfiles([&](DuziAppProfileSet& set) {
+        if (DuziAppProfile* profile = set.profileByID(profileID)) profile->name = fresh;
+    });
 }
 
 DuziGroup SettingsControllerAdapter::essentials() const

@@ -1,7 +1,7 @@
 #pragma once
 // The ring controller as the settings window sees it. The window exists only after launch, so the
-// controller is looked up on every call. App-ring editing is not on the controller yet: no app ring
-// is ever edited, and the calls that would change one do nothing.
+// controller is looked up on every call; the few reads a closing window may still make answer
+// "nothing" without one.
 
 #include "settings/root/DuziSettingsController.h"
 
@@ -9,7 +9,6 @@
 
 namespace vorn {
 
-class Defaults;
 class DuziAppDelegate;
 class DuziController;
 class DuziKeyboardLockService;
@@ -18,8 +17,8 @@ class LoginItem;
 
 class SettingsControllerAdapter final : public DuziSettingsController {
 public:
-    SettingsControllerAdapter(Defaults& defaults, LoginItem& loginItem, DuziKeyboardLockService& keyboardLock)
-        : defaults_(defaults), loginItem_(loginItem), keyboardLock_(keyboardLock)
+    SettingsControllerAdapter(LoginItem& loginItem, DuziKeyboardLockService& keyboardLock)
+        : loginItem_(loginItem), keyboardLock_(keyboardLock)
     {
     }
 
@@ -30,6 +29,8 @@ public:
         windowScreen_ = std::move(windowScreen);
     }
     bool hasController() const;
+    // The controller itself, for the settings window's other services; only after launch.
+    DuziController& controller() const;
 
     Published<DuziConfiguration>& configuration() override;
     const DuziConfiguration& mainConfiguration() const override;
@@ -45,32 +46,29 @@ public:
     void requestInputMonitoring() override { refreshPermissions(); }
     void editConfiguration(const Edit& edit) override;
     void openDuzi(const Uuid& ringID) override;
-    void resetAppRings() override {}
+    void resetAppRings() override;
     void resetConfiguration() override;
     void unlockKeyboard() override;
     void clearMouseSettings() override;
     std::optional<std::string> setOpensAtLogin(bool on) override;
     bool opensAtLogin() const override;
-    std::optional<Uuid> editingProfileID() const override { return std::nullopt; }
+    std::optional<Uuid> editingProfileID() const override;
     std::optional<Uuid> appViewDuziID() const override;
     std::optional<Uuid> suspendedProfileID() const override;
     void clearPreviewSelection() override;
     void markChosenByHand() override;
-    void suspendAppDuziPreview() override {}
-    void resumeAppDuziPreview() override {}
-    void endAppDuziEditing() override {}
-    void editAppDuzi(const Uuid&) override {}
-    std::optional<std::size_t> appRingIndexToOpen(const DuziGroup&) const override { return std::nullopt; }
-    std::optional<std::pair<DuziGroup, DuziAppearance>> appRingPreview(const DuziGroup&) const override { return std::nullopt; }
-    bool appRingsEnabled() const override { return true; }
-    std::optional<std::string> appRingName(const Uuid&) const override { return std::nullopt; }
-    void renameAppRing(const Uuid&, const std::string&) override {}
+    void suspendAppDuziPreview() override;
+    void resumeAppDuziPreview() override;
+    void endAppDuziEditing() override;
+    void editAppDuzi(const Uuid& profileID) override;
+    std::optional<std::size_t> appRingIndexToOpen(const DuziGroup& mainRing) const override;
+    std::optional<std::pair<DuziGroup, DuziAppearance>> appRingPreview(const DuziGroup& mainRing) const override;
+    bool appRingsEnabled() const override;
+    std::optional<std::string> appRingName(const Uuid& profileID) const override;
+    void renameAppRing(const Uuid& profileID, const std::string& name) override;
     DuziGroup essentials() const override;
 
 private:
-    DuziController& controller() const;
-
-    Defaults& defaults_;
     LoginItem& loginItem_;
     DuziKeyboardLockService& keyboardLock_;
     DuziAppDelegate* delegate_ = nullptr;

@@ -1,25 +1,65 @@
 #include "program/SettingsWindowWiring.h"
 
 #include "app/DuziAppDelegate.h"
+#include "app/DuziControllerSetupHost.h"
 #include "diagnostics/DuziMemoryRelief.h"
+#include "platform/DesktopAppIndex.h"
 #include "platform/fake/FakeSystemAppearance.h"
 #include "platform/linux/PortalSystemAppearance.h"
 #include "program/ProgramPlatform.h"
 #include "program/UpdaterWiring.h"
 #include "settings/qt/DuziSettingsWindow.h"
+#include "settings/general/DuziSetupExchange.h"
+#include "settings/general/qt/DuziQtFileChooser.h"
 #include "settings/qt/DuziSettingsWindowController.h"
+#include "settings/root/qt/DuziSettingsRootView.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
 namespace vorn {
 
-SettingsWindowWiring::SettingsWindowWiring(ProgramPlatform& platform, DuziLogFile& logFile, DuziLog& log,
-                                           DuziMemoryRelief& memoryRelief, UpdaterWiring& updates,
-                                           DuziKeyboardLockService& keyboardLock, std::optional<std::string> shortVersion)
+namespace {
+
+// The panels of one opening of the window. A panel runs its own event loop, in which the window may
+// close and go: a file chosen after that is treated as no choice, so nothing reports into prompts
+// that are gone.
+class PanelsOverWindow final : public DuziFileChooser {
+public:
+    explicit PanelsOverWindow(DuziSettingsWindowController& window) : window_(&window), panels_(window.window()) {}
+
+    std::optional<std::string> chooseFileToOpen(std::string_view message) override
+    {
+        auto chosen = panels_.chooseFileToOpen(message);
+        return window_ ? chosen : std::nullopt;
+    }
+    std::optional<std::string> chooseFileToSave(std::string_view proposedName, std::string_view message) override
+    {
+        auto chosen = panels_.chooseFileToSave(proposedName, message);
+        return window_ ? chosen : std::nullopt;
+    }
+
+private:
+    QPointer<DuziSettingsWindowController> window_;
+    DuziQtFileChooser panels_;
+};
+
+} // namespace
+
+struct SettingsWindowWiring::SetupOpening {
+    DuziSettingsWindowController* window;
+    DuziControllerSetupHost host;
+    PanelsOverWindow panels;
+    std::unique_ptr<DuziSetupExchange> exchange;
+};
+
+SettingsWindowWiring::SettingsWindowWiring(ProgramPlatform& platform, DuziLog& log, DuziMemoryRelief& memoryRelief,
+                                           UpdaterWiring& updates, DuziKeyboardLockService& keyboardLock,
+                                           std::optional<std::string> shortVersion, std::optional<std::string> build)
     : platform_(platform), log_(log), memoryRelief_(memoryRelief), updates_(updates), shortVersion_(std::move(shortVersion)),
-      controller_(platform.defaults(), platform.loginItem(), keyboardLock), interface_(platform.defaults()), setup_(logFile)
+      build_(std::move(build)), controller_(platform.loginItem(), keyboardLock), interface_(platform.defaults())
 {
 }
 
@@ -54,6 +94,7 @@ DuziSettingsWindow& SettingsWindowWiring::windowNow()
         controller_, platform_.defaults(), platform_.scheduler(), interface_, *systemAppearance_, log_, setup_, hosted_,
         shortVersion_,
         [this] {
+            setupOpening_.reset();
             if (delegate_) delegate_->settingsWindowClosed();
         },
         [this](double seconds) { memoryRelief_.schedule(seconds); },
@@ -63,8 +104,55 @@ DuziSettingsWindow& SettingsWindowWiring::windowNow()
     return *window_;
 }
 
+std::shared_ptr<SettingsWindowWiring::SetupOpening> SettingsWindowWiring::setupOpening()
+{
+    DuziSettingsWindowController* current = window_ ? window_->current() : nullptr;
+    if (!current || !current->window() || !controller_.hasController()) return nullptr;
+    if (setupOpening_ && setupOpening_->window == current) return setupOpening_;
+    // Whether an imported app ring's app is installed is read from the desktop's entries; without a
+    // display there is no desktop, and every app counts as installed.
+    std::function<bool(const std::string&)> isInstalled;
+    if (platform_.hasDisplay()) {
+        if (!desktopApps_) desktopApps_ = std::make_unique<DesktopAppIndex>(DesktopAppIndex::standardFolders());
+        isInstalled = desktopEntryExists(*desktopApps_);
+    }
+    auto opening = std::make_shared<SetupOpening>(
+        SetupOpening{current, DuziControllerSetupHost(controller_.controller()), PanelsOverWindow(*current), nullptr});
+    opening->exchange = std::make_unique<DuziSetupExchange>(DuziSetupExchangeServices{
+        .controller = opening->host,
+        .prompts = current->prompts(),
+        .chooser = opening->panels,
+        .files = platform_.files(),
+        .isInstalled = std::move(isInstalled),
+        .shortVersion = shortVersion_,
+        .build = build_,
+        .ownAppID = "vorn",
+        .resetEverything = [current] { current->view().resetEverything(); },
+        .importedSelection = [current](std::optional<Uuid> firstRing) { current->view().selectImported(firstRing); },
+        .keptSetupsFolder = standardKeptSetupsFolder()});
+    setupOpening_ = std::move(opening);
+    return setupOpening_;
+}
+
+void SettingsWindowWiring::SetupFlows::chooseExportFile()
+{
+    // Held for the whole call: the window may close while a panel is up.
+    if (auto opening = wiring_.setupOpening()) opening->exchange->chooseExportFile();
+}
+
+void SettingsWindowWiring::SetupFlows::chooseImportFile()
+{
+    if (auto opening = wiring_.setupOpening()) opening->exchange->chooseImportFile();
+}
+
+void SettingsWindowWiring::SetupFlows::confirmResetEverything()
+{
+    if (auto opening = wiring_.setupOpening()) opening->exchange->confirmResetEverything();
+}
+
 void SettingsWindowWiring::shutDown()
 {
+    setupOpening_.reset();
     window_.reset();
     controller_.setRingOpening(nullptr, {});
 }

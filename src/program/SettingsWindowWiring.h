@@ -1,10 +1,11 @@
 #pragma once
 // The settings window as the delegate drives it: the window over the ring controller (through its
 // adapter), the window look, the desktop's appearance, the views other parts register, the setup
-// flows, the About page's update check and the support page.
+// file's export, import and hard reset (run over the open window's prompts and panels), the About
+// page's update check and the support page.
 
 #include "app/ports/DuziSettingsWindowService.h"
-#include "program/DuziStandIns.h"
+#include "settings/general/DuziSetupFlows.h"
 #include "program/SettingsControllerAdapter.h"
 #include "settings/kit/VornInterface.h"
 #include "settings/root/qt/DuziSettingsHostedViews.h"
@@ -15,11 +16,12 @@
 
 namespace vorn {
 
+class DesktopAppIndex;
 class DuziAppDelegate;
 class DuziLog;
-class DuziLogFile;
 class DuziMemoryRelief;
 class DuziSettingsWindow;
+class DuziSetupExchange;
 class ProgramPlatform;
 class SystemAppearance;
 class UpdaterWiring;
@@ -29,9 +31,8 @@ public:
     // Where "Report a Bug or Error" leads until the help sheets bring their own address.
     static constexpr const char* kSupportPage = "https://vorn.invalid/support";
 
-    SettingsWindowWiring(ProgramPlatform& platform, DuziLogFile& logFile, DuziLog& log, DuziMemoryRelief& memoryRelief,
-                         UpdaterWiring& updates, DuziKeyboardLockService& keyboardLock,
-                         std::optional<std::string> shortVersion);
+    SettingsWindowWiring(ProgramPlatform& platform, DuziLog& log, DuziMemoryRelief& memoryRelief, UpdaterWiring& updates, DuziKeyboardLockService& keyboardLock,
+                         std::optional<std::string> shortVersion, std::optional<std::string> build = {});
     ~SettingsWindowWiring() override;
 
     // At launch: the delegate whose controller the window edits and which hears of the close.
@@ -51,7 +52,23 @@ public:
     DuziSettingsWindow* window() const { return window_.get(); }
 
 private:
+    // The General page's setup flows, handed to the window before it has prompts or panels: each call
+    // runs the setup exchange of the window now open.
+    class SetupFlows final : public DuziSetupFlows {
+    public:
+        explicit SetupFlows(SettingsWindowWiring& wiring) : wiring_(wiring) {}
+        void chooseExportFile() override;
+        void chooseImportFile() override;
+        void confirmResetEverything() override;
+
+    private:
+        SettingsWindowWiring& wiring_;
+    };
+    struct SetupOpening;
+
     DuziSettingsWindow& windowNow();
+    // The setup exchange over the open window, made on first use for each opening; none while closed.
+    std::shared_ptr<SetupOpening> setupOpening();
     std::optional<int> windowScreen() const;
 
     ProgramPlatform& platform_;
@@ -59,13 +76,17 @@ private:
     DuziMemoryRelief& memoryRelief_;
     UpdaterWiring& updates_;
     std::optional<std::string> shortVersion_;
+    std::optional<std::string> build_;
     DuziAppDelegate* delegate_ = nullptr;
     SettingsControllerAdapter controller_;
     VornInterface interface_;
     DuziSettingsHostedViews hosted_;
-    DuziStandInSetupFlows setup_;
+    SetupFlows setup_{*this};
+    std::unique_ptr<DesktopAppIndex> desktopApps_;
     std::unique_ptr<SystemAppearance> systemAppearance_;
     std::unique_ptr<DuziSettingsWindow> window_;
+    // Goes before the window, whose prompts it uses.
+    std::shared_ptr<SetupOpening> setupOpening_;
 };
 
 } // namespace vorn

@@ -9,6 +9,7 @@
 #include "base/FileChecks.h"
 #include "base/Uuid.h"
 #include "model/DuziSetupParsed.h"
+#include "settings/general/DuziSetupFlows.h"
 #include "settings/general/DuziSetupHost.h"
 #include "settings/kit/DuziPromptCenter.h"
 
@@ -47,25 +48,25 @@ std::function<bool(const std::string& appID)> desktopEntryExists(DesktopAppIndex
 // "$XDG_DATA_HOME/vorn/Replaced setups" (the data home defaulting to ~/.local/share); none without either.
 std::optional<std::string> standardKeptSetupsFolder();
 
-class DuziSetupExchange {
+class DuziSetupExchange final : public DuziSetupFlows {
 public:
     explicit DuziSetupExchange(DuziSetupExchangeServices services);
-    ~DuziSetupExchange();
+    ~DuziSetupExchange() override;
     DuziSetupExchange(const DuziSetupExchange&) = delete;
     DuziSetupExchange& operator=(const DuziSetupExchange&) = delete;
 
     // The Export… button: the save panel, then exportSetup.
-    void chooseExportFile();
+    void chooseExportFile() override;
     void exportSetup(const std::string& path);
     // The Import… button: the open panel, then importSetup.
-    void chooseImportFile();
+    void chooseImportFile() override;
     // Checks the size, reads and parses the file, and asks "Replace your setup?" (or offers an app-ring
     // file as an app ring); a failure is reported.
     void importSetup(const std::string& path);
     // The replace dialog's confirmation.
     void applyImportedSetup(const DuziSetupParsed& parsed);
     // The "Hard Reset…" button.
-    void confirmResetEverything();
+    void confirmResetEverything() override;
 
 private:
     void report(const std::string& text);

@@ -1,7 +1,8 @@
 // The settings window in the real program, in this test process, on a private X server: the real
 // controller on a defaults file in a temporary folder, the hot keys, the ring opener and the ring
 // panel. A second X client clicks the window's controls, found by their accessible names, and types
-// as a user would. Screenshots are kept under test-artifacts/settings.
+// as a user would (into Qt's file dialog too, from a thread of its own while the dialog runs its
+// loop). Screenshots are kept under test-artifacts/settings.
 
 #include "TempFolder.h"
 #include "XvfbServer.h"
@@ -10,6 +11,7 @@
 #include "base/Json.h"
 #include "duzi/panel/DuziPanelController.h"
 #include "model/DuziBrand.h"
+#include "model/json/DuziSetupFile.h"
 #include "program/ProgramPlatform.h"
 #include "program/VornProgram.h"
 #include "settings/general/qt/VDTabBarView.h"
@@ -20,6 +22,8 @@
 #include "settings/root/qt/DuziSettingsRootView.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QWindow>
 #include <QImage>
@@ -28,8 +32,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 // Xlib last: its macros break the headers above.
 #include "X11TestSupport.h"
@@ -160,6 +167,47 @@ void save(QWidget* top, const std::string& name)
     top->grab().toImage().save(QString::fromStdString((artifacts() / (name + ".png")).string()));
 }
 
+// The person at the file dialog: once the dialog is up, focuses it, replaces the proposed name with
+// `name` (lower-case letters, digits and '.') and presses Return. A thread of its own, since the
+// dialog holds the main thread in its loop; it gives up after 20 seconds.
+class FileDialogTypist {
+public:
+    FileDialogTypist(const std::string& display, std::string name)
+    {
+        // The dialog is looked for from the main thread, inside the dialog's own loop.
+        auto* timer = new QTimer;
+        timer->setInterval(50);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, ticks = 0]() mutable {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (++ticks > 400 || (dialog && dialog->isVisible())) {
+                if (dialog) window_ = dialog->winId();
+                timer->stop();
+                timer->deleteLater();
+            }
+        });
+        timer->start();
+        thread_ = std::thread([this, display, name = std::move(name)] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!window_.load() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (!window_.load()) return;
+            test::TestClient client(display);
+            client.focus(static_cast<Window>(window_.load()));
+            client.sync();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            client.type({XK_Control_L}, XK_a);
+            for (char c : name) client.type({}, c == '.' ? XK_period : XStringToKeysym(std::string(1, c).c_str()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            client.type({}, XK_Return);
+        });
+    }
+    ~FileDialogTypist() { thread_.join(); }
+
+private:
+    std::atomic<unsigned long> window_{0};
+    std::thread thread_;
+};
+
 TEST_F(SettingsWindowEndToEnd, TheWindowChangesReachTheDefaultsFileAndTheRing)
 {
     Running run;
@@ -240,6 +288,85 @@ TEST_F(SettingsWindowEndToEnd, TheWindowChangesReachTheDefaultsFileAndTheRing)
     EXPECT_EQ(run.top()->size(), QSize(986, 730));
     EXPECT_EQ(run.current()->view().page(), DuziSettingsPage::rings);
     save(run.top(), "e2e-reopened");
+}
+
+TEST_F(SettingsWindowEndToEnd, GeneralPageExportWritesASetupThatImportReadsBack)
+{
+    // The file dialog opens in the home folder: the test's own.
+    const std::filesystem::path home = folder_->path() / "home";
+    std::filesystem::create_directories(home);
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", home.c_str(), 1);
+    struct RestoreHome {
+        std::string home;
+        ~RestoreHome() { setenv("HOME", home.c_str(), 1); }
+    } restore{savedHome};
+
+    Running run;
+    ASSERT_TRUE(test::pumpUntil([&] { return run.shown(); }, 8000));
+    test::pumpFor(300);
+    QWidget* top = run.top();
+    test::TestClient client(server_->displayName());
+    DuziController& controller = *run.program->controller();
+    clickNamed(client, top, "General");
+    clickTab(client, top, 3);
+    ASSERT_EQ(run.current()->view().selectedSubTab(), 3);
+    save(top, "e2e-general-your-setup");
+
+    // Export: the file holds the program's own setup.
+    {
+        FileDialogTypist typist(server_->displayName(), "exported.json");
+        clickNamed(client, top, "Export");
+        ASSERT_TRUE(test::pumpUntil([&] { return std::filesystem::exists(home / "exported.json"); }, 25000))
+            << "the export dialog did not save where the typist asked";
+    }
+    EXPECT_FALSE(run.current()->prompts().dialog().value()) << "an export that worked reports nothing";
+    const std::string text = test::readWhole(home / "exported.json");
+    const auto exported = DuziSetupFile::parse(text);
+    ASSERT_TRUE(exported) << text.substr(0, 300);
+    EXPECT_EQ(exported->configuration, controller.configuration.value());
+    ASSERT_TRUE(exported->appRings);
+    EXPECT_EQ(*exported->appRings, controller.appProfiles.value());
+    const std::string ownFirstRing = controller.configuration.value().groups.at(0).name;
+
+    // Import of an edited copy: asked first, then the rings are the file's and the first is selected.
+    Json edited = parseJson(text).value();
+    edited["configuration"]["groups"][0]["name"] = "Imported";
+    test::writeWhole(home / "edited.json", dumpJson(edited, 2).value());
+    {
+        FileDialogTypist typist(server_->displayName(), "edited.json");
+        clickNamed(client, top, "Import");
+        ASSERT_TRUE(test::pumpUntil([&] { return run.current()->prompts().dialog().value() != nullptr; }, 25000))
+            << "no question after the import dialog";
+    }
+    EXPECT_EQ(run.current()->prompts().dialog().value()->title, "Replace your setup?");
+    test::pumpFor(400);
+    save(top, "e2e-general-import-replace");
+    EXPECT_NE(controller.configuration.value().groups.at(0).name, "Imported") << "replaced before the answer";
+
+    client.focus(top->winId());
+    client.type({}, XK_Return);
+    client.sync();
+    ASSERT_TRUE(test::pumpUntil([&] { return controller.configuration.value().groups.at(0).name == "Imported"; }, 5000));
+    EXPECT_EQ(run.current()->view().page(), DuziSettingsPage::general);
+    EXPECT_EQ(run.current()->view().selectedDuzi().name, "Imported");
+    ASSERT_TRUE(run.current()->prompts().dialog().value()) << "no summary after the import";
+    const std::string summary = run.current()->prompts().dialog().value()->message;
+    EXPECT_NE(summary.find("was kept in"), std::string::npos) << summary;
+    test::pumpFor(400);
+    save(top, "e2e-general-import-summary");
+
+    // The stored configuration is the imported one, and the replaced setup was kept as a file.
+    ASSERT_TRUE(test::pumpUntil([&] {
+        const Json stored = defaults();
+        return stored.contains("configuration") && stored["configuration"]["groups"][0].value("name", "") == "Imported";
+    }, 3000)) << test::readWhole(defaultsFile());
+    const auto keptFolder = folder_->path() / "data" / "vorn" / "Replaced setups";
+    ASSERT_TRUE(std::filesystem::is_directory(keptFolder));
+    const auto kept = DuziSetupFile::parse(test::readWhole(std::filesystem::directory_iterator(keptFolder)->path()));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->configuration.groups.at(0).name, ownFirstRing);
 }
 
 } // namespace
