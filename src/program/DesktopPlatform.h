@@ -11,6 +11,7 @@
 #include "platform/linux/DbusNotificationCentre.h"
 #include "platform/linux/JsonFileDefaults.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/PortalSystemAppearance.h"
 #include "platform/linux/PulseAudioOutput.h"
 #include "platform/linux/QtScheduler.h"
 #include "platform/linux/QtScreens.h"
@@ -64,6 +65,7 @@ public:
     MouseButtonTap& mouseTap() override { return mouseTap_; }
     HidDeviceList& hidDevices() override { return hidDevices_; }
     DesktopPicture* desktopPicture() override { return rootBackground_.get(); }
+    SystemAppearance* systemAppearance() override { return appearance_.get(); }
 
     void reportSettingsLoad(DuziLogFile& logFile) override;
 
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<X11KeyboardGrab> keyboard_;
     std::unique_ptr<X11RunningApps> runningApps_;
     std::unique_ptr<X11RootBackground> rootBackground_;
+    std::unique_ptr<PortalSystemAppearance> appearance_;
 };
 
 } // namespace vorn

@@ -60,7 +60,8 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       }),
       runner(actions.runner()), recentApps(platform.defaults()), live_(live), loggingPanel_(logFile),
       panelHost_(memoryRelief, platform.screens(), [&live]() -> const DuziConfiguration& { return live.configuration(); },
-                 feedbackSounds, soundBank)
+                 feedbackSounds, soundBank),
+      ringLook_(platform.systemAppearance())
 {
     menuCommands.warmUp();
     if (FrontAppSource* front = platform.frontApps(); front && platform.hasDisplay()) {
@@ -98,7 +99,7 @@ DuziPanel& ProgramServices::ringPanel()
             panelHost_, log, platform.scheduler(), platform.screens(), *platform.pointer(), platform.pointerWarp(),
             *platform.keyboard(),
             platform.inputOnlyCatcher(), [this](const DuziAction& action) { live_.activate(action); },
-            desktopPictureSource());
+            desktopPictureSource(), ringLook_.ringLook());
     return panelAssembly_->panel();
 }
 

@@ -21,6 +21,7 @@
 #include "program/MouseButtonsWiring.h"
 #include "program/MenuAvailabilityWiring.h"
 #include "program/PanelHostWiring.h"
+#include "program/RingLookWiring.h"
 #include "program/UpdaterWiring.h"
 #include "program/ProgramPlatform.h"
 #include "program/SoundBankWiring.h"
@@ -81,6 +82,7 @@ private:
     LiveController& live_;
     DuziLoggingPanel loggingPanel_;
     PanelHostWiring panelHost_;
+    RingLookWiring ringLook_;
     DuziDesktopPictureSource desktopPictureSource();
     std::unique_ptr<DuziPanelAssembly> panelAssembly_;
 };

@@ -23,12 +23,20 @@ struct DuziDesktopPictureSource {
     std::function<std::optional<PixelBuffer>(const DuziDisplay&, int maxWidth)> pixels;
 };
 
+// The desktop's look a live ring follows: its colour scheme (for the `auto` palette) and accent colour.
+struct DuziDesktopLook {
+    DuziColourScheme scheme = DuziColourScheme::dark;
+    std::optional<Rgba> accent{};
+};
+
 struct DuziViewServices {
     Scheduler& scheduler;
     DuziDesignPieces& pieces;
     std::function<std::vector<DuziDisplay>()> displays{};
     std::function<std::optional<DuziPoint>()> mouseLocation{};
     DuziDesktopPictureSource desktopPicture{};
+    // Read at every frame; none: the host sets the scheme itself (the settings preview follows its window).
+    std::function<DuziDesktopLook()> desktopLook{};
 };
 
 } // namespace vorn

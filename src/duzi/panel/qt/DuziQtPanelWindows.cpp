@@ -10,9 +10,11 @@ namespace vorn {
 
 DuziQtPanelWindows::DuziQtPanelWindows(const DuziScreenSpace& space, Scheduler& scheduler,
                                        InputOnlyCatcherMaker inputOnlyCatcher, DuziDesignPieces* pieces,
-                                       DuziDesktopPictureSource desktopPicture)
+                                       DuziDesktopPictureSource desktopPicture,
+                                       std::function<DuziDesktopLook()> desktopLook)
     : space_(space), scheduler_(scheduler), inputOnlyCatcher_(std::move(inputOnlyCatcher)),
       pieces_(pieces ? pieces : &plainPieces_), desktopPicture_(std::move(desktopPicture)),
+      desktopLook_(std::move(desktopLook)),
       translucent_(x11CompositorRunning().value_or(true))
 {
 }
@@ -28,6 +30,7 @@ DuziViewServices DuziQtPanelWindows::viewServices() const
         return sample->position;
     };
     services.desktopPicture = desktopPicture_;
+    services.desktopLook = desktopLook_;
     return services;
 }
 

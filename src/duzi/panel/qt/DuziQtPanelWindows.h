@@ -22,9 +22,11 @@ public:
         int x, int y, int width, int height, std::function<void()> onClick)>;
 
     // Without `inputOnlyCatcher` the Qt catcher is used everywhere; without `pieces` the ring view draws
-    // with the plain stand-in pieces. `space`, `scheduler` and `pieces` must outlive this object.
+    // with the plain stand-in pieces; without `desktopLook` rings stay in the dark scheme.
+    // `space`, `scheduler` and `pieces` must outlive this object.
     DuziQtPanelWindows(const DuziScreenSpace& space, Scheduler& scheduler, InputOnlyCatcherMaker inputOnlyCatcher = {},
-                       DuziDesignPieces* pieces = nullptr, DuziDesktopPictureSource desktopPicture = {});
+                       DuziDesignPieces* pieces = nullptr, DuziDesktopPictureSource desktopPicture = {},
+                       std::function<DuziDesktopLook()> desktopLook = {});
 
     std::unique_ptr<DuziPanelWindow> makePanel(DuziPanelContent content, int display) override;
     std::unique_ptr<DuziCatcherWindow> makeCatcher(int display, std::function<void()> onClick) override;
@@ -40,6 +42,7 @@ private:
     DuziPlainDesignPieces plainPieces_;
     DuziDesignPieces* pieces_;
     DuziDesktopPictureSource desktopPicture_;
+    std::function<DuziDesktopLook()> desktopLook_;
     bool translucent_;
 };
 

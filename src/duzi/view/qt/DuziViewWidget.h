@@ -45,6 +45,8 @@ protected:
 
 private:
     bool acceptsDrops(const QMimeData* data) const;
+    // Takes the desktop's scheme and accent when the host follows them.
+    void followDesktopLook();
     bool isPreview() const { return state_.view() && state_.view()->isPreview; }
 
     DuziViewState state_;
