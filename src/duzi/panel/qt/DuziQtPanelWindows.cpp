@@ -15,7 +15,7 @@ DuziQtPanelWindows::DuziQtPanelWindows(const DuziScreenSpace& space, Scheduler& 
     : space_(space), scheduler_(scheduler), inputOnlyCatcher_(std::move(inputOnlyCatcher)),
       pieces_(pieces ? pieces : &plainPieces_), desktopPicture_(std::move(desktopPicture)),
       desktopLook_(std::move(desktopLook)),
-      translucent_(x11CompositorRunning().value_or(true))
+      translucent_(x11CompositorRunning().value_or(true)), renderer_(std::make_shared<LayerRenderer>())
 {
 }
 
@@ -36,7 +36,9 @@ DuziViewServices DuziQtPanelWindows::viewServices() const
 
 std::unique_ptr<DuziPanelWindow> DuziQtPanelWindows::makePanel(DuziPanelContent content, int)
 {
-    return std::make_unique<DuziHostPanel>(std::move(content), space_, translucent_, viewServices());
+    auto panel = std::make_unique<DuziHostPanel>(std::move(content), space_, translucent_, viewServices());
+    panel->shareRenderer(renderer_);
+    return panel;
 }
 
 std::unique_ptr<DuziCatcherWindow> DuziQtPanelWindows::makeCatcher(int display, std::function<void()> onClick)

@@ -7,6 +7,7 @@
 #include "duzi/panel/DuziScreenSpace.h"
 #include "duzi/view/DuziPlainDesignPieces.h"
 #include "duzi/view/DuziViewServices.h"
+#include "toolkit/render/LayerRenderer.h"
 
 #include <functional>
 #include <memory>
@@ -44,6 +45,8 @@ private:
     DuziDesktopPictureSource desktopPicture_;
     std::function<DuziDesktopLook()> desktopLook_;
     bool translucent_;
+    // One cache for every ring panel: the prewarmed rasters serve the first frame after a hot key.
+    std::shared_ptr<LayerRenderer> renderer_;
 };
 
 } // namespace vorn
