@@ -112,7 +112,19 @@ void addBrightness(QImage& image, double amount)
 double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
 // The share of the target's pixels a group's offscreen raster uses.
-double rasterShare(const GroupLayer& group) { return std::clamp(finiteOr(group.rasterScale, 1), 0.1, 1.0); }
+// A group's own share is kept; otherwise, on a dense display, content blurred by 2 to 6 points is
+// drawn at one pixel per point, where the blur leaves nothing the finer raster could show (a quarter
+// of the pixels to draw, blur and keep at twice the density). Wider blurs are already worked at a
+// reduced size inside the blur, and reducing them twice loses light.
+double rasterShare(const GroupLayer& group, double pixelsPerPoint)
+{
+    const double own = std::clamp(finiteOr(group.rasterScale, 1), 0.1, 1.0);
+    if (own < 1)
+        return own;
+    if (pixelsPerPoint >= 1.5 && blurSigma(group) >= 2 && blurSigma(group) <= 6)
+        return std::max(0.1, 1 / pixelsPerPoint);
+    return 1.0;
+}
 
 // The group's colour effects over finished premultiplied pixels: multiply, contrast, saturation.
 void applyColourEffects(QImage& image, const GroupLayer& group)
@@ -207,7 +219,8 @@ void LayerRenderer::warmLayers(const std::vector<Layer>& layers, const QTransfor
     for (const Layer& layer : layers) {
         if (const auto* group = layer.group()) {
             const QTransform inner = toQTransform(group->transform) * device;
-            if (!group->key.empty() && groupRaster(*group, rasterScale(device)))
+            const double pixelsPerPoint = rasterScale(device);
+            if (!group->key.empty() && groupRaster(*group, pixelsPerPoint * rasterShare(*group, pixelsPerPoint)))
                 continue;
             warmLayers(group->children, inner);
         } else if (const auto* function = std::get_if<ColorFunctionLayer>(&layer.node)) {
@@ -527,7 +540,8 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
     const double opacity = std::min(group.opacity, 1.0);
 
     if (!group.key.empty()) {
-        const double scale = rasterScale(target.device) * rasterShare(group);
+        const double pixelsPerPoint = rasterScale(target.device);
+        const double scale = pixelsPerPoint * rasterShare(group, pixelsPerPoint);
         if (const std::optional<CachedRaster> raster = groupRaster(group, scale)) {
             if (raster->image.isNull())
                 return;
@@ -575,7 +589,7 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
     if (area.isEmpty() || qint64(area.width()) * area.height() > kLargestRaster * 4)
         return;
     // A reduced raster covers the same area with fewer pixels and is drawn scaled up, smoothly.
-    const double share = rasterShare(group);
+    const double share = rasterShare(group, scaleOf(device));
     const QSize pixels(std::max(1, static_cast<int>(std::ceil(area.width() * share))),
                        std::max(1, static_cast<int>(std::ceil(area.height() * share))));
     QImage image = rasteriseContent(
