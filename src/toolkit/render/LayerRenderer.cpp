@@ -5,6 +5,7 @@
 
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace vorn {
@@ -156,10 +157,17 @@ void applyColourEffects(QImage& image, const GroupLayer& group)
     }
 }
 
+// Cleared by hand: QImage::fill hands larger images to Qt's thread pool, and waking it costs more than
+// clearing a group's few hundred kilobytes on this thread.
+void clear(QImage& image)
+{
+    std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));
+}
+
 QImage clearImage(QSize size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    clear(image);
     return image;
 }
 
@@ -404,9 +412,25 @@ QRectF LayerRenderer::contentBounds(const GroupLayer& group)
     return isSane(r) ? r : QRectF();
 }
 
+QImage LayerRenderer::takeScratch(QSize size)
+{
+    QImage image = std::move(scratch_);
+    if (image.size() != size || image.format() != QImage::Format_ARGB32_Premultiplied)
+        return clearImage(size);
+    clear(image);
+    return image;
+}
+
+void LayerRenderer::recycle(QImage image)
+{
+    // Only an image nothing else holds: drawing into a shared one would copy it first.
+    if (!image.isNull() && image.isDetached())
+        scratch_ = std::move(image);
+}
+
 QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform& toImage, QSize size)
 {
-    QImage image = clearImage(size);
+    QImage image = takeScratch(size);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -590,20 +614,24 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
         return;
     // A reduced raster covers the same area with fewer pixels and is drawn scaled up, smoothly.
     const double share = rasterShare(group, scaleOf(device));
-    const QSize pixels(std::max(1, static_cast<int>(std::ceil(area.width() * share))),
-                       std::max(1, static_cast<int>(std::ceil(area.height() * share))));
+    // Rounded up to whole blocks of 32 pixels (the rest stays clear), so content that moves inside the
+    // group keeps one size of raster from frame to frame and its scratch image is reused.
+    const auto block = [](double length) { return (std::max(1, static_cast<int>(std::ceil(length))) + 31) / 32 * 32; };
+    const QSize pixels(block(area.width() * share), block(area.height() * share));
     QImage image = rasteriseContent(
         group, device * QTransform::fromTranslate(-area.x(), -area.y()) * QTransform::fromScale(share, share), pixels);
     if (group.hasColourEffects())
         applyColourEffects(image, group);
     painter.save();
-    setPixelTransform(painter, QTransform::fromScale(1 / share, 1 / share) * QTransform::fromTranslate(area.x(), area.y()),
-                      target.pixelRatio);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(painter.opacity() * opacity);
     painter.setCompositionMode(toCompositionMode(group.blendMode));
-    painter.drawImage(QPointF(0, 0), image);
+    // In bands like a cached raster, which keeps this small draw off Qt's thread pool.
+    drawPlaced(painter, image, QTransform::fromScale(1 / share, 1 / share) * QTransform::fromTranslate(area.x(), area.y()),
+               target);
     painter.restore();
+    // A group that changes every frame rasterises into the same pixels again next frame.
+    recycle(std::move(image));
 }
 
 } // namespace vorn
