@@ -3,6 +3,7 @@
 //   Warm:  the caches are filled; between frames only seat transforms and opacities and the glows'
 //          placement change, so a frame is tree building plus compositing cached rasters.
 #include "ToolkitScenes.h"
+#include "toolkit/render/GaussianBlur.h"
 #include "toolkit/render/LayerRenderer.h"
 
 #include <QGuiApplication>
@@ -165,5 +166,29 @@ void EffectGroupFrame(benchmark::State& state)
 }
 // 0: the ring alone; 1: with the blurred group; 2: with the same group offscreen but not blurred.
 BENCHMARK(EffectGroupFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The blur alone, on the raster the moving group above makes at a reduced density (160 pixels square,
+// a blur of 4 pixels).
+void GroupBlur(benchmark::State& state)
+{
+    QImage image(160, 160, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(QColor(255, 200, 100, 200));
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(QPointF(80, 80), 14, 14);
+        }
+        vorn::gaussianBlur(image, state.range(0));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(GroupBlur)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -49,10 +49,11 @@ inline std::uint64_t spread(std::uint32_t p)
 
 inline std::uint32_t packedMean(std::uint64_t sums, const BoxMean& mean)
 {
-    std::uint32_t out = 0;
-    for (int c = 0; c < 4; ++c)
-        out |= std::min<std::uint32_t>(mean(static_cast<std::uint32_t>((sums >> (16 * c)) & 0xffff)), 255) << (8 * c);
-    return out;
+    // A mean never exceeds 255 (a sum is at most 255 times the box's width). Unrolled: shifts by
+    // constants, not by a loop's counter.
+    return mean(static_cast<std::uint32_t>(sums & 0xffff)) | (mean(static_cast<std::uint32_t>((sums >> 16) & 0xffff)) << 8) |
+           (mean(static_cast<std::uint32_t>((sums >> 32) & 0xffff)) << 16) |
+           (mean(static_cast<std::uint32_t>((sums >> 48) & 0xffff)) << 24);
 }
 
 // boxLine over packed sums.
