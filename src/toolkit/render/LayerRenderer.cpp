@@ -123,7 +123,7 @@ double rasterShare(const GroupLayer& group, double pixelsPerPoint)
     if (own < 1)
         return own;
     if (pixelsPerPoint >= 1.5 && blurSigma(group) >= 2 && blurSigma(group) <= 6)
-        return std::max(0.1, 1 / pixelsPerPoint);
+        return std::clamp(3 / (blurSigma(group) * pixelsPerPoint), 0.25, 1 / pixelsPerPoint);
     return 1.0;
 }
 
