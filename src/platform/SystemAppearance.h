@@ -1,8 +1,12 @@
 #pragma once
-// Whether the desktop is in its dark appearance, and when that changes. The settings window's look
-// follows it while the user's scheme is "follow the system".
+// The desktop's look: whether it is in its dark appearance and its accent colour, and when either
+// changes. The settings window's look follows the dark setting while the user's scheme is "follow the
+// system"; the ring's `auto` palette follows both.
 
 #include "base/Published.h"
+#include "base/Rgba.h"
+
+#include <optional>
 
 namespace vorn {
 
@@ -12,12 +16,16 @@ public:
 
     // True while the desktop prefers dark; observers hear every change.
     Published<bool>& dark() { return dark_; }
+    // The desktop's accent colour (opaque sRGB); none when the desktop names none.
+    Published<std::optional<Rgba>>& accent() { return accent_; }
 
 protected:
     void setDark(bool dark) { dark_.set(dark); }
+    void setAccent(std::optional<Rgba> accent) { accent_.set(accent); }
 
 private:
     Published<bool> dark_{false};
+    Published<std::optional<Rgba>> accent_{std::nullopt};
 };
 
 } // namespace vorn

@@ -11,6 +11,7 @@
 #include "platform/linux/DbusNotificationCentre.h"
 #include "platform/linux/JsonFileDefaults.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/PortalSystemAppearance.h"
 #include "platform/linux/PulseAudioOutput.h"
 #include "platform/linux/QtScheduler.h"
 #include "platform/linux/QtScreens.h"
@@ -72,6 +73,7 @@ public:
     HidReportWriter* hidReportWriter() override { return &reportWriter_; }
     MouseButtonSender* buttonSender() override { return buttonSender_.get(); }
     DesktopPicture* desktopPicture() override { return rootBackground_.get(); }
+    SystemAppearance* systemAppearance() override { return appearance_.get(); }
 
     void reportSettingsLoad(DuziLogFile& logFile) override;
 
@@ -106,6 +108,7 @@ private:
     std::unique_ptr<X11RunningApps> runningApps_;
     std::unique_ptr<X11RootBackground> rootBackground_;
     std::unique_ptr<X11ButtonSender> buttonSender_;
+    std::unique_ptr<PortalSystemAppearance> appearance_;
 };
 
 } // namespace vorn

@@ -22,6 +22,7 @@
 #include "platform/PointerWarp.h"
 #include "platform/RunningApps.h"
 #include "platform/ScreenInfo.h"
+#include "platform/SystemAppearance.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
 
@@ -82,6 +83,8 @@ public:
     virtual MouseButtonSender* buttonSender() { return nullptr; }
     // The picture behind the screen, for the ring over a light wallpaper; none where it cannot be read.
     virtual DesktopPicture* desktopPicture() { return nullptr; }
+    // The desktop's dark setting and accent colour; none where no desktop can be asked.
+    virtual SystemAppearance* systemAppearance() { return nullptr; }
 
     // Says in the log file what loading the settings had to do; the log session must have started.
     virtual void reportSettingsLoad(DuziLogFile&) {}

@@ -73,7 +73,8 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       appRings(platform.defaults(), actions.approvals(), logFile, DuziTerminalSettings::current().home),
       recentApps(platform.defaults()), live_(live), loggingPanel_(logFile),
       panelHost_(memoryRelief, platform.screens(), [&live]() -> const DuziConfiguration& { return live.configuration(); },
-                 feedbackSounds, soundBank)
+                 feedbackSounds, soundBank),
+      ringLook_(platform.systemAppearance())
 {
     mouseButtons.setLogFile(logFile);
     menuCommands.warmUp();
@@ -113,7 +114,7 @@ DuziPanel& ProgramServices::ringPanel()
             panelHost_, log, platform.scheduler(), platform.screens(), *platform.pointer(), platform.pointerWarp(),
             *platform.keyboard(),
             platform.inputOnlyCatcher(), [this](const DuziAction& action) { live_.activate(action); },
-            desktopPictureSource());
+            desktopPictureSource(), ringLook_.ringLook());
     return panelAssembly_->panel();
 }
 

@@ -22,6 +22,7 @@
 #include "program/MouseButtonsWiring.h"
 #include "program/MenuAvailabilityWiring.h"
 #include "program/PanelHostWiring.h"
+#include "program/RingLookWiring.h"
 #include "program/UpdaterWiring.h"
 #include "program/ProgramPlatform.h"
 #include "program/SettingsWindowWiring.h"
@@ -85,6 +86,7 @@ private:
     LiveController& live_;
     DuziLoggingPanel loggingPanel_;
     PanelHostWiring panelHost_;
+    RingLookWiring ringLook_;
     DuziDesktopPictureSource desktopPictureSource();
     std::unique_ptr<DuziPanelAssembly> panelAssembly_;
 };

@@ -2,7 +2,7 @@
 
 #include "SceneRegistry.h"
 #include "base/FakeScheduler.h"
-#include "duzi/view/DuziPlainDesignPieces.h"
+#include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/view/DuziViewBody.h"
 #include "duzi/view/DuziViewHandlers.h"
 
@@ -16,7 +16,7 @@ LayerTree ringAtRest(DuziThemeKind design, DuziPalette palette)
 {
     // One ring of eight slots, shown and settled, nothing hovered.
     static FakeScheduler scheduler;
-    static DuziPlainDesignPieces pieces;
+    static DuziDesignKit pieces;
     DuziViewState state(DuziViewServices{scheduler, pieces});
     DuziGroup group;
     group.id = Uuid::random();

@@ -1,9 +1,12 @@
 // From the hot key to the ring on screen: the time from the moment the hot-key handler asks the panel
 // to present a ring until the ring panel has painted its first frame, with the panel prewarmed at
-// launch as the program does. Runs on Qt's offscreen platform, so it measures our work (session,
-// geometry, windows, layer tree, rasterising) and not a display server's.
+// launch and drawn with the designs' kit as the program does. Runs on Qt's offscreen platform, so it
+// measures our work (session, geometry, windows, layer tree, rasterising) and not a display server's.
+// The second argument 1 makes the ring panel anew for every ring (only the launch's prewarm has
+// drawn before it: the first ring after a start); 0 keeps it (every later ring).
 
 #include "base/Scheduler.h"
+#include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/panel/DuziPanelController.h"
 #include "duzi/panel/qt/DuziQtPanelWindows.h"
 #include "platform/linux/QtScheduler.h"
@@ -97,23 +100,34 @@ void HotKeyToFirstFrame(benchmark::State& state)
     OneScreen screens;
     StillPointer pointer;
     DuziScreenSpace space(screens, pointer);
-    DuziQtPanelWindows windows(space, scheduler);
+    DuziDesignKit designs; // the program's pieces
     NoGrab keyboard;
     DuziNoHaptics haptics;
-    DuziPanelController panel({host, host, scheduler, space, windows, keyboard, haptics}, [](const DuziAction&) {});
-    panel.prewarm(ring, config);
+    const bool firstAfterLaunch = state.range(1) != 0;
+    auto windows = std::make_unique<DuziQtPanelWindows>(space, scheduler, DuziQtPanelWindows::InputOnlyCatcherMaker{}, &designs);
+    auto panel = std::make_unique<DuziPanelController>(
+        DuziPanelServices{host, host, scheduler, space, *windows, keyboard, haptics}, [](const DuziAction&) {});
+    panel->prewarm(ring, config);
     double presentTime = 0;
 
     for (auto _ : state) {
+        if (firstAfterLaunch) {
+            panel.reset();
+            windows = std::make_unique<DuziQtPanelWindows>(space, scheduler, DuziQtPanelWindows::InputOnlyCatcherMaker{}, &designs);
+            panel = std::make_unique<DuziPanelController>(
+                DuziPanelServices{host, host, scheduler, space, *windows, keyboard, haptics}, [](const DuziAction&) {});
+            panel->prewarm(ring, config);
+            QCoreApplication::processEvents();
+        }
         const auto start = std::chrono::steady_clock::now();
-        panel.presentDuzi(ring, config, DuziTriggerKind::keyboard(0x140000), std::nullopt);
+        panel->presentDuzi(ring, config, DuziTriggerKind::keyboard(0x140000), std::nullopt);
         const auto presented = std::chrono::steady_clock::now();
-        auto* view = dynamic_cast<LayerView*>(panel.panelWindow());
+        auto* view = dynamic_cast<LayerView*>(panel->panelWindow());
         while (view && view->framesDrawn() == 0) QCoreApplication::processEvents(QEventLoop::AllEvents);
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         presentTime += std::chrono::duration<double>(presented - start).count();
-        panel.closeDuzi("bench", false, false);
+        panel->closeDuzi("bench", false, false);
         QCoreApplication::processEvents();
     }
     state.counters["present_ms"] = benchmark::Counter(presentTime * 1000 / static_cast<double>(state.iterations()));
@@ -122,4 +136,4 @@ void HotKeyToFirstFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(HotKeyToFirstFrame)->Arg(1)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(HotKeyToFirstFrame)->Args({1, 0})->Args({3, 0})->Args({1, 1})->Args({3, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -3,6 +3,7 @@
 //   Warm:  the caches are filled; between frames only seat transforms and opacities and the glows'
 //          placement change, so a frame is tree building plus compositing cached rasters.
 #include "ToolkitScenes.h"
+#include "toolkit/render/GaussianBlur.h"
 #include "toolkit/render/LayerRenderer.h"
 
 #include <QGuiApplication>
@@ -132,10 +133,11 @@ BENCHMARK(DiscRaster)->Unit(benchmark::kMillisecond);
 
 // What one small offscreen group that changes every frame adds to a warm ring frame: three circles
 // moving inside a group with a 4-point blur, over the warm ring of RingWarmFrame.
-vorn::GroupLayer movingBlurGroup(double t)
+vorn::GroupLayer movingBlurGroup(double t, bool blurred = true)
 {
     vorn::GroupLayer group;
-    group.blurRadius = 4;
+    group.blurRadius = blurred ? 4 : 0;
+    group.compositingGroup = !blurred; // still offscreen: the cost of the layer without its blur
     for (int k = 0; k < 3; ++k) {
         const double angle = t * 2 + k * 2.1;
         group.children.push_back(vorn::ShapeLayer{
@@ -152,15 +154,41 @@ void EffectGroupFrame(benchmark::State& state)
     vorn::LayerRenderer renderer;
     renderer.warm(vorn::ringSampleTree(0), kScale);
     const bool withGroup = state.range(0) != 0;
+    const bool blurred = state.range(0) == 1;
     double t = 0;
     for (auto _ : state) {
         t += 1.0 / 120;
         vorn::LayerTree tree = vorn::ringSampleTree(t);
-        if (withGroup) tree.layers.push_back(movingBlurGroup(t));
+        if (withGroup) tree.layers.push_back(movingBlurGroup(t, blurred));
         drawFrame(renderer, image, tree);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(EffectGroupFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// 0: the ring alone; 1: with the blurred group; 2: with the same group offscreen but not blurred.
+BENCHMARK(EffectGroupFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The blur alone, on the raster the moving group above makes at a reduced density (160 pixels square,
+// a blur of 4 pixels).
+void GroupBlur(benchmark::State& state)
+{
+    QImage image(160, 160, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(QColor(255, 200, 100, 200));
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(QPointF(80, 80), 14, 14);
+        }
+        vorn::gaussianBlur(image, state.range(0));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(GroupBlur)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -237,7 +237,10 @@ std::string DuziViewLook::glassName() const
 
 std::string DuziViewLook::lookKey() const
 {
-    return std::string(duziCaseName(plateDesign())) + "." + glassName() + "." + std::string(duziCaseName(appearance.palette));
+    // The palette's name alone would keep an `auto` ring's rasters in the old colours after the desktop
+    // turns dark or takes another accent: the paint drawn is named too.
+    return std::string(duziCaseName(plateDesign())) + "." + glassName() + "." + std::string(duziCaseName(appearance.palette)) +
+           (paint.isDark ? ".dark." : ".light.") + hexColour(paint.accent);
 }
 
 std::optional<Rgba> designGlowColour(const DuziAppearance& a, DuziGlowColour choice)

@@ -24,6 +24,12 @@ struct DuziDesktopPictureSource {
     std::function<std::optional<PixelBuffer>(const DuziDisplay&, int maxWidth)> pixels;
 };
 
+// The desktop's look a live ring follows: its colour scheme (for the `auto` palette) and accent colour.
+struct DuziDesktopLook {
+    DuziColourScheme scheme = DuziColourScheme::dark;
+    std::optional<Rgba> accent{};
+};
+
 struct DuziViewServices {
     Scheduler& scheduler;
     DuziDesignPieces& pieces;
@@ -32,6 +38,8 @@ struct DuziViewServices {
     DuziDesktopPictureSource desktopPicture{};
     // The defaults database, for the halo design's hover variant; none reads as the standard variant.
     const Defaults* defaults = nullptr;
+    // Read at every frame; none: the host sets the scheme itself (the settings preview follows its window).
+    std::function<DuziDesktopLook()> desktopLook{};
 };
 
 } // namespace vorn

@@ -7,8 +7,13 @@ namespace vorn {
 
 class FakeSystemAppearance final : public SystemAppearance {
 public:
-    explicit FakeSystemAppearance(bool dark = false) { setDark(dark); }
+    explicit FakeSystemAppearance(bool dark = false, std::optional<Rgba> accent = std::nullopt)
+    {
+        setDark(dark);
+        setAccent(accent);
+    }
     void switchTo(bool dark) { setDark(dark); }
+    void switchAccent(std::optional<Rgba> accent) { setAccent(accent); }
 };
 
 } // namespace vorn

@@ -11,12 +11,28 @@
 
 namespace vorn {
 
+namespace {
+
+// A pixel's component under `mask` as 0…255, whatever the visual's layout (a depth-16 server has 5- and
+// 6-bit fields).
+double channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1u)) ++shift;
+    const unsigned long field = mask >> shift;
+    return static_cast<double>((pixel >> shift) & field) * 255.0 / static_cast<double>(field);
+}
+
+} // namespace
+
 std::optional<X11RootBackground::Pixmap> X11RootBackground::rootPixmap()
 {
     Display* display = connection_.display();
     if (!display) return std::nullopt;
-    X11Connection::ErrorTrap trap(connection_, true);
     for (const char* name : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"}) {
+        // One trap per property: a freed pixmap behind the first must not hide a sound one behind the second.
+        X11Connection::ErrorTrap trap(connection_, true);
         const Atom atom = XInternAtom(display, name, True);
         if (atom == None) continue;
         Atom type = None;
@@ -68,6 +84,19 @@ std::optional<DesktopPictureImage> X11RootBackground::pixels(const ScreenFrame& 
         if (image) XDestroyImage(image);
         return std::nullopt;
     }
+    // An image of a pixmap carries no visual, so no colour masks: take the screen's own visual's.
+    unsigned long redMask = image->red_mask, greenMask = image->green_mask, blueMask = image->blue_mask;
+    if (!redMask || !greenMask || !blueMask) {
+        const Visual* visual = DefaultVisual(display, DefaultScreen(display));
+        redMask = visual->red_mask;
+        greenMask = visual->green_mask;
+        blueMask = visual->blue_mask;
+    }
+    if (!redMask || !greenMask || !blueMask) {
+        redMask = 0xFF0000;
+        greenMask = 0x00FF00;
+        blueMask = 0x0000FF;
+    }
     const int sourceWidth = x1 - x0, sourceHeight = y1 - y0;
     DesktopPictureImage out;
     out.width = std::min(maxWidth, sourceWidth);
@@ -83,9 +112,9 @@ std::optional<DesktopPictureImage> X11RootBackground::pixels(const ScreenFrame& 
             for (int sy = sy0; sy < sy1; sy += step)
                 for (int sx = sx0; sx < sx1; sx += step) {
                     const unsigned long pixel = XGetPixel(image, sx, sy);
-                    r += (pixel >> 16) & 0xFF;
-                    g += (pixel >> 8) & 0xFF;
-                    b += pixel & 0xFF;
+                    r += channel(pixel, redMask);
+                    g += channel(pixel, greenMask);
+                    b += channel(pixel, blueMask);
                     ++n;
                 }
             auto* out4 = &out.rgba[(static_cast<std::size_t>(row) * out.width + column) * 4];

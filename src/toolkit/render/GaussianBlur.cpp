@@ -26,10 +26,58 @@ std::array<int, 3> boxRadii(double sigma)
     return radii;
 }
 
+// The mean of a box's sum: a multiply by the box's reciprocal (fixed point, 32 fraction bits) in place
+// of a division per component, rounding to nearest.
+struct BoxMean {
+    explicit BoxMean(int width) : reciprocal((std::uint64_t(1) << 32) / static_cast<std::uint64_t>(width) + 1) {}
+    std::uint32_t operator()(std::uint32_t sum) const
+    {
+        return static_cast<std::uint32_t>((static_cast<std::uint64_t>(sum) * reciprocal + (std::uint64_t(1) << 31)) >> 32);
+    }
+    std::uint64_t reciprocal;
+};
+
+// A pixel's four components spread into 16-bit lanes, so one 64-bit add keeps all four running sums (a
+// box up to 257 pixels wide cannot carry from one lane into the next).
+constexpr int kWidestPackedBox = 257;
+
+inline std::uint64_t spread(std::uint32_t p)
+{
+    const std::uint64_t v = p;
+    return (v & 0xff) | ((v & 0xff00) << 8) | ((v & 0xff0000) << 16) | ((v & 0xff000000) << 24);
+}
+
+inline std::uint32_t packedMean(std::uint64_t sums, const BoxMean& mean)
+{
+    // A mean never exceeds 255 (a sum is at most 255 times the box's width). Unrolled: shifts by
+    // constants, not by a loop's counter.
+    return mean(static_cast<std::uint32_t>(sums & 0xffff)) | (mean(static_cast<std::uint32_t>((sums >> 16) & 0xffff)) << 8) |
+           (mean(static_cast<std::uint32_t>((sums >> 32) & 0xffff)) << 16) |
+           (mean(static_cast<std::uint32_t>((sums >> 48) & 0xffff)) << 24);
+}
+
+// boxLine over packed sums.
+void packedBoxLine(const std::uint32_t* source, std::uint32_t* target, int count, int radius, const BoxMean& mean)
+{
+    std::uint64_t sums = 0;
+    for (int i = 0; i < std::min(radius, count); ++i)
+        sums += spread(source[i]);
+    for (int i = 0; i < count; ++i) {
+        if (i + radius < count)
+            sums += spread(source[i + radius]);
+        target[i] = packedMean(sums, mean);
+        if (i - radius >= 0)
+            sums -= spread(source[i - radius]);
+    }
+}
+
 // One box pass over `count` pixels spaced `stride` apart in `source`, into consecutive `target` pixels.
 void boxLine(const std::uint32_t* source, std::uint32_t* target, int count, int stride, int radius)
 {
     const int width = 2 * radius + 1;
+    const BoxMean mean(width);
+    if (stride == 1 && width <= kWidestPackedBox)
+        return packedBoxLine(source, target, count, radius, mean);
     std::uint32_t sum[4] = {0, 0, 0, 0};
     auto add = [&](int index, int sign) {
         if (index < 0 || index >= count)
@@ -46,7 +94,7 @@ void boxLine(const std::uint32_t* source, std::uint32_t* target, int count, int 
         add(i + radius, 1);
         std::uint32_t out = 0;
         for (int c = 0; c < 4; ++c)
-            out |= ((sum[c] + width / 2) / width) << (8 * c);
+            out |= std::min<std::uint32_t>(mean(sum[c]), 255) << (8 * c);
         target[i] = out;
         add(i - radius, -1);
     }
@@ -56,11 +104,34 @@ void boxLine(const std::uint32_t* source, std::uint32_t* target, int count, int 
 void verticalBox(std::uint32_t* pixels, int w, int h, int stride, int radius)
 {
     const int width = 2 * radius + 1;
-    std::vector<std::uint32_t> sums(static_cast<std::size_t>(w) * 4, 0);
+    const BoxMean mean(width);
     std::vector<std::uint32_t> source(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y)
         std::copy(pixels + static_cast<std::ptrdiff_t>(y) * stride, pixels + static_cast<std::ptrdiff_t>(y) * stride + w,
                   source.begin() + static_cast<std::ptrdiff_t>(y) * w);
+    if (width <= kWidestPackedBox) {
+        std::vector<std::uint64_t> packed(static_cast<std::size_t>(w), 0);
+        auto addRow = [&](int y, bool add) {
+            if (y < 0 || y >= h)
+                return;
+            const std::uint32_t* row = source.data() + static_cast<std::ptrdiff_t>(y) * w;
+            if (add)
+                for (int x = 0; x < w; ++x) packed[x] += spread(row[x]);
+            else
+                for (int x = 0; x < w; ++x) packed[x] -= spread(row[x]);
+        };
+        for (int y = -radius; y < radius; ++y)
+            addRow(y, true);
+        for (int y = 0; y < h; ++y) {
+            addRow(y + radius, true);
+            std::uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+            for (int x = 0; x < w; ++x)
+                out[x] = packedMean(packed[x], mean);
+            addRow(y - radius, false);
+        }
+        return;
+    }
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(w) * 4, 0);
     auto addRow = [&](int y, bool add) {
         if (y < 0 || y >= h)
             return;
@@ -83,7 +154,7 @@ void verticalBox(std::uint32_t* pixels, int w, int h, int stride, int radius)
             const std::uint32_t* sum = &sums[static_cast<std::size_t>(x) * 4];
             std::uint32_t value = 0;
             for (int c = 0; c < 4; ++c)
-                value |= ((sum[c] + width / 2) / width) << (8 * c);
+                value |= std::min<std::uint32_t>(mean(sum[c]), 255) << (8 * c);
             out[x] = value;
         }
         addRow(y - radius, false);

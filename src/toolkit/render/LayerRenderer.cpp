@@ -5,6 +5,7 @@
 
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace vorn {
@@ -112,7 +113,19 @@ void addBrightness(QImage& image, double amount)
 double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
 // The share of the target's pixels a group's offscreen raster uses.
-double rasterShare(const GroupLayer& group) { return std::clamp(finiteOr(group.rasterScale, 1), 0.1, 1.0); }
+// A group's own share is kept; otherwise, on a dense display, content blurred by 2 to 6 points is
+// drawn at one pixel per point, where the blur leaves nothing the finer raster could show (a quarter
+// of the pixels to draw, blur and keep at twice the density). Wider blurs are already worked at a
+// reduced size inside the blur, and reducing them twice loses light.
+double rasterShare(const GroupLayer& group, double pixelsPerPoint)
+{
+    const double own = std::clamp(finiteOr(group.rasterScale, 1), 0.1, 1.0);
+    if (own < 1)
+        return own;
+    if (pixelsPerPoint >= 1.5 && blurSigma(group) >= 2 && blurSigma(group) <= 6)
+        return std::clamp(3 / (blurSigma(group) * pixelsPerPoint), 0.25, 1 / pixelsPerPoint);
+    return 1.0;
+}
 
 // The group's colour effects over finished premultiplied pixels: multiply, contrast, saturation.
 void applyColourEffects(QImage& image, const GroupLayer& group)
@@ -144,10 +157,17 @@ void applyColourEffects(QImage& image, const GroupLayer& group)
     }
 }
 
+// Cleared by hand: QImage::fill hands larger images to Qt's thread pool, and waking it costs more than
+// clearing a group's few hundred kilobytes on this thread.
+void clear(QImage& image)
+{
+    std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));
+}
+
 QImage clearImage(QSize size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    clear(image);
     return image;
 }
 
@@ -207,7 +227,8 @@ void LayerRenderer::warmLayers(const std::vector<Layer>& layers, const QTransfor
     for (const Layer& layer : layers) {
         if (const auto* group = layer.group()) {
             const QTransform inner = toQTransform(group->transform) * device;
-            if (!group->key.empty() && groupRaster(*group, rasterScale(device)))
+            const double pixelsPerPoint = rasterScale(device);
+            if (!group->key.empty() && groupRaster(*group, pixelsPerPoint * rasterShare(*group, pixelsPerPoint)))
                 continue;
             warmLayers(group->children, inner);
         } else if (const auto* function = std::get_if<ColorFunctionLayer>(&layer.node)) {
@@ -391,9 +412,25 @@ QRectF LayerRenderer::contentBounds(const GroupLayer& group)
     return isSane(r) ? r : QRectF();
 }
 
+QImage LayerRenderer::takeScratch(QSize size)
+{
+    QImage image = std::move(scratch_);
+    if (image.size() != size || image.format() != QImage::Format_ARGB32_Premultiplied)
+        return clearImage(size);
+    clear(image);
+    return image;
+}
+
+void LayerRenderer::recycle(QImage image)
+{
+    // Only an image nothing else holds: drawing into a shared one would copy it first.
+    if (!image.isNull() && image.isDetached())
+        scratch_ = std::move(image);
+}
+
 QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform& toImage, QSize size)
 {
-    QImage image = clearImage(size);
+    QImage image = takeScratch(size);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -527,7 +564,8 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
     const double opacity = std::min(group.opacity, 1.0);
 
     if (!group.key.empty()) {
-        const double scale = rasterScale(target.device) * rasterShare(group);
+        const double pixelsPerPoint = rasterScale(target.device);
+        const double scale = pixelsPerPoint * rasterShare(group, pixelsPerPoint);
         if (const std::optional<CachedRaster> raster = groupRaster(group, scale)) {
             if (raster->image.isNull())
                 return;
@@ -575,21 +613,25 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
     if (area.isEmpty() || qint64(area.width()) * area.height() > kLargestRaster * 4)
         return;
     // A reduced raster covers the same area with fewer pixels and is drawn scaled up, smoothly.
-    const double share = rasterShare(group);
-    const QSize pixels(std::max(1, static_cast<int>(std::ceil(area.width() * share))),
-                       std::max(1, static_cast<int>(std::ceil(area.height() * share))));
+    const double share = rasterShare(group, scaleOf(device));
+    // Rounded up to whole blocks of 32 pixels (the rest stays clear), so content that moves inside the
+    // group keeps one size of raster from frame to frame and its scratch image is reused.
+    const auto block = [](double length) { return (std::max(1, static_cast<int>(std::ceil(length))) + 31) / 32 * 32; };
+    const QSize pixels(block(area.width() * share), block(area.height() * share));
     QImage image = rasteriseContent(
         group, device * QTransform::fromTranslate(-area.x(), -area.y()) * QTransform::fromScale(share, share), pixels);
     if (group.hasColourEffects())
         applyColourEffects(image, group);
     painter.save();
-    setPixelTransform(painter, QTransform::fromScale(1 / share, 1 / share) * QTransform::fromTranslate(area.x(), area.y()),
-                      target.pixelRatio);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(painter.opacity() * opacity);
     painter.setCompositionMode(toCompositionMode(group.blendMode));
-    painter.drawImage(QPointF(0, 0), image);
+    // In bands like a cached raster, which keeps this small draw off Qt's thread pool.
+    drawPlaced(painter, image, QTransform::fromScale(1 / share, 1 / share) * QTransform::fromTranslate(area.x(), area.y()),
+               target);
     painter.restore();
+    // A group that changes every frame rasterises into the same pixels again next frame.
+    recycle(std::move(image));
 }
 
 } // namespace vorn

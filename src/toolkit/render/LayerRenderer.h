@@ -76,6 +76,9 @@ private:
     void drawGroup(const GroupLayer& group, const Target& target);
     static void drawPlaced(QPainter& painter, const QImage& image, const QTransform& placement, const Target& target);
 
+    // A cleared image of `size` for an offscreen group, reusing the last one given back when it fits.
+    QImage takeScratch(QSize size);
+    void recycle(QImage image);
     // The group's content in an image whose pixels are `toImage` of the group's coordinates.
     QImage rasteriseContent(const GroupLayer& group, const QTransform& toImage, QSize size);
     std::optional<CachedRaster> groupRaster(const GroupLayer& group, double scale);
@@ -87,6 +90,7 @@ private:
     QRectF contentBounds(const GroupLayer& group);
 
     RasterCache cache_;
+    QImage scratch_;
     Statistics statistics_;
     TextShaper textShaper_;
 };

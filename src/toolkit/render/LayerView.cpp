@@ -47,7 +47,14 @@ void LayerView::invalidate()
 void LayerView::warm()
 {
     if (builder_)
-        renderer_.warm(builder_(now_()), devicePixelRatioF());
+        renderer_->warm(builder_(now_()), devicePixelRatioF());
+}
+
+void LayerView::shareRenderer(std::shared_ptr<LayerRenderer> renderer)
+{
+    if (!renderer) return;
+    renderer_ = std::move(renderer);
+    invalidate();
 }
 
 void LayerView::setShapeMask(bool enabled, std::optional<Path> shape)
@@ -83,11 +90,11 @@ void LayerView::paintEvent(QPaintEvent*)
     const LayerTree tree = builder_(now_());
     if (shapeMask_ && !shape_) {
         // The frame goes through an image so that its opaque part can become the window's shape.
-        const QImage frame = renderer_.renderImage(tree, devicePixelRatioF());
+        const QImage frame = renderer_->renderImage(tree, devicePixelRatioF());
         painter.drawImage(QPointF(0, 0), frame);
         updateShapeMask(frame, tree.animating);
     } else {
-        renderer_.render(painter, tree);
+        renderer_->render(painter, tree);
     }
     clock_.frameDrawn(tree.animating, tree.tickInterval);
 }

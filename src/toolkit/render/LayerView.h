@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vorn {
@@ -38,7 +39,10 @@ public:
     // frame; used where the window cannot be translucent. Off by default.
     void setShapeMask(bool enabled, std::optional<Path> shape = std::nullopt);
 
-    LayerRenderer& renderer() { return renderer_; }
+    LayerRenderer& renderer() { return *renderer_; }
+    // Draws with `renderer` from now on, so windows that come and go for the same content (a ring's
+    // panel, made anew for each ring) keep one warm cache instead of starting cold each time.
+    void shareRenderer(std::shared_ptr<LayerRenderer> renderer);
     FrameClock& frameClock() { return clock_; }
     std::uint64_t framesDrawn() const { return frames_; }
 
@@ -51,7 +55,7 @@ private:
 
     Builder builder_;
     std::function<double()> now_;
-    LayerRenderer renderer_;
+    std::shared_ptr<LayerRenderer> renderer_ = std::make_shared<LayerRenderer>();
     FrameClock clock_;
     std::uint64_t frames_ = 0;
     bool shapeMask_ = false;

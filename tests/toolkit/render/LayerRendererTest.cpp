@@ -150,6 +150,24 @@ TEST(LayerRenderer, BlurSpreadsAndKeepsTheColour)
     EXPECT_GT(at(wide, 50, 60).blue, 0.95);
 }
 
+TEST(LayerRenderer, SoftGroupsOnADenseDisplayKeepTheirLightAndReachAtFewerPixels)
+{
+    // At two pixels per point a blurred group is worked at one: the light it spreads and how far must
+    // not change with that, for a small and a wide blur.
+    for (const double blur : {2.0, 4.0, 12.0}) {
+        SCOPED_TRACE(blur);
+        LayerRenderer renderer;
+        GroupLayer glow;
+        glow.blurRadius = blur;
+        glow.children.push_back(filled(Path::rect({45, 45, 10, 10}), white));
+        const QImage sharp = renderer.renderImage(treeOf(100, 100, {glow.children[0]}), 2);
+        const QImage blurred = renderer.renderImage(treeOf(100, 100, {glow}), 2);
+        EXPECT_NEAR(alphaSum(blurred), alphaSum(sharp), alphaSum(sharp) * 0.03);
+        EXPECT_GT(at(blurred, 100, 100 + static_cast<int>(2 * (5 + blur))).alpha, 0.01) << "a blur's width beyond the edge";
+        EXPECT_GT(at(blurred, 100, 100 + static_cast<int>(2 * (5 + blur))).blue, 0.9);
+    }
+}
+
 TEST(LayerRenderer, ClipsAndMasksCut)
 {
     LayerRenderer renderer;

@@ -6,9 +6,10 @@ DuziPanelAssembly::DuziPanelAssembly(DuziPanelHost& host, DuziLog& log, Schedule
                                      PointerQuery& pointer, PointerWarp* pointerWarp, KeyboardGrab& keyboard,
                                      DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher,
                                      std::function<void(const DuziAction&)> activate,
-                                     DuziDesktopPictureSource desktopPicture)
+                                     DuziDesktopPictureSource desktopPicture, DuziRingLook look)
     : space_(screens, pointer, pointerWarp),
-      windows_(space_, scheduler, std::move(inputOnlyCatcher), nullptr, std::move(desktopPicture))
+      windows_(space_, scheduler, std::move(inputOnlyCatcher), look.pieces, std::move(desktopPicture),
+               std::move(look.desktopLook))
 {
     controller_ = std::make_unique<DuziPanelController>(
         DuziPanelServices{host, log, scheduler, space_, windows_, keyboard, haptics_}, std::move(activate));

@@ -11,14 +11,20 @@
 
 namespace vorn {
 
+// The designs' pieces and the desktop's look the rings are drawn with (none: the plain pieces, dark).
+struct DuziRingLook {
+    DuziDesignPieces* pieces = nullptr;
+    std::function<DuziDesktopLook()> desktopLook{};
+};
+
 class DuziPanelAssembly {
 public:
-    // Everything given by reference must outlive the assembly.
+    // Everything given by reference must outlive the assembly, and so must `look.pieces`.
     DuziPanelAssembly(DuziPanelHost& host, DuziLog& log, Scheduler& scheduler, const ScreenInfo& screens,
                       PointerQuery& pointer, PointerWarp* pointerWarp, KeyboardGrab& keyboard,
                       DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher,
                       std::function<void(const DuziAction&)> activate,
-                      DuziDesktopPictureSource desktopPicture = {});
+                      DuziDesktopPictureSource desktopPicture = {}, DuziRingLook look = {});
     ~DuziPanelAssembly();
 
     DuziPanelController& panel() { return *controller_; }

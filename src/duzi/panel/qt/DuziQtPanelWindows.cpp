@@ -10,10 +10,12 @@ namespace vorn {
 
 DuziQtPanelWindows::DuziQtPanelWindows(const DuziScreenSpace& space, Scheduler& scheduler,
                                        InputOnlyCatcherMaker inputOnlyCatcher, DuziDesignPieces* pieces,
-                                       DuziDesktopPictureSource desktopPicture)
+                                       DuziDesktopPictureSource desktopPicture,
+                                       std::function<DuziDesktopLook()> desktopLook)
     : space_(space), scheduler_(scheduler), inputOnlyCatcher_(std::move(inputOnlyCatcher)),
       pieces_(pieces ? pieces : &plainPieces_), desktopPicture_(std::move(desktopPicture)),
-      translucent_(x11CompositorRunning().value_or(true))
+      desktopLook_(std::move(desktopLook)),
+      translucent_(x11CompositorRunning().value_or(true)), renderer_(std::make_shared<LayerRenderer>())
 {
 }
 
@@ -28,12 +30,15 @@ DuziViewServices DuziQtPanelWindows::viewServices() const
         return sample->position;
     };
     services.desktopPicture = desktopPicture_;
+    services.desktopLook = desktopLook_;
     return services;
 }
 
 std::unique_ptr<DuziPanelWindow> DuziQtPanelWindows::makePanel(DuziPanelContent content, int)
 {
-    return std::make_unique<DuziHostPanel>(std::move(content), space_, translucent_, viewServices());
+    auto panel = std::make_unique<DuziHostPanel>(std::move(content), space_, translucent_, viewServices());
+    panel->shareRenderer(renderer_);
+    return panel;
 }
 
 std::unique_ptr<DuziCatcherWindow> DuziQtPanelWindows::makeCatcher(int display, std::function<void()> onClick)

@@ -7,6 +7,7 @@
 #include "duzi/panel/DuziScreenSpace.h"
 #include "duzi/view/DuziPlainDesignPieces.h"
 #include "duzi/view/DuziViewServices.h"
+#include "toolkit/render/LayerRenderer.h"
 
 #include <functional>
 #include <memory>
@@ -22,9 +23,11 @@ public:
         int x, int y, int width, int height, std::function<void()> onClick)>;
 
     // Without `inputOnlyCatcher` the Qt catcher is used everywhere; without `pieces` the ring view draws
-    // with the plain stand-in pieces. `space`, `scheduler` and `pieces` must outlive this object.
+    // with the plain stand-in pieces; without `desktopLook` rings stay in the dark scheme.
+    // `space`, `scheduler` and `pieces` must outlive this object.
     DuziQtPanelWindows(const DuziScreenSpace& space, Scheduler& scheduler, InputOnlyCatcherMaker inputOnlyCatcher = {},
-                       DuziDesignPieces* pieces = nullptr, DuziDesktopPictureSource desktopPicture = {});
+                       DuziDesignPieces* pieces = nullptr, DuziDesktopPictureSource desktopPicture = {},
+                       std::function<DuziDesktopLook()> desktopLook = {});
 
     std::unique_ptr<DuziPanelWindow> makePanel(DuziPanelContent content, int display) override;
     std::unique_ptr<DuziCatcherWindow> makeCatcher(int display, std::function<void()> onClick) override;
@@ -40,7 +43,10 @@ private:
     DuziPlainDesignPieces plainPieces_;
     DuziDesignPieces* pieces_;
     DuziDesktopPictureSource desktopPicture_;
+    std::function<DuziDesktopLook()> desktopLook_;
     bool translucent_;
+    // One cache for every ring panel: the prewarmed rasters serve the first frame after a hot key.
+    std::shared_ptr<LayerRenderer> renderer_;
 };
 
 } // namespace vorn

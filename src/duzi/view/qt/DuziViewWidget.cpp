@@ -74,6 +74,7 @@ DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : Lay
         invalidate();
     });
     setBuilder([this](double t) {
+        followDesktopLook();
         frame_ = DuziViewBody::build(state_, t, environment_);
         // The host's window may be larger than the ring's frame (a caption strip below it).
         frame_.tree.size.x = std::max(frame_.tree.size.x, static_cast<double>(width()));
@@ -86,8 +87,18 @@ DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : Lay
 
 DuziViewWidget::~DuziViewWidget() { state_.setOnChange({}); }
 
+void DuziViewWidget::followDesktopLook()
+{
+    if (!state_.services().desktopLook) return;
+    const DuziDesktopLook look = state_.services().desktopLook();
+    state_.setColourScheme(look.scheme);
+    environment_.colourScheme = look.scheme;
+    environment_.accentColour = look.accent;
+}
+
 const DuziViewFrame& DuziViewWidget::buildFrame()
 {
+    followDesktopLook();
     frame_ = DuziViewBody::build(state_, state_.now(), environment_);
     return frame_;
 }

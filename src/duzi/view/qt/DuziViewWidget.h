@@ -58,6 +58,8 @@ private:
     void finishRename(bool commit);
     void renameFocusChanged(bool focused);
     void placeRenameField();
+    // Takes the desktop's scheme and accent when the host follows them.
+    void followDesktopLook();
     bool isPreview() const { return state_.view() && state_.view()->isPreview; }
 
     DuziViewState state_;

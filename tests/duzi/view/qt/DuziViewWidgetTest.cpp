@@ -95,3 +95,56 @@ TEST(DuziViewWidget, TheWidgetRendersTheRingOverAClearBackground)
     EXPECT_GT(qAlpha(image.pixel(middle, middle)), 200); // the hub
     EXPECT_EQ(qAlpha(image.pixel(1, 1)), 0);             // the corner of the frame
 }
+
+namespace {
+
+// The key of the first kept group whose key starts with `prefix`; empty when none.
+std::string keyStarting(const std::vector<Layer>& layers, const std::string& prefix)
+{
+    for (const Layer& layer : layers)
+        if (const GroupLayer* group = layer.group()) {
+            if (group->key.rfind(prefix, 0) == 0) return group->key;
+            if (auto inner = keyStarting(group->children, prefix); !inner.empty()) return inner;
+        }
+    return {};
+}
+
+} // namespace
+
+TEST(DuziViewWidget, AnAutoRingFollowsTheDesktopAndItsKeptRastersWithIt)
+{
+    application();
+    FakeScheduler scheduler;
+    DuziPlainDesignPieces pieces;
+    DuziDesktopLook desktop{DuziColourScheme::dark, Rgba{0.9, 0.3, 0.1, 1}};
+    DuziViewServices services{scheduler, pieces};
+    services.desktopLook = [&desktop] { return desktop; };
+    DuziViewWidget widget(services);
+    const DuziGroup group = sixSlots("Work");
+    DuziConfiguration config;
+    config.groups = {group};
+    config.appearance.palette = DuziPalette::automatic;
+    widget.setView(DuziView::live(group, config, std::nullopt));
+    widget.resize(400, 400);
+
+    const auto plateKey = [&] { return keyStarting(widget.buildFrame().tree.layers, "plate|"); };
+    const std::string darkKey = plateKey();
+    ASSERT_FALSE(darkKey.empty());
+    EXPECT_EQ(widget.viewState().colourScheme(), DuziColourScheme::dark);
+
+    // The desktop turns light: the scheme follows and the plate is not drawn from the dark raster.
+    desktop.scheme = DuziColourScheme::light;
+    const std::string lightKey = plateKey();
+    EXPECT_EQ(widget.viewState().colourScheme(), DuziColourScheme::light);
+    EXPECT_NE(lightKey, darkKey);
+    // Back to dark: the dark raster's key again, so it is reused.
+    desktop.scheme = DuziColourScheme::dark;
+    EXPECT_EQ(plateKey(), darkKey);
+
+    // A ring in its own dark palette ignores the desktop's scheme.
+    config.appearance.palette = DuziPalette::dark;
+    widget.setView(DuziView::live(group, config, std::nullopt));
+    const std::string ownKey = plateKey();
+    desktop.scheme = DuziColourScheme::light;
+    EXPECT_EQ(plateKey(), ownKey);
+}

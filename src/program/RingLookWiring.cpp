@@ -1,0 +1,31 @@
+#include "program/RingLookWiring.h"
+
+#include "duzi/designs/pieces/DuziPaints.h"
+#include "platform/SystemAppearance.h"
+
+namespace vorn {
+
+RingLookWiring::RingLookWiring(SystemAppearance* desktop) : desktop_(desktop)
+{
+    if (!desktop_) return;
+    accentWatch_ = desktop_->accent().subscribe([this](const std::optional<Rgba>&) { followAccent(); });
+    followAccent();
+}
+
+void RingLookWiring::followAccent()
+{
+    kit_.setAccent(desktop_->accent().value().value_or(kDuziDefaultAccent));
+}
+
+DuziDesktopLook RingLookWiring::look() const
+{
+    if (!desktop_) return {};
+    return {desktop_->dark().value() ? DuziColourScheme::dark : DuziColourScheme::light, desktop_->accent().value()};
+}
+
+DuziRingLook RingLookWiring::ringLook()
+{
+    return {&kit_, [this] { return look(); }};
+}
+
+} // namespace vorn

@@ -1,0 +1,35 @@
+#pragma once
+// What the live rings are drawn with: the designs' kit behind the ring view's design seam, and the
+// desktop's look the `auto` palette follows (its dark setting and accent colour). The kit takes the
+// desktop's accent as the designs' accent role; without a desktop to ask, rings are dark with the
+// designs' own accent.
+
+#include "duzi/designs/pieces/DuziDesignKit.h"
+#include "duzi/panel/qt/DuziPanelAssembly.h"
+
+namespace vorn {
+
+class SystemAppearance;
+
+class RingLookWiring {
+public:
+    // `desktop` (may be none) must outlive the wiring.
+    explicit RingLookWiring(SystemAppearance* desktop);
+    RingLookWiring(const RingLookWiring&) = delete;
+    RingLookWiring& operator=(const RingLookWiring&) = delete;
+
+    DuziDesignPieces& pieces() { return kit_; }
+    // The desktop's look now (read by each ring at every frame).
+    DuziDesktopLook look() const;
+    // The pieces and the look, as the ring panel takes them.
+    DuziRingLook ringLook();
+
+private:
+    void followAccent();
+
+    SystemAppearance* desktop_;
+    DuziDesignKit kit_;
+    Subscription accentWatch_;
+};
+
+} // namespace vorn

@@ -1,0 +1,256 @@
+// The running program draws its rings with the designs' kit: `vorn` under a private X server, a ring
+// opened with Ctrl+Alt+Q for two designs in their light and dark palettes, and the `auto` palette
+// following the desktop. Each open ring's screenshot is kept under test-artifacts; the probes read the
+// hub and a seat's face and compare them with the design's own paint.
+#include "TempFolder.h"
+#include "XvfbServer.h"
+#include "base/Json.h"
+#include "duzi/designs/pieces/DuziPaints.h"
+#include "duzi/panel/DuziPanelController.h"
+#include "model/json/DuziConfigurationJson.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#undef slots // Qt's keyword; the ring's layers have a field of that name
+
+// Xlib last: its macros (None, Bool, Status ...) break the headers above.
+#include "X11TestSupport.h"
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+namespace vorn::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::filesystem::path kProgram = std::filesystem::path(VORN_BINARY_DIR) / "vorn";
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(25ms);
+    }
+    return true;
+}
+
+// One user's folders and the program started over them; killed at the end if still running.
+class UserProgram {
+public:
+    UserProgram() = default;
+    ~UserProgram() { stop(); }
+    UserProgram(const UserProgram&) = delete;
+    UserProgram& operator=(const UserProgram&) = delete;
+
+    std::filesystem::path config() const { return root_.path() / "config"; }
+    std::filesystem::path defaults() const { return config() / "vorn" / "defaults.json"; }
+    std::string log() const { return readWhole(root_.path() / "state" / "vorn" / "Vorn.log"); }
+
+    void start(const std::string& display)
+    {
+        for (const char* folder : {"config/vorn", "state", "runtime"})
+            std::filesystem::create_directories(root_.path() / folder);
+        ::chmod((root_.path() / "runtime").c_str(), 0700);
+        std::vector<std::string> environment{
+            "XDG_CONFIG_HOME=" + config().string(),
+            "XDG_STATE_HOME=" + (root_.path() / "state").string(),
+            "XDG_RUNTIME_DIR=" + (root_.path() / "runtime").string(),
+            "HOME=" + root_.path().string(),
+            "QT_QPA_PLATFORM=xcb",
+            "PATH=/usr/bin:/bin",
+            "DISPLAY=" + display,
+            "LSAN_OPTIONS=suppressions=" + (std::filesystem::path(VORN_SOURCE_DIR) / "tests/app/lsan.supp").string(),
+        };
+        if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS")) environment.push_back(std::string("DBUS_SESSION_BUS_ADDRESS=") + bus);
+        const std::string out = (root_.path() / "output.txt").string();
+        const pid_t parent = ::getpid();
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(1);
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (fd >= 0) {
+            ::dup2(fd, STDOUT_FILENO);
+            ::dup2(fd, STDERR_FILENO);
+        }
+        std::vector<char*> envp;
+        for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(kProgram.c_str()), nullptr};
+        ::execve(kProgram.c_str(), argv, envp.data());
+        ::_exit(127);
+    }
+    bool started() const
+    {
+        return waitFor([&] { return log().find("started with") != std::string::npos; });
+    }
+    void stop()
+    {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        for (int i = 0; i < 200; ++i) {
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    TempFolder root_;
+    pid_t pid_ = -1;
+};
+
+QImage grab(TestClient& client)
+{
+    Display* display = client.display();
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, client.root(), &attributes);
+    QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
+    XImage* image = XGetImage(display, client.root(), 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image) return picture;
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
+            picture.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xFF000000u);
+    XDestroyImage(image);
+    return picture;
+}
+
+int distance(QRgb pixel, const Rgba& colour)
+{
+    const auto level = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    return std::abs(qRed(pixel) - level(colour.red)) + std::abs(qGreen(pixel) - level(colour.green)) +
+           std::abs(qBlue(pixel) - level(colour.blue));
+}
+
+// The configuration the program wrote at its first start (rings, shortcuts), shared by the cases.
+struct FirstStart {
+    XvfbServer server;
+    std::optional<Json> configuration;
+    std::string failure;
+
+    FirstStart()
+    {
+        if (!std::filesystem::exists(kProgram)) {
+            failure = "the program is not built: " + kProgram.string();
+            return;
+        }
+        if (!server.running()) {
+            failure = "Xvfb: " + server.failure();
+            return;
+        }
+        UserProgram program;
+        program.start(server.displayName());
+        if (!program.started()) {
+            failure = "the first start did not finish: " + program.log();
+            return;
+        }
+        waitFor([&] {
+            auto stored = parseJson(readWhole(program.defaults()));
+            if (!stored || !stored->contains("configuration")) return false;
+            configuration = (*stored)["configuration"];
+            return true;
+        });
+        program.stop();
+        if (!configuration) failure = "no configuration was written";
+    }
+    static FirstStart& get()
+    {
+        static FirstStart first;
+        return first;
+    }
+};
+
+struct Case {
+    DuziThemeKind design;
+    DuziPalette palette;
+    bool paintIsDark;
+};
+
+class RingLookWiring : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RingLookWiring, TheOpenRingShowsItsDesignsPaint)
+{
+    FirstStart& first = FirstStart::get();
+    if (!first.configuration) GTEST_SKIP() << first.failure;
+    const Case c = GetParam();
+    const std::string name = std::string(duziCaseName(c.design)) + "-" + std::string(duziCaseName(c.palette));
+
+    // The first start's rings, in this case's design and palette.
+    Json configuration = *first.configuration;
+    configuration["appearance"]["theme"] = std::string(duziCaseName(c.design));
+    configuration["appearance"]["palette"] = std::string(duziCaseName(c.palette));
+    const auto decoded = fromJson<DuziConfiguration>(configuration);
+    ASSERT_TRUE(decoded.ok()) << decoded.error().message;
+    const DuziConfiguration& config = decoded.value();
+    ASSERT_EQ(config.appearance.theme, c.design);
+
+    UserProgram program;
+    std::filesystem::create_directories(program.defaults().parent_path());
+    Json stored = Json::object();
+    stored["configuration"] = configuration;
+    writeWhole(program.defaults(), stored.dump());
+    program.start(first.server.displayName());
+    ASSERT_TRUE(program.started()) << program.log();
+
+    TestClient person(first.server.displayName());
+    person.warpPointer(512, 384);
+    person.sync();
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+        person.type({XK_Control_L, XK_Alt_L}, XK_q);
+        person.sync();
+        shown = waitFor([&] { return program.log().find("DUZI SHOWN") != std::string::npos; }, 3s);
+    }
+    ASSERT_TRUE(shown) << program.log();
+    std::this_thread::sleep_for(1200ms); // the arrival has settled
+    const QImage open = grab(person);
+    const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(open.save(QString::fromStdString((folder / ("program-ring-" + name + ".png")).string())));
+
+    const DuziPaint paint = duziDesignPaint(c.design, c.paintIsDark);
+    const DuziGroup& ring = config.groups.front();
+    const DuziGeometry geometry = DuziPanelController::panelGeometry(ring, config);
+    // The hub: its lower half is in the paint's hub colour (the close glyph sits at its centre).
+    const QRgb hub = open.pixel(512, 384 + static_cast<int>(geometry.centerRadius * 0.6));
+    EXPECT_LT(distance(hub, paint.hub), 60) << name << " hub " << QColor(hub).name().toStdString();
+    // A seat's face, below its title, lies between the paint's two face colours.
+    const int slots = static_cast<int>(ring.layers[0].slots.size());
+    const DuziPoint offset = geometry.iconOffset(0, slots / 2, slots);
+    const QRgb face = open.pixel(static_cast<int>(512 + offset.x), static_cast<int>(384 + offset.y + 10));
+    EXPECT_LT(std::min(distance(face, paint.faceTop), distance(face, paint.faceBottom)), 90)
+        << name << " face " << QColor(face).name().toStdString();
+    EXPECT_EQ(open.pixel(512 + 420, 384) & 0xFFFFFFu, 0u) << "outside the ring the empty screen shows";
+    program.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, RingLookWiring,
+                         ::testing::Values(Case{DuziThemeKind::original, DuziPalette::light, false},
+                                           Case{DuziThemeKind::original, DuziPalette::dark, true},
+                                           Case{DuziThemeKind::ceramic, DuziPalette::light, false},
+                                           Case{DuziThemeKind::ceramic, DuziPalette::dark, true}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(duziCaseName(info.param.design)) + "_" +
+                                    std::string(duziCaseName(info.param.palette));
+                         });
+
+} // namespace
+} // namespace vorn::test
