@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+// The leak suppressions for Qt's font and bus caches are VornProgramTest's, in this same program.
 
 namespace vorn {
 namespace {
