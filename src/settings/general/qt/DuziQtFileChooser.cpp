@@ -12,21 +12,25 @@ namespace {
 std::optional<std::string> runPanel(QWidget* parent, QFileDialog::AcceptMode mode, std::string_view message,
                                     std::string_view proposedName)
 {
-    // Owned here, not by the window: a window closed while the panel runs must not delete it under us.
-    QFileDialog panel(parent);
-    panel.setObjectName(DuziQtFileChooser::panelName);
-    panel.setOption(QFileDialog::DontUseNativeDialog, true);
-    panel.setWindowModality(Qt::WindowModal);
-    panel.setAcceptMode(mode);
-    panel.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    panel.setNameFilter(QStringLiteral("JSON (*.json)"));
-    panel.setDefaultSuffix(QStringLiteral("json"));
-    panel.setWindowTitle(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
-    panel.setDirectory(QDir::home());
+    // A child of the window, so it is modal over it; held through a guard, since a window taken apart
+    // while the panel runs deletes the panel with it, and then the choice counts as cancelled.
+    QPointer<QFileDialog> panel = new QFileDialog(parent);
+    panel->setObjectName(DuziQtFileChooser::panelName);
+    panel->setOption(QFileDialog::DontUseNativeDialog, true);
+    panel->setWindowModality(Qt::WindowModal);
+    panel->setAcceptMode(mode);
+    panel->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    panel->setNameFilter(QStringLiteral("JSON (*.json)"));
+    panel->setDefaultSuffix(QStringLiteral("json"));
+    panel->setWindowTitle(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+    panel->setDirectory(QDir::home());
     if (!proposedName.empty())
-        panel.selectFile(QString::fromUtf8(proposedName.data(), static_cast<qsizetype>(proposedName.size())));
-    if (panel.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList chosen = panel.selectedFiles();
+        panel->selectFile(QString::fromUtf8(proposedName.data(), static_cast<qsizetype>(proposedName.size())));
+    const int result = panel->exec();
+    if (!panel) return std::nullopt;
+    const QStringList chosen = panel->selectedFiles();
+    delete panel.data();
+    if (result != QDialog::Accepted) return std::nullopt;
     if (chosen.size() != 1 || chosen.front().isEmpty()) return std::nullopt;
     return chosen.front().toStdString();
 }
