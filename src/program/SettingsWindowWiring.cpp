@@ -5,7 +5,6 @@
 #include "diagnostics/DuziMemoryRelief.h"
 #include "platform/DesktopAppIndex.h"
 #include "platform/fake/FakeSystemAppearance.h"
-#include "platform/linux/PortalSystemAppearance.h"
 #include "program/ProgramPlatform.h"
 #include "program/UpdaterWiring.h"
 #include "settings/qt/DuziSettingsWindow.h"
@@ -87,11 +86,15 @@ std::optional<int> SettingsWindowWiring::windowScreen() const
 DuziSettingsWindow& SettingsWindowWiring::windowNow()
 {
     if (window_) return *window_;
-    // The desktop's appearance is read over D-Bus once a display is there.
-    if (platform_.hasDisplay()) systemAppearance_ = std::make_unique<PortalSystemAppearance>();
-    else systemAppearance_ = std::make_unique<FakeSystemAppearance>(true);
+    // The desktop's appearance is the platform's, the one the rings follow; without a desktop to ask,
+    // the window stays dark.
+    SystemAppearance* appearance = platform_.systemAppearance();
+    if (!appearance) {
+        if (!noDesktopAppearance_) noDesktopAppearance_ = std::make_unique<FakeSystemAppearance>(true);
+        appearance = noDesktopAppearance_.get();
+    }
     window_ = std::make_unique<DuziSettingsWindow>(DuziSettingsWindowServices{
-        controller_, platform_.defaults(), platform_.scheduler(), interface_, *systemAppearance_, log_, setup_, hosted_,
+        controller_, platform_.defaults(), platform_.scheduler(), interface_, *appearance, log_, setup_, hosted_,
         shortVersion_,
         [this] {
             setupOpening_.reset();

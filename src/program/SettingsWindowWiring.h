@@ -83,7 +83,7 @@ private:
     DuziSettingsHostedViews hosted_;
     SetupFlows setup_{*this};
     std::unique_ptr<DesktopAppIndex> desktopApps_;
-    std::unique_ptr<SystemAppearance> systemAppearance_;
+    std::unique_ptr<SystemAppearance> noDesktopAppearance_;
     std::unique_ptr<DuziSettingsWindow> window_;
     // Goes before the window, whose prompts it uses.
     std::shared_ptr<SetupOpening> setupOpening_;
