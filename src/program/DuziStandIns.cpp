@@ -42,13 +42,6 @@ bool DuziStandInKeyboardLock::toggle()
     return false;
 }
 
-void DuziStandInUpdatePrompt::ask(const DuziPromptRequest& request, std::function<void(std::size_t)> answer)
-{
-    logFile_.logLine("info", "updates: " + DuziBrand::name + " has no settings window yet to ask \"" + request.message
-                                 + "\"; the answer is \"" + (request.buttons.empty() ? "" : request.buttons.back()) + "\"");
-    if (!request.buttons.empty()) answer(request.buttons.size() - 1);
-}
-
 void DuziStandInWallpaperCache::start()
 {
     notes_.note("no desktop picture behind the preview");
