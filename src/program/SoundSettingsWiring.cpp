@@ -49,7 +49,7 @@ SoundSettingsWiring::SoundSettingsWiring(SettingsWindowWiring& window, DuziSound
         if (DuziSettingsWindow* settingsWindow = window_.window())
             if (DuziSettingsWindowController* open = settingsWindow->current()) prompts = &open->prompts();
         auto settings = std::make_unique<DuziSoundSettings>(*controller_, previewer_, view.effectiveAppearance().theme);
-        return new DuziSoundSettingsView(std::move(settings), prompts, context.parent);
+        return new DuziSoundSettingsView(std::move(settings), prompts, &view.jump(), &view.glow(), context.parent);
     });
 }
 

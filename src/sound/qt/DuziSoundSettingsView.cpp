@@ -4,6 +4,8 @@
 #include "settings/kit/ControlModels.h"
 #include "settings/kit/DuziPromptCenter.h"
 #include "settings/kit/HoverLooks.h"
+#include "settings/kit/DuziSearchJump.h"
+#include "settings/kit/SearchAnchorId.h"
 #include "settings/kit/KitColour.h"
 #include "settings/kit/qt/DuziCard.h"
 #include "settings/kit/qt/DuziRow.h"
@@ -231,15 +233,41 @@ QRect pixelRect(double x, double y, double width, double height)
 
 } // namespace
 
-DuziSoundSettingsView::DuziSoundSettingsView(std::unique_ptr<DuziSoundSettings> settings, DuziPromptCenter* prompts, QWidget* parent)
-    : KitWidget(parent), settings_(std::move(settings)), prompts_(prompts)
+DuziSoundSettingsView::DuziSoundSettingsView(std::unique_ptr<DuziSoundSettings> settings, DuziPromptCenter* prompts,
+                                             DuziSearchJump* jump, DuziSearchGlowState* glow, QWidget* parent)
+    : KitWidget(parent), settings_(std::move(settings)), prompts_(prompts), jump_(jump), glow_(glow)
 {
     setAccessibleName("Sound");
+    // The search finds the Sound section and the design choice here (the rows register themselves).
+    setProperty("vornAnchors", QStringList{QString::fromStdString(sectionAnchorId("Sound")),
+                                           QString::fromStdString(rowAnchorId("Sound design"))});
     build();
     subscription_ = settings_->revision().subscribe([this](unsigned) { refresh(); });
 }
 
-DuziSoundSettingsView::~DuziSoundSettingsView() = default;
+DuziSoundSettingsView::~DuziSoundSettingsView() { registerAnchors(false); }
+
+void DuziSoundSettingsView::registerAnchors(bool shown)
+{
+    if (!jump_ || shown == anchorsShown_) return;
+    anchorsShown_ = shown;
+    for (const std::string& anchor : {sectionAnchorId("Sound"), rowAnchorId("Sound design")}) {
+        if (shown) jump_->appeared(anchor);
+        else jump_->disappeared(anchor);
+    }
+}
+
+void DuziSoundSettingsView::showEvent(QShowEvent* event)
+{
+    KitWidget::showEvent(event);
+    registerAnchors(true);
+}
+
+void DuziSoundSettingsView::hideEvent(QHideEvent* event)
+{
+    KitWidget::hideEvent(event);
+    registerAnchors(false);
+}
 
 DuziSoundSettingsView::Shape DuziSoundSettingsView::shapeNow() const
 {
@@ -271,10 +299,15 @@ void DuziSoundSettingsView::build()
     DuziSoundSettings& settings = *settings_;
 
     soundCard_ = new DuziCard(this);
-    soundCard_->setProperty("vornTourTarget", "soundCard");
+    if (glow_) soundCard_->setGlowState(glow_);
+    const auto row = [this](const QString& title, const QString& caption, QWidget* control) {
+        auto* made = new DuziRow(title, caption, control);
+        if (jump_) made->setSearchJump(jump_);
+        return made;
+    };
     toggle_ = new VDToggle({[&settings] { return settings.playsSounds(); }, [&settings](bool on) { settings.setPlaysSounds(on); }});
     toggle_->setAccessibleName("Sound effects");
-    soundCard_->addRow(new DuziRow("Sound effects", QString("Soft sounds as you open, move over and choose."), toggle_));
+    soundCard_->addRow(row("Sound effects", QString("Soft sounds as you open, move over and choose."), toggle_));
     soundRows_ = 1;
     if (built_.plays) {
         auto* track = new DuziSliderTrack({[&settings] { return settings.volume(); }, [&settings](double v) { settings.setVolume(v); }}, 0, 1);
@@ -284,15 +317,15 @@ void DuziSoundSettingsView::build()
         readout->setTabular(true);
         readout_ = readout;
         soundCard_->addDivider();
-        soundCard_->addRow(new DuziRow("Volume", QString("How loud the sounds play."), new DuziVolumeControl(track, readout)));
+        soundCard_->addRow(row("Volume", QString("How loud the sounds play."), new DuziVolumeControl(track, readout)));
         play_ = new DuziSpeakerButton;
         play_->setAction([&settings] { settings.playPreview(); });
         soundCard_->addDivider();
-        soundCard_->addRow(new DuziRow("Preview", QString("Hear the sound of the open ring."), play_));
+        soundCard_->addRow(row("Preview", QString("Hear the sound of the open ring."), play_));
         customize_ = new VDButton(VDButton::Style::quiet, built_.custom ? "Done" : "Customize\u2026");
         customize_->setAction([&settings] { settings.toggleCustom(); });
         soundCard_->addDivider();
-        soundCard_->addRow(new DuziRow("Customize each sound", QString("Give any moment the sound of a different design."), customize_));
+        soundCard_->addRow(row("Customize each sound", QString("Give any moment the sound of a different design."), customize_));
         soundRows_ = 4;
     }
     soundCard_->show();

@@ -17,14 +17,18 @@ namespace vorn {
 
 class DuziCard;
 class DuziPromptCenter;
+class DuziSearchGlowState;
+class DuziSearchJump;
 class VDButton;
 class VDChip;
 class VDToggle;
 
 class DuziSoundSettingsView : public KitWidget {
 public:
-    // `prompts` opens the voice menus (none: the menus do not open).
-    DuziSoundSettingsView(std::unique_ptr<DuziSoundSettings> settings, DuziPromptCenter* prompts, QWidget* parent = nullptr);
+    // `prompts` opens the voice menus (none: the menus do not open); with `jump` and `glow` the
+    // settings search finds the sound card's rows and lights them.
+    DuziSoundSettingsView(std::unique_ptr<DuziSoundSettings> settings, DuziPromptCenter* prompts,
+                          DuziSearchJump* jump = nullptr, DuziSearchGlowState* glow = nullptr, QWidget* parent = nullptr);
     ~DuziSoundSettingsView() override;
 
     DuziSoundSettings& settings() { return *settings_; }
@@ -50,6 +54,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct Shape {
@@ -59,6 +65,7 @@ private:
         friend bool operator==(const Shape&, const Shape&) = default;
     };
     Shape shapeNow() const;
+    void registerAnchors(bool shown);
     void build();
     void refresh();
     void place();
@@ -67,9 +74,12 @@ private:
 
     std::unique_ptr<DuziSoundSettings> settings_;
     DuziPromptCenter* prompts_;
+    DuziSearchJump* jump_;
+    DuziSearchGlowState* glow_;
     Subscription subscription_;
     Shape built_;
     double lastHeight_ = -1;
+    bool anchorsShown_ = false;
 
     DuziCard* soundCard_ = nullptr;
     VDToggle* toggle_ = nullptr;

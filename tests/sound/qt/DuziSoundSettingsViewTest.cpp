@@ -11,6 +11,7 @@
 #include "platform/fake/RecordingAudioOutput.h"
 #include "program/SoundSettingsWiring.h"
 #include "settings/kit/DuziPromptCenter.h"
+#include "settings/kit/DuziSearchJump.h"
 #include "settings/kit/VornInterface.h"
 #include "settings/kit/qt/DuziCard.h"
 #include "settings/kit/qt/DuziRow.h"
@@ -79,7 +80,8 @@ protected:
     {
         f.hosted.add(DuziHostedView::soundsBlock, [this](const DuziHostedContext& context) -> QWidget* {
             auto settings = std::make_unique<DuziSoundSettings>(controller, previewer, context.view.effectiveAppearance().theme);
-            return new DuziSoundSettingsView(std::move(settings), &f.window->current()->prompts(), context.parent);
+            return new DuziSoundSettingsView(std::move(settings), &f.window->current()->prompts(), &context.view.jump(),
+                                             &context.view.glow(), context.parent);
         });
     }
 
@@ -323,6 +325,18 @@ TEST_F(SoundSettingsBlock, DraggingTheVolumePreviewsAtMostEveryTwelfthOfASecondA
         EXPECT_EQ(sounds[0].design, DuziThemeKind::original);
         EXPECT_NEAR(sounds[0].volume, shaped(volume), 1e-6);
     }
+}
+
+TEST_F(SoundSettingsBlock, TheSearchFindsTheSoundRowsWhileTheBlockIsShown)
+{
+    openBlock();
+    const DuziSearchJump& jump = f.view().jump();
+    for (const char* anchor : {"sec:Sound", "row:Sound design", "row:Sound effects", "row:Volume", "row:Preview",
+                               "row:Customize each sound"})
+        EXPECT_TRUE(jump.isOnScreen(anchor)) << anchor;
+    f.view().setPage(DuziSettingsPage::general);
+    f.sync();
+    for (const char* anchor : {"sec:Sound", "row:Volume"}) EXPECT_FALSE(jump.isOnScreen(anchor)) << anchor;
 }
 
 TEST_F(SoundSettingsBlock, TheReadoutTruncatesThePercentage)
