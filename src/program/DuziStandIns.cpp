@@ -1,7 +1,6 @@
 #include "program/DuziStandIns.h"
 
 #include "diagnostics/DuziLogFile.h"
-#include "model/DuziBrand.h"
 
 namespace vorn {
 

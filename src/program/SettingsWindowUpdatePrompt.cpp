@@ -1,7 +1,6 @@
 #include "program/SettingsWindowUpdatePrompt.h"
 
 #include "diagnostics/DuziLogFile.h"
-#include "model/DuziBrand.h"
 #include "settings/kit/DuziPromptCenter.h"
 
 namespace vorn {
