@@ -1,7 +1,6 @@
 #include "program/DuziStandIns.h"
 
 #include "diagnostics/DuziLogFile.h"
-#include "model/DuziBrand.h"
 
 namespace vorn {
 
@@ -40,13 +39,6 @@ bool DuziStandInKeyboardLock::toggle()
 {
     notes_.note("the keyboard cannot be locked");
     return false;
-}
-
-void DuziStandInUpdatePrompt::ask(const DuziPromptRequest& request, std::function<void(std::size_t)> answer)
-{
-    logFile_.logLine("info", "updates: " + DuziBrand::name + " has no settings window yet to ask \"" + request.message
-                                 + "\"; the answer is \"" + (request.buttons.empty() ? "" : request.buttons.back()) + "\"");
-    if (!request.buttons.empty()) answer(request.buttons.size() - 1);
 }
 
 void DuziStandInWallpaperCache::start()

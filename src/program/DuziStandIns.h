@@ -6,7 +6,6 @@
 #include "app/ports/DuziKeyboardLockService.h"
 #include "app/ports/DuziPanelService.h"
 #include "app/ports/DuziTriggerClaimsService.h"
-#include "updates/DuziUpdatePrompt.h"
 #include "app/ports/DuziWallpaperCacheService.h"
 
 #include <set>
@@ -60,17 +59,6 @@ public:
 
 private:
     DuziStandInNotes notes_;
-};
-
-// The settings window's prompt centre will ask update questions; until it exists the question goes to
-// the log and the answer is the last button ("Not Now" or "OK"), which changes nothing.
-class DuziStandInUpdatePrompt final : public DuziUpdatePrompt {
-public:
-    explicit DuziStandInUpdatePrompt(DuziLogFile& logFile) : logFile_(logFile) {}
-    void ask(const DuziPromptRequest& request, std::function<void(std::size_t)> answer) override;
-
-private:
-    DuziLogFile& logFile_;
 };
 
 class DuziStandInWallpaperCache final : public DuziWallpaperCacheService {

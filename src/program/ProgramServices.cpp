@@ -2,6 +2,8 @@
 
 #include "actions/DuziTerminalLaunch.h"
 #include "app/DuziFeedback.h"
+#include "settings/qt/DuziSettingsWindow.h"
+#include "settings/qt/DuziSettingsWindowController.h"
 
 #include <unistd.h>
 
@@ -42,6 +44,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       keyboardLock(logFile),
       updates(platform, logFile, bundle),
       settingsWindow(platform, log, memoryRelief, updates, keyboardLock, bundle.shortVersion, bundle.version),
+      soundSettings(settingsWindow, soundBank),
       wallpaper(logFile), statusItem(logFile),
       menuCommands(DuziMenuCommandServiceSetup{
           .main = platform.scheduler(),
@@ -77,6 +80,13 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       ringLook_(platform.systemAppearance())
 {
     mouseButtons.setLogFile(logFile);
+    // Update questions are asked in the settings window, which is shown for them.
+    updates.prompt().setShowWindow([this]() -> DuziPromptCenter* {
+        settingsWindow.show();
+        DuziSettingsWindow* window = settingsWindow.window();
+        DuziSettingsWindowController* open = window ? window->current() : nullptr;
+        return open ? &open->prompts() : nullptr;
+    });
     menuCommands.warmUp();
     if (FrontAppSource* front = platform.frontApps(); front && platform.hasDisplay()) {
         frontApps = std::make_unique<DuziForegroundTracker>(

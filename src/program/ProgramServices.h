@@ -27,6 +27,7 @@
 #include "program/ProgramPlatform.h"
 #include "program/SettingsWindowWiring.h"
 #include "program/SoundBankWiring.h"
+#include "program/SoundSettingsWiring.h"
 #include "updates/DuziAppVersion.h"
 
 #include <memory>
@@ -66,6 +67,8 @@ public:
     UpdaterWiring updates;
     // The settings window, over the controller once the delegate has made it.
     SettingsWindowWiring settingsWindow;
+    // The sounds block the settings window hosts.
+    SoundSettingsWiring soundSettings;
     DuziStandInWallpaperCache wallpaper;
     DuziTrayStatusItem statusItem;
 

@@ -7,7 +7,7 @@
 #include "app/ports/DuziUpdateNotifierService.h"
 #include "app/ports/DuziUpdaterService.h"
 #include "diagnostics/DuziLogFile.h"
-#include "program/DuziStandIns.h"
+#include "program/SettingsWindowUpdatePrompt.h"
 #include "program/ProgramPlatform.h"
 #include "updates/DuziFeedUpdateFramework.h"
 #include "updates/DuziReleaseNotesStore.h"
@@ -33,6 +33,8 @@ public:
     DuziUpdater& updater() { return updater_; }
     DuziUpdateNotifier& notifier() { return notifier_; }
     DuziReleaseNotesStore& notes() { return notes_; }
+    // Where the notifier asks its questions: the settings window, once the program has one.
+    SettingsWindowUpdatePrompt& prompt() { return prompt_; }
 
     // How the program quits after an update put the new file in place.
     void setQuit(std::function<void()> quit) { quit_ = std::move(quit); }
@@ -67,7 +69,7 @@ private:
     };
 
     ProgramPlatform& platform_;
-    DuziStandInUpdatePrompt prompt_;
+    SettingsWindowUpdatePrompt prompt_;
     DuziReleaseNotesStore notes_;
     DuziUpdateNotifier notifier_;
     DuziUpdater updater_;

@@ -8,8 +8,14 @@
 #include "model/DuziBuiltInRings.h"
 #include "program/InMemoryPlatform.h"
 #include "program/VornProgram.h"
+#include "settings/kit/DuziPromptCenter.h"
+#include "settings/qt/DuziSettingsWindow.h"
+#include "settings/qt/DuziSettingsWindowController.h"
+#include "settings/root/qt/DuziSettingsRootView.h"
+#include "sound/qt/DuziSoundSettingsView.h"
 
 #include <QApplication>
+#include <QWidget>
 
 // Qt's first font lookup leaves fontconfig's own caches for the life of the process; they are not ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
@@ -153,6 +159,45 @@ TEST(VornProgram, AMenuCommandSlotPressesTheItemInTheAppInFront)
     EXPECT_TRUE(run.platform.sentKeys.sent.empty());
     const std::string log = run.logText();
     EXPECT_NE(log.find("MENU command pressed (request accepted)"), std::string::npos) << log;
+}
+
+TEST(VornProgram, UpdateQuestionsAndTheSoundsBlockAreInTheSettingsWindow)
+{
+    InMemoryProgram run;
+    SettingsWindowWiring& settings = run.program.services().settingsWindow;
+    const auto settle = [&run] {
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::processEvents();
+            run.platform.clock.advance(0.05);
+        }
+    };
+
+    // The notifier's question shows the window and waits in its prompt centre.
+    ASSERT_FALSE(settings.isOpen());
+    run.program.services().updates.notifierService().askPermission();
+    settle();
+    ASSERT_TRUE(settings.isOpen());
+    DuziSettingsWindowController* open = settings.window()->current();
+    ASSERT_NE(open, nullptr);
+    const auto dialog = open->prompts().dialog().value();
+    ASSERT_TRUE(dialog);
+    EXPECT_NE(dialog->title.find("update is ready"), std::string::npos) << dialog->title;
+    open->prompts().cancel();
+
+    // The Effects page's Sound tab hosts the sounds block, whose switch edits the live configuration.
+    open->view().setPage(DuziSettingsPage::motion);
+    open->view().selectSubTab(1, DuziSettingsPage::motion);
+    open->rootView()->syncNow();
+    settle();
+    DuziSoundSettingsView* block = nullptr;
+    for (QWidget* widget : open->window()->findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<DuziSoundSettingsView*>(widget)) block = found;
+    ASSERT_NE(block, nullptr);
+    ASSERT_TRUE(run.program.controller()->configuration.value().playsSounds);
+    block->settings().setPlaysSounds(false);
+    EXPECT_FALSE(run.program.controller()->configuration.value().playsSounds);
+    settings.close();
+    settle();
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <QEvent>
+
 #include <cmath>
 
 namespace vorn {
@@ -56,6 +58,7 @@ void DuziPageColumnView::setContent(QWidget* header, QWidget* tabBar, QWidget* b
     bodyHeight_ = std::move(bodyHeight);
     for (QWidget* fresh : {header_, tabBar_, body_})
         if (fresh) fresh->setParent(column_);
+    if (body_) body_->installEventFilter(this);
     relayout();
     for (QWidget* fresh : {header_, tabBar_, body_})
         if (fresh) fresh->show();
@@ -88,6 +91,12 @@ void DuziPageColumnView::relayout()
     column_->resize(viewport()->width(), static_cast<int>(std::ceil(toPixels(y))));
     if (header_) header_->raise(); // the header (and the tab bar's bubble) above the body
     if (tabBar_) tabBar_->raise();
+}
+
+bool DuziPageColumnView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == body_ && event->type() == QEvent::LayoutRequest) relayout();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void DuziPageColumnView::resizeEvent(QResizeEvent* event)

@@ -30,6 +30,8 @@ public:
     QWidget* widgetFor(const std::string& anchor) const;
 
 protected:
+    // A body whose height changed (its geometry was updated) is measured and placed again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

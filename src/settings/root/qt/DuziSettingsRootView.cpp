@@ -24,6 +24,8 @@
 
 #include <QTimer>
 
+#include <cmath>
+
 namespace vorn {
 
 namespace {
@@ -266,7 +268,12 @@ void DuziSettingsRootView::rebuildPage()
     std::function<double(double)> height;
     QWidget* body = makeBody(subTab, height);
     auto* host = new DuziPageBodyHost(body, pageDensity(page, subTab));
-    if (!height) height = [body](double) { return toContent(body->sizeHint().height()); };
+    // A hosted body whose height follows its width says so; the others are as tall as they ask.
+    if (!height)
+        height = [body](double width) {
+            if (body->hasHeightForWidth()) return toContent(body->heightForWidth(static_cast<int>(std::round(toPixels(width)))));
+            return toContent(body->sizeHint().height());
+        };
     column_->setContent(header, tabBar, host, height);
 }
 

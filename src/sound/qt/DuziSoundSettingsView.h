@@ -1,0 +1,103 @@
+#pragma once
+// The sounds block drawn with the settings kit: the sound card (switch, volume, preview, customise)
+// and, while sounds are on and the user opened it, the voices card (a chip per design for all rings,
+// a voice menu and a play button per moment). It draws what the block's state says and forwards
+// every input to it. Its height follows its width and its content; a change of height asks the
+// page around it to lay out again.
+
+#include "settings/kit/qt/KitWidget.h"
+#include "sound/DuziSoundSettings.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+namespace vorn {
+
+class DuziCard;
+class DuziPromptCenter;
+class DuziSearchGlowState;
+class DuziSearchJump;
+class VDButton;
+class VDChip;
+class VDToggle;
+
+class DuziSoundSettingsView : public KitWidget {
+public:
+    // `prompts` opens the voice menus (none: the menus do not open); with `jump` and `glow` the
+    // settings search finds the sound card's rows and lights them.
+    DuziSoundSettingsView(std::unique_ptr<DuziSoundSettings> settings, DuziPromptCenter* prompts,
+                          DuziSearchJump* jump = nullptr, DuziSearchGlowState* glow = nullptr, QWidget* parent = nullptr);
+    ~DuziSoundSettingsView() override;
+
+    DuziSoundSettings& settings() { return *settings_; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+    // --- What is on screen, for tests --------------------------------------------------------
+    VDToggle* soundSwitch() const { return toggle_; }
+    QWidget* volumeTrack() const { return track_; }
+    QString volumeReadout() const;
+    VDButton* playButton() const { return play_; }
+    VDButton* customizeButton() const { return customize_; }
+    DuziCard* voicesCard() const { return voicesCard_; }
+    std::vector<VDChip*> chips() const { return chips_; }
+    VDButton* resetButton() const { return reset_; }
+    QWidget* menuFace(DuziSoundEvent event) const;
+    VDButton* eventPlayButton(DuziSoundEvent event) const;
+    // Rows of the sound card now shown.
+    int soundRowCount() const { return soundRows_; }
+    // Opens the moment's voice menu through the prompt center.
+    void openVoiceMenu(DuziSoundEvent event);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    struct Shape {
+        bool plays = false;
+        bool custom = false;
+        bool hasCustomVoices = false;
+        friend bool operator==(const Shape&, const Shape&) = default;
+    };
+    Shape shapeNow() const;
+    void registerAnchors(bool shown);
+    void build();
+    void refresh();
+    void place();
+    double voicesHeight(double width) const;
+    double contentHeight(double width) const;
+
+    std::unique_ptr<DuziSoundSettings> settings_;
+    DuziPromptCenter* prompts_;
+    DuziSearchJump* jump_;
+    DuziSearchGlowState* glow_;
+    Subscription subscription_;
+    Shape built_;
+    double lastHeight_ = -1;
+    bool anchorsShown_ = false;
+
+    DuziCard* soundCard_ = nullptr;
+    VDToggle* toggle_ = nullptr;
+    QWidget* track_ = nullptr;
+    QWidget* readout_ = nullptr;
+    VDButton* play_ = nullptr;
+    VDButton* customize_ = nullptr;
+    int soundRows_ = 0;
+
+    DuziCard* voicesCard_ = nullptr;
+    QWidget* voicesTitle_ = nullptr;
+    QWidget* voicesText_ = nullptr;
+    std::vector<VDChip*> chips_;
+    QWidget* divider_ = nullptr;
+    std::vector<QWidget*> labels_;
+    std::vector<QWidget*> faces_;
+    std::vector<VDButton*> eventPlays_;
+    VDButton* reset_ = nullptr;
+};
+
+} // namespace vorn
