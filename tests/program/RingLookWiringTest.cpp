@@ -89,7 +89,10 @@ public:
         std::vector<char*> envp;
         for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
         envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(kProgram.c_str()), nullptr};
+        // Started as at login: a person's own start opens the settings window, which would stand
+        // between the pointer and the windows these cases click.
+        char login[] = "--login";
+        char* argv[] = {const_cast<char*>(kProgram.c_str()), login, nullptr};
         ::execve(kProgram.c_str(), argv, envp.data());
         ::_exit(127);
     }

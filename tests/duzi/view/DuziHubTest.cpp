@@ -56,12 +56,19 @@ TEST(DuziHub, ContentByDesignGlassAndPaint)
     }
 }
 
+// The key names the paint actually drawn: an `auto` palette with the scheme and accent it resolved to,
+// so the hub's kept rasters change when the desktop turns dark.
 TEST(DuziHub, LookKeyNamesDesignGlassAndPalette)
 {
     ViewWorld world;
-    EXPECT_EQ(lookOf(world, DuziThemeKind::chrome, Glass::frost, DuziColourScheme::dark).lookKey(), "chrome.frost.auto");
+    EXPECT_EQ(lookOf(world, DuziThemeKind::chrome, Glass::frost, DuziColourScheme::dark).lookKey(),
+              "chrome.frost.auto.dark.#5C8CFF");
+    ViewWorld light;
+    EXPECT_NE(lookOf(light, DuziThemeKind::chrome, Glass::frost, DuziColourScheme::light).lookKey(),
+              lookOf(world, DuziThemeKind::chrome, Glass::frost, DuziColourScheme::dark).lookKey());
     ViewWorld solaris;
-    EXPECT_EQ(lookOf(solaris, DuziThemeKind::solaris, Glass::liquid, DuziColourScheme::dark).lookKey(), "original.liquid.auto");
+    EXPECT_EQ(lookOf(solaris, DuziThemeKind::solaris, Glass::liquid, DuziColourScheme::dark).lookKey(),
+              "original.liquid.auto.dark.#5C8CFF");
 }
 
 TEST(DuziHub, SheenTable)
