@@ -36,12 +36,6 @@ void DuziStandInPanel::closeShownRing(std::string_view)
     notes_.note("no ring is shown");
 }
 
-bool DuziStandInKeyboardLock::toggle()
-{
-    notes_.note("the keyboard cannot be locked");
-    return false;
-}
-
 void DuziStandInAppRingSet::startTracking()
 {
     notes_.note("the app in front is not followed");

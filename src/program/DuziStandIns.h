@@ -4,7 +4,6 @@
 // replaced in main.cpp when its own subsystem lands.
 
 #include "app/ports/DuziAppRingSetService.h"
-#include "app/ports/DuziKeyboardLockService.h"
 #include "app/ports/DuziPanelService.h"
 #include "app/ports/DuziSettingsWindowService.h"
 #include "app/ports/DuziTriggerClaimsService.h"
@@ -49,16 +48,6 @@ public:
     bool isShowingRing() const override { return false; }
     std::optional<double> openedAt() const override { return std::nullopt; }
     std::optional<double> closedAt() const override { return std::nullopt; }
-
-private:
-    DuziStandInNotes notes_;
-};
-
-class DuziStandInKeyboardLock final : public DuziKeyboardLockService {
-public:
-    explicit DuziStandInKeyboardLock(DuziLogFile& logFile) : notes_(logFile, "keyboard lock") {}
-    bool toggle() override;
-    void unlock() override {} // never locked
 
 private:
     DuziStandInNotes notes_;

@@ -69,6 +69,7 @@ ProgramController::ProgramController(ProgramServices& services, LiveController& 
             },
         .terminate = std::move(terminate),
         .afterLogSessionStarted = [&services] { services.platform.reportSettingsLoad(services.logFile); },
+        .beep = [&services] { services.feedbackSounds.play(DuziSoundEvent::error); },
     });
     live.attach(*delegate_);
 }

@@ -30,7 +30,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       sounds(soundBank), feedbackSounds(sounds),
       mouseButtons(platform.mouseTap(), platform.scheduler(), platform.permissions(), platform.hidDevices(),
                    platform.defaults()),
-      keyboardLock(logFile), appRings(logFile),
+      keyboardLock(platform, log), appRings(logFile),
       settingsWindow(logFile), updates(platform, logFile, bundle), wallpaper(logFile), statusItem(logFile),
       menuCommands(DuziMenuCommandServiceSetup{
           .main = platform.scheduler(),
@@ -96,7 +96,7 @@ DuziPanel& ProgramServices::ringPanel()
     if (!panelAssembly_)
         panelAssembly_ = std::make_unique<DuziPanelAssembly>(
             panelHost_, log, platform.scheduler(), platform.screens(), *platform.pointer(), platform.pointerWarp(),
-            *platform.keyboard(),
+            *keyboardLock.panelKeyboard(),
             platform.inputOnlyCatcher(), [this](const DuziAction& action) { live_.activate(action); },
             desktopPictureSource());
     return panelAssembly_->panel();

@@ -17,6 +17,7 @@
 #include "program/DuziAppRingOpening.h"
 #include "program/DuziLoggingPanel.h"
 #include "program/DuziStandIns.h"
+#include "program/KeyboardLockWiring.h"
 #include "program/LiveController.h"
 #include "program/MouseButtonsWiring.h"
 #include "program/MenuAvailabilityWiring.h"
@@ -57,7 +58,8 @@ public:
     DuziFeedbackSounds feedbackSounds;
     // The mouse-button tap, behind the trigger claims, the controller's buttons and its input devices.
     MouseButtonsWiring mouseButtons;
-    DuziStandInKeyboardLock keyboardLock;
+    // The keyboard lock for cleaning, and the keyboard grab it shares with the ring panel.
+    KeyboardLockWiring keyboardLock;
     DuziStandInAppRingSet appRings;
     DuziStandInSettingsWindow settingsWindow;
     UpdaterWiring updates;
