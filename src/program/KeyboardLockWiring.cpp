@@ -1,6 +1,7 @@
 #include "program/KeyboardLockWiring.h"
 
 #include "diagnostics/DuziLog.h"
+#include "platform/HotKeyGrabber.h"
 #include "platform/linux/SystemLockSignals.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11KeyboardGrab.h"
@@ -49,11 +50,15 @@ KeyboardLockWiring::KeyboardLockWiring(ProgramPlatform& platform, DuziLog& log) 
     panels_ = std::make_unique<DuziKeyboardLockPanels>();
     lock_ = std::make_unique<DuziKeyboardLock>(
         DuziKeyboardLockSetup{platform.scheduler(), log_, shared_->lock(), *watches_, *panels_});
+    // The grab brings the shortcuts' presses to this program too: a wiped key must not open a ring.
+    if (HotKeyGrabber* hotKeys = platform.hotKeys())
+        lockedSubscription_ = lock_->isLocked.subscribe([hotKeys](bool locked) { hotKeys->setSuspended(locked); });
 }
 
 KeyboardLockWiring::~KeyboardLockWiring()
 {
     // The lock gives the keyboard back before its windows, watches and grab go.
+    lockedSubscription_ = {};
     lock_.reset();
 }
 

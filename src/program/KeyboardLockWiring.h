@@ -45,6 +45,7 @@ private:
     std::unique_ptr<DuziKeyboardLockPanels> panels_;
     std::unique_ptr<DuziKeyboardLock> lock_;
     Published<bool> neverLocked_{false};
+    Subscription lockedSubscription_;
 };
 
 } // namespace vorn

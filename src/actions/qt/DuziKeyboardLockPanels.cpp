@@ -3,7 +3,6 @@
 #include "actions/qt/DuziKeyboardLockCard.h"
 #include "actions/qt/DuziLockBackdrop.h"
 #include "actions/qt/DuziZararIruzPermissionCard.h"
-#include "settings/kit/qt/VornAppearanceFollower.h"
 #include "toolkit/render/OverlayWindow.h"
 
 #include <QCursor>
@@ -74,23 +73,19 @@ void prepareCardWindow(QWidget& window, const DuziLockRect& card, bool transluce
 
 } // namespace
 
-DuziKeyboardLockPanels::DuziKeyboardLockPanels(VornInterface* look, SystemAppearance* system)
-    : look_(look), system_(system)
-{
-}
+DuziKeyboardLockPanels::DuziKeyboardLockPanels(std::function<bool()> dark) : dark_(std::move(dark)) {}
 
 DuziKeyboardLockPanels::~DuziKeyboardLockPanels()
 {
     removeAtOnce();
-    cardFollower_.reset();
-    permissionFollower_.reset();
     delete permission_.data();
 }
 
-void DuziKeyboardLockPanels::follow(QWidget* window, std::unique_ptr<VornAppearanceFollower>& follower)
+void DuziKeyboardLockPanels::applyScheme(KitWidget& card) const
 {
-    if (look_ && system_)
-        follower = std::make_unique<VornAppearanceFollower>(static_cast<KitWidget*>(window), *look_, *system_);
+    KitEnvironmentValues values;
+    values.dark = dark_ ? dark_() : true;
+    card.setEnvironmentValues(values);
 }
 
 void DuziKeyboardLockPanels::showBackdrops()
@@ -115,7 +110,7 @@ void DuziKeyboardLockPanels::showCard(std::function<void()> onUnlock)
     card->setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
     card->setAttribute(Qt::WA_ShowWithoutActivating, true);
     card->setWindowTitle(QStringLiteral("Keyboard locked"));
-    follow(card, cardFollower_);
+    applyScheme(*card);
     placeCentred(*card);
     card->setWindowOpacity(0);
     card->show();
@@ -126,7 +121,6 @@ void DuziKeyboardLockPanels::showCard(std::function<void()> onUnlock)
 
 void DuziKeyboardLockPanels::fadeOut()
 {
-    cardFollower_.reset();
     if (card_) fade(card_.data(), 0, kFadeOutMs, true);
     for (auto& backdrop : backdrops_)
         if (backdrop) fade(backdrop.data(), 0, kFadeOutMs, true);
@@ -136,7 +130,6 @@ void DuziKeyboardLockPanels::fadeOut()
 
 void DuziKeyboardLockPanels::removeAtOnce()
 {
-    cardFollower_.reset();
     delete card_.data();
     for (auto& backdrop : backdrops_) delete backdrop.data();
     card_.clear();
@@ -187,7 +180,7 @@ void DuziKeyboardLockPanels::showPermissionCard(std::function<void()> onRetry)
         [this] { dismissPermissionCard(); });
     prepareCardWindow(*card, card->layout().card, translucentWindows());
     card->setWindowTitle(QStringLiteral("Zarar Iruz"));
-    follow(card, permissionFollower_);
+    applyScheme(*card);
     placeCentred(*card);
     card->setWindowOpacity(0);
     card->show();
@@ -201,7 +194,6 @@ void DuziKeyboardLockPanels::showPermissionCard(std::function<void()> onRetry)
 void DuziKeyboardLockPanels::dismissPermissionCard()
 {
     if (!permission_) return;
-    permissionFollower_.reset();
     DuziZararIruzPermissionCard* card = permission_.data();
     permission_.clear();
     fade(card, 0, kPermissionFadeOutMs, true);

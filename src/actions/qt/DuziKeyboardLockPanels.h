@@ -4,6 +4,9 @@
 // keyboard focus. Fades run on the windows' opacity; a window fading out belongs to its animation.
 
 #include "actions/lock/DuziLockPanels.h"
+#include "actions/qt/DuziKeyboardLockCard.h"
+#include "actions/qt/DuziLockBackdrop.h"
+#include "actions/qt/DuziZararIruzPermissionCard.h"
 
 #include <QPointer>
 
@@ -14,17 +17,11 @@ class QWidget;
 
 namespace vorn {
 
-class DuziKeyboardLockCard;
-class DuziLockBackdrop;
-class DuziZararIruzPermissionCard;
-class SystemAppearance;
-class VornAppearanceFollower;
-class VornInterface;
 
 class DuziKeyboardLockPanels final : public DuziLockPanels {
 public:
-    // Both or neither: the cards follow the window look's scheme when given, and are dark otherwise.
-    explicit DuziKeyboardLockPanels(VornInterface* look = nullptr, SystemAppearance* system = nullptr);
+    // `dark` says which scheme the cards take when they appear; empty: dark.
+    explicit DuziKeyboardLockPanels(std::function<bool()> dark = {});
     ~DuziKeyboardLockPanels() override;
 
     void showCard(std::function<void()> onUnlock) override;
@@ -41,16 +38,13 @@ public:
     DuziZararIruzPermissionCard* permissionCard() const { return permission_; }
 
 private:
-    void follow(QWidget* window, std::unique_ptr<VornAppearanceFollower>& follower);
+    void applyScheme(KitWidget& card) const;
     void showBackdrops();
 
-    VornInterface* look_;
-    SystemAppearance* system_;
+    std::function<bool()> dark_;
     QPointer<DuziKeyboardLockCard> card_;
-    std::unique_ptr<VornAppearanceFollower> cardFollower_;
     std::vector<QPointer<DuziLockBackdrop>> backdrops_;
     QPointer<DuziZararIruzPermissionCard> permission_;
-    std::unique_ptr<VornAppearanceFollower> permissionFollower_;
 };
 
 } // namespace vorn

@@ -1,12 +1,12 @@
 #include "actions/qt/DuziZararIruzCardPaint.h"
 
 #include "settings/kit/HoverLooks.h"
-#include "settings/kit/qt/FloatingGlass.h"
-#include "settings/kit/qt/KitPainter.h"
 #include "settings/kit/qt/KitSymbols.h"
 #include "settings/kit/qt/KitWidget.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -22,7 +22,12 @@ QColor duziGreyColour(const DuziGrey& grey)
 
 QFont duziCardFont(const QWidget* widget, double size, int weight, double tracking)
 {
-    QFont font = kitFont(widget, size, weight);
+    // Sizes are pixels, as the settings kit's fonts are (its painter is not linked here: see below).
+    (void)widget;
+    QFont font = QApplication::font();
+    font.setPixelSize(static_cast<int>(std::lround(size)));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
+    font.setHintingPreference(QFont::PreferNoHinting);
     if (tracking != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
     return font;
 }
@@ -38,8 +43,37 @@ void paintZararIruzCardGlass(QPainter& painter, const DuziLockRect& card, const 
 {
     const QRectF rect(card.x, card.y, card.width, card.height);
     constexpr double kRadius = 38;
-    paintShadow(painter, rect.translated(0, 0), kRadius, KitShadow{Rgba{0, 0, 0, 0.45}, 36, 20});
-    paintFloatingGlass(painter, rect, kRadius, VornBacking::behindWindow, env);
+    // The kit's own glass painter defines a colour conversion the ring's renderer defines too, so the
+    // two cannot share one program yet: the card paints the floating glass's plain fill itself.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    // The shadow: black at 0.45 spread over 36 points, 20 points down, as stacked soft rings.
+    constexpr int kSteps = 12;
+    for (int step = kSteps; step >= 1; --step) {
+        const double spread = 36.0 * step / kSteps;
+        QColor shade(0, 0, 0);
+        shade.setAlphaF(0.45 / kSteps * (1.0 - static_cast<double>(step - 1) / kSteps));
+        painter.setBrush(shade);
+        painter.drawRoundedRect(rect.translated(0, 20).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2),
+                                kRadius + spread / 2, kRadius + spread / 2);
+    }
+    QLinearGradient fill(rect.topLeft(), rect.bottomLeft());
+    const double opacity = env.material == VornMaterial::plain ? 1.0 : 1.0 - 0.35 * env.transparency;
+    QColor top = env.dark ? QColor(44, 44, 46) : QColor(250, 250, 252);
+    QColor bottom = env.dark ? QColor(22, 22, 24) : QColor(236, 236, 240);
+    top.setAlphaF(opacity);
+    bottom.setAlphaF(opacity);
+    fill.setColorAt(0, top);
+    fill.setColorAt(1, bottom);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(rect, kRadius, kRadius);
+    painter.setBrush(Qt::NoBrush);
+    QColor edge = env.dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    edge.setAlphaF(env.dark ? 0.12 : 0.08);
+    painter.setPen(QPen(edge, 1));
+    painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
+    painter.restore();
 }
 
 void paintDuziPillLabel(QPainter& painter, const QWidget* widget, const QRectF& rect, const QString& title,
