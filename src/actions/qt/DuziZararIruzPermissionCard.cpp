@@ -22,12 +22,12 @@ QString explanation() { return QString::fromStdString(DuziLockCardTexts::permiss
 
 DuziZararIruzPermissionCard::DuziZararIruzPermissionCard(std::function<void()> onRetry, std::function<void()> onDismiss,
                                                          QWidget* parent)
-    : KitWidget(parent), onRetry_(std::move(onRetry)), onDismiss_(std::move(onDismiss))
+    : KitWidget(parent), onRetry_(std::move(onRetry)), onDismiss_(std::move(onDismiss)), explanation_(explanation())
 {
     DuziLockCardTextHeights heights;
     const QFontMetricsF title(titleFont(this));
     heights.title = std::ceil(title.height() * 2);
-    heights.subtitle = duziTextHeight(this, bodyFont(this), explanation(), 340);
+    heights.subtitle = duziTextHeight(this, bodyFont(this), explanation_, 340);
     layout_ = DuziLockCardLayout::permissionCard(heights, duziPillLabelWidth(this, DuziLockCardTexts::tryAgain),
                                                  duziQuietPillLabelWidth(this, DuziLockCardTexts::notNow));
     setFixedSize(static_cast<int>(std::ceil(layout_.viewWidth)), static_cast<int>(std::ceil(layout_.viewHeight)));
@@ -114,7 +114,7 @@ void DuziZararIruzPermissionCard::paintEvent(QPaintEvent*)
 
     painter.setPen(duziGreyColour(colours.secondaryText));
     painter.setFont(bodyFont(this));
-    painter.drawText(qrect(layout_.subtitle), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, explanation());
+    painter.drawText(qrect(layout_.subtitle), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, explanation_);
 
     auto buttonOpacity = [this](Button button) {
         double opacity = pressed_ == button ? 0.8 : 1.0;

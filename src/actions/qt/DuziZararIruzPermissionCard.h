@@ -30,6 +30,7 @@ private:
     void press(Button button);
 
     std::function<void()> onRetry_, onDismiss_;
+    QString explanation_; // fixed when the card is made, so its measured height always fits
     DuziLockCardLayout layout_;
     Button hovered_ = Button::none;
     Button pressed_ = Button::none;
