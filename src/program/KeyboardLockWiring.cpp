@@ -10,29 +10,49 @@
 
 namespace vorn {
 
-// The system's signals and the X server's screen saver, as one source of end-of-lock events.
+// The system's signals and the X server's screen saver, as one source of end-of-lock events. The
+// X connection of its own is opened on first use, so a start that never locks pays nothing for it.
 class KeyboardLockWiring::Watches final : public LockWatchEvents {
 public:
-    explicit Watches(X11Connection* connection)
-    {
-        if (connection) saver_ = std::make_unique<X11ScreenSaverWatch>(*connection);
-    }
-
     void start(Handler handler) override
     {
         signals_.start(handler);
-        if (saver_) saver_->start([handler] { handler(LockWatchEvent::screenSaver); });
+        if (X11ScreenSaverWatch* saver = screenSaver())
+            saver->start([handler] { handler(LockWatchEvent::screenSaver); });
     }
     void stop() override
     {
         signals_.stop();
         if (saver_) saver_->stop();
     }
-    bool displaysAsleep() override { return saver_ && saver_->displaysAsleep(); }
+    bool displaysAsleep() override
+    {
+        X11ScreenSaverWatch* saver = screenSaver();
+        return saver && saver->displaysAsleep();
+    }
     std::optional<int> pointingDevices() override { return SystemLockSignals::pointingDevices(); }
 
+    // None when the display cannot be reached.
+    X11Connection* connection()
+    {
+        if (!opened_) {
+            opened_ = true;
+            connection_ = X11Connection::open();
+            if (connection_) connection_->watchInEventLoop();
+        }
+        return connection_.get();
+    }
+
 private:
+    X11ScreenSaverWatch* screenSaver()
+    {
+        if (!saver_ && connection()) saver_ = std::make_unique<X11ScreenSaverWatch>(*connection_);
+        return saver_.get();
+    }
+
     SystemLockSignals signals_;
+    bool opened_ = false;
+    std::unique_ptr<X11Connection> connection_;
     std::unique_ptr<X11ScreenSaverWatch> saver_;
 };
 
@@ -40,13 +60,11 @@ KeyboardLockWiring::KeyboardLockWiring(ProgramPlatform& platform, DuziLog& log) 
 {
     KeyboardGrab* keyboard = platform.keyboard();
     if (!platform.hasDisplay() || !keyboard) return;
-    connection_ = X11Connection::open();
-    if (connection_) connection_->watchInEventLoop();
-    X11Connection* connection = connection_.get();
-    shared_ = std::make_unique<SharedKeyboardGrab>(*keyboard, [connection] {
+    watches_ = std::make_unique<Watches>();
+    shared_ = std::make_unique<SharedKeyboardGrab>(*keyboard, [watches = watches_.get()] {
+        X11Connection* connection = watches->connection();
         return connection && X11KeyboardGrab::holdsEveryProgramsKeys(*connection);
     });
-    watches_ = std::make_unique<Watches>(connection);
     panels_ = std::make_unique<DuziKeyboardLockPanels>();
     lock_ = std::make_unique<DuziKeyboardLock>(
         DuziKeyboardLockSetup{platform.scheduler(), log_, shared_->lock(), *watches_, *panels_});

@@ -39,9 +39,8 @@ private:
     class Watches;
 
     DuziLog& log_;
-    std::unique_ptr<X11Connection> connection_;
-    std::unique_ptr<SharedKeyboardGrab> shared_;
     std::unique_ptr<Watches> watches_;
+    std::unique_ptr<SharedKeyboardGrab> shared_;
     std::unique_ptr<DuziKeyboardLockPanels> panels_;
     std::unique_ptr<DuziKeyboardLock> lock_;
     Published<bool> neverLocked_{false};
