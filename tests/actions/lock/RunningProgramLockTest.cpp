@@ -109,9 +109,16 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
     return true;
 }
 
+// Windows come and go while the test looks at them: a request about one that just went is not an error.
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 // The first top-level window named `name`; 0 when there is none.
 Window windowNamed(Display* display, const char* name)
 {
+    XSetErrorHandler(ignoreErrors);
     Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
     unsigned count = 0;
     Window found = 0;
