@@ -105,8 +105,16 @@ void DuziAppDelegate::perform(DuziStatusMenuCommand command)
         openSearch();
         break;
     case DuziStatusMenuCommand::zararIruz:
-        if (!services_.keyboardLock.toggle())
+        if (!services_.keyboardLock.toggle()) {
             services_.logFile.logLine("error", "The keyboard lock could not be taken.");
+            // A keyboard that could be taken now failed only for a moment: a beep says "try again".
+            // Otherwise the card explains why nothing was locked.
+            if (services_.keyboardLock.canCreateTap()) {
+                if (services_.beep) services_.beep();
+            } else {
+                services_.keyboardLock.showPermissionCard();
+            }
+        }
         break;
     case DuziStatusMenuCommand::updates:
         openSettings();

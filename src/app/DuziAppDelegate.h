@@ -63,6 +63,8 @@ struct DuziAppServices {
     std::function<void()> terminate;
     // Runs right after the log session started, for lines that must follow it.
     std::function<void()> afterLogSessionStarted;
+    // The error sound, for a command that could not be done right now; empty: silent.
+    std::function<void()> beep;
 };
 
 class DuziAppDelegate {

@@ -41,6 +41,9 @@ public:
     // Where events go; called on the main thread. Auto-repeated presses are not reported: one
     // press, then one release.
     virtual void setEventSink(EventSink sink) = 0;
+    // While suspended, presses of the combinations are not reported (the keyboard is locked for
+    // cleaning, and a wiped key must not open a ring); the release of a combination already down still is.
+    virtual void setSuspended(bool suspended) { (void)suspended; }
 };
 
 } // namespace vorn

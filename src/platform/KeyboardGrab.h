@@ -27,6 +27,9 @@ public:
     // Gives the keyboard back; harmless when nothing is held.
     virtual void end() = 0;
     virtual bool isHeld() const = 0;
+    // While held: asks for the keyboard again and says whether the grab still holds (a round trip on
+    // X11). False when nothing is held.
+    virtual bool reassert() { return isHeld(); }
 };
 
 } // namespace vorn

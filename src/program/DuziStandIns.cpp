@@ -35,12 +35,6 @@ void DuziStandInPanel::closeShownRing(std::string_view)
     notes_.note("no ring is shown");
 }
 
-bool DuziStandInKeyboardLock::toggle()
-{
-    notes_.note("the keyboard cannot be locked");
-    return false;
-}
-
 void DuziStandInWallpaperCache::start()
 {
     notes_.note("no desktop picture behind the preview");

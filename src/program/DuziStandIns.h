@@ -3,7 +3,6 @@
 // says so in the log file, once per kind of call, so a log shows what a run could not do. Each is
 // replaced in main.cpp when its own subsystem lands.
 
-#include "app/ports/DuziKeyboardLockService.h"
 #include "app/ports/DuziPanelService.h"
 #include "app/ports/DuziTriggerClaimsService.h"
 #include "app/ports/DuziWallpaperCacheService.h"
@@ -46,16 +45,6 @@ public:
     bool isShowingRing() const override { return false; }
     std::optional<double> openedAt() const override { return std::nullopt; }
     std::optional<double> closedAt() const override { return std::nullopt; }
-
-private:
-    DuziStandInNotes notes_;
-};
-
-class DuziStandInKeyboardLock final : public DuziKeyboardLockService {
-public:
-    explicit DuziStandInKeyboardLock(DuziLogFile& logFile) : notes_(logFile, "keyboard lock") {}
-    bool toggle() override;
-    void unlock() override {} // never locked
 
 private:
     DuziStandInNotes notes_;

@@ -70,6 +70,7 @@ ProgramController::ProgramController(ProgramServices& services, LiveController& 
             },
         .terminate = std::move(terminate),
         .afterLogSessionStarted = [&services] { services.platform.reportSettingsLoad(services.logFile); },
+        .beep = [&services] { services.feedbackSounds.play(DuziSoundEvent::error); },
     });
     live.attach(*delegate_);
     services.settingsWindow.attach(*delegate_);

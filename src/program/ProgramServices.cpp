@@ -41,7 +41,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
                      .log = [&logFile](const std::string& line) { logFile.logLine("info", line); }}),
       mouseButtons(platform.mouseTap(), platform.scheduler(), platform.permissions(), platform.hidDevices(),
                    platform.defaults(), deviceButtons),
-      keyboardLock(logFile),
+      keyboardLock(platform, log),
       updates(platform, logFile, bundle),
       settingsWindow(platform, log, memoryRelief, updates, keyboardLock, bundle.shortVersion, bundle.version),
       soundSettings(settingsWindow, soundBank),
@@ -122,7 +122,7 @@ DuziPanel& ProgramServices::ringPanel()
     if (!panelAssembly_)
         panelAssembly_ = std::make_unique<DuziPanelAssembly>(
             panelHost_, log, platform.scheduler(), platform.screens(), *platform.pointer(), platform.pointerWarp(),
-            *platform.keyboard(),
+            *keyboardLock.panelKeyboard(),
             platform.inputOnlyCatcher(), [this](const DuziAction& action) { live_.activate(action); },
             desktopPictureSource(), ringLook_.ringLook());
     return panelAssembly_->panel();

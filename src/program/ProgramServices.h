@@ -18,6 +18,7 @@
 #include "program/DuziAppRingOpening.h"
 #include "program/DuziLoggingPanel.h"
 #include "program/DuziStandIns.h"
+#include "program/KeyboardLockWiring.h"
 #include "program/LiveController.h"
 #include "program/MouseButtonsWiring.h"
 #include "program/MenuAvailabilityWiring.h"
@@ -63,7 +64,8 @@ public:
     // trigger claims, the controller's buttons and its input devices, reaches them.
     DeviceButtonsWiring deviceButtons;
     MouseButtonsWiring mouseButtons;
-    DuziStandInKeyboardLock keyboardLock;
+    // The keyboard lock for cleaning, and the keyboard grab it shares with the ring panel.
+    KeyboardLockWiring keyboardLock;
     UpdaterWiring updates;
     // The settings window, over the controller once the delegate has made it.
     SettingsWindowWiring settingsWindow;

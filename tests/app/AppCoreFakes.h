@@ -138,6 +138,12 @@ public:
         return toggleResult;
     }
     void unlock() override { journal_.add("lock.unlock"); }
+    const Published<bool>& isLocked() const override { return locked; }
+    bool canCreateTap() override { return tapPossible; }
+    void showPermissionCard() override { journal_.add("lock.permissionCard"); }
+
+    Published<bool> locked{false};
+    bool tapPossible = true;
 
 private:
     CallJournal& journal_;

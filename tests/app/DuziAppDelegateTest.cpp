@@ -115,6 +115,7 @@ struct DelegateFixture {
     std::atomic<int> reliefs{0}; // the relief runs on a worker thread
     DuziMemoryRelief relief{core.scheduler, [this] { ++reliefs; }};
     int terminations = 0;
+    int beeps = 0;
     DuziAppDelegate delegate{{
         .defaults = core.defaults,
         .scheduler = core.scheduler,
@@ -141,6 +142,7 @@ struct DelegateFixture {
             },
         .terminate = [this] { ++terminations; },
         .afterLogSessionStarted = nullptr,
+        .beep = [this] { ++beeps; },
     }};
 };
 
@@ -255,6 +257,13 @@ TEST(AppDelegate, TrayCommands)
     f.core.keyboardLock.toggleResult = false;
     f.statusItem.perform(DuziStatusMenuCommand::zararIruz);
     EXPECT_NE(f.core.logText().find("The keyboard lock could not be taken."), std::string::npos);
+    // The keyboard could be had now: a beep, no card. It cannot: the card, no beep.
+    EXPECT_EQ(f.beeps, 1);
+    EXPECT_EQ(f.core.journal.count("lock.permissionCard"), 0u);
+    f.core.keyboardLock.tapPossible = false;
+    f.statusItem.perform(DuziStatusMenuCommand::zararIruz);
+    EXPECT_EQ(f.beeps, 1);
+    EXPECT_EQ(f.core.journal.count("lock.permissionCard"), 1u);
 
     f.notifier.onOpen();
     EXPECT_EQ(f.core.journal.count("updater.reveal"), 1u);

@@ -23,7 +23,7 @@ LayerTable vornLayers()
 
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.
         {"app/qt", {"app", "toolkit/render"}, {Qt}},
-        {"actions/qt", {"actions", "toolkit/render"}, {Qt}},
+        {"actions/qt", {"actions", "actions/lock", "settings/kit/qt", "toolkit/render"}, {Qt}},
         {"duzi/panel/qt", {"duzi/panel", "duzi/view/qt", "toolkit/render"}, {Qt}},
         {"duzi/view/qt", {"duzi/view", "toolkit/render"}, {Qt}},
         {"duzi/designs/qt", {"duzi/designs/pieces", "toolkit/render"}, {Qt}},
@@ -77,6 +77,8 @@ LayerTable vornLayers()
         {"actions", {"diagnostics", "model/json"}, {}},
         // Vendor button commands: the catalogue of mice, their words, and the service that sends them.
         {"input/vendor", {"diagnostics", "model"}, {}},
+        // The keyboard lock for cleaning: its states, watches and card rules over platform seams.
+        {"actions/lock", {"diagnostics", "model"}, {}},
         {"input", {"diagnostics", "model"}, {}},
         {"icons", {"diagnostics", "model"}, {}},
         {"sound", {"diagnostics", "model"}, {}},

@@ -7,13 +7,18 @@ namespace vorn {
 
 class FakeKeyboardGrab final : public KeyboardGrab {
 public:
+    // False: another program holds the keyboard, so begin() and reassert() fail.
+    bool available = true;
+
     bool begin(Handler handler) override
     {
+        if (!available) return false;
         handler_ = std::move(handler);
         return true;
     }
     void end() override { handler_ = nullptr; }
     bool isHeld() const override { return handler_ != nullptr; }
+    bool reassert() override { return isHeld() && available; }
 
     // False when nobody holds the keyboard.
     bool press(const KeyDown& key)

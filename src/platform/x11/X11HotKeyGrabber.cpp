@@ -112,6 +112,7 @@ void X11HotKeyGrabber::onEvent(const _XEvent& anyEvent)
         return;
     }
     if (down_.count(keyCode)) return; // auto-repeat of a held shortcut
+    if (suspended_) return;
     const std::uint32_t mask = event.xkey.state & modifiers_.chordBits();
     for (const auto& [id, grab] : grabs_) {
         if (grab.keyCode == keyCode && grab.mask == mask) {

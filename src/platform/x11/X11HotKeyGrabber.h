@@ -25,6 +25,7 @@ public:
     HotKeyGrabResult grab(std::uint32_t id, const KeyChord& chord) override;
     void release(std::uint32_t id) override;
     void setEventSink(EventSink sink) override;
+    void setSuspended(bool suspended) override { suspended_ = suspended; }
 
     // The X key code and modifier mask a chord is grabbed with, or none for a key this keyboard
     // lacks.
@@ -48,6 +49,7 @@ private:
     // The id whose key is down, by X key code: its release ends the press even when the modifiers
     // were let go first.
     std::map<std::uint32_t, std::uint32_t> down_;
+    bool suspended_ = false;
 };
 
 } // namespace vorn

@@ -31,6 +31,20 @@ bool X11KeyboardGrab::begin(Handler handler)
     return true;
 }
 
+bool X11KeyboardGrab::reassert()
+{
+    if (!held_) return false;
+    // Asking again while held is a round trip that says whether the server still gives us the keys.
+    return XGrabKeyboard(connection_.display(), connection_.root(), False, GrabModeAsync, GrabModeAsync,
+                         CurrentTime) == GrabSuccess;
+}
+
+bool X11KeyboardGrab::holdsEveryProgramsKeys(X11Connection& connection)
+{
+    int opcode = 0, event = 0, error = 0;
+    return !XQueryExtension(connection.display(), "XWAYLAND", &opcode, &event, &error);
+}
+
 void X11KeyboardGrab::end()
 {
     handler_ = nullptr;

@@ -19,6 +19,10 @@ public:
     bool begin(Handler handler) override;
     void end() override;
     bool isHeld() const override { return held_; }
+    bool reassert() override;
+    // False inside a compatibility server of another display server, where a grab holds only the
+    // keys of that server's own clients.
+    static bool holdsEveryProgramsKeys(X11Connection& connection);
 
 private:
     void onEvent(const _XEvent& event);

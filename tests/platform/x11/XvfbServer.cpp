@@ -17,13 +17,22 @@
 
 namespace vorn::test {
 
-XvfbServer::XvfbServer()
+XvfbServer::XvfbServer() : XvfbServer(std::vector<std::string>{"-screen", "0", "1024x768x24"}) {}
+
+XvfbServer::XvfbServer(const std::vector<std::string>& screenArguments)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
         failure_ = "pipe failed";
         return;
     }
+    // The arguments are made before forking: the child of a threaded process must not allocate.
+    std::vector<std::string> words{"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-nolisten", "tcp"};
+    words.insert(words.end(), screenArguments.begin(), screenArguments.end());
+    words.emplace_back("-noreset");
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ < 0) {
@@ -42,9 +51,7 @@ XvfbServer::XvfbServer()
             dup2(devNull, STDOUT_FILENO);
             dup2(devNull, STDERR_FILENO);
         }
-        const std::string fd = std::to_string(pipeFds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-               "-noreset", static_cast<char*>(nullptr));
+        execvp("Xvfb", argv.data());
         _exit(127);
     }
     close(pipeFds[1]);

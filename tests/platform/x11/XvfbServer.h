@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace vorn::test {
@@ -12,6 +13,9 @@ namespace vorn::test {
 class XvfbServer {
 public:
     XvfbServer();
+    // With these screen arguments instead of one 1024 × 768 screen (for instance two screens joined
+    // by Xinerama: {"+xinerama", "-screen", "0", "800x600x24", "-screen", "1", "640x480x24"}).
+    explicit XvfbServer(const std::vector<std::string>& screenArguments);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

@@ -1,0 +1,258 @@
+// The keyboard lock in the real program: a running `vorn` whose first ring has a Zarar Iruz slot,
+// opened with its shortcut by a person typing through XTest; keys typed into another client's
+// focused window arrive nowhere until the person clicks Unlock where the card's layout puts it.
+#include "TempFolder.h"
+#include "XvfbServer.h"
+#include "actions/qt/DuziKeyboardLockCard.h"
+#include "base/Json.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+// Xlib last: its macros break the headers above.
+#include "X11TestSupport.h"
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace vorn::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::filesystem::path kProgram = std::filesystem::path(VORN_BINARY_DIR) / "vorn";
+
+struct Folders {
+    TempFolder root;
+    std::filesystem::path config() const { return root.path() / "config"; }
+    std::filesystem::path state() const { return root.path() / "state"; }
+    std::filesystem::path runtime() const { return root.path() / "runtime"; }
+    std::filesystem::path defaults() const { return config() / "vorn" / "defaults.json"; }
+    std::string log() const { return readWhole(state() / "vorn" / "Vorn.log"); }
+    Folders()
+    {
+        for (const auto& folder : {config(), state(), runtime()}) std::filesystem::create_directories(folder);
+        ::chmod(runtime().c_str(), 0700);
+    }
+};
+
+class RunningProgram {
+public:
+    RunningProgram(const Folders& folders, const std::string& display)
+    {
+        const std::string out = (folders.root.path() / "output.txt").string();
+        const std::vector<std::string> environment{
+            "XDG_CONFIG_HOME=" + folders.config().string(), "XDG_STATE_HOME=" + folders.state().string(),
+            "XDG_RUNTIME_DIR=" + folders.runtime().string(), "HOME=" + folders.root.path().string(),
+            "QT_QPA_PLATFORM=xcb", "PATH=/usr/bin:/bin", "DISPLAY=" + display,
+            "LSAN_OPTIONS=suppressions=" + (std::filesystem::path(VORN_SOURCE_DIR) / "tests/app/lsan.supp").string()};
+        std::vector<char*> envp;
+        for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+        envp.push_back(nullptr);
+        const pid_t parent = ::getpid();
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(1);
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (fd >= 0) {
+            ::dup2(fd, STDOUT_FILENO);
+            ::dup2(fd, STDERR_FILENO);
+        }
+        char* argv[] = {const_cast<char*>(kProgram.c_str()), nullptr};
+        ::execve(kProgram.c_str(), argv, envp.data());
+        ::_exit(127);
+    }
+    ~RunningProgram()
+    {
+        if (pid_ > 0 && !ended_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool quit()
+    {
+        ::kill(pid_, SIGTERM);
+        for (int i = 0; i < 600; ++i) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                ended_ = true;
+                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            }
+            std::this_thread::sleep_for(25ms);
+        }
+        return false;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool ended_ = false;
+};
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(25ms);
+    }
+    return true;
+}
+
+// Windows come and go while the test looks at them: a request about one that just went is not an error.
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// The first top-level window named `name`; 0 when there is none.
+Window windowNamed(Display* display, const char* name)
+{
+    XSetErrorHandler(ignoreErrors);
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* title = nullptr;
+        XWindowAttributes attributes{};
+        if (XFetchName(display, children[i], &title) && title) {
+            if (std::string(title) == name && XGetWindowAttributes(display, children[i], &attributes)
+                && attributes.map_state == IsViewable)
+                found = children[i];
+            XFree(title);
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// The layout is measured with the card's fonts, which needs a Qt application (no display).
+void ensureQtApplication()
+{
+    if (QCoreApplication::instance()) return;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "lock-program-e2e";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+class KeyboardLockInTheProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(kProgram)) GTEST_SKIP() << "the program is not built: " << kProgram;
+        ASSERT_TRUE(xvfb.running()) << xvfb.failure();
+    }
+    bool started(const Folders& folders)
+    {
+        return waitFor([&] { return folders.log().find("started with") != std::string::npos; });
+    }
+    XvfbServer xvfb;
+};
+
+TEST_F(KeyboardLockInTheProgram, TheSlotLocksUntilUnlockIsClickedAndItsShortcutOpensNothingWhileLocked)
+{
+    Folders folders;
+    {
+        // The first start writes the starter rings; its first seat becomes the Zarar Iruz slot.
+        RunningProgram first(folders, xvfb.displayName());
+        ASSERT_TRUE(started(folders)) << folders.log();
+        ASSERT_TRUE(waitFor([&] {
+            auto json = parseJson(readWhole(folders.defaults()));
+            return json && json->contains("configuration");
+        }));
+        ASSERT_TRUE(first.quit());
+    }
+    Json defaults = *parseJson(readWhole(folders.defaults()));
+    Json& seat = defaults["configuration"]["groups"][0]["layers"][0]["slots"][0];
+    seat["kind"] = "cleanKeyboard";
+    seat["title"] = "Zarar Iruz";
+    writeWhole(folders.defaults(), defaults.dump());
+
+    RunningProgram program(folders, xvfb.displayName());
+    ASSERT_TRUE(started(folders)) << folders.log();
+    TestClient person(xvfb.displayName());
+    Display* display = person.display();
+    const Window typing = person.createWindow(20, 20, 160, 100, "typing", "Typing");
+    XSelectInput(display, typing, KeyPressMask);
+    XSetInputFocus(display, typing, RevertToParent, CurrentTime);
+    person.warpPointer(512, 384);
+    person.sync();
+
+    auto keyArrives = [&](KeySym symbol) {
+        XEvent event;
+        while (XCheckWindowEvent(display, typing, KeyPressMask, &event)) {}
+        person.type({}, symbol);
+        person.sync();
+        std::this_thread::sleep_for(300ms);
+        person.sync();
+        return static_cast<bool>(XCheckWindowEvent(display, typing, KeyPressMask, &event));
+    };
+    auto chooseTheSlot = [&] {
+        const auto shownBefore = folders.log().size();
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+            person.type({XK_Control_L, XK_Alt_L}, XK_q);
+            person.sync();
+            shown = waitFor([&] { return folders.log().find("DUZI SHOWN", shownBefore) != std::string::npos; }, 3s);
+        }
+        if (!shown) return false;
+        person.type({}, XK_1);
+        person.sync();
+        return true;
+    };
+    ASSERT_TRUE(keyArrives(XK_a)) << "before the lock keys reach the focused window";
+
+    ASSERT_TRUE(chooseTheSlot()) << folders.log();
+    Window card = 0;
+    ASSERT_TRUE(waitFor([&] { return (card = windowNamed(display, "Keyboard locked")) != 0; }, 5s)) << folders.log();
+    std::this_thread::sleep_for(500ms); // the ring has closed; its grab is gone, the lock's stays
+    for (const KeySym symbol : {XK_a, XK_Return, XK_Escape, XK_space}) EXPECT_FALSE(keyArrives(symbol));
+
+    // Unlock, where the card's layout puts it in the card window.
+    ensureQtApplication();
+    const DuziLockCardLayout layout = DuziKeyboardLockCard::measuredLayout(nullptr);
+    int x = 0, y = 0;
+    Window child = 0;
+    ASSERT_TRUE(XTranslateCoordinates(display, card, person.root(), 0, 0, &x, &y, &child));
+    const int pillX = x + static_cast<int>(layout.primaryButton.x + layout.primaryButton.width / 2);
+    const int pillY = y + static_cast<int>(layout.primaryButton.y + layout.primaryButton.height / 2);
+    person.warpPointer(pillX, pillY);
+    person.sync();
+    std::this_thread::sleep_for(150ms);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    person.sync();
+    ASSERT_TRUE(waitFor([&] { return windowNamed(display, "Keyboard locked") == 0; }, 5s));
+    XSetInputFocus(display, typing, RevertToParent, CurrentTime);
+    person.sync();
+    EXPECT_TRUE(keyArrives(XK_a)) << "after Unlock keys reach the focused window again";
+
+    // Locked again: the ring's own shortcut is a key like any other and opens nothing; quitting unlocks.
+    ASSERT_TRUE(chooseTheSlot());
+    ASSERT_TRUE(waitFor([&] { return windowNamed(display, "Keyboard locked") != 0; }, 5s));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(keyArrives(XK_b));
+    const auto before = folders.log().size();
+    person.type({XK_Control_L, XK_Alt_L}, XK_q);
+    person.sync();
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(folders.log().find("DUZI SHOWN", before), std::string::npos) << folders.log();
+    ASSERT_TRUE(program.quit()) << folders.log();
+    EXPECT_EQ(folders.log().find("Zarar Iruz ended"), std::string::npos);
+}
+
+} // namespace
+} // namespace vorn::test
