@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
+#include "app/ports/DuziKeyboardLockService.h"
 #include "model/DuziBrand.h"
 #include "program/DuziStandIns.h"
 #include "program/InMemoryPlatform.h"
@@ -82,7 +83,15 @@ struct Program {
     DuziLogFile logFile{folder.path(), "/home/test"};
     InMemoryPlatform platform;
     VornProgram program{platform, logFile, DuziCrashBookkeeping{{}, false}, [] {}};
-    DuziStandInKeyboardLock keyboardLock{logFile};
+    // Never locked: the adapter only asks it to unlock at a hard reset.
+    struct NoKeyboardLock final : DuziKeyboardLockService {
+        bool toggle() override { return false; }
+        void unlock() override {}
+        const Published<bool>& isLocked() const override { return locked; }
+        bool canCreateTap() override { return false; }
+        void showPermissionCard() override {}
+        Published<bool> locked{false};
+    } keyboardLock;
     SettingsControllerAdapter adapter{platform.loginItem(), keyboardLock};
     DuziController* controller = nullptr;
     Uuid profileID;
