@@ -306,7 +306,7 @@ void DuziGeneralPageView::buildYourSetup()
 
     auto* heading = new DuziNoteText("Support", shownAs(12), 500, 203, 53, 18 - 14);
     anchors_.push_back(sectionAnchorId("Support"));
-    add(heading, [heading](double width) { return heading->heightFor(width) - 8; }, 16); // 18 above, 6 into the gap below
+    add(heading, [heading](double width) { return heading->heightFor(width); }, 16); // 18 above; its whole line, never cut at the baseline
 
     auto* support = new DuziSupportCard(this);
     struct SupportRowText {
