@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -229,18 +230,28 @@ TEST_P(RingLookWiring, TheOpenRingShowsItsDesignsPaint)
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(open.save(QString::fromStdString((folder / ("program-ring-" + name + ".png")).string())));
 
+    // The hub and the seats are shaded by their own pieces (sheen, dishes, glyph outlines), so a single
+    // pixel is compared with its paint by lightness: a dark paint draws them dark, a light paint light.
     const DuziPaint paint = duziDesignPaint(c.design, c.paintIsDark);
+    const auto lightness = [](QRgb pixel) { return QColor(pixel).lightnessF(); };
+    const auto paintLightness = [](const Rgba& colour) { return (colour.red + colour.green + colour.blue) / 3; };
     const DuziGroup& ring = config.groups.front();
     const DuziGeometry geometry = DuziPanelController::panelGeometry(ring, config);
-    // The hub: its lower half is in the paint's hub colour (the close glyph sits at its centre).
+    // The hub's lower half (the close glyph sits at its centre).
     const QRgb hub = open.pixel(512, 384 + static_cast<int>(geometry.centerRadius * 0.6));
-    EXPECT_LT(distance(hub, paint.hub), 60) << name << " hub " << QColor(hub).name().toStdString();
-    // A seat's face, below its title, lies between the paint's two face colours.
+    // A seat's face, outward of its glyph.
     const int slots = static_cast<int>(ring.layers[0].slots.size());
     const DuziPoint offset = geometry.iconOffset(0, slots / 2, slots);
-    const QRgb face = open.pixel(static_cast<int>(512 + offset.x), static_cast<int>(384 + offset.y + 10));
-    EXPECT_LT(std::min(distance(face, paint.faceTop), distance(face, paint.faceBottom)), 90)
-        << name << " face " << QColor(face).name().toStdString();
+    const double outward = (std::hypot(offset.x, offset.y) + 22) / std::hypot(offset.x, offset.y);
+    const QRgb face = open.pixel(static_cast<int>(512 + offset.x * outward), static_cast<int>(384 + offset.y * outward));
+    if (c.paintIsDark) {
+        EXPECT_LT(lightness(face), 0.45) << name << " face " << QColor(face).name().toStdString();
+        EXPECT_LT(lightness(hub), 0.45) << name << " hub " << QColor(hub).name().toStdString();
+    } else {
+        EXPECT_GT(lightness(face), 0.55) << name << " face " << QColor(face).name().toStdString();
+        EXPECT_GT(lightness(hub), 0.55) << name << " hub " << QColor(hub).name().toStdString();
+    }
+    EXPECT_NEAR(lightness(face), paintLightness(paint.faceBottom), 0.3) << name << " face against its paint";
     EXPECT_EQ(open.pixel(512 + 420, 384) & 0xFFFFFFu, 0u) << "outside the ring the empty screen shows";
     program.stop();
 }
