@@ -3,6 +3,7 @@
 // prewarmed as the program does at launch. Qt's offscreen platform, so the figure is our work
 // (monitor, session, geometry, windows, layer tree, rasterising), not a display server's.
 
+#include "PanelBenchStage.h"
 #include "duzi/panel/DuziPanelController.h"
 #include "duzi/panel/qt/DuziQtPanelWindows.h"
 #include "input/DuziMouseMonitor.h"
@@ -20,62 +21,9 @@
 #include <ctime>
 
 using namespace vorn;
+using namespace vorn::bench;
 
 namespace {
-
-class QuietHost final : public DuziPanelHost, public DuziLog {
-public:
-    void info(std::string_view) override {}
-    void notice(std::string_view) override {}
-    void debug(std::string_view) override {}
-    void error(std::string_view) override {}
-    void play(std::string_view) override {}
-    bool soundsOn() const override { return false; }
-    bool hapticsOn() const override { return false; }
-    void setShownDesign(DuziThemeKind) override {}
-    void wakeSounds() override {}
-    void scheduleSoundIdlePause(double) override {}
-    void scheduleMemoryRelief(double) override {}
-    std::string describeScreens() const override { return {}; }
-    bool isFrontmost() const override { return false; }
-};
-
-class OneScreen final : public ScreenInfo {
-public:
-    std::vector<ScreenDescription> screens() const override { return {{"main", {0, 0, 1920, 1080}, 1.0, 120, true}}; }
-    std::optional<ScreenPoint> pointer() const override { return ScreenPoint{960, 540}; }
-};
-
-class StillPointer final : public PointerQuery {
-public:
-    std::optional<PointerState> pointerState() override { return PointerState{960, 540, 0, 0, 0}; }
-};
-
-class NoGrab final : public KeyboardGrab {
-public:
-    bool begin(Handler) override { return true; }
-    void end() override {}
-    bool isHeld() const override { return false; }
-};
-
-DuziAction app(const std::string& title)
-{
-    DuziAction slot = DuziAction::empty();
-    slot.kind = DuziActionKind::app;
-    slot.title = title;
-    slot.target = "/usr/bin/" + title;
-    return slot;
-}
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "input-bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv); // Qt's globals outlive no static app
-    return *app;
-}
 
 double threadSeconds()
 {
@@ -86,7 +34,7 @@ double threadSeconds()
 
 void MousePressToFirstFrame(benchmark::State& state)
 {
-    application();
+    offscreenApplication("input-bench");
     DuziConfiguration config;
     DuziGroup ring;
     ring.id = Uuid::random();

@@ -5,6 +5,7 @@
 // The second argument 1 makes the ring panel anew for every ring (only the launch's prewarm has
 // drawn before it: the first ring after a start); 0 keeps it (every later ring).
 
+#include "PanelBenchStage.h"
 #include "base/Scheduler.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/panel/DuziPanelController.h"
@@ -21,67 +22,13 @@
 #include <chrono>
 
 using namespace vorn;
+using namespace vorn::bench;
 
 namespace {
 
-class QuietHost final : public DuziPanelHost, public DuziLog {
-public:
-    void info(std::string_view) override {}
-    void notice(std::string_view) override {}
-    void debug(std::string_view) override {}
-    void error(std::string_view) override {}
-    void play(std::string_view) override {}
-    bool soundsOn() const override { return false; }
-    bool hapticsOn() const override { return false; }
-    void setShownDesign(DuziThemeKind) override {}
-    void wakeSounds() override {}
-    void scheduleSoundIdlePause(double) override {}
-    void scheduleMemoryRelief(double) override {}
-    std::string describeScreens() const override { return {}; }
-    bool isFrontmost() const override { return false; }
-};
-
-class OneScreen final : public ScreenInfo {
-public:
-    std::vector<ScreenDescription> screens() const override { return {{"main", {0, 0, 1920, 1080}, 1.0, 120, true}}; }
-    std::optional<ScreenPoint> pointer() const override { return ScreenPoint{960, 540}; }
-};
-
-class StillPointer final : public PointerQuery {
-public:
-    std::optional<PointerState> pointerState() override { return PointerState{960, 540, 0, 0, 0x140000}; }
-};
-
-class NoGrab final : public KeyboardGrab {
-public:
-    bool begin(Handler) override { return true; }
-    void end() override {}
-    bool isHeld() const override { return false; }
-};
-
-DuziAction app(const std::string& title)
-{
-    DuziAction slot = DuziAction::empty();
-    slot.kind = DuziActionKind::app;
-    slot.title = title;
-    slot.target = "/usr/bin/" + title;
-    return slot;
-}
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "panel-bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: Qt's own globals are gone by the time a static application would be.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 void HotKeyToFirstFrame(benchmark::State& state)
 {
-    application();
+    offscreenApplication("panel-bench");
     DuziConfiguration config;
     DuziGroup ring;
     ring.id = Uuid::random();
@@ -98,7 +45,7 @@ void HotKeyToFirstFrame(benchmark::State& state)
     QuietHost host;
     QtScheduler scheduler;
     OneScreen screens;
-    StillPointer pointer;
+    StillPointer pointer(0x140000);
     DuziScreenSpace space(screens, pointer);
     DuziDesignKit designs; // the program's pieces
     NoGrab keyboard;

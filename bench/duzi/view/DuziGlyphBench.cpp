@@ -1,5 +1,6 @@
 // The glyphs' hot paths: one glyph built with warm caches, an icon mark read from its file against one
 // traced afresh, and a warm frame of a ring whose twelve slots all show app icons, with its caption.
+#include "ViewBenchRing.h"
 #include "base/FakeScheduler.h"
 #include "duzi/view/DuziIconCaches.h"
 #include "duzi/view/DuziPlainDesignPieces.h"
@@ -21,18 +22,9 @@
 #undef slots
 
 using namespace vorn;
+using namespace vorn::bench;
 
 namespace {
-
-QGuiApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "glyph-bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    return *app;
-}
 
 // Icons are a rounded square with a diagonal stripe, drawn in plain C++.
 struct DrawnIcons final : DuziIconSource {
@@ -135,7 +127,7 @@ BENCHMARK(IconMark)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void DuziViewWarmFrameWithIcons(benchmark::State& state)
 {
-    application();
+    offscreenApplication("glyph-bench");
     Folder folder;
     configure(DuziIconCaches::shared(), folder);
     FakeScheduler scheduler;

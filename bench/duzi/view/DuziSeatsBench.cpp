@@ -1,5 +1,6 @@
 // The seats drawn by the designs' kit: a warm frame of every design (one layer of 12 slots at scale 2,
 // a new seat hovered each frame, caches warm: tree build plus render), and one seat view built alone.
+#include "ViewBenchRing.h"
 #include "base/FakeScheduler.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/view/DuziSeatLayers.h"
@@ -16,59 +17,18 @@
 #undef slots
 
 using namespace vorn;
+using namespace vorn::bench;
 
 namespace {
 
-QGuiApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "seats-bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    return *app;
-}
-
-struct Ring {
-    FakeScheduler scheduler;
-    DuziDesignKit pieces;
-    DuziViewState state{DuziViewServices{scheduler, pieces}};
-    DuziGroup group;
-    DuziConfiguration config;
-
-    explicit Ring(DuziThemeKind design)
-    {
-        group.id = Uuid::random();
-        group.name = "Main";
-        DuziLayer layer;
-        for (int i = 0; i < 12; ++i) {
-            DuziAction slot = DuziAction::empty();
-            slot.kind = DuziActionKind::app;
-            slot.title = "App " + std::to_string(i);
-            layer.slots.push_back(slot);
-        }
-        group.layers.push_back(layer);
-        config.groups = {group};
-        config.appearance = DuziAppearance::standard(design);
-        config.scale = 2;
-        DuziViewHandlers::update(state, DuziView::live(group, config, std::nullopt));
-        DuziViewBody::build(state, scheduler.now());
-        DuziViewHandlers::appear(state);
-        scheduler.advance(2); // arrived and settled
-    }
-    void hover(int slot) { DuziViewHandlers::update(state, DuziView::live(group, config, DuziSlotIndex{0, slot})); }
-};
-
-const DuziThemeKind designs[] = {DuziThemeKind::original, DuziThemeKind::chrome, DuziThemeKind::obsidian,
-                                 DuziThemeKind::ceramic,  DuziThemeKind::halo,   DuziThemeKind::console,
-                                 DuziThemeKind::dial,     DuziThemeKind::solaris};
+using Ring = BenchRing<DuziDesignKit>;
 
 void DuziSeatsWarmFrame(benchmark::State& state)
 {
-    application();
-    const DuziThemeKind design = designs[state.range(0)];
+    offscreenApplication("seats-bench");
+    const DuziThemeKind design = everyDesign[state.range(0)];
     state.SetLabel(std::string(duziCaseName(design)) + (design == DuziThemeKind::original ? " (target 1 ms CPU)" : ""));
-    Ring ring(design);
+    Ring ring(design, true);
     LayerRenderer renderer;
     DuziViewFrame frame = DuziViewBody::build(ring.state, ring.scheduler.now());
     QImage image(static_cast<int>(frame.tree.size.x * 2), static_cast<int>(frame.tree.size.y * 2), QImage::Format_ARGB32_Premultiplied);
@@ -97,8 +57,8 @@ BENCHMARK(DuziSeatsWarmFrame)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 
 void DuziSeatViewBuilt(benchmark::State& state)
 {
-    Ring ring(designs[state.range(0)]);
-    state.SetLabel(std::string(duziCaseName(designs[state.range(0)])) + ": one seat's inputs, surface and hover looks");
+    Ring ring(everyDesign[state.range(0)], true);
+    state.SetLabel(std::string(duziCaseName(everyDesign[state.range(0)])) + ": one seat's inputs, surface and hover looks");
     const DuziViewContext context = DuziViewContext::make(*ring.state.view(), ring.state, ring.scheduler.now());
     const DuziAction& action = ring.group.layers[0].slots[3];
     for (auto _ : state)

@@ -1,5 +1,6 @@
 // The ring view's hot paths: a warm frame (one layer of 12 slots at scale 2, a new seat hovered each
 // frame, caches warm: tree build plus render), the tree build alone, and seat placement with hit tests.
+#include "ViewBenchRing.h"
 #include "base/FakeScheduler.h"
 #include "duzi/view/DuziPlainDesignPieces.h"
 #include "duzi/view/DuziSeatPlacement.h"
@@ -16,56 +17,16 @@
 #undef slots
 
 using namespace vorn;
+using namespace vorn::bench;
 
 namespace {
 
-QGuiApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "view-bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    return *app;
-}
-
-struct Ring {
-    FakeScheduler scheduler;
-    DuziPlainDesignPieces pieces;
-    DuziViewState state{DuziViewServices{scheduler, pieces}};
-    DuziGroup group;
-    DuziConfiguration config;
-
-    explicit Ring(DuziThemeKind design)
-    {
-        group.id = Uuid::random();
-        group.name = "Main";
-        DuziLayer layer;
-        for (int i = 0; i < 12; ++i) {
-            DuziAction slot = DuziAction::empty();
-            slot.kind = DuziActionKind::app;
-            slot.title = "App " + std::to_string(i);
-            layer.slots.push_back(slot);
-        }
-        group.layers.push_back(layer);
-        config.groups = {group};
-        config.appearance = DuziAppearance::standard(design);
-        config.scale = 2;
-        DuziViewHandlers::update(state, DuziView::live(group, config, std::nullopt));
-        DuziViewHandlers::appear(state);
-        scheduler.advance(2); // arrived and settled
-    }
-    void hover(int slot) { DuziViewHandlers::update(state, DuziView::live(group, config, DuziSlotIndex{0, slot})); }
-};
-
-const DuziThemeKind designs[] = {DuziThemeKind::original, DuziThemeKind::chrome, DuziThemeKind::obsidian,
-                                 DuziThemeKind::ceramic,  DuziThemeKind::halo,   DuziThemeKind::console,
-                                 DuziThemeKind::dial,     DuziThemeKind::solaris};
+using Ring = BenchRing<DuziPlainDesignPieces>;
 
 void DuziViewWarmFrame(benchmark::State& state)
 {
-    application();
-    const DuziThemeKind design = designs[state.range(0)];
+    offscreenApplication("view-bench");
+    const DuziThemeKind design = everyDesign[state.range(0)];
     state.SetLabel(std::string(duziCaseName(design)) + (design == DuziThemeKind::original ? " (target 1 ms CPU)" : ""));
     Ring ring(design);
     LayerRenderer renderer;

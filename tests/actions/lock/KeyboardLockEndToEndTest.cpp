@@ -4,7 +4,7 @@
 // XTest as a person would. Screenshots of the card and the permission card are kept under the
 // build's test-artifacts/lock folder.
 #include "LockTestFakes.h"
-#include "XvfbServer.h"
+#include "QtOnXvfb.h"
 #include "actions/lock/DuziKeyboardLock.h"
 #include "actions/qt/DuziKeyboardLockCard.h"
 #include "actions/qt/DuziKeyboardLockPanels.h"
@@ -42,33 +42,13 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 namespace {
 
-struct World {
-    XvfbServer server;
-    std::unique_ptr<QApplication> app;
-    bool ready = false;
-    std::string failure;
-
-    World()
-    {
-        if (!server.running()) {
-            failure = "Xvfb: " + server.failure();
-            return;
-        }
-        DuziBrand::name = "Vorn"; // as the program names itself at start
-        ::setenv("DISPLAY", server.displayName().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "lock-e2e";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-        ready = true;
-    }
-    static World& get()
-    {
-        static World world;
-        return world;
-    }
-};
+// One X server and one application per test process: Qt cannot move to another display.
+QtOnXvfb& world()
+{
+    DuziBrand::name = "Vorn"; // as the program names itself at start
+    static QtOnXvfb world({.name = "lock-e2e", .ownHome = false});
+    return world;
+}
 
 // The system's watches as the program joins them: the X screen saver plus the session's signals.
 class Watches final : public LockWatchEvents {
@@ -104,10 +84,9 @@ class KeyboardLockEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        World& world = World::get();
-        if (!world.ready) GTEST_SKIP() << world.failure;
-        client = std::make_unique<TestClient>(world.server.displayName());
-        x11 = X11Services::open(world.server.displayName());
+        if (!world().ready) GTEST_SKIP() << world().failure;
+        client = std::make_unique<TestClient>(world().server.displayName());
+        x11 = X11Services::open(world().server.displayName());
         ASSERT_TRUE(x11);
         grab = std::make_unique<X11KeyboardGrab>(x11->connection());
         shared = std::make_unique<SharedKeyboardGrab>(*grab, [this] {
@@ -165,21 +144,7 @@ protected:
         XTestFakeButtonEvent(client->display(), 1, False, CurrentTime);
         client->sync();
     }
-    QImage screenshot()
-    {
-        Display* display = client->display();
-        const Window root = client->root();
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(display, root, &attributes);
-        XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-        QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
-        if (!image) return picture;
-        for (int y = 0; y < attributes.height; ++y)
-            for (int x = 0; x < attributes.width; ++x)
-                picture.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xFF000000u);
-        XDestroyImage(image);
-        return picture;
-    }
+    QImage screenshot() { return test::screenshot(*client); }
     // The centre of the Unlock pill on screen, where the card's layout puts it.
     QPoint unlockPill() const
     {
@@ -268,12 +233,12 @@ TEST_F(KeyboardLockEndToEnd, ChoosingTwiceTogglesAndTheScreenSaverEndsTheLock)
 
     if (!watches->saver().hasScreenSaverExtension()) GTEST_SKIP() << "no screen-saver extension";
     ASSERT_TRUE(lock->lock());
-    const std::string command = "xset -display " + World::get().server.displayName() + " s activate";
+    const std::string command = "xset -display " + world().server.displayName() + " s activate";
     ASSERT_EQ(std::system(command.c_str()), 0);
     ASSERT_TRUE(pumpUntil([&] { return !lock->isLocked.value(); }, 3000));
     EXPECT_EQ(log.lines, std::vector<std::string>{"Zarar Iruz ended: the screen saver started"});
     EXPECT_TRUE(keyArrives(XK_b));
-    const std::string reset = "xset -display " + World::get().server.displayName() + " s reset";
+    const std::string reset = "xset -display " + world().server.displayName() + " s reset";
     EXPECT_EQ(std::system(reset.c_str()), 0);
 }
 

@@ -2,7 +2,8 @@
 // The ring panel wired the way the program wires it, without the ring controller: the X11 platform
 // (hot keys, pointer, keyboard grab, input-only catcher), Qt's screens, the Qt windows and a log that
 // keeps every line in memory and in a file. Ctrl+Alt+Q presents the ring "Main" held by the shortcut;
-// a chosen slot's title is recorded as the controller would receive its action.
+// a chosen slot's title is recorded as the controller would receive its action. The rings are drawn
+// with the given designs' pieces, or the plain ones.
 
 #include "duzi/panel/DuziPanelController.h"
 #include "duzi/panel/qt/DuziPanelAssembly.h"
@@ -54,14 +55,16 @@ public:
     static constexpr std::uint16_t macQ = 12;
     static constexpr std::uint64_t controlOption = 0x40000 | 0x80000;
 
-    PanelTestHost(std::unique_ptr<X11Services> x11, DuziConfiguration config, const std::string& logPath)
+    PanelTestHost(std::unique_ptr<X11Services> x11, DuziConfiguration config, const std::string& logPath,
+                  DuziDesignPieces* pieces = nullptr)
         : x11_(std::move(x11)), config_(std::move(config)), log(logPath), hotKeys_(x11_->hotKeys()),
           keyboard_(x11_->connection()),
           assembly_(log, log, scheduler_, screens_, x11_->pointer(), &x11_->pointerWarp(), keyboard_,
                     [connection = &x11_->connection()](int x, int y, int width, int height, std::function<void()> onClick) {
                         return std::make_unique<DuziInputOnlyCatcher>(*connection, x, y, width, height, std::move(onClick));
                     },
-                    [this](const DuziAction& action) { activated.push_back(action.title); }),
+                    [this](const DuziAction& action) { activated.push_back(action.title); }, {},
+                    DuziRingLook{pieces, {}}),
           panel(assembly_.panel())
     {
         x11_->hotKeys().setEventSink([this](const HotKeyEvent& event) { hotKeys_.handle(event); });

@@ -2,8 +2,8 @@
 // xcb, the fixture icon theme and desktop entries, and a second client that moves the pointer and
 // types as a person would. The screenshot of the open ring is kept under test-artifacts.
 #include "GlyphSceneSupport.h"
-#include "PanelTestHost.h"
-#include "XvfbServer.h"
+#include "PanelTestDriver.h"
+#include "QtOnXvfb.h"
 
 #include "base/FakeScheduler.h"
 #include "duzi/view/DuziPlainDesignPieces.h"
@@ -66,51 +66,23 @@ DuziConfiguration glyphRing()
     return config;
 }
 
-struct World {
-    XvfbServer server;
-    // Kept to the end of the process: icon theme lookups leave Qt globals that an application torn
-    // down at exit would reach after they are gone.
-    QApplication* app = nullptr;
-    std::filesystem::path home;
-    bool ready = false;
-    std::string failure;
-
-    World()
-    {
-        if (!server.running()) {
-            failure = "Xvfb: " + server.failure();
-            return;
-        }
-        home = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "glyphs-e2e" / std::to_string(::getpid());
-        std::filesystem::create_directories(home / "config");
-        std::filesystem::create_directories(home / "state");
-        ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-        ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
-        ::setenv("DISPLAY", server.displayName().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "glyphs-e2e";
-        static char* argv[] = {name, nullptr};
-        app = new QApplication(argc, argv);
+// One X server and one application per test process, with the fixture icon theme and the icon caches
+// the program sets up at start.
+QtOnXvfb& world()
+{
+    static QtOnXvfb world({.name = "glyphs-e2e", .ownHome = true, .ownCache = true, .keepToExit = true});
+    static const bool iconsSet = [] {
+        if (!world.ready) return false;
         QIcon::setThemeSearchPaths({QString::fromStdString(iconFixtures() + "/theme")});
         QIcon::setThemeName(QStringLiteral("vorn-test"));
         DuziIconCaches& caches = DuziIconCaches::shared();
         caches.setSource(std::make_shared<DuziQtIconSource>());
         caches.setPieces(std::make_shared<OpaqueTracer>());
         caches.setMarkFolder(DuziIconCaches::defaultMarkFolder());
-        ready = true;
-    }
-    static World& get()
-    {
-        static World world;
-        return world;
-    }
-};
-
-int distance(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        return true;
+    }();
+    (void)iconsSet;
+    return world;
 }
 
 // How many pixels of a region differ between two pictures.
@@ -122,69 +94,24 @@ int changed(const QImage& a, const QImage& b, QRect region)
     return n;
 }
 
-class GlyphsEndToEnd : public ::testing::Test {
+class GlyphsEndToEnd : public ::testing::Test, protected PanelTestDriver {
 protected:
     void SetUp() override
     {
-        World& world = World::get();
-        if (!world.ready) GTEST_SKIP() << world.failure;
-        client = std::make_unique<TestClient>(world.server.displayName());
+        if (!world().ready) GTEST_SKIP() << world().failure;
+        openClient(world().server.displayName());
     }
-    void TearDown() override
-    {
-        host.reset();
-        client.reset();
-        pumpFor(20);
-    }
-    void openHost()
-    {
-        auto x11 = X11Services::open(World::get().server.displayName());
-        ASSERT_TRUE(x11);
-        host = std::make_unique<PanelTestHost>(std::move(x11), glyphRing(), (World::get().home / "state" / "host.log").string());
-        ASSERT_TRUE(host->grabbedShortcut());
-        client->warpPointer(512, 384);
-        client->sync();
-        pumpFor(50);
-    }
-    void key(KeySym symbol, bool press)
-    {
-        XTestFakeKeyEvent(client->display(), client->keyCode(symbol), press, CurrentTime);
-        client->sync();
-    }
+    void TearDown() override { closeAll(); }
+    void openHost() { PanelTestDriver::openHost(world().server.displayName(), glyphRing(), (world().home / "state" / "host.log").string()); }
     void move(int x, int y)
     {
         client->warpPointer(x, y);
         client->sync();
     }
-    std::pair<int, int> seat(int slot) const
-    {
-        const DuziGroup& ring = host->config().groups.front();
-        const DuziGeometry geometry = DuziPanelController::panelGeometry(ring, host->config());
-        const DuziPoint offset = geometry.iconOffset(0, slot, static_cast<int>(ring.layers[0].slots.size()));
-        return {static_cast<int>(512 + offset.x), static_cast<int>(384 + offset.y)};
-    }
-    QImage screenshot()
-    {
-        Display* display = client->display();
-        const Window root = client->root();
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(display, root, &attributes);
-        XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-        QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
-        if (!image) return picture;
-        for (int y = 0; y < attributes.height; ++y)
-            for (int x = 0; x < attributes.width; ++x)
-                picture.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xFF000000u);
-        XDestroyImage(image);
-        return picture;
-    }
     int xdotool(const std::string& arguments)
     {
-        return std::system(("DISPLAY=" + World::get().server.displayName() + " xdotool " + arguments + " >/dev/null 2>&1").c_str());
+        return std::system(("DISPLAY=" + world().server.displayName() + " xdotool " + arguments + " >/dev/null 2>&1").c_str());
     }
-
-    std::unique_ptr<TestClient> client;
-    std::unique_ptr<PanelTestHost> host;
 };
 
 TEST_F(GlyphsEndToEnd, TheOpenRingShowsItsGlyphsAndAnswersHoverInCaptionAndHub)
@@ -196,9 +123,7 @@ TEST_F(GlyphsEndToEnd, TheOpenRingShowsItsGlyphsAndAnswersHoverInCaptionAndHub)
     ASSERT_TRUE(pumpUntil([&] { return host->panel.isShowingRing(); }, 3000));
     pumpFor(700);
     const QImage open = screenshot();
-    const auto dir = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts";
-    std::filesystem::create_directories(dir);
-    ASSERT_TRUE(open.save(QString::fromStdString((dir / "glyphs-open-ring.png").string())));
+    ASSERT_NO_FATAL_FAILURE(keepPicture(open, "glyphs-open-ring.png"));
 
     // The editor's orange theme icon, the player's traced blue mark and the library symbol's ink.
     const auto nearColour = [&](std::pair<int, int> at, auto&& test) {

@@ -2,11 +2,9 @@
 // Ctrl+Alt+Q opens, kept as seats-<design>.png, and again with the pointer on its first seat
 // (seats-<design>-hover.png). Hovering the first seat changes it across its outline and leaves the
 // third seat as it was.
-#include "PanelTestHost.h"
-#include "XvfbServer.h"
+#include "PanelTestDriver.h"
+#include "QtOnXvfb.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
-#include "duzi/panel/DuziHaptics.h"
-#include "duzi/panel/qt/DuziQtPanelWindows.h"
 #include "model/DuziCaseNames.h"
 #include "model/DuziGroup.h"
 
@@ -34,101 +32,11 @@ using namespace vorn::test;
 
 namespace {
 
-DuziAction app(const std::string& title)
+// One X server and one application per test process: Qt cannot move to another display.
+QtOnXvfb& world()
 {
-    DuziAction slot = DuziAction::empty();
-    slot.kind = DuziActionKind::app;
-    slot.title = title;
-    slot.target = "/usr/bin/" + title;
-    return slot;
-}
-
-// The panel wired as the program wires it, with the designs' kit drawing the ring.
-class SeatsHost {
-public:
-    static constexpr std::uint16_t macQ = 12;
-    static constexpr std::uint64_t controlOption = 0x40000 | 0x80000;
-
-    SeatsHost(std::unique_ptr<X11Services> x11, DuziConfiguration config, const std::string& logPath)
-        : x11_(std::move(x11)), config_(std::move(config)), log(logPath), hotKeys_(x11_->hotKeys()),
-          keyboard_(x11_->connection()), space_(screens_, x11_->pointer(), &x11_->pointerWarp()),
-          windows_(space_, scheduler_,
-                   [connection = &x11_->connection()](int x, int y, int width, int height, std::function<void()> onClick) {
-                       return std::make_unique<DuziInputOnlyCatcher>(*connection, x, y, width, height, std::move(onClick));
-                   },
-                   &kit_),
-          panel(DuziPanelServices{log, log, scheduler_, space_, windows_, keyboard_, haptics_},
-                [](const DuziAction&) {})
-    {
-        x11_->hotKeys().setEventSink([this](const HotKeyEvent& event) { hotKeys_.handle(event); });
-        hotKeys_.registerAll({{KeyChord{macQ, controlOption}, [this](HotKeyPhase phase) {
-                                   if (phase != HotKeyPhase::pressed) return;
-                                   panel.setPressedAt(scheduler_.now());
-                                   panel.toggleDuzi(config_.groups.front(), config_, DuziTriggerKind::keyboard(controlOption),
-                                                    std::nullopt);
-                               }}});
-    }
-
-    bool grabbedShortcut() const { return hotKeys_.refused().empty(); }
-    const DuziConfiguration& config() const { return config_; }
-
-private:
-    std::unique_ptr<X11Services> x11_;
-    DuziConfiguration config_;
-
-public:
-    FileLogHost log;
-
-private:
-    QtScheduler scheduler_;
-    QtScreens screens_;
-    DuziHotKeys hotKeys_;
-    X11KeyboardGrab keyboard_;
-    DuziDesignKit kit_;
-    DuziScreenSpace space_;
-    DuziQtPanelWindows windows_;
-    DuziNoHaptics haptics_;
-
-public:
-    DuziPanelController panel;
-};
-
-struct World {
-    XvfbServer server;
-    std::unique_ptr<QApplication> app;
-    std::filesystem::path home;
-    bool ready = false;
-    std::string failure;
-
-    World()
-    {
-        if (!server.running()) {
-            failure = "Xvfb: " + server.failure();
-            return;
-        }
-        home = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "seats-e2e" / std::to_string(::getpid());
-        std::filesystem::create_directories(home / "config");
-        std::filesystem::create_directories(home / "state");
-        ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-        ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
-        ::setenv("DISPLAY", server.displayName().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "seats-e2e";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-        ready = true;
-    }
-    static World& get()
-    {
-        static World world;
-        return world;
-    }
-};
-
-int distance(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    static QtOnXvfb world({"seats-e2e"});
+    return world;
 }
 
 struct SeatCase {
@@ -140,60 +48,21 @@ struct SeatCase {
     bool hoverDrawn;
 };
 
-class SeatsEndToEnd : public ::testing::TestWithParam<SeatCase> {
+class SeatsEndToEnd : public ::testing::TestWithParam<SeatCase>, protected PanelTestDriver {
 protected:
     void SetUp() override
     {
-        World& world = World::get();
-        if (!world.ready) GTEST_SKIP() << world.failure;
-        client = std::make_unique<TestClient>(world.server.displayName());
-        auto x11 = X11Services::open(world.server.displayName());
-        ASSERT_TRUE(x11);
-        DuziConfiguration config;
-        DuziGroup ring;
-        ring.id = Uuid::random();
-        ring.name = "Main";
-        ring.layers.push_back(DuziLayer{{app("Files"), app("Terminal"), app("Browser"), app("Mail"), app("Music"), app("Notes")}});
-        config.groups = {ring};
+        if (!world().ready) GTEST_SKIP() << world().failure;
+        openClient(world().server.displayName());
+        DuziConfiguration config = sixAppRing();
         config.appearance = DuziAppearance::standard(GetParam().design);
         config.appearance.palette = GetParam().palette;
         config.appearance.hoverLook = GetParam().look;
-        host = std::make_unique<SeatsHost>(std::move(x11), config, (world.home / "state" / "seats-host.log").string());
-        ASSERT_TRUE(host->grabbedShortcut());
-        client->warpPointer(512, 384);
-        client->sync();
-        pumpFor(50);
+        // The designs' kit draws the ring.
+        ASSERT_NO_FATAL_FAILURE(
+            openHost(world().server.displayName(), config, (world().home / "state" / "seats-host.log").string(), &kit));
     }
-    void TearDown() override
-    {
-        host.reset();
-        client.reset();
-        pumpFor(20);
-    }
-    void key(KeySym symbol, bool press)
-    {
-        XTestFakeKeyEvent(client->display(), client->keyCode(symbol), press, CurrentTime);
-        client->sync();
-    }
-    QImage screenshot()
-    {
-        Display* display = client->display();
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(display, client->root(), &attributes);
-        XImage* image = XGetImage(display, client->root(), 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-        QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
-        if (!image) return picture;
-        for (int y = 0; y < attributes.height; ++y)
-            for (int x = 0; x < attributes.width; ++x) picture.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xFF000000u);
-        XDestroyImage(image);
-        return picture;
-    }
-    void keep(const QImage& picture, const std::string& name)
-    {
-        const auto dir = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts";
-        std::filesystem::create_directories(dir);
-        ASSERT_TRUE(picture.save(QString::fromStdString((dir / name).string())));
-    }
+    void TearDown() override { closeAll(); }
     // Points across a seat's outline: near its inner and outer edges and its two sides, and its middle.
     std::vector<std::pair<int, int>> across(int slot) const
     {
@@ -212,8 +81,7 @@ protected:
         return points;
     }
 
-    std::unique_ptr<TestClient> client;
-    std::unique_ptr<SeatsHost> host;
+    DuziDesignKit kit; // outlives the host, which closeAll ends first
 };
 
 TEST_P(SeatsEndToEnd, TheRingShowsItsDesignsSeatsAndAHoveredSeatLightsUp)
@@ -225,7 +93,7 @@ TEST_P(SeatsEndToEnd, TheRingShowsItsDesignsSeatsAndAHoveredSeatLightsUp)
     ASSERT_TRUE(pumpUntil([&] { return host->panel.isShowingRing(); }, 3000));
     pumpFor(900); // arrived and settled
     const QImage rest = screenshot();
-    keep(rest, "seats-" + name + ".png");
+    keepPicture(rest, "seats-" + name + ".png");
     EXPECT_NE(rest.pixel(512, 384) & 0xFFFFFFu, 0u) << "the hub is drawn";
     const auto first = across(0);
     const auto third = across(2);
@@ -238,7 +106,7 @@ TEST_P(SeatsEndToEnd, TheRingShowsItsDesignsSeatsAndAHoveredSeatLightsUp)
     ASSERT_TRUE(pumpUntil([&] { return host->panel.session() && host->panel.session()->hovered() == DuziSlotIndex{0, 0}; }, 3000));
     pumpFor(800); // the hover looks have settled
     const QImage hovered = screenshot();
-    keep(hovered, "seats-" + name + "-hover.png");
+    keepPicture(hovered, "seats-" + name + "-hover.png");
     // Solaris moons travel their orbits, so the third moon is not where it was; the other rings' third
     // seat stays as it was.
     if (GetParam().design != DuziThemeKind::solaris)

@@ -1,0 +1,65 @@
+#pragma once
+// What the ring view's benchmarks stand on: Qt's offscreen platform, every design in turn, and a live
+// ring of one layer of twelve apps at scale 2 that has arrived and settled, drawn with the given pieces.
+
+#include "base/FakeScheduler.h"
+#include "duzi/view/DuziViewBody.h"
+#include "duzi/view/DuziViewHandlers.h"
+
+#include <QGuiApplication>
+
+#include <string>
+
+#undef slots // Qt's keyword; a layer has a field of that name
+
+namespace vorn::bench {
+
+// Made on first use and never destroyed: Qt's own globals are gone by the time a static application
+// would be.
+inline QGuiApplication& offscreenApplication(const char* name)
+{
+    static int argc = 1;
+    static std::string kept = name;
+    static char* argv[] = {kept.data(), nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    return *app;
+}
+
+inline constexpr DuziThemeKind everyDesign[] = {DuziThemeKind::original, DuziThemeKind::chrome, DuziThemeKind::obsidian,
+                                                DuziThemeKind::ceramic,  DuziThemeKind::halo,   DuziThemeKind::console,
+                                                DuziThemeKind::dial,     DuziThemeKind::solaris};
+
+template <class Pieces>
+struct BenchRing {
+    FakeScheduler scheduler;
+    Pieces pieces;
+    DuziViewState state{DuziViewServices{scheduler, pieces}};
+    DuziGroup group;
+    DuziConfiguration config;
+
+    // `builtBeforeArrival`: a frame is built before the ring appears, as a panel that shows it does.
+    explicit BenchRing(DuziThemeKind design, bool builtBeforeArrival = false)
+    {
+        group.id = Uuid::random();
+        group.name = "Main";
+        DuziLayer layer;
+        for (int i = 0; i < 12; ++i) {
+            DuziAction slot = DuziAction::empty();
+            slot.kind = DuziActionKind::app;
+            slot.title = "App " + std::to_string(i);
+            layer.slots.push_back(slot);
+        }
+        group.layers.push_back(layer);
+        config.groups = {group};
+        config.appearance = DuziAppearance::standard(design);
+        config.scale = 2;
+        DuziViewHandlers::update(state, DuziView::live(group, config, std::nullopt));
+        if (builtBeforeArrival) DuziViewBody::build(state, scheduler.now());
+        DuziViewHandlers::appear(state);
+        scheduler.advance(2); // arrived and settled
+    }
+    void hover(int slot) { DuziViewHandlers::update(state, DuziView::live(group, config, DuziSlotIndex{0, slot})); }
+};
+
+} // namespace vorn::bench
