@@ -2,6 +2,7 @@
 // configuration, state and runtime folders: the first launch, a second start handing over, a clean
 // quit on SIGTERM, a crash noticed by the next launch, a settings file with a broken configuration,
 // and the app rings kept across starts.
+#include "RunningVorn.h"
 #include "TempFolder.h"
 #include "XvfbServer.h"
 #include "base/Json.h"
@@ -10,8 +11,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -26,7 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::filesystem::path kProgram = std::filesystem::path(VORN_BINARY_DIR) / "vorn";
+const std::filesystem::path kProgram = vornProgram();
 
 // One user's folders for the program.
 struct UserFolders {
@@ -47,11 +46,18 @@ struct UserFolders {
     std::string logText() const { return readWhole(log()); }
 };
 
-class Program {
+// The program over one user's folders; DISPLAY is left unset when `display` is empty.
+class Program : public RunningVorn {
 public:
     Program(const UserFolders& folders, const std::string& display, const std::vector<std::string>& extraEnvironment = {})
+        : RunningVorn(startOver(folders, display, extraEnvironment))
     {
-        const std::string out = (folders.root.path() / "output.txt").string();
+    }
+
+private:
+    static Start startOver(const UserFolders& folders, const std::string& display,
+                           const std::vector<std::string>& extraEnvironment)
+    {
         std::vector<std::string> environment{
             "XDG_CONFIG_HOME=" + folders.config().string(),
             "XDG_STATE_HOME=" + folders.state().string(),
@@ -59,63 +65,13 @@ public:
             "HOME=" + folders.root.path().string(),
             "QT_QPA_PLATFORM=xcb",
             "PATH=/usr/bin:/bin",
-            // For the sanitizer build: a leak inside a system library is not ours to fix.
-            "LSAN_OPTIONS=suppressions=" + (std::filesystem::path(VORN_SOURCE_DIR) / "tests/app/lsan.supp").string(),
+            vornLeakSuppressions(),
         };
-        if (!display.empty()) environment.push_back("DISPLAY=" + display); // none: DISPLAY is unset
+        if (!display.empty()) environment.push_back("DISPLAY=" + display);
         environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
-        const pid_t parent = ::getpid();
-        pid_ = ::fork();
-        if (pid_ != 0) return;
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(1);
-        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (fd >= 0) {
-            ::dup2(fd, STDOUT_FILENO);
-            ::dup2(fd, STDERR_FILENO);
-        }
-        std::vector<char*> envp;
-        for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-        envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(kProgram.c_str()), nullptr};
-        ::execve(kProgram.c_str(), argv, envp.data());
-        ::_exit(127);
+        return {environment, {}, folders.root.path() / "output.txt", folders.log()};
     }
-    ~Program()
-    {
-        if (running()) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool running() const { return pid_ > 0 && !status_; }
-    void signal(int number) { ::kill(pid_, number); }
-    // The exit status (as waitpid reports it) once the program ended within the time, else none.
-    std::optional<int> waitForExit(std::chrono::milliseconds timeout = 15s)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!status_ && std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
-            else std::this_thread::sleep_for(20ms);
-        }
-        return status_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
 };
-
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(25ms);
-    }
-    return true;
-}
 
 std::optional<Json> readDefaults(const UserFolders& folders)
 {

@@ -2,36 +2,23 @@
 // The real program for the input end-to-end tests: started as a user would start it, under a
 // private X server, with its own configuration, state and runtime folders; a second X client plays
 // the person at the mouse and owns a window that records every button event it receives.
+#include "RunningVorn.h"
 #include "TempFolder.h"
 #include "base/Json.h"
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <functional>
 #include <optional>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace vorn::test {
 
 using namespace std::chrono_literals;
 
-inline const std::filesystem::path kProgram = std::filesystem::path(VORN_BINARY_DIR) / "vorn";
-
-inline bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(25ms);
-    }
-    return true;
-}
+inline const std::filesystem::path kProgram = vornProgram();
 
 // One user's folders, with a desktop whose browser, file manager and settings app are small scripts
 // that leave a marker file when they run (the user's own entries, which open without asking).
@@ -88,70 +75,27 @@ struct UserFolders {
                 "QT_QPA_PLATFORM=xcb",
                 "PATH=/usr/bin:/bin",
                 "ASAN_OPTIONS=verify_asan_link_order=0",
-                "LSAN_OPTIONS=suppressions=" + (std::filesystem::path(VORN_SOURCE_DIR) / "tests/app/lsan.supp").string()};
+                vornLeakSuppressions()};
     }
 };
 
-class Program {
+class Program : public RunningVorn {
 public:
     Program(const UserFolders& folders, const std::string& display, const std::vector<std::string>& extra = {})
+        : RunningVorn(startOver(folders, display, extra))
+    {
+    }
+
+private:
+    static Start startOver(const UserFolders& folders, const std::string& display, const std::vector<std::string>& extra)
     {
         std::vector<std::string> environment = folders.environment();
         environment.push_back("DISPLAY=" + display);
         environment.insert(environment.end(), extra.begin(), extra.end());
-        const std::string out = (folders.root.path() / "output.txt").string();
-        const pid_t parent = ::getpid();
-        pid_ = ::fork();
-        if (pid_ != 0) return;
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(1);
-        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (fd >= 0) {
-            ::dup2(fd, STDOUT_FILENO);
-            ::dup2(fd, STDERR_FILENO);
-        }
-        std::vector<char*> envp;
-        for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-        envp.push_back(nullptr);
         // Started as at login: a person's own start opens the settings window, which would stand
         // between the pointer and the windows these cases click.
-        char login[] = "--login";
-        char* argv[] = {const_cast<char*>(kProgram.c_str()), login, nullptr};
-        ::execve(kProgram.c_str(), argv, envp.data());
-        ::_exit(127);
+        return {environment, {"--login"}, folders.root.path() / "output.txt", folders.log()};
     }
-    ~Program()
-    {
-        if (running()) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    bool running() const { return pid_ > 0 && !status_; }
-    void signal(int number) { ::kill(pid_, number); }
-    std::optional<int> waitForExit(std::chrono::milliseconds timeout = 15s)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!status_ && std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
-            else std::this_thread::sleep_for(20ms);
-        }
-        return status_;
-    }
-    bool quitCleanly()
-    {
-        signal(SIGTERM);
-        const auto status = waitForExit();
-        return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
 };
 
 inline std::size_t countOf(const std::string& text, const std::string& what)

@@ -2,6 +2,7 @@
 // opened with Ctrl+Alt+Q for two designs in their light and dark palettes, and the `auto` palette
 // following the desktop. Each open ring's screenshot is kept under test-artifacts; the probes read the
 // hub and a seat's face and compare them with the design's own paint.
+#include "RunningVorn.h"
 #include "TempFolder.h"
 #include "XvfbServer.h"
 #include "base/Json.h"
@@ -17,8 +18,6 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -36,17 +35,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::filesystem::path kProgram = std::filesystem::path(VORN_BINARY_DIR) / "vorn";
-
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(25ms);
-    }
-    return true;
-}
+const std::filesystem::path kProgram = vornProgram();
 
 // One user's folders and the program started over them; killed at the end if still running.
 class UserProgram {
@@ -73,29 +62,12 @@ public:
             "QT_QPA_PLATFORM=xcb",
             "PATH=/usr/bin:/bin",
             "DISPLAY=" + display,
-            "LSAN_OPTIONS=suppressions=" + (std::filesystem::path(VORN_SOURCE_DIR) / "tests/app/lsan.supp").string(),
+            vornLeakSuppressions(),
         };
         if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS")) environment.push_back(std::string("DBUS_SESSION_BUS_ADDRESS=") + bus);
-        const std::string out = (root_.path() / "output.txt").string();
-        const pid_t parent = ::getpid();
-        pid_ = ::fork();
-        if (pid_ != 0) return;
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(1);
-        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (fd >= 0) {
-            ::dup2(fd, STDOUT_FILENO);
-            ::dup2(fd, STDERR_FILENO);
-        }
-        std::vector<char*> envp;
-        for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-        envp.push_back(nullptr);
         // Started as at login: a person's own start opens the settings window, which would stand
         // between the pointer and the windows these cases click.
-        char login[] = "--login";
-        char* argv[] = {const_cast<char*>(kProgram.c_str()), login, nullptr};
-        ::execve(kProgram.c_str(), argv, envp.data());
-        ::_exit(127);
+        program_.emplace(RunningVorn::Start{environment, {"--login"}, root_.path() / "output.txt", {}});
     }
     bool started() const
     {
@@ -103,23 +75,13 @@ public:
     }
     void stop()
     {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        for (int i = 0; i < 200; ++i) {
-            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -1;
-                return;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
+        if (program_) program_->stop(4s);
+        program_.reset();
     }
 
 private:
     TempFolder root_;
-    pid_t pid_ = -1;
+    std::optional<RunningVorn> program_;
 };
 
 QImage grab(TestClient& client)

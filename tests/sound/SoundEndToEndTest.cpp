@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PrivatePulseServer.h"
+#include "RunningVorn.h"
 #include "XvfbServer.h"
 #include "base/FakeScheduler.h"
 #include "platform/linux/PulseAudioOutput.h"
@@ -18,9 +19,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <csignal>
-#include <fcntl.h>
 #include <fstream>
-#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -196,67 +196,39 @@ TEST_F(SoundEndToEnd, AServerThatWentAwayIsReachedAgainByTheNextSound)
 class RealProgram {
 public:
     RealProgram(const std::filesystem::path& home, const std::string& display, const std::string& pulse)
+        : program_(startIn(home, display, pulse))
     {
-        for (const char* folder : {"config", "state", "data", "runtime"}) std::filesystem::create_directories(home / folder);
-        ::chmod((home / "runtime").c_str(), 0700);
-        const std::vector<std::string> environment{
-            "DISPLAY=" + display,
-            "PULSE_SERVER=" + pulse,
-            "XDG_CONFIG_HOME=" + (home / "config").string(),
-            "XDG_STATE_HOME=" + (home / "state").string(),
-            "XDG_DATA_HOME=" + (home / "data").string(),
-            "XDG_RUNTIME_DIR=" + (home / "runtime").string(),
-            "HOME=" + home.string(),
-            "QT_QPA_PLATFORM=xcb",
-            "PATH=/usr/bin:/bin",
-            "LSAN_OPTIONS=suppressions=" + (std::filesystem::path(VORN_SOURCE_DIR) / "tests/app/lsan.supp").string(),
-        };
-        log_ = home / "state" / "vorn" / "Vorn.log";
-        const std::string program = (std::filesystem::path(VORN_BINARY_DIR) / "vorn").string();
-        const std::string out = (home / "output.txt").string();
-        const pid_t parent = ::getpid();
-        pid_ = ::fork();
-        if (pid_ != 0) return;
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(1);
-        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (fd >= 0) ::dup2(fd, STDOUT_FILENO), ::dup2(fd, STDERR_FILENO);
-        std::vector<char*> envp;
-        for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-        envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        ::execve(program.c_str(), argv, envp.data());
-        ::_exit(127);
     }
-    ~RealProgram()
-    {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        for (int i = 0; i < 100; ++i) {
-            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-            std::this_thread::sleep_for(50ms);
-        }
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    std::string logText() const
-    {
-        std::ifstream in(log_);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    ~RealProgram() { program_.stop(5s, 50ms); }
+    std::string logText() const { return program_.logText(); }
     bool waitForLog(const std::string& text, std::chrono::milliseconds timeout = 20s) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (logText().find(text) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(50ms);
-        }
-        return true;
+        return program_.waitForLog(text, timeout, 50ms);
     }
 
 private:
-    pid_t pid_ = -1;
-    std::filesystem::path log_;
+    static RunningVorn::Start startIn(const std::filesystem::path& home, const std::string& display, const std::string& pulse)
+    {
+        for (const char* folder : {"config", "state", "data", "runtime"}) std::filesystem::create_directories(home / folder);
+        ::chmod((home / "runtime").c_str(), 0700);
+        return {{
+                    "DISPLAY=" + display,
+                    "PULSE_SERVER=" + pulse,
+                    "XDG_CONFIG_HOME=" + (home / "config").string(),
+                    "XDG_STATE_HOME=" + (home / "state").string(),
+                    "XDG_DATA_HOME=" + (home / "data").string(),
+                    "XDG_RUNTIME_DIR=" + (home / "runtime").string(),
+                    "HOME=" + home.string(),
+                    "QT_QPA_PLATFORM=xcb",
+                    "PATH=/usr/bin:/bin",
+                    vornLeakSuppressions(),
+                },
+                {},
+                home / "output.txt",
+                home / "state" / "vorn" / "Vorn.log"};
+    }
+
+    RunningVorn program_;
 };
 
 int xdotool(const std::string& display, const std::string& arguments)

@@ -1,6 +1,7 @@
 // The keyboard lock in the real program: a running `vorn` whose first ring has a Zarar Iruz slot,
 // opened with its shortcut by a person typing through XTest; keys typed into another client's
 // focused window arrive nowhere until the person clicks Unlock where the card's layout puts it.
+#include "RunningVorn.h"
 #include "TempFolder.h"
 #include "XvfbServer.h"
 #include "actions/qt/DuziKeyboardLockCard.h"
@@ -12,8 +13,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -30,7 +29,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::filesystem::path kProgram = std::filesystem::path(VORN_BINARY_DIR) / "vorn";
+const std::filesystem::path kProgram = vornProgram();
 
 struct Folders {
     TempFolder root;
@@ -46,68 +45,19 @@ struct Folders {
     }
 };
 
-class RunningProgram {
+class RunningProgram : public RunningVorn {
 public:
     RunningProgram(const Folders& folders, const std::string& display)
+        : RunningVorn(Start{{"XDG_CONFIG_HOME=" + folders.config().string(), "XDG_STATE_HOME=" + folders.state().string(),
+                             "XDG_RUNTIME_DIR=" + folders.runtime().string(), "HOME=" + folders.root.path().string(),
+                             "QT_QPA_PLATFORM=xcb", "PATH=/usr/bin:/bin", "DISPLAY=" + display, vornLeakSuppressions()},
+                            {},
+                            folders.root.path() / "output.txt",
+                            folders.state() / "vorn" / "Vorn.log"})
     {
-        const std::string out = (folders.root.path() / "output.txt").string();
-        const std::vector<std::string> environment{
-            "XDG_CONFIG_HOME=" + folders.config().string(), "XDG_STATE_HOME=" + folders.state().string(),
-            "XDG_RUNTIME_DIR=" + folders.runtime().string(), "HOME=" + folders.root.path().string(),
-            "QT_QPA_PLATFORM=xcb", "PATH=/usr/bin:/bin", "DISPLAY=" + display,
-            "LSAN_OPTIONS=suppressions=" + (std::filesystem::path(VORN_SOURCE_DIR) / "tests/app/lsan.supp").string()};
-        std::vector<char*> envp;
-        for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-        envp.push_back(nullptr);
-        const pid_t parent = ::getpid();
-        pid_ = ::fork();
-        if (pid_ != 0) return;
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(1);
-        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (fd >= 0) {
-            ::dup2(fd, STDOUT_FILENO);
-            ::dup2(fd, STDERR_FILENO);
-        }
-        char* argv[] = {const_cast<char*>(kProgram.c_str()), nullptr};
-        ::execve(kProgram.c_str(), argv, envp.data());
-        ::_exit(127);
     }
-    ~RunningProgram()
-    {
-        if (pid_ > 0 && !ended_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool quit()
-    {
-        ::kill(pid_, SIGTERM);
-        for (int i = 0; i < 600; ++i) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                ended_ = true;
-                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            }
-            std::this_thread::sleep_for(25ms);
-        }
-        return false;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool ended_ = false;
+    bool quit() { return quitCleanly(15s); }
 };
-
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(25ms);
-    }
-    return true;
-}
 
 // Windows come and go while the test looks at them: a request about one that just went is not an error.
 int ignoreErrors(Display*, XErrorEvent*)

@@ -9,6 +9,7 @@
 #include "platform/fake/FakeRunningApps.h"
 #include "platform/linux/AtspiMenuAccessibility.h"
 
+#include "../../../support/RunningVorn.h"
 #include "../../../support/TempFolder.h"
 #include "base/Json.h"
 
@@ -38,7 +39,7 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string kApp = std::string(VORN_BINARY_DIR) + "/tests/apprings/menus/vorn_menu_test_app";
-const std::string kProgram = std::string(VORN_BINARY_DIR) + "/vorn";
+const std::string kProgram = test::vornProgram().string();
 
 std::string readAll(const std::filesystem::path& path)
 {
@@ -46,15 +47,7 @@ std::string readAll(const std::filesystem::path& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
+using test::waitFor;
 
 // The test app as the desktop starts it, its output in a file.
 class TestApp {
@@ -151,58 +144,31 @@ TEST(MenuCommandsEndToEnd, CapturesPressesAndRefusesOnARealQtApp)
 }
 
 // The program as a user starts it, with folders of its own and the test's session bus.
-class Program {
+class Program : public test::RunningVorn {
 public:
     Program(const std::filesystem::path& home, const std::string& display)
+        : RunningVorn(Start{
+            {
+                "XDG_CONFIG_HOME=" + (home / "config").string(),
+                "XDG_STATE_HOME=" + (home / "state").string(),
+                "XDG_RUNTIME_DIR=" + (home / "runtime").string(),
+                "XDG_DATA_HOME=" + home.string(),
+                "XDG_DATA_DIRS=" + (home / "usr-share").string(),
+                "HOME=" + home.string(),
+                "DISPLAY=" + display,
+                "QT_QPA_PLATFORM=xcb",
+                "PATH=/usr/bin:/bin",
+                std::string("DBUS_SESSION_BUS_ADDRESS=") + std::getenv("DBUS_SESSION_BUS_ADDRESS"),
+                test::vornLeakSuppressions(),
+            },
+            {},
+            home / "vorn-output.txt",
+            home / "state" / "vorn" / "Vorn.log"})
     {
-        const std::string out = (home / "vorn-output.txt").string();
-        std::vector<std::string> environment{
-            "XDG_CONFIG_HOME=" + (home / "config").string(),
-            "XDG_STATE_HOME=" + (home / "state").string(),
-            "XDG_RUNTIME_DIR=" + (home / "runtime").string(),
-            "XDG_DATA_HOME=" + home.string(),
-            "XDG_DATA_DIRS=" + (home / "usr-share").string(),
-            "HOME=" + home.string(),
-            "DISPLAY=" + display,
-            "QT_QPA_PLATFORM=xcb",
-            "PATH=/usr/bin:/bin",
-            std::string("DBUS_SESSION_BUS_ADDRESS=") + std::getenv("DBUS_SESSION_BUS_ADDRESS"),
-            "LSAN_OPTIONS=suppressions=" + std::string(VORN_SOURCE_DIR) + "/tests/app/lsan.supp",
-        };
-        const pid_t parent = ::getpid();
-        pid_ = ::fork();
-        if (pid_ != 0) return;
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(1);
-        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (fd >= 0) {
-            ::dup2(fd, STDOUT_FILENO);
-            ::dup2(fd, STDERR_FILENO);
-        }
-        std::vector<char*> envp;
-        for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-        envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(kProgram.c_str()), nullptr};
-        ::execve(kProgram.c_str(), argv, envp.data());
-        ::_exit(127);
     }
     ~Program() { stop(); }
     // SIGTERM, then the exit; true when it ended by itself within the time.
-    bool stop()
-    {
-        if (pid_ <= 0) return true;
-        ::kill(pid_, SIGTERM);
-        bool ended = waitFor([&] { return ::waitpid(pid_, nullptr, WNOHANG) == pid_; }, 10s);
-        if (!ended) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        pid_ = -1;
-        return ended;
-    }
-
-private:
-    pid_t pid_ = -1;
+    bool stop() { return !running() || RunningVorn::stop(10s, 50ms).has_value(); }
 };
 
 // The viewable top-level window of a process, found by its _NET_WM_PID; 0 when there is none yet.

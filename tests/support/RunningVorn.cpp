@@ -1,0 +1,122 @@
+#include "RunningVorn.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace vorn::test {
+
+std::filesystem::path vornProgram()
+{
+    return std::filesystem::path(VORN_BINARY_DIR) / "vorn";
+}
+
+std::string vornLeakSuppressions()
+{
+    return "LSAN_OPTIONS=suppressions=" + (std::filesystem::path(VORN_SOURCE_DIR) / "tests/app/lsan.supp").string();
+}
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout, std::chrono::milliseconds step)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(step);
+    }
+    return true;
+}
+
+RunningVorn::RunningVorn(const Start& start)
+    : log_(start.log)
+{
+    // Everything the child needs is made before the fork: after it only async-signal-safe calls.
+    const std::string program = vornProgram().string();
+    const std::string output = start.output.string();
+    std::vector<std::string> arguments{program};
+    arguments.insert(arguments.end(), start.arguments.begin(), start.arguments.end());
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment = start.environment;
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    const pid_t parent = ::getpid();
+    pid_ = ::fork();
+    if (pid_ != 0) return;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(1); // the test died before the line above took hold
+    const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (fd >= 0) {
+        ::dup2(fd, STDOUT_FILENO);
+        ::dup2(fd, STDERR_FILENO);
+    }
+    ::execve(program.c_str(), argv.data(), envp.data());
+    ::_exit(127);
+}
+
+RunningVorn::~RunningVorn()
+{
+    if (running()) kill();
+}
+
+void RunningVorn::signal(int number) const
+{
+    if (running()) ::kill(pid_, number);
+}
+
+void RunningVorn::kill()
+{
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    status_ = status;
+}
+
+std::optional<int> RunningVorn::waitForExit(std::chrono::milliseconds timeout, std::chrono::milliseconds step)
+{
+    if (pid_ <= 0) return status_;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!status_) {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+        else if (std::chrono::steady_clock::now() >= deadline) break;
+        else std::this_thread::sleep_for(step);
+    }
+    return status_;
+}
+
+std::optional<int> RunningVorn::stop(std::chrono::milliseconds timeout, std::chrono::milliseconds step)
+{
+    if (!running()) return status_;
+    signal(SIGTERM);
+    if (auto status = waitForExit(timeout, step)) return status;
+    kill();
+    return std::nullopt;
+}
+
+bool RunningVorn::quitCleanly(std::chrono::milliseconds timeout)
+{
+    const auto status = stop(timeout);
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+std::string RunningVorn::logText() const
+{
+    std::ifstream in(log_);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool RunningVorn::waitForLog(const std::string& text, std::chrono::milliseconds timeout,
+                             std::chrono::milliseconds step) const
+{
+    return waitFor([&] { return logText().find(text) != std::string::npos; }, timeout, step);
+}
+
+} // namespace vorn::test
