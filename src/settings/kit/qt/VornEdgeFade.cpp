@@ -85,7 +85,9 @@ void VornEdgeFade::applyMask()
 
 bool VornEdgeFade::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == area_->viewport() && event->type() == QEvent::Resize) {
+    // The type first: while the scroll area is taken apart its viewport still sends events here, and
+    // the area is no longer one to ask for its viewport.
+    if (event->type() == QEvent::Resize && watched == area_->viewport()) {
         follow();
         applyMask(); // the stops are shares of the height
     }

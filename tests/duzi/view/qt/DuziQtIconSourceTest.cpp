@@ -72,8 +72,8 @@ TEST(DuziQtIconSource, AnAbsoluteIconPathIsReadDirectlyWithinItsBounds)
     const std::string huge = scratch.write("huge.png", std::string(DuziQtIconSource::largestIconFile + 1, 'x'));
     EXPECT_FALSE(DuziQtIconSource::iconFile(huge, 64)) << "too large to read";
     // A PNG header that claims 100000 × 100000 pixels is refused before decoding.
-    std::string header("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 33);
-    header += std::string(8, '\0');
+    std::string header("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 29);
+    header += std::string(4 + 8, '\0'); // the header's check value, then the start of the next chunk
     EXPECT_FALSE(DuziQtIconSource::iconFile(scratch.write("claims.png", header), 64));
     EXPECT_FALSE(DuziQtIconSource::iconFile(scratch.write("junk.png", "not an image"), 64));
 }
