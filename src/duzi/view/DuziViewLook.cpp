@@ -2,6 +2,7 @@
 
 #include "base/HexColour.h"
 #include "duzi/designs/DuziDesigns.h"
+#include "duzi/view/DuziGlowPalette.h"
 #include "duzi/view/DuziViewState.h"
 #include "model/DuziTint.h"
 
@@ -12,16 +13,9 @@ namespace vorn {
 
 namespace {
 
-// Fixed colours, made once.
-const Rgba& deepBlue() { static const Rgba c{0, 71.0 / 255.0, 1, 1}; return c; }
+// Fixed colours of the look alone, made once; the glow colours are the glow palette's.
 const Rgba& darkPaintBlue() { static const Rgba c{0, 15.0 / 255.0, 1, 1}; return c; }
 const Rgba& paleBlue() { static const Rgba c{0.88, 0.93, 1, 1}; return c; }
-const Rgba& haloBlue() { static const Rgba c{0.40, 0.56, 0.92, 1}; return c; }
-const Rgba& obsidianBlue() { static const Rgba c{0.6, 0.66, 1, 1}; return c; }
-const Rgba& sunAmber() { static const Rgba c{1, 0.69, 0.29, 1}; return c; }
-const Rgba& pointerBlue() { static const Rgba c{0.36, 0.55, 1, 1}; return c; }
-const Rgba& midGrey() { static const Rgba c{0.58, 0.58, 0.58, 1}; return c; }
-const Rgba& white() { static const Rgba c{1, 1, 1, 1}; return c; }
 const Rgba& prismRose() { static const Rgba c{1, 0.2, 0.47, 1}; return c; }
 
 Rgba hsb(double hue, double saturation, double brightness)
@@ -47,7 +41,7 @@ Rgba tintOrWhite(DuziGlowColour choice)
 {
     if (const auto t = tint(choice))
         if (const auto c = color(*t)) return *c;
-    return white();
+    return DuziGlowPalette::glowWhite();
 }
 
 DuziPaint paintWithAccent(DuziPaint base, const Rgba& accent)
@@ -214,9 +208,9 @@ Rgba DuziViewLook::pointerLightColour() const
     const DuziGlowColour choice = appearance.pointerColour;
     if (choice == DuziGlowColour::custom) return colourFromHex(appearance.pointerCustom);
     if (const auto own = designGlowColour(appearance, choice)) return *own;
-    if (choice == DuziGlowColour::blue && !paint.isDark) return deepBlue();
-    if (const auto t = tint(choice)) return color(*t).value_or(white());
-    return paint.isDark ? pointerBlue() : deepBlue();
+    if (choice == DuziGlowColour::blue && !paint.isDark) return DuziGlowPalette::deepGlowBlue();
+    if (const auto t = tint(choice)) return color(*t).value_or(DuziGlowPalette::glowWhite());
+    return paint.isDark ? DuziGlowPalette::fallbackGlowBlue() : DuziGlowPalette::deepGlowBlue();
 }
 
 bool DuziViewLook::liveSignature() const
@@ -247,10 +241,10 @@ std::optional<Rgba> designGlowColour(const DuziAppearance& a, DuziGlowColour cho
 {
     if (choice != DuziGlowColour::blue) return std::nullopt;
     switch (a.theme) {
-    case DuziThemeKind::obsidian: return obsidianBlue();
+    case DuziThemeKind::obsidian: return DuziGlowPalette::obsidianGlowBlue();
     case DuziThemeKind::console: return colourFromHex(a.consoleLight);
     case DuziThemeKind::dial: return colourFromHex(a.dialMarker);
-    case DuziThemeKind::solaris: return sunAmber();
+    case DuziThemeKind::solaris: return DuziGlowPalette::solarisGlowAmber();
     default: return std::nullopt;
     }
 }
@@ -268,18 +262,18 @@ Rgba highlightColour(const DuziAppearance& a, DuziColourScheme scheme, const Duz
     if (a.theme == DuziThemeKind::chrome && look == DuziHoverLook::glow) look = DuziHoverLook::gem;
     if (a.theme == DuziThemeKind::console) return colourFromHex(a.consoleLight);
     if (a.theme == DuziThemeKind::dial) return colourFromHex(a.dialMarker);
-    if (look == DuziHoverLook::gem) return dark ? white() : midGrey();
+    if (look == DuziHoverLook::gem) return dark ? DuziGlowPalette::glowWhite() : DuziGlowPalette::glowGrey();
     if (look == DuziHoverLook::glow) {
         switch (a.theme) {
-        case DuziThemeKind::original: return dark ? white() : midGrey();
-        case DuziThemeKind::obsidian: return obsidianBlue();
-        case DuziThemeKind::halo: return dark ? paleBlue() : haloBlue();
-        case DuziThemeKind::solaris: return sunAmber();
-        case DuziThemeKind::ceramic: return dark ? darkPaintBlue() : deepBlue();
+        case DuziThemeKind::original: return dark ? DuziGlowPalette::glowWhite() : DuziGlowPalette::glowGrey();
+        case DuziThemeKind::obsidian: return DuziGlowPalette::obsidianGlowBlue();
+        case DuziThemeKind::halo: return dark ? paleBlue() : DuziGlowPalette::mutedGlowBlue();
+        case DuziThemeKind::solaris: return DuziGlowPalette::solarisGlowAmber();
+        case DuziThemeKind::ceramic: return dark ? darkPaintBlue() : DuziGlowPalette::deepGlowBlue();
         default: break;
         }
     }
-    return dark ? darkPaintBlue() : deepBlue();
+    return dark ? darkPaintBlue() : DuziGlowPalette::deepGlowBlue();
 }
 
 Rgba glowChoiceColour(const DuziAppearance& a, DuziGlowColour choice, DuziColourScheme scheme,
@@ -293,7 +287,7 @@ Rgba glowChoiceColour(const DuziAppearance& a, DuziGlowColour choice, DuziColour
         const auto soften = [&](double v) { return std::min(1.0, (v + (maxC - v) * 0.5) * 1.15); };
         return {soften(c.red), soften(c.green), soften(c.blue), 1};
     }
-    if (choice == DuziGlowColour::blue && !ownPaintOf(a, scheme, pieces).isDark) return deepBlue();
+    if (choice == DuziGlowColour::blue && !ownPaintOf(a, scheme, pieces).isDark) return DuziGlowPalette::deepGlowBlue();
     return tintOrWhite(choice);
 }
 
