@@ -1,5 +1,6 @@
 #include "RunningVorn.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
@@ -43,6 +44,13 @@ RunningVorn::RunningVorn(const Start& start)
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     std::vector<std::string> environment = start.environment;
+    // Without a session bus address libdbus would autolaunch a bus by forking a threaded program,
+    // and a fork under the udev test bed's preload can copy its lock held by another thread: the
+    // child hangs and the program's bus calls with it. A case that wants a bus passes its own.
+    const bool hasBus = std::any_of(environment.begin(), environment.end(), [](const std::string& entry) {
+        return entry.starts_with("DBUS_SESSION_BUS_ADDRESS=");
+    });
+    if (!hasBus) environment.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vorn-test-has-no-session-bus");
     std::vector<char*> envp;
     for (auto& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
