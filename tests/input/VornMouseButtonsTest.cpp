@@ -159,12 +159,6 @@ bool grabbedByAnother(Display* display, unsigned button)
 
 TEST_F(VornMouseButtons, TheBackButtonOpensItsRingUnseenByTheAppAndLettingGoOverASeatRunsIt)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // Known fault, being looked into: in the AddressSanitizer build the program sometimes answers no
-    // back-button click at all after a start (one run in three or four). The normal build answers every
-    // time; until the cause is found this case runs there only.
-    GTEST_SKIP() << "the sanitizer build sometimes answers no click after a start";
-#endif
     defaults["configuration"]["groups"][0]["mouseButton"] = 3;
     folders.writeDefaults(defaults);
     const auto config = fromJson<DuziConfiguration>(defaults["configuration"]);
@@ -181,14 +175,9 @@ TEST_F(VornMouseButtons, TheBackButtonOpensItsRingUnseenByTheAppAndLettingGoOver
     ASSERT_TRUE(programHoldsButton(person, 8)) << folders.logText();
     app.take();
 
-    // A click of the back button: the ring opens at the pointer, the app sees nothing of it. In the
-    // sanitizer build the first click after a start now and then opens no ring; it is clicked again,
-    // at most three times, and the app must still have seen none of them.
-    bool shown = false;
-    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
-        xdotool("click 8");
-        shown = waitFor([&] { return folders.logText().find("DUZI SHOWN") != std::string::npos; }, 5s);
-    }
+    // A click of the back button: the ring opens at the pointer, the app sees nothing of it.
+    xdotool("click 8");
+    const bool shown = waitFor([&] { return folders.logText().find("DUZI SHOWN") != std::string::npos; }, 5s);
     ASSERT_TRUE(shown) << folders.logText();
     EXPECT_NE(folders.logText().find("DUZI-OPEN requested scope=automatic trigger=mouse(3)"), std::string::npos)
         << folders.logText();
@@ -204,10 +193,12 @@ TEST_F(VornMouseButtons, TheBackButtonOpensItsRingUnseenByTheAppAndLettingGoOver
     ASSERT_TRUE(waitFor([&] { return countOf(folders.logText(), "DUZI SHOWN") == 2; }, 5s)) << folders.logText();
     const DuziGeometry geometry = DuziPanelController::panelGeometry(ring, *config);
     const DuziPoint seat = geometry.iconOffset(0, 1, static_cast<int>(ring.layers[0].slots.size()));
-    std::this_thread::sleep_for(300ms);
+    // Held well past a tap: a main thread slowed by a loaded machine (the sanitizer build) does not
+    // count the time it was stalled towards a hold, and the hover needs a sample on the seat.
+    std::this_thread::sleep_for(700ms);
     xdotool("mousemove " + std::to_string(512 + static_cast<int>(seat.x)) + " "
             + std::to_string(384 + static_cast<int>(seat.y)));
-    std::this_thread::sleep_for(400ms);
+    std::this_thread::sleep_for(700ms);
     xdotool("mouseup 8");
     EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(folders.marker("browser")); }, 5s)) << folders.logText();
     EXPECT_NE(folders.logText().find("duzi-button: standard button 3 released, ring trigger handed to the panel"),
