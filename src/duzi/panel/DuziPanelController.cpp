@@ -335,7 +335,9 @@ void DuziPanelController::triggerReleased()
 {
     if (!session_) return;
     const std::optional<DuziSlotIndex> hovered = session_->hovered();
-    if (!isHoldGesture_) {
+    // With "Click" chosen in the settings a release never runs a seat: the ring stays up for a click,
+    // as it does after a short tap.
+    if (!isHoldGesture_ || session_->config().activation == DuziActivation::clickToRun) {
         trigger_ = DuziTriggerKind::programmatic(); // the ring stays up for a click
         return;
     }

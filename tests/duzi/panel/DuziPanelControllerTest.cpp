@@ -192,6 +192,20 @@ TEST_F(PanelController, ATapLeavesTheRingForAClickOnASeat)
     EXPECT_EQ(host.count("close"), 0);
 }
 
+TEST_F(PanelController, WithClickChosenAHeldReleaseOverASeatLeavesTheRingForAClick)
+{
+    config.activation = DuziActivation::clickToRun;
+    present(DuziTriggerKind::mouse(3));
+    pointAtSeat(0, 1);
+    run(0.4);
+    panel().triggerReleased();
+    ASSERT_TRUE(panel().isShowingRing());
+    EXPECT_EQ(activated, std::vector<std::string>{});
+    EXPECT_TRUE(panel().trigger().isProgrammatic());
+    windows.lastPanel->mouseDown();
+    EXPECT_EQ(activated, std::vector<std::string>{"b"});
+}
+
 TEST_F(PanelController, ClicksAreIgnoredForTheFirstFifthOfASecond)
 {
     present(DuziTriggerKind::programmatic());
