@@ -1,6 +1,7 @@
 #include "program/RingLookWiring.h"
 
 #include "duzi/designs/pieces/DuziPaints.h"
+#include "duzi/panel/SolarisClock.h"
 #include "platform/SystemAppearance.h"
 
 namespace vorn {
@@ -10,6 +11,15 @@ RingLookWiring::RingLookWiring(SystemAppearance* desktop) : desktop_(desktop)
     if (!desktop_) return;
     accentWatch_ = desktop_->accent().subscribe([this](const std::optional<Rgba>&) { followAccent(); });
     followAccent();
+    motionWatch_ = desktop_->reduceMotion().subscribe([this](bool) { followReduceMotion(); });
+    followReduceMotion();
+}
+
+void RingLookWiring::followReduceMotion()
+{
+    const bool reduce = desktop_->reduceMotion().value();
+    SolarisClock::live().reducesMotion = reduce;
+    SolarisClock::preview().reducesMotion = reduce;
 }
 
 void RingLookWiring::followAccent()
@@ -20,7 +30,8 @@ void RingLookWiring::followAccent()
 DuziDesktopLook RingLookWiring::look() const
 {
     if (!desktop_) return {};
-    return {desktop_->dark().value() ? DuziColourScheme::dark : DuziColourScheme::light, desktop_->accent().value()};
+    return {desktop_->dark().value() ? DuziColourScheme::dark : DuziColourScheme::light, desktop_->accent().value(),
+            desktop_->reduceMotion().value()};
 }
 
 DuziRingLook RingLookWiring::ringLook()

@@ -2,7 +2,8 @@
 // What the live rings are drawn with: the designs' kit behind the ring view's design seam, and the
 // desktop's look the `auto` palette follows (its dark setting and accent colour). The kit takes the
 // desktop's accent as the designs' accent role; without a desktop to ask, rings are dark with the
-// designs' own accent.
+// designs' own accent. While the desktop asks for less motion the Solaris orbits stand still and the
+// design pieces see it in their frame's environment.
 
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/panel/qt/DuziPanelAssembly.h"
@@ -26,10 +27,12 @@ public:
 
 private:
     void followAccent();
+    void followReduceMotion();
 
     SystemAppearance* desktop_;
     DuziDesignKit kit_;
     Subscription accentWatch_;
+    Subscription motionWatch_;
 };
 
 } // namespace vorn

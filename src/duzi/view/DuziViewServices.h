@@ -28,6 +28,7 @@ struct DuziDesktopPictureSource {
 struct DuziDesktopLook {
     DuziColourScheme scheme = DuziColourScheme::dark;
     std::optional<Rgba> accent{};
+    bool reduceMotion = false;
 };
 
 struct DuziViewServices {

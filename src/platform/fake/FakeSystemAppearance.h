@@ -14,6 +14,7 @@ public:
     }
     void switchTo(bool dark) { setDark(dark); }
     void switchAccent(std::optional<Rgba> accent) { setAccent(accent); }
+    void switchReduceMotion(bool reduce) { setReduceMotion(reduce); }
 };
 
 } // namespace vorn

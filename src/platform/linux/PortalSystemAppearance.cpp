@@ -21,6 +21,9 @@ constexpr const char* kPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kInterface = "org.freedesktop.portal.Settings";
 
 constexpr const char* kAppearance = "org.freedesktop.appearance";
+// The desktop's switch for animations (GNOME's; the portal backends of other desktops map theirs onto it).
+constexpr const char* kInterfaceSettings = "org.gnome.desktop.interface";
+constexpr const char* kEnableAnimations = "enable-animations";
 
 // A portal answer is a variant, sometimes wrapped in one more variant.
 QVariant unwrapped(QVariant value)
@@ -54,11 +57,19 @@ std::optional<std::array<double, 3>> accentOf(QVariant value)
     return parts;
 }
 
-// The value of one appearance setting; `timedOut` tells that the bus did not answer at all.
-std::optional<QVariant> readSetting(const char* key, bool& timedOut)
+// enable-animations is a boolean; any other shape is unset.
+std::optional<bool> enabledOf(QVariant value)
+{
+    value = unwrapped(std::move(value));
+    if (value.userType() != QMetaType::Bool) return std::nullopt;
+    return value.toBool();
+}
+
+// The value of one setting; `timedOut` tells that the bus did not answer at all.
+std::optional<QVariant> readSetting(const char* space, const char* key, bool& timedOut)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
-    call << QString::fromLatin1(kAppearance) << QString::fromLatin1(key);
+    call << QString::fromLatin1(space) << QString::fromLatin1(key);
     // A desktop without the portal answers at once with an error; a hung bus is not waited on long.
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 500);
     timedOut = reply.type() == QDBusMessage::ErrorMessage && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply");
@@ -102,13 +113,21 @@ std::optional<Rgba> PortalSystemAppearance::accentFor(std::optional<std::array<d
 void PortalSystemAppearance::readPortal()
 {
     bool timedOut = false;
-    if (const auto scheme = readSetting("color-scheme", timedOut)) portalScheme_ = schemeOf(*scheme);
-    if (timedOut) return; // a hung bus costs the start one wait, not two
-    if (const auto accent = readSetting("accent-color", timedOut)) portalAccent_ = accentOf(*accent);
+    if (const auto scheme = readSetting(kAppearance, "color-scheme", timedOut)) portalScheme_ = schemeOf(*scheme);
+    if (timedOut) return; // a hung bus costs the start one wait, not three
+    if (const auto accent = readSetting(kAppearance, "accent-color", timedOut)) portalAccent_ = accentOf(*accent);
+    if (timedOut) return;
+    if (const auto enabled = readSetting(kInterfaceSettings, kEnableAnimations, timedOut))
+        animationsEnabled_ = enabledOf(*enabled);
 }
 
 void PortalSystemAppearance::settingChanged(const QString& space, const QString& key, const QDBusVariant& value)
 {
+    if (space == QLatin1String(kInterfaceSettings) && key == QLatin1String(kEnableAnimations)) {
+        animationsEnabled_ = enabledOf(value.variant());
+        refresh();
+        return;
+    }
     if (space != QLatin1String(kAppearance)) return;
     if (key == QLatin1String("color-scheme")) portalScheme_ = schemeOf(value.variant());
     else if (key == QLatin1String("accent-color")) portalAccent_ = accentOf(value.variant());
@@ -134,6 +153,7 @@ void PortalSystemAppearance::refresh()
         highlight = Rgba{colour.redF(), colour.greenF(), colour.blueF(), 1};
     }
     setAccent(accentFor(portalAccent_, highlight));
+    setReduceMotion(animationsEnabled_ == false);
 }
 
 } // namespace vorn

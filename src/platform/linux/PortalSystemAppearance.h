@@ -2,7 +2,8 @@
 // The desktop's look from the settings portal (org.freedesktop.appearance): its dark appearance from
 // color-scheme (1 prefers dark, 2 prefers light), else from the lightness of the application
 // palette's window colour; its accent from accent-color (three doubles in 0…1; anything else means
-// unset), else the palette's highlight. Changes arrive as the portal's SettingChanged signal and as
+// unset), else the palette's highlight; less motion when org.gnome.desktop.interface's
+// enable-animations is false (unset or not a boolean: animations on). Changes arrive as the portal's SettingChanged signal and as
 // Qt's theme and palette change events.
 
 #include "platform/SystemAppearance.h"
@@ -45,6 +46,7 @@ private:
 
     std::optional<unsigned> portalScheme_;
     std::optional<std::array<double, 3>> portalAccent_;
+    std::optional<bool> animationsEnabled_;
 };
 
 } // namespace vorn

@@ -94,6 +94,7 @@ void DuziViewWidget::followDesktopLook()
     state_.setColourScheme(look.scheme);
     environment_.colourScheme = look.scheme;
     environment_.accentColour = look.accent;
+    environment_.reduceMotion = look.reduceMotion;
 }
 
 const DuziViewFrame& DuziViewWidget::buildFrame()

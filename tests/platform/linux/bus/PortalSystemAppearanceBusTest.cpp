@@ -102,10 +102,10 @@ protected:
         ASSERT_TRUE(portalBus->registerObject(QString::fromLatin1(kPath), &portal, QDBusConnection::ExportAllSlots));
         ASSERT_TRUE(portalBus->registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
     }
-    void set(const QString& key, const QVariant& value)
+    void set(const QString& key, const QVariant& value, const QString& space = QStringLiteral("org.freedesktop.appearance"))
     {
         std::lock_guard lock(portal.mutex);
-        portal.values[QStringLiteral("org.freedesktop.appearance ") + key] = value;
+        portal.values[space + QStringLiteral(" ") + key] = value;
     }
     void announce(const QString& space, const QString& key, const QVariant& value)
     {
@@ -166,6 +166,26 @@ TEST_F(PortalSystemAppearanceBusTest, SchemeAndAccentAreReadAtStartAndFollowed)
     ASSERT_TRUE(pumpUntil([&] { return !appearance.accent().value(); }));
     announce(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), QVariant::fromValue(1u));
     ASSERT_TRUE(pumpUntil([&] { return appearance.dark().value(); }));
+}
+
+TEST_F(PortalSystemAppearanceBusTest, AnimationsTurnedOffReduceMotionUntilTurnedOnOrMalformed)
+{
+    const QString space = QStringLiteral("org.gnome.desktop.interface");
+    const QString key = QStringLiteral("enable-animations");
+    set(key, QVariant::fromValue(false), space);
+    startPortal();
+
+    vorn::PortalSystemAppearance appearance;
+    EXPECT_TRUE(appearance.reduceMotion().value());
+
+    announce(space, key, QVariant::fromValue(true));
+    ASSERT_TRUE(pumpUntil([&] { return !appearance.reduceMotion().value(); }));
+    announce(space, key, QVariant::fromValue(false));
+    ASSERT_TRUE(pumpUntil([&] { return appearance.reduceMotion().value(); }));
+    // The same key in the appearance namespace is not the switch; a value that is no boolean counts as unset.
+    announce(QStringLiteral("org.freedesktop.appearance"), key, QVariant::fromValue(true));
+    announce(space, key, QVariant::fromValue(QStringLiteral("no")));
+    ASSERT_TRUE(pumpUntil([&] { return !appearance.reduceMotion().value(); }));
 }
 
 } // namespace
