@@ -15,7 +15,7 @@ using Kind = DuziFillState::Kind;
 DuziAction link(std::string title)
 {
     DuziAction slot = DuziAction::empty();
-    slot.kind = DuziActionKind::url;
+    slot.kind = DuziActionKind::link;
     slot.title = std::move(title);
     slot.target = "https://example.org/" + slot.title;
     return slot;

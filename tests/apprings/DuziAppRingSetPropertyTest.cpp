@@ -31,7 +31,7 @@ DuziConfiguration randomMain(std::mt19937& random)
         if (random() % 2) ring.mouseButton = 3 + static_cast<std::int64_t>(random() % 6);
         for (auto& slot : ring.layers[0].slots)
             if (random() % 3 == 0) {
-                slot.kind = DuziActionKind::url;
+                slot.kind = DuziActionKind::link;
                 slot.title = "Link " + std::to_string(random() % 5);
                 slot.target = "https://example.org/" + slot.title;
             }

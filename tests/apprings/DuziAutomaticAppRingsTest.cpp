@@ -27,7 +27,7 @@ DuziConfiguration mainRings(std::vector<std::size_t> layout = {8})
     DuziGroup second = simpleRing("Second", 6);
     second.globalMouseButton = 5;
     second.layers[0].slots[0] = DuziAction::empty();
-    second.layers[0].slots[0].kind = DuziActionKind::url;
+    second.layers[0].slots[0].kind = DuziActionKind::link;
     second.layers[0].slots[0].target = "https://example.org";
     main.groups = {first, second};
     return main;
@@ -246,7 +246,7 @@ TEST(DuziAutomaticAppRings, OfferedButtonsLeaveOutWhatTheRingHolds)
     ring.layers[0].slots[0] = all[0];
     ring.layers[0].slots[0].title = "Something else"; // same keys, other title
     ring.layers[0].slots[1] = DuziAction::empty();
-    ring.layers[0].slots[1].kind = DuziActionKind::url;
+    ring.layers[0].slots[1].kind = DuziActionKind::link;
     ring.layers[0].slots[1].title = duzi_text::upperCased(all[1].title);
     const auto offered = previewAppDuziButtons("org.gnome.TextEditor", ring, std::nullopt, {});
     EXPECT_EQ(offered.size(), all.size() - 2);
