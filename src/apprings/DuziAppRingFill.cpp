@@ -34,16 +34,13 @@ const DuziAppAssignment* firstUser(const DuziAppProfileSet& set, const Uuid& pro
     return nullptr;
 }
 
-DuziGroup* ringWithID(DuziConfiguration& configuration, const Uuid& id)
+// The first ring with the id, const or not as the configuration is.
+template <class Configuration>
+auto ringWithID(Configuration& configuration, const Uuid& id) -> decltype(&configuration.groups.front())
 {
     const auto found = std::find_if(configuration.groups.begin(), configuration.groups.end(),
                                     [&](const DuziGroup& ring) { return ring.id == id; });
     return found == configuration.groups.end() ? nullptr : &*found;
-}
-
-const DuziGroup* ringWithID(const DuziConfiguration& configuration, const Uuid& id)
-{
-    return ringWithID(const_cast<DuziConfiguration&>(configuration), id);
 }
 
 bool isButton(const DuziAction& slot) { return slot.isConfigured(); }
@@ -126,7 +123,7 @@ std::vector<std::string> fill(DuziAppProfileSet& set, const Uuid& profileID, con
     for (const auto& entry : entries) {
         if (ringIDs && !ringIDs->contains(entry.duziID)) continue;
         const DuziButtonPlan plan = planner(bundleID, entry.layout);
-        auto layers = plannedLayers(plan.buttons, plan.layout.empty() ? entry.layout : plan.layout);
+        auto layers = plannedLayers(plan.buttons, entry.layout);
         if (DuziGroup* copy = ringWithID(profile.configuration, entry.duziID)) {
             if (!entry.isPartial) {
                 copy->layers = std::move(layers);
