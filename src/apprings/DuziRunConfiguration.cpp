@@ -49,6 +49,7 @@ std::vector<std::int64_t> duziLayout(const DuziConfiguration& configuration)
     std::vector<std::int64_t> layout;
     for (const auto& layer : configuration.groups.front().layers)
         layout.push_back(static_cast<std::int64_t>(layer.slots.size()));
+    if (layout.empty()) return {8};
     return layout;
 }
 

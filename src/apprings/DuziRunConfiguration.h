@@ -26,7 +26,7 @@ DuziConfiguration runConfiguration(const DuziConfiguration& appRing, const DuziC
 DuziAppProfileSet storeEditedConfiguration(const DuziAppProfileSet& set, const DuziConfiguration& edited,
                                            const Uuid& profileID, const DuziConfiguration& main);
 
-// The seat counts of the layers of the first ring; [8] when there is no ring.
+// The seat counts of the layers of the first ring; [8] when there is no ring or it has no layers.
 std::vector<std::int64_t> duziLayout(const DuziConfiguration& configuration);
 
 } // namespace vorn

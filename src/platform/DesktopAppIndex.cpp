@@ -132,7 +132,7 @@ void DesktopAppIndex::scanFolder(const fs::path& folder, std::unordered_set<std:
         const auto wmClass = readApplicationEntry(*text);
         // A hidden entry of a folder with precedence still hides the id in the folders after it.
         known.insert(id);
-        if (wmClass) entries_.push_back({id, *wmClass});
+        if (wmClass) entries_.push_back({id, *wmClass, path.string()});
     }
 }
 
@@ -140,6 +140,13 @@ const std::vector<DesktopAppIndex::Entry>& DesktopAppIndex::entries()
 {
     if (!scanned_) refresh();
     return entries_;
+}
+
+std::optional<std::string> DesktopAppIndex::pathOf(std::string_view id)
+{
+    for (const auto& entry : entries())
+        if (entry.id == id) return entry.path;
+    return std::nullopt;
 }
 
 std::optional<std::string> DesktopAppIndex::match(const WindowNames& names)

@@ -20,6 +20,7 @@ public:
     struct Entry {
         std::string id;             // file name without ".desktop"; subfolders joined with '-'
         std::string startupWMClass; // empty when the file names none
+        std::string path;           // the desktop file
         friend bool operator==(const Entry&, const Entry&) = default;
     };
 
@@ -49,6 +50,9 @@ public:
     std::optional<std::string> match(const WindowNames& names);
 
     const std::vector<Entry>& entries();
+
+    // The desktop file of an id (exact match); none when no shown application entry has it.
+    std::optional<std::string> pathOf(std::string_view id);
 
     // The StartupWMClass of a desktop file's text, when it is an application entry that is not
     // hidden; none for any other file. Empty text when the entry names no class.

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace vorn {
 
 namespace {
@@ -91,6 +94,14 @@ std::optional<DesktopEntry> DesktopEntry::parse(std::string_view text)
         else if (key == "Path") entry.path = value;
         else if (key == "Terminal") entry.terminal = value == "true";
         else if (key == "Hidden") entry.hidden = value == "true";
+        else if (key == "NoDisplay") entry.noDisplay = value == "true";
+        else if (key.size() > 6 && key.starts_with("Name[") && key.back() == ']') {
+            const std::string locale(key.substr(5, key.size() - 6));
+            auto& names = entry.localizedNames;
+            const auto known = std::find_if(names.begin(), names.end(), [&](const auto& n) { return n.first == locale; });
+            if (known != names.end()) known->second = value;
+            else if (names.size() < mostLocalizedNames) names.emplace_back(locale, value);
+        }
         else if (key == "Categories") {
             entry.categories.clear();
             for (std::size_t from = 0; from < value.size() && entry.categories.size() < mostCategories;) {
@@ -102,6 +113,41 @@ std::optional<DesktopEntry> DesktopEntry::parse(std::string_view text)
     }
     if (!found) return std::nullopt;
     return entry;
+}
+
+std::string DesktopEntry::localizedName(std::string_view locale) const
+{
+    // "lang_COUNTRY.ENCODING@MODIFIER": the encoding never takes part in the match.
+    std::string_view modifier;
+    if (const auto at = locale.find('@'); at != std::string_view::npos) {
+        modifier = locale.substr(at + 1);
+        locale = locale.substr(0, at);
+    }
+    if (const auto dot = locale.find('.'); dot != std::string_view::npos) locale = locale.substr(0, dot);
+    std::string_view lang = locale, country;
+    if (const auto underscore = locale.find('_'); underscore != std::string_view::npos) {
+        lang = locale.substr(0, underscore);
+        country = locale.substr(underscore + 1);
+    }
+    std::vector<std::string> wanted;
+    if (!lang.empty()) {
+        if (!country.empty() && !modifier.empty())
+            wanted.push_back(std::string(lang) + "_" + std::string(country) + "@" + std::string(modifier));
+        if (!country.empty()) wanted.push_back(std::string(lang) + "_" + std::string(country));
+        if (!modifier.empty()) wanted.push_back(std::string(lang) + "@" + std::string(modifier));
+        wanted.emplace_back(lang);
+    }
+    for (const auto& key : wanted)
+        for (const auto& [nameLocale, value] : localizedNames)
+            if (nameLocale == key) return value;
+    return name;
+}
+
+std::string DesktopEntry::messagesLocale()
+{
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(variable); value && *value) return value;
+    return {};
 }
 
 std::optional<DesktopEntry> DesktopEntry::read(const std::string& path)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vorn {
@@ -24,9 +25,19 @@ struct DesktopEntry {
     std::string path; // the folder to start in
     bool terminal = false;
     bool hidden = false;
+    bool noDisplay = false;
+    // Name[locale] values in file order, each locale once (the last value wins), at most mostLocalizedNames.
+    std::vector<std::pair<std::string, std::string>> localizedNames;
     std::vector<std::string> categories; // the Categories list in its order, empty items left out
 
     static constexpr std::size_t mostCategories = 64;
+    static constexpr std::size_t mostLocalizedNames = 512;
+
+    // The Name for a messages locale such as "de_DE.UTF-8@euro": Name[lang_COUNTRY@MODIFIER], then
+    // Name[lang_COUNTRY], Name[lang@MODIFIER], Name[lang], then Name.
+    std::string localizedName(std::string_view locale) const;
+    // The locale messages are shown in: LC_ALL, else LC_MESSAGES, else LANG; empty when none is set.
+    static std::string messagesLocale();
 
     friend bool operator==(const DesktopEntry&, const DesktopEntry&) = default;
 

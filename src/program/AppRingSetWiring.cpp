@@ -3,12 +3,16 @@
 #include "actions/DuziApprovals.h"
 #include "actions/DuziOpenConcern.h"
 #include "actions/DuziQuickActions.h"
+#include "apprings/DuziAppRingSetEdits.h"
+#include "apprings/DuziAutomaticAppRings.h"
 #include "diagnostics/DuziLogFile.h"
 
 namespace vorn {
 
-AppRingSetWiring::AppRingSetWiring(Defaults& defaults, DuziApprovals& approvals, DuziLogFile& logFile, std::string home)
-    : defaults_(defaults), approvals_(approvals), logFile_(logFile), home_(std::move(home)), stored_(defaults)
+AppRingSetWiring::AppRingSetWiring(Defaults& defaults, DuziApprovals& approvals, DuziLogFile& logFile, std::string home,
+                                   DuziDesktopCategories categories)
+    : defaults_(defaults), approvals_(approvals), logFile_(logFile), home_(std::move(home)),
+      categories_(std::move(categories)), stored_(defaults)
 {
 }
 
@@ -24,6 +28,8 @@ DuziAppRingSetService::Loaded AppRingSetWiring::loadStored(bool configurationSto
     DuziAppProfileSet settled = DuziActionEngine::settleApprovalsAtStart(
         live, loaded.set, defaults_, approvals_, DuziActionEngine::trustedAppFolders(home_),
         DuziActionEngine::quickActionFolders(home_));
+    vorn::regenerateStaleRings(settled, live, categories_);
+    compactRings(settled);
     if (!(settled == loaded.set)) {
         loaded.set = std::move(settled);
         loaded.changed = true;
@@ -31,6 +37,13 @@ DuziAppRingSetService::Loaded AppRingSetWiring::loadStored(bool configurationSto
     logFile_.logLine("info", "app rings: " + std::to_string(loaded.set.profiles.size()) + " app ring(s), "
                                  + (loaded.set.isEnabled ? "on" : "off"));
     return loaded;
+}
+
+bool AppRingSetWiring::regenerateStaleRings(DuziAppProfileSet& set, const DuziConfiguration& live)
+{
+    const DuziAppProfileSet before = set;
+    vorn::regenerateStaleRings(set, live, categories_);
+    return !(set == before);
 }
 
 } // namespace vorn

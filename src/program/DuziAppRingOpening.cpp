@@ -2,6 +2,7 @@
 
 #include "apprings/DuziAppRingSetEdits.h"
 #include "apprings/DuziAppRingStatus.h"
+#include "apprings/DuziAutomaticAppRings.h"
 
 #include <algorithm>
 
@@ -66,10 +67,12 @@ bool DuziAppRingOpening::hasProfile(const std::string& bundleID) const
     return sources_.set().profileForApp(bundleID) != nullptr;
 }
 
-bool DuziAppRingOpening::wantsMakeOnOpen(const std::string& bundleID, const DuziConfiguration&) const
+bool DuziAppRingOpening::wantsMakeOnOpen(const std::string& bundleID, const DuziConfiguration& main) const
 {
-    // Re-planning a stale automatic ring belongs to the maker; an app without a ring always wants one.
-    return !hasProfile(bundleID);
+    const auto& set = sources_.set();
+    const DuziAppProfile* profile = set.profileForApp(bundleID);
+    if (!profile) return true;
+    return needsGenerating(*profile, main) && set.assignmentsOfProfile(profile->id).size() < 2;
 }
 
 void DuziAppRingOpening::makeOnOpen(const DuziOpenApp& app, const DuziConfiguration& main)

@@ -35,6 +35,11 @@ public:
         DuziController* controller = current();
         return controller ? controller->editingProfileID.value() : std::nullopt;
     }
+    // An edit of the app-ring set through the controller's edit step; nothing before the launch.
+    void editAppProfiles(const std::function<void(DuziAppProfileSet&)>& change)
+    {
+        if (DuziController* controller = current()) controller->editAppProfiles(change);
+    }
     void activate(const DuziAction& slot)
     {
         if (DuziController* controller = current()) controller->activate(slot);

@@ -1,5 +1,6 @@
 #include "program/ProgramController.h"
 
+#include "apprings/DuziAppRingSetEdits.h"
 #include "diagnostics/DuziLaunchDiagnostics.h"
 #include "program/StarterDesktop.h"
 
@@ -23,7 +24,13 @@ ProgramController::ProgramController(ProgramServices& services, LiveController& 
         triggerClaims_ = std::make_unique<DuziTriggerClaims>(DuziTriggerClaimsServices{
             *hotKeys_, services.mouseButtons, *ringOpener_, services.logFile, ringPanel,
             [&live] { return live.isCapturingButton(); },
-            [&live] { return DuziTriggerAppRings{live.appProfiles().isEnabled, {}}; }});
+            [&live] {
+                const DuziAppProfileSet& set = live.appProfiles();
+                DuziTriggerAppRings appRings{set.isEnabled, {}};
+                for (auto& claim : buttonClaims(set))
+                    appRings.buttons.push_back({std::move(claim.bundleID), claim.mouseButton, std::move(claim.hidButton)});
+                return appRings;
+            }});
     }
     DuziTriggerClaimsService& triggerClaims =
         triggerClaims_ ? static_cast<DuziTriggerClaimsService&>(*triggerClaims_) : triggerClaimsStandIn_;

@@ -2,6 +2,7 @@
 
 #include "actions/DuziTerminalLaunch.h"
 #include "app/DuziFeedback.h"
+#include "platform/DesktopEntry.h"
 #include "settings/qt/DuziSettingsWindow.h"
 #include "settings/qt/DuziSettingsWindowController.h"
 
@@ -73,7 +74,9 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
           .ownExecutable = bundle.path,
       }),
       runner(actions.runner()),
-      appRings(platform.defaults(), actions.approvals(), logFile, DuziTerminalSettings::current().home),
+      appRingMaking(platform.scheduler(), &menuCommands, DesktopAppIndex::standardFolders(), DesktopEntry::messagesLocale()),
+      appRings(platform.defaults(), actions.approvals(), logFile, DuziTerminalSettings::current().home,
+               appRingMaking.categories()),
       recentApps(platform.defaults()), live_(live), loggingPanel_(logFile),
       panelHost_(memoryRelief, platform.screens(), [&live]() -> const DuziConfiguration& { return live.configuration(); },
                  feedbackSounds, soundBank),
@@ -94,7 +97,11 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
         frontApps->start();
         appRingOpening = std::make_unique<DuziAppRingOpening>(DuziAppRingOpeningSources{
             [&live]() -> const DuziAppProfileSet& { return live.appProfiles(); }, *frontApps, recentApps,
-            [&live] { return live.editingProfileID(); }, {}, {}});
+            [&live] { return live.editingProfileID(); },
+            [this](const std::string& bundleID) { return appRingMaking.appName(bundleID); },
+            [this, &live](const DuziOpenApp& app, const DuziConfiguration& main) {
+                live.editAppProfiles([&](DuziAppProfileSet& set) { appRingMaking.makeOnOpen(set, app, main); });
+            }});
     }
 }
 

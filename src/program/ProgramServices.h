@@ -14,6 +14,7 @@
 #include "duzi/panel/qt/DuziPanelAssembly.h"
 #include "model/DuziAppProfileSet.h"
 #include "program/ActionRunnerWiring.h"
+#include "program/AppRingMakingWiring.h"
 #include "program/AppRingSetWiring.h"
 #include "program/DuziAppRingOpening.h"
 #include "program/DuziLoggingPanel.h"
@@ -79,6 +80,8 @@ public:
     MenuAvailabilityWiring menuAvailability{menuCommands};
     DuziProgramActions actions;
     ActionRunnerWiring runner;
+    // Making and re-planning app rings: desktop entries, the running app's menus, the installed apps.
+    AppRingMakingWiring appRingMaking;
     // The stored app rings and the approvals that depend on them, behind the controller.
     AppRingSetWiring appRings;
 

@@ -68,7 +68,7 @@ LayerTable vornLayers()
         {"duzi/view", {"duzi/panel", "duzi/designs", "toolkit/layer"}, {}},
         {"duzi/panel", {"duzi/designs", "diagnostics", "model", "toolkit/animation"}, {}},
         {"duzi/designs", {"model", "toolkit/layer"}, {}},
-        {"apprings", {"icons", "diagnostics", "model/json"}, {}},
+        {"apprings", {"apprings/presets", "icons", "diagnostics", "model/json"}, {}},
         // App presets: the built-in command tables, the button planner and the refresh of app rings,
         // pure functions over the menus' vocabulary.
         {"apprings/presets", {"apprings/menus"}, {}},

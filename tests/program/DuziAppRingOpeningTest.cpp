@@ -65,5 +65,27 @@ TEST(DuziAppRingOpening, TheAppFollowsTheTargetingAndTheEditedRingNamesItsApp)
     EXPECT_EQ(opening.runningApp("org.absent"), std::nullopt);
 }
 
+TEST(DuziAppRingOpening, AStaleAutomaticRingIsMadeAgainOnlyWhenOneAppUsesIt)
+{
+    MemoryDefaults defaults;
+    FakeFrontAppSource source;
+    DuziRecentApps recent(defaults);
+    DuziForegroundTracker tracker(source, recent, {"vorn", 1}, [](std::int32_t) { return true; });
+    DuziAppProfileSet set;
+    DuziAppProfile profile;
+    profile.id = Uuid::random();
+    profile.isAutomatic = true; // no record of its planning: stale
+    set.profiles = {profile};
+    set.assignments = {{"org.mail", "Mail", {}, profile.id, {}, {}}};
+    DuziAppRingOpening opening({[&]() -> const DuziAppProfileSet& { return set; }, tracker, recent, {}, {}, {}});
+
+    EXPECT_TRUE(opening.wantsMakeOnOpen("org.mail", {}));
+    set.assignments.push_back({"org.other", "Other", {}, profile.id, {}, {}});
+    EXPECT_FALSE(opening.wantsMakeOnOpen("org.mail", {}));
+    set.assignments.pop_back();
+    set.profiles[0].isCustomised = true;
+    EXPECT_FALSE(opening.wantsMakeOnOpen("org.mail", {}));
+}
+
 } // namespace
 } // namespace vorn

@@ -129,6 +129,9 @@ TEST_F(KeyboardLockInTheProgram, TheSlotLocksUntilUnlockIsClickedAndItsShortcutO
     Json& seat = defaults["configuration"]["groups"][0]["layers"][0]["slots"][0];
     seat["kind"] = "cleanKeyboard";
     seat["title"] = "Zarar Iruz";
+    // The main ring's slot is what this case uses: the window in front gets no ring of its own.
+    defaults["appProfiles"] = Json{{"version", 2}, {"isEnabled", false}, {"targeting", "frontmost"},
+                                   {"profiles", Json::array()}, {"assignments", Json::array()}, {"disabledApps", Json::array()}};
     writeWhole(folders.defaults(), defaults.dump());
 
     RunningProgram program(folders, xvfb.displayName());

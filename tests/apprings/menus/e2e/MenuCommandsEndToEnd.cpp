@@ -249,6 +249,9 @@ TEST(MenuCommandsEndToEnd, TheProgramPressesAMenuCommandOfTheAppInFront)
     seat["keystroke"] = Json{{"keyCode", 1}, {"modifiers", 0x40000}};
     seat["smart"] = Json{{"descriptor", Json{{"bundleID", "vorn_menu_test_app"}, {"path", Json::array({"File", "Save"})}}},
                          {"origin", "manual"}};
+    // The main ring's slot is what this case presses: the app in front gets no ring of its own.
+    settings["appProfiles"] = Json{{"version", 2}, {"isEnabled", false}, {"targeting", "frontmost"},
+                                   {"profiles", Json::array()}, {"assignments", Json::array()}, {"disabledApps", Json::array()}};
     std::ofstream(defaults, std::ios::trunc) << settings.dump();
 
     const auto output = home.path() / "app-output.txt";
