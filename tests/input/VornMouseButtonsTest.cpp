@@ -115,16 +115,27 @@ protected:
     {
         return waitFor([&] { return grabbedByAnother(person.display(), button); }, 10s);
     }
-    void saveScreenshot(TestClient& person, const std::string& name)
+    static QImage screen(Display* display, Window root)
     {
-        Display* display = person.display();
-        XImage* image = XGetImage(display, person.root(), 0, 0, 1024, 768, AllPlanes, ZPixmap);
-        ASSERT_NE(image, nullptr);
+        XImage* image = XGetImage(display, root, 0, 0, 1024, 768, AllPlanes, ZPixmap);
+        if (!image) return {};
         QImage picture(1024, 768, QImage::Format_RGB32);
         for (int y = 0; y < 768; ++y)
             for (int x = 0; x < 1024; ++x)
                 picture.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xFF000000u);
         XDestroyImage(image);
+        return picture;
+    }
+    // Kept once the ring covers the pointer's place: a slow build on a busy machine may take a
+    // while to paint its first frames.
+    void saveScreenshot(TestClient& person, const std::string& name)
+    {
+        QImage picture;
+        waitFor([&] {
+            picture = screen(person.display(), person.root());
+            return !picture.isNull() && (picture.pixel(512, 384) & 0xFFFFFFu) != 0u;
+        }, 5s, 100ms);
+        ASSERT_FALSE(picture.isNull());
         const auto dir = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts";
         std::filesystem::create_directories(dir);
         ASSERT_TRUE(picture.save(QString::fromStdString((dir / name).string())));

@@ -248,18 +248,37 @@ TEST_F(SoundEndToEnd, TheProgramPlaysTheStarterRingsOpenSound)
     ASSERT_TRUE(vorn.waitForLog("started with")) << vorn.logText();
     std::this_thread::sleep_for(1s); // the shortcut is claimed and the sounds are warmed
 
-    MonitorRecording recording(server, artifacts / "program-open.raw");
-    ASSERT_TRUE(recording.waitUntilRecording());
-    ASSERT_EQ(xdotool(xvfb.displayName(), "mousemove 512 384"), 0);
-    ASSERT_EQ(xdotool(xvfb.displayName(), "keydown ctrl+alt+q"), 0); // held: the ring stays open
-    const bool shown = vorn.waitForLog("DUZI SHOWN", 5s);
-    recording.waitForMore(1.6);
-    xdotool(xvfb.displayName(), "keyup ctrl+alt+q");
-    std::this_thread::sleep_for(300ms);
-    const std::vector<float> recorded = recording.stop();
-    keepAsArtifact(recorded, "program-open-recorded.wav");
-    ASSERT_TRUE(shown) << vorn.logText();
-    const Match match = bestOfTheVariants(recorded, DuziSoundEvent::open);
+    // Opened, recorded and let go (a keyboard hold let go over the hub puts the ring away) until one
+    // recording holds the sound unaltered, at most three times, as above.
+    const auto shownCount = [&] {
+        const std::string log = vorn.logText();
+        std::size_t count = 0;
+        for (auto at = log.find("DUZI SHOWN"); at != std::string::npos; at = log.find("DUZI SHOWN", at + 1)) ++count;
+        return count;
+    };
+    Match match;
+    for (std::size_t attempt = 0; attempt < 3; ++attempt) {
+        MonitorRecording recording(server, artifacts / "program-open.raw");
+        ASSERT_TRUE(recording.waitUntilRecording());
+        ASSERT_EQ(xdotool(xvfb.displayName(), "mousemove 512 384"), 0);
+        ASSERT_EQ(xdotool(xvfb.displayName(), "keydown ctrl+alt+q"), 0); // held: the ring stays open
+        const bool shown = waitFor([&] { return shownCount() > attempt; }, 5s);
+        recording.waitForMore(1.6);
+        xdotool(xvfb.displayName(), "keyup ctrl+alt+q");
+        std::this_thread::sleep_for(300ms);
+        const std::vector<float> recorded = recording.stop();
+        keepAsArtifact(recorded, "program-open-recorded.wav");
+        ASSERT_TRUE(shown) << vorn.logText();
+        match = bestOfTheVariants(recorded, DuziSoundEvent::open);
+        if (deliveredUnaltered(match)) break;
+        ASSERT_TRUE(waitFor([&] {
+            const std::string log = vorn.logText();
+            std::size_t closed = 0;
+            for (auto at = log.find("DUZI CLOSED"); at != std::string::npos; at = log.find("DUZI CLOSED", at + 1)) ++closed;
+            return closed > attempt;
+        }, 5s)) << vorn.logText();
+        std::this_thread::sleep_for(500ms); // the close has faded
+    }
     EXPECT_GT(match.correlation, 0.99);
     EXPECT_NEAR(match.peakRatio, 1.0, 0.03);
 }

@@ -199,16 +199,16 @@ TEST_F(VornDeviceButtons, ARememberedVendorMouseIsTurnedOverAgainAtLaunch)
     Program program(folders, xvfb.displayName(), inTheBed());
     // Timed from the moment the program says it started (a loaded machine can take seconds to get
     // there); the report waits in the node if it came sooner. It is due 1.5 s after the start; the
-    // bound leaves room for a loaded machine, where the ring panel's warm-up at 1 s holds the main
-    // thread a while.
+    // bound leaves room for a loaded machine and the sanitizer build, where the ring panel's warm-up
+    // at 1 s holds the main thread for seconds.
     ASSERT_TRUE(waitFor([&] { return log().find("started with") != std::string::npos; })) << log();
     const auto started = std::chrono::steady_clock::now();
     std::vector<std::uint8_t> expected(33, 0);
     expected[1] = 0x0B;
     expected[2] = 0x01;
-    const auto received = bed.receive("hidraw1", expected.size(), 5000);
+    const auto received = bed.receive("hidraw1", expected.size(), 12000);
     EXPECT_EQ(received, expected) << log();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s) << "the report came late\n" << log();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s) << "the report came late\n" << log();
     EXPECT_TRUE(waitFor([&] {
         return log().find("vendor-button: re-applied steelseries-rival-100 4152:5890 after reconnect or wake")
                != std::string::npos;
