@@ -37,19 +37,16 @@ Path seams(double width)
     return stroked(lines, width, LineCap::butt, LineJoin::miter);
 }
 
-// Convex corners rounded by r and slivers thinner than 2r removed.
-Path rounded(const Path& shape, double r)
-{
-    const Path rest = subtractPath(shape, stroked(shape, 2 * r, LineCap::butt, LineJoin::round));
-    return unitePaths(rest, stroked(rest, 2 * r, LineCap::round, LineJoin::round));
-}
+// Convex corners rounded by r and slivers thinner than 2r removed: the shape shrunk by r (what is
+// left after taking away its own round-joined stroke 2r wide), then grown back by r.
+Path rounded(const Path& shape, double r) { return offsetArea(offsetArea(shape, -r), r); }
 
 Path ring(double outerDiameter, double innerDiameter) { return subtractPath(disc(outerDiameter), disc(innerDiameter)); }
 
 Path chrome()
 {
     const Path gem = rounded(gemOutline(5.4, 4.3, 0.8), 0.5);
-    const Path grown = unitePaths(gem, stroked(gem, 1.5, LineCap::round, LineJoin::round));
+    const Path grown = offsetArea(gem, 0.75); // the gem united with its own stroke 1.5 wide
     const Path body = rounded(subtractPath(subtractPath(disc(22), seams(0.95)), grown), 0.55);
     return unitePaths(body, gem);
 }

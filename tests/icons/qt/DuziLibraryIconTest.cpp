@@ -30,7 +30,7 @@ TEST(DuziLibraryIcon, LineIconsAreCentredAndStrokedAtTheirWeight)
     // "minus" is M5 12h14: in a 48 × 30 frame the 24-unit square is 30 wide at x 9, so the line runs
     // 9 + 1.25·5 … 9 + 1.25·19 with round caps of half the 2.5-point stroke.
     const QRectF minus = bounds(libraryShape("lc.minus", 2).path(48, 30));
-    EXPECT_NEAR(minus.left(), 14.25 - 1.25, 0.02);
+    EXPECT_NEAR(minus.left(), 15.25 - 1.25, 0.02);
     EXPECT_NEAR(minus.right(), 32.75 + 1.25, 0.02);
     EXPECT_NEAR(minus.top(), 15 - 1.25, 0.02);
     EXPECT_NEAR(minus.bottom(), 15 + 1.25, 0.02);
@@ -54,21 +54,25 @@ TEST(DuziLibraryIcon, LineIconsAreCentredAndStrokedAtTheirWeight)
 
 TEST(DuziLibraryIcon, DesignGlyphsKeepTheirDimensions)
 {
+    // Laid out on the 22-unit disc from 1 to 23; the dial's ticks reach beyond it, the obsidian's
+    // pebbles and the solaris orbits and planets stay inside.
     const struct {
         const char* name;
-        double low, high;
+        double left, top, right, bottom;
     } cases[] = {
-        {"duzi-chrome", 1, 23},  {"duzi-ceramic", 1, 23}, {"duzi-console", 1, 23},   {"duzi-halo", 1, 23},
-        {"duzi-dial", 0.65, 23.35}, {"duzi-obsidian", 2, 22}, {"duzi-solaris", 1.8, 22.2},
+        {"duzi-chrome", 1, 1, 23, 23},           {"duzi-ceramic", 1, 1, 23, 23},
+        {"duzi-console", 1, 1, 23, 23},          {"duzi-halo", 1, 1, 23, 23},
+        {"duzi-dial", 0.65, 0.65, 23.35, 23.35}, {"duzi-obsidian", 2, 2, 22, 22},
+        {"duzi-solaris", 1.8, 1.8, 22.2, 12 - 9.6 * std::cos(205 * std::numbers::pi / 180) + 1.8},
     };
     for (const auto& c : cases) {
         const auto glyph = libraryGlyph(std::string("lc.") + c.name);
         ASSERT_TRUE(glyph) << c.name;
         const QRectF box = bounds(*glyph);
-        EXPECT_NEAR(box.left(), c.low, 0.03) << c.name;
-        EXPECT_NEAR(box.top(), c.low, 0.03) << c.name;
-        EXPECT_NEAR(box.right(), c.high, 0.03) << c.name;
-        EXPECT_NEAR(box.bottom(), c.high, 0.03) << c.name;
+        EXPECT_NEAR(box.left(), c.left, 0.03) << c.name;
+        EXPECT_NEAR(box.top(), c.top, 0.03) << c.name;
+        EXPECT_NEAR(box.right(), c.right, 0.03) << c.name;
+        EXPECT_NEAR(box.bottom(), c.bottom, 0.03) << c.name;
         EXPECT_EQ(libraryGlyph(c.name), glyph) << c.name; // cached, with or without the prefix
     }
     EXPECT_FALSE(libraryGlyph("lc.zap"));
