@@ -2,6 +2,8 @@
 
 #include "icons/DuziIconLibrary.h"
 #include "icons/DuziSystemSymbols.h"
+#include "model/DuziActionKind.h"
+#include "model/DuziIdentity.h"
 #include "icons/qt/DuziLibraryIconPieces.h"
 #include "icons/qt/DuziZararIruzGlyph.h"
 #include "toolkit/render/QtPaint.h"
@@ -54,7 +56,16 @@ TEST(DuziSymbolGlyph, StandInsNameOnlyLibraryIcons)
         ASSERT_TRUE(standIn) << name;
         EXPECT_TRUE(DuziIconLibrary::path(*standIn)) << name << " → " << *standIn;
     }
-    // The names the program's own tables use draw something.
+    // The symbols of the program's own tables draw something: every kind's default and picker symbols,
+    // the ring identity symbols, and the names the settings pages pass.
+    std::vector<std::string> used;
+    for (int kind = 0; kind < 10; ++kind) {
+        used.emplace_back(defaultIconSymbol(static_cast<DuziActionKind>(kind)));
+        used.emplace_back(pickerSymbol(static_cast<DuziActionKind>(kind)));
+    }
+    const auto choices = duziSymbolChoices({});
+    used.insert(used.end(), choices.begin(), choices.end());
+    for (const std::string& name : used) EXPECT_GT(symbolGlyphFrame(name, 16, true).side, 0) << name;
     for (const char* name : {"gearshape", "trash", "keyboard", "magnifyingglass", "speaker.wave.2.fill", "play.fill",
                              "doc.on.doc", "square.and.arrow.up", "arrow.uturn.backward", "camera.fill"})
         EXPECT_TRUE(DuziSystemSymbols::standIn(name)) << name;
