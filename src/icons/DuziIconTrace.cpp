@@ -241,21 +241,27 @@ std::vector<float> gaussianBlur(const std::vector<float>& plane, int size, float
     float sum = 0;
     for (int k = -radius; k <= radius; ++k) sum += weights[k + radius] = std::exp(-float(k * k) / (2 * sigma * sigma));
     for (float& w : weights) w /= sum;
-    std::vector<float> across(plane.size()), result(plane.size());
-    for (int row = 0; row < size; ++row)
+    // Rows through a padded copy (edges repeated), then columns as weighted sums of whole rows: no
+    // index clamping in the inner loops, and both passes walk memory in order.
+    std::vector<float> across(plane.size()), result(plane.size(), 0.0f), padded(static_cast<std::size_t>(size + 2 * radius));
+    for (int row = 0; row < size; ++row) {
+        const float* in = &plane[static_cast<std::size_t>(row) * size];
+        for (int i = 0; i < size + 2 * radius; ++i) padded[i] = in[std::clamp(i - radius, 0, size - 1)];
+        float* out = &across[static_cast<std::size_t>(row) * size];
         for (int col = 0; col < size; ++col) {
             float value = 0;
-            for (int k = -radius; k <= radius; ++k)
-                value += weights[k + radius] * plane[row * size + std::clamp(col + k, 0, size - 1)];
-            across[row * size + col] = value;
+            for (int k = 0; k <= 2 * radius; ++k) value += weights[k] * padded[col + k];
+            out[col] = value;
         }
-    for (int row = 0; row < size; ++row)
-        for (int col = 0; col < size; ++col) {
-            float value = 0;
-            for (int k = -radius; k <= radius; ++k)
-                value += weights[k + radius] * across[std::clamp(row + k, 0, size - 1) * size + col];
-            result[row * size + col] = value;
+    }
+    for (int row = 0; row < size; ++row) {
+        float* out = &result[static_cast<std::size_t>(row) * size];
+        for (int k = -radius; k <= radius; ++k) {
+            const float w = weights[k + radius];
+            const float* in = &across[static_cast<std::size_t>(std::clamp(row + k, 0, size - 1)) * size];
+            for (int col = 0; col < size; ++col) out[col] += w * in[col];
         }
+    }
     return result;
 }
 
