@@ -57,7 +57,7 @@ std::vector<Entry> appIcons()
                         "a3.5 2 0 0 1-8 0a3.5 2 0 0 1 8 0"
                         "a2 3.5-45 0 1-5.66-5.66a2 3.5-45 0 1 5.66 5.66z")}),
         entry("app-app-store", "app store apps download a letter",
-              {pathNode("M9.5 5.5 15.5 17"), pathNode("M14.5 5.5 8.5 17"), pathNode("M6 13.5h12")}),
+              {pathNode("M6.5 18.5 12.8 7.5"), pathNode("M17.5 18.5 11.2 7.5"), pathNode("M5.5 14.5h13")}),
         entry("app-weather", "weather sun cloud forecast",
               {pathNode("M8 2v2"), pathNode("M2.5 7.5h1.8"), pathNode("m4.2 3.7 1.3 1.3"), pathNode("m11.8 3.7-1.3 1.3"),
                pathNode("M4.9 11.5A4 4 0 1 1 11.8 8"),
