@@ -18,7 +18,7 @@ LayerTable vornLayers()
         {"", {"program"}, {Qt}},
         {"program",
          {"app/qt", "actions/qt", "duzi/panel/qt", "duzi/designs/qt", "settings/qt", "menubar/qt", "tour/qt",
-          "sound/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
+          "sound/qt", "icons/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
          {Qt, X11, Udev, Hidraw, PulseAudio, DBus, AtSpi}},
 
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.
@@ -38,6 +38,8 @@ LayerTable vornLayers()
         // The sounds block, drawn with the settings kit's controls.
         {"sound/qt", {"sound", "settings/kit/qt"}, {Qt}},
         {"tour/qt", {"tour", "toolkit/render"}, {Qt}},
+        // The icons drawn with Qt's path operations and image codecs, and the ring's icon seam filled.
+        {"icons/qt", {"icons", "duzi/view", "toolkit/render"}, {Qt}},
 
         // The controller and the service interfaces it calls.
         {"app",
@@ -80,7 +82,7 @@ LayerTable vornLayers()
         // The keyboard lock for cleaning: its states, watches and card rules over platform seams.
         {"actions/lock", {"diagnostics", "model"}, {}},
         {"input", {"diagnostics", "model"}, {}},
-        {"icons", {"diagnostics", "model"}, {}},
+        {"icons", {"diagnostics", "model", "toolkit/layer"}, {}},
         {"sound", {"diagnostics", "model"}, {}},
         {"updates", {"diagnostics", "model"}, {}},
 

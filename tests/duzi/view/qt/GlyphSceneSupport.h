@@ -3,6 +3,7 @@
 // into a flat mark, PNG picture bytes and the test-artifacts folder.
 #include "duzi/view/DuziIconCaches.h"
 #include "duzi/view/qt/DuziQtIconSource.h"
+#include "icons/qt/DuziLibraryIconPieces.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -54,9 +55,10 @@ inline std::vector<std::uint8_t> picturePng(int side = 300)
     return {bytes.begin(), bytes.end()};
 }
 
-// Traces an icon into a mark: its opaque pixels, in their own colours.
+// Traces an icon into a mark: its opaque pixels, in their own colours. Everything else is the icon
+// library's own drawing.
 struct OpaqueTracer final : DuziIconPieces {
-    DuziPlainIconPieces plain;
+    DuziLibraryIconPieces plain;
     Layer libraryIcon(const std::string& n, double w, Box f, Rgba i) const override { return plain.libraryIcon(n, w, f, i); }
     std::string replacementName(const std::string& n) const override { return plain.replacementName(n); }
     std::optional<Layer> systemSymbol(const std::string& n, double p, Box f, Rgba i) const override

@@ -1,0 +1,12 @@
+# Writes the icon document as a C++ function returning it, in pieces short enough for any compiler.
+file(READ ${INPUT} text)
+string(LENGTH "${text}" length)
+set(out "// Generated from line-icons.json; do not edit.\n#include \"icons/DuziIconLibrary.h\"\n\nnamespace vorn::DuziIconLibrary {\n\nstd::string_view builtInDocument()\n{\n    static const char text[] =\n")
+set(offset 0)
+while(offset LESS length)
+  string(SUBSTRING "${text}" ${offset} 8000 piece)
+  string(APPEND out "        R\"vornicons(${piece})vornicons\"\n")
+  math(EXPR offset "${offset} + 8000")
+endwhile()
+string(APPEND out "        ;\n    return {text, sizeof text - 1};\n}\n\n} // namespace vorn::DuziIconLibrary\n")
+file(WRITE ${OUTPUT} "${out}")
