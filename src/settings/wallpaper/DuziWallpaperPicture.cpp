@@ -25,6 +25,16 @@ std::pair<int, int> span(int i, int count, int length)
     return {first, last};
 }
 
+// Like DuziWallpaperPicture::scaled, reading only every `step`-th pixel each way: for the tiny
+// measures, where a mean over a few hundred samples a cell tells as much as one over all of them.
+DesktopPictureImage sampled(const DesktopPictureImage& image, int width, int height, int step);
+
+// A step that leaves at least 8 samples each way in every cell of a width × height reduction.
+int sampleStep(const DesktopPictureImage& image, int width, int height)
+{
+    return std::max(1, std::min(image.width / (width * 8), image.height / (height * 8)));
+}
+
 } // namespace
 
 DuziWallpaperPicture::Size DuziWallpaperPicture::captureSize(double screenWidth, double screenHeight)
@@ -36,6 +46,13 @@ DuziWallpaperPicture::Size DuziWallpaperPicture::captureSize(double screenWidth,
 }
 
 DesktopPictureImage DuziWallpaperPicture::scaled(const DesktopPictureImage& image, int width, int height)
+{
+    return sampled(image, width, height, 1);
+}
+
+namespace {
+
+DesktopPictureImage sampled(const DesktopPictureImage& image, int width, int height, int step)
 {
     DesktopPictureImage out;
     if (isEmpty(image) || width <= 0 || height <= 0) return out;
@@ -51,22 +68,25 @@ DesktopPictureImage DuziWallpaperPicture::scaled(const DesktopPictureImage& imag
         for (int x = 0; x < width; ++x) {
             const auto [columnFirst, columnLast] = columns[static_cast<std::size_t>(x)];
             std::uint32_t sum[4] = {0, 0, 0, 0};
-            for (int sy = rowFirst; sy < rowLast; ++sy) {
+            std::uint32_t n = 0;
+            for (int sy = rowFirst; sy < rowLast; sy += step) {
                 const std::uint8_t* source = &image.rgba[static_cast<std::size_t>(sy) * stride +
                                                          static_cast<std::size_t>(columnFirst) * 4];
-                for (int sx = columnFirst; sx < columnLast; ++sx, source += 4) {
+                for (int sx = columnFirst; sx < columnLast; sx += step, source += 4 * step) {
                     sum[0] += source[0];
                     sum[1] += source[1];
                     sum[2] += source[2];
                     sum[3] += source[3];
+                    ++n;
                 }
             }
-            const std::uint32_t n = static_cast<std::uint32_t>((rowLast - rowFirst) * (columnLast - columnFirst));
             for (int c = 0; c < 4; ++c) target[x * 4 + c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
         }
     }
     return out;
 }
+
+} // namespace
 
 DesktopPictureImage DuziWallpaperPicture::cropped(const DesktopPictureImage& image, int x, int y, int width, int height)
 {
@@ -125,7 +145,7 @@ std::vector<std::uint8_t> DuziWallpaperPicture::fingerprint(const DesktopPicture
 {
     std::vector<std::uint8_t> bytes(kFingerprintBytes, 0);
     if (isEmpty(image)) return bytes;
-    const auto small = scaled(image, 12, 8);
+    const auto small = sampled(image, 12, 8, sampleStep(image, 12, 8));
     for (std::size_t i = 0; i + 3 < small.rgba.size() && i + 3 < bytes.size(); i += 4) {
         const unsigned alpha = small.rgba[i + 3];
         for (int c = 0; c < 3; ++c)
@@ -146,7 +166,7 @@ bool DuziWallpaperPicture::fingerprintsDiffer(const std::vector<std::uint8_t>& a
 bool DuziWallpaperPicture::hasVisiblePixels(const DesktopPictureImage& image)
 {
     if (isEmpty(image) || image.width < 2 || image.height < 2) return false;
-    const auto probe = scaled(image, 16, 9);
+    const auto probe = sampled(image, 16, 9, sampleStep(image, 16, 9));
     for (std::size_t i = 3; i < probe.rgba.size(); i += 4)
         if (probe.rgba[i] != 0) return true;
     return false;

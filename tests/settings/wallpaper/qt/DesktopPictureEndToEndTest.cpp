@@ -5,12 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "QtOnXvfb.h"
-#include "RootPixmapSetter.h"
-#include "X11TestSupport.h"
 #include "platform/linux/QtScheduler.h"
-#include "platform/x11/X11Connection.h"
-#include "platform/x11/X11DesktopChangeWatch.h"
-#include "platform/x11/X11RootBackground.h"
 #include "settings/wallpaper/DuziRootPictureCapturer.h"
 #include "settings/wallpaper/qt/DuziDesktopBackdrop.h"
 #include "settings/wallpaper/qt/DuziQtSettingsWindowProbe.h"
@@ -18,6 +13,13 @@
 
 #include <QVBoxLayout>
 #include <QWidget>
+
+// Xlib's macros last: they clash with Qt's names.
+#include "RootPixmapSetter.h"
+#include "X11TestSupport.h"
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11DesktopChangeWatch.h"
+#include "platform/x11/X11RootBackground.h"
 
 namespace vorn {
 namespace {

@@ -63,7 +63,7 @@ QImage render(QWidget& widget, const std::string& artifact)
 {
     QImage image(widget.size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
-    widget.render(&image);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts";
     std::filesystem::create_directories(folder);
     image.save(QString::fromStdString((folder / artifact).string()));
