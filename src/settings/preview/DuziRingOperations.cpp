@@ -152,6 +152,11 @@ std::size_t DuziRingOperations::layerCount() const
     return view_.selectedDuzi().layers.size();
 }
 
+std::size_t DuziRingOperations::maxLayers() const
+{
+    return DuziLimits::maximumLayersFor(view_.effectiveAppearance().theme);
+}
+
 std::size_t DuziRingOperations::slotCount(std::size_t layer) const
 {
     const DuziGroup ring = view_.selectedDuzi();
@@ -161,7 +166,7 @@ std::size_t DuziRingOperations::slotCount(std::size_t layer) const
 void DuziRingOperations::setLayerCount(std::int64_t requested)
 {
     const DuziGroup ring = view_.selectedDuzi();
-    const auto limit = static_cast<std::int64_t>(DuziLimits::maximumLayersFor(view_.effectiveAppearance().theme));
+    const auto limit = static_cast<std::int64_t>(maxLayers());
     const std::int64_t target = std::min(limit, requested);
     const auto layers = static_cast<std::int64_t>(ring.layers.size());
     DuziLayer fresh = DuziLayer::empty(kNewLayerSeats);

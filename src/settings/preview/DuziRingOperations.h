@@ -54,6 +54,8 @@ public:
     void renameDuzi(const std::string& text, const Uuid& ringID);
 
     std::size_t layerCount() const;
+    // The most layers the edited ring's design allows (1 for solaris, else 3).
+    std::size_t maxLayers() const;
     void setLayerCount(std::int64_t requested);
     // 2 for a layer the ring does not have.
     std::size_t slotCount(std::size_t layer) const;

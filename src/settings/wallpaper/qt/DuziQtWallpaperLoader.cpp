@@ -5,7 +5,58 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <libheif/heif.h>
+
+#include <algorithm>
+#include <cctype>
+
 namespace vorn {
+
+namespace {
+
+bool isHeif(const std::filesystem::path& path)
+{
+    std::string extension = path.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".heic" || extension == ".heif";
+}
+
+// The file's primary picture, turned as the file says; none past the pixel limit or on any error.
+std::optional<DesktopPictureImage> decodeHeif(const std::filesystem::path& path, long long maxPixels)
+{
+    heif_context* context = heif_context_alloc();
+    if (!context) return std::nullopt;
+    std::optional<DesktopPictureImage> out;
+    heif_image_handle* handle = nullptr;
+    heif_image* image = nullptr;
+    if (heif_context_read_from_file(context, path.c_str(), nullptr).code == heif_error_Ok &&
+        heif_context_get_primary_image_handle(context, &handle).code == heif_error_Ok) {
+        const int width = heif_image_handle_get_width(handle), height = heif_image_handle_get_height(handle);
+        if (width > 0 && height > 0 && static_cast<long long>(width) * height <= maxPixels &&
+            heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code ==
+                heif_error_Ok) {
+            int stride = 0;
+            const std::uint8_t* pixels = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+            const int decodedWidth = heif_image_get_width(image, heif_channel_interleaved);
+            const int decodedHeight = heif_image_get_height(image, heif_channel_interleaved);
+            if (pixels && decodedWidth > 0 && decodedHeight > 0 && stride >= decodedWidth * 4 &&
+                static_cast<long long>(decodedWidth) * decodedHeight <= maxPixels) {
+                out = DesktopPictureImage{decodedWidth, decodedHeight, {}};
+                const std::size_t rowBytes = static_cast<std::size_t>(decodedWidth) * 4;
+                out->rgba.resize(rowBytes * static_cast<std::size_t>(decodedHeight));
+                for (int row = 0; row < decodedHeight; ++row)
+                    std::copy_n(pixels + static_cast<std::ptrdiff_t>(row) * stride, rowBytes,
+                                &out->rgba[static_cast<std::size_t>(row) * rowBytes]);
+            }
+        }
+    }
+    if (image) heif_image_release(image);
+    if (handle) heif_image_handle_release(handle);
+    heif_context_free(context);
+    return out;
+}
+
+} // namespace
 
 DuziQtWallpaperLoader::DuziQtWallpaperLoader(Scheduler& main) : main_(main) {}
 
@@ -16,6 +67,8 @@ DuziQtWallpaperLoader::~DuziQtWallpaperLoader()
 
 std::optional<DesktopPictureImage> DuziQtWallpaperLoader::decodeWhole(const std::filesystem::path& path, long long maxPixels)
 {
+    if (isHeif(path))
+        if (auto picture = decodeHeif(path, maxPixels)) return picture;
     QImageReader reader(QString::fromStdString(path.string()));
     reader.setAutoTransform(true);
     reader.setDecideFormatFromContent(true);

@@ -1,5 +1,5 @@
 #pragma once
-// Decodes picked wallpaper files with Qt's image readers on a worker queue of its own, never on the
+// Decodes picked wallpaper files with Qt's image readers (HEIC with libheif) on a worker queue of its own, never on the
 // main thread: the picture turned as its orientation says, refused when it would need more memory
 // than the limit, then cut into the preview's canvas. Answers come back through the main scheduler.
 

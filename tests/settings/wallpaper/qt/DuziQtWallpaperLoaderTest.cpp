@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include <libheif/heif.h>
+
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -101,6 +103,48 @@ TEST_F(DuziQtWallpaperLoaderTest, HalvesAndRefusals)
     // And a sound picture over a smaller limit.
     EXPECT_FALSE(DuziQtWallpaperLoader::decodeWhole(pair, 400 * 100 - 1));
     EXPECT_TRUE(DuziQtWallpaperLoader::decodeWhole(pair, 400 * 100));
+}
+
+TEST_F(DuziQtWallpaperLoaderTest, HeicPicturesAreDecoded)
+{
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code != heif_error_Ok) {
+        heif_context_free(context);
+        GTEST_SKIP() << "libheif has no HEVC encoder here to make a test picture";
+    }
+    heif_image* image = nullptr;
+    heif_image_create(128, 64, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+    heif_image_add_plane(image, heif_channel_interleaved, 128, 64, 8);
+    int stride = 0;
+    std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x) {
+            std::uint8_t* p = plane + y * stride + x * 3;
+            p[0] = x < 64 ? 230 : 20;
+            p[1] = 20;
+            p[2] = x < 64 ? 20 : 230;
+        }
+    heif_encoder_set_lossy_quality(encoder, 95);
+    const auto path = folder / "dune.HEIC";
+    ASSERT_EQ(heif_context_encode_image(context, image, encoder, nullptr, nullptr).code, heif_error_Ok);
+    ASSERT_EQ(heif_context_write_to_file(context, path.c_str()).code, heif_error_Ok);
+    heif_encoder_release(encoder);
+    heif_image_release(image);
+    heif_context_free(context);
+
+    const auto whole = DuziQtWallpaperLoader::decodeWhole(path);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->width, 128);
+    EXPECT_EQ(whole->height, 64);
+    const auto canvas = DuziQtWallpaperLoader::decode({path, std::nullopt, DuziWallpaperTrust::exact});
+    ASSERT_TRUE(canvas);
+    const QColor left = at(*canvas, 100, 300), right = at(*canvas, 800, 300);
+    EXPECT_GT(left.red(), 180);
+    EXPECT_LT(left.blue(), 80);
+    EXPECT_GT(right.blue(), 180);
+    EXPECT_LT(right.red(), 80);
+    EXPECT_FALSE(DuziQtWallpaperLoader::decodeWhole(path, 128 * 64 - 1));
 }
 
 } // namespace
