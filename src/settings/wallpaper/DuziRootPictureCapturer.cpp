@@ -2,17 +2,16 @@
 
 #include "settings/wallpaper/DuziWallpaperPicture.h"
 
-#include <climits>
-
 namespace vorn {
 
 std::optional<DesktopPictureImage> DuziRootPictureCapturer::captureNow(const ScreenFrame& frame)
 {
     if (!(frame.width > 0) || !(frame.height > 0)) return std::nullopt;
-    // At full size: the reduction to the capture size is ours, the same for every source.
-    const auto whole = picture_.pixels(frame, INT_MAX);
-    if (!whole) return std::nullopt;
-    return DuziWallpaperPicture::fromCapture(*whole, frame.width, frame.height);
+    // Reduced while it is read (never more than the capture width), then brought to the capture size
+    // exactly: a screen narrower than that is enlarged.
+    const auto read = picture_.pixels(frame, DuziWallpaperPicture::kCaptureWidth);
+    if (!read) return std::nullopt;
+    return DuziWallpaperPicture::fromCapture(*read, frame.width, frame.height);
 }
 
 void DuziRootPictureCapturer::capture(const DuziWallpaperScreen& screen, DuziWallpaperImageDone done)
