@@ -67,12 +67,12 @@ DesktopPictureImage sampled(const DesktopPictureImage& image, int width, int hei
         std::uint8_t* target = &out.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4];
         for (int x = 0; x < width; ++x) {
             const auto [columnFirst, columnLast] = columns[static_cast<std::size_t>(x)];
-            std::uint32_t sum[4] = {0, 0, 0, 0};
-            std::uint32_t n = 0;
+            std::uint64_t sum[4] = {0, 0, 0, 0}; // wide enough for any cell of any picture
+            std::uint64_t n = 0;
             for (int sy = rowFirst; sy < rowLast; sy += step) {
-                const std::uint8_t* source = &image.rgba[static_cast<std::size_t>(sy) * stride +
-                                                         static_cast<std::size_t>(columnFirst) * 4];
-                for (int sx = columnFirst; sx < columnLast; sx += step, source += 4 * step) {
+                const std::uint8_t* row = &image.rgba[static_cast<std::size_t>(sy) * stride];
+                for (int sx = columnFirst; sx < columnLast; sx += step) {
+                    const std::uint8_t* source = row + static_cast<std::size_t>(sx) * 4;
                     sum[0] += source[0];
                     sum[1] += source[1];
                     sum[2] += source[2];
