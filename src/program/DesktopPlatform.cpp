@@ -22,6 +22,7 @@ DesktopPlatform::DesktopPlatform()
                                                         DesktopAppIndex::standardFolders());
     }
     if (display_) rootBackground_ = std::make_unique<X11RootBackground>(display_->connection());
+    if (display_) desktopChanges_ = std::make_unique<X11DesktopChangeWatch>(display_->connection());
     if (display_) buttonSender_ = std::make_unique<X11ButtonSender>(display_->connection(), &buttonLedger_);
     if (display_) appearance_ = std::make_unique<PortalSystemAppearance>();
 }

@@ -35,9 +35,4 @@ void DuziStandInPanel::closeShownRing(std::string_view)
     notes_.note("no ring is shown");
 }
 
-void DuziStandInWallpaperCache::start()
-{
-    notes_.note("no desktop picture behind the preview");
-}
-
 } // namespace vorn

@@ -5,7 +5,6 @@
 
 #include "app/ports/DuziPanelService.h"
 #include "app/ports/DuziTriggerClaimsService.h"
-#include "app/ports/DuziWallpaperCacheService.h"
 
 #include <set>
 #include <string>
@@ -45,16 +44,6 @@ public:
     bool isShowingRing() const override { return false; }
     std::optional<double> openedAt() const override { return std::nullopt; }
     std::optional<double> closedAt() const override { return std::nullopt; }
-
-private:
-    DuziStandInNotes notes_;
-};
-
-class DuziStandInWallpaperCache final : public DuziWallpaperCacheService {
-public:
-    explicit DuziStandInWallpaperCache(DuziLogFile& logFile) : notes_(logFile, "desktop picture") {}
-    void start() override;
-    void stop() override {}
 
 private:
     DuziStandInNotes notes_;

@@ -5,6 +5,7 @@
 #include "app/ports/DuziPermissionChecks.h"
 #include "base/Scheduler.h"
 #include "duzi/panel/qt/DuziQtPanelWindows.h"
+#include "platform/DesktopChangeEvents.h"
 #include "platform/DesktopPicture.h"
 #include "platform/AudioOutput.h"
 #include "platform/Defaults.h"
@@ -83,6 +84,8 @@ public:
     virtual MouseButtonSender* buttonSender() { return nullptr; }
     // The picture behind the screen, for the ring over a light wallpaper; none where it cannot be read.
     virtual DesktopPicture* desktopPicture() { return nullptr; }
+    // Word that the desktop picture or the workspace changed; none where nobody tells.
+    virtual DesktopChangeEvents* desktopChanges() { return nullptr; }
     // The desktop's dark setting and accent colour; none where no desktop can be asked.
     virtual SystemAppearance* systemAppearance() { return nullptr; }
 

@@ -46,7 +46,13 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       updates(platform, logFile, bundle),
       settingsWindow(platform, log, memoryRelief, updates, keyboardLock, bundle.shortVersion, bundle.version),
       soundSettings(settingsWindow, soundBank),
-      wallpaper(logFile), statusItem(logFile),
+      wallpaper(platform,
+                [this]() -> QWidget* {
+                    DuziSettingsWindow* window = settingsWindow.window();
+                    DuziSettingsWindowController* open = window ? window->current() : nullptr;
+                    return open ? open->window() : nullptr;
+                }),
+      statusItem(logFile),
       menuCommands(DuziMenuCommandServiceSetup{
           .main = platform.scheduler(),
           .bus = platform.menuAccessibility(),

@@ -26,6 +26,7 @@
 #include "program/PanelHostWiring.h"
 #include "program/RingLookWiring.h"
 #include "program/UpdaterWiring.h"
+#include "program/WallpaperWiring.h"
 #include "program/ProgramPlatform.h"
 #include "program/SettingsWindowWiring.h"
 #include "program/SoundBankWiring.h"
@@ -72,7 +73,8 @@ public:
     SettingsWindowWiring settingsWindow;
     // The sounds block the settings window hosts.
     SoundSettingsWiring soundSettings;
-    DuziStandInWallpaperCache wallpaper;
+    // The desktop picture behind the settings preview.
+    WallpaperWiring wallpaper;
     DuziTrayStatusItem statusItem;
 
     // Other apps' menus over the accessibility bus, for menu-command slots and opening app rings.

@@ -25,10 +25,14 @@ std::string trimmed(const std::string& text)
 
 void DuziSettingsView::renameSelectedDuzi(const std::string& name)
 {
+    renameDuzi(name, selectedDuzi().id);
+}
+
+void DuziSettingsView::renameDuzi(const std::string& name, const Uuid& ringID)
+{
     const std::string fresh = graphemePrefix(trimmed(name), 28);
     if (fresh.empty()) return;
     DuziSettingsController& controller = services_.controller;
-    const Uuid ringID = selectedDuzi().id;
     controller.editConfiguration([&](DuziConfiguration& configuration) {
         for (DuziGroup& ring : configuration.groups) {
             if (ring.id != ringID) continue;

@@ -116,6 +116,8 @@ public:
 
     // --- Edit actions --------------------------------------------------------------------------
     void renameSelectedDuzi(const std::string& name);
+    // Every rename: trimmed, at most 28 characters, a blank name changes nothing.
+    void renameDuzi(const std::string& name, const Uuid& ringID);
     void editAppDuzi(const Uuid& profileID);
     void resetEverything();
     void showTheRing();

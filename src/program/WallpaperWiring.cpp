@@ -1,0 +1,76 @@
+#include "program/WallpaperWiring.h"
+
+#include "platform/linux/DesktopWallpaperSettings.h"
+#include "platform/linux/GioDesktopSettings.h"
+#include "program/ProgramPlatform.h"
+#include "settings/wallpaper/qt/DuziQtSettingsWindowProbe.h"
+#include "settings/wallpaper/qt/DuziQtWallpaperLoader.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdlib>
+
+namespace vorn {
+
+namespace {
+
+std::string environmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+} // namespace
+
+WallpaperWiring::WallpaperWiring(ProgramPlatform& platform, std::function<QWidget*()> settingsWindow)
+    : platform_(platform)
+{
+    const bool desktop = platform.hasDisplay();
+    if (desktop) {
+        gsettings_ = std::make_unique<GioGSettings>();
+        xfconf_ = std::make_unique<GioXfconf>();
+    }
+    const std::string home = environmentValue("HOME");
+    // Without a display there is no desktop whose settings could be read.
+    if (desktop && home.starts_with("/"))
+        settings_ = std::make_unique<LinuxDesktopWallpaperSettings>(home, environmentValue("XDG_CURRENT_DESKTOP"),
+                                                                    gsettings_.get(), xfconf_.get());
+    if (DesktopPicture* picture = platform.desktopPicture())
+        capturer_ = std::make_unique<DuziRootPictureCapturer>(*picture, platform.scheduler());
+    loader_ = std::make_unique<DuziQtWallpaperLoader>(platform.scheduler());
+    probe_ = std::make_unique<DuziQtSettingsWindowProbe>(std::move(settingsWindow));
+    DuziScreenCaptureAccess& access = capturer_ ? static_cast<DuziScreenCaptureAccess&>(rootAccess_) : noCapture_;
+    DuziDesktopCapturer& capturer = capturer_ ? static_cast<DuziDesktopCapturer&>(*capturer_) : noCapture_;
+    cache_ = std::make_unique<DuziWallpaperCache>(DuziWallpaperCacheServices{
+        platform.scheduler(), access, capturer, *loader_, *probe_, [this] {
+            SystemAppearance* appearance = platform_.systemAppearance();
+            return DuziWallpaperEnvironment{settings_.get(), appearance && appearance->dark().value()};
+        }});
+
+    // The events that may change the picture; each refresh does nothing while the cache is stopped.
+    DuziWallpaperCache* cache = cache_.get();
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QObject::connect(app, &QGuiApplication::applicationStateChanged, &events_, [cache](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive) cache->refresh(false);
+        });
+        auto screensChanged = [cache] { cache->refresh(false); };
+        QObject::connect(app, &QGuiApplication::screenAdded, &events_, screensChanged);
+        QObject::connect(app, &QGuiApplication::screenRemoved, &events_, screensChanged);
+        QObject::connect(app, &QGuiApplication::primaryScreenChanged, &events_, screensChanged);
+    }
+    if (DesktopChangeEvents* changes = platform.desktopChanges()) {
+        changes->onWallpaperChanged([cache] { cache->desktopChanged(); });
+        changes->onWorkspaceChanged([cache] { cache->refresh(false); });
+    }
+}
+
+WallpaperWiring::~WallpaperWiring()
+{
+    if (DesktopChangeEvents* changes = platform_.desktopChanges()) {
+        changes->onWallpaperChanged({});
+        changes->onWorkspaceChanged({});
+    }
+}
+
+} // namespace vorn
