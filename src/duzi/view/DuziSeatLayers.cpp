@@ -276,6 +276,7 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
         lamp.scale = g.scale;
         lamp.lineWidth = 1.5 * g.scale;
         lamp.inset = band.outerRadius > 0 ? 2.15 * g.scale / band.outerRadius * 180 / std::numbers::pi : 0;
+        lamp.side = size;
         DuziDesignDrawing overlay = c.pieces().draw(lamp, c.frame);
         drawing.animating = drawing.animating || overlay.animating;
         drawing.layer = stack({std::move(drawing.layer), std::move(overlay.layer)});
@@ -294,6 +295,7 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
         signature.index = slot;
         signature.anchor = unitPoint;
         signature.plain = c.look.plainGlassCase();
+        signature.side = size;
         drawing = c.pieces().apply(signature, std::move(drawing), c.frame);
     }
 
@@ -344,7 +346,7 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
     placed.transform = AffineTransform::translation(ringOrigin(c).x, ringOrigin(c).y);
     placed.children.push_back(std::move(seat));
     if (moves && p.signature == DuziSignature::trace && !solaris) {
-        DuziTraceLine line{sigT, sigC, w.outline(c.pieces()), g.scale, unitPoint};
+        DuziTraceLine line{sigT, sigC, w.outline(c.pieces()), g.scale, unitPoint, size};
         DuziDesignDrawing overlay = c.pieces().draw(line, c.frame);
         animating = animating || overlay.animating;
         placed.children.push_back(std::move(overlay.layer));
