@@ -3,6 +3,7 @@
 #include "HubScenes.h"
 #include "RingViewScenes.h"
 #include "SeatScenes.h"
+#include "SignatureScenes.h"
 #include "DesignScenes.h"
 #include "ToolkitScenes.h"
 
@@ -38,6 +39,7 @@ SceneRegistry SceneRegistry::standard()
     addDesignScenes(registry);
     addHubScenes(registry);
     addSeatScenes(registry);
+    addSignatureScenes(registry);
     return registry;
 }
 

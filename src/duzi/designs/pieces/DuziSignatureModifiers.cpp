@@ -47,7 +47,11 @@ GroupLayer cachedContent(Layer content, const std::string& key)
     if (auto* group = std::get_if<GroupLayer>(&content.node); group && !group->key.empty() && untouched(*group))
         return std::move(*group);
     GroupLayer wrapper;
-    wrapper.key = key;
+    // The renderer keeps one raster per key: parts that share a seat's place (its backing tile and the
+    // seat itself) are told apart by what they hold.
+    const GroupLayer* group = content.group();
+    wrapper.key = key + '|' + std::to_string(content.node.index()) + ':' + std::to_string(group ? group->children.size() : 0) +
+                  ':' + (group ? group->key : std::string());
     wrapper.children.push_back(std::move(content));
     return wrapper;
 }
