@@ -60,6 +60,7 @@ void SignatureOpening(benchmark::State& state, vorn::DuziSignature kind)
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["worst_ms"] = worst;
+    state.counters["rasterised_per_frame"] = static_cast<double>(renderer.statistics().rasterised) / (state.iterations() + kFrames + 1);
 }
 
 void SignatureCurves(benchmark::State& state)

@@ -259,6 +259,18 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
         if (!extras.children.empty()) drawing.layer = stack({std::move(drawing.layer), Layer(std::move(extras))});
     }
 
+    // Its pixels change with hover, selection, drag and look; the arrival only composites it.
+    const std::string seatKey =
+        w.cacheKey + '|' + std::to_string(w.isHovered) + std::to_string(w.isSelected) + std::to_string(w.isDragging);
+    const bool signed_ = moves && p.signature != DuziSignature::none && !solaris;
+    if (signed_) {
+        // The signature scales, fades and lights the seat every frame: the seat keeps its raster under
+        // its key (the lamp stays outside it), and the signature only composites it differently.
+        GroupLayer kept;
+        kept.key = seatKey;
+        kept.children.push_back(std::move(drawing.layer));
+        drawing.layer = std::move(kept);
+    }
     // The console's boot lamp over the seat.
     if (moves && p.signature == DuziSignature::boot && !solaris) {
         DuziBootLamp lamp;
@@ -337,7 +349,7 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
     // Its pixels change with hover, selection, drag and look; the arrival only composites it.
     // The arrival moves only the seat's transform and opacity, which the cache leaves out: the seat is
     // rasterised again only when what it draws changes.
-    seat.key = w.cacheKey + '|' + std::to_string(w.isHovered) + std::to_string(w.isSelected) + std::to_string(w.isDragging);
+    if (!signed_) seat.key = seatKey;
     seat.transform = transform;
     seat.opacity = unit(opacity * std::clamp(pose.opacity, 0.0, 1.0));
 

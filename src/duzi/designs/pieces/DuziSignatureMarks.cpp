@@ -89,7 +89,8 @@ Layer glintLayer(const DuziSignatureOverlay& overlay)
 }
 
 // The line along an outline: drawn as far as the frame's progress, white at the top fading to a light
-// grey at the bottom, with a white glow.
+// grey at the bottom, with a white glow. The line's opacity goes into its paint rather than a group's,
+// so only the glow, which must be blurred anyway, is drawn offscreen.
 Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f)
 {
     const double opacity = clamp01(f.traceOpacity);
@@ -97,16 +98,16 @@ Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f)
     const Path line = f.traceProgress >= 1 ? shape : shape.trimmed(0, f.traceProgress);
     if (line.isEmpty()) return Layer{};
     const Box box = shape.controlBounds();
-    LinearGradient paint{{{0, Rgba{1, 1, 1, 1}}, {1, Rgba{0.6, 0.6, 0.6, 1}}}, {box.x, box.y}, {box.x, box.y + box.height}};
+    LinearGradient paint{{{0, Rgba{1, 1, 1, opacity}}, {1, Rgba{0.6, 0.6, 0.6, opacity}}}, {box.x, box.y}, {box.x, box.y + box.height}};
     Stroke stroke{Fill(paint), 1.6 * scale, LineCap::round, LineJoin::round};
-    // The glow: the same stroke in white, blurred at a reduced raster (it is soft anyway).
+    // The glow: the line's shape in white, blurred at a reduced raster (it is soft anyway), under the
+    // line's own opacity too.
     GroupLayer glow;
     glow.blurRadius = 2.6 * scale;
     glow.rasterScale = 0.5;
-    glow.opacity = 0.36 * opacity;
+    glow.opacity = 0.36 * opacity * opacity;
     glow.children.push_back(ShapeLayer{line, std::nullopt, Stroke{Fill(Rgba{1, 1, 1, 1}), 1.6 * scale, LineCap::round, LineJoin::round}});
     GroupLayer group;
-    group.opacity = opacity;
     group.children.push_back(std::move(glow));
     group.children.push_back(ShapeLayer{line, std::nullopt, stroke});
     return group;

@@ -40,26 +40,35 @@ bool untouched(const GroupLayer& group)
            !group.hasColourEffects();
 }
 
-// The content as a keyed group whose own transform, opacity and colour effects are free for the
-// modifier: a keyed group that carries none yet is used as it is, anything else is wrapped.
-GroupLayer cachedContent(Layer content, const std::string& key)
+// The group that takes the modifier's transform, opacity and colour effects: the content itself when
+// it is a keyed group that carries none yet (the renderer then composites its kept raster), otherwise a
+// plain group around it (the content's own keyed parts keep their rasters inside it).
+GroupLayer effectsGroup(Layer content)
 {
     if (auto* group = std::get_if<GroupLayer>(&content.node); group && !group->key.empty() && untouched(*group))
         return std::move(*group);
     GroupLayer wrapper;
-    // The renderer keeps one raster per key: parts that share a seat's place (its backing tile and the
-    // seat itself) are told apart by what they hold.
-    const GroupLayer* group = content.group();
-    wrapper.key = key + '|' + std::to_string(content.node.index()) + ':' + std::to_string(group ? group->children.size() : 0) +
-                  ':' + (group ? group->key : std::string());
     wrapper.children.push_back(std::move(content));
     return wrapper;
 }
 
-DuziDesignDrawing withEffects(DuziDesignDrawing content, const Effects& e, const std::string& key)
+// Half a step of an 8-bit colour channel: a change this small cannot show, so it is not drawn (the
+// curves ease towards 1 for a long while and would otherwise keep an offscreen pass alive for nothing).
+constexpr double kUnseen = 0.5 / 255;
+
+Effects withoutUnseen(Effects e)
 {
+    if (e.opacity > 1 - kUnseen) e.opacity = 1;
+    if (e.brightness < kUnseen) e.brightness = 0;
+    if (e.multiply && e.multiply->red > 1 - kUnseen) e.multiply.reset();
+    return e;
+}
+
+DuziDesignDrawing withEffects(DuziDesignDrawing content, Effects e)
+{
+    e = withoutUnseen(e);
     if (e.changesNothing()) return content;
-    GroupLayer cached = cachedContent(std::move(content.layer), key);
+    GroupLayer cached = effectsGroup(std::move(content.layer));
     cached.multiply = e.multiply;
     if (e.brightness == 0 && e.blur == 0) {
         cached.transform = e.transform;
@@ -94,19 +103,13 @@ Vec2 anchorPoint(Vec2 unit, double side) { return {unit.x * side, unit.y * side}
 
 double blurOf(const DuziSignatureFrame& f, double unit) { return f.glyphBlur > 0.05 ? f.glyphBlur * unit : 0; }
 
-std::string seatKey(const char* role, int layer, int index)
-{
-    return std::string("signature.") + role + '|' + std::to_string(layer) + '|' + std::to_string(index);
-}
-
-
 } // namespace
 
 DuziDesignDrawing applySeatLight(const DuziSeatLight& light, DuziDesignDrawing content)
 {
     Effects e;
     addLight(e, light.light);
-    return withEffects(std::move(content), e, "signature.light");
+    return withEffects(std::move(content), e);
 }
 
 DuziDesignDrawing applySignatureSeat(const DuziSignatureSeat& seat, DuziDesignDrawing content)
@@ -123,7 +126,7 @@ DuziDesignDrawing applySignatureSeat(const DuziSignatureSeat& seat, DuziDesignDr
         e.transform = AffineTransform::scalingAbout(anchor, nonPlainScale(f));
     }
     if (e.transform == AffineTransform::scalingAbout(anchor, 1)) e.transform = {};
-    return withEffects(std::move(content), e, seatKey("seat", seat.layer, seat.index));
+    return withEffects(std::move(content), e);
 }
 
 DuziDesignDrawing applySignatureGlyph(const DuziSignatureGlyph& glyph, DuziDesignDrawing content)
@@ -139,7 +142,7 @@ DuziDesignDrawing applySignatureGlyph(const DuziSignatureGlyph& glyph, DuziDesig
     e.opacity = clamp01(f.glyphOpacity);
     e.brightness = f.glyphBrightness;
     e.blur = blurOf(f, glyph.unit);
-    return withEffects(std::move(content), e, seatKey("glyph", glyph.layer, glyph.index));
+    return withEffects(std::move(content), e);
 }
 
 DuziDesignDrawing applySignaturePlate(const DuziSignaturePlate& plate, DuziDesignDrawing content)
@@ -147,7 +150,7 @@ DuziDesignDrawing applySignaturePlate(const DuziSignaturePlate& plate, DuziDesig
     if (!plate.active) return content;
     Effects e;
     e.opacity = clamp01(DuziSignatureFrame::ringPlate(plate.kind, plate.t, plate.c).seatOpacity);
-    return withEffects(std::move(content), e, "signature.plate");
+    return withEffects(std::move(content), e);
 }
 
 DuziDesignDrawing applySignatureCentre(const DuziSignatureCentre& centre, DuziDesignDrawing content)
@@ -156,7 +159,7 @@ DuziDesignDrawing applySignatureCentre(const DuziSignatureCentre& centre, DuziDe
     Effects e;
     if (scale != 1) e.transform = AffineTransform::scalingAbout(centre.centre, scale);
     e.opacity = clamp01(settledHubOpacity(centre.kind, centre.t, centre.c));
-    return withEffects(std::move(content), e, "signature.centre");
+    return withEffects(std::move(content), e);
 }
 
 DuziDesignDrawing applySignatureFanSeat(const DuziSignatureFanSeat& seat, DuziDesignDrawing content)
@@ -174,7 +177,7 @@ DuziDesignDrawing applySignatureFanSeat(const DuziSignatureFanSeat& seat, DuziDe
         e.transform = AffineTransform::scalingAbout(anchor, nonPlainScale(f));
     }
     if (e.transform == AffineTransform::scalingAbout(anchor, 1)) e.transform = {};
-    return withEffects(std::move(content), e, seatKey("fanSeat", 0, seat.index));
+    return withEffects(std::move(content), e);
 }
 
 DuziDesignDrawing applySignatureFanGlyph(const DuziSignatureFanGlyph& glyph, DuziDesignDrawing content)
@@ -186,7 +189,7 @@ DuziDesignDrawing applySignatureFanGlyph(const DuziSignatureFanGlyph& glyph, Duz
     e.opacity = clamp01(f.glyphOpacity);
     e.brightness = f.glyphBrightness;
     e.blur = blurOf(f, glyph.unit);
-    return withEffects(std::move(content), e, seatKey("fanGlyph", 0, glyph.index));
+    return withEffects(std::move(content), e);
 }
 
 DuziDesignDrawing applySignatureFanPlate(const DuziSignatureFanPlate& plate, DuziDesignDrawing content)
@@ -194,7 +197,7 @@ DuziDesignDrawing applySignatureFanPlate(const DuziSignatureFanPlate& plate, Duz
     if (!plate.active) return content;
     Effects e;
     e.opacity = clamp01(DuziSignatureFrame::fan(plate.kind, 0, 1, plate.t, plate.c).seatOpacity);
-    return withEffects(std::move(content), e, "signature.fanPlate");
+    return withEffects(std::move(content), e);
 }
 
 DuziDesignDrawing applySonarReveal(const DuziSonarReveal& reveal, DuziDesignDrawing content)
@@ -225,7 +228,7 @@ DuziDesignDrawing applyGlintBody(const DuziGlintBody& body, DuziDesignDrawing co
     else if (body.c > 0) closing = 1 - body.c * body.c;
     const double fade = body.c > 0 ? 1 : expOut(body.t / 0.3);
     const double opacity = clamp01(fade * closing);
-    if (opacity == 1) return content;
+    if (opacity > 1 - kUnseen) return content;
     GroupLayer faded;
     faded.opacity = opacity;
     faded.children.push_back(std::move(content.layer));

@@ -1,9 +1,10 @@
 #pragma once
 // The signature effect on the ring's own parts and an open fan's: each modifier computes its part's
 // signature frame and turns it into the transform, opacity and colour effects of a group around the
-// content. The content itself is never changed: it sits in a keyed group, so the renderer keeps its
-// raster and only composites it differently from frame to frame. Only the blur of icons and plain fan
-// seats rasterises its small group again, at a reduced raster scale, while it lasts.
+// content. The content itself is never changed: the view hands it over as a keyed group, the effects go
+// onto that group, and the renderer only composites its kept raster differently from frame to frame
+// (other content gets a plain group around it). Only the blur of icons and plain fan seats rasterises
+// its small group again, at a reduced raster scale, while it lasts.
 //
 // A modifier whose frame changes nothing (the effect is over, or it is not active) returns the content
 // exactly as it came.

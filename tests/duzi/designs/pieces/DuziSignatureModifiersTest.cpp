@@ -13,10 +13,11 @@ namespace {
 constexpr DuziSignature signatureKinds[] = {DuziSignature::awaken, DuziSignature::sonar, DuziSignature::trace,
                                             DuziSignature::boot, DuziSignature::glint};
 
-// A small seat: a keyed-less group with one disc, standing for any content.
+// A small seat as the view hands it over: a keyed group with one disc.
 DuziDesignDrawing content()
 {
     GroupLayer group;
+    group.key = "seat";
     group.children.push_back(ShapeLayer{Path::circle({30, 20}, 8), Fill(Rgba{0.2, 0.4, 0.8, 1}), std::nullopt});
     return {Layer(std::move(group)), false, std::nullopt};
 }
@@ -91,15 +92,30 @@ TEST(DuziSignatureModifiers, SeatFrameBecomesTransformOpacityAndLightOverACached
     const DuziDesignDrawing drawn = apply(seat);
     const Wrapped w = unwrap(drawn.layer);
     ASSERT_TRUE(w.outer && w.cached);
-    EXPECT_FALSE(w.cached->key.empty());
-    ASSERT_EQ(w.cached->children.size(), 1u);
-    EXPECT_EQ(w.cached->children[0], content().layer); // the content itself is unchanged
+    // The content's own keyed group carries the effects, its content unchanged: the kept raster is
+    // only composited differently.
+    EXPECT_TRUE(w.cached->sameContent(*content().layer.group()));
+    EXPECT_EQ(w.cached->key, "seat");
     const Vec2 anchor{20, 40};
     const AffineTransform& transform = w.outer->transform;
     EXPECT_NEAR(transform.map(anchor).x, anchor.x, 1e-9); // the anchor stays put
     EXPECT_NEAR(transform.map(anchor).y, anchor.y, 1e-9);
     EXPECT_GT(transform.scaleFactor(), 0.9);
     EXPECT_LT(w.outer->opacity, 1.0 + 1e-12);
+}
+
+TEST(DuziSignatureModifiers, ContentWithoutAKeyIsWrappedNotChanged)
+{
+    GroupLayer loose;
+    loose.children.push_back(ShapeLayer{Path::circle({30, 20}, 8), Fill(Rgba{0.2, 0.4, 0.8, 1}), std::nullopt});
+    loose.opacity = 0.5;
+    DuziDesignKit kit;
+    const DuziDesignDrawing drawn =
+        kit.apply(DuziSignatureCentre{0.2, 0, DuziSignature::trace, {30, 20}}, {Layer(loose), false, std::nullopt}, DuziDesignFrame{});
+    ASSERT_TRUE(drawn.layer.group());
+    ASSERT_EQ(drawn.layer.group()->children.size(), 1u);
+    EXPECT_EQ(drawn.layer.group()->children[0], Layer(loose));
+    EXPECT_LT(drawn.layer.group()->opacity, 1);
 }
 
 TEST(DuziSignatureModifiers, NonPlainSeatIsShrunkAwayNotFaded)
@@ -132,6 +148,7 @@ TEST(DuziSignatureModifiers, SeatLightMultipliesAndBrightens)
     EXPECT_NEAR(bright.outer->brightness, 0.17, 1e-12);
     EXPECT_FALSE(bright.cached->multiply); // white: nothing to multiply
     EXPECT_EQ(apply(DuziSeatLight{std::nan("")}), content()); // a broken level is taken as 1
+    EXPECT_EQ(apply(DuziSeatLight{1.01}), content());          // a brightness no colour step shows
 }
 
 TEST(DuziSignatureModifiers, GlyphLiftsOutwardAndBlursAtAReducedRaster)
@@ -209,8 +226,9 @@ TEST(DuziSignatureModifiers, GlintBodyFadesInAndOut)
     };
     EXPECT_EQ(opacity(0, 0), 0);
     EXPECT_NEAR(opacity(0.03, 0), 0.5, 1e-12);
-    EXPECT_NEAR(opacity(1.0, 0), 1 - std::exp2(-10), 1e-12); // the ease stops just short of 1 ...
-    EXPECT_EQ(opacity(1.7, 0), 1);                            // ... until the effect is over
+    EXPECT_NEAR(opacity(0.2, 0), 1 - std::exp2(-10 * 0.2 / 0.3), 1e-12);
+    // The ease stops 2⁻¹⁰ short of 1, less than a colour step: from then on the body adds nothing.
+    EXPECT_EQ(apply(DuziGlintBody{1.0, 0, true}), content());
     EXPECT_NEAR(opacity(1.7, 0.5), 0.75, 1e-12);
     EXPECT_EQ(opacity(1.7, 1.5), 0);
 }
