@@ -77,18 +77,15 @@ TEST(SignatureScenes, EveryStripRendersAndMoves)
         ASSERT_TRUE(scene);
         const LayerTree strip = scene->build(scene->time);
         ASSERT_EQ(strip.layers.size(), 6u);
-        const QImage image = renderer.renderImage(strip, 1);
+        // The strip at scale 2, and each frame on its own, big enough to judge by eye.
+        const QImage image = renderer.renderImage(strip, 2);
         ASSERT_FALSE(image.isNull());
         image.save(QString::fromStdString((artifacts() / (name + ".png")).string()));
-        // The effect shows: the frames while it plays differ from the settled one, and the settled
-        // frame is the ring the design draws without its effect.
-        const double side = strip.size.x / 6;
-        const auto frameImage = [&](int i) { return image.copy(static_cast<int>(i * side), 0, static_cast<int>(side), image.height()); };
-        // Each frame on its own too, big enough to judge by eye.
-        const QImage large = renderer.renderImage(strip, 2);
+        const int side = image.width() / 6;
+        const auto frameImage = [&](int i) { return image.copy(i * side, 0, side, image.height()); };
         for (int i = 0; i < 6; ++i)
-            large.copy(static_cast<int>(2 * i * side), 0, static_cast<int>(2 * side), large.height())
-                .save(QString::fromStdString((artifacts() / (name + "-" + std::to_string(i) + ".png")).string()));
+            frameImage(i).save(QString::fromStdString((artifacts() / (name + "-" + std::to_string(i) + ".png")).string()));
+        // The effect shows: the frames while it plays and while it closes differ from the settled one.
         const QImage settled = frameImage(4);
         EXPECT_NE(frameImage(0), settled);
         EXPECT_NE(frameImage(5), settled);
@@ -97,7 +94,7 @@ TEST(SignatureScenes, EveryStripRendersAndMoves)
 
 TEST(SignatureScenes, FinishedRingHasNoTraceOfTheEffect)
 {
-    // At t = 1.7 the ring draws the same picture at t = 1.7 and at t = 3: every modifier and mark is
+    // The ring builds the same tree at t = 1.7 and at t = 3: every modifier and mark is
     // out of the way, the hub included.
     for (const DuziSignature kind :
          {DuziSignature::awaken, DuziSignature::sonar, DuziSignature::trace, DuziSignature::boot, DuziSignature::glint}) {
