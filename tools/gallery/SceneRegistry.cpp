@@ -4,6 +4,7 @@
 #include "IconScenes.h"
 #include "RingViewScenes.h"
 #include "SeatScenes.h"
+#include "SignatureScenes.h"
 #include "DesignScenes.h"
 #include "ToolkitScenes.h"
 
@@ -40,6 +41,7 @@ SceneRegistry SceneRegistry::standard()
     addHubScenes(registry);
     addSeatScenes(registry);
     addIconScenes(registry);
+    addSignatureScenes(registry);
     return registry;
 }
 

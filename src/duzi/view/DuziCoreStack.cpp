@@ -181,7 +181,7 @@ DuziCoreStack::Built DuziCoreStack::build(const DuziViewContext& c)
         DuziDesignDrawing drawing{std::move(hub), false, std::nullopt};
         if (DuziViewStaging::hasCentreSignature(c))
             drawing = c.pieces().apply(DuziSignatureCentre{DuziViewStaging::currentSigT(c), DuziViewStaging::currentSigC(c),
-                                                           p.signature},
+                                                           p.signature, c.centre()},
                                        std::move(drawing), c.frame);
         built.layers.push_back(std::move(drawing.layer));
         built.present.push_back("hub");

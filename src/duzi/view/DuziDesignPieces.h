@@ -323,6 +323,7 @@ struct DuziSignatureOverlay {
     double hub = 0;
     double scale = 1;
     Rgba tint{};
+    double side = 0; // the square it is drawn in, the ring's centre at its middle
 };
 struct DuziSignatureFanSeat {
     double t = 0;
@@ -330,6 +331,11 @@ struct DuziSignatureFanSeat {
     DuziSignature kind{};
     int index = 0;
     int count = 0;
+    Vec2 anchor{0.5, 0.5}; // unit point of a square of `side`
+    bool plain = false;
+    bool active = false;
+    double unit = 0;
+    double side = 0;
 };
 struct DuziSignatureFanGlyph {
     double t = 0;
@@ -346,6 +352,8 @@ struct DuziFanTrace {
     DuziSignature kind{};
     int index = 0;
     int count = 0;
+    Path shape{};
+    double scale = 1;
 };
 struct DuziChromeCentre {
     double radius = 0;
@@ -376,6 +384,7 @@ struct DuziBootCentreDuzi {
     double c = 0;
     Rgba colour{};
     double lineWidth = 0;
+    double side = 0; // the square the ring is inset into
 };
 struct DuziEdgeCentreHover {
     bool isHovered = false;
@@ -439,6 +448,7 @@ struct DuziTraceLine {
     Path shape{};
     double scale = 1;
     Vec2 anchor{};
+    double side = 0; // the square `anchor` is a unit point of
 };
 struct DuziBootLamp {
     double t = 0;
@@ -455,6 +465,7 @@ struct DuziBootLamp {
     double scale = 1;
     double lineWidth = 0;
     double inset = 0;
+    double side = 0; // the square the arc's centre is the middle of
 };
 struct SolarisSunlitFace {
     double radius = 0;
@@ -492,10 +503,14 @@ using DuziDesignView =
 // ---------------------------------------------------------------------------------------------
 // Modifiers (applied by `apply`)
 
+struct DuziSeatLight {
+    double light = 1;
+};
 struct DuziSignatureCentre {
     double t = 0;
     double c = 0;
     DuziSignature kind{};
+    Vec2 centre{}; // the hub's centre, which it scales about
 };
 struct DuziSignaturePlate {
     double t = 0;
@@ -513,6 +528,7 @@ struct DuziSignatureSeat {
     int index = 0;
     Vec2 anchor{};
     bool plain = false;
+    double side = 0; // the square `anchor` is a unit point of
 };
 struct DuziSignatureFanPlate {
     double t = 0;
@@ -539,6 +555,8 @@ struct DuziSonarReveal {
     double t = 0;
     double c = 0;
     bool active = false;
+    Vec2 centre{}; // the ring's centre
+    double side = 0; // the square the mask covers
 };
 struct HaloLightWithArcs {
     bool active = false;
@@ -589,7 +607,8 @@ struct HaloChargeSquashSmooth {
 using DuziDesignModifier =
     std::variant<DuziSignatureCentre, DuziSignaturePlate, DuziSignatureSeat, DuziSignatureFanPlate, DuziSignatureGlyph,
                  DuziGlintBody, DuziSonarReveal, HaloLightWithArcs, DuziGlassChrome, DuziChromeCentreCutOut,
-                 ObsidianHubHoverFeel, HaloGlassSquashLayers, HaloChargeSquashSmooth>;
+                 ObsidianHubHoverFeel, HaloGlassSquashLayers, HaloChargeSquashSmooth,
+                 DuziSignatureFanSeat, DuziSignatureFanGlyph, DuziSeatLight>;
 
 // ---------------------------------------------------------------------------------------------
 // The interface

@@ -183,7 +183,20 @@ Layer DuziGlyphLayers::glyphLayer(const DuziViewContext& c, DuziIconCaches& cach
             const AffineTransform liftTransform =
                 AffineTransform::scaling(lift).then(AffineTransform::translation(0, glyph.liftDrop() * lifted));
             placed.transform = liftTransform.then(placed.transform);
-            if (!solaris && c.look.designMoves && c.profile().signature != DuziSignature::none) {
+            // Keyed by its hover state too, so the resting and the lit glyph each keep their raster
+            // and moving the pointer from seat to seat redraws no shadow of a settled glyph (the lift
+            // is the keyed group's own transform; only a text reveal fades inside it).
+            const double p = glyph.hoverProgress;
+            const bool fading = glyph.revealedText() && p > 0 && p < 1;
+            const std::string glyphKey = "glyph|" + name + (fading ? "|moving" : glyph.isHovered ? "|lit" : "|rest");
+            const bool signed_ = !solaris && c.look.designMoves && c.profile().signature != DuziSignature::none;
+            if (signed_) {
+                // The signature scales, lifts and fades the icon every frame: the icon keeps its raster
+                // under the key, and the signature only composites it differently.
+                GroupLayer kept;
+                kept.key = glyphKey;
+                kept.children.push_back(std::move(drawn));
+                drawn = std::move(kept);
                 DuziSignatureGlyph signature;
                 signature.t = DuziViewStaging::currentSigT(c);
                 signature.c = DuziViewStaging::currentSigC(c);
@@ -197,12 +210,7 @@ Layer DuziGlyphLayers::glyphLayer(const DuziViewContext& c, DuziIconCaches& cach
                 drawn = c.pieces().apply(signature, DuziDesignDrawing{std::move(drawn), false, std::nullopt}, c.frame).layer;
             }
             placed.children.push_back(std::move(drawn));
-            // Keyed by its hover state too, so the resting and the lit glyph each keep their raster
-            // and moving the pointer from seat to seat redraws no shadow of a settled glyph (the lift
-            // is the keyed group's own transform; only a text reveal fades inside it).
-            const double p = glyph.hoverProgress;
-            const bool fading = glyph.revealedText() && p > 0 && p < 1;
-            placed.key = "glyph|" + name + (fading ? "|moving" : glyph.isHovered ? "|lit" : "|rest");
+            if (!signed_) placed.key = glyphKey;
 
             // The glyph arrives and leaves with its seat.
             DuziPose target = DuziViewPlacement::seatArrivalPose(c, l, s, n, true);

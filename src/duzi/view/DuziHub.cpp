@@ -249,7 +249,7 @@ Layer consoleHub(const DuziViewContext& c, Vec2 centre, double d, double g)
     const double width = 1.5 + 0.5 * lit;
     const Rgba ring = withAlpha(light, 0.9 + 0.1 * lit);
     if (look.designMoves && c.profile().signature == DuziSignature::boot) {
-        DuziBootCentreDuzi boot{DuziViewStaging::currentSigT(c), DuziViewStaging::currentSigC(c), ring, width * s};
+        DuziBootCentreDuzi boot{DuziViewStaging::currentSigT(c), DuziViewStaging::currentSigC(c), ring, width * s, d};
         discGroup.children.push_back(centredDrawing(c.pieces().draw(boot, c.frame), centre, d));
     } else {
         discGroup.children.push_back(innerRing(centre, d / 2, width * s, ring));

@@ -391,7 +391,10 @@ std::vector<Layer> DuziPlate::seatTiles(const DuziViewContext& c, int layer)
             signature.layer = layer;
             signature.index = slot;
             const DuziPoint point = DuziGeometry::point(g.seatPolar(layer, slot, n, false));
-            signature.anchor = size > 0 ? Vec2{point.x / size + 0.5, point.y / size + 0.5} : Vec2{0.5, 0.5};
+            // The tile's outline is in the view's frame, not the ring's square.
+            const double f = g.frameSize();
+            signature.anchor = f > 0 ? Vec2{point.x / f + 0.5, point.y / f + 0.5} : Vec2{0.5, 0.5};
+            signature.side = f;
             signature.plain = c.look.plainGlassCase();
             tile = c.pieces().apply(signature, std::move(tile), c.frame);
         }

@@ -259,6 +259,18 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
         if (!extras.children.empty()) drawing.layer = stack({std::move(drawing.layer), Layer(std::move(extras))});
     }
 
+    // Its pixels change with hover, selection, drag and look; the arrival only composites it.
+    const std::string seatKey =
+        w.cacheKey + '|' + std::to_string(w.isHovered) + std::to_string(w.isSelected) + std::to_string(w.isDragging);
+    const bool signed_ = moves && p.signature != DuziSignature::none && !solaris;
+    if (signed_) {
+        // The signature scales, fades and lights the seat every frame: the seat keeps its raster under
+        // its key (the lamp stays outside it), and the signature only composites it differently.
+        GroupLayer kept;
+        kept.key = seatKey;
+        kept.children.push_back(std::move(drawing.layer));
+        drawing.layer = std::move(kept);
+    }
     // The console's boot lamp over the seat.
     if (moves && p.signature == DuziSignature::boot && !solaris) {
         DuziBootLamp lamp;
@@ -276,6 +288,7 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
         lamp.scale = g.scale;
         lamp.lineWidth = 1.5 * g.scale;
         lamp.inset = band.outerRadius > 0 ? 2.15 * g.scale / band.outerRadius * 180 / std::numbers::pi : 0;
+        lamp.side = size;
         DuziDesignDrawing overlay = c.pieces().draw(lamp, c.frame);
         drawing.animating = drawing.animating || overlay.animating;
         drawing.layer = stack({std::move(drawing.layer), std::move(overlay.layer)});
@@ -294,6 +307,7 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
         signature.index = slot;
         signature.anchor = unitPoint;
         signature.plain = c.look.plainGlassCase();
+        signature.side = size;
         drawing = c.pieces().apply(signature, std::move(drawing), c.frame);
     }
 
@@ -335,7 +349,7 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
     // Its pixels change with hover, selection, drag and look; the arrival only composites it.
     // The arrival moves only the seat's transform and opacity, which the cache leaves out: the seat is
     // rasterised again only when what it draws changes.
-    seat.key = w.cacheKey + '|' + std::to_string(w.isHovered) + std::to_string(w.isSelected) + std::to_string(w.isDragging);
+    if (!signed_) seat.key = seatKey;
     seat.transform = transform;
     seat.opacity = unit(opacity * std::clamp(pose.opacity, 0.0, 1.0));
 
@@ -344,7 +358,7 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
     placed.transform = AffineTransform::translation(ringOrigin(c).x, ringOrigin(c).y);
     placed.children.push_back(std::move(seat));
     if (moves && p.signature == DuziSignature::trace && !solaris) {
-        DuziTraceLine line{sigT, sigC, w.outline(c.pieces()), g.scale, unitPoint};
+        DuziTraceLine line{sigT, sigC, w.outline(c.pieces()), g.scale, unitPoint, size};
         DuziDesignDrawing overlay = c.pieces().draw(line, c.frame);
         animating = animating || overlay.animating;
         placed.children.push_back(std::move(overlay.layer));

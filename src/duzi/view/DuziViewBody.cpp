@@ -93,7 +93,8 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
         DuziDesignDrawing drawing{std::move(faded), core.animating, std::nullopt};
         drawing = c.pieces().apply(DuziSonarReveal{sigT, sigC,
                                                    moves && p.signature == DuziSignature::sonar && !liquid &&
-                                                       c.look.appearance.palette != DuziPalette::metalV2},
+                                                       c.look.appearance.palette != DuziPalette::metalV2,
+                                                   centre, side},
                                    std::move(drawing), c.frame);
         stack.add(drawing, "body");
     }
@@ -109,6 +110,7 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
         overlay.radius = p.signature == DuziSignature::glint ? g.radius() : last;
         overlay.hub = g.centerRadius;
         overlay.scale = g.scale;
+        overlay.side = g.size();
         overlay.tint = c.design() == DuziThemeKind::console ? colourFromHex(c.look.appearance.consoleLight)
                                                             : Rgba{0.59, 0.82, 1.0, 1};
         DuziDesignDrawing drawing = c.pieces().draw(overlay, c.frame);
@@ -140,7 +142,7 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
     {
         DuziDesignDrawing glyph{DuziHubGlyphLayers::closeGlyph(c), false, std::nullopt};
         if (DuziViewStaging::hasCentreSignature(c))
-            glyph = c.pieces().apply(DuziSignatureCentre{sigT, sigC, p.signature}, std::move(glyph), c.frame);
+            glyph = c.pieces().apply(DuziSignatureCentre{sigT, sigC, p.signature, centre}, std::move(glyph), c.frame);
         glyph.layer = DuziBackdrop::lightBackdropContrast(std::move(glyph.layer), c.frame.environment.lightBackdrop);
         stack.add(glyph, "closeGlyph");
     }

@@ -1,9 +1,12 @@
 #include "duzi/designs/pieces/DuziDesignKit.h"
 
+#include "duzi/designs/pieces/DuziAnnulus.h"
 #include "duzi/designs/pieces/DuziChromeShapes.h"
 #include "duzi/designs/pieces/DuziGlow.h"
 #include "duzi/designs/pieces/DuziMarkGlyphs.h"
 #include "duzi/designs/pieces/DuziPaints.h"
+#include "duzi/designs/pieces/DuziSignatureMarks.h"
+#include "duzi/designs/pieces/DuziSignatureModifiers.h"
 #include "duzi/designs/pieces/DuziSlotShapes.h"
 
 namespace vorn {
@@ -26,6 +29,7 @@ Path DuziDesignKit::path(const DuziDesignShape& shape, Box rect) const
     if (std::holds_alternative<DuziChromeOpeningShape>(shape)) return duziChromeOpeningPath(rect);
     if (std::holds_alternative<DuziChromeBandShape>(shape)) return duziChromeBandPath(rect);
     if (const auto* squashed = std::get_if<HaloSquashedShape>(&shape)) return duziSlotShapePath(squashed->base, rect);
+    if (const auto* annulus = std::get_if<DuziAnnulusShape>(&shape)) return annulusPath(*annulus, rect);
     return plain_.path(shape, rect);
 }
 
@@ -35,12 +39,15 @@ DuziDesignDrawing DuziDesignKit::draw(const DuziDesignView& view, const DuziDesi
     if (const auto* mark = std::get_if<VornMarkGlyph>(&view))
         return {duziVornMarkLayer(mark->size, Rgba{1, 1, 1, 1}, vornMarkImage()), false, std::nullopt};
     if (std::holds_alternative<AdobeMarkGlyph>(view)) return {}; // no image ships: nothing, no room
+    if (isSignatureMark(view)) return {drawSignatureMark(view), false, std::nullopt};
+    if (const auto* shadow = std::get_if<DuziContactShadow>(&view)) return {contactShadowLayer(*shadow), false, std::nullopt};
     return plain_.draw(view, frame);
 }
 
 DuziDesignDrawing DuziDesignKit::apply(const DuziDesignModifier& modifier, DuziDesignDrawing content,
                                        const DuziDesignFrame& frame)
 {
+    if (isSignatureModifier(modifier)) return applySignature(modifier, std::move(content));
     return plain_.apply(modifier, std::move(content), frame);
 }
 

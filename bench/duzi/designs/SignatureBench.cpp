@@ -1,0 +1,90 @@
+// The opening signatures frame by frame: the gallery's three-layer ring of each signature (dark, on a
+// warm renderer, 520 points at scale 2) drawn at every frame of a 120 Hz display from t = 0 to 1.7.
+// The mean time is per frame; `worst_ms` is the slowest frame seen. `SignatureCurves` is one seat's
+// frame from the curves.
+#include "SignatureScenes.h"
+
+#include "duzi/designs/DuziSignatureFrame.h"
+#include "toolkit/render/LayerRenderer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+namespace {
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QGuiApplication(argc, argv);
+    }
+}
+
+constexpr double kScale = 2;
+constexpr double kSide = 520;
+constexpr int kFrames = 205; // 1.7 s at 120 Hz
+
+void SignatureOpening(benchmark::State& state, vorn::DuziSignature kind)
+{
+    ensureApplication();
+    QImage image(static_cast<int>(kSide * kScale), static_cast<int>(kSide * kScale), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(kScale);
+    vorn::LayerRenderer renderer;
+    vorn::SignatureRing ring(kind);
+    int frameIndex = 0;
+    const auto frame = [&] {
+        const double t = std::min(frameIndex * (1.0 / 120), 1.7);
+        frameIndex = (frameIndex + 1) % (kFrames + 1);
+        const vorn::LayerTree tree = ring.frame(t);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(painter, tree);
+    };
+    for (int i = 0; i <= kFrames; ++i) frame(); // warm: one whole opening
+    double worst = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["rasterised_per_frame"] = static_cast<double>(renderer.statistics().rasterised) / (state.iterations() + kFrames + 1);
+}
+
+void SignatureCurves(benchmark::State& state)
+{
+    const vorn::DuziSignature kinds[] = {vorn::DuziSignature::awaken, vorn::DuziSignature::sonar, vorn::DuziSignature::trace,
+                                         vorn::DuziSignature::boot, vorn::DuziSignature::glint};
+    int i = 0;
+    for (auto _ : state) {
+        const double t = (i % 171) * 0.01;
+        const vorn::DuziSignature kind = kinds[i % 5];
+        benchmark::DoNotOptimize(vorn::DuziSignatureFrame::ringGlyph(kind, t, 0, 0.6, (i % 36) * 10.0, i % 3, i % 12));
+        ++i;
+    }
+}
+BENCHMARK(SignatureCurves);
+
+const bool registered = [] {
+    for (const vorn::DuziSignature kind : {vorn::DuziSignature::awaken, vorn::DuziSignature::sonar, vorn::DuziSignature::trace,
+                                           vorn::DuziSignature::boot, vorn::DuziSignature::glint})
+        benchmark::RegisterBenchmark((std::string("SignatureOpening/") + vorn::signatureName(kind)).c_str(),
+                                     [kind](benchmark::State& state) { SignatureOpening(state, kind); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3 * (kFrames + 1));
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// The timing curves of the opening signatures: pure functions of the signature clock t (seconds of
+// design time, 0 when the effect starts, 1.7 once it has settled) and the closing progress c (0 open,
+// 1 gone). Nothing here draws or keeps state; the seat, icon, plate and hub pieces read these.
+
+#include "duzi/designs/DuziSignature.h"
+
+namespace vorn {
+
+namespace sig {
+
+// Spring step: the step response of a spring of response `response` seconds and damping fraction
+// `damping` (below 1): 0 for τ ≤ 0, overshooting 1 before it settles.
+double spring(double response, double damping, double tau);
+// Exponential ease-out: 0 for x ≤ 0, 1 − 2^(−10·min(x, 1)) after (so it stops just short of 1).
+double expOut(double x);
+// Smoothstep of x limited to 0…1.
+double smooth(double x);
+// Power ease-out: 0 for x ≤ 0, 1 − (1 − min(x, 1))^k after.
+double powerOut(double k, double x);
+double clamp01(double x);
+
+} // namespace sig
+
+// The effect runs until t = 1.7 on the ring's own seats and until 1.2 on an open fan's items.
+inline constexpr double kSignatureLength = 1.7;
+inline constexpr double kFanSignatureLength = 1.2;
+
+// How far the sonar sweep has turned, in degrees clockwise from twelve o'clock; it shrinks back
+// while closing.
+double sonarSweep(double t, double c);
+// Where the glint head stands, in degrees clockwise from twelve o'clock: once round in about 0.8 s,
+// stopping at 400.
+double glintHead(double t);
+
+// Scale and opacity of the hub while the effect plays (the plate's hole follows them).
+double hubScale(DuziSignature kind, double t, double c);
+double hubOpacity(DuziSignature kind, double t, double c);
+// The same once the effect is over: with c ≤ 0 and t ≥ 1.7 the hub is exactly at rest (the curves
+// above only come close to 1), so a finished ring keeps no fade or shrink on its hub.
+double settledHubScale(DuziSignature kind, double t, double c);
+double settledHubOpacity(DuziSignature kind, double t, double c);
+
+// How strongly the glint head lights the seat at `angle` (degrees clockwise from twelve o'clock).
+double glintLight(double t, double angle);
+// Opacity of the boot effect's ring about the hub.
+double bootCentreOpacity(double t, double c);
+// When a ring seat of the boot effect switches on (layer and index 0-based; beyond index 10 a layer
+// waits no longer).
+double bootDelay(int layer, int index);
+
+} // namespace vorn

@@ -1,0 +1,217 @@
+#include "duzi/designs/pieces/DuziSignatureMarks.h"
+
+#include "duzi/designs/DuziSignatureCurves.h"
+#include "duzi/designs/DuziSignatureFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+namespace vorn {
+
+namespace {
+
+using namespace sig;
+
+constexpr double kDegree = std::numbers::pi / 180;
+
+bool finite(std::initializer_list<double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+Rgba withAlpha(Rgba colour, double alpha) { return Rgba{colour.red, colour.green, colour.blue, colour.alpha * clamp01(alpha)}; }
+
+std::string colourKey(Rgba colour)
+{
+    std::ostringstream out;
+    out << colour.red << ',' << colour.green << ',' << colour.blue << ',' << colour.alpha;
+    return out.str();
+}
+
+Layer sonarLayer(const DuziSignatureOverlay& overlay)
+{
+    const double sweep = sonarSweep(overlay.t, overlay.c);
+    // No seam at twelve o'clock: hidden before the sweep has moved and once it has come round.
+    if (!(sweep > 0.5 && sweep < 359.5)) return Layer{};
+    const double r = overlay.radius;
+    if (!(r > 0) || !finite({overlay.side})) return Layer{};
+    const Vec2 centre{overlay.side / 2, overlay.side / 2};
+    const Rgba clear = withAlpha(overlay.tint, 0);
+    AngularGradient glow{{{0, clear},
+                          {0.78, clear},
+                          {0.94, withAlpha(overlay.tint, 0.28)},
+                          {0.994, withAlpha(overlay.tint, 0.95)},
+                          {0.9965, clear},
+                          {1, clear}},
+                         centre, 0, 2 * std::numbers::pi};
+    // One disc, rasterised once and turned with the sweep.
+    GroupLayer disc;
+    disc.key = "signature.sonar|" + std::to_string(r) + '|' + std::to_string(overlay.side) + '|' + colourKey(overlay.tint);
+    disc.children.push_back(ShapeLayer{Path::circle(centre, r), Fill(glow), std::nullopt});
+    disc.transform = AffineTransform::rotationAbout(centre, (sweep - 90 + 3.6) * kDegree);
+    disc.blendMode = BlendMode::plusLighter;
+    return disc;
+}
+
+Layer glintLayer(const DuziSignatureOverlay& overlay)
+{
+    const double head = glintHead(overlay.t);
+    const double p = clamp01(head / 360);
+    const bool sweeping = !(overlay.c > 0) && overlay.t < 1.55 && head < 360;
+    double trail = 0;
+    if (!(overlay.c > 0)) trail = sweeping ? 0.5 : 0.5 * (1 - clamp01(2 * (overlay.t - 0.7980073782644131)));
+    const double headOpacity = sweeping ? 0.95 : 0;
+    if (trail <= 0 && headOpacity <= 0) return Layer{};
+    if (!(overlay.radius > 0) || !finite({overlay.side})) return Layer{};
+    const double u = overlay.radius / 123;
+    const Vec2 centre{overlay.side / 2, overlay.side / 2};
+    const double r = overlay.radius * 121.8 / 123; // the circle framed to that square
+    const double top = -std::numbers::pi / 2;
+    // The trims run clockwise from twelve o'clock as shares of the turn.
+    const auto arc = [&](double from, double to) {
+        Path path;
+        if (to > from) path.addArc(centre, r, top + from * 2 * std::numbers::pi, top + to * 2 * std::numbers::pi);
+        return path;
+    };
+    GroupLayer group;
+    if (trail > 0 && p > 0) {
+        Stroke stroke{Fill(Rgba{1, 1, 1, trail}), 1.4 * u};
+        group.children.push_back(ShapeLayer{arc(std::max(p - 0.28, 0.0), p), std::nullopt, stroke});
+    }
+    if (headOpacity > 0 && p > 0) {
+        Stroke stroke{Fill(Rgba{1, 1, 1, headOpacity}), 2.2 * u, LineCap::round};
+        group.children.push_back(ShapeLayer{arc(std::max(p - 0.05, 0.0), p), std::nullopt, stroke});
+    }
+    if (group.children.empty()) return Layer{};
+    return group;
+}
+
+// The line along an outline: drawn as far as the frame's progress, white at the top fading to a light
+// grey at the bottom, with a white glow. The line's opacity goes into its paint rather than a group's,
+// so only the glow, which must be blurred anyway, is drawn offscreen.
+Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f)
+{
+    const double opacity = clamp01(f.traceOpacity);
+    if (!(opacity > 0) || !(f.traceProgress > 0) || shape.isEmpty() || !finite({scale})) return Layer{};
+    const Path line = f.traceProgress >= 1 ? shape : shape.trimmed(0, f.traceProgress);
+    if (line.isEmpty()) return Layer{};
+    const Box box = shape.controlBounds();
+    LinearGradient paint{{{0, Rgba{1, 1, 1, opacity}}, {1, Rgba{0.6, 0.6, 0.6, opacity}}}, {box.x, box.y}, {box.x, box.y + box.height}};
+    Stroke stroke{Fill(paint), 1.6 * scale, LineCap::round, LineJoin::round};
+    // The glow: the line's shape in white, blurred at a reduced raster (it is soft anyway), under the
+    // line's own opacity too.
+    GroupLayer glow;
+    glow.blurRadius = 2.6 * scale;
+    glow.rasterScale = 0.5;
+    glow.opacity = 0.36 * opacity * opacity;
+    glow.children.push_back(ShapeLayer{line, std::nullopt, Stroke{Fill(Rgba{1, 1, 1, 1}), 1.6 * scale, LineCap::round, LineJoin::round}});
+    GroupLayer group;
+    group.children.push_back(std::move(glow));
+    group.children.push_back(ShapeLayer{line, std::nullopt, stroke});
+    return group;
+}
+
+Layer keyedFade(Layer content, std::string key, double opacity)
+{
+    GroupLayer group;
+    group.key = std::move(key);
+    group.opacity = clamp01(opacity);
+    group.children.push_back(std::move(content));
+    return group;
+}
+
+} // namespace
+
+Layer signatureOverlayLayer(const DuziSignatureOverlay& overlay)
+{
+    if (!finite({overlay.t, overlay.c, overlay.radius})) return Layer{};
+    switch (overlay.kind) {
+    case DuziSignature::sonar: return sonarLayer(overlay);
+    case DuziSignature::glint: return glintLayer(overlay);
+    default: return Layer{};
+    }
+}
+
+Layer traceLineLayer(const DuziTraceLine& line)
+{
+    if (!finite({line.t, line.c, line.side})) return Layer{};
+    // The trace runs on the ring's seats until the effect is over.
+    if (!(line.c > 0) && line.t >= kSignatureLength) return Layer{};
+    const DuziSignatureFrame f = DuziSignatureFrame::trace(line.t, line.c);
+    Layer drawn = traceLayer(line.shape, line.scale, f);
+    auto* group = std::get_if<GroupLayer>(&drawn.node);
+    if (group && !group->children.empty() && f.seatScale != 1) {
+        const Vec2 anchor{line.anchor.x * line.side, line.anchor.y * line.side};
+        group->transform = AffineTransform::scalingAbout(anchor, f.seatScale);
+    }
+    return drawn;
+}
+
+Layer fanTraceLayer(const DuziFanTrace& trace)
+{
+    if (!finite({trace.t, trace.c})) return Layer{};
+    const DuziSignatureFrame f = DuziSignatureFrame::fan(trace.kind, trace.index, trace.count, trace.t, trace.c);
+    return traceLayer(trace.shape, trace.scale, f);
+}
+
+Path bootArcPath(Vec2 centre, double from, double to, double radius)
+{
+    Path path;
+    if (!finite({centre.x, centre.y, from, to, radius}) || !(radius > 0) || !(to > from)) return path;
+    path.addArc(centre, radius, from * kDegree, to * kDegree);
+    return path;
+}
+
+Layer bootLampLayer(const DuziBootLamp& lamp)
+{
+    if (!finite({lamp.t, lamp.c, lamp.side, lamp.from, lamp.to, lamp.inset})) return Layer{};
+    const double length = lamp.fan ? kFanSignatureLength : kSignatureLength;
+    if (lamp.c > 0 || lamp.t >= length) return Layer{}; // dark
+    const double delay = lamp.fan ? 0.07 * lamp.index : bootDelay(lamp.layer, lamp.index);
+    const DuziSignatureFrame f = DuziSignatureFrame::boot(lamp.t - delay);
+    const std::string id = std::string(lamp.fan ? "fan" : "ring") + '|' + std::to_string(lamp.layer) + '|' +
+                           std::to_string(lamp.index) + '|' + colourKey(lamp.light);
+    GroupLayer group;
+    if (f.lampFlash > 0 && !lamp.shape.isEmpty())
+        group.children.push_back(
+            keyedFade(ShapeLayer{lamp.shape, Fill(lamp.light), std::nullopt}, "signature.flash|" + id, f.lampFlash));
+    if (f.arcOpacity > 0) {
+        const Path arc = bootArcPath({lamp.side / 2, lamp.side / 2}, lamp.from + lamp.inset, lamp.to - lamp.inset, lamp.radius);
+        if (!arc.isEmpty())
+            group.children.push_back(keyedFade(ShapeLayer{arc, std::nullopt, Stroke{Fill(lamp.light), lamp.lineWidth}},
+                                               "signature.arc|" + id, f.arcOpacity));
+    }
+    if (group.children.empty()) return Layer{};
+    return group;
+}
+
+Layer bootCentreLayer(const DuziBootCentreDuzi& ring)
+{
+    if (!finite({ring.t, ring.c, ring.side, ring.lineWidth})) return Layer{};
+    const double opacity = bootCentreOpacity(ring.t, ring.c);
+    const double r = ring.side / 2 - ring.lineWidth / 2;
+    if (!(opacity > 0) || !(r > 0)) return Layer{};
+    return keyedFade(ShapeLayer{Path::circle({ring.side / 2, ring.side / 2}, r), std::nullopt, Stroke{Fill(ring.colour), ring.lineWidth}},
+                     "signature.bootCentre|" + std::to_string(ring.side) + '|' + colourKey(ring.colour), opacity);
+}
+
+bool isSignatureMark(const DuziDesignView& view)
+{
+    return std::holds_alternative<DuziSignatureOverlay>(view) || std::holds_alternative<DuziTraceLine>(view) ||
+           std::holds_alternative<DuziFanTrace>(view) || std::holds_alternative<DuziBootLamp>(view) ||
+           std::holds_alternative<DuziBootCentreDuzi>(view);
+}
+
+Layer drawSignatureMark(const DuziDesignView& view)
+{
+    if (const auto* v = std::get_if<DuziSignatureOverlay>(&view)) return signatureOverlayLayer(*v);
+    if (const auto* v = std::get_if<DuziTraceLine>(&view)) return traceLineLayer(*v);
+    if (const auto* v = std::get_if<DuziFanTrace>(&view)) return fanTraceLayer(*v);
+    if (const auto* v = std::get_if<DuziBootLamp>(&view)) return bootLampLayer(*v);
+    if (const auto* v = std::get_if<DuziBootCentreDuzi>(&view)) return bootCentreLayer(*v);
+    return Layer{};
+}
+
+} // namespace vorn

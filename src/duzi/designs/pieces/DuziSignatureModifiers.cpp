@@ -1,0 +1,263 @@
+#include "duzi/designs/pieces/DuziSignatureModifiers.h"
+
+#include "duzi/designs/DuziSignatureCurves.h"
+#include "duzi/designs/DuziSignatureFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace vorn {
+
+namespace {
+
+using namespace sig;
+
+// What a modifier does to its content, from the outside in: transform, opacity, then (inside those)
+// the colour multiply, the brightness and the blur.
+struct Effects {
+    AffineTransform transform{};
+    double opacity = 1;
+    std::optional<Rgba> multiply{};
+    double brightness = 0;
+    double blur = 0;
+
+    bool changesNothing() const
+    {
+        return transform.isIdentity() && opacity == 1 && !multiply && brightness == 0 && blur == 0;
+    }
+};
+
+// The blur rasterises its group again every frame; it is soft, so half the pixels look the same.
+constexpr double kBlurRasterScale = 0.5;
+
+double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
+
+bool untouched(const GroupLayer& group)
+{
+    return group.transform.isIdentity() && group.opacity == 1 && group.blendMode == BlendMode::normal &&
+           !group.hasColourEffects();
+}
+
+// The group that takes the modifier's transform, opacity and colour effects: the content itself when
+// it is a keyed group that carries none yet (the renderer then composites its kept raster), otherwise a
+// plain group around it (the content's own keyed parts keep their rasters inside it).
+GroupLayer effectsGroup(Layer content)
+{
+    if (auto* group = std::get_if<GroupLayer>(&content.node); group && !group->key.empty() && untouched(*group))
+        return std::move(*group);
+    GroupLayer wrapper;
+    wrapper.children.push_back(std::move(content));
+    return wrapper;
+}
+
+// Half a step of an 8-bit colour channel: a change this small cannot show, so it is not drawn (the
+// curves ease towards 1 for a long while and would otherwise keep an offscreen pass alive for nothing).
+constexpr double kUnseen = 0.5 / 255;
+
+Effects withoutUnseen(Effects e)
+{
+    if (e.opacity > 1 - kUnseen) e.opacity = 1;
+    if (e.brightness < kUnseen) e.brightness = 0;
+    if (e.multiply && e.multiply->red > 1 - kUnseen) e.multiply.reset();
+    return e;
+}
+
+DuziDesignDrawing withEffects(DuziDesignDrawing content, Effects e)
+{
+    e = withoutUnseen(e);
+    if (e.changesNothing()) return content;
+    GroupLayer cached = effectsGroup(std::move(content.layer));
+    cached.multiply = e.multiply;
+    if (e.brightness == 0 && e.blur == 0) {
+        cached.transform = e.transform;
+        cached.opacity = e.opacity;
+        content.layer = std::move(cached);
+        return content;
+    }
+    GroupLayer outer;
+    outer.transform = e.transform;
+    outer.opacity = e.opacity;
+    outer.brightness = e.brightness;
+    outer.blurRadius = e.blur;
+    if (e.blur > 0) outer.rasterScale = kBlurRasterScale;
+    outer.children.push_back(std::move(cached));
+    content.layer = std::move(outer);
+    return content;
+}
+
+void addLight(Effects& e, double light)
+{
+    light = finiteOr(light, 1);
+    const double level = clamp01(light);
+    if (level != 1) e.multiply = Rgba{level, level, level, 1};
+    e.brightness = std::max(light - 1, 0.0) * 0.17;
+}
+
+// A non-plain seat still invisible in its frame is shrunk away instead of faded: its own rendering
+// (glass, shadows) is never faded part way.
+double nonPlainScale(const DuziSignatureFrame& f) { return f.seatOpacity < 0.04 ? 0.001 : f.seatScale; }
+
+Vec2 anchorPoint(Vec2 unit, double side) { return {unit.x * side, unit.y * side}; }
+
+double blurOf(const DuziSignatureFrame& f, double unit) { return f.glyphBlur > 0.05 ? f.glyphBlur * unit : 0; }
+
+} // namespace
+
+DuziDesignDrawing applySeatLight(const DuziSeatLight& light, DuziDesignDrawing content)
+{
+    Effects e;
+    addLight(e, light.light);
+    return withEffects(std::move(content), e);
+}
+
+DuziDesignDrawing applySignatureSeat(const DuziSignatureSeat& seat, DuziDesignDrawing content)
+{
+    const DuziSignatureFrame f =
+        DuziSignatureFrame::ringSeat(seat.kind, seat.t, seat.c, seat.radius, seat.angle, seat.layer, seat.index);
+    const Vec2 anchor = anchorPoint(seat.anchor, seat.side);
+    Effects e;
+    if (seat.plain) {
+        e.transform = AffineTransform::scalingAbout(anchor, f.seatScale);
+        e.opacity = clamp01(f.seatOpacity);
+        addLight(e, f.seatLight);
+    } else {
+        e.transform = AffineTransform::scalingAbout(anchor, nonPlainScale(f));
+    }
+    if (e.transform == AffineTransform::scalingAbout(anchor, 1)) e.transform = {};
+    return withEffects(std::move(content), e);
+}
+
+DuziDesignDrawing applySignatureGlyph(const DuziSignatureGlyph& glyph, DuziDesignDrawing content)
+{
+    const DuziSignatureFrame f =
+        DuziSignatureFrame::ringGlyph(glyph.kind, glyph.t, glyph.c, glyph.radius, glyph.angle, glyph.layer, glyph.index);
+    const double theta = glyph.angle * std::numbers::pi / 180;
+    const double lift = f.glyphLift * glyph.unit;
+    Effects e;
+    // The icon is drawn about its own centre at the origin; the lift moves it outward along its seat.
+    e.transform = AffineTransform::scaling(f.glyphScale).then(AffineTransform::translation(std::sin(theta) * lift, -std::cos(theta) * lift));
+    if (f.glyphScale == 1 && lift == 0) e.transform = {};
+    e.opacity = clamp01(f.glyphOpacity);
+    e.brightness = f.glyphBrightness;
+    e.blur = blurOf(f, glyph.unit);
+    return withEffects(std::move(content), e);
+}
+
+DuziDesignDrawing applySignaturePlate(const DuziSignaturePlate& plate, DuziDesignDrawing content)
+{
+    if (!plate.active) return content;
+    Effects e;
+    e.opacity = clamp01(DuziSignatureFrame::ringPlate(plate.kind, plate.t, plate.c).seatOpacity);
+    return withEffects(std::move(content), e);
+}
+
+DuziDesignDrawing applySignatureCentre(const DuziSignatureCentre& centre, DuziDesignDrawing content)
+{
+    const double scale = settledHubScale(centre.kind, centre.t, centre.c);
+    Effects e;
+    if (scale != 1) e.transform = AffineTransform::scalingAbout(centre.centre, scale);
+    e.opacity = clamp01(settledHubOpacity(centre.kind, centre.t, centre.c));
+    return withEffects(std::move(content), e);
+}
+
+DuziDesignDrawing applySignatureFanSeat(const DuziSignatureFanSeat& seat, DuziDesignDrawing content)
+{
+    if (!seat.active) return content;
+    const DuziSignatureFrame f = DuziSignatureFrame::fan(seat.kind, seat.index, seat.count, seat.t, seat.c);
+    const Vec2 anchor = anchorPoint(seat.anchor, seat.side);
+    Effects e;
+    if (seat.plain) {
+        e.blur = blurOf(f, seat.unit);
+        e.transform = AffineTransform::scalingAbout(anchor, f.seatScale);
+        e.opacity = clamp01(f.seatOpacity);
+        addLight(e, f.seatLight);
+    } else {
+        e.transform = AffineTransform::scalingAbout(anchor, nonPlainScale(f));
+    }
+    if (e.transform == AffineTransform::scalingAbout(anchor, 1)) e.transform = {};
+    return withEffects(std::move(content), e);
+}
+
+DuziDesignDrawing applySignatureFanGlyph(const DuziSignatureFanGlyph& glyph, DuziDesignDrawing content)
+{
+    if (!glyph.active) return content;
+    const DuziSignatureFrame f = DuziSignatureFrame::fan(glyph.kind, glyph.index, glyph.count, glyph.t, glyph.c);
+    Effects e;
+    if (f.glyphScale != 1) e.transform = AffineTransform::scaling(f.glyphScale);
+    e.opacity = clamp01(f.glyphOpacity);
+    e.brightness = f.glyphBrightness;
+    e.blur = blurOf(f, glyph.unit);
+    return withEffects(std::move(content), e);
+}
+
+DuziDesignDrawing applySignatureFanPlate(const DuziSignatureFanPlate& plate, DuziDesignDrawing content)
+{
+    if (!plate.active) return content;
+    Effects e;
+    e.opacity = clamp01(DuziSignatureFrame::fan(plate.kind, 0, 1, plate.t, plate.c).seatOpacity);
+    return withEffects(std::move(content), e);
+}
+
+DuziDesignDrawing applySonarReveal(const DuziSonarReveal& reveal, DuziDesignDrawing content)
+{
+    if (!reveal.active) return content;
+    const double x = clamp01(sonarSweep(reveal.t, reveal.c) / 360);
+    if (x >= 1) return content; // the whole turn is revealed: nothing is masked
+    if (!(reveal.side > 0)) return content;
+    const double start = -std::numbers::pi / 2;
+    AngularGradient gradient{{{0, Rgba{1, 1, 1, 1}}, {x, Rgba{1, 1, 1, 1}}, {std::min(x + 0.014, 1.0), Rgba{1, 1, 1, 0}},
+                              {1, Rgba{1, 1, 1, 0}}},
+                             reveal.centre, start, start + 2 * std::numbers::pi};
+    const double half = reveal.side / 2;
+    auto mask = std::make_shared<Layer>(
+        ShapeLayer{Path::rect(Box{reveal.centre.x - half, reveal.centre.y - half, reveal.side, reveal.side}), Fill(gradient), std::nullopt});
+    GroupLayer masked;
+    masked.mask = std::move(mask);
+    masked.children.push_back(std::move(content.layer));
+    content.layer = std::move(masked);
+    return content;
+}
+
+DuziDesignDrawing applyGlintBody(const DuziGlintBody& body, DuziDesignDrawing content)
+{
+    if (!body.active || !(body.c > 0 || body.t < kSignatureLength)) return content;
+    double closing = 1;
+    if (body.c > 1) closing = 0;
+    else if (body.c > 0) closing = 1 - body.c * body.c;
+    const double fade = body.c > 0 ? 1 : expOut(body.t / 0.3);
+    const double opacity = clamp01(fade * closing);
+    if (opacity > 1 - kUnseen) return content;
+    GroupLayer faded;
+    faded.opacity = opacity;
+    faded.children.push_back(std::move(content.layer));
+    content.layer = std::move(faded);
+    return content;
+}
+
+bool isSignatureModifier(const DuziDesignModifier& modifier)
+{
+    return std::holds_alternative<DuziSignatureSeat>(modifier) || std::holds_alternative<DuziSignatureGlyph>(modifier) ||
+           std::holds_alternative<DuziSignaturePlate>(modifier) || std::holds_alternative<DuziSignatureCentre>(modifier) ||
+           std::holds_alternative<DuziSignatureFanSeat>(modifier) || std::holds_alternative<DuziSignatureFanGlyph>(modifier) ||
+           std::holds_alternative<DuziSignatureFanPlate>(modifier) || std::holds_alternative<DuziSeatLight>(modifier) ||
+           std::holds_alternative<DuziSonarReveal>(modifier) || std::holds_alternative<DuziGlintBody>(modifier);
+}
+
+DuziDesignDrawing applySignature(const DuziDesignModifier& modifier, DuziDesignDrawing content)
+{
+    if (const auto* m = std::get_if<DuziSignatureSeat>(&modifier)) return applySignatureSeat(*m, std::move(content));
+    if (const auto* m = std::get_if<DuziSignatureGlyph>(&modifier)) return applySignatureGlyph(*m, std::move(content));
+    if (const auto* m = std::get_if<DuziSignaturePlate>(&modifier)) return applySignaturePlate(*m, std::move(content));
+    if (const auto* m = std::get_if<DuziSignatureCentre>(&modifier)) return applySignatureCentre(*m, std::move(content));
+    if (const auto* m = std::get_if<DuziSignatureFanSeat>(&modifier)) return applySignatureFanSeat(*m, std::move(content));
+    if (const auto* m = std::get_if<DuziSignatureFanGlyph>(&modifier)) return applySignatureFanGlyph(*m, std::move(content));
+    if (const auto* m = std::get_if<DuziSignatureFanPlate>(&modifier)) return applySignatureFanPlate(*m, std::move(content));
+    if (const auto* m = std::get_if<DuziSeatLight>(&modifier)) return applySeatLight(*m, std::move(content));
+    if (const auto* m = std::get_if<DuziSonarReveal>(&modifier)) return applySonarReveal(*m, std::move(content));
+    if (const auto* m = std::get_if<DuziGlintBody>(&modifier)) return applyGlintBody(*m, std::move(content));
+    return content;
+}
+
+} // namespace vorn

@@ -1,0 +1,201 @@
+#include "duzi/designs/DuziSignatureCurves.h"
+#include "duzi/designs/pieces/DuziAnnulus.h"
+#include "duzi/designs/pieces/DuziDesignKit.h"
+#include "duzi/designs/pieces/DuziSignatureMarks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace vorn;
+
+namespace {
+
+Layer draw(const DuziDesignView& view)
+{
+    DuziDesignKit kit;
+    return kit.draw(view, DuziDesignFrame{}).layer;
+}
+
+bool empty(const Layer& layer)
+{
+    const GroupLayer* group = layer.group();
+    return group && group->children.empty();
+}
+
+DuziSignatureOverlay overlay(DuziSignature kind, double t, double c)
+{
+    return DuziSignatureOverlay{t, c, kind, 100, 20, 1, Rgba{0.6, 0.8, 1, 1}, 240};
+}
+
+// The strokes of the glint overlay: trail first, head second.
+std::vector<const ShapeLayer*> strokes(const Layer& layer)
+{
+    std::vector<const ShapeLayer*> out;
+    if (const GroupLayer* group = layer.group())
+        for (const Layer& child : group->children)
+            if (const auto* shape = std::get_if<ShapeLayer>(&child.node)) out.push_back(shape);
+    return out;
+}
+
+Path seatOutline() { return Path().addAnnularSector({120, 120}, 40, 80, -2.0, -1.2).close(); }
+
+TEST(DuziSignatureMarks, SonarOverlayShowsOnlyWhileTheSweepIsUnderWay)
+{
+    // Present only while 0.5 < Σ < 359.5, so no seam shows at twelve o'clock.
+    EXPECT_TRUE(empty(draw(overlay(DuziSignature::sonar, 0, 0))));
+    EXPECT_TRUE(empty(draw(overlay(DuziSignature::sonar, 0.95, 0))));
+    EXPECT_TRUE(empty(draw(overlay(DuziSignature::sonar, 1.7, 1))));
+    const Layer mid = draw(overlay(DuziSignature::sonar, 0.3, 0));
+    ASSERT_TRUE(mid.group());
+    EXPECT_FALSE(mid.group()->key.empty()); // one disc, kept, turned by its transform
+    EXPECT_EQ(mid.group()->blendMode, BlendMode::plusLighter);
+    const Layer later = draw(overlay(DuziSignature::sonar, 0.5, 0));
+    EXPECT_TRUE(mid.group()->sameContent(*later.group())); // only the turn changes
+    EXPECT_NE(mid.group()->transform, later.group()->transform);
+    // Closing shows it again as the sweep runs back.
+    EXPECT_FALSE(empty(draw(overlay(DuziSignature::sonar, 1.7, 0.5))));
+    // Kinds without an overlay draw nothing.
+    for (const DuziSignature kind : {DuziSignature::none, DuziSignature::awaken, DuziSignature::trace, DuziSignature::boot})
+        EXPECT_TRUE(empty(draw(overlay(kind, 0.3, 0))));
+}
+
+TEST(DuziSignatureMarks, GlintHeadAndTrail)
+{
+    const double passing = 1.5 * (1 - std::cbrt(0.1)); // head at 360
+    // While sweeping: trail at 0.5 and the head at 0.95.
+    const auto sweeping = strokes(draw(overlay(DuziSignature::glint, 0.4, 0)));
+    ASSERT_EQ(sweeping.size(), 2u);
+    EXPECT_EQ(std::get<Rgba>(sweeping[0]->stroke->paint).alpha, 0.5);
+    EXPECT_EQ(std::get<Rgba>(sweeping[1]->stroke->paint).alpha, 0.95);
+    EXPECT_EQ(sweeping[1]->stroke->cap, LineCap::round);
+    // The head is gone once it has passed 360; the trail fades from 0.5 to 0 by about 1.30.
+    const auto after = strokes(draw(overlay(DuziSignature::glint, passing + 0.01, 0)));
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NEAR(std::get<Rgba>(after[0]->stroke->paint).alpha, 0.5 * (1 - 2 * (passing + 0.01 - 0.7980073782644131)), 1e-9);
+    const auto fading = strokes(draw(overlay(DuziSignature::glint, 1.05, 0)));
+    ASSERT_EQ(fading.size(), 1u);
+    EXPECT_NEAR(std::get<Rgba>(fading[0]->stroke->paint).alpha, 0.5 * (1 - 2 * (1.05 - 0.7980073782644131)), 1e-9);
+    EXPECT_TRUE(empty(draw(overlay(DuziSignature::glint, 1.3, 0))));
+    // Closing removes both at once.
+    EXPECT_TRUE(empty(draw(overlay(DuziSignature::glint, 0.4, 0.01))));
+}
+
+TEST(DuziSignatureMarks, TraceLineDrawsItsOutlineAsItProgresses)
+{
+    const Path outline = seatOutline();
+    const auto line = [&](double t, double c) { return draw(DuziTraceLine{t, c, outline, 2, {0.5, 0.3}, 240}); };
+    EXPECT_TRUE(empty(line(0, 0)));      // progress 0: nothing
+    EXPECT_TRUE(empty(line(1.7, 0)));    // faded out
+    EXPECT_TRUE(empty(line(1.7, 1)));    // closed
+    const Layer whole = line(0.55, 0);   // progress 1
+    ASSERT_TRUE(whole.group());
+    const auto* stroke = std::get_if<ShapeLayer>(&whole.group()->children.back().node);
+    ASSERT_TRUE(stroke);
+    EXPECT_EQ(stroke->path, outline);
+    EXPECT_NEAR(stroke->stroke->width, 3.2, 1e-12);
+    const Layer half = line(0.11, 0);
+    const auto* part = std::get_if<ShapeLayer>(&half.group()->children.back().node);
+    ASSERT_TRUE(part);
+    EXPECT_LT(part->path.length(), 0.6 * outline.length());
+    EXPECT_GT(part->path.length(), 0.3 * outline.length());
+    // The line follows its seat's scale about the anchor.
+    const Vec2 anchor{120, 72};
+    EXPECT_NEAR(half.group()->transform.map(anchor).x, anchor.x, 1e-9);
+    EXPECT_LT(half.group()->transform.a, 1);
+    // A fan trace shows only for the trace kind.
+    EXPECT_FALSE(empty(draw(DuziFanTrace{0.2, 0, DuziSignature::trace, 0, 3, outline, 1})));
+    EXPECT_TRUE(empty(draw(DuziFanTrace{0.2, 0, DuziSignature::boot, 0, 3, outline, 1})));
+}
+
+TEST(DuziSignatureMarks, BootLampsFlashAndGoDarkWhenClosing)
+{
+    DuziBootLamp lamp;
+    lamp.shape = seatOutline();
+    lamp.from = -115;
+    lamp.to = -70;
+    lamp.radius = 78;
+    lamp.light = Rgba{1, 0.7, 0.3, 1};
+    lamp.lineWidth = 1.5;
+    lamp.inset = 2;
+    lamp.side = 240;
+    lamp.layer = 2;
+    lamp.index = 12;
+    const auto at = [&](double t, double c, bool fan = false) {
+        DuziBootLamp l = lamp;
+        l.t = t;
+        l.c = c;
+        l.fan = fan;
+        return draw(l);
+    };
+    EXPECT_TRUE(empty(at(1.25, 0)));        // starts at 1.26 s
+    const Layer on = at(1.27, 0);
+    ASSERT_TRUE(on.group());
+    ASSERT_EQ(on.group()->children.size(), 2u); // flash and arc, each a kept raster that fades
+    for (const Layer& child : on.group()->children) EXPECT_FALSE(child.group()->key.empty());
+    EXPECT_NEAR(on.group()->children[0].group()->opacity, 0.5 * std::exp(-8 * 0.01), 1e-9);
+    EXPECT_NEAR(on.group()->children[1].group()->opacity, 0.2, 1e-9);
+    EXPECT_TRUE(on.group()->children[0].group()->sameContent(*at(1.3, 0).group()->children[0].group()));
+    // Every lamp is dark the moment closing starts, and after the effect.
+    for (const double t : {0.0, 0.3, 1.27, 1.5}) EXPECT_TRUE(empty(at(t, 0.001))) << t;
+    EXPECT_TRUE(empty(at(1.7, 0)));
+    EXPECT_TRUE(empty(at(1.2, 0, true)));
+    EXPECT_FALSE(empty(at(0.9, 0, true))); // a fan lamp waits 0.07 per index only
+    // The arc runs clockwise between its inset ends.
+    const Path arc = bootArcPath({120, 120}, -113, -72, 78);
+    EXPECT_NEAR(arc.length(), 78 * 41 * M_PI / 180, 0.05);
+    EXPECT_TRUE(bootArcPath({120, 120}, 10, 5, 78).isEmpty());
+}
+
+TEST(DuziSignatureMarks, BootCentreRingFades)
+{
+    const auto ring = [](double t, double c) { return draw(DuziBootCentreDuzi{t, c, Rgba{1, 0.7, 0.3, 1}, 2, 40}); };
+    EXPECT_TRUE(empty(ring(0, 0)));
+    const Layer on = ring(0.09, 0);
+    ASSERT_TRUE(on.group());
+    EXPECT_NEAR(on.group()->opacity, 0.5, 1e-9);
+    const auto& circle = std::get<ShapeLayer>(on.group()->children[0].node);
+    EXPECT_EQ(circle.path, Path::circle({20, 20}, 19)); // inset by half the line
+    EXPECT_NEAR(ring(1.7, 0.5).group()->opacity, 1, 1e-12);
+    EXPECT_TRUE(empty(ring(1.7, 1)));
+}
+
+TEST(DuziAnnulus, HoleFollowsTheHub)
+{
+    const Box square{0, 0, 100, 100};
+    const auto shape = [](DuziSignature kind, double t, double c) { return DuziAnnulusShape{20, static_cast<int>(kind), t, c}; };
+    // A full disc while the hole is 0 (trace before 0.15 s, glint before 0.3 s).
+    for (const auto& s : {shape(DuziSignature::trace, 0.1, 0), shape(DuziSignature::glint, 0.2, 0)}) {
+        EXPECT_EQ(annulusHoleRadius(s), 0);
+        EXPECT_EQ(annulusPath(s, square), Path::circle({50, 50}, 50));
+    }
+    // none and boot keep the resting hole; a finished effect is exactly at rest.
+    EXPECT_EQ(annulusHoleRadius(shape(DuziSignature::boot, 0.1, 0.5)), 20);
+    EXPECT_EQ(annulusHoleRadius(shape(DuziSignature::none, 0, 0)), 20);
+    EXPECT_EQ(annulusHoleRadius(shape(DuziSignature::glint, 1.7, 0)), 20);
+    EXPECT_EQ(annulusPath(shape(DuziSignature::glint, 1.7, 0), square), Path::annulus({50, 50}, 20, 50));
+    EXPECT_NEAR(annulusHoleRadius(shape(DuziSignature::glint, 0.35, 0)), 20 * 0.98 * 0.5, 1e-9);
+    // The shorter side of a non-square rectangle sets the disc.
+    EXPECT_EQ(annulusPath(shape(DuziSignature::none, 0, 0), Box{10, 0, 200, 80}), Path::annulus({110, 40}, 20, 40));
+    // Bad input is an empty path; an unknown kind is none.
+    EXPECT_TRUE(annulusPath(DuziAnnulusShape{-1, 0, 0, 0}, square).isEmpty());
+    EXPECT_TRUE(annulusPath(DuziAnnulusShape{20, 0, std::nan(""), 0}, square).isEmpty());
+    EXPECT_EQ(annulusHoleRadius(DuziAnnulusShape{20, 99, 0, 0}), 20);
+    // The kit serves it as a path.
+    DuziDesignKit kit;
+    EXPECT_EQ(kit.path(shape(DuziSignature::trace, 0.1, 0), square), Path::circle({50, 50}, 50));
+}
+
+TEST(DuziAnnulus, ContactShadow)
+{
+    EXPECT_TRUE(empty(draw(DuziContactShadow{50, 6, 0, 3})));
+    const Layer shadow = draw(DuziContactShadow{50, 6, 0.4, 3});
+    ASSERT_TRUE(shadow.group());
+    EXPECT_EQ(shadow.group()->blurRadius, 6);
+    const auto& disc = std::get<ShapeLayer>(shadow.group()->children[0].node);
+    EXPECT_EQ(disc.path, Path::circle({50, 53}, 40)); // 1.6 × radius across, dropped
+    EXPECT_EQ(std::get<Rgba>(*disc.fill), (Rgba{0, 0, 0, 0.4}));
+    EXPECT_TRUE(empty(draw(DuziContactShadow{std::nan(""), 6, 0.4, 3})));
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+#include "duzi/designs/DuziSignatureCurves.h"
+#include "duzi/designs/DuziSignatureFrame.h"
+#include "duzi/designs/pieces/DuziDesignKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace vorn;
+
+namespace {
+
+constexpr DuziSignature signatureKinds[] = {DuziSignature::awaken, DuziSignature::sonar, DuziSignature::trace,
+                                            DuziSignature::boot, DuziSignature::glint};
+
+// A small seat as the view hands it over: a keyed group with one disc.
+DuziDesignDrawing content()
+{
+    GroupLayer group;
+    group.key = "seat";
+    group.children.push_back(ShapeLayer{Path::circle({30, 20}, 8), Fill(Rgba{0.2, 0.4, 0.8, 1}), std::nullopt});
+    return {Layer(std::move(group)), false, std::nullopt};
+}
+
+DuziDesignDrawing apply(const DuziDesignModifier& modifier)
+{
+    DuziDesignKit kit;
+    return kit.apply(modifier, content(), DuziDesignFrame{});
+}
+
+// The group the modifier put around the untouched content, and that content.
+struct Wrapped {
+    const GroupLayer* outer = nullptr;
+    const GroupLayer* cached = nullptr; // the keyed group holding the content
+};
+
+Wrapped unwrap(const Layer& layer)
+{
+    Wrapped w;
+    w.outer = layer.group();
+    if (!w.outer) return w;
+    w.cached = w.outer->key.empty() && w.outer->children.size() == 1 ? w.outer->children[0].group() : w.outer;
+    return w;
+}
+
+TEST(DuziSignatureModifiers, FinishedRingLeavesEveryContentUntouched)
+{
+    const DuziDesignDrawing original = content();
+    for (const DuziSignature kind : signatureKinds)
+        for (const double t : {1.7, 3.0})
+            for (const bool plain : {false, true}) {
+                SCOPED_TRACE(static_cast<int>(kind));
+                EXPECT_EQ(apply(DuziSignatureSeat{t, 0, kind, 0.7, 90, 1, 4, {0.6, 0.3}, plain, 100}), original);
+                EXPECT_EQ(apply(DuziSignatureGlyph{t, 0, kind, 0.7, 90, 1, 4, 1.5}), original);
+                EXPECT_EQ(apply(DuziSignaturePlate{t, 0, kind, true}), original);
+                // The hub too: exactly at rest, though the curves only come close (decision above).
+                EXPECT_EQ(apply(DuziSignatureCentre{t, 0, kind, {50, 50}}), original);
+                EXPECT_EQ(apply(DuziSonarReveal{t, 0, true, {50, 50}, 100}), original);
+                EXPECT_EQ(apply(DuziGlintBody{t, 0, true}), original);
+            }
+    for (const DuziSignature kind : signatureKinds)
+        for (const double t : {1.2, 1.5}) {
+            EXPECT_EQ(apply(DuziSignatureFanSeat{t, 0, kind, 2, 5, {0.5, 0.5}, true, true, 1.5, 100}), original);
+            EXPECT_EQ(apply(DuziSignatureFanGlyph{t, 0, kind, 2, 5, true, 1.5}), original);
+            EXPECT_EQ(apply(DuziSignatureFanPlate{t, 0, kind, true}), original);
+        }
+}
+
+TEST(DuziSignatureModifiers, InactiveModifiersChangeNothingAtAnyMoment)
+{
+    const DuziDesignDrawing original = content();
+    for (const DuziSignature kind : signatureKinds)
+        for (const double t : {0.0, 0.3, 0.9})
+            for (const double c : {0.0, 0.5}) {
+                EXPECT_EQ(apply(DuziSignaturePlate{t, c, kind, false}), original);
+                EXPECT_EQ(apply(DuziSignatureFanPlate{t, c, kind, false}), original);
+                EXPECT_EQ(apply(DuziSignatureFanSeat{t, c, kind, 1, 4, {0.5, 0.5}, true, false, 1, 100}), original);
+                EXPECT_EQ(apply(DuziSignatureFanGlyph{t, c, kind, 1, 4, false, 1}), original);
+                EXPECT_EQ(apply(DuziSonarReveal{t, c, false, {50, 50}, 100}), original);
+                EXPECT_EQ(apply(DuziGlintBody{t, c, false}), original);
+            }
+    // The hub of boot and none is never touched.
+    for (const DuziSignature kind : {DuziSignature::boot, DuziSignature::none})
+        for (const double t : {0.0, 0.5})
+            for (const double c : {0.0, 0.6}) EXPECT_EQ(apply(DuziSignatureCentre{t, c, kind, {50, 50}}), original);
+}
+
+TEST(DuziSignatureModifiers, SeatFrameBecomesTransformOpacityAndLightOverACachedContent)
+{
+    // Awaken at t = 0.3 on a plain seat: scale about the anchor, fade, darken.
+    const DuziSignatureSeat seat{0.3, 0, DuziSignature::awaken, 0.5, 0, 0, 0, {0.25, 0.5}, true, 80};
+    const DuziDesignDrawing drawn = apply(seat);
+    const Wrapped w = unwrap(drawn.layer);
+    ASSERT_TRUE(w.outer && w.cached);
+    // The content's own keyed group carries the effects, its content unchanged: the kept raster is
+    // only composited differently.
+    EXPECT_TRUE(w.cached->sameContent(*content().layer.group()));
+    EXPECT_EQ(w.cached->key, "seat");
+    const Vec2 anchor{20, 40};
+    const AffineTransform& transform = w.outer->transform;
+    EXPECT_NEAR(transform.map(anchor).x, anchor.x, 1e-9); // the anchor stays put
+    EXPECT_NEAR(transform.map(anchor).y, anchor.y, 1e-9);
+    EXPECT_GT(transform.scaleFactor(), 0.9);
+    EXPECT_LT(w.outer->opacity, 1.0 + 1e-12);
+}
+
+TEST(DuziSignatureModifiers, ContentWithoutAKeyIsWrappedNotChanged)
+{
+    GroupLayer loose;
+    loose.children.push_back(ShapeLayer{Path::circle({30, 20}, 8), Fill(Rgba{0.2, 0.4, 0.8, 1}), std::nullopt});
+    loose.opacity = 0.5;
+    DuziDesignKit kit;
+    const DuziDesignDrawing drawn =
+        kit.apply(DuziSignatureCentre{0.2, 0, DuziSignature::trace, {30, 20}}, {Layer(loose), false, std::nullopt}, DuziDesignFrame{});
+    ASSERT_TRUE(drawn.layer.group());
+    ASSERT_EQ(drawn.layer.group()->children.size(), 1u);
+    EXPECT_EQ(drawn.layer.group()->children[0], Layer(loose));
+    EXPECT_LT(drawn.layer.group()->opacity, 1);
+}
+
+TEST(DuziSignatureModifiers, NonPlainSeatIsShrunkAwayNotFaded)
+{
+    // Sonar before the sweep reaches 270 degrees: opacity 0 in the frame.
+    const DuziDesignDrawing drawn = apply(DuziSignatureSeat{0.05, 0, DuziSignature::sonar, 0.5, 270, 0, 3, {0.5, 0.1}, false, 100});
+    const Wrapped w = unwrap(drawn.layer);
+    ASSERT_TRUE(w.outer);
+    EXPECT_EQ(w.outer->opacity, 1);
+    EXPECT_FALSE(w.outer->multiply);
+    EXPECT_NEAR(w.outer->transform.a, 0.001, 1e-12);
+    EXPECT_NEAR(w.outer->transform.map({50, 10}).x, 50, 1e-9); // about the anchor
+    // Once visible it takes the frame's scale.
+    const DuziDesignDrawing shown = apply(DuziSignatureSeat{0.9, 0, DuziSignature::sonar, 0.5, 0, 0, 3, {0.5, 0.1}, false, 100});
+    ASSERT_TRUE(shown.layer.group());
+    EXPECT_GT(unwrap(shown.layer).outer->transform.a, 0.8);
+}
+
+TEST(DuziSignatureModifiers, SeatLightMultipliesAndBrightens)
+{
+    EXPECT_EQ(apply(DuziSeatLight{1}), content());
+    const DuziDesignDrawing darker = apply(DuziSeatLight{0.5});
+    const Wrapped dark = unwrap(darker.layer);
+    ASSERT_TRUE(dark.cached && dark.cached->multiply);
+    EXPECT_EQ(*dark.cached->multiply, (Rgba{0.5, 0.5, 0.5, 1}));
+    EXPECT_EQ(dark.outer->brightness, 0);
+    const DuziDesignDrawing brighter = apply(DuziSeatLight{2});
+    const Wrapped bright = unwrap(brighter.layer);
+    ASSERT_TRUE(bright.outer);
+    EXPECT_NEAR(bright.outer->brightness, 0.17, 1e-12);
+    EXPECT_FALSE(bright.cached->multiply); // white: nothing to multiply
+    EXPECT_EQ(apply(DuziSeatLight{std::nan("")}), content()); // a broken level is taken as 1
+    EXPECT_EQ(apply(DuziSeatLight{1.01}), content());          // a brightness no colour step shows
+}
+
+TEST(DuziSignatureModifiers, GlyphLiftsOutwardAndBlursAtAReducedRaster)
+{
+    // Glint at t = 0 on a seat at three o'clock: lift 2.5 L − 4 (1 − e) = −1.5 units, blur 3 units.
+    const double unit = 2;
+    const DuziDesignDrawing drawn = apply(DuziSignatureGlyph{0, 0, DuziSignature::glint, 0.5, 90, 0, 3, unit});
+    const Wrapped w = unwrap(drawn.layer);
+    ASSERT_TRUE(w.outer);
+    const double light = glintLight(0, 90);
+    const double lift = (2.5 * light - 4) * unit;
+    EXPECT_NEAR(w.outer->transform.tx, lift, 1e-9); // sin 90° × lift: along x, inward here
+    EXPECT_NEAR(w.outer->transform.ty, 0, 1e-9);
+    EXPECT_NEAR(w.outer->blurRadius, 3 * unit, 1e-9);
+    EXPECT_LT(w.outer->rasterScale, 1);
+    EXPECT_EQ(w.outer->opacity, 0);
+    // At twelve o'clock the lift is along −y (up, outward).
+    const DuziDesignDrawing atTwelve = apply(DuziSignatureGlyph{1.0, 0, DuziSignature::glint, 0.5, 0, 0, 0, unit});
+    const Wrapped top = unwrap(atTwelve.layer);
+    ASSERT_TRUE(top.outer);
+    EXPECT_NEAR(top.outer->transform.tx, 0, 1e-9);
+    EXPECT_NEAR(top.outer->transform.ty, -2.5 * glintLight(1.0, 0) * unit + 4 * (1 - DuziSignatureFrame::glint(1.0, 0, 0).seatOpacity) * unit,
+                1e-6);
+    // A blur of 0.05 units or less is no blur.
+    const double t = 1.0; // e close to 1: blur 3 (1 − e) tiny
+    const DuziDesignDrawing settling = apply(DuziSignatureGlyph{t, 0, DuziSignature::glint, 0.5, 20, 0, 0, unit});
+    const Wrapped late = unwrap(settling.layer);
+    if (late.outer) {
+        EXPECT_EQ(late.outer->blurRadius, 0);
+    }
+}
+
+TEST(DuziSignatureModifiers, CentreScalesAboutTheHubAndFades)
+{
+    const Vec2 hub{60, 60};
+    const DuziDesignDrawing drawn = apply(DuziSignatureCentre{0.4, 0, DuziSignature::trace, hub});
+    const Wrapped w = unwrap(drawn.layer);
+    ASSERT_TRUE(w.outer);
+    EXPECT_NEAR(w.outer->transform.a, hubScale(DuziSignature::trace, 0.4, 0), 1e-12);
+    EXPECT_NEAR(w.outer->transform.map(hub).x, hub.x, 1e-9);
+    EXPECT_NEAR(w.outer->opacity, hubOpacity(DuziSignature::trace, 0.4, 0), 1e-12);
+    // Closing follows the closing curve.
+    const DuziDesignDrawing closing = apply(DuziSignatureCentre{1.7, 0.5, DuziSignature::glint, hub});
+    EXPECT_NEAR(unwrap(closing.layer).outer->opacity, hubOpacity(DuziSignature::glint, 1.7, 0.5), 1e-12);
+}
+
+TEST(DuziSignatureModifiers, SonarRevealMasksBeyondTheSweepUntilItIsRound)
+{
+    const DuziDesignDrawing drawn = apply(DuziSonarReveal{0.3, 0, true, {50, 50}, 100});
+    const GroupLayer* masked = drawn.layer.group();
+    ASSERT_TRUE(masked && masked->mask);
+    const auto& shape = std::get<ShapeLayer>(masked->mask->node);
+    const auto& gradient = std::get<AngularGradient>(*shape.fill);
+    const double x = sonarSweep(0.3, 0) / 360;
+    ASSERT_EQ(gradient.stops.size(), 4u);
+    EXPECT_NEAR(gradient.stops[1].location, x, 1e-12);
+    EXPECT_NEAR(gradient.stops[2].location, x + 0.014, 1e-12);
+    EXPECT_EQ(gradient.stops[2].colour.alpha, 0);
+    EXPECT_NEAR(gradient.startAngle, -M_PI / 2, 1e-12);
+    // From t = 0.95 the sweep is round: nothing is masked.
+    EXPECT_EQ(apply(DuziSonarReveal{0.95, 0, true, {50, 50}, 100}), content());
+    // While closing the revealed arc shrinks back.
+    const auto closingStop = [&](double c) {
+        const DuziDesignDrawing d = apply(DuziSonarReveal{1.7, c, true, {50, 50}, 100});
+        return std::get<AngularGradient>(*std::get<ShapeLayer>(d.layer.group()->mask->node).fill).stops[1].location;
+    };
+    EXPECT_GT(closingStop(0.3), closingStop(0.7));
+}
+
+TEST(DuziSignatureModifiers, GlintBodyFadesInAndOut)
+{
+    const auto opacity = [](double t, double c) {
+        const DuziDesignDrawing d = apply(DuziGlintBody{t, c, true});
+        return d == content() ? 1.0 : d.layer.group()->opacity;
+    };
+    EXPECT_EQ(opacity(0, 0), 0);
+    EXPECT_NEAR(opacity(0.03, 0), 0.5, 1e-12);
+    EXPECT_NEAR(opacity(0.2, 0), 1 - std::exp2(-10 * 0.2 / 0.3), 1e-12);
+    // The ease stops 2⁻¹⁰ short of 1, less than a colour step: from then on the body adds nothing.
+    EXPECT_EQ(apply(DuziGlintBody{1.0, 0, true}), content());
+    EXPECT_NEAR(opacity(1.7, 0.5), 0.75, 1e-12);
+    EXPECT_EQ(opacity(1.7, 1.5), 0);
+}
+
+TEST(DuziSignatureModifiers, FanSeatBlursAndLightsPlainItems)
+{
+    // A glint fan item just starting: blurred, faded, lit.
+    const DuziDesignDrawing drawn = apply(DuziSignatureFanSeat{0.05, 0, DuziSignature::glint, 0, 3, {0.5, 0.5}, true, true, 2, 100});
+    const Wrapped w = unwrap(drawn.layer);
+    ASSERT_TRUE(w.outer);
+    EXPECT_GT(w.outer->blurRadius, 0);
+    EXPECT_LT(w.outer->rasterScale, 1);
+    EXPECT_GT(w.outer->brightness, 0);
+    EXPECT_LT(w.outer->opacity, 1);
+}
+
+} // namespace
