@@ -22,6 +22,7 @@ DesktopPlatform::DesktopPlatform()
                                                         DesktopAppIndex::standardFolders());
     }
     if (display_) rootBackground_ = std::make_unique<X11RootBackground>(display_->connection());
+    if (display_) screenBackdrop_ = std::make_unique<X11ScreenBackdrop>(display_->connection(), rootBackground_.get());
     if (display_) buttonSender_ = std::make_unique<X11ButtonSender>(display_->connection(), &buttonLedger_);
     if (display_) appearance_ = std::make_unique<PortalSystemAppearance>();
 }

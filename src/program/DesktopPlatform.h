@@ -27,6 +27,7 @@
 #include "platform/x11/X11MouseButtonTap.h"
 #include "platform/x11/X11RunningApps.h"
 #include "platform/x11/X11RootBackground.h"
+#include "platform/x11/X11ScreenBackdrop.h"
 #include "platform/x11/X11Services.h"
 #include "program/DuziDevicePermissions.h"
 #include "program/ProgramPlatform.h"
@@ -73,6 +74,7 @@ public:
     HidReportWriter* hidReportWriter() override { return &reportWriter_; }
     MouseButtonSender* buttonSender() override { return buttonSender_.get(); }
     DesktopPicture* desktopPicture() override { return rootBackground_.get(); }
+    ScreenBackdrop* screenBackdrop() override { return screenBackdrop_.get(); }
     SystemAppearance* systemAppearance() override { return appearance_.get(); }
 
     void reportSettingsLoad(DuziLogFile& logFile) override;
@@ -107,6 +109,7 @@ private:
     std::unique_ptr<X11KeyboardGrab> keyboard_;
     std::unique_ptr<X11RunningApps> runningApps_;
     std::unique_ptr<X11RootBackground> rootBackground_;
+    std::unique_ptr<X11ScreenBackdrop> screenBackdrop_;
     std::unique_ptr<X11ButtonSender> buttonSender_;
     std::unique_ptr<PortalSystemAppearance> appearance_;
 };

@@ -83,6 +83,8 @@ public:
     virtual MouseButtonSender* buttonSender() { return nullptr; }
     // The picture behind the screen, for the ring over a light wallpaper; none where it cannot be read.
     virtual DesktopPicture* desktopPicture() { return nullptr; }
+    // What the screen shows behind a ring with glass; none where it cannot be read.
+    virtual ScreenBackdrop* screenBackdrop() { return nullptr; }
     // The desktop's dark setting and accent colour; none where no desktop can be asked.
     virtual SystemAppearance* systemAppearance() { return nullptr; }
 
