@@ -1,6 +1,7 @@
 #include "SceneRegistry.h"
 
 #include "HubScenes.h"
+#include "MaterialScenes.h"
 #include "RingViewScenes.h"
 #include "SeatScenes.h"
 #include "DesignScenes.h"
@@ -38,6 +39,7 @@ SceneRegistry SceneRegistry::standard()
     addDesignScenes(registry);
     addHubScenes(registry);
     addSeatScenes(registry);
+    addMaterialScenes(registry);
     return registry;
 }
 

@@ -11,6 +11,9 @@ namespace vorn {
 namespace {
 
 constexpr int kNoiseSide = 256;
+// Lattice cells per unit of the field's argument: a few cells across an edge's field give broad,
+// liquid bands (one sample per 1/256 unit would be grain finer than a pixel).
+constexpr double kCellsPerUnit = 4;
 constexpr int kCosineSteps = 1024;
 
 struct Tables {
@@ -57,8 +60,9 @@ double mix(double a, double b, double t) { return a + (b - a) * t; }
 double duziMetalNoise(double x, double y)
 {
     if (!std::isfinite(x) || !std::isfinite(y)) return 0;
-    const double gx = (x - std::floor(x)) * kNoiseSide;
-    const double gy = (y - std::floor(y)) * kNoiseSide;
+    const double period = kNoiseSide / kCellsPerUnit;
+    const double gx = (x / period - std::floor(x / period)) * kNoiseSide;
+    const double gy = (y / period - std::floor(y / period)) * kNoiseSide;
     const int x0 = std::min(static_cast<int>(gx), kNoiseSide - 1);
     const int y0 = std::min(static_cast<int>(gy), kNoiseSide - 1);
     const int x1 = (x0 + 1) % kNoiseSide, y1 = (y0 + 1) % kNoiseSide;
@@ -80,9 +84,12 @@ Rgba duziLiquidMetal(Vec2 p, double coverage, const DuziLiquidMetalArguments& a)
     const double f = n + a.a5 * (ux * std::cos(radians) + uy * std::sin(radians));
     const double exposure = std::isfinite(a.a14) ? a.a14 : 1;
     const auto channel = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
-    const double red = mix(a.a2.red, a.a3.red, band(a.a4, f + a.a6)) * exposure;
+    // The fringe offsets are phase offsets of the bands in radians: red leads, blue trails, so the
+    // grey bands get thin coloured edges rather than a rainbow.
+    const double turns = a.a4 != 0 && std::isfinite(a.a4) ? 2 * std::numbers::pi * a.a4 : 1;
+    const double red = mix(a.a2.red, a.a3.red, band(a.a4, f + a.a6 / turns)) * exposure;
     const double green = mix(a.a2.green, a.a3.green, band(a.a4, f)) * exposure;
-    const double blue = mix(a.a2.blue, a.a3.blue, band(a.a4, f - a.a7)) * exposure;
+    const double blue = mix(a.a2.blue, a.a3.blue, band(a.a4, f - a.a7 / turns)) * exposure;
     return {channel(red), channel(green), channel(blue), alpha};
 }
 

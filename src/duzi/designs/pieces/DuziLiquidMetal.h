@@ -15,8 +15,8 @@ struct DuziLiquidMetalArguments {
     Rgba a3{1, 1, 1, 1}; // light reference colour
     float a4 = 4;       // band frequency
     float a5 = 0.5f;    // slope of the field along the band direction
-    float a6 = 0;       // red fringe offset
-    float a7 = 0;       // blue fringe offset
+    float a6 = 0;       // red fringe: phase lead of the bands, radians
+    float a7 = 0;       // blue fringe: phase lag of the bands, radians
     float a8 = 0;
     float a9 = 0;
     float a10 = 45;     // band direction, degrees
@@ -30,7 +30,8 @@ struct DuziLiquidMetalArguments {
 // opacity is the coverage. Non-finite input gives clear.
 Rgba duziLiquidMetal(Vec2 point, double coverage, const DuziLiquidMetalArguments& a);
 
-// The periodic value noise behind it (period 1 on both axes, 256 × 256 samples, 0 … 1).
+// The periodic value noise behind it: 256 × 256 samples, four per unit, so it repeats every 64 units
+// on both axes; smooth between samples, 0 … 1.
 double duziMetalNoise(double x, double y);
 
 } // namespace vorn

@@ -79,7 +79,7 @@ TEST(DuziLiquidMetal, NoiseIsPeriodicAndBounded)
             const double n = duziMetalNoise(x, y);
             EXPECT_GE(n, 0);
             EXPECT_LE(n, 1);
-            EXPECT_NEAR(n, duziMetalNoise(x + 1, y - 2), 1e-9);
+            EXPECT_NEAR(n, duziMetalNoise(x + 64, y - 128), 1e-9);
         }
 }
 
