@@ -107,7 +107,10 @@ Layer bezelTexture(double x, double hover)
             stack.children.push_back(std::move(glow));
         }
     }
-    stack.children.push_back(texture);
+    GroupLayer face;
+    face.key = "chromeTexture";
+    face.children.push_back(texture);
+    stack.children.push_back(std::move(face));
     if (hover > 0) {
         // Brightness raised by 0.18 where the texture is opaque: its silhouette added on top.
         GroupLayer brighter;

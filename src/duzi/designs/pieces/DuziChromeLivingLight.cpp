@@ -70,6 +70,7 @@ DuziDesignDrawing duziChromeLivingLight(double side, const DuziDesignFrame& fram
     mask.children.push_back(ShapeLayer{duziChromeBandPath({0, 0, side, side}), Fill(Rgba{1, 1, 1, 1}), std::nullopt});
 
     GroupLayer light;
+    light.key = "chromeLivingLight"; // redrawn only when its tick moves the arcs
     light.mask = std::make_shared<const Layer>(std::move(mask));
     light.blendMode = BlendMode::plusLighter;
     light.opacity = 0.62;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace vorn {
 
@@ -205,6 +206,10 @@ Layer duziLiquidPlateLayer(const DuziLiquidPlate& plate, const DuziDesignEnviron
     case DuziPlateVariant::general: group.children.push_back(generalStack(plate, environment)); break;
     }
     if (duziPlateHasLens(plate)) pushIfAny(group, edgeLens(plate, environment));
+    // Plates change only with their inputs: each is one cached raster, composited every frame.
+    char key[48];
+    std::snprintf(key, sizeof key, "duziLiquidPlate/%zx", hashGroupContent(group));
+    group.key = key;
     return group;
 }
 

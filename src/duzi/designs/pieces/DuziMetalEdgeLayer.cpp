@@ -74,9 +74,12 @@ DuziDesignDrawing duziMetalEdgeDrawing(const DuziMetalEdge& edge, const DuziDesi
     }
 
     const DuziLiquidMetalArguments arguments = duziMetalEdgeArguments(edge, t);
-    char key[160];
-    std::snprintf(key, sizeof key, "duziLiquidMetal/%.3f/%.4f/%.4f/%.4f", arguments.a0.x, arguments.a11,
-                  static_cast<double>(arguments.a6), static_cast<double>(arguments.a14));
+    // The key names everything the function and its base depend on but the time, so edges that share
+    // a canvas keep their own rasters between ticks.
+    const Layer baseLayer(base);
+    char key[200];
+    std::snprintf(key, sizeof key, "duziLiquidMetal/%.3f/%.4f/%.4f/%.4f/%zx", arguments.a0.x, arguments.a11,
+                  static_cast<double>(arguments.a6), static_cast<double>(arguments.a14), hashLayer(baseLayer));
     ColorFunctionLayer function;
     function.key = key;
     function.time = t;

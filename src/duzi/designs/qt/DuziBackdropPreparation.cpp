@@ -81,15 +81,15 @@ std::shared_ptr<const DuziMaterialBackdrop> duziPrepareBackdrop(const QImage& ca
     const QImage source = capture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const double pixelsPerPoint = source.width() / size.x;
 
-    QImage quarter = scaled(source, (source.width() + 3) / 4, (source.height() + 3) / 4);
+    // Half size first, the quarter from it: each halving reads each pixel once.
+    QImage half = scaled(source, (source.width() + 1) / 2, (source.height() + 1) / 2);
+    const double halfScale = pixelsPerPoint * half.width() / source.width();
+    QImage quarter = scaled(half, (half.width() + 1) / 2, (half.height() + 1) / 2);
     const double quarterScale = pixelsPerPoint * quarter.width() / source.width();
     QImage soft = blurred(quarter, blur.softSigma * quarterScale);
     saturate(soft, blur.softSaturation);
     QImage heavy = blurred(quarter, blur.heavySigma * quarterScale);
     saturate(heavy, blur.heavySaturation);
-
-    QImage half = scaled(source, (source.width() + 1) / 2, (source.height() + 1) / 2);
-    const double halfScale = pixelsPerPoint * half.width() / source.width();
     QImage clear = blurred(half, blur.clearSigma * halfScale);
 
     auto backdrop = std::make_shared<DuziMaterialBackdrop>();
