@@ -13,6 +13,18 @@ bool animated(const DuziMetalEdge& edge, const DuziDesignEnvironment& environmen
     return !edge.frozen && !environment.metalPaused;
 }
 
+Box coveredBox(const DuziMetalEdge& edge, double canvas)
+{
+    const Box bounds = edge.shape.controlBounds();
+    const double reach = edge.filled ? 1.0 : std::max(edge.width, 0.0) * (edge.roundJoins || edge.bevelJoins ? 0.5 : 5.0) + 1;
+    const double x0 = std::clamp(std::floor(bounds.x - reach), 0.0, canvas);
+    const double y0 = std::clamp(std::floor(bounds.y - reach), 0.0, canvas);
+    const double x1 = std::clamp(std::ceil(bounds.x + bounds.width + reach), 0.0, canvas);
+    const double y1 = std::clamp(std::ceil(bounds.y + bounds.height + reach), 0.0, canvas);
+    if (!std::isfinite(x0 + y0 + x1 + y1) || x1 <= x0 || y1 <= y0) return Box{0, 0, canvas, canvas};
+    return Box{x0, y0, x1 - x0, y1 - y0};
+}
+
 } // namespace
 
 DuziMetalClock& DuziMetalClock::shared()
@@ -83,7 +95,9 @@ DuziDesignDrawing duziMetalEdgeDrawing(const DuziMetalEdge& edge, const DuziDesi
     ColorFunctionLayer function;
     function.key = key;
     function.time = t;
-    function.frame = Box{0, 0, canvas, canvas};
+    // Only the base's own bounds within the canvas are scanned: a small hub rim on a ring-sized canvas
+    // costs its own pixels, not the canvas's.
+    function.frame = coveredBox(edge, canvas);
     function.coverage = std::make_shared<const Layer>(Layer(std::move(base)));
     function.function = [arguments](Vec2 point, double coverage, double time) {
         DuziLiquidMetalArguments a = arguments;

@@ -140,9 +140,18 @@ TEST(DuziMetalEdge, FilledIsClippedToTheShapeStrokedToTheFrame)
     const DuziDesignDrawing filled = duziMetalEdgeDrawing(edge(true), at(0), clock);
     EXPECT_EQ(filled.layer.group()->clip, edge().shape);
     const auto& base = std::get<ColorFunctionLayer>(filled.layer.group()->children.at(0).node);
-    EXPECT_EQ(base.frame, (Box{0, 0, 100, 100}));
+    // Only the base's bounds (the circle from 10 to 90) are scanned, not the whole canvas.
+    EXPECT_LE(base.frame.x, 10);
+    EXPECT_GE(base.frame.x, 7);
+    EXPECT_GE(base.frame.x + base.frame.width, 90);
+    EXPECT_LE(base.frame.width, 86);
     EXPECT_TRUE(std::get<ShapeLayer>(base.coverage->node).fill.has_value());
 
+    DuziMetalEdge wide = edge(false);
+    wide.shape = Path::circle({50, 50}, 49);
+    wide.width = 4;
+    EXPECT_EQ(std::get<ColorFunctionLayer>(duziMetalEdgeDrawing(wide, at(0), clock).layer.group()->children.at(0).node).frame,
+              (Box{0, 0, 100, 100})) << "kept to the canvas";
     const DuziDesignDrawing stroked = duziMetalEdgeDrawing(edge(false), at(0), clock);
     EXPECT_EQ(stroked.layer.group()->clip, Path::rect({0, 0, 100, 100}));
     const auto& line = std::get<ShapeLayer>(std::get<ColorFunctionLayer>(stroked.layer.group()->children.at(0).node).coverage->node);
