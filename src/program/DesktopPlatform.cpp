@@ -23,6 +23,7 @@ DesktopPlatform::DesktopPlatform()
     }
     if (display_) rootBackground_ = std::make_unique<X11RootBackground>(display_->connection());
     if (display_) desktopChanges_ = std::make_unique<X11DesktopChangeWatch>(display_->connection());
+    if (display_) screenBackdrop_ = std::make_unique<X11ScreenBackdrop>(display_->connection(), rootBackground_.get());
     if (display_) buttonSender_ = std::make_unique<X11ButtonSender>(display_->connection(), &buttonLedger_);
     if (display_) appearance_ = std::make_unique<PortalSystemAppearance>();
 }

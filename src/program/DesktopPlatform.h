@@ -28,6 +28,7 @@
 #include "platform/x11/X11RunningApps.h"
 #include "platform/x11/X11DesktopChangeWatch.h"
 #include "platform/x11/X11RootBackground.h"
+#include "platform/x11/X11ScreenBackdrop.h"
 #include "platform/x11/X11Services.h"
 #include "program/DuziDevicePermissions.h"
 #include "program/ProgramPlatform.h"
@@ -75,6 +76,7 @@ public:
     MouseButtonSender* buttonSender() override { return buttonSender_.get(); }
     DesktopPicture* desktopPicture() override { return rootBackground_.get(); }
     DesktopChangeEvents* desktopChanges() override { return desktopChanges_.get(); }
+    ScreenBackdrop* screenBackdrop() override { return screenBackdrop_.get(); }
     SystemAppearance* systemAppearance() override { return appearance_.get(); }
 
     void reportSettingsLoad(DuziLogFile& logFile) override;
@@ -110,6 +112,7 @@ private:
     std::unique_ptr<X11RunningApps> runningApps_;
     std::unique_ptr<X11RootBackground> rootBackground_;
     std::unique_ptr<X11DesktopChangeWatch> desktopChanges_;
+    std::unique_ptr<X11ScreenBackdrop> screenBackdrop_;
     std::unique_ptr<X11ButtonSender> buttonSender_;
     std::unique_ptr<PortalSystemAppearance> appearance_;
 };

@@ -86,6 +86,8 @@ public:
     virtual DesktopPicture* desktopPicture() { return nullptr; }
     // Word that the desktop picture or the workspace changed; none where nobody tells.
     virtual DesktopChangeEvents* desktopChanges() { return nullptr; }
+    // What the screen shows behind a ring with glass; none where it cannot be read.
+    virtual ScreenBackdrop* screenBackdrop() { return nullptr; }
     // The desktop's dark setting and accent colour; none where no desktop can be asked.
     virtual SystemAppearance* systemAppearance() { return nullptr; }
 

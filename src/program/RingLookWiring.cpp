@@ -1,6 +1,7 @@
 #include "program/RingLookWiring.h"
 
 #include "duzi/designs/pieces/DuziPaints.h"
+#include "duzi/designs/qt/DuziBackdropCapture.h"
 #include "duzi/panel/SolarisClock.h"
 #include "platform/SystemAppearance.h"
 
@@ -36,7 +37,13 @@ DuziDesktopLook RingLookWiring::look() const
 
 DuziRingLook RingLookWiring::ringLook()
 {
-    return {&kit_, [this] { return look(); }};
+    DuziRingLook look{&kit_, [this] { return this->look(); }, {}};
+    if (screen_) {
+        look.captureBackdrop = [screen = screen_](const ScreenArea& pixels, Vec2 points, const std::vector<std::uint64_t>& own) {
+            return duziCaptureBackdrop(*screen, pixels, points, own);
+        };
+    }
+    return look;
 }
 
 } // namespace vorn

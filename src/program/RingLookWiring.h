@@ -11,6 +11,7 @@
 namespace vorn {
 
 class SystemAppearance;
+class ScreenBackdrop;
 
 class RingLookWiring {
 public:
@@ -24,12 +25,15 @@ public:
     DuziDesktopLook look() const;
     // The pieces and the look, as the ring panel takes them.
     DuziRingLook ringLook();
+    // Where rings with glass read what lies behind them (may be none; must outlive the wiring).
+    void setScreenBackdrop(ScreenBackdrop* screen) { screen_ = screen; }
 
 private:
     void followAccent();
     void followReduceMotion();
 
     SystemAppearance* desktop_;
+    ScreenBackdrop* screen_ = nullptr;
     DuziDesignKit kit_;
     Subscription accentWatch_;
     Subscription motionWatch_;

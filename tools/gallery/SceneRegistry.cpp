@@ -2,6 +2,7 @@
 
 #include "HubScenes.h"
 #include "IconScenes.h"
+#include "MaterialScenes.h"
 #include "RingViewScenes.h"
 #include "SeatScenes.h"
 #include "SignatureScenes.h"
@@ -42,6 +43,7 @@ SceneRegistry SceneRegistry::standard()
     addSeatScenes(registry);
     addIconScenes(registry);
     addSignatureScenes(registry);
+    addMaterialScenes(registry);
     return registry;
 }
 

@@ -95,6 +95,18 @@ struct DuziSlotShape {
 
 enum class DuziColourScheme { light, dark };
 
+// The picture behind a ring, prepared once for its glass materials when the ring opens: blurred at two
+// strengths and nearly clear, or one flat colour (a plate drawn over a plain colour). The images span
+// `size`, the ring's frame in points; `contentId` names the soft image, +1 the heavy, +2 the clear one.
+struct DuziMaterialBackdrop {
+    std::shared_ptr<const PixelBuffer> soft{};
+    std::shared_ptr<const PixelBuffer> heavy{};
+    std::shared_ptr<const PixelBuffer> clear{};
+    std::uint64_t contentId = 0;
+    std::optional<Rgba> flat{};
+    Vec2 size{};
+};
+
 // What every design piece may read of the frame it is drawn in.
 struct DuziDesignEnvironment {
     double time = 0;       // the frame's time (seconds, the view's clock)
@@ -111,6 +123,10 @@ struct DuziDesignEnvironment {
     bool appActive = true;
     // The picture behind the ring, for materials that refract it (none until one is supplied).
     std::shared_ptr<const PixelBuffer> backdrop{};
+    // The prepared picture behind the ring, and where the ring frame's top-left corner lies in the
+    // frame a piece is drawn in (a seat's plate is drawn in the seat's own frame).
+    std::shared_ptr<const DuziMaterialBackdrop> materials{};
+    Vec2 backdropOrigin{};
 
     friend bool operator==(const DuziDesignEnvironment&, const DuziDesignEnvironment&) = default;
 };
@@ -399,6 +415,8 @@ struct DuziChromeSeatHover {
     Path shape{};
     bool isHovered = false;
     double scale = 1;
+    std::optional<DuziSlotShape> slot{}; // the seat's angles and radii (none: nothing to draw)
+    double side = 0;                      // the square the layer is drawn in, the ring's centre its middle
 };
 struct DuziDialSeatHover {
     Path shape{};

@@ -384,7 +384,11 @@ Layer DuziHub::hubBody(const DuziViewContext& c, double d, double g)
         plate.edgeLens = design == DuziThemeKind::ceramic;
         GroupLayer placed;
         placed.transform = AffineTransform::translation(centre.x - x / 2, centre.y - x / 2);
-        placed.children.push_back(c.pieces().draw(plate, c.frame).layer);
+        // The plate draws in its own square: its glass finds the picture behind the view from there.
+        DuziDesignFrame plateFrame = c.frame;
+        plateFrame.environment.backdropOrigin = {c.frame.environment.backdropOrigin.x - (centre.x - x / 2),
+                                                 c.frame.environment.backdropOrigin.y - (centre.y - x / 2)};
+        placed.children.push_back(c.pieces().draw(plate, plateFrame).layer);
         if (metal && !c.paint().isDark) placed.multiply = Rgba{0.95, 0.95, 0.95, 1};
         body.children.push_back(std::move(placed));
     }

@@ -219,7 +219,12 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
     const Vec2 unitPoint = size > 0 ? Vec2{point.x / size + 0.5, point.y / size + 0.5} : Vec2{0.5, 0.5};
     const DuziSeatBand band = DuziViewPlacement::seatBand(c, layer, slot, count);
 
-    DuziSeatFrame frame{c.pieces(), c.frame, c.state.levels, c.t};
+    // Seats draw in the ring's square: their glass finds the picture behind the view from there.
+    DuziDesignFrame seatDesignFrame = c.frame;
+    const Vec2 seatOrigin = ringOrigin(c);
+    seatDesignFrame.environment.backdropOrigin = {c.frame.environment.backdropOrigin.x - seatOrigin.x,
+                                                  c.frame.environment.backdropOrigin.y - seatOrigin.y};
+    DuziSeatFrame frame{c.pieces(), seatDesignFrame, c.state.levels, c.t};
     DuziDesignDrawing drawing{w.body(frame), frame.animating, std::nullopt};
 
     // The Solaris seat's white ring, or its gilded ring and sunlit face.

@@ -85,7 +85,9 @@ Layer hoverLooks(const DuziSeatSurface& s)
     GroupLayer looks;
     const Rgba gemTint = w.paint.isDark ? DuziGlowPalette::glowWhite() : DuziGlowPalette::glowGrey();
     if (look == DuziHoverLook::gem && a.theme != DuziThemeKind::solaris && w.theme != DuziThemeKind::ceramic)
-        looks.children.push_back(multiplied(inCanvas(w, f, DuziChromeSeatHover{canvasOutline(w, s.pieces()), w.isHovered, w.scale}), gemTint));
+        looks.children.push_back(multiplied(
+            inCanvas(w, f, DuziChromeSeatHover{canvasOutline(w, s.pieces()), w.isHovered, w.scale, w.shape, w.glowCanvas()}),
+            gemTint));
     if (look == DuziHoverLook::gem && a.theme != DuziThemeKind::solaris && w.theme == DuziThemeKind::ceramic) {
         DuziDesignDrawing drawing = s.pieces().draw(DuziEdgeCentreHover{w.isHovered, w.scale}, f.frame);
         f.animating = f.animating || drawing.animating;

@@ -1,9 +1,14 @@
 #include "duzi/designs/pieces/DuziDesignKit.h"
 
 #include "duzi/designs/pieces/DuziAnnulus.h"
+#include "duzi/designs/pieces/DuziChromeCentre.h"
+#include "duzi/designs/pieces/DuziChromeSeatHover.h"
 #include "duzi/designs/pieces/DuziChromeShapes.h"
+#include "duzi/designs/pieces/DuziGlassChrome.h"
 #include "duzi/designs/pieces/DuziGlow.h"
+#include "duzi/designs/pieces/DuziLiquidPlate.h"
 #include "duzi/designs/pieces/DuziMarkGlyphs.h"
+#include "duzi/designs/pieces/DuziMetalEdgeLayer.h"
 #include "duzi/designs/pieces/DuziPaints.h"
 #include "duzi/designs/pieces/DuziSignatureMarks.h"
 #include "duzi/designs/pieces/DuziSignatureModifiers.h"
@@ -41,6 +46,11 @@ DuziDesignDrawing DuziDesignKit::draw(const DuziDesignView& view, const DuziDesi
     if (std::holds_alternative<AdobeMarkGlyph>(view)) return {}; // no image ships: nothing, no room
     if (isSignatureMark(view)) return {drawSignatureMark(view), false, std::nullopt};
     if (const auto* shadow = std::get_if<DuziContactShadow>(&view)) return {contactShadowLayer(*shadow), false, std::nullopt};
+    if (const auto* centre = std::get_if<DuziChromeCentre>(&view)) return duziChromeCentre(*centre, frame);
+    if (const auto* hover = std::get_if<DuziChromeSeatHover>(&view)) return duziChromeSeatHover(*hover, frame);
+    if (const auto* edge = std::get_if<DuziMetalEdge>(&view)) return duziMetalEdgeDrawing(*edge, frame.environment);
+    if (const auto* plate = std::get_if<DuziLiquidPlate>(&view))
+        return {duziLiquidPlateLayer(*plate, frame.environment), false, std::nullopt};
     return plain_.draw(view, frame);
 }
 
@@ -48,6 +58,10 @@ DuziDesignDrawing DuziDesignKit::apply(const DuziDesignModifier& modifier, DuziD
                                        const DuziDesignFrame& frame)
 {
     if (isSignatureModifier(modifier)) return applySignature(modifier, std::move(content));
+    if (const auto* cutOut = std::get_if<DuziChromeCentreCutOut>(&modifier))
+        return duziChromeCentreCutOut(*cutOut, std::move(content));
+    if (const auto* chrome = std::get_if<DuziGlassChrome>(&modifier))
+        return duziGlassChromeApply(*chrome, std::move(content), frame.environment);
     return plain_.apply(modifier, std::move(content), frame);
 }
 

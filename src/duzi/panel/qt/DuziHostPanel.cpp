@@ -71,8 +71,28 @@ void DuziHostPanel::layoutOnce()
     warm(); // the renderer and the fonts the ring needs, before the first real frame
 }
 
+void DuziHostPanel::captureBackdrop()
+{
+    DuziDesignEnvironment environment = this->environment();
+    environment.materials.reset();
+    const DuziGroup* ring = content_.session ? content_.session->currentGroup() : nullptr;
+    if (captureBackdrop_ && ring && content_.session->config().appearance.glassKind() != DuziGlassKind::none) {
+        const double ratio = devicePixelRatioF();
+        const QRect area = geometry();
+        const ScreenArea pixels{static_cast<int>(std::lround(area.x() * ratio)), static_cast<int>(std::lround(area.y() * ratio)),
+                                static_cast<int>(std::lround(area.width() * ratio)),
+                                static_cast<int>(std::lround(area.height() * ratio))};
+        // Not yet mapped, so the window itself is not on the screen; an earlier ring's might be.
+        environment.materials = captureBackdrop_(pixels, Vec2{static_cast<double>(area.width()), static_cast<double>(area.height())},
+                                                 {static_cast<std::uint64_t>(winId())});
+    }
+    environment.backdropOrigin = {};
+    setEnvironment(std::move(environment));
+}
+
 void DuziHostPanel::orderFront()
 {
+    if (!isVisible()) captureBackdrop();
     setWindowOpacity(1.0);
     show();
     raise();

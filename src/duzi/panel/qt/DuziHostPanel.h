@@ -8,12 +8,18 @@
 #include "duzi/panel/DuziPanelWindows.h"
 #include "duzi/panel/DuziScreenSpace.h"
 #include "duzi/view/qt/DuziViewWidget.h"
+#include "platform/ScreenBackdrop.h"
 
 #include <QPropertyAnimation>
 
 #include <memory>
 
 namespace vorn {
+
+// Reads and prepares what the screen shows behind a window (its area in the display server's pixels,
+// its size in points), leaving out the given windows; none when nothing could be read.
+using DuziBackdropCapture = std::function<std::shared_ptr<const DuziMaterialBackdrop>(
+    const ScreenArea& pixels, Vec2 points, const std::vector<std::uint64_t>& ownWindows)>;
 
 class DuziHostPanel final : public DuziViewWidget, public DuziPanelWindow {
 public:
@@ -36,6 +42,8 @@ public:
     void contentChanged() override { showSession(); }
     void setContent(DuziPanelContent content) override;
     void removeContent() override;
+    // A ring whose glass is frost or liquid captures what lies behind it just before it is shown.
+    void setBackdropCapture(DuziBackdropCapture capture) { captureBackdrop_ = std::move(capture); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -43,6 +51,7 @@ protected:
 private:
     // Hands the view a new value made from the session.
     void showSession();
+    void captureBackdrop();
 
     DuziPanelContent content_;
     const DuziScreenSpace& space_;
@@ -51,6 +60,7 @@ private:
     std::function<void()> onMouseDown_;
     bool hiddenFromCapture_ = false;
     std::unique_ptr<QPropertyAnimation> fade_;
+    DuziBackdropCapture captureBackdrop_;
 };
 
 } // namespace vorn

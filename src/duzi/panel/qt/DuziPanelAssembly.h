@@ -15,6 +15,8 @@ namespace vorn {
 struct DuziRingLook {
     DuziDesignPieces* pieces = nullptr;
     std::function<DuziDesktopLook()> desktopLook{};
+    // Reads what lies behind a ring with glass when it opens (none: glass shows its tint alone).
+    DuziBackdropCapture captureBackdrop{};
 };
 
 class DuziPanelAssembly {

@@ -11,10 +11,10 @@ namespace vorn {
 DuziQtPanelWindows::DuziQtPanelWindows(const DuziScreenSpace& space, Scheduler& scheduler,
                                        InputOnlyCatcherMaker inputOnlyCatcher, DuziDesignPieces* pieces,
                                        DuziDesktopPictureSource desktopPicture,
-                                       std::function<DuziDesktopLook()> desktopLook)
+                                       std::function<DuziDesktopLook()> desktopLook, DuziBackdropCapture captureBackdrop)
     : space_(space), scheduler_(scheduler), inputOnlyCatcher_(std::move(inputOnlyCatcher)),
       pieces_(pieces ? pieces : &plainPieces_), desktopPicture_(std::move(desktopPicture)),
-      desktopLook_(std::move(desktopLook)),
+      desktopLook_(std::move(desktopLook)), captureBackdrop_(std::move(captureBackdrop)),
       translucent_(x11CompositorRunning().value_or(true)), renderer_(std::make_shared<LayerRenderer>())
 {
 }
@@ -38,6 +38,7 @@ std::unique_ptr<DuziPanelWindow> DuziQtPanelWindows::makePanel(DuziPanelContent 
 {
     auto panel = std::make_unique<DuziHostPanel>(std::move(content), space_, translucent_, viewServices());
     panel->shareRenderer(renderer_);
+    panel->setBackdropCapture(captureBackdrop_);
     return panel;
 }
 

@@ -5,6 +5,7 @@
 
 #include "duzi/panel/DuziPanelWindows.h"
 #include "duzi/panel/DuziScreenSpace.h"
+#include "duzi/panel/qt/DuziHostPanel.h"
 #include "duzi/view/DuziPlainDesignPieces.h"
 #include "duzi/view/DuziViewServices.h"
 #include "toolkit/render/LayerRenderer.h"
@@ -27,7 +28,7 @@ public:
     // `space`, `scheduler` and `pieces` must outlive this object.
     DuziQtPanelWindows(const DuziScreenSpace& space, Scheduler& scheduler, InputOnlyCatcherMaker inputOnlyCatcher = {},
                        DuziDesignPieces* pieces = nullptr, DuziDesktopPictureSource desktopPicture = {},
-                       std::function<DuziDesktopLook()> desktopLook = {});
+                       std::function<DuziDesktopLook()> desktopLook = {}, DuziBackdropCapture captureBackdrop = {});
 
     std::unique_ptr<DuziPanelWindow> makePanel(DuziPanelContent content, int display) override;
     std::unique_ptr<DuziCatcherWindow> makeCatcher(int display, std::function<void()> onClick) override;
@@ -44,6 +45,7 @@ private:
     DuziDesignPieces* pieces_;
     DuziDesktopPictureSource desktopPicture_;
     std::function<DuziDesktopLook()> desktopLook_;
+    DuziBackdropCapture captureBackdrop_;
     bool translucent_;
     // One cache for every ring panel: the prewarmed rasters serve the first frame after a hot key.
     std::shared_ptr<LayerRenderer> renderer_;

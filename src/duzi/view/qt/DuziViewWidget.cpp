@@ -1,5 +1,7 @@
 #include "duzi/view/qt/DuziViewWidget.h"
 
+#include <QDateTime>
+
 #include "base/Scheduler.h"
 #include "duzi/view/DuziPreviewEditing.h"
 #include "duzi/view/DuziViewHandlers.h"
@@ -75,6 +77,7 @@ DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : Lay
     });
     setBuilder([this](double t) {
         followDesktopLook();
+        stampClocks(t);
         frame_ = DuziViewBody::build(state_, t, environment_);
         // The host's window may be larger than the ring's frame (a caption strip below it).
         frame_.tree.size.x = std::max(frame_.tree.size.x, static_cast<double>(width()));
@@ -97,9 +100,17 @@ void DuziViewWidget::followDesktopLook()
     environment_.reduceMotion = look.reduceMotion;
 }
 
+void DuziViewWidget::stampClocks(double t)
+{
+    // Timeline ornaments read the monotonic view clock and the wall clock (seconds since 1 January 2001).
+    environment_.mediaTime = t;
+    environment_.date = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - 978307200.0;
+}
+
 const DuziViewFrame& DuziViewWidget::buildFrame()
 {
     followDesktopLook();
+    stampClocks(state_.now());
     frame_ = DuziViewBody::build(state_, state_.now(), environment_);
     return frame_;
 }

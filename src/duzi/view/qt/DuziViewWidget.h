@@ -31,6 +31,7 @@ public:
     void setColourScheme(DuziColourScheme scheme);
     // Environment values the host sets around the view.
     void setEnvironment(DuziDesignEnvironment environment) { environment_ = std::move(environment); }
+    const DuziDesignEnvironment& environment() const { return environment_; }
 
     DuziViewState& viewState() { return state_; }
     // The last frame drawn (its tree, layer names and accessibility elements).
@@ -60,6 +61,7 @@ private:
     void placeRenameField();
     // Takes the desktop's scheme and accent when the host follows them.
     void followDesktopLook();
+    void stampClocks(double t);
     bool isPreview() const { return state_.view() && state_.view()->isPreview; }
 
     DuziViewState state_;

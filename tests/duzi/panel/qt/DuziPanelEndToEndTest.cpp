@@ -2,7 +2,13 @@
 // and a second client that types and clicks with XTest as a person would.
 #include "PanelTestDriver.h"
 #include "QtOnXvfb.h"
+#include "duzi/designs/pieces/DuziDesignKit.h"
+#include "duzi/designs/qt/DuziBackdropCapture.h"
+#include "duzi/designs/qt/DuziBackdropPreparation.h"
 #include "model/DuziGroup.h"
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11RootBackground.h"
+#include "platform/x11/X11ScreenBackdrop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -184,6 +190,76 @@ TEST_F(PanelEndToEnd, ARingOpenedInACornerLiesWhollyOnScreenAndItsSeatsCanBeChos
         ASSERT_TRUE(pumpUntil([&] { return !host->panel.isShowingRing(); }, 2000));
         EXPECT_EQ(host->activated, std::vector<std::string>{c.title});
     }
+}
+
+// A ring with frost reads what lies behind it just before it is shown (so not itself) and hands it to
+// its glass; a ring without glass reads nothing.
+TEST(PanelBackdropEndToEnd, AFrostRingOverAColouredWindowShowsThatColourAndAPlainRingCapturesNothing)
+{
+    if (!world().ready) GTEST_SKIP() << world().failure;
+    const std::string display = world().server.displayName();
+    PanelTestDriver driver;
+    driver.openClient(display);
+    auto connection = X11Connection::open(display);
+    ASSERT_TRUE(connection);
+    X11RootBackground wallpaper(*connection);
+    X11ScreenBackdrop screen(*connection, &wallpaper);
+    int captures = 0;
+    std::shared_ptr<const DuziMaterialBackdrop> last;
+    const DuziBackdropCapture capture = [&](const ScreenArea& area, Vec2 points, const std::vector<std::uint64_t>& own) {
+        ++captures;
+        last = duziCaptureBackdrop(screen, area, points, own);
+        return last;
+    };
+
+    // An orange window under where the ring opens.
+    Display* x = driver.client->display();
+    const Window coloured = XCreateSimpleWindow(x, DefaultRootWindow(x), 262, 134, 500, 500, 0, 0, 0xE07020);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    XChangeWindowAttributes(x, coloured, CWOverrideRedirect, &attributes);
+    XMapRaised(x, coloured);
+    XSync(x, False);
+
+    DuziDesignKit kit;
+    for (const bool frost : {true, false}) {
+        SCOPED_TRACE(frost ? "frost" : "plain");
+        DuziConfiguration config = sixAppRing();
+        config.appearance.liquidGlass = frost;
+        config.appearance.trueLiquidGlass = false;
+        ASSERT_NO_FATAL_FAILURE(driver.openHost(display, config, (world().home / "state" / "panel-backdrop.log").string(), &kit, capture));
+        last.reset();
+        captures = 0;
+        driver.pressShortcut();
+        ASSERT_TRUE(driver.shown());
+        driver.releaseShortcut();
+        pumpFor(400);
+        if (!frost) {
+            EXPECT_EQ(captures, 0);
+            EXPECT_FALSE(last);
+        } else {
+            EXPECT_EQ(captures, 1);
+            ASSERT_TRUE(last);
+            // The middle of the nearly clear picture is the window's colour, not the ring's hub.
+            const QImage clear = duziBackdropQImage(*last->clear);
+            const QColor middle = clear.pixelColor(clear.width() / 2, clear.width() / 2);
+            EXPECT_NEAR(middle.red(), 0xE0, 4);
+            EXPECT_NEAR(middle.green(), 0x70, 4);
+            EXPECT_NEAR(middle.blue(), 0x20, 4);
+            const QImage soft = duziBackdropQImage(*last->soft);
+            const QColor blurred = soft.pixelColor(soft.width() / 2, soft.width() / 2);
+            EXPECT_GT(blurred.red(), blurred.blue() + 100);
+            driver.saveScreenshot("panel-e2e-frost-ring.png");
+        }
+        driver.key(XK_Escape, true);
+        driver.key(XK_Escape, false);
+        ASSERT_TRUE(pumpUntil([&] { return !driver.host->panel.isShowingRing(); }, 2000));
+        driver.host.reset();
+        pumpFor(50);
+    }
+    XDestroyWindow(x, coloured);
+    XSync(x, False);
+    driver.closeAll();
 }
 
 } // namespace

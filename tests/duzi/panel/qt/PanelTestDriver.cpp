@@ -44,11 +44,11 @@ PanelTestDriver::~PanelTestDriver() = default;
 void PanelTestDriver::openClient(const std::string& display) { client = std::make_unique<TestClient>(display); }
 
 void PanelTestDriver::openHost(const std::string& display, DuziConfiguration config, const std::string& logPath,
-                               DuziDesignPieces* pieces)
+                               DuziDesignPieces* pieces, DuziBackdropCapture captureBackdrop)
 {
     auto x11 = X11Services::open(display);
     ASSERT_TRUE(x11);
-    host = std::make_unique<PanelTestHost>(std::move(x11), std::move(config), logPath, pieces);
+    host = std::make_unique<PanelTestHost>(std::move(x11), std::move(config), logPath, pieces, std::move(captureBackdrop));
     ASSERT_TRUE(host->grabbedShortcut());
     client->warpPointer(512, 384);
     client->sync();

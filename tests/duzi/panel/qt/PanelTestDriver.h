@@ -27,7 +27,7 @@ public:
     void openClient(const std::string& display);
     // The panel on `display` holding the shortcut, with the pointer resting at the screen's centre.
     void openHost(const std::string& display, DuziConfiguration config, const std::string& logPath,
-                  DuziDesignPieces* pieces = nullptr);
+                  DuziDesignPieces* pieces = nullptr, DuziBackdropCapture captureBackdrop = {});
     // The panel and the client go, and their windows with them.
     void closeAll();
 

@@ -56,7 +56,7 @@ public:
     static constexpr std::uint64_t controlOption = 0x40000 | 0x80000;
 
     PanelTestHost(std::unique_ptr<X11Services> x11, DuziConfiguration config, const std::string& logPath,
-                  DuziDesignPieces* pieces = nullptr)
+                  DuziDesignPieces* pieces = nullptr, DuziBackdropCapture captureBackdrop = {})
         : x11_(std::move(x11)), config_(std::move(config)), log(logPath), hotKeys_(x11_->hotKeys()),
           keyboard_(x11_->connection()),
           assembly_(log, log, scheduler_, screens_, x11_->pointer(), &x11_->pointerWarp(), keyboard_,
@@ -64,7 +64,7 @@ public:
                         return std::make_unique<DuziInputOnlyCatcher>(*connection, x, y, width, height, std::move(onClick));
                     },
                     [this](const DuziAction& action) { activated.push_back(action.title); }, {},
-                    DuziRingLook{pieces, {}}),
+                    DuziRingLook{pieces, {}, std::move(captureBackdrop)}),
           panel(assembly_.panel())
     {
         x11_->hotKeys().setEventSink([this](const HotKeyEvent& event) { hotKeys_.handle(event); });

@@ -1,0 +1,37 @@
+#pragma once
+// The liquid-metal colour function that recolours a white base, pixel by pixel: grey bands of a
+// drifting value-noise field between two reference colours, with red and blue fringes pulled apart
+// along the bands. Its fifteen arguments come in a fixed order (a0 … a14); a8 and a9 are unused.
+
+#include "base/Rgba.h"
+#include "toolkit/layer/Vec2.h"
+
+namespace vorn {
+
+struct DuziLiquidMetalArguments {
+    Vec2 a0{};          // size of the field's frame, points
+    float a1 = 0;       // time: moves the noise field only
+    Rgba a2{0, 0, 0, 1}; // dark reference colour
+    Rgba a3{1, 1, 1, 1}; // light reference colour
+    float a4 = 4;       // band frequency
+    float a5 = 0.5f;    // slope of the field along the band direction
+    float a6 = 0;       // red fringe: phase lead of the bands, radians
+    float a7 = 0;       // blue fringe: phase lag of the bands, radians
+    float a8 = 0;
+    float a9 = 0;
+    float a10 = 45;     // band direction, degrees
+    float a11 = 1;      // noise frequency
+    float a12 = 0;      // drift direction x per unit of time
+    float a13 = 0;      // drift direction y per unit of time
+    float a14 = 1;      // exposure
+};
+
+// The colour of a pixel at `point` (points) with base coverage `coverage` (0 … 1): straight colour whose
+// opacity is the coverage. Non-finite input gives clear.
+Rgba duziLiquidMetal(Vec2 point, double coverage, const DuziLiquidMetalArguments& a);
+
+// The periodic value noise behind it: 256 × 256 samples, four per unit, so it repeats every 64 units
+// on both axes; smooth between samples, 0 … 1.
+double duziMetalNoise(double x, double y);
+
+} // namespace vorn

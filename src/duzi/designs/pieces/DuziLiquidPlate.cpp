@@ -1,0 +1,216 @@
+#include "duzi/designs/pieces/DuziLiquidPlate.h"
+
+#include "duzi/designs/pieces/DuziGlassChrome.h"
+#include "duzi/designs/pieces/DuziMaterials.h"
+#include "duzi/designs/pieces/DuziNativeFrostGlass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace vorn {
+
+namespace {
+
+double finite(double v) { return std::isfinite(v) ? v : 0.0; }
+double unit(double v) { return std::clamp(finite(v), 0.0, 1.0); }
+double t1(double transparency) { return unit(transparency); }
+double t2(double transparency) { return unit(finite(transparency) - 1); }
+double finiteScale(double scale) { return std::isfinite(scale) && scale > 0 ? scale : 1.0; }
+
+Rgba white(double a) { return {1, 1, 1, unit(a)}; }
+Rgba black(double a) { return {0, 0, 0, unit(a)}; }
+
+Layer filled(const Path& shape, Fill fill) { return ShapeLayer{shape, std::move(fill), std::nullopt}; }
+
+// A gradient from the top edge of the shape's frame to its bottom edge.
+LinearGradient vertical(const Path& shape, std::vector<GradientStop> stops)
+{
+    const Box b = shape.controlBounds();
+    return LinearGradient{std::move(stops), {b.x + b.width / 2, b.y}, {b.x + b.width / 2, b.y + b.height}};
+}
+
+Layer stroked(const Path& shape, Fill paint, double width, bool clipped, double opacity = 1)
+{
+    Stroke stroke;
+    stroke.paint = std::move(paint);
+    stroke.width = width;
+    GroupLayer group;
+    if (clipped) group.clip = shape;
+    group.opacity = unit(opacity);
+    group.children.push_back(ShapeLayer{shape, std::nullopt, stroke});
+    return group;
+}
+
+void pushIfAny(GroupLayer& group, Layer layer)
+{
+    if (const GroupLayer* inner = layer.group(); inner && inner->children.empty()) return;
+    group.children.push_back(std::move(layer));
+}
+
+Layer sheen(const Path& shape)
+{
+    return filled(shape, vertical(shape, {{0, white(0.115)}, {0.32, white(0.032)}, {0.64, white(0.008)}, {1, white(0.022)}}));
+}
+
+Layer generalStack(const DuziLiquidPlate& plate, const DuziDesignEnvironment& environment)
+{
+    const DuziGeneralPlatePlan plan = duziGeneralPlatePlan(plate, environment.colourScheme);
+    GroupLayer group;
+    DuziDesignEnvironment chromeEnvironment = environment;
+    chromeEnvironment.colourScheme = plan.chromeScheme;
+    DuziDesignDrawing base = duziGlassChromeApply(plan.chrome, {filled(plate.shape, black(plan.base)), false, std::nullopt},
+                                                  chromeEnvironment);
+    group.children.push_back(std::move(base.layer));
+    if (plan.whiteOverlay > 0) group.children.push_back(filled(plate.shape, white(plan.whiteOverlay)));
+    if (plate.kind == DuziGlassKind::frost) {
+        pushIfAny(group, duziMaterialLayer(DuziMaterial::regular, plate.shape, plan.materialScheme, environment, plan.material));
+        if (plan.frostWhite > 0) group.children.push_back(filled(plate.shape, white(plan.frostWhite)));
+    }
+    group.children.push_back(sheen(plate.shape));
+    if (plate.drawsEdge) group.children.push_back(duziPlateEdges(plate.shape, plate.isDark, plate.scale));
+    return group;
+}
+
+Layer inWindowLiquidStack(const DuziLiquidPlate& plate, const DuziDesignEnvironment& environment)
+{
+    const Path& shape = plate.shape;
+    const bool dark = plate.isDark;
+    const double x = 0.28 + 0.3 * (1 - t1(plate.transparency));
+    const double b = dark ? 0.07 : 0.14, c = dark ? 0.34 : 0.55, d = dark ? 0.14 : 0.3, e = dark ? 0.25 : 0.07;
+    GroupLayer group;
+    pushIfAny(group, duziMaterialLayer(DuziMaterial::ultraThin, shape, environment.colourScheme, environment, 0.45));
+    group.children.push_back(filled(shape, dark ? black(x) : white(x)));
+    const Box box = shape.controlBounds();
+    group.children.push_back(filled(shape, LinearGradient{{{0, white(b)}, {1, Rgba{1, 1, 1, 0}}},
+                                                          {box.x + 0.5 * box.width, box.y},
+                                                          {box.x + 0.5 * box.width, box.y + 0.35 * box.height}}));
+    group.children.push_back(stroked(shape, vertical(shape, evenStops({white(c), white(0.06), white(d)})), 1.5, true));
+    group.children.push_back(stroked(shape, black(e), 0.5, false));
+    return group;
+}
+
+Layer edgeLens(const DuziLiquidPlate& plate, const DuziDesignEnvironment& environment)
+{
+    const Path& shape = plate.shape;
+    const double scale = finiteScale(plate.scale);
+    const Box frame = shape.controlBounds();
+    const double inset = std::min(0.14 * std::min(frame.width, frame.height), 7 * scale);
+    const Box glassBox{frame.x + inset, frame.y + inset, std::max(frame.width - 2 * inset, 0.0),
+                       std::max(frame.height - 2 * inset, 0.0)};
+    GroupLayer glass;
+    if (glassBox.isEmpty()) return glass;
+    glass.clip = Path::rect(glassBox);
+    Layer clear = duziMaterialLayer(DuziMaterial::glassClear, shape, environment.colourScheme, environment);
+    if (const GroupLayer* g = clear.group(); g && g->children.empty()) return GroupLayer{};
+    glass.children.push_back(std::move(clear));
+
+    Stroke band;
+    band.paint = Rgba{1, 1, 1, 1};
+    band.width = 18 * scale;
+    GroupLayer mask;
+    mask.blurRadius = 4 * scale;
+    mask.children.push_back(ShapeLayer{shape, std::nullopt, band});
+
+    GroupLayer lens;
+    lens.children.push_back(std::move(glass));
+    const double level = plate.isDark ? 0.62 : 0.8;
+    lens.multiply = Rgba{level, level, level, 1};
+    lens.mask = std::make_shared<const Layer>(std::move(mask));
+    lens.opacity = 0.6;
+    return lens;
+}
+
+} // namespace
+
+DuziPlateVariant duziPlateVariant(const DuziLiquidPlate& plate)
+{
+    if (plate.kind == DuziGlassKind::frost && !plate.inWindow && !plate.isPreview && !plate.keepsPreviousFrost)
+        return DuziPlateVariant::nativeFrost;
+    if (plate.inWindow && plate.kind == DuziGlassKind::liquid) return DuziPlateVariant::inWindowLiquid;
+    return DuziPlateVariant::general;
+}
+
+bool duziPlateHasLens(const DuziLiquidPlate& plate)
+{
+    return plate.edgeLens && plate.kind == DuziGlassKind::liquid && !plate.inWindow && !plate.isPreview;
+}
+
+DuziGeneralPlatePlan duziGeneralPlatePlan(const DuziLiquidPlate& plate, DuziColourScheme scheme)
+{
+    const bool dark = plate.isDark;
+    const bool frost = plate.kind == DuziGlassKind::frost;
+    const bool liquid = plate.kind == DuziGlassKind::liquid;
+    const double T1 = t1(plate.transparency), T2 = t2(plate.transparency);
+    const bool lightFrostOutside = frost && !dark && !plate.inWindow;
+
+    DuziGeneralPlatePlan plan;
+    double L = ((dark ? 0.008 : 0.004) + finite(plate.glass) * 0.075) * 2 * (1 - T1);
+    if (lightFrostOutside) L *= 0.3;
+    plan.base = unit(L);
+    double B = 0.26;
+    if (liquid) B = 0.06;
+    else if (frost && !dark) B = plate.inWindow ? 0.26 : 0.46;
+    const double C = frost ? T2 : 0;
+    plan.lightBacking = unit(B * (1 - C));
+    plan.whiteOverlay = unit((dark ? 0 : 0.025) * 2 * (1 - T1));
+    if (frost) {
+        const double A = (plate.inWindow ? 0.5 : 1.0) * 2 * (1 - T1);
+        plan.material = unit(std::max(A, 0.5 * T2));
+        plan.frostWhite = (dark || plate.inWindow) ? unit(0.15 * T2) : 0;
+    }
+    plan.chromeScheme = lightFrostOutside ? DuziColourScheme::light : scheme;
+    plan.materialScheme = (dark || plate.inWindow) ? scheme : DuziColourScheme::light;
+
+    plan.chrome.shape = plate.shape;
+    plan.chrome.fill = DuziGlassChrome::FillKind::veil;
+    plan.chrome.isHovering = plate.isHovering;
+    plan.chrome.isPressed = false;
+    plan.chrome.lightBacking = plan.lightBacking;
+    plan.chrome.clear = liquid;
+    plan.chrome.windowSafe = plate.isPreview || plate.inWindow;
+    plan.chrome.softensBackdrop = plate.isPreview && !plate.inWindow;
+    return plan;
+}
+
+double duziNativeFrostVeil(bool isDark, double transparency)
+{
+    const double k = isDark ? 0.2 : 0.32;
+    return unit(k * 2 * (1 - t1(transparency)) * 0.35);
+}
+
+Layer duziPlateEdges(const Path& shape, bool isDark, double scale)
+{
+    const double s = finiteScale(scale);
+    GroupLayer group;
+    group.children.push_back(stroked(shape, vertical(shape, {{0, black(0.38)}, {1, black(0.14)}}), 3.5 * s, true,
+                                     isDark ? 1.0 : 0.6));
+    group.children.push_back(stroked(
+        shape, vertical(shape, {{0, white(0.72)}, {0.24, white(0.26)}, {0.56, white(0.055)}, {1, white(0.26)}}), 1.5 * s, true));
+    group.children.push_back(stroked(shape, black(isDark ? 0.3 : 0.12), 0.6 * s, false));
+    return group;
+}
+
+Layer duziLiquidPlateLayer(const DuziLiquidPlate& plate, const DuziDesignEnvironment& environment)
+{
+    GroupLayer group;
+    if (plate.shape.isEmpty()) return group;
+    group.clip = plate.shape;
+    switch (duziPlateVariant(plate)) {
+    case DuziPlateVariant::nativeFrost:
+        group.children.push_back(DuziNativeFrostGlass{plate.shape, plate.isDark, plate.glass, plate.transparency,
+                                                      plate.scale, plate.drawsEdge, plate.frostsSmallPiece}
+                                     .layer(environment));
+        break;
+    case DuziPlateVariant::inWindowLiquid: group.children.push_back(inWindowLiquidStack(plate, environment)); break;
+    case DuziPlateVariant::general: group.children.push_back(generalStack(plate, environment)); break;
+    }
+    if (duziPlateHasLens(plate)) pushIfAny(group, edgeLens(plate, environment));
+    // Plates change only with their inputs: each is one cached raster, composited every frame.
+    char key[48];
+    std::snprintf(key, sizeof key, "duziLiquidPlate/%zx", hashGroupContent(group));
+    group.key = key;
+    return group;
+}
+
+} // namespace vorn

@@ -1,0 +1,118 @@
+#include "duzi/designs/pieces/DuziMetalEdgeLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace vorn {
+
+namespace {
+
+bool animated(const DuziMetalEdge& edge, const DuziDesignEnvironment& environment)
+{
+    return !edge.frozen && !environment.metalPaused;
+}
+
+Box coveredBox(const DuziMetalEdge& edge, double canvas)
+{
+    const Box bounds = edge.shape.controlBounds();
+    const double reach = edge.filled ? 1.0 : std::max(edge.width, 0.0) * (edge.roundJoins || edge.bevelJoins ? 0.5 : 5.0) + 1;
+    const double x0 = std::clamp(std::floor(bounds.x - reach), 0.0, canvas);
+    const double y0 = std::clamp(std::floor(bounds.y - reach), 0.0, canvas);
+    const double x1 = std::clamp(std::ceil(bounds.x + bounds.width + reach), 0.0, canvas);
+    const double y1 = std::clamp(std::ceil(bounds.y + bounds.height + reach), 0.0, canvas);
+    if (!std::isfinite(x0 + y0 + x1 + y1) || x1 <= x0 || y1 <= y0) return Box{0, 0, canvas, canvas};
+    return Box{x0, y0, x1 - x0, y1 - y0};
+}
+
+} // namespace
+
+DuziMetalClock& DuziMetalClock::shared()
+{
+    static DuziMetalClock clock;
+    return clock;
+}
+
+double DuziMetalClock::time(const DuziMetalEdge& edge, const DuziDesignEnvironment& environment)
+{
+    if (edge.frozen) return 0;
+    if (!animated(edge, environment) || !std::isfinite(environment.mediaTime)) return last_;
+    if (!epoch_) epoch_ = environment.mediaTime;
+    last_ = std::max(0.0, environment.mediaTime - *epoch_) * 0.22;
+    return last_;
+}
+
+DuziLiquidMetalArguments duziMetalEdgeArguments(const DuziMetalEdge& edge, float t)
+{
+    const double canvas = std::isfinite(edge.canvas) ? edge.canvas : 0;
+    const double field = std::isfinite(edge.fieldSize) ? edge.fieldSize : 0;
+    const float k = static_cast<float>(std::max(field, 1.0) / std::max(canvas, 1.0));
+    DuziLiquidMetalArguments a;
+    a.a0 = {canvas, canvas};
+    a.a1 = t;
+    a.a2 = {0, 0, 0, 1};
+    a.a3 = {1, 1, 1, 1};
+    a.a4 = 4.0f;
+    a.a5 = 0.5f;
+    a.a6 = edge.fringeAmount * 0.3f;
+    a.a7 = edge.fringeAmount * 0.3f;
+    a.a8 = 0;
+    a.a9 = 0;
+    a.a10 = 45.0f;
+    a.a11 = 8 * k;
+    a.a12 = 0.1f * k;
+    a.a13 = -0.1f * k;
+    a.a14 = edge.exposure;
+    return a;
+}
+
+DuziDesignDrawing duziMetalEdgeDrawing(const DuziMetalEdge& edge, const DuziDesignEnvironment& environment,
+                                       DuziMetalClock& clock)
+{
+    DuziDesignDrawing drawing;
+    const double canvas = edge.canvas;
+    if (edge.shape.isEmpty() || !std::isfinite(canvas) || canvas <= 0) return drawing;
+    const float t = static_cast<float>(clock.time(edge, environment));
+
+    ShapeLayer base{edge.shape, std::nullopt, std::nullopt};
+    if (edge.filled) {
+        base.fill = Fill(Rgba{1, 1, 1, 1});
+    } else {
+        Stroke stroke;
+        stroke.paint = Rgba{1, 1, 1, 1};
+        stroke.width = std::isfinite(edge.width) ? std::max(edge.width, 0.0) : 0.0;
+        stroke.join = edge.roundJoins ? LineJoin::round : edge.bevelJoins ? LineJoin::bevel : LineJoin::miter;
+        base.stroke = stroke;
+    }
+
+    const DuziLiquidMetalArguments arguments = duziMetalEdgeArguments(edge, t);
+    // The key names everything the function and its base depend on but the time, so edges that share
+    // a canvas keep their own rasters between ticks.
+    const Layer baseLayer(base);
+    char key[200];
+    std::snprintf(key, sizeof key, "duziLiquidMetal/%.3f/%.4f/%.4f/%.4f/%zx", arguments.a0.x, arguments.a11,
+                  static_cast<double>(arguments.a6), static_cast<double>(arguments.a14), hashLayer(baseLayer));
+    ColorFunctionLayer function;
+    function.key = key;
+    function.time = t;
+    // Only the base's own bounds within the canvas are scanned: a small hub rim on a ring-sized canvas
+    // costs its own pixels, not the canvas's.
+    function.frame = coveredBox(edge, canvas);
+    function.coverage = std::make_shared<const Layer>(Layer(std::move(base)));
+    function.function = [arguments](Vec2 point, double coverage, double time) {
+        DuziLiquidMetalArguments a = arguments;
+        a.a1 = static_cast<float>(time);
+        return duziLiquidMetal(point, coverage, a);
+    };
+
+    GroupLayer group;
+    group.clip = edge.filled ? edge.shape : Path::rect(Box{0, 0, canvas, canvas});
+    group.children.push_back(std::move(function));
+    drawing.layer = std::move(group);
+    const bool moving = animated(edge, environment) && !environment.duziPreviewHidden;
+    drawing.animating = false;
+    if (moving) drawing.tickInterval = environment.metalInterval.value_or(0.0);
+    return drawing;
+}
+
+} // namespace vorn

@@ -1,0 +1,22 @@
+#pragma once
+// The picture behind a ring's window, read from the screen and prepared for its glass in one step. A
+// part of the window off the screen takes the colours of the nearest captured edge, so the blur sees no
+// seam there. None when nothing could be read.
+
+#include "duzi/view/DuziDesignPieces.h"
+#include "platform/ScreenBackdrop.h"
+
+#include <QImage>
+
+#include <memory>
+
+namespace vorn {
+
+// `area` is the window in the display server's pixels, `points` its size in the ring's points.
+std::shared_ptr<const DuziMaterialBackdrop> duziCaptureBackdrop(ScreenBackdrop& screen, const ScreenArea& area, Vec2 points,
+                                                                const std::vector<std::uint64_t>& ownWindows);
+
+// The capture laid into an image of the whole asked area (edges extended where it was clipped).
+QImage duziCaptureImage(const ScreenCapture& capture, const ScreenArea& asked);
+
+} // namespace vorn

@@ -1,0 +1,33 @@
+#pragma once
+// Turns the picture captured behind a ring into the images its glass materials draw: reduced to a
+// quarter of its pixels per axis, a soft blur (σ 10 points, saturation × 1.2) and a heavy one (σ 20
+// points, saturation × 1.4); at half size a nearly clear image (σ 1.5 points). Done once per capture,
+// when the ring opens; the edges are extended before blurring so a flat picture blurs to itself.
+
+#include "duzi/view/DuziDesignPieces.h"
+
+#include <QImage>
+
+#include <memory>
+
+namespace vorn {
+
+struct DuziBackdropBlur {
+    double softSigma = 10;   // points
+    double heavySigma = 20;  // points
+    double clearSigma = 1.5; // points
+    double softSaturation = 1.2;
+    double heavySaturation = 1.4;
+};
+
+// `capture` spans `size` points of the ring's frame. None for an empty or oversized capture (more than
+// 4096 pixels a side) or a size that is not positive.
+std::shared_ptr<const DuziMaterialBackdrop> duziPrepareBackdrop(const QImage& capture, Vec2 size,
+                                                                const DuziBackdropBlur& blur = {});
+// A plain colour behind the ring (the settings preview's plate): no images, nothing to blur.
+std::shared_ptr<const DuziMaterialBackdrop> duziFlatBackdrop(Rgba colour, Vec2 size);
+
+// The images a prepared backdrop holds, as Qt images (for tests and the gallery).
+QImage duziBackdropQImage(const PixelBuffer& pixels);
+
+} // namespace vorn

@@ -1,0 +1,34 @@
+#pragma once
+// The screen behind an area on X11, read on the program's own connection. Without a compositing
+// manager (_NET_WM_CM_S<n> unowned) the root window's image is what the screen shows. With one the
+// root may hold only the background, so the picture is built: the desktop picture, then every viewable
+// top-level window that meets the area, bottom to top, each read over its part, leaving out the ring
+// panel's own windows (and the window-manager frames around them).
+
+#include "platform/ScreenBackdrop.h"
+
+namespace vorn {
+
+class X11Connection;
+class DesktopPicture;
+
+class X11ScreenBackdrop final : public ScreenBackdrop {
+public:
+    // `desktopPicture` (may be null) is the root background reader the composited path starts from.
+    X11ScreenBackdrop(X11Connection& connection, DesktopPicture* desktopPicture)
+        : connection_(connection), desktopPicture_(desktopPicture) {}
+
+    std::optional<ScreenCapture> capture(const ScreenArea& area, const std::vector<std::uint64_t>& ownWindows) override;
+
+    // Whether a compositing manager owns the screen's selection.
+    bool compositorRunning();
+
+private:
+    std::optional<ScreenCapture> captureRoot(const ScreenArea& area);
+    std::optional<ScreenCapture> captureWindows(const ScreenArea& area, const std::vector<std::uint64_t>& ownWindows);
+
+    X11Connection& connection_;
+    DesktopPicture* desktopPicture_;
+};
+
+} // namespace vorn

@@ -1,0 +1,168 @@
+#include "duzi/designs/pieces/DuziLiquidMetal.h"
+#include "duzi/designs/pieces/DuziMetalEdgeLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace vorn;
+
+namespace {
+
+DuziMetalEdge edge(bool filled = false)
+{
+    DuziMetalEdge e;
+    e.shape = Path::circle({50, 50}, 40);
+    e.canvas = 100;
+    e.fieldSize = 55;
+    e.width = 1.1;
+    e.filled = filled;
+    e.roundJoins = true;
+    e.exposure = 1.25f;
+    e.fringeAmount = 0.5f;
+    return e;
+}
+
+DuziDesignEnvironment at(double mediaTime)
+{
+    DuziDesignEnvironment e;
+    e.mediaTime = mediaTime;
+    return e;
+}
+
+TEST(DuziLiquidMetal, OpacityIsCoverageExposureClampsAndTimeMovesOnlyTheField)
+{
+    DuziLiquidMetalArguments a = duziMetalEdgeArguments(edge(), 0);
+    double spread = 0;
+    for (int i = 0; i < 200; ++i) {
+        const Vec2 p{3.0 + i * 0.47, 7.0 + i * 0.31};
+        for (double coverage : {0.0, 0.25, 1.0}) {
+            const Rgba c = duziLiquidMetal(p, coverage, a);
+            EXPECT_DOUBLE_EQ(c.alpha, coverage);
+            for (double v : {c.red, c.green, c.blue}) {
+                EXPECT_GE(v, 0);
+                EXPECT_LE(v, 1);
+            }
+        }
+        const Rgba c = duziLiquidMetal(p, 1, a);
+        spread = std::max(spread, std::abs(c.red - c.blue));
+    }
+    EXPECT_GT(spread, 0.05); // the fringe pulls red and blue apart
+
+    // Without a fringe every pixel is grey; a huge exposure saturates at white, zero gives black.
+    DuziMetalEdge plain = edge();
+    plain.fringeAmount = 0;
+    plain.exposure = 100;
+    const DuziLiquidMetalArguments g = duziMetalEdgeArguments(plain, 0);
+    for (int i = 0; i < 50; ++i) {
+        const Rgba c = duziLiquidMetal({i * 1.9, i * 0.7}, 1, g);
+        EXPECT_DOUBLE_EQ(c.red, c.blue);
+        EXPECT_DOUBLE_EQ(c.red, c.green);
+    }
+    plain.exposure = 0;
+    EXPECT_EQ(duziLiquidMetal({10, 10}, 1, duziMetalEdgeArguments(plain, 0)), (Rgba{0, 0, 0, 1}));
+
+    // Time changes the field, not the pixel's frame: the colours at t and t + 1 differ somewhere.
+    const DuziLiquidMetalArguments later = duziMetalEdgeArguments(edge(), 1);
+    int moved = 0;
+    for (int i = 0; i < 50; ++i)
+        if (duziLiquidMetal({i * 2.0, 50}, 1, a) != duziLiquidMetal({i * 2.0, 50}, 1, later)) ++moved;
+    EXPECT_GT(moved, 25);
+    // Non-finite input is clear, not NaN colour.
+    EXPECT_EQ(duziLiquidMetal({NAN, 1}, 1, a).alpha, 0);
+}
+
+TEST(DuziLiquidMetal, NoiseIsPeriodicAndBounded)
+{
+    for (double x : {0.013, 0.5, 0.731})
+        for (double y : {0.2, 0.77}) {
+            const double n = duziMetalNoise(x, y);
+            EXPECT_GE(n, 0);
+            EXPECT_LE(n, 1);
+            EXPECT_NEAR(n, duziMetalNoise(x + 64, y - 128), 1e-9);
+        }
+}
+
+TEST(DuziMetalEdge, ArgumentsInOrderWithSizesBelowOneCountingAsOne)
+{
+    const DuziLiquidMetalArguments a = duziMetalEdgeArguments(edge(), 0.5f);
+    EXPECT_EQ(a.a0, (Vec2{100, 100}));
+    EXPECT_FLOAT_EQ(a.a1, 0.5f);
+    EXPECT_FLOAT_EQ(a.a6, 0.15f);
+    EXPECT_FLOAT_EQ(a.a7, 0.15f);
+    EXPECT_FLOAT_EQ(a.a10, 45);
+    EXPECT_FLOAT_EQ(a.a11, 8 * 0.55f);
+    EXPECT_FLOAT_EQ(a.a12, 0.055f);
+    EXPECT_FLOAT_EQ(a.a13, -0.055f);
+    EXPECT_FLOAT_EQ(a.a14, 1.25f);
+    DuziMetalEdge tiny = edge();
+    tiny.canvas = 0.25;
+    tiny.fieldSize = 0.1;
+    EXPECT_FLOAT_EQ(duziMetalEdgeArguments(tiny, 0).a11, 8); // k = 1 / 1
+    tiny.canvas = 4;
+    EXPECT_FLOAT_EQ(duziMetalEdgeArguments(tiny, 0).a11, 2); // k = 1 / 4
+}
+
+TEST(DuziMetalEdge, ClockFrozenPausedAndTicking)
+{
+    DuziMetalClock clock;
+    DuziMetalEdge frozen = edge();
+    frozen.frozen = true;
+    const DuziDesignDrawing still = duziMetalEdgeDrawing(frozen, at(5), clock);
+    const auto& function = std::get<ColorFunctionLayer>(still.layer.group()->children.at(0).node);
+    EXPECT_EQ(function.time, 0);
+    EXPECT_FALSE(still.tickInterval.has_value()); // never redrawn
+
+    // The epoch is the first animated frame; time runs 0.22 a second from there.
+    const DuziDesignDrawing first = duziMetalEdgeDrawing(edge(), at(10), clock);
+    EXPECT_EQ(std::get<ColorFunctionLayer>(first.layer.group()->children.at(0).node).time, 0);
+    EXPECT_NEAR(*first.tickInterval, 1.0 / 30, 1e-12);
+    const DuziDesignDrawing later = duziMetalEdgeDrawing(edge(), at(12), clock);
+    EXPECT_NEAR(std::get<ColorFunctionLayer>(later.layer.group()->children.at(0).node).time, 0.44, 1e-6);
+
+    // Paused: the last time stays and no tick is asked for; every frame: interval 0.
+    DuziDesignEnvironment paused = at(20);
+    paused.metalPaused = true;
+    const DuziDesignDrawing held = duziMetalEdgeDrawing(edge(), paused, clock);
+    EXPECT_NEAR(std::get<ColorFunctionLayer>(held.layer.group()->children.at(0).node).time, 0.44, 1e-6);
+    EXPECT_FALSE(held.tickInterval.has_value());
+    DuziDesignEnvironment hidden = at(21);
+    hidden.duziPreviewHidden = true;
+    EXPECT_FALSE(duziMetalEdgeDrawing(edge(), hidden, clock).tickInterval.has_value());
+    DuziDesignEnvironment everyFrame = at(22);
+    everyFrame.metalInterval.reset();
+    EXPECT_EQ(duziMetalEdgeDrawing(edge(), everyFrame, clock).tickInterval, 0.0);
+}
+
+TEST(DuziMetalEdge, FilledIsClippedToTheShapeStrokedToTheFrame)
+{
+    DuziMetalClock clock;
+    const DuziDesignDrawing filled = duziMetalEdgeDrawing(edge(true), at(0), clock);
+    EXPECT_EQ(filled.layer.group()->clip, edge().shape);
+    const auto& base = std::get<ColorFunctionLayer>(filled.layer.group()->children.at(0).node);
+    // Only the base's bounds (the circle from 10 to 90) are scanned, not the whole canvas.
+    EXPECT_LE(base.frame.x, 10);
+    EXPECT_GE(base.frame.x, 7);
+    EXPECT_GE(base.frame.x + base.frame.width, 90);
+    EXPECT_LE(base.frame.width, 86);
+    EXPECT_TRUE(std::get<ShapeLayer>(base.coverage->node).fill.has_value());
+
+    DuziMetalEdge wide = edge(false);
+    wide.shape = Path::circle({50, 50}, 49);
+    wide.width = 4;
+    EXPECT_EQ(std::get<ColorFunctionLayer>(duziMetalEdgeDrawing(wide, at(0), clock).layer.group()->children.at(0).node).frame,
+              (Box{0, 0, 100, 100})) << "kept to the canvas";
+    const DuziDesignDrawing stroked = duziMetalEdgeDrawing(edge(false), at(0), clock);
+    EXPECT_EQ(stroked.layer.group()->clip, Path::rect({0, 0, 100, 100}));
+    const auto& line = std::get<ShapeLayer>(std::get<ColorFunctionLayer>(stroked.layer.group()->children.at(0).node).coverage->node);
+    ASSERT_TRUE(line.stroke.has_value());
+    EXPECT_DOUBLE_EQ(line.stroke->width, 1.1);
+    EXPECT_EQ(line.stroke->join, LineJoin::round);
+    EXPECT_EQ(line.stroke->cap, LineCap::butt);
+
+    DuziMetalEdge bad = edge();
+    bad.canvas = NAN;
+    EXPECT_EQ(duziMetalEdgeDrawing(bad, at(0), clock).layer, Layer{});
+}
+
+} // namespace

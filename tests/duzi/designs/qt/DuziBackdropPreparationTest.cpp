@@ -1,0 +1,122 @@
+#include "duzi/designs/pieces/DuziLiquidPlate.h"
+#include "duzi/designs/qt/DuziBackdropCapture.h"
+#include "duzi/designs/qt/DuziBackdropPreparation.h"
+#include "platform/fake/FakeScreenBackdrop.h"
+#include "toolkit/render/LayerRenderer.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace vorn;
+
+namespace {
+
+QImage filled(int w, int h, QColor colour)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+QColor pixel(const std::shared_ptr<const PixelBuffer>& buffer, double fx, double fy)
+{
+    const QImage image = duziBackdropQImage(*buffer);
+    return image.pixelColor(std::min(image.width() - 1, int(fx * image.width())), std::min(image.height() - 1, int(fy * image.height())));
+}
+
+TEST(DuziBackdropPreparation, AFlatPictureBlursToItselfAndAnEdgeBlursToGreyOnlyNearIt)
+{
+    // A flat grey stays itself everywhere, edges included (saturation leaves grey alone); a flat colour
+    // stays one colour, only more vivid in the blurred images.
+    const auto flat = duziPrepareBackdrop(filled(400, 300, QColor(120, 120, 120)), {200, 150});
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(flat->size, (Vec2{200, 150}));
+    EXPECT_EQ(flat->soft->width, 100) << "a quarter of the pixels per axis";
+    EXPECT_EQ(flat->clear->width, 200) << "half";
+    for (const auto& image : {flat->soft, flat->heavy, flat->clear})
+        for (double f : {0.0, 0.5, 0.99}) {
+            const QColor c = pixel(image, f, f);
+            EXPECT_NEAR(c.red(), 120, 1) << f;
+            EXPECT_NEAR(c.blue(), 120, 1) << f;
+            EXPECT_EQ(c.alpha(), 255);
+        }
+    const auto blue = duziPrepareBackdrop(filled(400, 300, QColor(40, 90, 200)), {200, 150});
+    for (const auto& image : {blue->soft, blue->heavy, blue->clear}) {
+        const QColor middle = pixel(image, 0.5, 0.5);
+        EXPECT_EQ(pixel(image, 0, 0), middle);
+        EXPECT_EQ(pixel(image, 0.99, 0.99), middle);
+        EXPECT_GE(middle.blue(), 200);
+    }
+    EXPECT_NEAR(pixel(blue->clear, 0.5, 0.5).blue(), 200, 1) << "the clear image keeps its colour";
+    EXPECT_GT(pixel(blue->heavy, 0.5, 0.5).blue(), pixel(blue->soft, 0.5, 0.5).blue()) << "x 1.4 over x 1.2";
+
+    // Half black, half white, 800 points wide at one pixel a point.
+    QImage halves = filled(800, 200, Qt::black);
+    QPainter(&halves).fillRect(400, 0, 400, 200, Qt::white);
+    const auto soft = duziPrepareBackdrop(halves, {800, 200});
+    ASSERT_TRUE(soft);
+    const QColor seam = pixel(soft->soft, 0.5, 0.5);
+    EXPECT_NEAR(seam.red(), 128, 30) << "grey at the seam";
+    EXPECT_LE(pixel(soft->soft, 0.05, 0.5).red(), 2) << "unchanged far from it";
+    EXPECT_GE(pixel(soft->soft, 0.95, 0.5).red(), 253);
+
+    // Each preparation names its images anew; bad input prepares nothing.
+    const auto again = duziPrepareBackdrop(halves, {800, 200});
+    EXPECT_NE(again->contentId, soft->contentId);
+    EXPECT_FALSE(duziPrepareBackdrop(QImage(), {10, 10}));
+    EXPECT_FALSE(duziPrepareBackdrop(filled(10, 10, Qt::red), {0, 10}));
+    EXPECT_FALSE(duziPrepareBackdrop(filled(5000, 2, Qt::red), {5000, 2}));
+}
+
+TEST(DuziBackdropPreparation, ACaptureOffTheScreenEdgeIsPaddedAndPreparedOnce)
+{
+    FakeScreenBackdrop screen(300, 200, 0xC02010);
+    const auto backdrop = duziCaptureBackdrop(screen, {-40, 100, 200, 200}, {200, 200}, {});
+    ASSERT_TRUE(backdrop);
+    EXPECT_EQ(screen.captures, 1);
+    const QColor corner = pixel(backdrop->clear, 0, 0.99);
+    EXPECT_NEAR(corner.red(), 0xC0, 20) << "the off-screen part takes the edge's colour";
+    screen.unreadable = true;
+    EXPECT_FALSE(duziCaptureBackdrop(screen, {0, 0, 50, 50}, {50, 50}, {}));
+}
+
+TEST(DuziBackdropPreparation, AFrostPlateOverAColourShowsItBlurredAndNothingOutsideItsShape)
+{
+    const auto backdrop = duziPrepareBackdrop(filled(240, 240, QColor(200, 40, 40)), {120, 120});
+    DuziDesignEnvironment environment;
+    environment.colourScheme = DuziColourScheme::dark;
+    environment.materials = backdrop;
+    DuziLiquidPlate plate;
+    plate.shape = Path::circle({60, 60}, 40);
+    plate.isDark = true;
+    plate.drawsEdge = true;
+    plate.scale = 1;
+    for (DuziGlassKind kind : {DuziGlassKind::frost, DuziGlassKind::liquid}) {
+        plate.kind = kind;
+        plate.edgeLens = true;
+        LayerTree tree;
+        tree.size = {120, 120};
+        tree.layers.push_back(duziLiquidPlateLayer(plate, environment));
+        LayerRenderer renderer;
+        const QImage image = renderer.renderImage(tree, 2);
+        const QColor middle = image.pixelColor(120, 120);
+        EXPECT_GT(middle.red(), middle.blue() + 30) << int(kind) << ": the red behind shows through";
+        for (const QPoint p : {QPoint(2, 2), QPoint(237, 2), QPoint(2, 237), QPoint(120, 4), QPoint(236, 120)})
+            EXPECT_EQ(image.pixelColor(p).alpha(), 0) << int(kind) << " " << p.x() << "," << p.y();
+    }
+    // Without a picture the frost shows its tint alone: grey, not red.
+    environment.materials.reset();
+    plate.kind = DuziGlassKind::frost;
+    LayerTree tree;
+    tree.size = {120, 120};
+    tree.layers.push_back(duziLiquidPlateLayer(plate, environment));
+    const QImage plain = LayerRenderer().renderImage(tree, 2);
+    const QColor c = plain.pixelColor(120, 120);
+    EXPECT_NEAR(c.red(), c.blue(), 3);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+// What the screen shows behind an area, read back on a private Xvfb: windows of known colours come back
+// as those colours, off-screen parts are clipped, and when a compositing manager owns the screen (the
+// test takes its selection) the picture is rebuilt from the wallpaper and the windows, leaving out ours.
+
+#include <gtest/gtest.h>
+
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11RootBackground.h"
+#include "platform/x11/X11ScreenBackdrop.h"
+#include "XvfbServer.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <array>
+#include <memory>
+
+namespace vorn {
+namespace {
+
+class X11ScreenBackdropTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.running()) << server.failure();
+        connection = X11Connection::open(server.displayName());
+        ASSERT_TRUE(connection);
+        client = XOpenDisplay(server.displayName().c_str());
+        ASSERT_TRUE(client);
+        background = std::make_unique<X11RootBackground>(*connection);
+        backdrop = std::make_unique<X11ScreenBackdrop>(*connection, background.get());
+    }
+    void TearDown() override
+    {
+        if (client) XCloseDisplay(client);
+    }
+
+    // A mapped window filled with `rgb`, keeping its pixels when covered (as a composited window does).
+    Window window(int x, int y, int w, int h, unsigned long rgb)
+    {
+        XSetWindowAttributes attributes{};
+        attributes.background_pixel = rgb;
+        attributes.backing_store = Always;
+        attributes.override_redirect = True;
+        const Window win = XCreateWindow(client, DefaultRootWindow(client), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
+                                         CopyFromParent, InputOutput, CopyFromParent,
+                                         CWBackPixel | CWBackingStore | CWOverrideRedirect, &attributes);
+        XMapRaised(client, win);
+        XClearWindow(client, win);
+        XSync(client, False);
+        return win;
+    }
+
+    static std::array<int, 3> at(const ScreenCapture& capture, int x, int y)
+    {
+        const auto* p = &capture.image.rgba[(static_cast<std::size_t>(y) * capture.image.width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+
+    test::XvfbServer server{{"-screen", "0", "640x480x24", "+bs"}};
+    std::unique_ptr<X11Connection> connection;
+    Display* client = nullptr;
+    std::unique_ptr<X11RootBackground> background;
+    std::unique_ptr<X11ScreenBackdrop> backdrop;
+};
+
+TEST_F(X11ScreenBackdropTest, WindowsUnderTheAreaReadBackAsTheirColoursAndOffScreenPartsAreClipped)
+{
+    ASSERT_FALSE(backdrop->compositorRunning());
+    window(100, 100, 200, 200, 0xC02010);
+    window(200, 200, 200, 200, 0x1040E0);
+    const auto capture = backdrop->capture({150, 150, 200, 200}, {});
+    ASSERT_TRUE(capture);
+    EXPECT_EQ(capture->area, (ScreenArea{150, 150, 200, 200}));
+    ASSERT_EQ(capture->image.rgba.size(), 200u * 200u * 4u);
+    EXPECT_EQ(at(*capture, 10, 10), (std::array<int, 3>{0xC0, 0x20, 0x10}));
+    EXPECT_EQ(at(*capture, 120, 120), (std::array<int, 3>{0x10, 0x40, 0xE0})) << "the upper window wins";
+    EXPECT_EQ(capture->image.rgba[3], 255);
+
+    // Off the top-left corner: only the on-screen part is read.
+    const auto corner = backdrop->capture({-50, -30, 200, 100}, {});
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(corner->area, (ScreenArea{0, 0, 150, 70}));
+    EXPECT_EQ(corner->image.width, 150);
+    // Wholly off screen, empty, or longer than 4096 a side: nothing.
+    EXPECT_FALSE(backdrop->capture({700, 10, 50, 50}, {}));
+    EXPECT_FALSE(backdrop->capture({10, 10, 0, 50}, {}));
+    EXPECT_FALSE(backdrop->capture({0, 0, 5000, 50}, {}));
+}
+
+TEST_F(X11ScreenBackdropTest, UnderACompositorTheWallpaperAndWindowsAreLaidTogetherWithoutOurs)
+{
+    // The test owns the compositing manager's selection.
+    const Window manager = XCreateSimpleWindow(client, DefaultRootWindow(client), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(client, XInternAtom(client, "_NET_WM_CM_S0", False), manager, CurrentTime);
+    XSync(client, False);
+    ASSERT_TRUE(backdrop->compositorRunning());
+
+    // A green wallpaper published as desktop setters do.
+    const Window root = DefaultRootWindow(client);
+    const Pixmap wallpaper = XCreatePixmap(client, root, 640, 480, static_cast<unsigned>(DefaultDepth(client, 0)));
+    GC gc = XCreateGC(client, wallpaper, 0, nullptr);
+    XSetForeground(client, gc, 0x20A040);
+    XFillRectangle(client, wallpaper, gc, 0, 0, 640, 480);
+    XFreeGC(client, gc);
+    const unsigned long id = wallpaper;
+    XChangeProperty(client, root, XInternAtom(client, "_XROOTPMAP_ID", False), XA_PIXMAP, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&id), 1);
+    XSync(client, False);
+
+    window(100, 100, 100, 100, 0xC02010);
+    const Window ours = window(120, 120, 60, 60, 0xF0F000);
+    const auto capture = backdrop->capture({50, 50, 200, 200}, {static_cast<std::uint64_t>(ours)});
+    ASSERT_TRUE(capture);
+    EXPECT_EQ(at(*capture, 10, 10), (std::array<int, 3>{0x20, 0xA0, 0x40})) << "the wallpaper where no window is";
+    EXPECT_EQ(at(*capture, 60, 60), (std::array<int, 3>{0xC0, 0x20, 0x10}));
+    EXPECT_EQ(at(*capture, 100, 100), (std::array<int, 3>{0xC0, 0x20, 0x10})) << "our window is left out";
+
+    // Without our window left out, it shows.
+    const auto withOurs = backdrop->capture({50, 50, 200, 200}, {});
+    ASSERT_TRUE(withOurs);
+    EXPECT_EQ(at(*withOurs, 100, 100), (std::array<int, 3>{0xF0, 0xF0, 0x00}));
+}
+
+} // namespace
+} // namespace vorn
