@@ -3,6 +3,7 @@
 #include "duzi/designs/pieces/DuziChromeShapes.h"
 #include "duzi/designs/pieces/DuziGlow.h"
 #include "duzi/designs/pieces/DuziMarkGlyphs.h"
+#include "duzi/designs/pieces/DuziOrnaments.h"
 #include "duzi/designs/pieces/DuziPaints.h"
 #include "duzi/designs/pieces/DuziSlotShapes.h"
 
@@ -26,6 +27,7 @@ Path DuziDesignKit::path(const DuziDesignShape& shape, Box rect) const
     if (std::holds_alternative<DuziChromeOpeningShape>(shape)) return duziChromeOpeningPath(rect);
     if (std::holds_alternative<DuziChromeBandShape>(shape)) return duziChromeBandPath(rect);
     if (const auto* squashed = std::get_if<HaloSquashedShape>(&shape)) return duziSlotShapePath(squashed->base, rect);
+    if (auto ornament = duziOrnamentPath(shape, rect)) return std::move(*ornament);
     return plain_.path(shape, rect);
 }
 
@@ -35,12 +37,14 @@ DuziDesignDrawing DuziDesignKit::draw(const DuziDesignView& view, const DuziDesi
     if (const auto* mark = std::get_if<VornMarkGlyph>(&view))
         return {duziVornMarkLayer(mark->size, Rgba{1, 1, 1, 1}, vornMarkImage()), false, std::nullopt};
     if (std::holds_alternative<AdobeMarkGlyph>(view)) return {}; // no image ships: nothing, no room
+    if (auto ornament = drawDuziOrnament(view, frame)) return std::move(*ornament);
     return plain_.draw(view, frame);
 }
 
 DuziDesignDrawing DuziDesignKit::apply(const DuziDesignModifier& modifier, DuziDesignDrawing content,
                                        const DuziDesignFrame& frame)
 {
+    if (auto ornament = applyDuziOrnament(modifier, content, frame)) return std::move(*ornament);
     return plain_.apply(modifier, std::move(content), frame);
 }
 
