@@ -4,6 +4,7 @@
 #include "RingViewScenes.h"
 #include "SeatScenes.h"
 #include "DesignScenes.h"
+#include "OrnamentScenes.h"
 #include "ToolkitScenes.h"
 
 #include <algorithm>
@@ -38,6 +39,7 @@ SceneRegistry SceneRegistry::standard()
     addDesignScenes(registry);
     addHubScenes(registry);
     addSeatScenes(registry);
+    addOrnamentScenes(registry);
     return registry;
 }
 

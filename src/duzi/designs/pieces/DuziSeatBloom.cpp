@@ -52,6 +52,8 @@ Layer duziSeatBloomLayer(const DuziSeatBloom& bloom, double level)
     mask.compositingGroup = true;
     mask.blurRadius = 7 * s;
     light.mask = std::make_shared<const Layer>(std::move(mask));
+    // The softened mask spreads a little past the outline it was cut from; the clip keeps the light in.
+    light.clip = shape;
 
     // 3. The rim strokes, each clipped to the seat.
     const Vec2 topLeading{frame.x, frame.y};
