@@ -77,6 +77,15 @@ Layer backdrop(const DuziPaint& paint)
     return fill(Path::rect(kRect), paint.isDark ? Rgba{0.13, 0.14, 0.16, 1} : Rgba{0.8, 0.82, 0.85, 1});
 }
 
+// Still parts in one cached raster, as the ring view keys its plate and seats.
+Layer still(std::string key, std::vector<Layer> layers)
+{
+    GroupLayer g;
+    g.key = "gallery.still|" + std::move(key);
+    g.children = std::move(layers);
+    return g;
+}
+
 // The plate, seats and hub of a plain ring in the paint's colours.
 std::vector<Layer> plainRing(const DuziPaint& paint, bool withSeats = true)
 {
@@ -117,10 +126,11 @@ LayerTree solarisTree(bool isDark, double t, OrnamentStage& stage, bool lit = tr
 {
     const DuziPaint paint = duziDesignPaint(DuziThemeKind::solaris, isDark);
     DuziDesignFrame frame = frameAt(stage, t, isDark);
-    std::vector<Layer> layers{backdrop(paint), fill(Path::circle(kCentre, 235), paint.discTop)};
     const double orbits[] = {105, 155, 205};
     const int moons[] = {4, 6, 8};
-    for (const double r : orbits) layers.push_back(stroke(Path::circle(kCentre, r), Rgba{0.5, 0.5, 0.5, 0.35}, 1));
+    std::vector<Layer> system{backdrop(paint), fill(Path::circle(kCentre, 235), paint.discTop)};
+    for (const double r : orbits) system.push_back(stroke(Path::circle(kCentre, r), Rgba{0.5, 0.5, 0.5, 0.35}, 1));
+    std::vector<Layer> layers{still(std::string("solaris|") + (isDark ? "dark" : "light"), std::move(system))};
 
     const DuziDesignDrawing sun = drawSolarisSun(SolarisSun{96, kScale, isDark, true, "#D9923A", "#FFB347"}, frame);
     layers.push_back(moved(sun.layer, {kCentre.x - 48, kCentre.y - 48}));
@@ -168,8 +178,9 @@ LayerTree originalTree(bool isDark, double t, OrnamentStage& stage, std::optiona
 {
     const DuziPaint paint = duziDesignPaint(DuziThemeKind::original, isDark);
     const DuziDesignFrame frame = frameAt(stage, t, isDark);
-    std::vector<Layer> layers{backdrop(paint)};
-    for (Layer& l : plainRing(paint)) layers.push_back(std::move(l));
+    std::vector<Layer> ring{backdrop(paint)};
+    for (Layer& l : plainRing(paint)) ring.push_back(std::move(l));
+    std::vector<Layer> layers{still(std::string("original|") + (isDark ? "dark" : "light"), std::move(ring))};
     const DuziSlotShape seat = seatShape(1);
     const double middle = (seat.startAngle + seat.endAngle) / 2;
     DuziSeatBloom bloom;
@@ -206,10 +217,11 @@ LayerTree obsidianTree(double t, OrnamentStage& stage, const std::string& identi
 {
     const DuziPaint paint = duziDesignPaint(DuziThemeKind::obsidian, true);
     const DuziDesignFrame frame = frameAt(stage, t, true);
-    std::vector<Layer> layers{backdrop(paint)};
-    for (Layer& l : plainRing(paint)) layers.push_back(std::move(l));
+    std::vector<Layer> ring{backdrop(paint)};
+    for (Layer& l : plainRing(paint)) ring.push_back(std::move(l));
     const std::vector<double> guides{kInner - 6, kOuter + 6};
-    for (const double r : guides) layers.push_back(stroke(Path::circle(kCentre, r), Rgba{1, 1, 1, 0.12}, 1));
+    for (const double r : guides) ring.push_back(stroke(Path::circle(kCentre, r), Rgba{1, 1, 1, 0.12}, 1));
+    std::vector<Layer> layers{still("obsidian", std::move(ring))};
     ObsidianOrbitSweep sweep;
     sweep.rings = guides;
     sweep.angle = seatShape(2).startAngle + kPi / kSeats;
@@ -228,11 +240,11 @@ LayerTree consoleTree(bool isDark, double t, OrnamentStage& stage, bool lit)
 {
     const DuziPaint paint = duziDesignPaint(DuziThemeKind::console, isDark);
     const DuziDesignFrame frame = frameAt(stage, t, isDark);
-    std::vector<Layer> layers{backdrop(paint)};
     std::vector<Layer> ring = plainRing(paint);
     Layer hub = std::move(ring.back());
     ring.pop_back();
-    for (Layer& l : ring) layers.push_back(std::move(l));
+    ring.insert(ring.begin(), backdrop(paint));
+    std::vector<Layer> layers{still(std::string("console|") + (isDark ? "dark" : "light"), std::move(ring))};
     const double side = 2 * kHub;
     const DuziDesignDrawing halo = drawDuziConsoleHalo(DuziConsoleHalo{side, kScale, Rgba{0.3, 0.85, 1, 1}, lit, "gallery"}, frame);
     layers.push_back(moved(halo.layer, {kCentre.x - side / 2, kCentre.y - side / 2}));
@@ -245,8 +257,9 @@ LayerTree dialTree(bool isDark, double t, OrnamentStage& stage)
 {
     const DuziPaint paint = duziDesignPaint(DuziThemeKind::dial, isDark);
     const DuziDesignFrame frame = frameAt(stage, t, isDark);
-    std::vector<Layer> layers{backdrop(paint)};
-    for (Layer& l : plainRing(paint)) layers.push_back(std::move(l));
+    std::vector<Layer> ring{backdrop(paint)};
+    for (Layer& l : plainRing(paint)) ring.push_back(std::move(l));
+    std::vector<Layer> layers{still(std::string("dial|") + (isDark ? "dark" : "light"), std::move(ring))};
     DuziDialTicks ticks;
     ticks.count = 12;
     ticks.outer = kOuter + 10;
@@ -255,6 +268,7 @@ LayerTree dialTree(bool isDark, double t, OrnamentStage& stage)
     ticks.thickness = 1.3;
     ticks.side = kSide;
     GroupLayer crown;
+    crown.key = "gallery.crown";
     crown.children.push_back(fill(Path::rect(kRect), paint.ink));
     crown.mask = std::make_shared<const Layer>(drawDuziDialTicks(ticks).layer);
     layers.push_back(std::move(crown));

@@ -33,7 +33,8 @@ DuziConsoleRings consoleHaloRings(double t, double scale, double lit)
     DuziConsoleRings rings;
     rings.outer = {to(0.04 + 0.12 * p15, 0.3), 20 * s, 24 * s, to(0.97 + 0.07 * p15, 1.08)};
     rings.middle = {to(0.1 + 0.22 * p7, 0.5), 12 * s, 15 * s, to(0.95 + 0.05 * p7, 1.04)};
-    rings.inner = {to(0.38 + 0.34 * p0, 0.85), 7 * s, to((7 - 1.5 * p0) * s, 6 * s), 1};
+    // The inner ring's blur on a quarter-point grid: drawn again only when it changes visibly.
+    rings.inner = {to(0.38 + 0.34 * p0, 0.85), 7 * s, std::round(to((7 - 1.5 * p0) * s, 6 * s) * 4) / 4, 1};
     return rings;
 }
 
@@ -48,7 +49,7 @@ Layer consoleHaloLayer(const DuziConsoleHalo& halo, const DuziConsoleRings& ring
     // ring's blur follows the pulse, so it alone is drawn again.
     const auto ring = [&](const char* name, const DuziConsoleRing& r, bool fixed) {
         GroupLayer blur = blurred({stroked(Path::circle(c, side / 2), light, r.lineWidth)}, r.blur, r.blur >= 8 ? 0.5 : 1);
-        if (fixed) blur.key = std::string("console.halo.") + name + "|" + halo.identity + "|" + keyOf({side, r.blur});
+        blur.key = std::string("console.halo.") + name + "|" + halo.identity + "|" + (fixed ? keyOf({side, r.blur}) : keyOf({side}));
         blur.opacity = unit(r.opacity);
         blur.transform = AffineTransform::scalingAbout(c, r.scale);
         return Layer(std::move(blur));

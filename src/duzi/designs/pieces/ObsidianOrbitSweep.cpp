@@ -47,7 +47,7 @@ Layer obsidianOrbitSweepLayer(const ObsidianOrbitSweep& sweep, const std::vector
         }
         // A circle that has finished growing stays one raster; the glow is soft enough for half the pixels.
         all.children.push_back(keyed("obsidian.sweep|" + sweep.identity + "|" + std::to_string(i),
-                                     {Layer(blurred(std::move(glow), 2.2 * s, 0.5)), Layer(group(std::move(lines)))}));
+                                     {Layer(blurred(std::move(glow), 2.2 * s, 0.35)), Layer(group(std::move(lines)))}));
     }
     return all;
 }

@@ -22,7 +22,9 @@ Layer solarisSunLayer(const SolarisSun& sun, double t)
     const double D = sun.side;
     if (!std::isfinite(D) || !(D > 0)) return Layer{};
     const SolarisSunPhase phase = solarisSunPhase(t);
-    const double h = phase.flare;
+    // The flare is a bell a second wide in every 6.5 s: on a fine grid the body is drawn again only
+    // while it moves visibly.
+    const double h = std::round(phase.flare * 128) / 128;
     Rgba body = colourFromHex(sun.sun);
     body.alpha = 1;
     const Rgba W{1, 1, 1, 1};
@@ -32,10 +34,17 @@ Layer solarisSunLayer(const SolarisSun& sun, double t)
 
     // The corona and the near glow are the two shadows of the opaque disc: blurred discs beneath it.
     // The corona is soft enough to rasterise at half the pixels.
+    // Their opacities are the groups' own, so a change of strength alone only composites; the corona's
+    // blur is kept on a quarter-point grid, so it is drawn again a few times a second, not every tick.
     Rgba light = colourFromHex(sun.light);
-    GroupLayer corona = blurred({filled(Path::circle(c, r), withAlpha(light, 0.2 * h + (sun.isDark ? 0.8 : 0.6)))},
-                                D * (0.16 + 0.06 * phase.breathe + 0.13 * h), 0.5);
-    GroupLayer near = blurred({filled(Path::circle(c, r), withAlpha(mix(body, W, 0.3), 0.5 + 0.15 * h))}, 0.045 * D);
+    light.alpha = 1;
+    const double spread = std::round(D * (0.16 + 0.06 * phase.breathe + 0.13 * h) * 4) / 4;
+    GroupLayer corona = blurred({filled(Path::circle(c, r), light)}, spread, 0.5);
+    corona.key = "solaris.sun.corona";
+    corona.opacity = unit(0.2 * h + (sun.isDark ? 0.8 : 0.6));
+    GroupLayer near = blurred({filled(Path::circle(c, r), mix(body, W, 0.3))}, 0.045 * D);
+    near.key = "solaris.sun.near";
+    near.opacity = unit(0.5 + 0.15 * h);
 
     RadialGradient face{{{0, mix(body, W, 0.94)},
                          {0.36, mix(body, W, 0.58 + 0.12 * h)},

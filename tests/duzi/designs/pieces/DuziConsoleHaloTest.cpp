@@ -82,9 +82,14 @@ TEST(DuziConsoleHalo, FramesFollowReduceMotionHidingAndTheLitSpring)
     EXPECT_FALSE(lit.tickInterval);
     EXPECT_NEAR(lit.layer.group()->children[0].group()->opacity, 0.3, 1e-9);
     EXPECT_NEAR(lit.layer.group()->children[0].group()->transform.a, 1.08, 1e-9);
-    // The outer and middle rings are rasters that only move; the inner one is drawn each tick.
+    // Every ring is one raster; the inner one's blur moves on a quarter-point grid, so it is drawn
+    // again only a few times a pulse.
     EXPECT_FALSE(lit.layer.group()->children[0].group()->key.empty());
-    EXPECT_TRUE(inner(lit).key.empty());
+    for (const double t : {0.3, 0.9, 1.7, 3.3}) {
+        const double blur = consoleHaloRings(t, 1.5, 0).inner.blur;
+        EXPECT_DOUBLE_EQ(blur * 4, std::round(blur * 4)) << t;
+        EXPECT_NEAR(blur, (7 - 1.5 * consolePulse(t, 0)) * 1.5, 0.125) << t;
+    }
 }
 
 } // namespace
