@@ -35,11 +35,11 @@ Layer solarisSunLayer(const SolarisSun& sun, double t)
     // The corona and the near glow are the two shadows of the opaque disc: blurred discs beneath it.
     // The corona is soft enough to rasterise at half the pixels.
     // Their opacities are the groups' own, so a change of strength alone only composites; the corona's
-    // blur is kept on a quarter-point grid, so it is drawn again a few times a second, not every tick.
+    // blur is kept on a half-point grid, so it is drawn again a few times a second, not every tick.
     Rgba light = colourFromHex(sun.light);
     light.alpha = 1;
-    const double spread = std::round(D * (0.16 + 0.06 * phase.breathe + 0.13 * h) * 4) / 4;
-    GroupLayer corona = blurred({filled(Path::circle(c, r), light)}, spread, 0.5);
+    const double spread = std::round(D * (0.16 + 0.06 * phase.breathe + 0.13 * h) * 2) / 2;
+    GroupLayer corona = blurred({filled(Path::circle(c, r), light)}, spread, 0.25);
     corona.key = "solaris.sun.corona";
     corona.opacity = unit(0.2 * h + (sun.isDark ? 0.8 : 0.6));
     GroupLayer near = blurred({filled(Path::circle(c, r), mix(body, W, 0.3))}, 0.045 * D);

@@ -52,7 +52,7 @@ TEST(SolarisSun, StillSunIsDrawnAsAtTimeZeroAndAsksForNoFrames)
 
     // The flare brightens the body's middle ring and swells the corona; the dark corona is stronger.
     EXPECT_GT(bodyGradient(flaring.layer).stops[1].colour.green, bodyGradient(atZero).stops[1].colour.green);
-    EXPECT_NEAR(coronaBlur(atZero), 80 * (0.16 + 0.06 * 0.5 + 0.13 * 0.0000574), 0.125); // on a quarter-point grid
+    EXPECT_NEAR(coronaBlur(atZero), 80 * (0.16 + 0.06 * 0.5 + 0.13 * 0.0000574), 0.25); // on a half-point grid
     EXPECT_NEAR(flaring.layer.group()->children.at(0).group()->opacity, 0.2 * solarisSunPhase(std::floor(3.25 * 30) / 30).flare + 0.8, 0.002);
 }
 
