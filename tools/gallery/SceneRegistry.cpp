@@ -7,6 +7,7 @@
 #include "SeatScenes.h"
 #include "SignatureScenes.h"
 #include "DesignScenes.h"
+#include "OrnamentScenes.h"
 #include "ToolkitScenes.h"
 
 #include <algorithm>
@@ -44,6 +45,7 @@ SceneRegistry SceneRegistry::standard()
     addIconScenes(registry);
     addSignatureScenes(registry);
     addMaterialScenes(registry);
+    addOrnamentScenes(registry);
     return registry;
 }
 

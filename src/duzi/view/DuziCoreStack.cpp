@@ -7,6 +7,7 @@
 #include "duzi/view/DuziViewStaging.h"
 
 #include <algorithm>
+#include <numbers>
 
 namespace vorn {
 
@@ -116,7 +117,9 @@ DuziCoreStack::Built DuziCoreStack::build(const DuziViewContext& c)
         const int slot = static_cast<int>(c.look.hovered->slot);
         if (layer < static_cast<int>(c.view.group.layers.size())) {
             const int count = static_cast<int>(c.view.group.layers[static_cast<std::size_t>(layer)].slots.size());
-            sweep.angle = g.seatPolar(layer, slot, count, false).degrees;
+            // The seat's angle is in degrees clockwise from the top; the sweep starts from it in radians.
+            sweep.angle = (g.seatPolar(layer, slot, count, false).degrees - 90) * std::numbers::pi / 180;
+            sweep.identity = std::to_string(layer) + "." + std::to_string(slot);
         }
         DuziDesignDrawing drawing = c.pieces().draw(sweep, c.frame);
         GroupLayer masked;

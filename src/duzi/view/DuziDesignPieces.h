@@ -266,6 +266,7 @@ struct DuziDialTicks {
     std::vector<double> angles{};
     std::vector<int> skip{};
     double thickness = 0;
+    double side = 0; // the square the crown is drawn in; 0: just large enough for it
 };
 struct DuziSunkRimLight {
     std::shared_ptr<DuziPointerLight> light{};
@@ -275,6 +276,7 @@ struct DuziSunkRimLight {
     double canvas = 0;
     Rgba ink{};
     Vec2 anchor{};
+    std::string identity{}; // a new one replays the sink
 };
 struct ObsidianOrbitSweep {
     std::vector<double> rings{};
@@ -284,6 +286,7 @@ struct ObsidianOrbitSweep {
     Rgba glow{};
     double strength = 0;
     double side = 0;
+    std::string identity{}; // a new one replays the sweep
 };
 struct HaloChargeLight {
     Path shape{};
@@ -394,6 +397,7 @@ struct DuziConsoleHalo {
     double scale = 1;
     Rgba light{};
     bool lit = false;
+    std::string identity{}; // where its lit level is kept
 };
 struct DuziBootCentreDuzi {
     double t = 0;
@@ -405,11 +409,14 @@ struct DuziBootCentreDuzi {
 struct DuziEdgeCentreHover {
     bool isHovered = false;
     double scale = 1;
+    double side = 0;        // the square it is drawn in; 0: 46 × scale
+    std::string identity{}; // where its hover fade is kept
 };
 struct DuziEdgeDiscHover {
     Path shape{};
     bool isHovered = false;
     double scale = 1;
+    std::string identity{};
 };
 struct DuziChromeSeatHover {
     Path shape{};
@@ -423,6 +430,10 @@ struct DuziDialSeatHover {
     bool isHovered = false;
     Rgba colour{};
     bool fromInside = false;
+    double innerRadius = 0; // the seat's radii and the side of the square it is drawn in, centred on
+    double outerRadius = 0; // the ring's centre (0: taken from the outline's bounds)
+    double side = 0;
+    std::string identity{};
 };
 struct DuziSeatBloom {
     Path shape{};
@@ -434,6 +445,8 @@ struct DuziSeatBloom {
     Vec2 centre{};
     bool isDark = false;
     double scale = 1;
+    double side = 0; // the square it is drawn in (0: the outline's bounds)
+    std::string identity{};
 };
 struct HaloAuroraFx {
     Path shape{};
@@ -494,6 +507,7 @@ struct SolarisSunlitFace {
     std::optional<double> orbit{};
     double sunRadius = 0;
     std::optional<double> reach{};
+    std::string identity{};
 };
 struct SolarisOrbitTrail {
     double orbit = 0;
@@ -502,6 +516,7 @@ struct SolarisOrbitTrail {
     Rgba colour{};
     double strength = 0;
     bool lit = false;
+    std::string identity{};
 };
 struct VornMarkGlyph {
     Vec2 size{};

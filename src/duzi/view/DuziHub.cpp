@@ -237,7 +237,7 @@ Layer consoleHub(const DuziViewContext& c, Vec2 centre, double d, double g)
     const auto spring = Animation::spring(0.4, 0.74);
     const double lit = DuziViewLevels::lookLevel(c, "hub.consoleLit", look.hubHovered ? 1 : 0, spring);
     std::vector<Layer> stack;
-    stack.push_back(centredDrawing(c.pieces().draw(DuziConsoleHalo{d, s, light, look.hubHovered}, c.frame), centre, d));
+    stack.push_back(centredDrawing(c.pieces().draw(DuziConsoleHalo{d, s, light, look.hubHovered, "hub"}, c.frame), centre, d));
     Rgba fill = p.hub;
     if (look.usesLiquidGlass()) fill = withAlpha(p.hub, 0.55 + 0.45 * g);
     else if (!p.isDark && look.appearance.palette != DuziPalette::metalV2) fill = p.discTop;
@@ -450,7 +450,7 @@ Layer DuziHub::hubBody(const DuziViewContext& c, double d, double g)
         double x = d;
         if (design == DuziThemeKind::dial) x = d + 8 * s;
         else if (design == DuziThemeKind::obsidian && look.darkObsidianOrHaloGlass()) x = 0.62 * d;
-        body.children.push_back(centredDrawing(c.pieces().draw(DuziEdgeCentreHover{look.hubHovered, s}, c.frame), centre, x));
+        body.children.push_back(centredDrawing(c.pieces().draw(DuziEdgeCentreHover{look.hubHovered, s, x, "hub"}, c.frame), centre, x));
     }
 
     // 4. The metal edge.

@@ -233,6 +233,7 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
         const double r = 15.75 * g.scale; // the moon's radius
         const Vec2 moon{size / 2 + point.x, size / 2 + point.y};
         GroupLayer extras;
+        GroupLayer under; // the lit moon's wake along its orbit
         if (!glass && !c.look.appearance.solarisGilded) {
             const double level = c.paint().isDark ? 0.84 : 0.24;
             extras.children.push_back(stroked(Path::circle(moon, r - g.scale), grey(level), 2 * g.scale));
@@ -257,10 +258,27 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
                        (c.view.isPreview && isSeat(c.view.selected, index));
             face.orbit = g.innerRadius(layer) + (SolarisLayout::place(slot, count).track + 0.5) * SolarisLayout::trackPitch * g.scale;
             face.sunRadius = 0.75 * g.centerRadius;
+            face.identity = w.identity;
+            // The face and the wake are drawn with the sun on their +x side: turn them towards the centre.
+            const double towardsSun = std::atan2(point.y, point.x) + std::numbers::pi;
             DuziDesignDrawing lit = c.pieces().draw(face, c.frame);
             drawing.animating = drawing.animating || lit.animating;
-            extras.children.push_back(moved(std::move(lit.layer), {moon.x - r, moon.y - r}));
+            GroupLayer turned;
+            turned.transform = AffineTransform::rotationAbout(moon, towardsSun);
+            turned.children.push_back(moved(std::move(lit.layer), {moon.x - r, moon.y - r}));
+            extras.children.push_back(std::move(turned));
+            SolarisOrbitTrail trail{*face.orbit, r, g.scale, face.colour, face.strength, face.lit, w.identity};
+            DuziDesignDrawing wake = c.pieces().draw(trail, c.frame);
+            drawing.animating = drawing.animating || wake.animating;
+            if (!(wake.layer == Layer{})) {
+                const double canvas = 2 * trail.orbit + 80 * g.scale;
+                GroupLayer placed;
+                placed.transform = AffineTransform::rotationAbout(moon, towardsSun);
+                placed.children.push_back(moved(std::move(wake.layer), {moon.x - canvas / 2, moon.y - canvas / 2}));
+                under.children.push_back(std::move(placed));
+            }
         }
+        if (!under.children.empty()) drawing.layer = stack({Layer(std::move(under)), std::move(drawing.layer)});
         if (!extras.children.empty()) drawing.layer = stack({std::move(drawing.layer), Layer(std::move(extras))});
     }
 

@@ -195,6 +195,9 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
         frame.tree.tickInterval = 1.0 / 60.0;
     } else if (g.isSolaris) {
         frame.tree.tickInterval = 0.05;
+    } else if (c.design() == DuziThemeKind::console && !c.look.hubHovered && !c.frame.environment.reduceMotion &&
+               !c.frame.environment.duziPreviewHidden) {
+        frame.tree.tickInterval = 1.0 / 30.0; // the hub's halo pulses; lit, it holds still
     }
     frame.tree.animating = animating;
 

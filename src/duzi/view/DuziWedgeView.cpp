@@ -89,19 +89,21 @@ Layer hoverLooks(const DuziSeatSurface& s)
             inCanvas(w, f, DuziChromeSeatHover{canvasOutline(w, s.pieces()), w.isHovered, w.scale, w.shape, w.glowCanvas()}),
             gemTint));
     if (look == DuziHoverLook::gem && a.theme != DuziThemeKind::solaris && w.theme == DuziThemeKind::ceramic) {
-        DuziDesignDrawing drawing = s.pieces().draw(DuziEdgeCentreHover{w.isHovered, w.scale}, f.frame);
+        DuziDesignDrawing drawing = s.pieces().draw(DuziEdgeCentreHover{w.isHovered, w.scale, 46 * w.scale, w.identity}, f.frame);
         f.animating = f.animating || drawing.animating;
         const double half = 23 * w.scale;
         looks.children.push_back(multiplied(
             moved(std::move(drawing.layer), {w.side / 2 + w.iconOffset.x - half, w.side / 2 + w.iconOffset.y - half}), gemTint));
     }
     if (look == DuziHoverLook::gem && a.theme == DuziThemeKind::solaris)
-        looks.children.push_back(inCanvas(w, f, DuziEdgeDiscHover{canvasOutline(w, s.pieces()), w.isHovered, w.scale}));
+        looks.children.push_back(inCanvas(w, f, DuziEdgeDiscHover{canvasOutline(w, s.pieces()), w.isHovered, w.scale, w.identity}));
     if (look == DuziHoverLook::glow && a.theme == DuziThemeKind::console)
-        looks.children.push_back(inCanvas(w, f, DuziDialSeatHover{canvasOutline(w, s.pieces()), w.isHovered, w.bloomColour, true}));
+        looks.children.push_back(inCanvas(w, f, DuziDialSeatHover{canvasOutline(w, s.pieces()), w.isHovered, w.bloomColour, true,
+                                                                  w.shape.innerRadius, w.shape.outerRadius, w.glowCanvas(), w.identity}));
     if (look == DuziHoverLook::glow && a.theme == DuziThemeKind::dial)
         looks.children.push_back(
-            inCanvas(w, f, DuziDialSeatHover{canvasOutline(w, s.pieces()), w.isHovered, colourFromHex(a.dialMarker), false}));
+            inCanvas(w, f, DuziDialSeatHover{canvasOutline(w, s.pieces()), w.isHovered, colourFromHex(a.dialMarker), false,
+                                             w.shape.innerRadius, w.shape.outerRadius, w.glowCanvas(), w.identity}));
     if (w.originalGlow()) looks.children.push_back(DuziSeatRenderers::originalGlowHover(s));
     if (a.theme == DuziThemeKind::obsidian && look == DuziHoverLook::glow)
         looks.children.push_back(DuziSeatRenderers::obsidianGlowRing(s));
@@ -149,6 +151,8 @@ Layer hoverLooks(const DuziSeatSurface& s)
         view.centre = w.iconOffset;
         view.isDark = w.paint.isDark;
         view.scale = w.scale;
+        view.side = w.glowCanvas();
+        view.identity = w.identity;
         looks.children.push_back(inCanvas(w, f, view));
     } else if (bloom) {
         looks.children.push_back(

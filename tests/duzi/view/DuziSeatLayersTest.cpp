@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 using namespace vorn;
 using namespace vorn::test;
 
@@ -164,4 +167,39 @@ TEST(DuziSeatLayers, SeatsLayerFramedCoversTheHub)
     const DuziViewContext context = ringOf(world, DuziThemeKind::original, false, {5});
     EXPECT_EQ(DuziSeatLayers::seatsLayer(context, false).group()->children.size(), 5u);
     EXPECT_EQ(DuziSeatLayers::seatsLayer(context, true).group()->children.size(), 6u);
+}
+
+namespace {
+
+// Whether a group in the tree turns its content by `angle` (about any point).
+bool turnsBy(const Layer& layer, double angle)
+{
+    const GroupLayer* group = layer.group();
+    if (!group) return false;
+    const AffineTransform& t = group->transform;
+    if (std::abs(t.a - std::cos(angle)) < 1e-9 && std::abs(t.b - std::sin(angle)) < 1e-9 && std::abs(t.b) > 1e-6) return true;
+    for (const Layer& child : group->children)
+        if (turnsBy(child, angle)) return true;
+    return false;
+}
+
+} // namespace
+
+TEST(DuziSeatLayers, LitSolarisMoonFacesTheSun)
+{
+    KitWorld world;
+    DuziGroup group = ring({6});
+    DuziConfiguration config = configWith(group, DuziThemeKind::solaris);
+    config.appearance.hoverLook = DuziHoverLook::glow;
+    DuziView view = DuziView::preview(group, config);
+    view.selected = DuziSlotIndex{0, 1}; // the preview lights its selection
+    world.show(view);
+    const DuziViewContext context = world.context();
+    const DuziPoint moon = DuziGeometry::point(context.geometry.seatPolar(0, 1, 6, false));
+    const double towardsSun = std::atan2(moon.y, moon.x) + std::numbers::pi;
+    world.pieces.clear();
+    const DuziDesignDrawing seat =
+        DuziSeatLayers::duziSeat(context, 0, 1, group.layers[0].slots[1], false, 40, {1, 0.7, 0.3, 1}, DuziThemeKind::solaris);
+    // The face and its wake are drawn with the sun on their +x side, so both are turned towards the centre.
+    EXPECT_TRUE(turnsBy(seat.layer, towardsSun));
 }

@@ -174,3 +174,16 @@ TEST(DuziViewBody, StaticPiecesCarryKeysNamingRingLookAndScale)
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()); // one subtree per key
 }
+
+TEST(DuziViewBody, TheConsoleHaloAsksForFramesWhileItPulses)
+{
+    ViewWorld world;
+    DuziGroup group = ring({6});
+    world.show(DuziView::live(group, configWith(group, DuziThemeKind::console), std::nullopt));
+    EXPECT_EQ(DuziViewBody::build(*world.state, 0).tree.tickInterval, 1.0 / 30.0);
+    DuziDesignEnvironment still;
+    still.reduceMotion = true;
+    EXPECT_FALSE(DuziViewBody::build(*world.state, 0, still).tree.tickInterval);
+    world.show(DuziView::live(group, configWith(group, DuziThemeKind::original), std::nullopt));
+    EXPECT_FALSE(DuziViewBody::build(*world.state, 0).tree.tickInterval);
+}

@@ -9,6 +9,7 @@
 #include "duzi/designs/pieces/DuziLiquidPlate.h"
 #include "duzi/designs/pieces/DuziMarkGlyphs.h"
 #include "duzi/designs/pieces/DuziMetalEdgeLayer.h"
+#include "duzi/designs/pieces/DuziOrnaments.h"
 #include "duzi/designs/pieces/DuziPaints.h"
 #include "duzi/designs/pieces/DuziSignatureMarks.h"
 #include "duzi/designs/pieces/DuziSignatureModifiers.h"
@@ -35,6 +36,7 @@ Path DuziDesignKit::path(const DuziDesignShape& shape, Box rect) const
     if (std::holds_alternative<DuziChromeBandShape>(shape)) return duziChromeBandPath(rect);
     if (const auto* squashed = std::get_if<HaloSquashedShape>(&shape)) return duziSlotShapePath(squashed->base, rect);
     if (const auto* annulus = std::get_if<DuziAnnulusShape>(&shape)) return annulusPath(*annulus, rect);
+    if (auto ornament = duziOrnamentPath(shape, rect)) return std::move(*ornament);
     return plain_.path(shape, rect);
 }
 
@@ -51,6 +53,7 @@ DuziDesignDrawing DuziDesignKit::draw(const DuziDesignView& view, const DuziDesi
     if (const auto* edge = std::get_if<DuziMetalEdge>(&view)) return duziMetalEdgeDrawing(*edge, frame.environment);
     if (const auto* plate = std::get_if<DuziLiquidPlate>(&view))
         return {duziLiquidPlateLayer(*plate, frame.environment), false, std::nullopt};
+    if (auto ornament = drawDuziOrnament(view, frame)) return std::move(*ornament);
     return plain_.draw(view, frame);
 }
 
@@ -62,6 +65,7 @@ DuziDesignDrawing DuziDesignKit::apply(const DuziDesignModifier& modifier, DuziD
         return duziChromeCentreCutOut(*cutOut, std::move(content));
     if (const auto* chrome = std::get_if<DuziGlassChrome>(&modifier))
         return duziGlassChromeApply(*chrome, std::move(content), frame.environment);
+    if (auto ornament = applyDuziOrnament(modifier, content, frame)) return std::move(*ornament);
     return plain_.apply(modifier, std::move(content), frame);
 }
 

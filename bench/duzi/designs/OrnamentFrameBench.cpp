@@ -1,0 +1,100 @@
+// Warm frames of the designs' ornaments at 520 points, scale 2, at 120 Hz: the gallery's ornament ring
+// of each design, built and drawn frame after frame on one renderer, as its ornaments move (solaris:
+// moons moving, the sun breathing, a moon lit; original: the pointer along a seat's rim over a bloom;
+// obsidian: the sweep growing; console: the halo pulsing, then lit; dial: a seat hovered).
+// `worst_ms` is the slowest frame seen. Also the rim light's polyline and nearest position for one
+// seat of a 12-seat ring.
+#include "OrnamentScenes.h"
+
+#include "duzi/designs/pieces/DuziRimSliver.h"
+#include "toolkit/render/LayerRenderer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <numbers>
+#include <string>
+
+namespace {
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QGuiApplication(argc, argv);
+    }
+}
+
+void DesignWarmFrame(benchmark::State& state, vorn::DuziThemeKind design)
+{
+    ensureApplication();
+    constexpr double scale = 2;
+    QImage image(1120, 1120, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    vorn::LayerRenderer renderer;
+    vorn::OrnamentStage stage;
+    double t = 0;
+    const auto frame = [&] {
+        t += 1.0 / 120;
+        const vorn::LayerTree tree = vorn::ornamentRingTree(design, true, t, stage);
+        stage.store.endFrame(t);
+        stage.store.beginFrame();
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(painter, tree);
+    };
+    for (int i = 0; i < 240; ++i) frame(); // warm: two seconds of frames
+    double worst = 0;
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        worst = std::max(worst, ms);
+        total += ms;
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["mean_ms"] = state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
+}
+
+void RimSliverBuild(benchmark::State& state)
+{
+    vorn::DuziSlotShape seat;
+    seat.kind = vorn::DuziSlotShape::Sector{10};
+    const double step = 2 * std::numbers::pi / 12;
+    seat.startAngle = -std::numbers::pi / 2 - step / 2 + 0.02;
+    seat.endAngle = -std::numbers::pi / 2 + step / 2 - 0.02;
+    seat.innerRadius = 120;
+    seat.outerRadius = 250;
+    double x = 0;
+    for (auto _ : state) {
+        x = x > 40 ? -40 : x + 0.75;
+        const vorn::DuziRimPolyline rim(vorn::duziRimSectorPoints(seat));
+        benchmark::DoNotOptimize(vorn::duziRimNearest(rim, {x, -240}));
+    }
+}
+BENCHMARK(RimSliverBuild)->Unit(benchmark::kMicrosecond);
+
+const bool registered = [] {
+    for (const auto design : {vorn::DuziThemeKind::solaris, vorn::DuziThemeKind::original, vorn::DuziThemeKind::obsidian,
+                              vorn::DuziThemeKind::console, vorn::DuziThemeKind::dial}) {
+        const std::string name(vorn::DuziCaseNames<vorn::DuziThemeKind>::names[static_cast<std::size_t>(design)]);
+        benchmark::RegisterBenchmark(("DesignWarmFrame/" + name).c_str(),
+                                     [design](benchmark::State& state) { DesignWarmFrame(state, design); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+    }
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,77 @@
+#include "duzi/designs/pieces/DuziConsoleHalo.h"
+
+#include "duzi/designs/pieces/DuziOrnamentLayers.h"
+#include "duzi/designs/pieces/DuziOrnamentLevel.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace vorn {
+
+using namespace ornament;
+
+double consolePulse(double t, double offset)
+{
+    if (!std::isfinite(t) || !std::isfinite(offset)) return 0;
+    const double x = t / kConsolePulsePeriod;
+    double p = x - std::floor(x) - offset;
+    p -= std::floor(p); // 0 ≤ p < 1 for any lag
+    const double half = std::numbers::pi / 2;
+    const double c = p < 0.42 ? std::sin(p / 0.42 * half) : std::cos((p - 0.42) / 0.58 * half);
+    const double c2 = c * c;
+    return c2 * (3 - 2 * c2);
+}
+
+DuziConsoleRings consoleHaloRings(double t, double scale, double lit)
+{
+    const double p0 = consolePulse(t, 0);
+    const double p7 = consolePulse(t, 0.07);
+    const double p15 = consolePulse(t, 0.15);
+    const double k = std::isfinite(lit) ? lit : 0; // a spring may overshoot a little
+    const auto to = [k](double rest, double bright) { return rest + (bright - rest) * k; };
+    const double s = scale;
+    DuziConsoleRings rings;
+    rings.outer = {to(0.04 + 0.12 * p15, 0.3), 20 * s, 24 * s, to(0.97 + 0.07 * p15, 1.08)};
+    rings.middle = {to(0.1 + 0.22 * p7, 0.5), 12 * s, 15 * s, to(0.95 + 0.05 * p7, 1.04)};
+    // The inner ring's blur on a quarter-point grid: drawn again only when it changes visibly.
+    rings.inner = {to(0.38 + 0.34 * p0, 0.85), 7 * s, std::round(to((7 - 1.5 * p0) * s, 6 * s) * 4) / 4, 1};
+    return rings;
+}
+
+Layer consoleHaloLayer(const DuziConsoleHalo& halo, const DuziConsoleRings& rings)
+{
+    const double side = halo.side;
+    if (!std::isfinite(side) || !(side > 0)) return Layer{};
+    const Vec2 c{side / 2, side / 2};
+    Rgba light = halo.light;
+    light.alpha = 1;
+    // Outer and middle keep their blur: one raster each, moved only by opacity and scale. The inner
+    // ring's blur follows the pulse, so it alone is drawn again.
+    const auto ring = [&](const char* name, const DuziConsoleRing& r, bool fixed) {
+        GroupLayer blur = blurred({stroked(Path::circle(c, side / 2), light, r.lineWidth)}, r.blur, r.blur >= 8 ? 0.5 : 1);
+        blur.key = std::string("console.halo.") + name + "|" + halo.identity + "|" + (fixed ? keyOf({side, r.blur}) : keyOf({side}));
+        blur.opacity = unit(r.opacity);
+        blur.transform = AffineTransform::scalingAbout(c, r.scale);
+        return Layer(std::move(blur));
+    };
+    return group({ring("outer", rings.outer, true), ring("middle", rings.middle, true), ring("inner", rings.inner, false)});
+}
+
+DuziDesignDrawing drawDuziConsoleHalo(const DuziConsoleHalo& halo, const DuziDesignFrame& frame)
+{
+    const DuziDesignEnvironment& env = frame.environment;
+    const DuziOrnamentLevel lit = duziOrnamentLevel(frame, "console.halo|" + halo.identity, halo.lit ? 1 : 0,
+                                                    Animation::spring(0.4, 0.74));
+    const bool still = env.reduceMotion || env.duziPreviewHidden;
+    double t = 0;
+    if (!env.reduceMotion && std::isfinite(env.date))
+        t = std::floor(env.date / kConsoleHaloInterval) * kConsoleHaloInterval;
+    DuziDesignDrawing drawing{consoleHaloLayer(halo, consoleHaloRings(t, finiteOr(halo.scale, 1), lit.value)), lit.animating,
+                              std::nullopt};
+    // Fully lit, the halo holds still; otherwise it pulses at up to 30 frames a second.
+    const bool holds = lit.value > 0.999 && !lit.animating;
+    if (!still && !holds) drawing.tickInterval = kConsoleHaloInterval;
+    return drawing;
+}
+
+} // namespace vorn

@@ -1,0 +1,94 @@
+#pragma once
+// Small builders the ornaments share: filled and stroked shapes, groups, colour arithmetic.
+
+#include "base/Rgba.h"
+#include "toolkit/layer/Layer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace vorn::ornament {
+
+inline Rgba withAlpha(Rgba colour, double alpha)
+{
+    colour.alpha *= std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 0.0;
+    return colour;
+}
+
+inline Rgba mix(Rgba a, Rgba b, double k)
+{
+    return {a.red + (b.red - a.red) * k, a.green + (b.green - a.green) * k, a.blue + (b.blue - a.blue) * k,
+            a.alpha + (b.alpha - a.alpha) * k};
+}
+
+inline double unit(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
+
+inline double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
+
+inline Layer filled(Path path, Fill fill) { return ShapeLayer{std::move(path), std::move(fill), std::nullopt}; }
+
+inline Layer stroked(Path path, Fill paint, double width, LineCap cap = LineCap::butt, std::vector<double> dash = {})
+{
+    ShapeLayer shape;
+    shape.path = std::move(path);
+    Stroke& stroke = shape.stroke.emplace();
+    stroke.paint = std::move(paint);
+    stroke.width = width;
+    stroke.cap = cap;
+    stroke.dash = std::move(dash);
+    return shape;
+}
+
+inline GroupLayer group(std::vector<Layer> children)
+{
+    GroupLayer g;
+    g.children = std::move(children);
+    return g;
+}
+
+inline GroupLayer blurred(std::vector<Layer> children, double radius, double rasterScale = 1)
+{
+    GroupLayer g = group(std::move(children));
+    g.blurRadius = std::max(radius, 0.0);
+    g.rasterScale = rasterScale;
+    return g;
+}
+
+inline GroupLayer keyed(std::string key, std::vector<Layer> children)
+{
+    GroupLayer g = group(std::move(children));
+    g.key = std::move(key);
+    return g;
+}
+
+// The path moved by `transform`, point by point (curves stay curves).
+inline Path mapped(const Path& path, const AffineTransform& transform, Path into = Path())
+{
+    for (const PathElement& element : path.elements()) {
+        switch (element.verb) {
+        case PathElement::Verb::move: into.moveTo(transform.map(element.points[0])); break;
+        case PathElement::Verb::line: into.lineTo(transform.map(element.points[0])); break;
+        case PathElement::Verb::quad: into.quadTo(transform.map(element.points[0]), transform.map(element.points[1])); break;
+        case PathElement::Verb::cubic:
+            into.cubicTo(transform.map(element.points[0]), transform.map(element.points[1]), transform.map(element.points[2]));
+            break;
+        case PathElement::Verb::close: into.close(); break;
+        }
+    }
+    return into;
+}
+
+// A compact text form of numbers for keys and identities.
+inline std::string keyOf(std::initializer_list<double> values)
+{
+    std::string out;
+    for (double v : values) {
+        if (!out.empty()) out += ',';
+        out += std::to_string(std::lround(v * 1000));
+    }
+    return out;
+}
+
+} // namespace vorn::ornament

@@ -1,0 +1,99 @@
+#include "duzi/designs/pieces/SolarisSunlitFace.h"
+
+#include "duzi/designs/pieces/DuziOrnamentLayers.h"
+#include "duzi/designs/pieces/DuziOrnamentLevel.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace vorn {
+
+using namespace ornament;
+
+Rgba solarisLightened(Rgba colour)
+{
+    const auto up = [](double v) { return unit(v) + (1 - unit(v)) * 0.45; };
+    return {up(colour.red), up(colour.green), up(colour.blue), 1};
+}
+
+Path solarisSunLinePath(Vec2 centre, double from, double to)
+{
+    return Path().moveTo({centre.x + from, centre.y}).lineTo({centre.x + to, centre.y});
+}
+
+Path solarisReflectionPath(Vec2 centre, double radius, double halfAngleDegrees, double thickness)
+{
+    const double R = radius;
+    const double a = halfAngleDegrees * std::numbers::pi / 180;
+    if (!std::isfinite(R) || !(R > 0) || !std::isfinite(a) || !std::isfinite(thickness)) return Path();
+    const double y = R * std::sin(a);
+    const double x0 = R * std::cos(a);
+    const double g = std::max(R - x0 - thickness, 0.5);
+    const double rho = (y * y + g * g) / (2 * g);
+    Path path;
+    path.addArc(centre, R, -a, a);
+    path.addArc({centre.x + x0 + g - rho, centre.y}, rho, std::atan2(y, rho - g), std::atan2(-y, rho - g));
+    path.close();
+    return path;
+}
+
+std::optional<SolarisSunLineSpan> solarisSunLineSpan(const SolarisSunlitFace& face)
+{
+    const double o = face.orbit ? *face.orbit : face.reach ? *face.reach : 0;
+    if (!std::isfinite(o) || !(o > 0)) return std::nullopt;
+    const double r = face.radius;
+    const double s = face.scale;
+    return SolarisSunLineSpan{r + 3 * s, std::max(r + 6 * s, o - face.sunRadius)};
+}
+
+Layer solarisSunlitFaceLayer(const SolarisSunlitFace& face, double level)
+{
+    const double r = face.radius;
+    const double s = face.scale;
+    if (!std::isfinite(r) || !(r > 0) || !std::isfinite(s) || !(s > 0)) return Layer{};
+    const Vec2 c{r, r};
+    const Rgba L = solarisLightened(face.colour);
+    const Rgba colour = face.colour;
+    const std::string key = "solaris.face|" + face.identity + "|" + keyOf({r, s, colour.red, colour.green, colour.blue});
+
+    // Everything but the glow rings is still while the face fades: one raster under the opacity.
+    std::vector<Layer> line;
+    if (const auto span = solarisSunLineSpan(face))
+        line.push_back(stroked(solarisSunLinePath(c, span->from, span->to), withAlpha(colour, 0.28), s, LineCap::butt,
+                               {2 * s, 5 * s}));
+    std::vector<Layer> still;
+    still.push_back(filled(Path::circle(c, r), RadialGradient{{{0, withAlpha(L, 0.85)}, {1, withAlpha(colour, 0)}},
+                                                              {c.x + 0.75 * r, c.y}, 0, 1.25 * r}));
+    const double R = r - 1.2 * s;
+    if (R > 0) {
+        GroupLayer crescent = group({Layer(blurred({filled(solarisReflectionPath(c, R, 55, 2.8 * s), withAlpha(L, 0.7))}, 1.6 * s)),
+                                     filled(solarisReflectionPath(c, R, 55, 2.4 * s), L)});
+        crescent.mask = std::make_shared<const Layer>(filled(
+            Path::rect({c.x - R, c.y - R, 2 * R, 2 * R}),
+            LinearGradient{{{0.12, Rgba{1, 1, 1, 0}}, {0.42, Rgba{1, 1, 1, 1}}, {0.58, Rgba{1, 1, 1, 1}}, {0.88, Rgba{1, 1, 1, 0}}},
+                           {c.x, c.y - R},
+                           {c.x, c.y + R}}));
+        still.push_back(std::move(crescent));
+    }
+
+    GroupLayer rings = keyed(key + "|rings",
+                             {Layer(blurred({stroked(Path::circle(c, r + 8 * s), withAlpha(colour, 0.8), 5 * s)}, 4.5 * s, 0.5)),
+                              stroked(Path::circle(c, r + 6 * s), withAlpha(L, 0.95), 1.3 * s)});
+    rings.transform = AffineTransform::scalingAbout(c, 0.7 + 0.3 * unit(level));
+
+    GroupLayer face0 = group({Layer(keyed(key + "|line", std::move(line))), Layer(std::move(rings)),
+                              Layer(keyed(key + "|still", std::move(still)))});
+    face0.opacity = unit(face.strength) * unit(level);
+    return face0;
+}
+
+DuziDesignDrawing drawSolarisSunlitFace(const SolarisSunlitFace& face, const DuziDesignFrame& frame)
+{
+    const std::string identity = face.identity.empty() ? std::string{} : "solaris.face|" + face.identity;
+    const DuziOrnamentLevel level =
+        duziOrnamentLevel(frame, identity, face.lit ? 1 : 0, Animation::easeInOut(0.5), identity.empty() ? std::nullopt : std::optional<double>(0));
+    if (level.value <= 0 && !level.animating) return {};
+    return {solarisSunlitFaceLayer(face, level.value), level.animating, std::nullopt};
+}
+
+} // namespace vorn

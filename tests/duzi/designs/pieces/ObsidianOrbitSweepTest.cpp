@@ -1,0 +1,106 @@
+#include "duzi/designs/pieces/ObsidianOrbitSweep.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace vorn;
+
+namespace {
+
+Vec2 endOf(const Path& path)
+{
+    const PathElement& last = path.elements().back();
+    switch (last.verb) {
+    case PathElement::Verb::cubic: return last.points[2];
+    case PathElement::Verb::quad: return last.points[1];
+    default: return last.points[0];
+    }
+}
+
+TEST(ObsidianOrbitSweep, TwoArcsCoverTheCircleWithASmallOverlap)
+{
+    const Vec2 c{100, 100};
+    const double from = -std::numbers::pi / 2;
+    const Path up = obsidianOrbitArcPath(c, 80, from, 1);
+    const Path down = obsidianOrbitArcPath(c, 80, from, -1);
+    EXPECT_NEAR(up.length() + down.length(), 2 * 3.1445926535897932 * 80, 0.05);
+    const double a = std::atan2(endOf(up).y - c.y, endOf(up).x - c.x);
+    const double b = std::atan2(endOf(down).y - c.y, endOf(down).x - c.x);
+    // Each passes the far side by half the overlap: 2 × 3.1445926535897932 − 2π ≈ 0.006 rad in all.
+    EXPECT_NEAR(std::remainder(a - b, 2 * std::numbers::pi), 2 * 3.1445926535897932 - 2 * std::numbers::pi, 1e-6);
+    EXPECT_NEAR(endOf(up).x, c.x - 80 * std::sin(0.003), 1e-3); // +1 runs clockwise on screen, just past the bottom
+    EXPECT_GT(endOf(up).y, c.y + 79);
+    EXPECT_TRUE(obsidianOrbitArcPath(c, 0, from, 1).isEmpty());
+
+    // Circles: per layer widths 0.8 then 1.2, delays 0.3 s apart.
+    const auto circles = obsidianSweepCircles({60, 70, 90, 100});
+    ASSERT_EQ(circles.size(), 4u);
+    EXPECT_DOUBLE_EQ(circles[1].width, 1.2);
+    EXPECT_DOUBLE_EQ(circles[2].width, 0.8);
+    EXPECT_DOUBLE_EQ(circles[3].delay, 0.9);
+}
+
+TEST(ObsidianOrbitSweep, CirclesGrowOneAfterAnotherAndStillAnimateWithoutStrength)
+{
+    ObsidianOrbitSweep sweep;
+    sweep.rings = {60, 70};
+    sweep.angle = 0.4;
+    sweep.scale = 2;
+    sweep.colour = {0.5, 0.7, 1, 1};
+    sweep.glow = sweep.colour;
+    sweep.strength = 0;
+    sweep.side = 300;
+    sweep.identity = "seat-a";
+    DuziDesignStore store;
+    DuziDesignFrame frame{{}, &store};
+    const auto at = [&](double t) {
+        frame.environment.time = t;
+        return drawObsidianOrbitSweep(sweep, frame);
+    };
+    EXPECT_TRUE(at(1).animating);
+    const DuziDesignDrawing early = at(1.25); // the first circle grows, the second waits 0.3 s
+    EXPECT_TRUE(early.animating);
+    ASSERT_EQ(early.layer.group()->children.size(), 1u);
+    const GroupLayer& first = *early.layer.group()->children[0].group();
+    const GroupLayer& glow = *first.children[0].group();
+    EXPECT_DOUBLE_EQ(glow.blurRadius, 4.4);
+    const Stroke line = *std::get<ShapeLayer>(first.children[1].group()->children[0].node).stroke;
+    EXPECT_DOUBLE_EQ(line.width, 1.6);
+    EXPECT_DOUBLE_EQ(std::get<Rgba>(line.paint).alpha, 0); // invisible, yet growing
+    const DuziDesignDrawing done = at(1 + 0.3 + 0.95 + 0.05);
+    EXPECT_FALSE(done.animating);
+    EXPECT_EQ(done.layer.group()->children.size(), 2u);
+
+    sweep.rings.clear();
+    EXPECT_TRUE(at(3).layer.group()->children.empty());
+}
+
+TEST(ObsidianOrbitSweep, HubShadowShowsOnlyOnDarkPaint)
+{
+    struct Case {
+        bool isDark;
+        double level;
+        Shadow shadow;
+    } const cases[] = {
+        {true, 1, Shadow{Rgba{0, 0, 0, 0.5}, 6, {0, 1}}},
+        {true, 0, Shadow{Rgba{0, 0, 0, 0}, 0, {0, 0}}},
+        {false, 1, Shadow{Rgba{0, 0, 0, 0}, 6, {0, 1}}}, // light paint: the geometry moves, nothing shows
+        {true, 0.5, Shadow{Rgba{0, 0, 0, 0.25}, 3, {0, 0.5}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(obsidianHubShadow({true, 2, c.isDark}, c.level), c.shadow);
+
+    DuziDesignStore store;
+    DuziDesignFrame frame{{}, &store};
+    frame.environment.time = 2;
+    const Layer hub(ShapeLayer{Path::circle({0, 0}, 10), Fill(Rgba{0, 0, 0, 1}), std::nullopt});
+    EXPECT_EQ(applyObsidianHubHoverFeel({false, 2, true}, {hub, false, std::nullopt}, frame).layer, hub);
+    EXPECT_TRUE(applyObsidianHubHoverFeel({true, 2, true}, {hub, false, std::nullopt}, frame).animating);
+    frame.environment.time = 2.6;
+    const DuziDesignDrawing lifted = applyObsidianHubHoverFeel({true, 2, true}, {hub, false, std::nullopt}, frame);
+    EXPECT_FALSE(lifted.animating);
+    EXPECT_EQ(*lifted.layer.group()->shadow, (Shadow{Rgba{0, 0, 0, 0.5}, 6, {0, 1}}));
+}
+
+} // namespace
