@@ -1,5 +1,6 @@
 #include "SceneRegistry.h"
 
+#include "HaloScenes.h"
 #include "HubScenes.h"
 #include "RingViewScenes.h"
 #include "SeatScenes.h"
@@ -38,6 +39,7 @@ SceneRegistry SceneRegistry::standard()
     addDesignScenes(registry);
     addHubScenes(registry);
     addSeatScenes(registry);
+    addHaloScenes(registry);
     return registry;
 }
 

@@ -5,6 +5,7 @@
 #include "duzi/designs/pieces/DuziMarkGlyphs.h"
 #include "duzi/designs/pieces/DuziPaints.h"
 #include "duzi/designs/pieces/DuziSlotShapes.h"
+#include "duzi/designs/pieces/HaloPieces.h"
 
 namespace vorn {
 
@@ -25,7 +26,7 @@ Path DuziDesignKit::path(const DuziDesignShape& shape, Box rect) const
     if (const auto* seat = std::get_if<DuziSlotShape>(&shape)) return duziSlotShapePath(*seat, rect);
     if (std::holds_alternative<DuziChromeOpeningShape>(shape)) return duziChromeOpeningPath(rect);
     if (std::holds_alternative<DuziChromeBandShape>(shape)) return duziChromeBandPath(rect);
-    if (const auto* squashed = std::get_if<HaloSquashedShape>(&shape)) return duziSlotShapePath(squashed->base, rect);
+    if (auto halo = haloShapePath(shape, rect)) return *halo;
     return plain_.path(shape, rect);
 }
 
@@ -35,12 +36,14 @@ DuziDesignDrawing DuziDesignKit::draw(const DuziDesignView& view, const DuziDesi
     if (const auto* mark = std::get_if<VornMarkGlyph>(&view))
         return {duziVornMarkLayer(mark->size, Rgba{1, 1, 1, 1}, vornMarkImage()), false, std::nullopt};
     if (std::holds_alternative<AdobeMarkGlyph>(view)) return {}; // no image ships: nothing, no room
+    if (auto halo = drawHaloView(view, frame)) return std::move(*halo);
     return plain_.draw(view, frame);
 }
 
 DuziDesignDrawing DuziDesignKit::apply(const DuziDesignModifier& modifier, DuziDesignDrawing content,
                                        const DuziDesignFrame& frame)
 {
+    if (auto halo = applyHaloModifier(modifier, content, frame)) return std::move(*halo);
     return plain_.apply(modifier, std::move(content), frame);
 }
 
