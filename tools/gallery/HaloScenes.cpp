@@ -76,7 +76,7 @@ Layer seatOutlines(const std::vector<DuziSlotShape>& seats, double side)
     return Layer(std::move(group));
 }
 
-HaloChargeLight seatLight(const DuziSlotShape& seat, double side, bool active)
+HaloChargeLight seatLight(const DuziSlotShape& seat, double side, bool active, const std::string& identity = "strip")
 {
     const Rgba accent{0.88, 0.93, 1, 1};
     const double v = (seat.startAngle + seat.endAngle) / 2, m = (seat.innerRadius + seat.outerRadius) / 2;
@@ -95,7 +95,7 @@ HaloChargeLight seatLight(const DuziSlotShape& seat, double side, bool active)
     light.reach = 1.2 * (seat.outerRadius - seat.innerRadius);
     light.bloom = Rgba{0.66, 0.8, 1.0, 1};
     light.active = active;
-    light.identity = "strip";
+    light.identity = identity;
     return light;
 }
 
@@ -149,16 +149,17 @@ LayerTree chargeStrip(bool leaving)
     const auto seats = ringSeats(side);
     const std::vector<double> times = {0.04, 0.08, 0.14, 0.22, 0.32, 0.5, 0.8};
     return strip(side, times, [&](double t) {
+        const std::string id = "strip-" + std::to_string(t); // each panel's rasters under their own keys
         LookClock clock;
-        clock.draw(seatLight(seats[2], side, false));
+        clock.draw(seatLight(seats[2], side, false, id));
         if (leaving) {
-            clock.runTo(0.01, seatLight(seats[2], side, true));
-            clock.runTo(2, seatLight(seats[2], side, true));
-            clock.runTo(2 + t, seatLight(seats[2], side, false));
+            clock.runTo(0.01, seatLight(seats[2], side, true, id));
+            clock.runTo(2, seatLight(seats[2], side, true, id));
+            clock.runTo(2 + t, seatLight(seats[2], side, false, id));
         } else {
-            clock.runTo(t, seatLight(seats[2], side, true));
+            clock.runTo(t, seatLight(seats[2], side, true, id));
         }
-        const DuziDesignDrawing drawing = leaving ? clock.draw(seatLight(seats[2], side, false)) : clock.draw(seatLight(seats[2], side, true));
+        const DuziDesignDrawing drawing = leaving ? clock.draw(seatLight(seats[2], side, false, id)) : clock.draw(seatLight(seats[2], side, true, id));
         // Drawn 2.5 times as large round the lit seat, so the glint and the fill's growth show.
         const DuziSlotShape& lit = seats[2];
         const double v = (lit.startAngle + lit.endAngle) / 2, m = (lit.innerRadius + lit.outerRadius) / 2;

@@ -52,6 +52,7 @@ void DesignWarmFrame(benchmark::State& state, int concept_, bool moving)
         renderer.render(painter, tree);
     };
     for (int i = 0; i < 240; ++i) frame(); // warm: two seconds of frames
+    const auto before = renderer.statistics();
     double worst = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -60,6 +61,9 @@ void DesignWarmFrame(benchmark::State& state, int concept_, bool moving)
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["worst_ms"] = worst;
+    const auto after = renderer.statistics();
+    // Keyed groups rasterised again per frame: what a moving look costs beyond compositing.
+    state.counters["rasters_per_frame"] = double(after.rasterised - before.rasterised) / double(state.iterations());
 }
 
 BENCHMARK_CAPTURE(DesignWarmFrame, halo, 0, true)->Name("DesignWarmFrame/halo")->Unit(benchmark::kMillisecond)->Iterations(720);

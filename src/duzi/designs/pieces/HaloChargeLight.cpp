@@ -49,11 +49,14 @@ Layer HaloChargeFrame::layer(const HaloChargeLight& light, double level)
     const double strength = halo::unitClamp(light.strength);
     GroupLayer stack;
 
-    if (light.bloom) {
+    // The blurred layers rise by their opacity alone, so their rasters are made once and only fade.
+    if (light.bloom && f.bloom > 0) {
         GroupLayer bloom;
+        bloom.key = "haloChargeBloom|" + light.identity;
+        bloom.opacity = f.bloom;
         bloom.blurRadius = 4 * scale;
         bloom.rasterScale = 0.5;
-        bloom.children.push_back(stroked(local.outline, withOpacity(*light.bloom, f.bloom * strength * 0.26), 8 * scale));
+        bloom.children.push_back(stroked(local.outline, withOpacity(*light.bloom, strength * 0.26), 8 * scale));
         stack.children.push_back(std::move(bloom));
     }
 
@@ -72,11 +75,15 @@ Layer HaloChargeFrame::layer(const HaloChargeLight& light, double level)
         stack.children.push_back(std::move(fill));
     }
 
-    GroupLayer rim;
-    rim.clip = local.outline;
-    rim.blurRadius = 0.5 * scale;
-    rim.children.push_back(stroked(local.outline, withOpacity(light.accent, f.fill * strength * 0.3), 2.4 * scale));
-    stack.children.push_back(std::move(rim));
+    if (f.fill > 0) {
+        GroupLayer rim;
+        rim.key = "haloChargeRim|" + light.identity;
+        rim.opacity = f.fill;
+        rim.clip = local.outline;
+        rim.blurRadius = 0.5 * scale;
+        rim.children.push_back(stroked(local.outline, withOpacity(light.accent, strength * 0.3), 2.4 * scale));
+        stack.children.push_back(std::move(rim));
+    }
 
     if (f.glint > 0) {
         const double W = local.box.width, H = local.box.height;

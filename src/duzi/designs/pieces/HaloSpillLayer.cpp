@@ -70,14 +70,17 @@ void HaloSpillSeat::sync(double newWeight, Vec2 newSource, double now)
     }
 }
 
-Layer HaloSpillFrame::layer(const HaloSpillLayer& spill, const DuziSlotShape& seat, double level, Vec2 source)
+Layer HaloSpillFrame::layer(const HaloSpillLayer& spill, const DuziSlotShape& seat, double level, Vec2 source, const std::string& key)
 {
     const HaloLocalShape local = HaloLocalShape::of(duziSlotShapePath(seat, {0, 0, spill.side, spill.side}), spill.side, spill.scale);
     const double scale = spill.scale;
     const double strength = halo::unitClamp(spill.strength);
     const double reachScale = std::isfinite(spill.reachScale) ? spill.reachScale : 1;
     const double r = std::max(1.45 * (seat.outerRadius - seat.innerRadius) * reachScale, 1.0);
+    // The seat's lit look never changes while its share and source move: one keyed raster, masked by
+    // the light and faded each frame.
     GroupLayer stack;
+    stack.key = key;
     if (spill.bloom) {
         GroupLayer bloom;
         bloom.blurRadius = 4 * scale;
@@ -100,10 +103,12 @@ Layer HaloSpillFrame::layer(const HaloSpillLayer& spill, const DuziSlotShape& se
 
     const Vec2 s = local.local(source);
     RadialGradient light{{{0, {1, 1, 1, 1}}, {0.3, {1, 1, 1, 0.7}}, {1, {1, 1, 1, 0}}}, s, 0, r};
-    stack.mask = std::make_shared<const Layer>(Layer(ShapeLayer{Path::rect({s.x - r, s.y - r, 2 * r, 2 * r}), Fill(light), std::nullopt}));
-    stack.opacity = halo::unitClamp(level);
-    stack.transform = AffineTransform::translation(local.box.x, local.box.y);
-    return Layer(std::move(stack));
+    GroupLayer lit;
+    lit.mask = std::make_shared<const Layer>(Layer(ShapeLayer{Path::rect({s.x - r, s.y - r, 2 * r, 2 * r}), Fill(light), std::nullopt}));
+    lit.opacity = halo::unitClamp(level);
+    lit.transform = AffineTransform::translation(local.box.x, local.box.y);
+    lit.children.push_back(Layer(std::move(stack)));
+    return Layer(std::move(lit));
 }
 
 DuziDesignDrawing haloSpillLayer(const HaloSpillLayer& spill, const DuziDesignFrame& frame)
@@ -128,8 +133,9 @@ DuziDesignDrawing haloSpillLayer(const HaloSpillLayer& spill, const DuziDesignFr
         const bool moving = !seat.settled(now);
         drawing.animating = drawing.animating || moving;
         if (level <= 0.001 && weight <= 0) continue;
-        Layer frameLayer = HaloSpillFrame::layer(spill, spill.seats[i], level, {seat.sx.value(now), seat.sy.value(now)});
-        if (!moving) std::get<GroupLayer>(frameLayer.node).key = "haloSpill|" + spill.identity + "|" + std::to_string(i);
+        const std::string key = "haloSpill|" + spill.identity + "|" + std::to_string(i);
+        Layer frameLayer = HaloSpillFrame::layer(spill, spill.seats[i], level, {seat.sx.value(now), seat.sy.value(now)}, key);
+        if (!moving) std::get<GroupLayer>(frameLayer.node).key = key + "|lit";
         stack.children.push_back(std::move(frameLayer));
     }
     if (stack.children.empty()) return drawing;

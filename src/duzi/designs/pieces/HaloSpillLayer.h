@@ -7,6 +7,8 @@
 #include "duzi/view/DuziDesignPieces.h"
 #include "toolkit/animation/Animated.h"
 
+#include <string>
+
 namespace vorn {
 
 // How much of the light seat i of the layer receives: 0, 0.2 or 0.62.
@@ -30,7 +32,8 @@ struct HaloSpillSeat {
 
 // One frame of one seat's spill, in the layer's square.
 struct HaloSpillFrame {
-    static Layer layer(const HaloSpillLayer& spill, const DuziSlotShape& seat, double level, Vec2 source);
+    // `key` names the seat's lit look, kept as one raster while its share and source move.
+    static Layer layer(const HaloSpillLayer& spill, const DuziSlotShape& seat, double level, Vec2 source, const std::string& key);
 };
 
 // The layer in its square, keeping each seat's light under `spill.identity`.

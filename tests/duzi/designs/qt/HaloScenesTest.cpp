@@ -67,7 +67,7 @@ TEST(HaloScenes, EveryHaloSceneRendersAndTheHoveredSeatIsLit)
                 const double a = -1.5707963 + seat * 0.5235988;
                 for (double radius : {60.0, 80.0, 100.0, 120.0, 140.0}) {
                     const QColor p = plain.pixelColor(static_cast<int>(mid + radius * r * std::cos(a)), static_cast<int>(mid + radius * r * std::sin(a)));
-                    best = std::max(best, p.valueF());
+                    best = std::max(best, static_cast<double>(p.valueF()));
                 }
             }
             return best;
