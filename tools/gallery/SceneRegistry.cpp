@@ -1,5 +1,6 @@
 #include "SceneRegistry.h"
 
+#include "HaloScenes.h"
 #include "HubScenes.h"
 #include "IconScenes.h"
 #include "MaterialScenes.h"
@@ -46,6 +47,7 @@ SceneRegistry SceneRegistry::standard()
     addSignatureScenes(registry);
     addMaterialScenes(registry);
     addOrnamentScenes(registry);
+    addHaloScenes(registry);
     return registry;
 }
 

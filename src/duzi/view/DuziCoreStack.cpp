@@ -1,5 +1,7 @@
 #include "duzi/view/DuziCoreStack.h"
 
+#include "duzi/view/DuziGlowPalette.h"
+#include "duzi/view/DuziHaloHoverConcept.h"
 #include "duzi/view/DuziHubGlyphLayers.h"
 #include "duzi/view/DuziSeatLayers.h"
 #include "duzi/view/DuziSeatPlacement.h"
@@ -192,14 +194,44 @@ DuziCoreStack::Built DuziCoreStack::build(const DuziViewContext& c)
     }
 
     // 8. The halo centre light for the plain glow hover look.
-    if (c.look.haloPlainGlowHover()) {
+    if (c.look.haloPlainGlowHover(DuziHaloHoverConcept::read(c.state.services().defaults))) {
+        const double r = 0.5 * g.centerRadius - 1.4 * g.scale;
+        const double side = 3.4 * r;
+        const DuziAppearance& a = c.look.appearance;
+        const bool plain = a.glowColour == DuziGlowColour::slot || a.glowColour == DuziGlowColour::blue;
+        const bool lightGlass = c.look.lightObsidianOrHaloGlass();
+        const Rgba glow = DuziSeatLayers::glowColour(c);
+        const Rgba accent = plain ? (lightGlass ? Rgba{0.40, 0.56, 0.92, 1} : Rgba{0.88, 0.93, 1, 1})
+                                  : (lightGlass ? DuziGlowPalette::blendColour({0, 0, 0, 1}, glow, 0.78)
+                                                : DuziGlowPalette::blendColour({1, 1, 1, 1}, glow, 0.45));
+        const double f = DuziGlowPalette::hoverStrength(a.hoverGloss, c.paint().isDark);
+        const Rgba fill = plain ? Rgba{0.62, 0.78, 1, 1} : accent;
+        const double k = a.liquidGlass && !a.trueLiquidGlass ? 0.35 : 1;
+        const auto faded = [](Rgba colour, double opacity) { colour.alpha *= std::clamp(opacity, 0.0, 1.0); return colour; };
         HaloChargeLight light;
-        light.shape = Path::circle({size / 2, size / 2}, g.centerRadius);
-        light.side = size;
+        light.shape = c.pieces().path(HaloCentreDisc{r}, {0, 0, side, side});
+        light.side = side;
         light.scale = g.scale;
+        light.accent = accent;
+        light.line = plain ? Rgba{0.96, 0.96, 0.96, 1} : DuziGlowPalette::blendColour({1, 1, 1, 1}, accent, 0.25);
+        light.strength = f;
+        light.anchor = {side / 2, side / 2};
+        light.thickness = 1.1 * r;
+        light.fillColours = lightGlass ? std::vector<Rgba>{faded(accent, 0.5 * f), faded(accent, 0.05 * f)}
+                                       : std::vector<Rgba>{faded(fill, 0.03 * f * k), faded(fill, 0.4 * f * k)};
+        light.fillStart = lightGlass ? 0 : 0.25 * r;
+        light.fillEnd = r;
+        light.reach = 1.05 * r;
         light.active = c.look.hubHovered;
         light.identity = "centre";
-        add(built, c.pieces().draw(light, c.frame), ringOrigin, "haloCentreLight");
+        if (r > 0) {
+            DuziDesignDrawing drawing = c.pieces().draw(light, c.frame);
+            GroupLayer offscreen;
+            offscreen.compositingGroup = true;
+            offscreen.children.push_back(std::move(drawing.layer));
+            drawing.layer = Layer(std::move(offscreen));
+            add(built, drawing, {centre.x - side / 2, centre.y - side / 2}, "haloCentreLight");
+        }
     }
     return built;
 }

@@ -306,7 +306,7 @@ struct HaloChargeLight {
     std::string identity{}; // where its `level` is kept
 };
 struct HaloChargeEcho {
-    std::vector<std::pair<DuziSlotShape, double>> seats{}; // outline and weight
+    std::vector<std::pair<DuziSlotShape, double>> seats{}; // outline and its delay in seconds
     double side = 0;
     double scale = 1;
     bool glow = false;
@@ -315,7 +315,7 @@ struct HaloChargeEcho {
 };
 struct HaloSpillLayer {
     std::vector<DuziSlotShape> seats{};
-    bool lit = false;
+    std::optional<int> lit{}; // index in `seats` of the lit seat
     bool wraps = false;
     double side = 0;
     double scale = 1;
@@ -324,6 +324,7 @@ struct HaloSpillLayer {
     std::optional<Rgba> bloom{};
     double strength = 0;
     double reachScale = 1;
+    std::string identity{}; // "spill-" and the lit seat's ring layer: each seat's light is kept under it
 };
 struct SolarisMover {
     SolarisClock* clock = nullptr;
@@ -472,6 +473,9 @@ struct HaloConceptFx {
     bool isDark = false;
     int hoverConcept = 0; // the halo hover concept, 1 to 3
     bool active = false;
+    double innerRadius = 0; // the seat's band, for the washes' radial gradients
+    double outerRadius = 0;
+    std::string identity{}; // where its fade is kept
 };
 struct DuziTraceLine {
     double t = 0;
@@ -597,6 +601,7 @@ struct HaloLightWithArcs {
     bool leaving = false;
     std::optional<Animation> arrival{};
     std::optional<Animation> departure{};
+    std::string identity{}; // where its opacity is kept
 };
 struct DuziGlassChrome {
     enum class FillKind { tinted, veil };
@@ -628,6 +633,7 @@ struct HaloGlassSquashLayers {
     double angle = 0;
     Vec2 anchor{0.5, 0.5};
     double shift = 0;
+    Vec2 size{}; // the content's frame, in which `anchor` is a unit point
 };
 struct HaloChargeSquashSmooth {
     bool enabled = false;
@@ -635,6 +641,7 @@ struct HaloChargeSquashSmooth {
     double angle = 0;
     Vec2 anchor{0.5, 0.5};
     std::string identity{}; // where its `intro` and `outro` are kept
+    Vec2 size{}; // the content's frame, in which `anchor` is a unit point
 };
 
 using DuziDesignModifier =

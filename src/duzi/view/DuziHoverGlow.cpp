@@ -32,24 +32,7 @@ std::optional<Layer> DuziSeatLayers::hoverGlow(const DuziViewContext& c, std::op
     const Vec2 centre = c.centre();
     GroupLayer group;
 
-    // The halo aurora, built whether or not the hub is hovered.
-    if (auroraHover) {
-        const double r = g.centerRadius * 0.5 - 1.4 * g.scale;
-        const double side = 3.4 * r;
-        HaloAuroraFx aurora;
-        aurora.shape = c.pieces().path(HaloCentreDisc{r}, {0, 0, side, side});
-        aurora.side = side;
-        aurora.scale = g.scale;
-        aurora.anchor = Vec2{1.7 * r, 1.7 * r};
-        aurora.thickness = 1.5 * r;
-        aurora.outerRadius = 2 * r;
-        aurora.depth = 0;
-        aurora.auroraSize = 1;
-        aurora.active = hubHovered;
-        aurora.identity = "centre";
-        group.children.push_back(placedAt(c.pieces().draw(aurora, c.frame).layer, {centre.x - side / 2, centre.y - side / 2}));
-    }
-
+    // The halo aurora over the hub is the body's own layer (DuziHaloLights::hubAurora), under this one.
     // The hub glow.
     const bool excluded = c.look.gemHover() || c.look.centrePrismHover() || c.look.centreFocusOrMagnetHover() ||
                           c.look.originalGlowHover() || (design == DuziThemeKind::obsidian && glowLook) || auroraHover ||

@@ -246,7 +246,7 @@ std::vector<std::pair<DuziSlotShape, double>> DuziHubGlyphLayers::echoSeats(cons
     return seats;
 }
 
-std::optional<Layer> DuziHubGlyphLayers::haloEcho(const DuziViewContext& c)
+std::optional<DuziDesignDrawing> DuziHubGlyphLayers::haloEcho(const DuziViewContext& c)
 {
     if (!haloGlowHover(c)) return std::nullopt;
     auto seats = echoSeats(c);
@@ -263,8 +263,10 @@ std::optional<Layer> DuziHubGlyphLayers::haloEcho(const DuziViewContext& c)
     const double side = c.geometry.size();
     GroupLayer placed;
     placed.transform = AffineTransform::translation(c.centre().x - side / 2, c.centre().y - side / 2);
-    placed.children.push_back(c.pieces().draw(echo, c.frame).layer);
-    return Layer(std::move(placed));
+    DuziDesignDrawing drawing = c.pieces().draw(echo, c.frame);
+    placed.children.push_back(std::move(drawing.layer));
+    drawing.layer = Layer(std::move(placed));
+    return drawing;
 }
 
 std::optional<Layer> DuziHubGlyphLayers::selectedHighlight(const DuziViewContext& c)

@@ -20,7 +20,7 @@ struct DuziHubGlyphLayers {
     static Layer closeGlyph(const DuziViewContext& context);
     static std::optional<Layer> hoverGlowLayer(const DuziViewContext& context);
     static std::optional<Layer> sunkRimLight(const DuziViewContext& context);
-    static std::optional<Layer> haloEcho(const DuziViewContext& context);
+    static std::optional<DuziDesignDrawing> haloEcho(const DuziViewContext& context);
     static std::optional<Layer> selectedHighlight(const DuziViewContext& context);
     static Layer glyphLayer(const DuziViewContext& context);
     static std::optional<DuziNameCaption::Built> caption(const DuziViewContext& context);

@@ -45,7 +45,6 @@ std::optional<Layer> DuziFanLayers::shownFanLayer(const DuziViewContext& c)
 
 std::optional<Layer> DuziFanLayers::shownFanGlyphs(const DuziViewContext&) { return std::nullopt; }
 std::optional<Layer> DuziFanLayers::consoleFanRail(const DuziViewContext&) { return std::nullopt; }
-std::optional<Layer> DuziFanLayers::haloSpill(const DuziViewContext&) { return std::nullopt; }
 std::optional<Layer> DuziFanLayers::dialMarkerLayer(const DuziViewContext&) { return std::nullopt; }
 std::optional<Layer> DuziFanLayers::dialTicks(const DuziViewContext&) { return std::nullopt; }
 

@@ -8,6 +8,7 @@
 #include "duzi/view/DuziCoreStack.h"
 #include "duzi/view/DuziEdgeFade.h"
 #include "duzi/view/DuziFanLayers.h"
+#include "duzi/view/DuziHaloLights.h"
 #include "duzi/view/DuziHubGlyphLayers.h"
 #include "duzi/view/DuziPoseAnimation.h"
 #include "duzi/view/DuziPreviewEditing.h"
@@ -124,10 +125,11 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
     if (view.isPreview) stack.add(DuziFanLayers::previewFans(c).value_or(Layer{}), "fan");
     else stack.add(DuziFanLayers::shownFanLayer(c), "fan");
     // 5–9. Hover glow, sunk rim light, halo echo and spill, preview highlight.
+    if (auto aurora = DuziHaloLights::hubAurora(c)) stack.add(*aurora, "haloHubAurora");
     stack.add(DuziHubGlyphLayers::hoverGlowLayer(c), "hoverGlow");
     stack.add(DuziHubGlyphLayers::sunkRimLight(c), "sunkRimLight");
-    stack.add(DuziHubGlyphLayers::haloEcho(c), "haloEcho");
-    stack.add(DuziFanLayers::haloSpill(c), "haloSpill");
+    if (auto echo = DuziHaloLights::withArcs(c, DuziHubGlyphLayers::haloEcho(c), "echo")) stack.add(*echo, "haloEcho");
+    if (auto spill = DuziHaloLights::withArcs(c, DuziHaloLights::spill(c), "spill")) stack.add(*spill, "haloSpill");
     stack.add(DuziHubGlyphLayers::selectedHighlight(c), "selectedHighlight");
     // 10. Console rail.
     stack.add(DuziFanLayers::consoleFanRail(c), "consoleFanRail");

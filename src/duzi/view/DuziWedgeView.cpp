@@ -134,6 +134,9 @@ Layer hoverLooks(const DuziSeatSurface& s)
             fx.isDark = w.paint.isDark;
             fx.hoverConcept = w.haloHoverConcept;
             fx.active = w.isHovered;
+            fx.innerRadius = w.shape.innerRadius;
+            fx.outerRadius = w.shape.outerRadius;
+            fx.identity = w.identity;
             DuziDesignDrawing drawing = s.pieces().draw(fx, f.frame);
             f.animating = f.animating || drawing.animating;
             looks.children.push_back(std::move(drawing.layer));
@@ -257,6 +260,7 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
     squashLayers.angle = midAngle();
     squashLayers.anchor = middlePoint();
     squashLayers.shift = unzipShift;
+    squashLayers.size = {side, side};
     DuziDesignDrawing squashed = f.pieces.apply(squashLayers, DuziDesignDrawing{Layer(std::move(over)), false, std::nullopt}, f.frame);
     f.animating = f.animating || squashed.animating;
     seat.children.push_back(std::move(squashed.layer));
@@ -275,6 +279,7 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
     charge.angle = midAngle();
     charge.anchor = middlePoint();
     charge.identity = identity;
+    charge.size = {side, side};
     DuziDesignDrawing charged = f.pieces.apply(charge, DuziDesignDrawing{Layer(std::move(seat)), false, std::nullopt}, f.frame);
     f.animating = f.animating || charged.animating;
     return std::move(charged.layer);

@@ -5,6 +5,7 @@
 #include "base/Json.h"
 #include "duzi/view/DuziGlowPalette.h"
 #include "duzi/view/DuziHaloHoverConcept.h"
+#include "duzi/view/DuziHaloLights.h"
 #include "duzi/view/DuziSeatLayers.h"
 #include "model/DuziTint.h"
 
@@ -120,10 +121,13 @@ TEST(DuziSeatLayers, HubGlowExclusionsAndTheHaloAurora)
         world.show(view);
         world.pieces.clear();
         const auto glow = DuziSeatLayers::hoverGlow(world.context(), std::nullopt, true, c.strength, 0.5, 40);
+        // The hub's aurora is a layer of its own under the glow, built whether or not it shows.
+        const auto aurora = DuziHaloLights::hubAurora(world.context());
         SCOPED_TRACE(std::string(duziCaseName(c.design)) + " " + std::string(duziCaseName(c.look)) + " " + std::to_string(c.variant));
         EXPECT_EQ(world.pieces.drew("haloAurora"), c.aurora);
+        EXPECT_EQ(aurora.has_value(), c.aurora);
         EXPECT_EQ(world.pieces.drew("glowDisc"), c.glow);
-        EXPECT_EQ(glow.has_value(), c.aurora || c.glow);
+        EXPECT_EQ(glow.has_value(), c.glow);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "duzi/designs/pieces/DuziSignatureMarks.h"
 #include "duzi/designs/pieces/DuziSignatureModifiers.h"
 #include "duzi/designs/pieces/DuziSlotShapes.h"
+#include "duzi/designs/pieces/HaloPieces.h"
 
 namespace vorn {
 
@@ -34,9 +35,9 @@ Path DuziDesignKit::path(const DuziDesignShape& shape, Box rect) const
     if (const auto* seat = std::get_if<DuziSlotShape>(&shape)) return duziSlotShapePath(*seat, rect);
     if (std::holds_alternative<DuziChromeOpeningShape>(shape)) return duziChromeOpeningPath(rect);
     if (std::holds_alternative<DuziChromeBandShape>(shape)) return duziChromeBandPath(rect);
-    if (const auto* squashed = std::get_if<HaloSquashedShape>(&shape)) return duziSlotShapePath(squashed->base, rect);
     if (const auto* annulus = std::get_if<DuziAnnulusShape>(&shape)) return annulusPath(*annulus, rect);
     if (auto ornament = duziOrnamentPath(shape, rect)) return std::move(*ornament);
+    if (auto halo = haloShapePath(shape, rect)) return *halo;
     return plain_.path(shape, rect);
 }
 
@@ -54,6 +55,7 @@ DuziDesignDrawing DuziDesignKit::draw(const DuziDesignView& view, const DuziDesi
     if (const auto* plate = std::get_if<DuziLiquidPlate>(&view))
         return {duziLiquidPlateLayer(*plate, frame.environment), false, std::nullopt};
     if (auto ornament = drawDuziOrnament(view, frame)) return std::move(*ornament);
+    if (auto halo = drawHaloView(view, frame)) return std::move(*halo);
     return plain_.draw(view, frame);
 }
 
@@ -66,6 +68,7 @@ DuziDesignDrawing DuziDesignKit::apply(const DuziDesignModifier& modifier, DuziD
     if (const auto* chrome = std::get_if<DuziGlassChrome>(&modifier))
         return duziGlassChromeApply(*chrome, std::move(content), frame.environment);
     if (auto ornament = applyDuziOrnament(modifier, content, frame)) return std::move(*ornament);
+    if (auto halo = applyHaloModifier(modifier, content, frame)) return std::move(*halo);
     return plain_.apply(modifier, std::move(content), frame);
 }
 

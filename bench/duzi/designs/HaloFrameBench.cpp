@@ -1,0 +1,72 @@
+// Warm frames of a live halo ring (520 points, scale 2, 120 Hz): each frame builds the ring's tree and
+// draws it. `halo`: concept 0 with the pointer moving to the next seat every 0.3 s, so the charge light,
+// spill, squash and echo are all moving; `halo-aurora`: concept 4 with one seat hovered. `worst_ms` is
+// the slowest frame seen.
+#include "HaloScenes.h"
+
+#include "toolkit/render/LayerRenderer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QGuiApplication(argc, argv);
+    }
+}
+
+void DesignWarmFrame(benchmark::State& state, int concept_, bool moving)
+{
+    ensureApplication();
+    constexpr double kScale = 2;
+    constexpr double kFrame = 1.0 / 120;
+    vorn::HaloRingRun run(concept_, true);
+    vorn::LayerRenderer renderer;
+    QImage image;
+    int frames = 0;
+    int seat = 0;
+    run.hover(seat);
+    const auto frame = [&] {
+        if (moving && frames > 0 && frames % 36 == 0) run.hover(seat = (seat + 1) % 12); // every 0.3 s
+        ++frames;
+        const vorn::LayerTree tree = run.frame(kFrame);
+        if (image.isNull()) {
+            image = QImage(static_cast<int>(tree.size.x * kScale), static_cast<int>(tree.size.y * kScale), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(kScale);
+        }
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(painter, tree);
+    };
+    for (int i = 0; i < 240; ++i) frame(); // warm: two seconds of frames
+    const auto before = renderer.statistics();
+    double worst = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["worst_ms"] = worst;
+    const auto after = renderer.statistics();
+    // Keyed groups rasterised again per frame: what a moving look costs beyond compositing.
+    state.counters["rasters_per_frame"] = double(after.rasterised - before.rasterised) / double(state.iterations());
+}
+
+BENCHMARK_CAPTURE(DesignWarmFrame, halo, 0, true)->Name("DesignWarmFrame/halo")->Unit(benchmark::kMillisecond)->Iterations(720);
+BENCHMARK_CAPTURE(DesignWarmFrame, halo_aurora, 4, false)->Name("DesignWarmFrame/halo-aurora")->Unit(benchmark::kMillisecond)->Iterations(720);
+
+} // namespace

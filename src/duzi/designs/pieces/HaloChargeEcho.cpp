@@ -1,0 +1,78 @@
+#include "duzi/designs/pieces/HaloChargeEcho.h"
+
+#include "duzi/designs/pieces/DuziSlotShapes.h"
+#include "duzi/designs/pieces/HaloCurves.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorn {
+
+namespace {
+
+ShapeLayer stroked(const Path& path, Rgba colour, double width)
+{
+    Stroke stroke;
+    stroke.paint = colour;
+    stroke.width = width;
+    return ShapeLayer{path, std::nullopt, stroke};
+}
+
+} // namespace
+
+double haloEchoEnvelope(double x)
+{
+    if (!(x > 0) || x >= 1) return 0;
+    if (x < 0.35) return halo::smoothstep(x / 0.35);
+    return halo::smoothstep(std::clamp(1 - (x - 0.35) / 0.65, 0.0, 1.0));
+}
+
+double haloEchoLimit(const HaloChargeEcho& echo)
+{
+    double largest = 0;
+    for (const auto& [shape, delay] : echo.seats)
+        if (std::isfinite(delay)) largest = std::max(largest, delay);
+    return 0.7 * largest + 0.46 + 0.1;
+}
+
+DuziDesignDrawing haloChargeEchoAt(const HaloChargeEcho& echo, double t)
+{
+    if (!std::isfinite(t) || t > haloEchoLimit(echo) || !(echo.side > 0) || !std::isfinite(echo.side)) return {};
+    GroupLayer stack;
+    for (std::size_t i = 0; i < echo.seats.size(); ++i) {
+        const auto& [shape, delay] = echo.seats[i];
+        const double a = haloEchoEnvelope((t - 0.7 * (std::isfinite(delay) ? delay : 0)) / 0.46);
+        if (a <= 0) continue;
+        // Each outline is a keyed raster; only its opacity follows the envelope.
+        GroupLayer outline;
+        outline.key = "haloEcho|" + echo.identity + "|" + std::to_string(i);
+        outline.opacity = a;
+        const Path path = duziSlotShapePath(shape, {0, 0, echo.side, echo.side});
+        if (echo.glow) {
+            outline.children.push_back(stroked(path, Rgba{0.62, 0.75, 1.0, 0.18}, 2.4 * echo.scale));
+            outline.children.push_back(stroked(path, Rgba{0.92, 0.95, 1.0, 0.85}, 1.3 * echo.scale));
+        } else {
+            outline.children.push_back(stroked(path, halo::withOpacity(echo.colour, 0.42), 1.1 * echo.scale));
+        }
+        stack.children.push_back(std::move(outline));
+    }
+    DuziDesignDrawing drawing;
+    drawing.tickInterval = 1.0 / 60;
+    drawing.animating = true;
+    if (!stack.children.empty()) drawing.layer = Layer(std::move(stack));
+    return drawing;
+}
+
+DuziDesignDrawing haloChargeEcho(const HaloChargeEcho& echo, const DuziDesignFrame& frame)
+{
+    const double now = frame.environment.time;
+    HaloChargeEchoState scratch;
+    HaloChargeEchoState& state = halo::lookState(frame, "haloEcho|" + echo.identity, scratch);
+    if (!state.seen) {
+        state.seen = true;
+        state.start = now;
+    }
+    return haloChargeEchoAt(echo, now - state.start);
+}
+
+} // namespace vorn

@@ -1,0 +1,130 @@
+#include "duzi/designs/pieces/HaloChargeLight.h"
+
+#include "duzi/designs/pieces/HaloCurves.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorn {
+
+using halo::withOpacity;
+
+namespace {
+
+ShapeLayer stroked(const Path& path, Rgba colour, double width)
+{
+    Stroke stroke;
+    stroke.paint = colour;
+    stroke.width = width;
+    return ShapeLayer{path, std::nullopt, stroke};
+}
+
+std::shared_ptr<const Layer> maskOf(ShapeLayer shape) { return std::make_shared<const Layer>(Layer(std::move(shape))); }
+
+} // namespace
+
+HaloChargeFrame HaloChargeFrame::at(const HaloChargeLight& light, const HaloLocalShape& local, double level)
+{
+    HaloChargeFrame f;
+    const double L = std::isfinite(level) ? level : 0;
+    f.fill = halo::cubicOut((L - 0.04) / 0.72);
+    f.bloom = halo::cubicOut((L - 0.08) / 0.70);
+    f.glint = halo::cubicOut(L / 0.45);
+    const double h = 0.9 * light.thickness;
+    const double u = 1 - std::clamp(L / 0.8, 0.0, 1.0);
+    f.shift = 1.6 * h * u * u * u;
+    f.fillOpacity = std::min(4 * f.fill, 1.0);
+    f.discRadius = std::max(f.fill * light.reach, 1.0);
+    const Vec2 a = local.local(light.anchor);
+    f.glintFrom = {(a.x - h + f.shift) / local.width, (a.y - h + f.shift) / local.height};
+    f.glintTo = {(a.x + h + f.shift) / local.width, (a.y + h + f.shift) / local.height};
+    return f;
+}
+
+Layer HaloChargeFrame::layer(const HaloChargeLight& light, double level)
+{
+    const HaloLocalShape local = HaloLocalShape::of(light.shape, light.side, light.scale);
+    const HaloChargeFrame f = at(light, local, level);
+    const double scale = light.scale;
+    const double strength = halo::unitClamp(light.strength);
+    GroupLayer stack;
+
+    // The blurred layers rise by their opacity alone, so their rasters are made once and only fade.
+    if (light.bloom && f.bloom > 0) {
+        GroupLayer bloom;
+        bloom.key = "haloChargeBloom|" + light.identity;
+        bloom.opacity = f.bloom;
+        bloom.blurRadius = 4 * scale;
+        bloom.rasterScale = 0.5;
+        bloom.children.push_back(stroked(local.outline, withOpacity(*light.bloom, strength * 0.26), 8 * scale));
+        stack.children.push_back(std::move(bloom));
+    }
+
+    if (!light.fillColours.empty() && f.fillOpacity > 0) {
+        const Vec2 centre{light.side / 2 - local.box.x, light.side / 2 - local.box.y};
+        Fill paint = light.fillColours.front();
+        if (light.fillColours.size() > 1)
+            paint = RadialGradient{evenStops(light.fillColours), centre, light.fillStart, light.fillEnd};
+        const Vec2 a = local.local(light.anchor);
+        const double rho = f.discRadius;
+        RadialGradient disc{{{0, {1, 1, 1, 1}}, {0.68, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}}, a, 0, rho};
+        GroupLayer fill;
+        fill.opacity = f.fillOpacity;
+        fill.mask = maskOf(ShapeLayer{Path::rect({a.x - rho - 1, a.y - rho - 1, 2 * rho + 2, 2 * rho + 2}), Fill(disc), std::nullopt});
+        fill.children.push_back(ShapeLayer{local.outline, paint, std::nullopt});
+        stack.children.push_back(std::move(fill));
+    }
+
+    if (f.fill > 0) {
+        GroupLayer rim;
+        rim.key = "haloChargeRim|" + light.identity;
+        rim.opacity = f.fill;
+        rim.clip = local.outline;
+        rim.blurRadius = 0.5 * scale;
+        rim.children.push_back(stroked(local.outline, withOpacity(light.accent, strength * 0.3), 2.4 * scale));
+        stack.children.push_back(std::move(rim));
+    }
+
+    if (f.glint > 0) {
+        const double W = local.box.width, H = local.box.height;
+        LinearGradient band{{{0, {1, 1, 1, 0}}, {0.07, {1, 1, 1, 1}}, {0.16, {1, 1, 1, 1}}, {0.34, {1, 1, 1, 0}}, {1, {1, 1, 1, 0}}},
+                            {f.glintFrom.x * local.width, f.glintFrom.y * local.height},
+                            {f.glintTo.x * local.width, f.glintTo.y * local.height}};
+        GroupLayer glint;
+        glint.clip = local.outline;
+        glint.mask = maskOf(ShapeLayer{Path::rect({0, 0, W, H}), Fill(band), std::nullopt});
+        glint.children.push_back(stroked(local.outline, withOpacity(light.line, 0.95 * f.glint), 3.4 * scale));
+        stack.children.push_back(std::move(glint));
+    }
+
+    stack.transform = AffineTransform::translation(local.box.x, local.box.y);
+    return Layer(std::move(stack));
+}
+
+DuziDesignDrawing haloChargeLight(const HaloChargeLight& light, const DuziDesignFrame& frame)
+{
+    const double now = frame.environment.time;
+    HaloChargeLightState scratch;
+    HaloChargeLightState& state = halo::lookState(frame, "haloCharge|" + light.identity, scratch);
+    if (!state.seen) {
+        state.seen = true;
+        state.active = light.active;
+        if (light.active) state.level.set(1, now, Transaction::animated(Animation::spring(0.52, 1)));
+    } else if (state.active != light.active) {
+        state.active = light.active;
+        state.level.set(light.active ? 1 : 0, now, Transaction::animated(Animation::spring(light.active ? 0.52 : 0.46, 1)));
+    }
+    if (!frame.store) state.level.reset(light.active ? 1 : 0); // a one-off drawing shows the settled look
+    state.level.prune(now);
+    const double level = state.level.value(now);
+    const bool moving = state.level.isAnimating(now);
+    if (!light.active && level <= 0.001) return {};
+    if (!std::isfinite(light.side) || !(light.side > 0) || light.shape.isEmpty()) return {};
+    Layer drawn = HaloChargeFrame::layer(light, level);
+    if (!moving) std::get<GroupLayer>(drawn.node).key = "haloCharge|" + light.identity;
+    GroupLayer look;
+    look.children.push_back(std::move(drawn));
+    return {Layer(std::move(look)), moving, std::nullopt};
+}
+
+} // namespace vorn

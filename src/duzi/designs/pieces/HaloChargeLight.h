@@ -1,0 +1,39 @@
+#pragma once
+// The halo design's plain hover light: light pours into a seat (or the hub) from its anchor. A fill
+// grows as a soft disc, a bloom gathers round the outline, the inner rim glows and a glint slides in
+// along the down-right diagonal and settles above and left of the anchor. The level springs up when the
+// light turns on and back along the same curves when it turns off.
+
+#include "duzi/designs/pieces/HaloLocalShape.h"
+#include "duzi/view/DuziDesignPieces.h"
+#include "toolkit/animation/Animated.h"
+
+namespace vorn {
+
+// One frame of the light at a level: what every layer derives from it.
+struct HaloChargeFrame {
+    double fill = 0;        // F: the fill's rise
+    double bloom = 0;       // B
+    double glint = 0;       // G
+    double shift = 0;       // how far down-right of its resting place the glint band still is
+    double fillOpacity = 0; // min(4F, 1): the fill shows sooner than it grows
+    double discRadius = 1;  // the grown fill disc
+    Vec2 glintFrom{};       // the glint gradient's axis, unit points of the box
+    Vec2 glintTo{};
+
+    static HaloChargeFrame at(const HaloChargeLight& light, const HaloLocalShape& local, double level);
+    // The frame's layer in the light's square (side × side).
+    static Layer layer(const HaloChargeLight& light, double level);
+};
+
+struct HaloChargeLightState {
+    Animated<double> level{};
+    bool active = false;
+    bool seen = false;
+    bool settled(double now) const { return !level.isAnimating(now); }
+};
+
+// The light in its square, keeping its level under `light.identity`.
+DuziDesignDrawing haloChargeLight(const HaloChargeLight& light, const DuziDesignFrame& frame);
+
+} // namespace vorn

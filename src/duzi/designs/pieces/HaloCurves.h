@@ -1,0 +1,52 @@
+#pragma once
+// The easing curves the halo looks derive their layers from, and the one way they keep state in the
+// frame's store.
+
+#include "duzi/view/DuziDesignPieces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace vorn::halo {
+
+// Cubic ease-out: 0 before 0, 1 from 1 on.
+inline double cubicOut(double t)
+{
+    if (!(t >= 0)) return 0;
+    const double u = 1 - std::min(t, 1.0);
+    return 1 - u * u * u;
+}
+
+// Exponential ease-out, exactly 1 from 1 on.
+inline double exponentialOut(double t)
+{
+    if (!(t >= 0)) return 0;
+    if (t >= 1) return 1;
+    return 1 - std::pow(2.0, -10 * t);
+}
+
+inline double smoothstep(double t) { return t * t * (3 - 2 * t); }
+
+inline double unitClamp(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
+
+inline Rgba withOpacity(Rgba colour, double opacity)
+{
+    colour.alpha *= unitClamp(opacity);
+    return colour;
+}
+
+// The state of one look under `identity` in the frame's store; without a store (a one-off drawing) a
+// fresh state that lives for this call only. `settled` tells the store when it may forget the entry.
+template <typename State>
+State& lookState(const DuziDesignFrame& frame, const std::string& identity, State& scratch)
+{
+    if (!frame.store) return scratch;
+    State& state = frame.store->entry<State>(identity);
+    frame.store->setSettled(identity, [](const void* value, double now) {
+        return static_cast<const State*>(value)->settled(now);
+    });
+    return state;
+}
+
+} // namespace vorn::halo

@@ -1,0 +1,146 @@
+#include "duzi/designs/pieces/HaloSpillLayer.h"
+
+#include "duzi/designs/pieces/DuziSlotShapes.h"
+#include "duzi/designs/pieces/HaloCurves.h"
+#include "duzi/designs/pieces/HaloLocalShape.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace vorn {
+
+using halo::withOpacity;
+
+namespace {
+
+bool litInRange(const HaloSpillLayer& layer)
+{
+    return layer.lit && *layer.lit >= 0 && *layer.lit < static_cast<int>(layer.seats.size());
+}
+
+ShapeLayer stroked(const Path& path, Rgba colour, double width)
+{
+    Stroke stroke;
+    stroke.paint = colour;
+    stroke.width = width;
+    return ShapeLayer{path, std::nullopt, stroke};
+}
+
+} // namespace
+
+double haloSpillWeight(const HaloSpillLayer& layer, int i)
+{
+    if (!litInRange(layer) || i == *layer.lit) return 0;
+    const int n = static_cast<int>(layer.seats.size());
+    if (i < 0 || i >= n) return 0;
+    int d = std::abs(i - *layer.lit);
+    if (layer.wraps) d = std::min(d, n - d);
+    return d == 1 ? 0.62 : d == 2 ? 0.2 : 0;
+}
+
+Vec2 haloSpillSource(const HaloSpillLayer& layer)
+{
+    if (!litInRange(layer)) return {0, 0};
+    const DuziSlotShape& seat = layer.seats[static_cast<std::size_t>(*layer.lit)];
+    const double v = (seat.startAngle + seat.endAngle) / 2;
+    const double m = (seat.innerRadius + seat.outerRadius) / 2;
+    return {layer.side / 2 + m * std::cos(v), layer.side / 2 + m * std::sin(v)};
+}
+
+void HaloSpillSeat::sync(double newWeight, Vec2 newSource, double now)
+{
+    const bool first = !seen;
+    if (!first && newWeight == weight && newSource == source) return;
+    seen = true;
+    weight = newWeight;
+    source = newSource;
+    level.prune(now);
+    if (weight > 0 && level.value(now) < 0.001) {
+        // A dark seat lights from the right place without sliding there.
+        sx.reset(source.x);
+        sy.reset(source.y);
+        level.set(weight, now, Transaction::animated(Animation::spring(0.62, 1).delayed(0.04)));
+    } else if (weight > 0) {
+        const Transaction glide = Transaction::animated(Animation::spring(0.58, 1));
+        level.set(weight, now, glide);
+        sx.set(source.x, now, glide);
+        sy.set(source.y, now, glide);
+    } else if (!first) {
+        level.set(0, now, Transaction::animated(Animation::spring(0.5, 1)));
+    }
+}
+
+Layer HaloSpillFrame::layer(const HaloSpillLayer& spill, const DuziSlotShape& seat, double level, Vec2 source, const std::string& key)
+{
+    const HaloLocalShape local = HaloLocalShape::of(duziSlotShapePath(seat, {0, 0, spill.side, spill.side}), spill.side, spill.scale);
+    const double scale = spill.scale;
+    const double strength = halo::unitClamp(spill.strength);
+    const double reachScale = std::isfinite(spill.reachScale) ? spill.reachScale : 1;
+    const double r = std::max(1.45 * (seat.outerRadius - seat.innerRadius) * reachScale, 1.0);
+    // The seat's lit look never changes while its share and source move: one keyed raster, masked by
+    // the light and faded each frame.
+    GroupLayer stack;
+    stack.key = key;
+    if (spill.bloom) {
+        GroupLayer bloom;
+        bloom.blurRadius = 4 * scale;
+        bloom.rasterScale = 0.5;
+        bloom.children.push_back(stroked(local.outline, withOpacity(*spill.bloom, 0.26 * strength), 8 * scale));
+        stack.children.push_back(std::move(bloom));
+    }
+    const Vec2 centre{spill.side / 2 - local.box.x, spill.side / 2 - local.box.y};
+    stack.children.push_back(ShapeLayer{
+        local.outline,
+        Fill(RadialGradient{evenStops({withOpacity(spill.accent, 0.5 * strength), withOpacity(spill.accent, 0.05 * strength)}),
+                            centre, seat.innerRadius, seat.outerRadius}),
+        std::nullopt});
+    GroupLayer glow;
+    glow.clip = local.outline;
+    glow.blurRadius = 0.5 * scale;
+    glow.children.push_back(stroked(local.outline, withOpacity(spill.accent, 0.3 * strength), 2.4 * scale));
+    stack.children.push_back(std::move(glow));
+    stack.children.push_back(stroked(local.outline, withOpacity(spill.line, 0.5), 1.1 * scale));
+
+    const Vec2 s = local.local(source);
+    RadialGradient light{{{0, {1, 1, 1, 1}}, {0.3, {1, 1, 1, 0.7}}, {1, {1, 1, 1, 0}}}, s, 0, r};
+    GroupLayer lit;
+    lit.mask = std::make_shared<const Layer>(Layer(ShapeLayer{Path::rect({s.x - r, s.y - r, 2 * r, 2 * r}), Fill(light), std::nullopt}));
+    lit.opacity = halo::unitClamp(level);
+    lit.transform = AffineTransform::translation(local.box.x, local.box.y);
+    lit.children.push_back(Layer(std::move(stack)));
+    return Layer(std::move(lit));
+}
+
+DuziDesignDrawing haloSpillLayer(const HaloSpillLayer& spill, const DuziDesignFrame& frame)
+{
+    const double now = frame.environment.time;
+    if (!std::isfinite(spill.side) || !(spill.side > 0)) return {};
+    const Vec2 source = haloSpillSource(spill);
+    DuziDesignDrawing drawing;
+    GroupLayer stack;
+    for (std::size_t i = 0; i < spill.seats.size(); ++i) {
+        const double weight = haloSpillWeight(spill, static_cast<int>(i));
+        HaloSpillSeat scratch;
+        HaloSpillSeat& seat = halo::lookState(frame, "haloSpill|" + spill.identity + "|" + std::to_string(i), scratch);
+        seat.sync(weight, source, now);
+        if (!frame.store) { // a one-off drawing shows the settled look
+            seat.level.reset(weight);
+            seat.sx.reset(source.x);
+            seat.sy.reset(source.y);
+        }
+        seat.level.prune(now);
+        const double level = seat.level.value(now);
+        const bool moving = !seat.settled(now);
+        drawing.animating = drawing.animating || moving;
+        if (level <= 0.001 && weight <= 0) continue;
+        const std::string key = "haloSpill|" + spill.identity + "|" + std::to_string(i);
+        Layer frameLayer = HaloSpillFrame::layer(spill, spill.seats[i], level, {seat.sx.value(now), seat.sy.value(now)}, key);
+        if (!moving) std::get<GroupLayer>(frameLayer.node).key = key + "|lit";
+        stack.children.push_back(std::move(frameLayer));
+    }
+    if (stack.children.empty()) return drawing;
+    drawing.layer = Layer(std::move(stack));
+    return drawing;
+}
+
+} // namespace vorn

@@ -1,0 +1,67 @@
+#include "duzi/designs/pieces/DuziDesignKit.h"
+#include "duzi/designs/pieces/HaloChargeEcho.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+DuziSlotShape seat(double start)
+{
+    DuziSlotShape s;
+    s.kind = DuziSlotShape::Capsule{};
+    s.startAngle = start;
+    s.endAngle = start + 0.4;
+    s.innerRadius = 60;
+    s.outerRadius = 100;
+    return s;
+}
+
+TEST(HaloChargeEcho, EnvelopeRisesFallsAndStops)
+{
+    struct Case {
+        double x, a;
+    };
+    for (const Case& c : {Case{-0.1, 0}, Case{0, 0}, Case{0.175, 0.5}, Case{0.35, 1}, Case{0.675, 0.5}, Case{1, 0}, Case{1.5, 0}})
+        EXPECT_NEAR(haloEchoEnvelope(c.x), c.a, 1e-12) << c.x;
+
+    HaloChargeEcho echo{{{seat(0), 0}}, 260, 2, false, {1, 1, 1, 1}, "e"};
+    EXPECT_DOUBLE_EQ(haloEchoLimit(echo), 0.56);
+    EXPECT_NE(haloChargeEchoAt(echo, 0.2).layer, Layer{});
+    EXPECT_EQ(haloChargeEchoAt(echo, 0.5).layer, Layer{});  // faded after 0.46 s …
+    EXPECT_EQ(haloChargeEchoAt(echo, 0.5).tickInterval, 1.0 / 60); // … still ticking …
+    EXPECT_EQ(haloChargeEchoAt(echo, 0.57), DuziDesignDrawing{}); // … and stopped after 0.56 s
+    echo.seats.push_back({seat(1), 1.2});
+    EXPECT_DOUBLE_EQ(haloEchoLimit(echo), 0.7 * 1.2 + 0.56);
+    echo.seats.clear();
+    EXPECT_DOUBLE_EQ(haloEchoLimit(echo), 0.56);
+}
+
+TEST(HaloChargeEcho, OutlinesFlashInTurnAsKeyedRasters)
+{
+    DuziDesignKit kit;
+    DuziDesignStore store;
+    double now = 7;
+    const HaloChargeEcho echo{{{seat(0), 0.38}, {seat(1), 0.49}}, 260, 2, true, {}, "fan-2"};
+    const auto draw = [&] {
+        store.beginFrame();
+        DuziDesignFrame frame{{}, &store};
+        frame.environment.time = now;
+        DuziDesignDrawing d = kit.draw(echo, frame);
+        store.endFrame(now);
+        return d;
+    };
+    EXPECT_EQ(draw().layer, Layer{}); // nothing lit before the first delay
+    now += 0.7 * 0.38 + 0.161;        // the first outline at its peak, the second rising
+    const DuziDesignDrawing d = draw();
+    ASSERT_EQ(d.layer.group()->children.size(), 2u);
+    const GroupLayer& first = *d.layer.group()->children[0].group();
+    EXPECT_NEAR(first.opacity, 1, 1e-9);
+    EXPECT_EQ(first.key, "haloEcho|fan-2|0");
+    EXPECT_LT(d.layer.group()->children[1].group()->opacity, 1);
+    now += 2;
+    EXPECT_EQ(draw(), DuziDesignDrawing{});
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#include "duzi/designs/pieces/DuziDesignKit.h"
+#include "duzi/designs/pieces/HaloChargeLight.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace vorn;
+
+namespace {
+
+HaloChargeLight seatLight(Path shape = Path::rect({100, 80, 40, 30}))
+{
+    HaloChargeLight light;
+    light.shape = std::move(shape);
+    light.side = 300;
+    light.scale = 2;
+    light.thickness = 30;
+    light.anchor = {120, 95};
+    light.reach = 50;
+    light.fillColours = {{1, 0, 0, 0.5}, {1, 0, 0, 0.05}};
+    light.fillStart = 20;
+    light.fillEnd = 60;
+    light.active = true;
+    light.identity = "seat";
+    return light;
+}
+
+TEST(HaloChargeLight, FrameValuesFollowTheLevel)
+{
+    const HaloChargeLight light = seatLight();
+    const HaloLocalShape local = HaloLocalShape::of(light.shape, light.side, light.scale);
+    EXPECT_DOUBLE_EQ(local.box.x, 100 - 28);
+    EXPECT_DOUBLE_EQ(local.box.width, 40 + 56);
+    const double h = 0.9 * 30;
+    struct Case {
+        double level, fill, bloom, glint, shift;
+    };
+    const auto c = [](double t) { return t <= 0 ? 0.0 : 1 - std::pow(1 - std::min(t, 1.0), 3); };
+    for (const Case& k : {Case{0, 0, 0, 0, 1.6 * h}, Case{0.25, c(0.21 / 0.72), c(0.17 / 0.7), c(0.25 / 0.45), 1.6 * h * std::pow(1 - 0.25 / 0.8, 3)},
+                          Case{0.8, c(0.76 / 0.72), c(0.72 / 0.7), 1, 0}, Case{1, 1, 1, 1, 0}}) {
+        SCOPED_TRACE(k.level);
+        const HaloChargeFrame f = HaloChargeFrame::at(light, local, k.level);
+        EXPECT_NEAR(f.fill, k.fill, 1e-12);
+        EXPECT_NEAR(f.bloom, k.bloom, 1e-12);
+        EXPECT_NEAR(f.glint, k.glint, 1e-12);
+        EXPECT_NEAR(f.shift, k.shift, 1e-12);
+        EXPECT_NEAR(f.fillOpacity, std::min(4 * k.fill, 1.0), 1e-12);
+    }
+    // At full level the disc has its reach and the glint band lies 7–16 % along a − h … a + h, i.e.
+    // between 0.86 h and 0.68 h above and left of the anchor.
+    const HaloChargeFrame full = HaloChargeFrame::at(light, local, 1);
+    EXPECT_DOUBLE_EQ(full.discRadius, 50);
+    const Vec2 a = local.local(light.anchor);
+    const double x7 = full.glintFrom.x * local.width + 0.07 * (full.glintTo.x - full.glintFrom.x) * local.width;
+    const double x16 = full.glintFrom.x * local.width + 0.16 * (full.glintTo.x - full.glintFrom.x) * local.width;
+    EXPECT_NEAR(a.x - x7, 0.86 * h, 1e-9);
+    EXPECT_NEAR(a.x - x16, 0.68 * h, 1e-9);
+    // The fill is fully opaque from F = 0.25 on while its disc has only a quarter of the reach.
+    const double quarter = 0.04 + 0.72 * (1 - std::cbrt(0.75));
+    const HaloChargeFrame early = HaloChargeFrame::at(light, local, quarter);
+    EXPECT_NEAR(early.fillOpacity, 1, 1e-9);
+    EXPECT_NEAR(early.discRadius, 12.5, 1e-9);
+}
+
+TEST(HaloChargeLight, AFlatOutlineDividesByOne)
+{
+    HaloChargeLight light = seatLight(Path().moveTo({100, 100}).lineTo({100, 100}));
+    light.scale = 0; // no margin: the box is a point
+    const HaloLocalShape local = HaloLocalShape::of(light.shape, light.side, light.scale);
+    EXPECT_DOUBLE_EQ(local.width, 1);
+    EXPECT_DOUBLE_EQ(local.height, 1);
+    const HaloChargeFrame f = HaloChargeFrame::at(light, local, 1);
+    EXPECT_TRUE(std::isfinite(f.glintFrom.x) && std::isfinite(f.glintTo.y));
+    EXPECT_DOUBLE_EQ(local.centre.x, 50);
+}
+
+TEST(HaloChargeLight, FillColoursOneFillsPlainNoneLeavesTheFillOut)
+{
+    const auto fillOf = [](const Layer& frame) -> const ShapeLayer* {
+        for (const Layer& child : frame.group()->children)
+            if (const GroupLayer* g = child.group(); g && g->mask && !g->clip) return &std::get<ShapeLayer>(g->children.at(0).node);
+        return nullptr;
+    };
+    HaloChargeLight light = seatLight();
+    light.fillColours = {{0, 1, 0, 1}};
+    const Layer one = HaloChargeFrame::layer(light, 1);
+    ASSERT_NE(fillOf(one), nullptr);
+    EXPECT_EQ(*fillOf(one)->fill, Fill(Rgba{0, 1, 0, 1}));
+    light.fillColours = {};
+    EXPECT_EQ(fillOf(HaloChargeFrame::layer(light, 1)), nullptr);
+    light.fillColours = {{1, 0, 0, 1}, {0, 0, 1, 1}};
+    EXPECT_TRUE(std::holds_alternative<RadialGradient>(*fillOf(HaloChargeFrame::layer(light, 1))->fill));
+}
+
+TEST(HaloChargeLight, SpringsUpAndBackFromWhereItIsAndCostsNothingWhenDark)
+{
+    DuziDesignKit kit;
+    DuziDesignStore store;
+    double now = 10;
+    const auto draw = [&](bool active) {
+        HaloChargeLight light = seatLight();
+        light.active = active;
+        store.beginFrame();
+        DuziDesignFrame frame{{}, &store};
+        frame.environment.time = now;
+        DuziDesignDrawing d = kit.draw(light, frame);
+        store.endFrame(now);
+        return d;
+    };
+    const auto level = [&] { return store.entry<HaloChargeLightState>("haloCharge|seat").level.value(now); };
+    EXPECT_EQ(draw(false), DuziDesignDrawing{}); // inactive from the start: nothing, no frames
+
+    draw(true);
+    now += 0.15;
+    EXPECT_TRUE(draw(true).animating);
+    const double reached = level();
+    EXPECT_GT(reached, 0.2);
+    EXPECT_LT(reached, 0.95);
+    // Left before it settles: it turns back from where it is, without a jump.
+    draw(false);
+    EXPECT_NEAR(level(), reached, 1e-9);
+    now += 0.03;
+    const double after = level();
+    EXPECT_LT(std::abs(after - reached), 0.05);
+    now += 2;
+    const DuziDesignDrawing dark = draw(false);
+    EXPECT_EQ(dark.layer, Layer{});
+    EXPECT_FALSE(dark.animating);
+    // A settled lit light is one keyed raster.
+    draw(true);
+    now += 3;
+    const DuziDesignDrawing lit = draw(true);
+    EXPECT_FALSE(lit.animating);
+    EXPECT_EQ(lit.layer.group()->children.at(0).group()->key, "haloCharge|seat");
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#include "duzi/designs/pieces/DuziDesignKit.h"
+#include "duzi/designs/pieces/HaloSpillLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace vorn;
+
+namespace {
+
+HaloSpillLayer layerOf(int n, std::optional<int> lit, bool wraps)
+{
+    HaloSpillLayer spill;
+    for (int i = 0; i < n; ++i) {
+        DuziSlotShape seat;
+        seat.kind = DuziSlotShape::Capsule{};
+        const double step = 2 * std::numbers::pi / n;
+        seat.startAngle = i * step - std::numbers::pi / 2 + 0.04;
+        seat.endAngle = (i + 1) * step - std::numbers::pi / 2 - 0.04;
+        seat.innerRadius = 60;
+        seat.outerRadius = 100;
+        spill.seats.push_back(seat);
+    }
+    spill.lit = lit;
+    spill.wraps = wraps;
+    spill.side = 260;
+    spill.scale = 2;
+    spill.strength = 1;
+    spill.identity = "spill-0";
+    return spill;
+}
+
+std::vector<double> weights(const HaloSpillLayer& spill)
+{
+    std::vector<double> out;
+    for (int i = 0; i < static_cast<int>(spill.seats.size()); ++i) out.push_back(haloSpillWeight(spill, i));
+    return out;
+}
+
+TEST(HaloSpillLayer, WeightsAndSource)
+{
+    struct Case {
+        int n;
+        std::optional<int> lit;
+        bool wraps;
+        std::vector<double> want;
+    };
+    for (const Case& c : {Case{4, std::nullopt, true, {0, 0, 0, 0}}, Case{4, -1, true, {0, 0, 0, 0}}, Case{4, 4, true, {0, 0, 0, 0}},
+                          Case{3, 0, true, {0, 0.62, 0.62}}, Case{6, 2, true, {0.2, 0.62, 0, 0.62, 0.2, 0}},
+                          Case{12, 0, false, {0, 0.62, 0.2, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+                          Case{12, 0, true, {0, 0.62, 0.2, 0, 0, 0, 0, 0, 0, 0, 0.2, 0.62}}}) {
+        SCOPED_TRACE(testing::Message() << c.n << " lit " << c.lit.value_or(-99) << (c.wraps ? " wraps" : ""));
+        const HaloSpillLayer spill = layerOf(c.n, c.lit, c.wraps);
+        EXPECT_EQ(weights(spill), c.want);
+        if (c.want == std::vector<double>(static_cast<std::size_t>(c.n), 0.0)) EXPECT_EQ(haloSpillSource(spill), (Vec2{0, 0}));
+    }
+    const Vec2 top = haloSpillSource(layerOf(4, 0, true)); // first seat spans −π/2 … 0: its centre is up-right
+    EXPECT_NEAR(top.x, 130 + 80 * std::cos(-std::numbers::pi / 4), 1e-9);
+    EXPECT_NEAR(top.y, 130 + 80 * std::sin(-std::numbers::pi / 4), 1e-9);
+}
+
+TEST(HaloSpillLayer, MovingTheLitSeatRelightsGlidesAndFades)
+{
+    DuziDesignKit kit;
+    DuziDesignStore store;
+    double now = 5;
+    const auto draw = [&](int lit) {
+        store.beginFrame();
+        DuziDesignFrame frame{{}, &store};
+        frame.environment.time = now;
+        DuziDesignDrawing d = kit.draw(layerOf(8, lit, true), frame);
+        store.endFrame(now);
+        return d;
+    };
+    const auto seat = [&](int i) -> HaloSpillSeat& { return store.entry<HaloSpillSeat>("haloSpill|spill-0|" + std::to_string(i)); };
+    draw(2);
+    now += 3;
+    EXPECT_FALSE(draw(2).animating);
+    const Vec2 oldSource = haloSpillSource(layerOf(8, 2, true));
+    const Vec2 newSource = haloSpillSource(layerOf(8, 3, true));
+    EXPECT_NEAR(seat(1).level.value(now), 0.62, 1e-6);
+    EXPECT_NEAR(seat(0).level.value(now), 0.2, 1e-6);
+
+    draw(3);
+    // Seats 2 and 5 were dark: they take the new source at once and wait 0.04 s before lighting.
+    for (int i : {2, 5}) {
+        EXPECT_EQ(seat(i).sx.value(now), newSource.x) << i;
+        EXPECT_EQ(seat(i).sy.value(now), newSource.y) << i;
+    }
+    now += 0.035;
+    EXPECT_LT(seat(2).level.value(now), 1e-6);
+    now += 0.1;
+    EXPECT_GT(seat(2).level.value(now), 0.01);
+    EXPECT_GT(seat(5).level.value(now), 0.001);
+    // Seats 1 and 4 stay lit, change weight, and their source glides from seat 2 to seat 3.
+    const double x1 = seat(1).sx.value(now);
+    EXPECT_GT(std::abs(x1 - oldSource.x), 0.01);
+    EXPECT_GT(std::abs(x1 - newSource.x), 0.01);
+    EXPECT_LT(seat(1).level.value(now), 0.62);
+    EXPECT_GT(seat(1).level.value(now), 0.2);
+    EXPECT_GT(seat(4).level.value(now), 0.2);
+    // Seats 0 and 3 fade out.
+    EXPECT_LT(seat(0).level.value(now), 0.2);
+    EXPECT_LT(seat(3).level.value(now), 0.62);
+    now += 3;
+    const DuziDesignDrawing settled = draw(3);
+    EXPECT_FALSE(settled.animating);
+    EXPECT_NEAR(seat(1).level.value(now), 0.2, 1e-6);
+    EXPECT_NEAR(seat(4).level.value(now), 0.62, 1e-6);
+    EXPECT_NEAR(seat(1).sx.value(now), newSource.x, 1e-3);
+    EXPECT_EQ(settled.layer.group()->children.size(), 4u); // seats 1, 2, 4, 5; 0 and 3 are gone
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// Renders the halo scenes of the gallery into the build's test-artifacts folder, and probes the pixels
+// of the charge light and of the aurora's travelling edge.
+#include "HaloScenes.h"
+#include "SceneRegistry.h"
+
+#include "duzi/designs/pieces/DuziDesignKit.h"
+#include "duzi/designs/pieces/HaloAurora.h"
+#include "duzi/designs/pieces/HaloChargeLight.h"
+#include "toolkit/render/LayerRenderer.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace vorn;
+
+namespace {
+
+std::filesystem::path artifacts()
+{
+    const auto dir = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "designs";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+QImage render(const Layer& layer, double side, double scale = 2)
+{
+    LayerTree tree;
+    tree.size = {side, side};
+    tree.layers.push_back(layer);
+    LayerRenderer renderer;
+    return renderer.renderImage(tree, scale);
+}
+
+QColor at(const QImage& image, double x, double y, double scale = 2)
+{
+    return image.pixelColor(static_cast<int>(x * scale), static_cast<int>(y * scale));
+}
+
+TEST(HaloScenes, EveryHaloSceneRendersAndTheHoveredSeatIsLit)
+{
+    const SceneRegistry registry = SceneRegistry::standard();
+    LayerRenderer renderer;
+    int count = 0;
+    for (const GalleryScene& scene : registry.all()) {
+        if (scene.name.rfind("halo-", 0) != 0) continue;
+        SCOPED_TRACE(scene.name);
+        const QImage image = renderer.renderImage(scene.build(scene.time), scene.scale);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(QString::fromStdString((artifacts() / (scene.name + ".png")).string())));
+        ++count;
+    }
+    EXPECT_EQ(count, 15);
+    // Each concept lights seat 2 differently from seat 8, on the far side of the ring.
+    for (int c = 0; c <= 4; ++c) {
+        SCOPED_TRACE(c);
+        const LayerTree tree = haloConceptTree(c, true);
+        const QImage plain = renderer.renderImage(tree, 1);
+        const double mid = tree.size.x / 2;
+        // Seat i's centre lies at angle −π/2 + i·30° on the ring's middle radius; probe along it.
+        const auto probe = [&](int seat) {
+            double best = 0;
+            for (double r = 0.5; r < 0.95; r += 0.01) {
+                const double a = -1.5707963 + seat * 0.5235988;
+                for (double radius : {60.0, 80.0, 100.0, 120.0, 140.0}) {
+                    const QColor p = plain.pixelColor(static_cast<int>(mid + radius * r * std::cos(a)), static_cast<int>(mid + radius * r * std::sin(a)));
+                    best = std::max(best, static_cast<double>(p.valueF()));
+                }
+            }
+            return best;
+        };
+        EXPECT_GT(probe(2), probe(8) + 0.02);
+    }
+}
+
+TEST(HaloChargeLight, FullLevelIsOpaqueAtTheAnchorWithBloomOnlyWhenGiven)
+{
+    HaloChargeLight light;
+    light.shape = Path::roundedRect({60, 60, 80, 50}, 20);
+    light.side = 200;
+    light.scale = 2;
+    light.accent = {0.3, 0.5, 1, 1};
+    light.line = {1, 1, 1, 1};
+    light.strength = 1;
+    light.anchor = {100, 85};
+    light.thickness = 50;
+    light.fillColours = {{0.2, 0.9, 0.3, 1}, {0.2, 0.9, 0.3, 1}};
+    light.fillStart = 0;
+    light.fillEnd = 100;
+    light.reach = 60;
+    light.active = true;
+    const QImage plain = render(HaloChargeFrame::layer(light, 1), 200);
+    const QColor centre = at(plain, 100, 85);
+    EXPECT_NEAR(centre.alphaF(), 1, 0.01);
+    EXPECT_NEAR(centre.greenF(), 0.9, 0.03);
+    EXPECT_EQ(at(plain, 100, 56).alpha(), 0); // 4 points outside the top edge: nothing without bloom
+    light.bloom = Rgba{1, 0.2, 0.2, 1};
+    const QImage bloomed = render(HaloChargeFrame::layer(light, 1), 200);
+    EXPECT_GT(at(bloomed, 100, 56).alpha(), 10);
+    EXPECT_GT(at(bloomed, 100, 56).redF(), at(bloomed, 100, 56).greenF());
+}
+
+TEST(HaloAurora, EdgeRendersTheSamePixelsALapApart)
+{
+    const Path outline = Path::roundedRect({40, 40, 120, 70}, 24);
+    const QImage first = render(HaloAuroraEdge::layer(outline, 2, {100, 75}, 1, 0.9), 200);
+    const QImage lapLater = render(HaloAuroraEdge::layer(outline, 2, {100, 75}, 1, 0.9 + 2.6), 200);
+    const QImage halfLap = render(HaloAuroraEdge::layer(outline, 2, {100, 75}, 1, 0.9 + 1.3), 200);
+    EXPECT_EQ(first, lapLater);
+    EXPECT_NE(first, halfLap);
+}
+
+} // namespace
