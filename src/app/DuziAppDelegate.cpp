@@ -132,7 +132,7 @@ void DuziAppDelegate::perform(DuziStatusMenuCommand command)
         if (services_.terminate) services_.terminate();
         break;
     case DuziStatusMenuCommand::showDuzi:
-        // Opening a ring from the tray needs the ring panel; until then the command does nothing.
+        if (services_.showMainDuzi) services_.showMainDuzi(services_.statusItem.ringScreen());
         break;
     }
 }

@@ -45,7 +45,9 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       updates(platform, logFile, bundle),
       settingsWindow(platform, log, memoryRelief, updates, keyboardLock, bundle.shortVersion, bundle.version),
       soundSettings(settingsWindow, soundBank),
-      wallpaper(logFile), statusItem(logFile),
+      wallpaper(logFile), statusItem(platform, log, updates, settingsWindow, keyboardLock, live, bundle),
+      helpSheets(platform, logFile, updates, settingsWindow, live, bundle,
+                 [this]() -> DuziRunApprovals& { return actions.approvals(); }),
       menuCommands(DuziMenuCommandServiceSetup{
           .main = platform.scheduler(),
           .bus = platform.menuAccessibility(),

@@ -5,7 +5,6 @@
 // whose subsystems are not built yet. The ring's sounds play through the platform's audio output.
 
 #include "actions/qt/DuziProgramActions.h"
-#include "app/qt/DuziTrayStatusItem.h"
 #include "apprings/DuziForegroundTracker.h"
 #include "apprings/DuziRecentApps.h"
 #include "diagnostics/DuziLogFile.h"
@@ -29,6 +28,8 @@
 #include "program/SettingsWindowWiring.h"
 #include "program/SoundBankWiring.h"
 #include "program/SoundSettingsWiring.h"
+#include "program/TrayCardWiring.h"
+#include "program/HelpSheetsWiring.h"
 #include "updates/DuziAppVersion.h"
 
 #include <memory>
@@ -72,7 +73,9 @@ public:
     // The sounds block the settings window hosts.
     SoundSettingsWiring soundSettings;
     DuziStandInWallpaperCache wallpaper;
-    DuziTrayStatusItem statusItem;
+    // The tray icon and its card; the help sheets the settings window shows.
+    TrayCardWiring statusItem;
+    HelpSheetsWiring helpSheets;
 
     // Other apps' menus over the accessibility bus, for menu-command slots and opening app rings.
     DuziMenuCommandService menuCommands;

@@ -34,7 +34,7 @@ LayerTable vornLayers()
         {"settings/search/qt", {"settings/search", "settings/kit/qt"}, {Qt}},
         // The settings window's painted controls: they draw what the kit's plain rules say.
         {"settings/kit/qt", {"settings/kit", "toolkit/fonts", "toolkit/render"}, {Qt}},
-        {"menubar/qt", {"menubar", "toolkit/render"}, {Qt}},
+        {"menubar/qt", {"menubar", "settings/kit/qt", "toolkit/render"}, {Qt}},
         // The sounds block, drawn with the settings kit's controls.
         {"sound/qt", {"sound", "settings/kit/qt"}, {Qt}},
         {"tour/qt", {"tour", "toolkit/render"}, {Qt}},
@@ -60,7 +60,7 @@ LayerTable vornLayers()
         {"settings/search", {"settings/kit"}, {}},
         // The settings window's design system and window look as plain rules, tables and geometry.
         {"settings/kit", {"diagnostics", "model/json", "toolkit/layer"}, {}},
-        {"menubar", {"diagnostics", "model"}, {}},
+        {"menubar", {"diagnostics", "model", "updates"}, {}},
         {"tour", {"duzi/view", "diagnostics"}, {}},
         // The designs' drawing pieces answer the view's design seam, so they sit above it; the
         // per-design records they and the panel read stay below the panel.
