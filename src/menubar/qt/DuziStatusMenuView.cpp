@@ -353,6 +353,13 @@ void DuziStatusMenuView::leaveEvent(QEvent* event)
     KitWidget::leaveEvent(event);
 }
 
+void DuziStatusMenuView::mousePressEvent(QMouseEvent* event)
+{
+    // The window's margins around the card are transparent but still the card's window, and they
+    // cover the tray icon under which the card hangs: a press there counts as a press outside.
+    if (!card_.contains(event->position())) services_.menu.closeCard();
+}
+
 void DuziStatusMenuView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;
@@ -606,7 +613,7 @@ void DuziStatusMenuView::paintLooks(QPainter& p, const QRectF& band, bool dark) 
         p.setFont(cardFont(287.5 / 28, QFont::Medium));
         p.setPen(body(dark));
         p.drawText(QRectF(band.left() + 16, top, 28, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                   line == 0 ? QStringLiteral("App") : QStringLiteral("Vuda"));
+                   line == 0 ? QStringLiteral("App") : QString::fromStdString(DuziBrand::name));
         for (int control = 0; control < 2; ++control) {
             const QRectF first = *segmentRect(line, control, 0);
             const QRectF last = *segmentRect(line, control, 2);
