@@ -174,11 +174,13 @@ void DuziAppDelegate::screensChanged()
 void DuziAppDelegate::systemWillSleep()
 {
     services_.logFile.logLine("info", "SYSTEM going to sleep");
+    services_.statusItem.systemWillSleep();
 }
 
 void DuziAppDelegate::systemDidWake()
 {
     services_.logFile.logLine("info", "SYSTEM woke, memory " + memoryFootprintText());
+    services_.statusItem.systemDidWake();
     if (controller_) controller_->recoverAfterWake();
 }
 

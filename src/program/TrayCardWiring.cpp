@@ -69,6 +69,16 @@ void TrayCardWiring::install(std::function<void(DuziStatusMenuCommand)> perform)
     offerNotifications(updates_.notifier().availability.value());
 }
 
+void TrayCardWiring::systemWillSleep()
+{
+    if (item_) item_->animator().systemWillSleep();
+}
+
+void TrayCardWiring::systemDidWake()
+{
+    if (item_) item_->animator().systemDidWake();
+}
+
 std::optional<int> TrayCardWiring::ringScreen() const
 {
     return item_ ? item_->ringScreen() : std::nullopt;

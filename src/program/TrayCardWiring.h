@@ -31,6 +31,8 @@ public:
 
     void install(std::function<void(DuziStatusMenuCommand)> perform) override;
     std::optional<int> ringScreen() const override;
+    void systemWillSleep() override;
+    void systemDidWake() override;
 
     // None before install, and where the desktop has no tray.
     DuziTrayStatusItem* item() const { return item_.get(); }

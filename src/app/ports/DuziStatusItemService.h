@@ -17,6 +17,9 @@ public:
     // The screen (index among the desktop's screens) the ring opens on after the menu's "Show the
     // ring"; none leaves the choice to the ring.
     virtual std::optional<int> ringScreen() const { return std::nullopt; }
+    // The machine goes to sleep and wakes: the item holds still meanwhile.
+    virtual void systemWillSleep() {}
+    virtual void systemDidWake() {}
 };
 
 } // namespace vorn
