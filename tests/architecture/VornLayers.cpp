@@ -18,7 +18,7 @@ LayerTable vornLayers()
         {"", {"program"}, {Qt}},
         {"program",
          {"app/qt", "actions/qt", "duzi/panel/qt", "duzi/designs/qt", "settings/qt", "menubar/qt", "tour/qt",
-          "sound/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
+          "sound/qt", "updates/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
          {Qt, X11, Udev, Hidraw, PulseAudio, DBus, AtSpi}},
 
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.
@@ -38,6 +38,8 @@ LayerTable vornLayers()
         // The sounds block, drawn with the settings kit's controls.
         {"sound/qt", {"sound", "settings/kit/qt"}, {Qt}},
         {"tour/qt", {"tour", "toolkit/render"}, {Qt}},
+        // The update section's widgets, drawn with the settings kit.
+        {"updates/qt", {"updates", "settings/kit/qt", "toolkit/render"}, {Qt}},
 
         // The controller and the service interfaces it calls.
         {"app",
