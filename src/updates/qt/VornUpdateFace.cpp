@@ -40,6 +40,24 @@ QConicalGradient clockwise(const QPointF& centre, double startDegrees)
     return QConicalGradient(centre, -startDegrees);
 }
 
+// A 5 × 5 tile (at twice the resolution) holding the grid's one dot, 1.1 across, in the ink.
+const QImage& dotTile(double ink)
+{
+    static QImage tiles[2];
+    QImage& tile = tiles[ink > 0.5 ? 1 : 0];
+    if (tile.isNull()) {
+        tile = QImage(10, 10, QImage::Format_ARGB32_Premultiplied);
+        tile.setDevicePixelRatio(2);
+        tile.fill(Qt::transparent);
+        QPainter painter(&tile);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(grey(ink));
+        painter.drawEllipse(QRectF(0, 0, 1.1, 1.1));
+    }
+    return tile;
+}
+
 } // namespace
 
 VornUpdateFace::VornUpdateFace(QString title, QWidget* parent)
@@ -145,11 +163,10 @@ void VornUpdateFace::paintFrame(QPainter& p) const
         dots.setDevicePixelRatio(2);
         dots.fill(Qt::transparent);
         QPainter field(&dots);
-        field.setRenderHint(QPainter::Antialiasing);
-        field.setPen(Qt::NoPen);
-        field.setBrush(grey(inks.dot));
-        for (double y = phases.drift - 5; y < face.height() + 5; y += 5)
-            for (double x = phases.drift - 5; x < face.width() + 5; x += 5) field.drawEllipse(QRectF(x, y, 1.1, 1.1));
+        // One dot on a tile of one grid step, repeated: the same grid as a dot per step, drawn at once.
+        QBrush grid(dotTile(inks.dot));
+        grid.setTransform(QTransform::fromTranslate(phases.drift, phases.drift));
+        field.fillRect(QRectF(0, 0, face.width(), face.height()), grid);
         field.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         QConicalGradient sweep = clockwise(QPointF(face.width() / 2, face.height() / 2), phases.spinDegrees - 20);
         sweep.setColorAt(0, QColor(0, 0, 0, 0));
