@@ -132,7 +132,7 @@ void DuziAppDelegate::perform(DuziStatusMenuCommand command)
         if (services_.terminate) services_.terminate();
         break;
     case DuziStatusMenuCommand::showDuzi:
-        // Opening a ring from the tray needs the ring panel; until then the command does nothing.
+        if (services_.showMainDuzi) services_.showMainDuzi(services_.statusItem.ringScreen());
         break;
     }
 }
@@ -174,11 +174,13 @@ void DuziAppDelegate::screensChanged()
 void DuziAppDelegate::systemWillSleep()
 {
     services_.logFile.logLine("info", "SYSTEM going to sleep");
+    services_.statusItem.systemWillSleep();
 }
 
 void DuziAppDelegate::systemDidWake()
 {
     services_.logFile.logLine("info", "SYSTEM woke, memory " + memoryFootprintText());
+    services_.statusItem.systemDidWake();
     if (controller_) controller_->recoverAfterWake();
 }
 

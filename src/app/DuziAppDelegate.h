@@ -65,6 +65,9 @@ struct DuziAppServices {
     std::function<void()> afterLogSessionStarted;
     // The error sound, for a command that could not be done right now; empty: silent.
     std::function<void()> beep;
+    // Opens the first ring, on the given screen when one is given; empty: the tray's "Show the ring"
+    // does nothing.
+    std::function<void(std::optional<int> screen)> showMainDuzi;
 };
 
 class DuziAppDelegate {

@@ -59,6 +59,9 @@ public:
         if (delegate_) delegate_->openSettings();
     }
 
+    // None before the launch.
+    DuziController* controller() const { return current(); }
+
 private:
     DuziController* current() const { return delegate_ ? delegate_->controller() : nullptr; }
 

@@ -78,6 +78,15 @@ ProgramController::ProgramController(ProgramServices& services, LiveController& 
         .terminate = std::move(terminate),
         .afterLogSessionStarted = [&services] { services.platform.reportSettingsLoad(services.logFile); },
         .beep = [&services] { services.feedbackSounds.play(DuziSoundEvent::error); },
+        .showMainDuzi =
+            [this, &live](std::optional<int> screen) {
+                const DuziConfiguration& configuration = live.mainConfiguration();
+                if (!ringOpener_ || configuration.groups.empty()) return;
+                DuziOpenRequest request;
+                request.ring = configuration.groups.front().id;
+                request.screen = screen;
+                ringOpener_->openDuzi(request);
+            },
     });
     live.attach(*delegate_);
     services.settingsWindow.attach(*delegate_);

@@ -52,7 +52,9 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
                     DuziSettingsWindowController* open = window ? window->current() : nullptr;
                     return open ? open->window() : nullptr;
                 }),
-      statusItem(logFile),
+      statusItem(platform, log, updates, settingsWindow, keyboardLock, live, bundle),
+      helpSheets(platform, logFile, updates, settingsWindow, live, bundle,
+                 [this]() -> DuziRunApprovals& { return actions.approvals(); }),
       menuCommands(DuziMenuCommandServiceSetup{
           .main = platform.scheduler(),
           .bus = platform.menuAccessibility(),

@@ -5,7 +5,6 @@
 // whose subsystems are not built yet. The ring's sounds play through the platform's audio output.
 
 #include "actions/qt/DuziProgramActions.h"
-#include "app/qt/DuziTrayStatusItem.h"
 #include "apprings/DuziForegroundTracker.h"
 #include "apprings/DuziRecentApps.h"
 #include "diagnostics/DuziLogFile.h"
@@ -31,6 +30,8 @@
 #include "program/SettingsWindowWiring.h"
 #include "program/SoundBankWiring.h"
 #include "program/SoundSettingsWiring.h"
+#include "program/TrayCardWiring.h"
+#include "program/HelpSheetsWiring.h"
 #include "updates/DuziAppVersion.h"
 
 #include <memory>
@@ -75,7 +76,9 @@ public:
     SoundSettingsWiring soundSettings;
     // The desktop picture behind the settings preview.
     WallpaperWiring wallpaper;
-    DuziTrayStatusItem statusItem;
+    // The tray icon and its card; the help sheets the settings window shows.
+    TrayCardWiring statusItem;
+    HelpSheetsWiring helpSheets;
 
     // Other apps' menus over the accessibility bus, for menu-command slots and opening app rings.
     DuziMenuCommandService menuCommands;

@@ -2,6 +2,7 @@
 
 #include "app/DuziAppDelegate.h"
 #include "app/DuziControllerSetupHost.h"
+#include "menubar/DuziSupportPage.h"
 #include "diagnostics/DuziMemoryRelief.h"
 #include "platform/DesktopAppIndex.h"
 #include "platform/fake/FakeSystemAppearance.h"
@@ -102,7 +103,10 @@ DuziSettingsWindow& SettingsWindowWiring::windowNow()
         },
         [this](double seconds) { memoryRelief_.schedule(seconds); },
         [this](double interval) { updates_.updater().refreshIfDue(interval); },
-        [this] { platform_.workspace().openURL(kSupportPage, [](const WorkspaceResult&) {}); },
+        [this] {
+            const std::string page = supportPageURL(shortVersion_, build_, DuziOsRelease::current().version);
+            platform_.workspace().openURL(page, [](const WorkspaceResult&) {});
+        },
         [] { return true; }});
     return *window_;
 }

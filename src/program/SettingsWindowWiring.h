@@ -28,9 +28,6 @@ class UpdaterWiring;
 
 class SettingsWindowWiring final : public DuziSettingsWindowService {
 public:
-    // Where "Report a Bug or Error" leads until the help sheets bring their own address.
-    static constexpr const char* kSupportPage = "https://vorn.invalid/support";
-
     SettingsWindowWiring(ProgramPlatform& platform, DuziLog& log, DuziMemoryRelief& memoryRelief, UpdaterWiring& updates, DuziKeyboardLockService& keyboardLock,
                          std::optional<std::string> shortVersion, std::optional<std::string> build = {});
     ~SettingsWindowWiring() override;

@@ -67,6 +67,9 @@ public:
         perform = std::move(p);
         journal_.add("status.install");
     }
+    std::optional<int> ringScreen() const override { return 1; }
+    void systemWillSleep() override { journal_.add("status.sleep"); }
+    void systemDidWake() override { journal_.add("status.wake"); }
 
 private:
     CallJournal& journal_;
@@ -116,6 +119,7 @@ struct DelegateFixture {
     DuziMemoryRelief relief{core.scheduler, [this] { ++reliefs; }};
     int terminations = 0;
     int beeps = 0;
+    std::vector<std::optional<int>> ringsShown;
     DuziAppDelegate delegate{{
         .defaults = core.defaults,
         .scheduler = core.scheduler,
@@ -143,6 +147,7 @@ struct DelegateFixture {
         .terminate = [this] { ++terminations; },
         .afterLogSessionStarted = nullptr,
         .beep = [this] { ++beeps; },
+        .showMainDuzi = [this](std::optional<int> screen) { ringsShown.push_back(screen); },
     }};
 };
 
@@ -273,6 +278,14 @@ TEST(AppDelegate, TrayCommands)
     f.statusItem.perform(DuziStatusMenuCommand::search);
     EXPECT_TRUE(f.settingsWindow.open);
     EXPECT_EQ(f.core.journal.count("settings.focusSearch"), 1u);
+
+    // "Show the ring" opens the first ring on the screen the tray item names; sleep holds the item still.
+    f.statusItem.perform(DuziStatusMenuCommand::showDuzi);
+    EXPECT_EQ(f.ringsShown, std::vector<std::optional<int>>{1});
+    f.delegate.systemWillSleep();
+    f.delegate.systemDidWake();
+    EXPECT_EQ(f.core.journal.count("status.sleep"), 1u);
+    EXPECT_EQ(f.core.journal.count("status.wake"), 1u);
 }
 
 TEST(AppDelegate, LoginItemSwitchesOnlyWhenNeededAndWordsFailures)

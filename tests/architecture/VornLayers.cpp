@@ -18,7 +18,7 @@ LayerTable vornLayers()
         {"", {"program"}, {Qt}},
         {"program",
          {"app/qt", "actions/qt", "duzi/panel/qt", "duzi/designs/qt", "settings/qt", "menubar/qt", "tour/qt",
-          "sound/qt", "icons/qt", "settings/wallpaper/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
+          "sound/qt", "icons/qt", "settings/wallpaper/qt", "updates/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
          {Qt, X11, Udev, Hidraw, PulseAudio, DBus, AtSpi}},
 
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.
@@ -36,12 +36,14 @@ LayerTable vornLayers()
         {"settings/preview/qt", {"settings/preview", "settings/kit/qt"}, {Qt}},
         // The settings window's painted controls: they draw what the kit's plain rules say.
         {"settings/kit/qt", {"settings/kit", "toolkit/fonts", "toolkit/render"}, {Qt}},
-        {"menubar/qt", {"menubar", "toolkit/render"}, {Qt}},
+        {"menubar/qt", {"menubar", "settings/kit/qt", "toolkit/render"}, {Qt}},
         // The sounds block, drawn with the settings kit's controls.
         {"sound/qt", {"sound", "settings/kit/qt"}, {Qt}},
         {"tour/qt", {"tour", "toolkit/render"}, {Qt}},
         // The icons drawn with Qt's path operations and image codecs, and the ring's icon seam filled.
         {"icons/qt", {"icons", "duzi/view", "toolkit/render"}, {Qt}},
+        // The update section's widgets, drawn with the settings kit.
+        {"updates/qt", {"updates", "settings/kit/qt", "toolkit/render"}, {Qt}},
 
         // The controller and the service interfaces it calls.
         {"app",
@@ -66,7 +68,7 @@ LayerTable vornLayers()
         {"settings/preview", {"settings/root"}, {}},
         // The settings window's design system and window look as plain rules, tables and geometry.
         {"settings/kit", {"diagnostics", "model/json", "toolkit/layer"}, {}},
-        {"menubar", {"diagnostics", "model"}, {}},
+        {"menubar", {"diagnostics", "model", "updates"}, {}},
         {"tour", {"duzi/view", "diagnostics"}, {}},
         // The designs' drawing pieces answer the view's design seam, so they sit above it; the
         // per-design records they and the panel read stay below the panel.

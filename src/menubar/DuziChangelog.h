@@ -1,0 +1,40 @@
+#pragma once
+// The changelog's words: its subtitle, one note line split into a bold title and a body, and the
+// versions it lists with the notes of each (from the release-notes store, newest first).
+
+#include "updates/DuziParsedNotes.h"
+#include "updates/DuziReleaseNotesStore.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+struct DuziNoteLine {
+    std::optional<std::string> title;
+    std::vector<DuziStyledRun> body; // empty: the row shows the title alone
+};
+
+// "**Faster rings:** Opens sooner." gives the title "Faster rings" and the body "Opens sooner."; a
+// line that does not open with a closed, non-empty "**…**" is all body.
+DuziNoteLine notesAttributedText(const std::string& line);
+
+struct DuziChangelogEntry {
+    std::string version;
+    bool installed = false;
+    std::optional<double> date;             // seconds since 1970
+    std::vector<DuziParsedNotes::Section> sections; // empty: "No release notes were published for this version."
+};
+
+class DuziChangelog {
+public:
+    static constexpr const char* emptyText = "No release notes are kept on this computer yet.";
+    static constexpr const char* noNotesText = "No release notes were published for this version.";
+
+    // "3 versions, newest first"; with none, "Every version of Vorn, newest first".
+    static std::string subtitle(std::size_t versions);
+    static std::vector<DuziChangelogEntry> entries(const DuziReleaseNotesStore& store, const std::string& runningVersion);
+};
+
+} // namespace vorn

@@ -1,0 +1,80 @@
+#pragma once
+// The tray card's content, painted as one widget: the brand header with the first ring and its
+// shortcut, the waiting update, "Show the ring", the Search and keyboard-lock tiles, the look section
+// (the window's scheme and material, the rings' palette and material), the plain rows and the version
+// line, on a glass card 340 wide with transparent margins for its shadow. It shows the models'
+// highlight and focus, moves them as the pointer moves, and reports choices; it runs no command.
+
+#include "base/Subscription.h"
+#include "menubar/DuziStatusMenu.h"
+#include "settings/kit/qt/KitWidget.h"
+
+#include <QRectF>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vorn {
+
+class VornInterface;
+
+class DuziStatusMenuView : public KitWidget {
+public:
+    static constexpr double cardWidth = 340;
+
+    struct Services {
+        DuziStatusMenu& menu;
+        VornInterface& interface;
+        // Edits the rings' look (the global look and every ring's own look).
+        std::function<void(std::function<void(DuziAppearance&)>)> editLook;
+        QString versionText; // "Version 1.4"; empty when the version is unknown
+    };
+
+    DuziStatusMenuView(Services services, QWidget* parent = nullptr);
+    ~DuziStatusMenuView() override;
+
+    QSize sizeHint() const override;
+    // Where things are, in widget coordinates (for tests and the key handling's neighbours).
+    std::optional<QRectF> rowRect(DuziStatusMenuModel::Row row) const;
+    std::optional<QRectF> tileRect(int tile) const;
+    // The look section's segments: line 0 "App", 1 the rings; control 0 scheme, 1 material.
+    std::optional<QRectF> segmentRect(int line, int control, int segment) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    enum class Kind { header, row, tiles, divider, looks, version };
+    struct Item {
+        Kind kind;
+        std::optional<DuziStatusMenuModel::Row> row;
+        QRectF rect; // the item's band, card-wide
+    };
+    void layoutItems();
+    void hoverAt(const QPointF& point);
+    void chooseSegment(int line, int control, int segment);
+    std::optional<DuziStatusMenuModel::Row> rowAt(const QPointF& point) const;
+    std::optional<int> tileAt(const QPointF& point) const;
+
+    void paintHeader(QPainter& p, const QRectF& band, bool dark) const;
+    void paintPrimary(QPainter& p, const QRectF& band, bool dark) const;
+    void paintUpdate(QPainter& p, const QRectF& band, bool dark) const;
+    void paintPlain(QPainter& p, const QRectF& band, DuziStatusMenuModel::Row row, bool dark) const;
+    void paintTiles(QPainter& p, const QRectF& band, bool dark) const;
+    void paintLooks(QPainter& p, const QRectF& band, bool dark) const;
+
+    Services services_;
+    std::vector<Item> items_;
+    QRectF card_;
+    std::optional<DuziStatusMenuModel::Row> pointerRow_;
+    std::optional<int> pointerTile_;
+    std::vector<Subscription> subscriptions_;
+};
+
+} // namespace vorn

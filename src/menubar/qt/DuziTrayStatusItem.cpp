@@ -1,0 +1,204 @@
+#include "menubar/qt/DuziTrayStatusItem.h"
+
+#include "base/Scheduler.h"
+#include "diagnostics/DuziLog.h"
+#include "menubar/DuziCardPlacement.h"
+#include "menubar/qt/DuziStatusPanel.h"
+#include "menubar/qt/DuziStatusSymbol.h"
+#include "model/DuziBrand.h"
+#include "settings/kit/VornInterface.h"
+#include "platform/SystemAppearance.h"
+#include "settings/kit/qt/VornAppearanceFollower.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+namespace vorn {
+
+namespace {
+
+constexpr double kSide = 18;
+constexpr double kFadeIn = 0.12, kFadeOut = 0.1;
+
+} // namespace
+
+DuziTrayStatusItem::DuziTrayStatusItem(Services services, QObject* parent)
+    : QObject(parent), services_(std::move(services)), menu_(services_.scheduler, *this)
+{
+    animator_ = std::make_unique<DuziStatusIconAnimator>(
+        services_.scheduler,
+        [this] {
+            DuziStatusIconSample sample = services_.sample ? services_.sample() : DuziStatusIconSample{};
+            sample.itemVisible = sample.itemVisible && icon_ && icon_->isVisible()
+                              && QSystemTrayIcon::isSystemTrayAvailable();
+            return sample;
+        },
+        [this](int frame) { show(frame); });
+    menu_.willOpen = [this](bool byMouse, double x, double y) {
+        // The ring follows the pointer's screen when a click opened the card, else the icon's.
+        QScreen* screen = byMouse ? QGuiApplication::screenAt(QPoint(static_cast<int>(x), static_cast<int>(y))) : nullptr;
+        if (!screen && icon_) screen = QGuiApplication::screenAt(icon_->geometry().center());
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        ringScreen_ = screen ? std::optional<int>(static_cast<int>(screens.indexOf(screen))) : std::nullopt;
+    };
+}
+
+DuziTrayStatusItem::~DuziTrayStatusItem()
+{
+    animator_->stop();
+    if (panel_) {
+        panel_->dismissed = nullptr;
+        delete panel_.data();
+    }
+}
+
+bool DuziTrayStatusItem::dark() const
+{
+    return VornAppearanceFollower::isDark(services_.interface.scheme().value(), services_.appearance.dark().value());
+}
+
+bool DuziTrayStatusItem::install()
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        services_.log.info("status item: this desktop has no system tray; " + DuziBrand::name + " runs without a tray icon");
+        return false;
+    }
+    icon_ = new QSystemTrayIcon(this);
+    icon_->setIcon(QIcon(QPixmap::fromImage(iconImage(0))));
+    icon_->setToolTip(QString::fromStdString(DuziBrand::name));
+    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context) return;
+        const QPoint pointer = QCursor::pos();
+        menu_.click(pointer.x(), pointer.y());
+    });
+    icon_->show();
+    animator_->stop();
+    animator_->sessionBecameActive();
+    return true;
+}
+
+QImage DuziTrayStatusItem::iconImage(int frame) const
+{
+    const double dpr = 2;
+    const DuziStatusIconPose pose = frame > 0 ? statusIconPose(frame) : DuziStatusIconPose{};
+    QImage image = statusSymbolImage(kSide, pose.rotation, pose.scale, trayInk(dark()), dpr);
+    if (updateVersion_) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(dark() ? QColor(30, 30, 30) : QColor(246, 246, 246), 1));
+        painter.setBrush(QColor(10, 132, 255));
+        painter.drawEllipse(QPointF(kSide - 3.5, 3.5), 3, 3);
+    }
+    return image;
+}
+
+void DuziTrayStatusItem::show(int frame)
+{
+    shownFrame_ = frame;
+    if (icon_) icon_->setIcon(QIcon(QPixmap::fromImage(iconImage(frame))));
+}
+
+void DuziTrayStatusItem::setUpdateVersion(std::optional<std::string> version)
+{
+    updateVersion_ = version;
+    menu_.model.card.updateVersion.set(version);
+    if (!icon_) return;
+    icon_->setToolTip(QString::fromStdString(version ? DuziBrand::name + ": version " + *version + " is available"
+                                                     : DuziBrand::name));
+    show(shownFrame_);
+}
+
+void DuziTrayStatusItem::fade(double from, double to, double seconds, std::function<void()> done)
+{
+    // A new fade replaces one still running.
+    fadeToken_ = std::make_shared<int>(0);
+    std::weak_ptr<int> token = fadeToken_;
+    QPointer<DuziStatusPanel> panel = panel_;
+    const double start = services_.scheduler.now();
+    auto handle = std::make_shared<TimerHandle>();
+    *handle = services_.scheduler.repeating(1.0 / 60, [this, token, panel, start, from, to, seconds, done, handle] {
+        if (token.expired() || !panel) {
+            // Replaced by a newer fade: this one ends where it was going.
+            handle->cancel();
+            if (done) done();
+            return;
+        }
+        const double t = std::min(1.0, (services_.scheduler.now() - start) / seconds);
+        panel->setWindowOpacity(from + (to - from) * t);
+        if (t >= 1) {
+            handle->cancel();
+            if (done) done();
+        }
+    });
+    if (panel) panel->setWindowOpacity(from);
+}
+
+void DuziTrayStatusItem::openPanel()
+{
+    auto* panel = new DuziStatusPanel();
+    panel_ = panel;
+    follower_ = std::make_unique<VornAppearanceFollower>(panel, services_.interface, services_.appearance);
+    view_ = new DuziStatusMenuView({menu_, services_.interface, services_.editLook, services_.versionText}, panel);
+    panel->handleKey = [this](const DuziMenuKey& key) { return menu_.handleKey(key); };
+    panel->dismissed = [this] { menu_.closeCard(); };
+    const QSize size = view_->sizeHint();
+    panel->resize(size);
+    view_->setGeometry(0, 0, size.width(), size.height());
+
+    DuziCardRect anchor;
+    if (icon_ && !icon_->geometry().isEmpty()) {
+        const QRect r = icon_->geometry();
+        anchor = {double(r.x()), double(r.y()), double(r.width()), double(r.height())};
+    } else {
+        const QPoint pointer = QCursor::pos();
+        anchor = {double(pointer.x()), double(pointer.y()), 0, 0};
+    }
+    std::vector<DuziCardScreen> screens;
+    std::optional<std::size_t> primary;
+    const QList<QScreen*> all = QGuiApplication::screens();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QRect f = all[i]->geometry(), a = all[i]->availableGeometry();
+        screens.push_back({{double(f.x()), double(f.y()), double(f.width()), double(f.height())},
+                           {double(a.x()), double(a.y()), double(a.width()), double(a.height())}});
+        if (all[i] == QGuiApplication::primaryScreen()) primary = static_cast<std::size_t>(i);
+    }
+    double x = 0, y = 0;
+    DuziCardPlacement::origin(anchor, size.width(), size.height(), screens, primary, x, y);
+    panel->move(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+    panel->setWindowOpacity(0);
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+    panel->setFocus();
+    fade(0, 1, kFadeIn, nullptr);
+}
+
+void DuziTrayStatusItem::closePanel()
+{
+    follower_.reset();
+    QPointer<DuziStatusPanel> panel = panel_;
+    panel_ = nullptr;
+    view_ = nullptr;
+    if (!panel) return;
+    panel->handleKey = nullptr;
+    panel->dismissed = nullptr;
+    if (!panel->isVisible()) {
+        panel->deleteLater();
+        return;
+    }
+    panel_ = panel; // the fade works on the panel it was given
+    fade(panel->windowOpacity(), 0, kFadeOut, [panel] {
+        if (panel) {
+            panel->hide();
+            panel->deleteLater();
+        }
+    });
+    panel_ = nullptr;
+}
+
+} // namespace vorn

@@ -1,0 +1,49 @@
+#pragma once
+// The update button's face: a glossy capsule with the title, a light streak circling its border once
+// every 3 seconds and a faint dot grid drifting under a turning sweep. It draws what
+// VornUpdateFaceLook says for the title, the hover amount, the scheme and the time; it repaints at
+// most 30 times a second while shown and holds still under reduced motion.
+
+#include "settings/kit/qt/KitWidget.h"
+
+#include <functional>
+
+class QTimer;
+
+namespace vorn {
+
+class VornUpdateFace : public KitWidget {
+public:
+    static constexpr int framesPerSecond = 30;
+
+    explicit VornUpdateFace(QString title, QWidget* parent = nullptr);
+
+    void setTitle(QString title);
+    QString title() const { return title_; }
+    // 0 at rest, 1 with the pointer over the button.
+    void setHover(double hover);
+    void setReduceMotion(bool reduceMotion);
+    // Seconds on the absolute clock every face shares; the wall clock unless a test sets one.
+    void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+
+    QSize sizeHint() const override;
+    // Draws one frame at the clock's time (what a repaint does).
+    void paintFrame(QPainter& painter) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void followMotion();
+    QFont titleFont() const;
+
+    QString title_;
+    double hover_ = 0;
+    bool reduceMotion_ = false;
+    std::function<double()> clock_;
+    QTimer* frames_ = nullptr;
+};
+
+} // namespace vorn
