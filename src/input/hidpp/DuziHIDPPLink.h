@@ -1,0 +1,146 @@
+#pragma once
+// One HID++ 2.0 device as the driver talks to it: one request at a time, queued behind the link's
+// trust in feature indexes, written on the link's own writer, waited for under a soft time-out (from
+// the measured round trips) and a hard one (10 s), matched against incoming reports, and finished
+// exactly once: by its answer, a refusal, a failed write, a time-out, a revoked index or teardown.
+//
+// Requests are 20-byte long reports: 0x11, device index 0xFF, feature index, function << 4 |
+// software id, then up to 16 parameters. Reports that are not the answer to the request in flight
+// go on to the second-responder check and, on a ready link, to the diverted-controls events.
+//
+// Everything here runs on the main thread except the write itself, which runs on the writer and
+// shares only the request's `WriteStamp` with the main thread.
+
+#include "base/Scheduler.h"
+#include "input/hidpp/DuziHIDPPReply.h"
+#include "input/hidpp/DuziIndexTrust.h"
+#include "input/hidpp/DuziRoundTrip.h"
+#include "input/hidpp/DuziSoftwareID.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+class DuziHIDPPLink : public std::enable_shared_from_this<DuziHIDPPLink> {
+public:
+    using Report = std::vector<std::uint8_t>;
+    using Done = std::function<void(std::optional<Report>)>;
+    // Writes the 20 bytes to the device; false for an error or a short write. Runs on the writer.
+    using ReportWrite = std::function<bool(std::span<const std::uint8_t>)>;
+    // Runs a write job: a SerialQueue per link in the program, inline in tests.
+    using Writer = std::function<void(std::function<void()>)>;
+
+    static constexpr double hardTimeout = 10;
+    static constexpr double sampleCap = 2;
+    static constexpr double duplicateWindow = 0.05;
+    static constexpr double minimumWait = 0.001;
+
+    struct Hooks {
+        std::function<void()> reassert;                                  // a reply on a link that needs re-asserting
+        std::function<void(const DuziTwinWatch::Conflict&)> contradiction; // a second responder answered
+        std::function<void(std::span<const std::uint8_t>)> controlsEvent;  // a diverted-controls event
+    };
+
+    struct WriteStamp {
+        std::mutex lock;
+        double started = 0;
+        bool cancelled = false;
+    };
+
+    // `pool` is the device's software-id pool; it outlives the link (the driver keeps it per device).
+    DuziHIDPPLink(Scheduler& scheduler, DuziSoftwareIDPool& pool, std::string name, std::uint8_t ownIndex,
+                  ReportWrite write, Writer writer, Hooks hooks = {});
+    DuziHIDPPLink(const DuziHIDPPLink&) = delete;
+    DuziHIDPPLink& operator=(const DuziHIDPPLink&) = delete;
+
+    const std::string& name() const { return name_; }
+
+    // Builds and queues one request; `done` gets the reply report or nothing. A request to an index
+    // the link does not trust is not made: `done` gets nothing at once.
+    void queueLongReport(std::uint8_t feature, std::uint8_t function, std::span<const std::uint8_t> parameters, Done done);
+    void sendWithoutReply(std::uint8_t feature, std::uint8_t function, std::span<const std::uint8_t> parameters)
+    {
+        queueLongReport(feature, function, parameters, nullptr);
+    }
+    // An input report of one of the device's handles (`handle` tells them apart).
+    void handleInputReport(std::span<const std::uint8_t> bytes, std::uint8_t reportID, std::uint64_t handle);
+    // The request in flight's index was revoked while its write was under way: its completion gets nothing.
+    void markInFlightRevoked() { inFlightRevoked_ = inFlight_.has_value(); }
+    // The index of the request in flight, if any.
+    std::optional<std::uint8_t> inFlightFeature() const;
+    // Drops queued requests of revoked indexes now (their completions get nothing).
+    void purgeStale();
+    // The link is dropped: nothing more is sent, every waiting completion gets nothing, and the id of
+    // a request whose write may have reached the device is quarantined.
+    void teardown();
+
+    bool hasWork() const { return inFlight_.has_value() || !queue_.empty(); }
+    bool registered() const { return registered_; }
+
+    // Link state read and written by the driver.
+    DuziIndexTrust trust;
+    DuziTwinWatch twins;
+    DuziRoundTrip rtt;
+    bool ready = false;
+    bool needsReassertOnReply = false;
+    int failures = 0;
+    double lastReplyAt = 0;
+    std::uint8_t featureIndex = 0; // index of the reprogrammable controls; 0 = not known
+    int purged = 0;
+
+private:
+    struct Queued {
+        Report message;
+        Done done;
+        std::optional<int> epoch;
+    };
+    struct InFlight {
+        std::uint8_t feature = 0;
+        std::uint8_t functionAndID = 0;
+        Done done;
+        TimerHandle timeout;
+    };
+
+    void pump();
+    void writeFinished(std::uint64_t token, bool ok);
+    void softTimedOut(std::uint64_t token);
+    void hardTimedOut(std::uint64_t token);
+    void finish(std::optional<Report> reply, bool quarantine);
+    void noteReply(double now);
+    template <typename Work>
+    void later(double seconds, Work work, TimerHandle* keep = nullptr);
+
+    Scheduler& scheduler_;
+    DuziSoftwareIDPool& pool_;
+    std::string name_;
+    std::uint8_t ownIndex_;
+    ReportWrite write_;
+    Writer writer_;
+    Hooks hooks_;
+    bool registered_ = true;
+
+    std::deque<Queued> queue_;
+    std::optional<InFlight> inFlight_;
+    bool inFlightRevoked_ = false;
+    bool pumpScheduled_ = false;
+    std::uint64_t flightToken_ = 0;
+    double sentAt_ = 0;
+    std::shared_ptr<WriteStamp> stamp_ = std::make_shared<WriteStamp>();
+    TimerHandle softTimeout_;
+    struct LastReport {
+        Report bytes;
+        double at = 0;
+        std::uint64_t handle = 0;
+    };
+    std::optional<LastReport> lastReport_;
+};
+
+} // namespace vorn
