@@ -8,7 +8,11 @@ DuziHIDPPLink::DuziHIDPPLink(Scheduler& scheduler, DuziSoftwareIDPool& pool, std
                              ReportWrite write, Writer writer, Hooks hooks)
     : lastReplyAt(scheduler.now()), scheduler_(scheduler), pool_(pool), name_(std::move(name)), ownIndex_(ownIndex),
       write_(std::move(write)), writer_(std::move(writer)), hooks_(std::move(hooks))
-{}
+{
+    auto clock = [&scheduler] { return scheduler.now(); };
+    wheel = DuziFeaturePursuit::make(0x2110, clock);
+    hiRes = DuziFeaturePursuit::make(0x2121, clock);
+}
 
 template <typename Work>
 void DuziHIDPPLink::later(double seconds, Work work, TimerHandle* keep)
@@ -267,8 +271,14 @@ void DuziHIDPPLink::handleInputReport(std::span<const std::uint8_t> bytes, std::
             break;
         }
     }
-    if (auto conflict = twins.conflict(report, now); conflict && hooks_.contradiction) {
-        hooks_.contradiction(*conflict);
+    if (auto conflict = twins.conflict(report, now)) {
+        noteContradiction(*conflict);
+        if (hooks_.contradiction) {
+            hooks_.contradiction(*conflict);
+        }
+        if (!registered_) {
+            return;
+        }
     }
     if (ready && featureIndex != 0 && report[2] == featureIndex && report[3] == 0 && hooks_.controlsEvent) {
         hooks_.controlsEvent(report);
@@ -303,6 +313,120 @@ void DuziHIDPPLink::purgeStale()
         if (done) {
             done(std::nullopt);
         }
+    }
+}
+
+void DuziHIDPPLink::revoke(std::vector<std::uint8_t> indexes, bool collision, bool trustAlreadyRemoved)
+{
+    std::set<std::uint8_t> revoked(indexes.begin(), indexes.end());
+    if (!trustAlreadyRemoved) {
+        for (std::uint8_t index : indexes) {
+            for (std::uint8_t also : trust.revoke(index)) {
+                revoked.insert(also);
+            }
+        }
+    }
+    if (revoked.empty()) {
+        return;
+    }
+    const double now = scheduler_.now();
+    const char* reason = collision ? "collision-detected" : "revoked";
+    lastContradictionAt = now;
+
+    std::vector<Done> dropped;
+    std::erase_if(queue_, [&](Queued& request) {
+        if (!revoked.contains(request.message[2])) {
+            return false;
+        }
+        ++purged;
+        dropped.push_back(std::move(request.done));
+        return true;
+    });
+    bool dropInFlight = false;
+    if (inFlight_ && revoked.contains(inFlight_->feature)) {
+        std::lock_guard guard(stamp_->lock);
+        if (stamp_->started > 0 && !stamp_->cancelled) {
+            inFlightRevoked_ = true; // it may reach the device: let it end, but hand its answer to nobody
+        } else {
+            stamp_->cancelled = true;
+            dropInFlight = true;
+        }
+    }
+
+    bool lostIdentity = false;
+    for (std::uint8_t index : revoked) {
+        if (featureSetIndex == index) {
+            featureSetIndex.reset();
+            lostIdentity = true;
+        }
+        if (featureIndex == index) {
+            featureIndex = 0;
+            lostIdentity = true;
+        }
+        if (wheelIndex == index) {
+            wheelIndex = 0;
+        }
+        if (hiResIndex == index) {
+            hiResIndex = 0;
+        }
+    }
+    for (auto* pursuit : {&wheel, &hiRes}) {
+        if ((*pursuit)->index() != 0 && revoked.contains((*pursuit)->index())) {
+            (*pursuit)->forget(reason);
+        }
+    }
+    if (lostIdentity) {
+        ++handshakeToken;
+        wheel->reset();
+        hiRes->reset();
+        wheelIndex = 0;
+        hiResIndex = 0;
+        if (ready) {
+            if (hooks_.loseHeld) {
+                hooks_.loseHeld();
+            }
+            ready = false;
+        }
+        diverted.clear();
+        checking.clear();
+        candidates.clear();
+        attempts = 0;
+        if (collision) {
+            collisionBackoff.record("collision-detected", now);
+        }
+        if (hooks_.scheduleHandshakeRetry) {
+            hooks_.scheduleHandshakeRetry();
+        }
+    }
+    if (dropInFlight && inFlight_) {
+        InFlight flight = std::move(*inFlight_);
+        inFlight_.reset();
+        flight.timeout.cancel();
+        softTimeout_.cancel();
+        softTimeout_ = {};
+        inFlightRevoked_ = false;
+        if (flight.done) {
+            flight.done(std::nullopt);
+        }
+        pump();
+    }
+    for (auto& done : dropped) {
+        if (done) {
+            done(std::nullopt);
+        }
+    }
+}
+
+void DuziHIDPPLink::noteContradiction(const DuziTwinWatch::Conflict& conflict)
+{
+    ++collisions;
+    auto feature = trust.featureOf(conflict.feature);
+    if (conflict.feature == 0 || (feature && *feature == 0x0001)) {
+        lastCollisionOrder = std::max(lastCollisionOrder, conflict.order);
+    }
+    auto revoked = trust.revokeContradicted(conflict, featureSetIndex);
+    if (!revoked.empty()) {
+        revoke(std::move(revoked), true, true);
     }
 }
 

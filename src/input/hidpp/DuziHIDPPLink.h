@@ -12,6 +12,7 @@
 // shares only the request's `WriteStamp` with the main thread.
 
 #include "base/Scheduler.h"
+#include "input/hidpp/DuziFeatureConfirmation.h"
 #include "input/hidpp/DuziHIDPPReply.h"
 #include "input/hidpp/DuziIndexTrust.h"
 #include "input/hidpp/DuziRoundTrip.h"
@@ -23,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,6 +49,8 @@ public:
         std::function<void()> reassert;                                  // a reply on a link that needs re-asserting
         std::function<void(const DuziTwinWatch::Conflict&)> contradiction; // a second responder answered
         std::function<void(std::span<const std::uint8_t>)> controlsEvent;  // a diverted-controls event
+        std::function<void()> loseHeld;               // held diverted controls will not be released
+        std::function<void()> scheduleHandshakeRetry; // the link lost its identity and starts over
     };
 
     struct WriteStamp {
@@ -78,6 +82,13 @@ public:
     std::optional<std::uint8_t> inFlightFeature() const;
     // Drops queued requests of revoked indexes now (their completions get nothing).
     void purgeStale();
+    // Withdraws feature indexes and everything that rests on them: queued requests to them are
+    // dropped, the one in flight ends with nothing, and a link that loses its feature set or its
+    // controls feature starts its handshake over (after the collision back-off when `collision`).
+    void revoke(std::vector<std::uint8_t> indexes, bool collision, bool trustAlreadyRemoved);
+    // A report contradicted a remembered reply: a second responder is on the line.
+    void noteContradiction(const DuziTwinWatch::Conflict& conflict);
+
     // The link is dropped: nothing more is sent, every waiting completion gets nothing, and the id of
     // a request whose write may have reached the device is quarantined.
     void teardown();
@@ -94,6 +105,21 @@ public:
     int failures = 0;
     double lastReplyAt = 0;
     std::uint8_t featureIndex = 0; // index of the reprogrammable controls; 0 = not known
+    std::uint8_t wheelIndex = 0;   // index of the wheel ratchet; 0 = not known
+    std::uint8_t hiResIndex = 0;   // index of the hi-res wheel; 0 = not known
+    std::optional<std::uint8_t> featureSetIndex;
+    std::shared_ptr<DuziFeaturePursuit> wheel;
+    std::shared_ptr<DuziFeaturePursuit> hiRes;
+    int collisions = 0;
+    int lastCollisionOrder = 0;
+    double lastContradictionAt = 0;
+    DuziCollisionBackoff collisionBackoff;
+    int handshakeToken = 0;
+    int attempts = 0;
+    std::set<std::uint16_t> candidates;
+    std::set<std::uint16_t> diverted;
+    std::set<std::uint16_t> own;
+    std::set<std::uint16_t> checking;
     int purged = 0;
 
 private:

@@ -42,7 +42,8 @@ struct Wire {
             }
         },
         DuziHIDPPLink::Hooks{[this] { ++reasserts; }, nullptr,
-                             [this](std::span<const std::uint8_t> event) { events.emplace_back(event.begin(), event.end()); }});
+                             [this](std::span<const std::uint8_t> event) { events.emplace_back(event.begin(), event.end()); },
+                             nullptr, nullptr});
 
     // Queues a request whose outcome lands in the returned slot (set once called).
     std::shared_ptr<std::optional<Answer>> ask(std::uint8_t feature, std::uint8_t function, Bytes parameters = {})
