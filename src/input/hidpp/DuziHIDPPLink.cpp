@@ -5,27 +5,14 @@
 namespace vorn {
 
 DuziHIDPPLink::DuziHIDPPLink(Scheduler& scheduler, DuziSoftwareIDPool& pool, std::string name, std::uint8_t ownIndex,
-                             ReportWrite write, Writer writer, Hooks hooks)
+                             ReportWrite write, Writer writer, Hooks hooks, std::shared_ptr<const DiversionChoice> choice)
     : lastReplyAt(scheduler.now()), scheduler_(scheduler), pool_(pool), name_(std::move(name)), ownIndex_(ownIndex),
-      write_(std::move(write)), writer_(std::move(writer)), hooks_(std::move(hooks))
+      write_(std::move(write)), writer_(std::move(writer)), hooks_(std::move(hooks)),
+      choice_(choice ? std::move(choice) : std::make_shared<DiversionChoice>())
 {
     auto clock = [&scheduler] { return scheduler.now(); };
     wheel = DuziFeaturePursuit::make(0x2110, clock);
     hiRes = DuziFeaturePursuit::make(0x2121, clock);
-}
-
-template <typename Work>
-void DuziHIDPPLink::later(double seconds, Work work, TimerHandle* keep)
-{
-    std::weak_ptr<DuziHIDPPLink> weak = weak_from_this();
-    auto handle = scheduler_.postAfter(seconds, [weak, work] {
-        if (auto self = weak.lock(); self && self->registered_) {
-            work(*self);
-        }
-    });
-    if (keep) {
-        *keep = handle;
-    }
 }
 
 void DuziHIDPPLink::queueLongReport(std::uint8_t feature, std::uint8_t function, std::span<const std::uint8_t> parameters,
@@ -242,6 +229,7 @@ void DuziHIDPPLink::handleInputReport(std::span<const std::uint8_t> bytes, std::
     // The same report through two handles of one device a moment apart is one report.
     if (lastReport_ && lastReport_->bytes == report && lastReport_->handle != handle && now - lastReport_->at < duplicateWindow) {
         lastReport_.reset();
+        ++duplicates;
         return;
     }
     lastReport_ = LastReport{report, now, handle};
@@ -280,8 +268,8 @@ void DuziHIDPPLink::handleInputReport(std::span<const std::uint8_t> bytes, std::
             return;
         }
     }
-    if (ready && featureIndex != 0 && report[2] == featureIndex && report[3] == 0 && hooks_.controlsEvent) {
-        hooks_.controlsEvent(report);
+    if (ready && featureIndex != 0 && report[2] == featureIndex && report[3] == 0) {
+        handleControlsEvent(report, handle);
     }
 }
 
@@ -382,9 +370,7 @@ void DuziHIDPPLink::revoke(std::vector<std::uint8_t> indexes, bool collision, bo
         wheelIndex = 0;
         hiResIndex = 0;
         if (ready) {
-            if (hooks_.loseHeld) {
-                hooks_.loseHeld();
-            }
+            loseHeldButtons();
             ready = false;
         }
         diverted.clear();

@@ -12,6 +12,7 @@
 // shares only the request's `WriteStamp` with the main thread.
 
 #include "base/Scheduler.h"
+#include "input/DuziButtonMerge.h"
 #include "input/hidpp/DuziFeatureConfirmation.h"
 #include "input/hidpp/DuziHIDPPReply.h"
 #include "input/hidpp/DuziIndexTrust.h"
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,6 +32,14 @@
 #include <vector>
 
 namespace vorn {
+
+struct DuziHIDPPLinkHooks {
+    std::function<void()> reassert = nullptr;                                    // a reply on a link that needs re-asserting
+    std::function<void(const DuziTwinWatch::Conflict&)> contradiction = nullptr; // a second responder answered
+    std::function<void()> scheduleHandshakeRetry = nullptr;                     // the link lost its identity and starts over
+    std::function<void(std::uint16_t control, bool down)> button = nullptr;     // a diverted control went down or up
+    std::function<void(std::uint16_t control)> buttonLost = nullptr;            // a held control whose release will not come
+};
 
 class DuziHIDPPLink : public std::enable_shared_from_this<DuziHIDPPLink> {
 public:
@@ -45,12 +55,12 @@ public:
     static constexpr double duplicateWindow = 0.05;
     static constexpr double minimumWait = 0.001;
 
-    struct Hooks {
-        std::function<void()> reassert;                                  // a reply on a link that needs re-asserting
-        std::function<void(const DuziTwinWatch::Conflict&)> contradiction; // a second responder answered
-        std::function<void(std::span<const std::uint8_t>)> controlsEvent;  // a diverted-controls event
-        std::function<void()> loseHeld;               // held diverted controls will not be released
-        std::function<void()> scheduleHandshakeRetry; // the link lost its identity and starts over
+    using Hooks = DuziHIDPPLinkHooks;
+
+    // What the driver wants diverted: the bound controls, or every divertable one while learning.
+    struct DiversionChoice {
+        std::set<std::uint16_t> wanted;
+        bool learning = false;
     };
 
     struct WriteStamp {
@@ -61,7 +71,8 @@ public:
 
     // `pool` is the device's software-id pool; it outlives the link (the driver keeps it per device).
     DuziHIDPPLink(Scheduler& scheduler, DuziSoftwareIDPool& pool, std::string name, std::uint8_t ownIndex,
-                  ReportWrite write, Writer writer, Hooks hooks = {});
+                  ReportWrite write, Writer writer, Hooks hooks = {},
+                  std::shared_ptr<const DiversionChoice> choice = std::make_shared<DiversionChoice>());
     DuziHIDPPLink(const DuziHIDPPLink&) = delete;
     DuziHIDPPLink& operator=(const DuziHIDPPLink&) = delete;
 
@@ -88,6 +99,20 @@ public:
     void revoke(std::vector<std::uint8_t> indexes, bool collision, bool trustAlreadyRemoved);
     // A report contradicted a remembered reply: a second responder is on the line.
     void noteContradiction(const DuziTwinWatch::Conflict& conflict);
+
+    // Diversion: brings the device's diverted controls in line with the choice (reads each
+    // control's reporting first; only what we diverted ourselves is ever given back).
+    void syncDiversion();
+    // Checks that the controls believed diverted still are, and diverts again those that are not.
+    void verifyDiversion();
+    void setControlDiversion(std::uint16_t control, bool divert);
+    // Every held diverted control is reported lost, once.
+    void loseHeldButtons();
+    // Gives back at once, on the calling thread, every diversion this link made when its controls
+    // index has settled; in every case the link forgets its diversions. For stop and termination.
+    void restoreDiversions();
+    void clearUnreadable() { unreadable.clear(); }
+    bool offers(std::uint16_t control) const { return candidates.contains(control); }
 
     // The link is dropped: nothing more is sent, every waiting completion gets nothing, and the id of
     // a request whose write may have reached the device is quarantined.
@@ -120,7 +145,14 @@ public:
     std::set<std::uint16_t> diverted;
     std::set<std::uint16_t> own;
     std::set<std::uint16_t> checking;
-    int purged = 0;
+    std::set<std::uint16_t> unreadable;
+    std::set<std::uint16_t> pressed;
+    int readRetries = 0;
+    int purged = 0;     // requests dropped for an untrusted or re-stamped index
+    int duplicates = 0; // reports dropped as copies through another handle
+
+    static constexpr int maxReadRetries = 10;
+    static constexpr double readRetryWait = 2;
 
 private:
     struct Queued {
@@ -141,6 +173,8 @@ private:
     void hardTimedOut(std::uint64_t token);
     void finish(std::optional<Report> reply, bool quarantine);
     void noteReply(double now);
+    void handleControlsEvent(std::span<const std::uint8_t> report, std::uint64_t handle);
+    void reportingRead(std::uint16_t control, const std::optional<Report>& reply);
     template <typename Work>
     void later(double seconds, Work work, TimerHandle* keep = nullptr);
 
@@ -167,6 +201,23 @@ private:
         std::uint64_t handle = 0;
     };
     std::optional<LastReport> lastReport_;
+    std::shared_ptr<const DiversionChoice> choice_;
+    DuziMouseButtons<std::uint16_t, std::uint64_t> buttons_;
+    std::map<std::uint64_t, std::set<std::uint16_t>> lastHeldBy_;
 };
+
+template <typename Work>
+inline void DuziHIDPPLink::later(double seconds, Work work, TimerHandle* keep)
+{
+    std::weak_ptr<DuziHIDPPLink> weak = weak_from_this();
+    auto handle = scheduler_.postAfter(seconds, [weak, work] {
+        if (auto self = weak.lock(); self && self->registered_) {
+            work(*self);
+        }
+    });
+    if (keep) {
+        *keep = handle;
+    }
+}
 
 } // namespace vorn

@@ -26,7 +26,7 @@ struct Wire {
     bool writeOK = true;
     bool holdWrites = false;
     std::vector<std::function<void()>> heldWrites;
-    std::vector<Bytes> events;
+    std::vector<std::pair<int, bool>> edges;
     int reasserts = 0;
     std::shared_ptr<DuziHIDPPLink> link = std::make_shared<DuziHIDPPLink>(
         clock, pool, "Mouse", 0xFF,
@@ -41,9 +41,8 @@ struct Wire {
                 job();
             }
         },
-        DuziHIDPPLink::Hooks{[this] { ++reasserts; }, nullptr,
-                             [this](std::span<const std::uint8_t> event) { events.emplace_back(event.begin(), event.end()); },
-                             nullptr, nullptr});
+        DuziHIDPPLink::Hooks{.reassert = [this] { ++reasserts; },
+                             .button = [this](std::uint16_t control, bool down) { edges.push_back({control, down}); }});
 
     // Queues a request whose outcome lands in the returned slot (set once called).
     std::shared_ptr<std::optional<Answer>> ask(std::uint8_t feature, std::uint8_t function, Bytes parameters = {})
@@ -147,25 +146,25 @@ TEST(DuziHIDPPLink, MatchingRepliesRefusalsDuplicatesAndEvents)
     wire.link->handleInputReport(body, 0x11, 1);
     EXPECT_EQ(bare->value()->at(4), 0x07);
 
-    // Events: the same bytes through two handles 10 ms apart count once, 60 ms apart twice.
+    // The same bytes through two handles 10 ms apart are one report; 60 ms apart, two.
     wire.link->ready = true;
     wire.link->featureIndex = 3;
+    wire.link->diverted = {0xC3};
     Bytes event = reportOf({0x11, 0xFF, 0x03, 0x00, 0x00, 0xC3});
     wire.deliver(event, 1);
     wire.clock.advance(0.01);
     wire.deliver(event, 2);
-    EXPECT_EQ(wire.events.size(), 1u);
+    EXPECT_EQ(wire.link->duplicates, 1);
     wire.clock.advance(0.06);
     wire.deliver(event, 2);
-    wire.clock.advance(0.06);
-    wire.deliver(event, 1);
-    EXPECT_EQ(wire.events.size(), 3u);
-    for (const Bytes& junk : {Bytes{0x11, 0xFF, 0x03}, reportOf({0x20, 0xFF, 0x03, 0x00, 0x00, 0xC3}),
-                              reportOf({0x11, 0x02, 0x03, 0x00, 0x00, 0xC3})}) {
+    EXPECT_EQ(wire.link->duplicates, 1);
+    EXPECT_EQ(wire.edges, (std::vector<std::pair<int, bool>>{{0xC3, true}})); // the merge knows the echo
+    for (const Bytes& junk : {Bytes{0x11, 0xFF, 0x03}, reportOf({0x20, 0xFF, 0x03, 0x00, 0x00, 0xC4}),
+                              reportOf({0x11, 0x02, 0x03, 0x00, 0x00, 0xC4})}) {
         wire.clock.advance(0.1);
         wire.deliver(junk);
     }
-    EXPECT_EQ(wire.events.size(), 3u);
+    EXPECT_EQ(wire.edges.size(), 1u);
 }
 
 TEST(DuziHIDPPLink, TimeOutsQuarantineOnlyWhatMayHaveReachedTheDevice)

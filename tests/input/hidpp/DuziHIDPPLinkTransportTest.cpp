@@ -28,7 +28,8 @@ struct Bed {
                 job();
             }
         },
-        DuziHIDPPLink::Hooks{nullptr, nullptr, nullptr, [this] { ++lostHeld; }, [this] { ++retries; }});
+        DuziHIDPPLink::Hooks{.scheduleHandshakeRetry = [this] { ++retries; },
+                             .buttonLost = [this](std::uint16_t) { ++lostHeld; }});
     std::shared_ptr<DuziHIDPPLinkTransport> transport = std::make_shared<DuziHIDPPLinkTransport>(link, clock);
 
     Bed()
@@ -88,6 +89,8 @@ TEST(DuziHIDPPLinkTransport, LosingTheFeatureSetStartsOverButLosingAWheelDoesNot
     bed.link->ready = true;
     bed.link->candidates = {0xC3};
     bed.link->own = {0xC3};
+    bed.link->diverted = {0xC3};
+    bed.link->handleInputReport(Bytes{0x10, 0xFF, 0x03, 0x00, 0x00, 0xC3, 0x00}, 0x10, 1); // held
 
     bed.link->revoke({4}, false, false);
     EXPECT_EQ(bed.link->wheelIndex, 0);
