@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace vorn {
 namespace {
 
@@ -238,6 +240,46 @@ TEST(DuziHIDPP, APairedDeviceAnswersWithItsSlot)
     clock.advance(10);
     ASSERT_EQ(driver.links().size(), 1u);
     EXPECT_TRUE(driver.links().front()->ready);
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+// Arbitrary reports, many shaped like ours, on a ready link with requests in flight: nothing
+// breaks, and the link still completes a handshake-style request afterwards.
+TEST(DuziHIDPP, ArbitraryReportsOnAReadyLink)
+{
+    Bed bed;
+    bed.driver.setWanted({0xC3, 0xC4}, false);
+    bed.driver.attach(bed.handle);
+    bed.clock.advance(10);
+    ASSERT_TRUE(bed.link()->ready);
+
+    std::mt19937 random(26);
+    for (int i = 0; i < 20000; ++i) {
+        Bytes report(random() % 40);
+        for (auto& byte : report) {
+            byte = std::uint8_t(random());
+        }
+        if (report.size() > 4 && random() % 2) {
+            report[0] = std::uint8_t(0x10 | (random() % 2));
+            report[1] = random() % 4 ? 0xFF : std::uint8_t(random());
+            report[2] = std::uint8_t(random() % 7);
+        }
+        if (i % 500 == 0) {
+            bed.driver.setSmoothScrolling(i % 1000 == 0);
+        }
+        bed.driver.handleInputReport(report, report.empty() ? 0x11 : report[0], bed.handle);
+        bed.clock.advance(0.003);
+    }
+    bed.clock.advance(30);
+    std::optional<std::optional<bool>> answer;
+    ASSERT_TRUE(bed.driver.requestRatchetMode([&](std::optional<bool> a) { answer = a; }));
+    bed.clock.advance(30);
+    ASSERT_TRUE(answer);
 }
 
 } // namespace
