@@ -89,6 +89,11 @@ void DuziHIDPP::attach(const HidHandle& device)
             scheduleHandshakeRetry(link);
         }
     };
+    hooks.reassert = [this, alive] {
+        if (alive.lock()) {
+            queueReassert();
+        }
+    };
     hooks.button = [this, alive, name](std::uint16_t control, bool down) {
         if (alive.lock() && onControl_) {
             onControl_(control, name, down);
@@ -113,7 +118,11 @@ void DuziHIDPP::attach(const HidHandle& device)
     entry.devices[device.id] = device;
     entry.createdAt = scheduler_.now();
     links_[key] = std::move(entry);
+    if (droppedKeys_.erase(key) > 0) {
+        reconnected(key); // the device came back: it may have forgotten what we set
+    }
     startHandshake(link);
+    startWatchdog();
 }
 
 void DuziHIDPP::detach(std::int64_t key)
@@ -124,6 +133,7 @@ void DuziHIDPP::detach(std::int64_t key)
     }
     auto link = found->second.link;
     links_.erase(found);
+    droppedKeys_.insert(key);
     link->loseHeldButtons();
     link->teardown();
 }
@@ -157,6 +167,12 @@ void DuziHIDPP::deviceRemoved(const HidHandle& device)
 }
 
 void DuziHIDPP::reconcile(const std::vector<HidHandle>& present)
+{
+    reconcileHandles(present);
+    healthCheck(present);
+}
+
+void DuziHIDPP::reconcileHandles(const std::vector<HidHandle>& present)
 {
     std::set<std::uint64_t> here;
     for (const auto& handle : present) {
@@ -221,10 +237,18 @@ void DuziHIDPP::noteInput(const HidHandle& device)
 
 void DuziHIDPP::handleInputReport(std::span<const std::uint8_t> bytes, std::uint8_t reportID, const HidHandle& device)
 {
-    if (Entry* entry = entryOf(keyOf(device))) {
-        auto link = entry->link; // the report may drop the link
-        link->handleInputReport(bytes, reportID, device.id);
+    Entry* entry = entryOf(keyOf(device));
+    if (!entry) {
+        return;
     }
+    auto link = entry->link; // the report may drop the link
+    // The receiver's connection notice (HID++ 1.0, sub-id 0x41) with the link up: a reconnect.
+    std::size_t at = !bytes.empty() && bytes[0] == reportID ? 1 : 0;
+    if (reportID == 0x10 && bytes.size() >= at + 4 && bytes[at + 1] == 0x41 && (bytes[at + 3] & 0x40) == 0
+        && (bytes[at] == link->ownIndex() || bytes[at] == DuziHIDPPReply::deviceIndex)) {
+        reconnected(keyOf(device));
+    }
+    link->handleInputReport(bytes, reportID, device.id);
 }
 
 bool DuziHIDPP::current(const std::shared_ptr<DuziHIDPPLink>& link, int token) const
@@ -511,6 +535,238 @@ void DuziHIDPP::setWanted(const std::set<std::int64_t>& controls, bool learning)
     }
 }
 
+void DuziHIDPP::wake()
+{
+    lastWakeAt_ = scheduler_.now();
+    loseHeldButtons();
+    for (auto& [key, entry] : links_) {
+        entry.link->needsReassertOnReply = true;
+    }
+    kickAfterWake(0, ++wakeGeneration_);
+}
+
+void DuziHIDPP::reconnected(std::int64_t key)
+{
+    Entry* entry = entryOf(key);
+    if (!entry) {
+        return;
+    }
+    entry->link->needsReassertOnReply = true;
+    // The re-assertion waits until the kernel driver has re-applied its own settings.
+    lastReassertAt_ = std::max(lastReassertAt_, scheduler_.now() + reconnectGrace - reassertSpacing);
+    kickAfterWake(0, ++wakeGeneration_);
+}
+
+void DuziHIDPP::kickAfterWake(int attempt, int generation)
+{
+    if (generation != wakeGeneration_ || attempt >= wakeKicks) {
+        return;
+    }
+    bool busy = false;
+    for (auto& [key, entry] : links_) {
+        auto& link = *entry.link;
+        if (entry.unsupported) {
+            continue;
+        }
+        if (link.ready) {
+            if (!link.needsReassertOnReply) {
+                continue;
+            }
+            busy = true;
+            if (!link.hasWork()) {
+                const std::uint8_t ping[] = {0x1B, 0x04};
+                link.sendWithoutReply(0, 0, ping);
+            }
+        } else if (!link.hasWork()) {
+            link.attempts = 0;
+            startHandshake(entry.link);
+            busy = true;
+        }
+    }
+    if (busy) {
+        std::weak_ptr<bool> alive = alive_;
+        scheduler_.postAfter(DuziRetrySchedule::delay(attempt), [this, alive, attempt, generation] {
+            if (alive.lock()) {
+                kickAfterWake(attempt + 1, generation);
+            }
+        });
+    }
+}
+
+void DuziHIDPP::queueReassert(double atLeast)
+{
+    if (reassertQueued_) {
+        return;
+    }
+    reassertQueued_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    const double wait = std::max(lastReassertAt_ + reassertSpacing - scheduler_.now(), atLeast);
+    scheduler_.postAfter(wait, [this, alive] {
+        if (!alive.lock()) {
+            return;
+        }
+        reassertQueued_ = false;
+        lastReassertAt_ = scheduler_.now();
+        reassert();
+    });
+}
+
+void DuziHIDPP::reassert()
+{
+    for (auto& [key, entry] : links_) {
+        auto link = entry.link;
+        if (entry.unsupported) {
+            continue;
+        }
+        applyRatchet(*link);
+        applySmoothScrolling(*link);
+        link->checking.clear();
+        link->clearUnreadable();
+        link->readRetries = 0;
+        if (link->ready) {
+            link->verifyDiversion();
+            link->syncDiversion();
+        } else if (!link->hasWork()) {
+            link->attempts = 0;
+            startHandshake(link);
+        }
+    }
+}
+
+void DuziHIDPP::startWatchdog()
+{
+    if (watchdog_.isActive()) {
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    watchdog_ = scheduler_.repeating(watchdogPeriod, [this, alive] {
+        if (alive.lock()) {
+            watchdogTick();
+        }
+    });
+}
+
+void DuziHIDPP::watchdogTick()
+{
+    const double now = scheduler_.now();
+    std::vector<std::shared_ptr<DuziHIDPPLink>> all = links();
+    for (const auto& link : all) {
+        Entry* entry = entryOf(link);
+        if (!entry) {
+            continue;
+        }
+        if (link->collisionBackoff.failures > 0 && link->ready
+            && now - std::max(entry->readyAt, link->lastContradictionAt) > backoffForgiveness) {
+            link->collisionBackoff.clear();
+        }
+        if (!link->ready) {
+            if (!link->hasWork()) {
+                link->attempts = 0;
+                startHandshake(link);
+            }
+            continue;
+        }
+        std::weak_ptr<bool> alive = alive_;
+        std::weak_ptr<DuziHIDPPLink> weak = link;
+        link->wheel->tick(entry->transport, !link->hasWork(), [this, alive, weak](DuziFeatureResult result) {
+            auto self = weak.lock();
+            if (alive.lock() && self && result.kind == DuziFeatureResult::Kind::present) {
+                self->wheelIndex = result.index;
+                applyRatchet(*self);
+            }
+        });
+        link->hiRes->tick(entry->transport, !link->hasWork() && !link->wheel->asking(), [this, alive, weak](DuziFeatureResult result) {
+            auto self = weak.lock();
+            if (alive.lock() && self && result.kind == DuziFeatureResult::Kind::present) {
+                self->hiResIndex = result.index;
+                applySmoothScrolling(*self);
+            }
+        });
+        if (auto ratchet = defaults_.boolean(ratchetKey); ratchet && link->wheelIndex != 0) {
+            link->queueLongReport(link->wheelIndex, 0, {}, [this, alive, weak, want = *ratchet](std::optional<DuziHIDPPLink::Report> r) {
+                auto self = weak.lock();
+                if (alive.lock() && self && r && r->size() >= 5 && ((*r)[4] == 2) != want) {
+                    applyRatchet(*self);
+                }
+            });
+        }
+        if (auto smooth = defaults_.boolean(smoothKey); smooth && link->hiResIndex != 0) {
+            link->queueLongReport(link->hiResIndex, 1, {}, [this, alive, weak, want = *smooth](std::optional<DuziHIDPPLink::Report> r) {
+                auto self = weak.lock();
+                if (alive.lock() && self && r && r->size() >= 5 && (((*r)[4] & 0x02) != 0) != want) {
+                    applySmoothScrolling(*self);
+                }
+            });
+        }
+        if (link->checking.empty()) {
+            link->clearUnreadable();
+            link->readRetries = 0;
+            link->verifyDiversion();
+            link->syncDiversion();
+        }
+    }
+}
+
+void DuziHIDPP::healthCheck(const std::vector<HidHandle>& present)
+{
+    const double now = scheduler_.now();
+    std::vector<std::int64_t> keys;
+    for (const auto& [key, entry] : links_) {
+        keys.push_back(key);
+    }
+    for (std::int64_t key : keys) {
+        Entry* entry = entryOf(key);
+        if (!entry) {
+            continue;
+        }
+        auto& link = *entry->link;
+        if (link.ready) {
+            rebuildCount_.erase(key);
+        }
+        const int rebuilds = rebuildCount_.contains(key) ? rebuildCount_[key] : 0;
+        auto verdict = DuziLinkHealth::verdict(link.ready, entry->unsupported, entry->createdAt, link.failures,
+                                               link.lastReplyAt, lastWakeAt_, rebuilds, now);
+        if (verdict == DuziLinkHealth::Verdict::rebuild) {
+            if (!link.ready) {
+                rebuildCount_[key] = rebuilds + 1;
+            }
+            rebuild(key, present);
+        }
+    }
+}
+
+void DuziHIDPP::rebuild(std::int64_t key, const std::vector<HidHandle>& present)
+{
+    Entry* entry = entryOf(key);
+    if (!entry) {
+        return;
+    }
+    if (!entry->link->own.empty()) {
+        carriedOwn_[key].insert(entry->link->own.begin(), entry->link->own.end());
+    }
+    HidHandle formerPrimary;
+    {
+        std::lock_guard guard(entry->route->lock);
+        formerPrimary = entry->route->primary;
+    }
+    for (const auto& [id, handle] : entry->devices) {
+        connections_.remove(id, key);
+    }
+    detach(key);
+    droppedKeys_.erase(key); // a rebuild is not a reconnect
+    // Another handle first, so the new link writes through a different one when it can.
+    for (const auto& handle : present) {
+        if (keyOf(handle) == key && handle.id != formerPrimary.id) {
+            attach(handle);
+        }
+    }
+    for (const auto& handle : present) {
+        if (keyOf(handle) == key && handle.id == formerPrimary.id) {
+            attach(handle);
+        }
+    }
+}
+
 void DuziHIDPP::loseHeldButtons()
 {
     for (auto& [key, entry] : links_) {
@@ -534,6 +790,8 @@ DuziControlState DuziHIDPP::controlState(std::int64_t control) const
 
 void DuziHIDPP::stop()
 {
+    watchdog_.cancel();
+    watchdog_ = {};
     for (auto& [key, entry] : links_) {
         entry.link->loseHeldButtons();
     }

@@ -49,6 +49,16 @@ public:
     // The ratchet write to every link that has the wheel ratchet (after the choice is stored).
     void writeRatchet(bool ratchet);
 
+    // After the system wakes: held controls are lost, and every link is pinged until it answers,
+    // which re-asserts its diversions and wheel choices.
+    void wake();
+
+    static constexpr int wakeKicks = 14;
+    static constexpr double reassertSpacing = 2;
+    static constexpr double reconnectGrace = 1; // the kernel driver re-applies its own settings first
+    static constexpr double watchdogPeriod = 30;
+    static constexpr double backoffForgiveness = 120;
+
     // For the wake sequence and the tests.
     std::vector<std::shared_ptr<DuziHIDPPLink>> links() const;
     std::set<std::uint16_t> carriedOwn(std::int64_t key) const;
@@ -80,6 +90,15 @@ private:
     void afterHiRes(std::shared_ptr<DuziHIDPPLink> link, int token, bool controlsPresent);
     void enumerate(std::shared_ptr<DuziHIDPPLink> link, int token, int count, int n);
     bool current(const std::shared_ptr<DuziHIDPPLink>& link, int token) const;
+    void kickAfterWake(int attempt, int generation);
+    void queueReassert(double atLeast = 0.05);
+    void reassert();
+    void startWatchdog();
+    void watchdogTick();
+    void reconcileHandles(const std::vector<HidHandle>& present);
+    void healthCheck(const std::vector<HidHandle>& present);
+    void rebuild(std::int64_t key, const std::vector<HidHandle>& present);
+    void reconnected(std::int64_t key);
     void applyRatchet(DuziHIDPPLink& link);
     void applySmoothScrolling(DuziHIDPPLink& link);
     void setHiResMode(const std::weak_ptr<DuziHIDPPLink>& link, const std::optional<DuziHIDPPLink::Report>& answer,
@@ -98,6 +117,13 @@ private:
     std::map<std::int64_t, Entry> links_;
     DuziMouseConnections<std::uint64_t> connections_;
     std::map<std::int64_t, std::set<std::uint16_t>> carriedOwn_;
+    std::map<std::int64_t, int> rebuildCount_;
+    std::set<std::int64_t> droppedKeys_;
+    double lastWakeAt_ = -1e9;
+    int wakeGeneration_ = 0;
+    bool reassertQueued_ = false;
+    double lastReassertAt_ = -1e9;
+    TimerHandle watchdog_;
     double lastAttachTry_ = -1e9;
     double lastKick_ = -1e9;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -77,6 +77,7 @@ public:
     DuziHIDPPLink& operator=(const DuziHIDPPLink&) = delete;
 
     const std::string& name() const { return name_; }
+    std::uint8_t ownIndex() const { return ownIndex_; }
 
     // Builds and queues one request; `done` gets the reply report or nothing. A request to an index
     // the link does not trust is not made: `done` gets nothing at once.

@@ -141,6 +141,7 @@ TEST(DuziHIDPP, WheelChoicesAreAppliedAndRead)
     bed.clock.advance(3);
     EXPECT_EQ(answers, (std::vector<std::optional<bool>>{true, std::nullopt}));
 
+    ASSERT_TRUE(bed.defaults.setBool(DuziHIDPP::ratchetKey, false)); // the caller stores, then writes
     bed.driver.writeRatchet(false);
     bed.clock.advance(1);
     EXPECT_EQ(bed.device.ratchetMode, 1);

@@ -29,6 +29,7 @@ bool SimulatedHidppDevice::write(std::span<const std::uint8_t> report)
         return false;
     }
     written.emplace_back(report.begin(), report.end());
+    writtenAt.push_back(scheduler_.now());
     if (dropReplies > 0) {
         --dropReplies;
         return true;

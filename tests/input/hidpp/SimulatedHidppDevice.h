@@ -57,6 +57,7 @@ public:
 
     // Every report written to the device, ours and the kernel driver's, in order.
     std::vector<Report> written;
+    std::vector<double> writtenAt; // the scheduler's time of each write
 
     // The writer's side: false for a write error or a report that is not 20 bytes of 0x11.
     bool write(std::span<const std::uint8_t> report);
