@@ -85,6 +85,8 @@ LayerTable vornLayers()
         {"actions", {"diagnostics", "model/json"}, {}},
         // Vendor button commands: the catalogue of mice, their words, and the service that sends them.
         {"input/vendor", {"diagnostics", "model"}, {}},
+        // HID++ 2.0 bookkeeping and the driver of Logitech controls, over a report seam.
+        {"input/hidpp", {"input"}, {}},
         // The keyboard lock for cleaning: its states, watches and card rules over platform seams.
         {"actions/lock", {"diagnostics", "model"}, {}},
         {"input", {"diagnostics", "model"}, {}},
