@@ -11,6 +11,7 @@
 #include "toolkit/render/QtTextMeasurer.h"
 
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -98,6 +99,9 @@ void DuziViewWidget::followDesktopLook()
     environment_.colourScheme = look.scheme;
     environment_.accentColour = look.accent;
     environment_.reduceMotion = look.reduceMotion;
+    // A shown ring is what the person is working with even though its window never takes the focus;
+    // a preview counts as active only while the settings window is the active one.
+    environment_.appActive = !isPreview() || QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
 void DuziViewWidget::stampClocks(double t)

@@ -107,9 +107,9 @@ TEST_P(SeatsEndToEnd, TheRingShowsItsDesignsSeatsAndAHoveredSeatLightsUp)
     pumpFor(800); // the hover looks have settled
     const QImage hovered = screenshot();
     keepPicture(hovered, "seats-" + name + "-hover.png");
-    // Solaris moons travel their orbits, so the third moon is not where it was; the other rings' third
-    // seat stays as it was.
-    if (GetParam().design != DuziThemeKind::solaris)
+    // Solaris moons travel their orbits, so the third moon is not where it was, and the console hub's
+    // halo pulses out under the seats all the time; the other rings' third seat stays as it was.
+    if (GetParam().design != DuziThemeKind::solaris && GetParam().design != DuziThemeKind::console)
         for (const auto& [x, y] : third) EXPECT_LE(distance(rest.pixel(x, y), hovered.pixel(x, y)), 6) << "the third seat stays as it was";
     int changed = 0;
     int changedAwayFromCentre = 0;
