@@ -1,4 +1,4 @@
-// Every test here draws through Qt, which needs an application object; the offscreen platform
+// Tests that draw through Qt need an application object; the offscreen platform
 // lets it run without a display.
 #include <QApplication>
 
@@ -23,7 +23,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[16] = "icons";
+    char name_[16] = "vorn-tests";
     char* argv_[2] = {name_, nullptr};
     QApplication* application_ = nullptr;
 };
