@@ -2,6 +2,7 @@
 // design, drawn frame after frame (dark). `worst_ms` is the slowest frame seen.
 // Also the one-time build of the chrome bezel texture (640 × 640 pixels).
 #include "DesignScenes.h"
+#include "BenchApplication.h"
 
 #include "duzi/designs/pieces/DuziChromeTexture.h"
 #include "toolkit/render/LayerRenderer.h"
@@ -18,23 +19,11 @@
 
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-}
-
 constexpr double kScale = 2;
 
 void DesignBaseFrame(benchmark::State& state, vorn::DuziThemeKind design)
 {
-    ensureApplication();
+    vorn::bench::ensureGuiApplication();
     QImage image(1120, 1120, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(kScale);
     vorn::LayerRenderer renderer;

@@ -3,6 +3,7 @@
 // spill, squash and echo are all moving; `halo-aurora`: concept 4 with one seat hovered. `worst_ms` is
 // the slowest frame seen.
 #include "HaloScenes.h"
+#include "BenchApplication.h"
 
 #include "toolkit/render/LayerRenderer.h"
 
@@ -17,20 +18,9 @@
 
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-}
-
 void DesignWarmFrame(benchmark::State& state, int concept_, bool moving)
 {
-    ensureApplication();
+    vorn::bench::ensureGuiApplication();
     constexpr double kScale = 2;
     constexpr double kFrame = 1.0 / 120;
     vorn::HaloRingRun run(concept_, true);

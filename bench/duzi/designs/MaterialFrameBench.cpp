@@ -3,6 +3,7 @@
 // edges on a rim, a hub and 12 seat pods, and the chrome bezel with its living light, hovered. Also the
 // capture and preparation of a 1040-pixel square behind a ring on a private Xvfb.
 #include "MaterialScenes.h"
+#include "BenchApplication.h"
 #include "SceneRegistry.h"
 #include "XvfbServer.h"
 
@@ -32,17 +33,6 @@ namespace {
 
 using namespace vorn;
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-}
-
 constexpr double kScale = 2;
 constexpr double kFrame = 1.0 / 120;
 constexpr double kTick = 1.0 / 30;
@@ -58,7 +48,7 @@ double cpuSeconds()
 template <typename Build>
 void frames(benchmark::State& state, Vec2 size, Build build)
 {
-    ensureApplication();
+    vorn::bench::ensureGuiApplication();
     QImage image(static_cast<int>(size.x * kScale), static_cast<int>(size.y * kScale), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(kScale);
     LayerRenderer renderer;
@@ -88,7 +78,7 @@ void frames(benchmark::State& state, Vec2 size, Build build)
 
 void GlassWarmFrame(benchmark::State& state, const char* scene)
 {
-    ensureApplication();
+    vorn::bench::ensureGuiApplication();
     SceneRegistry registry;
     addMaterialScenes(registry);
     const LayerTree tree = registry.find(scene)->build(1); // the picture is prepared once, when the ring opens
@@ -155,7 +145,7 @@ LayerTree chromeHub(double t)
 
 void BackdropCapture(benchmark::State& state)
 {
-    ensureApplication();
+    vorn::bench::ensureGuiApplication();
     test::XvfbServer server({"-screen", "0", "1280x1100x24"});
     if (!server.running()) {
         state.SkipWithError("no Xvfb");

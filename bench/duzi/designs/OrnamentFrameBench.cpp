@@ -5,6 +5,7 @@
 // `worst_ms` is the slowest frame seen. Also the rim light's polyline and nearest position for one
 // seat of a 12-seat ring.
 #include "OrnamentScenes.h"
+#include "BenchApplication.h"
 
 #include "duzi/designs/pieces/DuziRimSliver.h"
 #include "toolkit/render/LayerRenderer.h"
@@ -22,21 +23,9 @@
 
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-}
-
 void DesignWarmFrame(benchmark::State& state, vorn::DuziThemeKind design)
 {
-    ensureApplication();
+    vorn::bench::ensureGuiApplication();
     constexpr double scale = 2;
     QImage image(1120, 1120, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);

@@ -3,6 +3,7 @@
 // The mean time is per frame; `worst_ms` is the slowest frame seen. `SignatureCurves` is one seat's
 // frame from the curves.
 #include "SignatureScenes.h"
+#include "BenchApplication.h"
 
 #include "duzi/designs/DuziSignatureFrame.h"
 #include "toolkit/render/LayerRenderer.h"
@@ -19,25 +20,13 @@
 
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-}
-
 constexpr double kScale = 2;
 constexpr double kSide = 520;
 constexpr int kFrames = 205; // 1.7 s at 120 Hz
 
 void SignatureOpening(benchmark::State& state, vorn::DuziSignature kind)
 {
-    ensureApplication();
+    vorn::bench::ensureGuiApplication();
     QImage image(static_cast<int>(kSide * kScale), static_cast<int>(kSide * kScale), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(kScale);
     vorn::LayerRenderer renderer;

@@ -3,6 +3,7 @@
 //   Warm:  the caches are filled; between frames only seat transforms and opacities and the glows'
 //          placement change, so a frame is tree building plus compositing cached rasters.
 #include "ToolkitScenes.h"
+#include "BenchApplication.h"
 #include "toolkit/render/GaussianBlur.h"
 #include "toolkit/render/LayerRenderer.h"
 
@@ -17,18 +18,6 @@
 #include <vector>
 
 namespace {
-
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-}
 
 constexpr double kScale = 2;
 
@@ -48,7 +37,7 @@ void drawFrame(vorn::LayerRenderer& renderer, QImage& image, const vorn::LayerTr
 
 void RingColdFrame(benchmark::State& state)
 {
-    ensureApplication();
+    vorn::bench::ensureGuiApplication();
     QImage image = frameImage();
     const vorn::LayerTree tree = vorn::ringSampleTree(0.4);
     for (auto _ : state) {
@@ -73,7 +62,7 @@ vorn::LayerTree ringPart(const std::string& prefix)
 
 void ColdPart(benchmark::State& state, const std::string& prefix)
 {
-    ensureApplication();
+    vorn::bench::ensureGuiApplication();
     QImage image = frameImage();
     const vorn::LayerTree tree = ringPart(prefix);
     for (auto _ : state) {
@@ -88,7 +77,7 @@ BENCHMARK_CAPTURE(ColdPart, glows3, std::string("ring-glow"))->Unit(benchmark::k
 
 void RingWarmFrame(benchmark::State& state)
 {
-    ensureApplication();
+    vorn::bench::ensureGuiApplication();
     QImage image = frameImage();
     vorn::LayerRenderer renderer;
     renderer.warm(vorn::ringSampleTree(0), kScale);
@@ -118,7 +107,7 @@ BENCHMARK(RingTreeBuild)->Unit(benchmark::kMicrosecond);
 // The unit costs the cache avoids: one antialiased disc of 500 points, drawn fresh.
 void DiscRaster(benchmark::State& state)
 {
-    ensureApplication();
+    vorn::bench::ensureGuiApplication();
     QImage image = frameImage();
     vorn::LayerTree tree;
     tree.size = {520, 520};
@@ -149,7 +138,7 @@ vorn::GroupLayer movingBlurGroup(double t, bool blurred = true)
 
 void EffectGroupFrame(benchmark::State& state)
 {
-    ensureApplication();
+    vorn::bench::ensureGuiApplication();
     QImage image = frameImage();
     vorn::LayerRenderer renderer;
     renderer.warm(vorn::ringSampleTree(0), kScale);
