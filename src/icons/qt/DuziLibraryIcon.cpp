@@ -132,7 +132,8 @@ Path DuziLibraryShape::path(double width, double height) const
     if (drawing)
         result = strokeOutline(scaledPath(*drawing, scale, offset), {weight * scale, LineCap::round, LineJoin::round, 10});
     if (solid) {
-        for (const PathElement& e : scaledPath(*solid, scale, offset).elements()) {
+        const Path scaled = scaledPath(*solid, scale, offset); // kept: the loop reads its elements
+        for (const PathElement& e : scaled.elements()) {
             switch (e.verb) {
             case PathElement::Verb::move: result.moveTo(e.points[0]); break;
             case PathElement::Verb::line: result.lineTo(e.points[0]); break;

@@ -28,13 +28,13 @@ DuziSignatureOverlay overlay(DuziSignature kind, double t, double c)
     return DuziSignatureOverlay{t, c, kind, 100, 20, 1, Rgba{0.6, 0.8, 1, 1}, 240};
 }
 
-// The strokes of the glint overlay: trail first, head second.
-std::vector<const ShapeLayer*> strokes(const Layer& layer)
+// The strokes of the glint overlay: trail first, head second (copies: the drawn layer is a temporary).
+std::vector<ShapeLayer> strokes(const Layer& layer)
 {
-    std::vector<const ShapeLayer*> out;
+    std::vector<ShapeLayer> out;
     if (const GroupLayer* group = layer.group())
         for (const Layer& child : group->children)
-            if (const auto* shape = std::get_if<ShapeLayer>(&child.node)) out.push_back(shape);
+            if (const auto* shape = std::get_if<ShapeLayer>(&child.node)) out.push_back(*shape);
     return out;
 }
 
@@ -66,16 +66,16 @@ TEST(DuziSignatureMarks, GlintHeadAndTrail)
     // While sweeping: trail at 0.5 and the head at 0.95.
     const auto sweeping = strokes(draw(overlay(DuziSignature::glint, 0.4, 0)));
     ASSERT_EQ(sweeping.size(), 2u);
-    EXPECT_EQ(std::get<Rgba>(sweeping[0]->stroke->paint).alpha, 0.5);
-    EXPECT_EQ(std::get<Rgba>(sweeping[1]->stroke->paint).alpha, 0.95);
-    EXPECT_EQ(sweeping[1]->stroke->cap, LineCap::round);
+    EXPECT_EQ(std::get<Rgba>(sweeping[0].stroke->paint).alpha, 0.5);
+    EXPECT_EQ(std::get<Rgba>(sweeping[1].stroke->paint).alpha, 0.95);
+    EXPECT_EQ(sweeping[1].stroke->cap, LineCap::round);
     // The head is gone once it has passed 360; the trail fades from 0.5 to 0 by about 1.30.
     const auto after = strokes(draw(overlay(DuziSignature::glint, passing + 0.01, 0)));
     ASSERT_EQ(after.size(), 1u);
-    EXPECT_NEAR(std::get<Rgba>(after[0]->stroke->paint).alpha, 0.5 * (1 - 2 * (passing + 0.01 - 0.7980073782644131)), 1e-9);
+    EXPECT_NEAR(std::get<Rgba>(after[0].stroke->paint).alpha, 0.5 * (1 - 2 * (passing + 0.01 - 0.7980073782644131)), 1e-9);
     const auto fading = strokes(draw(overlay(DuziSignature::glint, 1.05, 0)));
     ASSERT_EQ(fading.size(), 1u);
-    EXPECT_NEAR(std::get<Rgba>(fading[0]->stroke->paint).alpha, 0.5 * (1 - 2 * (1.05 - 0.7980073782644131)), 1e-9);
+    EXPECT_NEAR(std::get<Rgba>(fading[0].stroke->paint).alpha, 0.5 * (1 - 2 * (1.05 - 0.7980073782644131)), 1e-9);
     EXPECT_TRUE(empty(draw(overlay(DuziSignature::glint, 1.3, 0))));
     // Closing removes both at once.
     EXPECT_TRUE(empty(draw(overlay(DuziSignature::glint, 0.4, 0.01))));
