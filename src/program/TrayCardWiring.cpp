@@ -33,8 +33,9 @@ void TrayCardWiring::install(std::function<void(DuziStatusMenuCommand)> perform)
         .editLook = [this](std::function<void(DuziAppearance&)> change) {
             if (DuziController* controller = live_.controller()) controller->editLook(change);
         },
-        .sample = [this] {
+        .sample = [this, appearance] {
             DuziStatusIconSample sample;
+            sample.reduceMotion = appearance->reduceMotion().value();
             if (activity_) {
                 sample.idleSeconds = activity_->secondsSinceInput().value_or(0);
                 sample.screensOff = activity_->screensOff();
@@ -53,6 +54,10 @@ void TrayCardWiring::install(std::function<void(DuziStatusMenuCommand)> perform)
         model.card.refresh(configuration, keyboardLock_.isLocked().value());
         model.look.refresh(configuration);
     };
+    // The desktop asking for less motion holds the icon still; allowing it again starts a turn later.
+    subscriptions_.push_back(appearance->reduceMotion().subscribe([this](bool) {
+        if (item_) item_->animator().reevaluate();
+    }));
     DuziUpdater& updater = updates_.updater();
     subscriptions_.push_back(updater.pendingVersion.subscribe([this](const std::optional<std::string>& version) {
         if (item_) item_->setUpdateVersion(version);
