@@ -9,19 +9,12 @@
 namespace vorn {
 
 using halo::exponentialOut;
+using halo::stroked;
 using halo::withOpacity;
 
 namespace {
 
 constexpr double kTau = 2 * std::numbers::pi;
-
-ShapeLayer stroked(const Path& path, Fill paint, double width)
-{
-    Stroke stroke;
-    stroke.paint = std::move(paint);
-    stroke.width = width;
-    return ShapeLayer{path, std::nullopt, stroke};
-}
 
 ShapeLayer filled(const Path& path, Fill paint) { return ShapeLayer{path, std::move(paint), std::nullopt}; }
 

@@ -8,17 +8,7 @@
 
 namespace vorn {
 
-namespace {
-
-ShapeLayer stroked(const Path& path, Rgba colour, double width)
-{
-    Stroke stroke;
-    stroke.paint = colour;
-    stroke.width = width;
-    return ShapeLayer{path, std::nullopt, stroke};
-}
-
-} // namespace
+using halo::stroked;
 
 double haloEchoEnvelope(double x)
 {

@@ -7,17 +7,10 @@
 
 namespace vorn {
 
+using halo::stroked;
 using halo::withOpacity;
 
 namespace {
-
-ShapeLayer stroked(const Path& path, Rgba colour, double width)
-{
-    Stroke stroke;
-    stroke.paint = colour;
-    stroke.width = width;
-    return ShapeLayer{path, std::nullopt, stroke};
-}
 
 std::shared_ptr<const Layer> maskOf(ShapeLayer shape) { return std::make_shared<const Layer>(Layer(std::move(shape))); }
 

@@ -7,17 +7,10 @@
 
 namespace vorn {
 
+using halo::stroked;
 using halo::withOpacity;
 
 namespace {
-
-ShapeLayer stroked(const Path& path, Rgba colour, double width)
-{
-    Stroke stroke;
-    stroke.paint = colour;
-    stroke.width = width;
-    return ShapeLayer{path, std::nullopt, stroke};
-}
 
 Layer clippedStroke(const Path& path, Rgba colour, double width)
 {

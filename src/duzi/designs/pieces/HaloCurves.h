@@ -30,6 +30,15 @@ inline double smoothstep(double t) { return t * t * (3 - 2 * t); }
 
 inline double unitClamp(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
 
+// A path stroked with `paint`, unfilled.
+inline ShapeLayer stroked(const Path& path, Fill paint, double width)
+{
+    Stroke stroke;
+    stroke.paint = std::move(paint);
+    stroke.width = width;
+    return ShapeLayer{path, std::nullopt, stroke};
+}
+
 inline Rgba withOpacity(Rgba colour, double opacity)
 {
     colour.alpha *= unitClamp(opacity);

@@ -9,6 +9,7 @@
 
 namespace vorn {
 
+using halo::stroked;
 using halo::withOpacity;
 
 namespace {
@@ -16,14 +17,6 @@ namespace {
 bool litInRange(const HaloSpillLayer& layer)
 {
     return layer.lit && *layer.lit >= 0 && *layer.lit < static_cast<int>(layer.seats.size());
-}
-
-ShapeLayer stroked(const Path& path, Rgba colour, double width)
-{
-    Stroke stroke;
-    stroke.paint = colour;
-    stroke.width = width;
-    return ShapeLayer{path, std::nullopt, stroke};
 }
 
 } // namespace
