@@ -161,35 +161,49 @@ void DuziController::clearMouseOwner(const DuziMouseOwner& owner)
     }
 }
 
+namespace {
+
+// Recording a standard or a device button, for the recorder and the ratchet finder alike: the tap
+// hands each press to the handler, and every recorded press and every cancel rebuilds the trigger
+// claims, which hands the tap's bindings back.
+template <class Wiring>
+void wireButtonRecording(Wiring& w, DuziMouseButtonsService* buttons, DuziPermissionChecks& permissions,
+                         std::function<void()> rebuild)
+{
+    auto rebuildAfter = [rebuild](auto handler) {
+        return [rebuild, handler](const auto& value) {
+            handler(value);
+            rebuild();
+        };
+    };
+    w.startStandard = [buttons, rebuildAfter](std::function<void(std::int64_t)> handler) {
+        if (buttons) buttons->setStandardRecorder(rebuildAfter(std::move(handler)));
+    };
+    w.cancelStandard = [buttons, rebuild] {
+        if (buttons) buttons->clearStandardRecorder();
+        rebuild();
+    };
+    w.startDevice = [buttons, &permissions, rebuildAfter](std::function<void(const DuziHIDSignature&)> handler) {
+        if (!buttons || !permissions.canReadDevices()) return;
+        buttons->setDeviceRecorder(rebuildAfter(std::move(handler)));
+    };
+    w.cancelDevice = [buttons, rebuild] {
+        if (buttons) buttons->clearDeviceRecorder();
+        rebuild();
+    };
+}
+
+} // namespace
+
 DuziButtonRecorder& DuziController::buttonRecorder()
 {
     if (buttonRecorder_) return *buttonRecorder_;
     DuziMouseButtonsService* buttons = services_.mouseButtons;
     DuziPermissionChecks& permissions = services_.permissions;
     DuziButtonRecorder::Wiring w;
-    // Each recorded press and each cancel rebuilds the claims, which hands the bindings back.
-    auto rebuildAfter = [this](auto handler) {
-        std::weak_ptr<DuziController*> weak = self_;
-        return [weak, handler](const auto& value) {
-            handler(value);
-            if (const auto self = weak.lock(); self && *self) (*self)->rebuildTriggerClaims();
-        };
-    };
-    w.startStandard = [buttons, rebuildAfter](std::function<void(std::int64_t)> handler) {
-        if (buttons) buttons->setStandardRecorder(rebuildAfter(std::move(handler)));
-    };
-    w.cancelStandard = [this, buttons] {
-        if (buttons) buttons->clearStandardRecorder();
-        rebuildTriggerClaims();
-    };
-    w.startDevice = [buttons, &permissions, rebuildAfter](std::function<void(const DuziHIDSignature&)> handler) {
-        if (!buttons || !permissions.canReadDevices()) return;
-        buttons->setDeviceRecorder(rebuildAfter(std::move(handler)));
-    };
-    w.cancelDevice = [this, buttons] {
-        if (buttons) buttons->clearDeviceRecorder();
-        rebuildTriggerClaims();
-    };
+    wireButtonRecording(w, buttons, permissions, [weak = std::weak_ptr<DuziController*>(self_)] {
+        if (const auto self = weak.lock(); self && *self) (*self)->rebuildTriggerClaims();
+    });
     w.standardAllowed = [&permissions] { return permissions.isTrustedForInput(); };
     w.deviceAllowed = [&permissions] { return permissions.canReadDevices(); };
     buttonRecorder_ = std::make_unique<DuziButtonRecorder>(std::move(w));
@@ -209,28 +223,9 @@ DuziRatchetFinder& DuziController::ratchetFinder()
     };
     w.logitechPresent = [buttons] { return buttons && buttons->logitechPresent(); };
     w.mousePresent = [buttons] { return buttons && buttons->mousePresent(); };
-    auto rebuildAfter = [this](auto handler) {
-        std::weak_ptr<DuziController*> weak = self_;
-        return [weak, handler](const auto& value) {
-            handler(value);
-            if (const auto self = weak.lock(); self && *self) (*self)->rebuildTriggerClaims();
-        };
-    };
-    w.startStandard = [buttons, rebuildAfter](std::function<void(std::int64_t)> handler) {
-        if (buttons) buttons->setStandardRecorder(rebuildAfter(std::move(handler)));
-    };
-    w.cancelStandard = [this, buttons] {
-        if (buttons) buttons->clearStandardRecorder();
-        rebuildTriggerClaims();
-    };
-    w.startDevice = [buttons, &permissions, rebuildAfter](std::function<void(const DuziHIDSignature&)> handler) {
-        if (!buttons || !permissions.canReadDevices()) return;
-        buttons->setDeviceRecorder(rebuildAfter(std::move(handler)));
-    };
-    w.cancelDevice = [this, buttons] {
-        if (buttons) buttons->clearDeviceRecorder();
-        rebuildTriggerClaims();
-    };
+    wireButtonRecording(w, buttons, permissions, [weak = std::weak_ptr<DuziController*>(self_)] {
+        if (const auto self = weak.lock(); self && *self) (*self)->rebuildTriggerClaims();
+    });
     w.schedule = [&scheduler](double seconds, std::function<void()> work) {
         scheduler.postAfter(seconds, std::move(work));
     };

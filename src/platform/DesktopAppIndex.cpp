@@ -1,9 +1,10 @@
 #include "platform/DesktopAppIndex.h"
 
+#include "base/BoundedFileRead.h"
+#include "platform/XdgFolders.h"
+
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
-#include <fstream>
 #include <unordered_set>
 
 namespace vorn {
@@ -28,42 +29,14 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-std::optional<std::string> readBounded(const fs::path& path)
-{
-    std::error_code error;
-    const auto size = fs::file_size(path, error);
-    if (error || size > DesktopAppIndex::maxFileBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return text;
-}
-
-std::string envOr(const char* name, const std::string& fallback)
-{
-    const char* value = std::getenv(name);
-    return value && *value ? std::string(value) : fallback;
-}
-
 } // namespace
 
 std::vector<fs::path> DesktopAppIndex::standardFolders()
 {
+    const XdgFolders xdg = XdgFolders::fromEnvironment();
     std::vector<fs::path> folders;
-    const char* home = std::getenv("HOME");
-    const std::string dataHome = envOr("XDG_DATA_HOME", home && *home ? std::string(home) + "/.local/share" : "");
-    if (!dataHome.empty()) folders.push_back(fs::path(dataHome) / "applications");
-    const std::string dataDirs = envOr("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
-    std::size_t start = 0;
-    while (start <= dataDirs.size()) {
-        const std::size_t end = std::min(dataDirs.find(':', start), dataDirs.size());
-        const std::string dir = dataDirs.substr(start, end - start);
-        // Relative entries are invalid in XDG_DATA_DIRS and would depend on the working folder.
-        if (!dir.empty() && dir.front() == '/') folders.push_back(fs::path(dir) / "applications");
-        start = end + 1;
-    }
+    if (!xdg.dataHome.empty()) folders.push_back(xdg.dataHome / "applications");
+    for (const auto& dir : xdg.dataDirs) folders.push_back(dir / "applications");
     return folders;
 }
 
@@ -127,7 +100,7 @@ void DesktopAppIndex::scanFolder(const fs::path& folder, std::unordered_set<std:
     for (const auto& [id, path] : found) {
         if (entries_.size() >= maxEntries) return;
         if (known.count(id)) continue;
-        const auto text = readBounded(path);
+        const auto text = readBoundedFile(path, maxFileBytes);
         if (!text) continue;
         const auto wmClass = readApplicationEntry(*text);
         // A hidden entry of a folder with precedence still hides the id in the folders after it.

@@ -2,12 +2,9 @@
 
 #include "apprings/menus/DuziMenuCapture.h"
 #include "base/AtomicFile.h"
+#include "base/BoundedFileRead.h"
 #include "base/Json.h"
 #include "model/json/DuziMenuSnapshotJson.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <system_error>
 
@@ -18,37 +15,6 @@ namespace {
 bool asciiLetterOrDigit(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-// The whole file when it is a regular file of at most `largest` bytes; none otherwise.
-std::optional<std::string> readBounded(const std::filesystem::path& path, std::uintmax_t largest)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> text;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) <= largest) {
-        std::string bytes;
-        char buffer[65536];
-        bool failed = false;
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) {
-                failed = true;
-                break;
-            }
-            if (got == 0) break;
-            bytes.append(buffer, static_cast<std::size_t>(got));
-            if (bytes.size() > largest) { // the file grew while it was read
-                failed = true;
-                break;
-            }
-        }
-        if (!failed) text = std::move(bytes);
-    }
-    ::close(fd);
-    return text;
 }
 
 } // namespace
@@ -79,7 +45,7 @@ std::optional<DuziMenuSnapshot> DuziMenuCache::load(const std::string& bundleID,
     if (known == memory_.end()) {
         const auto file = fileFor(bundleID);
         if (!file) return std::nullopt;
-        const auto text = readBounded(*file, largestFile);
+        const auto text = readBoundedFile(*file, largestFile, LinkPolicy::refuse);
         if (!text) return std::nullopt;
         auto snapshot = decode(*text);
         if (!snapshot) return std::nullopt;

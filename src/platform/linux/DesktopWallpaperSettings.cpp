@@ -1,8 +1,9 @@
 #include "platform/linux/DesktopWallpaperSettings.h"
 
+#include "base/BoundedFileRead.h"
+
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -26,17 +27,11 @@ std::string trim(const std::string& text)
     return text.substr(begin, end - begin + 1);
 }
 
-// The whole file when it is at most the limit; none when it is missing, unreadable or longer.
+// The whole file when it is a regular file of at most the limit; none when it is missing, unreadable,
+// longer, or something else (a FIFO there would block the caller).
 std::optional<std::string> readBounded(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(LinuxDesktopWallpaperSettings::kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (got > LinuxDesktopWallpaperSettings::kMaxFileBytes) return std::nullopt;
-    text.resize(got);
-    return text;
+    return readBoundedFile(path, LinuxDesktopWallpaperSettings::kMaxFileBytes);
 }
 
 std::vector<std::string> linesOf(const std::string& text)

@@ -1,9 +1,9 @@
 #include "platform/linux/XdgDefaultApps.h"
 
+#include "base/BoundedFileRead.h"
+
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
-#include <fstream>
 #include <set>
 #include <unistd.h>
 
@@ -19,26 +19,6 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-std::optional<std::string> readBounded(const fs::path& path)
-{
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) return std::nullopt;
-    const auto size = fs::file_size(path, error);
-    if (error || size > XdgDefaultApps::maxFileBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return text;
-}
-
-std::string envOr(const char* name, const std::string& fallback)
-{
-    const char* value = std::getenv(name);
-    return value && *value ? std::string(value) : fallback;
-}
-
 std::vector<std::string> split(std::string_view text, char separator)
 {
     std::vector<std::string> parts;
@@ -50,15 +30,6 @@ std::vector<std::string> split(std::string_view text, char separator)
         start = end + 1;
     }
     return parts;
-}
-
-// Relative entries are invalid in the XDG path lists and would depend on the working folder.
-std::vector<fs::path> absoluteFolders(std::string_view list)
-{
-    std::vector<fs::path> folders;
-    for (const auto& part : split(list, ':'))
-        if (part.front() == '/') folders.emplace_back(part);
-    return folders;
 }
 
 std::string lowercase(std::string text)
@@ -125,21 +96,6 @@ bool isExecutableFile(const fs::path& path)
 
 } // namespace
 
-XdgFolders XdgFolders::fromEnvironment()
-{
-    const std::string home = envOr("HOME", "");
-    XdgFolders folders;
-    const std::string configHome = envOr("XDG_CONFIG_HOME", home.empty() ? "" : home + "/.config");
-    if (!configHome.empty() && configHome.front() == '/') folders.configHome = configHome;
-    folders.configDirs = absoluteFolders(envOr("XDG_CONFIG_DIRS", "/etc/xdg"));
-    const std::string dataHome = envOr("XDG_DATA_HOME", home.empty() ? "" : home + "/.local/share");
-    if (!dataHome.empty() && dataHome.front() == '/') folders.dataHome = dataHome;
-    folders.dataDirs = absoluteFolders(envOr("XDG_DATA_DIRS", "/usr/local/share:/usr/share"));
-    folders.desktops = split(envOr("XDG_CURRENT_DESKTOP", ""), ':');
-    folders.programFolders = absoluteFolders(envOr("PATH", "/usr/local/bin:/usr/bin:/bin"));
-    return folders;
-}
-
 XdgDefaultApps::XdgDefaultApps(XdgFolders folders) : folders_(std::move(folders)) {}
 
 void XdgDefaultApps::scan() const
@@ -179,7 +135,7 @@ const XdgDefaultApps::Entry* XdgDefaultApps::entry(const std::string& id) const
     if (path == paths_.end()) return nullptr;
     auto cached = entries_.find(id);
     if (cached == entries_.end()) {
-        const auto text = readBounded(path->second);
+        const auto text = readBoundedFile(path->second, maxFileBytes);
         cached = entries_.emplace(id, text ? parseEntry(*text) : std::nullopt).first;
     }
     return cached->second ? &*cached->second : nullptr;
@@ -234,7 +190,7 @@ std::optional<DesktopApp> XdgDefaultApps::handlerFor(std::string_view mimeType) 
     std::vector<std::string> added;
     std::set<std::string> removed;
     for (const auto& list : mimeappsLists()) {
-        const auto text = readBounded(list);
+        const auto text = readBoundedFile(list, maxFileBytes);
         if (!text) continue;
         for (const auto& [key, value] : groupLines(*text, "Default Applications")) {
             if (key != mimeType) continue;

@@ -10,6 +10,7 @@
 // size bound and the folder scan is bounded in depth and count.
 
 #include "platform/DesktopDefaultApps.h"
+#include "platform/XdgFolders.h"
 
 #include <filesystem>
 #include <map>
@@ -19,17 +20,6 @@
 #include <vector>
 
 namespace vorn {
-
-struct XdgFolders {
-    std::filesystem::path configHome;                 // $XDG_CONFIG_HOME or ~/.config
-    std::vector<std::filesystem::path> configDirs;    // $XDG_CONFIG_DIRS or /etc/xdg
-    std::filesystem::path dataHome;                   // $XDG_DATA_HOME or ~/.local/share
-    std::vector<std::filesystem::path> dataDirs;      // $XDG_DATA_DIRS or /usr/local/share:/usr/share
-    std::vector<std::string> desktops;                // $XDG_CURRENT_DESKTOP, split at ':'
-    std::vector<std::filesystem::path> programFolders; // $PATH, for TryExec
-
-    static XdgFolders fromEnvironment();
-};
 
 class XdgDefaultApps final : public DesktopDefaultApps {
 public:
