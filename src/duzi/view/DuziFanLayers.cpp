@@ -552,6 +552,10 @@ std::optional<Layer> DuziFanLayers::previewFans(const DuziViewContext& c)
         const bool open = openParent && fan.parent == *openParent;
         const std::string role = "fan.preview." + std::to_string(fan.parent.layer) + "." + std::to_string(fan.parent.slot);
         const double opacity = DuziViewLevels::level(c, role, open ? 1 : 0, Animation::easeOut(0.08));
+        // The Solaris tether of the open fan follows its moving moons (the preview's orbit tracks
+        // carry it; it is drawn here, under the moons).
+        if (c.design() == DuziThemeKind::solaris && open)
+            if (auto tether = tetherLayer(c, fan, true, 1e9)) seats.children.push_back(std::move(*tether));
         DuziDesignDrawing layer = fanLayer(c, fan, open ? hovered : std::nullopt);
         animating = animating || layer.animating;
         seats.children.push_back(faded(std::move(layer.layer), opacity));

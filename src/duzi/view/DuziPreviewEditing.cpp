@@ -464,7 +464,10 @@ std::optional<Layer> DuziPreviewEditing::dragGhost(const DuziViewContext& c)
         const auto seat = DuziSeatPlacement::seatPoint(c, static_cast<int>(dragged.layer), static_cast<int>(dragged.slot));
         const Vec2 home = seat ? Vec2{seat->x, seat->y} : Vec2{0, 0};
         const Vec2 pointer{c.state.dragPoint->x - centre.x, c.state.dragPoint->y - centre.y};
-        const Vec2 at{home.x + (pointer.x - home.x) * lift, home.y + (pointer.y - home.y) * lift};
+        const Vec2 under{home.x + (pointer.x - home.x) * lift, home.y + (pointer.y - home.y) * lift};
+        // Released, the glyph flies from the pointer into its target's seat.
+        const auto fly = c.state.dropping ? std::optional(Animation::spring(0.22, 0.88)) : std::nullopt;
+        const Vec2 at{DuziViewLevels::level(c, "drag.ghost.x", under.x, fly), DuziViewLevels::level(c, "drag.ghost.y", under.y, fly)};
         GroupLayer glyph;
         const double grow = c.state.dropping ? 1 : 1 + 0.25 * lift;
         glyph.transform = AffineTransform::scaling(grow).then(AffineTransform::translation(centre.x + at.x, centre.y + at.y));
