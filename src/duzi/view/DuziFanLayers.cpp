@@ -554,10 +554,11 @@ std::optional<Layer> DuziFanLayers::previewFans(const DuziViewContext& c)
         const double opacity = DuziViewLevels::level(c, role, open ? 1 : 0, Animation::easeOut(0.08));
         // The Solaris tether of the open fan follows its moving moons (the preview's orbit tracks
         // carry it; it is drawn here, under the moons).
-        if (c.design() == DuziThemeKind::solaris && open)
-            if (auto tether = tetherLayer(c, fan, true, 1e9)) seats.children.push_back(std::move(*tether));
+        std::optional<Layer> tether;
+        if (c.design() == DuziThemeKind::solaris && open) tether = tetherLayer(c, fan, true, 1e9);
         DuziDesignDrawing layer = fanLayer(c, fan, open ? hovered : std::nullopt);
         animating = animating || layer.animating;
+        if (tether) layer.layer = stack({std::move(*tether), std::move(layer.layer)});
         seats.children.push_back(faded(std::move(layer.layer), opacity));
         glyphs.children.push_back(faded(fanGlyphs(c, fan, open ? hovered : std::nullopt).layer, opacity));
     }
