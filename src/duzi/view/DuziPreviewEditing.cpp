@@ -415,21 +415,37 @@ std::string DuziPreviewEditing::helpAt(DuziViewState& state, Vec2 point)
     return removeButtonAt(contextOf(state), point) ? "Remove from the ring" : std::string();
 }
 
-std::optional<Layer> DuziPreviewEditing::seatRemoveButton(const DuziViewContext& c)
+namespace {
+
+// A remove button springs in from half its size as its seat becomes hovered.
+std::optional<Layer> removeButton(const DuziViewContext& c, bool fanItem)
 {
-    for (const DuziSlotIndex& seat : buttonSeats(c))
-        if (!seat.isExpansion())
-            if (const auto at = buttonCentre(c, seat)) return removeBadge(*at, c.scale());
+    for (const DuziSlotIndex& seat : buttonSeats(c)) {
+        if (seat.isExpansion() != fanItem) continue;
+        const auto at = buttonCentre(c, seat);
+        if (!at) continue;
+        const std::string role = "remove." + std::to_string(seat.layer) + "." + std::to_string(seat.slot);
+        // A button shown anew (another seat, or after it was gone) starts small again.
+        std::string& shownFor = c.state.designStore().entry<std::string>(fanItem ? "remove|fan" : "remove|seat");
+        if (shownFor != role) {
+            c.state.levels.insert_or_assign(role, Animated<double>(0));
+            shownFor = role;
+        }
+        const double k = std::clamp(DuziViewLevels::level(c, role, 1, Animation::spring(0.2, 0.8)), 0.0, 1.2);
+        GroupLayer shown;
+        shown.opacity = std::clamp(k, 0.0, 1.0);
+        shown.transform = AffineTransform::scalingAbout(*at, 0.5 + 0.5 * k);
+        shown.children.push_back(removeBadge(*at, c.scale()));
+        return Layer(std::move(shown));
+    }
     return std::nullopt;
 }
 
-std::optional<Layer> DuziPreviewEditing::fanItemRemoveButton(const DuziViewContext& c)
-{
-    for (const DuziSlotIndex& seat : buttonSeats(c))
-        if (seat.isExpansion())
-            if (const auto at = buttonCentre(c, seat)) return removeBadge(*at, c.scale());
-    return std::nullopt;
-}
+} // namespace
+
+std::optional<Layer> DuziPreviewEditing::seatRemoveButton(const DuziViewContext& c) { return removeButton(c, false); }
+
+std::optional<Layer> DuziPreviewEditing::fanItemRemoveButton(const DuziViewContext& c) { return removeButton(c, true); }
 
 std::optional<Layer> DuziPreviewEditing::dragGhost(const DuziViewContext& c)
 {
