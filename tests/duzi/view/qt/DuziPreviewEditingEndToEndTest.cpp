@@ -64,7 +64,9 @@ protected:
         group.title = "Tools";
         config.groups = {ring, inner};
         config.appearance = DuziAppearance::standard(DuziThemeKind::chrome);
-        widget = std::make_unique<DuziViewWidget>(DuziViewServices{scheduler, kit});
+        // The main loop's scheduler needs the application, which the first test's set-up makes.
+        scheduler = std::make_unique<QtScheduler>();
+        widget = std::make_unique<DuziViewWidget>(DuziViewServices{*scheduler, kit});
         widget->setView(view());
         const double side = widget->buildFrame().tree.size.x;
         widget->setGeometry(100, 50, static_cast<int>(side), static_cast<int>(side));
@@ -113,7 +115,7 @@ protected:
             moveTo({from.first + (to.first - from.first) * k / 6, from.second + (to.second - from.second) * k / 6});
     }
 
-    QtScheduler scheduler;
+    std::unique_ptr<QtScheduler> scheduler;
     DuziDesignKit kit;
     DuziGroup ring;
     DuziConfiguration config;
@@ -155,11 +157,12 @@ TEST_F(PreviewEditingEndToEnd, DragToSwapToRemoveAndToOpenAFan)
     pumpFor(300);
     const QImage dragging = screenshot(*client);
     keepPicture(dragging, "preview-drag.png");
-    // Home again: a drop on its own seat changes nothing.
-    glide(seat(3), seat(0));
+    // Let go over the hub: a drop on no seat changes nothing.
+    const QPoint hub = widget->mapToGlobal(QPoint(widget->width() / 2, widget->width() / 2));
+    glide(seat(3), {hub.x(), hub.y()});
     pointer("mouseup 1");
     pumpFor(500);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(calls.empty()) << (calls.empty() ? "" : calls.front());
     EXPECT_FALSE(widget->viewState().dragging);
 }
 
