@@ -31,6 +31,7 @@ DuziAction appNamed(const std::string& title)
 }
 
 struct FanScene {
+    bool themed = (useFixtureTheme(), true); // the application first: the widget needs it
     FakeScheduler scheduler{10};
     DuziDesignKit kit;
     DuziViewWidget widget{DuziViewServices{scheduler, kit}};
@@ -41,7 +42,6 @@ struct FanScene {
 
     explicit FanScene(DuziThemeKind design)
     {
-        useFixtureTheme();
         fanRing.id = Uuid::random();
         fanRing.name = "Tools";
         fanRing.layers.push_back(DuziLayer{{appNamed("Editor"), appNamed("Viewer"), appNamed("Player"), appNamed("Paint")}});
