@@ -400,7 +400,9 @@ std::optional<Layer> DuziFanLayers::shownFanLayer(const DuziViewContext& c)
 
 std::optional<Layer> DuziFanLayers::shownFanGlyphs(const DuziViewContext& c)
 {
-    if (c.view.isPreview || c.look.guideDesignWithoutSignature()) return std::nullopt;
+    // Every design's items get their glyphs here: the seat view draws no glyph of its own, also where
+    // the guide designs would have it do so.
+    if (c.view.isPreview) return std::nullopt;
     FanPresence& p = presence(c);
     GroupLayer all;
     for (const FanPresence::Leaving& l : p.leaving) all.children.push_back(fanGlyphs(c, l.fan, std::nullopt, false, c.t - l.since).layer);
