@@ -240,6 +240,13 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
     }
     w.haloHoverConcept = DuziHaloHoverConcept::read(c.state.services().defaults);
     w.identity = "fan|" + itemKey(fan, i);
+    {
+        std::ostringstream key;
+        key << "fanSeat|" << fan.group.id.toString() << '|' << look.lookKey() << '|' << g.scale << '|' << itemKey(fan, i) << '|'
+            << n << '|' << (w.paint.isDark ? "dark" : "light") << '|' << static_cast<int>(look.appearance.hoverLook) << '|'
+            << w.haloHoverConcept << '|' << action.title << '|' << static_cast<int>(action.kind);
+        w.cacheKey = key.str();
+    }
 
     DuziDesignFrame seatDesignFrame = c.frame;
     const Vec2 origin{c.centre().x - size / 2, c.centre().y - size / 2};
@@ -248,6 +255,13 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
     DuziSeatFrame frame{c.pieces(), seatDesignFrame, c.state.levels, c.t};
     Layer body = w.body(frame);
     bool animating = frame.animating;
+    // Its pixels change with hover, drag and look; the arrival and the signature only composite it.
+    {
+        GroupLayer kept;
+        kept.key = w.cacheKey + '|' + std::to_string(w.isHovered) + std::to_string(w.isDragging);
+        kept.children.push_back(std::move(body));
+        body = Layer(std::move(kept));
+    }
 
     // Background: the item's plate, the shade over glass, the Solaris moon's ring.
     GroupLayer background;
