@@ -1,5 +1,6 @@
 #include "duzi/view/DuziSeatPlacement.h"
 
+#include "duzi/view/DuziFanShapes.h"
 #include "duzi/view/DuziSeatsUnion.h"
 #include "duzi/view/DuziViewContext.h"
 #include "duzi/view/DuziViewPlacement.h"
@@ -13,7 +14,6 @@ namespace vorn {
 
 namespace {
 
-constexpr double kMoonRadius = 15.75;
 
 std::vector<int> slotCounts(const DuziGroup& group)
 {
@@ -28,20 +28,6 @@ int countOf(const DuziGroup& group, int layer)
     return static_cast<int>(group.layers[static_cast<std::size_t>(layer)].slots.size());
 }
 
-DuziSlotShape::Kind fanKind(const DuziViewContext& c, int item)
-{
-    const DuziGeometry& g = c.geometry;
-    switch (c.design()) {
-    case DuziThemeKind::solaris: return DuziSlotShape::Lozenge{item, kMoonRadius * g.scale};
-    case DuziThemeKind::obsidian: return DuziSlotShape::Lozenge{item, std::nullopt};
-    case DuziThemeKind::original:
-    case DuziThemeKind::ceramic: return DuziSlotShape::Sector{g.wedgeCornerRadius};
-    case DuziThemeKind::halo: return DuziSlotShape::Capsule{};
-    default: return DuziSlotShape::Sector{0};
-    }
-}
-
-double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 } // namespace
 
@@ -80,30 +66,7 @@ std::optional<DuziSlotShape> DuziSeatPlacement::seatShape(const DuziViewContext&
     if (layer != DuziSlotIndex::expansionLayer) return std::nullopt;
     const auto fan = DuziViewStaging::activeExpansion(c);
     if (!fan) return std::nullopt;
-    const int n = static_cast<int>(fan->items().size());
-    if (slot < 0 || slot >= n) return std::nullopt;
-    const auto origin = fan->origin();
-    const double w = g.expansionItemWidth(n, origin);
-    const DuziPolar polar = g.fanPolar(slot, n, fan->centreAngle, origin);
-    DuziSlotShape shape;
-    shape.kind = fanKind(c, slot);
-    shape.centreRadius = c.design() == DuziThemeKind::solaris ? 0 : 1.4 * g.centerRadius;
-    shape.hairline = c.design() == DuziThemeKind::solaris ? 1.5 : -g.scale;
-    if (c.design() == DuziThemeKind::solaris && origin && origin->slot >= 0) {
-        shape.startAngle = shape.endAngle = radians(polar.degrees - 90);
-        shape.innerRadius = shape.outerRadius = polar.radius;
-        return shape;
-    }
-    shape.startAngle = radians(polar.degrees - w / 2 - 90);
-    shape.endAngle = radians(polar.degrees + w / 2 - 90);
-    shape.innerRadius = g.expansionInnerRadius();
-    shape.outerRadius = g.fanOuterRadius(origin);
-    if (c.design() == DuziThemeKind::halo) {
-        const double mid = (shape.innerRadius + shape.outerRadius) / 2;
-        shape.innerRadius = mid - g.layerThickness / 2;
-        shape.outerRadius = mid + g.layerThickness / 2;
-    }
-    return shape;
+    return DuziFanShapes::itemShape(c.design(), g, *fan, slot, static_cast<int>(fan->items().size()));
 }
 
 std::vector<DuziSlotShape> DuziSeatPlacement::allSeatShapes(const DuziViewContext& c)

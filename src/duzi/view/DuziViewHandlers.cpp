@@ -1,5 +1,7 @@
 #include "duzi/view/DuziViewHandlers.h"
 
+#include "duzi/view/DuziFanLayers.h"
+
 #include "duzi/view/DuziBackdrop.h"
 #include "duzi/view/DuziPreviewReplays.h"
 #include "duzi/view/DuziViewContext.h"
@@ -143,6 +145,13 @@ void DuziViewHandlers::reportChanges(DuziViewState& state)
     if (state.previewFanParent != state.reportedFanParent) {
         state.reportedFanParent = state.previewFanParent;
         if (state.view()->onPreviewFan) state.view()->onPreviewFan(state.previewFanParent.has_value());
+    }
+    if (state.view()->isPreview && state.view()->onPreviewFanReach && state.appeared) {
+        const auto reach = DuziFanLayers::fanReach(DuziViewContext::make(*state.view(), state, state.now()));
+        if (reach != state.reportedFanReach) {
+            state.reportedFanReach = reach;
+            state.view()->onPreviewFanReach(reach);
+        }
     }
 }
 

@@ -54,6 +54,7 @@ public:
     std::optional<TimerHandle> dwellTask;
     std::optional<DuziSlotIndex> dragging;
     std::optional<DuziSlotIndex> dragTarget;
+    std::int64_t dragGeneration = 0; // counts drags, so a settling drop never clears a newer drag
     DuziArrivalPhase previewPhase = DuziArrivalPhase::shown;
     Animated<double> sigT{0};
     Animated<double> sigC{0};
@@ -108,6 +109,7 @@ public:
     bool appeared = false; // the appear handlers have run
     bool renaming = false; // the preview's rename field stands over the caption (which then shows no text)
     std::optional<DuziSlotIndex> reportedFanParent; // what onPreviewFan was last told
+    std::optional<Box> reportedFanReach;            // what onPreviewFanReach was last told
 
 private:
     DuziViewServices services_;

@@ -64,7 +64,7 @@ TEST(DuziViewBody, LayersPresentAndOrderedForEveryDesignMotionAndHost)
                 EXPECT_TRUE(has(frame.stack, "body")) << where;
                 EXPECT_TRUE(has(frame.stack, "closeGlyph")) << where;
                 EXPECT_TRUE(has(frame.stack, "glyphs")) << where;
-                EXPECT_EQ(has(frame.stack, "dialTicks"), false) << where; // the stand-in draws no ticks yet
+                EXPECT_EQ(has(frame.stack, "dialTicks"), design == DuziThemeKind::dial) << where;
                 EXPECT_EQ(has(frame.stack, "signatureOverlay"),
                           motion && p.signature != DuziSignature::none && design != DuziThemeKind::solaris)
                     << where;

@@ -145,6 +145,7 @@ void DuziViewWidget::mouseMoveEvent(QMouseEvent* event)
     const Vec2 point{event->position().x(), event->position().y()};
     if (pressAt_) DuziPreviewEditing::dragChanged(state_, *pressAt_, point);
     else DuziPreviewEditing::previewHoverChanged(state_, point);
+    setToolTip(QString::fromStdString(DuziPreviewEditing::helpAt(state_, point)));
     invalidate();
 }
 
@@ -286,8 +287,11 @@ void DuziViewWidget::dropEvent(QDropEvent* event)
     }
     std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls()) paths.push_back(url.toLocalFile().toStdString());
+    if (!DuziPreviewEditing::dropApps(state_, paths, {event->position().x(), event->position().y()})) {
+        event->ignore();
+        return;
+    }
     event->acceptProposedAction();
-    DuziPreviewEditing::dropApps(state_, paths, {event->position().x(), event->position().y()});
     invalidate();
 }
 

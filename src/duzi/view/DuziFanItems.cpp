@@ -1,0 +1,402 @@
+#include "duzi/view/DuziFanItems.h"
+
+#include "base/HexColour.h"
+#include "duzi/designs/DuziArrivalOrder.h"
+#include "duzi/view/DuziFanPlayback.h"
+#include "duzi/view/DuziFanShapes.h"
+#include "duzi/view/DuziGlowPalette.h"
+#include "duzi/view/DuziGlyphLayers.h"
+#include "duzi/view/DuziHaloHoverConcept.h"
+#include "duzi/view/DuziHubGlyphLayers.h"
+#include "duzi/view/DuziIconCaches.h"
+#include "duzi/view/DuziPlate.h"
+#include "duzi/view/DuziSeatLayers.h"
+#include "duzi/view/DuziSeatStrokes.h"
+#include "duzi/view/DuziSlotGlyph.h"
+#include "duzi/view/DuziViewLevels.h"
+#include "duzi/view/DuziViewPlacement.h"
+#include "duzi/view/DuziViewStaging.h"
+#include "duzi/view/DuziWedgeView.h"
+#include "model/DuziSlotTitle.h"
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+namespace vorn {
+
+using namespace seatdraw;
+
+namespace {
+
+constexpr double kMoonRadius = 15.75;
+
+std::optional<DuziFanOrigin> validOrigin(const DuziExpansion& fan)
+{
+    auto origin = fan.origin();
+    if (origin && origin->layer >= 0 && origin->slots >= 1 && origin->slot >= 0) return origin;
+    return std::nullopt;
+}
+
+int countOf(const DuziExpansion& fan) { return static_cast<int>(fan.items().size()); }
+
+// The parent's point: the Solaris planet, else the parent seat.
+Vec2 parentPoint(const DuziViewContext& c, const DuziExpansion& fan, const DuziFanOrigin& origin)
+{
+    const DuziGeometry& g = c.geometry;
+    if (g.isSolaris) {
+        const SolarisMoons moons = g.solarisMoons(countOf(fan), origin);
+        return {moons.parent.x, moons.parent.y};
+    }
+    const DuziPoint p = DuziGeometry::point(g.seatPolar(origin.layer, origin.slot, origin.slots, false));
+    return {p.x, p.y};
+}
+
+// The item's angle in degrees (compass) and radius.
+DuziPolar polarOf(const DuziViewContext& c, const DuziExpansion& fan, int item)
+{
+    return c.geometry.fanPolar(item, countOf(fan), fan.centreAngle, fan.origin());
+}
+
+bool signedFan(const DuziViewContext& c) { return c.look.liveSignature(); }
+
+DuziSignature signatureKind(const DuziViewContext& c)
+{
+    return c.motionOn() && c.tuningOn() ? c.profile().signature : DuziSignature::none;
+}
+
+// The settings preview's fans scale in from 0.85 with a short fade (Solaris moons appear at once).
+DuziTransition previewTransition(const DuziViewContext& c, DuziUnitPoint anchor)
+{
+    if (c.design() == DuziThemeKind::solaris) return DuziTransition::identity();
+    DuziTransition t;
+    const Animation ease = Animation::easeOut(0.12);
+    const DuziFanPose small{0.85, 0, 0, {}, anchor};
+    t.insertion = {{DuziTransition::Opacity{}, ease}, {DuziTransition::Pose{small, small.identity()}, ease}};
+    t.removal = t.insertion;
+    return t;
+}
+
+DuziTransition itemTransition(const DuziViewContext& c, const DuziExpansion& fan, int item, DuziUnitPoint anchor, bool glyph)
+{
+    if (signedFan(c)) return DuziTransition::identity();
+    if (c.view.isPreview) return glyph && c.design() == DuziThemeKind::solaris ? DuziTransition::identity() : previewTransition(c, anchor);
+    if (!c.motionOn() || !c.tuningOn()) return DuziTransition::identity();
+    const int n = countOf(fan);
+    const DuziPolar polar = polarOf(c, fan, item);
+    const double theta = (polar.degrees - 90) * std::numbers::pi / 180;
+    const double s = c.scale();
+    const DuziSize rise{-12 * s * std::cos(theta), -12 * s * std::sin(theta)};
+    std::optional<DuziSize> launch;
+    if (const auto offset = DuziFanItems::travelOffset(c, fan, item)) launch = DuziSize{offset->x, offset->y};
+    return c.motion.fanTransition(item, n, anchor, c.look.usesLiquidGlass(), glyph, c.profile().fanSeatTranslates, rise,
+                                  launch, DuziFanItems::routeEnds(c, fan, item));
+}
+
+std::string itemKey(const DuziExpansion& fan, int item)
+{
+    std::ostringstream key;
+    key << fan.parent.layer << '.' << fan.parent.slot << '.' << item;
+    return key.str();
+}
+
+} // namespace
+
+Vec2 DuziFanItems::itemPoint(const DuziViewContext& c, const DuziExpansion& fan, int item)
+{
+    const DuziPoint p = DuziGeometry::point(polarOf(c, fan, item));
+    return {p.x, p.y};
+}
+
+std::optional<Vec2> DuziFanItems::travelOffset(const DuziViewContext& c, const DuziExpansion& fan, int item)
+{
+    const auto origin = validOrigin(fan);
+    if (!origin) return std::nullopt;
+    if (!c.geometry.isSolaris && !c.profile().fanFromParent) return std::nullopt;
+    const Vec2 parent = parentPoint(c, fan, *origin);
+    const Vec2 place = itemPoint(c, fan, item);
+    return Vec2{parent.x - place.x, parent.y - place.y};
+}
+
+std::optional<DuziFanRoutePoints> DuziFanItems::routeEnds(const DuziViewContext& c, const DuziExpansion& fan, int item)
+{
+    const auto origin = validOrigin(fan);
+    if (!origin || c.profile().fanRoute == DuziFanRoute::straight) return std::nullopt;
+    const Vec2 parent = parentPoint(c, fan, *origin);
+    const Vec2 place = itemPoint(c, fan, item);
+    return DuziFanRoutePoints{{parent.x, parent.y}, {place.x, place.y}};
+}
+
+double DuziFanItems::swing(const DuziViewContext& c, const DuziExpansion& fan, int item)
+{
+    if (!c.look.guideDesignWithoutSignature() || c.design() == DuziThemeKind::solaris || c.profile().fanSeatTranslates) return 0;
+    const auto route = routeEnds(c, fan, item);
+    if (!route) return 0;
+    double d = std::atan2(route->parent.y, route->parent.x) - std::atan2(route->place.y, route->place.x);
+    d = std::remainder(d, 2 * std::numbers::pi);
+    if (d <= -std::numbers::pi) d += 2 * std::numbers::pi;
+    return -d * (1 - c.profile().fanStartProgress);
+}
+
+Vec2 DuziFanItems::magnetPush(const DuziViewContext& c, const DuziExpansion& fan, int item, std::optional<int> hovered)
+{
+    const int n = countOf(fan);
+    if (c.look.appearance.hoverLook != DuziHoverLook::magnet || !hovered || *hovered == item || n <= 2) return {};
+    const int d = std::abs(*hovered - item);
+    const double push = d == 1 ? 6 * c.scale() : d == 2 ? 2.5 * c.scale() : 0;
+    if (push == 0 || *hovered < 0 || *hovered >= n) return {};
+    const Vec2 from = itemPoint(c, fan, item), to = itemPoint(c, fan, *hovered);
+    const double length = std::max(std::hypot(to.x - from.x, to.y - from.y), 1.0);
+    return {push * (to.x - from.x) / length, push * (to.y - from.y) / length};
+}
+
+DuziTransition DuziFanItems::seatTransition(const DuziViewContext& c, const DuziExpansion& fan, int item)
+{
+    const double size = c.geometry.size();
+    const DuziPolar polar = polarOf(c, fan, item);
+    const DuziPoint p = DuziGeometry::point(polar);
+    const double lift = c.geometry.isSolaris ? 0 : DuziViewPlacement::slotLabelSize(c.look) * c.scale();
+    const DuziUnitPoint anchor = size > 0 ? DuziUnitPoint{p.x / size + 0.5, (p.y - lift) / size + 0.5} : DuziUnitPoint::center();
+    return itemTransition(c, fan, item, anchor, false);
+}
+
+DuziTransition DuziFanItems::glyphTransition(const DuziViewContext& c, const DuziExpansion& fan, int item)
+{
+    return itemTransition(c, fan, item, DuziUnitPoint::center(), true);
+}
+
+double DuziFanItems::span(const DuziViewContext& c, const DuziExpansion& fan, bool inserting)
+{
+    double longest = 0;
+    const auto fallback = inserting ? c.motion.fanOpen() : c.motion.fanClose();
+    for (int i = 0; i < countOf(fan); ++i) {
+        longest = std::max(longest, DuziFanPlayback::span(seatTransition(c, fan, i), inserting, fallback));
+        longest = std::max(longest, DuziFanPlayback::span(glyphTransition(c, fan, i), inserting, fallback));
+    }
+    return longest;
+}
+
+DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansion& fan, int i,
+                                     const std::vector<DuziSlotShape>& shapes, std::optional<int> hoveredItem, bool plate,
+                                     bool shade, std::optional<Box> bounds, Play play)
+{
+    const DuziGeometry& g = c.geometry;
+    const DuziViewLook& look = c.look;
+    const auto items = fan.items();
+    const int n = static_cast<int>(items.size());
+    if (i < 0 || i >= n || i >= static_cast<int>(shapes.size())) return {};
+    const DuziAction& action = items[static_cast<std::size_t>(i)];
+    const DuziSlotShape& shape = shapes[static_cast<std::size_t>(i)];
+    const double size = g.size();
+    const bool solaris = c.design() == DuziThemeKind::solaris;
+    const DuziPolar polar = polarOf(c, fan, i);
+    const double theta = (polar.degrees - 90) * std::numbers::pi / 180;
+    const Vec2 place{polar.radius * std::cos(theta), polar.radius * std::sin(theta)};
+    const double lift = solaris ? 0 : DuziViewPlacement::slotLabelSize(look) * g.scale;
+    const Vec2 icon{place.x, place.y - lift};
+    const DuziSlotIndex index{DuziSlotIndex::expansionLayer, i};
+    const bool hovered = look.hovered == index || hoveredItem == i || c.state.dragTarget == index;
+
+    DuziWedgeView w;
+    w.action = action;
+    w.appearance = look.appearance;
+    w.title = displayTitle(action, c.view.config);
+    w.side = size;
+    w.isOnGlass = false;
+    w.isFan = true;
+    w.fanPlate = look.usesLiquidGlass() && look.appearance.groupMatchesDuzi &&
+                 (c.design() == DuziThemeKind::console || c.design() == DuziThemeKind::dial);
+    w.fanFrame = bounds;
+    w.isPreview = c.view.isPreview;
+    w.bloomRadius = DuziHubGlyphLayers::hoverGlowMeasures(c).radius;
+    w.bloomColour = look.pointerLightColour();
+    w.shape = shape;
+    w.theme = look.edgeDesign();
+    w.paint = look.darkCeramicGlass() || look.darkChromeConsoleOrDialGlass() ? look.darkGlassPaint(c.pieces()) : look.paint;
+    w.iconOffset = icon;
+    w.scale = g.scale;
+    w.isHovered = hovered;
+    w.isSelected = false;
+    if (c.motionOn()) {
+        w.hoverAnimation = c.motion.highlight();
+        w.liftAnimation = c.motion.iconLift();
+        w.lifts = c.motion.iconLifts();
+    }
+    w.isDragging = c.state.dragging == index;
+    w.drawsGlyph = look.guideDesignWithoutSignature();
+    w.glyphTurn = swing(c, fan, i);
+    w.glyphBoost = solaris ? 0.9 : 1;
+    if (c.motionOn() && c.tuningOn())
+        w.glyphAnimation = c.profile().fanOpening(c.motion.tuning(), position(c.profile().fanOrder, i, n));
+    w.whiteArcPlain = look.lightObsidianOrHaloGlass();
+    w.darkInk = look.lightPlainGlass() || look.lightFrostGlass();
+    if (c.view.onHover) {
+        auto report = c.view.onHover;
+        w.onHover = [report, index](bool inside) { report(inside ? std::optional<DuziSlotIndex>(index) : std::nullopt); };
+    }
+    if (c.view.onActivate) {
+        auto activate = c.view.onActivate;
+        w.onActivate = [activate, index] { activate(index); };
+    }
+    w.haloHoverConcept = DuziHaloHoverConcept::read(c.state.services().defaults);
+    w.identity = "fan|" + itemKey(fan, i);
+    {
+        std::ostringstream key;
+        key << "fanSeat|" << fan.group.id.toString() << '|' << look.lookKey() << '|' << g.scale << '|' << itemKey(fan, i) << '|'
+            << n << '|' << (w.paint.isDark ? "dark" : "light") << '|' << static_cast<int>(look.appearance.hoverLook) << '|'
+            << w.haloHoverConcept << '|' << action.title << '|' << static_cast<int>(action.kind);
+        w.cacheKey = key.str();
+    }
+
+    DuziDesignFrame seatDesignFrame = c.frame;
+    const Vec2 origin{c.centre().x - size / 2, c.centre().y - size / 2};
+    seatDesignFrame.environment.backdropOrigin = {c.frame.environment.backdropOrigin.x - origin.x,
+                                                  c.frame.environment.backdropOrigin.y - origin.y};
+    DuziSeatFrame frame{c.pieces(), seatDesignFrame, c.state.levels, c.t};
+    Layer body = w.body(frame);
+    bool animating = frame.animating;
+    // Its pixels change with hover, drag and look; the arrival and the signature only composite it.
+    {
+        GroupLayer kept;
+        kept.key = w.cacheKey + '|' + std::to_string(w.isHovered) + std::to_string(w.isDragging);
+        kept.children.push_back(std::move(body));
+        body = Layer(std::move(kept));
+    }
+
+    // Background: the item's plate, the shade over glass, the Solaris moon's ring.
+    GroupLayer background;
+    const Path outline = c.pieces().path(shape, {0, 0, size, size});
+    if (plate) {
+        const bool darkGlass = look.darkObsidianOrHaloGlass() || look.darkChromeConsoleOrDialGlass();
+        const int style = darkGlass || solaris ? static_cast<int>(DuziThemeKind::original) : static_cast<int>(c.design());
+        DuziDesignDrawing piece = DuziPlate::plateBody(c, style, w.paint, outline, false, bounds, {0.5, 0}, {0.5, 1});
+        animating = animating || piece.animating;
+        background.children.push_back(std::move(piece.layer));
+    }
+    if (shade) background.children.push_back(filled(outline, black(DuziFanShapes::fanPlateShade(look))));
+    if (solaris) {
+        const Vec2 moon{size / 2 + place.x, size / 2 + place.y};
+        const double r = kMoonRadius * g.scale;
+        if (!look.usesLiquidGlass() && !look.appearance.solarisGilded)
+            background.children.push_back(stroked(Path::circle(moon, r - g.scale), grey(look.paint.isDark ? 0.84 : 0.24), 2 * g.scale));
+    }
+    GroupLayer seatGroup;
+    if (!background.children.empty()) seatGroup.children.push_back(Layer(std::move(background)));
+    seatGroup.children.push_back(std::move(body));
+
+    // The console's boot lamp over the item while the signature runs.
+    const DuziSignature kind = signatureKind(c);
+    if (look.liveSignature() && c.profile().signature == DuziSignature::boot) {
+        DuziBootLamp lamp;
+        lamp.t = c.state.fanT.value(c.t);
+        lamp.c = c.state.fanC.value(c.t);
+        lamp.fan = true;
+        lamp.layer = 0;
+        lamp.index = i;
+        lamp.count = n;
+        lamp.shape = outline;
+        lamp.from = shape.startAngle * 180 / std::numbers::pi;
+        lamp.to = shape.endAngle * 180 / std::numbers::pi;
+        lamp.radius = shape.outerRadius - 0.75 * g.scale;
+        lamp.light = colourFromHex(look.appearance.consoleLight);
+        lamp.scale = g.scale;
+        lamp.lineWidth = 1.5 * g.scale;
+        lamp.inset = shape.outerRadius > 0 ? 0.75 * g.scale / shape.outerRadius * 180 / std::numbers::pi : 0;
+        lamp.side = size;
+        DuziDesignDrawing overlay = c.pieces().draw(lamp, c.frame);
+        animating = animating || overlay.animating;
+        seatGroup.children.push_back(std::move(overlay.layer));
+    }
+    DuziDesignDrawing drawing{Layer(std::move(seatGroup)), animating, std::nullopt};
+    if (kind != DuziSignature::none) {
+        DuziSignatureFanSeat signature;
+        signature.t = c.state.fanT.value(c.t);
+        signature.c = c.state.fanC.value(c.t);
+        signature.kind = kind;
+        signature.index = i;
+        signature.count = n;
+        signature.anchor = size > 0 ? Vec2{icon.x / size + 0.5, icon.y / size + 0.5} : Vec2{0.5, 0.5};
+        signature.plain = !look.usesLiquidGlass() && look.appearance.palette != DuziPalette::metalV2;
+        signature.active = look.liveSignature();
+        signature.unit = g.outerRadius(std::max(g.layerCount - 1, 0)) / 123.0;
+        signature.side = size;
+        drawing = c.pieces().apply(signature, std::move(drawing), c.frame);
+    }
+
+    // The item's arrival or departure.
+    const DuziTransition transition = seatTransition(c, fan, i);
+    const auto fallback = play.inserting ? c.motion.fanOpen() : c.motion.fanClose();
+    const DuziFanPlayback::Frame at =
+        DuziFanPlayback::at(transition, play.inserting, play.elapsed, {size, size}, {size / 2, size / 2}, fallback);
+    GroupLayer placed;
+    placed.transform = at.transform.then(AffineTransform::translation(origin.x, origin.y));
+    placed.opacity = unit(at.opacity);
+    placed.children.push_back(std::move(drawing.layer));
+    drawing.layer = Layer(std::move(placed));
+    return drawing;
+}
+
+DuziDesignDrawing DuziFanItems::glyph(const DuziViewContext& c, const DuziExpansion& fan, int i, std::optional<int> hoveredItem,
+                                      Play play)
+{
+    const DuziGeometry& g = c.geometry;
+    const auto items = fan.items();
+    const int n = static_cast<int>(items.size());
+    if (i < 0 || i >= n) return {};
+    const DuziSlotIndex index{DuziSlotIndex::expansionLayer, i};
+    DuziSlotGlyph glyph = DuziGlyphLayers::glyphFor(c, index, items[static_cast<std::size_t>(i)]);
+    glyph.isHovered = c.look.hovered == index || c.state.dragTarget == index || hoveredItem == i;
+    const std::string key = itemKey(fan, i);
+    glyph.hoverProgress = DuziViewLevels::level(c, "fanGlyph.hover." + key, glyph.isHovered ? 1 : 0,
+                                                c.motion.iconLift() ? c.motion.iconLift() : c.motion.highlight());
+
+    const DuziPolar polar = polarOf(c, fan, i);
+    const double theta = (polar.degrees - 90) * std::numbers::pi / 180;
+    std::optional<int> hovered = hoveredItem;
+    if (c.look.hovered && c.look.hovered->layer == DuziSlotIndex::expansionLayer) hovered = static_cast<int>(c.look.hovered->slot);
+    const Vec2 push = magnetPush(c, fan, i, hovered);
+    const DuziGlyphLayers::Emphasis e = DuziGlyphLayers::glyphEmphasis(c, index);
+    const auto ease = Animation::easeOut(0.18), move = Animation::easeOut(0.22);
+    const double eo = DuziViewLevels::level(c, "fanGlyph.opacity." + key, e.opacity, ease);
+    const double es = DuziViewLevels::level(c, "fanGlyph.scale." + key, e.scale, ease);
+    const double pull = DuziViewLevels::level(c, "fanGlyph.pull." + key, e.pull, move);
+    const double px = DuziViewLevels::level(c, "fanGlyph.pushX." + key, push.x, move);
+    const double py = DuziViewLevels::level(c, "fanGlyph.pushY." + key, push.y, move);
+    const double lift = g.isSolaris ? 0 : DuziViewPlacement::slotLabelSize(c.look) * g.scale;
+    const double x = px + polar.radius * std::cos(theta) * (1 - pull);
+    const double y = py + polar.radius * std::sin(theta) * (1 - pull) - lift;
+
+    Layer drawn = glyph.content(DuziIconCaches::shared(), c.pieces());
+    const double lifted = glyph.progress();
+    const AffineTransform liftTransform = AffineTransform::scaling(1 + (glyph.liftScale() - 1) * lifted)
+                                              .then(AffineTransform::translation(0, glyph.liftDrop() * lifted));
+    DuziDesignDrawing drawing{std::move(drawn), false, std::nullopt};
+    const DuziSignature kind = signatureKind(c);
+    if (kind != DuziSignature::none) {
+        DuziSignatureFanGlyph signature;
+        signature.t = c.state.fanT.value(c.t);
+        signature.c = c.state.fanC.value(c.t);
+        signature.kind = kind;
+        signature.index = i;
+        signature.count = n;
+        signature.active = c.look.liveSignature();
+        signature.unit = g.outerRadius(std::max(g.layerCount - 1, 0)) / 123.0;
+        drawing = c.pieces().apply(signature, std::move(drawing), c.frame);
+    }
+
+    const DuziTransition transition = glyphTransition(c, fan, i);
+    const auto fallback = play.inserting ? c.motion.fanOpen() : c.motion.fanClose();
+    // The glyph's own frame is a point at its centre: its pose turns and scales about it, its route
+    // moves it from the parent's point.
+    const DuziFanPlayback::Frame at = DuziFanPlayback::at(transition, play.inserting, play.elapsed, {0, 0}, {0, 0}, fallback);
+    GroupLayer placed;
+    placed.transform = liftTransform.then(AffineTransform::scaling(es))
+                           .then(at.transform)
+                           .then(AffineTransform::translation(c.centre().x + x, c.centre().y + y));
+    placed.opacity = unit(eo * DuziGlyphLayers::dragGlyphOpacity(c, index) * at.opacity);
+    placed.children.push_back(std::move(drawing.layer));
+    drawing.layer = Layer(std::move(placed));
+    return drawing;
+}
+
+} // namespace vorn

@@ -1,0 +1,51 @@
+#pragma once
+// The items of an open fan: each item's seat (a DuziWedgeView with its plate, shade, Solaris extras,
+// boot lamp and fan-seat signature) and its glyph (hover emphasis, magnet push, fan-glyph signature),
+// each with the design's per-item arrival and departure: its turn in the fan's order, the travel from
+// the parent seat or outward, the route (arcs, curl) and, with the curl, the reversed leave order.
+// Drawn in the view's frame.
+
+#include "duzi/panel/DuziMotion.h"
+#include "duzi/view/DuziViewContext.h"
+
+#include <optional>
+#include <vector>
+
+namespace vorn {
+
+struct DuziFanItems {
+    // Where the fan's transitions stand: inserted (or leaving) `elapsed` seconds ago.
+    struct Play {
+        bool inserting = true;
+        double elapsed = 1e9;
+    };
+
+    // Item i's centre relative to the ring's centre.
+    static Vec2 itemPoint(const DuziViewContext& context, const DuziExpansion& fan, int item);
+    // The offset an item travels from: the parent seat (or Solaris planet) minus the item's point, with
+    // a valid origin and on Solaris or with the profile's `fanFromParent`; none otherwise.
+    static std::optional<Vec2> travelOffset(const DuziViewContext& context, const DuziExpansion& fan, int item);
+    // The route's ends, when the profile's route is not straight and the origin is valid.
+    static std::optional<DuziFanRoutePoints> routeEnds(const DuziViewContext& context, const DuziExpansion& fan, int item);
+    // The turn of a seat's glyph on a guide design without a signature (radians).
+    static double swing(const DuziViewContext& context, const DuziExpansion& fan, int item);
+    // The magnet look's push of item i away from the hovered item (none: zero).
+    static Vec2 magnetPush(const DuziViewContext& context, const DuziExpansion& fan, int item, std::optional<int> hovered);
+
+    // The transitions of an item's seat and glyph in this view (identity where the design's signature
+    // animates the fan, or motion is off).
+    static DuziTransition seatTransition(const DuziViewContext& context, const DuziExpansion& fan, int item);
+    static DuziTransition glyphTransition(const DuziViewContext& context, const DuziExpansion& fan, int item);
+
+    // One item's seat, placed and played.
+    static DuziDesignDrawing seat(const DuziViewContext& context, const DuziExpansion& fan, int item,
+                                  const std::vector<DuziSlotShape>& shapes, std::optional<int> hovered, bool plate,
+                                  bool shade, std::optional<Box> bounds, Play play);
+    // One item's glyph, placed and played.
+    static DuziDesignDrawing glyph(const DuziViewContext& context, const DuziExpansion& fan, int item,
+                                   std::optional<int> hovered, Play play);
+    // The longest of the fan's item transitions on one side, seconds.
+    static double span(const DuziViewContext& context, const DuziExpansion& fan, bool inserting);
+};
+
+} // namespace vorn

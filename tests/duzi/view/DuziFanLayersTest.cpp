@@ -1,0 +1,172 @@
+#include "FanFixture.h"
+
+#include "duzi/view/DuziFanLayers.h"
+#include "duzi/view/DuziPreviewEditing.h"
+#include "duzi/view/DuziViewBody.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+// The plain pieces, recording the dial ticks they are asked to draw.
+struct RecordingPieces : DuziDesignPieces {
+    DuziPlainDesignPieces plain;
+    std::vector<DuziDialTicks> ticks;
+    DuziPaint paint(DuziThemeKind d, DuziPaintVariant v) const override { return plain.paint(d, v); }
+    Path path(const DuziDesignShape& s, Box r) const override { return plain.path(s, r); }
+    DuziDesignDrawing draw(const DuziDesignView& view, const DuziDesignFrame& frame) override
+    {
+        if (const auto* t = std::get_if<DuziDialTicks>(&view)) ticks.push_back(*t);
+        return plain.draw(view, frame);
+    }
+    DuziDesignDrawing apply(const DuziDesignModifier& m, DuziDesignDrawing c, const DuziDesignFrame& f) override
+    {
+        return plain.apply(m, std::move(c), f);
+    }
+};
+
+const Layer* named(const DuziViewFrame& frame, const std::string& name)
+{
+    const auto* ring = frame.tree.layers.at(0).group();
+    // preview fade → pose opacity → pose → framed → ring stack
+    for (int depth = 0; depth < 4 && ring; ++depth) ring = ring->children.at(0).group();
+    if (!ring) return nullptr;
+    for (std::size_t i = 0; i < frame.stack.size(); ++i)
+        if (frame.stack[i] == name) return &ring->children.at(i);
+    return nullptr;
+}
+
+std::size_t children(const Layer* layer) { return layer && layer->group() ? layer->group()->children.size() : 0; }
+
+DuziView withFan(FanWorld& world, int slot)
+{
+    DuziView view = *world.state->view();
+    view.expansion = DuziSeatPlacement::expansionFor(world.context(), 0, slot);
+    return view;
+}
+
+} // namespace
+
+TEST(DuziFanLayers, TheLiveFanShowsItsItemsAndIsKeptWhileTheyLeave)
+{
+    // Halo: no signature, items fade in by turn and leave with the design's motion.
+    FanWorld world(DuziThemeKind::halo);
+    DuziViewHandlers::appear(*world.state);
+    world.scheduler.advance(1);
+    world.show(withFan(world, 2));
+    const DuziViewFrame open = DuziViewBody::build(*world.state, world.scheduler.now());
+    const Layer* fan = named(open, "fan");
+    ASSERT_TRUE(fan);
+    ASSERT_EQ(children(fan), 1u);                                 // one fan
+    EXPECT_GE(children(&fan->group()->children[0]), 3u);          // its three seats (and the halo spill)
+    EXPECT_TRUE(open.tree.animating);
+    // Closing: the fan is kept while its items leave, then gone.
+    DuziView closed = *world.state->view();
+    closed.expansion.reset();
+    world.scheduler.advance(2);
+    world.show(closed);
+    const DuziViewFrame leaving = DuziViewBody::build(*world.state, world.scheduler.now());
+    EXPECT_TRUE(named(leaving, "fan"));
+    EXPECT_TRUE(leaving.tree.animating);
+    world.scheduler.advance(1);
+    const DuziViewFrame gone = DuziViewBody::build(*world.state, world.scheduler.now());
+    EXPECT_FALSE(named(gone, "fan"));
+}
+
+TEST(DuziFanLayers, DialTicksFollowTheLastLayerAndRatchetIntoPlace)
+{
+    FakeScheduler scheduler{100};
+    RecordingPieces pieces;
+    DuziViewState state(DuziViewServices{scheduler, pieces});
+    DuziGroup group = ring({4, 6});
+    DuziViewHandlers::update(state, DuziView::live(group, configWith(group, DuziThemeKind::dial, true), std::nullopt));
+    DuziViewHandlers::appear(state);
+    scheduler.advance(0.001);
+    const DuziViewContext c = DuziViewContext::make(*state.view(), state, scheduler.now());
+    ASSERT_TRUE(DuziFanLayers::dialTicks(c));
+    ASSERT_FALSE(pieces.ticks.empty());
+    const std::vector<double> expected{0, 60, 120, 180, 240, 300};
+    ASSERT_EQ(pieces.ticks.back().angles.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(pieces.ticks.back().angles[i], expected[i], 1e-9);
+    // Under motion the ring turns through its notches and ends a whole turn round, where it started.
+    // Under way, the ticks stand turned between notches at some moment.
+    bool turned = false;
+    for (int k = 0; k < 40; ++k) {
+        scheduler.advance(0.02);
+        const double now = DuziFanLayers::dialRatchetDegrees(DuziViewContext::make(*state.view(), state, scheduler.now()));
+        turned = turned || std::abs(std::remainder(now, 360.0)) > 1;
+    }
+    EXPECT_TRUE(turned);
+    scheduler.advance(10);
+    const double settled =
+        DuziFanLayers::dialRatchetDegrees(DuziViewContext::make(*state.view(), state, scheduler.now()));
+    EXPECT_NEAR(std::remainder(settled, 360.0), 0, 1e-6);
+    // Without motion there is no ratchet.
+    DuziViewState still(DuziViewServices{scheduler, pieces});
+    DuziViewHandlers::update(still, DuziView::live(group, configWith(group, DuziThemeKind::dial, false), std::nullopt));
+    EXPECT_EQ(DuziFanLayers::dialRatchetDegrees(DuziViewContext::make(*still.view(), still, scheduler.now())), 0);
+}
+
+TEST(DuziFanLayers, PreviewKeepsEveryFanAndCrossFadesTheOpenOne)
+{
+    struct Case {
+        DuziThemeKind design;
+        bool open;
+        std::size_t fans;
+    };
+    for (const Case& k : {Case{DuziThemeKind::chrome, true, 2}, Case{DuziThemeKind::chrome, false, 2},
+                          Case{DuziThemeKind::solaris, true, 1}, Case{DuziThemeKind::solaris, false, 0}}) {
+        FanWorld world(k.design, true);
+        if (k.open) world.state->previewFanParent = DuziSlotIndex{0, 2};
+        const auto layer = DuziFanLayers::previewFans(world.context());
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(children(&layer->group()->children[0]), k.fans) << static_cast<int>(k.design) << k.open;
+    }
+    // Switching from one fan to the other fades the old out and the new in over 0.08 s.
+    FanWorld world(DuziThemeKind::chrome, true);
+    world.state->previewFanParent = DuziSlotIndex{0, 2};
+    DuziFanLayers::previewFans(world.context());
+    world.scheduler.advance(1);
+    world.state->previewFanParent = DuziSlotIndex{0, 5};
+    auto opacities = [&] {
+        const auto layer = DuziFanLayers::previewFans(world.context());
+        const auto& fans = layer->group()->children[0].group()->children;
+        return std::make_pair(fans[0].group()->opacity, fans[1].group()->opacity);
+    };
+    auto [first, second] = opacities();
+    EXPECT_DOUBLE_EQ(first, 1);
+    EXPECT_DOUBLE_EQ(second, 0);
+    world.scheduler.advance(0.04);
+    std::tie(first, second) = opacities();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 1);
+    EXPECT_GT(second, 0);
+    world.scheduler.advance(0.05);
+    std::tie(first, second) = opacities();
+    EXPECT_DOUBLE_EQ(first, 0);
+    EXPECT_DOUBLE_EQ(second, 1);
+}
+
+TEST(DuziFanLayers, ReachIsReportedForTheOpenPreviewFanOnly)
+{
+    FanWorld world(DuziThemeKind::chrome, true);
+    DuziView view = world.previewView();
+    std::optional<Box> told;
+    view.onPreviewFanReach = [&](std::optional<Box> b) { told = b; };
+    world.show(view);
+    EXPECT_FALSE(DuziFanLayers::fanReach(world.context()));
+    world.state->previewFanParent = DuziSlotIndex{0, 2};
+    const auto reach = DuziFanLayers::fanReach(world.context());
+    ASSERT_TRUE(reach);
+    const DuziGeometry& g = world.context().geometry;
+    // The fan of seat 2 (at 90°) reaches out to the right to the fan's outer radius.
+    EXPECT_NEAR(reach->x + reach->width, g.expansionOuterRadius(), 0.1); // sampled every few degrees
+    FanWorld live(DuziThemeKind::chrome);
+    EXPECT_FALSE(DuziFanLayers::fanReach(live.context()));
+    FanWorld solaris(DuziThemeKind::solaris, true);
+    solaris.state->previewFanParent = DuziSlotIndex{0, 2};
+    EXPECT_FALSE(DuziFanLayers::fanReach(solaris.context()));
+}

@@ -1,0 +1,141 @@
+// An open fan in every design, drawn offscreen with the designs' kit: a live ring of eight apps whose
+// third seat opens a fan of four, its second item hovered, kept as fans/fan-<design>.png, and the
+// settings preview with the fan open and the remove button on its hovered item (fans/preview-fan.png).
+// Each fan item's centre is painted where the ring alone leaves the background.
+#include "GlyphSceneSupport.h"
+
+#include "base/FakeScheduler.h"
+#include "duzi/designs/pieces/DuziDesignKit.h"
+#include "duzi/view/DuziSeatPlacement.h"
+#include "duzi/view/DuziViewHandlers.h"
+#include "duzi/view/qt/DuziViewWidget.h"
+#include "model/DuziCaseNames.h"
+#include "toolkit/render/LayerRenderer.h"
+
+#include <gtest/gtest.h>
+
+#undef slots
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+DuziAction appNamed(const std::string& title)
+{
+    DuziAction slot = DuziAction::empty();
+    slot.kind = DuziActionKind::app;
+    slot.title = title;
+    slot.target = "/usr/bin/" + title;
+    return slot;
+}
+
+struct FanScene {
+    bool themed = (useFixtureTheme(), true); // the application first: the widget needs it
+    FakeScheduler scheduler{10};
+    DuziDesignKit kit;
+    DuziViewWidget widget{DuziViewServices{scheduler, kit}};
+    LayerRenderer renderer;
+    DuziGroup ring;
+    DuziGroup fanRing;
+    DuziConfiguration config;
+
+    explicit FanScene(DuziThemeKind design)
+    {
+        fanRing.id = Uuid::random();
+        fanRing.name = "Tools";
+        fanRing.layers.push_back(DuziLayer{{appNamed("Editor"), appNamed("Viewer"), appNamed("Player"), appNamed("Paint")}});
+        ring.id = Uuid::random();
+        ring.name = "Main";
+        DuziLayer layer;
+        for (const char* t : {"Files", "Terminal", "Tools", "Mail", "Music", "Notes", "Photos", "Clock"}) layer.slots.push_back(appNamed(t));
+        layer.slots[2].kind = DuziActionKind::group;
+        layer.slots[2].groupID = fanRing.id;
+        ring.layers.push_back(layer);
+        config.groups = {ring, fanRing};
+        config.appearance = DuziAppearance::standard(design);
+        config.appearance.showsSlotLabels = true;
+        config.motion.enabled = true;
+    }
+    void show(DuziView view)
+    {
+        widget.setColourScheme(DuziColourScheme::dark);
+        widget.setView(std::move(view));
+        DuziViewHandlers::appear(widget.viewState());
+        scheduler.advance(3);
+    }
+    std::optional<DuziExpansion> fan()
+    {
+        const DuziViewContext c = DuziViewContext::make(*widget.viewState().view(), widget.viewState(), scheduler.now());
+        return DuziSeatPlacement::expansionFor(c, 0, 2);
+    }
+    QImage render()
+    {
+        widget.buildFrame();
+        scheduler.advance(2); // every item has arrived and its hover settled
+        const DuziViewFrame& frame = widget.buildFrame();
+        QImage image(static_cast<int>(frame.tree.size.x * 2), static_cast<int>(frame.tree.size.y * 2), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(58, 62, 72));
+        QImage drawn = renderer.renderImage(frame.tree, 2);
+        drawn.setDevicePixelRatio(1);
+        QPainter painter(&image);
+        painter.drawImage(0, 0, drawn);
+        return image;
+    }
+    // The image pixel at fan item `item`'s centre.
+    QPoint item(int index)
+    {
+        const DuziViewContext c = DuziViewContext::make(*widget.viewState().view(), widget.viewState(), scheduler.now());
+        const auto p = DuziSeatPlacement::seatPoint(c, -1, index);
+        return p ? QPoint(static_cast<int>(2 * (c.centre().x + p->x)), static_cast<int>(2 * (c.centre().y + p->y))) : QPoint();
+    }
+};
+
+int distanceOf(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+} // namespace
+
+class FanScenes : public ::testing::TestWithParam<DuziThemeKind> {};
+
+TEST_P(FanScenes, AnOpenFanIsDrawnInTheRingsDesign)
+{
+    FanScene scene(GetParam());
+    scene.show(DuziView::live(scene.ring, scene.config, std::nullopt));
+    const QImage closed = scene.render();
+    DuziView view = DuziView::live(scene.ring, scene.config, DuziSlotIndex::expansion(1));
+    view.expansion = scene.fan();
+    ASSERT_TRUE(view.expansion);
+    scene.show(view);
+    const QImage open = scene.render();
+    open.save(QString::fromStdString((artifacts("fans") / ("fan-" + std::string(duziCaseName(GetParam())) + ".png")).string()));
+    int drawn = 0;
+    for (int i = 0; i < 4; ++i) {
+        const QPoint at = scene.item(i);
+        drawn += distanceOf(closed.pixel(at), open.pixel(at)) > 30;
+    }
+    EXPECT_GE(drawn, 3) << "the fan's items are drawn where the ring alone left the background";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDesign, FanScenes,
+                         ::testing::Values(DuziThemeKind::original, DuziThemeKind::chrome, DuziThemeKind::obsidian,
+                                           DuziThemeKind::ceramic, DuziThemeKind::halo, DuziThemeKind::console,
+                                           DuziThemeKind::dial, DuziThemeKind::solaris),
+                         [](const ::testing::TestParamInfo<DuziThemeKind>& info) { return std::string(duziCaseName(info.param)); });
+
+TEST(FanScenes, ThePreviewShowsItsOpenFanWithTheRemoveButton)
+{
+    FanScene scene(DuziThemeKind::chrome);
+    DuziView view = DuziView::preview(scene.ring, scene.config);
+    view.onRemove = [](Uuid, DuziSlotIndex) {};
+    view.onMove = [](DuziSlotIndex, DuziSlotIndex) {};
+    scene.show(view);
+    scene.widget.viewState().previewFanParent = DuziSlotIndex{0, 2};
+    scene.widget.viewState().fanHover->item = 1;
+    const QImage image = scene.render();
+    image.save(QString::fromStdString((artifacts("fans") / "preview-fan.png").string()));
+    const QPoint at = scene.item(1);
+    EXPECT_NE(image.pixel(at), QColor(58, 62, 72).rgb());
+}
