@@ -60,7 +60,7 @@ protected:
 private:
     void stateChanged();
     void lookChanged();
-    void rebuildPage();
+    void rebuildPage(bool pageMoved);
     void syncSearch();
     void syncModal();
     void syncTour();
@@ -88,6 +88,7 @@ private:
     std::optional<Shown> shown_;
     unsigned modalRevision_ = ~0u;
     bool syncQueued_ = false;
+    bool shownBefore_ = false;
     std::vector<Subscription> subscriptions_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
