@@ -31,6 +31,8 @@ public:
     void paintFrame(QPainter& painter) const;
 
 protected:
+    // The hover a frame is about to draw with, without asking for another frame.
+    void holdHover(double hover) { hover_ = hover; }
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
