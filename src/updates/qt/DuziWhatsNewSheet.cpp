@@ -153,7 +153,7 @@ void DuziWhatsNewSheet::fillFoot()
             auto* button = new VornUpdateButton(QString::fromStdString(model_.updateTitle()), this);
             const std::function<void()> close = onClose_;
             // Copies only: closing takes this sheet away before the update starts.
-            const auto accept = [model = *model, close] { model.acceptUpdate(close); };
+            const auto accept = [model = model_, close] { model.acceptUpdate(close); };
             button->setAction(accept);
             defaultAction_ = accept;
             foot_.push_back(button);

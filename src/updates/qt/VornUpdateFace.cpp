@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStaticText>
 #include <QTimer>
 
 #include <cmath>
@@ -159,8 +160,12 @@ void VornUpdateFace::paintFrame(QPainter& p) const
 
     // 5 the dot field under the sweep.
     {
-        QImage dots(face.size().toSize() * 2, QImage::Format_ARGB32_Premultiplied);
-        dots.setDevicePixelRatio(2);
+        // One buffer kept between frames: the field is redrawn into it, not allocated anew.
+        QImage& dots = dots_;
+        if (dots.size() != face.size().toSize() * 2) {
+            dots = QImage(face.size().toSize() * 2, QImage::Format_ARGB32_Premultiplied);
+            dots.setDevicePixelRatio(2);
+        }
         dots.fill(Qt::transparent);
         QPainter field(&dots);
         // One dot on a tile of one grid step, repeated: the same grid as a dot per step, drawn at once.
@@ -191,9 +196,15 @@ void VornUpdateFace::paintFrame(QPainter& p) const
     p.setPen(QPen(QBrush(streak), 1.4, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     p.drawPath(capsule(face.adjusted(0.7, 0.7, -0.7, -0.7)));
 
+    // The title's layout is kept between frames; only a new title or font lays it out again.
+    if (titleText_.text() != title_) {
+        titleText_.setText(title_);
+        titleText_.prepare(QTransform(), titleFont());
+    }
     p.setFont(titleFont());
     p.setPen(grey(inks.title));
-    p.drawText(face, Qt::AlignCenter, title_);
+    const QSizeF titleSize = titleText_.size();
+    p.drawStaticText(QPointF(face.center().x() - titleSize.width() / 2, face.center().y() - titleSize.height() / 2), titleText_);
 }
 
 void VornUpdateFace::paintEvent(QPaintEvent*)

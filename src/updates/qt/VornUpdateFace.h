@@ -6,6 +6,9 @@
 
 #include "settings/kit/qt/KitWidget.h"
 
+#include <QImage>
+#include <QStaticText>
+
 #include <functional>
 
 class QTimer;
@@ -46,6 +49,8 @@ private:
     bool reduceMotion_ = false;
     std::function<double()> clock_;
     QTimer* frames_ = nullptr;
+    mutable QImage dots_;
+    mutable QStaticText titleText_;
 };
 
 } // namespace vorn
