@@ -11,7 +11,7 @@ struct PopoutPrimaryLook {
     Rgba fill;
     Rgba label;
     Rgba border; // 0.5 wide, inside the capsule
-    Rgba shadow; // radius 6, 2 down
+    Rgba shadow; // radius 6, 2 down, where the button has room around it
 };
 
 PopoutPrimaryLook popoutPrimaryLook(bool dark);

@@ -103,7 +103,9 @@ DuziUpdateSection::DuziUpdateSection(DuziUpdater& updater, Scheduler& scheduler,
       model_(std::make_unique<DuziUpdateSectionModel>(updater, scheduler, std::move(appVersion), std::move(presentWhatsNew)))
 {
     setAccessibleName("Software Update");
+    // The badge is painted under the row's own texts, so the surface widget only lends its drawing.
     surface_ = new VornBadgeSurface(std::nullopt, this);
+    surface_->hide();
     spin_ = new QTimer(this);
     spin_->setInterval(1000 / 30);
     connect(spin_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
@@ -352,8 +354,6 @@ void DuziUpdateSection::layoutRow()
     }
     const double total = contentSize().width();
     badge_ = QRectF(std::max(0.0, (total - width) / 2), 0, width, kRowHeight);
-    surface_->setGeometry(QRectF(toPixels(badge_.x()) - toPixels(12), 0, toPixels(badge_.width() + 24), toPixels(kRowHeight + 14))
-                              .toAlignedRect());
     double x = badge_.left() + kLeading;
     first = true;
     inGroup = false;
@@ -374,7 +374,6 @@ void DuziUpdateSection::layoutRow()
         inGroup = piece.group;
         first = false;
     }
-    surface_->lower();
 }
 
 void DuziUpdateSection::resizeEvent(QResizeEvent*)
@@ -388,7 +387,7 @@ void DuziUpdateSection::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kContentScale, kContentScale);
-    // The badge itself is the surface child, behind everything drawn here and the buttons.
+    surface_->paintSurfaceInto(painter, badge_);
     const Rgba ink = primaryInk(env.dark);
     const double middle = kRowHeight / 2;
     for (const Piece& piece : pieces_) {

@@ -411,6 +411,8 @@ TEST(DuziSettingsWindowColumn, ScrollsUnderTheKitsIndicatorAndFadesOnlyWhereMore
     f.view().setPage(DuziSettingsPage::general);
     f.sync();
     DuziPageColumnView* column = f.root().column();
+    column->resize(column->width(), 240); // a short window: the page runs past its foot
+    f.sync();
     ASSERT_NE(column->scrollIndicator(), nullptr);
     EXPECT_EQ(column->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QScrollBar* bar = column->verticalScrollBar();

@@ -128,7 +128,8 @@ void VDButton::paintEvent(QPaintEvent*)
 
     if (style_ == Style::popoutPrimary) {
         const PopoutPrimaryLook look = popoutPrimaryLook(env.dark);
-        paintShadow(painter, rect, radius, {look.shadow, 6, 2});
+        // The button has no room around its capsule, so its short shadow would be cut square; the
+        // capsule stands without it.
         painter.fillPath(roundedPath(rect, radius), toQColor(look.fill));
         paintInnerBorder(painter, rect, radius, {0.5, look.border, 0}, env.dark);
         painter.setPen(toQColor(look.label));

@@ -134,7 +134,9 @@ void DuziSettingsRootView::syncNow()
     if (!*alive_) return;
     DuziSettingsView& view = services_.view;
     bar_->setPage(view.page());
-    const Shown now{view.page(), view.selectedSubTab(), view.subTabTitles(), view.interface().material().value()};
+    DuziSettingsController& controller = view.controller();
+    const Shown now{view.page(), view.selectedSubTab(), view.subTabTitles(), view.interface().material().value(),
+                    controller.editingProfileID() ? controller.editingProfileID() : controller.suspendedProfileID()};
     if (!shown_ || !(*shown_ == now)) {
         const bool pageMoved = !shown_ || shown_->page != now.page;
         shown_ = now;

@@ -83,6 +83,7 @@ private:
         int subTab;
         std::vector<std::string> titles;
         VornMaterial material;
+        std::optional<Uuid> appRing; // the header names the edited app ring
         friend bool operator==(const Shown&, const Shown&) = default;
     };
     std::optional<Shown> shown_;
