@@ -411,8 +411,10 @@ TEST(DuziSettingsWindowColumn, ScrollsUnderTheKitsIndicatorAndFadesOnlyWhereMore
     f.view().setPage(DuziSettingsPage::general);
     f.sync();
     DuziPageColumnView* column = f.root().column();
-    column->resize(column->width(), 240); // a short window: the page runs past its foot
-    f.sync();
+    // A short column: the page runs past its foot. (The root view places the column again when it
+    // syncs, so from here on only events run.)
+    column->resize(column->width(), 240);
+    test::settle(f.services.scheduler);
     ASSERT_NE(column->scrollIndicator(), nullptr);
     EXPECT_EQ(column->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QScrollBar* bar = column->verticalScrollBar();
@@ -420,13 +422,13 @@ TEST(DuziSettingsWindowColumn, ScrollsUnderTheKitsIndicatorAndFadesOnlyWhereMore
     EXPECT_FALSE(column->edgeFade()->more().above);
     EXPECT_TRUE(column->edgeFade()->more().below);
     bar->setValue(bar->maximum() / 2);
-    f.sync();
+    test::settle(f.services.scheduler);
     EXPECT_TRUE(column->edgeFade()->more().above);
     EXPECT_TRUE(column->edgeFade()->more().below);
     EXPECT_TRUE(column->scrollIndicator()->thumb().has_value());
     test::shoot(f.top(), "general-scrolled");
     bar->setValue(bar->maximum());
-    f.sync();
+    test::settle(f.services.scheduler);
     EXPECT_TRUE(column->edgeFade()->more().above);
     EXPECT_FALSE(column->edgeFade()->more().below);
 }
