@@ -2,6 +2,8 @@
 
 #include "updates/VornUpdateFaceLook.h"
 
+#include "settings/kit/qt/KitPainter.h"
+
 #include <QDateTime>
 #include <QPainter>
 #include <QPainterPath>
@@ -139,8 +141,11 @@ void VornUpdateFace::paintFrame(QPainter& p) const
     // The shadow: a few widening capsules under the face, 1 point down.
     for (int i = 1; i <= 4; ++i) {
         const double spread = look.shadowRadius * i / 4.0;
-        p.fillPath(capsule(face.translated(0, 1).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2)),
-                   grey(inks.shadow, look.shadowOpacity / 4 * (5 - i) / 4));
+        // In bands: a fill taller than a band goes to the raster engine's threads, whose hand-over
+        // costs more than these few pixels.
+        const double level = inks.shadow, alpha = look.shadowOpacity / 4 * (5 - i) / 4;
+        paintFill(p, capsule(face.translated(0, 1).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2)),
+                  KitFill(Rgba{level, level, level, alpha}), dark);
     }
     // 1 body, 2 hover wash, 3 sheen, 4 under-glow.
     QLinearGradient body(face.topLeft(), face.bottomLeft());
