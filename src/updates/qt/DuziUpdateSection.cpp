@@ -63,8 +63,10 @@ protected:
         painter.setOpacity(reason_ || active() ? 1 : 0.6);
         const QRectF capsule(kGlowRoom, kGlowRoom, contentSize().width() - 2 * kGlowRoom, 26);
         const Rgba ink = primaryInk(env.dark);
-        if (look.outerGlow > 0) paintShadow(painter, capsule, 13, {withOpacity(ink, look.outerGlow * 0.35), look.outerRadius, 0});
-        if (look.innerGlow > 0) paintShadow(painter, capsule, 13, {withOpacity(ink, look.innerGlow * 0.35), look.innerRadius, 0});
+        // The glows hang round the label: soft halos of the ink, faint enough to stay a glow over
+        // the light scheme's white badge too.
+        if (look.outerGlow > 0) paintShadow(painter, capsule, 13, {withOpacity(ink, look.outerGlow * 0.14), look.outerRadius, 0});
+        if (look.innerGlow > 0) paintShadow(painter, capsule, 13, {withOpacity(ink, look.innerGlow * 0.14), look.innerRadius, 0});
         if (pressDarkening() > 0) painter.fillPath(roundedPath(capsule, 13), QColor::fromRgbF(0, 0, 0, float(pressDarkening())));
         const QRectF icon(capsule.left() + 12, capsule.center().y() - 5.5, 11, 11);
         const double iconOpacity = hovered() ? 1 : 0.72;
