@@ -121,6 +121,7 @@ TEST(DuziUpdateSectionModel, ButtonsCarryTheirActionsLooksAndLabels)
 
 TEST(DuziUpdateSectionModel, WithoutTheFrameworkNothingCanCheckAndTheVersionDims)
 {
+    DuziBrand::name = "Vorn";
     UpdaterFixture plain;
     plain.make(); // never started: no framework
     DuziUpdateSectionModel section(*plain.updater, plain.scheduler, "1.2.0", {});
