@@ -55,6 +55,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       statusItem(platform, log, updates, settingsWindow, keyboardLock, live, bundle),
       helpSheets(platform, logFile, updates, settingsWindow, live, bundle,
                  [this]() -> DuziRunApprovals& { return actions.approvals(); }),
+      updateSection(platform, updates, settingsWindow, bundle),
       menuCommands(DuziMenuCommandServiceSetup{
           .main = platform.scheduler(),
           .bus = platform.menuAccessibility(),

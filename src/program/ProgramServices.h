@@ -25,6 +25,7 @@
 #include "program/PanelHostWiring.h"
 #include "program/RingLookWiring.h"
 #include "program/UpdaterWiring.h"
+#include "program/UpdateSectionWiring.h"
 #include "program/WallpaperWiring.h"
 #include "program/ProgramPlatform.h"
 #include "program/SettingsWindowWiring.h"
@@ -79,6 +80,8 @@ public:
     // The tray icon and its card; the help sheets the settings window shows.
     TrayCardWiring statusItem;
     HelpSheetsWiring helpSheets;
+    // The About page's update row and the what's-new sheet.
+    UpdateSectionWiring updateSection;
 
     // Other apps' menus over the accessibility bus, for menu-command slots and opening app rings.
     DuziMenuCommandService menuCommands;

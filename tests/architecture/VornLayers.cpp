@@ -43,7 +43,7 @@ LayerTable vornLayers()
         // The icons drawn with Qt's path operations and image codecs, and the ring's icon seam filled.
         {"icons/qt", {"icons", "duzi/view", "toolkit/render"}, {Qt}},
         // The update section's widgets, drawn with the settings kit.
-        {"updates/qt", {"updates", "settings/kit/qt", "toolkit/render"}, {Qt}},
+        {"updates/qt", {"updates", "menubar/qt", "settings/kit/qt", "toolkit/render"}, {Qt}},
 
         // The controller and the service interfaces it calls.
         {"app",

@@ -1,5 +1,7 @@
-// One frame of the update button's face while hovered, offscreen.
+// One frame of the update button's face while hovered, and one of the checking pill, offscreen.
 
+#include "updates/qt/VornCheckingPill.h"
+#include "updates/qt/VornFrameClock.h"
 #include "updates/qt/VornUpdateFace.h"
 
 #include <QApplication>
@@ -11,7 +13,7 @@
 namespace vorn {
 namespace {
 
-void BM_UpdateButtonFrame(benchmark::State& state)
+void ensureApplication()
 {
     static int argc = 1;
     static char name[] = "bench";
@@ -20,6 +22,11 @@ void BM_UpdateButtonFrame(benchmark::State& state)
         qputenv("QT_QPA_PLATFORM", "offscreen");
         new QApplication(argc, argv);
     }
+}
+
+void BM_UpdateButtonFrame(benchmark::State& state)
+{
+    ensureApplication();
     VornUpdateFace face(QStringLiteral("Update to 2.4"));
     double now = 1000;
     face.setClock([&now] { return now; });
@@ -35,6 +42,25 @@ void BM_UpdateButtonFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UpdateButtonFrame)->Unit(benchmark::kMillisecond);
+
+void BM_CheckingPillFrame(benchmark::State& state)
+{
+    ensureApplication();
+    VornCheckingPill pill(QStringLiteral("Still checking"));
+    double now = 1000;
+    setUpdateControlsClock([&now] { return now; });
+    pill.resize(pill.sizeHint());
+    QImage image(pill.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    for (auto _ : state) {
+        now += 1.0 / 30;
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        pill.paintFrame(painter);
+    }
+    setUpdateControlsClock({});
+}
+BENCHMARK(BM_CheckingPillFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace vorn

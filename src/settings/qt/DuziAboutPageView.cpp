@@ -10,6 +10,7 @@
 #include "settings/kit/qt/VDArrowPill.h"
 #include "settings/kit/qt/VornBrandMark.h"
 #include "settings/root/DuziSettingsView.h"
+#include "settings/root/qt/DuziEntrance.h"
 #include "settings/root/qt/DuziSettingsHostedViews.h"
 
 #include <QFontMetricsF>
@@ -258,7 +259,14 @@ void DuziAboutPageView::showEvent(QShowEvent* event)
         for (const std::string& anchor : anchors_) services_.view.jump().appeared(anchor);
         registered_ = true;
     }
+    const bool entering = !model_.revealed();
     model_.appeared();
+    // The About tab's entrance: the update card fades in first, then the text column rises 10 into
+    // place. The Help & tour grid has none.
+    if (entering && tab_ == DuziAboutTab::about) {
+        DuziEntrance::enter(parts_[1], Animation::spring(0.7, 0.86).delayed(0.1));
+        DuziEntrance::enter(parts_[0], Animation::spring(0.75, 0.86).delayed(0.16), 10);
+    }
 }
 
 void DuziAboutPageView::resizeEvent(QResizeEvent*)

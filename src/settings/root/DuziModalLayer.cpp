@@ -24,6 +24,8 @@ void DuziModalLayer::presentPopout(std::optional<DuziPopoutRequest> request)
 
 void DuziModalLayer::presentWhatsNew(DuziWhatsNewRequest request)
 {
+    // The same version in the same situation keeps the sheet that shows it, with its state.
+    if (whatsNew_ && whatsNew_->identity() == request.identity()) return;
     whatsNew_ = std::move(request);
     changed();
 }

@@ -40,6 +40,19 @@ std::optional<DuziTiming> pageAnimation(const DuziMotionSettings& motion)
     return motion.windowPages.animation(motion.enabled);
 }
 
+Animation animationOfTiming(const DuziTiming& timing)
+{
+    switch (timing.curve) {
+    case DuziTiming::Curve::linear: return Animation::linear(timing.duration);
+    case DuziTiming::Curve::easeOut: return Animation::easeOut(timing.duration);
+    case DuziTiming::Curve::easeInOut: return Animation::easeInOut(timing.duration);
+    case DuziTiming::Curve::cubicBezier:
+        return Animation::timingCurve(timing.x1, timing.y1, timing.x2, timing.y2, timing.duration);
+    case DuziTiming::Curve::spring: return Animation::spring(timing.duration, timing.dampingFraction, timing.blendDuration);
+    }
+    return Animation::linear(timing.duration);
+}
+
 bool pageShowsTabBar(DuziSettingsPage page)
 {
     return page != DuziSettingsPage::appearance && !fixedSubTabTitles(page).empty();

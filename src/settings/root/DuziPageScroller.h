@@ -11,6 +11,7 @@
 #include "model/DuziTiming.h"
 #include "settings/kit/DuziSettingsPage.h"
 #include "settings/kit/VDDensity.h"
+#include "toolkit/animation/Animation.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,8 @@ DuziPageHeading pageHeading(DuziSettingsPage page);
 VDDensity pageDensity(DuziSettingsPage page, int subTab);
 // None: page changes are instant.
 std::optional<DuziTiming> pageAnimation(const DuziMotionSettings& motion);
+// The same timing as the toolkit's animation that plays it.
+Animation animationOfTiming(const DuziTiming& timing);
 // The page shows a sub-tab bar (every page with sub-tabs but Appearance).
 bool pageShowsTabBar(DuziSettingsPage page);
 

@@ -2,9 +2,12 @@
 
 #include "updates/VornUpdateFaceLook.h"
 
+#include "settings/kit/qt/KitPainter.h"
+
 #include <QDateTime>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStaticText>
 #include <QTimer>
 
 #include <cmath>
@@ -138,8 +141,11 @@ void VornUpdateFace::paintFrame(QPainter& p) const
     // The shadow: a few widening capsules under the face, 1 point down.
     for (int i = 1; i <= 4; ++i) {
         const double spread = look.shadowRadius * i / 4.0;
-        p.fillPath(capsule(face.translated(0, 1).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2)),
-                   grey(inks.shadow, look.shadowOpacity / 4 * (5 - i) / 4));
+        // In bands: a fill taller than a band goes to the raster engine's threads, whose hand-over
+        // costs more than these few pixels.
+        const double level = inks.shadow, alpha = look.shadowOpacity / 4 * (5 - i) / 4;
+        paintFill(p, capsule(face.translated(0, 1).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2)),
+                  KitFill(Rgba{level, level, level, alpha}), dark);
     }
     // 1 body, 2 hover wash, 3 sheen, 4 under-glow.
     QLinearGradient body(face.topLeft(), face.bottomLeft());
@@ -159,8 +165,12 @@ void VornUpdateFace::paintFrame(QPainter& p) const
 
     // 5 the dot field under the sweep.
     {
-        QImage dots(face.size().toSize() * 2, QImage::Format_ARGB32_Premultiplied);
-        dots.setDevicePixelRatio(2);
+        // One buffer kept between frames: the field is redrawn into it, not allocated anew.
+        QImage& dots = dots_;
+        if (dots.size() != face.size().toSize() * 2) {
+            dots = QImage(face.size().toSize() * 2, QImage::Format_ARGB32_Premultiplied);
+            dots.setDevicePixelRatio(2);
+        }
         dots.fill(Qt::transparent);
         QPainter field(&dots);
         // One dot on a tile of one grid step, repeated: the same grid as a dot per step, drawn at once.
@@ -191,9 +201,15 @@ void VornUpdateFace::paintFrame(QPainter& p) const
     p.setPen(QPen(QBrush(streak), 1.4, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     p.drawPath(capsule(face.adjusted(0.7, 0.7, -0.7, -0.7)));
 
+    // The title's layout is kept between frames; only a new title or font lays it out again.
+    if (titleText_.text() != title_) {
+        titleText_.setText(title_);
+        titleText_.prepare(QTransform(), titleFont());
+    }
     p.setFont(titleFont());
     p.setPen(grey(inks.title));
-    p.drawText(face, Qt::AlignCenter, title_);
+    const QSizeF titleSize = titleText_.size();
+    p.drawStaticText(QPointF(face.center().x() - titleSize.width() / 2, face.center().y() - titleSize.height() / 2), titleText_);
 }
 
 void VornUpdateFace::paintEvent(QPaintEvent*)

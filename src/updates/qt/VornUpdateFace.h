@@ -6,6 +6,9 @@
 
 #include "settings/kit/qt/KitWidget.h"
 
+#include <QImage>
+#include <QStaticText>
+
 #include <functional>
 
 class QTimer;
@@ -31,6 +34,8 @@ public:
     void paintFrame(QPainter& painter) const;
 
 protected:
+    // The hover a frame is about to draw with, without asking for another frame.
+    void holdHover(double hover) { hover_ = hover; }
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -44,6 +49,8 @@ private:
     bool reduceMotion_ = false;
     std::function<double()> clock_;
     QTimer* frames_ = nullptr;
+    mutable QImage dots_;
+    mutable QStaticText titleText_;
 };
 
 } // namespace vorn

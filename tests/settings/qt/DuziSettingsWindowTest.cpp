@@ -8,6 +8,10 @@
 #include "settings/general/qt/DuziGeneralPageView.h"
 #include "settings/general/qt/DuziNavPillView.h"
 #include "settings/general/qt/VDTabBarView.h"
+#include "settings/general/qt/VDTabInfoBubble.h"
+#include "settings/kit/ContentScale.h"
+#include "settings/kit/qt/VornEdgeFade.h"
+#include "settings/kit/qt/VornScrollIndicatorView.h"
 #include "settings/kit/qt/DuziRow.h"
 #include "settings/kit/qt/DuziSegmentedPicker.h"
 #include "settings/kit/qt/VDToggle.h"
@@ -19,6 +23,8 @@
 #include "settings/search/qt/DuziSidebarSearchField.h"
 
 #include <QKeyEvent>
+#include <QPointer>
+#include <QScrollBar>
 #include <QScreen>
 #include <QMouseEvent>
 
@@ -389,6 +395,167 @@ TEST(DuziSettingsWindow, AbsentViewsShowTheirTitleAndAreLoggedOnce)
     f.view().setShowsWelcomeTour(true);
     f.sync();
     EXPECT_FALSE(f.view().showsWelcomeTour());
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+// The page column scrolls under the kit's own indicator and fades at an edge only where more lies.
+TEST(DuziSettingsWindowColumn, ScrollsUnderTheKitsIndicatorAndFadesOnlyWhereMoreLies)
+{
+    SettingsWindowFixture f;
+    f.open();
+    f.view().setPage(DuziSettingsPage::general);
+    f.sync();
+    DuziPageColumnView* column = f.root().column();
+    // A short column: the page runs past its foot. (The root view places the column again when it
+    // syncs, so from here on only events run.)
+    column->resize(column->width(), 240);
+    test::settle(f.services.scheduler);
+    ASSERT_NE(column->scrollIndicator(), nullptr);
+    EXPECT_EQ(column->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QScrollBar* bar = column->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the General page is taller than the window";
+    EXPECT_FALSE(column->edgeFade()->more().above);
+    EXPECT_TRUE(column->edgeFade()->more().below);
+    bar->setValue(bar->maximum() / 2);
+    test::settle(f.services.scheduler);
+    EXPECT_TRUE(column->edgeFade()->more().above);
+    EXPECT_TRUE(column->edgeFade()->more().below);
+    EXPECT_TRUE(column->scrollIndicator()->thumb().has_value());
+    test::shoot(f.top(), "general-scrolled");
+    bar->setValue(bar->maximum());
+    test::settle(f.services.scheduler);
+    EXPECT_TRUE(column->edgeFade()->more().above);
+    EXPECT_FALSE(column->edgeFade()->more().below);
+}
+
+// A new page fades in with the window-pages animation only when motion allows one; a new sub-tab never.
+TEST(DuziSettingsWindowColumn, ANewPageComesInWithThePageAnimationOnlyUnderMotion)
+{
+    struct Case {
+        bool motion;
+        bool role;
+        DuziArrival style;
+        double duration;
+        bool animates;
+    };
+    const Case cases[] = {
+        {true, true, DuziArrival::fade, 0.3, true},     {false, true, DuziArrival::fade, 0.3, false},
+        {true, false, DuziArrival::fade, 0.3, false},   {true, true, DuziArrival::instant, 0.3, false},
+        {true, true, DuziArrival::fade, 0.001, false},  {true, true, DuziArrival::spring, 0.3, true},
+    };
+    for (const Case& c : cases) {
+        SettingsWindowFixture f;
+        f.open();
+        f.services.controller.editConfiguration([&c](DuziConfiguration& configuration) {
+            configuration.motion.enabled = c.motion;
+            configuration.motion.windowPages = {c.role, c.style, c.duration};
+        });
+        f.sync();
+        QWidget* content = f.root().column()->column();
+        f.view().setPage(DuziSettingsPage::general);
+        f.root().syncNow();
+        EXPECT_EQ(content->graphicsEffect() != nullptr, c.animates) << c.motion << c.role << c.duration;
+        f.sync();
+        EXPECT_EQ(content->graphicsEffect(), nullptr) << "an entrance leaves nothing behind";
+        f.view().selectSubTab(1, DuziSettingsPage::general);
+        f.root().syncNow();
+        EXPECT_EQ(content->graphicsEffect(), nullptr) << "sub-tabs switch at once";
+    }
+}
+
+// The edited app ring's dot shows the information bubble under the bar while hovered, and only then.
+TEST(DuziSettingsWindowColumn, TheInfoDotShowsItsBubbleUnderTheBarWhileHovered)
+{
+    SettingsWindowFixture f;
+    f.services.interface.setScheme(VornScheme::dark);
+    const Uuid app = Uuid::random();
+    f.services.controller.appRingNames[app] = "Writer";
+    f.services.controller.appRings[app] = f.services.controller.live.value();
+    f.open();
+    f.services.controller.editAppDuzi(app);
+    f.view().setPage(DuziSettingsPage::rings);
+    f.sync();
+    const auto bars = widgetsOf<VDTabBarView>(f.root().column());
+    ASSERT_EQ(bars.size(), 1u);
+    VDTabBarView* tabs = bars.front();
+    const auto move = [tabs](QPointF contentPoint) {
+        const QPointF at = contentPoint * kContentScale;
+        QMouseEvent event(QEvent::MouseMove, at, tabs->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(tabs, &event);
+    };
+    EXPECT_EQ(tabs->infoBubble(), nullptr);
+    move(tabs->tabRect(1).center());
+    EXPECT_EQ(tabs->infoBubble(), nullptr) << "a tab is not the dot";
+    move(tabs->infoDotRect().center() + QPointF(4.5, 0)); // inside the 5-point margin round the dot
+    ASSERT_NE(tabs->infoBubble(), nullptr);
+    VDTabInfoBubble* bubble = tabs->infoBubble();
+    f.sync();
+    EXPECT_TRUE(bubble->isVisible());
+    EXPECT_EQ(bubble->shownAmount(), 1.0);
+    EXPECT_TRUE(bubble->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // It hangs 46 below the bar's top, centred on the bar, at most 520 wide.
+    const QRectF card = bubble->cardRect().translated(toContent(bubble->x()), toContent(bubble->y()));
+    EXPECT_NEAR(card.top(), toContent(tabs->y()) + 46, 1.0);
+    EXPECT_NEAR(card.center().x(), toContent(tabs->geometry().center().x()), 1.0);
+    EXPECT_LE(card.width(), 520);
+    EXPECT_NEAR(card.height(), 36.4, 0.01);
+    test::shoot(f.top(), "rings-app-ring-info-bubble");
+    move(tabs->tabRect(1).center());
+    f.sync();
+    EXPECT_FALSE(bubble->isVisible());
+    f.services.controller.endAppDuziEditing();
+}
+
+// The overlays fade in and out; the About tab's halves enter, the Help & tour grid does not.
+TEST(DuziSettingsWindowColumn, OverlaysAndTheAboutTabPlayTheirEntrances)
+{
+    SettingsWindowFixture f;
+    f.open();
+    f.view().setShowsSearch(true);
+    f.root().syncNow();
+    ASSERT_NE(f.root().searchOverlay(), nullptr);
+    QWidget* overlay = f.root().searchOverlay();
+    EXPECT_NE(overlay->graphicsEffect(), nullptr);
+    f.sync();
+    EXPECT_EQ(overlay->graphicsEffect(), nullptr);
+    QPointer<QWidget> leaving = overlay;
+    f.view().setShowsSearch(false);
+    f.root().syncNow();
+    EXPECT_EQ(f.root().searchOverlay(), nullptr);
+    ASSERT_TRUE(leaving);
+    EXPECT_TRUE(leaving->testAttribute(Qt::WA_TransparentForMouseEvents)) << "a closing overlay takes no clicks";
+    f.sync();
+    EXPECT_FALSE(leaving) << "gone once faded";
+
+    f.view().modal().openChangelog();
+    f.root().syncNow();
+    ASSERT_NE(f.root().modalLayer(), nullptr);
+    EXPECT_NE(f.root().modalLayer()->graphicsEffect(), nullptr);
+    f.sync();
+    f.view().modal().dismissAll();
+    f.sync();
+    EXPECT_EQ(f.root().modalLayer(), nullptr);
+
+    f.view().setPage(DuziSettingsPage::about);
+    f.root().syncNow();
+    QCoreApplication::processEvents();
+    const auto pages = widgetsOf<DuziAboutPageView>(f.root().column());
+    ASSERT_EQ(pages.size(), 1u);
+    int entering = 0;
+    for (QWidget* part : pages.front()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (part->graphicsEffect()) ++entering;
+    EXPECT_EQ(entering, 2);
+    f.sync();
+    f.view().selectSubTab(1, DuziSettingsPage::about);
+    f.root().syncNow();
+    QCoreApplication::processEvents();
+    for (QWidget* part : widgetsOf<DuziAboutPageView>(f.root().column()).front()->findChildren<QWidget*>())
+        EXPECT_EQ(part->graphicsEffect(), nullptr);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "settings/qt/DuziSettingsWindow.h"
 #include "settings/qt/DuziSettingsWindowController.h"
 #include "settings/root/qt/DuziSettingsRootView.h"
+#include "updates/qt/DuziUpdateSection.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -367,6 +368,63 @@ TEST_F(SettingsWindowEndToEnd, GeneralPageExportWritesASetupThatImportReadsBack)
     const auto kept = DuziSetupFile::parse(test::readWhole(std::filesystem::directory_iterator(keptFolder)->path()));
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->configuration.groups.at(0).name, ownFirstRing);
+}
+
+// The About page's update row in the real program, which has no update feed here: a click on the
+// version tells why updates are off for five seconds. After an update (the launch bookkeeping's key
+// written while the program is away) the next start shows what's new, and "Continue" takes both keys.
+TEST_F(SettingsWindowEndToEnd, TheUpdateRowSaysWhyUpdatesAreOffAndTheNextStartShowsWhatsNew)
+{
+    {
+        Json stored = defaults();
+        stored["vorn.hasSeenIntroduction"] = true;
+        std::filesystem::create_directories(defaultsFile().parent_path());
+        test::writeWhole(defaultsFile(), stored.dump());
+    }
+    std::string version;
+    {
+        Running run;
+        ASSERT_TRUE(test::pumpUntil([&] { return run.shown(); }, 8000));
+        test::pumpFor(300);
+        QWidget* top = run.top();
+        test::TestClient client(server_->displayName());
+        clickNamed(client, top, "About");
+        ASSERT_EQ(run.current()->view().page(), DuziSettingsPage::about);
+        test::pumpFor(600);
+        auto* section = dynamic_cast<DuziUpdateSection*>(named(top, "Software Update"));
+        ASSERT_NE(section, nullptr);
+        ASSERT_EQ(section->shownRow().kind, DuziUpdateRowModel::Kind::reason);
+        version = section->shownRow().appVersion;
+        const std::string reason = run.program->services().updates.updater().state.value().text;
+        EXPECT_FALSE(reason.empty());
+        clickNamed(client, top, QString::fromStdString("Why updates are off. Vorn " + version));
+        ASSERT_TRUE(test::pumpUntil([&] { return section->shownRow().explanation == reason; }, 2000));
+        test::pumpFor(400);
+        save(top, "e2e-about-update-reason");
+        test::pumpFor(3500);
+        EXPECT_EQ(section->shownRow().explanation, reason) << "still there after four seconds";
+        EXPECT_TRUE(test::pumpUntil([&] { return !section->shownRow().explanation; }, 3000)) << "gone after five";
+    }
+    {
+        Json stored = defaults();
+        stored["Vorn.pendingWhatsNewVersion"] = version;
+        test::writeWhole(defaultsFile(), stored.dump());
+    }
+    {
+        Running run;
+        ASSERT_TRUE(test::pumpUntil([&] { return run.shown(); }, 8000));
+        QWidget* top = run.top();
+        ASSERT_TRUE(test::pumpUntil([&] { return named(top, "Continue") != nullptr; }, 4000)) << "no what's-new sheet";
+        test::pumpFor(600);
+        save(top, "e2e-whats-new-after-update");
+        test::TestClient client(server_->displayName());
+        clickNamed(client, top, "Continue");
+        EXPECT_TRUE(test::pumpUntil([&] { return named(top, "Continue") == nullptr; }, 3000));
+        EXPECT_TRUE(test::pumpUntil([&] {
+            const Json now = defaults();
+            return !now.contains("Vorn.pendingWhatsNewVersion") && !now.contains("Vorn.pendingWhatsNewFrom");
+        }, 3000)) << test::readWhole(defaultsFile());
+    }
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "SettingsWindowFixture.h"
 
+#include "settings/kit/qt/KitAnimator.h"
+
 #include <QCoreApplication>
+#include <QThread>
 #include <QImage>
 
 namespace vorn::test {
@@ -17,7 +20,15 @@ void ensureSettingsApplication()
 
 void settle(FakeScheduler& scheduler, int rounds)
 {
+    // The window's fades and entrances run on a clock of the tests' own that jumps past their end at
+    // every settling, so what a test inspects and shoots is the settled look.
+    static double animationNow = 0;
+    static const bool clockSet = (KitAnimator::setClock([] { return animationNow; }), true);
+    (void)clockSet;
+    animationNow += 5;
     for (int i = 0; i < rounds; ++i) {
+        // Long enough for the animators' 16 ms frame timers to see the new time.
+        if (i < 2) QThread::msleep(18);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         scheduler.runPending();

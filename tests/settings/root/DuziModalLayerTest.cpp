@@ -62,5 +62,19 @@ TEST(DuziModalLayer, APendingWhatsNewShowsOnceAndClosingItTakesTheKeys)
     EXPECT_FALSE(defaults.contains(DuziModalLayer::kPendingFromKey));
 }
 
+// The same version in the same situation keeps the sheet that shows it; another replaces it.
+TEST(DuziModalLayer, ARequestWithTheShownIdentityChangesNothing)
+{
+    MemoryDefaults defaults;
+    DuziModalLayer layer(defaults);
+    layer.presentWhatsNew({"2.4", std::nullopt, {DuziWhatsNewContext::Kind::available, {}}, {}});
+    const unsigned shown = layer.revision().value();
+    layer.presentWhatsNew({"2.4", std::nullopt, {DuziWhatsNewContext::Kind::available, {}}, [] {}});
+    EXPECT_EQ(layer.revision().value(), shown);
+    layer.presentWhatsNew({"2.4", std::nullopt, {DuziWhatsNewContext::Kind::installed, {}}, {}});
+    EXPECT_NE(layer.revision().value(), shown);
+    EXPECT_EQ(layer.whatsNew()->identity(), "2.4|Installed version");
+}
+
 } // namespace
 } // namespace vorn

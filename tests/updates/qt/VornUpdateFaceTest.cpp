@@ -18,7 +18,9 @@ QApplication& application()
     static int argc = 1;
     static char name[] = "updates-qt-tests";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
+    // One application for the whole program, whichever test makes it first.
+    static QApplication* app =
+        QCoreApplication::instance() ? static_cast<QApplication*>(QCoreApplication::instance()) : new QApplication(argc, argv);
     return *app;
 }
 

@@ -6,12 +6,12 @@
 #include "settings/kit/qt/FloatingGlass.h"
 #include "settings/kit/qt/KitPainter.h"
 #include "settings/kit/qt/KitSymbols.h"
+#include "settings/general/qt/VDTabInfoBubble.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -37,6 +37,22 @@ VDTabBarView::VDTabBarView(QStringList titles, Binding<int> selection, Options o
     setFixedSize(sizeHint());
     setAccessibleName("Sub-tabs");
     if (const auto hint = tabAccessibilityHint(0, options_.info)) setAccessibleDescription(qs(*hint));
+}
+
+VDTabBarView::~VDTabBarView()
+{
+    // The bubble lives beside the bar, in the bar's host.
+    if (bubble_) bubble_->deleteLater();
+}
+
+void VDTabBarView::setShowsInfo(bool shows)
+{
+    showsInfo_ = shows;
+    if (!options_.info) return;
+    if (!bubble_) bubble_ = new VDTabInfoBubble(*options_.info, parentWidget() ? parentWidget() : this);
+    QRect bar = geometry();
+    if (bubble_->parentWidget() == this) bar.moveTopLeft(QPoint(0, 0));
+    bubble_->setShown(shows, bar);
 }
 
 double VDTabBarView::tabWidth(int index) const
@@ -130,14 +146,7 @@ void VDTabBarView::mouseMoveEvent(QMouseEvent* event)
     }
     if (options_.info) {
         const bool overDot = dotRect().adjusted(-5, -5, 5, 5).contains(point);
-        if (overDot != showsInfo_) {
-            showsInfo_ = overDot;
-            if (overDot)
-                QToolTip::showText(event->globalPosition().toPoint() + QPoint(0, 30),
-                                   qs(options_.info->title + "\n" + options_.info->detail), this);
-            else
-                QToolTip::hideText();
-        }
+        if (overDot != showsInfo_) setShowsInfo(overDot);
     }
 }
 
@@ -145,7 +154,7 @@ void VDTabBarView::hoverChanged()
 {
     if (!hovering()) {
         hovered_ = -1;
-        showsInfo_ = false;
+        if (showsInfo_) setShowsInfo(false);
     }
     update();
 }

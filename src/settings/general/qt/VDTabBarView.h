@@ -4,9 +4,11 @@
 // your ring"; with information its dot shows the text while hovered. Switching never animates.
 
 #include "settings/general/VDTabBarRules.h"
+#include "settings/general/qt/VDTabInfoBubble.h"
 #include "settings/kit/ControlModels.h"
 #include "settings/kit/qt/KitWidget.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -28,12 +30,17 @@ public:
 
     VDTabBarView(QStringList titles, Binding<int> selection, Options options, DuziPromptCenter& prompts,
                  QWidget* parent = nullptr);
+    ~VDTabBarView() override;
 
     QSize sizeHint() const override;
     // Each tab's frame in content units.
     QRectF tabRect(int index) const;
     int tabAt(QPointF contentPoint) const;
     bool showsInfo() const { return showsInfo_; }
+    // The information bubble, made the first time it shows.
+    VDTabInfoBubble* infoBubble() const { return bubble_; }
+    // The dot's hover area in content units.
+    QRectF infoDotRect() const { return dotRect(); }
     // The tab's own actions, as the mouse reaches them.
     void openMenu(int tab);
     void askForName(int tab);
@@ -48,6 +55,7 @@ protected:
 
 private:
     double tabWidth(int index) const;
+    void setShowsInfo(bool shows);
     QRectF dotRect() const;
 
     QStringList titles_;
@@ -56,6 +64,7 @@ private:
     DuziPromptCenter& prompts_;
     int hovered_ = -1;
     bool showsInfo_ = false;
+    QPointer<VDTabInfoBubble> bubble_;
 };
 
 } // namespace vorn

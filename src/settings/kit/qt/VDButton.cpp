@@ -1,5 +1,7 @@
 #include "settings/kit/qt/VDButton.h"
 
+#include "settings/kit/PopoutPrimaryLook.h"
+
 #include "settings/kit/ContentScale.h"
 #include "settings/kit/KitColour.h"
 #include "settings/kit/SurfacePaint.h"
@@ -124,7 +126,18 @@ void VDButton::paintEvent(QPaintEvent*)
     painter.setOpacity(faceOpacity());
     if (style_ == Style::history) return paintHistory(painter, rect, env);
 
-    const bool solid = style_ == Style::solidPill || style_ == Style::popoutPrimary;
+    if (style_ == Style::popoutPrimary) {
+        const PopoutPrimaryLook look = popoutPrimaryLook(env.dark);
+        // The button has no room around its capsule, so its short shadow would be cut square; the
+        // capsule stands without it.
+        painter.fillPath(roundedPath(rect, radius), toQColor(look.fill));
+        paintInnerBorder(painter, rect, radius, {0.5, look.border, 0}, env.dark);
+        painter.setPen(toQColor(look.label));
+        painter.setFont(kitFont(this, shownAs(12.5), 600));
+        painter.drawText(rect.adjusted(14, 0, -14, 0), Qt::AlignCenter | Qt::TextSingleLine, title_);
+        return;
+    }
+    const bool solid = style_ == Style::solidPill;
     if (solid) {
         painter.fillPath(roundedPath(rect, radius), toQColor(tint(env.dark, 1)));
     } else {

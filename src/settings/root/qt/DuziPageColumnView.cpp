@@ -2,6 +2,9 @@
 
 #include "settings/kit/ContentScale.h"
 #include "settings/kit/qt/DuziRow.h"
+#include "settings/kit/qt/VornEdgeFade.h"
+#include "settings/kit/qt/VornScrollIndicatorView.h"
+#include "settings/root/qt/DuziEntrance.h"
 #include "settings/root/qt/DuziPageHeaderView.h"
 
 #include <QPropertyAnimation>
@@ -25,27 +28,23 @@ constexpr double kHeaderGap = 4;
 
 } // namespace
 
-DuziPageColumnView::DuziPageColumnView(QWidget* parent) : QScrollArea(parent)
+DuziPageColumnView::DuziPageColumnView(Scheduler& scheduler, QWidget* parent) : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // A thin indicator over the content until the kit's own scroll indicator hosts this column.
-    verticalScrollBar()->setStyleSheet(
-        "QScrollBar:vertical { background: transparent; width: 8px; margin: 4px 2px 4px 0; }"
-        "QScrollBar::handle:vertical { background: rgba(128,128,128,110); border-radius: 3px; min-height: 30px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }");
     setStyleSheet("QScrollArea { background: transparent; }");
     viewport()->setAutoFillBackground(false);
     column_ = new KitWidget;
     column_->setAccessibleName("Page");
     setWidget(column_);
     column_->setAutoFillBackground(false);
+    // The indicator hides the area's own scroll bars; wheel and keys still scroll through them.
+    indicator_ = new VornScrollIndicatorView(this, scheduler);
+    fade_ = new VornEdgeFade(this, kEdgeFade, kEdgeFade);
 }
 
-void DuziPageColumnView::setContent(QWidget* header, QWidget* tabBar, QWidget* body, std::function<double(double)> bodyHeight)
+void DuziPageColumnView::setContent(QWidget* header, QWidget* tabBar, QWidget* body, std::function<double(double)> bodyHeight,
+                                    std::optional<Animation> entrance)
 {
     for (QWidget* old : {header_, tabBar_, body_})
         if (old) {
@@ -63,6 +62,7 @@ void DuziPageColumnView::setContent(QWidget* header, QWidget* tabBar, QWidget* b
     for (QWidget* fresh : {header_, tabBar_, body_})
         if (fresh) fresh->show();
     verticalScrollBar()->setValue(0);
+    if (entrance) DuziEntrance::enter(column_, *entrance);
 }
 
 void DuziPageColumnView::relayout()

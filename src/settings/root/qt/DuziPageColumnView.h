@@ -1,25 +1,40 @@
 #pragma once
 // The scrolling column under the page bar: the page's header (title, subtitle and sub-tab bar) and
 // its body for the selected sub-tab, at the page's density. A new page gets a fresh column at the
-// top; outside requests scroll it to an anchor by identity.
+// top; outside requests scroll it to an anchor by identity. The window's own thin indicator shows
+// while it scrolls, and its edges fade where more content lies beyond them.
 
 #include "settings/kit/qt/KitWidget.h"
 
 #include <QScrollArea>
 
+#include "toolkit/animation/Animation.h"
+
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace vorn {
 
 class DuziPageStack;
+class Scheduler;
+class VornEdgeFade;
+class VornScrollIndicatorView;
 
 class DuziPageColumnView : public QScrollArea {
 public:
-    explicit DuziPageColumnView(QWidget* parent = nullptr);
+    static constexpr double kEdgeFade = 48;
 
-    // Puts a new header, tab bar (may be none) and body in place of the old ones.
-    void setContent(QWidget* header, QWidget* tabBar, QWidget* body, std::function<double(double)> bodyHeight);
+    // `scheduler` times the scroll indicator's hiding and must outlive the column.
+    DuziPageColumnView(Scheduler& scheduler, QWidget* parent = nullptr);
+
+    // Puts a new header, tab bar (may be none) and body in place of the old ones; with an animation
+    // (a new page under motion) the new content comes in with it.
+    void setContent(QWidget* header, QWidget* tabBar, QWidget* body, std::function<double(double)> bodyHeight,
+                    std::optional<Animation> entrance = std::nullopt);
+    VornScrollIndicatorView* scrollIndicator() const { return indicator_; }
+    VornEdgeFade* edgeFade() const { return fade_; }
+    QWidget* column() const { return column_; }
     QWidget* body() const { return body_; }
     // Re-measures the content for the current width.
     void relayout();
@@ -36,6 +51,8 @@ protected:
 
 private:
     KitWidget* column_;
+    VornScrollIndicatorView* indicator_;
+    VornEdgeFade* fade_;
     QWidget* header_ = nullptr;
     QWidget* tabBar_ = nullptr;
     QWidget* body_ = nullptr;

@@ -14,6 +14,7 @@
 #include "settings/root/DuziNotificationCentre.h"
 #include "settings/root/DuziPageScroller.h"
 #include "settings/root/DuziSettingsSubTabs.h"
+#include "settings/root/qt/DuziEntrance.h"
 #include "settings/root/qt/DuziModalLayerView.h"
 #include "settings/root/qt/DuziPageBarView.h"
 #include "settings/root/qt/DuziPageColumnView.h"
@@ -29,6 +30,9 @@
 namespace vorn {
 
 namespace {
+
+constexpr double kOverlaySeconds = 0.2;
+constexpr double kModalSeconds = 0.18;
 
 // Holds a page body at its density.
 class DuziPageBodyHost : public KitWidget {
@@ -57,7 +61,7 @@ DuziSettingsRootView::DuziSettingsRootView(DuziSettingsRootServices services, QW
     DuziSettingsView& view = services_.view;
     setAccessibleName(QString::fromStdString(DuziBrand::name) + " settings");
     background_ = new VDWindowBackgroundView(this);
-    column_ = new DuziPageColumnView(this);
+    column_ = new DuziPageColumnView(view.scheduler(), this);
     bar_ = new DuziPageBarView([&view](DuziSettingsPage page) { view.setPage(page); }, [&view] { view.toggleSearch(); }, this);
     showRing_ = new DuziShowRingButton([&view] { view.showTheRing(); }, this);
     prompts_ = new DuziPromptLayer(services_.prompts, this);
@@ -130,11 +134,13 @@ void DuziSettingsRootView::syncNow()
     if (!*alive_) return;
     DuziSettingsView& view = services_.view;
     bar_->setPage(view.page());
-    const Shown now{view.page(), view.selectedSubTab(), view.subTabTitles(), view.interface().material().value()};
+    DuziSettingsController& controller = view.controller();
+    const Shown now{view.page(), view.selectedSubTab(), view.subTabTitles(), view.interface().material().value(),
+                    controller.editingProfileID() ? controller.editingProfileID() : controller.suspendedProfileID()};
     if (!shown_ || !(*shown_ == now)) {
         const bool pageMoved = !shown_ || shown_->page != now.page;
         shown_ = now;
-        rebuildPage();
+        rebuildPage(pageMoved);
         if (pageMoved) scroller_->pageChanged();
     }
     syncSearch();
@@ -232,7 +238,7 @@ QWidget* DuziSettingsRootView::makeBody(int subTab, std::function<double(double)
     return body;
 }
 
-void DuziSettingsRootView::rebuildPage()
+void DuziSettingsRootView::rebuildPage(bool pageMoved)
 {
     DuziSettingsView& view = services_.view;
     const DuziSettingsPage page = view.page();
@@ -274,7 +280,13 @@ void DuziSettingsRootView::rebuildPage()
             if (body->hasHeightForWidth()) return toContent(body->heightForWidth(static_cast<int>(std::round(toPixels(width)))));
             return toContent(body->sizeHint().height());
         };
-    column_->setContent(header, tabBar, host, height);
+    // A new page (not a new sub-tab) comes in with the window's page animation, when motion allows one.
+    std::optional<Animation> entrance;
+    if (pageMoved && shownBefore_)
+        if (const auto timing = pageAnimation(view.controller().configuration().value().motion))
+            entrance = animationOfTiming(*timing);
+    shownBefore_ = true;
+    column_->setContent(header, tabBar, host, height, entrance);
 }
 
 void DuziSettingsRootView::syncSearch()
@@ -286,14 +298,14 @@ void DuziSettingsRootView::syncSearch()
              [&view](DuziSettingsPage page) { view.setPage(page); }, [&view] { view.setShowsSearch(false); }},
             this);
         search_->show();
+        DuziEntrance::enter(search_, Animation::easeOut(kOverlaySeconds));
         // Once the panel is on screen it asks for the keyboard focus.
         std::weak_ptr<bool> alive = alive_;
         QTimer::singleShot(0, this, [this, alive] {
             if (const auto live = alive.lock(); live && *live) services_.notifications.post(DuziNotificationCentre::focusSearch);
         });
     } else if (!view.showsSearch() && search_) {
-        search_->hide();
-        search_->deleteLater();
+        DuziEntrance::leave(search_, Animation::easeOut(kOverlaySeconds));
         search_ = nullptr;
     }
 }
@@ -303,14 +315,21 @@ void DuziSettingsRootView::syncModal()
     DuziModalLayer& layer = services_.view.modal();
     if (layer.revision().value() == modalRevision_) return;
     modalRevision_ = layer.revision().value();
+    // Sheets come and go with a short fade; one sheet giving way to another changes at once.
+    const bool opening = !modal_;
     if (modal_) {
-        modal_->hide();
-        modal_->deleteLater();
+        if (layer.isOpen()) {
+            modal_->hide();
+            modal_->deleteLater();
+        } else {
+            DuziEntrance::leave(modal_, Animation::easeOut(kModalSeconds));
+        }
         modal_ = nullptr;
     }
     if (!layer.isOpen()) return;
     modal_ = new DuziModalLayerView(services_.view, services_.hosted, this);
     modal_->show();
+    if (opening) DuziEntrance::enter(modal_, Animation::easeOut(kModalSeconds));
 }
 
 void DuziSettingsRootView::syncTour()

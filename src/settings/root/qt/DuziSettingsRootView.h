@@ -60,7 +60,7 @@ protected:
 private:
     void stateChanged();
     void lookChanged();
-    void rebuildPage();
+    void rebuildPage(bool pageMoved);
     void syncSearch();
     void syncModal();
     void syncTour();
@@ -83,11 +83,13 @@ private:
         int subTab;
         std::vector<std::string> titles;
         VornMaterial material;
+        std::optional<Uuid> appRing; // the header names the edited app ring
         friend bool operator==(const Shown&, const Shown&) = default;
     };
     std::optional<Shown> shown_;
     unsigned modalRevision_ = ~0u;
     bool syncQueued_ = false;
+    bool shownBefore_ = false;
     std::vector<Subscription> subscriptions_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,0 +1,110 @@
+#include "updates/qt/VornCheckingPill.h"
+
+#include "settings/kit/ContentScale.h"
+#include "settings/kit/KitColour.h"
+#include "settings/kit/qt/KitPainter.h"
+#include "updates/qt/VornUpdateSymbols.h"
+#include "updates/VornUpdateControlsLook.h"
+#include "updates/qt/VornFrameClock.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTimer>
+
+#include <cmath>
+
+namespace vorn {
+
+namespace {
+
+constexpr double kHeight = 26;
+
+} // namespace
+
+VornCheckingPill::VornCheckingPill(QString text, QWidget* parent) : KitWidget(parent), text_(std::move(text))
+{
+    setAccessibleName(text_);
+    frames_ = new QTimer(this);
+    frames_->setInterval(1000 / kFramesPerSecond);
+    connect(frames_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+}
+
+void VornCheckingPill::setText(QString text)
+{
+    if (text == text_) return;
+    text_ = std::move(text);
+    setAccessibleName(text_);
+    updateGeometry();
+    update();
+}
+
+QFont VornCheckingPill::textFont() const
+{
+    return kitFont(this, shownAs(12.5), 500);
+}
+
+QSize VornCheckingPill::sizeHint() const
+{
+    const double text = QFontMetricsF(textFont()).horizontalAdvance(text_);
+    return pixels(std::ceil(12 + 12 + 8 + text + 12), kHeight);
+}
+
+bool VornCheckingPill::ticking() const
+{
+    return frames_->isActive();
+}
+
+void VornCheckingPill::showEvent(QShowEvent* event)
+{
+    KitWidget::showEvent(event);
+    frames_->start();
+}
+
+void VornCheckingPill::hideEvent(QHideEvent* event)
+{
+    KitWidget::hideEvent(event);
+    frames_->stop();
+}
+
+void VornCheckingPill::paintFrame(QPainter& painter) const
+{
+    const KitEnvironment env = environment();
+    const VornCheckingPillPhases phases = checkingPillPhases(updateControlsClock());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(kContentScale, kContentScale);
+    const QSizeF size = contentSize();
+    const QRectF pill(0, 0, size.width(), kHeight);
+    const QPainterPath shape = roundedPath(pill, kHeight / 2);
+    const Rgba ink = primaryInk(env.dark);
+    paintLayers(painter, shape, {{MaterialLayer{SystemMaterial::ultraThin}}}, env.dark);
+    painter.fillPath(shape, toQColor(ink, 0.08));
+    // The sweep band, clipped to the capsule.
+    const VornBand band = checkingSweepBand(phases.sweep, pill.width());
+    QLinearGradient sweep(QPointF(band.x, 0), QPointF(band.x + band.width, 0));
+    sweep.setColorAt(0, toQColor(ink, 0));
+    sweep.setColorAt(0.5, toQColor(ink, 0.16));
+    sweep.setColorAt(1, toQColor(ink, 0));
+    painter.save();
+    painter.setClipPath(shape);
+    painter.fillRect(QRectF(band.x, 0, band.width, kHeight), sweep);
+    painter.restore();
+    paintInnerBorder(painter, pill, kHeight / 2, {1, verticalGradient({withOpacity(ink, 0.45), withOpacity(ink, 0.18)}), 0}, env.dark);
+
+    const double glyph = 10.5 / kContentScale * kContentScale / kContentScale; // 10.5 points on screen
+    painter.save();
+    painter.translate(12 + 6, kHeight / 2);
+    painter.rotate(phases.spinDegrees);
+    updateSymbol(painter, "arrow.triangle.2.circlepath", QRectF(-glyph / 2 - 1, -glyph / 2 - 1, glyph + 2, glyph + 2), toQColor(ink));
+    painter.restore();
+    painter.setFont(textFont());
+    painter.setPen(toQColor(ink));
+    painter.drawText(QRectF(12 + 12 + 8, 0, size.width() - 32 - 12 + 12, kHeight), Qt::AlignLeft | Qt::AlignVCenter, text_);
+}
+
+void VornCheckingPill::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintFrame(painter);
+}
+
+} // namespace vorn

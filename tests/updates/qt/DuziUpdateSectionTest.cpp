@@ -1,0 +1,444 @@
+// The update row and the what's-new sheet drawn offscreen over the real updater on the fake clock:
+// every state's row (pictures kept under test-artifacts/updatesqt), the buttons' cursor bookkeeping,
+// the reload arrow's turns, the download bar's fill and stillness, the checking pill that never
+// stops, the popout primary button's size and opacities, and the sheet's foot.
+
+#include "UpdaterFixture.h"
+
+#include "model/DuziBrand.h"
+#include "settings/kit/ContentScale.h"
+#include "settings/kit/qt/KitAnimator.h"
+#include "settings/kit/qt/KitPainter.h"
+#include "settings/kit/qt/KitWidget.h"
+#include "settings/kit/qt/VDButton.h"
+#include "updates/qt/DuziUpdateSection.h"
+#include "updates/qt/DuziWhatsNewSheet.h"
+#include "updates/qt/VornCheckingPill.h"
+#include "updates/qt/VornFrameClock.h"
+#include "updates/qt/VornIconButton.h"
+#include "updates/qt/VornPillButton.h"
+#include "updates/qt/VornSegmentedBar.h"
+#include "updates/qt/VornUpdateButton.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace vorn {
+namespace {
+
+using Kind = DuziUpdateState::Kind;
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "updates-qt-tests";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+}
+
+std::filesystem::path artifacts()
+{
+    const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "updatesqt";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+int cursorDepth()
+{
+    int depth = 0;
+    std::vector<QCursor> taken;
+    while (QGuiApplication::overrideCursor()) {
+        taken.push_back(*QGuiApplication::overrideCursor());
+        QGuiApplication::restoreOverrideCursor();
+        ++depth;
+    }
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) QGuiApplication::setOverrideCursor(*it);
+    return depth;
+}
+
+void enter(QWidget* widget)
+{
+    QEnterEvent event(QPointF(2, 2), QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(widget, &event);
+}
+
+void leave(QWidget* widget)
+{
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(widget, &event);
+}
+
+void click(QWidget* widget)
+{
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+template <class T>
+std::vector<T*> childrenOf(QWidget* root)
+{
+    std::vector<T*> found;
+    for (QWidget* child : root->findChildren<QWidget*>())
+        if (auto* typed = dynamic_cast<T*>(child); typed && !child->isHidden()) found.push_back(typed);
+    return found;
+}
+
+// A card-coloured host like the About page's update card.
+class Host : public KitWidget {
+public:
+    explicit Host(bool dark)
+    {
+        environmentValues().dark = dark;
+        resize(static_cast<int>(toPixels(380)), static_cast<int>(toPixels(110)));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), environment().dark ? QColor(44, 44, 46) : QColor(236, 236, 238));
+    }
+};
+
+struct SectionWidgetFixture : UpdaterFixture {
+    std::vector<DuziWhatsNewAsk> asked;
+    double clock = 5000;
+
+    SectionWidgetFixture()
+    {
+        ensureApplication();
+        DuziBrand::name = "Vorn";
+        setUpdateControlsClock([this] { return clock; });
+        KitAnimator::setClock([this] { return clock; });
+        started();
+    }
+    ~SectionWidgetFixture()
+    {
+        setUpdateControlsClock({});
+        KitAnimator::setClock({});
+    }
+    DuziUpdateSection* make(QWidget* host)
+    {
+        auto* section = new DuziUpdateSection(*updater, scheduler, "1.2.0",
+                                              [this](DuziWhatsNewAsk ask) { asked.push_back(std::move(ask)); }, host);
+        section->setGeometry(static_cast<int>(toPixels(16)), static_cast<int>(toPixels(12)), static_cast<int>(toPixels(348)),
+                             static_cast<int>(toPixels(90)));
+        host->show();
+        section->show();
+        section->syncNow();
+        return section;
+    }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST(DuziUpdateSection, EveryStateDrawsItsRowAndItsButtons)
+{
+    struct Case {
+        std::string name;
+        DuziUpdateState state;
+        std::optional<double> progress;
+        std::vector<QString> buttons; // accessible names, left to right
+    };
+    const std::vector<Case> cases = {
+        {"checking", DuziUpdateState::of(Kind::checking), {}, {"Cancel check"}},
+        {"idle", DuziUpdateState::of(Kind::idle), {}, {"Check for updates. Vorn 1.2.0", "What's New in Vorn 1.2.0", "Check Again"}},
+        {"up-to-date", DuziUpdateState::of(Kind::upToDate), {}, {"Check for updates. Vorn 1.2.0", "What's New in Vorn 1.2.0", "Check Again"}},
+        {"available", DuziUpdateState::of(Kind::available), {}, {"What's New in Vorn 1.3.0", "Update to Vorn 1.3.0"}},
+        {"downloading", DuziUpdateState::of(Kind::downloading), 0.42, {"Cancel download"}},
+        {"extracting", DuziUpdateState::of(Kind::extracting), {}, {}},
+        {"installing", DuziUpdateState::of(Kind::installing), {}, {}},
+        {"ready", DuziUpdateState::of(Kind::ready), {}, {"Later", "Relaunch"}},
+        {"failed", DuziUpdateState::failed("The update could not be downloaded. Nothing was changed.", "timeout"), {}, {"Try Again"}},
+        {"unavailable", DuziUpdateState::unavailable("This build isn't set up to receive updates."), {}, {"Why updates are off. Vorn 1.2.0", "What's New in Vorn 1.2.0"}},
+    };
+    for (const bool dark : {true, false}) {
+        for (const Case& c : cases) {
+            SectionWidgetFixture f;
+            Host host(dark);
+            DuziUpdateSection* section = f.make(&host);
+            DuziUpdateInfo info;
+            info.version = "1.3.0";
+            f.updater->info.set(info);
+            f.updater->state.set(c.state);
+            f.updater->progress.set(c.progress);
+            if (c.state.is(Kind::unavailable)) section->model().pressReason();
+            section->syncNow();
+            f.clock += 1;
+            f.settle();
+            std::vector<std::pair<int, QString>> shown;
+            for (QWidget* child : section->findChildren<QWidget*>())
+                if (!child->isHidden() && (dynamic_cast<VornHoverButton*>(child) || dynamic_cast<VornUpdateButton*>(child)))
+                    shown.emplace_back(child->x(), child->accessibleName());
+            std::sort(shown.begin(), shown.end());
+            std::vector<QString> names;
+            for (const auto& [x, name] : shown) names.push_back(name);
+            EXPECT_EQ(names, c.buttons) << c.name;
+            // The badge hugs its row inside the section's width.
+            EXPECT_GT(section->badgeRect().width(), 40) << c.name;
+            EXPECT_LE(section->badgeRect().right(), 348.5) << c.name;
+            EXPECT_EQ(childrenOf<VornCheckingPill>(section).size(), c.state.is(Kind::checking) ? 1u : 0u) << c.name;
+            EXPECT_EQ(childrenOf<VornSegmentedBar>(section).size(), c.state.is(Kind::downloading) ? 1u : 0u) << c.name;
+            const QImage picture = host.grab().toImage();
+            EXPECT_TRUE(picture.save(QString::fromStdString(
+                (artifacts() / ("section-" + c.name + (dark ? "-dark" : "-light") + ".png")).string())));
+        }
+    }
+}
+
+TEST(DuziUpdateSection, TheSectionsTooltipAndTheExplanationFollowTheState)
+{
+    SectionWidgetFixture f;
+    Host host(true);
+    DuziUpdateSection* section = f.make(&host);
+    f.updater->state.set(DuziUpdateState::failed("No connection. Nothing was changed.", std::nullopt));
+    section->syncNow();
+    EXPECT_EQ(section->toolTip(), "No connection. Nothing was changed.");
+    EXPECT_EQ(section->shownRow().explanation, "No connection. Nothing was changed.");
+    f.scheduler.advance(4.1);
+    section->syncNow();
+    EXPECT_FALSE(section->shownRow().explanation);
+    EXPECT_EQ(section->toolTip(), "No connection. Nothing was changed.");
+    f.updater->state.set(DuziUpdateState::of(Kind::idle));
+    section->syncNow();
+    EXPECT_EQ(section->toolTip(), "");
+    EXPECT_EQ(section->accessibleName(), "Software Update");
+}
+
+TEST(DuziUpdateSection, EnteringAndLeavingControlsLeavesTheCursorStackAsItWas)
+{
+    ensureApplication();
+    const int before = cursorDepth();
+    {
+        Host host(true);
+        auto* on = new VornIconButton("xmark", std::nullopt, "Cancel check", &host);
+        auto* off = new VornPillButton("Try Again", false, false, &host);
+        off->setActive(false);
+        auto* update = new VornUpdateButton("Update", &host);
+        host.show();
+        enter(on);
+        EXPECT_EQ(cursorDepth(), before + 1);
+        leave(on);
+        EXPECT_EQ(cursorDepth(), before);
+        enter(off);
+        EXPECT_EQ(cursorDepth(), before) << "a button that does not act pushes nothing";
+        EXPECT_TRUE(off->hovered()) << "but takes its hover look";
+        leave(off);
+        EXPECT_EQ(cursorDepth(), before) << "and so pops nothing";
+        enter(update);
+        EXPECT_EQ(cursorDepth(), before + 1);
+        leave(update);
+        EXPECT_EQ(cursorDepth(), before);
+        // Disabled under the pointer: its own push goes, once.
+        enter(on);
+        on->setActive(false);
+        EXPECT_EQ(cursorDepth(), before);
+        leave(on);
+        EXPECT_EQ(cursorDepth(), before);
+        // Removed under the pointer: the same.
+        enter(update);
+        EXPECT_EQ(cursorDepth(), before + 1);
+        delete update;
+        EXPECT_EQ(cursorDepth(), before);
+        auto* pill = new VornPillButton("Later", false, false, &host);
+        pill->show();
+        enter(pill);
+        pill->hide();
+        EXPECT_EQ(cursorDepth(), before);
+        EXPECT_FALSE(pill->hovered());
+    }
+    EXPECT_EQ(cursorDepth(), before);
+}
+
+TEST(DuziUpdateSection, TheReloadArrowsTurnsAccumulateAndDisabledButtonsDoNotAct)
+{
+    ensureApplication();
+    double now = 100;
+    KitAnimator::setClock([&now] { return now; });
+    Host host(true);
+    int runs = 0;
+    auto* reload = new VornIconButton("arrow.clockwise", std::nullopt, "Check Again", &host);
+    reload->setAction([&runs] { ++runs; });
+    host.show();
+    click(reload);
+    click(reload);
+    click(reload);
+    EXPECT_EQ(runs, 3);
+    EXPECT_DOUBLE_EQ(reload->turnsTarget(), 3);
+    now += 0.3;
+    EXPECT_GT(reload->turns(), 0);
+    EXPECT_LT(reload->turns(), 3);
+    now += 0.7;
+    EXPECT_DOUBLE_EQ(reload->turns(), 3);
+    reload->setActive(false);
+    click(reload);
+    EXPECT_EQ(runs, 3);
+    EXPECT_DOUBLE_EQ(reload->turnsTarget(), 3) << "a button that does not act does not turn";
+    auto* cross = new VornIconButton("xmark", std::nullopt, "Cancel check", &host);
+    click(cross);
+    EXPECT_DOUBLE_EQ(cross->turnsTarget(), 0);
+    KitAnimator::setClock({});
+}
+
+TEST(DuziUpdateSection, TheBarFillsAndStandsStillUnderReducedMotionWhileThePillKeepsTurning)
+{
+    ensureApplication();
+    Host host(true);
+    auto* bar = new VornSegmentedBar(&host);
+    bar->setGeometry(0, 0, static_cast<int>(toPixels(104)), static_cast<int>(toPixels(6)));
+    auto* pill = new VornCheckingPill("Checking", &host);
+    pill->resize(pill->sizeHint());
+    host.show();
+    bar->setValue(0.0);
+    EXPECT_NEAR(bar->fillWidth(), 7, 0.01);
+    bar->setValue(1.3);
+    KitAnimator::setClock([] { return 1e6; }); // long after the slide
+    EXPECT_NEAR(bar->fillWidth(), toContent(bar->width()), 0.01);
+    KitAnimator::setClock({});
+    EXPECT_TRUE(bar->ticking());
+    bar->setReduceMotion(true);
+    EXPECT_FALSE(bar->ticking());
+    EXPECT_TRUE(pill->ticking()) << "the pill does not consult reduced motion";
+    // Two moments of the still bar look the same; the pill moves.
+    double now = 700;
+    setUpdateControlsClock([&now] { return now; });
+    bar->setValue(std::nullopt);
+    const QImage first = bar->grab().toImage();
+    const QImage firstPill = pill->grab().toImage();
+    now += 0.4;
+    EXPECT_EQ(bar->grab().toImage(), first);
+    EXPECT_NE(pill->grab().toImage(), firstPill);
+    setUpdateControlsClock({});
+}
+
+TEST(DuziUpdateSection, ThePopoutPrimaryButtonIsItsLabelPlusTwentyEightOrItsWidthAndDimsInOrder)
+{
+    ensureApplication();
+    Host host(true);
+    auto* natural = new VDButton(VDButton::Style::popoutPrimary, "Continue", &host);
+    auto* fixed = new VDButton(VDButton::Style::popoutPrimary, "A much longer label than fits", &host);
+    fixed->setFixedContentWidth(104);
+    const QFontMetricsF metrics(kitFont(natural, shownAs(12.5), 600), natural);
+    EXPECT_NEAR(toContent(natural->sizeHint().width()), metrics.horizontalAdvance("Continue") + 28, 1.0);
+    EXPECT_NEAR(toContent(fixed->sizeHint().width()), 104, 1.0);
+    EXPECT_NEAR(toContent(natural->sizeHint().height()), 30, 1.0);
+    host.show();
+    natural->resize(natural->sizeHint());
+    EXPECT_DOUBLE_EQ(natural->faceOpacity(), 1);
+    KitAnimator::setClock([] { return 1e6; });
+    // Pressed under the pointer reads 0.62, not 0.78; disabled 0.45 whatever the pointer does.
+    const QPointF at(natural->width() / 2.0, natural->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, natural->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(natural, &press);
+    EXPECT_NEAR(natural->faceOpacity(), 0.62, 1e-9);
+    natural->setEnabled(false);
+    EXPECT_NEAR(natural->faceOpacity(), 0.45, 1e-9);
+    KitAnimator::setClock({});
+    QImage strip(QSize(natural->width() + fixed->sizeHint().width() + 30, natural->height() + 20), QImage::Format_ARGB32_Premultiplied);
+    strip.fill(QColor(44, 44, 46));
+    natural->setEnabled(true);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-5, -5), QPointF(-5, -5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(natural, &release);
+    natural->render(&strip, QPoint(10, 10));
+    fixed->resize(fixed->sizeHint());
+    fixed->render(&strip, QPoint(natural->width() + 20, 10));
+    EXPECT_TRUE(strip.save(QString::fromStdString((artifacts() / "popout-primary-dark.png").string())));
+}
+
+struct SheetFixture : SectionWidgetFixture {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("whatsnew-sheet-" + std::to_string(::getpid()));
+    DuziReleaseNotesStore store{defaults, folder, "1.2.0"};
+    std::vector<std::string> calls;
+
+    SheetFixture()
+    {
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "1.2.0.md") << "## New\n- **Rings of their own:** every app can have its ring.\n"
+                                              "- Sounds follow the design.\n\n## Fixed\n- The tray card keeps its place.\n";
+    }
+    ~SheetFixture() { std::filesystem::remove_all(folder); }
+    DuziWhatsNewSheet* make(QWidget* host, DuziWhatsNewAsk ask)
+    {
+        auto* sheet = new DuziWhatsNewSheet(std::move(ask), *updater, store, [this] { calls.push_back("close"); }, &scheduler, host);
+        sheet->resize(sheet->sizeHint());
+        host->resize(sheet->size() + QSize(60, 60));
+        sheet->move(30, 30);
+        host->show();
+        settle();
+        return sheet;
+    }
+};
+
+TEST(DuziWhatsNewSheet, TheFootFollowsTheOfferAndUpdateToClosesFirst)
+{
+    SheetFixture f;
+    Host host(true);
+    DuziUpdateInfo info;
+    info.version = "1.3.0";
+    info.notes = "## Faster\n- Rings open sooner.\n";
+    info.notesFormat = "markdown";
+    info.date = 1'765'000'000;
+    f.updater->info.set(info);
+    f.updater->state.set(DuziUpdateState::of(Kind::available));
+    DuziWhatsNewSheet* sheet =
+        f.make(&host, {"1.3.0", DuziWhatsNewKind::available, std::nullopt, [&f] { f.calls.push_back("update"); }});
+    ASSERT_EQ(sheet->footButtons().size(), 2u);
+    EXPECT_EQ(sheet->footButtons()[0]->accessibleName(), "Not Now");
+    EXPECT_EQ(sheet->footButtons()[1]->accessibleName(), "Update to 1.3.0");
+    EXPECT_GE(sheet->notesAreaHeight(), 60);
+    EXPECT_LE(sheet->notesAreaHeight(), 330);
+    EXPECT_TRUE(host.grab().toImage().save(QString::fromStdString((artifacts() / "whats-new-available-dark.png").string())));
+    click(sheet->footButtons()[1]);
+    EXPECT_EQ(f.calls, (std::vector<std::string>{"close", "update"}));
+    // The offer moves on under the open sheet: the foot reads "Continue" at once.
+    f.updater->state.set(DuziUpdateState::of(Kind::downloading));
+    f.settle();
+    ASSERT_EQ(sheet->footButtons().size(), 1u);
+    EXPECT_EQ(sheet->footButtons()[0]->accessibleName(), "Continue");
+}
+
+TEST(DuziWhatsNewSheet, EachSituationShowsItsNotesOrTheEmptyCardAndKeysPressItsButtons)
+{
+    for (const bool dark : {true, false}) {
+        SheetFixture f;
+        Host host(dark);
+        DuziWhatsNewSheet* installed = f.make(&host, {"1.2.0", DuziWhatsNewKind::installed, std::nullopt, {}});
+        ASSERT_EQ(installed->footButtons().size(), 1u);
+        EXPECT_EQ(installed->footButtons()[0]->accessibleName(), "Done");
+        EXPECT_EQ(installed->accessibleName(), "What's new in Vorn 1.2.0");
+        EXPECT_TRUE(host.grab().toImage().save(
+            QString::fromStdString((artifacts() / (std::string("whats-new-installed-") + (dark ? "dark" : "light") + ".png")).string())));
+        QKeyEvent enterKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(installed, &enterKey);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(installed, &escape);
+        EXPECT_EQ(f.calls, (std::vector<std::string>{"close", "close"}));
+        delete installed;
+
+        Host empty(dark);
+        DuziWhatsNewSheet* none = f.make(&empty, {"9.9", DuziWhatsNewKind::afterUpdate, "1.2.0", {}});
+        EXPECT_FALSE(none->model().parsedNotes(f.updater->state.value(), f.updater->info.value()));
+        EXPECT_EQ(none->footButtons()[0]->accessibleName(), "Continue");
+        EXPECT_NEAR(none->notesAreaHeight(), 60, 40) << "the one card with the empty text";
+        EXPECT_TRUE(empty.grab().toImage().save(
+            QString::fromStdString((artifacts() / (std::string("whats-new-after-update-empty-") + (dark ? "dark" : "light") + ".png")).string())));
+    }
+}
+
+} // namespace
+} // namespace vorn
