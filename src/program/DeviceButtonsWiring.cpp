@@ -31,6 +31,18 @@ DeviceButtonsWiring::DeviceButtonsWiring(Platform platform)
     noDevices_.state->answer = HidDeviceManager::OpenResult::failed;
     Defaults& defaults = platform_.defaults;
     MouseButtonSender* sender = platform_.sender;
+    hidppNodes_ = std::make_unique<DuziHIDPPDeviceNodes>(platform_.writer ? *platform_.writer : *noWriter_);
+    auto hidpp = std::make_unique<DuziHIDPP>(platform_.scheduler, defaults, *hidppNodes_, [this](const std::string& name) {
+        SerialQueue* queue = nullptr;
+        {
+            std::lock_guard guard(queuesLock_);
+            auto& slot = hidppQueues_[name];
+            if (!slot) slot = std::make_unique<SerialQueue>("hidpp " + name.substr(0, 32));
+            queue = slot.get();
+        }
+        return [queue](std::function<void()> job) { queue->async(std::move(job)); };
+    });
+    hidpp_ = hidpp.get();
     watcher_ = std::make_unique<DuziHIDWatcher>(DuziHIDWatcher::Wiring{
         platform_.devices ? *platform_.devices : static_cast<HidDeviceAccess&>(noDevices_),
         platform_.scheduler,
@@ -41,7 +53,7 @@ DeviceButtonsWiring::DeviceButtonsWiring(Platform platform)
         [sender](std::int64_t button, bool press) {
             if (sender) sender->send(button, press);
         },
-        nullptr});
+        std::move(hidpp)});
     transport_ = std::make_unique<DuziVendorHidTransport>(platform_.list,
                                                           platform_.writer ? *platform_.writer : *noWriter_);
     vendor_ = std::make_unique<DuziVendorService>(*transport_, &approvals_, platform_.log);
@@ -83,6 +95,7 @@ void DeviceButtonsWiring::storeStandIn(Defaults& defaults, const std::optional<D
 void DeviceButtonsWiring::recoverAfterWake()
 {
     watcher_->recoverAfterWake();
+    hidpp_->wake();
     scheduleVendorReapply(true);
 }
 

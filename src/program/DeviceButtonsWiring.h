@@ -4,7 +4,10 @@
 // the wake steps, the quit, and the vendor reapply (at start when devices are remembered, after a
 // reconnect and after a wake). Over the platform's hidraw devices, or none where it has none.
 
+#include "base/SerialQueue.h"
 #include "input/DuziHIDWatcher.h"
+#include "input/hidpp/DuziHIDPP.h"
+#include "input/hidpp/DuziHIDPPDeviceNodes.h"
 #include "input/vendor/DuziVendorDefaultsApprovals.h"
 #include "input/vendor/DuziVendorHidTransport.h"
 #include "input/vendor/DuziVendorReconnectWatcher.h"
@@ -12,7 +15,9 @@
 #include "platform/fake/FakeHidDevices.h"
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace vorn {
@@ -44,6 +49,8 @@ public:
     ~DeviceButtonsWiring();
 
     DuziHIDWatcher& watcher() { return *watcher_; }
+    // The Logitech driver the watcher owns (its wheel choices, its wake).
+    DuziHIDPP& hidpp() { return *hidpp_; }
     DuziVendorService& vendorService() { return *vendor_; }
 
     // The stored stand-in (none when absent or unreadable) and its store.
@@ -65,6 +72,12 @@ private:
     std::unique_ptr<HidAttachWatch> noAttachments_;
     class NoWriter;
     std::unique_ptr<HidReportWriter> noWriter_;
+    std::unique_ptr<DuziHIDPPDeviceNodes> hidppNodes_;
+    // One writer thread per link name, kept for the wiring's life: a link's last job may hold the
+    // link, and a queue must never be destroyed by one of its own jobs.
+    std::mutex queuesLock_;
+    std::map<std::string, std::unique_ptr<SerialQueue>> hidppQueues_; // drained before the nodes go
+    DuziHIDPP* hidpp_ = nullptr; // owned by the watcher
     std::unique_ptr<DuziHIDWatcher> watcher_;
     DuziVendorDefaultsApprovals approvals_;
     std::unique_ptr<DuziVendorHidTransport> transport_;
