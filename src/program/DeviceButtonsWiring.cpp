@@ -22,6 +22,36 @@ public:
     bool write(const std::string&, std::uint8_t, std::span<const std::uint8_t>) override { return false; }
 };
 
+class DeviceButtonsWiring::FeelDevices final : public DuziMouseFeelDevices {
+public:
+    FeelDevices(HidDeviceAccess* access, DuziHIDWatcher& watcher, DuziHIDPP& hidpp)
+        : access_(access), watcher_(watcher), hidpp_(hidpp)
+    {}
+    bool canReadDevices() const override { return access_ && access_->canReadDevices(); }
+    bool isWatching() const override { return watcher_.isNeeded(); }
+    void holdWatching(bool hold) override
+    {
+        if (hold) watcher_.setObserver([](const DuziHIDSignature&) {});
+        else watcher_.setObserver(nullptr);
+    }
+    void readRatchet(int tries, Answer answer) override { watcher_.readRatchetMode(tries, std::move(answer)); }
+    void readSmoothScrolling(int tries, Answer answer) override { watcher_.readWheelMode(tries, std::move(answer)); }
+    void readGestureOffered(int tries, Answer answer) override
+    {
+        watcher_.gestureButtonState(tries, [answer = std::move(answer)](DuziControlState state) {
+            answer(state == DuziControlState::noLinkReady ? std::nullopt
+                                                          : std::optional<bool>(state == DuziControlState::offered));
+        });
+    }
+    void writeRatchet(bool ratchet) override { hidpp_.writeRatchet(ratchet); }
+    void setSmoothScrolling(bool on) override { hidpp_.setSmoothScrolling(on); }
+
+private:
+    HidDeviceAccess* access_;
+    DuziHIDWatcher& watcher_;
+    DuziHIDPP& hidpp_;
+};
+
 DeviceButtonsWiring::DeviceButtonsWiring(Platform platform)
     : platform_(std::move(platform)), noAttachments_(std::make_unique<NoAttachments>()),
       noWriter_(std::make_unique<NoWriter>()), approvals_(platform_.defaults),
@@ -54,11 +84,18 @@ DeviceButtonsWiring::DeviceButtonsWiring(Platform platform)
             if (sender) sender->send(button, press);
         },
         std::move(hidpp)});
+    feelDevices_ = std::make_unique<FeelDevices>(platform_.devices, *watcher_, *hidpp_);
+    mouseFeel_ = std::make_unique<DuziMouseFeel>(*feelDevices_, defaults, platform_.scheduler);
     transport_ = std::make_unique<DuziVendorHidTransport>(platform_.list,
                                                           platform_.writer ? *platform_.writer : *noWriter_);
     vendor_ = std::make_unique<DuziVendorService>(*transport_, &approvals_, platform_.log);
     reconnect_ = std::make_unique<DuziVendorReconnectWatcher>(
         platform_.attachments ? *platform_.attachments : *noAttachments_, platform_.scheduler);
+    vendorButtons_ = std::make_unique<DuziVendorButtons>(DuziVendorButtons::Wiring{
+        *vendor_, [this] { rearmReconnect(); },
+        [this] {
+            if (vendorChanged_) vendorChanged_();
+        }});
     platform_.scheduler.postAfter(armDelay, [weak = std::weak_ptr<DeviceButtonsWiring*>(self_)] {
         if (const auto self = weak.lock()) (*self)->armVendorReconnect();
     });

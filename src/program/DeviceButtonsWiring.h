@@ -4,6 +4,8 @@
 // the wake steps, the quit, and the vendor reapply (at start when devices are remembered, after a
 // reconnect and after a wake). Over the platform's hidraw devices, or none where it has none.
 
+#include "app/DuziMouseFeel.h"
+#include "app/DuziVendorButtons.h"
 #include "base/SerialQueue.h"
 #include "input/DuziHIDWatcher.h"
 #include "input/hidpp/DuziHIDPP.h"
@@ -52,6 +54,11 @@ public:
     // The Logitech driver the watcher owns (its wheel choices, its wake).
     DuziHIDPP& hidpp() { return *hidpp_; }
     DuziVendorService& vendorService() { return *vendor_; }
+    // The controller's wheel-feel operations over the watcher and its Logitech driver.
+    DuziMouseFeel& mouseFeel() { return *mouseFeel_; }
+    // The controller's vendor-button operations; `onChange` is the controller's change notice.
+    DuziVendorButtons& vendorButtons() { return *vendorButtons_; }
+    void setVendorChangeNotice(std::function<void()> onChange) { vendorChanged_ = std::move(onChange); }
 
     // The stored stand-in (none when absent or unreadable) and its store.
     static std::optional<DuziHIDSignature> storedStandIn(const Defaults& defaults);
@@ -66,6 +73,7 @@ public:
 private:
     void rearmReconnect();
 
+    class FeelDevices;
     Platform platform_;
     FakeHidDevices noDevices_;
     class NoAttachments;
@@ -83,6 +91,10 @@ private:
     std::unique_ptr<DuziVendorHidTransport> transport_;
     std::unique_ptr<DuziVendorService> vendor_;
     std::unique_ptr<DuziVendorReconnectWatcher> reconnect_;
+    std::unique_ptr<DuziMouseFeelDevices> feelDevices_;
+    std::unique_ptr<DuziMouseFeel> mouseFeel_;
+    std::function<void()> vendorChanged_;
+    std::unique_ptr<DuziVendorButtons> vendorButtons_;
     std::shared_ptr<DeviceButtonsWiring*> self_;
 };
 
