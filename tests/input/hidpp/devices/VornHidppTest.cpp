@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -37,6 +39,7 @@ const std::vector<std::uint8_t> logitechMouse{
 const char* kPreload = "/usr/lib/x86_64-linux-gnu/libumockdev-preload.so.0";
 const std::string kNode = "hidraw0";
 constexpr std::uint16_t kGesture = 0xC3;
+constexpr std::uint16_t kThumb = 0xC4;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -128,6 +131,9 @@ TEST_F(VornHidpp, TheGestureButtonOpensItsRingAndTerminationGivesItBack)
 {
     defaults["configuration"]["groups"][0]["hidButton"] =
         Json{{"usagePage", 0xFF43}, {"usage", kGesture}, {"deviceName", "MX Test Mouse"}};
+    ASSERT_GE(defaults["configuration"]["groups"].size(), 2u);
+    defaults["configuration"]["groups"][1]["hidButton"] =
+        Json{{"usagePage", 0xFF43}, {"usage", kThumb}, {"deviceName", "MX Test Mouse"}};
     defaults["vorn.smoothScrolling"] = false;
     folders.writeDefaults(defaults);
     ASSERT_GE(bed.add({kNode, "MX Test Mouse", 3, 0x046D, 0xC08B, "usb-0000:00:14.0-2/input1", "", logitechMouse}), 0);
@@ -138,12 +144,13 @@ TEST_F(VornHidpp, TheGestureButtonOpensItsRingAndTerminationGivesItBack)
     Program program(folders, xvfb.displayName(), inTheBed());
     ASSERT_TRUE(waitFor([&] { return log().find("started with") != std::string::npos; })) << log();
 
-    // The handshake ends in diverting exactly the bound control.
+    // The handshake ends in diverting exactly the two bound controls.
     const Bytes divert{0x00, kGesture, 0x03};
-    ASSERT_TRUE(mouse.pumpUntil([&] { return !mouse.setReportings().empty(); }, 20s)) << log();
-    for (const auto& params : mouse.setReportings()) EXPECT_EQ(params, divert);
-    EXPECT_TRUE(mouse.device().control(kGesture)->diverted);
-    EXPECT_FALSE(mouse.device().control(0xC4)->diverted);
+    ASSERT_TRUE(mouse.pumpUntil([&] {
+        return mouse.device().control(kGesture)->diverted && mouse.device().control(kThumb)->diverted;
+    }, 20s)) << log();
+    for (const auto& params : mouse.setReportings()) EXPECT_EQ(params[2], 0x03);
+    EXPECT_FALSE(mouse.device().control(0x52)->diverted) << "the middle button is divertable but not bound";
 
     // The stored smooth-scrolling choice: the wheel mode is read, then written with 0x02 clear.
     ASSERT_TRUE(mouse.pumpUntil([&] { return !mouse.device().writesTo(0x2121, 2).empty(); }, 10s)) << log();
@@ -152,10 +159,18 @@ TEST_F(VornHidpp, TheGestureButtonOpensItsRingAndTerminationGivesItBack)
     EXPECT_EQ(mouse.device().wheelMode & 0x02, 0);
 
     // The press opens the ring; the release hands it to the panel.
-    ASSERT_TRUE(mouse.device().hold({kGesture}));
-    EXPECT_TRUE(mouse.pumpUntil([&] {
+    // The node is a byte stream in the test bed, not a report queue: a report can be cut at a read's
+    // edge, so the person presses again until the program has it, as the other device tests do.
+    const auto opened = [&] {
         return log().find("DUZI-OPEN requested scope=automatic trigger=hid(page=65347 usage=195") != std::string::npos;
-    }, 10s)) << log();
+    };
+    for (int press = 0; press < 10 && !opened(); ++press) {
+        ASSERT_TRUE(mouse.device().hold({kGesture}));
+        if (mouse.pumpUntil(opened, 1500ms)) break;
+        mouse.device().hold({});
+        mouse.pump(300ms);
+    }
+    EXPECT_TRUE(opened()) << log();
     EXPECT_TRUE(mouse.pumpUntil([&] { return log().find("DUZI SHOWN") != std::string::npos; }, 10s)) << log();
     mouse.pump(300ms);
     mouse.device().hold({});
@@ -166,18 +181,21 @@ TEST_F(VornHidpp, TheGestureButtonOpensItsRingAndTerminationGivesItBack)
     const std::size_t before = mouse.setReportings().size();
     mouse.device().reset();
     mouse.device().connectionNotice(true);
-    EXPECT_TRUE(mouse.pumpUntil([&] { return mouse.setReportings().size() > before; }, 10s)) << log();
-    EXPECT_EQ(mouse.setReportings().back(), divert);
+    EXPECT_TRUE(mouse.pumpUntil([&] { return mouse.setReportings().size() >= before + 2; }, 10s)) << log();
     EXPECT_TRUE(mouse.device().control(kGesture)->diverted);
+    EXPECT_TRUE(mouse.device().control(kThumb)->diverted);
 
-    // Terminated: the control is given back before the program ends.
+    // Terminated: both controls are given back before the program ends.
     mouse.pump(200ms);
+    const std::size_t beforeQuit = mouse.setReportings().size();
     ASSERT_TRUE(program.quitCleanly()) << log();
     mouse.pump(300ms);
     const auto all = mouse.setReportings();
-    ASSERT_FALSE(all.empty());
-    EXPECT_EQ(all.back(), (Bytes{0x00, kGesture, 0x02})) << log();
+    ASSERT_EQ(all.size(), beforeQuit + 2) << log();
+    std::set<Bytes> restored(all.end() - 2, all.end());
+    EXPECT_EQ(restored, (std::set<Bytes>{{0x00, kGesture, 0x02}, {0x00, kThumb, 0x02}})) << log();
     EXPECT_FALSE(mouse.device().control(kGesture)->diverted);
+    EXPECT_FALSE(mouse.device().control(kThumb)->diverted);
     // Never the kernel driver's software id.
     for (const auto& w : mouse.device().written) EXPECT_NE(w[3] & 0x0F, 0x01);
 }
