@@ -6,6 +6,8 @@
 #include "platform/Defaults.h"
 #include "platform/HidReportWriter.h"
 #include "platform/MouseButtonSender.h"
+#include "platform/linux/LinuxDetachedLaunch.h"
+#include "app/DuziPointerSettings.h"
 
 #include <thread>
 
@@ -127,6 +129,12 @@ void DeviceButtonsWiring::storeStandIn(Defaults& defaults, const std::optional<D
     }
     const std::vector<std::uint8_t> bytes(text->begin(), text->end());
     (void)defaults.setData(remapHIDKey, bytes);
+}
+
+void DeviceButtonsWiring::openPointerControlSettings()
+{
+    const auto command = duziPointerSettingsCommand([](const std::string& name) { return findOnPath(name); });
+    if (command) launchDetached(command->executable, command->arguments, std::nullopt, 0.5, [](const DetachedLaunchResult&) {});
 }
 
 void DeviceButtonsWiring::recoverAfterWake()

@@ -59,6 +59,8 @@ public:
     // The controller's vendor-button operations; `onChange` is the controller's change notice.
     DuziVendorButtons& vendorButtons() { return *vendorButtons_; }
     void setVendorChangeNotice(std::function<void()> onChange) { vendorChanged_ = std::move(onChange); }
+    // Opens the desktop's mouse settings when it has a tool for them; nothing otherwise.
+    static void openPointerControlSettings();
 
     // The stored stand-in (none when absent or unreadable) and its store.
     static std::optional<DuziHIDSignature> storedStandIn(const Defaults& defaults);
