@@ -23,6 +23,11 @@ struct HidHandle {
     std::string product;         // empty when the device gives no name
     std::int64_t vendorID = 0;
     std::int64_t productID = 0;
+    // What the system says of the node, for drivers that write to it; empty or 0 when unknown.
+    std::string node;                    // the device node (/dev/hidrawN)
+    std::string phys;                    // the kernel's physical path (HID_PHYS), whole
+    std::string driver;                  // the kernel driver bound to the device
+    std::size_t maxOutputReportSize = 0; // bytes, with the id byte, from its descriptor
     friend bool operator==(const HidHandle&, const HidHandle&) = default;
 };
 

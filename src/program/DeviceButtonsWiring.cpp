@@ -6,6 +6,8 @@
 #include "platform/Defaults.h"
 #include "platform/HidReportWriter.h"
 #include "platform/MouseButtonSender.h"
+#include "platform/linux/LinuxDetachedLaunch.h"
+#include "app/DuziPointerSettings.h"
 
 #include <thread>
 
@@ -22,6 +24,36 @@ public:
     bool write(const std::string&, std::uint8_t, std::span<const std::uint8_t>) override { return false; }
 };
 
+class DeviceButtonsWiring::FeelDevices final : public DuziMouseFeelDevices {
+public:
+    FeelDevices(HidDeviceAccess* access, DuziHIDWatcher& watcher, DuziHIDPP& hidpp)
+        : access_(access), watcher_(watcher), hidpp_(hidpp)
+    {}
+    bool canReadDevices() const override { return access_ && access_->canReadDevices(); }
+    bool isWatching() const override { return watcher_.isNeeded(); }
+    void holdWatching(bool hold) override
+    {
+        if (hold) watcher_.setObserver([](const DuziHIDSignature&) {});
+        else watcher_.setObserver(nullptr);
+    }
+    void readRatchet(int tries, Answer answer) override { watcher_.readRatchetMode(tries, std::move(answer)); }
+    void readSmoothScrolling(int tries, Answer answer) override { watcher_.readWheelMode(tries, std::move(answer)); }
+    void readGestureOffered(int tries, Answer answer) override
+    {
+        watcher_.gestureButtonState(tries, [answer = std::move(answer)](DuziControlState state) {
+            answer(state == DuziControlState::noLinkReady ? std::nullopt
+                                                          : std::optional<bool>(state == DuziControlState::offered));
+        });
+    }
+    void writeRatchet(bool ratchet) override { hidpp_.writeRatchet(ratchet); }
+    void setSmoothScrolling(bool on) override { hidpp_.setSmoothScrolling(on); }
+
+private:
+    HidDeviceAccess* access_;
+    DuziHIDWatcher& watcher_;
+    DuziHIDPP& hidpp_;
+};
+
 DeviceButtonsWiring::DeviceButtonsWiring(Platform platform)
     : platform_(std::move(platform)), noAttachments_(std::make_unique<NoAttachments>()),
       noWriter_(std::make_unique<NoWriter>()), approvals_(platform_.defaults),
@@ -31,6 +63,18 @@ DeviceButtonsWiring::DeviceButtonsWiring(Platform platform)
     noDevices_.state->answer = HidDeviceManager::OpenResult::failed;
     Defaults& defaults = platform_.defaults;
     MouseButtonSender* sender = platform_.sender;
+    hidppNodes_ = std::make_unique<DuziHIDPPDeviceNodes>(platform_.writer ? *platform_.writer : *noWriter_);
+    auto hidpp = std::make_unique<DuziHIDPP>(platform_.scheduler, defaults, *hidppNodes_, [this](const std::string& name) {
+        SerialQueue* queue = nullptr;
+        {
+            std::lock_guard guard(queuesLock_);
+            auto& slot = hidppQueues_[name];
+            if (!slot) slot = std::make_unique<SerialQueue>("hidpp " + name.substr(0, 32));
+            queue = slot.get();
+        }
+        return [queue](std::function<void()> job) { queue->async(std::move(job)); };
+    });
+    hidpp_ = hidpp.get();
     watcher_ = std::make_unique<DuziHIDWatcher>(DuziHIDWatcher::Wiring{
         platform_.devices ? *platform_.devices : static_cast<HidDeviceAccess&>(noDevices_),
         platform_.scheduler,
@@ -41,12 +85,19 @@ DeviceButtonsWiring::DeviceButtonsWiring(Platform platform)
         [sender](std::int64_t button, bool press) {
             if (sender) sender->send(button, press);
         },
-        nullptr});
+        std::move(hidpp)});
+    feelDevices_ = std::make_unique<FeelDevices>(platform_.devices, *watcher_, *hidpp_);
+    mouseFeel_ = std::make_unique<DuziMouseFeel>(*feelDevices_, defaults, platform_.scheduler);
     transport_ = std::make_unique<DuziVendorHidTransport>(platform_.list,
                                                           platform_.writer ? *platform_.writer : *noWriter_);
     vendor_ = std::make_unique<DuziVendorService>(*transport_, &approvals_, platform_.log);
     reconnect_ = std::make_unique<DuziVendorReconnectWatcher>(
         platform_.attachments ? *platform_.attachments : *noAttachments_, platform_.scheduler);
+    vendorButtons_ = std::make_unique<DuziVendorButtons>(DuziVendorButtons::Wiring{
+        *vendor_, [this] { rearmReconnect(); },
+        [this] {
+            if (vendorChanged_) vendorChanged_();
+        }});
     platform_.scheduler.postAfter(armDelay, [weak = std::weak_ptr<DeviceButtonsWiring*>(self_)] {
         if (const auto self = weak.lock()) (*self)->armVendorReconnect();
     });
@@ -80,9 +131,16 @@ void DeviceButtonsWiring::storeStandIn(Defaults& defaults, const std::optional<D
     (void)defaults.setData(remapHIDKey, bytes);
 }
 
+void DeviceButtonsWiring::openPointerControlSettings()
+{
+    const auto command = duziPointerSettingsCommand([](const std::string& name) { return findOnPath(name); });
+    if (command) launchDetached(command->executable, command->arguments, std::nullopt, 0.5, [](const DetachedLaunchResult&) {});
+}
+
 void DeviceButtonsWiring::recoverAfterWake()
 {
     watcher_->recoverAfterWake();
+    hidpp_->wake();
     scheduleVendorReapply(true);
 }
 

@@ -4,7 +4,12 @@
 // the wake steps, the quit, and the vendor reapply (at start when devices are remembered, after a
 // reconnect and after a wake). Over the platform's hidraw devices, or none where it has none.
 
+#include "app/DuziMouseFeel.h"
+#include "app/DuziVendorButtons.h"
+#include "base/SerialQueue.h"
 #include "input/DuziHIDWatcher.h"
+#include "input/hidpp/DuziHIDPP.h"
+#include "input/hidpp/DuziHIDPPDeviceNodes.h"
 #include "input/vendor/DuziVendorDefaultsApprovals.h"
 #include "input/vendor/DuziVendorHidTransport.h"
 #include "input/vendor/DuziVendorReconnectWatcher.h"
@@ -12,7 +17,9 @@
 #include "platform/fake/FakeHidDevices.h"
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace vorn {
@@ -44,7 +51,16 @@ public:
     ~DeviceButtonsWiring();
 
     DuziHIDWatcher& watcher() { return *watcher_; }
+    // The Logitech driver the watcher owns (its wheel choices, its wake).
+    DuziHIDPP& hidpp() { return *hidpp_; }
     DuziVendorService& vendorService() { return *vendor_; }
+    // The controller's wheel-feel operations over the watcher and its Logitech driver.
+    DuziMouseFeel& mouseFeel() { return *mouseFeel_; }
+    // The controller's vendor-button operations; `onChange` is the controller's change notice.
+    DuziVendorButtons& vendorButtons() { return *vendorButtons_; }
+    void setVendorChangeNotice(std::function<void()> onChange) { vendorChanged_ = std::move(onChange); }
+    // Opens the desktop's mouse settings when it has a tool for them; nothing otherwise.
+    static void openPointerControlSettings();
 
     // The stored stand-in (none when absent or unreadable) and its store.
     static std::optional<DuziHIDSignature> storedStandIn(const Defaults& defaults);
@@ -59,17 +75,28 @@ public:
 private:
     void rearmReconnect();
 
+    class FeelDevices;
     Platform platform_;
     FakeHidDevices noDevices_;
     class NoAttachments;
     std::unique_ptr<HidAttachWatch> noAttachments_;
     class NoWriter;
     std::unique_ptr<HidReportWriter> noWriter_;
+    std::unique_ptr<DuziHIDPPDeviceNodes> hidppNodes_;
+    // One writer thread per link name, kept for the wiring's life: a link's last job may hold the
+    // link, and a queue must never be destroyed by one of its own jobs.
+    std::mutex queuesLock_;
+    std::map<std::string, std::unique_ptr<SerialQueue>> hidppQueues_; // drained before the nodes go
+    DuziHIDPP* hidpp_ = nullptr; // owned by the watcher
     std::unique_ptr<DuziHIDWatcher> watcher_;
     DuziVendorDefaultsApprovals approvals_;
     std::unique_ptr<DuziVendorHidTransport> transport_;
     std::unique_ptr<DuziVendorService> vendor_;
     std::unique_ptr<DuziVendorReconnectWatcher> reconnect_;
+    std::unique_ptr<DuziMouseFeelDevices> feelDevices_;
+    std::unique_ptr<DuziMouseFeel> mouseFeel_;
+    std::function<void()> vendorChanged_;
+    std::unique_ptr<DuziVendorButtons> vendorButtons_;
     std::shared_ptr<DeviceButtonsWiring*> self_;
 };
 

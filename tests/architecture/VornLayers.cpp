@@ -48,7 +48,7 @@ LayerTable vornLayers()
         // The controller and the service interfaces it calls.
         {"app",
          {"app/ports", "settings", "settings/kit", "settings/general", "menubar", "tour", "duzi/panel", "duzi/view",
-          "apprings", "apprings/presets", "actions", "input", "input/vendor", "icons", "sound", "updates"},
+          "apprings", "apprings/presets", "actions", "input", "input/vendor", "input/hidpp", "icons", "sound", "updates"},
          {}},
         {"app/ports", {"diagnostics", "model"}, {}},
 

@@ -132,6 +132,10 @@ private:
         handle.product = info.product;
         handle.vendorID = info.vendorID.value_or(0);
         handle.productID = info.productID.value_or(0);
+        handle.node = info.devnode;
+        handle.phys = info.phys;
+        handle.driver = info.driver;
+        handle.maxOutputReportSize = read.summary->maxOutputReportSize;
         nodes_.emplace(info.devnode, std::make_shared<Node>(handle, fd, *read.summary));
         return 0;
     }

@@ -41,7 +41,9 @@ std::optional<HidrawNodeInfo> HidrawNodeInfo::of(udev_device* node)
     }
     info.product = property(hid, "HID_NAME");
     info.uniq = property(hid, "HID_UNIQ");
-    info.location = UdevHidDeviceList::locationOf(property(hid, "HID_PHYS"));
+    info.phys = property(hid, "HID_PHYS");
+    info.location = UdevHidDeviceList::locationOf(info.phys);
+    if (const char* driver = udev_device_get_driver(hid)) info.driver = std::string(driver).substr(0, 64);
     if (const char* path = udev_device_get_syspath(hid)) info.reportDescriptor = readDescriptor(path);
     return info;
 }

@@ -16,6 +16,8 @@ struct HidrawNodeInfo {
     std::string product; // HID_NAME, empty when absent
     std::string uniq;    // HID_UNIQ
     std::string location; // HID_PHYS without "/inputN"
+    std::string phys;     // HID_PHYS whole (a paired device's ends in ":slot")
+    std::string driver;   // the driver bound to the hid device, empty when none
     std::optional<std::uint32_t> bus;
     std::optional<std::int64_t> vendorID;
     std::optional<std::int64_t> productID;
