@@ -8,13 +8,13 @@
 
 namespace vorn {
 
-std::string_view title(DuziIconSource source)
+std::string_view title(DuziIconSourceKind source)
 {
     switch (source) {
-    case DuziIconSource::app: return "App icon";
-    case DuziIconSource::generated: return "Generated";
-    case DuziIconSource::symbol: return "Symbol";
-    case DuziIconSource::image: return "Image";
+    case DuziIconSourceKind::app: return "App icon";
+    case DuziIconSourceKind::generated: return "Generated";
+    case DuziIconSourceKind::symbol: return "Symbol";
+    case DuziIconSourceKind::image: return "Image";
     }
     return {};
 }
@@ -31,28 +31,28 @@ std::optional<std::string> DuziIconChooser::appPath() const
     return std::nullopt;
 }
 
-DuziIconSource DuziIconChooser::currentSource() const
+DuziIconSourceKind DuziIconChooser::currentSource() const
 {
     struct Visitor {
-        DuziIconSource operator()(const DuziIcon::Symbol&) const { return DuziIconSource::symbol; }
-        DuziIconSource operator()(const DuziIcon::File&) const { return DuziIconSource::app; }
-        DuziIconSource operator()(const DuziIcon::Flat&) const { return DuziIconSource::generated; }
-        DuziIconSource operator()(const DuziIcon::Image&) const { return DuziIconSource::image; }
+        DuziIconSourceKind operator()(const DuziIcon::Symbol&) const { return DuziIconSourceKind::symbol; }
+        DuziIconSourceKind operator()(const DuziIcon::File&) const { return DuziIconSourceKind::app; }
+        DuziIconSourceKind operator()(const DuziIcon::Flat&) const { return DuziIconSourceKind::generated; }
+        DuziIconSourceKind operator()(const DuziIcon::Image&) const { return DuziIconSourceKind::image; }
     };
     return std::visit(Visitor{}, live_.icon.value);
 }
 
-std::vector<DuziIconSource> DuziIconChooser::sourceOptions() const
+std::vector<DuziIconSourceKind> DuziIconChooser::sourceOptions() const
 {
     if (appPath())
-        return {DuziIconSource::app, DuziIconSource::generated, DuziIconSource::symbol, DuziIconSource::image};
-    return {DuziIconSource::symbol, DuziIconSource::image};
+        return {DuziIconSourceKind::app, DuziIconSourceKind::generated, DuziIconSourceKind::symbol, DuziIconSourceKind::image};
+    return {DuziIconSourceKind::symbol, DuziIconSourceKind::image};
 }
 
-std::optional<DuziIconSource> DuziIconChooser::selectedOption() const
+std::optional<DuziIconSourceKind> DuziIconChooser::selectedOption() const
 {
     const auto options = sourceOptions();
-    const DuziIconSource current = currentSource();
+    const DuziIconSourceKind current = currentSource();
     if (std::ranges::find(options, current) == options.end()) return std::nullopt;
     return current;
 }
@@ -60,10 +60,10 @@ std::optional<DuziIconSource> DuziIconChooser::selectedOption() const
 std::string DuziIconChooser::chipHelp() const
 {
     switch (currentSource()) {
-    case DuziIconSource::symbol: return "Choose another symbol";
-    case DuziIconSource::app:
-    case DuziIconSource::generated: return "Choose how this icon looks";
-    case DuziIconSource::image: return "Choose another image";
+    case DuziIconSourceKind::symbol: return "Choose another symbol";
+    case DuziIconSourceKind::app:
+    case DuziIconSourceKind::generated: return "Choose how this icon looks";
+    case DuziIconSourceKind::image: return "Choose another image";
     }
     return {};
 }
@@ -106,15 +106,15 @@ void DuziIconChooser::closePopout()
     if (services_.presentPopout) services_.presentPopout(std::nullopt);
 }
 
-void DuziIconChooser::choose(DuziIconSource source)
+void DuziIconChooser::choose(DuziIconSourceKind source)
 {
     switch (source) {
-    case DuziIconSource::app:
+    case DuziIconSourceKind::app:
         if (const auto path = appPath()) setIcon(DuziIcon::file(*path));
         return;
-    case DuziIconSource::generated: openGeneratedSheet(); return;
-    case DuziIconSource::symbol: openSymbolPicker(); return;
-    case DuziIconSource::image: choosePNG(); return;
+    case DuziIconSourceKind::generated: openGeneratedSheet(); return;
+    case DuziIconSourceKind::symbol: openSymbolPicker(); return;
+    case DuziIconSourceKind::image: choosePNG(); return;
     }
 }
 
@@ -122,10 +122,10 @@ void DuziIconChooser::reopenCurrentSource()
 {
     auto work = [this] {
         switch (currentSource()) {
-        case DuziIconSource::symbol: openSymbolPicker(); return;
-        case DuziIconSource::app:
-        case DuziIconSource::generated: openGeneratedSheet(); return;
-        case DuziIconSource::image: choosePNG(); return;
+        case DuziIconSourceKind::symbol: openSymbolPicker(); return;
+        case DuziIconSourceKind::app:
+        case DuziIconSourceKind::generated: openGeneratedSheet(); return;
+        case DuziIconSourceKind::image: choosePNG(); return;
         }
     };
     if (services_.later) services_.later(work);

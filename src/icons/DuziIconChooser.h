@@ -17,9 +17,10 @@
 
 namespace vorn {
 
-enum class DuziIconSource { app, generated, symbol, image };
+// Where a slot's icon comes from. (DuziIconSource is the ring's picture source, hence the name.)
+enum class DuziIconSourceKind { app, generated, symbol, image };
 
-std::string_view title(DuziIconSource source);
+std::string_view title(DuziIconSourceKind source);
 
 // The symbol picker as a popout: it calls onPick with the name and then onClose.
 struct DuziSymbolPickRequest {
@@ -75,14 +76,14 @@ public:
     const DuziAction& live() const { return live_; }
 
     std::optional<std::string> appPath() const;
-    DuziIconSource currentSource() const;
-    std::vector<DuziIconSource> sourceOptions() const;
+    DuziIconSourceKind currentSource() const;
+    std::vector<DuziIconSourceKind> sourceOptions() const;
     // The selected segment: none when the current source is not offered.
-    std::optional<DuziIconSource> selectedOption() const;
+    std::optional<DuziIconSourceKind> selectedOption() const;
     std::string chipHelp() const;
-    bool showsPictureButtons() const { return currentSource() == DuziIconSource::image; }
+    bool showsPictureButtons() const { return currentSource() == DuziIconSourceKind::image; }
     // The stacked form's colour row.
-    bool showsColour(bool includesColour) const { return includesColour && currentSource() != DuziIconSource::symbol; }
+    bool showsColour(bool includesColour) const { return includesColour && currentSource() != DuziIconSourceKind::symbol; }
     static int minimumHeight(int densityIndex);
 
     // The chooser's own symbol sheet, where no popout presenter is installed.
@@ -93,7 +94,7 @@ public:
     // The sheet's answer: a name picks it, none cancels; the sheet closes either way.
     void finishOwnSymbolSheet(const std::optional<std::string>& name);
 
-    void choose(DuziIconSource source);
+    void choose(DuziIconSourceKind source);
     void reopenCurrentSource();
     void choosePNG();
     void openSymbolPicker();

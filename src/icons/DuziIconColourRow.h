@@ -4,6 +4,7 @@
 // choose, so the row shows nothing for it and leaves the stored mode alone.
 
 #include "model/DuziAction.h"
+#include "model/DuziConfiguration.h"
 #include "model/DuziIconColour.h"
 
 #include <functional>

@@ -83,7 +83,7 @@ struct Stage {
 
 TEST(DuziIconChooser, OptionsSelectionAndHelpFollowTheSlotsKindAndIcon)
 {
-    using S = DuziIconSource;
+    using S = DuziIconSourceKind;
     struct Case {
         const char* name;
         DuziAction slot;
@@ -134,25 +134,25 @@ TEST(DuziIconChooser, EachUserActionWritesOnlyWhatItsRowSays)
         std::optional<DuziIconColour> colour;
     };
     const std::vector<Case> cases{
-        {"App icon segment", [](Stage& s) { s.chooser->choose(DuziIconSource::app); }, DuziIcon::file(appTarget),
+        {"App icon segment", [](Stage& s) { s.chooser->choose(DuziIconSourceKind::app); }, DuziIcon::file(appTarget),
          DuziTint::blue, std::nullopt},
         {"symbol from the popout", [](Stage& s) {
-             s.chooser->choose(DuziIconSource::symbol);
+             s.chooser->choose(DuziIconSourceKind::symbol);
              auto& pick = std::get<DuziSymbolPickRequest>(s.shown.back().content);
              pick.onPick("lc.star");
              pick.onClose();
          }, DuziIcon::symbol("lc.star"), DuziTint::blue, std::nullopt},
         {"accepted PNG", [](Stage& s) {
              s.panelAnswer = "/home/u/icon.png";
-             s.chooser->choose(DuziIconSource::image);
+             s.chooser->choose(DuziIconSourceKind::image);
          }, DuziIcon::image({0x89, 'P', 'N', 'G'}), DuziTint::blue, std::nullopt},
-        {"traced symbol", [](Stage& s) { s.chooser->choose(DuziIconSource::generated); s.sheet().callbacks.onUseTraced(); },
+        {"traced symbol", [](Stage& s) { s.chooser->choose(DuziIconSourceKind::generated); s.sheet().callbacks.onUseTraced(); },
          DuziIcon::flat(appTarget), DuziTint::white, std::nullopt},
-        {"coloured trace", [](Stage& s) { s.chooser->choose(DuziIconSource::generated); s.sheet().callbacks.onUseTracedColour(); },
+        {"coloured trace", [](Stage& s) { s.chooser->choose(DuziIconSourceKind::generated); s.sheet().callbacks.onUseTracedColour(); },
          DuziIcon::flat(appTarget), DuziTint::blue, DuziIconColour::original},
-        {"designed symbol", [](Stage& s) { s.chooser->choose(DuziIconSource::generated); s.sheet().callbacks.onUseDesigned("lc.pen-tool"); },
+        {"designed symbol", [](Stage& s) { s.chooser->choose(DuziIconSourceKind::generated); s.sheet().callbacks.onUseDesigned("lc.pen-tool"); },
          DuziIcon::symbol("lc.pen-tool"), DuziTint::white, std::nullopt},
-        {"keep the app icon", [](Stage& s) { s.chooser->choose(DuziIconSource::generated); s.sheet().callbacks.onKeepOriginal(); },
+        {"keep the app icon", [](Stage& s) { s.chooser->choose(DuziIconSourceKind::generated); s.sheet().callbacks.onKeepOriginal(); },
          DuziIcon::file(appTarget), DuziTint::blue, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -174,7 +174,7 @@ TEST(DuziIconChooser, EachUserActionWritesOnlyWhatItsRowSays)
 TEST(DuziIconChooser, GeneratedSheetOpensWithTheTargetAndClosesAfterEachCallback)
 {
     Stage stage(slotOf(DuziActionKind::app, appTarget, DuziIcon::file(appTarget)));
-    stage.chooser->choose(DuziIconSource::generated);
+    stage.chooser->choose(DuziIconSourceKind::generated);
     ASSERT_EQ(stage.shown.size(), 1u);
     EXPECT_EQ(stage.shown[0].id, "generated-icon");
     EXPECT_EQ(stage.sheet().path, appTarget);
@@ -184,29 +184,29 @@ TEST(DuziIconChooser, GeneratedSheetOpensWithTheTargetAndClosesAfterEachCallback
     stage.sheet().callbacks.onCancel();
     EXPECT_EQ(stage.closes, 1);
     EXPECT_EQ(stage.edits, 0);
-    EXPECT_EQ(stage.chooser->selectedOption(), DuziIconSource::app);
-    stage.chooser->choose(DuziIconSource::generated);
+    EXPECT_EQ(stage.chooser->selectedOption(), DuziIconSourceKind::app);
+    stage.chooser->choose(DuziIconSourceKind::generated);
     stage.sheet().callbacks.onUseDesigned("lc.pen");
     EXPECT_EQ(stage.closes, 2);
-    EXPECT_EQ(stage.chooser->selectedOption(), DuziIconSource::symbol);
+    EXPECT_EQ(stage.chooser->selectedOption(), DuziIconSourceKind::symbol);
 }
 
 TEST(DuziIconChooser, WithoutPresenterTheSymbolPickerFallsBackAndTheSheetDoesNotOpen)
 {
     Stage stage(slotOf(DuziActionKind::app, appTarget, DuziIcon::file(appTarget)), false);
-    stage.chooser->choose(DuziIconSource::generated);
+    stage.chooser->choose(DuziIconSourceKind::generated);
     stage.chooser->reopenCurrentSource();
     stage.runQueued();
     EXPECT_EQ(stage.edits, 0);
     EXPECT_FALSE(stage.chooser->showsSymbols());
-    stage.chooser->choose(DuziIconSource::symbol);
+    stage.chooser->choose(DuziIconSourceKind::symbol);
     EXPECT_TRUE(stage.chooser->showsSymbols());
     stage.chooser->setQuery("bell");
     stage.chooser->finishOwnSymbolSheet(std::nullopt);
     EXPECT_FALSE(stage.chooser->showsSymbols());
     EXPECT_EQ(stage.edits, 0);
     EXPECT_EQ(stage.chooser->query(), "bell") << "the search stays for the next time";
-    stage.chooser->choose(DuziIconSource::symbol);
+    stage.chooser->choose(DuziIconSourceKind::symbol);
     stage.chooser->finishOwnSymbolSheet("lc.bell-ring");
     EXPECT_EQ(stage.stored.icon, DuziIcon::symbol("lc.bell-ring"));
     EXPECT_FALSE(stage.chooser->showsSymbols());
@@ -259,7 +259,7 @@ TEST(DuziIconChooser, PNGPanelCancelOrRefusalLeavesTheSlot)
     const auto original = DuziBrand::name;
     DuziBrand::name = "Vorn";
     Stage stage(slotOf(DuziActionKind::app, appTarget, DuziIcon::image({7})));
-    stage.chooser->choose(DuziIconSource::image); // already selected: the panel opens again
+    stage.chooser->choose(DuziIconSourceKind::image); // already selected: the panel opens again
     EXPECT_EQ(stage.panelMessages.size(), 1u);
     EXPECT_TRUE(stage.dialogs.empty());
     EXPECT_EQ(stage.edits, 0);
@@ -275,10 +275,10 @@ TEST(DuziIconChooser, PNGPanelCancelOrRefusalLeavesTheSlot)
 TEST(DuziIconChooser, AppSegmentAlreadySelectedWritesTheSameIconAgain)
 {
     Stage stage(slotOf(DuziActionKind::app, appTarget, DuziIcon::file(appTarget)));
-    stage.chooser->choose(DuziIconSource::app);
+    stage.chooser->choose(DuziIconSourceKind::app);
     EXPECT_EQ(stage.edits, 1);
     Stage link(slotOf(DuziActionKind::link, "https://x", DuziIcon::symbol("link")));
-    link.chooser->choose(DuziIconSource::app);
+    link.chooser->choose(DuziIconSourceKind::app);
     EXPECT_EQ(link.edits, 0);
 }
 
