@@ -18,7 +18,7 @@ LayerTable vornLayers()
         {"", {"program"}, {Qt}},
         {"program",
          {"app/qt", "actions/qt", "duzi/panel/qt", "duzi/designs/qt", "settings/qt", "menubar/qt", "tour/qt",
-          "sound/qt", "icons/qt", "settings/wallpaper/qt", "updates/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
+          "sound/qt", "icons/qt", "apprings/qt", "settings/wallpaper/qt", "updates/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
          {Qt, X11, Udev, Hidraw, PulseAudio, DBus, AtSpi}},
 
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.
@@ -41,7 +41,9 @@ LayerTable vornLayers()
         {"sound/qt", {"sound", "settings/kit/qt"}, {Qt}},
         {"tour/qt", {"tour", "toolkit/render"}, {Qt}},
         // The icons drawn with Qt's path operations and image codecs, and the ring's icon seam filled.
-        {"icons/qt", {"icons", "duzi/view", "toolkit/render"}, {Qt}},
+        {"icons/qt", {"icons", "duzi/view", "settings/kit/qt", "toolkit/render"}, {Qt}},
+        // The fill app rings sheet, drawn with the settings kit.
+        {"apprings/qt", {"apprings", "duzi/view", "settings/kit/qt", "toolkit/render"}, {Qt}},
         // The update section's widgets, drawn with the settings kit.
         {"updates/qt", {"updates", "menubar/qt", "settings/kit/qt", "toolkit/render"}, {Qt}},
 

@@ -1,0 +1,103 @@
+#include "icons/qt/DuziIconColourRowView.h"
+
+#include "settings/kit/ContentScale.h"
+#include "settings/kit/ControlModels.h"
+#include "settings/kit/qt/DuziKitLabel.h"
+#include "settings/kit/qt/DuziSegmentedPicker.h"
+#include "settings/kit/qt/KitPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorn {
+namespace {
+
+constexpr double kLabelWidth = 78;
+constexpr double kGap = 10;
+constexpr double kTop = 6;
+constexpr double kBottom = 10;
+constexpr double kCaptionGap = 6;
+
+int densityIndex(VDDensity density)
+{
+    switch (density) {
+    case VDDensity::compact: return 0;
+    case VDDensity::normal: return 1;
+    case VDDensity::wide: return 2;
+    }
+    return 1;
+}
+
+} // namespace
+
+DuziSegmentedPicker* makeIconColourPicker(std::function<DuziAction()> live, DuziIconColourRow::Edit edit, bool fills,
+                                          QWidget* parent)
+{
+    const auto& choices = DuziIconColourRow::colourChoices();
+    QStringList titles;
+    for (const auto& choice : choices) titles << qs(DuziIconColourRow::colourChoiceTitle(choice));
+    auto* picker = new DuziSegmentedPicker(
+        Binding<int>{[live, &choices] {
+                         const auto current = live().iconColour;
+                         const auto at = std::ranges::find(choices, current);
+                         return static_cast<int>(at - choices.begin());
+                     },
+                     [edit, &choices](int index) {
+                         if (index >= 0 && index < static_cast<int>(choices.size())) DuziIconColourRow::choose(edit, choices[index]);
+                     }},
+        titles, parent);
+    picker->setSizePolicy(fills ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return picker;
+}
+
+DuziIconColourRowView::DuziIconColourRowView(DuziAction live, DuziConfiguration config, DuziIconColourRow::Edit edit,
+                                             QWidget* parent)
+    : KitWidget(parent), live_(std::move(live)), config_(std::move(config))
+{
+    label_ = new DuziKitLabel(QString::fromUtf8(DuziIconColourRow::label.data(), DuziIconColourRow::label.size()),
+                              shownAs(15), 500, 246, 30, this);
+    label_->setLetterSpacing(-0.154);
+    picker_ = makeIconColourPicker([this] { return live_; }, std::move(edit), true, this);
+    caption_ = new DuziKitLabel(caption(), shownAs(12), 400, 178, 106, this);
+    caption_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setVisible(DuziIconColourRow::isShown(live_));
+}
+
+QString DuziIconColourRowView::caption() const
+{
+    return qs(DuziIconColourRow::caption(live_.iconColour, config_.iconColour));
+}
+
+void DuziIconColourRowView::setLive(const DuziAction& live)
+{
+    live_ = live;
+    caption_->setText(caption());
+    picker_->update();
+    setVisible(DuziIconColourRow::isShown(live_));
+}
+
+QSize DuziIconColourRowView::sizeHint() const
+{
+    const double pickerHeight = toContent(picker_->sizeHint().height());
+    const double captionHeight = toContent(caption_->sizeHint().height());
+    const double height = std::max<double>(DuziIconColourRow::minimumHeight(densityIndex(environment().density)),
+                                           kTop + pickerHeight + kCaptionGap + captionHeight + kBottom);
+    return pixels(520, height);
+}
+
+void DuziIconColourRowView::resizeEvent(QResizeEvent*) { place(); }
+
+void DuziIconColourRowView::place()
+{
+    const QSizeF size = contentSize();
+    const double pickerHeight = toContent(picker_->sizeHint().height());
+    const double pickerX = kLabelWidth + kGap;
+    label_->setGeometry(0, static_cast<int>(toPixels(kTop)), static_cast<int>(toPixels(kLabelWidth)),
+                        static_cast<int>(toPixels(pickerHeight)));
+    picker_->setGeometry(static_cast<int>(toPixels(pickerX)), static_cast<int>(toPixels(kTop)),
+                         static_cast<int>(toPixels(std::max(10.0, size.width() - pickerX))), static_cast<int>(toPixels(pickerHeight)));
+    const double captionTop = kTop + pickerHeight + kCaptionGap;
+    caption_->setGeometry(0, static_cast<int>(toPixels(captionTop)), width(), caption_->sizeHint().height());
+}
+
+} // namespace vorn
