@@ -421,6 +421,7 @@ TEST_F(SoundSettingsBlock, CustomizeFadesTheVoicesCardInAndDoneFadesItOutWhileTh
     EXPECT_GT(halfway, 0.5) << "an ease-out is past half way at half time";
     EXPECT_LT(halfway, 1);
     EXPECT_GT(block.heightForWidth(width), closed);
+    shoot(block, "sound-block-voices-fading-in-dark");
     now = 0.25;
     EXPECT_EQ(block.voicesReveal(), 1);
     const int open = block.heightForWidth(width);
