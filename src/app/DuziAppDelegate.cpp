@@ -150,6 +150,7 @@ void DuziAppDelegate::openSearch()
 
 void DuziAppDelegate::settingsWindowClosed()
 {
+    if (services_.purgeIconCaches) services_.purgeIconCaches();
     services_.wallpaper.stop();
     services_.memoryRelief.schedule(memoryReliefDelay);
 }

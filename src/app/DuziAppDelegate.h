@@ -68,6 +68,8 @@ struct DuziAppServices {
     // Opens the first ring, on the given screen when one is given; empty: the tray's "Show the ring"
     // does nothing.
     std::function<void(std::optional<int> screen)> showMainDuzi;
+    // Empties the glyphs' in-memory icon caches, which the settings pages filled; empty: nothing.
+    std::function<void()> purgeIconCaches;
 };
 
 class DuziAppDelegate {

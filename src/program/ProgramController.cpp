@@ -2,6 +2,7 @@
 
 #include "apprings/DuziAppRingSetEdits.h"
 #include "diagnostics/DuziLaunchDiagnostics.h"
+#include "duzi/view/DuziIconCaches.h"
 #include "program/StarterDesktop.h"
 
 namespace vorn {
@@ -87,6 +88,7 @@ ProgramController::ProgramController(ProgramServices& services, LiveController& 
                 request.screen = screen;
                 ringOpener_->openDuzi(request);
             },
+        .purgeIconCaches = [] { DuziIconCaches::shared().purgeIconCaches(); },
     });
     live.attach(*delegate_);
     services.settingsWindow.attach(*delegate_);

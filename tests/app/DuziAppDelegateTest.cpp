@@ -148,6 +148,7 @@ struct DelegateFixture {
         .afterLogSessionStarted = nullptr,
         .beep = [this] { ++beeps; },
         .showMainDuzi = [this](std::optional<int> screen) { ringsShown.push_back(screen); },
+        .purgeIconCaches = [this] { core.journal.add("icons.purge"); },
     }};
 };
 
@@ -246,6 +247,26 @@ TEST(AppDelegate, AReopenOpensSettingsUnlessARingIsUp)
     f.core.panel.showing = true;
     EXPECT_FALSE(f.delegate.handleReopen());
     EXPECT_FALSE(f.settingsWindow.open);
+}
+
+TEST(AppDelegate, ClosingSettingsLetsGoOfItsIconsAndDesktopPictureThenRelievesMemory)
+{
+    DelegateFixture f;
+    f.delegate.applicationDidFinishLaunching(DuziLaunchKind::standard);
+    f.core.scheduler.advance(2.0); // past the deferred start and its own relief
+    for (int i = 0; i < 500 && f.reliefs == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int reliefsBefore = f.reliefs;
+    EXPECT_EQ(f.core.journal.count("icons.purge"), 0u);
+
+    f.delegate.settingsWindowClosed();
+    const CallJournal& j = f.core.journal;
+    EXPECT_EQ(j.count("icons.purge"), 1u);
+    EXPECT_EQ(j.count("wallpaper.stop"), 1u);
+    EXPECT_LT(j.indexOf("icons.purge"), j.indexOf("wallpaper.stop"));
+    EXPECT_EQ(f.reliefs, reliefsBefore); // the relief waits half a second
+    f.core.scheduler.advance(0.5);
+    for (int i = 0; i < 500 && f.reliefs == reliefsBefore; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(f.reliefs, reliefsBefore + 1);
 }
 
 TEST(AppDelegate, TrayCommands)

@@ -25,7 +25,7 @@ LayerTable vornLayers()
         {"app/qt", {"app", "toolkit/render"}, {Qt}},
         {"actions/qt", {"actions", "actions/lock", "settings/kit/qt", "toolkit/render"}, {Qt}},
         {"duzi/panel/qt", {"duzi/panel", "duzi/view/qt", "toolkit/render"}, {Qt}},
-        {"duzi/view/qt", {"duzi/view", "toolkit/render"}, {Qt}},
+        {"duzi/view/qt", {"duzi/view", "toolkit/fonts", "toolkit/render"}, {Qt}},
         {"duzi/designs/qt", {"duzi/designs/pieces", "toolkit/render"}, {Qt}},
         // The settings window and its About page; the root view's widgets host the pages.
         {"settings/qt", {"settings", "settings/root/qt", "settings/kit/qt", "toolkit/render"}, {Qt}},

@@ -28,8 +28,10 @@ QApplication& application()
     static int argc = 1;
     static char name[] = "tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Kept to exit: a ring's caption registers the program's fonts, and an application ended by the
+    // exit handlers would reach Qt globals that are already gone.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 struct InMemoryProgram {

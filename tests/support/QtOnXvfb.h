@@ -23,8 +23,8 @@ struct QtOnXvfbOptions {
     std::string name;
     bool ownHome = true;
     bool ownCache = false; // XDG_CACHE_HOME under the home too
-    // Never torn down: icon theme lookups leave Qt globals that an application ended at exit would
-    // reach after they are gone.
+    // Never torn down: icon theme lookups and the program's own fonts (registered when a ring's caption
+    // is drawn) leave Qt globals that an application ended at exit would reach after they are gone.
     bool keepToExit = false;
 };
 

@@ -1,5 +1,7 @@
 #include "actions/qt/DuziFailureStrip.h"
 
+#include "toolkit/fonts/AppFonts.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -11,11 +13,14 @@ namespace vorn {
 
 namespace {
 
+// The program's sans face, medium; the system font of that weight when the face cannot be made.
 QFont textFont(double size)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    const AppFontChoice choice = appFont(FontDesign::standard, size, FontWeight::medium);
+    QFont font;
+    if (choice.custom) font.setFamily(QString::fromStdString(choice.family));
     font.setPixelSize(std::max(1, static_cast<int>(size + 0.5)));
-    font.setWeight(QFont::Medium);
+    font.setWeight(static_cast<QFont::Weight>(choice.weight));
     return font;
 }
 

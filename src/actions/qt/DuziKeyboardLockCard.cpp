@@ -1,7 +1,11 @@
 #include "actions/qt/DuziKeyboardLockCard.h"
 
+#include "actions/qt/DuziPillButtonStyles.h"
 #include "actions/qt/DuziZararIruzCardPaint.h"
 #include "actions/qt/DuziZararIruzKeyboardPainter.h"
+
+#include "settings/kit/HoverLooks.h"
+#include "settings/kit/qt/KitAnimator.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -85,8 +89,13 @@ void DuziKeyboardLockCard::setHovered(bool hovered)
 {
     if (state_.unlockHovered == hovered) return;
     state_.unlockHovered = hovered;
+    KitAnimator& driver = animator();
+    unlockHover_.set(hovered ? 1.0 : 0.0, driver.now(), Transaction::animated(Animation::easeOut(kHoverSeconds)));
+    driver.run([this](double now) { return unlockHover_.isAnimating(now); });
     stateChanged();
 }
+
+double DuziKeyboardLockCard::unlockHover() const { return unlockHover_.value(animator().now()); }
 
 void DuziKeyboardLockCard::mouseMoveEvent(QMouseEvent* event)
 {
@@ -102,6 +111,7 @@ void DuziKeyboardLockCard::leaveEvent(QEvent* event)
 void DuziKeyboardLockCard::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !insideCapsule(event->position()) || state_.unlocking) return;
+    unlockPressed_ = true;
     state_.unlocking = true;
     stateChanged();
     if (onUnlock_) onUnlock_();
@@ -132,11 +142,16 @@ void DuziKeyboardLockCard::paintEvent(QPaintEvent*)
     painter.drawText(qrect(layout_.subtitle), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                      DuziLockCardTexts::lockSubtitle);
 
-    const bool hovering = state_.unlockHovered;
+    // The Unlock pill in its style: pressed, then dimmed with the eased hover of its capsule.
+    const double hover = unlockHover_.value(animator().now());
+    const DuziPillPose pose = duziUnlockPillStyle(unlockPressed_, hover, isEnabled());
     painter.save();
     const QRectF pill = qrect(layout_.primaryButton);
-    if (hovering) painter.setOpacity(0.9);
-    paintDuziPillLabel(painter, this, pill, DuziLockCardTexts::unlock, hovering, env.dark);
+    painter.setOpacity(pose.opacity);
+    painter.translate(pill.center());
+    painter.scale(pose.scale, pose.scale);
+    painter.translate(-pill.center());
+    paintDuziPillLabel(painter, this, pill, DuziLockCardTexts::unlock, hover, env.dark);
     painter.restore();
 
     painter.setPen(duziGreyColour(colours.secondaryText));

@@ -22,6 +22,8 @@ public:
     static DuziLockCardLayout measuredLayout(const QWidget* widget);
     const DuziLockCardState& state() const { return state_; }
     double shownOpenness() const { return openness_; }
+    // The Unlock pill's hover as drawn: 0 resting, 1 with the pointer in its capsule, eased between.
+    double unlockHover() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +43,8 @@ private:
     double openness_ = 1;
     QVariantAnimation spring_;
     bool settleScheduled_ = false;
+    Animated<double> unlockHover_{0.0};
+    bool unlockPressed_ = false;
 };
 
 } // namespace vorn

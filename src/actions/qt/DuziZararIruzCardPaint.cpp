@@ -1,14 +1,14 @@
 #include "actions/qt/DuziZararIruzCardPaint.h"
 
-#include "settings/kit/HoverLooks.h"
-#include "settings/kit/qt/KitSymbols.h"
+#include "settings/kit/KitColour.h"
+#include "settings/kit/qt/FloatingGlass.h"
+#include "settings/kit/qt/KitPainter.h"
 #include "settings/kit/qt/KitWidget.h"
+#include "settings/kit/qt/VornRunArrow.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@ QColor duziGreyColour(const DuziGrey& grey)
 
 QFont duziCardFont(const QWidget* widget, double size, int weight, double tracking)
 {
-    // Sizes are pixels, as the settings kit's fonts are (its painter is not linked here: see below).
+    // Sizes are pixels: the card is laid out in points without the settings window's content scale.
     (void)widget;
     QFont font = QApplication::font();
     font.setPixelSize(static_cast<int>(std::lround(size)));
@@ -43,67 +43,27 @@ void paintZararIruzCardGlass(QPainter& painter, const DuziLockRect& card, const 
 {
     const QRectF rect(card.x, card.y, card.width, card.height);
     constexpr double kRadius = 38;
-    // The kit's own glass painter defines a colour conversion the ring's renderer defines too, so the
-    // two cannot share one program yet: the card paints the floating glass's plain fill itself.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    // The shadow: black at 0.45 spread over 36 points, 20 points down, as stacked soft rings.
-    constexpr int kSteps = 12;
-    for (int step = kSteps; step >= 1; --step) {
-        const double spread = 36.0 * step / kSteps;
-        QColor shade(0, 0, 0);
-        shade.setAlphaF(0.45 / kSteps * (1.0 - static_cast<double>(step - 1) / kSteps));
-        painter.setBrush(shade);
-        painter.drawRoundedRect(rect.translated(0, 20).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2),
-                                kRadius + spread / 2, kRadius + spread / 2);
-    }
-    QLinearGradient fill(rect.topLeft(), rect.bottomLeft());
-    const double opacity = env.material == VornMaterial::plain ? 1.0 : 1.0 - 0.35 * env.transparency;
-    QColor top = env.dark ? QColor(44, 44, 46) : QColor(250, 250, 252);
-    QColor bottom = env.dark ? QColor(22, 22, 24) : QColor(236, 236, 240);
-    top.setAlphaF(opacity);
-    bottom.setAlphaF(opacity);
-    fill.setColorAt(0, top);
-    fill.setColorAt(1, bottom);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(rect, kRadius, kRadius);
-    painter.setBrush(Qt::NoBrush);
-    QColor edge = env.dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
-    edge.setAlphaF(env.dark ? 0.12 : 0.08);
-    painter.setPen(QPen(edge, 1));
-    painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
+    // The card and its glass cast one shadow into the clear margin round the card.
+    paintShadow(painter, rect, kRadius, KitShadow{black(0.45), 36, 20});
+    paintFloatingGlass(painter, rect, kRadius, VornBacking::behindWindow, env);
     painter.restore();
 }
 
 void paintDuziPillLabel(QPainter& painter, const QWidget* widget, const QRectF& rect, const QString& title,
-                        bool hovered, bool dark)
+                        double active, bool dark)
 {
     const auto colours = DuziLockCardColours::forScheme(dark);
     const QColor fill = duziGreyColour(colours.pillFill), ink = duziGreyColour(colours.pillInk);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath capsule;
-    capsule.addRoundedRect(rect, rect.height() / 2, rect.height() / 2);
-    painter.fillPath(capsule, fill);
+    painter.fillPath(roundedPath(rect, rect.height() / 2), fill);
     painter.setPen(ink);
     painter.setFont(duziCardFont(widget, 14, 600));
     painter.drawText(rect.adjusted(18, 0, -(6 + 28 + 12), 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      title);
-    const RunArrowPose pose = runArrowPose(hovered ? 1 : 0, 28);
-    const QRectF disc(rect.right() - 6 - 28, rect.center().y() - 14, 28, 28);
-    painter.translate(disc.center());
-    painter.scale(pose.scale, pose.scale);
-    painter.translate(-disc.center());
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ink);
-    painter.drawEllipse(disc);
-    QPainterPath clip;
-    clip.addEllipse(disc);
-    painter.setClipPath(clip, Qt::IntersectClip);
-    const QRectF arrow(disc.center().x() - 5.5, disc.center().y() - 5.5, 11, 11);
-    paintKitSymbol(painter, KitSymbol::arrowRight, arrow.translated(pose.firstOffset, 0), fill, 1.8);
-    paintKitSymbol(painter, KitSymbol::arrowRight, arrow.translated(pose.secondOffset, 0), fill, 1.8);
+    paintRunArrow(painter, QRectF(rect.right() - 6 - 28, rect.center().y() - 14, 28, 28), active, ink, fill);
     painter.restore();
 }
 
@@ -116,20 +76,12 @@ double duziPillLabelWidth(const QWidget* widget, const QString& title)
 void paintDuziQuietPillLabel(QPainter& painter, const QWidget* widget, const QRectF& rect, const QString& title,
                              bool dark)
 {
-    const QColor primary = dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    const double radius = rect.height() / 2;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath capsule;
-    capsule.addRoundedRect(rect, rect.height() / 2, rect.height() / 2);
-    QColor fill = primary;
-    fill.setAlphaF(0.1);
-    painter.fillPath(capsule, fill);
-    QColor border = primary;
-    border.setAlphaF(0.12);
-    painter.setPen(QPen(border, 0.75));
-    const QRectF inset = rect.adjusted(0.375, 0.375, -0.375, -0.375);
-    painter.drawRoundedRect(inset, inset.height() / 2, inset.height() / 2);
-    painter.setPen(primary);
+    painter.fillPath(roundedPath(rect, radius), toQColor(tint(dark, 0.1)));
+    paintInnerBorder(painter, rect, radius, KitBorder{0.75, KitFill(tint(dark, 0.12)), 0}, dark);
+    painter.setPen(toQColor(tint(dark)));
     painter.setFont(duziCardFont(widget, 13, 600));
     painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, title);
     painter.restore();

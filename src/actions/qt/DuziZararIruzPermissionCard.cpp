@@ -1,5 +1,6 @@
 #include "actions/qt/DuziZararIruzPermissionCard.h"
 
+#include "actions/qt/DuziPillButtonStyles.h"
 #include "actions/qt/DuziZararIruzCardPaint.h"
 #include "actions/qt/DuziZararIruzKeyboardPainter.h"
 
@@ -116,26 +117,22 @@ void DuziZararIruzPermissionCard::paintEvent(QPaintEvent*)
     painter.setFont(bodyFont(this));
     painter.drawText(qrect(layout_.subtitle), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, explanation_);
 
-    auto buttonOpacity = [this](Button button) {
-        double opacity = pressed_ == button ? 0.8 : 1.0;
-        if (hovered_ == button) opacity *= 0.9;
-        return opacity;
-    };
-    auto pressedScale = [&painter](const QRectF& rect) {
+    // Both buttons in the pill button style: pressed, then the solid hover look.
+    const auto styled = [&](Button button, const QRectF& rect) {
+        const DuziPillPose pose = duziPillButtonStyle(pressed_ == button, hovered_ == button, isEnabled());
+        painter.setOpacity(pose.opacity);
         painter.translate(rect.center());
-        painter.scale(0.99, 0.99);
+        painter.scale(pose.scale, pose.scale);
         painter.translate(-rect.center());
     };
     const QRectF retry = qrect(layout_.primaryButton);
     painter.save();
-    painter.setOpacity(buttonOpacity(Button::retry));
-    if (pressed_ == Button::retry) pressedScale(retry);
-    paintDuziPillLabel(painter, this, retry, DuziLockCardTexts::tryAgain, hovered_ == Button::retry, env.dark);
+    styled(Button::retry, retry);
+    paintDuziPillLabel(painter, this, retry, DuziLockCardTexts::tryAgain, hovered_ == Button::retry ? 1 : 0, env.dark);
     painter.restore();
     const QRectF dismiss = qrect(layout_.secondaryButton);
     painter.save();
-    painter.setOpacity(buttonOpacity(Button::dismiss));
-    if (pressed_ == Button::dismiss) pressedScale(dismiss);
+    styled(Button::dismiss, dismiss);
     paintDuziQuietPillLabel(painter, this, dismiss, DuziLockCardTexts::notNow, env.dark);
     painter.restore();
 }

@@ -13,6 +13,12 @@ namespace {
 
 const TextMeasurer* installed = nullptr;
 
+DuziCaptionText::FaceChooser& faceChooser()
+{
+    static DuziCaptionText::FaceChooser chooser;
+    return chooser;
+}
+
 // Splits UTF-8 text into its user-perceived characters.
 std::vector<std::string> characters(const std::string& text)
 {
@@ -37,9 +43,18 @@ TextLayer DuziCaptionText::font(double size, int weight)
     text.fontFamily = "DejaVu Sans";
     text.size = size;
     text.weight = weight;
+    if (const auto& choose = faceChooser()) {
+        Face face = choose(size, weight);
+        if (!face.family.empty()) {
+            text.fontFamily = std::move(face.family);
+            text.weight = face.weight;
+        }
+    }
     text.alignment = TextAlignment::centre;
     return text;
 }
+
+void DuziCaptionText::setFaceChooser(FaceChooser chooser) { faceChooser() = std::move(chooser); }
 
 void DuziCaptionText::setMeasurer(const TextMeasurer* measurer) { installed = measurer; }
 

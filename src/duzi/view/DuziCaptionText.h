@@ -3,18 +3,30 @@
 // circle (the halo design's caption follows the ring's curve), the curved band its plate is drawn on,
 // and the outline shadow laid round its characters. Widths come from the text measurer the host
 // installs (the renderer's, so the layout matches what is drawn); without one an estimate stands in.
+// The face is the program's own sans (rounded design) as the host's face chooser names it; without
+// one, DejaVu Sans stands in (tests, and hosts that bundle no fonts).
 
 #include "toolkit/layer/Layer.h"
 #include "toolkit/layer/TextMeasurer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace vorn {
 
 struct DuziCaptionText {
+    struct Face {
+        std::string family;
+        int weight = 400; // 100...900, as registered
+    };
+    // Names the face that draws a text of `size` points at a CSS `weight`.
+    using FaceChooser = std::function<Face(double size, int weight)>;
+
     // The caption font: the program's sans face, semibold.
     static TextLayer font(double size, int weight = 600);
+    // The chooser every caption and seat label asks for its face (none: DejaVu Sans). Main thread only.
+    static void setFaceChooser(FaceChooser chooser);
     // The measurer every caption and label measures with (none: the estimate). Main thread only.
     static void setMeasurer(const TextMeasurer* measurer);
     static double width(const std::string& text, double size, int weight = 600);

@@ -2,6 +2,7 @@
 
 #include "base/Graphemes.h"
 #include "duzi/view/DuziCaptionText.h"
+#include "duzi/view/DuziViewLevels.h"
 #include "duzi/view/DuziViewStaging.h"
 #include "model/DuziNameLimit.h"
 #include "model/DuziSlotTitle.h"
@@ -120,7 +121,9 @@ double DuziNameCaption::captionFanPush(const DuziViewContext& c)
     return fanPushFor(fan->centreAngle, w * count / 2 + 14);
 }
 
-double DuziNameCaption::captionRadius(const DuziViewContext& c)
+double DuziNameCaption::captionRadius(const DuziViewContext& c) { return captionRadius(c, captionFanPush(c)); }
+
+double DuziNameCaption::captionRadius(const DuziViewContext& c, double push)
 {
     const DuziGeometry& g = c.geometry;
     const double s = g.scale;
@@ -133,7 +136,14 @@ double DuziNameCaption::captionRadius(const DuziViewContext& c)
         return r;
     }
     const double reach = (c.design() == DuziThemeKind::dial ? 34 : 18.5) * s;
-    return r + captionFanPush(c) * std::max(g.expansionOuterRadius() + reach - r, 0.0);
+    return r + push * std::max(g.expansionOuterRadius() + reach - r, 0.0);
+}
+
+std::optional<Animation> DuziNameCaption::changeAnimation(const DuziViewContext& c, bool textChanged, bool fanChanged)
+{
+    if (textChanged) return c.motion.caption();
+    if (fanChanged) return c.motion.fanOpen();
+    return std::nullopt;
 }
 
 bool DuziNameCaption::editable(const DuziViewContext& c)
@@ -154,16 +164,34 @@ std::optional<DuziNameCaption::Built> DuziNameCaption::overlay(const DuziViewCon
     const std::string text = limited(fullText(c), lim);
     const double size = fontSize(c) * s;
     const Rgba colour = textColour(c);
-    const double radius = captionRadius(c);
     const bool canRename = editable(c);
     const std::string shown = canRename ? limited(c.view.group.name, lim) : text;
 
-    // The text box: natural width up to the maximum, padded.
+    // What changed since the last frame, and the animation the change moves with.
+    DuziCaptionMemory& memory = c.state.caption;
+    const auto fan = DuziViewStaging::shownExpansion(c);
+    const std::optional<DuziSlotIndex> fanParent = fan ? std::optional(fan->parent) : std::nullopt;
+    const bool textChanged = memory.text && *memory.text != shown;
+    const bool fanChanged = memory.text && memory.fanParent != fanParent;
+    const std::optional<Animation> animation = changeAnimation(c, textChanged, fanChanged);
+    if (textChanged) memory.previous = *memory.text;
+    memory.text = shown;
+    memory.fanParent = fanParent;
+    auto& fade = c.state.levels.try_emplace(c.look.lookKey() + "|caption.fade", Animated<double>(1)).first->second;
+    if (textChanged) {
+        fade.reset(0);
+        fade.set(1, c.t, animation ? Transaction::animated(*animation) : Transaction::immediate());
+    }
+    const double fadeIn = std::clamp(fade.value(c.t), 0.0, 1.0);
+    const double push = DuziViewLevels::lookLevel(c, "caption.push", captionFanPush(c), animation);
+    const double radius = captionRadius(c, push);
+
+    // The text box: natural width up to the maximum, padded; the plate moves to a new text's width.
     const double maxWidth = (preview ? 207 : 300) * s;
     const double textWidth = std::min(DuziCaptionText::width(shown, size), maxWidth);
     const double padX = (preview ? 10 : 12) * s, padY = (preview ? 5 : 6) * s;
     const double height = size * 1.25 + 2 * padY;
-    const double width = std::max(textWidth + 2 * padX, height);
+    const double width = DuziViewLevels::lookLevel(c, "caption.width", std::max(textWidth + 2 * padX, height), animation);
     const Vec2 centre{c.centre().x, c.centre().y + radius};
     const Box box = Box::centred(centre, width, height);
 
@@ -240,24 +268,34 @@ std::optional<DuziNameCaption::Built> DuziNameCaption::overlay(const DuziViewCon
         plate.children.push_back(std::move(placedEdge));
     }
 
-    // The text.
-    Layer label;
-    if (halo) {
-        label = DuziCaptionText::curvedLayer(shown, size, radius, colour, centre);
-    } else {
-        TextLayer straight = DuziCaptionText::font(size);
-        straight.text = shown;
-        straight.colour = colour;
-        straight.anchor = centre;
-        label = std::move(straight);
-    }
-    label = DuziCaptionText::captionShadow(std::move(label), shadowOn(c), p.ink, s);
+    // The text, and while a new text fades in, the one it replaces fading out beneath it.
+    const auto label = [&](const std::string& words, double opacity) {
+        Layer drawn;
+        if (halo) {
+            drawn = DuziCaptionText::curvedLayer(words, size, radius, colour, centre);
+        } else {
+            TextLayer straight = DuziCaptionText::font(size);
+            straight.text = words;
+            straight.colour = colour;
+            straight.anchor = centre;
+            drawn = std::move(straight);
+        }
+        drawn = DuziCaptionText::captionShadow(std::move(drawn), shadowOn(c), p.ink, s);
+        if (opacity >= 1) return drawn;
+        GroupLayer faded;
+        faded.opacity = opacity;
+        faded.children.push_back(std::move(drawn));
+        return Layer(std::move(faded));
+    };
 
     GroupLayer caption;
     caption.children.push_back(std::move(plate));
-    if (!(canRename && c.state.renaming)) caption.children.push_back(std::move(label));
+    if (!(canRename && c.state.renaming)) {
+        if (fadeIn < 1 && !memory.previous.empty()) caption.children.push_back(label(memory.previous, 1 - fadeIn));
+        caption.children.push_back(label(shown, fadeIn));
+    }
     caption.key = "caption|" + c.look.lookKey() + "|" + text + (c.state.renaming ? "|renaming" : "");
-    if (preview) caption.opacity = 1 - captionFanPush(c);
+    if (preview) caption.opacity = 1 - push;
 
     Built built;
     built.layer = std::move(caption);

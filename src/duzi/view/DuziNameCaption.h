@@ -6,6 +6,10 @@
 // place pushes it outwards (live) or fades it (preview). In the preview, with nothing hovered or
 // selected and no trail, the ring's name can be clicked and renamed in place (DuziRenameField, placed
 // by the host's widget over the caption's frame).
+//
+// Changes move: a new text fades in over the old one while the plate takes its new width, with the
+// configuration's caption timing; a newly drawn fan pushes or fades the caption with the design's fan
+// opening. When both change at once the text's timing wins. Without motion every change jumps.
 
 #include "duzi/view/DuziViewContext.h"
 #include "model/DuziAction.h"
@@ -29,6 +33,8 @@ struct DuziNameCaption {
     static Rgba textColour(const DuziViewContext& context);
     static bool shadowOn(const DuziViewContext& context);
     static double captionRadius(const DuziViewContext& context);
+    // The same for a given fan push (the push as drawn, which moves towards captionFanPush).
+    static double captionRadius(const DuziViewContext& context, double push);
     static double captionFanPush(const DuziViewContext& context);
     // The smoothstep of how far (degrees) a fan centred at `centreAngle` and spanning `halfWidth` sits
     // from the bottom of the ring.
@@ -44,8 +50,12 @@ struct DuziNameCaption {
         std::string name;
         std::string text;
     };
-    // None when the configuration shows no caption.
+    // None when the configuration shows no caption. Records what the caption showed in the view state.
     static std::optional<Built> overlay(const DuziViewContext& context);
+
+    // The animation a caption change travels with: the caption's own when its text changed, else the
+    // fan opening when the drawn fan's parent changed, else none (the change jumps).
+    static std::optional<Animation> changeAnimation(const DuziViewContext& context, bool textChanged, bool fanChanged);
 };
 
 } // namespace vorn

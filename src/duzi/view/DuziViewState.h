@@ -11,6 +11,7 @@
 
 #include "duzi/designs/DuziPose.h"
 #include "duzi/panel/DuziArrivalPhase.h"
+#include "duzi/view/DuziCaptionMemory.h"
 #include "duzi/view/DuziPoseAnimation.h"
 #include "duzi/view/DuziView.h"
 #include "duzi/view/DuziViewServices.h"
@@ -108,6 +109,7 @@ public:
 
     bool appeared = false; // the appear handlers have run
     bool renaming = false; // the preview's rename field stands over the caption (which then shows no text)
+    DuziCaptionMemory caption;
     std::optional<DuziSlotIndex> reportedFanParent; // what onPreviewFan was last told
     std::optional<Box> reportedFanReach;            // what onPreviewFanReach was last told
 

@@ -16,7 +16,10 @@
 #include "settings/kit/qt/VDChip.h"
 #include "settings/kit/qt/VDToggle.h"
 
+#include "settings/kit/qt/KitAnimator.h"
+
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -277,24 +280,17 @@ DuziSoundSettingsView::Shape DuziSoundSettingsView::shapeNow() const
 void DuziSoundSettingsView::build()
 {
     // The old widgets may be running the very click that changed the shape: they go after it.
-    for (QWidget* old : {static_cast<QWidget*>(soundCard_), static_cast<QWidget*>(voicesCard_)})
-        if (old) {
-            old->hide();
-            old->deleteLater();
-        }
+    if (soundCard_) {
+        soundCard_->hide();
+        soundCard_->deleteLater();
+    }
+    dropVoicesCard();
     soundCard_ = nullptr;
-    voicesCard_ = nullptr;
     toggle_ = nullptr;
     track_ = nullptr;
     readout_ = nullptr;
     play_ = nullptr;
     customize_ = nullptr;
-    reset_ = nullptr;
-    chips_.clear();
-    labels_.clear();
-    faces_.clear();
-    eventPlays_.clear();
-    voicesTitle_ = voicesText_ = divider_ = nullptr;
     built_ = shapeNow();
     DuziSoundSettings& settings = *settings_;
 
@@ -311,6 +307,8 @@ void DuziSoundSettingsView::build()
     soundRows_ = 1;
     if (built_.plays) {
         auto* track = new DuziSliderTrack({[&settings] { return settings.volume(); }, [&settings](double v) { settings.setVolume(v); }}, 0, 1);
+        track->setBubbleFormat([](double v) { return sliderReadout(v, 0, 1, false); });
+        track->setAccessibleName("Volume");
         track_ = track;
         auto* readout = new DuziSoundText("", shownAs(14), 400, 178, 106, false, nullptr);
         readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -330,47 +328,100 @@ void DuziSoundSettingsView::build()
     }
     soundCard_->show();
 
-    if (built_.plays && built_.custom) {
-        voicesCard_ = new DuziCard(this);
-        voicesTitle_ = new DuziSoundText("Sound", shownAs(13), 500, 246, 30, false, voicesCard_);
-        voicesText_ = new DuziSoundText("Every ring design has its own. Follow the ring, or use one design's sound everywhere.",
-                                        shownAs(11), 400, -1, -1, true, voicesCard_);
-        auto* match = new VDChip("Match the ring", voicesCard_);
-        match->setOnSelect([&settings] { settings.matchTheRing(); });
-        chips_.push_back(match);
-        for (DuziThemeKind design : DuziSoundSettings::kDesigns) {
-            auto* chip = new VDChip(QString::fromStdString(DuziSoundSettings::designName(design)), voicesCard_);
-            chip->setOnSelect([&settings, design] { settings.chooseDesign(design); });
-            chips_.push_back(chip);
-        }
-        divider_ = new DuziHairline(voicesCard_);
-        for (DuziSoundEvent event : DuziSoundSettings::kEvents) {
-            auto* label = new DuziSoundText(QString::fromStdString(DuziSoundSettings::eventLabel(event)), shownAs(12.5), 500, 246, 30,
-                                            false, voicesCard_);
-            labels_.push_back(label);
-            QPointer<DuziSoundSettingsView> self(this);
-            faces_.push_back(new DuziVoiceFace([self, event] { if (self) self->openVoiceMenu(event); }, voicesCard_));
-            auto* hear = new VDButton(VDButton::Style::round, "", voicesCard_);
-            hear->setSymbol("play.fill");
-            hear->setToolTip("Hear it");
-            hear->setAccessibleName("Hear " + QString::fromStdString(DuziSoundSettings::eventLabel(event)));
-            hear->setAction([&settings, event] { settings.playEvent(event); });
-            eventPlays_.push_back(hear);
-        }
-        if (built_.hasCustomVoices) {
-            reset_ = new VDButton(VDButton::Style::quiet, "Back to the ring's own sounds", voicesCard_);
-            reset_->setAction([&settings] { settings.resetVoices(); });
-        }
-        voicesCard_->show();
-        for (QWidget* child : voicesCard_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
-    }
+    if (built_.plays && built_.custom) buildVoicesCard();
+    reveal_.reset(voicesCard_ ? 1.0 : 0.0);
     refresh();
     place();
 }
 
+void DuziSoundSettingsView::buildVoicesCard()
+{
+    DuziSoundSettings& settings = *settings_;
+    voicesCard_ = new DuziCard(this);
+    voicesTitle_ = new DuziSoundText("Sound", shownAs(13), 500, 246, 30, false, voicesCard_);
+    voicesText_ = new DuziSoundText("Every ring design has its own. Follow the ring, or use one design's sound everywhere.",
+                                    shownAs(11), 400, -1, -1, true, voicesCard_);
+    auto* match = new VDChip("Match the ring", voicesCard_);
+    match->setOnSelect([&settings] { settings.matchTheRing(); });
+    chips_.push_back(match);
+    for (DuziThemeKind design : DuziSoundSettings::kDesigns) {
+        auto* chip = new VDChip(QString::fromStdString(DuziSoundSettings::designName(design)), voicesCard_);
+        chip->setOnSelect([&settings, design] { settings.chooseDesign(design); });
+        chips_.push_back(chip);
+    }
+    divider_ = new DuziHairline(voicesCard_);
+    for (DuziSoundEvent event : DuziSoundSettings::kEvents) {
+        auto* label = new DuziSoundText(QString::fromStdString(DuziSoundSettings::eventLabel(event)), shownAs(12.5), 500, 246, 30,
+                                        false, voicesCard_);
+        labels_.push_back(label);
+        QPointer<DuziSoundSettingsView> self(this);
+        faces_.push_back(new DuziVoiceFace([self, event] { if (self) self->openVoiceMenu(event); }, voicesCard_));
+        auto* hear = new VDButton(VDButton::Style::round, "", voicesCard_);
+        hear->setSymbol("play.fill");
+        hear->setToolTip("Hear it");
+        hear->setAccessibleName("Hear " + QString::fromStdString(DuziSoundSettings::eventLabel(event)));
+        hear->setAction([&settings, event] { settings.playEvent(event); });
+        eventPlays_.push_back(hear);
+    }
+    if (built_.hasCustomVoices) {
+        reset_ = new VDButton(VDButton::Style::quiet, "Back to the ring's own sounds", voicesCard_);
+        reset_->setAction([&settings] { settings.resetVoices(); });
+    }
+    voicesCard_->show();
+    for (QWidget* child : voicesCard_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
+}
+
+void DuziSoundSettingsView::dropVoicesCard()
+{
+    if (voicesCard_) {
+        voicesCard_->hide();
+        voicesCard_->deleteLater();
+    }
+    voicesCard_ = nullptr;
+    closingVoices_ = false;
+    reset_ = nullptr;
+    chips_.clear();
+    labels_.clear();
+    faces_.clear();
+    eventPlays_.clear();
+    voicesTitle_ = voicesText_ = divider_ = nullptr;
+}
+
+double DuziSoundSettingsView::voicesReveal() const { return std::clamp(reveal_.value(animator().now()), 0.0, 1.0); }
+
+void DuziSoundSettingsView::revealVoices(bool open)
+{
+    built_.custom = open;
+    customize_->setTitle(open ? "Done" : "Customize\u2026");
+    if (auto* row = dynamic_cast<DuziRow*>(customize_->parentWidget())) row->relayoutControl();
+    if (open) {
+        // A card still fading out comes back from where it is.
+        if (!voicesCard_) buildVoicesCard();
+        closingVoices_ = false;
+    } else {
+        closingVoices_ = true;
+    }
+    KitAnimator& driver = animator();
+    reveal_.set(open ? 1.0 : 0.0, driver.now(), Transaction::animated(Animation::easeOut(0.2)));
+    QPointer<DuziSoundSettingsView> self(this);
+    driver.run([self](double now) {
+        if (!self) return false;
+        const bool moving = self->reveal_.isAnimating(now);
+        if (!moving && self->closingVoices_) self->dropVoicesCard();
+        self->place();
+        return moving;
+    });
+    refresh();
+}
+
 void DuziSoundSettingsView::refresh()
 {
-    if (shapeNow() != built_) {
+    const Shape now = shapeNow();
+    if (now != built_) {
+        Shape customToggled = built_;
+        customToggled.custom = now.custom;
+        // Only Customize/Done changed, the sounds on before and after: the card moves in or out.
+        if (built_.plays && now.plays && customToggled == now) return revealVoices(now.custom);
         build();
         return;
     }
@@ -445,7 +496,7 @@ double DuziSoundSettingsView::voicesHeight(double width) const
 double DuziSoundSettingsView::contentHeight(double width) const
 {
     double height = soundCard_ ? soundCard_->heightFor(width) : 0;
-    if (voicesCard_) height += kCardGap + voicesHeight(width);
+    if (voicesCard_) height += voicesReveal() * (kCardGap + voicesHeight(width));
     return height;
 }
 
@@ -480,6 +531,14 @@ void DuziSoundSettingsView::place()
         const double height = voicesHeight(width);
         voicesCard_->setMinHeight(height);
         voicesCard_->setGeometry(pixelRect(0, soundHeight + kCardGap, width, height));
+        // While it moves the card fades; at rest it draws without the effect.
+        const double reveal = voicesReveal();
+        auto* fade = static_cast<QGraphicsOpacityEffect*>(voicesCard_->graphicsEffect());
+        if (reveal < 1 && !fade) voicesCard_->setGraphicsEffect(fade = new QGraphicsOpacityEffect(voicesCard_));
+        if (fade) {
+            fade->setOpacity(reveal);
+            fade->setEnabled(reveal < 1);
+        }
         double y = cardVerticalPadding(density) + 4;
         auto* title = static_cast<DuziSoundText*>(voicesTitle_);
         title->setGeometry(pixelRect(padX, y, inner, title->heightFor(inner)));

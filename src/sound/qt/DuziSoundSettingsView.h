@@ -3,7 +3,9 @@
 // and, while sounds are on and the user opened it, the voices card (a chip per design for all rings,
 // a voice menu and a play button per moment). It draws what the block's state says and forwards
 // every input to it. Its height follows its width and its content; a change of height asks the
-// page around it to lay out again.
+// page around it to lay out again. "Customize…" and "Done" open and close the voices card with an
+// ease-out of 0.2 s: the card fades while the block grows or shrinks to its new height; switching
+// the sounds off or on changes the block at once.
 
 #include "settings/kit/qt/KitWidget.h"
 #include "sound/DuziSoundSettings.h"
@@ -42,7 +44,10 @@ public:
     QString volumeReadout() const;
     VDButton* playButton() const { return play_; }
     VDButton* customizeButton() const { return customize_; }
-    DuziCard* voicesCard() const { return voicesCard_; }
+    // The voices card while it is open (also while it fades in); none once Done was pressed.
+    DuziCard* voicesCard() const { return closingVoices_ ? nullptr : voicesCard_; }
+    // How far the voices card is revealed now: 0 closed … 1 open.
+    double voicesReveal() const;
     std::vector<VDChip*> chips() const { return chips_; }
     VDButton* resetButton() const { return reset_; }
     QWidget* menuFace(DuziSoundEvent event) const;
@@ -67,6 +72,10 @@ private:
     Shape shapeNow() const;
     void registerAnchors(bool shown);
     void build();
+    void buildVoicesCard();
+    void dropVoicesCard();
+    // Opens or closes the voices card with the Customize/Done motion.
+    void revealVoices(bool open);
     void refresh();
     void place();
     double voicesHeight(double width) const;
@@ -90,6 +99,8 @@ private:
     int soundRows_ = 0;
 
     DuziCard* voicesCard_ = nullptr;
+    bool closingVoices_ = false;
+    Animated<double> reveal_{0.0};
     QWidget* voicesTitle_ = nullptr;
     QWidget* voicesText_ = nullptr;
     std::vector<VDChip*> chips_;

@@ -3,9 +3,13 @@
 #include "actions/qt/DuziKeyboardLockCard.h"
 #include "actions/qt/DuziZararIruzPermissionCard.h"
 #include "model/DuziBrand.h"
+#include "settings/kit/qt/FloatingGlass.h"
+#include "settings/kit/qt/KitAnimator.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,66 @@ TEST(DuziKeyboardLockCard, UnlockPillSwapsInkAndFillWithTheScheme)
     // The card is 640 points wide with its margin, and the glass is lighter than black in dark.
     EXPECT_EQ(card.width(), 640);
     EXPECT_GT(grey(dark.pixel(static_cast<int>(card.layout().card.x + 40), static_cast<int>(card.layout().card.y + 60))), 15);
+}
+
+TEST(DuziKeyboardLockCard, TheGlassIsTheKitsFloatingGlassInBothSchemes)
+{
+    ensureApplication();
+    for (const bool dark : {true, false}) {
+        DuziKeyboardLockCard card([] {});
+        const QImage image = drawn(card, dark, dark ? "lock-card-glass-dark.png" : "lock-card-glass-light.png");
+        const DuziLockRect& glass = card.layout().card;
+        // The kit's glass alone, on the same canvas (the colour the grab shows far from the glass).
+        QImage reference(image.size(), QImage::Format_ARGB32_Premultiplied);
+        reference.setDevicePixelRatio(image.devicePixelRatio());
+        reference.fill(QColor::fromRgba(image.pixel(0, 0)));
+        {
+            QPainter painter(&reference);
+            painter.setRenderHint(QPainter::Antialiasing);
+            paintFloatingGlass(painter, QRectF(glass.x, glass.y, glass.width, glass.height), 38, VornBacking::behindWindow,
+                               card.environment());
+        }
+        // Points inside the glass that no text, key or pill covers: beside the keyboard picture.
+        const double ratio = image.devicePixelRatio();
+        for (const QPointF point : {QPointF(glass.x + 18, glass.y + glass.height / 2), QPointF(glass.x + glass.width - 18, glass.y + 60)}) {
+            const QPoint at((point * ratio).toPoint());
+            EXPECT_NEAR(grey(image.pixel(at)), grey(reference.pixel(at)), 3) << (dark ? "dark" : "light") << " at " << at.x() << "," << at.y();
+        }
+        // Below the glass its shadow darkens the clear margin (where the canvas shows light enough).
+        const QPoint shadow((QPointF(glass.x + glass.width / 2, glass.y + glass.height + 14) * ratio).toPoint());
+        if (grey(image.pixel(0, 0)) > 40) EXPECT_LT(grey(image.pixel(shadow)), grey(image.pixel(0, 0)) - 10);
+    }
+}
+
+TEST(DuziKeyboardLockCard, TheUnlockPillEasesIntoItsHoverAndBackOnlyInsideTheCapsule)
+{
+    ensureApplication();
+    double now = 0;
+    KitAnimator::setClock([&now] { return now; });
+    DuziKeyboardLockCard card([] {});
+    const auto& pill = card.layout().primaryButton;
+    const auto move = [&card](QPointF to) {
+        QMouseEvent event(QEvent::MouseMove, to, to, to, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&card, &event);
+    };
+    move(QPointF(pill.x + 2, pill.y + 2)); // the rectangle's corner, outside the capsule
+    EXPECT_FALSE(card.state().unlockHovered);
+    EXPECT_EQ(card.unlockHover(), 0);
+
+    move(QPointF(pill.x + pill.width / 2, pill.y + pill.height / 2));
+    EXPECT_TRUE(card.state().unlockHovered);
+    EXPECT_EQ(card.unlockHover(), 0) << "eased from where it was";
+    now = 0.07;
+    EXPECT_GT(card.unlockHover(), 0.3);
+    EXPECT_LT(card.unlockHover(), 1);
+    now = 0.2;
+    EXPECT_DOUBLE_EQ(card.unlockHover(), 1);
+    drawn(card, true, "lock-card-unlock-hovered-dark.png");
+
+    move(QPointF(pill.x - 10, pill.y + pill.height / 2));
+    now = 0.5;
+    EXPECT_DOUBLE_EQ(card.unlockHover(), 0);
+    KitAnimator::setClock({});
 }
 
 TEST(DuziZararIruzPermissionCard, ALongNameWrapsTheExplanationInTheSameWidth)

@@ -23,8 +23,10 @@ QApplication& application()
     static int argc = 1;
     static char name[] = "tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Kept to exit: the failure strip registers the program's fonts, and an application ended by
+    // the exit handlers would reach Qt globals that are already gone.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // Answers the next modal message box by clicking the button with this text, and keeps what it showed.

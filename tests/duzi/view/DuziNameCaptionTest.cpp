@@ -1,9 +1,15 @@
 #include "FakeMeasurer.h"
 #include "ViewFixture.h"
 
+#include "duzi/view/DuziCaptionText.h"
 #include "duzi/view/DuziNameCaption.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <variant>
+#include <vector>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -90,4 +96,118 @@ TEST(DuziNameCaption, CaptionRadiusInThePreviewAndOnTheDial)
     dial.show(DuziView::live(group, dialConfig, std::nullopt));
     const auto d = dial.context();
     EXPECT_GE(DuziNameCaption::captionRadius(d), d.geometry.outerRadius(0) + 34 * d.scale());
+}
+
+namespace {
+
+struct ShownText {
+    std::string text;
+    double opacity;
+};
+
+// The caption's texts with the opacity each is drawn at.
+void collectTexts(const Layer& layer, double opacity, std::vector<ShownText>& out)
+{
+    if (const auto* text = std::get_if<TextLayer>(&layer.node)) {
+        out.push_back({text->text, opacity});
+    } else if (const auto* group = layer.group()) {
+        for (const Layer& child : group->children) collectTexts(child, opacity * group->opacity, out);
+    }
+}
+
+std::vector<ShownText> textsOf(const DuziNameCaption::Built& built)
+{
+    std::vector<ShownText> out;
+    collectTexts(built.layer, 1, out);
+    return out;
+}
+
+// A ring of eight with a group seat at the bottom (slot 4, 180°) whose fan covers the caption's place.
+struct BottomFanWorld : ViewWorld {
+    DuziGroup inner = ring({3}, "Inner");
+    DuziGroup outer = ring({8});
+    DuziConfiguration config;
+
+    explicit BottomFanWorld(bool motion)
+    {
+        outer.layers[0].slots[4].kind = DuziActionKind::group;
+        outer.layers[0].slots[4].groupID = inner.id;
+        config = configWith(outer, DuziThemeKind::original, motion);
+        config.groups.push_back(inner);
+        show(DuziView::live(outer, config, std::nullopt));
+    }
+    void openBottomFan()
+    {
+        DuziView view = *state->view();
+        view.expansion = DuziExpansion{{0, 4}, inner, 180.0, 8};
+        show(std::move(view));
+    }
+};
+
+} // namespace
+
+TEST(DuziNameCaption, ANewTextFadesInOverTheOldOneAndThePlateFollowsUnlessMotionIsOff)
+{
+    FakeMeasurer measurer;
+    for (const bool motion : {true, false}) {
+        SCOPED_TRACE(motion ? "motion on" : "motion off");
+        ViewWorld world;
+        DuziGroup group = ring({4}, "Main");
+        DuziView view = DuziView::live(group, configWith(group, DuziThemeKind::original, motion), std::nullopt);
+        world.show(view);
+        const auto first = DuziNameCaption::overlay(world.context());
+        ASSERT_TRUE(first);
+        ASSERT_EQ(textsOf(*first).size(), 1u) << "the first frame shows its text at once";
+
+        view.hoveredRaw = DuziSlotIndex{0, 2};
+        world.show(view);
+        world.scheduler.advance(0.001);
+        const auto changed = DuziNameCaption::overlay(world.context());
+        const auto texts = textsOf(*changed);
+        if (motion) {
+            ASSERT_EQ(texts.size(), 2u);
+            EXPECT_EQ(texts[0].text, "Main");
+            EXPECT_EQ(texts[1].text, "App 2");
+            EXPECT_GT(texts[0].opacity, 0.8);
+            EXPECT_LT(texts[1].opacity, 0.2);
+            EXPECT_LT(std::abs(changed->frame.width - first->frame.width), 2.0) << "the plate starts from the old width";
+        } else {
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(texts[0].text, "App 2");
+            EXPECT_EQ(texts[0].opacity, 1);
+        }
+
+        world.scheduler.advance(3);
+        const auto settled = DuziNameCaption::overlay(world.context());
+        ASSERT_EQ(textsOf(*settled).size(), 1u);
+        EXPECT_EQ(textsOf(*settled)[0].text, "App 2");
+        EXPECT_EQ(textsOf(*settled)[0].opacity, 1);
+        const double s = world.context().scale();
+        TextLayer words = DuziCaptionText::font(12 * s);
+        words.text = "App 2";
+        EXPECT_DOUBLE_EQ(settled->frame.width, measurer.measure(words).width + 24 * s) << "the plate has the new width";
+    }
+}
+
+TEST(DuziNameCaption, AFanOpeningAtTheBottomPushesTheCaptionOutWithTheFansOpening)
+{
+    FakeMeasurer measurer;
+    for (const bool motion : {true, false}) {
+        SCOPED_TRACE(motion ? "motion on" : "motion off");
+        BottomFanWorld world(motion);
+        const double rest = DuziNameCaption::overlay(world.context())->frame.centre().y;
+        world.openBottomFan();
+        const auto c = world.context();
+        ASSERT_DOUBLE_EQ(DuziNameCaption::captionFanPush(c), 1);
+        const double pushed = c.centre().y + DuziNameCaption::captionRadius(c);
+        ASSERT_GT(pushed, rest + 10);
+
+        const double atOnce = DuziNameCaption::overlay(world.context())->frame.centre().y;
+        if (motion)
+            EXPECT_NEAR(atOnce, rest, 1e-6) << "the push starts where the caption rested";
+        else
+            EXPECT_NEAR(atOnce, pushed, 1e-6);
+        world.scheduler.advance(3);
+        EXPECT_NEAR(DuziNameCaption::overlay(world.context())->frame.centre().y, pushed, 1e-6);
+    }
 }

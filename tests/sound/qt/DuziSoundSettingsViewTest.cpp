@@ -21,6 +21,10 @@
 #include "sound/DuziSoundBank.h"
 #include "sound/qt/DuziSoundSettingsView.h"
 
+#include "settings/kit/qt/KitAnimator.h"
+
+#include <QAccessible>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 
 #include <cmath>
@@ -144,7 +148,13 @@ protected:
     {
         const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "sound";
         std::filesystem::create_directories(folder);
-        f.sync();
+        // Let the Customize motion (0.2 s) end before the picture is taken.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 300) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            f.sync();
+        }
         QWidget& window = f.top();
         const QImage image = window.grab().toImage();
         ASSERT_FALSE(image.isNull());
@@ -347,9 +357,94 @@ TEST_F(SoundSettingsBlock, TheReadoutTruncatesThePercentage)
         edit([volume](DuziConfiguration& c) { c.soundVolume = volume; });
         f.sync();
         EXPECT_EQ(block.volumeReadout().toStdString(), text);
+        QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(block.volumeTrack());
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->text(QAccessible::Value).toStdString(), text) << "the bubble reads as the readout";
     }
     // A volume set elsewhere is heard too, but the block's first showing played nothing.
     EXPECT_FALSE(heard().empty());
+}
+
+TEST_F(SoundSettingsBlock, TheVolumeSliderStepsByATwentiethForAssistiveTechnologyAndStopsAtTheEnds)
+{
+    DuziSoundSettingsView& block = openBlock();
+    QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(block.volumeTrack());
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->role(), QAccessible::Slider);
+    EXPECT_EQ(slider->text(QAccessible::Name).toStdString(), "Volume");
+    QAccessibleActionInterface* actions = slider->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    const struct {
+        double from;
+        QString action;
+        double to;
+        const char* reads;
+    } cases[] = {
+        {0.42, QAccessibleActionInterface::increaseAction(), 0.47, "47%"},
+        {0.42, QAccessibleActionInterface::decreaseAction(), 0.37, "37%"},
+        {0.98, QAccessibleActionInterface::increaseAction(), 1.0, "100%"},
+        {0.01, QAccessibleActionInterface::decreaseAction(), 0.0, "0%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reads);
+        edit([&c](DuziConfiguration& configuration) { configuration.soundVolume = c.from; });
+        f.sync();
+        heard();
+        actions->doAction(c.action);
+        f.sync();
+        EXPECT_NEAR(configuration().soundVolume, c.to, 1e-9);
+        EXPECT_EQ(slider->text(QAccessible::Value).toStdString(), c.reads);
+        EXPECT_EQ(block.volumeReadout().toStdString(), c.reads);
+        EXPECT_EQ(heard().size(), c.to > 0 ? 1u : 0u) << "a step is heard like a drag (silence at 0)";
+    }
+}
+
+TEST_F(SoundSettingsBlock, CustomizeFadesTheVoicesCardInAndDoneFadesItOutWhileTheBlockFollows)
+{
+    double now = 0;
+    KitAnimator::setClock([&now] { return now; });
+    DuziSoundSettingsView& block = openBlock();
+    const int width = block.width();
+    const int closed = block.heightForWidth(width);
+    VDButton* customize = block.customizeButton();
+    EXPECT_EQ(customize->title().toStdString(), "Customize\u2026");
+
+    click(customize);
+    f.sync();
+    ASSERT_NE(block.voicesCard(), nullptr) << "the card is there from the click, fading in";
+    EXPECT_EQ(block.customizeButton(), customize) << "the button stays the same one";
+    EXPECT_EQ(customize->title().toStdString(), "Done");
+    EXPECT_EQ(block.voicesReveal(), 0);
+    EXPECT_EQ(block.heightForWidth(width), closed);
+    now = 0.1;
+    const double halfway = block.voicesReveal();
+    EXPECT_GT(halfway, 0.5) << "an ease-out is past half way at half time";
+    EXPECT_LT(halfway, 1);
+    EXPECT_GT(block.heightForWidth(width), closed);
+    shoot(block, "sound-block-voices-fading-in-dark");
+    now = 0.25;
+    EXPECT_EQ(block.voicesReveal(), 1);
+    const int open = block.heightForWidth(width);
+    EXPECT_GT(open, closed + 200);
+
+    click(customize);
+    f.sync();
+    EXPECT_EQ(block.voicesCard(), nullptr) << "closing: no longer the open card";
+    EXPECT_EQ(customize->title().toStdString(), "Customize\u2026");
+    EXPECT_EQ(block.heightForWidth(width), open) << "the block shrinks from where it was";
+    now = 0.6;
+    EXPECT_EQ(block.heightForWidth(width), closed);
+
+    // Pressed again half way through an opening, the card turns back from where it is.
+    click(customize);
+    f.sync();
+    now = 0.7;
+    click(customize);
+    f.sync();
+    const double reopenedFrom = block.voicesReveal();
+    EXPECT_GT(reopenedFrom, 0);
+    EXPECT_LT(reopenedFrom, 1);
+    KitAnimator::setClock({});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "duzi/view/DuziPreviewEditing.h"
 #include "duzi/view/DuziViewHandlers.h"
 #include "duzi/view/DuziCaptionText.h"
+#include "duzi/view/qt/DuziCaptionFaces.h"
 #include "duzi/view/qt/DuziViewAccessible.h"
 #include "model/DuziBrand.h"
 #include "toolkit/render/QtTextMeasurer.h"
@@ -70,6 +71,7 @@ DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : Lay
     // application object at exit.
     static const QtTextMeasurer* measurer = new QtTextMeasurer;
     DuziCaptionText::setMeasurer(measurer);
+    installDuziCaptionFaces();
     Scheduler& scheduler = state_.scheduler();
     setClock([&scheduler] { return scheduler.now(); });
     state_.setOnChange([this] {
@@ -202,9 +204,11 @@ void DuziViewWidget::placeRenameField()
     if (!renameEdit_ || !frame_.caption) return;
     const DuziCaptionPlacement& caption = *frame_.caption;
     const double size = std::max(caption.fontSize, 6.0);
-    QFont font(QStringLiteral("DejaVu Sans"));
+    // The field types in the caption's own face, so the name does not jump when it is committed.
+    const TextLayer face = DuziCaptionText::font(size);
+    QFont font(QString::fromStdString(face.fontFamily));
     font.setPixelSize(static_cast<int>(std::lround(size)));
-    font.setWeight(QFont::DemiBold);
+    font.setWeight(static_cast<QFont::Weight>(face.weight));
     renameEdit_->setFont(font);
     QPalette palette = renameEdit_->palette();
     const Rgba ink = caption.ink;

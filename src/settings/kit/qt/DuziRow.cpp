@@ -118,6 +118,11 @@ RowPlacement DuziRow::placement() const
 void DuziRow::resizeEvent(QResizeEvent* event)
 {
     KitWidget::resizeEvent(event);
+    relayoutControl();
+}
+
+void DuziRow::relayoutControl()
+{
     placed_.reset();
     if (!control_) return;
     const Box box = placement().control;

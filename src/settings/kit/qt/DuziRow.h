@@ -26,6 +26,8 @@ public:
     QString title() const { return title_; }
     std::string anchorId() const;
     QWidget* control() const { return control_; }
+    // Places the control again after its size hint changed (a button that took a new title).
+    void relayoutControl();
 
     // The row's height for a width, both in content units.
     double heightFor(double width) const;

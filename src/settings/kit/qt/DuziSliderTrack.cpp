@@ -6,6 +6,8 @@
 #include "settings/kit/qt/KitPainter.h"
 #include "settings/kit/qt/VDButton.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -13,9 +15,65 @@
 
 namespace vorn {
 
+namespace {
+
+// The track as one adjustable element: its value is the bubble text; increase and decrease step it.
+class SliderTrackAccessible final : public QAccessibleWidget {
+public:
+    explicit SliderTrackAccessible(DuziSliderTrack* track) : QAccessibleWidget(track, QAccessible::Slider) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value) return track()->bubbleText();
+        return QAccessibleWidget::text(kind);
+    }
+    int childCount() const override { return 0; }
+    QStringList actionNames() const override { return {increaseAction(), decreaseAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == increaseAction()) track()->step(1);
+        else if (name == decreaseAction()) track()->step(-1);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    DuziSliderTrack* track() const { return static_cast<DuziSliderTrack*>(widget()); }
+};
+
+QAccessibleInterface* sliderTrackAccessible(const QString&, QObject* object)
+{
+    // The kit's widgets carry no meta-object of their own: the track is told by its C++ type.
+    if (auto* track = dynamic_cast<DuziSliderTrack*>(object)) return new SliderTrackAccessible(track);
+    return nullptr;
+}
+
+} // namespace
+
 DuziSliderTrack::DuziSliderTrack(Binding<double> value, double lower, double upper, QWidget* parent)
     : KitWidget(parent), value_(std::move(value)), lower_(lower), upper_(upper)
 {
+    static const bool installed = (QAccessible::installFactory(sliderTrackAccessible), true);
+    (void)installed;
+}
+
+QString DuziSliderTrack::bubbleText() const
+{
+    const double v = value_.get();
+    if (bubbleFormat_) return QString::fromStdString(bubbleFormat_(v));
+    const double filled = lower_ + (upper_ - lower_) * sliderFillShare(v, lower_, upper_);
+    return QString::fromStdString(sliderReadout(filled, lower_, upper_, false));
+}
+
+void DuziSliderTrack::step(int direction)
+{
+    const double before = value_.get();
+    const double after = sliderStepped(before, lower_, upper_, direction);
+    if (after == before) return;
+    value_.set(after);
+    if (auto* control = dynamic_cast<DuziSliderControl*>(parentWidget())) control->refresh();
+    update();
+    QAccessibleValueChangeEvent changed(this, after);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void DuziSliderTrack::setFromPointer(double x)
@@ -77,6 +135,8 @@ DuziSliderControl::DuziSliderControl(Binding<double> value, double lower, double
     : KitWidget(parent), value_(value), lower_(lower), upper_(upper), multiple_(readsAsMultiple),
       default_value_(defaultValue), track_(new DuziSliderTrack(value, lower, upper, this))
 {
+    // The track reads out as the readout beside it.
+    track_->setBubbleFormat([lower, upper, readsAsMultiple](double v) { return sliderReadout(v, lower, upper, readsAsMultiple); });
     if (defaultValue || reservesDefaultSpace) {
         default_ = new VDButton(VDButton::Style::quiet, QStringLiteral("Default"), this);
         if (defaultValue) {

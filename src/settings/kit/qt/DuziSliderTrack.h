@@ -2,9 +2,16 @@
 // The slider's thin track: a rail, a fill to the value and a 14-point thumb. Dragging (or a click)
 // writes the value at the pointer, pinned to the range; the thumb grows while dragging. The slider
 // control puts a readout and an optional "Default" button beside it.
+//
+// To assistive technology the track is one adjustable slider: its value reads as the bubble text
+// (the owner's format, else the whole percentage of the filled share), and increase and decrease
+// move it by a twentieth of the range, stopping at the bounds.
 
 #include "settings/kit/ControlModels.h"
 #include "settings/kit/qt/KitWidget.h"
+
+#include <functional>
+#include <string>
 
 namespace vorn {
 
@@ -16,6 +23,13 @@ public:
 
     bool dragging() const { return dragging_; }
     QSize sizeHint() const override { return pixels(84, 22); }
+
+    // The text of the value for assistive technology; none: the whole percentage of the fill.
+    void setBubbleFormat(std::function<std::string(double)> format) { bubbleFormat_ = std::move(format); }
+    QString bubbleText() const;
+    // One accessibility step: +1 increases, −1 decreases, 0 leaves the value.
+    void step(int direction);
+    double value() const { return value_.get(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,6 +44,7 @@ private:
     double lower_;
     double upper_;
     bool dragging_ = false;
+    std::function<std::string(double)> bubbleFormat_;
     Animated<double> thumbScale_{1.0}; // 1.08 while dragged, eased over 0.12 s
     void setDragging(bool dragging);
 };

@@ -181,8 +181,9 @@ void paintInnerBorder(QPainter& painter, const QRectF& rect, double radius, cons
 void paintShadow(QPainter& painter, const QRectF& rect, double radius, const KitShadow& shadow)
 {
     if (!shadow.visible()) return;
-    // A Gaussian of the shape, approximated by a few widening copies that sum to the colour.
-    constexpr int kSteps = 6;
+    // A Gaussian of the shape, approximated by widening copies that sum to the colour; wide shadows
+    // take more copies so their edge fades instead of showing steps.
+    const int kSteps = std::clamp(static_cast<int>(std::ceil(shadow.radius / 3)), 6, 16);
     painter.save();
     painter.setPen(Qt::NoPen);
     const QRectF moved = rect.translated(0, shadow.offsetY);

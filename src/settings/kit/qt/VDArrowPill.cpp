@@ -3,7 +3,7 @@
 #include "settings/kit/ContentScale.h"
 #include "settings/kit/HoverLooks.h"
 #include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/KitSymbols.h"
+#include "settings/kit/qt/VornRunArrow.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -50,23 +50,8 @@ void VDArrowPill::paintEvent(QPaintEvent*)
     painter.drawText(rect.adjusted(18, 0, -(5 + 32 + 8), 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title_);
 
     // The run arrow: a disc with two arrows, one sliding out to the right and one in from the left.
-    const double progress = arrowProgress();
-    const RunArrowPose pose = runArrowPose(progress, 32);
-    const QRectF disc(rect.right() - 5 - 32, 5, 32, 32);
-    painter.save();
-    painter.translate(disc.center());
-    painter.scale(pose.scale, pose.scale);
-    painter.translate(-disc.center());
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(look.disc));
-    painter.drawEllipse(disc);
-    QPainterPath clip;
-    clip.addEllipse(disc);
-    painter.setClipPath(clip, Qt::IntersectClip);
-    const QRectF arrow(disc.center().x() - 5.5, disc.center().y() - 5.5, 11, 11);
-    paintKitSymbol(painter, KitSymbol::arrowRight, arrow.translated(pose.firstOffset, 0), toQColor(look.arrow), 1.8);
-    paintKitSymbol(painter, KitSymbol::arrowRight, arrow.translated(pose.secondOffset, 0), toQColor(look.arrow), 1.8);
-    painter.restore();
+    paintRunArrow(painter, QRectF(rect.right() - 5 - 32, 5, 32, 32), arrowProgress(), toQColor(look.disc),
+                  toQColor(look.arrow));
 }
 
 } // namespace vorn

@@ -27,6 +27,14 @@ VDButton::VDButton(Style style, QString title, QWidget* parent) : KitWidget(pare
     resize(sizeHint());
 }
 
+void VDButton::setTitle(QString title)
+{
+    if (title == title_) return;
+    title_ = std::move(title);
+    updateGeometry();
+    update();
+}
+
 void VDButton::setFixedContentWidth(std::optional<double> width)
 {
     fixedWidth_ = width;

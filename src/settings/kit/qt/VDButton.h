@@ -25,6 +25,8 @@ public:
     void setFixedContentWidth(std::optional<double> width); // content units
     void setFills(bool fills);                              // pill only: takes the width offered
     void setSymbol(QString name);                           // round buttons draw a symbol
+    void setTitle(QString title);                           // a new label; the button's size follows it
+    const QString& title() const { return title_; }
     void setHeld(bool held);                                // lit without the pointer
     bool pressed() const { return pressed_; }
     Style style() const { return style_; }

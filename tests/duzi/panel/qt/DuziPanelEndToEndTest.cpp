@@ -41,7 +41,7 @@ namespace {
 // One X server and one application per test process: Qt cannot move to another display.
 QtOnXvfb& world()
 {
-    static QtOnXvfb world({"panel-e2e"});
+    static QtOnXvfb world({.name = "panel-e2e", .keepToExit = true});
     return world;
 }
 

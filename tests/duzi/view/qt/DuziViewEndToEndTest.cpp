@@ -35,7 +35,7 @@ namespace {
 // One X server and one application per test process: Qt cannot move to another display.
 QtOnXvfb& world()
 {
-    static QtOnXvfb world({"view-e2e"});
+    static QtOnXvfb world({.name = "view-e2e", .keepToExit = true});
     return world;
 }
 
