@@ -14,6 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #undef slots
 
 using namespace vorn;
@@ -42,6 +45,7 @@ void DuziSeatsWarmFrame(benchmark::State& state)
         }
     }
     int slot = 0;
+    const auto before = renderer.statistics();
     for (auto _ : state) {
         ring.hover(slot = (slot + 1) % 12);
         ring.scheduler.advance(1.0 / 60);
@@ -52,6 +56,9 @@ void DuziSeatsWarmFrame(benchmark::State& state)
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
+    // Keyed groups rasterised again per frame: what the moving hover looks cost beyond compositing.
+    const auto after = renderer.statistics();
+    state.counters["rasters_per_frame"] = double(after.rasterised - before.rasterised) / double(std::max<std::int64_t>(state.iterations(), 1));
 }
 BENCHMARK(DuziSeatsWarmFrame)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 

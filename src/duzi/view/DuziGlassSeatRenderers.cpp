@@ -115,7 +115,14 @@ Layer DuziSeatRenderers::genericSeat(const DuziSeatSurface& f)
             GroupLayer rim;
             rim.opacity = unit(level);
             rim.children.push_back(clippedStroke(f.outline, between(stops, start, end, w.side), 1.5 * w.scale));
-            group.children.push_back(std::move(rim));
+            // The rim lies last and inside the outline: without a shadow of the whole it may as well
+            // be drawn over the surface's raster, where its fade only composites.
+            if (w.selectionShown()) {
+                group.children.push_back(std::move(rim));
+            } else {
+                rim.key = w.pieceKey(std::string("lightRim|") + (s ? '1' : '0'));
+                f.fadingOver.push_back(std::move(rim));
+            }
         }
         group.compositingGroup = true;
         std::optional<Shadow> shadow;
@@ -313,11 +320,12 @@ Layer DuziSeatRenderers::haloChargeLight(const DuziSeatSurface& f)
     light.identity = w.identity;
     DuziDesignDrawing drawing = f.pieces().draw(light, f.frame.frame);
     f.frame.animating = f.frame.animating || drawing.animating;
-    GroupLayer offscreen;
-    offscreen.compositingGroup = true;
-    offscreen.transform = AffineTransform::translation((w.side - canvas) / 2, (w.side - canvas) / 2);
-    offscreen.children.push_back(std::move(drawing.layer));
-    return offscreen;
+    // Its layers all blend normally, so they are drawn straight into the seat: a group of their own
+    // would only add a pass of the glow canvas's size on every frame the light moves.
+    GroupLayer placed;
+    placed.transform = AffineTransform::translation((w.side - canvas) / 2, (w.side - canvas) / 2);
+    placed.children.push_back(std::move(drawing.layer));
+    return placed;
 }
 
 } // namespace vorn

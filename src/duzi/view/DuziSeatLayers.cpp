@@ -286,7 +286,10 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
     const std::string seatKey =
         w.cacheKey + '|' + std::to_string(w.isHovered) + std::to_string(w.isSelected) + std::to_string(w.isDragging);
     const bool signed_ = moves && p.signature != DuziSignature::none && !solaris;
-    if (signed_) {
+    // While a hover look moves, the seat is not one raster: its surface stays cached on its own and
+    // only the moving looks are drawn, instead of the whole seat being rasterised again every frame.
+    const bool settled = !drawing.animating;
+    if (signed_ && settled) {
         // The signature scales, fades and lights the seat every frame: the seat keeps its raster under
         // its key (the lamp stays outside it), and the signature only composites it differently.
         GroupLayer kept;
@@ -372,7 +375,7 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
     // Its pixels change with hover, selection, drag and look; the arrival only composites it.
     // The arrival moves only the seat's transform and opacity, which the cache leaves out: the seat is
     // rasterised again only when what it draws changes.
-    if (!signed_) seat.key = seatKey;
+    if (!signed_ && settled) seat.key = seatKey;
     seat.transform = transform;
     seat.opacity = unit(opacity * std::clamp(pose.opacity, 0.0, 1.0));
 

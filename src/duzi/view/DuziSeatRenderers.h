@@ -6,6 +6,7 @@
 #include "duzi/view/DuziWedgeView.h"
 
 #include <optional>
+#include <vector>
 
 namespace vorn {
 
@@ -15,6 +16,9 @@ struct DuziSeatSurface {
     Path outline;                        // the seat's outline in its frame
     Path glass;                          // the glass shape (squashed on halo glass) in its frame
     std::optional<DuziLiquidPlate> plate; // the seat glass plate, when drawn
+    // Layers a renderer lays over the surface whose opacity follows the hover: the seat draws them
+    // over its surface's raster, so their fades composite instead of rasterising the surface again.
+    mutable std::vector<Layer> fadingOver{};
 
     DuziDesignPieces& pieces() const { return frame.pieces; }
     Layer plateLayer() const;            // the plate drawn, or an empty group

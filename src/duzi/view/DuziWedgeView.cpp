@@ -231,11 +231,14 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
     surface.glass = side > 0 ? f.pieces.path(glassShape(intro, outro), frameBox()) : Path();
 
     GroupLayer seat;
-    // 1. The surface, with the light seat shade over it.
+    // 1. The surface, with the light seat shade over it: one raster per hover, selection and drag
+    // state, which the moving looks, the shrink and the squash only composite.
     GroupLayer face;
+    face.key = pieceKey(std::string("face|") + (isHovered ? '1' : '0') + (isSelected ? '1' : '0') + (isDragging ? '1' : '0'));
     face.children.push_back(surfaceOf(*this) == Surface::spot ? DuziSeatRenderers::spotSeat(surface) : seatBody(surface));
     if (auto shade = DuziSeatRenderers::lightSeatShade(surface)) face.children.push_back(std::move(*shade));
     seat.children.push_back(std::move(face));
+    for (Layer& over : surface.fadingOver) seat.children.push_back(std::move(over));
 
     // 2. The hover looks (or the light glass pad) and the metal edge, squashed with the halo glass.
     GroupLayer over;

@@ -49,6 +49,14 @@ void DuziHostPanel::showSession()
     view.trail = session.trail();
     view.onActivate = content_.onActivate;
     view.onClose = content_.onClose;
+    // The original design's rim light follows the pointer inside a seat, which changes no hover state:
+    // each move the light accepts asks for a frame.
+    view.pointerLight = session.pointerLight();
+    if (watchedLight_ != view.pointerLight.get()) {
+        watchedLight_ = view.pointerLight.get();
+        lightWatch_ = view.pointerLight ? view.pointerLight->watch([this](const DuziPointerLight::Points&) { invalidate(); })
+                                        : Subscription();
+    }
     setView(std::move(view));
 }
 

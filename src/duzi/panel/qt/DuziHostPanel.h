@@ -6,6 +6,7 @@
 // means. Where no compositor can show a see-through window it is cut to the ring's outline.
 
 #include "duzi/panel/DuziPanelWindows.h"
+#include "duzi/panel/DuziPointerLight.h"
 #include "duzi/panel/DuziScreenSpace.h"
 #include "duzi/view/qt/DuziViewWidget.h"
 #include "platform/ScreenBackdrop.h"
@@ -61,6 +62,8 @@ private:
     bool hiddenFromCapture_ = false;
     std::unique_ptr<QPropertyAnimation> fade_;
     DuziBackdropCapture captureBackdrop_;
+    const DuziPointerLight* watchedLight_ = nullptr;
+    Subscription lightWatch_;
 };
 
 } // namespace vorn
