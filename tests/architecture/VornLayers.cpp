@@ -65,7 +65,7 @@ LayerTable vornLayers()
         // The settings search: catalogue, folded index and ranking, the search panel's state.
         {"settings/search", {"settings/kit"}, {}},
         {"settings/wallpaper", {"platform"}, {}},
-        {"settings/preview", {"settings/root"}, {}},
+        {"settings/preview", {"settings/root", "duzi/panel"}, {}},
         // The settings window's design system and window look as plain rules, tables and geometry.
         {"settings/kit", {"diagnostics", "model/json", "toolkit/layer"}, {}},
         {"menubar", {"diagnostics", "model", "updates"}, {}},
