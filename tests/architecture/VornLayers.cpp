@@ -33,7 +33,7 @@ LayerTable vornLayers()
         {"settings/general/qt", {"settings/general", "settings/kit/qt", "toolkit/render"}, {Qt}},
         {"settings/search/qt", {"settings/search", "settings/kit/qt"}, {Qt}},
         {"settings/wallpaper/qt", {"settings/wallpaper", "toolkit/render"}, {Qt}},
-        {"settings/preview/qt", {"settings/preview", "settings/kit/qt"}, {Qt}},
+        {"settings/preview/qt", {"settings/preview", "settings/kit/qt", "settings/root/qt", "settings/wallpaper/qt", "duzi/view/qt"}, {Qt}},
         // The settings window's painted controls: they draw what the kit's plain rules say.
         {"settings/kit/qt", {"settings/kit", "toolkit/fonts", "toolkit/render"}, {Qt}},
         {"menubar/qt", {"menubar", "settings/kit/qt", "toolkit/render"}, {Qt}},

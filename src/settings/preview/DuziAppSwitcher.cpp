@@ -53,12 +53,11 @@ std::optional<Uuid> DuziAppSwitcher::activeAppDuziID(const std::optional<std::st
 void DuziAppSwitcher::refreshActiveApp()
 {
     const DuziAppProfileSet& set = host_.appProfiles();
-    std::optional<std::string> front = host_.frontmostApp([&set](const std::string& bundleID) {
+    activeBundleID_ = host_.frontmostApp([&set](const std::string& bundleID) {
         return std::any_of(set.assignments.begin(), set.assignments.end(),
                            [&](const DuziAppAssignment& a) { return a.bundleID == bundleID; });
     });
-    if (front && front->empty()) front.reset();
-    activeBundleID_ = std::move(front);
+    if (activeBundleID_ && activeBundleID_->empty()) activeBundleID_.reset();
 }
 
 void DuziAppSwitcher::followFrontApp(const std::optional<std::string>& bundleID)

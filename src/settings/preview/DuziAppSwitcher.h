@@ -55,6 +55,7 @@ public:
     bool covered() const { return covered_; }
 
     std::vector<DuziAppAssignment> appEntries() const;
+    const DuziAppProfileSet& appProfiles() const { return host_.appProfiles(); }
     // App chips show only while app rings are on.
     bool appsShown() const { return host_.appProfiles().isEnabled; }
     std::optional<Uuid> activeAppDuziID(const std::optional<std::string>& bundleID) const;

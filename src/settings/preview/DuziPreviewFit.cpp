@@ -21,6 +21,12 @@ double DuziPreviewFit::ringRadius(const DuziGroup& ring, const DuziConfiguration
     return DuziGeometry(layers, 1.0, 1.0).radius();
 }
 
+double DuziPreviewFit::frameSide(const DuziGroup& ring, const DuziConfiguration& configuration)
+{
+    // As the ring panel measures it, so the preview's frame is the one the view draws into.
+    return DuziGeometry(static_cast<int>(ring.layers.size()), configuration).frameSize();
+}
+
 DuziPreviewScale DuziPreviewFit::scale(double radius, std::size_t layers, double configurationScale, bool solaris,
                                        double previewSize)
 {

@@ -36,6 +36,9 @@ struct DuziPreviewFit {
     // The ring's radius at scale 1 with its look.
     static double ringRadius(const DuziGroup& ring, const DuziConfiguration& configuration,
                              const DuziAppearance& look);
+    // The side of the square the ring view draws in, for the configuration as given (its scale the
+    // drawing scale).
+    static double frameSide(const DuziGroup& ring, const DuziConfiguration& configuration);
     // The scale for a ring of `layers` layers and radius `radius` at scale 1.
     static DuziPreviewScale scale(double radius, std::size_t layers, double configurationScale, bool solaris,
                                   double previewSize = kPreviewSize);

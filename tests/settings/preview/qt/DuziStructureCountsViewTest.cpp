@@ -18,14 +18,8 @@
 namespace vorn {
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "counts-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+// The program's shared test environment makes the application.
+void application() { ASSERT_NE(QCoreApplication::instance(), nullptr); }
 
 struct PlainHost final : DuziRingEditingHost {
     explicit PlainHost(test::FakeSettingsController& controller) : controller(controller) {}
