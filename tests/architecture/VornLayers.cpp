@@ -18,7 +18,7 @@ LayerTable vornLayers()
         {"", {"program"}, {Qt}},
         {"program",
          {"app/qt", "actions/qt", "duzi/panel/qt", "duzi/designs/qt", "settings/qt", "menubar/qt", "tour/qt",
-          "sound/qt", "icons/qt", "settings/wallpaper/qt", "updates/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
+          "sound/qt", "icons/qt", "settings/wallpaper/qt", "settings/preview/qt", "updates/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
          {Qt, X11, Udev, Hidraw, PulseAudio, DBus, AtSpi}},
 
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.

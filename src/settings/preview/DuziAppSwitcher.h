@@ -39,6 +39,8 @@ public:
     virtual std::optional<std::string> lastDuziTarget() const = 0;
     // Changes whenever a ring opens anywhere.
     virtual Published<std::uint64_t>& duziOpenStamp() = 0;
+    // Calls `changed` when another app comes to the front or quits.
+    [[nodiscard]] virtual Subscription watchFrontApp(std::function<void()> changed) = 0;
 };
 
 class DuziAppSwitcher {

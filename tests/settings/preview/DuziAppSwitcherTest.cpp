@@ -30,6 +30,7 @@ public:
     void setFollowedOnOpen() override { followed = true; }
     std::optional<std::string> lastDuziTarget() const override { return lastTarget; }
     Published<std::uint64_t>& duziOpenStamp() override { return stamp; }
+    Subscription watchFrontApp(std::function<void()>) override { return {}; }
 
     DuziAppProfileSet set;
     std::vector<std::string> recent;

@@ -155,6 +155,14 @@ void DuziPreviewCard::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     switcher_->shown();
+    // An app coming to the front or quitting is handled a turn of the event loop later.
+    frontWatch_ = services_.switcher.watchFrontApp([this, alive = std::weak_ptr<bool>(alive_)] {
+        QTimer::singleShot(0, this, [this, alive] {
+            if (alive.expired()) return;
+            switcher_->appActivated();
+            refresh();
+        });
+    });
     refresh();
     // The kit's controls measure themselves once they are in the window; place them again then.
     QTimer::singleShot(0, this, [this, alive = std::weak_ptr<bool>(alive_)] {
@@ -212,6 +220,9 @@ void DuziPreviewCard::refresh()
     // The ring is drawn in the window's pixels: the card's points times the content scale.
     configuration.scale = scale_.drawingScale * kContentScale * scale_.zoom * fanFit_->value();
     frameSide_ = DuziPreviewFit::frameSide(group, configuration);
+
+    // Under a sheet or the tour the strip does not follow the app in front.
+    switcher_->setCovered(view.showsWelcomeTour() || view.modal().showsChangelog() || view.modal().showsTroubleshooting());
 
     DuziView value = DuziView::preview(group, configuration);
     value.selected = view.selectedSlot();
@@ -295,6 +306,12 @@ void DuziPreviewCard::updateHistoryButtons()
 void DuziPreviewCard::undoOrRedo(bool redo)
 {
     routeHistoryKey(redo, services_.history);
+}
+
+void DuziPreviewCard::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    frontWatch_ = {};
 }
 
 void DuziPreviewCard::resizeEvent(QResizeEvent* event)

@@ -76,6 +76,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -101,6 +102,7 @@ private:
     bool fanOpen_ = false;
     std::optional<QPointF> pressAt_;
     std::vector<Subscription> watches_;
+    Subscription frontWatch_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -44,6 +44,7 @@ public:
     void setFollowedOnOpen() override {}
     std::optional<std::string> lastDuziTarget() const override { return std::nullopt; }
     Published<std::uint64_t>& duziOpenStamp() override { return stamp; }
+    Subscription watchFrontApp(std::function<void()>) override { return {}; }
     DuziAppProfileSet set;
     Published<std::uint64_t> stamp{0};
 };
