@@ -255,6 +255,10 @@ void DuziPreviewCard::refresh()
     updateHistoryButtons();
     place();
     ring_->invalidate();
+    // Rebuilt counters and chips know their sizes once Qt has polished them: place them again then.
+    QTimer::singleShot(0, this, [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) place();
+    });
 }
 
 void DuziPreviewCard::place()

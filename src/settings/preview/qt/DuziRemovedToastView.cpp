@@ -59,7 +59,7 @@ void DuziRemovedToastView::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 60));
     painter.drawRoundedRect(box.translated(0, 1.5), radius, radius);
-    painter.setBrush(QColor(28, 30, 36, 200));
+    painter.setBrush(QColor(28, 30, 36, 240)); // in front of the strip, which must not show through
     painter.drawRoundedRect(box, radius, radius);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(255, 255, 255, 41), 1));

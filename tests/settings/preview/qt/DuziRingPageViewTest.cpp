@@ -77,6 +77,9 @@ QImage keep(QWidget& widget, const std::string& name)
 {
     QImage image(widget.size(), QImage::Format_ARGB32);
     image.fill(QColor(236, 236, 240)); // the settings window's light page under the card
+    // The kit's controls fill their paint caches on their first paint; the picture is the second.
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    image.fill(QColor(236, 236, 240));
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts";
     std::filesystem::create_directories(folder);
