@@ -23,13 +23,18 @@ RingPageWiring::RingPageWiring(SettingsWindowWiring& window, ProgramPlatform& pl
 {
     window_.hostedViews().add(DuziHostedView::ringsColumns, [this](const DuziHostedContext& context) -> QWidget* {
         DuziSettingsView& view = context.view;
-        DuziPromptCenter* prompts = nullptr;
-        if (DuziSettingsWindow* settingsWindow = window_.window())
-            if (DuziSettingsWindowController* open = settingsWindow->current()) prompts = &open->prompts();
+        // The open window's prompts, looked up when one is due: the window makes its pages first.
+        auto prompts = [this]() -> DuziPromptCenter* {
+            if (DuziSettingsWindow* settingsWindow = window_.window())
+                if (DuziSettingsWindowController* open = settingsWindow->current()) return &open->prompts();
+            return nullptr;
+        };
         // One set of ring operations per window opening: they hold the opening's root view.
         if (!operations_ || operationsView_ != &view) {
-            static DuziPromptCenter noPrompts;
-            operations_ = std::make_unique<DuziRingOperations>(view, *this, prompts ? *prompts : noPrompts);
+            operations_ = std::make_unique<DuziRingOperations>(view, *this, [this, prompts]() -> DuziPromptCenter& {
+                DuziPromptCenter* open = prompts();
+                return open ? *open : closedPrompts_;
+            });
             operationsView_ = &view;
         }
         DuziPreviewCardServices card{view, *operations_, *this, *this, *this, pieces_, prompts, &wallpaper_,

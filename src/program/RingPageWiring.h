@@ -6,6 +6,7 @@
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "settings/preview/DuziAppSwitcher.h"
 #include "settings/preview/DuziEditHistory.h"
+#include "settings/kit/DuziPromptCenter.h"
 #include "settings/preview/DuziRingOperations.h"
 
 #include <memory>
@@ -68,6 +69,8 @@ private:
     Published<std::uint64_t> noOpenings_{0};
     Published<std::size_t> noDepth_{0};
     DuziAppProfileSet noApps_;
+    // Dialogs asked for while no window is open go nowhere.
+    DuziPromptCenter closedPrompts_;
     std::unique_ptr<DuziRingOperations> operations_;
     DuziSettingsView* operationsView_ = nullptr;
 };

@@ -21,6 +21,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QPainterPath>
 #include <QTimer>
 
@@ -86,7 +87,8 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
         const DuziConfiguration& live = view.controller().configuration().value();
         auto ring = std::find_if(live.groups.begin(), live.groups.end(), [&](const DuziGroup& g) { return g.id == id; });
         if (ring == live.groups.end()) return;
-        if (!services_.prompts) {
+        DuziPromptCenter* prompts = services_.prompts ? services_.prompts() : nullptr;
+        if (!prompts) {
             view.selectGroup(id);
             refresh();
             ring_->beginRename();
@@ -100,7 +102,7 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
         dialog.cancelTitle = "Cancel";
         // The one rename every place shares: trimmed, kept short, a blank name changes nothing.
         dialog.onConfirm = [&view, id](const std::string& text) { view.renameDuzi(text, id); };
-        services_.prompts->present(std::move(dialog));
+        prompts->present(std::move(dialog));
     };
     actions.ring.changeIcon = [this, &view](const Uuid& id) {
         view.controller().endAppDuziEditing();
@@ -128,6 +130,11 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
     redo_->setAccessibleName(QStringLiteral("Redo"));
     redo_->setToolTip(QString::fromStdString(DuziHistoryKeys::help(true)));
     redo_->setAction([this] { undoOrRedo(true); });
+    // The keys work anywhere in the window; a focused text field claims them for its own typing.
+    auto* undoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this, [this] { undoOrRedo(false); });
+    auto* redoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this, [this] { undoOrRedo(true); });
+    undoKey->setContext(Qt::WindowShortcut);
+    redoKey->setContext(Qt::WindowShortcut);
 
     // Every change of the rings, the selection or the history shows in the card a turn later, so
     // a click's own widget is never taken apart under it.

@@ -40,7 +40,8 @@ struct DuziPreviewCardServices {
     DuziEditHistory& history;
     DuziSwitcherHost& switcher;
     DuziDesignPieces& pieces;
-    DuziPromptCenter* prompts = nullptr;
+    // The window's prompts when one is due; none: no menus, renames in place.
+    std::function<DuziPromptCenter*()> prompts;
     // None: the bare plate, shown at once.
     DuziWallpaperCache* wallpaper = nullptr;
     // The desktop's own scheme, which the ring follows whatever the window's look.

@@ -100,8 +100,8 @@ QIcon appIcon(const DuziAppAssignment& app)
 } // namespace
 
 DuziSwitcherStripView::DuziSwitcherStripView(DuziAppSwitcher& switcher, DuziStripActions actions,
-                                             DuziPromptCenter* prompts, QWidget* parent)
-    : KitWidget(parent), switcher_(switcher), actions_(std::move(actions)), prompts_(prompts)
+                                             std::function<DuziPromptCenter*()> prompts, QWidget* parent)
+    : KitWidget(parent), switcher_(switcher), actions_(std::move(actions)), prompts_(std::move(prompts))
 {
     auto* layout = new QHBoxLayout(this);
     const QSize margin = pixels(4, 4);
@@ -157,6 +157,7 @@ void DuziSwitcherStripView::rebuild()
 {
     const std::optional<Uuid> selected = actions_.selectedGroupID ? actions_.selectedGroupID() : std::nullopt;
     chips_ = DuziSwitcherStrip::chips(switcher_, selected, hovered_);
+    DuziPromptCenter* prompts = prompts_ ? prompts_() : nullptr;
     const int oldOffset = scroll_->horizontalScrollBar()->value();
     ringChips_.clear();
     badges_.clear();
@@ -193,8 +194,8 @@ void DuziSwitcherStripView::rebuild()
                 if (first) switcher_.chooseFirstRing();
                 else if (actions_.select) actions_.select(id);
             });
-            if (prompts_)
-                new DuziRightClickCatcher(pill, window(), *prompts_,
+            if (prompts)
+                new DuziRightClickCatcher(pill, window(), *prompts,
                                           [this, id] { return DuziChipMenus::ringMenu(id, actions_.ring); });
             if (!first) {
                 pill->installEventFilter(this);
@@ -223,8 +224,8 @@ void DuziSwitcherStripView::rebuild()
             pill->setAction([this, bundle = app.bundleID] {
                 if (actions_.app.showInApps) actions_.app.showInApps(bundle);
             });
-            if (prompts_)
-                new DuziRightClickCatcher(pill, window(), *prompts_, [this, app] {
+            if (prompts)
+                new DuziRightClickCatcher(pill, window(), *prompts, [this, app] {
                     return DuziChipMenus::appMenu(app, switcher_.appProfiles(), switcher_.ownConfiguration(), actions_.app);
                 });
             layout->addWidget(pill);
@@ -237,6 +238,13 @@ void DuziSwitcherStripView::rebuild()
     const int content = row->sizeHint().width();
     scroll_->setFixedSize(pixels(DuziSwitcherStrip::rowWidth(content / 1.12), 30).width(), row->sizeHint().height());
     scroll_->horizontalScrollBar()->setValue(oldOffset);
+    // The chip being edited stays in view: the selected ring's, else the first ring's.
+    for (const DuziStripChip& chip : chips_)
+        if (chip.selected && chip.ringID)
+            if (DuziPillChip* pill = ringChip(*chip.ringID)) {
+                scroll_->ensureWidgetVisible(pill, pill->width(), 0);
+                break;
+            }
     updateArrows();
     updateGeometry();
     adjustSize();

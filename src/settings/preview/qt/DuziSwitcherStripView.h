@@ -31,8 +31,8 @@ struct DuziStripActions {
 
 class DuziSwitcherStripView final : public KitWidget {
 public:
-    DuziSwitcherStripView(DuziAppSwitcher& switcher, DuziStripActions actions, DuziPromptCenter* prompts,
-                          QWidget* parent = nullptr);
+    DuziSwitcherStripView(DuziAppSwitcher& switcher, DuziStripActions actions,
+                          std::function<DuziPromptCenter*()> prompts, QWidget* parent = nullptr);
 
     void rebuild();
     const std::vector<DuziStripChip>& chips() const { return chips_; }
@@ -52,7 +52,7 @@ private:
 
     DuziAppSwitcher& switcher_;
     DuziStripActions actions_;
-    DuziPromptCenter* prompts_;
+    std::function<DuziPromptCenter*()> prompts_;
     std::vector<DuziStripChip> chips_;
     std::optional<Uuid> hovered_;
     QWidget* row_ = nullptr;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../PreviewTestHosts.h"
+#include "PreviewQtApplication.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/view/qt/DuziViewWidget.h"
 #include "model/DuziBrand.h"
@@ -101,6 +102,7 @@ class DuziRingPageViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        test::ensureApplication();
         DuziBrand::name = "Vorn";
         DuziConfiguration configuration;
         DuziGroup main = ringNamed("Main", 8);
@@ -117,7 +119,7 @@ protected:
 
     std::unique_ptr<DuziRingPageView> makePage(int subTab)
     {
-        DuziPreviewCardServices card{*view, *operations, history, history, apps, pieces, &prompts, nullptr,
+        DuziPreviewCardServices card{*view, *operations, history, history, apps, pieces, [this] { return &prompts; }, nullptr,
                                      [] { return true; }, {}, {}};
         auto page = std::make_unique<DuziRingPageView>(card, subTab, [this](DuziHostedView hosted, QWidget* parent) {
             hostedAsked.push_back(hosted);
@@ -237,6 +239,7 @@ TEST_F(DuziRingPageViewTest, LookTabsHostTheLookControlsAndTheLastTabsTheirWhole
 
 TEST(DuziHistoryRoutingTest, CtrlZGoesToAFocusedTextFieldEvenWithRingEditsToUndo)
 {
+    test::ensureApplication();
     test::SettingsTestServices services;
     test::RecordingHistory history{services.controller};
     history.editRingsWithUndo([](DuziConfiguration& c) { c.groups.pop_back(); });

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PreviewQtApplication.h"
 #include "SettingsTestServices.h"
 #include "settings/kit/DuziPromptCenter.h"
 #include "settings/kit/qt/DuziCountStepper.h"
@@ -18,8 +19,7 @@
 namespace vorn {
 namespace {
 
-// The program's shared test environment makes the application.
-void application() { ASSERT_NE(QCoreApplication::instance(), nullptr); }
+void application() { test::ensureApplication(); }
 
 struct PlainHost final : DuziRingEditingHost {
     explicit PlainHost(test::FakeSettingsController& controller) : controller(controller) {}
