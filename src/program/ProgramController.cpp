@@ -93,6 +93,7 @@ ProgramController::ProgramController(ProgramServices& services, LiveController& 
     live.attach(*delegate_);
     services.settingsWindow.attach(*delegate_);
     services.settingsWindow.setRingOpening(ringOpener_.get());
+    services.ringPage.setRingOpener(ringOpener_.get());
 }
 
 ProgramController::~ProgramController()

@@ -86,7 +86,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       appRingMaking(platform.scheduler(), &menuCommands, DesktopAppIndex::standardFolders(), DesktopEntry::messagesLocale()),
       appRings(platform.defaults(), actions.approvals(), logFile, DuziTerminalSettings::current().home,
                appRingMaking.categories()),
-      recentApps(platform.defaults()), live_(live), loggingPanel_(logFile),
+      recentApps(platform.defaults()), ringPage(settingsWindow, platform, wallpaper.cache(), recentApps), live_(live), loggingPanel_(logFile),
       panelHost_(memoryRelief, platform.screens(), [&live]() -> const DuziConfiguration& { return live.configuration(); },
                  feedbackSounds, soundBank),
       ringLook_(platform.systemAppearance())
@@ -105,6 +105,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
         frontApps = std::make_unique<DuziForegroundTracker>(
             *front, recentApps, DuziForegroundTracker::Identity{"vorn", static_cast<std::int32_t>(::getpid())});
         frontApps->start();
+        ringPage.setFrontApps(frontApps.get());
         appRingOpening = std::make_unique<DuziAppRingOpening>(DuziAppRingOpeningSources{
             [&live]() -> const DuziAppProfileSet& { return live.appProfiles(); }, *frontApps, recentApps,
             [&live] { return live.editingProfileID(); },

@@ -30,6 +30,7 @@
 #include "program/ProgramPlatform.h"
 #include "program/SettingsWindowWiring.h"
 #include "program/SoundBankWiring.h"
+#include "program/RingPageWiring.h"
 #include "program/SoundSettingsWiring.h"
 #include "program/TrayCardWiring.h"
 #include "program/HelpSheetsWiring.h"
@@ -97,6 +98,8 @@ public:
     // Both only with a display, whose front app they follow.
     std::unique_ptr<DuziForegroundTracker> frontApps;
     std::unique_ptr<DuziAppRingOpening> appRingOpening;
+    // The rings page of the settings window.
+    RingPageWiring ringPage;
 
 private:
     LiveController& live_;

@@ -44,6 +44,7 @@ public:
     void focusSearch() override;
 
     DuziSettingsHostedViews& hostedViews() { return hosted_; }
+    SettingsControllerAdapter& controllerAdapter() { return controller_; }
     VornInterface& interface() { return interface_; }
     // None until the window was first asked for.
     DuziSettingsWindow* window() const { return window_.get(); }

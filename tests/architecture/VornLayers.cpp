@@ -18,7 +18,7 @@ LayerTable vornLayers()
         {"", {"program"}, {Qt}},
         {"program",
          {"app/qt", "actions/qt", "duzi/panel/qt", "duzi/designs/qt", "settings/qt", "menubar/qt", "tour/qt",
-          "sound/qt", "icons/qt", "apprings/qt", "settings/wallpaper/qt", "updates/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
+          "sound/qt", "icons/qt", "apprings/qt", "settings/wallpaper/qt", "settings/preview/qt", "updates/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
          {Qt, X11, Udev, Hidraw, PulseAudio, DBus, AtSpi}},
 
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.
@@ -33,7 +33,7 @@ LayerTable vornLayers()
         {"settings/general/qt", {"settings/general", "settings/kit/qt", "toolkit/render"}, {Qt}},
         {"settings/search/qt", {"settings/search", "settings/kit/qt"}, {Qt}},
         {"settings/wallpaper/qt", {"settings/wallpaper", "toolkit/render"}, {Qt}},
-        {"settings/preview/qt", {"settings/preview", "settings/kit/qt"}, {Qt}},
+        {"settings/preview/qt", {"settings/preview", "settings/kit/qt", "settings/root/qt", "settings/wallpaper/qt", "duzi/view/qt"}, {Qt}},
         // The settings window's painted controls: they draw what the kit's plain rules say.
         {"settings/kit/qt", {"settings/kit", "toolkit/fonts", "toolkit/render"}, {Qt}},
         {"menubar/qt", {"menubar", "settings/kit/qt", "toolkit/render"}, {Qt}},
@@ -67,7 +67,7 @@ LayerTable vornLayers()
         // The settings search: catalogue, folded index and ranking, the search panel's state.
         {"settings/search", {"settings/kit"}, {}},
         {"settings/wallpaper", {"platform"}, {}},
-        {"settings/preview", {"settings/root"}, {}},
+        {"settings/preview", {"settings/root", "duzi/panel"}, {}},
         // The settings window's design system and window look as plain rules, tables and geometry.
         {"settings/kit", {"diagnostics", "model/json", "toolkit/layer"}, {}},
         {"menubar", {"diagnostics", "model", "updates"}, {}},

@@ -45,7 +45,13 @@ std::string counted(std::size_t count, const char* noun)
 } // namespace
 
 DuziRingOperations::DuziRingOperations(DuziSettingsView& view, DuziRingEditingHost& host, DuziPromptCenter& prompts)
-    : view_(view), host_(host), prompts_(prompts)
+    : DuziRingOperations(view, host, [&prompts]() -> DuziPromptCenter& { return prompts; })
+{
+}
+
+DuziRingOperations::DuziRingOperations(DuziSettingsView& view, DuziRingEditingHost& host,
+                                       std::function<DuziPromptCenter&()> prompts)
+    : view_(view), host_(host), prompts_(std::move(prompts))
 {
 }
 
@@ -73,14 +79,14 @@ void DuziRingOperations::showDuziLimit(bool allRings)
 {
     // The two limits get their own titles: a full configuration is not "8 rings".
     const std::size_t shown = allRings ? DuziLimits::maximumEntries : DuziLimits::maximumGroups;
-    prompts_.inform("You have " + std::to_string(shown) + " rings",
+    prompts_().inform("You have " + std::to_string(shown) + " rings",
                     "That is the most " + DuziBrand::name +
                         " allows. Remove one to add another. The group fans on your rings do not count.");
 }
 
 void DuziRingOperations::showNoMoreTools(const std::string& appName)
 {
-    prompts_.inform("No more tools for " + appName,
+    prompts_().inform("No more tools for " + appName,
                     "Every tool " + DuziBrand::name + " knows for " + appName +
                         " is already on this ring, so there is nothing to fill another slot or layer with.");
 }
@@ -130,7 +136,7 @@ void DuziRingOperations::confirmRemoveDuzi(const DuziGroup& ring)
         view_.selectSlot(std::nullopt);
         removeSelectedDuzi();
     };
-    prompts_.present(std::move(dialog));
+    prompts_().present(std::move(dialog));
 }
 
 void DuziRingOperations::removeSelectedDuzi()

@@ -45,6 +45,9 @@ public:
     static constexpr std::size_t kMostToolsALayer = 8;
 
     DuziRingOperations(DuziSettingsView& view, DuziRingEditingHost& host, DuziPromptCenter& prompts);
+    // The window's prompts as they are when a dialog is due (a window builds its pages before its
+    // prompt layer is reachable).
+    DuziRingOperations(DuziSettingsView& view, DuziRingEditingHost& host, std::function<DuziPromptCenter&()> prompts);
 
     void addDuzi();
     // Asks first; on confirmation removes the ring as one undo step.
@@ -70,7 +73,7 @@ public:
 private:
     DuziSettingsView& view_;
     DuziRingEditingHost& host_;
-    DuziPromptCenter& prompts_;
+    std::function<DuziPromptCenter&()> prompts_;
 };
 
 } // namespace vorn

@@ -81,9 +81,11 @@ bool needsOffscreen(const GroupLayer& group)
            (group.opacity < 1 && !(group.children.size() == 1 && isSinglePaint(group.children.front())));
 }
 
-void setPixelTransform(QPainter& painter, const QTransform& device, double pixelRatio)
+// `toWorld` takes the target's pixels back to the painter's world: the pixel ratio, and for a widget
+// drawn inside another widget the offset Qt redirects its painter by.
+void setPixelTransform(QPainter& painter, const QTransform& device, const QTransform& toWorld)
 {
-    painter.setTransform(device * QTransform::fromScale(1 / pixelRatio, 1 / pixelRatio));
+    painter.setTransform(device * toWorld);
 }
 
 // Applies `coverage` (an image of the same size) to `image`: alpha multiplies alpha.
@@ -198,6 +200,7 @@ void LayerRenderer::render(QPainter& painter, const LayerTree& tree)
     target.painter = &painter;
     target.device = painter.deviceTransform();
     target.pixelRatio = pixelRatio > 0 ? pixelRatio : 1.0;
+    target.toWorld = painter.deviceTransform().inverted() * painter.worldTransform();
     target.pixels = target.device.mapRect(QRectF(0, 0, tree.size.x, tree.size.y)).toAlignedRect();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -267,7 +270,7 @@ void LayerRenderer::drawShape(const ShapeLayer& shape, const Target& target)
     if (shape.path.isEmpty() || (!shape.fill && !shape.stroke))
         return;
     QPainter& painter = *target.painter;
-    setPixelTransform(painter, target.device, target.pixelRatio);
+    setPixelTransform(painter, target.device, target.toWorld);
     const QPainterPath path = toQPainterPath(shape.path);
     if (shape.fill)
         painter.fillPath(path, toQBrush(*shape.fill));
@@ -282,7 +285,7 @@ void LayerRenderer::drawText(const TextLayer& text, const Target& target)
     const QPainterPath& path = textShaper_.shape(text).path;
     QPainter& painter = *target.painter;
     setPixelTransform(painter, QTransform::fromTranslate(text.anchor.x, text.anchor.y) * target.device,
-                      target.pixelRatio);
+                      target.toWorld);
     painter.fillPath(path, toQColor(text.colour));
 }
 
@@ -294,7 +297,7 @@ void LayerRenderer::drawImage(const ImageLayer& image, const Target& target)
     const QImage wrapped(pixels.bytes.data(), pixels.width, pixels.height, pixels.width * 4,
                          QImage::Format_RGBA8888_Premultiplied);
     QPainter& painter = *target.painter;
-    setPixelTransform(painter, target.device, target.pixelRatio);
+    setPixelTransform(painter, target.device, target.toWorld);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, image.smooth);
     painter.drawImage(toQRect(image.frame), wrapped);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -357,7 +360,7 @@ void LayerRenderer::drawColorFunction(const ColorFunctionLayer& function, const 
     if (!raster)
         return;
     QPainter& painter = *target.painter;
-    setPixelTransform(painter, target.device, target.pixelRatio);
+    setPixelTransform(painter, target.device, target.toWorld);
     painter.drawImage(toQRect(function.frame), raster->image);
 }
 
@@ -532,7 +535,7 @@ void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTr
     if (area.isEmpty())
         return;
     if (area.height() <= band) {
-        setPixelTransform(painter, placement, target.pixelRatio);
+        setPixelTransform(painter, placement, target.toWorld);
         painter.drawImage(QPointF(0, 0), image);
         return;
     }
@@ -541,10 +544,10 @@ void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTr
     for (int y = area.top(); y <= area.bottom(); y += band) {
         if (outerClip)
             painter.save();
-        setPixelTransform(painter, QTransform(), target.pixelRatio);
+        setPixelTransform(painter, QTransform(), target.toWorld);
         painter.setClipRect(QRect(area.left(), y, area.width(), std::min(band, area.bottom() + 1 - y)),
                             outerClip ? Qt::IntersectClip : Qt::ReplaceClip);
-        setPixelTransform(painter, placement, target.pixelRatio);
+        setPixelTransform(painter, placement, target.toWorld);
         painter.drawImage(QPointF(0, 0), image);
         if (outerClip)
             painter.restore();
@@ -594,7 +597,7 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
     if (!needsOffscreen(group)) {
         const double before = painter.opacity();
         painter.setOpacity(before * opacity);
-        drawLayers(group.children, Target{&painter, device, target.pixelRatio, target.pixels});
+        drawLayers(group.children, Target{&painter, device, target.pixelRatio, target.pixels, target.toWorld});
         painter.setOpacity(before);
         return;
     }

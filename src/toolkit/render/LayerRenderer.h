@@ -65,6 +65,7 @@ private:
         QTransform device; // the current layer's coordinates -> the target's pixels
         double pixelRatio = 1;
         QRect pixels;      // the target's pixel area
+        QTransform toWorld{}; // the target's pixels -> the painter's world coordinates
     };
 
     void drawLayers(const std::vector<Layer>& layers, const Target& target);

@@ -80,9 +80,12 @@ void LayerView::paintEvent(QPaintEvent*)
 {
     ++frames_;
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect(), Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // A window starts each frame from clear; a view inside another widget draws over its parent.
+    if (isWindow()) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     if (!builder_) {
         clock_.stop();
         return;

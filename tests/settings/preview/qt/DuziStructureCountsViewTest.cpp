@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PreviewQtApplication.h"
 #include "SettingsTestServices.h"
 #include "settings/kit/DuziPromptCenter.h"
 #include "settings/kit/qt/DuziCountStepper.h"
@@ -18,14 +19,7 @@
 namespace vorn {
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "counts-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+void application() { test::ensureApplication(); }
 
 struct PlainHost final : DuziRingEditingHost {
     explicit PlainHost(test::FakeSettingsController& controller) : controller(controller) {}

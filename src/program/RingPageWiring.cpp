@@ -1,0 +1,135 @@
+#include "program/RingPageWiring.h"
+
+#include "app/DuziController.h"
+#include "app/DuziRingOpener.h"
+#include "apprings/DuziForegroundTracker.h"
+#include "apprings/DuziRecentApps.h"
+#include "model/DuziConfigurationStructure.h"
+#include "program/ProgramPlatform.h"
+#include "program/SettingsWindowWiring.h"
+#include "platform/SystemAppearance.h"
+#include "program/StarterDesktop.h"
+#include "settings/qt/DuziSettingsWindow.h"
+#include "settings/qt/DuziSettingsWindowController.h"
+#include "settings/preview/qt/DuziRingPageView.h"
+#include "settings/wallpaper/DuziWallpaperCache.h"
+
+
+namespace vorn {
+
+RingPageWiring::RingPageWiring(SettingsWindowWiring& window, ProgramPlatform& platform, DuziWallpaperCache& wallpaper,
+                               DuziRecentApps& recentApps)
+    : window_(window), platform_(platform), wallpaper_(wallpaper), recentApps_(recentApps)
+{
+    window_.hostedViews().add(DuziHostedView::ringsColumns, [this](const DuziHostedContext& context) -> QWidget* {
+        DuziSettingsView& view = context.view;
+        // The open window's prompts, looked up when one is due: the window makes its pages first.
+        auto prompts = [this]() -> DuziPromptCenter* {
+            if (DuziSettingsWindow* settingsWindow = window_.window())
+                if (DuziSettingsWindowController* open = settingsWindow->current()) return &open->prompts();
+            return nullptr;
+        };
+        // One set of ring operations per window opening: they hold the opening's root view.
+        if (!operations_ || operationsView_ != &view) {
+            operations_ = std::make_unique<DuziRingOperations>(view, *this, [this, prompts]() -> DuziPromptCenter& {
+                DuziPromptCenter* open = prompts();
+                return open ? *open : closedPrompts_;
+            });
+            operationsView_ = &view;
+        }
+        DuziPreviewCardServices card{view, *operations_, *this, *this, *this, pieces_, prompts, &wallpaper_,
+                                     [this] {
+                                         SystemAppearance* appearance = platform_.systemAppearance();
+                                         return appearance ? appearance->dark().value() : true;
+                                     },
+                                     {}, {}};
+        SettingsWindowWiring* windowWiring = &window_;
+        auto hosted = [windowWiring, &view, subTab = context.subTab](DuziHostedView hostedView, QWidget* parent) {
+            DuziHostedContext inner{view, parent, subTab, [&view] { view.modal().dismissAll(); }};
+            return windowWiring->hostedViews().make(hostedView, inner, view.log());
+        };
+        return new DuziRingPageView(std::move(card), context.subTab, hosted, context.parent);
+    });
+}
+
+void RingPageWiring::setRingOpener(DuziRingOpener* opener) { opener_ = opener; }
+
+DuziController& RingPageWiring::controller() const { return window_.controllerAdapter().controller(); }
+
+void RingPageWiring::editRingsWithUndo(const DuziSettingsController::Edit& edit) { controller().editRingsWithUndo(edit); }
+
+std::optional<DuziEditedApp> RingPageWiring::editedApp() const
+{
+    const std::optional<Uuid> editing = controller().editingProfileID.value();
+    if (!editing) return std::nullopt;
+    for (const DuziAppAssignment& assignment : controller().appProfiles.value().assignments)
+        if (assignment.profileID == *editing) return DuziEditedApp{assignment.bundleID, assignment.name};
+    return std::nullopt;
+}
+
+std::vector<DuziAction> RingPageWiring::appTools(const std::string&, const DuziGroup&)
+{
+    // New places of an app ring stay empty until the app's planned tools reach this page.
+    return {};
+}
+
+std::optional<DuziGroup> RingPageWiring::addIndependentDuzi(DuziConfiguration& configuration)
+{
+    return vorn::addIndependentDuzi(configuration, platform_.files(), starterDesktopOf(platform_.defaultApps()));
+}
+
+Published<std::size_t>& RingPageWiring::undoDepth()
+{
+    return window_.controllerAdapter().hasController() ? controller().undoDepth : noDepth_;
+}
+
+Published<std::size_t>& RingPageWiring::redoDepth()
+{
+    return window_.controllerAdapter().hasController() ? controller().redoDepth : noDepth_;
+}
+
+void RingPageWiring::undo() { controller().undo(); }
+void RingPageWiring::redo() { controller().redo(); }
+
+const DuziAppProfileSet& RingPageWiring::appProfiles() const
+{
+    return window_.controllerAdapter().hasController() ? controller().appProfiles.value() : noApps_;
+}
+
+std::vector<std::string> RingPageWiring::recentOrder() const { return recentApps_.order.value(); }
+
+std::optional<std::string> RingPageWiring::frontmostApp(const std::function<bool(const std::string&)>& hasAppRing) const
+{
+    if (!frontApps_) return std::nullopt;
+    const std::optional<AppWindowInfo> front =
+        frontApps_->frontmostApp([&hasAppRing](std::string_view id) { return hasAppRing(std::string(id)); });
+    if (!front || front->bundleIdentifier.empty()) return std::nullopt;
+    return front->bundleIdentifier;
+}
+
+bool RingPageWiring::chosenByHand() const { return controller().previewSelection.value().chosenByHand; }
+
+bool RingPageWiring::followedOnOpen() const { return controller().previewSelection.value().followedOnOpen; }
+
+void RingPageWiring::setFollowedOnOpen()
+{
+    DuziPreviewSelection selection = controller().previewSelection.value();
+    selection.followedOnOpen = true;
+    controller().previewSelection.set(selection);
+}
+
+std::optional<std::string> RingPageWiring::lastDuziTarget() const
+{
+    return opener_ ? opener_->lastDuziTarget() : std::nullopt;
+}
+
+Published<std::uint64_t>& RingPageWiring::duziOpenStamp() { return opener_ ? opener_->duziOpenStamp : noOpenings_; }
+
+Subscription RingPageWiring::watchFrontApp(std::function<void()> changed)
+{
+    // The recent list moves whenever another app comes to the front, which stands for the desktop's
+    // activation notice.
+    return recentApps_.order.subscribe([changed = std::move(changed)](const std::vector<std::string>&) { changed(); });
+}
+
+} // namespace vorn

@@ -1,0 +1,78 @@
+#pragma once
+// The rings page in the settings window: registered as the window's rings columns over the ring
+// controller (its undo history and edit step), the ring opener (which ring opened for which app),
+// the app in front and the recent apps, the desktop picture cache and the designs' own pieces.
+
+#include "duzi/designs/pieces/DuziDesignKit.h"
+#include "settings/preview/DuziAppSwitcher.h"
+#include "settings/preview/DuziEditHistory.h"
+#include "settings/kit/DuziPromptCenter.h"
+#include "settings/preview/DuziRingOperations.h"
+
+#include <memory>
+
+namespace vorn {
+
+class DuziController;
+class DuziForegroundTracker;
+class DuziRecentApps;
+class DuziRingOpener;
+class DuziWallpaperCache;
+class ProgramPlatform;
+class SettingsWindowWiring;
+
+class RingPageWiring final : public DuziRingEditingHost, public DuziEditHistory, public DuziSwitcherHost {
+public:
+    RingPageWiring(SettingsWindowWiring& window, ProgramPlatform& platform, DuziWallpaperCache& wallpaper,
+                   DuziRecentApps& recentApps);
+    RingPageWiring(const RingPageWiring&) = delete;
+    RingPageWiring& operator=(const RingPageWiring&) = delete;
+
+    // At launch, once they exist.
+    void setRingOpener(DuziRingOpener* opener);
+    void setFrontApps(DuziForegroundTracker* frontApps) { frontApps_ = frontApps; }
+
+    // DuziRingEditingHost
+    void editRingsWithUndo(const DuziSettingsController::Edit& edit) override;
+    std::optional<DuziEditedApp> editedApp() const override;
+    std::vector<DuziAction> appTools(const std::string& bundleID, const DuziGroup& ring) override;
+    std::optional<DuziGroup> addIndependentDuzi(DuziConfiguration& configuration) override;
+
+    // DuziEditHistory
+    Published<std::size_t>& undoDepth() override;
+    Published<std::size_t>& redoDepth() override;
+    void undo() override;
+    void redo() override;
+
+    // DuziSwitcherHost
+    const DuziAppProfileSet& appProfiles() const override;
+    std::vector<std::string> recentOrder() const override;
+    std::optional<std::string> frontmostApp(const std::function<bool(const std::string&)>& hasAppRing) const override;
+    bool chosenByHand() const override;
+    bool followedOnOpen() const override;
+    void setFollowedOnOpen() override;
+    std::optional<std::string> lastDuziTarget() const override;
+    Published<std::uint64_t>& duziOpenStamp() override;
+    Subscription watchFrontApp(std::function<void()> changed) override;
+
+private:
+    DuziController& controller() const;
+
+    SettingsWindowWiring& window_;
+    ProgramPlatform& platform_;
+    DuziWallpaperCache& wallpaper_;
+    DuziRecentApps& recentApps_;
+    DuziRingOpener* opener_ = nullptr;
+    DuziForegroundTracker* frontApps_ = nullptr;
+    DuziDesignKit pieces_;
+    // Before launch: nothing opened, nothing to undo.
+    Published<std::uint64_t> noOpenings_{0};
+    Published<std::size_t> noDepth_{0};
+    DuziAppProfileSet noApps_;
+    // Dialogs asked for while no window is open go nowhere.
+    DuziPromptCenter closedPrompts_;
+    std::unique_ptr<DuziRingOperations> operations_;
+    DuziSettingsView* operationsView_ = nullptr;
+};
+
+} // namespace vorn

@@ -1,0 +1,110 @@
+#pragma once
+// The preview card of the rings page: the desktop picture on a rounded plate, the edited ring drawn
+// live over it by the ring view in preview mode (fitted to the card, shrunk while an open fan needs
+// the room), the layer and seat counters along its top, and along its bottom the undo and redo
+// buttons, the strip of rings and apps, and the "Removed | Undo" toast. The card stays hidden
+// until the picture is ready, 2 s at the most.
+
+#include "settings/preview/DuziAppSwitcher.h"
+#include "settings/preview/DuziCardReveal.h"
+#include "settings/preview/DuziChipMenus.h"
+#include "settings/preview/DuziPreviewEdits.h"
+#include "settings/preview/DuziPreviewFit.h"
+#include "settings/preview/DuziRemovedToast.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace vorn {
+
+class DuziDesignPieces;
+class DuziDesktopBackdrop;
+class DuziEditHistory;
+class DuziPromptCenter;
+class DuziRemovedToastView;
+class DuziRingEditingHost;
+class DuziRingOperations;
+class DuziSettingsView;
+class DuziStructureCountsView;
+class DuziSwitcherStripView;
+class DuziViewWidget;
+class DuziWallpaperCache;
+class VDButton;
+
+struct DuziPreviewCardServices {
+    DuziSettingsView& view;
+    DuziRingOperations& operations;
+    DuziRingEditingHost& editing;
+    DuziEditHistory& history;
+    DuziSwitcherHost& switcher;
+    DuziDesignPieces& pieces;
+    // The window's prompts when one is due; none: no menus, renames in place.
+    std::function<DuziPromptCenter*()> prompts;
+    // None: the bare plate, shown at once.
+    DuziWallpaperCache* wallpaper = nullptr;
+    // The desktop's own scheme, which the ring follows whatever the window's look.
+    std::function<bool()> systemIsDark = [] { return true; };
+    // Opens the symbol choice for a ring.
+    std::function<void(const Uuid&)> chooseSymbol;
+    // The App rings page's dialogs for an app chip's menu.
+    DuziAppChipActions appActions;
+};
+
+class DuziPreviewCard final : public QWidget {
+public:
+    explicit DuziPreviewCard(DuziPreviewCardServices services, QWidget* parent = nullptr);
+    ~DuziPreviewCard() override;
+
+    // Builds the ring view's value again from the edited ring.
+    void refresh();
+
+    DuziViewWidget* ringView() const { return ring_; }
+    DuziSwitcherStripView* strip() const { return strip_; }
+    DuziStructureCountsView* counts() const { return counts_; }
+    DuziRemovedToastView* toastView() const { return toastView_; }
+    VDButton* undoButton() const { return undo_; }
+    VDButton* redoButton() const { return redo_; }
+    DuziAppSwitcher& switcher() { return *switcher_; }
+    DuziRemovedToast& toast() { return *toast_; }
+    bool revealed() const { return !reveal_ || reveal_->visible(); }
+    double fanFit() const { return fanFit_->value(); }
+
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+    void updateHistoryButtons();
+    void undoOrRedo(bool redo);
+
+    DuziPreviewCardServices services_;
+    std::unique_ptr<DuziRemovedToast> toast_;
+    std::unique_ptr<DuziPreviewFanFit> fanFit_;
+    std::unique_ptr<DuziPreviewEdits> edits_;
+    std::unique_ptr<DuziAppSwitcher> switcher_;
+    std::unique_ptr<DuziCardReveal> reveal_;
+    DuziDesktopBackdrop* backdrop_ = nullptr;
+    DuziViewWidget* ring_ = nullptr;
+    DuziStructureCountsView* counts_ = nullptr;
+    DuziSwitcherStripView* strip_ = nullptr;
+    DuziRemovedToastView* toastView_ = nullptr;
+    VDButton* undo_ = nullptr;
+    VDButton* redo_ = nullptr;
+    DuziPreviewScale scale_;
+    double frameSide_ = 0;
+    bool fanOpen_ = false;
+    std::optional<QPointF> pressAt_;
+    std::vector<Subscription> watches_;
+    Subscription frontWatch_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace vorn
