@@ -5,6 +5,7 @@
 
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <cmath>
 
@@ -94,18 +95,25 @@ void keepWhereCovered(QImage& image, const QImage& coverage)
     painter.drawImage(0, 0, coverage);
 }
 
-// c + b × alpha on premultiplied channels: brightness added where the pixel is covered.
+// c + b × alpha on premultiplied channels: brightness added where the pixel is covered. What is added
+// depends on the alpha alone, so it comes from a table of the 256 alphas.
 void addBrightness(QImage& image, double amount)
 {
     const int shift = static_cast<int>(std::lround(amount * 255));
+    std::array<int, 256> added{};
+    for (int a = 0; a < 256; ++a)
+        added[static_cast<std::size_t>(a)] = (shift * a + 127) / 255;
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int a = qAlpha(row[x]);
-            if (a == 0)
-                continue;
-            auto channel = [&](int c) { return std::clamp(c + (shift * a + 127) / 255, 0, a); };
-            row[x] = qRgba(channel(qRed(row[x])), channel(qGreen(row[x])), channel(qBlue(row[x])), a);
+        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = row[x];
+            const int a = static_cast<int>(p >> 24);
+            const int add = added[static_cast<std::size_t>(a)];
+            const auto channel = [&](int shiftBits) {
+                return static_cast<std::uint32_t>(std::clamp(static_cast<int>((p >> shiftBits) & 0xff) + add, 0, a)) << shiftBits;
+            };
+            row[x] = (p & 0xff000000u) | channel(16) | channel(8) | channel(0);
         }
     }
 }
@@ -142,9 +150,10 @@ void applyColourEffects(QImage& image, const GroupLayer& group)
         const std::uint32_t fr = factor(m.red * m.alpha), fg = factor(m.green * m.alpha), fb = factor(m.blue * m.alpha),
                             fa = factor(m.alpha);
         const auto scaled = [](std::uint32_t c, std::uint32_t f) { return (c * f + 32768) >> 16; };
+        const int width = image.width();
         for (int y = 0; y < image.height(); ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
+            for (int x = 0; x < width; ++x) {
                 const std::uint32_t p = row[x];
                 row[x] = scaled(p >> 24, fa) << 24 | scaled((p >> 16) & 0xff, fr) << 16 | scaled((p >> 8) & 0xff, fg) << 8 |
                          scaled(p & 0xff, fb);
@@ -152,9 +161,10 @@ void applyColourEffects(QImage& image, const GroupLayer& group)
         }
         return;
     }
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const int a = qAlpha(row[x]);
             if (a == 0)
                 continue;
