@@ -75,64 +75,81 @@ void transpose(const std::uint32_t* from, std::uint32_t* to, int w, int h)
                         from[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
 }
 
+// A pixel's four components spread into 16-bit lanes, so that sums of a few weighted pixels work on
+// all four at once.
+inline std::uint64_t spread(std::uint32_t p)
+{
+    const std::uint64_t v = p;
+    return (v & 0xff) | ((v & 0xff00) << 8) | ((v & 0xff0000) << 16) | ((v & 0xff000000) << 24);
+}
+
+// Each lane shifted right by `bits` after adding half its step, packed back into a pixel.
+inline std::uint32_t packRounded(std::uint64_t sums, int bits)
+{
+    const std::uint64_t half = std::uint64_t(1) << (bits - 1);
+    sums = ((sums + half * 0x0001'0001'0001'0001ull) >> bits) & 0x00ff'00ff'00ff'00ffull;
+    return static_cast<std::uint32_t>((sums & 0xff) | ((sums >> 8) & 0xff00) | ((sums >> 16) & 0xff0000) | ((sums >> 24) & 0xff000000));
+}
+
 // A half-size copy, each pixel the mean of a 2 × 2 block (edge blocks count missing pixels as clear).
 QImage halve(const QImage& image)
 {
     const int w = image.width();
     const int h = image.height();
     QImage half((w + 1) / 2, (h + 1) / 2, QImage::Format_ARGB32_Premultiplied);
+    const int hw = half.width();
     for (int y = 0; y < half.height(); ++y) {
         auto* out = reinterpret_cast<std::uint32_t*>(half.scanLine(y));
         const auto* row0 = reinterpret_cast<const std::uint32_t*>(image.constScanLine(2 * y));
         const auto* row1 = 2 * y + 1 < h ? reinterpret_cast<const std::uint32_t*>(image.constScanLine(2 * y + 1)) : nullptr;
-        for (int x = 0; x < half.width(); ++x) {
-            std::uint32_t value = 0;
-            for (int c = 0; c < 4; ++c) {
-                std::uint32_t sum = 0;
-                for (int dx = 0; dx < 2; ++dx) {
-                    const int sx = 2 * x + dx;
-                    if (sx >= w)
-                        continue;
-                    sum += (row0[sx] >> (8 * c)) & 0xff;
-                    if (row1)
-                        sum += (row1[sx] >> (8 * c)) & 0xff;
-                }
-                value |= ((sum + 2) / 4) << (8 * c);
-            }
-            out[x] = value;
+        for (int x = 0; x < hw; ++x) {
+            const int sx = 2 * x;
+            std::uint64_t sum = spread(row0[sx]) + (row1 ? spread(row1[sx]) : 0);
+            if (sx + 1 < w)
+                sum += spread(row0[sx + 1]) + (row1 ? spread(row1[sx + 1]) : 0);
+            out[x] = packRounded(sum, 2);
         }
     }
     return half;
 }
 
+// Where an output pixel of a doubled line reads the half-size one: its two neighbours there and the
+// weight of the second in quarters (0, 1 or 3: the centres fall a quarter or three quarters between).
+struct DoubledSample {
+    int first = 0;
+    int second = 0;
+    std::uint64_t weight = 0;
+};
+
+std::vector<DoubledSample> doubledSamples(int length, int halfLength)
+{
+    std::vector<DoubledSample> samples(static_cast<std::size_t>(length));
+    for (int i = 0; i < length; ++i) {
+        const double f = std::clamp((i + 0.5) / 2 - 0.5, 0.0, double(halfLength - 1));
+        const int first = static_cast<int>(f);
+        samples[static_cast<std::size_t>(i)] = {first, std::min(first + 1, halfLength - 1),
+                                                static_cast<std::uint64_t>(std::lround((f - first) * 4))};
+    }
+    return samples;
+}
+
 // Scales a half-size image back up onto `image` with bilinear filtering.
 void doubleInto(const QImage& half, QImage& image)
 {
-    const int hw = half.width();
-    const int hh = half.height();
+    const std::vector<DoubledSample> columns = doubledSamples(image.width(), half.width());
+    const std::vector<DoubledSample> rows = doubledSamples(image.height(), half.height());
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
-        const double fy = std::clamp((y + 0.5) / 2 - 0.5, 0.0, double(hh - 1));
-        const int y0 = static_cast<int>(fy);
-        const int y1 = std::min(y0 + 1, hh - 1);
-        const std::uint32_t wy = static_cast<std::uint32_t>((fy - y0) * 256);
-        const auto* top = reinterpret_cast<const std::uint32_t*>(half.constScanLine(y0));
-        const auto* bottom = reinterpret_cast<const std::uint32_t*>(half.constScanLine(y1));
+        const DoubledSample& r = rows[static_cast<std::size_t>(y)];
+        const auto* top = reinterpret_cast<const std::uint32_t*>(half.constScanLine(r.first));
+        const auto* bottom = reinterpret_cast<const std::uint32_t*>(half.constScanLine(r.second));
         auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const double fx = std::clamp((x + 0.5) / 2 - 0.5, 0.0, double(hw - 1));
-            const int x0 = static_cast<int>(fx);
-            const int x1 = std::min(x0 + 1, hw - 1);
-            const std::uint32_t wx = static_cast<std::uint32_t>((fx - x0) * 256);
-            std::uint32_t value = 0;
-            for (int c = 0; c < 4; ++c) {
-                const int shift = 8 * c;
-                const std::uint32_t a = (top[x0] >> shift) & 0xff, b = (top[x1] >> shift) & 0xff;
-                const std::uint32_t d = (bottom[x0] >> shift) & 0xff, e = (bottom[x1] >> shift) & 0xff;
-                const std::uint32_t upper = a * (256 - wx) + b * wx;
-                const std::uint32_t lower = d * (256 - wx) + e * wx;
-                value |= ((upper * (256 - wy) + lower * wy + 32768) >> 16) << shift;
-            }
-            out[x] = value;
+        for (int x = 0; x < width; ++x) {
+            const DoubledSample& c = columns[static_cast<std::size_t>(x)];
+            // Weights in quarters each way: every lane stays below 255 × 16.
+            const std::uint64_t upper = spread(top[c.first]) * (4 - c.weight) + spread(top[c.second]) * c.weight;
+            const std::uint64_t lower = spread(bottom[c.first]) * (4 - c.weight) + spread(bottom[c.second]) * c.weight;
+            out[x] = packRounded(upper * (4 - r.weight) + lower * r.weight, 4);
         }
     }
 }

@@ -425,8 +425,9 @@ std::optional<CachedRaster> LayerRenderer::functionRaster(const ColorFunctionLay
             const Rgba c = function.function(point, amount, function.time);
             auto channel = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
             const double a = channel(c.alpha);
-            row[i] = qRgba(int(std::lround(channel(c.red) * a * 255)), int(std::lround(channel(c.green) * a * 255)),
-                           int(std::lround(channel(c.blue) * a * 255)), int(std::lround(a * 255)));
+            // Values are in 0 … 255 here, so adding a half and truncating rounds them.
+            const auto level = [](double v) { return static_cast<int>(v * 255 + 0.5); };
+            row[i] = qRgba(level(channel(c.red) * a), level(channel(c.green) * a), level(channel(c.blue) * a), level(a));
         }
     }
     ++statistics_.functionEvaluations;

@@ -101,23 +101,30 @@ TEST(GaussianBlur, MatchesThreeExactBoxBlursOnOddShapesAndKeepsPremultipliedPixe
 
 TEST(GaussianBlur, KeepsTheTotalWithAClearMarginAndSpreadsEvenlyEachWay)
 {
-    QImage image(81, 81, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    reinterpret_cast<QRgb*>(image.scanLine(40))[40] = qRgba(255, 255, 255, 255);
-    QImage dot = image;
-    for (int y = 36; y < 45; ++y)
-        for (int x = 36; x < 45; ++x) reinterpret_cast<QRgb*>(dot.scanLine(y))[x] = qRgba(200, 100, 50, 255);
-    gaussianBlur(dot, 3);
-    long total = 0;
-    for (int y = 0; y < 81; ++y)
-        for (int x = 0; x < 81; ++x) total += qAlpha(reinterpret_cast<const QRgb*>(dot.constScanLine(y))[x]);
-    EXPECT_NEAR(total, 81 * 255, 81 * 255 * 0.03) << "what spreads out is kept";
-    // Symmetric: the same a step left, right, up and down of the centre.
-    const auto alphaAt = [&](int x, int y) { return qAlpha(reinterpret_cast<const QRgb*>(dot.constScanLine(y))[x]); };
-    EXPECT_EQ(alphaAt(34, 40), alphaAt(46, 40));
-    EXPECT_EQ(alphaAt(40, 34), alphaAt(40, 46));
-    EXPECT_EQ(alphaAt(34, 40), alphaAt(40, 34));
-    EXPECT_EQ(alphaAt(0, 0), 0) << "far corners stay clear";
+    // σ 3 is blurred at full size; σ 12 on a half-size copy scaled back up.
+    for (const double sigma : {3.0, 12.0}) {
+        constexpr int kSide = 121, kMiddle = 60;
+        QImage dot(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+        dot.fill(Qt::transparent);
+        for (int y = kMiddle - 4; y <= kMiddle + 4; ++y)
+            for (int x = kMiddle - 4; x <= kMiddle + 4; ++x) reinterpret_cast<QRgb*>(dot.scanLine(y))[x] = qRgba(200, 100, 50, 255);
+        gaussianBlur(dot, sigma);
+        long total = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) total += qAlpha(reinterpret_cast<const QRgb*>(dot.constScanLine(y))[x]);
+        EXPECT_NEAR(total, 81 * 255, 81 * 255 * 0.03) << "σ " << sigma << ": what spreads out is kept";
+        // Symmetric: the same a step left, right, up and down of the centre.
+        const auto alphaAt = [&](int x, int y) { return qAlpha(reinterpret_cast<const QRgb*>(dot.constScanLine(y))[x]); };
+        const int d = static_cast<int>(sigma);
+        EXPECT_NEAR(alphaAt(kMiddle - d, kMiddle), alphaAt(kMiddle + d, kMiddle), 1) << sigma;
+        EXPECT_NEAR(alphaAt(kMiddle, kMiddle - d), alphaAt(kMiddle, kMiddle + d), 1) << sigma;
+        EXPECT_NEAR(alphaAt(kMiddle - d, kMiddle), alphaAt(kMiddle, kMiddle - d), 1) << sigma;
+        EXPECT_GT(alphaAt(kMiddle, kMiddle), alphaAt(kMiddle + d, kMiddle)) << sigma;
+        EXPECT_EQ(alphaAt(0, 0), 0) << "far corners stay clear";
+        const QRgb centre = reinterpret_cast<const QRgb*>(dot.constScanLine(kMiddle))[kMiddle];
+        EXPECT_GT(qRed(centre), qGreen(centre)) << "colours keep their order";
+        EXPECT_GT(qGreen(centre), qBlue(centre));
+    }
 }
 
 } // namespace
