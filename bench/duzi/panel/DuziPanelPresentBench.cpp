@@ -4,12 +4,17 @@
 // measures our work (session, geometry, windows, layer tree, rasterising) and not a display server's.
 // The second argument 1 makes the ring panel anew for every ring (only the launch's prewarm has
 // drawn before it: the first ring after a start); 0 keeps it (every later ring).
+// `HotKeyToFirstFrameFrost` opens a frost ring: the picture behind it is captured (from a stand-in
+// screen of one colour, as no display server runs here; the X11 read alone is `BackdropCapture` in the
+// designs' benchmarks) and prepared for its glass before the first frame.
 
 #include "PanelBenchStage.h"
 #include "base/Scheduler.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/panel/DuziPanelController.h"
+#include "duzi/designs/qt/DuziBackdropCapture.h"
 #include "duzi/panel/qt/DuziQtPanelWindows.h"
+#include "platform/fake/FakeScreenBackdrop.h"
 #include "platform/linux/QtScheduler.h"
 #include "toolkit/render/LayerView.h"
 
@@ -26,7 +31,7 @@ using namespace vorn::bench;
 
 namespace {
 
-void HotKeyToFirstFrame(benchmark::State& state)
+void presentRings(benchmark::State& state, bool frost)
 {
     offscreenApplication("panel-bench");
     DuziConfiguration config;
@@ -41,6 +46,13 @@ void HotKeyToFirstFrame(benchmark::State& state)
     }
     config.groups = {ring};
     config.motion.enabled = false;
+    config.appearance.liquidGlass = frost;
+    FakeScreenBackdrop screen(1920, 1080, 0xE07020);
+    DuziBackdropCapture capture;
+    if (frost)
+        capture = [&screen](const ScreenArea& pixels, Vec2 points, const std::vector<std::uint64_t>& own) {
+            return duziCaptureBackdrop(screen, pixels, points, own);
+        };
 
     QuietHost host;
     QtScheduler scheduler;
@@ -51,7 +63,8 @@ void HotKeyToFirstFrame(benchmark::State& state)
     NoGrab keyboard;
     DuziNoHaptics haptics;
     const bool firstAfterLaunch = state.range(1) != 0;
-    auto windows = std::make_unique<DuziQtPanelWindows>(space, scheduler, DuziQtPanelWindows::InputOnlyCatcherMaker{}, &designs);
+    auto windows = std::make_unique<DuziQtPanelWindows>(space, scheduler, DuziQtPanelWindows::InputOnlyCatcherMaker{}, &designs,
+                                                        DuziDesktopPictureSource{}, std::function<DuziDesktopLook()>{}, capture);
     auto panel = std::make_unique<DuziPanelController>(
         DuziPanelServices{host, host, scheduler, space, *windows, keyboard, haptics}, [](const DuziAction&) {});
     panel->prewarm(ring, config);
@@ -60,7 +73,8 @@ void HotKeyToFirstFrame(benchmark::State& state)
     for (auto _ : state) {
         if (firstAfterLaunch) {
             panel.reset();
-            windows = std::make_unique<DuziQtPanelWindows>(space, scheduler, DuziQtPanelWindows::InputOnlyCatcherMaker{}, &designs);
+            windows = std::make_unique<DuziQtPanelWindows>(space, scheduler, DuziQtPanelWindows::InputOnlyCatcherMaker{}, &designs,
+                                                        DuziDesktopPictureSource{}, std::function<DuziDesktopLook()>{}, capture);
             panel = std::make_unique<DuziPanelController>(
                 DuziPanelServices{host, host, scheduler, space, *windows, keyboard, haptics}, [](const DuziAction&) {});
             panel->prewarm(ring, config);
@@ -83,4 +97,8 @@ void HotKeyToFirstFrame(benchmark::State& state)
 
 } // namespace
 
+void HotKeyToFirstFrame(benchmark::State& state) { presentRings(state, false); }
+void HotKeyToFirstFrameFrost(benchmark::State& state) { presentRings(state, true); }
+
 BENCHMARK(HotKeyToFirstFrame)->Args({1, 0})->Args({3, 0})->Args({1, 1})->Args({3, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(HotKeyToFirstFrameFrost)->Args({1, 0})->Args({3, 0})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -1,6 +1,7 @@
 #include "platform/x11/X11ScreenBackdrop.h"
 
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11SharedImage.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -56,6 +57,15 @@ void blit(XImage* image, const Masks& masks, bool hasAlpha, int w, int h, Deskto
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
         std::uint8_t* to = &out.rgba[(static_cast<std::size_t>(dy + y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(dx)) * 4];
+        if (fast && !hasAlpha) {
+            // The usual screen: one swizzle a pixel, which the compiler turns into vector code.
+            for (int x = 0; x < w; ++x, to += 4) {
+                const std::uint32_t pixel = row[x];
+                to[0] = static_cast<std::uint8_t>(pixel >> 16), to[1] = static_cast<std::uint8_t>(pixel >> 8),
+                to[2] = static_cast<std::uint8_t>(pixel), to[3] = 255;
+            }
+            continue;
+        }
         for (int x = 0; x < w; ++x, to += 4) {
             const unsigned long pixel = fast ? row[x] : XGetPixel(image, x, y);
             const std::uint8_t r = component(pixel, masks.red, rs), g = component(pixel, masks.green, gs),
@@ -74,6 +84,37 @@ void blit(XImage* image, const Masks& masks, bool hasAlpha, int w, int h, Deskto
 }
 
 } // namespace
+
+X11ScreenBackdrop::X11ScreenBackdrop(X11Connection& connection, DesktopPicture* desktopPicture)
+    : connection_(connection), desktopPicture_(desktopPicture), shared_(std::make_unique<X11SharedImage>(connection))
+{
+}
+
+X11ScreenBackdrop::~X11ScreenBackdrop() = default;
+
+bool X11ScreenBackdrop::readInto(unsigned long drawable, void* xVisual, int depth, bool hasAlpha, const ScreenArea& part,
+                                 DesktopPictureImage& out, int dx, int dy)
+{
+    Display* display = connection_.display();
+    const Visual* visual = static_cast<const Visual*>(xVisual);
+    if (XImage* image = shared_->read(drawable, xVisual, depth, part.x, part.y, part.width, part.height)) {
+        blit(image, masksOf(image, visual), hasAlpha, part.width, part.height, out, dx, dy);
+        shared_->release();
+        return true;
+    }
+    X11Connection::ErrorTrap trap(connection_, true);
+    XImage* image = XGetImage(display, drawable, part.x, part.y, static_cast<unsigned>(part.width),
+                              static_cast<unsigned>(part.height), AllPlanes, ZPixmap);
+    if (!image || trap.failed()) {
+        if (image) XDestroyImage(image);
+        return false;
+    }
+    blit(image, masksOf(image, visual), hasAlpha, part.width, part.height, out, dx, dy);
+    // The copy Xlib made goes with the image; wipe it first, as the shared segment is.
+    std::fill_n(image->data, static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(image->height), char(0));
+    XDestroyImage(image);
+    return true;
+}
 
 bool X11ScreenBackdrop::compositorRunning()
 {
@@ -97,20 +138,14 @@ std::optional<ScreenCapture> X11ScreenBackdrop::capture(const ScreenArea& area, 
 std::optional<ScreenCapture> X11ScreenBackdrop::captureRoot(const ScreenArea& area)
 {
     Display* display = connection_.display();
-    X11Connection::ErrorTrap trap(connection_, true);
-    XImage* image = XGetImage(display, connection_.root(), area.x, area.y, static_cast<unsigned>(area.width),
-                              static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
-    if (!image || trap.failed()) {
-        if (image) XDestroyImage(image);
-        return std::nullopt;
-    }
+    const int screen = DefaultScreen(display);
     ScreenCapture out;
     out.area = area;
     out.image.width = area.width;
     out.image.height = area.height;
-    out.image.rgba.assign(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height) * 4, 255);
-    blit(image, masksOf(image, DefaultVisual(display, DefaultScreen(display))), false, area.width, area.height, out.image, 0, 0);
-    XDestroyImage(image);
+    out.image.rgba.resize(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height) * 4);
+    if (!readInto(connection_.root(), DefaultVisual(display, screen), DefaultDepth(display, screen), false, area, out.image, 0, 0))
+        return std::nullopt;
     return out;
 }
 
@@ -174,15 +209,9 @@ std::optional<ScreenCapture> X11ScreenBackdrop::captureWindows(const ScreenArea&
         const int x1 = std::min(area.x + area.width, wx0 + attributes.width);
         const int y1 = std::min(area.y + area.height, wy0 + attributes.height);
         if (x1 <= x0 || y1 <= y0) continue;
-        XImage* image = XGetImage(display, window, x0 - wx0, y0 - wy0, static_cast<unsigned>(x1 - x0),
-                                  static_cast<unsigned>(y1 - y0), AllPlanes, ZPixmap);
-        if (!image || trap.failed()) {
-            if (image) XDestroyImage(image);
-            continue;
-        }
-        blit(image, masksOf(image, attributes.visual), attributes.depth == 32, x1 - x0, y1 - y0, out.image, x0 - area.x, y0 - area.y);
-        XDestroyImage(image);
-        anything = true;
+        const ScreenArea part{x0 - wx0, y0 - wy0, x1 - x0, y1 - y0};
+        if (readInto(window, attributes.visual, attributes.depth, attributes.depth == 32, part, out.image, x0 - area.x, y0 - area.y))
+            anything = true;
     }
     if (children) XFree(children);
     if (!anything) return std::nullopt;

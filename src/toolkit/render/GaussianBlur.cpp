@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace vorn {
@@ -26,139 +27,68 @@ std::array<int, 3> boxRadii(double sigma)
     return radii;
 }
 
-// The mean of a box's sum: a multiply by the box's reciprocal (fixed point, 32 fraction bits) in place
-// of a division per component, rounding to nearest.
-struct BoxMean {
-    explicit BoxMean(int width) : reciprocal((std::uint64_t(1) << 32) / static_cast<std::uint64_t>(width) + 1) {}
-    std::uint32_t operator()(std::uint32_t sum) const
-    {
-        return static_cast<std::uint32_t>((static_cast<std::uint64_t>(sum) * reciprocal + (std::uint64_t(1) << 31)) >> 32);
+// One row of a column pass: the running sums take the row entering the box, give their means, and
+// drop the row leaving it.
+void boxRow(const std::uint8_t* __restrict in, const std::uint8_t* __restrict out, std::uint8_t* __restrict target,
+            std::uint32_t* __restrict sum, std::size_t bytes, float reciprocal)
+{
+    for (std::size_t i = 0; i < bytes; ++i) {
+        const std::uint32_t total = sum[i] + in[i];
+        target[i] = static_cast<std::uint8_t>(static_cast<std::int32_t>(static_cast<float>(total) * reciprocal + 0.5f));
+        sum[i] = total - out[i];
     }
-    std::uint64_t reciprocal;
-};
+}
 
-// A pixel's four components spread into 16-bit lanes, so one 64-bit add keeps all four running sums (a
-// box up to 257 pixels wide cannot carry from one lane into the next).
-constexpr int kWidestPackedBox = 257;
+// One box pass down the columns of a `count`-row image whose rows are `bytes` long (four components a
+// pixel, each its own column here), in place; rows beyond the edges count as clear. Written over plain
+// bytes with float means so that the compiler turns each row into vector code: the horizontal passes
+// run through here too, on the transposed image.
+void columnBox(std::uint8_t* pixels, std::size_t bytes, int count, int radius, std::vector<std::uint8_t>& source,
+               std::vector<std::uint32_t>& sums, const std::vector<std::uint8_t>& clearRow)
+{
+    source.assign(pixels, pixels + bytes * static_cast<std::size_t>(count));
+    sums.assign(bytes, 0);
+    std::uint32_t* sum = sums.data();
+    const auto row = [&](int y) { return y >= 0 && y < count ? source.data() + bytes * static_cast<std::size_t>(y) : clearRow.data(); };
+    for (int y = 0; y < std::min(radius, count); ++y) {
+        const std::uint8_t* in = row(y);
+        for (std::size_t i = 0; i < bytes; ++i)
+            sum[i] += in[i];
+    }
+    const float reciprocal = 1.0f / static_cast<float>(2 * radius + 1);
+    for (int y = 0; y < count; ++y) {
+        const std::uint8_t* in = row(y + radius);
+        const std::uint8_t* out = row(y - radius);
+        boxRow(in, out, pixels + bytes * static_cast<std::size_t>(y), sum, bytes, reciprocal);
+    }
+}
 
+// `to` (h × w) becomes `from` (w × h) turned about its diagonal, in tiles that stay in the cache.
+void transpose(const std::uint32_t* from, std::uint32_t* to, int w, int h)
+{
+    constexpr int kTile = 16;
+    for (int y0 = 0; y0 < h; y0 += kTile)
+        for (int x0 = 0; x0 < w; x0 += kTile)
+            for (int y = y0; y < std::min(y0 + kTile, h); ++y)
+                for (int x = x0; x < std::min(x0 + kTile, w); ++x)
+                    to[static_cast<std::size_t>(x) * static_cast<std::size_t>(h) + static_cast<std::size_t>(y)] =
+                        from[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+}
+
+// A pixel's four components spread into 16-bit lanes, so that sums of a few weighted pixels work on
+// all four at once.
 inline std::uint64_t spread(std::uint32_t p)
 {
     const std::uint64_t v = p;
     return (v & 0xff) | ((v & 0xff00) << 8) | ((v & 0xff0000) << 16) | ((v & 0xff000000) << 24);
 }
 
-inline std::uint32_t packedMean(std::uint64_t sums, const BoxMean& mean)
+// Each lane shifted right by `bits` after adding half its step, packed back into a pixel.
+inline std::uint32_t packRounded(std::uint64_t sums, int bits)
 {
-    // A mean never exceeds 255 (a sum is at most 255 times the box's width). Unrolled: shifts by
-    // constants, not by a loop's counter.
-    return mean(static_cast<std::uint32_t>(sums & 0xffff)) | (mean(static_cast<std::uint32_t>((sums >> 16) & 0xffff)) << 8) |
-           (mean(static_cast<std::uint32_t>((sums >> 32) & 0xffff)) << 16) |
-           (mean(static_cast<std::uint32_t>((sums >> 48) & 0xffff)) << 24);
-}
-
-// boxLine over packed sums.
-void packedBoxLine(const std::uint32_t* source, std::uint32_t* target, int count, int radius, const BoxMean& mean)
-{
-    std::uint64_t sums = 0;
-    for (int i = 0; i < std::min(radius, count); ++i)
-        sums += spread(source[i]);
-    for (int i = 0; i < count; ++i) {
-        if (i + radius < count)
-            sums += spread(source[i + radius]);
-        target[i] = packedMean(sums, mean);
-        if (i - radius >= 0)
-            sums -= spread(source[i - radius]);
-    }
-}
-
-// One box pass over `count` pixels spaced `stride` apart in `source`, into consecutive `target` pixels.
-void boxLine(const std::uint32_t* source, std::uint32_t* target, int count, int stride, int radius)
-{
-    const int width = 2 * radius + 1;
-    const BoxMean mean(width);
-    if (stride == 1 && width <= kWidestPackedBox)
-        return packedBoxLine(source, target, count, radius, mean);
-    std::uint32_t sum[4] = {0, 0, 0, 0};
-    auto add = [&](int index, int sign) {
-        if (index < 0 || index >= count)
-            return;
-        const std::uint32_t p = source[index * stride];
-        for (int c = 0; c < 4; ++c) {
-            const std::uint32_t v = (p >> (8 * c)) & 0xff;
-            sum[c] = sign > 0 ? sum[c] + v : sum[c] - v;
-        }
-    };
-    for (int i = -radius; i < radius; ++i)
-        add(i, 1);
-    for (int i = 0; i < count; ++i) {
-        add(i + radius, 1);
-        std::uint32_t out = 0;
-        for (int c = 0; c < 4; ++c)
-            out |= std::min<std::uint32_t>(mean(sum[c]), 255) << (8 * c);
-        target[i] = out;
-        add(i - radius, -1);
-    }
-}
-
-// The vertical pass row by row with one running sum per column, which reads memory in order.
-void verticalBox(std::uint32_t* pixels, int w, int h, int stride, int radius)
-{
-    const int width = 2 * radius + 1;
-    const BoxMean mean(width);
-    std::vector<std::uint32_t> source(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y)
-        std::copy(pixels + static_cast<std::ptrdiff_t>(y) * stride, pixels + static_cast<std::ptrdiff_t>(y) * stride + w,
-                  source.begin() + static_cast<std::ptrdiff_t>(y) * w);
-    if (width <= kWidestPackedBox) {
-        std::vector<std::uint64_t> packed(static_cast<std::size_t>(w), 0);
-        auto addRow = [&](int y, bool add) {
-            if (y < 0 || y >= h)
-                return;
-            const std::uint32_t* row = source.data() + static_cast<std::ptrdiff_t>(y) * w;
-            if (add)
-                for (int x = 0; x < w; ++x) packed[x] += spread(row[x]);
-            else
-                for (int x = 0; x < w; ++x) packed[x] -= spread(row[x]);
-        };
-        for (int y = -radius; y < radius; ++y)
-            addRow(y, true);
-        for (int y = 0; y < h; ++y) {
-            addRow(y + radius, true);
-            std::uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y) * stride;
-            for (int x = 0; x < w; ++x)
-                out[x] = packedMean(packed[x], mean);
-            addRow(y - radius, false);
-        }
-        return;
-    }
-    std::vector<std::uint32_t> sums(static_cast<std::size_t>(w) * 4, 0);
-    auto addRow = [&](int y, bool add) {
-        if (y < 0 || y >= h)
-            return;
-        const std::uint32_t* row = source.data() + static_cast<std::ptrdiff_t>(y) * w;
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = row[x];
-            std::uint32_t* sum = &sums[static_cast<std::size_t>(x) * 4];
-            for (int c = 0; c < 4; ++c) {
-                const std::uint32_t v = (p >> (8 * c)) & 0xff;
-                sum[c] = add ? sum[c] + v : sum[c] - v;
-            }
-        }
-    };
-    for (int y = -radius; y < radius; ++y)
-        addRow(y, true);
-    for (int y = 0; y < h; ++y) {
-        addRow(y + radius, true);
-        std::uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y) * stride;
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t* sum = &sums[static_cast<std::size_t>(x) * 4];
-            std::uint32_t value = 0;
-            for (int c = 0; c < 4; ++c)
-                value |= std::min<std::uint32_t>(mean(sum[c]), 255) << (8 * c);
-            out[x] = value;
-        }
-        addRow(y - radius, false);
-    }
+    const std::uint64_t half = std::uint64_t(1) << (bits - 1);
+    sums = ((sums + half * 0x0001'0001'0001'0001ull) >> bits) & 0x00ff'00ff'00ff'00ffull;
+    return static_cast<std::uint32_t>((sums & 0xff) | ((sums >> 8) & 0xff00) | ((sums >> 16) & 0xff0000) | ((sums >> 24) & 0xff000000));
 }
 
 // A half-size copy, each pixel the mean of a 2 × 2 block (edge blocks count missing pixels as clear).
@@ -167,58 +97,59 @@ QImage halve(const QImage& image)
     const int w = image.width();
     const int h = image.height();
     QImage half((w + 1) / 2, (h + 1) / 2, QImage::Format_ARGB32_Premultiplied);
+    const int hw = half.width();
     for (int y = 0; y < half.height(); ++y) {
         auto* out = reinterpret_cast<std::uint32_t*>(half.scanLine(y));
         const auto* row0 = reinterpret_cast<const std::uint32_t*>(image.constScanLine(2 * y));
         const auto* row1 = 2 * y + 1 < h ? reinterpret_cast<const std::uint32_t*>(image.constScanLine(2 * y + 1)) : nullptr;
-        for (int x = 0; x < half.width(); ++x) {
-            std::uint32_t value = 0;
-            for (int c = 0; c < 4; ++c) {
-                std::uint32_t sum = 0;
-                for (int dx = 0; dx < 2; ++dx) {
-                    const int sx = 2 * x + dx;
-                    if (sx >= w)
-                        continue;
-                    sum += (row0[sx] >> (8 * c)) & 0xff;
-                    if (row1)
-                        sum += (row1[sx] >> (8 * c)) & 0xff;
-                }
-                value |= ((sum + 2) / 4) << (8 * c);
-            }
-            out[x] = value;
+        for (int x = 0; x < hw; ++x) {
+            const int sx = 2 * x;
+            std::uint64_t sum = spread(row0[sx]) + (row1 ? spread(row1[sx]) : 0);
+            if (sx + 1 < w)
+                sum += spread(row0[sx + 1]) + (row1 ? spread(row1[sx + 1]) : 0);
+            out[x] = packRounded(sum, 2);
         }
     }
     return half;
 }
 
+// Where an output pixel of a doubled line reads the half-size one: its two neighbours there and the
+// weight of the second in quarters (0, 1 or 3: the centres fall a quarter or three quarters between).
+struct DoubledSample {
+    int first = 0;
+    int second = 0;
+    std::uint64_t weight = 0;
+};
+
+std::vector<DoubledSample> doubledSamples(int length, int halfLength)
+{
+    std::vector<DoubledSample> samples(static_cast<std::size_t>(length));
+    for (int i = 0; i < length; ++i) {
+        const double f = std::clamp((i + 0.5) / 2 - 0.5, 0.0, double(halfLength - 1));
+        const int first = static_cast<int>(f);
+        samples[static_cast<std::size_t>(i)] = {first, std::min(first + 1, halfLength - 1),
+                                                static_cast<std::uint64_t>(std::lround((f - first) * 4))};
+    }
+    return samples;
+}
+
 // Scales a half-size image back up onto `image` with bilinear filtering.
 void doubleInto(const QImage& half, QImage& image)
 {
-    const int hw = half.width();
-    const int hh = half.height();
+    const std::vector<DoubledSample> columns = doubledSamples(image.width(), half.width());
+    const std::vector<DoubledSample> rows = doubledSamples(image.height(), half.height());
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
-        const double fy = std::clamp((y + 0.5) / 2 - 0.5, 0.0, double(hh - 1));
-        const int y0 = static_cast<int>(fy);
-        const int y1 = std::min(y0 + 1, hh - 1);
-        const std::uint32_t wy = static_cast<std::uint32_t>((fy - y0) * 256);
-        const auto* top = reinterpret_cast<const std::uint32_t*>(half.constScanLine(y0));
-        const auto* bottom = reinterpret_cast<const std::uint32_t*>(half.constScanLine(y1));
+        const DoubledSample& r = rows[static_cast<std::size_t>(y)];
+        const auto* top = reinterpret_cast<const std::uint32_t*>(half.constScanLine(r.first));
+        const auto* bottom = reinterpret_cast<const std::uint32_t*>(half.constScanLine(r.second));
         auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const double fx = std::clamp((x + 0.5) / 2 - 0.5, 0.0, double(hw - 1));
-            const int x0 = static_cast<int>(fx);
-            const int x1 = std::min(x0 + 1, hw - 1);
-            const std::uint32_t wx = static_cast<std::uint32_t>((fx - x0) * 256);
-            std::uint32_t value = 0;
-            for (int c = 0; c < 4; ++c) {
-                const int shift = 8 * c;
-                const std::uint32_t a = (top[x0] >> shift) & 0xff, b = (top[x1] >> shift) & 0xff;
-                const std::uint32_t d = (bottom[x0] >> shift) & 0xff, e = (bottom[x1] >> shift) & 0xff;
-                const std::uint32_t upper = a * (256 - wx) + b * wx;
-                const std::uint32_t lower = d * (256 - wx) + e * wx;
-                value |= ((upper * (256 - wy) + lower * wy + 32768) >> 16) << shift;
-            }
-            out[x] = value;
+        for (int x = 0; x < width; ++x) {
+            const DoubledSample& c = columns[static_cast<std::size_t>(x)];
+            // Weights in quarters each way: every lane stays below 255 × 16.
+            const std::uint64_t upper = spread(top[c.first]) * (4 - c.weight) + spread(top[c.second]) * c.weight;
+            const std::uint64_t lower = spread(bottom[c.first]) * (4 - c.weight) + spread(bottom[c.second]) * c.weight;
+            out[x] = packRounded(upper * (4 - r.weight) + lower * r.weight, 4);
         }
     }
 }
@@ -243,19 +174,27 @@ void gaussianBlur(QImage& image, double sigma)
         doubleInto(half, image);
         return;
     }
-    const int stride = static_cast<int>(image.bytesPerLine() / 4);
-    auto* pixels = reinterpret_cast<std::uint32_t*>(image.bits());
-    std::vector<std::uint32_t> line(static_cast<std::size_t>(w));
-    for (int radius : boxRadii(sigma)) {
-        if (radius <= 0)
-            continue;
-        for (int y = 0; y < h; ++y) {
-            std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
-            boxLine(row, line.data(), w, 1, radius);
-            std::copy(line.begin(), line.begin() + w, row);
-        }
-        verticalBox(pixels, w, h, stride, radius);
-    }
+    // The three vertical passes, then the three horizontal ones as vertical passes of the image turned
+    // on its side (box blurs commute), then turned back.
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)], image.constScanLine(y),
+                    static_cast<std::size_t>(w) * 4);
+    std::vector<std::uint32_t> turned(pixels.size());
+    std::vector<std::uint8_t> source;
+    std::vector<std::uint32_t> sums;
+    const std::vector<std::uint8_t> clearRow(static_cast<std::size_t>(std::max(w, h)) * 4, 0);
+    const std::array<int, 3> radii = boxRadii(sigma);
+    for (int radius : radii)
+        if (radius > 0)
+            columnBox(reinterpret_cast<std::uint8_t*>(pixels.data()), static_cast<std::size_t>(w) * 4, h, radius, source, sums, clearRow);
+    transpose(pixels.data(), turned.data(), w, h);
+    for (int radius : radii)
+        if (radius > 0)
+            columnBox(reinterpret_cast<std::uint8_t*>(turned.data()), static_cast<std::size_t>(h) * 4, w, radius, source, sums, clearRow);
+    transpose(turned.data(), pixels.data(), h, w);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(image.scanLine(y), &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)], static_cast<std::size_t>(w) * 4);
 }
 
 } // namespace vorn

@@ -5,6 +5,7 @@
 
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <cmath>
 
@@ -73,9 +74,9 @@ bool isSinglePaint(const Layer& layer)
     return !std::holds_alternative<GroupLayer>(layer.node);
 }
 
-bool needsOffscreen(const GroupLayer& group)
+bool needsOffscreen(const GroupLayer& group, bool clipCutsNothing = false)
 {
-    return group.clip || group.mask || group.shadow || group.blurRadius > 0 || group.brightness != 0 ||
+    return (group.clip && !clipCutsNothing) || group.mask || group.shadow || group.blurRadius > 0 || group.brightness != 0 ||
            group.compositingGroup || group.hasColourEffects() ||
            group.blendMode != BlendMode::normal ||
            (group.opacity < 1 && !(group.children.size() == 1 && isSinglePaint(group.children.front())));
@@ -100,14 +101,40 @@ void keepWhereCovered(QImage& image, const QImage& coverage)
 void addBrightness(QImage& image, double amount)
 {
     const int shift = static_cast<int>(std::lround(amount * 255));
+    const int width = image.width();
+    if (shift >= 0) {
+        // (shift·a + 127) / 255 without a division: for x below 65535, x / 255 is (x + 1 + x / 256) / 256.
+        // Plain unsigned arithmetic on each pixel, which the compiler turns into vector code.
+        const auto s = static_cast<std::uint32_t>(shift);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t p = row[x];
+                const std::uint32_t a = p >> 24;
+                const std::uint32_t v = s * a + 127;
+                const std::uint32_t add = (v + 1 + (v >> 8)) >> 8;
+                const std::uint32_t r = std::min(((p >> 16) & 0xff) + add, a);
+                const std::uint32_t g = std::min(((p >> 8) & 0xff) + add, a);
+                const std::uint32_t b = std::min((p & 0xff) + add, a);
+                row[x] = (p & 0xff000000u) | r << 16 | g << 8 | b;
+            }
+        }
+        return;
+    }
+    // Darkening: what is taken depends on the alpha alone, so it comes from a table of the 256 alphas.
+    std::array<int, 256> added{};
+    for (int a = 0; a < 256; ++a)
+        added[static_cast<std::size_t>(a)] = (shift * a + 127) / 255;
     for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int a = qAlpha(row[x]);
-            if (a == 0)
-                continue;
-            auto channel = [&](int c) { return std::clamp(c + (shift * a + 127) / 255, 0, a); };
-            row[x] = qRgba(channel(qRed(row[x])), channel(qGreen(row[x])), channel(qBlue(row[x])), a);
+        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = row[x];
+            const int a = static_cast<int>(p >> 24);
+            const int add = added[static_cast<std::size_t>(a)];
+            const auto channel = [&](int shiftBits) {
+                return static_cast<std::uint32_t>(std::clamp(static_cast<int>((p >> shiftBits) & 0xff) + add, 0, a)) << shiftBits;
+            };
+            row[x] = (p & 0xff000000u) | channel(16) | channel(8) | channel(0);
         }
     }
 }
@@ -137,9 +164,28 @@ void applyColourEffects(QImage& image, const GroupLayer& group)
         *c = std::clamp(finiteOr(*c, 1), 0.0, 1.0);
     const double contrast = std::clamp(finiteOr(group.contrast, 1), 0.0, 100.0);
     const double saturation = std::clamp(finiteOr(group.saturation, 1), 0.0, 100.0);
+    if (contrast == 1 && saturation == 1) {
+        // A multiply alone scales each premultiplied component by its factor (and the colour ones by
+        // the alpha factor too): fixed point, no division, 16 fraction bits.
+        const auto factor = [](double f) { return static_cast<std::uint32_t>(std::lround(f * 65536)); };
+        const std::uint32_t fr = factor(m.red * m.alpha), fg = factor(m.green * m.alpha), fb = factor(m.blue * m.alpha),
+                            fa = factor(m.alpha);
+        const auto scaled = [](std::uint32_t c, std::uint32_t f) { return (c * f + 32768) >> 16; };
+        const int width = image.width();
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t p = row[x];
+                row[x] = scaled(p >> 24, fa) << 24 | scaled((p >> 16) & 0xff, fr) << 16 | scaled((p >> 8) & 0xff, fg) << 8 |
+                         scaled(p & 0xff, fb);
+            }
+        }
+        return;
+    }
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const int a = qAlpha(row[x]);
             if (a == 0)
                 continue;
@@ -157,6 +203,18 @@ void applyColourEffects(QImage& image, const GroupLayer& group)
             row[x] = qRgba(channel(r), channel(g), channel(b), static_cast<int>(std::lround(alpha)));
         }
     }
+}
+
+// A group that only brightens (and perhaps tints) one keyed group. Brightness and colour effects act on
+// each pixel alone, so they give the same pixels whether applied before or after the raster is moved
+// and faded: the kept raster is brightened as it is composited, with no offscreen pass of its own.
+bool brightensOneRaster(const GroupLayer& group)
+{
+    if (!group.key.empty() || group.clip || group.mask || group.shadow || group.blurRadius > 0 || group.compositingGroup ||
+        group.blendMode != BlendMode::normal || group.children.size() != 1)
+        return false;
+    const GroupLayer* child = group.children.front().group();
+    return child && !child->key.empty() && child->blendMode == BlendMode::normal;
 }
 
 // Cleared by hand: QImage::fill hands larger images to Qt's thread pool, and waking it costs more than
@@ -189,11 +247,14 @@ LayerRenderer::Statistics LayerRenderer::statistics() const
 void LayerRenderer::clearCache()
 {
     cache_.clear();
+    converted_.clear();
     textShaper_.clear();
 }
 
 void LayerRenderer::render(QPainter& painter, const LayerTree& tree)
 {
+    // A converted image goes with the buffer it came from.
+    std::erase_if(converted_, [](const ConvertedImage& kept) { return kept.pixels.expired(); });
     painter.save();
     const double pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     Target target;
@@ -293,14 +354,29 @@ void LayerRenderer::drawImage(const ImageLayer& image, const Target& target)
 {
     if (!image.pixels || !image.pixels->isValid() || image.frame.isEmpty() || !isSane(toQRect(image.frame)))
         return;
-    const PixelBuffer& pixels = *image.pixels;
-    const QImage wrapped(pixels.bytes.data(), pixels.width, pixels.height, pixels.width * 4,
-                         QImage::Format_RGBA8888_Premultiplied);
     QPainter& painter = *target.painter;
     setPixelTransform(painter, target.device, target.toWorld);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, image.smooth);
-    painter.drawImage(toQRect(image.frame), wrapped);
+    painter.drawImage(toQRect(image.frame), drawable(image));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+QImage LayerRenderer::drawable(const ImageLayer& image)
+{
+    // Qt draws RGBA bytes by converting every pixel at every draw; an image drawn again (a desktop
+    // picture behind glass, a texture) keeps its converted pixels under its content id.
+    const PixelBuffer& pixels = *image.pixels;
+    for (const ConvertedImage& kept : converted_)
+        if (kept.contentId == image.contentId && kept.pixels.lock() == image.pixels)
+            return kept.image;
+    const QImage wrapped(pixels.bytes.data(), pixels.width, pixels.height, pixels.width * 4,
+                         QImage::Format_RGBA8888_Premultiplied);
+    QImage ready = wrapped.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    constexpr std::size_t kKept = 8;
+    if (converted_.size() >= kKept)
+        converted_.erase(converted_.begin());
+    converted_.push_back({image.contentId, image.pixels, ready});
+    return ready;
 }
 
 std::optional<CachedRaster> LayerRenderer::functionRaster(const ColorFunctionLayer& function, double pixelsPerPoint)
@@ -309,46 +385,74 @@ std::optional<CachedRaster> LayerRenderer::functionRaster(const ColorFunctionLay
         !std::isfinite(pixelsPerPoint))
         return std::nullopt;
     const std::string key = "function:" + function.key;
+    std::optional<CachedRaster> earlier;
     if (const CachedRaster* cached = cache_.find(key, pixelsPerPoint)) {
         const auto* identity = std::get_if<ColorFunctionLayer>(&cached->content);
         if (identity && *identity == function)
             return *cached;
+        // The same base over the same frame at another time: where it covers is known already.
+        if (identity && identity->frame == function.frame && identity->pixelsPerPoint == function.pixelsPerPoint &&
+            sameSubtree(identity->coverage, function.coverage) && !cached->image.isNull())
+            earlier = cache_.take(key, pixelsPerPoint);
     }
     const double width = std::ceil(function.frame.width * pixelsPerPoint - 1e-9);
     const double height = std::ceil(function.frame.height * pixelsPerPoint - 1e-9);
     if (!(width >= 1 && height >= 1) || width * height > double(kLargestRaster))
         return std::nullopt;
     const QSize size(static_cast<int>(width), static_cast<int>(height));
-    const QTransform toPixels = QTransform::fromTranslate(-function.frame.x, -function.frame.y) *
-                                QTransform::fromScale(pixelsPerPoint, pixelsPerPoint);
-    QImage coverage;
-    if (function.coverage) {
-        coverage = clearImage(size);
-        QPainter painter(&coverage);
-        painter.setRenderHint(QPainter::Antialiasing);
-        drawLayer(*function.coverage, Target{&painter, toPixels, 1, coverage.rect()});
-    }
-    QImage image = clearImage(size);
-    if (function.function) {
+    CachedRaster raster{0, function, QImage(), QPoint(0, 0), nullptr};
+    if (earlier && earlier->image.size() == size && earlier->covered) {
+        // Its pixels outside the covered runs are clear already; the runs are all drawn again.
+        raster.image = std::move(earlier->image);
+        raster.covered = std::move(earlier->covered);
+    } else {
+        raster.image = clearImage(size);
+        QImage coverage;
+        if (function.coverage) {
+            coverage = clearImage(size);
+            QPainter painter(&coverage);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QTransform toPixels = QTransform::fromTranslate(-function.frame.x, -function.frame.y) *
+                                        QTransform::fromScale(pixelsPerPoint, pixelsPerPoint);
+            drawLayer(*function.coverage, Target{&painter, toPixels, 1, coverage.rect()});
+        }
+        // The covered stretches of each row, with their coverage (the whole frame without a base).
+        auto covered = std::make_shared<FunctionCoverage>();
         for (int y = 0; y < size.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            const auto* covered = function.coverage ? reinterpret_cast<const QRgb*>(coverage.constScanLine(y)) : nullptr;
-            for (int x = 0; x < size.width(); ++x) {
-                const double amount = covered ? qAlpha(covered[x]) / 255.0 : 1.0;
-                if (amount <= 0)
+            const auto* line = function.coverage ? reinterpret_cast<const QRgb*>(coverage.constScanLine(y)) : nullptr;
+            for (int x = 0; x < size.width();) {
+                if (line && qAlpha(line[x]) == 0) {
+                    ++x;
                     continue;
-                const Vec2 point{function.frame.x + (x + 0.5) / pixelsPerPoint,
-                                 function.frame.y + (y + 0.5) / pixelsPerPoint};
-                const Rgba c = function.function(point, amount, function.time);
-                auto channel = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
-                const double a = channel(c.alpha);
-                row[x] = qRgba(int(std::lround(channel(c.red) * a * 255)), int(std::lround(channel(c.green) * a * 255)),
-                               int(std::lround(channel(c.blue) * a * 255)), int(std::lround(a * 255)));
+                }
+                FunctionCoverage::Run run{y, x, 0, covered->values.size()};
+                for (; x < size.width() && (!line || qAlpha(line[x]) != 0); ++x)
+                    covered->values.push_back(line ? static_cast<std::uint8_t>(qAlpha(line[x])) : 255);
+                run.length = x - run.x;
+                covered->runs.push_back(run);
             }
+        }
+        raster.covered = std::move(covered);
+    }
+    for (const FunctionCoverage::Run& run : raster.covered->runs) {
+        auto* row = reinterpret_cast<QRgb*>(raster.image.scanLine(run.y)) + run.x;
+        const double y = function.frame.y + (run.y + 0.5) / pixelsPerPoint;
+        for (int i = 0; i < run.length; ++i) {
+            if (!function.function) {
+                row[i] = 0;
+                continue;
+            }
+            const double amount = raster.covered->values[run.offset + static_cast<std::size_t>(i)] / 255.0;
+            const Vec2 point{function.frame.x + (run.x + i + 0.5) / pixelsPerPoint, y};
+            const Rgba c = function.function(point, amount, function.time);
+            auto channel = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
+            const double a = channel(c.alpha);
+            // Values are in 0 … 255 here, so adding a half and truncating rounds them.
+            const auto level = [](double v) { return static_cast<int>(v * 255 + 0.5); };
+            row[i] = qRgba(level(channel(c.red) * a), level(channel(c.green) * a), level(channel(c.blue) * a), level(a));
         }
     }
     ++statistics_.functionEvaluations;
-    CachedRaster raster{0, function, image, QPoint(0, 0)};
     cache_.store(key, pixelsPerPoint, raster);
     return raster;
 }
@@ -390,6 +494,22 @@ QRectF LayerRenderer::bounds(const Layer& layer)
     if (const auto* image = std::get_if<ImageLayer>(&layer.node))
         return toQRect(image->frame);
     return toQRect(std::get<ColorFunctionLayer>(layer.node).frame);
+}
+
+bool LayerRenderer::clipCutsNothing(const GroupLayer& group)
+{
+    if (!group.clip)
+        return false;
+    const Box box = group.clip->controlBounds();
+    if (*group.clip != Path::rect(box))
+        return false;
+    const QRectF kept = toQRect(box);
+    for (const Layer& child : group.children) {
+        const QRectF b = bounds(child);
+        if (!b.isEmpty() && !kept.contains(b))
+            return false;
+    }
+    return true;
 }
 
 QRectF LayerRenderer::contentBounds(const GroupLayer& group)
@@ -556,6 +676,55 @@ void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTr
         painter.setClipping(false);
 }
 
+bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, const GroupLayer* finish)
+{
+    if (group.children.empty() || !(group.opacity > 0))
+        return true;
+    const QTransform device = toQTransform(group.transform) * target.device;
+    if (!isFinite(device))
+        return true;
+    const double pixelsPerPoint = rasterScale(target.device);
+    const double scale = pixelsPerPoint * rasterShare(group, pixelsPerPoint);
+    const std::optional<CachedRaster> raster = groupRaster(group, scale);
+    if (!raster)
+        return false;
+    if (raster->image.isNull())
+        return true;
+    QPainter& painter = *target.painter;
+    painter.save();
+    QTransform placement = QTransform::fromTranslate(raster->origin.x(), raster->origin.y()) *
+                           QTransform::fromScale(1 / scale, 1 / scale) * device;
+    // A placement that only moves by whole pixels draws the raster untouched.
+    if (placement.type() <= QTransform::TxTranslate && std::abs(placement.dx() - std::round(placement.dx())) < 1e-3 &&
+        std::abs(placement.dy() - std::round(placement.dy())) < 1e-3)
+        placement = QTransform::fromTranslate(std::round(placement.dx()), std::round(placement.dy()));
+    painter.setOpacity(painter.opacity() * std::min(group.opacity, 1.0));
+    painter.setCompositionMode(toCompositionMode(group.blendMode));
+    const bool brightens = finish && finish->brightness != 0 && std::isfinite(finish->brightness);
+    if (group.hasColourEffects() || brightens || (finish && finish->hasColourEffects())) {
+        // The cached raster stays as it is; only this frame's copy is tinted, in an image kept for it.
+        const QImage& kept = raster->image;
+        const std::size_t needed = static_cast<std::size_t>(kept.width()) * static_cast<std::size_t>(kept.height());
+        if (tint_.size() < needed)
+            tint_.resize(needed);
+        QImage tinted(reinterpret_cast<uchar*>(tint_.data()), kept.width(), kept.height(), kept.width() * 4,
+                      QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < tinted.height(); ++y)
+            std::memcpy(tinted.scanLine(y), raster->image.constScanLine(y), static_cast<std::size_t>(tinted.width()) * 4);
+        if (group.hasColourEffects())
+            applyColourEffects(tinted, group);
+        if (brightens)
+            addBrightness(tinted, std::clamp(finish->brightness, -1.0, 1.0));
+        if (finish && finish->hasColourEffects())
+            applyColourEffects(tinted, *finish);
+        drawPlaced(painter, tinted, placement, target);
+    } else {
+        drawPlaced(painter, raster->image, placement, target);
+    }
+    painter.restore();
+    return true;
+}
+
 void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
 {
     if (group.children.empty() || !(group.opacity > 0))
@@ -566,35 +735,22 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
         return;
     const double opacity = std::min(group.opacity, 1.0);
 
-    if (!group.key.empty()) {
-        const double pixelsPerPoint = rasterScale(target.device);
-        const double scale = pixelsPerPoint * rasterShare(group, pixelsPerPoint);
-        if (const std::optional<CachedRaster> raster = groupRaster(group, scale)) {
-            if (raster->image.isNull())
-                return;
-            painter.save();
-            QTransform placement = QTransform::fromTranslate(raster->origin.x(), raster->origin.y()) *
-                                   QTransform::fromScale(1 / scale, 1 / scale) * device;
-            // A placement that only moves by whole pixels draws the raster untouched.
-            if (placement.type() <= QTransform::TxTranslate && std::abs(placement.dx() - std::round(placement.dx())) < 1e-3 &&
-                std::abs(placement.dy() - std::round(placement.dy())) < 1e-3)
-                placement = QTransform::fromTranslate(std::round(placement.dx()), std::round(placement.dy()));
-            painter.setOpacity(painter.opacity() * opacity);
-            painter.setCompositionMode(toCompositionMode(group.blendMode));
-            if (group.hasColourEffects()) {
-                // The cached raster stays as it is; only this frame's copy is tinted.
-                QImage tinted = raster->image.copy();
-                applyColourEffects(tinted, group);
-                drawPlaced(painter, tinted, placement, target);
-            } else {
-                drawPlaced(painter, raster->image, placement, target);
-            }
-            painter.restore();
+    if (!group.key.empty() && drawKeyed(group, target, nullptr))
+        return;
+    if (brightensOneRaster(group)) {
+        const GroupLayer& child = *group.children.front().group();
+        if (!(child.opacity > 0))
             return;
-        }
+        const Target inner{&painter, device, target.pixelRatio, target.pixels};
+        const double before = painter.opacity();
+        painter.setOpacity(before * opacity);
+        const bool drawn = drawKeyed(child, inner, &group);
+        painter.setOpacity(before);
+        if (drawn)
+            return;
     }
 
-    if (!needsOffscreen(group)) {
+    if (!needsOffscreen(group, clipCutsNothing(group))) {
         const double before = painter.opacity();
         painter.setOpacity(before * opacity);
         drawLayers(group.children, Target{&painter, device, target.pixelRatio, target.pixels, target.toWorld});

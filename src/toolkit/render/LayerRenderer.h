@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <unordered_map>
@@ -73,8 +74,13 @@ private:
     void drawShape(const ShapeLayer& shape, const Target& target);
     void drawText(const TextLayer& text, const Target& target);
     void drawImage(const ImageLayer& image, const Target& target);
+    // The image's pixels in the painter's own format, converted once while the same buffer is drawn.
+    QImage drawable(const ImageLayer& image);
     void drawColorFunction(const ColorFunctionLayer& function, const Target& target);
     void drawGroup(const GroupLayer& group, const Target& target);
+    // Draws a keyed group from its kept raster, brightened and tinted as `finish` (a parent group that
+    // only brightens or tints it, or null) asks; false when the group has no raster (too large).
+    bool drawKeyed(const GroupLayer& group, const Target& target, const GroupLayer* finish);
     static void drawPlaced(QPainter& painter, const QImage& image, const QTransform& placement, const Target& target);
 
     // A cleared image of `size` for an offscreen group, reusing the last one given back when it fits.
@@ -89,9 +95,18 @@ private:
     // Bounds of a layer's pixels in its parent's coordinates; of a group's content in its own.
     QRectF bounds(const Layer& layer);
     QRectF contentBounds(const GroupLayer& group);
+    // A rectangular clip that holds all of the group's content: it cuts nothing, so costs no offscreen pass.
+    bool clipCutsNothing(const GroupLayer& group);
 
     RasterCache cache_;
     QImage scratch_;
+    std::vector<std::uint32_t> tint_; // the pixels of a tinted copy of a kept raster, for one draw
+    struct ConvertedImage {
+        std::uint64_t contentId = 0;
+        std::weak_ptr<const PixelBuffer> pixels; // the buffer it was made from, to tell a reused id
+        QImage image;
+    };
+    std::vector<ConvertedImage> converted_; // the last few, oldest first
     Statistics statistics_;
     TextShaper textShaper_;
 };

@@ -23,7 +23,8 @@ void RasterCache::store(const std::string& key, double scale, CachedRaster raste
     Key k{key, scale};
     if (auto found = entries_.find(k); found != entries_.end())
         erase(found->second);
-    const std::size_t size = static_cast<std::size_t>(raster.image.sizeInBytes()) + sizeof(Entry);
+    const std::size_t size = static_cast<std::size_t>(raster.image.sizeInBytes()) + sizeof(Entry)  +
+                             (raster.covered ? raster.covered->runs.size() * sizeof(FunctionCoverage::Run) + raster.covered->values.size() : 0);
     order_.push_front(Entry{k, std::move(raster), size});
     entries_[k] = order_.begin();
     bytes_ += size;
@@ -31,6 +32,16 @@ void RasterCache::store(const std::string& key, double scale, CachedRaster raste
         erase(std::prev(order_.end()));
         ++evictions_;
     }
+}
+
+std::optional<CachedRaster> RasterCache::take(const std::string& key, double scale)
+{
+    auto found = entries_.find(Key{key, scale});
+    if (found == entries_.end())
+        return std::nullopt;
+    CachedRaster raster = std::move(found->second->raster);
+    erase(found->second);
+    return raster;
 }
 
 void RasterCache::clear()

@@ -11,17 +11,35 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 namespace vorn {
+
+// Where a colour function's base covers its raster and by how much (0 … 255): stretches of rows.
+struct FunctionCoverage {
+    struct Run {
+        int y = 0;
+        int x = 0;
+        int length = 0;
+        std::size_t offset = 0; // of its first pixel's coverage in `values`
+    };
+    std::vector<Run> runs;
+    std::vector<std::uint8_t> values;
+};
 
 struct CachedRaster {
     std::size_t contentHash = 0;
     std::variant<GroupLayer, ColorFunctionLayer> content;
     QImage image;
     QPoint origin; // pixel position of the image's top-left corner in the content's scaled space
+    // Of a colour function: where its base covers the raster, so that the next time step evaluates
+    // only there, without drawing the base again.
+    std::shared_ptr<const FunctionCoverage> covered{};
 };
 
 class RasterCache {
@@ -32,6 +50,9 @@ public:
     const CachedRaster* find(const std::string& key, double scale);
     // Stores (or replaces) a raster, then evicts the least recently used ones beyond the limit.
     void store(const std::string& key, double scale, CachedRaster raster);
+    // Removes the raster under `key` at `scale` and hands it over (its image then belongs to the caller
+    // alone, to be drawn into again); none when there is none.
+    std::optional<CachedRaster> take(const std::string& key, double scale);
     void clear();
 
     std::size_t bytes() const { return bytes_; }

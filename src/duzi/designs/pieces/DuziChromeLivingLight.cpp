@@ -2,6 +2,8 @@
 
 #include "duzi/designs/pieces/DuziChromeShapes.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -31,20 +33,76 @@ std::vector<GradientStop> livingLightStops(double width, double brightness)
     return stops;
 }
 
+namespace {
+
+// The opacity a gradient's stops give at `location` (0 … 1), interpolated as the gradient draws it.
+double stopAlpha(const std::vector<GradientStop>& stops, double location)
+{
+    if (stops.empty()) return 0;
+    if (location <= stops.front().location) return stops.front().colour.alpha;
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        const GradientStop& a = stops[i - 1];
+        const GradientStop& b = stops[i];
+        if (location <= b.location) {
+            const double span = b.location - a.location;
+            const double f = span > 0 ? (location - a.location) / span : 1;
+            return a.colour.alpha + (b.colour.alpha - a.colour.alpha) * f;
+        }
+    }
+    return stops.back().colour.alpha;
+}
+
+// Angular samples of the combined light: every half degree.
+constexpr int kLightSamples = 720;
+
+// The smallest radius of the bezel's opening as a share of the square's half side.
+double smallestOpeningRatio()
+{
+    static const double ratio = [] {
+        double r = 1;
+        for (int degrees = 0; degrees < 360; ++degrees) r = std::min(r, chromeOpeningRatio(degrees));
+        return r;
+    }();
+    return ratio;
+}
+
+} // namespace
+
 Layer livingLightArcs(double side, double t)
 {
-    GroupLayer arcs;
-    const Vec2 centre{side / 2, side / 2};
-    const Path square = Path::rect({0, 0, side, side});
+    // The six arcs are white over one another, so where they overlap their opacities combine as
+    // 1 − Π(1 − a): one angular gradient sampled every half degree draws the same light as six, at a
+    // sixth of the cost.
+    std::array<std::vector<GradientStop>, 6> arcs;
+    std::array<double, 6> starts{};
     for (int i = 0; i < 6; ++i) {
         const double w = 0.19 + 0.05 * std::sin(0.5 * t + 0.8 * i);
         const double b = 0.55 + 0.45 * std::sin(0.75 * t + 1.05 * i);
         const double degrees = livingLightAngles[static_cast<std::size_t>(i)] + 7 * std::sin(0.35 * t + 1.7 * i) - 270;
-        const double start = degrees * kPi / 180;
-        arcs.children.push_back(ShapeLayer{square, Fill(AngularGradient{livingLightStops(w, b), centre, start, start + 2 * kPi}),
-                                           std::nullopt});
+        arcs[static_cast<std::size_t>(i)] = livingLightStops(w, b);
+        starts[static_cast<std::size_t>(i)] = degrees / 360;
     }
-    return arcs;
+    std::vector<GradientStop> stops;
+    stops.reserve(kLightSamples + 1);
+    for (int k = 0; k <= kLightSamples; ++k) {
+        const double u = static_cast<double>(k) / kLightSamples;
+        double clear = 1;
+        for (std::size_t i = 0; i < arcs.size(); ++i) {
+            double location = u - starts[i];
+            location -= std::floor(location);
+            clear *= 1 - stopAlpha(arcs[i], location);
+        }
+        stops.push_back({u, Rgba{1, 1, 1, 1 - clear}});
+    }
+    // Only the bezel's band shows the light, and the blur reaches 3σ (0.06 of the side) into it: the
+    // middle of the opening further in is left out.
+    const Vec2 centre{side / 2, side / 2};
+    const double hole = smallestOpeningRatio() * side / 2 - 0.07 * side;
+    Path area = Path::rect({0, 0, side, side});
+    if (hole > 0) area.addCircleReversed(centre, hole);
+    GroupLayer light;
+    light.children.push_back(ShapeLayer{area, Fill(AngularGradient{std::move(stops), centre, 0, 2 * kPi}), std::nullopt});
+    return light;
 }
 
 DuziDesignDrawing duziChromeLivingLight(double side, const DuziDesignFrame& frame)

@@ -80,8 +80,13 @@ Rgba duziLiquidMetal(Vec2 p, double coverage, const DuziLiquidMetalArguments& a)
     const double w = a.a0.x > 0 ? a.a0.x : 1, h = a.a0.y > 0 ? a.a0.y : 1;
     const double ux = p.x / w - 0.5, uy = p.y / h - 0.5;
     const double n = duziMetalNoise(a.a11 * ux + a.a1 * a.a12, a.a11 * uy + a.a1 * a.a13);
-    const double radians = a.a10 * std::numbers::pi / 180;
-    const double f = n + a.a5 * (ux * std::cos(radians) + uy * std::sin(radians));
+    // The angle is the same for every pixel of an edge: its cosine and sine are kept from the last call.
+    thread_local double lastAngle = 0, lastCos = 1, lastSin = 0;
+    if (a.a10 != lastAngle) {
+        const double radians = a.a10 * std::numbers::pi / 180;
+        lastAngle = a.a10, lastCos = std::cos(radians), lastSin = std::sin(radians);
+    }
+    const double f = n + a.a5 * (ux * lastCos + uy * lastSin);
     const double exposure = std::isfinite(a.a14) ? a.a14 : 1;
     const auto channel = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
     // The fringe offsets are phase offsets of the bands in radians: red leads, blue trails, so the

@@ -46,10 +46,15 @@ Layer sonarLayer(const DuziSignatureOverlay& overlay)
                           {0.9965, clear},
                           {1, clear}},
                          centre, 0, 2 * std::numbers::pi};
-    // One disc, rasterised once and turned with the sweep.
+    // One disc, rasterised once and turned with the sweep. Only its wedge from 0.78 of the turn on is
+    // lit, so only that wedge is filled: the raster (drawn turned every frame) holds just its box.
+    Path wedge;
+    wedge.moveTo(centre);
+    wedge.addArc(centre, r, 0.78 * 2 * std::numbers::pi, 2 * std::numbers::pi);
+    wedge.close();
     GroupLayer disc;
     disc.key = "signature.sonar|" + std::to_string(r) + '|' + std::to_string(overlay.side) + '|' + colourKey(overlay.tint);
-    disc.children.push_back(ShapeLayer{Path::circle(centre, r), Fill(glow), std::nullopt});
+    disc.children.push_back(ShapeLayer{std::move(wedge), Fill(glow), std::nullopt});
     disc.transform = AffineTransform::rotationAbout(centre, (sweep - 90 + 3.6) * kDegree);
     disc.blendMode = BlendMode::plusLighter;
     return disc;

@@ -210,11 +210,23 @@ DuziDesignDrawing applySonarReveal(const DuziSonarReveal& reveal, DuziDesignDraw
     AngularGradient gradient{{{0, Rgba{1, 1, 1, 1}}, {x, Rgba{1, 1, 1, 1}}, {std::min(x + 0.014, 1.0), Rgba{1, 1, 1, 0}},
                               {1, Rgba{1, 1, 1, 0}}},
                              reveal.centre, start, start + 2 * std::numbers::pi};
-    const double half = reveal.side / 2;
-    auto mask = std::make_shared<Layer>(
-        ShapeLayer{Path::rect(Box{reveal.centre.x - half, reveal.centre.y - half, reveal.side, reveal.side}), Fill(gradient), std::nullopt});
+    // Drawn as the swept pie in plain white and only the soft edge beyond it in the gradient: the
+    // gradient is worked out pixel by pixel, and elsewhere it is flat. The edge's wedge starts a little
+    // inside the pie so no seam shows between the two.
+    const double reach = reveal.side * std::numbers::sqrt2 / 2; // to the square's corners
+    const double turn = 2 * std::numbers::pi;
+    const auto pie = [&](double from, double to) {
+        Path path;
+        path.moveTo(reveal.centre);
+        path.addArc(reveal.centre, reach, start + from * turn, start + to * turn);
+        path.close();
+        return path;
+    };
+    GroupLayer revealed;
+    if (x > 0) revealed.children.push_back(ShapeLayer{pie(0, x), Fill(Rgba{1, 1, 1, 1}), std::nullopt});
+    revealed.children.push_back(ShapeLayer{pie(std::max(x - 0.005, 0.0), std::min(x + 0.014, 1.0)), Fill(gradient), std::nullopt});
     GroupLayer masked;
-    masked.mask = std::move(mask);
+    masked.mask = std::make_shared<Layer>(std::move(revealed));
     masked.children.push_back(std::move(content.layer));
     content.layer = std::move(masked);
     return content;

@@ -18,5 +18,8 @@ std::shared_ptr<const DuziMaterialBackdrop> duziCaptureBackdrop(ScreenBackdrop& 
 
 // The capture laid into an image of the whole asked area (edges extended where it was clipped).
 QImage duziCaptureImage(const ScreenCapture& capture, const ScreenArea& asked);
+// The same at half its pixels per axis, each pixel the mean of a 2 × 2 block, made in one pass over the
+// capture: what the glass's images are prepared from.
+QImage duziCaptureHalfImage(const ScreenCapture& capture, const ScreenArea& asked);
 
 } // namespace vorn

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace vorn {
@@ -22,9 +23,18 @@ std::uint64_t nextContentId()
     return next.fetch_add(4);
 }
 
-QImage scaled(const QImage& image, int width, int height)
+// A pixel's four 8-bit components spread into 16-bit lanes, so four pixels add up in one sum.
+inline std::uint64_t spread(std::uint32_t p)
 {
-    return image.scaled(std::max(width, 1), std::max(height, 1), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const std::uint64_t v = p;
+    return (v & 0xff) | ((v & 0xff00) << 8) | ((v & 0xff0000) << 16) | ((v & 0xff000000) << 24);
+}
+
+// The rounded mean of four spread pixels, packed again.
+inline std::uint32_t meanOfFour(std::uint64_t sum)
+{
+    sum = ((sum + 0x0002'0002'0002'0002ull) >> 2) & 0x00ff'00ff'00ff'00ffull;
+    return static_cast<std::uint32_t>((sum & 0xff) | ((sum >> 8) & 0xff00) | ((sum >> 16) & 0xff0000) | ((sum >> 24) & 0xff000000));
 }
 
 // Blurs with the picture's edges extended by 3σ, so nothing dark seeps in from outside the frame.
@@ -44,17 +54,23 @@ QImage blurred(const QImage& source, double sigma)
     return padded.copy(pad, pad, w, h);
 }
 
+// Moves each colour away from its luminance by `amount`, in fixed point (16 fraction bits).
 void saturate(QImage& image, double amount)
 {
     if (amount == 1) return;
+    const int k = static_cast<int>(std::lround(amount * 65536));
+    constexpr int kRed = 13933, kGreen = 46871, kBlue = 4732; // 0.2126, 0.7152, 0.0722 of 65536
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = row[x];
-            const double r = qRed(p), g = qGreen(p), b = qBlue(p), a = qAlpha(p);
-            const double luma = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-            const auto channel = [&](double c) { return static_cast<int>(std::lround(std::clamp(luma + (c - luma) * amount, 0.0, a))); };
-            row[x] = qRgba(channel(r), channel(g), channel(b), static_cast<int>(a));
+            const int r = qRed(p), g = qGreen(p), b = qBlue(p), a = qAlpha(p);
+            const int luma = kRed * r + kGreen * g + kBlue * b; // × 65536
+            const auto channel = [&](int c) {
+                const std::int64_t v = luma + (std::int64_t(c) * 65536 - luma) * k / 65536;
+                return static_cast<int>(std::clamp<std::int64_t>((v + 32768) >> 16, 0, a));
+            };
+            row[x] = qRgba(channel(r), channel(g), channel(b), a);
         }
     }
 }
@@ -74,18 +90,39 @@ std::shared_ptr<const PixelBuffer> toBuffer(const QImage& image)
 
 } // namespace
 
+QImage duziHalvedPicture(const QImage& image)
+{
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = source.width(), h = source.height();
+    if (w <= 0 || h <= 0) return {};
+    QImage half((w + 1) / 2, (h + 1) / 2, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < half.height(); ++y) {
+        const auto* row0 = reinterpret_cast<const std::uint32_t*>(source.constScanLine(2 * y));
+        const auto* row1 = reinterpret_cast<const std::uint32_t*>(source.constScanLine(std::min(2 * y + 1, h - 1)));
+        auto* out = reinterpret_cast<std::uint32_t*>(half.scanLine(y));
+        for (int x = 0; x < half.width(); ++x) {
+            const int x0 = 2 * x, x1 = std::min(2 * x + 1, w - 1);
+            out[x] = meanOfFour(spread(row0[x0]) + spread(row0[x1]) + spread(row1[x0]) + spread(row1[x1]));
+        }
+    }
+    return half;
+}
+
 std::shared_ptr<const DuziMaterialBackdrop> duziPrepareBackdrop(const QImage& capture, Vec2 size, const DuziBackdropBlur& blur)
 {
     if (capture.isNull() || capture.width() > kLargestSide || capture.height() > kLargestSide) return nullptr;
-    if (!(size.x > 0) || !(size.y > 0) || !std::isfinite(size.x) || !std::isfinite(size.y)) return nullptr;
-    const QImage source = capture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const double pixelsPerPoint = source.width() / size.x;
+    return duziPrepareHalfBackdrop(duziHalvedPicture(capture), size, blur);
+}
 
-    // Half size first, the quarter from it: each halving reads each pixel once.
-    QImage half = scaled(source, (source.width() + 1) / 2, (source.height() + 1) / 2);
-    const double halfScale = pixelsPerPoint * half.width() / source.width();
-    QImage quarter = scaled(half, (half.width() + 1) / 2, (half.height() + 1) / 2);
-    const double quarterScale = pixelsPerPoint * quarter.width() / source.width();
+std::shared_ptr<const DuziMaterialBackdrop> duziPrepareHalfBackdrop(const QImage& picture, Vec2 size, const DuziBackdropBlur& blur)
+{
+    if (picture.isNull() || picture.width() > kLargestSide || picture.height() > kLargestSide) return nullptr;
+    if (!(size.x > 0) || !(size.y > 0) || !std::isfinite(size.x) || !std::isfinite(size.y)) return nullptr;
+    const QImage half = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Every image is blurred after the reduction: the quarter holds a sixteenth of the pixels to blur.
+    const double halfScale = half.width() / size.x;
+    const QImage quarter = duziHalvedPicture(half);
+    const double quarterScale = quarter.width() / size.x;
     QImage soft = blurred(quarter, blur.softSigma * quarterScale);
     saturate(soft, blur.softSaturation);
     QImage heavy = blurred(quarter, blur.heavySigma * quarterScale);

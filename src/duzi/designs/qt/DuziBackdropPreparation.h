@@ -24,6 +24,12 @@ struct DuziBackdropBlur {
 // 4096 pixels a side) or a size that is not positive.
 std::shared_ptr<const DuziMaterialBackdrop> duziPrepareBackdrop(const QImage& capture, Vec2 size,
                                                                 const DuziBackdropBlur& blur = {});
+// The same from a picture already reduced to half its pixels per axis (a screen capture is reduced while
+// it is copied, so its full-size picture is never made).
+std::shared_ptr<const DuziMaterialBackdrop> duziPrepareHalfBackdrop(const QImage& half, Vec2 size,
+                                                                    const DuziBackdropBlur& blur = {});
+// A half-size copy, each pixel the mean of a 2 × 2 block (an odd last row or column repeats itself).
+QImage duziHalvedPicture(const QImage& image);
 // A plain colour behind the ring (the settings preview's plate): no images, nothing to blur.
 std::shared_ptr<const DuziMaterialBackdrop> duziFlatBackdrop(Rgba colour, Vec2 size);
 

@@ -197,10 +197,22 @@ TEST(DuziSignatureModifiers, CentreScalesAboutTheHubAndFades)
 
 TEST(DuziSignatureModifiers, SonarRevealMasksBeyondTheSweepUntilItIsRound)
 {
+    // The mask: the swept pie in opaque white under the gradient's soft edge, which covers the pie's
+    // own edge and runs on to where the gradient is clear.
+    const auto edgeOf = [](const DuziDesignDrawing& d) -> const ShapeLayer& {
+        return std::get<ShapeLayer>(d.layer.group()->mask->group()->children.back().node);
+    };
     const DuziDesignDrawing drawn = apply(DuziSonarReveal{0.3, 0, true, {50, 50}, 100});
     const GroupLayer* masked = drawn.layer.group();
-    ASSERT_TRUE(masked && masked->mask);
-    const auto& shape = std::get<ShapeLayer>(masked->mask->node);
+    ASSERT_TRUE(masked && masked->mask && masked->mask->group());
+    ASSERT_EQ(masked->mask->group()->children.size(), 2u);
+    const auto& pie = std::get<ShapeLayer>(masked->mask->group()->children.front().node);
+    EXPECT_EQ(pie.fill, Fill(Rgba{1, 1, 1, 1}));
+    const Box pieBox = pie.path.controlBounds();
+    EXPECT_LE(pieBox.y, 50 - 70) << "the pie reaches as far as the square's corners";
+    const auto& shape = edgeOf(drawn);
+    EXPECT_TRUE(shape.path.contains({50 + 60 * std::sin(2 * M_PI * sonarSweep(0.3, 0) / 360), 50 - 60 * std::cos(2 * M_PI * sonarSweep(0.3, 0) / 360)}))
+        << "the soft edge covers the pie's edge";
     const auto& gradient = std::get<AngularGradient>(*shape.fill);
     const double x = sonarSweep(0.3, 0) / 360;
     ASSERT_EQ(gradient.stops.size(), 4u);
@@ -213,7 +225,7 @@ TEST(DuziSignatureModifiers, SonarRevealMasksBeyondTheSweepUntilItIsRound)
     // While closing the revealed arc shrinks back.
     const auto closingStop = [&](double c) {
         const DuziDesignDrawing d = apply(DuziSonarReveal{1.7, c, true, {50, 50}, 100});
-        return std::get<AngularGradient>(*std::get<ShapeLayer>(d.layer.group()->mask->node).fill).stops[1].location;
+        return std::get<AngularGradient>(*edgeOf(d).fill).stops[1].location;
     };
     EXPECT_GT(closingStop(0.3), closingStop(0.7));
 }

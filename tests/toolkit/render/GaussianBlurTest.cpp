@@ -1,0 +1,130 @@
+#include "toolkit/render/GaussianBlur.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+using namespace vorn;
+
+namespace {
+
+// Three box blurs each way, worked in doubles with clear beyond the edges: what the blur approximates
+// with its running sums.
+QImage referenceBlur(const QImage& image, const std::array<int, 3>& radii)
+{
+    const int w = image.width(), h = image.height();
+    std::vector<double> channels(static_cast<std::size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+            const int i = (y * w + x) * 4;
+            channels[i] = qAlpha(p), channels[i + 1] = qRed(p), channels[i + 2] = qGreen(p), channels[i + 3] = qBlue(p);
+        }
+    const auto pass = [&](bool across, int r) {
+        std::vector<double> out(channels.size(), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    double sum = 0;
+                    for (int d = -r; d <= r; ++d) {
+                        const int sx = across ? x + d : x, sy = across ? y : y + d;
+                        if (sx >= 0 && sx < w && sy >= 0 && sy < h) sum += channels[(sy * w + sx) * 4 + c];
+                    }
+                    out[(y * w + x) * 4 + c] = sum / (2 * r + 1);
+                }
+        channels = out;
+    };
+    for (int r : radii) pass(true, r), pass(false, r);
+    QImage result(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int i = (y * w + x) * 4;
+            const auto v = [&](int c) { return static_cast<int>(std::lround(channels[i + c])); };
+            reinterpret_cast<QRgb*>(result.scanLine(y))[x] = qRgba(v(1), v(2), v(3), v(0));
+        }
+    return result;
+}
+
+QImage randomPicture(int w, int h, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int a = static_cast<int>(random() % 256);
+            const auto c = [&] { return a ? static_cast<int>(random() % static_cast<unsigned>(a + 1)) : 0; };
+            reinterpret_cast<QRgb*>(image.scanLine(y))[x] = qRgba(c(), c(), c(), a);
+        }
+    return image;
+}
+
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = reinterpret_cast<const QRgb*>(a.constScanLine(y))[x];
+            const QRgb q = reinterpret_cast<const QRgb*>(b.constScanLine(y))[x];
+            for (int shift : {0, 8, 16, 24}) worst = std::max(worst, std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff)));
+        }
+    return worst;
+}
+
+TEST(GaussianBlur, MatchesThreeExactBoxBlursOnOddShapesAndKeepsPremultipliedPixelsValid)
+{
+    // σ 1.5 gives three boxes of radius 1 and σ 4 radii 3, 3, 4 (their variances add up to about σ²);
+    // the running sums round once per pass, so a level or two either way is all they may differ by.
+    const struct {
+        int w, h;
+        double sigma;
+        std::array<int, 3> radii;
+    } cases[] = {{37, 23, 1.5, {1, 1, 1}}, {5, 61, 1.5, {1, 1, 1}}, {64, 40, 4, {3, 3, 4}}, {3, 3, 4, {3, 3, 4}}};
+    unsigned seed = 1;
+    for (const auto& c : cases) {
+        const QImage picture = randomPicture(c.w, c.h, seed++);
+        QImage blurred = picture;
+        gaussianBlur(blurred, c.sigma);
+        EXPECT_LE(largestDifference(blurred, referenceBlur(picture, c.radii)), 2) << c.w << "x" << c.h << " σ " << c.sigma;
+        for (int y = 0; y < blurred.height(); ++y)
+            for (int x = 0; x < blurred.width(); ++x) {
+                const QRgb p = reinterpret_cast<const QRgb*>(blurred.constScanLine(y))[x];
+                ASSERT_LE(std::max({qRed(p), qGreen(p), qBlue(p)}), qAlpha(p)) << "premultiplied colour above its alpha";
+            }
+    }
+}
+
+TEST(GaussianBlur, KeepsTheTotalWithAClearMarginAndSpreadsEvenlyEachWay)
+{
+    // σ 3 is blurred at full size; σ 12 on a half-size copy scaled back up.
+    for (const double sigma : {3.0, 12.0}) {
+        constexpr int kSide = 121, kMiddle = 60;
+        QImage dot(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+        dot.fill(Qt::transparent);
+        for (int y = kMiddle - 4; y <= kMiddle + 4; ++y)
+            for (int x = kMiddle - 4; x <= kMiddle + 4; ++x) reinterpret_cast<QRgb*>(dot.scanLine(y))[x] = qRgba(200, 100, 50, 255);
+        gaussianBlur(dot, sigma);
+        long total = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) total += qAlpha(reinterpret_cast<const QRgb*>(dot.constScanLine(y))[x]);
+        EXPECT_NEAR(total, 81 * 255, 81 * 255 * 0.03) << "σ " << sigma << ": what spreads out is kept";
+        // Symmetric: the same a step left, right, up and down of the centre.
+        const auto alphaAt = [&](int x, int y) { return qAlpha(reinterpret_cast<const QRgb*>(dot.constScanLine(y))[x]); };
+        const int d = static_cast<int>(sigma);
+        EXPECT_NEAR(alphaAt(kMiddle - d, kMiddle), alphaAt(kMiddle + d, kMiddle), 1) << sigma;
+        EXPECT_NEAR(alphaAt(kMiddle, kMiddle - d), alphaAt(kMiddle, kMiddle + d), 1) << sigma;
+        EXPECT_NEAR(alphaAt(kMiddle - d, kMiddle), alphaAt(kMiddle, kMiddle - d), 1) << sigma;
+        EXPECT_GT(alphaAt(kMiddle, kMiddle), alphaAt(kMiddle + d, kMiddle)) << sigma;
+        EXPECT_EQ(alphaAt(0, 0), 0) << "far corners stay clear";
+        const QRgb centre = reinterpret_cast<const QRgb*>(dot.constScanLine(kMiddle))[kMiddle];
+        EXPECT_GT(qRed(centre), qGreen(centre)) << "colours keep their order";
+        EXPECT_GT(qGreen(centre), qBlue(centre));
+    }
+}
+
+} // namespace
