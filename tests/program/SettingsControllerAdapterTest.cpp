@@ -30,8 +30,10 @@ QApplication& application()
     static int argc = 1;
     static char name[] = "tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Kept to exit: the program's fonts registered by a drawn caption leave Qt globals that an
+    // application ended by the exit handlers would reach after they are gone.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 DuziGroup ringOf(std::string name)

@@ -25,7 +25,7 @@ struct QtOnXvfbOptions {
     bool ownCache = false; // XDG_CACHE_HOME under the home too
     // Never torn down: icon theme lookups and the program's own fonts (registered when a ring's caption
     // is drawn) leave Qt globals that an application ended at exit would reach after they are gone.
-    bool keepToExit = false;
+    bool keepToExit = true;
 };
 
 class QtOnXvfb {

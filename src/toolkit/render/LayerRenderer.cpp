@@ -741,7 +741,7 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
         const GroupLayer& child = *group.children.front().group();
         if (!(child.opacity > 0))
             return;
-        const Target inner{&painter, device, target.pixelRatio, target.pixels};
+        const Target inner{&painter, device, target.pixelRatio, target.pixels, target.toWorld};
         const double before = painter.opacity();
         painter.setOpacity(before * opacity);
         const bool drawn = drawKeyed(child, inner, &group);
