@@ -230,14 +230,7 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
         w.glyphAnimation = c.profile().fanOpening(c.motion.tuning(), position(c.profile().fanOrder, i, n));
     w.whiteArcPlain = look.lightObsidianOrHaloGlass();
     w.darkInk = look.lightPlainGlass() || look.lightFrostGlass();
-    if (c.view.onHover) {
-        auto report = c.view.onHover;
-        w.onHover = [report, index](bool inside) { report(inside ? std::optional<DuziSlotIndex>(index) : std::nullopt); };
-    }
-    if (c.view.onActivate) {
-        auto activate = c.view.onActivate;
-        w.onActivate = [activate, index] { activate(index); };
-    }
+    w.reportAs(index, c.view.onHover, c.view.onActivate);
     w.haloHoverConcept = DuziHaloHoverConcept::read(c.state.services().defaults);
     w.identity = "fan|" + itemKey(fan, i);
     {

@@ -185,14 +185,7 @@ DuziWedgeView DuziSeatLayers::wedge(const DuziViewContext& c, int layer, int slo
     w.unzipShift = DuziViewHandlers::haloLiquidMotion(c) ? DuziViewPlacement::seatArrivalPose(c, layer, slot, count, true).rotation : 0;
     w.whiteArcPlain = look.lightObsidianOrHaloGlass();
     w.darkInk = look.lightPlainGlass() || look.lightFrostGlass();
-    if (c.view.onHover) {
-        auto report = c.view.onHover;
-        w.onHover = [report, index](bool inside) { report(inside ? std::optional<DuziSlotIndex>(index) : std::nullopt); };
-    }
-    if (c.view.onActivate) {
-        auto activate = c.view.onActivate;
-        w.onActivate = [activate, index] { activate(index); };
-    }
+    w.reportAs(index, c.view.onHover, c.view.onActivate);
     w.haloHoverConcept = DuziHaloHoverConcept::read(c.state.services().defaults);
     w.identity = "seat|" + seatId(layer, slot);
     std::ostringstream key;

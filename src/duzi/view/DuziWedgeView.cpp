@@ -288,4 +288,13 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
     return std::move(charged.layer);
 }
 
+void DuziWedgeView::reportAs(DuziSlotIndex index, const std::function<void(std::optional<DuziSlotIndex>)>& viewHover,
+                             const std::function<void(DuziSlotIndex)>& viewActivate)
+{
+    if (viewHover)
+        onHover = [viewHover, index](bool inside) { viewHover(inside ? std::optional<DuziSlotIndex>(index) : std::nullopt); };
+    if (viewActivate)
+        onActivate = [viewActivate, index] { viewActivate(index); };
+}
+
 } // namespace vorn

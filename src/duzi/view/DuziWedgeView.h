@@ -10,6 +10,7 @@
 #include "duzi/view/DuziDesignPieces.h"
 #include "model/DuziAction.h"
 #include "model/DuziAppearance.h"
+#include "model/DuziSlotIndex.h"
 #include "toolkit/animation/Animated.h"
 #include "toolkit/animation/Animation.h"
 
@@ -69,6 +70,10 @@ struct DuziWedgeView {
     bool darkInk = false;
     std::function<void(bool)> onHover{};
     std::function<void()> onActivate{};
+    // Hands entering, leaving and choosing this seat to the view's callbacks as the slot `index`; an
+    // absent callback stays absent.
+    void reportAs(DuziSlotIndex index, const std::function<void(std::optional<DuziSlotIndex>)>& viewHover,
+                  const std::function<void(DuziSlotIndex)>& viewActivate);
     // The halo hover variant in effect for this body (read by the builder on every build).
     int haloHoverConcept = 0;
     // Where the seat's states are kept.
