@@ -2,6 +2,8 @@
 
 #include "platform/MacKeyCodes.h"
 
+#include <algorithm>
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
@@ -81,7 +83,7 @@ void X11HotKeyGrabber::release(std::uint32_t id)
     ungrabVariants(found->second);
     XFlush(connection_.display());
     grabs_.erase(found);
-    std::erase_if(down_, [id](const auto& entry) { return entry.second == id; });
+    std::erase_if(down_, [id](const auto& entry) { return entry.second.id == id; });
 }
 
 void X11HotKeyGrabber::setEventSink(EventSink sink)
@@ -103,24 +105,50 @@ void X11HotKeyGrabber::onEvent(const _XEvent& anyEvent)
     const XEvent& event = anyEvent;
     if (event.type != KeyPress && event.type != KeyRelease) return;
     const std::uint32_t keyCode = event.xkey.keycode;
+    const auto time = static_cast<std::uint32_t>(event.xkey.time);
     if (event.type == KeyRelease) {
         const auto found = down_.find(keyCode);
         if (found == down_.end()) return;
-        const std::uint32_t id = found->second;
+        const std::uint32_t id = found->second.id;
         down_.erase(found);
         if (sink_) sink_({id, HotKeyPhase::released});
         return;
     }
-    if (down_.count(keyCode)) return; // auto-repeat of a held shortcut
+    if (const auto found = down_.find(keyCode); found != down_.end()) {
+        // With detectable auto-repeat a held key repeats as presses alone, none of them later than
+        // the repeat delay after the one before. A press later than that is a new one: the release
+        // of the last went to another client, as when the ring's keyboard grab ended while the key
+        // was still down (the modifiers let go first) and the release went to the focused window.
+        // Taken for a repeat, it would swallow this press, and every other one after it.
+        if (couldRepeat(time - found->second.lastPress)) {
+            found->second.lastPress = time;
+            return;
+        }
+        const std::uint32_t id = found->second.id;
+        down_.erase(found);
+        if (sink_) sink_({id, HotKeyPhase::released});
+    }
     if (suspended_) return;
     const std::uint32_t mask = event.xkey.state & modifiers_.chordBits();
     for (const auto& [id, grab] : grabs_) {
         if (grab.keyCode == keyCode && grab.mask == mask) {
-            down_[keyCode] = id;
+            down_[keyCode] = Down{id, time};
             if (sink_) sink_({id, HotKeyPhase::pressed});
             return;
         }
     }
+}
+
+bool X11HotKeyGrabber::couldRepeat(std::uint32_t elapsed)
+{
+    // Margin for a server that is busy when a repeat falls due.
+    constexpr std::uint32_t kMarginMs = 150;
+    if (longestRepeatGap_ != 0 && elapsed <= longestRepeatGap_ + kMarginMs) return true;
+    // Read again before calling a press new: the delay may have been changed since.
+    unsigned int delay = 660, interval = 40;
+    if (!XkbGetAutoRepeatRate(connection_.display(), XkbUseCoreKbd, &delay, &interval)) delay = 660, interval = 40;
+    longestRepeatGap_ = std::max(delay, interval);
+    return elapsed <= longestRepeatGap_ + kMarginMs;
 }
 
 } // namespace vorn

@@ -46,9 +46,18 @@ private:
     int listener_ = 0;
     EventSink sink_;
     std::map<std::uint32_t, Grab> grabs_;
+    struct Down {
+        std::uint32_t id = 0;
+        std::uint32_t lastPress = 0; // server time (ms) of its press or latest repeat
+    };
+    // Whether a press of a key already down, `elapsed` ms after its previous press, can be an
+    // auto-repeat; a later one is a new press whose release went to another client.
+    bool couldRepeat(std::uint32_t elapsed);
+
     // The id whose key is down, by X key code: its release ends the press even when the modifiers
     // were let go first.
-    std::map<std::uint32_t, std::uint32_t> down_;
+    std::map<std::uint32_t, Down> down_;
+    std::uint32_t longestRepeatGap_ = 0; // ms; the server's auto-repeat delay, read when needed
     bool suspended_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/DuziHotKeys.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11HotKeyGrabber.h"
+#include "platform/x11/X11KeyboardGrab.h"
 #include "X11TestSupport.h"
 #include "XvfbServer.h"
 
@@ -108,6 +109,37 @@ TEST_F(X11HotKeys, AHeldShortcutGivesOnePressAndItsReleaseEvenAfterTheModifiersW
     typist->key(XK_q, false);
     ASSERT_TRUE(test::pumpUntil([&] { return events.size() >= 2; }));
     EXPECT_EQ(events, (Events{{1, HotKeyPhase::pressed}, {1, HotKeyPhase::released}}));
+}
+
+TEST_F(X11HotKeys, AShortcutWhoseReleaseWentToTheFocusedWindowOpensAgainOnItsNextPress)
+{
+    // The ring takes the keyboard on the press and gives it back as soon as the modifiers are let
+    // go; the key, let go after them, then goes up in the focused window, out of the shortcut's sight.
+    hotKeys->registerAll({{controlOptionQ, record(1)}});
+    const Window focused = typist->createWindow(0, 0, 200, 200, "editor", "Editor");
+    typist->focus(focused);
+    typist->sync();
+    X11KeyboardGrab ring(*connection);
+    typist->key(XK_Control_L, true);
+    typist->key(XK_Alt_L, true);
+    typist->key(XK_q, true);
+    ASSERT_TRUE(test::pumpUntil([&] { return !events.empty(); }));
+    ASSERT_TRUE(ring.begin([](const KeyDown&) {}));
+    typist->key(XK_Alt_L, false);
+    typist->key(XK_Control_L, false);
+    test::pumpFor(50);
+    ring.end();
+    test::pumpFor(50);
+    typist->key(XK_q, false);
+    test::pumpFor(900); // past the auto-repeat delay
+    ASSERT_EQ(events, (Events{{1, HotKeyPhase::pressed}})) << "the release was seen after all";
+
+    typeControlAlt(XK_q);
+    ASSERT_TRUE(test::pumpUntil([&] { return events.size() >= 4; })) << events.size();
+    EXPECT_EQ(events, (Events{{1, HotKeyPhase::pressed},
+                              {1, HotKeyPhase::released},
+                              {1, HotKeyPhase::pressed},
+                              {1, HotKeyPhase::released}}));
 }
 
 TEST_F(X11HotKeys, AShortcutAnotherClientHoldsIsRefusedAndNothingOfItIsKept)

@@ -21,10 +21,12 @@ void ensureSettingsApplication()
 void settle(FakeScheduler& scheduler, int rounds)
 {
     // The window's fades and entrances run on a clock of the tests' own that jumps past their end at
-    // every settling, so what a test inspects and shoots is the settled look.
+    // every settling, so what a test inspects and shoots is the settled look. A test that steps the
+    // animators through a motion on a clock of its own keeps that clock: settling must not swap it
+    // for one that has already run past the motion's end. The settling clock comes back whenever no
+    // clock is in place, also after such a test restored the real ones.
     static double animationNow = 0;
-    static const bool clockSet = (KitAnimator::setClock([] { return animationNow; }), true);
-    (void)clockSet;
+    if (!KitAnimator::hasClock()) KitAnimator::setClock([] { return animationNow; });
     animationNow += 5;
     for (int i = 0; i < rounds; ++i) {
         // Long enough for the animators' 16 ms frame timers to see the new time.

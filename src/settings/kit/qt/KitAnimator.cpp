@@ -25,6 +25,11 @@ void KitAnimator::setClock(std::function<double()> clock)
     sharedClock() = std::move(clock);
 }
 
+bool KitAnimator::hasClock()
+{
+    return static_cast<bool>(sharedClock());
+}
+
 KitAnimator::KitAnimator(QWidget* widget) : KitAnimator(widget, widget) {}
 
 KitAnimator::KitAnimator(QWidget* widget, QObject* owner) : QObject(owner), widget_(widget)

@@ -24,6 +24,8 @@ public:
     // Tests drive every animator from one clock of their own (seconds); an empty one restores the
     // real clocks.
     static void setClock(std::function<double()> clock);
+    // Whether such a clock is in place, so a helper does not replace one a test is driving.
+    static bool hasClock();
     // Keeps repainting while `moving` says so; several motions may run at once.
     void run(std::function<bool(double now)> moving);
 
