@@ -169,7 +169,6 @@ LayerTree chromeCentres(bool dark)
     tree.size = {480, 180};
     tree.layers.push_back(ShapeLayer{Path::rect({0, 0, 480, 180}), Fill(dark ? Rgba{0.12, 0.13, 0.15, 1} : Rgba{0.82, 0.84, 0.88, 1}), std::nullopt});
     const double radius = 50;
-    const double side = 2.8 * radius;
     int i = 0;
     for (const char* pose : {"rest", "hovered", "liquid"}) {
         DuziChromeCentre centre;
