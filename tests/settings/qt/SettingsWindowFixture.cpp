@@ -18,14 +18,28 @@ void ensureSettingsApplication()
     new QApplication(argc, argv); // lives until the test program ends
 }
 
-void settle(FakeScheduler& scheduler, int rounds)
+double& animationClock()
 {
-    // The window's fades and entrances run on a clock of the tests' own that jumps past their end at
-    // every settling, so what a test inspects and shoots is the settled look.
+    // The window's fades and entrances run on a clock of the tests' own.
     static double animationNow = 0;
     static const bool clockSet = (KitAnimator::setClock([] { return animationNow; }), true);
     (void)clockSet;
-    animationNow += 5;
+    return animationNow;
+}
+
+void animationFrameAt(double at)
+{
+    animationClock() = at;
+    // Long enough for the animators' 16 ms frame timers to see the new time.
+    QThread::msleep(20);
+    QCoreApplication::processEvents();
+}
+
+void settle(FakeScheduler& scheduler, int rounds)
+{
+    // The clock jumps past every animation's end at each settling, so what a test inspects and
+    // shoots is the settled look.
+    animationClock() += 5;
     for (int i = 0; i < rounds; ++i) {
         // Long enough for the animators' 16 ms frame timers to see the new time.
         if (i < 2) QThread::msleep(18);
