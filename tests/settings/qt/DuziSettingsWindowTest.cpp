@@ -19,9 +19,11 @@
 #include "settings/root/qt/DuziPageBarView.h"
 #include "settings/root/qt/DuziPageColumnView.h"
 #include "settings/search/qt/DuziInlineSearchField.h"
+#include "settings/search/qt/DuziPanelMotionEffect.h"
 #include "settings/search/qt/DuziSearchOverlay.h"
 #include "settings/search/qt/DuziSidebarSearchField.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -519,10 +521,12 @@ TEST(DuziSettingsWindowColumn, OverlaysAndTheAboutTabPlayTheirEntrances)
     f.view().setShowsSearch(true);
     f.root().syncNow();
     ASSERT_NE(f.root().searchOverlay(), nullptr);
-    QWidget* overlay = f.root().searchOverlay();
-    EXPECT_NE(overlay->graphicsEffect(), nullptr);
+    DuziSearchOverlay* overlay = f.root().searchOverlay();
+    EXPECT_NE(overlay->panel()->graphicsEffect(), nullptr);
+    EXPECT_EQ(overlay->placed(), 0.0);
     f.sync();
-    EXPECT_EQ(overlay->graphicsEffect(), nullptr);
+    EXPECT_EQ(overlay->panel()->graphicsEffect(), nullptr);
+    EXPECT_EQ(overlay->placed(), 1.0);
     QPointer<QWidget> leaving = overlay;
     f.view().setShowsSearch(false);
     f.root().syncNow();
@@ -556,6 +560,124 @@ TEST(DuziSettingsWindowColumn, OverlaysAndTheAboutTabPlayTheirEntrances)
     QCoreApplication::processEvents();
     for (QWidget* part : widgetsOf<DuziAboutPageView>(f.root().column()).front()->findChildren<QWidget*>())
         EXPECT_EQ(part->graphicsEffect(), nullptr);
+}
+
+double opacityOf(QWidget* widget)
+{
+    auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+// The search panel arrives from 98% of its size, hanging from the middle of its top edge, 8 above
+// its place and faded with the scrim, and goes back the same way, taking no clicks.
+TEST(DuziSettingsWindowColumn, TheSearchPanelArrivesAndLeavesSmallerAndHigher)
+{
+    SettingsWindowFixture f;
+    f.services.interface.setScheme(VornScheme::dark);
+    f.open();
+    f.view().setShowsSearch(true);
+    f.sync();
+    const QRectF rest = f.root().searchOverlay()->drawnCardRect();
+    f.view().setShowsSearch(false);
+    f.sync();
+    ASSERT_EQ(f.root().searchOverlay(), nullptr);
+
+    const double start = test::animationClock();
+    f.view().setShowsSearch(true);
+    f.root().syncNow();
+    DuziSearchOverlay* overlay = f.root().searchOverlay();
+    ASSERT_NE(overlay, nullptr);
+    QRectF card = overlay->drawnCardRect();
+    EXPECT_NEAR(card.width(), rest.width() * 0.98, 0.01);
+    EXPECT_NEAR(card.top(), rest.top() - 8, 0.01);
+    EXPECT_NEAR(card.center().x(), rest.center().x(), 0.01);
+
+    test::animationFrameAt(start + 0.1); // half way through the 0.2 s ease-out
+    const double placed = overlay->placed();
+    EXPECT_GT(placed, 0.5) << "an ease-out covers more than half the way in half the time";
+    EXPECT_LT(placed, 1.0);
+    card = overlay->drawnCardRect();
+    EXPECT_GT(card.width(), rest.width() * 0.98);
+    EXPECT_LT(card.width(), rest.width());
+    EXPECT_GT(card.top(), rest.top() - 8);
+    EXPECT_LT(card.top(), rest.top());
+    // The field itself fades and moves with its glass.
+    auto* motion = dynamic_cast<DuziPanelMotionEffect*>(overlay->panel()->graphicsEffect());
+    ASSERT_NE(motion, nullptr);
+    EXPECT_DOUBLE_EQ(motion->opacity(), placed);
+    EXPECT_NEAR(motion->scale(), card.width() / rest.width(), 0.001);
+    EXPECT_NEAR(motion->shift(), toPixels(card.top() - rest.top()), 0.01);
+    test::shoot(f.top(), "search-panel-mid-entrance-dark");
+
+    f.sync();
+    EXPECT_EQ(overlay->placed(), 1.0);
+    EXPECT_EQ(overlay->drawnCardRect(), rest);
+    EXPECT_EQ(overlay->panel()->graphicsEffect(), nullptr) << "in place, the field draws itself";
+
+    const double leaving = test::animationClock();
+    QPointer<DuziSearchOverlay> gone = overlay;
+    f.view().setShowsSearch(false);
+    f.root().syncNow();
+    test::animationFrameAt(leaving + 0.1);
+    ASSERT_TRUE(gone);
+    EXPECT_TRUE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_GT(overlay->placed(), 0.0);
+    EXPECT_LT(overlay->placed(), 0.5) << "an ease-out covers more than half the way out in half the time";
+    EXPECT_LT(overlay->drawnCardRect().top(), rest.top());
+    EXPECT_LT(overlay->drawnCardRect().width(), rest.width());
+    f.sync();
+    EXPECT_FALSE(gone);
+}
+
+// Choosing another slot rearranges the page in place: under motion its old look fades out over the
+// new one with the window-pages animation; without motion, or when the page changes too, at once.
+TEST(DuziSettingsWindowColumn, ASlotChangeRearrangesThePageWithThePageAnimation)
+{
+    struct Case {
+        bool motion;
+        bool role;
+        DuziArrival style;
+        double duration;
+        bool animates;
+    };
+    const Case cases[] = {
+        {true, true, DuziArrival::fade, 0.3, true},    {false, true, DuziArrival::fade, 0.3, false},
+        {true, false, DuziArrival::fade, 0.3, false},  {true, true, DuziArrival::instant, 0.3, false},
+        {true, true, DuziArrival::fade, 0.001, false}, {true, true, DuziArrival::spring, 0.3, true},
+    };
+    for (const Case& c : cases) {
+        SettingsWindowFixture f;
+        f.open();
+        f.services.controller.editConfiguration([&c](DuziConfiguration& configuration) {
+            configuration.motion.enabled = c.motion;
+            configuration.motion.windowPages = {c.role, c.style, c.duration};
+        });
+        f.sync();
+        DuziPageColumnView* column = f.root().column();
+        const double start = test::animationClock();
+        f.view().selectSlot(DuziSlotIndex{0, 1});
+        EXPECT_EQ(column->fadingBody() != nullptr, c.animates) << c.motion << c.role << c.duration;
+        if (c.animates) {
+            QWidget* picture = column->fadingBody();
+            EXPECT_EQ(picture->geometry(), column->body()->geometry());
+            EXPECT_TRUE(picture->testAttribute(Qt::WA_TransparentForMouseEvents)) << "clicks reach the new page";
+            test::animationFrameAt(start + 0.1);
+            ASSERT_NE(column->fadingBody(), nullptr);
+            EXPECT_GT(opacityOf(picture), 0.0);
+            EXPECT_LT(opacityOf(picture), 1.0);
+        }
+        f.sync();
+        EXPECT_EQ(column->fadingBody(), nullptr) << "nothing is left once it has played";
+        // The same slot again changes nothing; a page change with it brings only the page's entrance.
+        f.view().selectSlot(DuziSlotIndex{0, 1});
+        EXPECT_EQ(column->fadingBody(), nullptr);
+        f.view().setPage(DuziSettingsPage::general);
+        f.sync();
+        f.view().setPage(DuziSettingsPage::rings);
+        f.view().selectSlot(DuziSlotIndex{0, 2});
+        EXPECT_EQ(column->fadingBody(), nullptr);
+        f.sync();
+    }
 }
 
 } // namespace

@@ -18,16 +18,30 @@ void ensureSettingsApplication()
     new QApplication(argc, argv); // lives until the test program ends
 }
 
-void settle(FakeScheduler& scheduler, int rounds)
+double& animationClock()
 {
-    // The window's fades and entrances run on a clock of the tests' own that jumps past their end at
-    // every settling, so what a test inspects and shoots is the settled look. A test that steps the
-    // animators through a motion on a clock of its own keeps that clock: settling must not swap it
-    // for one that has already run past the motion's end. The settling clock comes back whenever no
-    // clock is in place, also after such a test restored the real ones.
+    // The window's fades and entrances run on a clock of the tests' own. A test that steps the
+    // animators through a motion on a clock of its own keeps that clock: settling must not swap it for
+    // one that has already run past the motion's end. This clock comes back whenever no clock is in
+    // place, also after such a test restored the real ones.
     static double animationNow = 0;
     if (!KitAnimator::hasClock()) KitAnimator::setClock([] { return animationNow; });
-    animationNow += 5;
+    return animationNow;
+}
+
+void animationFrameAt(double at)
+{
+    animationClock() = at;
+    // Long enough for the animators' 16 ms frame timers to see the new time.
+    QThread::msleep(20);
+    QCoreApplication::processEvents();
+}
+
+void settle(FakeScheduler& scheduler, int rounds)
+{
+    // The clock jumps past every animation's end at each settling, so what a test inspects and
+    // shoots is the settled look.
+    animationClock() += 5;
     for (int i = 0; i < rounds; ++i) {
         // Long enough for the animators' 16 ms frame timers to see the new time.
         if (i < 2) QThread::msleep(18);

@@ -22,6 +22,10 @@ namespace vorn::test {
 void ensureSettingsApplication();
 // Runs Qt's pending events and the fake clock's due work until both are quiet.
 void settle(FakeScheduler& scheduler, int rounds = 6);
+// The clock the window's animations read (seconds); `settle` moves it past their end.
+double& animationClock();
+// Sets the animation clock to `at` and lets the animators draw one frame of it.
+void animationFrameAt(double at);
 std::filesystem::path settingsArtifacts();
 // Saves the widget as a PNG under test-artifacts/settings; returns the image.
 QImage shoot(QWidget& widget, const std::string& name);

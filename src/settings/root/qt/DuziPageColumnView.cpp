@@ -7,6 +7,7 @@
 #include "settings/root/qt/DuziEntrance.h"
 #include "settings/root/qt/DuziPageHeaderView.h"
 
+#include <QLabel>
 #include <QPropertyAnimation>
 #include <QScrollBar>
 
@@ -46,6 +47,10 @@ DuziPageColumnView::DuziPageColumnView(Scheduler& scheduler, QWidget* parent) : 
 void DuziPageColumnView::setContent(QWidget* header, QWidget* tabBar, QWidget* body, std::function<double(double)> bodyHeight,
                                     std::optional<Animation> entrance)
 {
+    if (fading_) {
+        fading_->hide();
+        fading_->deleteLater();
+    }
     for (QWidget* old : {header_, tabBar_, body_})
         if (old) {
             old->hide();
@@ -63,6 +68,26 @@ void DuziPageColumnView::setContent(QWidget* header, QWidget* tabBar, QWidget* b
         if (fresh) fresh->show();
     verticalScrollBar()->setValue(0);
     if (entrance) DuziEntrance::enter(column_, *entrance);
+}
+
+void DuziPageColumnView::crossFadeBody(const Animation& animation)
+{
+    if (!body_ || !body_->isVisible() || body_->width() <= 0 || body_->height() <= 0) return;
+    // One picture at a time: a newer change starts from what the body shows now.
+    if (fading_) {
+        fading_->hide();
+        fading_->deleteLater();
+    }
+    auto* picture = new QLabel(column_);
+    picture->setAttribute(Qt::WA_TranslucentBackground);
+    picture->setPixmap(body_->grab());
+    picture->setGeometry(body_->geometry());
+    picture->show();
+    picture->raise();
+    if (header_) header_->raise();
+    if (tabBar_) tabBar_->raise();
+    fading_ = picture;
+    DuziEntrance::leave(picture, animation);
 }
 
 void DuziPageColumnView::relayout()

@@ -6,6 +6,7 @@
 
 #include "settings/kit/qt/KitWidget.h"
 
+#include <QPointer>
 #include <QScrollArea>
 
 #include "toolkit/animation/Animation.h"
@@ -32,6 +33,11 @@ public:
     // (a new page under motion) the new content comes in with it.
     void setContent(QWidget* header, QWidget* tabBar, QWidget* body, std::function<double(double)> bodyHeight,
                     std::optional<Animation> entrance = std::nullopt);
+    // The body is about to change in place (another slot chosen): a picture of it as it looks now
+    // fades out over the new arrangement with `animation`.
+    void crossFadeBody(const Animation& animation);
+    // The fading picture while it plays, else none.
+    QWidget* fadingBody() const { return fading_; }
     VornScrollIndicatorView* scrollIndicator() const { return indicator_; }
     VornEdgeFade* edgeFade() const { return fade_; }
     QWidget* column() const { return column_; }
@@ -57,6 +63,7 @@ private:
     QWidget* tabBar_ = nullptr;
     QWidget* body_ = nullptr;
     std::function<double(double)> bodyHeight_;
+    QPointer<QWidget> fading_;
 };
 
 } // namespace vorn

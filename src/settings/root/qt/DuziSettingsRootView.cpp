@@ -74,6 +74,9 @@ DuziSettingsRootView::DuziSettingsRootView(DuziSettingsRootServices services, QW
     lookChanged();
 
     const auto queue = [this] { stateChanged(); };
+    // Seen at once, before the page's own views rearrange for the new slot on the next turn.
+    shownSlot_ = view.selectedSlot();
+    subscriptions_.push_back(view.revision().subscribe([this](unsigned) { followSlot(); }));
     subscriptions_.push_back(view.revision().subscribe([queue](unsigned) { queue(); }));
     subscriptions_.push_back(view.modal().revision().subscribe([queue](unsigned) { queue(); }));
     subscriptions_.push_back(view.controller().configuration().subscribe([queue](const DuziConfiguration&) { queue(); }));
@@ -289,6 +292,18 @@ void DuziSettingsRootView::rebuildPage(bool pageMoved)
     column_->setContent(header, tabBar, host, height, entrance);
 }
 
+void DuziSettingsRootView::followSlot()
+{
+    DuziSettingsView& view = services_.view;
+    const std::optional<DuziSlotIndex> slot = view.selectedSlot();
+    if (slot == shownSlot_) return;
+    shownSlot_ = slot;
+    // The body rearranges in place with the page animation; a new page brings its own entrance.
+    if (!*alive_ || !shown_ || shown_->page != view.page()) return;
+    if (const auto timing = pageAnimation(view.controller().configuration().value().motion))
+        column_->crossFadeBody(animationOfTiming(*timing));
+}
+
 void DuziSettingsRootView::syncSearch()
 {
     DuziSettingsView& view = services_.view;
@@ -298,14 +313,14 @@ void DuziSettingsRootView::syncSearch()
              [&view](DuziSettingsPage page) { view.setPage(page); }, [&view] { view.setShowsSearch(false); }},
             this);
         search_->show();
-        DuziEntrance::enter(search_, Animation::easeOut(kOverlaySeconds));
+        search_->arrive(Animation::easeOut(kOverlaySeconds));
         // Once the panel is on screen it asks for the keyboard focus.
         std::weak_ptr<bool> alive = alive_;
         QTimer::singleShot(0, this, [this, alive] {
             if (const auto live = alive.lock(); live && *live) services_.notifications.post(DuziNotificationCentre::focusSearch);
         });
     } else if (!view.showsSearch() && search_) {
-        DuziEntrance::leave(search_, Animation::easeOut(kOverlaySeconds));
+        search_->depart(Animation::easeOut(kOverlaySeconds));
         search_ = nullptr;
     }
 }

@@ -61,6 +61,7 @@ private:
     void stateChanged();
     void lookChanged();
     void rebuildPage(bool pageMoved);
+    void followSlot();
     void syncSearch();
     void syncModal();
     void syncTour();
@@ -87,6 +88,7 @@ private:
         friend bool operator==(const Shown&, const Shown&) = default;
     };
     std::optional<Shown> shown_;
+    std::optional<DuziSlotIndex> shownSlot_;
     unsigned modalRevision_ = ~0u;
     bool syncQueued_ = false;
     bool shownBefore_ = false;
