@@ -158,6 +158,9 @@ void clickSegment(test::TestClient& client, QWidget* top, const QString& picker,
 
 void clickTab(test::TestClient& client, QWidget* top, int tab)
 {
+    // A page that just arrived is still easing into place (and the one it replaced still fading out),
+    // so its sub-tab bar is found and clicked once the entrance is over.
+    test::pumpFor(400);
     auto* bar = dynamic_cast<VDTabBarView*>(named(top, "Sub-tabs"));
     ASSERT_NE(bar, nullptr);
     clickAt(client, bar, bar->tabRect(tab).center() * 1.12);
