@@ -14,19 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "WidgetBenchApplication.h"
+
 namespace vorn {
 namespace {
-
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-    }
-}
 
 class QuietLog final : public DuziLog {
 public:
@@ -38,7 +29,7 @@ public:
 
 void BM_CardOpen(benchmark::State& state)
 {
-    ensureApplication();
+    bench::ensureWidgetApplication();
     FakeScheduler clock;
     QuietLog log;
     MemoryDefaults defaults;

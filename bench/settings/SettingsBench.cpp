@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "WidgetBenchApplication.h"
+
 namespace vorn {
 namespace {
 
@@ -39,13 +41,7 @@ public:
 
 void BM_OpenSettingsWindow(benchmark::State& state)
 {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-    }
+    bench::ensureWidgetApplication();
     DuziBrand::name = "Vorn";
     test::SettingsTestServices services;
     FakeSystemAppearance system(true);

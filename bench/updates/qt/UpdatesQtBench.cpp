@@ -10,23 +10,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "WidgetBenchApplication.h"
+
 namespace vorn {
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-    }
-}
-
 void BM_UpdateButtonFrame(benchmark::State& state)
 {
-    ensureApplication();
+    bench::ensureWidgetApplication();
     VornUpdateFace face(QStringLiteral("Update to 2.4"));
     double now = 1000;
     face.setClock([&now] { return now; });
@@ -45,7 +36,7 @@ BENCHMARK(BM_UpdateButtonFrame)->Unit(benchmark::kMillisecond);
 
 void BM_CheckingPillFrame(benchmark::State& state)
 {
-    ensureApplication();
+    bench::ensureWidgetApplication();
     VornCheckingPill pill(QStringLiteral("Still checking"));
     double now = 1000;
     setUpdateControlsClock([&now] { return now; });
