@@ -93,6 +93,12 @@ void keepAsArtifact(const std::vector<float>& samples, const std::string& name)
     }
 }
 
+// The stream's latency in these tests, which the PulseAudio client library takes over the 20 ms the
+// output asks for. Test machines are often virtual and busy, and their scheduler can hold a thread up
+// for 50 ms or more; with 20 ms queued the server then runs dry and its gaps and catch-up rewinds
+// alter the recording, which says nothing about what we delivered.
+constexpr const char* streamLatency = "250";
+
 class SoundEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
@@ -100,8 +106,13 @@ protected:
         // No skip: a machine without a working server fails this test.
         ASSERT_TRUE(server.running()) << server.failure();
         ::setenv("PULSE_SERVER", server.address().c_str(), 1);
+        ::setenv("PULSE_LATENCY_MSEC", streamLatency, 1);
     }
-    void TearDown() override { ::unsetenv("PULSE_SERVER"); }
+    void TearDown() override
+    {
+        ::unsetenv("PULSE_SERVER");
+        ::unsetenv("PULSE_LATENCY_MSEC");
+    }
 
     // Plays the event at volume 0.5 and returns the recording of the sink from before it started
     // to a while after it ended.
@@ -214,6 +225,7 @@ private:
         return {{
                     "DISPLAY=" + display,
                     "PULSE_SERVER=" + pulse,
+                    std::string("PULSE_LATENCY_MSEC=") + streamLatency,
                     "XDG_CONFIG_HOME=" + (home / "config").string(),
                     "XDG_STATE_HOME=" + (home / "state").string(),
                     "XDG_DATA_HOME=" + (home / "data").string(),
