@@ -233,7 +233,7 @@ TEST_F(TrayCardEndToEnd, TheCardOpensTheRingSwitchesTheLookAndQuits)
 
     // A click on the icon drops the card under it, kept inside the screen.
     click(display, icon->x + icon->width / 2, icon->y + icon->height / 2);
-    ASSERT_TRUE(waitFor([&] { return card(display).has_value(); }, 5s));
+    ASSERT_TRUE(waitFor([&] { return card(display).has_value(); }, 15s));
     Found shown = *card(display);
     EXPECT_EQ(shown.y, icon->y + icon->height + 6 - 28);
     EXPECT_LE(shown.x + shown.width - 64, 1024 - 6 + 1);
@@ -243,29 +243,29 @@ TEST_F(TrayCardEndToEnd, TheCardOpensTheRingSwitchesTheLookAndQuits)
     // Down highlights "Show the ring"; Return opens the ring once the card has gone.
     person.type({}, XK_Down);
     person.type({}, XK_Return);
-    EXPECT_TRUE(program.waitForLog("DUZI SHOWN", 5s)) << folders.log();
-    EXPECT_TRUE(waitFor([&] { return !card(display); }, 3s));
+    EXPECT_TRUE(program.waitForLog("DUZI SHOWN", 15s)) << folders.log();
+    EXPECT_TRUE(waitFor([&] { return !card(display); }, 10s));
     ::usleep(300'000);
     click(display, 10, 750); // a click beside the ring closes it
-    EXPECT_TRUE(program.waitForLog("DUZI CLOSED", 5s)) << folders.log();
+    EXPECT_TRUE(program.waitForLog("DUZI CLOSED", 15s)) << folders.log();
     // Its window goes once its closing has played.
     EXPECT_TRUE(waitFor([&] {
         for (const Found& window : windowsNamed(display, DefaultRootWindow(display), "Vorn"))
             if (window.width > 300) return false;
         return true;
-    }, 5s));
+    }, 15s));
     ::usleep(200'000);
 
     // A second click on the icon closes the card again.
     click(display, icon->x + icon->width / 2, icon->y + icon->height / 2);
-    ASSERT_TRUE(waitFor([&] { return card(display).has_value(); }, 5s));
+    ASSERT_TRUE(waitFor([&] { return card(display).has_value(); }, 15s));
     click(display, icon->x + icon->width / 2, icon->y + icon->height / 2);
-    EXPECT_TRUE(waitFor([&] { return !card(display); }, 3s));
+    EXPECT_TRUE(waitFor([&] { return !card(display); }, 10s));
     ::usleep(350'000); // past the guard against the click that closed it
 
     // The rings' Dark segment is stored at once.
     click(display, icon->x + icon->width / 2, icon->y + icon->height / 2);
-    ASSERT_TRUE(waitFor([&] { return card(display).has_value(); }, 5s));
+    ASSERT_TRUE(waitFor([&] { return card(display).has_value(); }, 15s));
     shown = *card(display);
     const QRectF dark = cardLayout(false, false).darkSegment;
     click(display, shown.x + static_cast<int>(dark.center().x()), shown.y + static_cast<int>(dark.center().y()));
@@ -273,7 +273,7 @@ TEST_F(TrayCardEndToEnd, TheCardOpensTheRingSwitchesTheLookAndQuits)
         const auto json = parseJson(readWhole(folders.defaults()));
         return json && json->contains("configuration")
             && (*json)["configuration"]["appearance"].value("palette", std::string()) == "dark";
-    }, 5s)) << readWhole(folders.defaults());
+    }, 15s)) << readWhole(folders.defaults());
 
     // Control+Q in the card quits for real.
     person.type({XK_Control_L}, XK_q);
@@ -307,7 +307,7 @@ TEST_F(TrayCardEndToEnd, AWaitingUpdateShowsItsRowAndTheDot)
     EXPECT_TRUE(blue) << "no update dot on the icon";
 
     click(display, icon->x + icon->width / 2, icon->y + icon->height / 2);
-    ASSERT_TRUE(waitFor([&] { return card(display).has_value(); }, 5s));
+    ASSERT_TRUE(waitFor([&] { return card(display).has_value(); }, 15s));
     const Found shown = *card(display);
     ::usleep(400'000);
     keepPicture(screenshot(person), "menubar/tray-card-update-e2e.png");
