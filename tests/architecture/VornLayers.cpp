@@ -18,7 +18,7 @@ LayerTable vornLayers()
         {"", {"program"}, {Qt}},
         {"program",
          {"app/qt", "actions/qt", "duzi/panel/qt", "duzi/designs/qt", "settings/qt", "menubar/qt", "tour/qt",
-          "sound/qt", "icons/qt", "apprings/qt", "settings/wallpaper/qt", "settings/preview/qt", "settings/recording/qt", "settings/slots/qt", "updates/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
+          "sound/qt", "icons/qt", "apprings/qt", "settings/wallpaper/qt", "settings/preview/qt", "settings/recording/qt", "settings/slots/qt", "settings/opening/qt", "updates/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
          {Qt, X11, Udev, Hidraw, PulseAudio, DBus, AtSpi}},
 
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.
@@ -38,6 +38,7 @@ LayerTable vornLayers()
         {"settings/recording/qt", {"settings/recording"}, {Qt}},
         // The slot card, the slot editor's form, the group slot editor and the symbol sheet.
         {"settings/slots/qt", {"settings/slots", "settings/recording/qt", "settings/kit/qt", "settings/root/qt", "actions/qt", "icons/qt"}, {Qt}},
+        {"settings/opening/qt", {"settings/opening", "settings/recording/qt", "settings/kit/qt", "settings/root/qt", "icons/qt"}, {Qt}},
         // The settings window's painted controls: they draw what the kit's plain rules say.
         {"settings/kit/qt", {"settings/kit", "toolkit/fonts", "toolkit/render"}, {Qt}},
         {"menubar/qt", {"menubar", "settings/kit/qt", "toolkit/render"}, {Qt}},
@@ -77,6 +78,9 @@ LayerTable vornLayers()
         {"settings/slots", {"settings/recording", "settings/root", "settings/kit", "actions", "apprings", "icons"}, {}},
         // The one rule of key recording and the recorder's session over the application's key monitors.
         {"settings/recording", {"model", "platform"}, {}},
+        // How a ring opens: the shortcut rows, ring menu, chips, button rows and mouse feel, over a
+        // seam of their own that the program adapts the controller to.
+        {"settings/opening", {"settings/recording", "settings/root", "settings/kit", "input", "input/vendor", "apprings"}, {}},
         // The settings window's design system and window look as plain rules, tables and geometry.
         {"settings/kit", {"diagnostics", "model/json", "toolkit/layer"}, {}},
         {"menubar", {"diagnostics", "model", "updates"}, {}},
