@@ -58,9 +58,12 @@ void DuziButtonRowView::scheduleRebuild()
 
 DuziRow* DuziButtonRowView::addRow(DuziRow* row)
 {
-    row->setMinWrappedWords(240);
+    // A row's caption shows at most two lines: beside a pill and a button there is too little room
+    // for the longer notes, so such a row puts its controls under the text instead.
+    row->setMinWrappedWords(300);
     row->setSearchJump(jump_);
     card_->addRow(row);
+    rows_.push_back(row);
     return row;
 }
 
@@ -74,6 +77,7 @@ DuziRow* DuziButtonRowView::roleRow(DuziMouseRole role)
     auto* record = DuziOpeningControls::recordButton(QString::fromStdString(model->recordTitle(role)), this,
                                                      [model, role] { model->toggleRecording(role); });
     record->setAccessibleName(QString::fromStdString(model->recordTitle(role)) + " " + title);
+    records_.emplace_back(title, record);
     controls->add(record);
     if (hasButton)
         controls->add(DuziOpeningControls::clearButton("Use no mouse button", "Clear " + title, this,
@@ -106,6 +110,7 @@ DuziRow* DuziButtonRowView::ratchetRow()
     auto* search = DuziOpeningControls::recordButton(QString::fromStdString(model->ratchetSearchTitle()), this,
                                                      [model] { model->toggleRatchetSearch(); });
     search->setAccessibleName(QString::fromStdString(model->ratchetSearchTitle()) + " Ratchet button");
+    records_.emplace_back("Ratchet button", search);
     controls->add(search);
     auto* row = new DuziRow("Ratchet button", QString::fromStdString(model->ratchetCaption()), controls, card_);
     row->setToolTip(QString::fromStdString(model->ratchetHelp()));
@@ -137,6 +142,7 @@ void DuziButtonRowView::addMouseFeel()
     auto* record = DuziOpeningControls::recordButton(QString::fromStdString(model->middleButtonRecordTitle()), this,
                                                      [model] { model->toggleRemapRecording(); });
     record->setAccessibleName(QString::fromStdString(model->middleButtonRecordTitle()) + " Middle button");
+    records_.emplace_back("Middle button", record);
     controls->add(record);
     if (model->remapName())
         controls->add(DuziOpeningControls::clearButton("Use no remapped button", "Clear Middle button", this,
@@ -174,6 +180,8 @@ DuziRow* DuziButtonRowView::permissionRow()
 
 void DuziButtonRowView::rebuild()
 {
+    rows_.clear();
+    records_.clear();
     delete card_;
     card_ = new DuziCard(this);
     card_->environmentValues().captionLimit = captionLimit;
@@ -202,9 +210,15 @@ void DuziButtonRowView::rebuild()
 
 DuziRow* DuziButtonRowView::row(const QString& title) const
 {
-    if (!card_) return nullptr;
-    for (DuziRow* row : card_->findChildren<DuziRow*>())
+    for (DuziRow* row : rows_)
         if (row->title() == title) return row;
+    return nullptr;
+}
+
+VDButton* DuziButtonRowView::recordButton(const QString& title) const
+{
+    for (const auto& [rowTitle, button] : records_)
+        if (rowTitle == title) return button;
     return nullptr;
 }
 

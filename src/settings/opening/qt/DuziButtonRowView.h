@@ -11,11 +11,14 @@
 #include "base/Subscription.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace vorn {
 
 class DuziCard;
 class DuziRow;
+class VDButton;
 class DuziSearchJump;
 
 class DuziButtonRowView : public KitWidget {
@@ -26,8 +29,9 @@ public:
 
     DuziButtonRowModel& model() { return *model_; }
     DuziCard* card() const { return card_; }
-    // The row of a title, for tests.
+    // The row of a title and its record (or search) button, for tests.
     DuziRow* row(const QString& title) const;
+    VDButton* recordButton(const QString& title) const;
     void rebuild();
     // Called after every rebuild, for the card around it to place it again.
     std::function<void()> rebuilt;
@@ -54,6 +58,8 @@ private:
     DuziOpeningHost& host_;
     DuziSearchJump* jump_;
     DuziCard* card_ = nullptr;
+    std::vector<DuziRow*> rows_;
+    std::vector<std::pair<QString, VDButton*>> records_;
     bool rebuildPending_ = false;
     Subscription hostChanges_;
 };

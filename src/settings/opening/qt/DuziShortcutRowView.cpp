@@ -17,7 +17,11 @@ QWidget* controlsOf(DuziShortcutRowModel& model, QObject* owner)
     auto* controls = new DuziOpeningControls;
     const auto keystroke = model.keystroke();
     if (keystroke)
-        controls->add(new DuziKeyCaps(DuziShortcutRowModel::keysText(*keystroke)));
+    {
+        auto* caps = new DuziKeyCaps(DuziShortcutRowModel::keysText(*keystroke));
+        caps->setObjectName("caps");
+        controls->add(caps);
+    }
     else
         controls->add(new DuziKitLabel("Not set", shownAs(12), 400, 178, 106));
     DuziShortcutRowModel* row = &model;
@@ -43,10 +47,17 @@ DuziShortcutRowView::DuziShortcutRowView(DuziShortcutRowModel& model, QObject* o
     : DuziRow(QString::fromStdString(std::string(vorn::title(model.role()))), QString::fromStdString(model.note()),
               controlsOf(model, owner), parent)
 {
-    record_ = control()->findChild<VDButton*>("record");
-    clear_ = control()->findChild<VDButton*>("clear");
+    // The kit's widgets carry no meta-object of their own: look them up by name, cast by hand.
+    record_ = static_cast<VDButton*>(control()->findChild<QWidget*>("record"));
+    clear_ = static_cast<VDButton*>(control()->findChild<QWidget*>("clear"));
     setInline(false);
     setMinWrappedWords(240);
+}
+
+std::vector<std::string> DuziShortcutRowView::keyCaps() const
+{
+    auto* caps = static_cast<DuziKeyCaps*>(control()->findChild<QWidget*>("caps"));
+    return caps ? caps->caps() : std::vector<std::string>{};
 }
 
 } // namespace vorn

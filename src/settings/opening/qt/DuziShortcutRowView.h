@@ -6,6 +6,9 @@
 #include "settings/kit/qt/DuziRow.h"
 #include "settings/opening/DuziShortcutRowModel.h"
 
+#include <string>
+#include <vector>
+
 namespace vorn {
 
 class VDButton;
@@ -16,6 +19,8 @@ public:
     DuziShortcutRowView(DuziShortcutRowModel& model, QObject* owner, QWidget* parent = nullptr);
     VDButton* recordButton() const { return record_; }
     VDButton* clearButton() const { return clear_; }
+    // The caps the row shows; empty when the shortcut is not set.
+    std::vector<std::string> keyCaps() const;
 
 private:
     VDButton* record_ = nullptr;
