@@ -38,7 +38,7 @@ LayerTable vornLayers()
         {"settings/recording/qt", {"settings/recording"}, {Qt}},
         // The slot card, the slot editor's form, the group slot editor and the symbol sheet.
         {"settings/slots/qt", {"settings/slots", "settings/recording/qt", "settings/kit/qt", "settings/root/qt", "actions/qt", "icons/qt"}, {Qt}},
-        {"settings/opening/qt", {"settings/opening", "settings/recording/qt", "settings/kit/qt", "settings/root/qt", "icons/qt"}, {Qt}},
+        {"settings/opening/qt", {"settings/opening", "settings/recording/qt", "settings/kit/qt", "settings/root/qt"}, {Qt}},
         // The settings window's painted controls: they draw what the kit's plain rules say.
         {"settings/kit/qt", {"settings/kit", "toolkit/fonts", "toolkit/render"}, {Qt}},
         {"menubar/qt", {"menubar", "settings/kit/qt", "toolkit/render"}, {Qt}},

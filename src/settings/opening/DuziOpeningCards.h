@@ -18,6 +18,8 @@ public:
     static constexpr std::size_t ownRingLimit = 8;
     static constexpr std::size_t ringLimit = 1024;
     static constexpr const char* headerText = "Setting how this ring opens:";
+    // The settings search's section both cards stand for.
+    static constexpr const char* anchorSection = "How a ring opens";
 
     struct SuspendedApp {
         std::string bundleID;

@@ -53,7 +53,20 @@ DuziOpeningMouseCard::DuziOpeningMouseCard(Services services, QWidget* parent)
 
 DuziOpeningMouseCard::~DuziOpeningMouseCard()
 {
+    if (services_.jump && isVisible()) services_.jump->disappeared(sectionAnchorId(DuziOpeningCards::anchorSection));
     model_->disappear();
+}
+
+void DuziOpeningMouseCard::showEvent(QShowEvent* event)
+{
+    KitWidget::showEvent(event);
+    if (services_.jump) services_.jump->appeared(sectionAnchorId(DuziOpeningCards::anchorSection));
+}
+
+void DuziOpeningMouseCard::hideEvent(QHideEvent* event)
+{
+    if (services_.jump) services_.jump->disappeared(sectionAnchorId(DuziOpeningCards::anchorSection));
+    KitWidget::hideEvent(event);
 }
 
 std::optional<DuziButtonRowModel::App> DuziOpeningMouseCard::app() const

@@ -23,7 +23,6 @@ namespace {
 
 constexpr double columnSpacing = 14;
 constexpr double captionLimit = 495;
-const char* const anchorSection = "How a ring opens";
 
 } // namespace
 
@@ -43,7 +42,7 @@ DuziOpeningShortcutCard::DuziOpeningShortcutCard(Services services, QWidget* par
 
 DuziOpeningShortcutCard::~DuziOpeningShortcutCard()
 {
-    if (services_.jump && isVisible()) services_.jump->disappeared(sectionAnchorId(anchorSection));
+    if (services_.jump && isVisible()) services_.jump->disappeared(sectionAnchorId(DuziOpeningCards::anchorSection));
 }
 
 void DuziOpeningShortcutCard::scheduleRebuild()
@@ -157,7 +156,7 @@ void DuziOpeningShortcutCard::resizeEvent(QResizeEvent* event)
 void DuziOpeningShortcutCard::showEvent(QShowEvent* event)
 {
     KitWidget::showEvent(event);
-    if (services_.jump) services_.jump->appeared(sectionAnchorId(anchorSection));
+    if (services_.jump) services_.jump->appeared(sectionAnchorId(DuziOpeningCards::anchorSection));
 }
 
 void DuziOpeningShortcutCard::hideEvent(QHideEvent* event)
@@ -165,7 +164,7 @@ void DuziOpeningShortcutCard::hideEvent(QHideEvent* event)
     // Keys typed after the sub-tab is left reach the window as usual.
     for (auto& model : rows_)
         if (model) model->stopRecording();
-    if (services_.jump) services_.jump->disappeared(sectionAnchorId(anchorSection));
+    if (services_.jump) services_.jump->disappeared(sectionAnchorId(DuziOpeningCards::anchorSection));
     KitWidget::hideEvent(event);
 }
 

@@ -28,6 +28,7 @@ QWidget* controlsOf(DuziShortcutRowModel& model, QObject* owner)
     auto* record = DuziOpeningControls::recordButton(QString::fromStdString(model.recordTitle()), owner,
                                                [row] { row->toggleRecording(); });
     record->setObjectName("record");
+    record->setAccessibleName(QString::fromStdString(model.recordTitle() + " " + std::string(title(model.role()))));
     record->setEnabled(!model.locked());
     controls->add(record);
     if (keystroke) {

@@ -22,12 +22,24 @@
 #include "settings/root/DuziNotificationCentre.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
 namespace vorn::test {
 namespace {
+
+// Lets the event loop run until `done` holds (the cards draw again one turn after a change), at most
+// two seconds.
+bool waitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 2000) SettingsComponentStage::settle(5);
+    SettingsComponentStage::settle(5);
+    return done();
+}
 
 constexpr std::uint16_t keyQ = 12;
 constexpr std::uint16_t keyW = 13;
@@ -90,20 +102,19 @@ TEST_F(OpeningCardsView, ShortcutCardShowsCapsNotesAndRecordsThroughTheKeyFilter
     card->setGeometry(QRect(0, 0, static_cast<int>(toPixels(600)), card->heightForWidth(static_cast<int>(toPixels(600)))));
     stage.root->show();
     click(card->rowView(DuziShortcutRowRole::app)->recordButton());
-    SettingsComponentStage::settle(30);
+    ASSERT_TRUE(waitFor([&] { return card->rowView(DuziShortcutRowRole::app)->recordButton()->title() == "Press the keys…"; }));
     ASSERT_TRUE(card->row(DuziShortcutRowRole::app).isRecording());
-    EXPECT_EQ(card->rowView(DuziShortcutRowRole::app)->recordButton()->title(), "Press the keys…");
     // A combination another role holds is refused and the recording goes on.
     // X key codes: Q is 24, W is 25.
     QKeyEvent taken(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, 24, 0, 0, "q");
     QApplication::sendEvent(card, &taken);
-    SettingsComponentStage::settle(30);
+    waitFor([&] { return card->row(DuziShortcutRowRole::app).refusal().has_value(); });
     EXPECT_EQ(card->row(DuziShortcutRowRole::app).refusal(),
               std::optional<std::string>("⌃⌥Q is already used by Main's shortcut. Press other keys."));
     stage.shoot("opening", "shortcut-card-refused");
     QKeyEvent free(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier | Qt::AltModifier, 25, 0, 0, "w");
     QApplication::sendEvent(card, &free);
-    SettingsComponentStage::settle(30);
+    waitFor([&] { return main().appKeystroke.has_value(); });
     EXPECT_EQ(main().appKeystroke, keys(keyW, DuziKeystroke::controlFlag | DuziKeystroke::optionFlag));
     EXPECT_FALSE(card->row(DuziShortcutRowRole::app).isRecording());
 
@@ -159,7 +170,7 @@ TEST_F(OpeningCardsView, MouseCardShowsChipsRowsAndTheMouseFeel)
     SettingsComponentStage::settle(30);
     host.remapTitle.reset();
     click(card->chips()[3]->clearButton());
-    SettingsComponentStage::settle(30);
+    waitFor([&] { return !host.cleared.empty() && !card->rows()->model().remapName(); });
     ASSERT_EQ(host.cleared.size(), 1u);
     EXPECT_EQ(host.cleared[0].kind, Kind::remap);
     EXPECT_FALSE(card->rows()->model().remapName());
@@ -178,15 +189,14 @@ TEST_F(OpeningCardsView, MouseCardWhileCapturing)
     stage.root->show();
     SettingsComponentStage::settle(30);
     click(card->rows()->recordButton("Global mouse button"));
-    SettingsComponentStage::settle(30);
-    ASSERT_TRUE(host.progress);
+    ASSERT_TRUE(waitFor([&] { return static_cast<bool>(host.progress); }));
     host.report(ev(DuziAssignEvent::Kind::refused, "Right button", "kept for right-click"));
-    SettingsComponentStage::settle(30);
+    waitFor([&] { return card->rows()->recordButton("Global mouse button")->title() == "Press a button…"; });
     stage.shoot("opening", "mouse-card-capturing");
     EXPECT_EQ(card->rows()->recordButton("Global mouse button")->title(), "Press a button…");
     // Leaving the tab ends the capture.
     card->hide();
-    SettingsComponentStage::settle(30);
+    waitFor([&] { return !card->rows()->model().isRecording(); });
     EXPECT_FALSE(card->rows()->model().isRecording());
     delete card;
 }
