@@ -2,9 +2,12 @@
 
 #include "app/DuziController.h"
 #include "app/DuziMousePlan.h"
+#include "app/DuziPointerSettings.h"
+#include "diagnostics/DuziLog.h"
 #include "app/DuziTriggerClaims.h"
 #include "input/DuziMice.h"
 #include "model/DuziKeyNames.h"
+#include "platform/linux/LinuxDetachedLaunch.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 #include "program/DeviceButtonsWiring.h"
 #include "program/MouseButtonsWiring.h"
@@ -371,6 +374,13 @@ bool RingOpeningWiring::canReadDevices() const { return controller().canReadDevi
 void RingOpeningWiring::requireAccessibility() { window_.controllerAdapter().requireAccessibility(); }
 void RingOpeningWiring::requestInputMonitoring() { window_.controllerAdapter().requestInputMonitoring(); }
 void RingOpeningWiring::refreshPermissions() { controller().refreshPermissions(); }
-void RingOpeningWiring::openMouseSettings() { DeviceButtonsWiring::openPointerControlSettings(); }
+void RingOpeningWiring::openMouseSettings()
+{
+    if (!duziPointerSettingsCommand([](const std::string& name) { return findOnPath(name); })) {
+        log_.info("open-mouse-settings: none of the desktops' mouse settings tools is on the PATH");
+        return;
+    }
+    DeviceButtonsWiring::openPointerControlSettings();
+}
 
 } // namespace vorn
