@@ -45,6 +45,13 @@ public:
     void refresh(std::function<void()> completion);
     // Reads the wheel and writes each stored choice that differs from what the mouse answers.
     void applyWheelChoices();
+    // The user chose in the settings: the choice stands for what the mice are set to until a read
+    // answers again.
+    void noteChoice(std::optional<bool> ratchet, std::optional<bool> smooth)
+    {
+        if (ratchet) feel_.ratchet = ratchet;
+        if (smooth) feel_.smooth = smooth;
+    }
 
 private:
     // Counts the reads of one operation down, and lets the watching go when it started it.

@@ -54,6 +54,7 @@ public:
     // The Logitech driver the watcher owns (its wheel choices, its wake).
     DuziHIDPP& hidpp() { return *hidpp_; }
     DuziVendorService& vendorService() { return *vendor_; }
+    DuziVendorHidTransport& vendorTransport() { return *transport_; }
     // The controller's wheel-feel operations over the watcher and its Logitech driver.
     DuziMouseFeel& mouseFeel() { return *mouseFeel_; }
     // The controller's vendor-button operations; `onChange` is the controller's change notice.

@@ -94,6 +94,7 @@ ProgramController::ProgramController(ProgramServices& services, LiveController& 
     services.settingsWindow.attach(*delegate_);
     services.settingsWindow.setRingOpening(ringOpener_.get());
     services.ringPage.setRingOpener(ringOpener_.get());
+    services.ringOpening.setTriggerClaims(triggerClaims_.get());
 }
 
 ProgramController::~ProgramController()

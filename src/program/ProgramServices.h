@@ -30,6 +30,7 @@
 #include "program/ProgramPlatform.h"
 #include "program/SettingsWindowWiring.h"
 #include "program/SoundBankWiring.h"
+#include "program/RingOpeningWiring.h"
 #include "program/RingPageWiring.h"
 #include "program/SoundSettingsWiring.h"
 #include "program/TrayCardWiring.h"
@@ -100,6 +101,8 @@ public:
     std::unique_ptr<DuziAppRingOpening> appRingOpening;
     // The rings page of the settings window.
     RingPageWiring ringPage;
+    // Its Shortcut and Mouse sub-tabs.
+    RingOpeningWiring ringOpening;
 
 private:
     LiveController& live_;

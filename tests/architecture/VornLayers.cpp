@@ -18,7 +18,7 @@ LayerTable vornLayers()
         {"", {"program"}, {Qt}},
         {"program",
          {"app/qt", "actions/qt", "duzi/panel/qt", "duzi/designs/qt", "settings/qt", "menubar/qt", "tour/qt",
-          "sound/qt", "icons/qt", "apprings/qt", "settings/wallpaper/qt", "settings/preview/qt", "updates/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
+          "sound/qt", "icons/qt", "apprings/qt", "settings/wallpaper/qt", "settings/preview/qt", "settings/recording/qt", "settings/slots/qt", "settings/opening/qt", "updates/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
          {Qt, X11, Udev, Hidraw, PulseAudio, DBus, AtSpi}},
 
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.
@@ -34,6 +34,11 @@ LayerTable vornLayers()
         {"settings/search/qt", {"settings/search", "settings/kit/qt"}, {Qt}},
         {"settings/wallpaper/qt", {"settings/wallpaper", "toolkit/render"}, {Qt}},
         {"settings/preview/qt", {"settings/preview", "settings/kit/qt", "settings/root/qt", "settings/wallpaper/qt", "duzi/view/qt"}, {Qt}},
+        // Key recording as an application-wide event filter while a recorder listens.
+        {"settings/recording/qt", {"settings/recording"}, {Qt}},
+        // The slot card, the slot editor's form, the group slot editor and the symbol sheet.
+        {"settings/slots/qt", {"settings/slots", "settings/recording/qt", "settings/kit/qt", "settings/root/qt", "actions/qt", "icons/qt"}, {Qt}},
+        {"settings/opening/qt", {"settings/opening", "settings/recording/qt", "settings/kit/qt", "settings/root/qt"}, {Qt}},
         // The settings window's painted controls: they draw what the kit's plain rules say.
         {"settings/kit/qt", {"settings/kit", "toolkit/fonts", "toolkit/render"}, {Qt}},
         {"menubar/qt", {"menubar", "settings/kit/qt", "toolkit/render"}, {Qt}},
@@ -68,6 +73,14 @@ LayerTable vornLayers()
         {"settings/search", {"settings/kit"}, {}},
         {"settings/wallpaper", {"platform"}, {}},
         {"settings/preview", {"settings/root", "duzi/panel"}, {}},
+        // The slot editor's view models: the slot card, the editor's write path and approvals, the
+        // group slot editor, the symbol picker's search.
+        {"settings/slots", {"settings/recording", "settings/root", "settings/kit", "actions", "apprings", "icons"}, {}},
+        // The one rule of key recording and the recorder's session over the application's key monitors.
+        {"settings/recording", {"model", "platform"}, {}},
+        // How a ring opens: the shortcut rows, ring menu, chips, button rows and mouse feel, over a
+        // seam of their own that the program adapts the controller to.
+        {"settings/opening", {"settings/recording", "settings/root", "settings/kit", "input", "input/vendor", "apprings"}, {}},
         // The settings window's design system and window look as plain rules, tables and geometry.
         {"settings/kit", {"diagnostics", "model/json", "toolkit/layer"}, {}},
         {"menubar", {"diagnostics", "model", "updates"}, {}},
