@@ -9,15 +9,22 @@
 #include "settings/preview/qt/DuziHistoryRouting.h"
 #include "settings/preview/DuziRingOperations.h"
 #include "settings/preview/DuziStructureCounts.h"
+#include "model/DuziBrand.h"
+#include "settings/kit/qt/KitAnimator.h"
+#include "settings/preview/qt/DuziPreviewCardLayer.h"
+#include "settings/preview/qt/DuziPreviewPill.h"
 #include "settings/preview/qt/DuziRemovedToastView.h"
 #include "settings/preview/qt/DuziStructureCountsView.h"
 #include "settings/preview/qt/DuziSwitcherStripView.h"
 #include "settings/root/DuziSettingsView.h"
+#include "settings/wallpaper/DuziWallpaperCache.h"
 #include "settings/wallpaper/qt/DuziDesktopBackdrop.h"
 
 #include "settings/kit/DuziGlassDialog.h"
 #include "settings/kit/DuziPromptCenter.h"
 
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,6 +40,52 @@ namespace vorn {
 namespace {
 
 int px(double points) { return static_cast<int>(std::lround(toPixels(points))); }
+
+// The toast comes up from the card's bottom edge with a spring and leaves the same way.
+const Animation kToastIn = Animation::spring(0.3, 0.85);
+const Animation kToastOut = Animation::easeOut(0.25);
+// The pills over the preview fade in and out.
+constexpr double kPillFadeSeconds = 0.16;
+
+void setOpacity(QWidget* widget, double opacity)
+{
+    auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(std::clamp(opacity, 0.0, 1.0));
+}
+
+// A pill's content; the widget keeps it while it fades out.
+void showPill(DuziPreviewPill*& pill, std::optional<DuziPreviewPillContent> content, QWidget* parent,
+              KitAnimator& animator)
+{
+    const bool shown = content.has_value();
+    if (shown && !pill) {
+        pill = new DuziPreviewPill(std::move(*content), parent);
+        pill->setOpacity(0);
+    } else if (shown) {
+        pill->setContent(std::move(*content));
+    }
+    if (!pill) return;
+    const bool wasShown = pill->property("shown").toBool();
+    if (wasShown == shown && (shown ? pill->isVisible() : !pill->isVisible())) return;
+    pill->setProperty("shown", shown);
+    pill->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+    if (shown) pill->show();
+    const double start = animator.now();
+    const double from = wasShown ? 1.0 : 0.0;
+    QPointer<DuziPreviewPill> guarded(pill);
+    animator.run([guarded, start, from, shown](double now) {
+        if (!guarded) return false;
+        const double t = std::clamp((now - start) / kPillFadeSeconds, 0.0, 1.0);
+        const double eased = 1 - (1 - t) * (1 - t);
+        guarded->setOpacity(shown ? from + (1 - from) * eased : from * (1 - eased));
+        if (t >= 1 && !shown) guarded->hide();
+        return t < 1;
+    });
+}
 
 } // namespace
 
@@ -66,6 +119,7 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
         reveal_ = std::make_unique<DuziCardReveal>(view.scheduler(), services_.wallpaper->finished(), [this] { update(); place(); });
     }
 
+    shades_ = new DuziPreviewCardLayer(DuziPreviewCardLayer::Kind::shades, this);
     ring_ = new DuziViewWidget(DuziViewServices{view.scheduler(), services_.pieces}, this);
     ring_->installEventFilter(this);
     counts_ = new DuziStructureCountsView(
@@ -119,7 +173,15 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
     actions.app.editingAppDuzi = [&view] { return view.controller().editingProfileID().has_value(); };
     strip_ = new DuziSwitcherStripView(*switcher_, std::move(actions), services_.prompts, this);
 
-    toastView_ = new DuziRemovedToastView([this] { toast_->undoRemoval(); }, this);
+    animator_ = new KitAnimator(this);
+    toastView_ = new DuziRemovedToastView([this] {
+        // Undo takes the toast away at once; its timer and the history leave it with the slide.
+        toastHidesAtOnce_ = true;
+        toast_->undoRemoval();
+        toastHidesAtOnce_ = false;
+    }, this);
+    setOpacity(toastView_, 0);
+    outline_ = new DuziPreviewCardLayer(DuziPreviewCardLayer::Kind::outline, this);
     undo_ = new VDButton(VDButton::Style::history, QString(), this);
     undo_->setSymbol(QStringLiteral("arrow.uturn.backward"));
     undo_->setAccessibleName(QStringLiteral("Undo"));
@@ -146,6 +208,9 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
     };
     watches_.push_back(view.controller().configuration().subscribe([later](const DuziConfiguration&) { later(); }));
     watches_.push_back(view.revision().subscribe([later](unsigned) { later(); }));
+    watches_.push_back(view.modal().revision().subscribe([later](unsigned) { later(); }));
+    if (services_.wallpaper)
+        watches_.push_back(services_.wallpaper->origin().subscribe([later](const DuziWallpaperOrigin&) { later(); }));
     watches_.push_back(services_.history.undoDepth().subscribe([this](std::size_t) { updateHistoryButtons(); }));
     watches_.push_back(services_.history.redoDepth().subscribe([this](std::size_t) { updateHistoryButtons(); }));
     refresh();
@@ -260,6 +325,7 @@ void DuziPreviewCard::refresh()
     counts_->rebuild();
     strip_->rebuild();
     updateHistoryButtons();
+    updatePills();
     place();
     ring_->invalidate();
     // Rebuilt counters and chips know their sizes once Qt has polished them: place them again then.
@@ -272,6 +338,8 @@ void DuziPreviewCard::place()
 {
     const QSize card = sizeHint();
     if (backdrop_) backdrop_->setGeometry(rect());
+    shades_->setGeometry(rect());
+    outline_->setGeometry(rect());
     const int side = static_cast<int>(std::ceil(frameSide_));
     // The ring's centre is the card's centre, as the fan fit assumes.
     ring_->setGeometry((card.width() - side) / 2, (card.height() - side) / 2, side, side);
@@ -282,7 +350,6 @@ void DuziPreviewCard::place()
     counts_->layout()->activate();
     const QSize countsSize = counts_->layout()->sizeHint();
     counts_->setGeometry((card.width() - countsSize.width()) / 2, margin, countsSize.width(), countsSize.height());
-    counts_->setVisible(chrome);
 
     const int bar = px(30);
     const int barTop = card.height() - margin - bar;
@@ -291,16 +358,134 @@ void DuziPreviewCard::place()
     const QSize stripSize = strip_->sizeHint();
     strip_->setGeometry((card.width() - stripSize.width()) / 2, barTop, stripSize.width(), bar);
     toastView_->setLeastWidth(stripSize.width());
-    const QSize toastSize = toastView_->sizeHint();
-    toastView_->setGeometry((card.width() - toastSize.width()) / 2, barTop, toastSize.width(), bar);
-    for (QWidget* w : {static_cast<QWidget*>(undo_), static_cast<QWidget*>(redo_), static_cast<QWidget*>(strip_)})
-        w->setVisible(chrome);
-    toastView_->setVisible(chrome && toast_->visible());
-    toastView_->raise();
+    counts_->setVisible(chrome && interactive_);
+    for (QWidget* w : {static_cast<QWidget*>(undo_), static_cast<QWidget*>(redo_)}) w->setVisible(chrome && interactive_);
+    strip_->setVisible(chrome);
+    moveToast(toast_->visible());
+    placePills();
 
     const bool shown = revealed();
     ring_->setVisible(shown);
+    shades_->setVisible(shown);
+    outline_->setVisible(shown);
+    outline_->raise();
     if (backdrop_) backdrop_->setVisible(shown);
+}
+
+void DuziPreviewCard::setInteractive(bool interactive)
+{
+    if (interactive_ == interactive) return;
+    interactive_ = interactive;
+    refresh();
+}
+
+double DuziPreviewCard::toastAmount() const
+{
+    return toastAmount_.value(animator_->now());
+}
+
+void DuziPreviewCard::moveToast(bool shown)
+{
+    if (shown != toastShown_) {
+        toastShown_ = shown;
+        const Transaction motion = shown ? Transaction::animated(kToastIn)
+                                         : toastHidesAtOnce_ ? Transaction::immediate() : Transaction::animated(kToastOut);
+        toastAmount_.set(shown ? 1.0 : 0.0, animator_->now(), motion);
+        animator_->run([this, alive = std::weak_ptr<bool>(alive_)](double now) {
+            if (alive.expired()) return false;
+            moveToast(toastShown_);
+            return toastAmount_.isAnimating(now);
+        });
+    }
+    const QSize card = sizeHint();
+    const int margin = px(12), bar = px(30);
+    const int barTop = card.height() - margin - bar;
+    const double amount = toastAmount();
+    const QSize size = toastView_->sizeHint();
+    // Out of sight it sits just under the card's edge.
+    const int offset = static_cast<int>(std::lround((1 - amount) * (margin + bar)));
+    toastView_->setGeometry((card.width() - size.width()) / 2, barTop + offset, size.width(), bar);
+    setOpacity(toastView_, amount);
+    toastView_->setVisible(!fanOpen_ && (toastShown_ || amount > 0.001));
+    toastView_->raise();
+    outline_->raise();
+}
+
+void DuziPreviewCard::updatePills()
+{
+    DuziSettingsView& view = services_.view;
+    const bool live = services_.wallpaper && services_.wallpaper->origin().value().kind == DuziWallpaperOrigin::Kind::live;
+    const bool hintDue = interactive_ && view.previewHintVisible(live);
+    std::optional<DuziPreviewPillContent> hint;
+    if (hintDue) {
+        DuziPreviewPillContent content;
+        content.symbol = QStringLiteral("rectangle.dashed.badge.record");
+        content.help = QString::fromStdString(DuziBrand::name) +
+                       QStringLiteral(" only reads the wallpaper, never your windows. Allow Screen Recording and the "
+                                      "preview shows your real desktop, live.");
+        if (view.previewHintAsked()) {
+            content.text = QStringLiteral("Allow it, then reopen ") + QString::fromStdString(DuziBrand::name);
+        } else {
+            content.text = QStringLiteral("See your real desktop here");
+            content.actionTitle = QStringLiteral("Allow…");
+            content.actionLabel = QStringLiteral("Allow Screen Recording");
+            content.action = [&view] { view.allowScreenRecording(); };
+        }
+        content.dismiss = [&view] { view.dismissPreviewHint(); };
+        content.trailingPadding = 3;
+        hint = std::move(content);
+    }
+    showPill(hint_, std::move(hint), this, *animator_);
+
+    const DuziAppProfileSet& apps = services_.switcher.appProfiles();
+    std::optional<DuziPreviewPillContent> offer;
+    if (interactive_ && view.page() == DuziSettingsPage::rings)
+        if (const std::optional<DuziFillOffer> found = DuziFillOffers::offer(view, apps)) {
+            DuziPreviewPillContent content;
+            content.symbol = QStringLiteral("info.circle");
+            content.text = QString::fromStdString(found->countText());
+            content.help = QString::fromStdString(found->help());
+            if (services_.openFillSheet) {
+                content.actionTitle = QString::fromUtf8(DuziFillOffers::kFillButtonTitle);
+                content.actionLabel = content.actionTitle;
+                content.action = [open = services_.openFillSheet, id = found->duziID] { open(id); };
+            }
+            offer = std::move(content);
+        }
+    showPill(offer_, std::move(offer), this, *animator_);
+
+    std::optional<DuziPreviewPillContent> note;
+    if (interactive_)
+        if (const std::optional<DuziAppRingFillNote> found = DuziFillOffers::note(view, apps)) {
+            DuziPreviewPillContent content;
+            content.symbol = QStringLiteral("info.circle");
+            content.text = QString::fromStdString(found->text);
+            content.help = QString::fromStdString(found->help);
+            if (services_.appActions.fill) {
+                content.actionTitle = QString::fromUtf8(DuziFillOffers::kNoteButtonTitle);
+                content.actionLabel = QStringLiteral("Fill empty rings");
+                content.action = [fill = services_.appActions.fill, name = found->appName, id = found->profileID] {
+                    fill(name, id);
+                };
+            }
+            note = std::move(content);
+        }
+    showPill(note_, std::move(note), this, *animator_);
+}
+
+void DuziPreviewCard::placePills()
+{
+    const QSize card = sizeHint();
+    const bool hintShown = hint_ && hint_->property("shown").toBool();
+    const auto centre = [&](DuziPreviewPill* pill, double top) {
+        if (!pill) return;
+        const QSize size = pill->sizeHint();
+        pill->setGeometry((card.width() - size.width()) / 2, px(top), size.width(), size.height());
+        pill->raise();
+    };
+    centre(hint_, DuziFillOffers::kHintTop);
+    centre(offer_, DuziFillOffers::offerTop(hintShown));
+    centre(note_, DuziFillOffers::offerTop(hintShown));
 }
 
 void DuziPreviewCard::updateHistoryButtons()
