@@ -115,7 +115,8 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
     };
 
     if (services_.wallpaper) {
-        backdrop_ = new DuziDesktopBackdrop(*services_.wallpaper, services_.systemIsDark(), this);
+        // The picture always lies under the dark veil: the counters, capsules and strip are white.
+        backdrop_ = new DuziDesktopBackdrop(*services_.wallpaper, true, this);
         reveal_ = std::make_unique<DuziCardReveal>(view.scheduler(), services_.wallpaper->finished(), [this] { update(); place(); });
     }
 

@@ -156,10 +156,11 @@ TEST_F(RingPageEndToEnd, SeatsRingsAndUndoWorkFromThePageAndReachTheDefaultsFile
     test::pumpFor(300);
     const QImage cardImage = card->grab().toImage();
     const QColor corner = cardImage.pixelColor(cardImage.width() / 12, cardImage.height() * 78 / 100);
+    // The picture lies under the card's dark veil of 0.28.
     const QColor wallpaper = QColor::fromRgb(static_cast<QRgb>(kWallpaper));
-    EXPECT_NEAR(corner.red(), wallpaper.red(), 16) << corner.name().toStdString();
-    EXPECT_NEAR(corner.green(), wallpaper.green(), 16) << corner.name().toStdString();
-    EXPECT_NEAR(corner.blue(), wallpaper.blue(), 16) << corner.name().toStdString();
+    EXPECT_NEAR(corner.red(), wallpaper.red() * 0.72, 12) << corner.name().toStdString();
+    EXPECT_NEAR(corner.green(), wallpaper.green() * 0.72, 12) << corner.name().toStdString();
+    EXPECT_NEAR(corner.blue(), wallpaper.blue() * 0.72, 12) << corner.name().toStdString();
 
     // A seat: selected, and the slot card's column comes.
     DuziViewWidget* ring = page->card()->ringView();
