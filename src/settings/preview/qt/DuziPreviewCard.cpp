@@ -70,15 +70,18 @@ void showPill(DuziPreviewPill*& pill, std::optional<DuziPreviewPillContent> cont
     }
     if (!pill) return;
     const bool wasShown = pill->property("shown").toBool();
-    if (wasShown == shown && (shown ? pill->isVisible() : !pill->isVisible())) return;
+    if (wasShown == shown) return; // a running fade carries on
     pill->setProperty("shown", shown);
     pill->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
     if (shown) pill->show();
     const double start = animator.now();
-    const double from = wasShown ? 1.0 : 0.0;
+    // A fade starts from where the capsule stands; a newer fade takes over from an older one.
+    const double from = pill->opacity();
+    const int fade = pill->property("fade").toInt() + 1;
+    pill->setProperty("fade", fade);
     QPointer<DuziPreviewPill> guarded(pill);
-    animator.run([guarded, start, from, shown](double now) {
-        if (!guarded) return false;
+    animator.run([guarded, start, from, shown, fade](double now) {
+        if (!guarded || guarded->property("fade").toInt() != fade) return false;
         const double t = std::clamp((now - start) / kPillFadeSeconds, 0.0, 1.0);
         const double eased = 1 - (1 - t) * (1 - t);
         guarded->setOpacity(shown ? from + (1 - from) * eased : from * (1 - eased));

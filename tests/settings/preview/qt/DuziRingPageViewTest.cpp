@@ -401,6 +401,18 @@ TEST_F(DuziPreviewMotionTest, TheFillOfferOpensTheSheetAndTheNoteAsksToFillTheAp
     click(card->offerPill(), card->offerPill()->actionRect().center() + QPointF(1, 0.5));
     EXPECT_EQ(opened, std::vector<Uuid>{work});
 
+    // Gone and back before its fade ended: the older fade must not hide it afterwards.
+    apps.set.isEnabled = false;
+    view->selectSlot(std::nullopt);
+    settle();
+    advance(0.06);
+    apps.set.isEnabled = true;
+    view->selectSlot(std::nullopt);
+    settle();
+    advance(0.3);
+    EXPECT_TRUE(card->offerPill()->isVisible());
+    EXPECT_NEAR(card->offerPill()->opacity(), 1.0, 1e-6);
+
     // Editing Mail's ring, shown for Work: the note instead of the offer.
     services.controller.editAppDuzi(apps.set.profiles.front().id);
     services.controller.shownFor = work;
