@@ -44,6 +44,8 @@ int px(double points) { return static_cast<int>(std::lround(toPixels(points))); 
 // The toast comes up from the card's bottom edge with a spring and leaves the same way.
 const Animation kToastIn = Animation::spring(0.3, 0.85);
 const Animation kToastOut = Animation::easeOut(0.25);
+// The ring shrinks for an open fan and grows back on a spring without bounce.
+const Animation kFitSpring = Animation::spring(0.5, 1);
 // The pills over the preview fade in and out.
 constexpr double kPillFadeSeconds = 0.16;
 
@@ -100,7 +102,7 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 
     toast_ = std::make_unique<DuziRemovedToast>(view.scheduler(), services_.history, [this] { place(); });
-    fanFit_ = std::make_unique<DuziPreviewFanFit>(view.scheduler(), [this] { refresh(); });
+    fanFit_ = std::make_unique<DuziPreviewFanFit>(view.scheduler(), [this] { fitChanged(); });
     edits_ = std::make_unique<DuziPreviewEdits>(view, services_.editing, services_.history, *toast_);
     switcher_ = std::make_unique<DuziAppSwitcher>(view.controller(), services_.switcher);
     switcher_->onChange = [&view] {
@@ -287,6 +289,43 @@ bool DuziPreviewCard::eventFilter(QObject* watched, QEvent* event)
 void DuziPreviewCard::refresh()
 {
     DuziSettingsView& view = services_.view;
+    // Under a sheet or the tour the strip does not follow the app in front.
+    switcher_->setCovered(view.showsWelcomeTour() || view.modal().showsChangelog() || view.modal().showsTroubleshooting());
+    rebuildRing();
+    counts_->rebuild();
+    strip_->rebuild();
+    updateHistoryButtons();
+    updatePills();
+    place();
+    ring_->invalidate();
+    // Rebuilt counters and chips know their sizes once Qt has polished them: place them again then.
+    QTimer::singleShot(0, this, [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) place();
+    });
+}
+
+double DuziPreviewCard::shownFit() const
+{
+    return shownFit_.value(animator_->now());
+}
+
+void DuziPreviewCard::fitChanged()
+{
+    // Every change of the fit springs there; the ring is drawn again at each step.
+    shownFit_.set(fanFit_->value(), animator_->now(), Transaction::animated(kFitSpring));
+    animator_->run([this, alive = std::weak_ptr<bool>(alive_)](double now) {
+        if (alive.expired()) return false;
+        rebuildRing();
+        place();
+        ring_->invalidate();
+        return shownFit_.isAnimating(now);
+    });
+}
+
+void DuziPreviewCard::rebuildRing()
+{
+    DuziSettingsView& view = services_.view;
+    const double fit = shownFit();
     auto [group, look] = view.previewDuzi();
     DuziConfiguration configuration = view.controller().configuration().value();
     const double radius = DuziPreviewFit::ringRadius(group, configuration, look);
@@ -294,15 +333,12 @@ void DuziPreviewCard::refresh()
                                    look.theme == DuziThemeKind::solaris);
     configuration.appearance = look;
     // The ring is drawn in the window's pixels: the card's points times the content scale.
-    configuration.scale = scale_.drawingScale * kContentScale * scale_.zoom * fanFit_->value();
+    configuration.scale = scale_.drawingScale * kContentScale * scale_.zoom * fit;
     frameSide_ = DuziPreviewFit::frameSide(group, configuration);
-
-    // Under a sheet or the tour the strip does not follow the app in front.
-    switcher_->setCovered(view.showsWelcomeTour() || view.modal().showsChangelog() || view.modal().showsTroubleshooting());
 
     DuziView value = DuziView::preview(group, configuration);
     value.selected = view.selectedSlot();
-    value.previewRoomBelow = DuziPreviewFit::roomBelow(scale_.zoom * fanFit_->value());
+    value.previewRoomBelow = DuziPreviewFit::roomBelow(scale_.zoom * fit);
     value.onActivate = [&view](DuziSlotIndex slot) { view.selectSlot(slot); };
     value.onClose = [&view] { view.selectSlot(std::nullopt); };
     value.onMove = [this](DuziSlotIndex from, DuziSlotIndex to) { edits_->move(from, to); };
@@ -314,7 +350,14 @@ void DuziPreviewCard::refresh()
     value.onDropApps = [this](std::vector<std::string> paths, std::optional<DuziSlotIndex> seat) {
         edits_->dropApps(std::move(paths), seat);
     };
-    value.onPreviewFanReach = [this](std::optional<Box> reach) {
+    value.onPreviewFanReach = [this, fit](std::optional<Box> reach) {
+        // The view measures the fan as drawn, with the zoom and the fit it was built with; the fit is
+        // worked out on the ring at its drawing scale, so a fit once applied never feeds back into
+        // the next reach (which would undo it and bounce the ring between the two sizes).
+        if (reach) {
+            const double drawn = scale_.zoom * fit;
+            reach = Box{reach->x / drawn, reach->y / drawn, reach->width / drawn, reach->height / drawn};
+        }
         const double w = toPixels(DuziPreviewFit::cardWidth()), h = toPixels(DuziPreviewFit::cardHeight());
         fanFit_->reached(reach, scale_.zoom, w, h);
     };
@@ -326,16 +369,6 @@ void DuziPreviewCard::refresh()
     value.onRename = [&view](std::string name) { view.renameSelectedDuzi(name); };
     ring_->setColourScheme(services_.systemIsDark() ? DuziColourScheme::dark : DuziColourScheme::light);
     ring_->setView(std::move(value));
-    counts_->rebuild();
-    strip_->rebuild();
-    updateHistoryButtons();
-    updatePills();
-    place();
-    ring_->invalidate();
-    // Rebuilt counters and chips know their sizes once Qt has polished them: place them again then.
-    QTimer::singleShot(0, this, [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.expired()) place();
-    });
 }
 
 void DuziPreviewCard::place()

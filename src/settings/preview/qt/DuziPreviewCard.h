@@ -85,7 +85,9 @@ public:
     DuziAppSwitcher& switcher() { return *switcher_; }
     DuziRemovedToast& toast() { return *toast_; }
     bool revealed() const { return !reveal_ || reveal_->visible(); }
+    // The fit an open fan asks for, and the one drawn now on its way there.
     double fanFit() const { return fanFit_->value(); }
+    double shownFit() const;
 
     QSize sizeHint() const override;
 
@@ -101,6 +103,9 @@ private:
     void updateHistoryButtons();
     void undoOrRedo(bool redo);
     void updatePills();
+    // The ring view's value from the edited ring at the fit drawn now.
+    void rebuildRing();
+    void fitChanged();
     void placePills();
     void moveToast(bool shown);
 
@@ -124,6 +129,7 @@ private:
     DuziPreviewPill* note_ = nullptr;
     KitAnimator* animator_ = nullptr;
     Animated<double> toastAmount_{0.0};
+    Animated<double> shownFit_{1.0};
     bool toastShown_ = false;
     bool toastHidesAtOnce_ = false;
     bool interactive_ = true;

@@ -340,6 +340,37 @@ TEST_F(DuziPreviewMotionTest, TheToastSlidesUpWithASpringLeavesAfterFourSecondsA
     EXPECT_EQ(card->toastAmount(), 0.0);
 }
 
+TEST_F(DuziPreviewMotionTest, AnOpenFanShrinksTheRingOnASpringAndItsShrunkReachKeepsThatSize)
+{
+    auto page = makePage(0);
+    DuziPreviewCard* card = page->card();
+    // A fan reaching well below the card, as the view measures it in its pixels.
+    const Box reach{-100, -100, 200, 400};
+    card->ringView()->viewState().view()->onPreviewFanReach(reach);
+    settle();
+    const double fit = card->fanFit();
+    ASSERT_LT(fit, 0.9);
+    ASSERT_GT(fit, 0.5);
+    advance(0.1);
+    EXPECT_LT(card->shownFit(), 1.0);
+    EXPECT_GT(card->shownFit(), fit) << "on its way, not there at once";
+    advance(1.0);
+    EXPECT_NEAR(card->shownFit(), fit, 1e-3);
+
+    // Drawn smaller, the same fan measures smaller by that fit: the fit must stay, not bounce to 1.
+    const double drawn = card->shownFit();
+    card->ringView()->viewState().view()->onPreviewFanReach(
+        Box{reach.x * drawn, reach.y * drawn, reach.width * drawn, reach.height * drawn});
+    settle();
+    EXPECT_NEAR(card->fanFit(), fit, 1e-3);
+    card->ringView()->viewState().view()->onPreviewFanReach(std::nullopt);
+    advance(0.2);
+    EXPECT_NEAR(card->fanFit(), fit, 1e-3) << "kept a moment after the fan closed";
+    advance(1.0);
+    EXPECT_EQ(card->fanFit(), 1.0);
+    EXPECT_NEAR(card->shownFit(), 1.0, 1e-3);
+}
+
 TEST_F(DuziPreviewMotionTest, TheHintOffersAllowThenAsksForAReopenAndItsCrossDismissesIt)
 {
     withoutGrant();
