@@ -12,6 +12,7 @@
 #include "duzi/view/qt/DuziViewWidget.h"
 #include "model/DuziBrand.h"
 #include "settings/kit/DuziPromptCenter.h"
+#include "settings/kit/qt/DuziCountStepper.h"
 #include "settings/kit/qt/DuziPillChip.h"
 #include "icons/qt/DuziSymbolGlyph.h"
 #include "settings/kit/qt/KitAnimator.h"
@@ -291,6 +292,25 @@ TEST_F(DuziRingPageViewTest, RemovingASeatInThePreviewShowsTheToastUntilItsUndo)
     settle();
     EXPECT_FALSE(card->toastView()->isVisible());
     EXPECT_EQ(services.controller.live.value().groups[0].layers[0].slots.size(), 8u);
+}
+
+TEST_F(DuziRingPageViewTest, TheLayerCountersPlusAddsALayerAndTheCountersStayOnTheCard)
+{
+    auto page = makePage(0);
+    DuziPreviewCard* card = page->card();
+    DuziCountStepper* layers = card->counts()->steppers().front();
+    click(layers, QPointF(layers->width() - layers->height() / 2.0, layers->height() / 2.0));
+    for (int i = 0; i < 3; ++i) settle();
+    ASSERT_EQ(services.controller.live.value().groups[0].layers.size(), 2u);
+    letTheRingArrive(services.scheduler);
+    settle();
+    EXPECT_EQ(card->counts()->steppers().size(), 3u) << "layers and two seat counters";
+    EXPECT_TRUE(card->counts()->isVisible());
+    const QRect counts = card->counts()->geometry();
+    EXPECT_GT(counts.width(), 100);
+    EXPECT_GT(counts.height(), 10);
+    EXPECT_TRUE(card->rect().contains(counts)) << counts.x() << "," << counts.y() << " " << counts.width() << "x" << counts.height();
+    keep(*page, "preview-two-layers.png");
 }
 
 TEST_F(DuziRingPageViewTest, LookTabsHostTheLookControlsAndTheLastTabsTheirWholePages)

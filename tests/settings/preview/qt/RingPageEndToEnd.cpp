@@ -202,6 +202,8 @@ TEST_F(RingPageEndToEnd, SeatsRingsAndUndoWorkFromThePageAndReachTheDefaultsFile
     page = shownPage(top);
     ASSERT_NE(page, nullptr);
     top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-ring-page-layer.png").string()));
+    EXPECT_EQ(page->card()->counts()->steppers().size(), layers + 2) << "a seat counter for the new layer";
+    EXPECT_GT(page->card()->counts()->width(), 0) << "the counters stay on the card";
 
     // The + chip: one ring more, selected, in the defaults file.
     const std::size_t before = controller.configuration.value().groups.size();
