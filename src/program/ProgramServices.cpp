@@ -93,6 +93,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       ringLook_(platform.systemAppearance())
 {
     mouseButtons.setLogFile(logFile);
+    ringPage.setAppRingServices(logFile, appRingMaking, menuCommands);
     ringLook_.setScreenBackdrop(platform.screenBackdrop());
     // Update questions are asked in the settings window, which is shown for them.
     updates.prompt().setShowWindow([this]() -> DuziPromptCenter* {

@@ -2,16 +2,23 @@
 
 #include "app/DuziController.h"
 #include "app/DuziRingOpener.h"
+#include "apprings/DuziAutomaticAppRings.h"
 #include "apprings/DuziForegroundTracker.h"
+#include "apprings/menus/DuziMenuCommandService.h"
+#include "apprings/qt/DuziFillAppRingsSheetView.h"
 #include "apprings/DuziRecentApps.h"
 #include "model/DuziConfigurationStructure.h"
+#include "program/AppRingMakingWiring.h"
 #include "program/ProgramPlatform.h"
+#include "program/SettingsComponentsWiring.h"
 #include "program/SettingsWindowWiring.h"
 #include "platform/SystemAppearance.h"
 #include "program/StarterDesktop.h"
 #include "settings/qt/DuziSettingsWindow.h"
 #include "settings/qt/DuziSettingsWindowController.h"
+#include "settings/preview/DuziPreviewFit.h"
 #include "settings/preview/qt/DuziRingPageView.h"
+#include "settings/root/qt/DuziModalLayerView.h"
 #include "settings/wallpaper/DuziWallpaperCache.h"
 
 
@@ -42,7 +49,8 @@ RingPageWiring::RingPageWiring(SettingsWindowWiring& window, ProgramPlatform& pl
                                          SystemAppearance* appearance = platform_.systemAppearance();
                                          return appearance ? appearance->dark().value() : true;
                                      },
-                                     {}, {}};
+                                     {}, {}, {}};
+        card.openFillSheet = [this, &view, prompts](const Uuid& duziID) { openFillSheet(view, duziID, prompts); };
         SettingsWindowWiring* windowWiring = &window_;
         auto hosted = [windowWiring, &view, subTab = context.subTab](DuziHostedView hostedView, QWidget* parent) {
             DuziHostedContext inner{view, parent, subTab, [&view] { view.modal().dismissAll(); }};
@@ -53,6 +61,36 @@ RingPageWiring::RingPageWiring(SettingsWindowWiring& window, ProgramPlatform& pl
 }
 
 void RingPageWiring::setRingOpener(DuziRingOpener* opener) { opener_ = opener; }
+
+void RingPageWiring::setAppRingServices(DuziLogFile& logFile, AppRingMakingWiring& making, DuziMenuCommandService& menus)
+{
+    logFile_ = &logFile;
+    making_ = &making;
+    menus_ = &menus;
+}
+
+void RingPageWiring::openFillSheet(DuziSettingsView& view, const Uuid& duziID,
+                                   const std::function<DuziPromptCenter*()>& prompts)
+{
+    if (!logFile_ || !window_.controllerAdapter().hasController()) return;
+    DuziPopoutFactory factory = [this, &view, duziID, prompts](QWidget* parent) -> QWidget* {
+        DuziPromptCenter* open = prompts();
+        DuziFillSheetHost host = SettingsComponentsWiring::fillSheetHost(controller(), *logFile_);
+        if (making_) host.categories = making_->categories();
+        auto onClose = [&view] { view.modal().dismissAll(); };
+        // The sheet stays; the editor and the preview move to the app ring, shown for this ring.
+        auto onShow = [this, &view, duziID](const Uuid& profileID) {
+            controller().chooseAppDuziForPreview(profileID, duziID);
+            view.selectSlot(std::nullopt);
+            const auto& rings = controller().configuration.value().groups;
+            view.selectGroup(rings.empty() ? std::nullopt : std::optional<Uuid>(rings.front().id));
+        };
+        return new DuziFillAppRingsSheetView(duziID, DuziPreviewFit::cardWidth(), std::move(host),
+                                             open ? *open : closedPrompts_, onClose, onShow,
+                                             SettingsComponentsWiring::appIcon, parent);
+    };
+    view.modal().presentPopout(DuziPopoutRequest{"fill-app-rings", std::move(factory)});
+}
 
 DuziController& RingPageWiring::controller() const { return window_.controllerAdapter().controller(); }
 
@@ -67,10 +105,16 @@ std::optional<DuziEditedApp> RingPageWiring::editedApp() const
     return std::nullopt;
 }
 
-std::vector<DuziAction> RingPageWiring::appTools(const std::string&, const DuziGroup&)
+std::vector<DuziAction> RingPageWiring::appTools(const std::string& bundleID, const DuziGroup& ring)
 {
-    // New places of an app ring stay empty until the app's planned tools reach this page.
-    return {};
+    // The app's plan for three full layers, read with its menus when it runs, less what the ring holds.
+    std::optional<RunningApp> running;
+    DuziRunningAppMenus readMenus;
+    if (menus_) {
+        running = menus_->runningApp(bundleID);
+        readMenus = [menus = menus_](const RunningApp& app) { return menus->readMenuCommands(app); };
+    }
+    return previewAppDuziButtons(bundleID, ring, running, readMenus, making_ ? making_->categories() : DuziDesktopCategories{});
 }
 
 std::optional<DuziGroup> RingPageWiring::addIndependentDuzi(DuziConfiguration& configuration)

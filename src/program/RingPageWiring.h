@@ -13,7 +13,10 @@
 
 namespace vorn {
 
+class AppRingMakingWiring;
 class DuziController;
+class DuziLogFile;
+class DuziMenuCommandService;
 class DuziForegroundTracker;
 class DuziRecentApps;
 class DuziRingOpener;
@@ -31,6 +34,8 @@ public:
     // At launch, once they exist.
     void setRingOpener(DuziRingOpener* opener);
     void setFrontApps(DuziForegroundTracker* frontApps) { frontApps_ = frontApps; }
+    // The fill sheet's log and the edited app's further tools: its desktop entry and running menus.
+    void setAppRingServices(DuziLogFile& logFile, AppRingMakingWiring& making, DuziMenuCommandService& menus);
 
     // DuziRingEditingHost
     void editRingsWithUndo(const DuziSettingsController::Edit& edit) override;
@@ -57,6 +62,9 @@ public:
 
 private:
     DuziController& controller() const;
+    // Puts the fill sheet for a main ring into the window's modal layer.
+    void openFillSheet(DuziSettingsView& view, const Uuid& duziID,
+                       const std::function<DuziPromptCenter*()>& prompts);
 
     SettingsWindowWiring& window_;
     ProgramPlatform& platform_;
@@ -64,6 +72,9 @@ private:
     DuziRecentApps& recentApps_;
     DuziRingOpener* opener_ = nullptr;
     DuziForegroundTracker* frontApps_ = nullptr;
+    DuziLogFile* logFile_ = nullptr;
+    AppRingMakingWiring* making_ = nullptr;
+    DuziMenuCommandService* menus_ = nullptr;
     DuziDesignKit pieces_;
     // Before launch: nothing opened, nothing to undo.
     Published<std::uint64_t> noOpenings_{0};

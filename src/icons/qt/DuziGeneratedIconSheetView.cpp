@@ -10,12 +10,14 @@
 #include "settings/kit/SurfacePaint.h"
 #include "settings/kit/qt/FloatingGlass.h"
 #include "settings/kit/qt/KitOffscreen.h"
+#include "settings/kit/qt/KitAnimator.h"
 #include "settings/kit/qt/KitPainter.h"
 #include "settings/kit/qt/VDButton.h"
 #include "toolkit/render/LayerRenderer.h"
 #include "toolkit/render/PixelBufferImage.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,6 +37,11 @@ constexpr double kChipGap = 8;
 constexpr double kCircle = 44;
 constexpr double kTitleSize = 22 / 1.12;
 constexpr double kIntroSize = 12.5 / 1.12;
+// The entrance: a soft spring a moment after the sheet shows; before it the header sits 6 points
+// lower and the body 8, both transparent.
+const Animation kEntrance = Animation::spring(0.5, 0.85).delayed(0.05);
+constexpr double kHeaderDrop = 6;
+constexpr double kBodyDrop = 8;
 
 QColor greyOf(bool dark, int darkLevel, int lightLevel)
 {
@@ -223,6 +230,33 @@ void DuziGeneratedIconSheetView::showEvent(QShowEvent* event)
     KitWidget::showEvent(event);
     setFocus();
     loadNow();
+    if (entranceStarted_) return;
+    entranceStarted_ = true;
+    KitAnimator& driver = animator();
+    appeared_.set(1.0, driver.now(), Transaction::animated(kEntrance));
+    setFooterOpacity(0);
+    driver.run([this](double now) {
+        setFooterOpacity(appeared_.value(now));
+        return appeared_.isAnimating(now);
+    });
+}
+
+double DuziGeneratedIconSheetView::appearAmount() const
+{
+    return appeared_.value(animator().now());
+}
+
+void DuziGeneratedIconSheetView::setFooterOpacity(double opacity)
+{
+    for (VDButton* button : {cancel_, primary_}) {
+        if (!button) continue;
+        auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(button->graphicsEffect());
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(button);
+            button->setGraphicsEffect(effect);
+        }
+        effect->setOpacity(std::clamp(opacity, 0.0, 1.0));
+    }
 }
 
 void DuziGeneratedIconSheetView::paintEvent(QPaintEvent*)
@@ -237,8 +271,13 @@ void DuziGeneratedIconSheetView::paintEvent(QPaintEvent*)
     painter.scale(kContentScale, kContentScale);
     const QRectF sheet(0, 0, sheetWidth, l.height);
     paintFloatingGlass(painter, sheet, 30, VornBacking::behindWindow, env);
+    const double appeared = appearAmount();
+    const double shown = std::clamp(appeared, 0.0, 1.0);
 
     // Header.
+    painter.save();
+    painter.setOpacity(shown);
+    painter.translate(0, kHeaderDrop * (1 - appeared));
     const QRectF circle(kPad, kPad, kCircle, kCircle);
     paintSurface(painter, circle, kCircle / 2, surfacePaint(VDRole::button, env.material, dark), dark);
     paintOffscreen(painter, circle.adjusted(13, 13, -13, -13), [&](QPainter& inner, const QRectF& box) {
@@ -255,10 +294,16 @@ void DuziGeneratedIconSheetView::paintEvent(QPaintEvent*)
     painter.setPen(secondary);
     painter.drawText(QRectF(textX, kPad + titleHeight + 5, textWidth, l.introHeight), Qt::TextWordWrap,
                      QString::fromUtf8(DuziGeneratedIconSheet::intro.data()));
+    painter.restore();
+    // The dividers stand from the start.
     const QColor rule = dark ? QColor(255, 255, 255, 26) : QColor(0, 0, 0, 26);
     painter.fillRect(QRectF(kPad, l.headerHeight, sheetWidth - 2 * kPad, 1 / kContentScale), rule);
+    painter.fillRect(QRectF(kPad, l.footerTop - 1, sheetWidth - 2 * kPad, 1 / kContentScale), rule);
 
     // Tiles.
+    painter.save();
+    painter.setOpacity(shown);
+    painter.translate(0, kBodyDrop * (1 - appeared));
     const auto tiles = model_.tiles();
     const auto boxes = tileBoxes(l);
     for (std::size_t i = 0; i < tiles.size(); ++i) {
@@ -341,7 +386,7 @@ void DuziGeneratedIconSheetView::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(kPad, l.messageTop, sheetWidth - 2 * kPad, l.messageHeight), Qt::TextWordWrap,
                          QString::fromUtf8(DuziGeneratedIconSheet::noSymbolMessage.data()));
     }
-    painter.fillRect(QRectF(kPad, l.footerTop - 1, sheetWidth - 2 * kPad, 1 / kContentScale), rule);
+    painter.restore();
 }
 
 void DuziGeneratedIconSheetView::mouseReleaseEvent(QMouseEvent* event)

@@ -42,6 +42,8 @@ public:
     std::vector<QRect> tileRects() const;
     std::vector<QRect> chipRects() const;
     void loadNow();
+    // How far the entrance has come: 0 before it, 1 in place.
+    double appearAmount() const;
     QSize sizeHint() const override;
 
 protected:
@@ -73,8 +75,13 @@ private:
     DuziGeneratedIconSheet model_;
     LookUp lookUp_;
     DuziGeneratedIconPictures pictures_;
+    void setFooterOpacity(double opacity);
+
     VDButton* cancel_;
     VDButton* primary_;
+    // The entrance: header, body and footer fade in and rise into place once, on the first show.
+    Animated<double> appeared_{0.0};
+    bool entranceStarted_ = false;
 };
 
 } // namespace vorn

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace vorn {
 
@@ -17,23 +19,39 @@ DuziAppSwitcher::DuziAppSwitcher(DuziSettingsController& controller, DuziSwitche
 
 std::vector<DuziAppAssignment> DuziAppSwitcher::appEntries() const
 {
+    // Worked out on every change the strip sees, over as many app rings as a user keeps: every
+    // lookup below is hashed once rather than searched per entry.
     const DuziAppProfileSet& set = host_.appProfiles();
-    std::vector<DuziAppAssignment> kept;
-    std::set<Uuid> profiles;
-    for (const DuziAppAssignment& assignment : set.assignments) {
-        if (!set.profileByID(assignment.profileID)) continue;
-        if (!profiles.insert(assignment.profileID).second) continue;
-        kept.push_back(assignment);
-    }
+    std::unordered_set<Uuid> existing;
+    existing.reserve(set.profiles.size());
+    for (const DuziAppProfile& profile : set.profiles) existing.insert(profile.id);
     const std::vector<std::string> recent = host_.recentOrder();
-    auto rank = [&](const DuziAppAssignment& a) -> long {
-        if (activeBundleID_ && a.bundleID == *activeBundleID_) return -1;
-        const auto at = std::find(recent.begin(), recent.end(), a.bundleID);
-        return at == recent.end() ? LONG_MAX : static_cast<long>(at - recent.begin());
-    };
-    std::stable_sort(kept.begin(), kept.end(),
-                     [&](const DuziAppAssignment& a, const DuziAppAssignment& b) { return rank(a) < rank(b); });
+    std::unordered_map<std::string_view, long> recentRank;
+    recentRank.reserve(recent.size());
+    for (std::size_t i = 0; i < recent.size(); ++i) recentRank.emplace(recent[i], static_cast<long>(i));
+
+    std::vector<std::pair<long, const DuziAppAssignment*>> ranked;
+    std::unordered_set<Uuid> profiles;
+    for (const DuziAppAssignment& assignment : set.assignments) {
+        if (!existing.contains(assignment.profileID)) continue;
+        if (!profiles.insert(assignment.profileID).second) continue;
+        long rank = LONG_MAX;
+        if (activeBundleID_ && assignment.bundleID == *activeBundleID_) rank = -1;
+        else if (const auto found = recentRank.find(assignment.bundleID); found != recentRank.end()) rank = found->second;
+        ranked.emplace_back(rank, &assignment);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<DuziAppAssignment> kept;
+    kept.reserve(ranked.size());
+    for (const auto& entry : ranked) kept.push_back(*entry.second);
     return kept;
+}
+
+bool DuziAppSwitcher::hasAppEntries() const
+{
+    const DuziAppProfileSet& set = host_.appProfiles();
+    return std::any_of(set.assignments.begin(), set.assignments.end(),
+                       [&](const DuziAppAssignment& a) { return set.profileByID(a.profileID) != nullptr; });
 }
 
 std::optional<Uuid> DuziAppSwitcher::activeAppDuziID(const std::optional<std::string>& bundleID) const
@@ -122,7 +140,7 @@ bool DuziAppSwitcher::firstChipSelected(const std::optional<Uuid>& selectedGroup
 
 bool DuziAppSwitcher::firstChipActive() const
 {
-    return host_.appProfiles().isEnabled && !appEntries().empty() && !activeAppDuziID(activeBundleID_);
+    return host_.appProfiles().isEnabled && hasAppEntries() && !activeAppDuziID(activeBundleID_);
 }
 
 bool DuziAppSwitcher::appChipSelected(const DuziAppAssignment& entry) const

@@ -57,6 +57,8 @@ public:
     bool covered() const { return covered_; }
 
     std::vector<DuziAppAssignment> appEntries() const;
+    // Whether appEntries would give any, without ordering them.
+    bool hasAppEntries() const;
     const DuziAppProfileSet& appProfiles() const { return host_.appProfiles(); }
     // App chips show only while app rings are on.
     bool appsShown() const { return host_.appProfiles().isEnabled; }

@@ -91,15 +91,17 @@ std::vector<DuziStripChip> DuziSwitcherStrip::chips(const DuziAppSwitcher& switc
     }
 
     const bool appsOn = switcher.appsShown();
-    const std::vector<DuziAppAssignment> apps = appsOn ? switcher.appEntries() : std::vector<DuziAppAssignment>{};
+    std::vector<DuziAppAssignment> apps = appsOn ? switcher.appEntries() : std::vector<DuziAppAssignment>{};
     // The divider parts the first ring from the apps; with app rings off it still closes a longer row.
     if (!apps.empty() || row.size() > 1) out.push_back(chipOf(DuziStripChip::Kind::divider));
-    for (const DuziAppAssignment& app : apps) {
+    // The ring that opens now is looked up once, not once per chip.
+    const std::optional<Uuid> opensNow = apps.empty() ? std::nullopt : switcher.activeAppDuziID(switcher.activeBundleID());
+    for (DuziAppAssignment& app : apps) {
         DuziStripChip chip = chipOf(DuziStripChip::Kind::app);
-        chip.app = app;
         chip.selected = switcher.appChipSelected(app);
-        chip.active = switcher.appChipActive(app);
+        chip.active = opensNow == app.profileID;
         chip.help = app.name + (chip.active ? " (opens now). " : ". ") + "Show it in Apps";
+        chip.app = std::move(app);
         out.push_back(chip);
     }
     return out;

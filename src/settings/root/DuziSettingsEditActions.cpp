@@ -116,4 +116,29 @@ void DuziSettingsView::refreshScreenCapture()
     changed();
 }
 
+bool DuziSettingsView::previewHintVisible(bool capturedLive) const
+{
+    if (screenCaptureGranted_ || capturedLive || previewHintDismissedNow_) return false;
+    if (previewHintDismissals_ > 2 || showsWelcomeTour_) return false;
+    if (modal_.whatsNew() || modal_.showsChangelog() || modal_.showsTroubleshooting()) return false;
+    return page_ == DuziSettingsPage::rings;
+}
+
+void DuziSettingsView::dismissPreviewHint()
+{
+    previewHintDismissedNow_ = true;
+    ++previewHintDismissals_;
+    (void)services_.defaults.setInteger(kPreviewHintKey, previewHintDismissals_);
+    changed();
+}
+
+void DuziSettingsView::allowScreenRecording()
+{
+    previewHintAsked_ = true;
+    const bool granted = services_.requestScreenCapture ? services_.requestScreenCapture() : services_.screenCaptureGranted();
+    if (!granted && services_.openScreenCapturePane) services_.openScreenCapturePane();
+    screenCaptureGranted_ = services_.screenCaptureGranted();
+    changed();
+}
+
 } // namespace vorn

@@ -39,6 +39,11 @@ struct DuziSettingsViewServices {
     // The screen-capture preflight: asks the user nothing.
     std::function<bool()> screenCaptureGranted = [] { return true; };
     bool appIsActive = true;
+    // Asks for screen capture (the system may prompt); gives whether it was granted. None: the
+    // preflight's answer.
+    std::function<bool()> requestScreenCapture = nullptr;
+    // Opens the desktop's privacy settings for screen capture, where it has any.
+    std::function<void()> openScreenCapturePane = nullptr;
 };
 
 class DuziSettingsView {
@@ -53,6 +58,7 @@ public:
     DuziSettingsView& operator=(const DuziSettingsView&) = delete;
 
     DuziSettingsController& controller() { return services_.controller; }
+    const DuziSettingsController& controller() const { return services_.controller; }
     DuziModalLayer& modal() { return modal_; }
     DuziSearchJump& jump() { return services_.jump; }
     DuziSearchGlowState& glow() { return services_.glow; }
@@ -74,6 +80,8 @@ public:
     int systemTick() const { return systemTick_; }
     int tourRescan() const { return tourRescan_; }
     std::int64_t previewHintDismissals() const { return previewHintDismissals_; }
+    bool previewHintDismissedNow() const { return previewHintDismissedNow_; }
+    bool previewHintAsked() const { return previewHintAsked_; }
     // Drawing inside the window pauses while the app is in the background or the window is covered.
     bool metalPaused() const { return !appIsActive_ || windowHidden_; }
 
@@ -124,6 +132,15 @@ public:
     // After an import: the first imported ring selected, no slot, the rings page's first tab.
     void selectImported(std::optional<Uuid> firstRing);
 
+    // --- The preview's screen-recording hint ----------------------------------------------------
+    // Due only without the grant, without a live capture, on the rings page, with nothing covering
+    // it, and while it was dismissed neither in this window nor three times in all.
+    bool previewHintVisible(bool capturedLive) const;
+    // Counted across runs: the third dismissal keeps the hint away for good.
+    void dismissPreviewHint();
+    // Asks for the grant; a refusal opens the privacy settings. The allow button goes for this window.
+    void allowScreenRecording();
+
     // --- General page --------------------------------------------------------------------------
     void setOpensAtLogin(bool on, const std::function<void(const std::string&)>& report);
     void refreshOpensAtLogin();
@@ -156,6 +173,8 @@ private:
     int systemTick_ = 0;
     int tourRescan_ = 0;
     std::int64_t previewHintDismissals_ = 0;
+    bool previewHintDismissedNow_ = false;
+    bool previewHintAsked_ = false;
     Published<unsigned> revision_{0};
     Subscription pageRequests_;
     Subscription slotRequests_;

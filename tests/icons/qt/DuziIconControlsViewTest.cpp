@@ -10,6 +10,7 @@
 
 #include "SettingsComponentStage.h"
 #include "settings/kit/qt/DuziSegmentedPicker.h"
+#include "settings/kit/qt/KitAnimator.h"
 #include "settings/kit/qt/VDButton.h"
 
 #include <QBuffer>
@@ -178,6 +179,40 @@ TEST(DuziIconControlsView, SheetTilesEscapeAndThePoorTrace)
     test::key(poor, Qt::Key_Escape);
     EXPECT_EQ(s.closes, closesBefore + 1);
     delete poor;
+}
+
+TEST(DuziIconControlsView, TheSheetFadesAndRisesIntoPlaceOnceWhenFirstShown)
+{
+    double now = 50;
+    KitAnimator::setClock([&now] { return now; });
+    SettingsComponentStage stage(true, 680, 520);
+    auto* sheet = new DuziGeneratedIconSheetView(target, "Text Editor", DuziIcon::file(target), {}, stage.root.get(),
+                                                 fakeLookUp(2, {"pen-line", "pencil"}));
+    sheet->setGeometry(0, 0, sheet->sizeHint().width(), sheet->sizeHint().height());
+    const auto tilePixel = [&] {
+        const QImage image = sheet->grab().toImage();
+        const QRect tile = sheet->tileRects().front();
+        return image.pixelColor(tile.center().x(), tile.top() + tile.height() / 3);
+    };
+    stage.root->show();
+    SettingsComponentStage::settle(30);
+    EXPECT_EQ(sheet->appearAmount(), 0.0);
+    const QColor hidden = tilePixel();
+    now += 0.05; // the entrance waits a moment
+    EXPECT_EQ(sheet->appearAmount(), 0.0);
+    now += 0.1;
+    const double rising = sheet->appearAmount();
+    EXPECT_GT(rising, 0.1);
+    EXPECT_LT(rising, 0.95);
+    now += 1.0;
+    EXPECT_NEAR(sheet->appearAmount(), 1.0, 0.01);
+    const QColor shown = tilePixel();
+    EXPECT_NE(hidden, shown) << "the tiles come in with the entrance";
+
+    sheet->hide();
+    sheet->show();
+    EXPECT_NEAR(sheet->appearAmount(), 1.0, 0.01) << "once only";
+    KitAnimator::setClock({});
 }
 
 TEST(DuziIconControlsView, PictureButtonsShowForAPictureAndRemoveBringsBackTheAppIcon)

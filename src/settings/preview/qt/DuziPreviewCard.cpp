@@ -9,15 +9,22 @@
 #include "settings/preview/qt/DuziHistoryRouting.h"
 #include "settings/preview/DuziRingOperations.h"
 #include "settings/preview/DuziStructureCounts.h"
+#include "model/DuziBrand.h"
+#include "settings/kit/qt/KitAnimator.h"
+#include "settings/preview/qt/DuziPreviewCardLayer.h"
+#include "settings/preview/qt/DuziPreviewPill.h"
 #include "settings/preview/qt/DuziRemovedToastView.h"
 #include "settings/preview/qt/DuziStructureCountsView.h"
 #include "settings/preview/qt/DuziSwitcherStripView.h"
 #include "settings/root/DuziSettingsView.h"
+#include "settings/wallpaper/DuziWallpaperCache.h"
 #include "settings/wallpaper/qt/DuziDesktopBackdrop.h"
 
 #include "settings/kit/DuziGlassDialog.h"
 #include "settings/kit/DuziPromptCenter.h"
 
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,6 +41,57 @@ namespace {
 
 int px(double points) { return static_cast<int>(std::lround(toPixels(points))); }
 
+// The toast comes up from the card's bottom edge with a spring and leaves the same way.
+const Animation kToastIn = Animation::spring(0.3, 0.85);
+const Animation kToastOut = Animation::easeOut(0.25);
+// The ring shrinks for an open fan and grows back on a spring without bounce.
+const Animation kFitSpring = Animation::spring(0.5, 1);
+// The pills over the preview fade in and out.
+constexpr double kPillFadeSeconds = 0.16;
+
+void setOpacity(QWidget* widget, double opacity)
+{
+    auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(std::clamp(opacity, 0.0, 1.0));
+}
+
+// A pill's content; the widget keeps it while it fades out.
+void showPill(DuziPreviewPill*& pill, std::optional<DuziPreviewPillContent> content, QWidget* parent,
+              KitAnimator& animator)
+{
+    const bool shown = content.has_value();
+    if (shown && !pill) {
+        pill = new DuziPreviewPill(std::move(*content), parent);
+        pill->setOpacity(0);
+    } else if (shown) {
+        pill->setContent(std::move(*content));
+    }
+    if (!pill) return;
+    const bool wasShown = pill->property("shown").toBool();
+    if (wasShown == shown) return; // a running fade carries on
+    pill->setProperty("shown", shown);
+    pill->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+    if (shown) pill->show();
+    const double start = animator.now();
+    // A fade starts from where the capsule stands; a newer fade takes over from an older one.
+    const double from = pill->opacity();
+    const int fade = pill->property("fade").toInt() + 1;
+    pill->setProperty("fade", fade);
+    QPointer<DuziPreviewPill> guarded(pill);
+    animator.run([guarded, start, from, shown, fade](double now) {
+        if (!guarded || guarded->property("fade").toInt() != fade) return false;
+        const double t = std::clamp((now - start) / kPillFadeSeconds, 0.0, 1.0);
+        const double eased = 1 - (1 - t) * (1 - t);
+        guarded->setOpacity(shown ? from + (1 - from) * eased : from * (1 - eased));
+        if (t >= 1 && !shown) guarded->hide();
+        return t < 1;
+    });
+}
+
 } // namespace
 
 DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* parent)
@@ -44,7 +102,7 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 
     toast_ = std::make_unique<DuziRemovedToast>(view.scheduler(), services_.history, [this] { place(); });
-    fanFit_ = std::make_unique<DuziPreviewFanFit>(view.scheduler(), [this] { refresh(); });
+    fanFit_ = std::make_unique<DuziPreviewFanFit>(view.scheduler(), [this] { fitChanged(); });
     edits_ = std::make_unique<DuziPreviewEdits>(view, services_.editing, services_.history, *toast_);
     switcher_ = std::make_unique<DuziAppSwitcher>(view.controller(), services_.switcher);
     switcher_->onChange = [&view] {
@@ -62,10 +120,12 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
     };
 
     if (services_.wallpaper) {
-        backdrop_ = new DuziDesktopBackdrop(*services_.wallpaper, services_.systemIsDark(), this);
+        // The picture always lies under the dark veil: the counters, capsules and strip are white.
+        backdrop_ = new DuziDesktopBackdrop(*services_.wallpaper, true, this);
         reveal_ = std::make_unique<DuziCardReveal>(view.scheduler(), services_.wallpaper->finished(), [this] { update(); place(); });
     }
 
+    shades_ = new DuziPreviewCardLayer(DuziPreviewCardLayer::Kind::shades, this);
     ring_ = new DuziViewWidget(DuziViewServices{view.scheduler(), services_.pieces}, this);
     ring_->installEventFilter(this);
     counts_ = new DuziStructureCountsView(
@@ -119,7 +179,15 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
     actions.app.editingAppDuzi = [&view] { return view.controller().editingProfileID().has_value(); };
     strip_ = new DuziSwitcherStripView(*switcher_, std::move(actions), services_.prompts, this);
 
-    toastView_ = new DuziRemovedToastView([this] { toast_->undoRemoval(); }, this);
+    animator_ = new KitAnimator(this);
+    toastView_ = new DuziRemovedToastView([this] {
+        // Undo takes the toast away at once; its timer and the history leave it with the slide.
+        toastHidesAtOnce_ = true;
+        toast_->undoRemoval();
+        toastHidesAtOnce_ = false;
+    }, this);
+    setOpacity(toastView_, 0);
+    outline_ = new DuziPreviewCardLayer(DuziPreviewCardLayer::Kind::outline, this);
     undo_ = new VDButton(VDButton::Style::history, QString(), this);
     undo_->setSymbol(QStringLiteral("arrow.uturn.backward"));
     undo_->setAccessibleName(QStringLiteral("Undo"));
@@ -146,6 +214,9 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
     };
     watches_.push_back(view.controller().configuration().subscribe([later](const DuziConfiguration&) { later(); }));
     watches_.push_back(view.revision().subscribe([later](unsigned) { later(); }));
+    watches_.push_back(view.modal().revision().subscribe([later](unsigned) { later(); }));
+    if (services_.wallpaper)
+        watches_.push_back(services_.wallpaper->origin().subscribe([later](const DuziWallpaperOrigin&) { later(); }));
     watches_.push_back(services_.history.undoDepth().subscribe([this](std::size_t) { updateHistoryButtons(); }));
     watches_.push_back(services_.history.redoDepth().subscribe([this](std::size_t) { updateHistoryButtons(); }));
     refresh();
@@ -218,6 +289,43 @@ bool DuziPreviewCard::eventFilter(QObject* watched, QEvent* event)
 void DuziPreviewCard::refresh()
 {
     DuziSettingsView& view = services_.view;
+    // Under a sheet or the tour the strip does not follow the app in front.
+    switcher_->setCovered(view.showsWelcomeTour() || view.modal().showsChangelog() || view.modal().showsTroubleshooting());
+    rebuildRing();
+    counts_->rebuild();
+    strip_->rebuild();
+    updateHistoryButtons();
+    updatePills();
+    place();
+    ring_->invalidate();
+    // Rebuilt counters and chips know their sizes once Qt has polished them: place them again then.
+    QTimer::singleShot(0, this, [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) place();
+    });
+}
+
+double DuziPreviewCard::shownFit() const
+{
+    return shownFit_.value(animator_->now());
+}
+
+void DuziPreviewCard::fitChanged()
+{
+    // Every change of the fit springs there; the ring is drawn again at each step.
+    shownFit_.set(fanFit_->value(), animator_->now(), Transaction::animated(kFitSpring));
+    animator_->run([this, alive = std::weak_ptr<bool>(alive_)](double now) {
+        if (alive.expired()) return false;
+        rebuildRing();
+        place();
+        ring_->invalidate();
+        return shownFit_.isAnimating(now);
+    });
+}
+
+void DuziPreviewCard::rebuildRing()
+{
+    DuziSettingsView& view = services_.view;
+    const double fit = shownFit();
     auto [group, look] = view.previewDuzi();
     DuziConfiguration configuration = view.controller().configuration().value();
     const double radius = DuziPreviewFit::ringRadius(group, configuration, look);
@@ -225,15 +333,12 @@ void DuziPreviewCard::refresh()
                                    look.theme == DuziThemeKind::solaris);
     configuration.appearance = look;
     // The ring is drawn in the window's pixels: the card's points times the content scale.
-    configuration.scale = scale_.drawingScale * kContentScale * scale_.zoom * fanFit_->value();
+    configuration.scale = scale_.drawingScale * kContentScale * scale_.zoom * fit;
     frameSide_ = DuziPreviewFit::frameSide(group, configuration);
-
-    // Under a sheet or the tour the strip does not follow the app in front.
-    switcher_->setCovered(view.showsWelcomeTour() || view.modal().showsChangelog() || view.modal().showsTroubleshooting());
 
     DuziView value = DuziView::preview(group, configuration);
     value.selected = view.selectedSlot();
-    value.previewRoomBelow = DuziPreviewFit::roomBelow(scale_.zoom * fanFit_->value());
+    value.previewRoomBelow = DuziPreviewFit::roomBelow(scale_.zoom * fit);
     value.onActivate = [&view](DuziSlotIndex slot) { view.selectSlot(slot); };
     value.onClose = [&view] { view.selectSlot(std::nullopt); };
     value.onMove = [this](DuziSlotIndex from, DuziSlotIndex to) { edits_->move(from, to); };
@@ -245,7 +350,14 @@ void DuziPreviewCard::refresh()
     value.onDropApps = [this](std::vector<std::string> paths, std::optional<DuziSlotIndex> seat) {
         edits_->dropApps(std::move(paths), seat);
     };
-    value.onPreviewFanReach = [this](std::optional<Box> reach) {
+    value.onPreviewFanReach = [this, fit](std::optional<Box> reach) {
+        // The view measures the fan as drawn, with the zoom and the fit it was built with; the fit is
+        // worked out on the ring at its drawing scale, so a fit once applied never feeds back into
+        // the next reach (which would undo it and bounce the ring between the two sizes).
+        if (reach) {
+            const double drawn = scale_.zoom * fit;
+            reach = Box{reach->x / drawn, reach->y / drawn, reach->width / drawn, reach->height / drawn};
+        }
         const double w = toPixels(DuziPreviewFit::cardWidth()), h = toPixels(DuziPreviewFit::cardHeight());
         fanFit_->reached(reach, scale_.zoom, w, h);
     };
@@ -257,21 +369,14 @@ void DuziPreviewCard::refresh()
     value.onRename = [&view](std::string name) { view.renameSelectedDuzi(name); };
     ring_->setColourScheme(services_.systemIsDark() ? DuziColourScheme::dark : DuziColourScheme::light);
     ring_->setView(std::move(value));
-    counts_->rebuild();
-    strip_->rebuild();
-    updateHistoryButtons();
-    place();
-    ring_->invalidate();
-    // Rebuilt counters and chips know their sizes once Qt has polished them: place them again then.
-    QTimer::singleShot(0, this, [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.expired()) place();
-    });
 }
 
 void DuziPreviewCard::place()
 {
     const QSize card = sizeHint();
     if (backdrop_) backdrop_->setGeometry(rect());
+    shades_->setGeometry(rect());
+    outline_->setGeometry(rect());
     const int side = static_cast<int>(std::ceil(frameSide_));
     // The ring's centre is the card's centre, as the fan fit assumes.
     ring_->setGeometry((card.width() - side) / 2, (card.height() - side) / 2, side, side);
@@ -282,7 +387,6 @@ void DuziPreviewCard::place()
     counts_->layout()->activate();
     const QSize countsSize = counts_->layout()->sizeHint();
     counts_->setGeometry((card.width() - countsSize.width()) / 2, margin, countsSize.width(), countsSize.height());
-    counts_->setVisible(chrome);
 
     const int bar = px(30);
     const int barTop = card.height() - margin - bar;
@@ -291,16 +395,134 @@ void DuziPreviewCard::place()
     const QSize stripSize = strip_->sizeHint();
     strip_->setGeometry((card.width() - stripSize.width()) / 2, barTop, stripSize.width(), bar);
     toastView_->setLeastWidth(stripSize.width());
-    const QSize toastSize = toastView_->sizeHint();
-    toastView_->setGeometry((card.width() - toastSize.width()) / 2, barTop, toastSize.width(), bar);
-    for (QWidget* w : {static_cast<QWidget*>(undo_), static_cast<QWidget*>(redo_), static_cast<QWidget*>(strip_)})
-        w->setVisible(chrome);
-    toastView_->setVisible(chrome && toast_->visible());
-    toastView_->raise();
+    counts_->setVisible(chrome && interactive_);
+    for (QWidget* w : {static_cast<QWidget*>(undo_), static_cast<QWidget*>(redo_)}) w->setVisible(chrome && interactive_);
+    strip_->setVisible(chrome);
+    moveToast(toast_->visible());
+    placePills();
 
     const bool shown = revealed();
     ring_->setVisible(shown);
+    shades_->setVisible(shown);
+    outline_->setVisible(shown);
+    outline_->raise();
     if (backdrop_) backdrop_->setVisible(shown);
+}
+
+void DuziPreviewCard::setInteractive(bool interactive)
+{
+    if (interactive_ == interactive) return;
+    interactive_ = interactive;
+    refresh();
+}
+
+double DuziPreviewCard::toastAmount() const
+{
+    return toastAmount_.value(animator_->now());
+}
+
+void DuziPreviewCard::moveToast(bool shown)
+{
+    if (shown != toastShown_) {
+        toastShown_ = shown;
+        const Transaction motion = shown ? Transaction::animated(kToastIn)
+                                         : toastHidesAtOnce_ ? Transaction::immediate() : Transaction::animated(kToastOut);
+        toastAmount_.set(shown ? 1.0 : 0.0, animator_->now(), motion);
+        animator_->run([this, alive = std::weak_ptr<bool>(alive_)](double now) {
+            if (alive.expired()) return false;
+            moveToast(toastShown_);
+            return toastAmount_.isAnimating(now);
+        });
+    }
+    const QSize card = sizeHint();
+    const int margin = px(12), bar = px(30);
+    const int barTop = card.height() - margin - bar;
+    const double amount = toastAmount();
+    const QSize size = toastView_->sizeHint();
+    // Out of sight it sits just under the card's edge.
+    const int offset = static_cast<int>(std::lround((1 - amount) * (margin + bar)));
+    toastView_->setGeometry((card.width() - size.width()) / 2, barTop + offset, size.width(), bar);
+    setOpacity(toastView_, amount);
+    toastView_->setVisible(!fanOpen_ && (toastShown_ || amount > 0.001));
+    toastView_->raise();
+    outline_->raise();
+}
+
+void DuziPreviewCard::updatePills()
+{
+    DuziSettingsView& view = services_.view;
+    const bool live = services_.wallpaper && services_.wallpaper->origin().value().kind == DuziWallpaperOrigin::Kind::live;
+    const bool hintDue = interactive_ && view.previewHintVisible(live);
+    std::optional<DuziPreviewPillContent> hint;
+    if (hintDue) {
+        DuziPreviewPillContent content;
+        content.symbol = QStringLiteral("rectangle.dashed.badge.record");
+        content.help = QString::fromStdString(DuziBrand::name) +
+                       QStringLiteral(" only reads the wallpaper, never your windows. Allow Screen Recording and the "
+                                      "preview shows your real desktop, live.");
+        if (view.previewHintAsked()) {
+            content.text = QStringLiteral("Allow it, then reopen ") + QString::fromStdString(DuziBrand::name);
+        } else {
+            content.text = QStringLiteral("See your real desktop here");
+            content.actionTitle = QStringLiteral("Allow…");
+            content.actionLabel = QStringLiteral("Allow Screen Recording");
+            content.action = [&view] { view.allowScreenRecording(); };
+        }
+        content.dismiss = [&view] { view.dismissPreviewHint(); };
+        content.trailingPadding = 3;
+        hint = std::move(content);
+    }
+    showPill(hint_, std::move(hint), this, *animator_);
+
+    const DuziAppProfileSet& apps = services_.switcher.appProfiles();
+    std::optional<DuziPreviewPillContent> offer;
+    if (interactive_ && view.page() == DuziSettingsPage::rings)
+        if (const std::optional<DuziFillOffer> found = DuziFillOffers::offer(view, apps)) {
+            DuziPreviewPillContent content;
+            content.symbol = QStringLiteral("info.circle");
+            content.text = QString::fromStdString(found->countText());
+            content.help = QString::fromStdString(found->help());
+            if (services_.openFillSheet) {
+                content.actionTitle = QString::fromUtf8(DuziFillOffers::kFillButtonTitle);
+                content.actionLabel = content.actionTitle;
+                content.action = [open = services_.openFillSheet, id = found->duziID] { open(id); };
+            }
+            offer = std::move(content);
+        }
+    showPill(offer_, std::move(offer), this, *animator_);
+
+    std::optional<DuziPreviewPillContent> note;
+    if (interactive_)
+        if (const std::optional<DuziAppRingFillNote> found = DuziFillOffers::note(view, apps)) {
+            DuziPreviewPillContent content;
+            content.symbol = QStringLiteral("info.circle");
+            content.text = QString::fromStdString(found->text);
+            content.help = QString::fromStdString(found->help);
+            if (services_.appActions.fill) {
+                content.actionTitle = QString::fromUtf8(DuziFillOffers::kNoteButtonTitle);
+                content.actionLabel = QStringLiteral("Fill empty rings");
+                content.action = [fill = services_.appActions.fill, name = found->appName, id = found->profileID] {
+                    fill(name, id);
+                };
+            }
+            note = std::move(content);
+        }
+    showPill(note_, std::move(note), this, *animator_);
+}
+
+void DuziPreviewCard::placePills()
+{
+    const QSize card = sizeHint();
+    const bool hintShown = hint_ && hint_->property("shown").toBool();
+    const auto centre = [&](DuziPreviewPill* pill, double top) {
+        if (!pill) return;
+        const QSize size = pill->sizeHint();
+        pill->setGeometry((card.width() - size.width()) / 2, px(top), size.width(), size.height());
+        pill->raise();
+    };
+    centre(hint_, DuziFillOffers::kHintTop);
+    centre(offer_, DuziFillOffers::offerTop(hintShown));
+    centre(note_, DuziFillOffers::offerTop(hintShown));
 }
 
 void DuziPreviewCard::updateHistoryButtons()

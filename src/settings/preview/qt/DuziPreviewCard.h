@@ -8,9 +8,12 @@
 #include "settings/preview/DuziAppSwitcher.h"
 #include "settings/preview/DuziCardReveal.h"
 #include "settings/preview/DuziChipMenus.h"
+#include "settings/preview/DuziFillOffers.h"
 #include "settings/preview/DuziPreviewEdits.h"
 #include "settings/preview/DuziPreviewFit.h"
 #include "settings/preview/DuziRemovedToast.h"
+
+#include "toolkit/animation/Animated.h"
 
 #include <QWidget>
 
@@ -22,7 +25,10 @@ namespace vorn {
 class DuziDesignPieces;
 class DuziDesktopBackdrop;
 class DuziEditHistory;
+class DuziPreviewCardLayer;
+class DuziPreviewPill;
 class DuziPromptCenter;
+class KitAnimator;
 class DuziRemovedToastView;
 class DuziRingEditingHost;
 class DuziRingOperations;
@@ -50,6 +56,8 @@ struct DuziPreviewCardServices {
     std::function<void(const Uuid&)> chooseSymbol;
     // The App rings page's dialogs for an app chip's menu.
     DuziAppChipActions appActions;
+    // Opens the sheet that fills the apps' copies of a main ring. None: the offer shows no button.
+    std::function<void(const Uuid& duziID)> openFillSheet;
 };
 
 class DuziPreviewCard final : public QWidget {
@@ -59,6 +67,8 @@ public:
 
     // Builds the ring view's value again from the edited ring.
     void refresh();
+    // The slot-editing tab: undo and redo, the counters, the hint and the offers show only there.
+    void setInteractive(bool interactive);
 
     DuziViewWidget* ringView() const { return ring_; }
     DuziSwitcherStripView* strip() const { return strip_; }
@@ -66,10 +76,18 @@ public:
     DuziRemovedToastView* toastView() const { return toastView_; }
     VDButton* undoButton() const { return undo_; }
     VDButton* redoButton() const { return redo_; }
+    // Each present only while it is due (and the card is interactive).
+    DuziPreviewPill* hintPill() const { return hint_; }
+    DuziPreviewPill* offerPill() const { return offer_; }
+    DuziPreviewPill* notePill() const { return note_; }
+    // How far the toast has come in (0 out of sight below, 1 in place).
+    double toastAmount() const;
     DuziAppSwitcher& switcher() { return *switcher_; }
     DuziRemovedToast& toast() { return *toast_; }
     bool revealed() const { return !reveal_ || reveal_->visible(); }
+    // The fit an open fan asks for, and the one drawn now on its way there.
     double fanFit() const { return fanFit_->value(); }
+    double shownFit() const;
 
     QSize sizeHint() const override;
 
@@ -84,6 +102,12 @@ private:
     void place();
     void updateHistoryButtons();
     void undoOrRedo(bool redo);
+    void updatePills();
+    // The ring view's value from the edited ring at the fit drawn now.
+    void rebuildRing();
+    void fitChanged();
+    void placePills();
+    void moveToast(bool shown);
 
     DuziPreviewCardServices services_;
     std::unique_ptr<DuziRemovedToast> toast_;
@@ -92,12 +116,23 @@ private:
     std::unique_ptr<DuziAppSwitcher> switcher_;
     std::unique_ptr<DuziCardReveal> reveal_;
     DuziDesktopBackdrop* backdrop_ = nullptr;
+    DuziPreviewCardLayer* shades_ = nullptr;
+    DuziPreviewCardLayer* outline_ = nullptr;
     DuziViewWidget* ring_ = nullptr;
     DuziStructureCountsView* counts_ = nullptr;
     DuziSwitcherStripView* strip_ = nullptr;
     DuziRemovedToastView* toastView_ = nullptr;
     VDButton* undo_ = nullptr;
     VDButton* redo_ = nullptr;
+    DuziPreviewPill* hint_ = nullptr;
+    DuziPreviewPill* offer_ = nullptr;
+    DuziPreviewPill* note_ = nullptr;
+    KitAnimator* animator_ = nullptr;
+    Animated<double> toastAmount_{0.0};
+    Animated<double> shownFit_{1.0};
+    bool toastShown_ = false;
+    bool toastHidesAtOnce_ = false;
+    bool interactive_ = true;
     DuziPreviewScale scale_;
     double frameSide_ = 0;
     bool fanOpen_ = false;

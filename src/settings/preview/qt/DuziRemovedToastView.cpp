@@ -1,5 +1,7 @@
 #include "settings/preview/qt/DuziRemovedToastView.h"
 
+#include "settings/preview/qt/DuziPreviewCapsule.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -53,17 +55,8 @@ QSize DuziRemovedToastView::sizeHint() const
 void DuziRemovedToastView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -2.5);
-    const double radius = box.height() / 2;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 60));
-    painter.drawRoundedRect(box.translated(0, 1.5), radius, radius);
-    painter.setBrush(QColor(28, 30, 36, 240)); // in front of the strip, which must not show through
-    painter.drawRoundedRect(box, radius, radius);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(255, 255, 255, 41), 1));
-    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    // Opaque: it stands in front of the strip, which must not show through.
+    paintPreviewCapsule(painter, QRectF(rect()).adjusted(1, 1, -1, -2.5), 240);
 }
 
 } // namespace vorn

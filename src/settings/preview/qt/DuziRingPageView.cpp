@@ -39,6 +39,7 @@ DuziRingPageView::DuziRingPageView(DuziPreviewCardServices services, int subTab,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(static_cast<int>(toPixels(8)));
     card_ = new DuziPreviewCard(std::move(services), cardColumn_);
+    card_->setInteractive(subTab_ == 0);
     column->addWidget(card_, 0, Qt::AlignHCenter);
     caption_ = new QLabel(cardColumn_);
     caption_->setAlignment(Qt::AlignHCenter);

@@ -54,7 +54,12 @@ void DuziStructureCountsView::rebuild()
     if (counts.part != DuziStructureCounts::Part::layers)
         for (std::size_t i = 0; i < counts.slotCounts.size(); ++i) steppers_.push_back(make(counts.slotStepper(i, spread)));
     if (!spread) row->addStretch(1);
-    for (DuziCountStepper* stepper : steppers_) row->addWidget(stepper, spread && stepper != steppers_.front() ? 1 : 0);
+    for (DuziCountStepper* stepper : steppers_) {
+        row->addWidget(stepper, spread && stepper != steppers_.front() ? 1 : 0);
+        // Shown now, not a turn later as the layout would: the card measures the row right after a
+        // rebuild, and a row of counters still hidden measures nothing.
+        stepper->show();
+    }
     if (!spread) row->addStretch(1);
     // Spread over the given width; otherwise at the counters' own widths, centred in what is offered.
     if (spread) setFixedWidth(static_cast<int>(std::lround(toPixels(*counts.spreadTo))));

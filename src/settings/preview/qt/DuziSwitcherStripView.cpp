@@ -1,5 +1,7 @@
 #include "settings/preview/qt/DuziSwitcherStripView.h"
 
+#include "settings/preview/qt/DuziPreviewCapsule.h"
+
 #include "settings/kit/ContentScale.h"
 #include "settings/kit/qt/DuziPillChip.h"
 #include "settings/kit/qt/DuziRightClickCatcher.h"
@@ -308,17 +310,7 @@ void DuziSwitcherStripView::paintEvent(QPaintEvent*)
 {
     // The flat glass stand-in: a dark translucent capsule, its white hairline and a soft drop.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -2.5);
-    const double radius = box.height() / 2;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 50));
-    painter.drawRoundedRect(box.translated(0, 1.5), radius, radius);
-    painter.setBrush(QColor(28, 30, 36, 150));
-    painter.drawRoundedRect(box, radius, radius);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(255, 255, 255, 41), 1));
-    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    paintPreviewCapsule(painter, QRectF(rect()).adjusted(1, 1, -1, -2.5));
 }
 
 } // namespace vorn

@@ -1,7 +1,8 @@
 // The rings page drawn offscreen over the fake controller: the preview card with the ring drawn by
 // the designs' own pieces, its counters and strip, a seat clicked into the slot card's column, the +
 // chip, a ring removed through its badge and its confirmation then brought back with Ctrl+Z, and the
-// toast after a seat was removed in the preview. Renders are kept under test-artifacts.
+// toast after a seat was removed in the preview (sliding in and out), the screen-recording hint with
+// its two buttons, the fill offer and the app-ring note. Renders are kept under test-artifacts.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,12 @@
 #include "duzi/view/qt/DuziViewWidget.h"
 #include "model/DuziBrand.h"
 #include "settings/kit/DuziPromptCenter.h"
+#include "settings/kit/qt/DuziCountStepper.h"
 #include "settings/kit/qt/DuziPillChip.h"
+#include "icons/qt/DuziSymbolGlyph.h"
+#include "settings/kit/qt/KitAnimator.h"
+#include "settings/kit/qt/KitSymbols.h"
+#include "settings/preview/qt/DuziPreviewPill.h"
 #include "settings/preview/qt/DuziHistoryRouting.h"
 #include "settings/preview/qt/DuziStructureCountsView.h"
 #include "settings/preview/qt/DuziRemovedToastView.h"
@@ -74,13 +80,14 @@ void letTheRingArrive(FakeScheduler& clock)
     }
 }
 
-QImage keep(QWidget& widget, const std::string& name)
+QImage keep(QWidget& widget, const std::string& name, QColor page = QColor(236, 236, 240))
 {
+    // The settings window's light page under the card, unless another is given.
     QImage image(widget.size(), QImage::Format_ARGB32);
-    image.fill(QColor(236, 236, 240)); // the settings window's light page under the card
+    image.fill(page);
     // The kit's controls fill their paint caches on their first paint; the picture is the second.
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    image.fill(QColor(236, 236, 240));
+    image.fill(page);
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts";
     std::filesystem::create_directories(folder);
@@ -104,6 +111,10 @@ protected:
     {
         test::ensureApplication();
         DuziBrand::name = "Vorn";
+        // The program draws the capsules' symbols with the icon library; so do these pictures.
+        setSymbolGlyphProvider([](QPainter& painter, const QString& name, const QRectF& box, const QColor& colour) {
+            return paintSymbolGlyph(painter, name, box, colour, nullptr);
+        });
         DuziConfiguration configuration;
         DuziGroup main = ringNamed("Main", 8);
         const char* titles[] = {"Files", "Mail", "Music", "Notes", "Photos", "Terminal", "Web", "Chat"};
@@ -120,7 +131,7 @@ protected:
     std::unique_ptr<DuziRingPageView> makePage(int subTab)
     {
         DuziPreviewCardServices card{*view, *operations, history, history, apps, pieces, [this] { return &prompts; }, nullptr,
-                                     [] { return true; }, {}, {}};
+                                     [] { return true; }, {}, appActions, openFillSheet};
         auto page = std::make_unique<DuziRingPageView>(card, subTab, [this](DuziHostedView hosted, QWidget* parent) {
             hostedAsked.push_back(hosted);
             auto* label = new QLabel(QString::fromStdString(hostedViewTitle(hosted).toStdString()), parent);
@@ -143,6 +154,60 @@ protected:
     NoApps apps;
     DuziDesignKit pieces;
     std::vector<DuziHostedView> hostedAsked;
+    DuziAppChipActions appActions;
+    std::function<void(const Uuid&)> openFillSheet;
+};
+
+// The kit's animations on a clock the test moves.
+class DuziPreviewMotionTest : public DuziRingPageViewTest {
+protected:
+    void SetUp() override
+    {
+        DuziRingPageViewTest::SetUp();
+        KitAnimator::setClock([this] { return now; });
+    }
+    void TearDown() override { KitAnimator::setClock({}); }
+    // The animators tick on a real 16 ms timer; each step lets one tick come.
+    void advance(double seconds, double step = 0.02)
+    {
+        for (double t = 0; t < seconds - 1e-9; t += step) {
+            now += step;
+            services.scheduler.advance(step);
+            QElapsedTimer tick;
+            tick.start();
+            while (tick.elapsed() < 18) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+    }
+    // A window without the screen-capture grant, whose allow button the user refuses.
+    void withoutGrant()
+    {
+        view = std::make_unique<DuziSettingsView>(DuziSettingsViewServices{
+            services.controller, services.defaults, services.scheduler, services.jump, services.glow, services.interface,
+            services.log, [] { return false; }, true, [] { return false; }, [this] { ++panesOpened; }});
+        view->selectGroup(services.controller.live.value().groups.front().id);
+        operations = std::make_unique<DuziRingOperations>(*view, history, prompts);
+    }
+    // An app ring whose copy of Work is empty.
+    Uuid addAppWithEmptyWork(const std::string& name)
+    {
+        const DuziConfiguration& main = services.controller.live.value();
+        DuziAppProfile profile;
+        profile.id = Uuid::random();
+        profile.name = name;
+        profile.configuration.groups = {main.groups[0], main.groups[1]};
+        apps.set.isEnabled = true;
+        apps.set.profiles.push_back(profile);
+        DuziAppAssignment assignment;
+        assignment.bundleID = name + ".desktop";
+        assignment.name = name;
+        assignment.profileID = profile.id;
+        apps.set.assignments.push_back(assignment);
+        services.controller.appRings[profile.id] = profile.configuration;
+        return profile.id;
+    }
+
+    double now = 100;
+    int panesOpened = 0;
 };
 
 TEST_F(DuziRingPageViewTest, TheCardDrawsTheRingWithItsCountersAndStripAndAClickedSeatBringsTheSlotCard)
@@ -218,11 +283,34 @@ TEST_F(DuziRingPageViewTest, RemovingASeatInThePreviewShowsTheToastUntilItsUndo)
     EXPECT_TRUE(card->toastView()->isVisible());
     EXPECT_GE(card->toastView()->width(), card->strip()->width()) << "as wide as the strip at least";
     letTheRingArrive(services.scheduler);
+    // The toast's spring on the real clock: in place well within half a second.
+    QElapsedTimer slide;
+    slide.start();
+    while (slide.elapsed() < 500) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     keep(*page, "preview-toast.png");
     click(card->toastView()->undoButton(), QRectF(card->toastView()->undoButton()->rect()).center());
     settle();
     EXPECT_FALSE(card->toastView()->isVisible());
     EXPECT_EQ(services.controller.live.value().groups[0].layers[0].slots.size(), 8u);
+}
+
+TEST_F(DuziRingPageViewTest, TheLayerCountersPlusAddsALayerAndTheCountersStayOnTheCard)
+{
+    auto page = makePage(0);
+    DuziPreviewCard* card = page->card();
+    DuziCountStepper* layers = card->counts()->steppers().front();
+    click(layers, QPointF(layers->width() - layers->height() / 2.0, layers->height() / 2.0));
+    for (int i = 0; i < 3; ++i) settle();
+    ASSERT_EQ(services.controller.live.value().groups[0].layers.size(), 2u);
+    letTheRingArrive(services.scheduler);
+    settle();
+    EXPECT_EQ(card->counts()->steppers().size(), 3u) << "layers and two seat counters";
+    EXPECT_TRUE(card->counts()->isVisible());
+    const QRect counts = card->counts()->geometry();
+    EXPECT_GT(counts.width(), 100);
+    EXPECT_GT(counts.height(), 10);
+    EXPECT_TRUE(card->rect().contains(counts)) << counts.x() << "," << counts.y() << " " << counts.width() << "x" << counts.height();
+    keep(*page, "preview-two-layers.png");
 }
 
 TEST_F(DuziRingPageViewTest, LookTabsHostTheLookControlsAndTheLastTabsTheirWholePages)
@@ -235,6 +323,162 @@ TEST_F(DuziRingPageViewTest, LookTabsHostTheLookControlsAndTheLastTabsTheirWhole
     auto apps = makePage(8);
     EXPECT_EQ(apps->card(), nullptr);
     EXPECT_EQ(hostedAsked, (std::vector<DuziHostedView>{DuziHostedView::appRingsTab}));
+}
+
+TEST_F(DuziPreviewMotionTest, TheToastSlidesUpWithASpringLeavesAfterFourSecondsAndGoesAtOnceOnUndo)
+{
+    auto page = makePage(0);
+    DuziPreviewCard* card = page->card();
+    const Uuid main = services.controller.live.value().groups[0].id;
+    const int restingTop = card->strip()->y();
+    card->ringView()->viewState().view()->onRemove(main, {0, 3});
+    settle();
+    EXPECT_LT(card->toastAmount(), 0.05) << "it starts below the card's edge";
+    EXPECT_GT(card->toastView()->y(), restingTop);
+    advance(0.1);
+    const double early = card->toastAmount();
+    EXPECT_GT(early, 0.2);
+    EXPECT_LT(early, 1.0);
+    advance(0.6);
+    EXPECT_NEAR(card->toastAmount(), 1.0, 0.01);
+    EXPECT_EQ(card->toastView()->y(), restingTop);
+
+    advance(3.2, 3.2);
+    EXPECT_TRUE(card->toast().visible()) << "4 s after the removal, not before";
+    EXPECT_TRUE(card->toastView()->isVisible());
+    advance(0.5);
+    EXPECT_FALSE(card->toast().visible());
+    EXPECT_FALSE(card->toastView()->isVisible()) << "slid out after the 0.25 s ease";
+
+    card->ringView()->viewState().view()->onRemove(main, {0, 2});
+    settle();
+    advance(0.5);
+    ASSERT_TRUE(card->toastView()->isVisible());
+    click(card->toastView()->undoButton(), QRectF(card->toastView()->undoButton()->rect()).center());
+    settle();
+    EXPECT_FALSE(card->toastView()->isVisible()) << "Undo takes it away without the slide";
+    EXPECT_EQ(card->toastAmount(), 0.0);
+}
+
+TEST_F(DuziPreviewMotionTest, AnOpenFanShrinksTheRingOnASpringAndItsShrunkReachKeepsThatSize)
+{
+    auto page = makePage(0);
+    DuziPreviewCard* card = page->card();
+    // A fan reaching well below the card, as the view measures it in its pixels.
+    const Box reach{-100, -100, 200, 400};
+    card->ringView()->viewState().view()->onPreviewFanReach(reach);
+    settle();
+    const double fit = card->fanFit();
+    ASSERT_LT(fit, 0.9);
+    ASSERT_GT(fit, 0.5);
+    advance(0.1);
+    EXPECT_LT(card->shownFit(), 1.0);
+    EXPECT_GT(card->shownFit(), fit) << "on its way, not there at once";
+    advance(1.0);
+    EXPECT_NEAR(card->shownFit(), fit, 1e-3);
+
+    // Drawn smaller, the same fan measures smaller by that fit: the fit must stay, not bounce to 1.
+    const double drawn = card->shownFit();
+    card->ringView()->viewState().view()->onPreviewFanReach(
+        Box{reach.x * drawn, reach.y * drawn, reach.width * drawn, reach.height * drawn});
+    settle();
+    EXPECT_NEAR(card->fanFit(), fit, 1e-3);
+    card->ringView()->viewState().view()->onPreviewFanReach(std::nullopt);
+    advance(0.2);
+    EXPECT_NEAR(card->fanFit(), fit, 1e-3) << "kept a moment after the fan closed";
+    advance(1.0);
+    EXPECT_EQ(card->fanFit(), 1.0);
+    EXPECT_NEAR(card->shownFit(), 1.0, 1e-3);
+}
+
+TEST_F(DuziPreviewMotionTest, TheHintOffersAllowThenAsksForAReopenAndItsCrossDismissesIt)
+{
+    withoutGrant();
+    auto page = makePage(0);
+    DuziPreviewCard* card = page->card();
+    advance(0.3);
+    DuziPreviewPill* hint = card->hintPill();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->content().text, "See your real desktop here");
+    EXPECT_EQ(hint->y(), static_cast<int>(std::lround(70 * 1.12)));
+    EXPECT_EQ(hint->content().actionTitle, "Allow…");
+    EXPECT_TRUE(hint->toolTip().startsWith("Vorn only reads the wallpaper"));
+    keep(*page, "preview-hint.png");
+    keep(*page, "preview-hint-dark.png", QColor(30, 30, 34));
+
+    click(hint, hint->actionRect().center() + QPointF(1, 0.5));
+    settle();
+    EXPECT_EQ(panesOpened, 1) << "refused: the privacy settings open";
+    EXPECT_EQ(hint->content().text, "Allow it, then reopen Vorn");
+    EXPECT_TRUE(hint->content().actionTitle.isEmpty());
+    advance(0.2);
+    keep(*page, "preview-hint-asked.png");
+
+    click(hint, hint->dismissRect().center() + QPointF(1, 0.5));
+    settle();
+    advance(0.3);
+    EXPECT_FALSE(hint->isVisible()) << "faded out";
+    EXPECT_EQ(services.defaults.integer(DuziSettingsView::kPreviewHintKey).value_or(-1), 1);
+
+    auto look = makePage(2);
+    advance(0.3);
+    EXPECT_EQ(look->card()->hintPill(), nullptr) << "no hint on a look tab";
+}
+
+TEST_F(DuziPreviewMotionTest, TheFillOfferOpensTheSheetAndTheNoteAsksToFillTheAppsCopy)
+{
+    withoutGrant();
+    addAppWithEmptyWork("Mail");
+    std::vector<Uuid> opened;
+    openFillSheet = [&](const Uuid& ring) { opened.push_back(ring); };
+    std::vector<std::string> filled;
+    appActions.fill = [&](const std::string& appName, const Uuid&) { filled.push_back(appName); };
+    const Uuid work = services.controller.live.value().groups[1].id;
+    view->selectGroup(work);
+    auto page = makePage(0);
+    DuziPreviewCard* card = page->card();
+    advance(0.3);
+    ASSERT_NE(card->offerPill(), nullptr);
+    ASSERT_TRUE(card->offerPill()->isVisible());
+    EXPECT_EQ(card->offerPill()->content().text, "1 app to fill");
+    EXPECT_EQ(card->offerPill()->y(), static_cast<int>(std::lround(100 * 1.12))) << "under the hint";
+    keep(*page, "preview-fill-offer.png");
+    keep(*page, "preview-fill-offer-dark.png", QColor(30, 30, 34));
+    click(card->hintPill(), card->hintPill()->dismissRect().center() + QPointF(1, 0.5));
+    settle();
+    advance(0.3);
+    EXPECT_EQ(card->offerPill()->y(), static_cast<int>(std::lround(70 * 1.12))) << "in the hint's place once it went";
+    click(card->offerPill(), card->offerPill()->actionRect().center() + QPointF(1, 0.5));
+    EXPECT_EQ(opened, std::vector<Uuid>{work});
+
+    // Gone and back before its fade ended: the older fade must not hide it afterwards.
+    apps.set.isEnabled = false;
+    view->selectSlot(std::nullopt);
+    settle();
+    advance(0.06);
+    apps.set.isEnabled = true;
+    view->selectSlot(std::nullopt);
+    settle();
+    advance(0.3);
+    EXPECT_TRUE(card->offerPill()->isVisible());
+    EXPECT_NEAR(card->offerPill()->opacity(), 1.0, 1e-6);
+
+    // Editing Mail's ring, shown for Work: the note instead of the offer.
+    services.controller.editAppDuzi(apps.set.profiles.front().id);
+    services.controller.shownFor = work;
+    view->selectSlot(std::nullopt);
+    settle();
+    advance(0.3);
+    EXPECT_FALSE(card->offerPill()->isVisible());
+    ASSERT_NE(card->notePill(), nullptr);
+    ASSERT_TRUE(card->notePill()->isVisible());
+    EXPECT_EQ(card->notePill()->content().text, "Mail has nothing on Work yet");
+    EXPECT_EQ(card->notePill()->toolTip(), "Until it is filled, Work opens Mail\u2019s own ring, in Work\u2019s look.");
+    keep(*page, "preview-fill-note.png");
+    keep(*page, "preview-fill-note-dark.png", QColor(30, 30, 34));
+    click(card->notePill(), card->notePill()->actionRect().center() + QPointF(1, 0.5));
+    EXPECT_EQ(filled, std::vector<std::string>{"Mail"});
 }
 
 TEST(DuziHistoryRoutingTest, CtrlZGoesToAFocusedTextFieldEvenWithRingEditsToUndo)
