@@ -71,7 +71,7 @@ LayerTable vornLayers()
         // The settings window's design system and window look as plain rules, tables and geometry.
         {"settings/kit", {"diagnostics", "model/json", "toolkit/layer"}, {}},
         {"menubar", {"diagnostics", "model", "updates"}, {}},
-        {"tour", {"settings/kit", "duzi/view", "diagnostics"}, {}},
+        {"tour", {"settings/kit", "diagnostics"}, {}},
         // The designs' drawing pieces answer the view's design seam, so they sit above it; the
         // per-design records they and the panel read stay below the panel.
         {"duzi/designs/pieces", {"duzi/view"}, {}},
