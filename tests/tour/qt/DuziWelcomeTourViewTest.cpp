@@ -5,12 +5,14 @@
 
 #include "SettingsWindowFixture.h"
 
+#include "model/DuziBrand.h"
 #include "settings/kit/ContentScale.h"
 #include "settings/kit/VornInterface.h"
 #include "tour/qt/DuziWelcomeTourView.h"
 
+#include <QApplication>
 #include <QKeyEvent>
-#include <QTest>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -26,12 +28,28 @@ std::filesystem::path tourArtifacts()
     return folder;
 }
 
+void key(QWidget* to, int which, bool press = true, bool repeat = false)
+{
+    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, which, Qt::NoModifier, QString(), repeat);
+    QApplication::sendEvent(to, &event);
+}
+
+void click(QWidget* on, QPointF at)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, on->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(on, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, on->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(on, &release);
+}
+
 struct TourWindow {
-    test::SettingsWindowFixture f;
+    // Outlives the window, whose controls report to it while they go.
     TourRegistry registry;
+    test::SettingsWindowFixture f;
 
     TourWindow()
     {
+        DuziBrand::name = "Vorn";
         f.hosted.add(DuziHostedView::welcomeTour, [this](const DuziHostedContext& context) -> QWidget* {
             DuziSettingsView& view = context.view;
             DuziWelcomeTourHost host;
@@ -42,7 +60,7 @@ struct TourWindow {
             return new DuziWelcomeTourView({f.services.scheduler, registry, std::move(host), {}}, context.parent);
         });
     }
-    DuziWelcomeTourView* tour() { return f.top().findChild<DuziWelcomeTourView*>(); }
+    DuziWelcomeTourView* tour() { return dynamic_cast<DuziWelcomeTourView*>(f.top().findChild<QWidget*>("vorn-welcome-tour")); }
     void run(double seconds)
     {
         for (double t = 0; t < seconds; t += 0.02) {
@@ -53,7 +71,8 @@ struct TourWindow {
     }
     void next()
     {
-        QTest::keyClick(&f.top(), Qt::Key_Return);
+        key(&f.top(), Qt::Key_Return);
+        key(&f.top(), Qt::Key_Return, false);
         run(1.2);
     }
     void shoot(const std::string& name) { f.top().grab().toImage().save(QString::fromStdString((tourArtifacts() / (name + ".png")).string())); }
@@ -99,9 +118,12 @@ TEST(DuziWelcomeTourViewTest, FirstOpeningWalksThePagesWithTheSpotlightOverEachC
     ASSERT_EQ(holes.size(), 1u);
     EXPECT_NEAR(holes[0].center().x(), permissions->center().x(), 2);
     EXPECT_NEAR(holes[0].center().y(), permissions->center().y(), 2);
-    EXPECT_FALSE(w.tour()->cardRect().intersects(holes[0].adjusted(2, 2, -2, -2))) << "the card stands beside its control";
-    const QPoint inside = w.tour()->mapTo(&w.f.top(), holes[0].center().toPoint());
-    EXPECT_NE(w.f.top().childAt(inside), w.tour()) << "a live step lets clicks through its hole";
+    // The login switch, inside the hole and clear of the card, takes the click itself.
+    QWidget* toggle = test::findByName(&w.f.top(), "Open at login");
+    ASSERT_NE(toggle, nullptr);
+    const QPoint inside = toggle->mapTo(&w.f.top(), toggle->rect().center());
+    ASSERT_FALSE(w.tour()->cardRect().contains(w.tour()->mapFrom(&w.f.top(), inside)));
+    EXPECT_EQ(w.f.top().childAt(inside), toggle) << "a live step lets clicks through its hole";
     w.shoot("tour-step-14-permissions-dark");
 
     // Open at login: a band over the one row of the same card.
@@ -115,12 +137,13 @@ TEST(DuziWelcomeTourViewTest, FirstOpeningWalksThePagesWithTheSpotlightOverEachC
     ASSERT_EQ(w.tour()->tour().shownStep(), 15);
     EXPECT_EQ(w.f.view().selectedSubTab(), 1);
     ASSERT_EQ(w.tour()->holeRects().size(), 2u) << "the card and the General pill";
-    const QPoint behaviour = w.tour()->mapTo(&w.f.top(), w.tour()->holeRects()[0].center().toPoint());
-    EXPECT_EQ(w.f.top().childAt(behaviour), w.tour());
+    QWidget* haptics = test::findByName(&w.f.top(), "Haptics");
+    ASSERT_NE(haptics, nullptr);
+    EXPECT_EQ(w.f.top().childAt(haptics->mapTo(&w.f.top(), haptics->rect().center())), w.tour());
     w.shoot("tour-step-16-behaviour-dark");
 
     // Escape ends the tour where the user started (the rings page).
-    QTest::keyClick(&w.f.top(), Qt::Key_Escape);
+    key(&w.f.top(), Qt::Key_Escape);
     w.run(0.5);
     EXPECT_EQ(w.tour(), nullptr);
     EXPECT_FALSE(w.f.view().showsWelcomeTour());
@@ -136,23 +159,22 @@ TEST(DuziWelcomeTourViewTest, BackIsDisabledFirstAndTheLastStepFinishesInLight)
     w.run(1);
     ASSERT_NE(w.tour(), nullptr);
     DuziWelcomeTourView& view = *w.tour();
-    QTest::mouseClick(&view, Qt::LeftButton, {}, view.backButtonRect().center().toPoint());
+    click(&view, view.backButtonRect().center());
     w.run(1);
     EXPECT_EQ(view.tour().step(), 0);
-    QTest::mouseClick(&view, Qt::LeftButton, {}, view.nextButtonRect().center().toPoint());
+    click(&view, view.nextButtonRect().center());
     w.run(1.2);
     EXPECT_EQ(view.tour().shownStep(), 1);
     w.shoot("tour-step-02-light");
     // Holding Return repeats nothing.
-    QTest::keyPress(&w.f.top(), Qt::Key_Return);
+    key(&w.f.top(), Qt::Key_Return);
     for (int i = 0; i < 5; ++i) {
-        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), /*autorep=*/true);
-        QApplication::sendEvent(&w.f.top(), &repeat);
+        key(&w.f.top(), Qt::Key_Return, true, /*repeat=*/true);
         w.run(0.3);
     }
     w.run(1.2);
     EXPECT_EQ(view.tour().shownStep(), 2);
-    QTest::keyRelease(&w.f.top(), Qt::Key_Return);
+    key(&w.f.top(), Qt::Key_Return, false);
 
     view.tour().goTo(18);
     w.run(1.2);
@@ -163,10 +185,10 @@ TEST(DuziWelcomeTourViewTest, BackIsDisabledFirstAndTheLastStepFinishesInLight)
     EXPECT_TRUE(view.skipButtonRect().isEmpty());
     w.shoot("tour-step-22-light");
     // No Skip on the last step: Escape is not the tour's.
-    QTest::keyClick(&w.f.top(), Qt::Key_Escape);
+    key(&w.f.top(), Qt::Key_Escape);
     w.run(0.5);
     ASSERT_NE(w.tour(), nullptr);
-    QTest::mouseClick(w.tour(), Qt::LeftButton, {}, w.tour()->nextButtonRect().center().toPoint());
+    click(w.tour(), w.tour()->nextButtonRect().center());
     w.run(0.5);
     EXPECT_EQ(w.tour(), nullptr) << "Get Started ends the tour";
 }

@@ -99,7 +99,10 @@ struct Running {
     }
     QWidget* top() { return current() ? current()->window() : nullptr; }
     bool shown() { return top() && top()->isVisible() && top()->windowHandle() && top()->windowHandle()->isExposed(); }
-    DuziWelcomeTourView* tour() { return top() ? top()->findChild<DuziWelcomeTourView*>() : nullptr; }
+    DuziWelcomeTourView* tour()
+    {
+        return top() ? dynamic_cast<DuziWelcomeTourView*>(top()->findChild<QWidget*>("vorn-welcome-tour")) : nullptr;
+    }
 
     std::unique_ptr<ProgramPlatform> platform;
     test::TempFolder logFolder;
