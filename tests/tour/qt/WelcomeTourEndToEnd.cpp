@@ -135,6 +135,8 @@ TEST_F(WelcomeTourEndToEnd, FirstWindowWalksTheTourAndAboutReplaysIt)
         client.focus(static_cast<Window>(top->winId()));
         client.sync();
         test::pumpFor(800);
+        ASSERT_NE(run.tour(), nullptr) << "the tour went away by itself; shows: " << run.current()->view().showsWelcomeTour()
+                                       << " page " << static_cast<int>(run.current()->view().page());
         DuziWelcomeTour& tour = run.tour()->tour();
         EXPECT_EQ(tour.shownStep(), 0);
         EXPECT_TRUE(test::pumpUntil([&] { return pointerOnNext(run.tour()); }, 2000)) << "the pointer rests on Next";
