@@ -31,6 +31,7 @@ void BM_OverlayFrame(benchmark::State& state)
     const SpotlightSlots from = makeSpotlightSlots({{120, 140, 520, 380}, {300, 10, 90, 30}}, {25.25, 16.25}, kContent);
     const SpotlightSlots to = makeSpotlightSlots({{700, 420, 600, 300}, {300, 10, 90, 30}}, {25.25, 16.25}, kContent);
     KitEnvironment environment;
+    TourCardPicture picture;
     double t = 0;
     for (auto _ : state) {
         t = t >= 1 ? 0 : t + 0.05;
@@ -39,7 +40,7 @@ void BM_OverlayFrame(benchmark::State& state)
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(kContentScale, kContentScale);
-        painter.fillPath(tourVeilPath(QRectF(0, 0, kContent.width, kContent.height), slots), QColor(0, 0, 0, 117));
+        paintTourVeil(painter, QRectF(0, 0, kContent.width, kContent.height), slots, QColor(0, 0, 0, 117));
         painter.setPen(QPen(QColor(255, 255, 255, 230), 2.5));
         painter.drawPath(tourHolePath(slots.a, slots.ra));
         painter.drawPath(tourHolePath(slots.b, slots.rb));
@@ -48,12 +49,33 @@ void BM_OverlayFrame(benchmark::State& state)
         if (placement.tailEdge != TourTailEdge::none)
             TourCardPainter::paintTail(painter, QPointF(placement.tailPoint.x, placement.tailPoint.y), true);
         painter.translate(placement.origin.x, placement.origin.y);
-        TourCardPainter::paint(painter, model, geometry, 4, t, 0, environment);
+        picture.paint(painter, model, geometry, 4, t, 0, environment);
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
 }
 BENCHMARK(BM_OverlayFrame)->Unit(benchmark::kMillisecond);
+
+// The card drawn whole (a new step: nothing of it cached), to tell its share of a frame.
+void BM_CardPaint(benchmark::State& state)
+{
+    bench::ensureWidgetApplication();
+    QImage image(static_cast<int>(500 * kContentScale), static_cast<int>(420 * kContentScale), QImage::Format_ARGB32_Premultiplied);
+    const auto steps = tourSteps();
+    const TourCardModel model = TourCardModel::of(steps, 4, 4);
+    const TourCardGeometry geometry = TourCardPainter::measure(model, &image);
+    KitEnvironment environment;
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.scale(kContentScale, kContentScale);
+        painter.translate(30, 10);
+        TourCardPainter::paint(painter, model, geometry, 4, 1, 0, environment);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_CardPaint)->Unit(benchmark::kMillisecond);
 
 void BM_PlaceCard(benchmark::State& state)
 {

@@ -339,7 +339,7 @@ void DuziWelcomeTourView::paintEvent(QPaintEvent*)
     painter.setOpacity(shown);
 
     const SpotlightSlots slots = shownSlots();
-    painter.fillPath(tourVeilPath(contentRect(), slots), toQColor(colours.veil, 1));
+    paintTourVeil(painter, contentRect(), slots, toQColor(colours.veil, 1));
 
     // Outlines: with the holes, or already at their new place when they do not travel.
     const SpotlightSlots outline = tour_->outlineTravels() ? slots : outlineTo_;
@@ -371,8 +371,8 @@ void DuziWelcomeTourView::paintEvent(QPaintEvent*)
     painter.translate(-sizeTo_.width() / 2, -sizeTo_.height() / 2);
     const double reveal = reduceMotion() ? 1 : std::clamp(Spring{0.24, 0.8, 0}.step(now - tour_->revealStarted()), 0.0, 1.0);
     const double hover = nextHover_ ? easeOut((now - hoverChanged_) / 0.14) : 1 - easeOut((now - hoverChanged_) / 0.14);
-    TourCardPainter::paint(painter, model_, geometry_, tour_->shownStep(), reveal, reduceMotion() ? (nextHover_ ? 1 : 0) : hover,
-                           environment);
+    picture_.paint(painter, model_, geometry_, tour_->shownStep(), reveal, reduceMotion() ? (nextHover_ ? 1 : 0) : hover,
+                   environment);
     painter.restore();
 }
 

@@ -95,6 +95,7 @@ private:
     TourCardPlacement placement_;
     TourCardModel model_;
     TourCardGeometry geometry_;
+    TourCardPicture picture_;
     int outlineCount_ = 0;
     bool lit_ = true;
     double litChanged_ = -1e9;

@@ -14,6 +14,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vorn {
 
@@ -113,6 +114,13 @@ TourCardGeometry TourCardPainter::measure(const TourCardModel& model, const QPai
 void TourCardPainter::paint(QPainter& painter, const TourCardModel& model, const TourCardGeometry& g, int shownStep,
                             double reveal, double nextHover, const KitEnvironment& environment)
 {
+    paintStill(painter, model, g, environment);
+    paintMoving(painter, model, g, shownStep, reveal, nextHover, environment);
+}
+
+void TourCardPainter::paintStill(QPainter& painter, const TourCardModel& model, const TourCardGeometry& g,
+                                 const KitEnvironment& environment)
+{
     const bool dark = environment.dark;
     const TourCardColours c = TourCardColours::of(dark);
     const QPaintDevice* device = painter.device();
@@ -149,27 +157,6 @@ void TourCardPainter::paint(QPainter& painter, const TourCardModel& model, const
         painter.setPen(QPen(colour(c.tileBorder), 1));
         painter.drawPath(roundedPath(tile.adjusted(0.5, 0.5, -0.5, -0.5), 16.5));
     }
-    const TourSymbolPose pose = tourSymbolPose(shownStep, model.isLast, reveal);
-    painter.save();
-    painter.translate(tile.center());
-    painter.rotate(pose.rotation);
-    painter.translate(pose.offset.x, pose.offset.y);
-    painter.scale(pose.scale, pose.scale);
-    painter.setOpacity(painter.opacity() * pose.opacity);
-    const bool mark = model.symbol == "circle.grid.cross.fill";
-    const double side = mark ? 26 : 22;
-    const QRectF symbolBox(-side / 2, -side / 2, side, side);
-    if (!symbolGlyph(painter, qs(model.symbol), symbolBox, colour(c.symbol)) && mark) paintBrandMark(painter, symbolBox);
-    if (pose.sheen) {
-        // A thin bright band crosses the symbol while it arrives.
-        QLinearGradient band(QPointF(pose.sheenOffset - 7, 0), QPointF(pose.sheenOffset + 7, 0));
-        band.setColorAt(0, QColor(255, 255, 255, 0));
-        band.setColorAt(0.5, QColor(255, 255, 255, 140));
-        band.setColorAt(1, QColor(255, 255, 255, 0));
-        painter.setClipPath(roundedPath(symbolBox, side / 4));
-        painter.fillRect(QRectF(pose.sheenOffset - 7, -side / 2, 14, side), band);
-    }
-    painter.restore();
     painter.setFont(numeralFont(device));
     const QFontMetricsF numeralMetrics(painter.font());
     const double numeralWidth = numeralMetrics.horizontalAdvance(qs(model.numeral));
@@ -216,6 +203,39 @@ void TourCardPainter::paint(QPainter& painter, const TourCardModel& model, const
     const double textY = g.back.center().y() + (buttonMetrics.ascent() - buttonMetrics.descent()) / 2;
     painter.setPen(colour(c.primary, model.backOpacity));
     painter.drawText(QPointF(g.back.left() + 28, textY), "Back");
+}
+
+void TourCardPainter::paintMoving(QPainter& painter, const TourCardModel& model, const TourCardGeometry& g, int shownStep,
+                                  double reveal, double nextHover, const KitEnvironment& environment)
+{
+    const TourCardColours c = TourCardColours::of(environment.dark);
+    const QPaintDevice* device = painter.device();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF tile(kPadSide, g.tileTop, kTile, kTile);
+    const TourSymbolPose pose = tourSymbolPose(shownStep, model.isLast, reveal);
+    painter.save();
+    painter.translate(tile.center());
+    painter.rotate(pose.rotation);
+    painter.translate(pose.offset.x, pose.offset.y);
+    painter.scale(pose.scale, pose.scale);
+    painter.setOpacity(painter.opacity() * pose.opacity);
+    const bool mark = model.symbol == "circle.grid.cross.fill";
+    const double side = mark ? 26 : 22;
+    const QRectF symbolBox(-side / 2, -side / 2, side, side);
+    if (!symbolGlyph(painter, qs(model.symbol), symbolBox, colour(c.symbol)) && mark) paintBrandMark(painter, symbolBox);
+    if (pose.sheen) {
+        // A thin bright band crosses the symbol while it arrives.
+        QLinearGradient band(QPointF(pose.sheenOffset - 7, 0), QPointF(pose.sheenOffset + 7, 0));
+        band.setColorAt(0, QColor(255, 255, 255, 0));
+        band.setColorAt(0.5, QColor(255, 255, 255, 140));
+        band.setColorAt(1, QColor(255, 255, 255, 0));
+        painter.setClipPath(roundedPath(symbolBox, side / 4));
+        painter.fillRect(QRectF(pose.sheenOffset - 7, -side / 2, 14, side), band);
+    }
+    painter.restore();
+    painter.setFont(buttonFont(device));
+    const QFontMetricsF buttonMetrics(painter.font());
+    const double textY = g.back.center().y() + (buttonMetrics.ascent() - buttonMetrics.descent()) / 2;
     painter.fillPath(capsule(g.next), colour(c.nextFill, nextHover > 0 ? 1 - 0.06 * nextHover : 1));
     painter.setPen(colour(c.nextTitle));
     painter.drawText(QPointF(g.next.left() + 24, textY), qs(model.nextTitle));
@@ -235,6 +255,35 @@ void TourCardPainter::paintTail(QPainter& painter, QPointF centre, bool dark)
     painter.setPen(QPen(colour(c.tailBorder), 1));
     painter.drawPath(roundedPath(square.adjusted(0.5, 0.5, -0.5, -0.5), 2));
     painter.restore();
+}
+
+void TourCardPicture::paint(QPainter& painter, const TourCardModel& model, const TourCardGeometry& geometry, int shownStep,
+                            double reveal, double nextHover, const KitEnvironment& environment)
+{
+    // Room for the card's shadow around it.
+    constexpr double pad = 50;
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const Key key{shownStep,
+                  model.backEnabled,
+                  environment.dark,
+                  static_cast<int>(environment.material),
+                  environment.transparency,
+                  geometry.size.width(),
+                  geometry.size.height(),
+                  kContentScale * ratio};
+    if (!(key == key_) || picture_.isNull()) {
+        key_ = key;
+        const QSize pixels(static_cast<int>(std::ceil((geometry.size.width() + 2 * pad) * key.scale)),
+                           static_cast<int>(std::ceil((geometry.size.height() + 2 * pad) * key.scale)));
+        picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture_.fill(Qt::transparent);
+        QPainter still(&picture_);
+        still.scale(key.scale, key.scale);
+        still.translate(pad, pad);
+        TourCardPainter::paintStill(still, model, geometry, environment);
+    }
+    painter.drawImage(QRectF(-pad, -pad, geometry.size.width() + 2 * pad, geometry.size.height() + 2 * pad), picture_);
+    TourCardPainter::paintMoving(painter, model, geometry, shownStep, reveal, nextHover, environment);
 }
 
 } // namespace vorn

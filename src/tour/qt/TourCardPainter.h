@@ -4,6 +4,7 @@
 
 #include "tour/TourCardModel.h"
 
+#include <QImage>
 #include <QRectF>
 
 class QPainter;
@@ -38,8 +39,36 @@ public:
     // `nextHover` the Next button's arrow.
     static void paint(QPainter& painter, const TourCardModel& model, const TourCardGeometry& geometry, int shownStep,
                       double reveal, double nextHover, const KitEnvironment& environment);
+    // The parts that stay while a step shows (glass, texts, bars, Back), and those that move (the
+    // symbol's entrance, Next under the pointer): a cached picture of the first serves many frames.
+    static void paintStill(QPainter& painter, const TourCardModel& model, const TourCardGeometry& geometry,
+                           const KitEnvironment& environment);
+    static void paintMoving(QPainter& painter, const TourCardModel& model, const TourCardGeometry& geometry, int shownStep,
+                            double reveal, double nextHover, const KitEnvironment& environment);
     // The diamond that points from the card to the control, centred on `centre`.
     static void paintTail(QPainter& painter, QPointF centre, bool dark);
+};
+
+// The card's still parts kept as a picture at the device's scale, drawn again only when the step,
+// its Back button, the scheme, the material or the size change.
+class TourCardPicture {
+public:
+    void paint(QPainter& painter, const TourCardModel& model, const TourCardGeometry& geometry, int shownStep, double reveal,
+               double nextHover, const KitEnvironment& environment);
+
+private:
+    struct Key {
+        int shownStep = -1;
+        bool backEnabled = false;
+        bool dark = false;
+        int material = 0;
+        double transparency = 0;
+        double width = 0, height = 0;
+        double scale = 0;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    Key key_;
+    QImage picture_;
 };
 
 } // namespace vorn

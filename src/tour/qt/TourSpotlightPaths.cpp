@@ -2,6 +2,10 @@
 
 #include "settings/kit/qt/KitPainter.h"
 
+#include <QPainter>
+
+#include <cmath>
+
 namespace vorn {
 
 QPainterPath tourHolePath(const Box& rect, double radius)
@@ -18,6 +22,27 @@ QPainterPath tourVeilPath(const QRectF& bounds, const SpotlightSlots& slots)
     const QPainterPath holes = tourHolePath(slots.a, slots.ra).united(tourHolePath(slots.b, slots.rb));
     if (holes.isEmpty()) return veil;
     return veil.subtracted(holes);
+}
+
+void paintTourVeil(QPainter& painter, const QRectF& bounds, const SpotlightSlots& slots, const QColor& colour)
+{
+    const QPainterPath holes = tourHolePath(slots.a, slots.ra).united(tourHolePath(slots.b, slots.rb));
+    if (holes.isEmpty()) return painter.fillRect(bounds, colour);
+    // Whole units around the holes, so the plain rectangles and the path meet without a seam.
+    QRectF around = holes.boundingRect().adjusted(-2, -2, 2, 2);
+    around = QRectF(QPointF(std::floor(around.left()), std::floor(around.top())),
+                    QPointF(std::ceil(around.right()), std::ceil(around.bottom())))
+                 .intersected(bounds);
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRectF(bounds.left(), bounds.top(), bounds.width(), around.top() - bounds.top()), colour);
+    painter.fillRect(QRectF(bounds.left(), around.bottom(), bounds.width(), bounds.bottom() - around.bottom()), colour);
+    painter.fillRect(QRectF(bounds.left(), around.top(), around.left() - bounds.left(), around.height()), colour);
+    painter.fillRect(QRectF(around.right(), around.top(), bounds.right() - around.right(), around.height()), colour);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    QPainterPath near;
+    near.addRect(around);
+    painter.fillPath(near.subtracted(holes), colour);
 }
 
 } // namespace vorn

@@ -4,13 +4,19 @@
 
 #include "tour/SpotlightSlots.h"
 
+#include <QColor>
 #include <QPainterPath>
 #include <QRectF>
+
+class QPainter;
 
 namespace vorn {
 
 // A rounded rectangle with its radius clamped to half the shorter side; empty at 1 point or less.
 QPainterPath tourHolePath(const Box& rect, double radius);
 QPainterPath tourVeilPath(const QRectF& bounds, const SpotlightSlots& slots);
+// Fills the veil: plain rectangles away from the holes, the antialiased path only around them (the
+// same pixels as filling tourVeilPath, in a fraction of the time over a whole window).
+void paintTourVeil(QPainter& painter, const QRectF& bounds, const SpotlightSlots& slots, const QColor& colour);
 
 } // namespace vorn
