@@ -221,15 +221,18 @@ void TourCardPainter::paintMoving(QPainter& painter, const TourCardModel& model,
     painter.setOpacity(painter.opacity() * pose.opacity);
     const bool mark = model.symbol == "circle.grid.cross.fill";
     const double side = mark ? 26 : 22;
-    const QRectF symbolBox(-side / 2, -side / 2, side, side);
+    // Glyph renderers lay their picture out from the origin: the box starts there.
+    painter.translate(-side / 2, -side / 2);
+    const QRectF symbolBox(0, 0, side, side);
     if (!symbolGlyph(painter, qs(model.symbol), symbolBox, colour(c.symbol)) && mark) paintBrandMark(painter, symbolBox);
+    painter.translate(side / 2, side / 2);
     if (pose.sheen) {
         // A thin bright band crosses the symbol while it arrives.
         QLinearGradient band(QPointF(pose.sheenOffset - 7, 0), QPointF(pose.sheenOffset + 7, 0));
         band.setColorAt(0, QColor(255, 255, 255, 0));
         band.setColorAt(0.5, QColor(255, 255, 255, 140));
         band.setColorAt(1, QColor(255, 255, 255, 0));
-        painter.setClipPath(roundedPath(symbolBox, side / 4));
+        painter.setClipPath(roundedPath(symbolBox.translated(-side / 2, -side / 2), side / 4));
         painter.fillRect(QRectF(pose.sheenOffset - 7, -side / 2, 14, side), band);
     }
     painter.restore();

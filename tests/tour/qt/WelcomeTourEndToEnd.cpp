@@ -159,8 +159,11 @@ TEST_F(WelcomeTourEndToEnd, FirstWindowWalksTheTourAndAboutReplaysIt)
         };
         for (const Stop& stop : stops) {
             while (tour.step() < stop.step) {
+                const int before = tour.step();
                 client.type({}, XK_Return);
                 client.sync();
+                // The key reaches the window first, then the step is shown.
+                ASSERT_TRUE(test::pumpUntil([&] { return tour.step() == before + 1; }, 3000));
                 ASSERT_TRUE(test::pumpUntil([&] { return !tour.awaiting() && tour.shownStep() == tour.step(); }, 3000));
                 test::pumpFor(100);
             }
