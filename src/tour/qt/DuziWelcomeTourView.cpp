@@ -3,6 +3,7 @@
 #include "settings/kit/ContentScale.h"
 #include "settings/kit/qt/KitPainter.h"
 #include "settings/kit/qt/TourTargets.h"
+#include "tour/qt/TourRegistryFeed.h"
 #include "tour/qt/TourSpotlightPaths.h"
 
 #include <QApplication>
@@ -73,14 +74,7 @@ DuziWelcomeTourView::DuziWelcomeTourView(Services services, QWidget* parent)
     tour_ = std::make_unique<DuziWelcomeTour>(services_.scheduler, std::move(host));
 
     TourRegistry& registry = services_.registry;
-    registry.clear();
-    setTourTargetListener([&registry](const TourTargetMark& mark, const void* owner, std::optional<Box> frame) {
-        const auto target = TourTarget::named(mark.target);
-        if (!target) return;
-        const auto id = reinterpret_cast<TourRegistry::Owner>(owner);
-        if (frame) registry.report(*target, id, TourFrame{*frame, mark.cornerRadius, mark.outset});
-        else registry.remove(*target, id);
-    });
+    startTourRegistryFeed(registry);
     frames_ = registry.frames().subscribe([this](const TourRegistry::Frames&) { measure(); });
     revision_ = tour_->revision().subscribe([this](unsigned) { stateChanged(); });
 
@@ -95,8 +89,7 @@ DuziWelcomeTourView::~DuziWelcomeTourView()
     qApp->removeEventFilter(this);
     revision_ = {};
     frames_ = {};
-    setTourTargetListener({});
-    services_.registry.clear();
+    stopTourRegistryFeed(services_.registry);
     guide_.reset();
     tour_.reset();
 }
