@@ -25,6 +25,7 @@ void BM_OverlayFrame(benchmark::State& state)
     bench::ensureWidgetApplication();
     QImage image(static_cast<int>(kContent.width * kContentScale), static_cast<int>(kContent.height * kContentScale),
                  QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(40, 40, 40));
     const auto steps = tourSteps();
     const TourCardModel model = TourCardModel::of(steps, 4, 4);
     const TourCardGeometry geometry = TourCardPainter::measure(model, &image);
@@ -36,7 +37,7 @@ void BM_OverlayFrame(benchmark::State& state)
     for (auto _ : state) {
         t = t >= 1 ? 0 : t + 0.05;
         const SpotlightSlots slots = from.lerp(to, t);
-        image.fill(Qt::transparent);
+        // Drawn over what is there, as the overlay is over the settings content.
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(kContentScale, kContentScale);
