@@ -56,6 +56,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       helpSheets(platform, logFile, updates, settingsWindow, live, bundle,
                  [this]() -> DuziRunApprovals& { return actions.approvals(); }),
       updateSection(platform, updates, settingsWindow, bundle),
+      welcomeTour(platform, settingsWindow),
       menuCommands(DuziMenuCommandServiceSetup{
           .main = platform.scheduler(),
           .bus = platform.menuAccessibility(),

@@ -26,6 +26,7 @@
 #include "program/RingLookWiring.h"
 #include "program/UpdaterWiring.h"
 #include "program/UpdateSectionWiring.h"
+#include "program/WelcomeTourWiring.h"
 #include "program/WallpaperWiring.h"
 #include "program/ProgramPlatform.h"
 #include "program/SettingsWindowWiring.h"
@@ -84,6 +85,7 @@ public:
     HelpSheetsWiring helpSheets;
     // The About page's update row and the what's-new sheet.
     UpdateSectionWiring updateSection;
+    WelcomeTourWiring welcomeTour;
 
     // Other apps' menus over the accessibility bus, for menu-command slots and opening app rings.
     DuziMenuCommandService menuCommands;

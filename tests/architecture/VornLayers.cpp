@@ -44,7 +44,7 @@ LayerTable vornLayers()
         {"menubar/qt", {"menubar", "settings/kit/qt", "toolkit/render"}, {Qt}},
         // The sounds block, drawn with the settings kit's controls.
         {"sound/qt", {"sound", "settings/kit/qt"}, {Qt}},
-        {"tour/qt", {"tour", "toolkit/render"}, {Qt}},
+        {"tour/qt", {"tour", "settings/kit/qt", "toolkit/render"}, {Qt}},
         // The icons drawn with Qt's path operations and image codecs, and the ring's icon seam filled.
         {"icons/qt", {"icons", "duzi/view", "settings/kit/qt", "toolkit/render"}, {Qt}},
         // The fill app rings sheet, drawn with the settings kit.
@@ -84,7 +84,7 @@ LayerTable vornLayers()
         // The settings window's design system and window look as plain rules, tables and geometry.
         {"settings/kit", {"diagnostics", "model/json", "toolkit/layer"}, {}},
         {"menubar", {"diagnostics", "model", "updates"}, {}},
-        {"tour", {"duzi/view", "diagnostics"}, {}},
+        {"tour", {"settings/kit", "diagnostics"}, {}},
         // The designs' drawing pieces answer the view's design seam, so they sit above it; the
         // per-design records they and the panel read stay below the panel.
         {"duzi/designs/pieces", {"duzi/view"}, {}},

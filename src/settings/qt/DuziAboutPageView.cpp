@@ -8,6 +8,7 @@
 #include "settings/kit/qt/KitPainter.h"
 #include "settings/kit/qt/KitSymbols.h"
 #include "settings/kit/qt/VDArrowPill.h"
+#include "settings/kit/qt/TourTargets.h"
 #include "settings/kit/qt/VornBrandMark.h"
 #include "settings/root/DuziSettingsView.h"
 #include "settings/root/qt/DuziEntrance.h"
@@ -222,6 +223,7 @@ void DuziAboutPageView::buildHelp()
         case DuziAboutCard::Action::reportBug: action = services_.reportBug; break;
         }
         auto* widget = new DuziHelpCard(card, action, this);
+        if (card.action == DuziAboutCard::Action::reportBug) markTourTarget(widget, {"reportCard", 28, {0, 0}});
         widget->setProperty("vornAnchors", QStringList{QString::fromStdString(rowAnchorId(card.searchKey))});
         anchors_.push_back(rowAnchorId(card.searchKey));
         parts_.push_back(widget);

@@ -8,6 +8,7 @@
 #include "settings/kit/SurfacePaint.h"
 #include "settings/kit/VornInterface.h"
 #include "settings/kit/qt/DuziCard.h"
+#include "settings/kit/qt/TourTargets.h"
 #include "settings/kit/qt/DuziRow.h"
 #include "settings/kit/qt/DuziSegmentedPicker.h"
 #include "settings/kit/qt/DuziSliderTrack.h"
@@ -23,6 +24,8 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
+
+#include <limits>
 
 namespace vorn {
 
@@ -220,6 +223,8 @@ void DuziGeneralPageView::buildPermissions()
         if (i > 0) card->addDivider();
         card->addRow(settingsRow(qs(rows[i].title), qs(rows[i].caption), control, services_.jump));
     }
+    card->setTour("permissionsCard");
+    card->setTourRow(std::pair<std::string, std::string>{"Open at login", "loginRow"});
     add(card);
     auto* footnote = new DuziNoteText(qs(permissionsFootnote()), shownAs(12), 400, 178, 106);
     add(footnote, [footnote](double width) { return footnote->heightFor(width); });
@@ -243,6 +248,7 @@ void DuziGeneralPageView::buildBehaviour()
     toggles_.push_back(haptics);
     card->addRow(settingsRow("Haptics", QString("A tap on the trackpad as you move over a seat."), haptics, services_.jump));
     refreshers_.push_back(picker);
+    card->setTour("behaviourCard");
     add(card);
 }
 
@@ -286,6 +292,7 @@ void DuziGeneralPageView::buildAppearance()
     }
     refreshers_.push_back(schemePicker);
     refreshers_.push_back(materialPicker);
+    card->setTour("interfaceCard");
     add(card);
 }
 
@@ -302,6 +309,9 @@ void DuziGeneralPageView::buildYourSetup()
     importButton->setAction([this] { services_.setup.chooseImportFile(); });
     card->addRow(settingsRow("This setup, as a file", QString("Every ring, every slot, the look and the animation. One file you keep."),
                              new DuziButtonPair(exportButton, importButton), services_.jump));
+    card->setTour("profilesCard");
+    markTourTarget(exportButton, {"exportButton", std::numeric_limits<double>::infinity(), {0, 0}});
+    markTourTarget(importButton, {"importButton", std::numeric_limits<double>::infinity(), {0, 0}});
     add(card);
 
     auto* heading = new DuziNoteText("Support", shownAs(12), 500, 203, 53, 18 - 14);

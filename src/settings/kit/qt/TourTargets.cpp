@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <set>
+
 namespace vorn {
 
 namespace {
@@ -17,18 +19,32 @@ TourTargetListener& listener()
     return shared;
 }
 
+class TourTargetReporter;
+
+// Every living reporter, so a listener that starts hears every mounted target at once.
+std::set<TourTargetReporter*>& reporters()
+{
+    static std::set<TourTargetReporter*> all;
+    return all;
+}
+
 class TourTargetReporter : public QObject {
 public:
     TourTargetReporter(QWidget* widget, TourTargetMark mark) : QObject(widget), widget_(widget), mark_(std::move(mark))
     {
         setObjectName(QStringLiteral("vorn-tour-target"));
         widget_->installEventFilter(this);
+        reporters().insert(this);
         report();
     }
     ~TourTargetReporter() override
     {
+        reporters().erase(this);
         if (listener()) listener()(mark_, owner_, std::nullopt);
     }
+
+    const TourTargetMark& mark() const { return mark_; }
+    QWidget* widget() const { return widget_; }
 
     void report()
     {
@@ -46,7 +62,8 @@ protected:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Show:
-        case QEvent::Hide: report(); break;
+        case QEvent::Hide:
+        case QEvent::ParentChange: report(); break;
         default: break;
         }
         return QObject::eventFilter(watched, event);
@@ -70,6 +87,26 @@ TourTargetReporter* reporterOf(QWidget* widget)
 void setTourTargetListener(TourTargetListener listener_)
 {
     listener() = std::move(listener_);
+    reportTourTargets();
+}
+
+void reportTourTargets()
+{
+    if (!listener()) return;
+    // A copy: a listener may mark or unmark widgets while it hears.
+    const std::set<TourTargetReporter*> all = reporters();
+    for (TourTargetReporter* reporter : all)
+        if (reporters().contains(reporter)) reporter->report();
+}
+
+QWidget* visibleTourTarget(const std::string& target)
+{
+    QWidget* found = nullptr;
+    for (TourTargetReporter* reporter : reporters()) {
+        QWidget* widget = reporter->widget();
+        if (reporter->mark().target == target && widget && widget->isVisible()) found = widget;
+    }
+    return found;
 }
 
 void markTourTarget(QWidget* widget, TourTargetMark mark)

@@ -2,6 +2,7 @@
 
 #include "model/DuziGroupSlots.h"
 #include "settings/kit/ContentScale.h"
+#include "settings/kit/qt/TourTargets.h"
 #include "settings/root/DuziSettingsView.h"
 
 #include <QHBoxLayout>
@@ -40,6 +41,7 @@ DuziRingPageView::DuziRingPageView(DuziPreviewCardServices services, int subTab,
     column->setSpacing(static_cast<int>(toPixels(8)));
     card_ = new DuziPreviewCard(std::move(services), cardColumn_);
     card_->setInteractive(subTab_ == 0);
+    markTourTarget(card_, {"duziCard", 36, {0, 0}});
     column->addWidget(card_, 0, Qt::AlignHCenter);
     caption_ = new QLabel(cardColumn_);
     caption_->setAlignment(Qt::AlignHCenter);

@@ -5,10 +5,13 @@
 #include "settings/kit/ContentScale.h"
 #include "settings/kit/SurfacePaint.h"
 #include "settings/kit/qt/KitPainter.h"
+#include "settings/kit/qt/TourTargets.h"
 #include "settings/kit/qt/VDButton.h"
 #include "settings/kit/qt/VornBrandMark.h"
 
 #include <QPainter>
+
+#include <limits>
 
 namespace vorn {
 
@@ -18,13 +21,17 @@ DuziPageBarView::DuziPageBarView(std::function<void(DuziSettingsPage)> choosePag
 {
     setAccessibleName("Pages");
     mark_ = new VornBrandMark(25, this);
-    for (DuziSettingsPage page : pageBarPages())
+    constexpr double capsule = std::numeric_limits<double>::infinity();
+    for (DuziSettingsPage page : pageBarPages()) {
         pills_.push_back(new DuziNavPillView(page, [choosePage, page] { choosePage(page); }, this));
+        markTourTarget(pills_.back(), {"sidebar." + std::string(enumName(kDuziSettingsPageNames, page)), capsule, {0, 0}});
+    }
     search_ = new VDButton(VDButton::Style::round, QString(), this);
     search_->setSymbol("magnifyingglass");
     search_->setAccessibleName("Search settings");
     search_->setToolTip("Search settings");
     search_->setAction(std::move(toggleSearch));
+    markTourTarget(search_, {"search", capsule, {0, 0}});
 }
 
 void DuziPageBarView::setPage(DuziSettingsPage page)

@@ -2,11 +2,14 @@
 
 #include "settings/kit/ContentScale.h"
 #include "settings/kit/qt/KitPainter.h"
+#include "settings/kit/qt/TourTargets.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <limits>
 
 namespace vorn {
 
@@ -20,6 +23,7 @@ DuziShowRingButton::DuziShowRingButton(std::function<void()> action, QWidget* pa
     setAccessibleName(kTitle);
     setToolTip("Put this ring on screen now");
     setCursor(Qt::PointingHandCursor);
+    markTourTarget(this, {"showDuzi", std::numeric_limits<double>::infinity(), {0, 0}});
 }
 
 QSize DuziShowRingButton::sizeHint() const

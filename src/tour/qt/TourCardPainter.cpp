@@ -1,0 +1,292 @@
+#include "tour/qt/TourCardPainter.h"
+
+#include "settings/kit/ContentScale.h"
+#include "settings/kit/qt/FloatingGlass.h"
+#include "settings/kit/qt/KitPainter.h"
+#include "settings/kit/qt/KitSymbols.h"
+#include "settings/kit/qt/KitWidget.h"
+#include "settings/kit/qt/VornRunArrow.h"
+#include "toolkit/render/BrandMark.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorn {
+
+namespace {
+
+constexpr double kPadSide = 26;
+constexpr double kPadTop = 22;
+constexpr double kPadBottom = 24;
+constexpr double kRowSpacing = 14;
+constexpr double kTile = 54;
+constexpr double kButtonHeight = 46;
+constexpr double kBodyLeading = 4;
+constexpr double kInner = TourCardPainter::kWidth - 2 * kPadSide;
+
+QFont font(const QPaintDevice* device, double shown, int weight, double tracking = 0)
+{
+    QFont f = kitFont(device, shownAs(shown), weight);
+    if (tracking != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+    return f;
+}
+
+QFont counterFont(const QPaintDevice* d, int weight = 400) { return font(d, 12.5, weight); }
+QFont kickerFont(const QPaintDevice* d) { return font(d, 12.5, 500); }
+QFont titleFont(const QPaintDevice* d) { return font(d, 30, 600, -1.5); }
+QFont bodyFont(const QPaintDevice* d) { return font(d, 14, 400, -0.15); }
+QFont numeralFont(const QPaintDevice* d) { return font(d, 76, 600, -5); }
+QFont buttonFont(const QPaintDevice* d) { return font(d, 15, 600); }
+
+// Lays out wrapped text; the height it takes, and draws it when a painter is given.
+double wrapped(QPainter* painter, const QString& text, const QFont& f, double width, double leading, QPointF at)
+{
+    QTextLayout layout(text, f);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    bool first = true;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        if (!first) y += leading;
+        first = false;
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    if (painter) layout.draw(painter, at);
+    return y;
+}
+
+QColor colour(const Rgba& c, double opacity = 1)
+{
+    return toQColor(c, opacity);
+}
+
+QPainterPath capsule(const QRectF& rect)
+{
+    return roundedPath(rect, rect.height() / 2);
+}
+
+} // namespace
+
+TourCardGeometry TourCardPainter::measure(const TourCardModel& model, const QPaintDevice* device)
+{
+    TourCardGeometry g;
+    double y = kPadTop;
+    const double headerHeight = QFontMetricsF(counterFont(device)).height();
+    if (model.showsSkip) {
+        const double skipWidth = QFontMetricsF(font(device, 12.5, 500)).horizontalAdvance("Skip");
+        // A wider hit area than the word: a small target is easy to miss.
+        g.skip = QRectF(kPadSide + kInner - skipWidth - 8, y - 6, skipWidth + 16, headerHeight + 12);
+    }
+    y += headerHeight + kRowSpacing;
+    g.tileTop = y;
+    const double numeralHeight = QFontMetricsF(numeralFont(device)).ascent() * 0.78;
+    y += std::max(kTile, numeralHeight - 4) + kRowSpacing;
+    g.textTop = y;
+    g.kickerHeight = QFontMetricsF(kickerFont(device)).height();
+    g.titleHeight = wrapped(nullptr, qs(model.title), titleFont(device), kInner, 0, {});
+    g.bodyHeight = wrapped(nullptr, qs(model.body), bodyFont(device), kInner, kBodyLeading, {});
+    y += g.kickerHeight + 8 + g.titleHeight + 8 + g.bodyHeight + kRowSpacing;
+    g.barsTop = y;
+    y += 2.5 + kRowSpacing;
+    g.buttonsTop = y;
+    const QFontMetricsF buttons(buttonFont(device));
+    const double backWidth = 28 + buttons.horizontalAdvance("Back") + 28;
+    const double nextWidth = 24 + buttons.horizontalAdvance(qs(model.nextTitle)) + 14 + 36 + 5;
+    g.back = QRectF(kPadSide, y, backWidth, kButtonHeight);
+    g.next = QRectF(kPadSide + kInner - nextWidth, y, nextWidth, kButtonHeight);
+    y += kButtonHeight + kPadBottom;
+    g.size = QSizeF(kWidth, y);
+    return g;
+}
+
+void TourCardPainter::paint(QPainter& painter, const TourCardModel& model, const TourCardGeometry& g, int shownStep,
+                            double reveal, double nextHover, const KitEnvironment& environment)
+{
+    paintStill(painter, model, g, environment);
+    paintMoving(painter, model, g, shownStep, reveal, nextHover, environment);
+}
+
+void TourCardPainter::paintStill(QPainter& painter, const TourCardModel& model, const TourCardGeometry& g,
+                                 const KitEnvironment& environment)
+{
+    const bool dark = environment.dark;
+    const TourCardColours c = TourCardColours::of(dark);
+    const QPaintDevice* device = painter.device();
+    const QRectF box(QPointF(0, 0), g.size);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintShadow(painter, box, kRadius, KitShadow{c.cardShadow, 30, 14});
+    paintFloatingGlass(painter, box, kRadius, VornBacking::behindWindow, environment);
+
+    // Header: the counter and Skip.
+    const QFontMetricsF counterMetrics(counterFont(device));
+    const double baseline = kPadTop + counterMetrics.ascent();
+    painter.setFont(counterFont(device, 600));
+    painter.setPen(colour(c.primary));
+    painter.drawText(QPointF(kPadSide, baseline), qs(model.counterNumber));
+    const double numberWidth = QFontMetricsF(counterFont(device, 600)).horizontalAdvance(qs(model.counterNumber));
+    painter.setFont(counterFont(device));
+    painter.setPen(colour(c.secondary));
+    painter.drawText(QPointF(kPadSide + numberWidth, baseline), qs(model.counterRest));
+    if (model.showsSkip) {
+        painter.setFont(font(device, 12.5, 500));
+        const double width = QFontMetricsF(painter.font()).horizontalAdvance("Skip");
+        painter.drawText(QPointF(kPadSide + kInner - width, baseline), "Skip");
+    }
+
+    // The tile with the step's symbol, and the numeral.
+    const QRectF tile(kPadSide, g.tileTop, kTile, kTile);
+    paintShadow(painter, tile, 17, KitShadow{c.tileShadow, 8, 0});
+    QLinearGradient tileFill(tile.topLeft(), tile.bottomLeft());
+    tileFill.setColorAt(0, colour(c.tileTop));
+    tileFill.setColorAt(1, colour(c.tileBottom));
+    const QPainterPath tileShape = roundedPath(tile, 17);
+    painter.fillPath(tileShape, tileFill);
+    if (c.tileBorder.alpha > 0) {
+        painter.setPen(QPen(colour(c.tileBorder), 1));
+        painter.drawPath(roundedPath(tile.adjusted(0.5, 0.5, -0.5, -0.5), 16.5));
+    }
+    painter.setFont(numeralFont(device));
+    const QFontMetricsF numeralMetrics(painter.font());
+    const double numeralWidth = numeralMetrics.horizontalAdvance(qs(model.numeral));
+    const double numeralTop = g.tileTop - 4;
+    QLinearGradient numeralFill(QPointF(0, numeralTop), QPointF(0, numeralTop + numeralMetrics.ascent()));
+    numeralFill.setColorAt(0, colour(c.numeralTop));
+    numeralFill.setColorAt(1, colour(c.numeralBottom));
+    QPainterPath numeral;
+    // Glyph tops sit a little below the font's ascent; lift them to the row's top.
+    numeral.addText(QPointF(kPadSide + kInner - numeralWidth, numeralTop + numeralMetrics.ascent() * 0.78), painter.font(),
+                    qs(model.numeral));
+    painter.fillPath(numeral, numeralFill);
+
+    // The text block.
+    double y = g.textTop;
+    painter.setFont(kickerFont(device));
+    painter.setPen(colour(c.secondary));
+    painter.drawText(QPointF(kPadSide, y + QFontMetricsF(painter.font()).ascent()), qs(model.kicker));
+    y += g.kickerHeight + 8;
+    painter.setPen(colour(c.primary));
+    wrapped(&painter, qs(model.title), titleFont(device), kInner, 0, QPointF(kPadSide, y));
+    y += g.titleHeight + 8;
+    painter.setPen(colour(c.secondary));
+    wrapped(&painter, qs(model.body), bodyFont(device), kInner, kBodyLeading, QPointF(kPadSide, y));
+
+    // Progress bars.
+    const int count = static_cast<int>(model.bars.size());
+    if (count > 0) {
+        const double barWidth = (kInner - 4.0 * (count - 1)) / count;
+        for (int i = 0; i < count; ++i)
+            painter.fillPath(capsule(QRectF(kPadSide + i * (barWidth + 4), g.barsTop, barWidth, 2.5)),
+                             colour(c.primary, model.bars[static_cast<std::size_t>(i)]));
+    }
+
+    // Back and Next.
+    QLinearGradient backFill(g.back.topLeft(), g.back.bottomLeft());
+    backFill.setColorAt(0, colour(c.backTop));
+    backFill.setColorAt(1, colour(c.backBottom));
+    painter.fillPath(capsule(g.back), backFill);
+    painter.setPen(QPen(colour(c.backBorder), 1));
+    painter.drawPath(capsule(g.back.adjusted(0.5, 0.5, -0.5, -0.5)));
+    painter.setFont(buttonFont(device));
+    const QFontMetricsF buttonMetrics(painter.font());
+    const double textY = g.back.center().y() + (buttonMetrics.ascent() - buttonMetrics.descent()) / 2;
+    painter.setPen(colour(c.primary, model.backOpacity));
+    painter.drawText(QPointF(g.back.left() + 28, textY), "Back");
+}
+
+void TourCardPainter::paintMoving(QPainter& painter, const TourCardModel& model, const TourCardGeometry& g, int shownStep,
+                                  double reveal, double nextHover, const KitEnvironment& environment)
+{
+    const TourCardColours c = TourCardColours::of(environment.dark);
+    const QPaintDevice* device = painter.device();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF tile(kPadSide, g.tileTop, kTile, kTile);
+    const TourSymbolPose pose = tourSymbolPose(shownStep, model.isLast, reveal);
+    painter.save();
+    painter.translate(tile.center());
+    painter.rotate(pose.rotation);
+    painter.translate(pose.offset.x, pose.offset.y);
+    painter.scale(pose.scale, pose.scale);
+    painter.setOpacity(painter.opacity() * pose.opacity);
+    const bool mark = model.symbol == "circle.grid.cross.fill";
+    const double side = mark ? 26 : 22;
+    // Glyph renderers lay their picture out from the origin: the box starts there.
+    painter.translate(-side / 2, -side / 2);
+    const QRectF symbolBox(0, 0, side, side);
+    if (!symbolGlyph(painter, qs(model.symbol), symbolBox, colour(c.symbol)) && mark) paintBrandMark(painter, symbolBox);
+    painter.translate(side / 2, side / 2);
+    if (pose.sheen) {
+        // A thin bright band crosses the symbol while it arrives.
+        QLinearGradient band(QPointF(pose.sheenOffset - 7, 0), QPointF(pose.sheenOffset + 7, 0));
+        band.setColorAt(0, QColor(255, 255, 255, 0));
+        band.setColorAt(0.5, QColor(255, 255, 255, 140));
+        band.setColorAt(1, QColor(255, 255, 255, 0));
+        painter.setClipPath(roundedPath(symbolBox.translated(-side / 2, -side / 2), side / 4));
+        painter.fillRect(QRectF(pose.sheenOffset - 7, -side / 2, 14, side), band);
+    }
+    painter.restore();
+    painter.setFont(buttonFont(device));
+    const QFontMetricsF buttonMetrics(painter.font());
+    const double textY = g.back.center().y() + (buttonMetrics.ascent() - buttonMetrics.descent()) / 2;
+    painter.fillPath(capsule(g.next), colour(c.nextFill, nextHover > 0 ? 1 - 0.06 * nextHover : 1));
+    painter.setPen(colour(c.nextTitle));
+    painter.drawText(QPointF(g.next.left() + 24, textY), qs(model.nextTitle));
+    const QRectF disc(g.next.right() - 5 - 36, g.next.center().y() - 18, 36, 36);
+    paintRunArrow(painter, disc, nextHover, colour(c.arrowDisc), colour(c.arrowInk), 11);
+}
+
+void TourCardPainter::paintTail(QPainter& painter, QPointF centre, bool dark)
+{
+    const TourCardColours c = TourCardColours::of(dark);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(centre);
+    painter.rotate(45);
+    const QRectF square(-6.5, -6.5, 13, 13);
+    painter.fillPath(roundedPath(square, 2.5), colour(c.tailFill));
+    painter.setPen(QPen(colour(c.tailBorder), 1));
+    painter.drawPath(roundedPath(square.adjusted(0.5, 0.5, -0.5, -0.5), 2));
+    painter.restore();
+}
+
+void TourCardPicture::paint(QPainter& painter, const TourCardModel& model, const TourCardGeometry& geometry, int shownStep,
+                            double reveal, double nextHover, const KitEnvironment& environment)
+{
+    // Room for the card's shadow around it.
+    constexpr double pad = 50;
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const Key key{shownStep,
+                  model.backEnabled,
+                  environment.dark,
+                  static_cast<int>(environment.material),
+                  environment.transparency,
+                  geometry.size.width(),
+                  geometry.size.height(),
+                  kContentScale * ratio};
+    if (!(key == key_) || picture_.isNull()) {
+        key_ = key;
+        const QSize pixels(static_cast<int>(std::ceil((geometry.size.width() + 2 * pad) * key.scale)),
+                           static_cast<int>(std::ceil((geometry.size.height() + 2 * pad) * key.scale)));
+        picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture_.fill(Qt::transparent);
+        QPainter still(&picture_);
+        still.scale(key.scale, key.scale);
+        still.translate(pad, pad);
+        TourCardPainter::paintStill(still, model, geometry, environment);
+    }
+    painter.drawImage(QRectF(-pad, -pad, geometry.size.width() + 2 * pad, geometry.size.height() + 2 * pad), picture_);
+    TourCardPainter::paintMoving(painter, model, geometry, shownStep, reveal, nextHover, environment);
+}
+
+} // namespace vorn

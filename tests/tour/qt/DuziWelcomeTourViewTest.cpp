@@ -1,0 +1,197 @@
+// The tour over an offscreen settings window with the real shell and General page: it appears on
+// the first opening, Return walks it through the pages, the spotlight sits over the marked control
+// with the card beside it, clicks reach the control only on the steps that allow it, and Escape ends
+// it where the user started. Pictures under test-artifacts/tour.
+
+#include "SettingsWindowFixture.h"
+
+#include "model/DuziBrand.h"
+#include "settings/kit/ContentScale.h"
+#include "settings/kit/VornInterface.h"
+#include "tour/qt/DuziWelcomeTourView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vorn {
+namespace {
+
+std::filesystem::path tourArtifacts()
+{
+    const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "tour";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void key(QWidget* to, int which, bool press = true, bool repeat = false)
+{
+    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, which, Qt::NoModifier, QString(), repeat);
+    QApplication::sendEvent(to, &event);
+}
+
+void click(QWidget* on, QPointF at)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, on->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(on, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, on->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(on, &release);
+}
+
+struct TourWindow {
+    // Outlives the window, whose controls report to it while they go.
+    TourRegistry registry;
+    test::SettingsWindowFixture f;
+
+    TourWindow()
+    {
+        DuziBrand::name = "Vorn";
+        f.hosted.add(DuziHostedView::welcomeTour, [this](const DuziHostedContext& context) -> QWidget* {
+            DuziSettingsView& view = context.view;
+            DuziWelcomeTourHost host;
+            host.settingsPage = [&view] { return view.page(); };
+            host.setSettingsPage = [&view](DuziSettingsPage page) { view.setPage(page); };
+            host.selectSubTab = [&view](DuziSettingsPage page, int tab) { view.storeSubTab(page, tab); };
+            host.close = context.close;
+            return new DuziWelcomeTourView({f.services.scheduler, registry, std::move(host), {}}, context.parent);
+        });
+    }
+    DuziWelcomeTourView* tour() { return dynamic_cast<DuziWelcomeTourView*>(f.top().findChild<QWidget*>("vorn-welcome-tour")); }
+    void run(double seconds)
+    {
+        for (double t = 0; t < seconds; t += 0.02) {
+            f.services.scheduler.advance(0.02);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    void next()
+    {
+        key(&f.top(), Qt::Key_Return);
+        key(&f.top(), Qt::Key_Return, false);
+        run(1.2);
+    }
+    void shoot(const std::string& name) { f.top().grab().toImage().save(QString::fromStdString((tourArtifacts() / (name + ".png")).string())); }
+    // The rectangle of the marked control in the tour view's pixels.
+    std::optional<QRectF> target(const TourTarget& which)
+    {
+        const auto frame = registry.frame(which);
+        if (!frame) return std::nullopt;
+        const QPoint origin = tour()->mapTo(&f.top(), QPoint(0, 0));
+        return QRectF(toPixels(frame->rect.x) - origin.x(), toPixels(frame->rect.y) - origin.y(), toPixels(frame->rect.width),
+                      toPixels(frame->rect.height));
+    }
+};
+
+TEST(DuziWelcomeTourViewTest, FirstOpeningWalksThePagesWithTheSpotlightOverEachControl)
+{
+    TourWindow w;
+    w.f.open();
+    w.run(1);
+    ASSERT_NE(w.tour(), nullptr) << "the first opening shows the tour";
+    EXPECT_TRUE(w.f.services.defaults.flag(DuziSettingsView::kSeenIntroductionKey));
+    EXPECT_EQ(w.tour()->tour().shownStep(), 0);
+    // The first step explains no control: the card sits in the middle.
+    const QRectF card = w.tour()->cardRect();
+    EXPECT_NEAR(card.center().x(), w.tour()->width() / 2.0, 2);
+    EXPECT_NEAR(card.center().y(), w.tour()->height() / 2.0, 2);
+    w.shoot("tour-step-01-dark");
+
+    // Steps 2 to 13 (index 1 to 12): the rings page's tabs, Keys and the Effects page.
+    for (int i = 1; i <= 12; ++i) w.next();
+    EXPECT_EQ(w.tour()->tour().shownStep(), 12);
+    EXPECT_EQ(w.f.view().page(), DuziSettingsPage::motion);
+    EXPECT_EQ(w.f.view().selectedSubTab(), 1);
+
+    // Permissions: the spotlight over the permissions card, the card beside it, and the card's
+    // controls usable through the hole.
+    w.next();
+    ASSERT_EQ(w.tour()->tour().shownStep(), 13);
+    EXPECT_EQ(w.f.view().page(), DuziSettingsPage::general);
+    const auto permissions = w.target(TourTarget::of(TourTarget::Kind::permissionsCard));
+    ASSERT_TRUE(permissions) << "the General page marks its permissions card";
+    const auto holes = w.tour()->holeRects();
+    ASSERT_EQ(holes.size(), 1u);
+    EXPECT_NEAR(holes[0].center().x(), permissions->center().x(), 2);
+    EXPECT_NEAR(holes[0].center().y(), permissions->center().y(), 2);
+    // The login switch, inside the hole and clear of the card, takes the click itself.
+    QWidget* toggle = test::findByName(&w.f.top(), "Open at login");
+    ASSERT_NE(toggle, nullptr);
+    const QPoint inside = toggle->mapTo(&w.f.top(), toggle->rect().center());
+    ASSERT_FALSE(w.tour()->cardRect().contains(w.tour()->mapFrom(&w.f.top(), inside)));
+    EXPECT_EQ(w.f.top().childAt(inside), toggle) << "a live step lets clicks through its hole";
+    w.shoot("tour-step-14-permissions-dark");
+
+    // Open at login: a band over the one row of the same card.
+    w.next();
+    const auto login = w.target(TourTarget::of(TourTarget::Kind::loginRow));
+    ASSERT_TRUE(login);
+    EXPECT_LT(login->height(), permissions->height() / 2);
+
+    // Behaviour: not live, so the hole swallows clicks like the veil.
+    w.next();
+    ASSERT_EQ(w.tour()->tour().shownStep(), 15);
+    EXPECT_EQ(w.f.view().selectedSubTab(), 1);
+    ASSERT_EQ(w.tour()->holeRects().size(), 2u) << "the card and the General pill";
+    QWidget* haptics = test::findByName(&w.f.top(), "Haptics");
+    ASSERT_NE(haptics, nullptr);
+    EXPECT_EQ(w.f.top().childAt(haptics->mapTo(&w.f.top(), haptics->rect().center())), w.tour());
+    w.shoot("tour-step-16-behaviour-dark");
+
+    // Escape ends the tour where the user started (the rings page).
+    key(&w.f.top(), Qt::Key_Escape);
+    w.run(0.5);
+    EXPECT_EQ(w.tour(), nullptr);
+    EXPECT_FALSE(w.f.view().showsWelcomeTour());
+    EXPECT_EQ(w.f.view().page(), DuziSettingsPage::rings);
+    EXPECT_TRUE(w.registry.frames().value().empty()) << "nothing reports once the tour is gone";
+}
+
+TEST(DuziWelcomeTourViewTest, BackIsDisabledFirstAndTheLastStepFinishesInLight)
+{
+    TourWindow w;
+    w.f.services.interface.setScheme(VornScheme::light);
+    w.f.open();
+    w.run(1);
+    ASSERT_NE(w.tour(), nullptr);
+    DuziWelcomeTourView& view = *w.tour();
+    click(&view, view.backButtonRect().center());
+    w.run(1);
+    EXPECT_EQ(view.tour().step(), 0);
+    click(&view, view.nextButtonRect().center());
+    w.run(1.2);
+    EXPECT_EQ(view.tour().shownStep(), 1);
+    w.shoot("tour-step-02-light");
+    // Holding Return repeats nothing.
+    key(&w.f.top(), Qt::Key_Return);
+    for (int i = 0; i < 5; ++i) {
+        key(&w.f.top(), Qt::Key_Return, true, /*repeat=*/true);
+        w.run(0.3);
+    }
+    w.run(1.2);
+    EXPECT_EQ(view.tour().shownStep(), 2);
+    key(&w.f.top(), Qt::Key_Return, false);
+
+    view.tour().goTo(18);
+    w.run(1.2);
+    w.shoot("tour-step-19-search-light");
+    view.tour().goTo(21);
+    w.run(1.2);
+    ASSERT_TRUE(view.tour().isLast());
+    EXPECT_TRUE(view.skipButtonRect().isEmpty());
+    w.shoot("tour-step-22-light");
+    // No Skip on the last step: Escape is not the tour's.
+    key(&w.f.top(), Qt::Key_Escape);
+    w.run(0.5);
+    ASSERT_NE(w.tour(), nullptr);
+    click(w.tour(), w.tour()->nextButtonRect().center());
+    w.run(0.5);
+    EXPECT_EQ(w.tour(), nullptr) << "Get Started ends the tour";
+}
+
+} // namespace
+} // namespace vorn

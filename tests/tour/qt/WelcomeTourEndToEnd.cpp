@@ -1,0 +1,215 @@
+// The real program on a private X server with empty XDG folders: its first settings window opens
+// with the welcome tour, Return walks it through the pages with the pointer resting on the card's
+// primary button, Escape ends it, a second start shows no tour, and About's "Replay the tour" brings
+// it back. Pictures under test-artifacts/tour.
+
+#include "TempFolder.h"
+#include "XvfbServer.h"
+
+#include "base/Json.h"
+#include "model/DuziBrand.h"
+#include "program/ProgramPlatform.h"
+#include "program/VornProgram.h"
+#include "settings/qt/DuziSettingsWindow.h"
+#include "settings/qt/DuziSettingsWindowController.h"
+#include "tour/qt/DuziWelcomeTourView.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+// Xlib last: its macros break the headers above.
+#include "X11TestSupport.h"
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+
+namespace vorn {
+namespace {
+
+std::filesystem::path artifacts()
+{
+    const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "tour";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+class WelcomeTourEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server_ = new test::XvfbServer();
+        if (!server_->running()) return;
+        folder_ = new test::TempFolder();
+        for (const char* name : {"config", "state", "data", "runtime"}) std::filesystem::create_directories(folder_->path() / name);
+        setenv("DISPLAY", server_->displayName().c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("XDG_CONFIG_HOME", (folder_->path() / "config").c_str(), 1);
+        setenv("XDG_STATE_HOME", (folder_->path() / "state").c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder_->path() / "data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (folder_->path() / "runtime").c_str(), 1);
+        static int argc = 1;
+        static char name[] = "tour-e2e";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+
+    void SetUp() override
+    {
+        if (!server_->running()) GTEST_SKIP() << "no X server: " << server_->failure();
+    }
+
+    static Json defaults()
+    {
+        auto parsed = parseJson(test::readWhole(folder_->path() / "config" / "vorn" / "defaults.json"));
+        return parsed ? *parsed : Json::object();
+    }
+
+    static test::XvfbServer* server_;
+    static test::TempFolder* folder_;
+};
+
+test::XvfbServer* WelcomeTourEndToEnd::server_ = nullptr;
+test::TempFolder* WelcomeTourEndToEnd::folder_ = nullptr;
+
+struct Running {
+    Running()
+    {
+        DuziBrand::name = "Vorn";
+        platform = choosePlatform(PlatformKind::desktop);
+        program = std::make_unique<VornProgram>(*platform, logFile, DuziCrashBookkeeping{{}, false}, [] {});
+        program->launch(DuziLaunchKind::standard);
+    }
+    ~Running()
+    {
+        program->delegate().applicationWillTerminate();
+        program.reset();
+    }
+    DuziSettingsWindowController* current()
+    {
+        DuziSettingsWindow* window = program->services().settingsWindow.window();
+        return window ? window->current() : nullptr;
+    }
+    QWidget* top() { return current() ? current()->window() : nullptr; }
+    bool shown() { return top() && top()->isVisible() && top()->windowHandle() && top()->windowHandle()->isExposed(); }
+    DuziWelcomeTourView* tour()
+    {
+        return top() ? dynamic_cast<DuziWelcomeTourView*>(top()->findChild<QWidget*>("vorn-welcome-tour")) : nullptr;
+    }
+
+    std::unique_ptr<ProgramPlatform> platform;
+    test::TempFolder logFolder;
+    DuziLogFile logFile{logFolder.path(), "/home/test"};
+    std::unique_ptr<VornProgram> program;
+};
+
+void save(QWidget* top, const std::string& name)
+{
+    top->grab().toImage().save(QString::fromStdString((artifacts() / (name + ".png")).string()));
+}
+
+// The pointer rests on the card's primary button.
+bool pointerOnNext(DuziWelcomeTourView* tour)
+{
+    const QRectF next = tour->nextButtonRect();
+    const QRect global(tour->mapToGlobal(next.topLeft().toPoint()), next.size().toSize());
+    return global.contains(QCursor::pos());
+}
+
+TEST_F(WelcomeTourEndToEnd, FirstWindowWalksTheTourAndAboutReplaysIt)
+{
+    {
+        Running run;
+        ASSERT_TRUE(test::pumpUntil([&] { return run.shown(); }, 8000)) << "the settings window did not open at launch";
+        ASSERT_TRUE(test::pumpUntil([&] { return run.tour() != nullptr; }, 3000)) << "no tour on the first opening";
+        EXPECT_EQ(defaults().value("vorn.hasSeenIntroduction", false), true);
+        QWidget* top = run.top();
+        test::TestClient client(server_->displayName());
+        client.focus(static_cast<Window>(top->winId()));
+        client.sync();
+        test::pumpFor(800);
+        ASSERT_NE(run.tour(), nullptr) << "the tour went away by itself; shows: " << run.current()->view().showsWelcomeTour()
+                                       << " page " << static_cast<int>(run.current()->view().page());
+        DuziWelcomeTour& tour = run.tour()->tour();
+        EXPECT_EQ(tour.shownStep(), 0);
+        EXPECT_TRUE(test::pumpUntil([&] { return pointerOnNext(run.tour()); }, 2000)) << "the pointer rests on Next";
+        save(top, "e2e-tour-step-01");
+
+        DuziSettingsView& view = run.current()->view();
+        struct Stop {
+            int step;
+            DuziSettingsPage page;
+            int tab;
+            const char* picture;
+        };
+        const Stop stops[] = {
+            {1, DuziSettingsPage::rings, 0, "e2e-tour-step-02-ring"},
+            {2, DuziSettingsPage::rings, 1, "e2e-tour-step-03-design"},
+            {7, DuziSettingsPage::rings, 6, "e2e-tour-step-08-shortcut"},
+            {11, DuziSettingsPage::motion, 0, "e2e-tour-step-12-effects"},
+            {15, DuziSettingsPage::general, 1, "e2e-tour-step-16-behaviour"},
+            {19, DuziSettingsPage::about, 1, "e2e-tour-step-20-about"},
+        };
+        for (const Stop& stop : stops) {
+            while (tour.step() < stop.step) {
+                const int before = tour.step();
+                client.type({}, XK_Return);
+                client.sync();
+                // The key reaches the window first, then the step is shown.
+                ASSERT_TRUE(test::pumpUntil([&] { return tour.step() == before + 1; }, 3000));
+                ASSERT_TRUE(test::pumpUntil([&] { return !tour.awaiting() && tour.shownStep() == tour.step(); }, 3000));
+                test::pumpFor(100);
+            }
+            test::pumpFor(600);
+            EXPECT_EQ(tour.shownStep(), stop.step);
+            EXPECT_EQ(view.page(), stop.page) << stop.picture;
+            EXPECT_EQ(view.selectedSubTab(), stop.tab) << stop.picture;
+            EXPECT_TRUE(test::pumpUntil([&] { return pointerOnNext(run.tour()); }, 2000)) << stop.picture;
+            save(top, stop.picture);
+        }
+
+        client.type({}, XK_Escape);
+        client.sync();
+        ASSERT_TRUE(test::pumpUntil([&] { return run.tour() == nullptr; }, 2000)) << "Escape ends the tour";
+        EXPECT_EQ(view.page(), DuziSettingsPage::rings) << "back on the page the tour started from";
+    }
+    {
+        Running again;
+        if (!test::pumpUntil([&] { return again.shown(); }, 4000)) {
+            again.program->services().settingsWindow.show();
+            ASSERT_TRUE(test::pumpUntil([&] { return again.shown(); }, 4000));
+        }
+        test::pumpFor(1000);
+        EXPECT_EQ(again.tour(), nullptr) << "the tour is offered once";
+
+        // About, Help & tour, "Replay the tour".
+        DuziSettingsView& view = again.current()->view();
+        view.setPage(DuziSettingsPage::about);
+        view.storeSubTab(DuziSettingsPage::about, 1);
+        test::pumpFor(800);
+        QWidget* replay = nullptr;
+        for (QWidget* child : again.top()->findChildren<QWidget*>())
+            if (child->accessibleName() == "Replay the tour" && child->isVisible()) replay = child;
+        ASSERT_NE(replay, nullptr);
+        test::TestClient client(server_->displayName());
+        const QPoint at = replay->mapToGlobal(QPoint(replay->width() / 2, replay->height() / 2));
+        XTestFakeMotionEvent(client.display(), 0, at.x(), at.y(), CurrentTime);
+        XTestFakeButtonEvent(client.display(), 1, True, CurrentTime);
+        XTestFakeButtonEvent(client.display(), 1, False, CurrentTime);
+        client.sync();
+        ASSERT_TRUE(test::pumpUntil([&] { return again.tour() != nullptr; }, 3000)) << "Replay the tour shows it again";
+        test::pumpFor(800);
+        EXPECT_EQ(again.tour()->tour().shownStep(), 0);
+        save(again.top(), "e2e-tour-replayed");
+    }
+}
+
+} // namespace
+} // namespace vorn
