@@ -18,7 +18,7 @@ LayerTable vornLayers()
         {"", {"program"}, {Qt}},
         {"program",
          {"app/qt", "actions/qt", "duzi/panel/qt", "duzi/designs/qt", "settings/qt", "menubar/qt", "tour/qt",
-          "sound/qt", "icons/qt", "apprings/qt", "settings/wallpaper/qt", "settings/preview/qt", "updates/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
+          "sound/qt", "icons/qt", "apprings/qt", "settings/wallpaper/qt", "settings/preview/qt", "settings/look/qt", "updates/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
          {Qt, X11, Udev, Hidraw, PulseAudio, DBus, AtSpi}},
 
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.
@@ -34,6 +34,10 @@ LayerTable vornLayers()
         {"settings/search/qt", {"settings/search", "settings/kit/qt"}, {Qt}},
         {"settings/wallpaper/qt", {"settings/wallpaper", "toolkit/render"}, {Qt}},
         {"settings/preview/qt", {"settings/preview", "settings/kit/qt", "settings/root/qt", "settings/wallpaper/qt", "duzi/view/qt"}, {Qt}},
+        // The look sub-tabs, the Effects page and the design cards; the colour pickers they and the slot
+        // editor host.
+        {"settings/look/qt", {"settings/look", "settings/colour/qt", "settings/root/qt", "settings/preview", "duzi/designs/pieces", "toolkit/render"}, {Qt}},
+        {"settings/colour/qt", {"settings/colour", "settings/kit/qt"}, {Qt}},
         // The settings window's painted controls: they draw what the kit's plain rules say.
         {"settings/kit/qt", {"settings/kit", "toolkit/fonts", "toolkit/render"}, {Qt}},
         {"menubar/qt", {"menubar", "settings/kit/qt", "toolkit/render"}, {Qt}},
@@ -60,7 +64,7 @@ LayerTable vornLayers()
          {}},
         // The settings window's root state: pages, sub-tabs, the edited ring, the modal layer, the
         // events and requests it answers; the controller reached through its own interface.
-        {"settings/root", {"settings/general", "settings/search"}, {}},
+        {"settings/root", {"settings/general", "settings/search", "duzi/panel"}, {}},
         // The General page's rules, the page bar and sub-tab bar rules, the window's placement, and the
         // whole-setup exchange; the controller is reached through a seam of its own.
         {"settings/general", {"settings/kit", "apprings"}, {}},
@@ -68,6 +72,10 @@ LayerTable vornLayers()
         {"settings/search", {"settings/kit"}, {}},
         {"settings/wallpaper", {"platform"}, {}},
         {"settings/preview", {"settings/root", "duzi/panel"}, {}},
+        // A ring's look and motion as the look sub-tabs and the Effects page edit them.
+        {"settings/look", {"settings/root", "settings/colour", "duzi/panel"}, {}},
+        // The colour pickers' maths, the colour code field, the tint and light colour rules.
+        {"settings/colour", {"settings/kit", "model"}, {}},
         // The settings window's design system and window look as plain rules, tables and geometry.
         {"settings/kit", {"diagnostics", "model/json", "toolkit/layer"}, {}},
         {"menubar", {"diagnostics", "model", "updates"}, {}},

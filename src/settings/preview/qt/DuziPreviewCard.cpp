@@ -233,6 +233,7 @@ void DuziPreviewCard::refresh()
 
     DuziView value = DuziView::preview(group, configuration);
     value.selected = view.selectedSlot();
+    value.replay = view.duziReplay();
     value.previewRoomBelow = DuziPreviewFit::roomBelow(scale_.zoom * fanFit_->value());
     value.onActivate = [&view](DuziSlotIndex slot) { view.selectSlot(slot); };
     value.onClose = [&view] { view.selectSlot(std::nullopt); };
