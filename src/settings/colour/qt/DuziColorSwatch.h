@@ -5,6 +5,7 @@
 //     auto* swatch = new DuziColorSwatch(colour, [](Rgba picked) { ...store... }, parent);
 
 #include "base/Rgba.h"
+#include "settings/colour/qt/DuziColourPopover.h"
 #include "settings/kit/qt/KitWidget.h"
 
 #include <QPointer>
@@ -13,7 +14,6 @@
 
 namespace vorn {
 
-class DuziColourPopover;
 
 class DuziColorSwatch : public KitWidget {
 public:

@@ -5,6 +5,7 @@
 // the stored look back with setModel.
 
 #include "settings/colour/DuziHoverColourModel.h"
+#include "settings/colour/qt/DuziColourPopover.h"
 #include "settings/kit/qt/KitWidget.h"
 
 #include <QPointer>
@@ -14,7 +15,6 @@
 
 namespace vorn {
 
-class DuziColourPopover;
 class DuziHueBar;
 class DuziRoundSwatch;
 class VDButton;

@@ -11,13 +11,13 @@
 //     ... after storing: picker->setSelection(slot.tint, slot.tintCustom);
 
 #include "settings/colour/DuziTintPickerModel.h"
+#include "settings/colour/qt/DuziColourPopover.h"
 #include "settings/kit/qt/KitWidget.h"
 
 #include <QPointer>
 
 namespace vorn {
 
-class DuziColourPopover;
 class DuziPresetDots;
 class DuziRoundSwatch;
 class VDButton;
