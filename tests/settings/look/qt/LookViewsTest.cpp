@@ -1,0 +1,273 @@
+// The look sub-tabs and the Effects page as the user meets them in the settings window: what each
+// sub-tab shows, that its controls write the selected ring's own look (or the motion settings), and
+// that the colour controls report only what the user picked. Screenshots of every sub-tab and of the
+// Effects page, dark and light, are kept under test-artifacts/look.
+
+#include <gtest/gtest.h>
+
+#include "SettingsWindowFixture.h"
+
+#include "model/DuziBrand.h"
+#include "model/DuziMotionSettings.h"
+#include "settings/colour/qt/DuziColourCode.h"
+#include "settings/colour/qt/DuziColourPopover.h"
+#include "settings/colour/qt/DuziFieldLabel.h"
+#include "settings/colour/qt/DuziHoverColourControl.h"
+#include "settings/colour/qt/DuziHueWheel.h"
+#include "settings/colour/qt/DuziRoundSwatch.h"
+#include "settings/colour/qt/DuziTintPicker.h"
+#include "settings/kit/VornInterface.h"
+#include "settings/kit/qt/DuziSliderTrack.h"
+#include "settings/kit/qt/VDButton.h"
+#include "settings/kit/qt/VDToggle.h"
+#include "settings/look/qt/DuziEffectsPageView.h"
+#include "settings/look/qt/DuziLookColumn.h"
+#include "settings/look/qt/DuziThemeChoice.h"
+#include "settings/look/qt/DuziThemeComingSoon.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace vorn {
+namespace {
+
+using test::SettingsWindowFixture;
+
+const bool brandSet = (DuziBrand::name = "Vorn", true);
+
+void click(QWidget* widget, QPointF at = {})
+{
+    ASSERT_NE(widget, nullptr);
+    if (at.isNull()) at = QPointF(widget->width() / 2.0, widget->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+template <typename T>
+T* named(QWidget& root, const QString& name)
+{
+    for (T* widget : root.findChildren<T*>())
+        if (widget->accessibleName() == name && widget->isVisibleTo(&root)) return widget;
+    return nullptr;
+}
+
+// The window with the look column hosted in place of the rings page and the Effects page hosted as
+// the program hosts it, over an editor whose undo steps, resets, sounds and replays are recorded.
+struct LookWindow {
+    SettingsWindowFixture f;
+    std::unique_ptr<DuziLookEditor> editor;
+    int undoSteps = 0;
+    int resets = 0;
+    int sounds = 0;
+    int replays = 0;
+
+    LookWindow()
+    {
+        f.hosted.add(DuziHostedView::ringsColumns, [this](const DuziHostedContext& context) -> QWidget* {
+            DuziSettingsView& view = context.view;
+            if (!editor)
+                editor = std::make_unique<DuziLookEditor>(DuziLookServices{
+                    view.controller(), view.scheduler(), [&view] { return view.selectedDuzi(); }, [&view] { view.selectSlot(std::nullopt); },
+                    [this, &view](const DuziSettingsController::Edit& edit) {
+                        ++undoSteps;
+                        view.controller().editConfiguration(edit);
+                    },
+                    [this, &view] {
+                        ++resets;
+                        view.controller().editConfiguration([](DuziConfiguration& c) { c.appearance = DuziAppearance::standard(); });
+                    },
+                    [this](DuziThemeKind, double) { ++sounds; }, [this, &view](const DuziReplay& r) {
+                        ++replays;
+                        view.setDuziReplay(r);
+                    }});
+            if (context.subTab < 1 || context.subTab > 5) return new QWidget(context.parent);
+            DuziLookContext look{*editor, view, &view.jump(), &view.glow(), nullptr};
+            auto* column = new DuziLookColumn(std::move(look), context.subTab - 1, context.parent);
+            return column;
+        });
+        f.hosted.add(DuziHostedView::effectsPage, [](const DuziHostedContext& context) -> QWidget* {
+            return new DuziEffectsPageView(context.view.controller(), context.subTab, {}, &context.view.jump(), &context.view.glow(),
+                                           context.parent);
+        });
+        f.open();
+    }
+    DuziConfiguration config() { return f.services.controller.live.value(); }
+    const DuziGroup& ring() { return f.services.controller.live.value().groups.front(); }
+    void show(DuziSettingsPage page, int subTab)
+    {
+        f.view().setPage(page);
+        f.view().selectSubTab(subTab, page);
+        f.sync();
+    }
+    DuziLookColumn* column() { return f.top().findChild<DuziLookColumn*>(); }
+    void shoot(const std::string& name)
+    {
+        f.sync();
+        const QImage image = f.top().grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "look";
+        std::filesystem::create_directories(folder);
+        image.save(QString::fromStdString((folder / (name + ".png")).string()));
+    }
+};
+
+TEST(LookViews, EverySubTabAndTheEffectsPageInDarkAndLight)
+{
+    LookWindow w;
+    const char* tabs[] = {"design", "material", "layout", "hover", "animation"};
+    for (VornScheme scheme : {VornScheme::dark, VornScheme::light}) {
+        w.f.services.interface.setScheme(scheme);
+        const std::string suffix = scheme == VornScheme::dark ? "-dark" : "-light";
+        for (int tab = 1; tab <= 5; ++tab) {
+            w.show(DuziSettingsPage::rings, tab);
+            DuziLookColumn* column = w.column();
+            ASSERT_NE(column, nullptr) << tab;
+            EXPECT_EQ(column->section(), tab - 1);
+            EXPECT_EQ(column->resetButton() != nullptr, tab != 5); // Animation has no reset row
+            w.shoot(std::string("look-") + tabs[tab - 1] + suffix);
+        }
+        w.show(DuziSettingsPage::motion, 0);
+        ASSERT_NE(w.f.top().findChild<DuziEffectsPageView*>(), nullptr);
+        w.shoot("effects" + suffix);
+    }
+}
+
+TEST(LookViews, DesignCardMaterialAndResetWriteTheRingsOwnLook)
+{
+    LookWindow w;
+    w.show(DuziSettingsPage::rings, 1);
+    std::vector<DuziThemeChoice*> cards = w.f.top().findChildren<DuziThemeChoice*>();
+    ASSERT_EQ(cards.size(), 8u);
+    EXPECT_EQ(w.f.top().findChildren<DuziThemeComingSoon*>().size(), 4u);
+    DuziThemeChoice* chrome = named<DuziThemeChoice>(w.f.top(), "Chrome");
+    ASSERT_NE(chrome, nullptr);
+    EXPECT_EQ(chrome->toolTip(), "Flat segments, labelled, with a chrome centre");
+    click(chrome);
+    w.f.sync();
+    ASSERT_TRUE(w.ring().appearanceOverride);
+    EXPECT_EQ(w.ring().appearanceOverride->theme, DuziThemeKind::chrome);
+    EXPECT_EQ(w.config().appearance.theme, DuziThemeKind::original);
+    EXPECT_TRUE(named<DuziThemeChoice>(w.f.top(), "Chrome")->isSelected());
+
+    w.show(DuziSettingsPage::rings, 2);
+    DuziSliderTrack* opacity = nullptr;
+    for (DuziSliderTrack* track : w.f.top().findChildren<DuziSliderTrack*>())
+        if (track->accessibleName() == "Opacity") opacity = track;
+    ASSERT_NE(opacity, nullptr);
+    const int edits = w.f.services.controller.edits;
+    w.f.sync(); // redraws write nothing
+    EXPECT_EQ(w.f.services.controller.edits, edits);
+    opacity->step(-1);
+    w.f.sync();
+    EXPECT_LT(w.ring().appearanceOverride->opacity, 1.0);
+    EXPECT_EQ(w.config().appearance.opacity, 1.0);
+
+    // The global look goes back to its default; the ring keeps its own.
+    w.f.services.controller.editConfiguration([](DuziConfiguration& c) { c.appearance.glass = 0.1; });
+    click(w.column()->resetButton());
+    w.f.sync();
+    EXPECT_EQ(w.resets, 1);
+    EXPECT_EQ(w.config().appearance.glass, DuziAppearance::standard().glass);
+    EXPECT_EQ(w.ring().appearanceOverride->theme, DuziThemeKind::chrome);
+}
+
+TEST(LookViews, HoverCodeFieldSetsTheLightColour)
+{
+    LookWindow w;
+    w.show(DuziSettingsPage::rings, 4);
+    auto* control = w.f.top().findChild<DuziHoverColourControl*>();
+    ASSERT_NE(control, nullptr);
+    EXPECT_FALSE(control->defaultButton()->isEnabled()); // at the design's own colour
+    control->open();
+    ASSERT_NE(control->popover(), nullptr);
+    w.shoot("hover-popover");
+    QLineEdit* field = control->popover()->code()->field();
+    field->setText("#FF8800");
+    emit field->textEdited("#FF8800");
+    w.f.sync();
+    ASSERT_TRUE(w.ring().appearanceOverride);
+    EXPECT_EQ(w.ring().appearanceOverride->glowColour, DuziGlowColour::custom);
+    EXPECT_EQ(w.ring().appearanceOverride->glowCustom, "#FF8800");
+    EXPECT_EQ(w.ring().appearanceOverride->pointerCustom, "#FF8800");
+    EXPECT_TRUE(control->defaultButton()->isEnabled());
+    click(control->defaultButton());
+    w.f.sync();
+    EXPECT_EQ(w.ring().appearanceOverride->glowColour, DuziGlowColour::blue);
+}
+
+TEST(LookViews, AnimationSwitchAndEffectsMasterSwitch)
+{
+    LookWindow w;
+    w.show(DuziSettingsPage::rings, 5);
+    w.f.services.scheduler.advance(0.3);
+    EXPECT_EQ(w.replays, 1); // the opening replays as the section comes on screen
+    VDToggle* animate = named<VDToggle>(w.f.top(), "Animate this ring");
+    ASSERT_NE(animate, nullptr);
+    click(animate);
+    w.f.sync();
+    EXPECT_FALSE(w.config().motion.tuning(DuziThemeKind::original).isOn);
+    EXPECT_FALSE(w.ring().appearanceOverride); // the tuning is the design's, not the ring's look
+
+    w.show(DuziSettingsPage::motion, 0);
+    auto* page = w.f.top().findChild<DuziEffectsPageView*>();
+    ASSERT_NE(page, nullptr);
+    w.f.services.controller.editConfiguration(
+        [](DuziConfiguration& c) { c.motion.animation(DuziMotionRole::caption).isOn = false; });
+    click(page->masterSwitch());
+    w.f.sync();
+    EXPECT_FALSE(w.config().motion.enabled);
+    EXPECT_FALSE(w.config().motion.animation(DuziMotionRole::caption).isOn);
+    for (VDToggle* role : page->roleSwitches()) EXPECT_FALSE(role->parentWidget()->isEnabled());
+    w.shoot("effects-motion-off");
+    click(page->masterSwitch());
+    w.f.sync();
+    EXPECT_TRUE(w.config().motion.enabled);
+    EXPECT_FALSE(w.config().motion.animation(DuziMotionRole::caption).isOn); // roles kept their values
+    click(page->allOffButton());
+    w.f.sync();
+    EXPECT_EQ(w.config().motion, DuziMotionSettings::none());
+    click(page->standardButton());
+    w.f.sync();
+    EXPECT_EQ(w.config().motion, DuziMotionSettings::standard());
+}
+
+TEST(ColourWidgets, TintPickerHostedAloneReportsCustomThenSelectsOnce)
+{
+    test::ensureSettingsApplication();
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    std::vector<std::string> calls;
+    DuziTintPickerModel model;
+    model.selection = DuziTint::blue;
+    model.defaultTint = DuziTint::white;
+    model.onSelect = [&](DuziTint t) { calls.push_back(std::string(duziCaseName(t))); };
+    model.onCustomColorChange = [&](const std::string& code) { calls.push_back(code); };
+    auto* picker = new DuziTintPicker(model);
+    layout->addWidget(new DuziFieldLabel("Colour"));
+    layout->addWidget(picker);
+    host.show();
+    EXPECT_TRUE(picker->defaultButton()->isEnabled());
+    picker->open();
+    ASSERT_NE(picker->popover(), nullptr);
+    ASSERT_NE(picker->popover()->wheel(), nullptr);
+    picker->popover()->wheel()->pickAt(QPointF(168, 84)); // the rim at the right: red
+    EXPECT_EQ(calls, (std::vector<std::string>{"#FF0000", "custom"}));
+    picker->setSelection(DuziTint::white, "#FFFFFF");
+    EXPECT_FALSE(picker->defaultButton()->isEnabled());
+
+    DuziTintPickerModel presetsOnly = model;
+    presetsOnly.onCustomColorChange = nullptr;
+    auto* plain = new DuziTintPicker(presetsOnly);
+    layout->addWidget(plain);
+    plain->open();
+    ASSERT_NE(plain->popover(), nullptr);
+    EXPECT_EQ(plain->popover()->wheel(), nullptr);
+}
+
+} // namespace
+} // namespace vorn
