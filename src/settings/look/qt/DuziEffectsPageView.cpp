@@ -45,7 +45,7 @@ DuziEffectsPageView::DuziEffectsPageView(DuziSettingsController& controller, int
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     if (subTab == 1) {
         if (soundBlock) sound_ = soundBlock(this);
-        if (sound_) setSearchAnchors(sound_, {sectionAnchorId("Sound")});
+        // The sounds block names its own search anchors ("Sound" among them).
         return;
     }
     DuziSettingsController* edit = &controller_;
@@ -147,7 +147,7 @@ double DuziEffectsPageView::heightFor(double width) const
 {
     if (sound_) {
         if (auto* stack = dynamic_cast<DuziPageStack*>(sound_)) return stack->heightFor(width);
-        if (sound_->hasHeightForWidth()) return toContent(sound_->heightForWidth(static_cast<int>(toPixels(width))));
+        if (const int height = sound_->heightForWidth(static_cast<int>(toPixels(width))); height > 0) return toContent(height);
         return toContent(sound_->sizeHint().height());
     }
     if (!stack_) return 0;

@@ -3,6 +3,7 @@
 #include "base/HexColour.h"
 #include "duzi/designs/DuziMotionNames.h"
 #include "duzi/view/DuziViewLook.h"
+#include "model/DuziBrand.h"
 #include "model/DuziMotionSettings.h"
 #include "settings/colour/qt/DuziColorSwatch.h"
 #include "settings/colour/qt/DuziHoverColourControl.h"
@@ -232,7 +233,7 @@ void addLayoutSection(DuziPageStack& stack, const DuziLookContext& c)
     size->setEnvironmentValues(bodyScope);
     card->addRow(size);
     card->addDivider();
-    card->addRow(c.lookSlider("Symbol and icon size", "Vuda and fan symbols.", &DuziAppearance::symbolScale, 0.6, 1.6, true, 1.0));
+    card->addRow(c.lookSlider("Symbol and icon size", QString::fromStdString(std::string(DuziBrand::name) + " and fan symbols."), &DuziAppearance::symbolScale, 0.6, 1.6, true, 1.0));
     card->addDivider();
     DuziRow* gap = c.lookSlider("Group distance", "How far a fan stands off.", &DuziAppearance::groupGap, 0.4, 3.0, true, 1.0);
     gap->setEnvironmentValues(groupsScope);
@@ -394,6 +395,10 @@ void addHoverSection(DuziPageStack& stack, const DuziLookContext& c)
         line->setSpacing(static_cast<int>(toPixels(10)));
         auto* reset = new VDButton(VDButton::Style::quiet, "Reset");
         reset->setAccessibleName("Reset");
+        // At the design's own colour the button is gone but keeps its place, so the swatch stays put.
+        QSizePolicy keepsPlace = reset->sizePolicy();
+        keepsPlace.setRetainSizeWhenHidden(true);
+        reset->setSizePolicy(keepsPlace);
         reset->setAction([editor, row] {
             editor->editDuziAppearance([row](DuziAppearance& a) { a.*(row.field) = std::string(row.designColour); });
         });

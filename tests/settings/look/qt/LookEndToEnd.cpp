@@ -209,8 +209,8 @@ TEST_F(LookEndToEnd, DesignMaterialLightAndMotionReachTheDefaultsFileAndTheRing)
     // Material: Opacity moved towards its low end.
     clickTab(client, top, 2);
     QWidget* opacity = nullptr;
-    for (auto* track : top->findChildren<DuziSliderTrack*>())
-        if (track->accessibleName() == "Opacity" && track->isVisible()) opacity = track;
+    for (QWidget* child : top->findChildren<QWidget*>())
+        if (dynamic_cast<DuziSliderTrack*>(child) && child->accessibleName() == "Opacity" && child->isVisible()) opacity = child;
     ASSERT_NE(opacity, nullptr);
     clickAt(client, opacity, QPointF(opacity->width() * 0.2, opacity->height() / 2.0));
     save(top, "e2e-look-material");
@@ -219,7 +219,9 @@ TEST_F(LookEndToEnd, DesignMaterialLightAndMotionReachTheDefaultsFileAndTheRing)
     // Hover: "ff8800" typed into the light colour's code field.
     clickTab(client, top, 4);
     clickNamed(client, top, "Light colour");
-    auto* control = top->findChild<DuziHoverColourControl*>();
+    DuziHoverColourControl* control = nullptr;
+    for (QWidget* child : top->findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<DuziHoverColourControl*>(child); found && found->isVisible()) control = found;
     ASSERT_NE(control, nullptr);
     ASSERT_TRUE(test::pumpUntil([&] { return control->popover() && control->popover()->isVisible(); }, 2000));
     QLineEdit* field = control->popover()->code()->field();

@@ -25,6 +25,7 @@
 #include "settings/look/qt/DuziThemeChoice.h"
 #include "settings/look/qt/DuziThemeComingSoon.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -51,8 +52,10 @@ void click(QWidget* widget, QPointF at = {})
 template <typename T>
 T* named(QWidget& root, const QString& name)
 {
-    for (T* widget : root.findChildren<T*>())
-        if (widget->accessibleName() == name && widget->isVisibleTo(&root)) return widget;
+    // The kit's widgets carry no meta-object of their own, so they are told apart by their C++ type.
+    for (QWidget* child : root.findChildren<QWidget*>())
+        if (auto* widget = dynamic_cast<T*>(child); widget && widget->accessibleName() == name && widget->isVisibleTo(&root))
+            return widget;
     return nullptr;
 }
 
@@ -104,7 +107,16 @@ struct LookWindow {
         f.view().selectSubTab(subTab, page);
         f.sync();
     }
-    DuziLookColumn* column() { return f.top().findChild<DuziLookColumn*>(); }
+    // The page just shown (one that left may still be fading out).
+    template <typename T>
+    T* shown()
+    {
+        T* last = nullptr;
+        for (QWidget* child : f.top().findChildren<QWidget*>())
+            if (auto* widget = dynamic_cast<T*>(child); widget && widget->isVisible()) last = widget;
+        return last;
+    }
+    DuziLookColumn* column() { return shown<DuziLookColumn>(); }
     void shoot(const std::string& name)
     {
         f.sync();
@@ -132,7 +144,7 @@ TEST(LookViews, EverySubTabAndTheEffectsPageInDarkAndLight)
             w.shoot(std::string("look-") + tabs[tab - 1] + suffix);
         }
         w.show(DuziSettingsPage::motion, 0);
-        ASSERT_NE(w.f.top().findChild<DuziEffectsPageView*>(), nullptr);
+        ASSERT_NE(w.shown<DuziEffectsPageView>(), nullptr);
         w.shoot("effects" + suffix);
     }
 }
@@ -141,9 +153,13 @@ TEST(LookViews, DesignCardMaterialAndResetWriteTheRingsOwnLook)
 {
     LookWindow w;
     w.show(DuziSettingsPage::rings, 1);
-    std::vector<DuziThemeChoice*> cards = w.f.top().findChildren<DuziThemeChoice*>();
-    ASSERT_EQ(cards.size(), 8u);
-    EXPECT_EQ(w.f.top().findChildren<DuziThemeComingSoon*>().size(), 4u);
+    int cards = 0, soon = 0;
+    for (QWidget* child : w.column()->findChildren<QWidget*>()) {
+        cards += dynamic_cast<DuziThemeChoice*>(child) != nullptr;
+        soon += dynamic_cast<DuziThemeComingSoon*>(child) != nullptr;
+    }
+    EXPECT_EQ(cards, 8);
+    EXPECT_EQ(soon, 4);
     DuziThemeChoice* chrome = named<DuziThemeChoice>(w.f.top(), "Chrome");
     ASSERT_NE(chrome, nullptr);
     EXPECT_EQ(chrome->toolTip(), "Flat segments, labelled, with a chrome centre");
@@ -155,9 +171,7 @@ TEST(LookViews, DesignCardMaterialAndResetWriteTheRingsOwnLook)
     EXPECT_TRUE(named<DuziThemeChoice>(w.f.top(), "Chrome")->isSelected());
 
     w.show(DuziSettingsPage::rings, 2);
-    DuziSliderTrack* opacity = nullptr;
-    for (DuziSliderTrack* track : w.f.top().findChildren<DuziSliderTrack*>())
-        if (track->accessibleName() == "Opacity") opacity = track;
+    DuziSliderTrack* opacity = named<DuziSliderTrack>(w.f.top(), "Opacity");
     ASSERT_NE(opacity, nullptr);
     const int edits = w.f.services.controller.edits;
     w.f.sync(); // redraws write nothing
@@ -180,7 +194,7 @@ TEST(LookViews, HoverCodeFieldSetsTheLightColour)
 {
     LookWindow w;
     w.show(DuziSettingsPage::rings, 4);
-    auto* control = w.f.top().findChild<DuziHoverColourControl*>();
+    auto* control = w.shown<DuziHoverColourControl>();
     ASSERT_NE(control, nullptr);
     EXPECT_FALSE(control->defaultButton()->isEnabled()); // at the design's own colour
     control->open();
@@ -188,7 +202,7 @@ TEST(LookViews, HoverCodeFieldSetsTheLightColour)
     w.shoot("hover-popover");
     QLineEdit* field = control->popover()->code()->field();
     field->setText("#FF8800");
-    emit field->textEdited("#FF8800");
+    Q_EMIT field->textEdited("#FF8800");
     w.f.sync();
     ASSERT_TRUE(w.ring().appearanceOverride);
     EXPECT_EQ(w.ring().appearanceOverride->glowColour, DuziGlowColour::custom);
@@ -214,7 +228,7 @@ TEST(LookViews, AnimationSwitchAndEffectsMasterSwitch)
     EXPECT_FALSE(w.ring().appearanceOverride); // the tuning is the design's, not the ring's look
 
     w.show(DuziSettingsPage::motion, 0);
-    auto* page = w.f.top().findChild<DuziEffectsPageView*>();
+    auto* page = w.shown<DuziEffectsPageView>();
     ASSERT_NE(page, nullptr);
     w.f.services.controller.editConfiguration(
         [](DuziConfiguration& c) { c.motion.animation(DuziMotionRole::caption).isOn = false; });
@@ -267,6 +281,32 @@ TEST(ColourWidgets, TintPickerHostedAloneReportsCustomThenSelectsOnce)
     plain->open();
     ASSERT_NE(plain->popover(), nullptr);
     EXPECT_EQ(plain->popover()->wheel(), nullptr);
+}
+
+TEST(DesignCards, ComingSoonPausesWhileTheWindowIsHiddenAndStandsStillUnderReducedMotion)
+{
+    test::ensureSettingsApplication();
+    QWidget window;
+    auto* soon = new DuziThemeComingSoon(0, &window);
+    window.resize(200, 100);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(soon->running());
+    soon->setWindowVisible(false);
+    EXPECT_FALSE(soon->running());
+    const double paused = soon->moment();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(soon->moment(), paused);
+    soon->setWindowVisible(true);
+    EXPECT_TRUE(soon->running());
+    soon->setReduceMotion(true);
+    EXPECT_FALSE(soon->running());
+    EXPECT_EQ(soon->moment(), 1.4);
+    soon->setReduceMotion(false);
+    window.hide();
+    EXPECT_FALSE(soon->running()); // the window itself hidden
 }
 
 } // namespace
