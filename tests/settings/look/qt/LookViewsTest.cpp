@@ -117,6 +117,13 @@ struct LookWindow {
         return last;
     }
     DuziLookColumn* column() { return shown<DuziLookColumn>(); }
+    // A pop-up is a window of its own: photographed by itself.
+    void shootWidget(QWidget& widget, const std::string& name)
+    {
+        const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "look";
+        std::filesystem::create_directories(folder);
+        widget.grab().toImage().save(QString::fromStdString((folder / (name + ".png")).string()));
+    }
     void shoot(const std::string& name)
     {
         f.sync();
@@ -199,7 +206,8 @@ TEST(LookViews, HoverCodeFieldSetsTheLightColour)
     EXPECT_FALSE(control->defaultButton()->isEnabled()); // at the design's own colour
     control->open();
     ASSERT_NE(control->popover(), nullptr);
-    w.shoot("hover-popover");
+    w.f.sync();
+    w.shootWidget(*control->popover(), "hover-popover");
     QLineEdit* field = control->popover()->code()->field();
     field->setText("#FF8800");
     Q_EMIT field->textEdited("#FF8800");
@@ -269,6 +277,8 @@ TEST(ColourWidgets, TintPickerHostedAloneReportsCustomThenSelectsOnce)
     picker->open();
     ASSERT_NE(picker->popover(), nullptr);
     ASSERT_NE(picker->popover()->wheel(), nullptr);
+    picker->popover()->grab().toImage().save(
+        QString::fromStdString((std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "look" / "tint-popover.png").string()));
     picker->popover()->wheel()->pickAt(QPointF(168, 84)); // the rim at the right: red
     EXPECT_EQ(calls, (std::vector<std::string>{"#FF0000", "custom"}));
     picker->setSelection(DuziTint::white, "#FFFFFF");
