@@ -197,6 +197,27 @@ TEST(LookViews, DesignCardMaterialAndResetWriteTheRingsOwnLook)
     EXPECT_EQ(w.ring().appearanceOverride->theme, DuziThemeKind::chrome);
 }
 
+TEST(LookViews, LayoutSizeAndCaptionAreGlobalTheRestIsTheRings)
+{
+    LookWindow w;
+    w.show(DuziSettingsPage::rings, 3);
+    const double scale = w.config().scale;
+    named<DuziSliderTrack>(w.f.top(), "Size")->step(+1);
+    w.f.sync();
+    EXPECT_GT(w.config().scale, scale);
+    EXPECT_FALSE(w.ring().appearanceOverride);
+    const bool labels = w.config().showsLabels;
+    click(named<VDToggle>(w.f.top(), "Caption"));
+    w.f.sync();
+    EXPECT_NE(w.config().showsLabels, labels);
+    EXPECT_FALSE(w.ring().appearanceOverride);
+    named<DuziSliderTrack>(w.f.top(), "Symbol and icon size")->step(+1);
+    w.f.sync();
+    ASSERT_TRUE(w.ring().appearanceOverride);
+    EXPECT_GT(w.ring().appearanceOverride->symbolScale, 1.0);
+    EXPECT_EQ(w.config().appearance.symbolScale, 1.0);
+}
+
 TEST(LookViews, HoverCodeFieldSetsTheLightColour)
 {
     LookWindow w;
