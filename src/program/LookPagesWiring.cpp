@@ -16,7 +16,9 @@ LookPagesWiring::LookPagesWiring(SettingsWindowWiring& window, ProgramPlatform& 
 {
     window_.hostedViews().add(DuziHostedView::lookControls, [this](const DuziHostedContext& context) -> QWidget* {
         DuziSettingsView& view = context.view;
-        DuziLookContext look{editorFor(view), view, &view.jump(), &view.glow(), &pieces_};
+        std::shared_ptr<DuziLookEditor> editor = editorFor(view);
+        DuziLookContext look{*editor, view, &view.jump(), &view.glow(), &pieces_};
+        look.owner = editor;
         look.systemIsDark = [this] {
             SystemAppearance* desktop = platform_.systemAppearance();
             return desktop ? desktop->dark().value() : true;
@@ -38,19 +40,20 @@ LookPagesWiring::LookPagesWiring(SettingsWindowWiring& window, ProgramPlatform& 
     });
 }
 
-DuziLookEditor& LookPagesWiring::editorFor(DuziSettingsView& view)
+std::shared_ptr<DuziLookEditor> LookPagesWiring::editorFor(DuziSettingsView& view)
 {
     // One editor per window opening: it holds that opening's root view and pending replay.
-    if (editor_ && editorView_ == &view) return *editor_;
+    if (std::shared_ptr<DuziLookEditor> shown = editor_.lock(); shown && editorView_ == &view) return shown;
     editorView_ = &view;
     DuziSettingsView* root = &view;
-    editor_ = std::make_unique<DuziLookEditor>(DuziLookServices{
+    auto editor = std::make_shared<DuziLookEditor>(DuziLookServices{
         view.controller(), view.scheduler(), [root] { return root->selectedDuzi(); }, [root] { root->selectSlot(std::nullopt); },
         [this](const DuziSettingsController::Edit& edit) { window_.controllerAdapter().controller().editRingsWithUndo(edit); },
         [this] { window_.controllerAdapter().controller().resetLook(); },
         [this](DuziThemeKind voice, double volume) { previewer_.preview(DuziSoundEvent::select, voice, volume); },
         [root](const DuziReplay& replay) { root->setDuziReplay(replay); }});
-    return *editor_;
+    editor_ = editor;
+    return editor;
 }
 
 } // namespace vorn

@@ -24,13 +24,15 @@ public:
     LookPagesWiring& operator=(const LookPagesWiring&) = delete;
 
 private:
-    DuziLookEditor& editorFor(DuziSettingsView& view);
+    std::shared_ptr<DuziLookEditor> editorFor(DuziSettingsView& view);
 
     SettingsWindowWiring& window_;
     ProgramPlatform& platform_;
     DuziBankPreviewer previewer_;
     DuziDesignKit pieces_;
-    std::unique_ptr<DuziLookEditor> editor_;
+    // Owned by the look columns shown: when the window closes, the editor and its pending replay go
+    // with them, never outliving the root view they write to.
+    std::weak_ptr<DuziLookEditor> editor_;
     DuziSettingsView* editorView_ = nullptr;
 };
 

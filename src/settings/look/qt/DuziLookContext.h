@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct DuziLookContext {
     std::function<bool()> systemIsDark = [] { return true; };
     std::function<bool()> reduceMotion = [] { return false; };
     std::vector<std::function<void()>>* refreshers = nullptr;
+    // Keeps the editor (and its pending replay) alive while a view built over it is shown.
+    std::shared_ptr<DuziLookEditor> owner;
 
     void onRefresh(std::function<void()> refresh) const
     {
