@@ -84,18 +84,25 @@ void DuziHoverColourControl::refresh()
     swatch_->setToolTip("Light colour " + code);
     swatch_->setAccessibleDescription(code);
     swatch_->setOpen(isOpen());
+    if (dots_) dots_->setDots(presetDots()); // the design's own colour follows the design
     if (popover_) popover_->refresh();
 }
 
-void DuziHoverColourControl::open()
+std::vector<DuziPresetDots::Dot> DuziHoverColourControl::presetDots()
 {
-    if (popover_ || !swatch_) return;
     std::vector<DuziPresetDots::Dot> dots;
     for (DuziGlowColour c : presets_)
         dots.push_back({model_.presetFill(c), QString::fromStdString(DuziHoverColourModel::presetLabel(c)), [this, c] {
                             if (actions_.onPreset) actions_.onPreset(c);
                         }});
-    auto* presets = new DuziPresetDots(std::move(dots));
+    return dots;
+}
+
+void DuziHoverColourControl::open()
+{
+    if (popover_ || !swatch_) return;
+    auto* presets = new DuziPresetDots(presetDots());
+    dots_ = presets;
     Binding<Rgba> colour{[this] { return model_.lightColour(); },
                          [this](Rgba picked) {
                              if (actions_.onCustom) actions_.onCustom(hexColour(picked));

@@ -6,6 +6,7 @@
 
 #include "settings/colour/DuziHoverColourModel.h"
 #include "settings/colour/qt/DuziColourPopover.h"
+#include "settings/colour/qt/DuziRoundSwatch.h"
 #include "settings/kit/qt/KitWidget.h"
 
 #include <QPointer>
@@ -45,6 +46,7 @@ public:
 private:
     void rebuildFace();
     void refresh();
+    std::vector<DuziPresetDots::Dot> presetDots();
     DuziHoverColourModel model_;
     std::vector<DuziGlowColour> presets_;
     DuziHoverColourActions actions_;
@@ -52,6 +54,7 @@ private:
     DuziRoundSwatch* swatch_ = nullptr;
     VDButton* default_;
     QPointer<DuziColourPopover> popover_;
+    QPointer<DuziPresetDots> dots_;
 };
 
 } // namespace vorn
