@@ -46,6 +46,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       updates(platform, logFile, bundle),
       settingsWindow(platform, log, memoryRelief, updates, keyboardLock, bundle.shortVersion, bundle.version),
       soundSettings(settingsWindow, soundBank),
+      lookPages(settingsWindow, platform, soundBank),
       wallpaper(platform,
                 [this]() -> QWidget* {
                     DuziSettingsWindow* window = settingsWindow.window();

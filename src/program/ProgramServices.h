@@ -32,6 +32,7 @@
 #include "program/SettingsWindowWiring.h"
 #include "program/SoundBankWiring.h"
 #include "program/RingOpeningWiring.h"
+#include "program/LookPagesWiring.h"
 #include "program/RingPageWiring.h"
 #include "program/SoundSettingsWiring.h"
 #include "program/TrayCardWiring.h"
@@ -78,6 +79,8 @@ public:
     SettingsWindowWiring settingsWindow;
     // The sounds block the settings window hosts.
     SoundSettingsWiring soundSettings;
+    // The look sub-tabs' column and the Effects page.
+    LookPagesWiring lookPages;
     // The desktop picture behind the settings preview.
     WallpaperWiring wallpaper;
     // The tray icon and its card; the help sheets the settings window shows.

@@ -17,8 +17,28 @@ LayerTable vornLayers()
         // Linux implementations (or the fakes) and joins subsystems to each other.
         {"", {"program"}, {Qt}},
         {"program",
-         {"app/qt", "actions/qt", "duzi/panel/qt", "duzi/designs/qt", "settings/qt", "menubar/qt", "tour/qt",
-          "sound/qt", "icons/qt", "apprings/qt", "settings/wallpaper/qt", "settings/preview/qt", "settings/recording/qt", "settings/slots/qt", "settings/opening/qt", "updates/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
+         {
+          "app/qt",
+          "actions/qt",
+          "duzi/panel/qt",
+          "duzi/designs/qt",
+          "settings/qt",
+          "menubar/qt",
+          "tour/qt",
+          "sound/qt",
+          "icons/qt",
+          "apprings/qt",
+          "settings/wallpaper/qt",
+          "settings/preview/qt",
+          "settings/recording/qt",
+          "settings/slots/qt",
+          "settings/opening/qt",
+          "updates/qt",
+          "apprings/menus",
+          "platform/x11",
+          "platform/linux",
+          "platform/fake",
+          "settings/look/qt"},
          {Qt, X11, Udev, Hidraw, PulseAudio, DBus, AtSpi}},
 
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.
@@ -39,6 +59,10 @@ LayerTable vornLayers()
         // The slot card, the slot editor's form, the group slot editor and the symbol sheet.
         {"settings/slots/qt", {"settings/slots", "settings/recording/qt", "settings/kit/qt", "settings/root/qt", "actions/qt", "icons/qt"}, {Qt}},
         {"settings/opening/qt", {"settings/opening", "settings/recording/qt", "settings/kit/qt", "settings/root/qt"}, {Qt}},
+        // The look sub-tabs, the Effects page and the design cards; the colour pickers they and the slot
+        // editor host.
+        {"settings/look/qt", {"settings/look", "settings/colour/qt", "settings/root/qt", "settings/preview", "duzi/designs/pieces", "toolkit/render"}, {Qt}},
+        {"settings/colour/qt", {"settings/colour", "settings/kit/qt"}, {Qt}},
         // The settings window's painted controls: they draw what the kit's plain rules say.
         {"settings/kit/qt", {"settings/kit", "toolkit/fonts", "toolkit/render"}, {Qt}},
         {"menubar/qt", {"menubar", "settings/kit/qt", "toolkit/render"}, {Qt}},
@@ -65,7 +89,7 @@ LayerTable vornLayers()
          {}},
         // The settings window's root state: pages, sub-tabs, the edited ring, the modal layer, the
         // events and requests it answers; the controller reached through its own interface.
-        {"settings/root", {"settings/general", "settings/search"}, {}},
+        {"settings/root", {"settings/general", "settings/search", "duzi/panel"}, {}},
         // The General page's rules, the page bar and sub-tab bar rules, the window's placement, and the
         // whole-setup exchange; the controller is reached through a seam of its own.
         {"settings/general", {"settings/kit", "apprings"}, {}},
@@ -81,6 +105,10 @@ LayerTable vornLayers()
         // How a ring opens: the shortcut rows, ring menu, chips, button rows and mouse feel, over a
         // seam of their own that the program adapts the controller to.
         {"settings/opening", {"settings/recording", "settings/root", "settings/kit", "input", "input/vendor", "apprings"}, {}},
+        // A ring's look and motion as the look sub-tabs and the Effects page edit them.
+        {"settings/look", {"settings/root", "settings/colour", "duzi/panel"}, {}},
+        // The colour pickers' maths, the colour code field, the tint and light colour rules.
+        {"settings/colour", {"settings/kit", "model"}, {}},
         // The settings window's design system and window look as plain rules, tables and geometry.
         {"settings/kit", {"diagnostics", "model/json", "toolkit/layer"}, {}},
         {"menubar", {"diagnostics", "model", "updates"}, {}},

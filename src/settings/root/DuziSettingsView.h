@@ -8,6 +8,7 @@
 #include "base/Subscription.h"
 #include "base/TimerHandle.h"
 #include "base/Uuid.h"
+#include "duzi/panel/DuziReplay.h"
 #include "model/DuziSlotIndex.h"
 #include "settings/kit/DuziSettingsPage.h"
 #include "settings/root/DuziModalLayer.h"
@@ -105,6 +106,9 @@ public:
     DuziAppearance effectiveAppearance() const;
     void selectGroup(std::optional<Uuid> ring);
     void selectSlot(std::optional<DuziSlotIndex> slot);
+    // The preview's latest request to play an animation again.
+    const std::optional<DuziReplay>& duziReplay() const { return duziReplay_; }
+    void setDuziReplay(const DuziReplay& replay) { duziReplay_ = replay; changed(); }
 
     // --- Search overlay ------------------------------------------------------------------------
     void toggleSearch();
@@ -163,6 +167,7 @@ private:
     std::map<DuziSettingsPage, int> subTabs_;
     std::optional<Uuid> selectedGroupID_;
     std::optional<DuziSlotIndex> selectedSlot_;
+    std::optional<DuziReplay> duziReplay_;
     bool showsSearch_ = false;
     bool showsWelcomeTour_ = false;
     bool appIsActive_ = true;

@@ -339,6 +339,7 @@ void DuziPreviewCard::rebuildRing()
     DuziView value = DuziView::preview(group, configuration);
     value.selected = view.selectedSlot();
     value.previewRoomBelow = DuziPreviewFit::roomBelow(scale_.zoom * fit);
+    value.replay = view.duziReplay();
     value.onActivate = [&view](DuziSlotIndex slot) { view.selectSlot(slot); };
     value.onClose = [&view] { view.selectSlot(std::nullopt); };
     value.onMove = [this](DuziSlotIndex from, DuziSlotIndex to) { edits_->move(from, to); };

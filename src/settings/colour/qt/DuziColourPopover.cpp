@@ -1,0 +1,78 @@
+#include "settings/colour/qt/DuziColourPopover.h"
+
+#include "settings/colour/qt/DuziColourCode.h"
+#include "settings/colour/qt/DuziHueWheel.h"
+#include "settings/colour/qt/DuziShadeStrip.h"
+#include "settings/kit/ContentScale.h"
+
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace vorn {
+
+DuziColourPopover::DuziColourPopover(Binding<Rgba> colour, bool pickers, QWidget* extraRow, QWidget* anchor)
+    : KitWidget(anchor), anchor_(anchor)
+{
+    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAccessibleName("Colour");
+    auto* column = new QVBoxLayout(this);
+    const int pad = static_cast<int>(toPixels(18));
+    column->setContentsMargins(pad, pad, pad, pad);
+    column->setSpacing(static_cast<int>(toPixels(14)));
+    if (pickers) {
+        wheel_ = new DuziHueWheel(colour, 168, 18, this);
+        strip_ = new DuziShadeStrip(colour, 168, 16, this);
+        code_ = new DuziColourCode(colour, this);
+        for (QWidget* w : {static_cast<QWidget*>(wheel_), static_cast<QWidget*>(strip_), static_cast<QWidget*>(code_)})
+            column->addWidget(w, 0, Qt::AlignHCenter);
+    }
+    if (extraRow) {
+        extraRow->setParent(this);
+        column->addWidget(extraRow, 0, Qt::AlignHCenter);
+    }
+    adjustSize();
+}
+
+void DuziColourPopover::open()
+{
+    adjustSize();
+    const QPoint top = anchor_->mapToGlobal(QPoint(anchor_->width() / 2, 0));
+    const QPoint bottom = anchor_->mapToGlobal(QPoint(anchor_->width() / 2, anchor_->height()));
+    QPoint at(top.x() - width() / 2, top.y() - height() - 4);
+    if (const QScreen* screen = anchor_->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (at.y() < room.top()) at.setY(bottom.y() + 4);
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
+    }
+    move(at);
+    show();
+}
+
+void DuziColourPopover::refresh()
+{
+    if (wheel_) wheel_->update();
+    if (strip_) strip_->update();
+    if (code_) code_->refresh();
+}
+
+void DuziColourPopover::paintEvent(QPaintEvent*)
+{
+    const bool dark = environment().dark;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(dark ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 30), 1));
+    painter.setBrush(dark ? QColor(38, 38, 42, 250) : QColor(246, 246, 248, 250));
+    painter.drawRoundedRect(box, toPixels(14), toPixels(14));
+}
+
+void DuziColourPopover::hideEvent(QHideEvent* event)
+{
+    KitWidget::hideEvent(event);
+    if (onClosed) onClosed();
+}
+
+} // namespace vorn
