@@ -18,7 +18,7 @@ LayerTable vornLayers()
         {"", {"program"}, {Qt}},
         {"program",
          {"app/qt", "actions/qt", "duzi/panel/qt", "duzi/designs/qt", "settings/qt", "menubar/qt", "tour/qt",
-          "sound/qt", "icons/qt", "apprings/qt", "settings/wallpaper/qt", "settings/preview/qt", "updates/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
+          "sound/qt", "icons/qt", "apprings/qt", "settings/wallpaper/qt", "settings/preview/qt", "settings/apprings/qt", "updates/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
          {Qt, X11, Udev, Hidraw, PulseAudio, DBus, AtSpi}},
 
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.
@@ -34,6 +34,8 @@ LayerTable vornLayers()
         {"settings/search/qt", {"settings/search", "settings/kit/qt"}, {Qt}},
         {"settings/wallpaper/qt", {"settings/wallpaper", "toolkit/render"}, {Qt}},
         {"settings/preview/qt", {"settings/preview", "settings/kit/qt", "settings/root/qt", "settings/wallpaper/qt", "duzi/view/qt"}, {Qt}},
+        // The App rings page's widgets: the tab, its tiles, disclosure rows and grids.
+        {"settings/apprings/qt", {"settings/apprings", "settings/kit/qt", "toolkit/render"}, {Qt}},
         // The settings window's painted controls: they draw what the kit's plain rules say.
         {"settings/kit/qt", {"settings/kit", "toolkit/fonts", "toolkit/render"}, {Qt}},
         {"menubar/qt", {"menubar", "settings/kit/qt", "toolkit/render"}, {Qt}},
@@ -68,6 +70,8 @@ LayerTable vornLayers()
         {"settings/search", {"settings/kit"}, {}},
         {"settings/wallpaper", {"platform"}, {}},
         {"settings/preview", {"settings/root", "duzi/panel"}, {}},
+        // The App rings page's rules: sections, tiles, the tile menu and the dialogs' conversations.
+        {"settings/apprings", {"settings/kit", "apprings", "input"}, {}},
         // The settings window's design system and window look as plain rules, tables and geometry.
         {"settings/kit", {"diagnostics", "model/json", "toolkit/layer"}, {}},
         {"menubar", {"diagnostics", "model", "updates"}, {}},
