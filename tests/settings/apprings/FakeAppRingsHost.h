@@ -104,6 +104,7 @@ public:
     ScriptedFiles chooser;
     TypedKeys keys;
     DuziPromptCenter promptCenter;
+    DuziPromptCenter* promptsShown = nullptr; // a window's prompt layer, in the widget tests
     FakeScheduler clock;
 
     DuziAppRingsPageHost& host() { return *this; }
@@ -192,7 +193,7 @@ public:
         return next;
     }
     DuziKeyCapture& keyCapture() override { return keys; }
-    DuziPromptCenter& prompts() override { return promptCenter; }
+    DuziPromptCenter& prompts() override { return promptsShown ? *promptsShown : promptCenter; }
     Scheduler& scheduler() override { return clock; }
     double wallClock() const override { return 1'800'000'000; }
 

@@ -37,6 +37,10 @@ DuziAppRingsTab::DuziAppRingsTab(DuziAppRingsPageHost& host, QWidget* parent)
     notice_ = new DuziKitLabel({}, 12 / kContentScale, 400, 178, 106, this);
     notice_->setWraps(true);
     notice_->setAccessibleName(QStringLiteral("Notice"));
+    lists_ = new QWidget(this);
+    outer_->addWidget(lists_);
+    outer_->addWidget(notice_);
+    outer_->addStretch(1);
     rebuild();
     page_->setOnChange([this] { scheduleRebuild(); });
 }
@@ -110,13 +114,11 @@ void DuziAppRingsTab::rebuild()
     cardFade_->setOpacity(on ? 1 : kOff);
 
     // Rebuilt whole: the lists follow every change of the set, the catalogue and the search.
-    if (lists_) {
-        outer_->removeWidget(lists_);
-        lists_->deleteLater();
-        lists_->hide();
-    }
-    outer_->removeWidget(notice_);
+    QWidget* old = lists_;
     lists_ = new QWidget(this);
+    delete outer_->replaceWidget(old, lists_);
+    old->hide();
+    old->deleteLater();
     auto* fade = new QGraphicsOpacityEffect(lists_);
     fade->setOpacity(on ? 1 : kOff);
     lists_->setGraphicsEffect(fade);
@@ -167,10 +169,8 @@ void DuziAppRingsTab::rebuild()
             layout->addWidget(more);
         }
     }
-    outer_->addWidget(lists_);
     notice_->setVisible(page_->notice().has_value());
     notice_->setText(QString::fromStdString(page_->notice().value_or(std::string())));
-    outer_->addWidget(notice_);
     lists_->show();
     updateGeometry();
 }

@@ -9,6 +9,7 @@
 #include "settings/kit/qt/VDButton.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -181,7 +182,18 @@ void DuziAppTileView::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.setBrush(shadow);
         painter.drawRoundedRect(iconBox.adjusted(2, 3.5, -2, 1), 6, 6);
-        painter.drawPixmap(iconBox, picture, QRectF(picture.rect()));
+        if (!picture.isNull()) {
+            painter.drawPixmap(iconBox, picture, QRectF(picture.rect()));
+        } else {
+            // No icon in the theme: the app's initial on a plain tile of its own.
+            const QString initial = QString::fromStdString(entry_.app.name).left(1).toUpper();
+            const QColor face = QColor::fromHsv(static_cast<int>(qHash(QString::fromStdString(entry_.app.bundleID)) % 360), 90, dark ? 150 : 200);
+            painter.setBrush(face);
+            painter.drawRoundedRect(iconBox, 6.5, 6.5);
+            painter.setFont(kitFont(this, 14, 700));
+            painter.setPen(QColor(255, 255, 255));
+            painter.drawText(iconBox, Qt::AlignCenter, initial);
+        }
     } else {
         QPen dashed(appRingsGrey(dark), 1.2, Qt::DashLine);
         painter.setPen(dashed);

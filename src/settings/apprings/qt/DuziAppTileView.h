@@ -22,7 +22,7 @@ struct DuziAppTileActions {
 
 class DuziAppTileView : public KitWidget {
 public:
-    static constexpr double minimumHeight = 92;
+    static constexpr double minimumHeight = 112;
 
     DuziAppTileView(DuziAppRingsEntry entry, DuziAppTileModel model, bool highlighted, DuziAppTileActions actions,
                     QWidget* parent = nullptr);

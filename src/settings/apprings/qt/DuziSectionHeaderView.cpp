@@ -21,6 +21,20 @@ void paintSectionSymbol(QPainter& painter, const std::string& symbol, const QRec
         paintKitSymbol(painter, KitSymbol::magnifier, box.adjusted(2, 2, -2, -2), ink, 1.4);
         return;
     }
+    if (symbol == "plus.app.fill") {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), 3.5, 3.5);
+        paintKitSymbol(painter, KitSymbol::plus, box.adjusted(4.5, 4.5, -4.5, -4.5), QColor(0, 0, 0, 200), 1.8);
+        return;
+    }
+    if (symbol == "poweroff") {
+        painter.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(box.adjusted(2.5, 3, -2.5, -2), 120 * 16, 300 * 16);
+        painter.drawLine(QPointF(box.center().x(), box.top() + 1.5), QPointF(box.center().x(), box.center().y()));
+        return;
+    }
     if (symbolGlyph(painter, QString::fromStdString(symbol), box.adjusted(1, 1, -1, -1), ink)) return;
     // A plain dot where neither the catalogue nor the theme has the symbol.
     painter.setPen(Qt::NoPen);
