@@ -18,7 +18,7 @@ LayerTable vornLayers()
         {"", {"program"}, {Qt}},
         {"program",
          {"app/qt", "actions/qt", "duzi/panel/qt", "duzi/designs/qt", "settings/qt", "menubar/qt", "tour/qt",
-          "sound/qt", "icons/qt", "apprings/qt", "settings/wallpaper/qt", "settings/preview/qt", "settings/apprings/qt", "updates/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
+          "sound/qt", "icons/qt", "apprings/qt", "settings/wallpaper/qt", "settings/preview/qt", "settings/recording/qt", "settings/slots/qt", "settings/apprings/qt", "updates/qt", "apprings/menus", "platform/x11", "platform/linux", "platform/fake"},
          {Qt, X11, Udev, Hidraw, PulseAudio, DBus, AtSpi}},
 
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.
@@ -36,6 +36,10 @@ LayerTable vornLayers()
         {"settings/preview/qt", {"settings/preview", "settings/kit/qt", "settings/root/qt", "settings/wallpaper/qt", "duzi/view/qt"}, {Qt}},
         // The App rings page's widgets: the tab, its tiles, disclosure rows and grids.
         {"settings/apprings/qt", {"settings/apprings", "settings/kit/qt", "toolkit/render"}, {Qt}},
+        // Key recording as an application-wide event filter while a recorder listens.
+        {"settings/recording/qt", {"settings/recording"}, {Qt}},
+        // The slot card, the slot editor's form, the group slot editor and the symbol sheet.
+        {"settings/slots/qt", {"settings/slots", "settings/recording/qt", "settings/kit/qt", "settings/root/qt", "actions/qt", "icons/qt"}, {Qt}},
         // The settings window's painted controls: they draw what the kit's plain rules say.
         {"settings/kit/qt", {"settings/kit", "toolkit/fonts", "toolkit/render"}, {Qt}},
         {"menubar/qt", {"menubar", "settings/kit/qt", "toolkit/render"}, {Qt}},
@@ -71,7 +75,12 @@ LayerTable vornLayers()
         {"settings/wallpaper", {"platform"}, {}},
         {"settings/preview", {"settings/root", "duzi/panel"}, {}},
         // The App rings page's rules: sections, tiles, the tile menu and the dialogs' conversations.
-        {"settings/apprings", {"settings/kit", "apprings", "input"}, {}},
+        {"settings/apprings", {"settings/kit", "settings/recording", "apprings", "input"}, {}},
+        // The slot editor's view models: the slot card, the editor's write path and approvals, the
+        // group slot editor, the symbol picker's search.
+        {"settings/slots", {"settings/recording", "settings/root", "settings/kit", "actions", "apprings", "icons"}, {}},
+        // The one rule of key recording and the recorder's session over the application's key monitors.
+        {"settings/recording", {"model", "platform"}, {}},
         // The settings window's design system and window look as plain rules, tables and geometry.
         {"settings/kit", {"diagnostics", "model/json", "toolkit/layer"}, {}},
         {"menubar", {"diagnostics", "model", "updates"}, {}},
