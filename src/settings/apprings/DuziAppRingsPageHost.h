@@ -16,6 +16,7 @@
 #include "model/DuziInstalledApp.h"
 #include "model/DuziMenuSnapshot.h"
 #include "platform/RunningApps.h"
+#include "settings/recording/DuziKeyEventMonitors.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,17 +27,6 @@ namespace vorn {
 
 class DuziPromptCenter;
 class Scheduler;
-
-// Takes every key press in the settings window while it runs (nothing reaches the window). Keys come
-// as the stored key codes with the stored modifier flags.
-class DuziKeyCapture {
-public:
-    using KeyHandler = std::function<void(std::uint16_t keyCode, std::uint64_t modifiers)>;
-    virtual ~DuziKeyCapture() = default;
-    virtual void start(KeyHandler onKey) = 0;
-    virtual void stop() = 0;
-    virtual bool isCapturing() const = 0;
-};
 
 class DuziAppRingsPageHost {
 public:
@@ -92,7 +82,8 @@ public:
     virtual DuziFileChooser& files() = 0;
     // A desktop entry to give a ring; none when the user cancels.
     virtual std::optional<std::string> chooseAppFile(std::string_view message) = 0;
-    virtual DuziKeyCapture& keyCapture() = 0;
+    // The application's key monitors, for recording a shortcut.
+    virtual DuziKeyEventMonitors& keyMonitors() = 0;
     virtual DuziPromptCenter& prompts() = 0;
     virtual Scheduler& scheduler() = 0;
     // Seconds since 1970, for the ledger of a refreshed ring.

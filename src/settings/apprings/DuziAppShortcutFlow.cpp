@@ -6,6 +6,8 @@
 #include "model/DuziText.h"
 #include "settings/apprings/DuziAppRingsPageHost.h"
 #include "settings/kit/DuziPromptCenter.h"
+#include "settings/recording/DuziKeyRecorder.h"
+#include "settings/recording/DuziKeyRecording.h"
 
 #include <optional>
 
@@ -96,6 +98,14 @@ private:
 
         running_ = true;
         std::weak_ptr<ShortcutFlow> weak = self;
+        recorder_ = std::make_unique<DuziKeyRecorder>(host_.keyMonitors(), DuziKeyRecording::shortcutMask,
+                                                      [weak](const DuziKeystroke& keys) {
+                                                          if (auto flow = weak.lock()) flow->pressed(keys.keyCode, keys.modifiers);
+                                                          return true;
+                                                      });
+        recorder_->onCancel = [weak] {
+            if (auto flow = weak.lock()) flow->escaped();
+        };
         watch_.emplace(
             host_.prompts(), [weak](const Uuid& id) {
                 auto flow = weak.lock();
@@ -104,7 +114,14 @@ private:
             [weak] {
                 if (auto flow = weak.lock()) flow->stop();
             });
-        host_.keyCapture().start([self](std::uint16_t keyCode, std::uint64_t modifiers) { self->pressed(keyCode, modifiers); });
+        recorder_->toggle();
+    }
+
+    void escaped()
+    {
+        running_ = false;
+        if (watch_) watch_->stop();
+        host_.prompts().closeDialog(captureID_);
     }
 
     void pressed(std::uint16_t keyCode, std::uint64_t modifiers)
@@ -113,8 +130,7 @@ private:
         auto keep = shared_from_this();
         stop();
         host_.prompts().closeDialog(captureID_);
-        if (keyCode == escapeKeyCode) return;
-        const std::uint64_t masked = modifiers & shortcutModifierMask;
+        const std::uint64_t masked = modifiers & DuziKeyRecording::shortcutMask;
         std::optional<DuziAppShortcutOutcome> outcome;
         host_.editAppProfiles([&](DuziAppProfileSet& set) {
             outcome = addShortcut(set, bundleID_, name_, keyCode, masked, "keyboard");
@@ -124,10 +140,9 @@ private:
 
     void stop()
     {
-        const bool wasRunning = running_;
         running_ = false;
         if (watch_) watch_->stop();
-        if (wasRunning) host_.keyCapture().stop();
+        if (recorder_) recorder_->stop();
     }
 
     DuziAppRingsPageHost& host_;
@@ -138,6 +153,7 @@ private:
     Uuid captureID_;
     bool running_ = false;
     std::optional<DuziDialogWatch> watch_;
+    std::unique_ptr<DuziKeyRecorder> recorder_;
 };
 
 } // namespace

@@ -296,9 +296,9 @@ TEST_F(PageFixture, PageGoingAwayEndsItsCapture)
     page->setUpApp(entry("writer", "Writer"));
     page->run(DuziTileAction::addShortcut, entry("writer", "Writer"));
     host.promptCenter.confirm("Bold");
-    ASSERT_TRUE(host.keys.isCapturing());
+    ASSERT_EQ(host.keys.installed(), 1u);
     page.reset();
-    EXPECT_FALSE(host.keys.isCapturing());
+    EXPECT_EQ(host.keys.installed(), 0u);
     EXPECT_EQ(shownTitle(host), "(none)");
 }
 

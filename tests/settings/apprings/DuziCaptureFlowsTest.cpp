@@ -141,12 +141,21 @@ TEST_F(ButtonFixture, ShortcutEveryWayOut)
         std::string shown;
         bool added;
     } cases[] = {
-        {"escape", "Bold", [](FakeAppRingsHost& h) { EXPECT_TRUE(h.keys.type(escapeKeyCode, 0)); }, "(none)", false},
+        {"escape", "Bold", [](FakeAppRingsHost& h) { h.keys.press(53); }, "(none)", false},
         {"cancel button", "Bold", [](FakeAppRingsHost& h) { h.promptCenter.confirm(""); }, "(none)", false},
         {"replaced dialog", "Bold", [](FakeAppRingsHost& h) { h.promptCenter.inform("Other", ""); }, "Other", false},
-        {"letter alone", "Bold", [](FakeAppRingsHost& h) { h.keys.type(11, 0); }, "That shortcut cannot be used", false},
+        // A letter without a modifier is passed over: the question stays until a combination comes.
+        {"letter, then Escape", "Bold",
+         [](FakeAppRingsHost& h) {
+             h.keys.press(11);
+             EXPECT_EQ(h.keys.installed(), 1u);
+             EXPECT_EQ(shownTitle(h), "Press the shortcut");
+             h.keys.press(53);
+         },
+         "(none)", false},
+        {"command Q", "Bold", [](FakeAppRingsHost& h) { h.keys.press(12, 0x100000); }, "That shortcut cannot be used", false},
         // Ctrl+B with a device-dependent bit the mask drops.
-        {"added", "Bold", [](FakeAppRingsHost& h) { h.keys.type(11, 0x40000 | 0x1); }, "(none)", true},
+        {"added", "Bold", [](FakeAppRingsHost& h) { h.keys.press(11, 0x40000 | 0x1); }, "(none)", true},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -155,12 +164,11 @@ TEST_F(ButtonFixture, ShortcutEveryWayOut)
         host.promptCenter.confirm(c.name);
         EXPECT_EQ(shownTitle(host), "Press the shortcut") << c.what;
         EXPECT_EQ(shownMessage(host), "Press the keys Writer should receive for “Bold”. Escape cancels.");
-        EXPECT_TRUE(host.keys.isCapturing());
+        EXPECT_EQ(host.keys.installed(), 1u);
         c.act(host);
-        EXPECT_FALSE(host.keys.isCapturing()) << c.what;
-        EXPECT_EQ(shownTitle(host), c.shown) << c.what;
         // Nothing listens any more: the next key typed anywhere is the window's.
-        EXPECT_FALSE(host.keys.type(11, 0x100000)) << c.what;
+        EXPECT_EQ(host.keys.installed(), 0u) << c.what;
+        EXPECT_EQ(shownTitle(host), c.shown) << c.what;
         const DuziAction& first = host.set.value().profiles[0].configuration.groups[0].layers[0].slots[0];
         EXPECT_EQ(first.kind == DuziActionKind::keystroke, c.added) << c.what;
         if (c.added) EXPECT_EQ(first.title, "Bold");
@@ -173,11 +181,11 @@ TEST_F(ButtonFixture, ShortcutNameIsTrimmedAndCut)
     askForShortcut(host, "writer", "Writer");
     host.promptCenter.confirm("   \n ");
     EXPECT_EQ(shownTitle(host), "(none)");
-    EXPECT_FALSE(host.keys.isCapturing());
+    EXPECT_EQ(host.keys.installed(), 0u);
 
     askForShortcut(host, "writer", "Writer");
     host.promptCenter.confirm(std::string(50, 'n'));
-    host.keys.type(11, 0x40000);
+    host.keys.press(11, 0x40000);
     EXPECT_EQ(host.set.value().profiles[0].configuration.groups[0].layers[0].slots[0].title, std::string(40, 'n'));
 }
 
@@ -189,7 +197,7 @@ TEST_F(ButtonFixture, ShortcutRefusals)
     host.set.set(shared);
     askForShortcut(host, "writer", "Writer");
     host.promptCenter.confirm("Bold");
-    host.keys.type(11, 0x40000);
+    host.keys.press(11, 0x40000);
     EXPECT_EQ(shownTitle(host), "This ring is shared");
     EXPECT_TRUE(shownMessage(host).starts_with("3 apps use this ring"));
     EXPECT_NE(shownMessage(host).find("for Writer first."), std::string::npos);
@@ -197,7 +205,7 @@ TEST_F(ButtonFixture, ShortcutRefusals)
     host.promptCenter.confirm("");
     askForShortcut(host, "nobody", "Nobody");
     host.promptCenter.confirm("Bold");
-    host.keys.type(11, 0x40000);
+    host.keys.press(11, 0x40000);
     EXPECT_EQ(shownTitle(host), "Nobody has no ring yet");
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The App rings page's host over plain values: an app-ring set edited in place, a catalogue, running
 // apps and menu snapshots given by the test, a real button recorder and assigner whose captures the
-// test answers, a key capture the test types into, a scripted file chooser and a fake clock.
+// test answers, key monitors the test types into, a scripted file chooser and a fake clock.
 
 #include "apprings/DuziAppRingSetEdits.h"
 #include "base/FakeScheduler.h"
 #include "settings/apprings/DuziAppRingsPageHost.h"
+#include "ScriptedKeyMonitors.h"
 #include "settings/kit/DuziPromptCenter.h"
 
 #include <deque>
@@ -33,24 +34,6 @@ private:
         queue.pop_front();
         return next;
     }
-};
-
-class TypedKeys final : public DuziKeyCapture {
-public:
-    void start(KeyHandler onKey) override { handler_ = std::move(onKey); }
-    void stop() override { handler_ = nullptr; }
-    bool isCapturing() const override { return handler_ != nullptr; }
-    // True when the capture took the key.
-    bool type(std::uint16_t keyCode, std::uint64_t modifiers)
-    {
-        if (!handler_) return false;
-        auto handler = handler_;
-        handler(keyCode, modifiers);
-        return true;
-    }
-
-private:
-    KeyHandler handler_;
 };
 
 class FakeAppRingsHost final : public DuziAppRingsPageHost {
@@ -102,7 +85,7 @@ public:
     DuziRunningAppMenus reader;
     std::deque<std::optional<std::string>> appFiles;
     ScriptedFiles chooser;
-    TypedKeys keys;
+    ScriptedKeyMonitors keys;
     DuziPromptCenter promptCenter;
     DuziPromptCenter* promptsShown = nullptr; // a window's prompt layer, in the widget tests
     FakeScheduler clock;
@@ -192,7 +175,7 @@ public:
         appFiles.pop_front();
         return next;
     }
-    DuziKeyCapture& keyCapture() override { return keys; }
+    DuziKeyEventMonitors& keyMonitors() override { return keys; }
     DuziPromptCenter& prompts() override { return promptsShown ? *promptsShown : promptCenter; }
     Scheduler& scheduler() override { return clock; }
     double wallClock() const override { return 1'800'000'000; }
