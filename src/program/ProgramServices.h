@@ -14,6 +14,7 @@
 #include "model/DuziAppProfileSet.h"
 #include "program/ActionRunnerWiring.h"
 #include "program/AppRingMakingWiring.h"
+#include "program/AppRingsPageWiring.h"
 #include "program/AppRingSetWiring.h"
 #include "program/DuziAppRingOpening.h"
 #include "program/DuziLoggingPanel.h"
@@ -100,6 +101,8 @@ public:
     std::unique_ptr<DuziAppRingOpening> appRingOpening;
     // The rings page of the settings window.
     RingPageWiring ringPage;
+    // The Apps sub-tab of the settings window.
+    AppRingsPageWiring appRingsPage;
 
 private:
     LiveController& live_;
