@@ -4,6 +4,7 @@
 #include "model/DuziAppCategory.h"
 #include "model/DuziAppSuggestions.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace vorn::duzi_app_rings {
@@ -17,20 +18,44 @@ std::string_view trimmedSpacesAndTabs(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-// The text folded once, tested against many names.
+bool isAscii(std::string_view text)
+{
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The text folded once, tested against many names. Most names and ids are plain ASCII: those are
+// compared letter by letter without folding them into a new string, which a keystroke over a few
+// thousand apps would otherwise do twice per app.
 class FoldedQuery {
 public:
-    explicit FoldedQuery(std::string_view text) : empty_(text.empty()), folded_(caseFoldedName(text)) {}
+    explicit FoldedQuery(std::string_view text)
+        : empty_(text.empty()), folded_(caseFoldedName(text)), asciiText_(isAscii(folded_))
+    {
+    }
     bool matches(std::string_view bundleID, std::string_view name) const
     {
         if (empty_) return true;
-        if (caseFoldedName(name).find(folded_) != std::string::npos) return true;
-        return caseFoldedName(bundleID).find(folded_) != std::string::npos;
+        return contains(name) || contains(bundleID);
     }
 
 private:
+    bool contains(std::string_view text) const
+    {
+        if (isAscii(text)) {
+            // An ASCII text holds no folded form of a text with other letters (the fold of ß is "ss",
+            // so a folded query may well be ASCII; the other way round it never is).
+            if (!asciiText_) return false;
+            const auto found = std::ranges::search(text, folded_, [](char a, char b) { return asciiLower(a) == b; });
+            return !found.empty() || folded_.empty();
+        }
+        return caseFoldedName(text).find(folded_) != std::string::npos;
+    }
+
     bool empty_;
     std::string folded_;
+    bool asciiText_;
 };
 
 struct Seen {
