@@ -27,8 +27,10 @@ using testing::simpleAppRing;
 template <class T>
 T* findNamed(QWidget* root, const QString& name)
 {
-    for (T* widget : root->findChildren<T*>())
-        if (widget->accessibleName() == name && widget->isVisibleTo(root)) return widget;
+    // The page's widgets carry no meta-object of their own: found by their C++ type.
+    for (QWidget* widget : root->findChildren<QWidget*>())
+        if (auto* typed = dynamic_cast<T*>(widget); typed && widget->accessibleName() == name && widget->isVisibleTo(root))
+            return typed;
     return nullptr;
 }
 
