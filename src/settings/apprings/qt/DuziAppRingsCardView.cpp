@@ -143,6 +143,9 @@ DuziAppRingsCardView::DuziAppRingsCardView(DuziAppRingsPage& page, QWidget* pare
                                 options, searchRow_);
     search_->setAccessibleName(QStringLiteral("Search your apps"));
     search_->lineEdit()->setAccessibleName(QStringLiteral("Search your apps"));
+    // The field's face is painted by the kit; under the X11 platform's style a line edit in a card
+    // would otherwise fill itself white.
+    search_->lineEdit()->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     searchLayout->addWidget(search_, 1);
     auto* browse = new VDButton(VDButton::Style::quiet, QStringLiteral("Browse"), searchRow_);
     browse->setAccessibleName(QStringLiteral("Browse"));
@@ -185,6 +188,7 @@ void DuziAppRingsCardView::refresh()
     switch_->refresh();
     targeting_->choose(set.targeting == DuziAppTargeting::underPointer ? 1 : 0);
     targetingFade_->setOpacity(set.isEnabled ? 1 : kOff);
+    targetingFade_->setEnabled(!set.isEnabled);
 
     const auto note = page_.fillNote();
     fillNote_->setVisible(note.has_value());

@@ -111,7 +111,10 @@ void DuziAppRingsTab::rebuild()
     rebuildDue_ = false;
     card_->refresh();
     const bool on = page_->host().appProfiles().value().isEnabled;
+    // The fade only while app rings are off: an effect draws its widgets through a picture, and a
+    // focused text field does not come through that unharmed.
     cardFade_->setOpacity(on ? 1 : kOff);
+    cardFade_->setEnabled(!on);
 
     // Rebuilt whole: the lists follow every change of the set, the catalogue and the search.
     QWidget* old = lists_;
@@ -121,6 +124,7 @@ void DuziAppRingsTab::rebuild()
     old->deleteLater();
     auto* fade = new QGraphicsOpacityEffect(lists_);
     fade->setOpacity(on ? 1 : kOff);
+    fade->setEnabled(!on);
     lists_->setGraphicsEffect(fade);
     auto* layout = new QVBoxLayout(lists_);
     layout->setContentsMargins(0, 0, 0, 0);
