@@ -25,7 +25,9 @@ void paintSectionSymbol(QPainter& painter, const std::string& symbol, const QRec
         painter.setPen(Qt::NoPen);
         painter.setBrush(ink);
         painter.drawRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), 3.5, 3.5);
-        paintKitSymbol(painter, KitSymbol::plus, box.adjusted(4.5, 4.5, -4.5, -4.5), QColor(0, 0, 0, 200), 1.8);
+        // The plus is cut out of the square: dark on a light square, light on a dark one.
+        const QColor cut = ink.lightness() > 128 ? QColor(0, 0, 0, 200) : QColor(255, 255, 255, 230);
+        paintKitSymbol(painter, KitSymbol::plus, box.adjusted(4.5, 4.5, -4.5, -4.5), cut, 1.8);
         return;
     }
     if (symbol == "poweroff") {
