@@ -201,6 +201,10 @@ public:
                                             std::optional<DuziHIDSignature> device);
     // The wording of whoever holds `input`, leaving `leaveOut`'s own claims aside; none when free.
     std::optional<std::string> mouseInputHolder(const DuziMouseInput& input, const DuziMouseOwner& leaveOut) const;
+    // The app's own buttons in its assignment (none clears); unavailable while an app ring is edited
+    // or when the app has no ring.
+    DuziAssignApplyResult setAppMouseInput(const std::string& bundleID, std::optional<std::int64_t> button,
+                                           std::optional<DuziHIDSignature> device);
     void clearMouseOwner(const DuziMouseOwner& owner);
     std::optional<DuziMouseInput> storedRemapInput() const;
     std::optional<std::string> remapInputTitle() const;

@@ -6,6 +6,7 @@
 #include "app/ports/DuziMouseButtonsService.h"
 #include "app/ports/DuziPanelService.h"
 #include "app/ports/DuziPermissionChecks.h"
+#include "apprings/DuziAppRingSetEdits.h"
 #include "diagnostics/DuziLogFile.h"
 #include "platform/Defaults.h"
 #include "base/Scheduler.h"
@@ -150,6 +151,21 @@ DuziAssignApplyResult DuziController::setDuziMouseInput(const Uuid& ring, DuziMo
     return {R::Kind::set, {}};
 }
 
+DuziAssignApplyResult DuziController::setAppMouseInput(const std::string& bundleID, std::optional<std::int64_t> button,
+                                                       std::optional<DuziHIDSignature> device)
+{
+    using R = DuziAssignApplyResult;
+    if (editingProfileID.value() || !containsAssignment(bundleID, appProfiles.value().assignments))
+        return {R::Kind::unavailable, {}};
+    const DuziMouseOwner owner = DuziMouseOwner::app(bundleID);
+    if (button)
+        if (auto holder = mouseInputHolder(DuziMouseInput::standard(*button), owner)) return {R::Kind::refused, *holder};
+    if (device)
+        if (auto holder = mouseInputHolder(DuziMouseInput::hid(*device), owner)) return {R::Kind::refused, *holder};
+    editAppProfiles([&](DuziAppProfileSet& set) { setAppButtons(set, bundleID, button, device); });
+    return {R::Kind::set, {}};
+}
+
 void DuziController::clearMouseOwner(const DuziMouseOwner& owner)
 {
     switch (owner.kind) {
@@ -248,7 +264,7 @@ DuziButtonAssigner& DuziController::buttonAssigner()
                      std::optional<DuziHIDSignature> device) -> DuziAssignApplyResult {
         switch (target.kind) {
         case DuziAssignTarget::Kind::duzi: return setDuziMouseInput(target.ring, target.role, button, device);
-        case DuziAssignTarget::Kind::app: break; // app rings are not kept by the controller yet
+        case DuziAssignTarget::Kind::app: return setAppMouseInput(target.bundleID, button, device);
         case DuziAssignTarget::Kind::remap: return setRemapInput(button, device);
         }
         return {DuziAssignApplyResult::Kind::unavailable, {}};

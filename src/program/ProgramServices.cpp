@@ -89,7 +89,8 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       appRings(platform.defaults(), actions.approvals(), logFile, DuziTerminalSettings::current().home,
                appRingMaking.categories()),
       recentApps(platform.defaults()), ringPage(settingsWindow, platform, wallpaper.cache(), recentApps),
-      ringOpening(settingsWindow, platform, deviceButtons, mouseButtons, ringPage, log), live_(live), loggingPanel_(logFile),
+      ringOpening(settingsWindow, platform, deviceButtons, mouseButtons, ringPage, log),
+      appRingsPage(settingsWindow, appRingMaking, menuCommands, platform.scheduler()), live_(live), loggingPanel_(logFile),
       panelHost_(memoryRelief, platform.screens(), [&live]() -> const DuziConfiguration& { return live.configuration(); },
                  feedbackSounds, soundBank),
       ringLook_(platform.systemAppearance())

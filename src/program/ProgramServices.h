@@ -14,6 +14,7 @@
 #include "model/DuziAppProfileSet.h"
 #include "program/ActionRunnerWiring.h"
 #include "program/AppRingMakingWiring.h"
+#include "program/AppRingsPageWiring.h"
 #include "program/AppRingSetWiring.h"
 #include "program/DuziAppRingOpening.h"
 #include "program/DuziLoggingPanel.h"
@@ -108,6 +109,8 @@ public:
     RingPageWiring ringPage;
     // Its Shortcut and Mouse sub-tabs.
     RingOpeningWiring ringOpening;
+    // The Apps sub-tab of the settings window.
+    AppRingsPageWiring appRingsPage;
 
 private:
     LiveController& live_;

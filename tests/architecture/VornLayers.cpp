@@ -38,7 +38,8 @@ LayerTable vornLayers()
           "platform/x11",
           "platform/linux",
           "platform/fake",
-          "settings/look/qt"},
+          "settings/look/qt",
+          "settings/apprings/qt"},
          {Qt, X11, Udev, Hidraw, PulseAudio, DBus, AtSpi}},
 
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.
@@ -54,6 +55,8 @@ LayerTable vornLayers()
         {"settings/search/qt", {"settings/search", "settings/kit/qt"}, {Qt}},
         {"settings/wallpaper/qt", {"settings/wallpaper", "toolkit/render"}, {Qt}},
         {"settings/preview/qt", {"settings/preview", "settings/kit/qt", "settings/root/qt", "settings/wallpaper/qt", "duzi/view/qt"}, {Qt}},
+        // The App rings page's widgets: the tab, its tiles, disclosure rows and grids.
+        {"settings/apprings/qt", {"settings/apprings", "settings/kit/qt", "toolkit/render"}, {Qt}},
         // Key recording as an application-wide event filter while a recorder listens.
         {"settings/recording/qt", {"settings/recording"}, {Qt}},
         // The slot card, the slot editor's form, the group slot editor and the symbol sheet.
@@ -97,6 +100,8 @@ LayerTable vornLayers()
         {"settings/search", {"settings/kit"}, {}},
         {"settings/wallpaper", {"platform"}, {}},
         {"settings/preview", {"settings/root", "duzi/panel"}, {}},
+        // The App rings page's rules: sections, tiles, the tile menu and the dialogs' conversations.
+        {"settings/apprings", {"settings/kit", "settings/recording", "apprings", "input"}, {}},
         // The slot editor's view models: the slot card, the editor's write path and approvals, the
         // group slot editor, the symbol picker's search.
         {"settings/slots", {"settings/recording", "settings/root", "settings/kit", "actions", "apprings", "icons"}, {}},

@@ -1,0 +1,265 @@
+#include "settings/apprings/qt/DuziAppRingsCardView.h"
+
+#include "settings/apprings/DuziAppRingsPage.h"
+#include "settings/apprings/DuziAppRingsPageHost.h"
+#include "settings/apprings/qt/DuziAppRingsInks.h"
+#include "settings/kit/ContentScale.h"
+#include "settings/kit/ControlModels.h"
+#include "settings/kit/HoverLooks.h"
+#include "settings/kit/SurfacePaint.h"
+#include "settings/kit/qt/DuziEditField.h"
+#include "settings/kit/qt/DuziKitLabel.h"
+#include "settings/kit/qt/DuziRow.h"
+#include "settings/kit/qt/DuziSegmentedPicker.h"
+#include "settings/kit/qt/KitPainter.h"
+#include "settings/kit/qt/KitSymbols.h"
+#include "settings/kit/qt/TourTargets.h"
+#include "settings/kit/qt/VDButton.h"
+#include "settings/kit/qt/VDToggle.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <cmath>
+
+namespace vorn {
+namespace {
+
+constexpr double kSearchRowHeight = 42;
+constexpr double kOff = 0.55;
+
+// A small painted symbol: the magnifier of the search row, the fill note's sign, the busy ring.
+class CardGlyph final : public KitWidget {
+public:
+    enum class Kind { magnifier, info, warning, busy };
+    CardGlyph(Kind kind, double side, QWidget* parent) : KitWidget(parent), kind_(kind), side_(side)
+    {
+        setFixedSize(pixels(side, side));
+    }
+    void setKind(Kind kind)
+    {
+        kind_ = kind;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const bool dark = environment().dark;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(kContentScale, kContentScale);
+        const QRectF box(1, 1, side_ - 2, side_ - 2);
+        switch (kind_) {
+        case Kind::magnifier: paintKitSymbol(painter, KitSymbol::magnifier, box, appRingsGrey(dark), 1.4); return;
+        case Kind::busy: {
+            QColor ink = appRingsGrey(dark);
+            painter.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap));
+            painter.drawArc(box.adjusted(2, 2, -2, -2), 90 * 16, 270 * 16);
+            return;
+        }
+        case Kind::info:
+        case Kind::warning: {
+            const QColor ink = kind_ == Kind::warning ? appRingsOrange(dark) : appRingsGrey(dark);
+            painter.setPen(QPen(ink, 1.4));
+            painter.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
+            painter.setFont(kitFont(this, box.height() * 0.62, 700));
+            painter.drawText(box, Qt::AlignCenter, kind_ == Kind::warning ? QStringLiteral("!") : QStringLiteral("i"));
+            return;
+        }
+        }
+    }
+
+private:
+    Kind kind_;
+    double side_;
+};
+
+int px(double contentUnits) { return static_cast<int>(std::lround(toPixels(contentUnits))); }
+
+} // namespace
+
+DuziAppRingsCardView::DuziAppRingsCardView(DuziAppRingsPage& page, QWidget* parent) : KitWidget(parent), page_(page)
+{
+    setAccessibleName(QStringLiteral("App rings"));
+    markTourTarget(this, {"appsCard", 24, {0, 0}});
+    DuziAppRingsPageHost& host = page_.host();
+
+    switch_ = new VDToggle({[&host] { return host.appProfiles().value().isEnabled; },
+                            [&host](bool on) { host.setAppRingsEnabled(on); }},
+                           this);
+    switch_->setAccessibleName(QStringLiteral("A ring for each app"));
+    switchRow_ = new DuziRow(QStringLiteral("A ring for each app"), QString::fromStdString(page_.switchCaption()), switch_, this);
+    switchRow_->setMinWrappedWords(240);
+    switchCaption_ = QString::fromStdString(page_.switchCaption());
+    items_.push_back({switchRow_, [this](double w) { return switchRow_->heightFor(w); }});
+    items_.push_back({nullptr, [](double) { return 0.0; }, true});
+
+    fillNote_ = new QWidget(this);
+    auto* noteLayout = new QHBoxLayout(fillNote_);
+    noteLayout->setContentsMargins(0, px(10), 0, px(10));
+    noteLayout->setSpacing(px(10));
+    fillIcon_ = new CardGlyph(CardGlyph::Kind::info, 16, fillNote_);
+    noteLayout->addWidget(fillIcon_, 0, Qt::AlignTop);
+    auto* noteTexts = new QVBoxLayout;
+    noteTexts->setSpacing(px(3));
+    fillTitle_ = new DuziKitLabel({}, 13 / kContentScale, 600, 246, 30, fillNote_);
+    fillText_ = new DuziKitLabel({}, 12 / kContentScale, 400, 178, 106, fillNote_);
+    fillText_->setWraps(true);
+    noteTexts->addWidget(fillTitle_);
+    noteTexts->addWidget(fillText_);
+    noteLayout->addLayout(noteTexts, 1);
+    items_.push_back({fillNote_, [this](double w) {
+                          if (fillNote_->isHidden()) return 0.0;
+                          const int width = px(w);
+                          return toContent(fillNote_->layout()->totalHeightForWidth(width));
+                      }});
+
+    targeting_ = new DuziSegmentedPicker(
+        {[&host] { return host.appProfiles().value().targeting == DuziAppTargeting::underPointer ? 1 : 0; },
+         [&host](int choice) { host.setAppDuziTargeting(choice == 1 ? DuziAppTargeting::underPointer : DuziAppTargeting::frontmost); }},
+        {QStringLiteral("App in front"), QStringLiteral("App under the pointer")}, this);
+    targeting_->setAccessibleName(QStringLiteral("Which app picks the ring"));
+    targetingRow_ = new DuziRow(QStringLiteral("Which app picks the ring"),
+                                QStringLiteral("Chosen by the app in front, or the one under the pointer."), targeting_, this);
+    targetingRow_->setMinWrappedWords(240);
+    targetingFade_ = new QGraphicsOpacityEffect(targetingRow_);
+    targetingFade_->setOpacity(1);
+    targetingRow_->setGraphicsEffect(targetingFade_);
+    items_.push_back({targetingRow_, [this](double w) { return targetingRow_->heightFor(w); }});
+
+    searchRow_ = new QWidget(this);
+    auto* searchLayout = new QHBoxLayout(searchRow_);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    searchLayout->setSpacing(px(8));
+    searchLayout->addWidget(new CardGlyph(CardGlyph::Kind::magnifier, 16, searchRow_));
+    DuziEditField::Options options;
+    options.placeholder = QStringLiteral("Search your apps");
+    options.fontSize = 13.5;
+    options.weight = 400;
+    search_ = new DuziEditField({[this] { return page_.query(); }, [this](std::string text) { page_.setQuery(std::move(text)); }},
+                                options, searchRow_);
+    search_->setAccessibleName(QStringLiteral("Search your apps"));
+    search_->lineEdit()->setAccessibleName(QStringLiteral("Search your apps"));
+    // The field's face is painted by the kit; under the X11 platform's style a line edit in a card
+    // would otherwise fill itself white.
+    search_->lineEdit()->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    searchLayout->addWidget(search_, 1);
+    auto* browse = new VDButton(VDButton::Style::quiet, QStringLiteral("Browse"), searchRow_);
+    browse->setAccessibleName(QStringLiteral("Browse"));
+    browse->setAction([this] { page_.chooseApp(); });
+    auto* import = new VDButton(VDButton::Style::quiet, QStringLiteral("Import"), searchRow_);
+    import->setAccessibleName(QStringLiteral("Import"));
+    import->setAction([this] { page_.importAppDuziFile(); });
+    searchLayout->addWidget(browse);
+    searchLayout->addWidget(import);
+    items_.push_back({searchRow_, [](double) { return kSearchRowHeight; }});
+
+    spinner_ = new CardGlyph(CardGlyph::Kind::busy, 18, this);
+    status_ = new DuziKitLabel({}, 12.5 / kContentScale, 400, 178, 106, this);
+    status_->setWraps(true);
+    items_.push_back({status_, [this](double w) {
+                          if (spinner_->isVisible()) return 18.0 + 28;
+                          if (status_->isHidden()) return 0.0;
+                          return toContent(status_->heightForWidth(px(w - 28))) + 28;
+                      }});
+    refresh();
+}
+
+void DuziAppRingsCardView::refresh()
+{
+    const DuziAppProfileSet& set = page_.host().appProfiles().value();
+    const QString caption = QString::fromStdString(page_.switchCaption());
+    if (caption != switchCaption_) {
+        // The caption follows the switch: the row is made again with the other text.
+        auto* toggle = switch_;
+        auto* old = switchRow_;
+        toggle->setParent(this);
+        switchRow_ = new DuziRow(QStringLiteral("A ring for each app"), caption, toggle, this);
+        switchRow_->setMinWrappedWords(240);
+        items_[0].widget = switchRow_;
+        switchCaption_ = caption;
+        old->deleteLater();
+        old->hide();
+        switchRow_->show();
+    }
+    switch_->refresh();
+    targeting_->choose(set.targeting == DuziAppTargeting::underPointer ? 1 : 0);
+    targetingFade_->setOpacity(set.isEnabled ? 1 : kOff);
+    targetingFade_->setEnabled(!set.isEnabled);
+
+    const auto note = page_.fillNote();
+    fillNote_->setVisible(note.has_value());
+    if (note) {
+        static_cast<CardGlyph*>(fillIcon_)->setKind(note->someShort ? CardGlyph::Kind::warning : CardGlyph::Kind::info);
+        fillTitle_->setText(QString::fromStdString(note->title));
+        fillText_->setText(QString::fromStdString(note->explanation));
+    }
+
+    const DuziAppRingsStatus status = page_.status();
+    spinner_->setVisible(status == DuziAppRingsStatus::loading);
+    status_->setVisible(status == DuziAppRingsStatus::nothingFound || status == DuziAppRingsStatus::noMatch);
+    status_->setText(QString::fromStdString(page_.statusText()));
+    updateGeometry();
+    layoutFor(contentSize().width(), true);
+    update();
+}
+
+double DuziAppRingsCardView::layoutFor(double width, bool place) const
+{
+    const VDDensity density = environment().density;
+    const double padX = cardHorizontalPadding(density);
+    const double inner = width - 2 * padX;
+    double y = cardVerticalPadding(density) + 6;
+    for (const Item& item : items_) {
+        if (item.divider || !item.widget || item.widget->isHidden()) continue;
+        const double height = item.height(inner);
+        if (place) {
+            if (item.widget == spinner_ || item.widget == status_) {
+                if (item.widget == spinner_)
+                    spinner_->move(px(width / 2 - 9), px(y + 14));
+                else
+                    status_->setGeometry(px(padX + 14), px(y + 14), px(inner - 28), px(height - 28));
+            } else {
+                item.widget->setGeometry(px(padX), px(y), px(inner), px(height));
+            }
+        }
+        y += height;
+        if (item.widget == status_ && spinner_->isVisible()) continue;
+    }
+    if (spinner_->isVisible()) {
+        if (place) spinner_->move(px(width / 2 - 9), px(y + 14));
+        y += 18 + 28;
+    }
+    return y + cardVerticalPadding(density) + 6;
+}
+
+int DuziAppRingsCardView::heightForWidth(int width) const { return px(layoutFor(toContent(width), false)); }
+
+QSize DuziAppRingsCardView::sizeHint() const { return QSize(px(600), heightForWidth(px(600))); }
+
+void DuziAppRingsCardView::resizeEvent(QResizeEvent* event)
+{
+    KitWidget::resizeEvent(event);
+    layoutFor(contentSize().width(), true);
+}
+
+void DuziAppRingsCardView::paintEvent(QPaintEvent*)
+{
+    const KitEnvironment env = environment();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(kContentScale, kContentScale);
+    const QRectF rect(QPointF(0, 0), contentSize());
+    SurfacePaint surface = surfacePaint(VDRole::card, env.material, env.dark);
+    surface.shadow = {};
+    paintSurface(painter, rect, 24, surface, env.dark);
+    // The hairline under the master switch.
+    const double padX = cardHorizontalPadding(env.density);
+    const double y = toContent(switchRow_->geometry().bottom() + 1);
+    painter.fillRect(QRectF(padX, y - 0.25, rect.width() - 2 * padX, 0.5), toQColor(hairlineColour(env.dark)));
+}
+
+} // namespace vorn

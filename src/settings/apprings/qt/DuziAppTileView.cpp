@@ -1,0 +1,238 @@
+#include "settings/apprings/qt/DuziAppTileView.h"
+
+#include "settings/apprings/qt/DuziAppIcons.h"
+#include "settings/apprings/qt/DuziAppRingsInks.h"
+#include "settings/kit/ContentScale.h"
+#include "settings/kit/SurfacePaint.h"
+#include "settings/kit/qt/KitPainter.h"
+#include "settings/kit/qt/KitSymbols.h"
+#include "settings/kit/qt/VDButton.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vorn {
+namespace {
+
+constexpr double kPadding = 12;
+constexpr double kIcon = 26;
+constexpr double kRadius = 22;
+
+// The tile's switch: the kit's switch at half size, drawn here so that it stays crisp that small.
+class TileSwitch final : public KitWidget {
+public:
+    TileSwitch(bool on, std::function<void(bool)> flipped, QWidget* parent) : KitWidget(parent), on_(on), flipped_(std::move(flipped))
+    {
+        setFixedSize(pixels(26, 15.6));
+        setCursor(Qt::PointingHandCursor);
+    }
+    bool isOn() const { return on_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const bool dark = environment().dark;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(kContentScale, kContentScale);
+        const QRectF track(0.5, 0.5, 25, 14.6);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(on_ ? QColor(52, 199, 89) : (dark ? QColor(255, 255, 255, 46) : QColor(0, 0, 0, 36)));
+        painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+        const double knob = track.height() - 3;
+        const double x = on_ ? track.right() - knob - 1.5 : track.left() + 1.5;
+        painter.setBrush(QColor(255, 255, 255));
+        painter.drawEllipse(QRectF(x, track.top() + 1.5, knob, knob));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (!rect().contains(event->position().toPoint())) return;
+        on_ = !on_;
+        update();
+        if (flipped_) flipped_(on_);
+    }
+
+private:
+    bool on_;
+    std::function<void(bool)> flipped_;
+};
+
+// "More": the ellipsis in a circle and a small chevron; opens the tile menu.
+class MoreButton final : public KitWidget {
+public:
+    MoreButton(std::function<void()> pressed, QWidget* parent) : KitWidget(parent), pressed_(std::move(pressed))
+    {
+        setFixedSize(pixels(28, 18));
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(QStringLiteral("More"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const bool dark = environment().dark;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(kContentScale, kContentScale);
+        QColor ink = appRingsBrightGrey(dark);
+        if (hovering()) ink = appRingsInk(dark);
+        const QRectF circle(1, 2.5, 13, 13);
+        painter.setPen(QPen(ink, 1.1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(circle);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        for (int i = -1; i <= 1; ++i) painter.drawEllipse(QPointF(circle.center().x() + i * 3.2, circle.center().y()), 0.95, 0.95);
+        paintKitSymbol(painter, KitSymbol::chevronDown, QRectF(17, 6.5, 6, 5), ink, 1.3);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (rect().contains(event->position().toPoint()) && pressed_) pressed_();
+    }
+
+private:
+    std::function<void()> pressed_;
+};
+
+} // namespace
+
+DuziAppTileView::DuziAppTileView(DuziAppRingsEntry entry, DuziAppTileModel model, bool highlighted,
+                                 DuziAppTileActions actions, QWidget* parent)
+    : KitWidget(parent), entry_(std::move(entry)), model_(std::move(model)), highlighted_(highlighted),
+      actions_(std::move(actions))
+{
+    setAccessibleName(QString::fromStdString(entry_.app.name));
+    setToolTip(model_.help ? QString::fromStdString(*model_.help) : QString());
+    auto* toggle = new TileSwitch(!model_.off, actions_.switchApp, this);
+    toggle->setAccessibleName(QStringLiteral("Automatic ring for ") + QString::fromStdString(entry_.app.name));
+    switch_ = toggle;
+    auto* more = new MoreButton(actions_.more, this);
+    more->setToolTip(QString::fromStdString(model_.ringKind));
+    more_ = more;
+    if (model_.button != DuziTileButton::none) {
+        const bool setUp = model_.button == DuziTileButton::setUp;
+        button_ = new VDButton(VDButton::Style::quiet, setUp ? QStringLiteral("Set up") : QStringLiteral("Edit"), this);
+        button_->setAccessibleName(setUp ? QStringLiteral("Set up ") + QString::fromStdString(entry_.app.name)
+                                         : QStringLiteral("Edit ") + QString::fromStdString(entry_.app.name));
+        button_->setAction(setUp ? actions_.setUp : actions_.edit);
+        button_->setEnabled(model_.buttonEnabled);
+    }
+    setMinimumHeight(static_cast<int>(toPixels(minimumHeight)));
+}
+
+QSize DuziAppTileView::sizeHint() const { return pixels(120, minimumHeight); }
+QSize DuziAppTileView::minimumSizeHint() const { return pixels(60, minimumHeight); }
+
+void DuziAppTileView::resizeEvent(QResizeEvent* event)
+{
+    KitWidget::resizeEvent(event);
+    place();
+}
+
+void DuziAppTileView::place()
+{
+    const QSizeF size = contentSize();
+    switch_->move(static_cast<int>(toPixels(size.width() - kPadding - 26)), static_cast<int>(toPixels(kPadding)));
+    const double rowY = size.height() - kPadding - 18;
+    more_->move(static_cast<int>(toPixels(kPadding - 1)), static_cast<int>(toPixels(rowY)));
+    if (button_) {
+        const QSize hint = button_->sizeHint();
+        button_->resize(hint);
+        button_->move(static_cast<int>(toPixels(size.width() - kPadding + 4)) - hint.width(),
+                      static_cast<int>(toPixels(rowY + 9)) - hint.height() / 2);
+    }
+}
+
+void DuziAppTileView::paintEvent(QPaintEvent*)
+{
+    const KitEnvironment env = environment();
+    const bool dark = env.dark;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(kContentScale, kContentScale);
+    if (model_.off) painter.setOpacity(0.5);
+    const QSizeF size = contentSize();
+    const QRectF tile = QRectF(QPointF(0, 0), size).adjusted(2.5, 2.5, -2.5, -2.5);
+
+    SurfacePaint well = surfacePaint(VDRole::well, env.material, dark);
+    well.shadow = {};
+    paintSurface(painter, tile, kRadius, well, dark);
+    const bool withRing = model_.profileID.has_value();
+    const double borderOpacity = withRing ? (hot() ? 0.28 : 0.12) : (hot() ? 0.18 : 0.06);
+    QColor border = appRingsInk(dark);
+    border.setAlphaF(borderOpacity);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(roundedPath(tile.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5));
+    if (highlighted_) {
+        painter.setPen(QPen(QColor(255, 255, 255), 2));
+        painter.drawPath(roundedPath(tile.adjusted(-1, -1, 1, 1), kRadius + 1));
+    }
+
+    // The icon with its soft shadow.
+    const QRectF iconBox(kPadding + 2.5, kPadding + 2.5, kIcon, kIcon);
+    if (model_.showsIcon) {
+        const QIcon icon = appIconForFile(entry_.app.path);
+        const QPixmap picture = icon.pixmap(QSize(64, 64));
+        QColor shadow(0, 0, 0);
+        shadow.setAlphaF(dark ? 0.35 : 0.16);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(shadow);
+        painter.drawRoundedRect(iconBox.adjusted(2, 3.5, -2, 1), 6, 6);
+        if (!picture.isNull()) {
+            painter.drawPixmap(iconBox, picture, QRectF(picture.rect()));
+        } else {
+            // No icon in the theme: the app's initial on a plain tile of its own.
+            const QString initial = QString::fromStdString(entry_.app.name).left(1).toUpper();
+            const QColor face = QColor::fromHsv(static_cast<int>(qHash(QString::fromStdString(entry_.app.bundleID)) % 360), 90, dark ? 150 : 200);
+            painter.setBrush(face);
+            painter.drawRoundedRect(iconBox, 6.5, 6.5);
+            painter.setFont(kitFont(this, 14, 700));
+            painter.setPen(QColor(255, 255, 255));
+            painter.drawText(iconBox, Qt::AlignCenter, initial);
+        }
+    } else {
+        QPen dashed(appRingsGrey(dark), 1.2, Qt::DashLine);
+        painter.setPen(dashed);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(iconBox.adjusted(1, 1, -1, -1), 6, 6);
+        painter.setFont(kitFont(this, 14, 600));
+        painter.setPen(appRingsGrey(dark));
+        painter.drawText(iconBox, Qt::AlignCenter, QStringLiteral("?"));
+    }
+
+    // The name, one line, and the badge under it.
+    const double textX = kPadding + 2.5;
+    const double textWidth = size.width() - 2 * textX;
+    const QFont nameFont = kitFont(this, 11.5 / kContentScale, 600);
+    painter.setFont(nameFont);
+    painter.setPen(appRingsInk(dark));
+    const QFontMetricsF nameMetrics(nameFont);
+    const double nameY = iconBox.bottom() + 6;
+    const QString name = nameMetrics.elidedText(QString::fromStdString(model_.name), Qt::ElideRight, textWidth);
+    painter.drawText(QRectF(textX, nameY, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, name);
+
+    const double badgeY = nameY + nameMetrics.height() + 2;
+    const QColor dot = badgeColour(model_.badgeColour, dark);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(dot);
+    QFont badgeFont = kitFont(this, 10 / kContentScale, 500);
+    QFontMetricsF badgeMetrics(badgeFont);
+    const double lineHeight = badgeMetrics.height();
+    painter.drawEllipse(QRectF(textX, badgeY + lineHeight / 2 - 2.25, 4.5, 4.5));
+    const double badgeWidth = textWidth - 9.5;
+    const QString badge = QString::fromStdString(model_.badge);
+    if (badgeMetrics.horizontalAdvance(badge) > badgeWidth) {
+        badgeFont = kitFont(this, 8 / kContentScale, 500); // shrinks to 0.8 before it cuts
+        badgeMetrics = QFontMetricsF(badgeFont);
+    }
+    painter.setFont(badgeFont);
+    painter.setPen(model_.badgeColour == DuziTileBadgeColour::accent ? appRingsBrightGrey(dark) : appRingsGrey(dark));
+    painter.drawText(QRectF(textX + 9.5, badgeY, badgeWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     badgeMetrics.elidedText(badge, Qt::ElideRight, badgeWidth));
+}
+
+} // namespace vorn
