@@ -3,6 +3,7 @@
 #include "actions/DuziTerminalLaunch.h"
 #include "app/DuziFeedback.h"
 #include "platform/DesktopEntry.h"
+#include "settings/apprings/DuziMouseButtonDialog.h"
 #include "settings/qt/DuziSettingsWindow.h"
 #include "settings/qt/DuziSettingsWindowController.h"
 
@@ -98,6 +99,14 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
     mouseButtons.setLogFile(logFile);
     ringPage.setAppRingServices(logFile, appRingMaking, menuCommands);
     ringLook_.setScreenBackdrop(platform.screenBackdrop());
+    // The Mouse sub-tab gives an app its own ring button through the App rings page's dialog.
+    ringOpening.setMouseButtonDialog([this](const std::string& bundleID, const std::string& appName) {
+        presentMouseButtonDialog(
+            DuziButtonDialogServices{appRingsPage.prompts(), appRingsPage.buttonRecorder(), appRingsPage.buttonAssigner(),
+                                     appRingsPage.scheduler(),
+                                     [this](bool mark) { appRingsPage.setMarkSilentOnTimeout(mark); }},
+            bundleID, appName);
+    });
     // Update questions are asked in the settings window, which is shown for them.
     updates.prompt().setShowWindow([this]() -> DuziPromptCenter* {
         settingsWindow.show();
