@@ -206,9 +206,10 @@ TEST(PanelBackdropEndToEnd, AFrostRingOverAColouredWindowShowsThatColourAndAPlai
     X11ScreenBackdrop screen(*connection, &wallpaper);
     int captures = 0;
     std::shared_ptr<const DuziMaterialBackdrop> last;
-    const DuziBackdropCapture capture = [&](const ScreenArea& area, Vec2 points, const std::vector<std::uint64_t>& own) {
+    const DuziBackdropCapture capture = [&](const ScreenArea& area, Vec2 points, const std::vector<std::uint64_t>& own,
+                                            DuziGlassKind glass) {
         ++captures;
-        last = duziCaptureBackdrop(screen, area, points, own);
+        last = duziCaptureBackdrop(screen, area, points, own, glass);
         return last;
     };
 
