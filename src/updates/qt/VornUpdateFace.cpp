@@ -3,6 +3,7 @@
 #include "updates/VornUpdateFaceLook.h"
 
 #include "settings/kit/qt/KitPainter.h"
+#include "toolkit/render/CoverageMask.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -230,8 +231,18 @@ void VornUpdateFace::paintFrame(QPainter& p) const
         sweep.setColorAt(1 - 1.0, QColor(0, 0, 0, 0));
         field.fillRect(QRectF(0, 0, face.width(), face.height()), sweep);
         field.end();
+        // Cut to the capsule with its kept coverage rather than a clip path, whose many spans Qt would
+        // hand to its thread pool every frame.
+        if (dotsMask_.size() != dots.size()) {
+            dotsMask_ = QImage(dots.size(), QImage::Format_ARGB32_Premultiplied);
+            dotsMask_.setDevicePixelRatio(2);
+            dotsMask_.fill(Qt::transparent);
+            QPainter mask(&dotsMask_);
+            mask.setRenderHint(QPainter::Antialiasing);
+            mask.fillPath(capsule(QRectF(QPointF(0, 0), face.size())), Qt::black);
+        }
+        keepWhereCovered(dots, dotsMask_);
         p.save();
-        p.setClipPath(outline);
         p.setOpacity(look.dotOpacity);
         p.drawImage(face.topLeft(), dots);
         p.restore();

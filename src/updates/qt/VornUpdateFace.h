@@ -64,6 +64,7 @@ private:
     std::function<double()> clock_;
     QTimer* frames_ = nullptr;
     mutable QImage dots_;
+    mutable QImage dotsMask_; // the capsule's coverage over the dot field
     mutable FaceKey faceKey_;
     mutable QImage faceUnder_;
     mutable QImage faceOver_;
