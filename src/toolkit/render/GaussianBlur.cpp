@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace vorn {
@@ -182,10 +183,19 @@ void gaussianBlur(QImage& image, double sigma)
     }
     // The three vertical passes, then the three horizontal ones as vertical passes of the image turned
     // on its side (box blurs commute), then turned back.
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)], image.constScanLine(y),
-                    static_cast<std::size_t>(w) * 4);
+    // The image's rows are worked in place when they lie end to end (a 32-bit image's always do);
+    // otherwise through a packed copy.
+    const bool packed = image.bytesPerLine() == qsizetype(w) * 4;
+    std::vector<std::uint32_t> copy;
+    if (!packed) {
+        copy.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&copy[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)], image.constScanLine(y),
+                        static_cast<std::size_t>(w) * 4);
+    }
+    const std::span<std::uint32_t> pixels =
+        packed ? std::span<std::uint32_t>(reinterpret_cast<std::uint32_t*>(image.bits()), static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
+               : std::span<std::uint32_t>(copy);
     std::vector<std::uint32_t> turned(pixels.size());
     std::vector<std::uint8_t> kept;
     std::vector<std::uint32_t> sums;
@@ -199,8 +209,9 @@ void gaussianBlur(QImage& image, double sigma)
         if (radius > 0)
             columnBox(reinterpret_cast<std::uint8_t*>(turned.data()), static_cast<std::size_t>(h) * 4, w, radius, kept, sums, clearRow);
     transpose(turned.data(), pixels.data(), h, w);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(image.scanLine(y), &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)], static_cast<std::size_t>(w) * 4);
+    if (!packed)
+        for (int y = 0; y < h; ++y)
+            std::memcpy(image.scanLine(y), &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)], static_cast<std::size_t>(w) * 4);
 }
 
 } // namespace vorn
