@@ -39,8 +39,9 @@ DuziRingLook RingLookWiring::ringLook()
 {
     DuziRingLook look{&kit_, [this] { return this->look(); }, {}};
     if (screen_) {
-        look.captureBackdrop = [screen = screen_](const ScreenArea& pixels, Vec2 points, const std::vector<std::uint64_t>& own) {
-            return duziCaptureBackdrop(*screen, pixels, points, own);
+        look.captureBackdrop = [screen = screen_](const ScreenArea& pixels, Vec2 points, const std::vector<std::uint64_t>& own,
+                                                  DuziGlassKind glass) {
+            return duziCaptureBackdrop(*screen, pixels, points, own, glass);
         };
     }
     return look;

@@ -143,7 +143,8 @@ LayerTree chromeHub(double t)
     return tree;
 }
 
-void BackdropCapture(benchmark::State& state)
+// A frost ring prepares the soft and heavy pictures; a liquid one the clear picture too.
+void BackdropCapture(benchmark::State& state, DuziGlassKind glass)
 {
     vorn::bench::ensureGuiApplication();
     test::XvfbServer server({"-screen", "0", "1280x1100x24"});
@@ -166,7 +167,7 @@ void BackdropCapture(benchmark::State& state)
     std::int64_t n = 0;
     for (auto _ : state) {
         const double c0 = cpuSeconds();
-        benchmark::DoNotOptimize(duziCaptureBackdrop(screen, area, {520, 520}, {}));
+        benchmark::DoNotOptimize(duziCaptureBackdrop(screen, area, {520, 520}, {}, glass));
         cpu += cpuSeconds() - c0;
         ++n;
     }
@@ -182,7 +183,10 @@ const bool registered = [] {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("DesignWarmFrame/chrome", [](benchmark::State& s) { frames(s, {520, 520}, chromeHub); })
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BackdropCapture", BackdropCapture)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BackdropCapture/frost", [](benchmark::State& s) { BackdropCapture(s, DuziGlassKind::frost); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BackdropCapture/liquid", [](benchmark::State& s) { BackdropCapture(s, DuziGlassKind::liquid); })
+        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

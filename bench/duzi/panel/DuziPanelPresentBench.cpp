@@ -50,8 +50,8 @@ void presentRings(benchmark::State& state, bool frost)
     FakeScreenBackdrop screen(1920, 1080, 0xE07020);
     DuziBackdropCapture capture;
     if (frost)
-        capture = [&screen](const ScreenArea& pixels, Vec2 points, const std::vector<std::uint64_t>& own) {
-            return duziCaptureBackdrop(screen, pixels, points, own);
+        capture = [&screen](const ScreenArea& pixels, Vec2 points, const std::vector<std::uint64_t>& own, DuziGlassKind glass) {
+            return duziCaptureBackdrop(screen, pixels, points, own, glass);
         };
 
     QuietHost host;

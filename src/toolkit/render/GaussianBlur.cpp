@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace vorn {
@@ -42,24 +43,30 @@ void boxRow(const std::uint8_t* __restrict in, const std::uint8_t* __restrict ou
 // One box pass down the columns of a `count`-row image whose rows are `bytes` long (four components a
 // pixel, each its own column here), in place; rows beyond the edges count as clear. Written over plain
 // bytes with float means so that the compiler turns each row into vector code: the horizontal passes
-// run through here too, on the transposed image.
-void columnBox(std::uint8_t* pixels, std::size_t bytes, int count, int radius, std::vector<std::uint8_t>& source,
+// run through here too, on the transposed image. A row leaving the box has been overwritten by then,
+// so the last radius + 1 rows are kept as they were in a small ring of rows, not the whole image.
+void columnBox(std::uint8_t* pixels, std::size_t bytes, int count, int radius, std::vector<std::uint8_t>& kept,
                std::vector<std::uint32_t>& sums, const std::vector<std::uint8_t>& clearRow)
 {
-    source.assign(pixels, pixels + bytes * static_cast<std::size_t>(count));
+    const std::size_t ringRows = static_cast<std::size_t>(radius) + 1;
+    kept.resize(bytes * ringRows);
     sums.assign(bytes, 0);
     std::uint32_t* sum = sums.data();
-    const auto row = [&](int y) { return y >= 0 && y < count ? source.data() + bytes * static_cast<std::size_t>(y) : clearRow.data(); };
+    const auto original = [&](int y) { return y < count ? pixels + bytes * static_cast<std::size_t>(y) : clearRow.data(); };
     for (int y = 0; y < std::min(radius, count); ++y) {
-        const std::uint8_t* in = row(y);
+        const std::uint8_t* in = original(y);
         for (std::size_t i = 0; i < bytes; ++i)
             sum[i] += in[i];
     }
     const float reciprocal = 1.0f / static_cast<float>(2 * radius + 1);
     for (int y = 0; y < count; ++y) {
-        const std::uint8_t* in = row(y + radius);
-        const std::uint8_t* out = row(y - radius);
-        boxRow(in, out, pixels + bytes * static_cast<std::size_t>(y), sum, bytes, reciprocal);
+        std::uint8_t* row = pixels + bytes * static_cast<std::size_t>(y);
+        std::memcpy(kept.data() + bytes * (static_cast<std::size_t>(y) % ringRows), row, bytes);
+        // Rows below this one are still untouched; the one leaving was kept when it was reached.
+        const std::uint8_t* in = original(y + radius);
+        const std::uint8_t* out =
+            y - radius >= 0 ? kept.data() + bytes * (static_cast<std::size_t>(y - radius) % ringRows) : clearRow.data();
+        boxRow(in, out, row, sum, bytes, reciprocal);
     }
 }
 
@@ -176,25 +183,35 @@ void gaussianBlur(QImage& image, double sigma)
     }
     // The three vertical passes, then the three horizontal ones as vertical passes of the image turned
     // on its side (box blurs commute), then turned back.
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)], image.constScanLine(y),
-                    static_cast<std::size_t>(w) * 4);
+    // The image's rows are worked in place when they lie end to end (a 32-bit image's always do);
+    // otherwise through a packed copy.
+    const bool packed = image.bytesPerLine() == qsizetype(w) * 4;
+    std::vector<std::uint32_t> copy;
+    if (!packed) {
+        copy.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&copy[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)], image.constScanLine(y),
+                        static_cast<std::size_t>(w) * 4);
+    }
+    const std::span<std::uint32_t> pixels =
+        packed ? std::span<std::uint32_t>(reinterpret_cast<std::uint32_t*>(image.bits()), static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
+               : std::span<std::uint32_t>(copy);
     std::vector<std::uint32_t> turned(pixels.size());
-    std::vector<std::uint8_t> source;
+    std::vector<std::uint8_t> kept;
     std::vector<std::uint32_t> sums;
     const std::vector<std::uint8_t> clearRow(static_cast<std::size_t>(std::max(w, h)) * 4, 0);
     const std::array<int, 3> radii = boxRadii(sigma);
     for (int radius : radii)
         if (radius > 0)
-            columnBox(reinterpret_cast<std::uint8_t*>(pixels.data()), static_cast<std::size_t>(w) * 4, h, radius, source, sums, clearRow);
+            columnBox(reinterpret_cast<std::uint8_t*>(pixels.data()), static_cast<std::size_t>(w) * 4, h, radius, kept, sums, clearRow);
     transpose(pixels.data(), turned.data(), w, h);
     for (int radius : radii)
         if (radius > 0)
-            columnBox(reinterpret_cast<std::uint8_t*>(turned.data()), static_cast<std::size_t>(h) * 4, w, radius, source, sums, clearRow);
+            columnBox(reinterpret_cast<std::uint8_t*>(turned.data()), static_cast<std::size_t>(h) * 4, w, radius, kept, sums, clearRow);
     transpose(turned.data(), pixels.data(), h, w);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(image.scanLine(y), &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)], static_cast<std::size_t>(w) * 4);
+    if (!packed)
+        for (int y = 0; y < h; ++y)
+            std::memcpy(image.scanLine(y), &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)], static_cast<std::size_t>(w) * 4);
 }
 
 } // namespace vorn

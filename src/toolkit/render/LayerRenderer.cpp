@@ -1,5 +1,6 @@
 #include "toolkit/render/LayerRenderer.h"
 
+#include "toolkit/render/CoverageMask.h"
 #include "toolkit/render/GaussianBlur.h"
 #include "toolkit/render/QtPaint.h"
 
@@ -87,14 +88,6 @@ bool needsOffscreen(const GroupLayer& group, bool clipCutsNothing = false)
 void setPixelTransform(QPainter& painter, const QTransform& device, const QTransform& toWorld)
 {
     painter.setTransform(device * toWorld);
-}
-
-// Applies `coverage` (an image of the same size) to `image`: alpha multiplies alpha.
-void keepWhereCovered(QImage& image, const QImage& coverage)
-{
-    QPainter painter(&image);
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.drawImage(0, 0, coverage);
 }
 
 // c + b × alpha on premultiplied channels: brightness added where the pixel is covered.

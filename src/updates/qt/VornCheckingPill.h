@@ -5,6 +5,9 @@
 
 #include "settings/kit/qt/KitWidget.h"
 
+#include <QFont>
+#include <QImage>
+
 class QTimer;
 
 namespace vorn {
@@ -32,6 +35,18 @@ private:
 
     QString text_;
     QTimer* frames_;
+    // What the kept pictures under and over the moving band and arrows were drawn for.
+    struct PillKey {
+        QSize pixels;
+        double ratio = 0;
+        bool dark = false;
+        QString text;
+        QFont font;
+        bool operator==(const PillKey&) const = default;
+    };
+    mutable PillKey pillKey_;
+    mutable QImage under_;
+    mutable QImage over_;
 };
 
 } // namespace vorn

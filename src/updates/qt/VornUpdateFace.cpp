@@ -3,6 +3,7 @@
 #include "updates/VornUpdateFaceLook.h"
 
 #include "settings/kit/qt/KitPainter.h"
+#include "toolkit/render/CoverageMask.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -127,17 +128,9 @@ QSize VornUpdateFace::sizeHint() const
     return QSize(int(std::ceil(size.width)) + 12, int(size.height) + 14);
 }
 
-void VornUpdateFace::paintFrame(QPainter& p) const
+void VornUpdateFace::paintUnder(QPainter& p, const QRectF& face, const QPainterPath& outline, const VornUpdateFaceInks& inks,
+                                const VornUpdateFaceHoverLook& look, bool dark) const
 {
-    const bool dark = environment().dark;
-    const VornUpdateFaceInks inks = updateFaceInks(dark);
-    const VornUpdateFaceHoverLook look = updateFaceHoverLook(hover_);
-    const VornUpdateFacePhases phases = updateFacePhases(clock_ ? clock_() : 0, reduceMotion_);
-    const VornUpdateFaceSize size = updateFaceSize(QFontMetricsF(titleFont()).horizontalAdvance(title_));
-    const QRectF face((width() - size.width) / 2, 6, size.width, size.height);
-    const QPainterPath outline = capsule(face);
-    p.setRenderHint(QPainter::Antialiasing);
-
     // The shadow: a few widening capsules under the face, 1 point down.
     for (int i = 1; i <= 4; ++i) {
         const double spread = look.shadowRadius * i / 4.0;
@@ -162,6 +155,59 @@ void VornUpdateFace::paintFrame(QPainter& p) const
     glow.setColorAt(0, grey(1, look.underGlowOpacity));
     glow.setColorAt(1, grey(1, 0));
     p.fillPath(outline, glow);
+}
+
+void VornUpdateFace::paintOver(QPainter& p, const QRectF& face, const VornUpdateFaceInks& inks,
+                               const VornUpdateFaceHoverLook& look) const
+{
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(grey(1, look.rimOpacity), 0.75, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.drawPath(capsule(face.adjusted(0.375, 0.375, -0.375, -0.375)));
+    // The title's layout is kept between frames; only a new title or font lays it out again.
+    if (titleText_.text() != title_) {
+        titleText_.setText(title_);
+        titleText_.prepare(QTransform(), titleFont());
+    }
+    p.setFont(titleFont());
+    p.setPen(grey(inks.title));
+    const QSizeF titleSize = titleText_.size();
+    p.drawStaticText(QPointF(face.center().x() - titleSize.width() / 2, face.center().y() - titleSize.height() / 2), titleText_);
+}
+
+void VornUpdateFace::paintFrame(QPainter& p) const
+{
+    const bool dark = environment().dark;
+    const VornUpdateFaceInks inks = updateFaceInks(dark);
+    const VornUpdateFaceHoverLook look = updateFaceHoverLook(hover_);
+    const VornUpdateFacePhases phases = updateFacePhases(clock_ ? clock_() : 0, reduceMotion_);
+    const VornUpdateFaceSize size = updateFaceSize(QFontMetricsF(titleFont()).horizontalAdvance(title_));
+    const QRectF face((width() - size.width) / 2, 6, size.width, size.height);
+    const QPainterPath outline = capsule(face);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    // What does not move with time (shadow, body, wash, sheen and under-glow below the dots; rim and
+    // title above them) is drawn once per size, scheme, hover and title and composited every frame.
+    const double ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = (QSizeF(QWidget::size()) * ratio).toSize();
+    const FaceKey key{pixels, ratio, hover_, dark, title_};
+    if (!(key == faceKey_) || faceUnder_.isNull()) {
+        faceKey_ = key;
+        faceUnder_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        faceUnder_.setDevicePixelRatio(ratio);
+        faceUnder_.fill(Qt::transparent);
+        QPainter under(&faceUnder_);
+        under.setRenderHint(QPainter::Antialiasing);
+        paintUnder(under, face, outline, inks, look, dark);
+        under.end();
+        faceOver_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        faceOver_.setDevicePixelRatio(ratio);
+        faceOver_.fill(Qt::transparent);
+        QPainter over(&faceOver_);
+        over.setRenderHint(QPainter::Antialiasing);
+        paintOver(over, face, inks, look);
+        over.end();
+    }
+    p.drawImage(QPointF(0, 0), faceUnder_);
 
     // 5 the dot field under the sweep.
     {
@@ -185,31 +231,31 @@ void VornUpdateFace::paintFrame(QPainter& p) const
         sweep.setColorAt(1 - 1.0, QColor(0, 0, 0, 0));
         field.fillRect(QRectF(0, 0, face.width(), face.height()), sweep);
         field.end();
+        // Cut to the capsule with its kept coverage rather than a clip path, whose many spans Qt would
+        // hand to its thread pool every frame.
+        if (dotsMask_.size() != dots.size()) {
+            dotsMask_ = QImage(dots.size(), QImage::Format_ARGB32_Premultiplied);
+            dotsMask_.setDevicePixelRatio(2);
+            dotsMask_.fill(Qt::transparent);
+            QPainter mask(&dotsMask_);
+            mask.setRenderHint(QPainter::Antialiasing);
+            mask.fillPath(capsule(QRectF(QPointF(0, 0), face.size())), Qt::black);
+        }
+        keepWhereCovered(dots, dotsMask_);
         p.save();
-        p.setClipPath(outline);
         p.setOpacity(look.dotOpacity);
         p.drawImage(face.topLeft(), dots);
         p.restore();
     }
-    // 6 rim, 7 streak: strokes inside the outline.
+    // 6 rim (with the title, which no stroke reaches), 7 streak: strokes inside the outline.
+    p.drawImage(QPointF(0, 0), faceOver_);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(grey(1, look.rimOpacity), 0.75, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    p.drawPath(capsule(face.adjusted(0.375, 0.375, -0.375, -0.375)));
     QConicalGradient streak = clockwise(face.center(), phases.spinDegrees);
     for (const VornUpdateStreakStop& stop : updateStreakStops(look.streakSpacing))
         streak.setColorAt(std::clamp(1 - stop.location, 0.0, 1.0), grey(stop.peak ? inks.streakPeak : inks.streakTone, stop.opacity));
     p.setPen(QPen(QBrush(streak), 1.4, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     p.drawPath(capsule(face.adjusted(0.7, 0.7, -0.7, -0.7)));
 
-    // The title's layout is kept between frames; only a new title or font lays it out again.
-    if (titleText_.text() != title_) {
-        titleText_.setText(title_);
-        titleText_.prepare(QTransform(), titleFont());
-    }
-    p.setFont(titleFont());
-    p.setPen(grey(inks.title));
-    const QSizeF titleSize = titleText_.size();
-    p.drawStaticText(QPointF(face.center().x() - titleSize.width() / 2, face.center().y() - titleSize.height() / 2), titleText_);
 }
 
 void VornUpdateFace::paintEvent(QPaintEvent*)

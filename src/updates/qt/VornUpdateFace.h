@@ -5,6 +5,7 @@
 // most 30 times a second while shown and holds still under reduced motion.
 
 #include "settings/kit/qt/KitWidget.h"
+#include "updates/VornUpdateFaceLook.h"
 
 #include <QImage>
 #include <QStaticText>
@@ -43,6 +44,19 @@ protected:
 private:
     void followMotion();
     QFont titleFont() const;
+    void paintUnder(QPainter& p, const QRectF& face, const QPainterPath& outline, const VornUpdateFaceInks& inks,
+                    const VornUpdateFaceHoverLook& look, bool dark) const;
+    void paintOver(QPainter& p, const QRectF& face, const VornUpdateFaceInks& inks, const VornUpdateFaceHoverLook& look) const;
+
+    // What the kept pictures under and over the moving dots and streak were drawn for.
+    struct FaceKey {
+        QSize pixels;
+        double ratio = 0;
+        double hover = -1;
+        bool dark = false;
+        QString title;
+        bool operator==(const FaceKey&) const = default;
+    };
 
     QString title_;
     double hover_ = 0;
@@ -50,6 +64,10 @@ private:
     std::function<double()> clock_;
     QTimer* frames_ = nullptr;
     mutable QImage dots_;
+    mutable QImage dotsMask_; // the capsule's coverage over the dot field
+    mutable FaceKey faceKey_;
+    mutable QImage faceUnder_;
+    mutable QImage faceOver_;
     mutable QStaticText titleText_;
 };
 

@@ -326,6 +326,30 @@ TEST(DuziUpdateSection, TheBarFillsAndStandsStillUnderReducedMotionWhileThePillK
     setUpdateControlsClock({});
 }
 
+TEST(DuziUpdateSection, AKeptCheckingPillLooksLikeANewOneAfterItsTextOrSchemeChanges)
+{
+    // The pill keeps its still parts between frames: a new text or scheme must not show the old ones.
+    ensureApplication();
+    double now = 700;
+    setUpdateControlsClock([&now] { return now; });
+    const auto fresh = [](const QString& text, bool dark) {
+        Host host(dark);
+        auto* pill = new VornCheckingPill(text, &host);
+        pill->resize(pill->sizeHint());
+        return pill->grab().toImage();
+    };
+    Host host(true);
+    auto* pill = new VornCheckingPill("Checking", &host);
+    pill->resize(pill->sizeHint());
+    pill->grab();
+    pill->setText("Still checking");
+    pill->resize(pill->sizeHint());
+    EXPECT_EQ(pill->grab().toImage(), fresh("Still checking", true));
+    host.environmentValues().dark = false;
+    EXPECT_EQ(pill->grab().toImage(), fresh("Still checking", false));
+    setUpdateControlsClock({});
+}
+
 TEST(DuziUpdateSection, ThePopoutPrimaryButtonIsItsLabelPlusTwentyEightOrItsWidthAndDimsInOrder)
 {
     ensureApplication();

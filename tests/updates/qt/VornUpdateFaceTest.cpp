@@ -75,5 +75,36 @@ TEST(VornUpdateFace, SchemesHoverAndStillness)
     EXPECT_TRUE(strip.save(QString::fromStdString((folder / "update-face.png").string())));
 }
 
+TEST(VornUpdateFace, AFaceDrawnBeforeLooksLikeANewOneAfterEveryChange)
+{
+    // The still parts are kept between frames: after a new hover, title or scheme the face must look
+    // as one that never drew before.
+    application();
+    double now = 1000;
+    const auto fresh = [&](const QString& title, double hover, bool dark) {
+        KitWidget window;
+        window.environmentValues().dark = dark;
+        auto* face = new VornUpdateFace(title, &window);
+        face->setClock([&now] { return now; });
+        face->setHover(hover);
+        face->resize(face->sizeHint());
+        return frame(*face);
+    };
+    KitWidget window;
+    auto* face = new VornUpdateFace(QStringLiteral("Update"), &window);
+    face->setClock([&now] { return now; });
+    face->resize(face->sizeHint());
+    window.environmentValues().dark = true;
+    frame(*face);
+    face->setHover(0.5);
+    EXPECT_EQ(frame(*face), fresh(QStringLiteral("Update"), 0.5, true));
+    now += 0.4;
+    face->setTitle(QStringLiteral("Update to 2.4"));
+    face->resize(face->sizeHint());
+    EXPECT_EQ(frame(*face), fresh(QStringLiteral("Update to 2.4"), 0.5, true));
+    window.environmentValues().dark = false;
+    EXPECT_EQ(frame(*face), fresh(QStringLiteral("Update to 2.4"), 0.5, false));
+}
+
 } // namespace
 } // namespace vorn

@@ -188,6 +188,11 @@ Layer duziPlateEdges(const Path& shape, bool isDark, double scale)
     group.children.push_back(stroked(
         shape, vertical(shape, {{0, white(0.72)}, {0.24, white(0.26)}, {0.56, white(0.055)}, {1, white(0.26)}}), 1.5 * s, true));
     group.children.push_back(stroked(shape, black(isDark ? 0.3 : 0.12), 0.6 * s, false));
+    // The edges do not depend on the picture behind the plate: kept apart, a new capture that makes
+    // the plate draw again finds them ready.
+    char key[48];
+    std::snprintf(key, sizeof key, "duziPlateEdges/%zx", hashGroupContent(group));
+    group.key = key;
     return group;
 }
 

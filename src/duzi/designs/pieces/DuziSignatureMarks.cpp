@@ -112,6 +112,9 @@ Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f)
     glow.rasterScale = 0.5;
     glow.opacity = 0.36 * opacity * opacity;
     glow.children.push_back(ShapeLayer{line, std::nullopt, Stroke{Fill(Rgba{1, 1, 1, 1}), 1.6 * scale, LineCap::round, LineJoin::round}});
+    // Once the line is whole only its opacity changes: its blurred glow is kept and faded, not blurred
+    // again every frame.
+    if (f.traceProgress >= 1) glow.key = "signature.traceGlow|" + std::to_string(hashGroupContent(glow));
     GroupLayer group;
     group.children.push_back(std::move(glow));
     group.children.push_back(ShapeLayer{line, std::nullopt, stroke});

@@ -63,7 +63,7 @@ QImage duziCaptureHalfImage(const ScreenCapture& capture, const ScreenArea& aske
 }
 
 std::shared_ptr<const DuziMaterialBackdrop> duziCaptureBackdrop(ScreenBackdrop& screen, const ScreenArea& area, Vec2 points,
-                                                                const std::vector<std::uint64_t>& ownWindows)
+                                                                const std::vector<std::uint64_t>& ownWindows, DuziGlassKind glass)
 {
     if (area.width <= 0 || area.height <= 0 || area.width > kLargestCaptureSide || area.height > kLargestCaptureSide)
         return nullptr;
@@ -71,7 +71,9 @@ std::shared_ptr<const DuziMaterialBackdrop> duziCaptureBackdrop(ScreenBackdrop& 
     if (!capture) return nullptr;
     const QImage half = duziCaptureHalfImage(*capture, area);
     if (half.isNull()) return nullptr;
-    return duziPrepareHalfBackdrop(half, points);
+    DuziBackdropBlur blur;
+    blur.clear = glass == DuziGlassKind::liquid;
+    return duziPrepareHalfBackdrop(half, points, blur);
 }
 
 } // namespace vorn

@@ -12,9 +12,11 @@
 
 namespace vorn {
 
-// `area` is the window in the display server's pixels, `points` its size in the ring's points.
+// `area` is the window in the display server's pixels, `points` its size in the ring's points. The
+// clear picture is prepared only for the glass that shows it (liquid).
 std::shared_ptr<const DuziMaterialBackdrop> duziCaptureBackdrop(ScreenBackdrop& screen, const ScreenArea& area, Vec2 points,
-                                                                const std::vector<std::uint64_t>& ownWindows);
+                                                                const std::vector<std::uint64_t>& ownWindows,
+                                                                DuziGlassKind glass = DuziGlassKind::liquid);
 
 // The capture laid into an image of the whole asked area (edges extended where it was clipped).
 QImage duziCaptureImage(const ScreenCapture& capture, const ScreenArea& asked);

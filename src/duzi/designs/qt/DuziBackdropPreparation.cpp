@@ -127,12 +127,11 @@ std::shared_ptr<const DuziMaterialBackdrop> duziPrepareHalfBackdrop(const QImage
     saturate(soft, blur.softSaturation);
     QImage heavy = blurred(quarter, blur.heavySigma * quarterScale);
     saturate(heavy, blur.heavySaturation);
-    QImage clear = blurred(half, blur.clearSigma * halfScale);
 
     auto backdrop = std::make_shared<DuziMaterialBackdrop>();
     backdrop->soft = toBuffer(soft);
     backdrop->heavy = toBuffer(heavy);
-    backdrop->clear = toBuffer(clear);
+    if (blur.clear) backdrop->clear = toBuffer(blurred(half, blur.clearSigma * halfScale));
     backdrop->contentId = nextContentId();
     backdrop->size = size;
     return backdrop;

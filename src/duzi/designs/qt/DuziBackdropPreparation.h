@@ -18,6 +18,8 @@ struct DuziBackdropBlur {
     double clearSigma = 1.5; // points
     double softSaturation = 1.2;
     double heavySaturation = 1.4;
+    // Only liquid glass shows the clear picture; without it the largest of the three blurs is skipped.
+    bool clear = true;
 };
 
 // `capture` spans `size` points of the ring's frame. None for an empty or oversized capture (more than

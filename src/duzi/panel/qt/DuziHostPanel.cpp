@@ -84,7 +84,8 @@ void DuziHostPanel::captureBackdrop()
     DuziDesignEnvironment environment = this->environment();
     environment.materials.reset();
     const DuziGroup* ring = content_.session ? content_.session->currentGroup() : nullptr;
-    if (captureBackdrop_ && ring && content_.session->config().appearance.glassKind() != DuziGlassKind::none) {
+    const DuziGlassKind glass = content_.session ? content_.session->config().appearance.glassKind() : DuziGlassKind::none;
+    if (captureBackdrop_ && ring && glass != DuziGlassKind::none) {
         const double ratio = devicePixelRatioF();
         const QRect area = geometry();
         const ScreenArea pixels{static_cast<int>(std::lround(area.x() * ratio)), static_cast<int>(std::lround(area.y() * ratio)),
@@ -92,7 +93,7 @@ void DuziHostPanel::captureBackdrop()
                                 static_cast<int>(std::lround(area.height() * ratio))};
         // Not yet mapped, so the window itself is not on the screen; an earlier ring's might be.
         environment.materials = captureBackdrop_(pixels, Vec2{static_cast<double>(area.width()), static_cast<double>(area.height())},
-                                                 {static_cast<std::uint64_t>(winId())});
+                                                 {static_cast<std::uint64_t>(winId())}, glass);
     }
     environment.backdropOrigin = {};
     setEnvironment(std::move(environment));

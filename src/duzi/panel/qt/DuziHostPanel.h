@@ -18,9 +18,9 @@
 namespace vorn {
 
 // Reads and prepares what the screen shows behind a window (its area in the display server's pixels,
-// its size in points), leaving out the given windows; none when nothing could be read.
+// its size in points) for the ring's glass, leaving out the given windows; none when nothing could be read.
 using DuziBackdropCapture = std::function<std::shared_ptr<const DuziMaterialBackdrop>(
-    const ScreenArea& pixels, Vec2 points, const std::vector<std::uint64_t>& ownWindows)>;
+    const ScreenArea& pixels, Vec2 points, const std::vector<std::uint64_t>& ownWindows, DuziGlassKind glass)>;
 
 class DuziHostPanel final : public DuziViewWidget, public DuziPanelWindow {
 public:

@@ -103,6 +103,16 @@ TEST(DuziSignatureMarks, TraceLineDrawsItsOutlineAsItProgresses)
     const Vec2 anchor{120, 72};
     EXPECT_NEAR(half.group()->transform.map(anchor).x, anchor.x, 1e-9);
     EXPECT_LT(half.group()->transform.a, 1);
+    // While the line grows its glow is blurred afresh; once it is whole the glow is one kept raster
+    // that only fades, the same content from frame to frame.
+    const auto glow = [](const Layer& drawn) { return drawn.group()->children.front().group(); };
+    EXPECT_TRUE(glow(half)->key.empty());
+    const Layer later = line(0.7, 0);
+    ASSERT_TRUE(glow(whole) && glow(later));
+    EXPECT_FALSE(glow(whole)->key.empty());
+    EXPECT_EQ(glow(whole)->key, glow(later)->key);
+    EXPECT_TRUE(glow(whole)->sameContent(*glow(later)));
+    EXPECT_GT(glow(whole)->opacity, glow(later)->opacity);
     // A fan trace shows only for the trace kind.
     EXPECT_FALSE(empty(draw(DuziFanTrace{0.2, 0, DuziSignature::trace, 0, 3, outline, 1})));
     EXPECT_TRUE(empty(draw(DuziFanTrace{0.2, 0, DuziSignature::boot, 0, 3, outline, 1})));

@@ -84,6 +84,42 @@ TEST(DuziBackdropPreparation, ACaptureOffTheScreenEdgeIsPaddedAndPreparedOnce)
     EXPECT_FALSE(duziCaptureBackdrop(screen, {0, 0, 50, 50}, {50, 50}, {}));
 }
 
+TEST(DuziBackdropPreparation, OnlyLiquidGlassGetsTheClearPictureAndFrostLooksTheSameWithoutIt)
+{
+    FakeScreenBackdrop screen(300, 300, 0xC82828);
+    const auto frost = duziCaptureBackdrop(screen, {0, 0, 240, 240}, {120, 120}, {}, DuziGlassKind::frost);
+    const auto liquid = duziCaptureBackdrop(screen, {0, 0, 240, 240}, {120, 120}, {}, DuziGlassKind::liquid);
+    ASSERT_TRUE(frost && liquid);
+    EXPECT_TRUE(frost->soft && frost->heavy);
+    EXPECT_FALSE(frost->clear);
+    ASSERT_TRUE(liquid->clear);
+
+    // A frost plate (native or in a window) draws the same from either capture; a liquid plate with its
+    // lens needs the clear picture.
+    DuziLiquidPlate plate;
+    plate.shape = Path::circle({60, 60}, 40);
+    plate.isDark = true;
+    plate.drawsEdge = true;
+    plate.scale = 1;
+    plate.edgeLens = true;
+    const auto draw = [&](const std::shared_ptr<const DuziMaterialBackdrop>& backdrop) {
+        DuziDesignEnvironment environment;
+        environment.materials = backdrop;
+        LayerTree tree;
+        tree.size = {120, 120};
+        tree.layers.push_back(duziLiquidPlateLayer(plate, environment));
+        return LayerRenderer().renderImage(tree, 2);
+    };
+    plate.kind = DuziGlassKind::frost;
+    for (const bool inWindow : {false, true}) {
+        plate.inWindow = inWindow;
+        EXPECT_EQ(draw(frost), draw(liquid)) << "in a window: " << inWindow;
+    }
+    plate.inWindow = false;
+    plate.kind = DuziGlassKind::liquid;
+    EXPECT_NE(draw(frost), draw(liquid));
+}
+
 TEST(DuziBackdropPreparation, AFrostPlateOverAColourShowsItBlurredAndNothingOutsideItsShape)
 {
     const auto backdrop = duziPrepareBackdrop(filled(240, 240, QColor(200, 40, 40)), {120, 120});

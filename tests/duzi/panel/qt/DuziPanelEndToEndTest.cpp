@@ -206,9 +206,10 @@ TEST(PanelBackdropEndToEnd, AFrostRingOverAColouredWindowShowsThatColourAndAPlai
     X11ScreenBackdrop screen(*connection, &wallpaper);
     int captures = 0;
     std::shared_ptr<const DuziMaterialBackdrop> last;
-    const DuziBackdropCapture capture = [&](const ScreenArea& area, Vec2 points, const std::vector<std::uint64_t>& own) {
+    const DuziBackdropCapture capture = [&](const ScreenArea& area, Vec2 points, const std::vector<std::uint64_t>& own,
+                                            DuziGlassKind glass) {
         ++captures;
-        last = duziCaptureBackdrop(screen, area, points, own);
+        last = duziCaptureBackdrop(screen, area, points, own, glass);
         return last;
     };
 
@@ -240,15 +241,15 @@ TEST(PanelBackdropEndToEnd, AFrostRingOverAColouredWindowShowsThatColourAndAPlai
         } else {
             EXPECT_EQ(captures, 1);
             ASSERT_TRUE(last);
-            // The middle of the nearly clear picture is the window's colour, not the ring's hub.
-            const QImage clear = duziBackdropQImage(*last->clear);
-            const QColor middle = clear.pixelColor(clear.width() / 2, clear.width() / 2);
-            EXPECT_NEAR(middle.red(), 0xE0, 4);
-            EXPECT_NEAR(middle.green(), 0x70, 4);
-            EXPECT_NEAR(middle.blue(), 0x20, 4);
+            // Frost shows no clear picture, so none is prepared.
+            EXPECT_FALSE(last->clear);
+            // The middle of the soft picture is the window's colour (its saturation × 1.2), not the
+            // ring's hub.
             const QImage soft = duziBackdropQImage(*last->soft);
-            const QColor blurred = soft.pixelColor(soft.width() / 2, soft.width() / 2);
-            EXPECT_GT(blurred.red(), blurred.blue() + 100);
+            const QColor middle = soft.pixelColor(soft.width() / 2, soft.width() / 2);
+            EXPECT_NEAR(middle.red(), 243, 6);
+            EXPECT_NEAR(middle.green(), 108, 6);
+            EXPECT_NEAR(middle.blue(), 12, 6);
             driver.saveScreenshot("panel-e2e-frost-ring.png");
         }
         driver.key(XK_Escape, true);

@@ -1,0 +1,54 @@
+#include "toolkit/render/CoverageMask.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+// Cutting by hand must give exactly what Qt's destination-in gives, so that pictures drawn before and
+// after it took over stay the same: every premultiplied level of a grey and a colour under every alpha.
+TEST(CoverageMask, MatchesQtsDestinationInForEveryAlpha)
+{
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    QImage coverage(256, 256, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            // Row y: a pixel of alpha x with premultiplied channels spread below it; column x: coverage y.
+            const int a = x;
+            image.setPixel(x, y, qRgba(a * y / 255, a * (255 - y) / 255, a / 2, a));
+            coverage.setPixel(x, y, qRgba(0, 0, 0, y));
+        }
+    QImage byQt = image;
+    {
+        QPainter painter(&byQt);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.drawImage(0, 0, coverage);
+    }
+    QImage byHand = image;
+    keepWhereCovered(byHand, coverage);
+    EXPECT_EQ(byHand, byQt);
+}
+
+TEST(CoverageMask, LeavesOtherFormatsAndAreasOutsideTheCoverageAlone)
+{
+    QImage rgb(4, 4, QImage::Format_RGB32);
+    rgb.fill(Qt::red);
+    const QImage before = rgb;
+    QImage clear(4, 4, QImage::Format_ARGB32_Premultiplied);
+    clear.fill(Qt::transparent);
+    keepWhereCovered(rgb, clear);
+    EXPECT_EQ(rgb, before);
+    // A smaller coverage cuts only where it reaches.
+    QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QImage half(2, 4, QImage::Format_ARGB32_Premultiplied);
+    half.fill(Qt::transparent);
+    keepWhereCovered(image, half);
+    EXPECT_EQ(image.pixel(0, 0), 0u);
+    EXPECT_EQ(image.pixel(3, 3), 0xffffffffu);
+}
+
+} // namespace
+} // namespace vorn
