@@ -86,7 +86,8 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       appRingMaking(platform.scheduler(), &menuCommands, DesktopAppIndex::standardFolders(), DesktopEntry::messagesLocale()),
       appRings(platform.defaults(), actions.approvals(), logFile, DuziTerminalSettings::current().home,
                appRingMaking.categories()),
-      recentApps(platform.defaults()), ringPage(settingsWindow, platform, wallpaper.cache(), recentApps), live_(live), loggingPanel_(logFile),
+      recentApps(platform.defaults()), ringPage(settingsWindow, platform, wallpaper.cache(), recentApps),
+      slotEditor(settingsWindow, platform, actions.approvals(), &menuCommands, DuziTerminalSettings::current().home), live_(live), loggingPanel_(logFile),
       panelHost_(memoryRelief, platform.screens(), [&live]() -> const DuziConfiguration& { return live.configuration(); },
                  feedbackSounds, soundBank),
       ringLook_(platform.systemAppearance())

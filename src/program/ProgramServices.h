@@ -31,6 +31,7 @@
 #include "program/SettingsWindowWiring.h"
 #include "program/SoundBankWiring.h"
 #include "program/RingPageWiring.h"
+#include "program/SlotEditorWiring.h"
 #include "program/SoundSettingsWiring.h"
 #include "program/TrayCardWiring.h"
 #include "program/HelpSheetsWiring.h"
@@ -100,6 +101,8 @@ public:
     std::unique_ptr<DuziAppRingOpening> appRingOpening;
     // The rings page of the settings window.
     RingPageWiring ringPage;
+    // The rings page's slot card and symbol picker.
+    SlotEditorWiring slotEditor;
 
 private:
     LiveController& live_;

@@ -156,6 +156,8 @@ DuziSymbolSheetView::DuziSymbolSheetView(std::shared_ptr<DuziSymbolPicker> picke
     grid_->setAutoFillBackground(false);
     scroll_->setWidget(grid_);
     scroll_->setWidgetResizable(false);
+    // The scroll area paints its widget's background; the sheet's glass shows through instead.
+    grid_->setAutoFillBackground(false);
     cancel_ = new VDButton(VDButton::Style::pill, QStringLiteral("Cancel"), this);
     cancel_->setFixedContentWidth(92);
     cancel_->setAction([this] { picker_->finish(std::nullopt); });
@@ -210,7 +212,9 @@ void DuziSymbolSheetView::resizeEvent(QResizeEvent*)
     const double scrollTop = searchTop + kSearchHeight + 1;
     const double scrollHeight = h - scrollTop - kFooterHeight - 1;
     scroll_->setGeometry(0, px(scrollTop), px(w), px(scrollHeight));
-    grid_->resize(scroll_->viewport()->width(), std::max(px(grid_->contentHeight()), scroll_->viewport()->height()));
+    // The viewport follows the scroll area only once it is laid out; the width it will have is known.
+    const int viewportWidth = px(w) - scroll_->verticalScrollBar()->sizeHint().width();
+    grid_->resize(viewportWidth, std::max(px(grid_->contentHeight()), px(scrollHeight)));
     const QSize cancel = cancel_->sizeHint();
     cancel_->setGeometry(px(w - 26) - cancel.width(), px(h - 18 - 30), cancel.width(), cancel.height());
 }

@@ -1,7 +1,9 @@
 #include "SettingsComponentStage.h"
 #include "SlotTestHost.h"
 
+#include "icons/qt/DuziSymbolGlyph.h"
 #include "settings/kit/qt/DuziEditField.h"
+#include "settings/kit/qt/KitSymbols.h"
 #include "settings/kit/qt/DuziGlassMenu.h"
 #include "settings/kit/qt/VDButton.h"
 #include "settings/slots/qt/DuziFanItemView.h"
@@ -32,6 +34,10 @@ struct CardStage {
 
     explicit CardStage(bool dark, DuziAction slot, double height = 760) : stage(dark, 560, height)
     {
+        // The symbols as the program draws them (the line icons; the designs' marks need the designs).
+        setSymbolGlyphProvider([](QPainter& painter, const QString& name, const QRectF& box, const QColor& colour) {
+            return paintSymbolGlyph(painter, name, box, colour, nullptr);
+        });
         hosts.promptSpace = stage.root.get();
         hosts.presentPopout = [this](std::optional<std::pair<std::string, DuziPopoutFactory>> request) {
             popout = std::move(request);
