@@ -30,6 +30,9 @@ DuziEditField::DuziEditField(Binding<std::string> text, Options options, QWidget
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(edit_);
     edit_->setFrame(false);
+    // The capsule is the field's face; the window's style would otherwise fill the line edit's base.
+    edit_->setAttribute(Qt::WA_TranslucentBackground);
+    edit_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     edit_->setAlignment(Qt::AlignCenter);
     edit_->setPlaceholderText(options_.placeholder);
     edit_->installEventFilter(this);

@@ -79,6 +79,8 @@ void DuziSlotColumn::place()
         y += item.above;
         const double height = heightOf(item.widget, width);
         item.widget->setGeometry(0, px(y), px(width), std::max(1, px(height)));
+        // A row made while the column was being rebuilt places its control now, at its real width.
+        if (auto* row = dynamic_cast<DuziRow*>(item.widget)) row->relayoutControl();
         y += height + item.below;
     }
 }

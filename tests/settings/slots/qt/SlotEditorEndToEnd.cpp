@@ -15,6 +15,9 @@
 #include "program/ProgramPlatform.h"
 #include "program/VornProgram.h"
 #include "settings/kit/DuziPromptCenter.h"
+#include "settings/kit/qt/DuziEditField.h"
+#include "settings/kit/qt/DuziKitDivider.h"
+#include "settings/kit/qt/DuziKitLabel.h"
 #include "settings/qt/DuziSettingsWindow.h"
 #include "settings/qt/DuziSettingsWindowController.h"
 #include "settings/slots/qt/DuziSlotCardView.h"
@@ -113,11 +116,21 @@ struct Running {
     std::unique_ptr<VornProgram> program;
 };
 
+// A control of the slot card (the preview beside it names its seats after their slots too).
 QWidget* named(QWidget* root, const QString& name)
 {
+    QWidget* card = nullptr;
     for (QWidget* child : root->findChildren<QWidget*>())
-        if (child->accessibleName() == name && child->isVisible()) return child;
-    return nullptr;
+        if (child->objectName() == QStringLiteral("DuziSlotCard") && child->isVisible()) card = child;
+    if (!card) return nullptr;
+    // Labels and menu pills read out their text; a text field of that name comes first, then a button.
+    QWidget* found = nullptr;
+    for (QWidget* child : card->findChildren<QWidget*>()) {
+        if (child->accessibleName() != name || !child->isVisible()) continue;
+        if (dynamic_cast<DuziEditField*>(child)) return child;
+        if (!found && !dynamic_cast<DuziKitLabel*>(child) && !dynamic_cast<DuziMenuPill*>(child)) found = child;
+    }
+    return found;
 }
 
 void clickNamed(test::TestClient& client, QWidget* top, const QString& name)
@@ -154,13 +167,14 @@ void typeText(test::TestClient& client, const std::string& text)
 
 bool chooseMenuEntry(DuziPromptCenter& prompts, const std::string& title)
 {
-    test::pumpUntil([&] { return prompts.menu().value().has_value(); }, 2000);
+    test::pumpUntil([&] { return prompts.menu().value() != nullptr; }, 2000);
     const auto menu = prompts.menu().value();
     if (!menu) return false;
     for (std::size_t i = 0; i < menu->items.size(); ++i)
         if (menu->items[i].title == title) {
             prompts.choose(menu->id, i);
-            test::pumpFor(200);
+            // The menu fades out over the window before the form under it takes clicks again.
+            test::pumpFor(600);
             return true;
         }
     return false;
@@ -171,16 +185,12 @@ void save(QWidget* top, const std::string& name)
     top->grab().toImage().save(QString::fromStdString((artifacts() / (name + ".png")).string()));
 }
 
-const Json* storedSlot(const Json& stored, std::size_t seat)
+// The slot at a seat of the first layer of the first ring, as the defaults file holds it.
+std::optional<Json> storedSlot(const Json& stored, std::size_t seat)
 {
-    if (!stored.contains("configuration")) return nullptr;
-    const Json& groups = stored["configuration"]["groups"];
-    if (!groups.is_array() || groups.empty()) return nullptr;
-    const Json& layers = groups[0]["layers"];
-    if (!layers.is_array() || layers.empty()) return nullptr;
-    const Json& slots = layers[0]["slots"];
-    if (!slots.is_array() || slots.size() <= seat) return nullptr;
-    return &slots[seat];
+    const Json::json_pointer at("/configuration/groups/0/layers/0/slots/" + std::to_string(seat));
+    if (!stored.contains(at) || !stored[at].is_object()) return std::nullopt;
+    return stored[at];
 }
 
 TEST_F(SlotEditorEndToEnd, ALinkTypedInTheCardReachesTheDefaultsFileAndTheRing)
@@ -208,6 +218,11 @@ TEST_F(SlotEditorEndToEnd, ALinkTypedInTheCardReachesTheDefaultsFileAndTheRing)
     // Type → Link, a link and the label "Docs", then Done.
     clickNamed(client, top, "Type");
     ASSERT_TRUE(chooseMenuEntry(prompts, "Link"));
+    // The form of the new kind is in place once its fields have their width.
+    ASSERT_TRUE(test::pumpUntil([&] {
+        QWidget* field = named(top, "Link");
+        return field && field->width() > 100;
+    }, 2000));
     clickNamed(client, top, "Link");
     typeText(client, "docs.example.org");
     clickNamed(client, top, "Label");
@@ -217,7 +232,7 @@ TEST_F(SlotEditorEndToEnd, ALinkTypedInTheCardReachesTheDefaultsFileAndTheRing)
     EXPECT_FALSE(view.selectedSlot()) << "Done closes the card";
 
     ASSERT_TRUE(test::pumpUntil([&] {
-        const Json* slot = storedSlot(defaults(), 1);
+        const auto slot = storedSlot(defaults(), 1);
         return slot && slot->value("kind", "") == "link" && slot->value("target", "") == "docs.example.org" &&
                slot->value("title", "") == "Docs";
     }, 1000)) << test::readWhole(defaultsFile());
