@@ -195,9 +195,12 @@ void DuziGroupSlotEditor::addSlot(DuziActionKind kind, const Uuid& ringID)
     }
 }
 
-void DuziGroupSlotEditor::chooseItemsForDuzi(DuziActionKind kind, const DuziGroup& ring, DuziSlotEditorServices& services)
+void DuziGroupSlotEditor::chooseItemsForDuzi(DuziActionKind kind, const DuziGroup& target, DuziSlotEditorServices& services)
 {
     if (!services.chooser) return;
+    // The caller may hand the live configuration's own ring, which the edit below replaces; the
+    // message names the ring as it was before the edit.
+    const DuziGroup ring = target;
     DuziItemChoice choice;
     choice.prompt = "Add";
     choice.multiple = true;
@@ -212,9 +215,8 @@ void DuziGroupSlotEditor::chooseItemsForDuzi(DuziActionKind kind, const DuziGrou
     const std::vector<std::string> paths = services.chooser->chooseItems(choice);
     if (paths.empty()) return;
     std::size_t leftOut = 0;
-    const Uuid id = ring.id;
     services.controller.editConfiguration(
-        [&](DuziConfiguration& configuration) { leftOut = addFiles(configuration, paths, kind, id); });
+        [&](DuziConfiguration& configuration) { leftOut = addFiles(configuration, paths, kind, ring.id); });
     if (leftOut == 0 || !services.inform) return;
     services.inform(ring.name + " is full", "A ring holds " + std::to_string(DuziLimits::maximumSlots) + " slots, so " +
                                                 std::to_string(leftOut) +
