@@ -8,6 +8,7 @@
 #include "apprings/presets/DuziButtonPlanner.h"
 #include "icons/qt/DuziIconChooserView.h"
 #include "icons/qt/DuziIconColourRowView.h"
+#include "icons/qt/DuziGeneratedIconSheetView.h"
 #include "model/DuziConfigurationStructure.h"
 #include "model/DuziGroupSlots.h"
 #include "platform/DesktopAppIndex.h"
@@ -169,9 +170,17 @@ QWidget* SlotEditorWiring::makeCard(const DuziHostedContext& context)
             view.modal().presentPopout(std::nullopt);
             return;
         }
-        if (auto* pick = std::get_if<DuziSymbolPickRequest>(&popout->content))
+        if (auto* pick = std::get_if<DuziSymbolPickRequest>(&popout->content)) {
             view.modal().presentPopout(
                 DuziPopoutRequest{popout->id, symbolPickerPopout(pick->selection, pick->onPick, pick->onClose)});
+        } else if (auto* sheet = std::get_if<DuziGeneratedSheetRequest>(&popout->content)) {
+            const DuziGeneratedSheetRequest request = *sheet;
+            view.modal().presentPopout(DuziPopoutRequest{popout->id, DuziPopoutFactory([request](QWidget* parent) -> QWidget* {
+                                                             return new DuziGeneratedIconSheetView(request.path, request.name,
+                                                                                                   request.current,
+                                                                                                   request.callbacks, parent);
+                                                         })});
+        }
     };
     opening->hosts.iconChooser = [&prompts, windowWidget, presentIconPopout](
                                      const DuziAction& live, const DuziConfiguration& configuration, DuziSlotEdit edit,
