@@ -91,7 +91,8 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
                appRingMaking.categories()),
       recentApps(platform.defaults()), ringPage(settingsWindow, platform, wallpaper.cache(), recentApps),
       ringOpening(settingsWindow, platform, deviceButtons, mouseButtons, ringPage, log),
-      appRingsPage(settingsWindow, appRingMaking, menuCommands, platform.scheduler()), live_(live), loggingPanel_(logFile),
+      appRingsPage(settingsWindow, appRingMaking, menuCommands, platform.scheduler()),
+      slotEditor(settingsWindow, platform, actions.approvals(), &menuCommands, DuziTerminalSettings::current().home), live_(live), loggingPanel_(logFile),
       panelHost_(memoryRelief, platform.screens(), [&live]() -> const DuziConfiguration& { return live.configuration(); },
                  feedbackSounds, soundBank),
       ringLook_(platform.systemAppearance())

@@ -35,6 +35,7 @@
 #include "program/RingOpeningWiring.h"
 #include "program/LookPagesWiring.h"
 #include "program/RingPageWiring.h"
+#include "program/SlotEditorWiring.h"
 #include "program/SoundSettingsWiring.h"
 #include "program/TrayCardWiring.h"
 #include "program/HelpSheetsWiring.h"
@@ -111,6 +112,8 @@ public:
     RingOpeningWiring ringOpening;
     // The Apps sub-tab of the settings window.
     AppRingsPageWiring appRingsPage;
+    // The rings page's slot card and symbol picker.
+    SlotEditorWiring slotEditor;
 
 private:
     LiveController& live_;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QString>
 
@@ -36,6 +37,43 @@ std::optional<std::string> runPanel(QWidget* parent, QFileDialog::AcceptMode mod
 }
 
 } // namespace
+
+std::vector<std::string> DuziQtFileChooser::chooseItems(const DuziItemChoice& choice)
+{
+    auto text = [](const std::string& value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); };
+    QPointer<QFileDialog> panel = new QFileDialog(parent_);
+    panel->setObjectName(DuziQtFileChooser::panelName);
+    panel->setOption(QFileDialog::DontUseNativeDialog, true);
+    panel->setWindowModality(Qt::WindowModal);
+    panel->setAcceptMode(QFileDialog::AcceptOpen);
+    // Qt's panel picks either files or one folder; a folder is taken by choosing it and pressing the
+    // accepting button, so folders are offered through the directory mode only when nothing else is.
+    panel->setFileMode(choice.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (choice.foldersAllowed) panel->setOption(QFileDialog::DontResolveSymlinks, true);
+    if (choice.desktopEntriesOnly) panel->setNameFilter(QStringLiteral("Applications (*.desktop)"));
+    panel->setWindowTitle(text(choice.message));
+    panel->setLabelText(QFileDialog::Accept, text(choice.prompt));
+    panel->setDirectory(choice.startFolder.empty() ? QDir::home() : QDir(text(choice.startFolder)));
+    if (choice.foldersAllowed) {
+        // A folder double-clicked opens; a folder selected and accepted is the choice.
+        QObject::connect(panel.data(), &QFileDialog::currentChanged, panel.data(), [panel](const QString& path) {
+            if (panel && QFileInfo(path).isDir()) panel->setFileMode(QFileDialog::Directory);
+            else if (panel) panel->setFileMode(QFileDialog::ExistingFiles);
+        });
+    }
+    const int result = panel->exec();
+    if (!panel) return {};
+    const QStringList chosen = panel->selectedFiles();
+    delete panel.data();
+    if (result != QDialog::Accepted) return {};
+    std::vector<std::string> paths;
+    for (const QString& path : chosen) {
+        if (path.isEmpty()) continue;
+        paths.push_back(path.toStdString());
+        if (!choice.multiple) break;
+    }
+    return paths;
+}
 
 std::optional<std::string> DuziQtFileChooser::chooseFileToOpen(std::string_view message)
 {

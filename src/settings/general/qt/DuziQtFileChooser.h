@@ -15,6 +15,8 @@ public:
 
     std::optional<std::string> chooseFileToOpen(std::string_view message) override;
     std::optional<std::string> chooseFileToSave(std::string_view proposedName, std::string_view message) override;
+    // Slot targets: any file (or folder when allowed), or only desktop entries for apps.
+    std::vector<std::string> chooseItems(const DuziItemChoice& choice) override;
 
     // The object name the panels carry, so that tests and the window can find the one shown.
     static constexpr const char* panelName = "DuziFilePanel";

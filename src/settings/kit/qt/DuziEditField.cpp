@@ -1,13 +1,16 @@
 #include "settings/kit/qt/DuziEditField.h"
 
 #include "settings/kit/ContentScale.h"
+#include "settings/kit/HoverLooks.h"
 #include "settings/kit/KitColour.h"
 #include "settings/kit/SurfacePaint.h"
+#include "settings/kit/qt/KitAnimator.h"
 #include "settings/kit/qt/KitPainter.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 
 #include <cmath>
@@ -16,7 +19,8 @@ namespace vorn {
 
 namespace {
 
-constexpr double kInset = 10; // text inset from the surface's edges, content units
+constexpr double kInset = 12; // text margin at either side of the capsule, content units
+constexpr double kOutlineOpacity = 0.38;
 
 } // namespace
 
@@ -26,6 +30,10 @@ DuziEditField::DuziEditField(Binding<std::string> text, Options options, QWidget
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(edit_);
     edit_->setFrame(false);
+    // The capsule is the field's face; the window's style would otherwise fill the line edit's base.
+    edit_->setAttribute(Qt::WA_TranslucentBackground);
+    edit_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    edit_->setAlignment(Qt::AlignCenter);
     edit_->setPlaceholderText(options_.placeholder);
     edit_->installEventFilter(this);
     refresh();
@@ -44,6 +52,8 @@ DuziEditField::DuziEditField(Binding<std::string> text, Options options, QWidget
 void DuziEditField::refresh()
 {
     if (writing_ || !text_.get) return;
+    // While the user edits, the field keeps what they typed; the stored value shows when they stop.
+    if (edit_->hasFocus()) return;
     const QString value = QString::fromStdString(text_.get());
     if (value == edit_->text()) return;
     refreshing_ = true;
@@ -51,9 +61,14 @@ void DuziEditField::refresh()
     refreshing_ = false;
 }
 
-bool DuziEditField::focused() const
+int DuziEditField::shownWeight() const
 {
-    return edit_->hasFocus();
+    return options_.weight == 500 || options_.weight == 600 ? options_.weight : 400;
+}
+
+double DuziEditField::focusAmount() const
+{
+    return focusAmount_.value(animator().now());
 }
 
 QSize DuziEditField::sizeHint() const
@@ -64,7 +79,7 @@ QSize DuziEditField::sizeHint() const
 void DuziEditField::applyLook()
 {
     const KitEnvironment env = environment();
-    edit_->setFont(kitFont(edit_, shownAs(options_.fontSize), options_.weight));
+    edit_->setFont(kitFont(edit_, shownAs(options_.fontSize), shownWeight()));
     QPalette palette = edit_->palette();
     palette.setColor(QPalette::Text, toQColor(primaryInk(env.dark)));
     palette.setColor(QPalette::PlaceholderText, toQColor(captionInk(env.dark)));
@@ -74,6 +89,25 @@ void DuziEditField::applyLook()
     // A disabled field dims its text with its face.
     palette.setColor(QPalette::Disabled, QPalette::Text, toQColor(primaryInk(env.dark), 0.5));
     edit_->setPalette(palette);
+}
+
+void DuziEditField::setFocusedLater(bool focused)
+{
+    // The state follows one turn later, never inside the focus change that prompted it.
+    QTimer::singleShot(0, this, [this, focused] {
+        const bool nowFocused = focused && edit_->hasFocus();
+        if (nowFocused == focused_) return;
+        focused_ = nowFocused;
+        KitAnimator& driver = animator();
+        const double now = driver.now();
+        focusAmount_.set(focused_ ? 1.0 : 0.0, now, Transaction::animated(Animation::easeOut(kHoverSeconds)));
+        driver.run([this](double at) { return focusAmount_.isAnimating(at); });
+        update();
+        if (!focused_) {
+            refresh();
+            if (onEditingEnded_) onEditingEnded_();
+        }
+    });
 }
 
 void DuziEditField::resizeEvent(QResizeEvent* event)
@@ -87,13 +121,14 @@ void DuziEditField::showEvent(QShowEvent* event)
 {
     KitWidget::showEvent(event);
     applyLook();
-    if (options_.autofocus) {
-        // The focus moves once the field is really on screen; a window shown in the same turn would
-        // otherwise take it back.
-        QTimer::singleShot(0, edit_, [edit = edit_] {
-            if (edit->isVisible()) edit->setFocus(Qt::OtherFocusReason);
+    if (options_.autofocus && !autofocusDone_) {
+        autofocusDone_ = true;
+        QTimer::singleShot(kAutofocusDelayMs, edit_, [edit = QPointer<QLineEdit>(edit_)] {
+            // Not on screen (closed, or never in a window): nothing to focus or select.
+            if (!edit || !edit->isVisible()) return;
+            edit->setFocus(Qt::OtherFocusReason);
+            if (edit->hasFocus()) edit->selectAll();
         });
-        edit_->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -118,7 +153,8 @@ bool DuziEditField::eventFilter(QObject* watched, QEvent* event)
             return false;
         }
     }
-    if (watched == edit_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
+    if (watched == edit_ && event->type() == QEvent::FocusIn) setFocusedLater(true);
+    if (watched == edit_ && event->type() == QEvent::FocusOut) setFocusedLater(false);
     return KitWidget::eventFilter(watched, event);
 }
 
@@ -129,9 +165,23 @@ void DuziEditField::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kContentScale, kContentScale);
     const QRectF rect(QPointF(0, 0), contentSize());
+    const double radius = rect.height() / 2;
     if (!isEnabled()) painter.setOpacity(0.5);
-    paintSurface(painter, rect, 10, surfacePaint(VDRole::field, env.material, env.dark), env.dark);
-    if (focused()) paintInnerBorder(painter, rect, 10, {1, tint(env.dark, 0.32), 0}, env.dark);
+    paintSurface(painter, rect, radius, surfacePaint(VDRole::field, env.material, env.dark), env.dark);
+    // The hover lift, held while the field is being edited.
+    const double t = isEnabled() ? hoverAmount() : 0;
+    const HoverLiftLook rest = hoverLiftLook(false, focused_, false, isEnabled());
+    const HoverLiftLook lit = hoverLiftLook(true, focused_, false, isEnabled());
+    const double wash = rest.wash + (lit.wash - rest.wash) * t;
+    const double rim = rest.rim + (lit.rim - rest.rim) * t;
+    if (wash > 0) painter.fillPath(roundedPath(rect, radius), toQColor(tint(env.dark, wash)));
+    if (rim > 0) paintInnerBorder(painter, rect, radius, {0.75, tint(env.dark, rim), 0}, env.dark);
+    const double outline = kOutlineOpacity * focusAmount();
+    if (outline > 0) {
+        Rgba ink = primaryInk(env.dark);
+        ink.alpha = outline;
+        paintInnerBorder(painter, rect, radius, {1, ink, 0}, env.dark);
+    }
 }
 
 } // namespace vorn

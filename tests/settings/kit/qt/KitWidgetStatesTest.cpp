@@ -153,7 +153,7 @@ TEST_F(KitWidgetStatesTest, EditFieldsRestingFocusedFilledAndDisabled)
             return field;
         };
         auto* resting = make(empty, false);
-        auto* focused = make(filled, true);
+        auto* focused = make(filled, false);
         auto* full = make(filled, false);
         auto* disabled = make(filled, false);
         disabled->setEnabled(false);
@@ -162,7 +162,10 @@ TEST_F(KitWidgetStatesTest, EditFieldsRestingFocusedFilledAndDisabled)
         strip.place(full, 2);
         strip.place(disabled, 3);
         QApplication::setActiveWindow(&strip.root);
-        const QImage image = strip.shoot(std::string("edit-field-") + schemeName(dark));
+        const QImage image = strip.shoot(std::string("edit-field-") + schemeName(dark), [focused] {
+            focused->setFocus(Qt::OtherFocusReason);
+            QApplication::processEvents(); // the focus state follows one turn later
+        });
         // The placeholder shows only in the empty field, in the caption ink.
         EXPECT_EQ(resting->lineEdit()->placeholderText(), QStringLiteral("Name"));
         EXPECT_TRUE(focused->focused());

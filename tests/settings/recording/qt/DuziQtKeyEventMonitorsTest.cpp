@@ -15,13 +15,14 @@
 namespace vorn {
 namespace {
 
+// Made once and never taken down: Qt's devices outlive a static application at exit.
 QApplication& app()
 {
     static int argc = 1;
     static char name[] = "recording-test";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
 }
 
 constexpr std::uint32_t xShift = 1, xLock = 2, xControl = 4, xMod1 = 8, xMod4 = 64;

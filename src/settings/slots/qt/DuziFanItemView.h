@@ -1,0 +1,39 @@
+#pragma once
+// One filled seat of the ring a group slot opens: the slot's symbol on a near-black disc with a
+// rim that brightens under the pointer, a remove button over its top trailing corner, and the
+// outline of the seat open in the nested editor. A click on the disc opens or closes the seat.
+
+#include "settings/kit/qt/KitWidget.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace vorn {
+
+class DuziFanItemView : public KitWidget {
+public:
+    static constexpr double cellWidth = 42;
+    static constexpr double cellHeight = 44;
+    static constexpr double diameter = 36;
+
+    DuziFanItemView(QString symbol, QString tooltip, bool editing, std::function<void()> onClick,
+                    std::function<void()> onRemove, QWidget* parent = nullptr);
+    QSize sizeHint() const override { return pixels(cellWidth, cellHeight); }
+    bool isEditing() const { return editing_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QRectF disc() const;
+    QRectF removeButton() const;
+
+    QString symbol_;
+    bool editing_;
+    std::function<void()> onClick_;
+    std::function<void()> onRemove_;
+};
+
+} // namespace vorn

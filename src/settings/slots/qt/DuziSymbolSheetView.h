@@ -1,0 +1,60 @@
+#pragma once
+// The card in which the user picks a symbol: a header with the number of results, a search field, a
+// scrolling grid of ten columns and Cancel. The grid draws only the tiles in view, so the several
+// hundred symbols cost nothing until they are scrolled to. The sheet reports through its picker and
+// never closes itself.
+
+#include "settings/slots/DuziSymbolPicker.h"
+#include "settings/kit/qt/KitWidget.h"
+
+#include <memory>
+
+class QLineEdit;
+class QScrollArea;
+
+namespace vorn {
+
+class DuziKitLabel;
+class VDButton;
+
+class DuziSymbolSheetView : public KitWidget {
+public:
+    static constexpr double sheetWidth = 520;
+    static constexpr double sheetHeight = 540;
+
+    DuziSymbolSheetView(std::shared_ptr<DuziSymbolPicker> picker, QWidget* parent = nullptr);
+    ~DuziSymbolSheetView() override;
+
+    DuziSymbolPicker& picker() { return *picker_; }
+    QLineEdit* searchField() const { return search_; }
+    VDButton* cancelButton() const { return cancel_; }
+    VDButton* clearButton() const { return clear_; }
+    QString countText() const;
+    // The tile of a result, in the grid's coordinates (for clicks in tests).
+    QPoint tileCentre(std::size_t index) const;
+    QWidget* grid() const;
+    // The number of tiles the last paint drew.
+    std::size_t tilesDrawn() const;
+
+    QSize sizeHint() const override { return pixels(sheetWidth, sheetHeight); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void queryChanged();
+
+    std::shared_ptr<DuziSymbolPicker> picker_;
+    DuziKitLabel* title_;
+    DuziKitLabel* count_;
+    QLineEdit* search_;
+    VDButton* clear_;
+    QScrollArea* scroll_;
+    class Grid;
+    Grid* grid_;
+    VDButton* cancel_;
+};
+
+} // namespace vorn
