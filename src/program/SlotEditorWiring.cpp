@@ -17,6 +17,7 @@
 #include "program/SettingsComponentsWiring.h"
 #include "program/SettingsControllerAdapter.h"
 #include "program/SettingsWindowWiring.h"
+#include "settings/colour/qt/DuziTintPicker.h"
 #include "settings/general/qt/DuziQtFileChooser.h"
 #include "settings/preview/DuziRingPageColumns.h"
 #include "settings/qt/DuziSettingsWindow.h"
@@ -192,6 +193,16 @@ QWidget* SlotEditorWiring::makeCard(const DuziHostedContext& context)
     opening->hosts.iconColourRow = [](const DuziAction& live, const DuziConfiguration& configuration, DuziSlotEdit edit,
                                       QWidget* parent) {
         return hostedComponent(new DuziIconColourRowView(live, configuration, edit, parent));
+    };
+
+    opening->hosts.tintPicker = [](const DuziTintPickerRequest& request, QWidget* parent) -> QWidget* {
+        DuziTintPickerModel model;
+        model.selection = request.selection;
+        model.customColor = request.customColour;
+        model.defaultTint = request.defaultTint;
+        model.onSelect = request.onSelect;
+        model.onCustomColorChange = request.onCustomColourChange;
+        return new DuziTintPicker(std::move(model), parent);
     };
 
     const Uuid ringID = ring.id;
