@@ -1,5 +1,7 @@
 // The ring view's hot paths: a warm frame (one layer of 12 slots at scale 2, a new seat hovered each
 // frame, caches warm: tree build plus render), the tree build alone, and seat placement with hit tests.
+// Each frame is 1/60 s after the last: at a frozen clock no hover motion would ever end, and the
+// motions still running would pile up with every frame.
 #include "ViewBenchRing.h"
 #include "base/FakeScheduler.h"
 #include "duzi/view/DuziPlainDesignPieces.h"
@@ -41,6 +43,7 @@ void DuziViewWarmFrame(benchmark::State& state)
     int slot = 0;
     for (auto _ : state) {
         ring.hover(slot = (slot + 1) % 12);
+        ring.scheduler.advance(1.0 / 60); // frames come at the display's rate, so hover motions end
         frame = DuziViewBody::build(ring.state, ring.scheduler.now());
         image.fill(Qt::transparent);
         QPainter painter(&image);
@@ -57,6 +60,7 @@ void DuziViewTreeBuild(benchmark::State& state)
     int slot = 0;
     for (auto _ : state) {
         ring.hover(slot = (slot + 1) % 12);
+        ring.scheduler.advance(1.0 / 60);
         benchmark::DoNotOptimize(DuziViewBody::build(ring.state, ring.scheduler.now()));
     }
 }

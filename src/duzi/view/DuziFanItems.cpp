@@ -249,7 +249,9 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
     Layer body = w.body(frame);
     bool animating = frame.animating;
     // Its pixels change with hover, drag and look; the arrival and the signature only composite it.
-    {
+    // While a hover look moves, the item is not one raster: its surface pieces keep their own and only
+    // the moving looks are drawn, instead of the whole item being rasterised again every frame.
+    if (!frame.animating) {
         GroupLayer kept;
         kept.key = w.cacheKey + '|' + std::to_string(w.isHovered) + std::to_string(w.isDragging);
         kept.children.push_back(std::move(body));
@@ -363,6 +365,20 @@ DuziDesignDrawing DuziFanItems::glyph(const DuziViewContext& c, const DuziExpans
     const double lifted = glyph.progress();
     const AffineTransform liftTransform = AffineTransform::scaling(1 + (glyph.liftScale() - 1) * lifted)
                                               .then(AffineTransform::translation(0, glyph.liftDrop() * lifted));
+    // Keyed by its hover state, like the ring's glyphs: a settled glyph's shadows are drawn once, and
+    // its arrival and the signature only composite it. Its lift and emphasis scale stay inside the
+    // raster, so a lifted glyph is drawn at its own size rather than scaled up from the resting one.
+    const double p = glyph.hoverProgress;
+    const bool fading = glyph.revealedText() && p > 0 && p < 1;
+    {
+        GroupLayer sized;
+        sized.transform = liftTransform.then(AffineTransform::scaling(es));
+        sized.children.push_back(std::move(drawn));
+        GroupLayer kept;
+        kept.key = "fanGlyph|" + fan.group.id.toString() + '|' + key + (fading ? "|moving" : glyph.isHovered ? "|lit" : "|rest");
+        kept.children.push_back(Layer(std::move(sized)));
+        drawn = Layer(std::move(kept));
+    }
     DuziDesignDrawing drawing{std::move(drawn), false, std::nullopt};
     const DuziSignature kind = signatureKind(c);
     if (kind != DuziSignature::none) {
@@ -383,8 +399,7 @@ DuziDesignDrawing DuziFanItems::glyph(const DuziViewContext& c, const DuziExpans
     // moves it from the parent's point.
     const DuziFanPlayback::Frame at = DuziFanPlayback::at(transition, play.inserting, play.elapsed, {0, 0}, {0, 0}, fallback);
     GroupLayer placed;
-    placed.transform = liftTransform.then(AffineTransform::scaling(es))
-                           .then(at.transform)
+    placed.transform = at.transform
                            .then(AffineTransform::translation(c.centre().x + x, c.centre().y + y));
     placed.opacity = unit(eo * DuziGlyphLayers::dragGlyphOpacity(c, index) * at.opacity);
     placed.children.push_back(std::move(drawing.layer));

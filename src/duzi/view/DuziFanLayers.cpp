@@ -431,6 +431,8 @@ std::optional<Layer> DuziFanLayers::consoleFanRail(const DuziViewContext& c)
         AngularGradient{{{0, white(0)}, {0.22, white(1)}, {0.78, white(1)}, {1, white(0)}}, mid, radians(from - 90), radians(to - 90)}));
     masked.children.push_back(std::move(rail));
     masked.opacity = unit(opacity);
+    // Its blurred stroke and mask are drawn once per fan; the fade only composites the raster.
+    masked.key = "fanRail";
     const Vec2 centre = c.centre();
     return moved(Layer(std::move(masked)), {centre.x - side / 2, centre.y - side / 2});
 }

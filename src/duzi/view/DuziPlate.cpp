@@ -182,11 +182,12 @@ std::optional<Layer> DuziPlate::plate(const DuziViewContext& c)
     }
     if (group.children.empty()) return std::nullopt;
     // Keyed so that a still plate is rasterised once; one that moves (seat pieces, guides tracing in)
-    // is drawn afresh.
-    if (!animating && !group.mask) {
+    // is drawn afresh. A plate masked by its arriving seats is kept too: the mask is part of what the
+    // cache compares, so it is drawn again only while the seats arrive, and not once a frame after.
+    if (!animating) {
         std::ostringstream key;
         key << "plate|" << c.view.group.id.toString() << '|' << c.look.lookKey() << '|' << g.scale << '|' << static_cast<int>(k)
-            << (c.paint().isDark ? "|dark" : "|light");
+            << (c.paint().isDark ? "|dark" : "|light") << (group.mask ? "|masked" : "");
         group.key = key.str();
     }
     return Layer(std::move(group));
@@ -467,8 +468,11 @@ DuziDesignDrawing DuziPlate::dialTicks(const DuziViewContext& c, bool forFan, co
         material = c.pieces().draw(glass, c.frame);
     }
     GroupLayer ring;
+    const bool still = !marks.animating && !material.animating;
     ring.children.push_back(std::move(material.layer));
     ring.mask = std::make_shared<const Layer>(std::move(marks.layer));
+    // Still ticks are one raster: masking the ring-sized material costs a pass of the whole square.
+    if (still) ring.key = forFan ? "dialTicks|fan" : "dialTicks|ring";
     return {moved(Layer(std::move(ring)), origin), marks.animating || material.animating, std::nullopt};
 }
 

@@ -14,6 +14,7 @@ double DuziSeatFrame::level(const std::string& key, double target, const std::op
     Animated<double>& value = it->second;
     if (!made && value.target() != target)
         value.set(target, t, animation ? Transaction::animated(*animation) : Transaction::immediate());
+    value.prune(t); // settled means exactly the target, not a spring's last hair of motion
     animating = animating || value.isAnimating(t);
     return value.value(t);
 }
