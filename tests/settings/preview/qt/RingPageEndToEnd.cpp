@@ -66,6 +66,9 @@ protected:
         setenv("XDG_STATE_HOME", (folder_->path() / "state").c_str(), 1);
         setenv("XDG_DATA_HOME", (folder_->path() / "data").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (folder_->path() / "runtime").c_str(), 1);
+        // These cases click the page's own controls: the welcome tour (tested on its own) stays away.
+        std::filesystem::create_directories(folder_->path() / "config" / "vorn");
+        test::writeWhole(folder_->path() / "config" / "vorn" / "defaults.json", R"({"vorn.hasSeenIntroduction": true})");
         static int argc = 1;
         static char name[] = "ring-page-e2e";
         static char* argv[] = {name, nullptr};
