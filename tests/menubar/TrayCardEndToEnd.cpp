@@ -245,9 +245,15 @@ TEST_F(TrayCardEndToEnd, TheCardOpensTheRingSwitchesTheLookAndQuits)
     person.type({}, XK_Return);
     EXPECT_TRUE(program.waitForLog("DUZI SHOWN", 15s)) << folders.log();
     EXPECT_TRUE(waitFor([&] { return !card(display); }, 10s));
-    ::usleep(300'000);
-    click(display, 10, 750); // a click beside the ring closes it
-    EXPECT_TRUE(program.waitForLog("DUZI CLOSED", 15s)) << folders.log();
+    // A click beside the ring closes it. On a slow (sanitizer) build the ring can still be taking the
+    // pointer when the first click comes, and that click goes to the desktop: click again until it closes.
+    bool closed = false;
+    for (int attempt = 0; attempt < 4 && !closed; ++attempt) {
+        ::usleep(300'000);
+        click(display, 10, 750);
+        closed = program.waitForLog("DUZI CLOSED", 5s);
+    }
+    EXPECT_TRUE(closed) << folders.log();
     // Its window goes once its closing has played.
     EXPECT_TRUE(waitFor([&] {
         for (const Found& window : windowsNamed(display, DefaultRootWindow(display), "Vorn"))
