@@ -50,7 +50,7 @@ void BM_OverlayFrame(benchmark::State& state)
         if (placement.tailEdge != TourTailEdge::none)
             TourCardPainter::paintTail(painter, QPointF(placement.tailPoint.x, placement.tailPoint.y), true);
         painter.translate(placement.origin.x, placement.origin.y);
-        picture.paint(painter, model, geometry, 4, t, 0, environment);
+        picture.paint(painter, model, geometry, 4, t, 0, environment, {geometry.size.height(), {}});
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }

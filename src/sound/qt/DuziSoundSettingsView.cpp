@@ -296,6 +296,7 @@ void DuziSoundSettingsView::build()
 
     soundCard_ = new DuziCard(this);
     if (glow_) soundCard_->setGlowState(glow_);
+    soundCard_->setTour(std::string("soundCard"));
     const auto row = [this](const QString& title, const QString& caption, QWidget* control) {
         auto* made = new DuziRow(title, caption, control);
         if (jump_) made->setSearchJump(jump_);

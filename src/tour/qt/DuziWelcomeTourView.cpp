@@ -195,6 +195,13 @@ void DuziWelcomeTourView::stateChanged()
     // The card's content follows the step on show; Back follows the step being moved to.
     model_ = TourCardModel::of(tour.steps(), tour.shownStep(), tour.step());
     geometry_ = TourCardPainter::measure(model_, this);
+    if (tour.shownStep() != textStep_) {
+        if (textStep_ >= 0) textChanged_ = now;
+        textStep_ = tour.shownStep();
+        textForward_ = tour.forward();
+    }
+    // Before the card has faded in the box takes its height at once; after, it springs there.
+    box_.follow(geometry_.size.height(), now, !still && tour.appeared());
 
     const TourShown& outline = tour.outline();
     const Box overlay{0, 0, toContent(width()), toContent(height())};
@@ -310,6 +317,16 @@ QRectF DuziWelcomeTourView::skipButtonRect() const
     return geometry_.skip.isEmpty() ? QRectF() : toPixels(geometry_.skip.translated(cardTo_));
 }
 
+double DuziWelcomeTourView::shownBoxHeight() const
+{
+    return box_.height(services_.scheduler.now()) * kContentScale;
+}
+
+TourTextTransition DuziWelcomeTourView::textTransition() const
+{
+    return TourTextTransition::at(services_.scheduler.now() - textChanged_, textForward_, reduceMotion());
+}
+
 std::vector<QRectF> DuziWelcomeTourView::holeRects() const
 {
     std::vector<QRectF> holes;
@@ -365,7 +382,7 @@ void DuziWelcomeTourView::paintEvent(QPaintEvent*)
     const double reveal = reduceMotion() ? 1 : std::clamp(Spring{0.24, 0.8, 0}.step(now - tour_->revealStarted()), 0.0, 1.0);
     const double hover = nextHover_ ? easeOut((now - hoverChanged_) / 0.14) : 1 - easeOut((now - hoverChanged_) / 0.14);
     picture_.paint(painter, model_, geometry_, tour_->shownStep(), reveal, reduceMotion() ? (nextHover_ ? 1 : 0) : hover,
-                   environment);
+                   environment, {box_.height(now), textTransition()});
     painter.restore();
 }
 

@@ -46,6 +46,10 @@ public:
     QRectF skipButtonRect() const;
     // The holes, in this widget's pixels, at their resting place.
     std::vector<QRectF> holeRects() const;
+    // The card's glass box as it shows now (it follows the content's height on a spring), in this
+    // widget's pixels, and the text block's cross-fade between steps.
+    double shownBoxHeight() const;
+    TourTextTransition textTransition() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -96,6 +100,10 @@ private:
     TourCardModel model_;
     TourCardGeometry geometry_;
     TourCardPicture picture_;
+    TourCardBox box_;
+    int textStep_ = -1;
+    bool textForward_ = true;
+    double textChanged_ = -1e9;
     int outlineCount_ = 0;
     bool lit_ = true;
     double litChanged_ = -1e9;

@@ -43,6 +43,14 @@ QFont bodyFont(const QPaintDevice* d) { return font(d, 14, 400, -0.15); }
 QFont numeralFont(const QPaintDevice* d) { return font(d, 76, 600, -5); }
 QFont buttonFont(const QPaintDevice* d) { return font(d, 15, 600); }
 
+// How far the numeral's digits rise above their baseline: the font's cap height (the figures are
+// lining), or the ink of a zero where the font gives none.
+double numeralRise(const QFontMetricsF& metrics)
+{
+    const double cap = metrics.capHeight();
+    return cap > 0 ? cap : -metrics.tightBoundingRect(QStringLiteral("0")).top();
+}
+
 // Lays out wrapped text; the height it takes, and draws it when a painter is given.
 double wrapped(QPainter* painter, const QString& text, const QFont& f, double width, double leading, QPointF at)
 {
@@ -91,7 +99,7 @@ TourCardGeometry TourCardPainter::measure(const TourCardModel& model, const QPai
     }
     y += headerHeight + kRowSpacing;
     g.tileTop = y;
-    const double numeralHeight = QFontMetricsF(numeralFont(device)).ascent() * 0.78;
+    const double numeralHeight = numeralRise(QFontMetricsF(numeralFont(device)));
     y += std::max(kTile, numeralHeight - 4) + kRowSpacing;
     g.textTop = y;
     g.kickerHeight = QFontMetricsF(kickerFont(device)).height();
@@ -114,8 +122,19 @@ TourCardGeometry TourCardPainter::measure(const TourCardModel& model, const QPai
 void TourCardPainter::paint(QPainter& painter, const TourCardModel& model, const TourCardGeometry& g, int shownStep,
                             double reveal, double nextHover, const KitEnvironment& environment)
 {
+    paintGlass(painter, g.size, environment);
     paintStill(painter, model, g, environment);
+    paintText(painter, model, g, environment);
     paintMoving(painter, model, g, shownStep, reveal, nextHover, environment);
+}
+
+void TourCardPainter::paintGlass(QPainter& painter, QSizeF size, const KitEnvironment& environment)
+{
+    const TourCardColours c = TourCardColours::of(environment.dark);
+    const QRectF box(QPointF(0, 0), size);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintShadow(painter, box, kRadius, KitShadow{c.cardShadow, 30, 14});
+    paintFloatingGlass(painter, box, kRadius, VornBacking::behindWindow, environment);
 }
 
 void TourCardPainter::paintStill(QPainter& painter, const TourCardModel& model, const TourCardGeometry& g,
@@ -124,10 +143,7 @@ void TourCardPainter::paintStill(QPainter& painter, const TourCardModel& model, 
     const bool dark = environment.dark;
     const TourCardColours c = TourCardColours::of(dark);
     const QPaintDevice* device = painter.device();
-    const QRectF box(QPointF(0, 0), g.size);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintShadow(painter, box, kRadius, KitShadow{c.cardShadow, 30, 14});
-    paintFloatingGlass(painter, box, kRadius, VornBacking::behindWindow, environment);
 
     // Header: the counter and Skip.
     const QFontMetricsF counterMetrics(counterFont(device));
@@ -161,26 +177,16 @@ void TourCardPainter::paintStill(QPainter& painter, const TourCardModel& model, 
     const QFontMetricsF numeralMetrics(painter.font());
     const double numeralWidth = numeralMetrics.horizontalAdvance(qs(model.numeral));
     const double numeralTop = g.tileTop - 4;
-    QLinearGradient numeralFill(QPointF(0, numeralTop), QPointF(0, numeralTop + numeralMetrics.ascent()));
+    // The digits' tops, not the font's ascent, sit at the row's top; the gradient spans the line.
+    const double rise = numeralRise(numeralMetrics);
+    const double numeralBaseline = numeralTop + rise;
+    QLinearGradient numeralFill(QPointF(0, numeralBaseline - numeralMetrics.ascent()),
+                                QPointF(0, numeralBaseline + numeralMetrics.descent()));
     numeralFill.setColorAt(0, colour(c.numeralTop));
     numeralFill.setColorAt(1, colour(c.numeralBottom));
     QPainterPath numeral;
-    // Glyph tops sit a little below the font's ascent; lift them to the row's top.
-    numeral.addText(QPointF(kPadSide + kInner - numeralWidth, numeralTop + numeralMetrics.ascent() * 0.78), painter.font(),
-                    qs(model.numeral));
+    numeral.addText(QPointF(kPadSide + kInner - numeralWidth, numeralBaseline), painter.font(), qs(model.numeral));
     painter.fillPath(numeral, numeralFill);
-
-    // The text block.
-    double y = g.textTop;
-    painter.setFont(kickerFont(device));
-    painter.setPen(colour(c.secondary));
-    painter.drawText(QPointF(kPadSide, y + QFontMetricsF(painter.font()).ascent()), qs(model.kicker));
-    y += g.kickerHeight + 8;
-    painter.setPen(colour(c.primary));
-    wrapped(&painter, qs(model.title), titleFont(device), kInner, 0, QPointF(kPadSide, y));
-    y += g.titleHeight + 8;
-    painter.setPen(colour(c.secondary));
-    wrapped(&painter, qs(model.body), bodyFont(device), kInner, kBodyLeading, QPointF(kPadSide, y));
 
     // Progress bars.
     const int count = static_cast<int>(model.bars.size());
@@ -203,6 +209,24 @@ void TourCardPainter::paintStill(QPainter& painter, const TourCardModel& model, 
     const double textY = g.back.center().y() + (buttonMetrics.ascent() - buttonMetrics.descent()) / 2;
     painter.setPen(colour(c.primary, model.backOpacity));
     painter.drawText(QPointF(g.back.left() + 28, textY), "Back");
+}
+
+void TourCardPainter::paintText(QPainter& painter, const TourCardModel& model, const TourCardGeometry& g,
+                                const KitEnvironment& environment)
+{
+    const TourCardColours c = TourCardColours::of(environment.dark);
+    const QPaintDevice* device = painter.device();
+    painter.setRenderHint(QPainter::Antialiasing);
+    double y = g.textTop;
+    painter.setFont(kickerFont(device));
+    painter.setPen(colour(c.secondary));
+    painter.drawText(QPointF(kPadSide, y + QFontMetricsF(painter.font()).ascent()), qs(model.kicker));
+    y += g.kickerHeight + 8;
+    painter.setPen(colour(c.primary));
+    wrapped(&painter, qs(model.title), titleFont(device), kInner, 0, QPointF(kPadSide, y));
+    y += g.titleHeight + 8;
+    painter.setPen(colour(c.secondary));
+    wrapped(&painter, qs(model.body), bodyFont(device), kInner, kBodyLeading, QPointF(kPadSide, y));
 }
 
 void TourCardPainter::paintMoving(QPainter& painter, const TourCardModel& model, const TourCardGeometry& g, int shownStep,
@@ -260,32 +284,70 @@ void TourCardPainter::paintTail(QPainter& painter, QPointF centre, bool dark)
     painter.restore();
 }
 
-void TourCardPicture::paint(QPainter& painter, const TourCardModel& model, const TourCardGeometry& geometry, int shownStep,
-                            double reveal, double nextHover, const KitEnvironment& environment)
+void TourCardLayer::draw(QPainter& painter, std::vector<double> key, QSizeF size, double scale,
+                         const std::function<void(QPainter&)>& paint)
 {
     // Room for the card's shadow around it.
     constexpr double pad = 50;
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    const Key key{shownStep,
-                  model.backEnabled,
-                  environment.dark,
-                  static_cast<int>(environment.material),
-                  environment.transparency,
-                  geometry.size.width(),
-                  geometry.size.height(),
-                  kContentScale * ratio};
-    if (!(key == key_) || picture_.isNull()) {
-        key_ = key;
-        const QSize pixels(static_cast<int>(std::ceil((geometry.size.width() + 2 * pad) * key.scale)),
-                           static_cast<int>(std::ceil((geometry.size.height() + 2 * pad) * key.scale)));
-        picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        picture_.fill(Qt::transparent);
-        QPainter still(&picture_);
-        still.scale(key.scale, key.scale);
-        still.translate(pad, pad);
-        TourCardPainter::paintStill(still, model, geometry, environment);
+    if (key != key_ || image_.isNull()) {
+        key_ = std::move(key);
+        const QSize pixels(static_cast<int>(std::ceil((size.width() + 2 * pad) * scale)),
+                           static_cast<int>(std::ceil((size.height() + 2 * pad) * scale)));
+        image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image_.fill(Qt::transparent);
+        QPainter layer(&image_);
+        layer.scale(scale, scale);
+        layer.translate(pad, pad);
+        paint(layer);
+        placed_ = QRectF(-pad, -pad, size.width() + 2 * pad, size.height() + 2 * pad);
     }
-    painter.drawImage(QRectF(-pad, -pad, geometry.size.width() + 2 * pad, geometry.size.height() + 2 * pad), picture_);
+    drawAgain(painter);
+}
+
+void TourCardLayer::drawAgain(QPainter& painter) const
+{
+    if (!image_.isNull()) painter.drawImage(placed_, image_);
+}
+
+void TourCardPicture::paint(QPainter& painter, const TourCardModel& model, const TourCardGeometry& geometry, int shownStep,
+                            double reveal, double nextHover, const KitEnvironment& environment, const TourCardMoment& moment)
+{
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const double scale = kContentScale * ratio;
+    const std::vector<double> look{static_cast<double>(environment.dark), static_cast<double>(environment.material),
+                                   environment.transparency, scale};
+    const auto keyed = [&look](std::initializer_list<double> own) {
+        std::vector<double> key(own);
+        key.insert(key.end(), look.begin(), look.end());
+        return key;
+    };
+    // A box height off the device's pixel grid paints nothing new.
+    const double boxHeight = std::round(moment.boxHeight * scale) / scale;
+    const QSizeF box(geometry.size.width(), boxHeight);
+    glass_.draw(painter, keyed({box.width(), box.height()}), box, scale,
+                [&](QPainter& p) { TourCardPainter::paintGlass(p, box, environment); });
+    still_.draw(painter, keyed({static_cast<double>(shownStep), static_cast<double>(model.backEnabled), geometry.size.width(),
+                                geometry.size.height()}),
+                geometry.size, scale, [&](QPainter& p) { TourCardPainter::paintStill(p, model, geometry, environment); });
+
+    if (shownStep != textStep_) {
+        // The step's text that showed so far leaves while the new one arrives.
+        if (textStep_ >= 0) std::swap(leavingText_, text_);
+        textStep_ = shownStep;
+    }
+    // The arriving copy is kept up to date even while invisible: it is what leaves on the next change.
+    const auto copy = [&painter](const TourTextCopy& at, const std::function<void()>& draw) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * at.opacity);
+        painter.translate(at.shift, 0);
+        draw();
+        painter.restore();
+    };
+    if (moment.text.running && moment.text.leaving.opacity > 0) copy(moment.text.leaving, [&] { leavingText_.drawAgain(painter); });
+    copy(moment.text.arriving, [&] {
+        text_.draw(painter, keyed({static_cast<double>(shownStep), geometry.size.width(), geometry.size.height()}), geometry.size,
+                   scale, [&](QPainter& p) { TourCardPainter::paintText(p, model, geometry, environment); });
+    });
     TourCardPainter::paintMoving(painter, model, geometry, shownStep, reveal, nextHover, environment);
 }
 

@@ -3,9 +3,13 @@
 // height follows the step's text), the buttons' hit rectangles, and the tail. Content units.
 
 #include "tour/TourCardModel.h"
+#include "tour/TourCardMotion.h"
 
 #include <QImage>
 #include <QRectF>
+
+#include <functional>
+#include <vector>
 
 class QPainter;
 class QPaintDevice;
@@ -39,8 +43,13 @@ public:
     // `nextHover` the Next button's arrow.
     static void paint(QPainter& painter, const TourCardModel& model, const TourCardGeometry& geometry, int shownStep,
                       double reveal, double nextHover, const KitEnvironment& environment);
-    // The parts that stay while a step shows (glass, texts, bars, Back), and those that move (the
-    // symbol's entrance, Next under the pointer): a cached picture of the first serves many frames.
+    // The glass box with its shadow, `box` high; the content above it stays pinned to its top.
+    static void paintGlass(QPainter& painter, QSizeF box, const KitEnvironment& environment);
+    // The parts that stay while a step shows (counter, tile, numeral, bars, Back), the text block
+    // that cross-fades between steps, and those that move (the symbol's entrance, Next under the
+    // pointer): cached pictures of the first two serve many frames.
+    static void paintText(QPainter& painter, const TourCardModel& model, const TourCardGeometry& geometry,
+                          const KitEnvironment& environment);
     static void paintStill(QPainter& painter, const TourCardModel& model, const TourCardGeometry& geometry,
                            const KitEnvironment& environment);
     static void paintMoving(QPainter& painter, const TourCardModel& model, const TourCardGeometry& geometry, int shownStep,
@@ -49,26 +58,40 @@ public:
     static void paintTail(QPainter& painter, QPointF centre, bool dark);
 };
 
-// The card's still parts kept as a picture at the device's scale, drawn again only when the step,
-// its Back button, the scheme, the material or the size change.
+// One part of the card kept as a picture at the device's scale, painted again when its key changes.
+class TourCardLayer {
+public:
+    void draw(QPainter& painter, std::vector<double> key, QSizeF size, double scale,
+              const std::function<void(QPainter&)>& paint);
+    void drawAgain(QPainter& painter) const;
+    bool empty() const { return image_.isNull(); }
+
+private:
+    std::vector<double> key_;
+    QImage image_;
+    QRectF placed_;
+};
+
+// How the card shows between two steps: the box's height and the text block's cross-fade.
+struct TourCardMoment {
+    double boxHeight = 0;
+    TourTextTransition text;
+};
+
+// The card's glass, still parts and text kept as pictures, drawn again only when the step, its Back
+// button, the scheme, the material or the size change; the text of the step before stays while it
+// fades out.
 class TourCardPicture {
 public:
     void paint(QPainter& painter, const TourCardModel& model, const TourCardGeometry& geometry, int shownStep, double reveal,
-               double nextHover, const KitEnvironment& environment);
+               double nextHover, const KitEnvironment& environment, const TourCardMoment& moment);
 
 private:
-    struct Key {
-        int shownStep = -1;
-        bool backEnabled = false;
-        bool dark = false;
-        int material = 0;
-        double transparency = 0;
-        double width = 0, height = 0;
-        double scale = 0;
-        friend bool operator==(const Key&, const Key&) = default;
-    };
-    Key key_;
-    QImage picture_;
+    TourCardLayer glass_;
+    TourCardLayer still_;
+    TourCardLayer text_;
+    TourCardLayer leavingText_;
+    int textStep_ = -1;
 };
 
 } // namespace vorn

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace vorn {
@@ -46,6 +47,7 @@ struct TourWindow {
     // Outlives the window, whose controls report to it while they go.
     TourRegistry registry;
     test::SettingsWindowFixture f;
+    bool reduceMotion = false;
 
     TourWindow()
     {
@@ -57,6 +59,7 @@ struct TourWindow {
             host.setSettingsPage = [&view](DuziSettingsPage page) { view.setPage(page); };
             host.selectSubTab = [&view](DuziSettingsPage page, int tab) { view.storeSubTab(page, tab); };
             host.close = context.close;
+            host.reduceMotion = [this] { return reduceMotion; };
             return new DuziWelcomeTourView({f.services.scheduler, registry, std::move(host), {}}, context.parent);
         });
     }
@@ -191,6 +194,80 @@ TEST(DuziWelcomeTourViewTest, BackIsDisabledFirstAndTheLastStepFinishesInLight)
     click(w.tour(), w.tour()->nextButtonRect().center());
     w.run(0.5);
     EXPECT_EQ(w.tour(), nullptr) << "Get Started ends the tour";
+}
+
+// Two neighbouring steps whose texts need different card heights; -1 when none do.
+int stepBeforeAHeightChange(DuziWelcomeTourView& view)
+{
+    const auto& steps = view.tour().steps();
+    for (int i = 1; i + 1 < static_cast<int>(steps.size()); ++i) {
+        const double here = TourCardPainter::measure(TourCardModel::of(steps, i, i), &view).size.height();
+        const double there = TourCardPainter::measure(TourCardModel::of(steps, i + 1, i + 1), &view).size.height();
+        if (std::abs(here - there) > 4) return i;
+    }
+    return -1;
+}
+
+TEST(DuziWelcomeTourViewTest, TextCrossFadesAndTheBoxSpringsToTheNextStepsHeight)
+{
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "reduce motion" : "full motion");
+        TourWindow w;
+        w.reduceMotion = reduceMotion;
+        w.f.open();
+        w.run(1);
+        ASSERT_NE(w.tour(), nullptr);
+        DuziWelcomeTourView& view = *w.tour();
+        const int from = stepBeforeAHeightChange(view);
+        ASSERT_GE(from, 1) << "some step's text is taller than its neighbour's";
+        view.tour().goTo(from);
+        w.run(1.2);
+        ASSERT_EQ(view.tour().shownStep(), from);
+        const double before = view.shownBoxHeight();
+        EXPECT_FALSE(view.textTransition().running);
+
+        // Next, on the test clock: find the moment the new step shows, then look a little after it.
+        for (int waited = 0; view.tour().shownStep() == from && waited < 200; ++waited) {
+            if (waited == 0) view.tour().press(+1);
+            w.f.services.scheduler.advance(0.005);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(view.tour().shownStep(), from + 1);
+        const double after = view.cardRect().height();
+        w.f.services.scheduler.advance(0.04);
+        QCoreApplication::processEvents();
+        const TourTextTransition text = view.textTransition();
+        const double midway = view.shownBoxHeight();
+        if (reduceMotion) {
+            EXPECT_FALSE(text.running) << "the text changes at once";
+            EXPECT_NEAR(midway, after, 0.5) << "the box jumps";
+        } else {
+            ASSERT_TRUE(text.running);
+            EXPECT_GT(text.arriving.opacity, 0);
+            EXPECT_LT(text.arriving.opacity, 1);
+            EXPECT_GT(text.leaving.opacity, 0);
+            EXPECT_GT(text.arriving.shift, 0) << "Next brings the text in from the right";
+            EXPECT_GT(std::abs(midway - before), 0.5) << "the box has left its old height";
+            EXPECT_GT(std::abs(midway - after), 0.5) << "and not yet reached the new one";
+            EXPECT_LT(std::min(before, after), midway);
+            EXPECT_LT(midway, std::max(before, after));
+            w.shoot("tour-card-crossfade-dark");
+        }
+        w.run(1);
+        EXPECT_FALSE(view.textTransition().running);
+        EXPECT_NEAR(view.shownBoxHeight(), after, 0.5);
+
+        // Back: the text comes in from the left.
+        view.tour().press(-1);
+        for (int waited = 0; view.tour().shownStep() != from && waited < 200; ++waited) {
+            w.f.services.scheduler.advance(0.005);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(view.tour().shownStep(), from);
+        if (!reduceMotion) EXPECT_LT(view.textTransition().arriving.shift, 0);
+        w.run(1);
+        EXPECT_NEAR(view.shownBoxHeight(), before, 0.5);
+    }
 }
 
 } // namespace

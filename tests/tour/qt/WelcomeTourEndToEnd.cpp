@@ -153,9 +153,12 @@ TEST_F(WelcomeTourEndToEnd, FirstWindowWalksTheTourAndAboutReplaysIt)
             {1, DuziSettingsPage::rings, 0, "e2e-tour-step-02-ring"},
             {2, DuziSettingsPage::rings, 1, "e2e-tour-step-03-design"},
             {7, DuziSettingsPage::rings, 6, "e2e-tour-step-08-shortcut"},
+            {9, DuziSettingsPage::rings, 8, "e2e-tour-step-10-apps"},
             {11, DuziSettingsPage::motion, 0, "e2e-tour-step-12-effects"},
+            {12, DuziSettingsPage::motion, 1, "e2e-tour-step-13-sound"},
             {15, DuziSettingsPage::general, 1, "e2e-tour-step-16-behaviour"},
             {19, DuziSettingsPage::about, 1, "e2e-tour-step-20-about"},
+            {20, DuziSettingsPage::about, 1, "e2e-tour-step-21-get-help"},
         };
         for (const Stop& stop : stops) {
             while (tour.step() < stop.step) {
@@ -172,6 +175,8 @@ TEST_F(WelcomeTourEndToEnd, FirstWindowWalksTheTourAndAboutReplaysIt)
             EXPECT_EQ(view.page(), stop.page) << stop.picture;
             EXPECT_EQ(view.selectedSubTab(), stop.tab) << stop.picture;
             EXPECT_TRUE(test::pumpUntil([&] { return pointerOnNext(run.tour()); }, 2000)) << stop.picture;
+            // Every one of these steps points at a control: the page must have marked it.
+            EXPECT_FALSE(run.tour()->holeRects().empty()) << stop.picture << ": no spotlight";
             save(top, stop.picture);
         }
 
