@@ -22,8 +22,12 @@ void installGlyphIcons()
     setSymbolGlyphProvider([](QPainter& painter, const QString& name, const QRectF& box, const QColor& colour) {
         return paintSymbolGlyph(painter, name, box, colour, &marks);
     });
-    if (auto* app = QCoreApplication::instance())
+    // Once per application, however many programs are built in it.
+    static QCoreApplication* connected = nullptr;
+    if (auto* app = QCoreApplication::instance(); app && app != connected) {
+        connected = app;
         QObject::connect(app, &QCoreApplication::aboutToQuit, [] { DuziIconCaches::shared().emptyAtQuit(); });
+    }
 }
 
 } // namespace vorn

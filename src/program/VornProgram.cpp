@@ -31,6 +31,9 @@ VornProgram::VornProgram(ProgramPlatform& platform, DuziLogFile& logFile, DuziCr
                          std::function<void()> terminate)
     : services_(platform, logFile, std::move(crashBookkeeping), live_), controller_(services_, live_, terminate)
 {
+    // Here rather than in the entry point: every window the program builds draws its symbols and ring
+    // icons through these, in whichever process builds the program.
+    installGlyphIcons();
     // An update installed at once quits the program the same way, then the entry point starts it.
     services_.updates.setQuit(std::move(terminate));
 }
@@ -71,7 +74,6 @@ int VornProgram::runUntilQuit(int argc, char** argv, std::optional<std::filesyst
     QApplication::setQuitOnLastWindowClosed(false);
     const bool atLogin = launchedAtLogin(argc, argv);
     installVornMarkImage();
-    installGlyphIcons();
 
     // A second start only asks the running program to reopen; it must not touch the log session.
     DuziSingleInstance instance(DuziSingleInstance::standardPath());

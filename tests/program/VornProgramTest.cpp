@@ -9,12 +9,15 @@
 #include "program/InMemoryPlatform.h"
 #include "program/VornProgram.h"
 #include "settings/kit/DuziPromptCenter.h"
+#include "settings/kit/qt/KitSymbols.h"
 #include "settings/qt/DuziSettingsWindow.h"
 #include "settings/qt/DuziSettingsWindowController.h"
 #include "settings/root/qt/DuziSettingsRootView.h"
 #include "sound/qt/DuziSoundSettingsView.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 // Qt's first font lookup leaves fontconfig's own caches for the life of the process; they are not ours.
@@ -161,6 +164,32 @@ TEST(VornProgram, AMenuCommandSlotPressesTheItemInTheAppInFront)
     EXPECT_TRUE(run.platform.sentKeys.sent.empty());
     const std::string log = run.logText();
     EXPECT_NE(log.find("MENU command pressed (request accepted)"), std::string::npos) << log;
+}
+
+// The settings window's named symbols (system names drawn through their line-icon stand-ins) come
+// from the program itself, not from the entry point: a program built anywhere draws them, also under
+// the scaled painters the pages use.
+TEST(VornProgram, TheSettingsKitDrawsSystemSymbolsOnceTheProgramIsBuilt)
+{
+    setSymbolGlyphProvider(nullptr);
+    InMemoryProgram run;
+    const QRectF box(10, 12, 16, 16);
+    for (const char* name : {"wand.and.sparkles", "briefcase", "gearshape"})
+        for (const double scale : {1.0, 2.0}) {
+            QImage image(96, 96, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.scale(scale, scale);
+            EXPECT_TRUE(symbolGlyph(painter, name, box, Qt::white)) << name << " ×" << scale;
+            painter.end();
+            const QRect inBox = QTransform::fromScale(scale, scale).mapRect(box).toAlignedRect().adjusted(-1, -1, 1, 1);
+            int inked = 0, outside = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    (inBox.contains(x, y) ? inked : outside) += qAlpha(image.pixel(x, y)) > 128;
+            EXPECT_GT(inked, inBox.width() * inBox.height() / 20) << name << " ×" << scale;
+            EXPECT_EQ(outside, 0) << name << " ×" << scale;
+        }
 }
 
 TEST(VornProgram, UpdateQuestionsAndTheSoundsBlockAreInTheSettingsWindow)

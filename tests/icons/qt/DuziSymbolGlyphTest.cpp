@@ -111,6 +111,42 @@ TEST(DuziSymbolGlyph, PaintsIntoTheSettingsKitsBox)
     EXPECT_EQ(outside, 0);
 }
 
+// The settings pages paint symbols inside widgets: the painter arrives moved to the widget, scaled
+// (a zoomed preview, a high-density screen) or both. Ink lands inside the box wherever it maps to.
+TEST(DuziSymbolGlyph, PaintsUnderTheCallersTransform)
+{
+    struct Case {
+        const char* what;
+        QTransform world;
+        double pixelRatio;
+    };
+    const Case cases[] = {
+        {"plain", QTransform(), 1},
+        {"moved", QTransform::fromTranslate(30, 20), 1},
+        {"scaled", QTransform::fromScale(2, 2), 1},
+        {"moved and scaled", QTransform::fromScale(1.5, 1.5) * QTransform::fromTranslate(12, 40), 1},
+        {"dense screen", QTransform::fromTranslate(10, 10), 2},
+    };
+    const QRectF box(6, 8, 20, 20);
+    for (const char* name : {"wand.and.sparkles", "briefcase", "folder.fill", "gearshape"})
+        for (const Case& c : cases) {
+            QImage image(QSize(160, 160) * c.pixelRatio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.pixelRatio);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setWorldTransform(c.world);
+            EXPECT_TRUE(paintSymbolGlyph(painter, name, box, Qt::white, nullptr)) << name << ", " << c.what;
+            painter.end();
+            const QRect inBox = (c.world * QTransform::fromScale(c.pixelRatio, c.pixelRatio)).mapRect(box).toAlignedRect();
+            int inked = 0, outside = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    (inBox.adjusted(-1, -1, 1, 1).contains(x, y) ? inked : outside) += qAlpha(image.pixel(x, y)) > 128;
+            EXPECT_GT(inked, inBox.width() * inBox.height() / 20) << name << ", " << c.what;
+            EXPECT_EQ(outside, 0) << name << ", " << c.what;
+        }
+}
+
 TEST(DuziSymbolGlyph, FillsTheRingsIconSeam)
 {
     const DuziLibraryIconPieces pieces;
