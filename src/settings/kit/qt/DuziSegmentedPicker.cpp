@@ -92,6 +92,14 @@ QSize DuziSegmentedPicker::sizeHint() const
     return pixels(width, segmentHeight() + 8);
 }
 
+QPoint DuziSegmentedPicker::segmentCentre(int option) const
+{
+    const auto rects = segments();
+    if (option < 0 || static_cast<std::size_t>(option) >= rects.size()) return {};
+    const QPointF centre = rects[static_cast<std::size_t>(option)].center();
+    return QPointF(toPixels(centre.x()), toPixels(centre.y())).toPoint();
+}
+
 void DuziSegmentedPicker::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !isEnabled()) return event->ignore();

@@ -24,6 +24,8 @@ public:
     int selectedSegment() const;
     // Where the pill is drawn now (content units); none without a selected segment.
     std::optional<QRectF> pillRect() const;
+    // The middle of a segment in widget pixels (for clicks from outside, as tests make them).
+    QPoint segmentCentre(int option) const;
 
     QSize sizeHint() const override;
 

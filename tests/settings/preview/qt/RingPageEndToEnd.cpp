@@ -2,8 +2,9 @@
 // the card shows the desktop's own picture, a click on a seat selects it and brings the slot card's
 // column, the layer counter's + adds a layer of eight empty seats, the + chip adds a ring that
 // reaches defaults.json, a ring removed through its chip's badge after the confirmation names it
-// comes back with Ctrl+Z, and "Show the ring" opens it on screen. Screenshots are kept under
-// test-artifacts/settings.
+// comes back with Ctrl+Z, and "Show the ring" opens it on screen. The settings components the page
+// and its slot card host are driven the same way: a command typed in the run editor, a symbol picked
+// through the icon chooser, the fill sheet. Screenshots are kept under test-artifacts/settings.
 
 #include "TempFolder.h"
 #include "XvfbServer.h"
@@ -12,10 +13,18 @@
 #include "base/Json.h"
 #include "duzi/view/qt/DuziViewWidget.h"
 #include "model/DuziBrand.h"
+#include "program/GlyphIconsWiring.h"
 #include "program/ProgramPlatform.h"
 #include "program/VornProgram.h"
 #include "settings/kit/DuziPromptCenter.h"
+#include "actions/DuziApprovals.h"
+#include "actions/qt/DuziActionRunEditorView.h"
 #include "apprings/qt/DuziFillAppRingsSheetView.h"
+#include "icons/qt/DuziIconChip.h"
+#include "icons/qt/DuziIconChooserView.h"
+#include "model/json/DuziActionJson.h"
+#include "settings/kit/qt/DuziSegmentedPicker.h"
+#include "settings/slots/qt/DuziSymbolSheetView.h"
 #include "settings/kit/qt/DuziCountStepper.h"
 #include "settings/kit/qt/VDButton.h"
 #include "settings/preview/qt/DuziPreviewPill.h"
@@ -29,6 +38,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -73,6 +85,8 @@ protected:
         static char name[] = "ring-page-e2e";
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);
+        // As the program's start does: without it every symbol in the window draws blank.
+        installGlyphIcons();
         publishWallpaper();
     }
     // A wallpaper setter's plain picture of one known colour on the root window.
@@ -252,7 +266,7 @@ TEST_F(RingPageEndToEnd, SeatsRingsAndUndoWorkFromThePageAndReachTheDefaultsFile
     program.reset();
 }
 
-// The settings components the rings page hosts, in the running program.
+// The settings components the rings page and its slot card host, in the running program.
 class SettingsComponentsEndToEnd : public RingPageEndToEnd {};
 
 template <class Widget>
@@ -261,6 +275,225 @@ Widget* shownWidget(QWidget* top)
     for (QWidget* widget : top->findChildren<QWidget*>())
         if (auto* found = dynamic_cast<Widget*>(widget); found && found->isVisible()) return found;
     return nullptr;
+}
+
+// The program launched on this suite's defaults folder, ended when it goes out of scope.
+struct RunningProgram {
+    RunningProgram()
+    {
+        DuziBrand::name = "Vorn";
+        platform = choosePlatform(PlatformKind::desktop);
+        program = std::make_unique<VornProgram>(*platform, logFile, DuziCrashBookkeeping{{}, false}, [] {});
+        program->launch(DuziLaunchKind::standard);
+    }
+    ~RunningProgram()
+    {
+        program->delegate().applicationWillTerminate();
+        program.reset();
+    }
+    DuziSettingsWindowController* current()
+    {
+        DuziSettingsWindow* window = program->services().settingsWindow.window();
+        return window ? window->current() : nullptr;
+    }
+    bool pageShown() { return current() && current()->window()->isVisible() && shownPage(current()->window()); }
+
+    std::unique_ptr<ProgramPlatform> platform;
+    test::TempFolder logFolder;
+    DuziLogFile logFile{logFolder.path(), "/home/test"};
+    std::unique_ptr<VornProgram> program;
+};
+
+// A visible widget of the window by its accessible name (the glass menus and fields carry theirs).
+QWidget* namedWidget(QWidget* top, const QString& name)
+{
+    for (QWidget* widget : top->findChildren<QWidget*>())
+        if (widget->accessibleName() == name && widget->isVisible()) return widget;
+    return nullptr;
+}
+
+// Scrolls the page column so that a control below the fold can be clicked, as a user would.
+void scrollIntoView(QWidget* widget)
+{
+    for (QWidget* above = widget->parentWidget(); above; above = above->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(above)) scroll->ensureWidgetVisible(widget, 0, 40);
+    test::pumpFor(400);
+}
+
+bool chooseMenuEntry(DuziPromptCenter& prompts, const std::string& title)
+{
+    test::pumpUntil([&] { return prompts.menu().value() != nullptr; }, 2000);
+    const auto menu = prompts.menu().value();
+    if (!menu) return false;
+    for (std::size_t i = 0; i < menu->items.size(); ++i)
+        if (menu->items[i].title == title) {
+            prompts.choose(menu->id, i);
+            test::pumpFor(600); // the menu fades out before the card under it takes clicks again
+            return true;
+        }
+    return false;
+}
+
+void typeText(test::TestClient& client, const std::string& text)
+{
+    for (char c : text) {
+        if (c == ' ') client.type({}, XK_space);
+        else if (c == '-') client.type({}, XK_minus);
+        else client.type({}, XStringToKeysym(std::string(1, c).c_str()));
+    }
+    client.sync();
+    test::pumpFor(200);
+}
+
+// The slot at a seat of the first layer of the first ring, as the defaults file holds it.
+std::optional<DuziAction> storedSlot(const std::filesystem::path& file, std::int64_t seat)
+{
+    const auto parsed = parseJson(test::readWhole(file));
+    const Json::json_pointer at("/configuration/groups/0/layers/0/slots/" + std::to_string(seat));
+    if (!parsed || !parsed->contains(at)) return std::nullopt;
+    auto slot = fromJson<DuziAction>((*parsed)[at]);
+    if (!slot) return std::nullopt;
+    return *slot;
+}
+
+bool storedApproval(const std::filesystem::path& file, const std::string& digest)
+{
+    const auto parsed = parseJson(test::readWhole(file));
+    if (!parsed || !parsed->contains(DuziDefaultsApprovalStore::standardKey)) return false;
+    const Json& list = (*parsed)[std::string(DuziDefaultsApprovalStore::standardKey)];
+    return list.is_array() && std::find(list.begin(), list.end(), Json(digest)) != list.end();
+}
+
+// The seat the component cases edit, on the first ring's first layer.
+constexpr DuziSlotIndex kEditedSeat{0, 5};
+
+// Opens the rings page on the first ring of the main configuration with the edited seat's card.
+void openEditedSeat(RunningProgram& run)
+{
+    ASSERT_TRUE(test::pumpUntil([&] { return run.pageShown(); }, 8000)) << "the rings page did not show";
+    DuziController& controller = *run.program->controller();
+    ASSERT_FALSE(controller.editingProfileID.value()) << "the cases edit the main rings";
+    DuziSettingsView& view = run.current()->view();
+    view.selectGroup(controller.configuration.value().groups.front().id);
+    view.selectSlot(kEditedSeat);
+    ASSERT_TRUE(test::pumpUntil([&] { return namedWidget(run.current()->window(), "Type") != nullptr; }, 3000))
+        << "no slot card";
+    test::pumpFor(400);
+}
+
+TEST_F(SettingsComponentsEndToEnd, ACommandTypedInTheRunEditorIsStoredAndApprovedWhenAnotherSlotIsSelected)
+{
+    RunningProgram run;
+    openEditedSeat(run);
+    if (HasFatalFailure()) return;
+    QWidget* top = run.current()->window();
+    DuziPromptCenter& prompts = run.current()->prompts();
+    test::TestClient client(server_->displayName());
+    const auto file = folder_->path() / "config" / "vorn" / "defaults.json";
+
+    // The card's Type menu makes the slot a run slot: the run editor comes in its place.
+    clickAt(client, namedWidget(top, "Type"), QRectF(namedWidget(top, "Type")->rect()).center());
+    ASSERT_TRUE(chooseMenuEntry(prompts, std::string(title(DuziActionKind::run))));
+    DuziActionRunEditorView* editor = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] { return (editor = shownWidget<DuziActionRunEditorView>(top)) != nullptr; }, 2000))
+        << "no run editor in the card";
+    test::pumpFor(300);
+
+    // Its engine picker's Command segment brings the command box; a click there and typing.
+    DuziSegmentedPicker* engines = editor->enginePicker();
+    ASSERT_NE(engines, nullptr);
+    clickAt(client, engines, engines->segmentCentre(static_cast<int>(DuziRunSpec::Engine::command)));
+    ASSERT_TRUE(test::pumpUntil([&] {
+        editor = shownWidget<DuziActionRunEditorView>(top);
+        return editor && editor->commandBox() && editor->commandBox()->isVisible() && editor->commandBox()->width() > 50;
+    }, 2000)) << "no command box after choosing Command";
+    EXPECT_EQ(editor->enginePicker()->selectedSegment(), static_cast<int>(DuziRunSpec::Engine::command));
+    QPlainTextEdit* box = editor->commandBox();
+    clickAt(client, box, QRectF(box->rect()).center());
+    const std::string command = "echo vorn-run-check";
+    typeText(client, command);
+    EXPECT_EQ(box->toPlainText().toStdString(), command);
+    test::pumpFor(300);
+    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-components-run-typed.png").string()));
+
+    // Stored while typing, but approved only once the typing ends.
+    const std::string digest =
+        DuziActionEngine::runApprovalKey(DuziRunSpec::Engine::command, command, DuziRunSpec::Context::none, DuziRunSpec::Show::background);
+    ASSERT_TRUE(test::pumpUntil([&] {
+        const auto slot = storedSlot(file, kEditedSeat.slot);
+        return slot && slot->kind == DuziActionKind::run && slot->run && slot->run->text == command;
+    }, 2000)) << test::readWhole(file);
+    const auto typed = storedSlot(file, kEditedSeat.slot);
+    EXPECT_EQ(typed->run->engine, DuziRunSpec::Engine::command);
+    EXPECT_FALSE(typed->run->reviewed) << "typing reviews nothing";
+    EXPECT_FALSE(storedApproval(file, digest)) << "approved while still typing";
+
+    // Another slot selected: the typing ends and the command is approved.
+    run.current()->view().selectSlot(DuziSlotIndex{kEditedSeat.layer, kEditedSeat.slot + 1});
+    EXPECT_TRUE(test::pumpUntil([&] { return storedApproval(file, digest); }, 2000))
+        << "the typed command was not approved when another slot was selected";
+    const auto kept = storedSlot(file, kEditedSeat.slot);
+    ASSERT_TRUE(kept && kept->run);
+    EXPECT_EQ(kept->run->text, command) << "the command survives the card going";
+    test::pumpFor(300);
+    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-components-run-other-slot.png").string()));
+}
+
+TEST_F(SettingsComponentsEndToEnd, ASymbolPickedThroughTheIconChooserBecomesTheSlotsStoredIcon)
+{
+    RunningProgram run;
+    openEditedSeat(run);
+    if (HasFatalFailure()) return;
+    QWidget* top = run.current()->window();
+    test::TestClient client(server_->displayName());
+    const auto file = folder_->path() / "config" / "vorn" / "defaults.json";
+
+    // A slot with a symbol of its own: the chooser's chip reopens the symbol picker.
+    DuziIconChooserView* chooser = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] { return (chooser = shownWidget<DuziIconChooserView>(top)) != nullptr; }, 2000))
+        << "no icon chooser in the card";
+    const DuziAction before = chooser->model().live();
+    if (!before.icon.symbolName()) {
+        // A slot showing a file's icon: make it a plain link first, whose icon is a symbol.
+        clickAt(client, namedWidget(top, "Type"), QRectF(namedWidget(top, "Type")->rect()).center());
+        ASSERT_TRUE(chooseMenuEntry(run.current()->prompts(), std::string(title(DuziActionKind::link))));
+        ASSERT_TRUE(test::pumpUntil([&] { return (chooser = shownWidget<DuziIconChooserView>(top)) != nullptr; }, 2000));
+    }
+    test::pumpFor(300);
+    ASSERT_EQ(chooser->model().currentSource(), DuziIconSourceKind::symbol);
+    scrollIntoView(chooser);
+    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-components-icon-chooser.png").string()));
+    clickAt(client, chooser->chip(), QRectF(chooser->chip()->rect()).center());
+    DuziSymbolSheetView* sheet = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] { return (sheet = shownWidget<DuziSymbolSheetView>(top)) != nullptr; }, 2000))
+        << "the chip opened no symbol picker";
+    test::pumpFor(400);
+
+    // A search narrows the grid; the first tile is picked with a click.
+    clickAt(client, sheet->searchField(), QRectF(sheet->searchField()->rect()).center());
+    typeText(client, "star");
+    ASSERT_TRUE(test::pumpUntil([&] { return !sheet->picker().results().empty() && sheet->picker().query() == "star"; }, 2000))
+        << sheet->picker().query();
+    const std::string picked = sheet->picker().results().front();
+    const std::string old = chooser->model().live().icon.symbolName().value_or("");
+    ASSERT_NE(picked, old) << "the search must offer a symbol other than the slot's own";
+    test::pumpFor(300);
+    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-components-symbol-sheet.png").string()));
+    clickAt(client, sheet->grid(), sheet->tileCentre(0));
+
+    // The sheet goes, the chip shows the symbol and the defaults file holds it.
+    EXPECT_TRUE(test::pumpUntil([&] { return shownWidget<DuziSymbolSheetView>(top) == nullptr; }, 2000))
+        << "the symbol picker stayed after a pick";
+    ASSERT_TRUE(test::pumpUntil([&] {
+        const auto slot = storedSlot(file, kEditedSeat.slot);
+        return slot && slot->icon.symbolName() == picked;
+    }, 2000)) << picked << " not stored: " << test::readWhole(file);
+    ASSERT_TRUE(test::pumpUntil([&] {
+        chooser = shownWidget<DuziIconChooserView>(top);
+        return chooser && chooser->model().live().icon.symbolName() == picked;
+    }, 2000)) << "the chooser did not take the new symbol";
+    test::pumpFor(400);
+    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-components-icon-picked.png").string()));
 }
 
 TEST_F(SettingsComponentsEndToEnd, TheFillSheetFromTheRingPageFillsAnAppsCopyOfASecondRing)
