@@ -13,7 +13,6 @@
 #include "base/Json.h"
 #include "duzi/view/qt/DuziViewWidget.h"
 #include "model/DuziBrand.h"
-#include "program/GlyphIconsWiring.h"
 #include "program/ProgramPlatform.h"
 #include "program/VornProgram.h"
 #include "settings/kit/DuziPromptCenter.h"
@@ -85,8 +84,6 @@ protected:
         static char name[] = "ring-page-e2e";
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);
-        // As the program's start does: without it every symbol in the window draws blank.
-        installGlyphIcons();
         publishWallpaper();
     }
     // A wallpaper setter's plain picture of one known colour on the root window.
