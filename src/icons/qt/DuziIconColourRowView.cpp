@@ -76,13 +76,31 @@ void DuziIconColourRowView::setLive(const DuziAction& live)
     setVisible(DuziIconColourRow::isShown(live_));
 }
 
-QSize DuziIconColourRowView::sizeHint() const
+bool DuziIconColourRowView::stacks(double width) const
+{
+    // The four modes need more room than a narrow card leaves beside the label: then the picker goes
+    // under the label at the row's whole width instead of running past the card's edge.
+    return toContent(picker_->sizeHint().width()) > width - (kLabelWidth + kGap);
+}
+
+double DuziIconColourRowView::heightAt(double width) const
 {
     const double pickerHeight = toContent(picker_->sizeHint().height());
     const double captionHeight = toContent(caption_->sizeHint().height());
-    const double height = std::max<double>(DuziIconColourRow::minimumHeight(densityIndex(environment().density)),
-                                           kTop + pickerHeight + kCaptionGap + captionHeight + kBottom);
-    return pixels(520, height);
+    const double labelRow = stacks(width) ? toContent(label_->sizeHint().height()) + kCaptionGap : 0;
+    return std::max<double>(DuziIconColourRow::minimumHeight(densityIndex(environment().density)),
+                            kTop + labelRow + pickerHeight + kCaptionGap + captionHeight + kBottom);
+}
+
+QSize DuziIconColourRowView::sizeHint() const
+{
+    const double across = width() > 0 ? contentSize().width() : 520;
+    return pixels(520, heightAt(across));
+}
+
+int DuziIconColourRowView::heightForWidth(int width) const
+{
+    return static_cast<int>(std::ceil(toPixels(heightAt(toContent(width)))));
 }
 
 void DuziIconColourRowView::resizeEvent(QResizeEvent*) { place(); }
@@ -91,12 +109,26 @@ void DuziIconColourRowView::place()
 {
     const QSizeF size = contentSize();
     const double pickerHeight = toContent(picker_->sizeHint().height());
-    const double pickerX = kLabelWidth + kGap;
-    label_->setGeometry(0, static_cast<int>(toPixels(kTop)), static_cast<int>(toPixels(kLabelWidth)),
-                        static_cast<int>(toPixels(pickerHeight)));
-    picker_->setGeometry(static_cast<int>(toPixels(pickerX)), static_cast<int>(toPixels(kTop)),
+    double pickerX = kLabelWidth + kGap;
+    double pickerTop = kTop;
+    const bool stacked = stacks(size.width());
+    if (stacked != stacked_) {
+        stacked_ = stacked;
+        updateGeometry(); // the row's height follows
+    }
+    if (stacked) {
+        const double labelHeight = toContent(label_->sizeHint().height());
+        label_->setGeometry(0, static_cast<int>(toPixels(kTop)), static_cast<int>(toPixels(size.width())),
+                            static_cast<int>(toPixels(labelHeight)));
+        pickerX = 0;
+        pickerTop = kTop + labelHeight + kCaptionGap;
+    } else {
+        label_->setGeometry(0, static_cast<int>(toPixels(kTop)), static_cast<int>(toPixels(kLabelWidth)),
+                            static_cast<int>(toPixels(pickerHeight)));
+    }
+    picker_->setGeometry(static_cast<int>(toPixels(pickerX)), static_cast<int>(toPixels(pickerTop)),
                          static_cast<int>(toPixels(std::max(10.0, size.width() - pickerX))), static_cast<int>(toPixels(pickerHeight)));
-    const double captionTop = kTop + pickerHeight + kCaptionGap;
+    const double captionTop = pickerTop + pickerHeight + kCaptionGap;
     caption_->setGeometry(0, static_cast<int>(toPixels(captionTop)), width(), caption_->sizeHint().height());
 }
 

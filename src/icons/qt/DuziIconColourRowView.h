@@ -24,18 +24,23 @@ public:
     DuziSegmentedPicker* picker() const { return picker_; }
     QString caption() const;
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void place();
+    bool stacks(double width) const;
+    double heightAt(double width) const;
 
     DuziAction live_;
     DuziConfiguration config_;
     DuziKitLabel* label_;
     DuziSegmentedPicker* picker_;
     DuziKitLabel* caption_;
+    bool stacked_ = false;
 };
 
 } // namespace vorn
