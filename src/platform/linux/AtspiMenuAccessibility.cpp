@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <deque>
 
 namespace vorn {
@@ -129,6 +130,14 @@ bool AtspiMenuAccessibility::connect()
 {
     if (connected_) return true;
     if (failed_) return false;
+    // Without a session bus the library would have libdbus autolaunch one through the X server, and
+    // that launch can block this thread (and so the program's quit, which waits for it) for good. A
+    // desktop session always names its bus; without one there are no menus to read.
+    const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!session || !*session) {
+        failed_ = true;
+        return false;
+    }
     // 0: connected now, 1: connected before; anything else: no bus.
     const int result = atspi_init();
     connected_ = result == 0 || result == 1;
