@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -23,6 +24,8 @@ public:
         std::string contentType = "application/octet-stream";
         std::size_t announcedExtra = 0; // Content-Length says this much more than is sent
         bool stalls = false;            // keeps the connection open after the body, until the server stops
+        std::size_t slice = 0;          // when set, the reply goes out in slices of this many bytes…
+        int pauseMilliseconds = 0;      // …with this pause after each, so a download is seen under way
     };
 
     LoopbackServer()
@@ -70,10 +73,13 @@ private:
             const std::string path = request.substr(start, request.find(' ', start) - start);
             std::string reply;
             bool stall = false;
+            std::size_t slice = 0;
+            int pause = 0;
             {
                 std::lock_guard lock(mutex_);
                 const auto found = resources_.find(path);
                 stall = found != resources_.end() && found->second.stalls;
+                if (found != resources_.end()) slice = found->second.slice, pause = found->second.pauseMilliseconds;
                 if (found == resources_.end()) {
                     reply = "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n";
                 } else {
@@ -82,10 +88,12 @@ private:
                         + "\r\nContent-Length: " + std::to_string(r.body.size() + r.announcedExtra) + "\r\n\r\n" + r.body;
                 }
             }
-            for (std::size_t sent = 0; sent < reply.size();) {
-                const ssize_t n = ::send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+            for (std::size_t sent = 0; sent < reply.size() && !stopping_;) {
+                const std::size_t part = slice > 0 ? std::min(slice, reply.size() - sent) : reply.size() - sent;
+                const ssize_t n = ::send(client, reply.data() + sent, part, MSG_NOSIGNAL);
                 if (n <= 0) break;
                 sent += static_cast<std::size_t>(n);
+                if (pause > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause));
             }
             while (stall && !stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             ::close(client);

@@ -1,10 +1,11 @@
 // vorn-gallery --out DIR [scene...]   renders scenes to DIR/<scene>.png (all scenes when none named)
 // vorn-gallery --list                  names the scenes
 #include "SceneRegistry.h"
+#include "UpdateSectionPictures.h"
 #include "toolkit/render/LayerRenderer.h"
 
 #include <QDir>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 
 #include <cstdio>
@@ -15,9 +16,11 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    // A widgets application: some pictures are grabbed from the settings window's widgets.
+    QApplication application(argc, argv);
 
-    const vorn::SceneRegistry registry = vorn::SceneRegistry::standard();
+    vorn::SceneRegistry registry = vorn::SceneRegistry::standard();
+    vorn::addUpdateSectionScenes(registry);
     std::string out;
     std::vector<std::string> names;
     bool list = false;

@@ -16,6 +16,7 @@
 #include "updates/qt/VornUpdateSymbols.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QTimer>
 
@@ -29,6 +30,13 @@ constexpr double kLeading = 14;
 constexpr double kTrailing = 5;
 constexpr double kSpacing = 10;
 constexpr double kGroupSpacing = 6;
+
+// Every change of the updater's state: the rows cross-fade and the badge takes its new width.
+const Animation kStateSpring = Animation::spring(0.35, 1);
+// The failure line comes in quickly and leaves slowly; the reason updates are off comes and goes alike.
+const Animation kFailureIn = Animation::spring(0.3, 1);
+const Animation kFailureOut = Animation::spring(0.6, 1);
+const Animation kOffReason = Animation::spring(0.25, 1);
 
 QFont labelFont(const QPaintDevice* device) { return kitFont(device, shownAs(12.5), 500); }
 QFont detailFont(const QPaintDevice* device) { return kitFont(device, shownAs(11.5), 400); }
@@ -161,6 +169,9 @@ void DuziUpdateSection::syncNow()
 {
     queued_ = false;
     DuziUpdateRowModel next = model_->row();
+    const std::string key = model_->stateKey();
+    const bool keyChanged = built_ && key != shownKey_;
+    shownKey_ = key;
     // Progress and its percentage change many times a second: they redraw in place.
     DuziUpdateRowModel shape = next;
     DuziUpdateRowModel shownShape = row_;
@@ -168,19 +179,97 @@ void DuziUpdateSection::syncNow()
     shownShape.progress.reset(), shownShape.percent.reset(), shownShape.explanation.reset();
     const bool rebuildNeeded = !built_ || !(shape == shownShape) || next.percent.has_value() != row_.percent.has_value();
     const bool explanationChanged = next.explanation != row_.explanation;
+    const DuziUpdateRowModel::Kind shownKind = row_.kind;
     row_ = std::move(next);
     setToolTip(QString::fromStdString(row_.tooltip));
-    if (rebuildNeeded) rebuild();
-    else updateInPlace();
+    if (rebuildNeeded) {
+        // Only a new state animates; a row that changes within one state (the held "Checking"
+        // ending, "Still checking", a check becoming possible) changes at once.
+        const bool animate = keyChanged && isVisible();
+        QPixmap leaving = animate ? pictureOfRow() : QPixmap();
+        const double fromWidth = shownBadgeWidth();
+        endRowChange();
+        rebuild();
+        if (animate) beginRowChange(std::move(leaving), fromWidth);
+    } else {
+        updateInPlace();
+    }
     if (explanationChanged) {
         if (row_.explanation) explanationText_ = *row_.explanation;
-        explanation_.set(row_.explanation ? 1.0 : 0.0, animator().now(), Transaction::animated(Animation::spring(0.3, 1)));
+        const bool failure = row_.kind == DuziUpdateRowModel::Kind::failed || (!row_.explanation && shownKind == DuziUpdateRowModel::Kind::failed);
+        Animation motion = !failure ? kOffReason : row_.explanation ? kFailureIn : kFailureOut;
+        // A line that goes with its state goes with the state's change.
+        if (keyChanged) motion = kStateSpring;
+        explanation_.set(row_.explanation ? 1.0 : 0.0, animator().now(), Transaction::animated(motion));
         animator().run([this](double at) { return explanation_.isAnimating(at); });
     }
+    applyRowChange(animator().now());
     const bool spinning = row_.kind == DuziUpdateRowModel::Kind::verifying || row_.kind == DuziUpdateRowModel::Kind::restarting;
     if (spinning && isVisible()) spin_->start();
     else spin_->stop();
     update();
+}
+
+double DuziUpdateSection::shownBadgeWidth() const
+{
+    return badgeWidth_.value(animator().now());
+}
+
+double DuziUpdateSection::rowOpacity() const
+{
+    return std::clamp(rowIn_.value(animator().now()), 0.0, 1.0);
+}
+
+QPixmap DuziUpdateSection::pictureOfRow()
+{
+    // The row's texts and buttons without the badge behind them or the line under it: the badge
+    // itself stays and springs to its new width.
+    QPixmap picture(size() * devicePixelRatioF());
+    picture.setDevicePixelRatio(devicePixelRatioF());
+    picture.fill(Qt::transparent);
+    picturing_ = true;
+    render(&picture, QPoint(), QRegion(0, 0, width(), static_cast<int>(std::ceil(toPixels(kRowHeight)))), QWidget::DrawChildren);
+    picturing_ = false;
+    return picture;
+}
+
+void DuziUpdateSection::beginRowChange(QPixmap leaving, double fromWidth)
+{
+    const double now = animator().now();
+    leaving_ = std::move(leaving);
+    rowIn_.reset(0.0);
+    rowIn_.set(1.0, now, Transaction::animated(kStateSpring));
+    // Under reduced motion the badge takes its new width at once; the rows still cross-fade.
+    badgeWidth_.reset(reduceMotion_ ? badge_.width() : fromWidth);
+    if (!reduceMotion_) badgeWidth_.set(badge_.width(), now, Transaction::animated(kStateSpring));
+    for (const Piece& piece : pieces_)
+        if (piece.widget) piece.widget->setGraphicsEffect(new QGraphicsOpacityEffect(piece.widget));
+    applyRowChange(now);
+    animator().run([this](double at) { return applyRowChange(at); });
+}
+
+void DuziUpdateSection::endRowChange()
+{
+    leaving_ = QPixmap();
+    rowIn_.reset(1.0);
+    badgeWidth_.reset(badge_.width());
+    for (const Piece& piece : pieces_)
+        if (piece.widget && piece.widget->graphicsEffect()) piece.widget->setGraphicsEffect(nullptr);
+}
+
+bool DuziUpdateSection::applyRowChange(double now)
+{
+    if (leaving_.isNull()) return false;
+    if (!rowIn_.isAnimating(now) && !badgeWidth_.isAnimating(now)) {
+        endRowChange();
+        update();
+        return false;
+    }
+    const double shown = std::clamp(rowIn_.value(now), 0.0, 1.0);
+    for (const Piece& piece : pieces_)
+        if (piece.widget)
+            if (auto* fade = dynamic_cast<QGraphicsOpacityEffect*>(piece.widget->graphicsEffect())) fade->setOpacity(shown);
+    return true;
 }
 
 QWidget* DuziUpdateSection::makeButton(const DuziUpdateButtonModel& button)
@@ -331,6 +420,7 @@ void DuziUpdateSection::rebuild()
         }
     updateInPlace();
     layoutRow();
+    badgeWidth_.reset(badge_.width());
     for (const Piece& piece : pieces_)
         if (piece.widget) piece.widget->show();
     updateGeometry();
@@ -388,8 +478,19 @@ void DuziUpdateSection::paintEvent(QPaintEvent*)
     const KitEnvironment env = environment();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const double now = animator().now();
+    if (!leaving_.isNull() && !picturing_) {
+        // The old row fades out where it stood.
+        painter.setOpacity(1 - std::clamp(rowIn_.value(now), 0.0, 1.0));
+        painter.drawPixmap(0, 0, leaving_);
+    }
     painter.scale(kContentScale, kContentScale);
-    surface_->paintSurfaceInto(painter, badge_);
+    if (!picturing_) {
+        painter.setOpacity(1);
+        const double width = std::max(0.0, badgeWidth_.value(now));
+        surface_->paintSurfaceInto(painter, QRectF(badge_.center().x() - width / 2, badge_.top(), width, badge_.height()));
+    }
+    painter.setOpacity(picturing_ || leaving_.isNull() ? 1 : std::clamp(rowIn_.value(now), 0.0, 1.0));
     const Rgba ink = primaryInk(env.dark);
     const double middle = kRowHeight / 2;
     for (const Piece& piece : pieces_) {
@@ -422,8 +523,8 @@ void DuziUpdateSection::paintEvent(QPaintEvent*)
         painter.setPen(toQColor(ink, piece.secondary ? 0.62 : 1));
         painter.drawText(QRectF(piece.x, 0, std::max(piece.width, 1.0) + 2, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter, piece.text);
     }
-    const double shown = std::clamp(explanation_.value(animator().now()), 0.0, 1.0);
-    if (shown > 0 && !explanationText_.empty()) {
+    const double shown = std::clamp(explanation_.value(now), 0.0, 1.0);
+    if (shown > 0 && !explanationText_.empty() && !picturing_) {
         painter.setOpacity(shown);
         painter.setFont(detailFont(this));
         painter.setPen(toQColor(ink, 0.62));

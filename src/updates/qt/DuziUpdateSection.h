@@ -8,6 +8,8 @@
 #include "settings/kit/qt/KitWidget.h"
 #include "updates/DuziUpdateSectionModel.h"
 
+#include <QPixmap>
+
 #include <memory>
 #include <vector>
 
@@ -33,8 +35,16 @@ public:
     // The badge in the section's content units.
     QRectF badgeRect() const { return badge_; }
     void setReduceMotion(bool reduce);
-    // The row as drawn now, without waiting for the next turn of the event loop.
+    // The row as drawn now, without waiting for the next turn of the event loop; also brings the
+    // row's fade to the animation clock's present.
     void syncNow();
+    // The badge's width as drawn now: it springs from the old row's width to the new one's when the
+    // updater's state changes.
+    double shownBadgeWidth() const;
+    // How far the new row has faded in (1 when no change is under way); the old row fades out as
+    // 1 minus this.
+    double rowOpacity() const;
+    bool leavingRowShown() const { return !leaving_.isNull(); }
 
     QSize sizeHint() const override;
 
@@ -65,6 +75,14 @@ private:
     void rebuild();
     void layoutRow();
     void updateInPlace();
+    // Starts the change of row after a new state: the old row, kept as a picture, fades out where it
+    // stood while the new one fades in and the badge springs to its width.
+    void beginRowChange(QPixmap leaving, double fromWidth);
+    void endRowChange();
+    // Carries the fade to the buttons (they paint themselves, so each wears an opacity effect
+    // until the change ends); false once the change has ended.
+    bool applyRowChange(double now);
+    QPixmap pictureOfRow();
     QWidget* makeButton(const DuziUpdateButtonModel& button);
 
     std::unique_ptr<DuziUpdateSectionModel> model_;
@@ -77,6 +95,11 @@ private:
     VornSegmentedBar* bar_ = nullptr;
     QTimer* spin_;
     Animated<double> explanation_{0.0};
+    std::string shownKey_;
+    Animated<double> badgeWidth_{0.0};
+    Animated<double> rowIn_{1.0};
+    QPixmap leaving_;
+    bool picturing_ = false;
     std::string explanationText_;
     Subscription revision_;
     bool queued_ = false;

@@ -9,6 +9,7 @@
 #include "settings/kit/KitColour.h"
 #include "settings/kit/SurfacePaint.h"
 #include "settings/kit/qt/FloatingGlass.h"
+#include "settings/kit/qt/KitAnimator.h"
 #include "settings/kit/qt/KitPainter.h"
 #include "settings/kit/qt/VDButton.h"
 #include "settings/kit/qt/VornEdgeFade.h"
@@ -19,6 +20,8 @@
 
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
+#include <QShowEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
@@ -39,6 +42,21 @@ constexpr double kIcon = 44;
 constexpr double kFootTop = 14;
 constexpr double kFootBottom = 20;
 constexpr double kButtonHeight = 30;
+// The entrance: a soft spring that starts a moment after the card is on screen.
+const Animation kEntrance = Animation::spring(0.5, 0.85).delayed(0.05);
+constexpr double kHeaderRise = 6;
+constexpr double kNotesRise = 8;
+
+void fade(QWidget* widget, double opacity)
+{
+    auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    if (opacity >= 1) {
+        if (effect) widget->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!effect) widget->setGraphicsEffect(effect = new QGraphicsOpacityEffect(widget));
+    effect->setOpacity(opacity);
+}
 
 QColor greyOf(int level) { return QColor(level, level, level); }
 
@@ -161,7 +179,28 @@ void DuziWhatsNewSheet::fillFoot()
         }
         }
     }
+    applyEntrance(animator().now());
     for (QWidget* button : foot_) button->show();
+}
+
+double DuziWhatsNewSheet::entrance() const
+{
+    return std::clamp(appeared_.value(animator().now()), 0.0, 1.0);
+}
+
+void DuziWhatsNewSheet::syncEntrance()
+{
+    applyEntrance(animator().now());
+    update();
+}
+
+bool DuziWhatsNewSheet::applyEntrance(double now)
+{
+    const double shown = std::clamp(appeared_.value(now), 0.0, 1.0);
+    fade(scroll_, shown);
+    for (QWidget* button : foot_) fade(button, shown);
+    placeNotes();
+    return appeared_.isAnimating(now);
 }
 
 void DuziWhatsNewSheet::pressDefault()
@@ -186,6 +225,13 @@ void DuziWhatsNewSheet::showEvent(QShowEvent* event)
 {
     KitWidget::showEvent(event);
     setFocus(Qt::OtherFocusReason);
+    // A window coming back from the taskbar does not replay the entrance.
+    if (event->spontaneous()) return;
+    const double now = animator().now();
+    appeared_.reset(0.0);
+    appeared_.set(1.0, now, Transaction::animated(kEntrance));
+    applyEntrance(now);
+    animator().run([this](double at) { return applyEntrance(at); });
 }
 
 double DuziWhatsNewSheet::headerHeight() const
@@ -211,11 +257,18 @@ QSize DuziWhatsNewSheet::sizeHint() const
     return pixels(kWidth, headerHeight() + 1 + notesAreaHeight() + 1 + footHeight());
 }
 
+void DuziWhatsNewSheet::placeNotes()
+{
+    const double rise = kNotesRise * (1 - std::clamp(appeared_.value(animator().now()), 0.0, 1.0));
+    const double notesTop = headerHeight() + 1 + rise;
+    const double notes = std::max(0.0, contentSize().height() - (headerHeight() + 1) - 1 - footHeight());
+    const QRect place = QRectF(0, toPixels(notesTop), width(), toPixels(notes)).toAlignedRect();
+    if (scroll_->geometry() != place) scroll_->setGeometry(place);
+}
+
 void DuziWhatsNewSheet::resizeEvent(QResizeEvent*)
 {
-    const double notesTop = headerHeight() + 1;
-    const double notes = std::max(0.0, contentSize().height() - notesTop - 1 - footHeight());
-    scroll_->setGeometry(QRectF(0, toPixels(notesTop), width(), toPixels(notes)).toAlignedRect());
+    placeNotes();
     double x = kWidth - kSide;
     const double footTop = contentSize().height() - kFootBottom - kButtonHeight;
     for (auto it = foot_.rbegin(); it != foot_.rend(); ++it) {
@@ -245,6 +298,11 @@ void DuziWhatsNewSheet::paintEvent(QPaintEvent*)
     const QColor secondary = greyOf(env.dark ? 178 : 106);
     const QColor subtitleInk = greyOf(env.dark ? 203 : 53);
     const DuziWhatsNewHeader header = model_.header();
+    // The header fades in as it rises the last few points into place.
+    const double shown = std::clamp(appeared_.value(animator().now()), 0.0, 1.0);
+    painter.save();
+    painter.setOpacity(shown);
+    painter.translate(0, kHeaderRise * (1 - shown));
     // The icon on a round button surface.
     const QRectF icon(kSide, kHeaderTop, kIcon, kIcon);
     paintSurface(painter, icon, kIcon / 2, surfacePaint(VDRole::button, env.material, env.dark), env.dark);
@@ -290,6 +348,8 @@ void DuziWhatsNewSheet::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(x, lineTop, kWidth - x - kSide, subtitleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                          dateText(*notes->date));
     }
+
+    painter.restore();
 
     // The dividers above and below the notes.
     const QColor hairline = toQColor(hairlineColour(env.dark));

@@ -33,6 +33,12 @@ public:
     QSize sizeHint() const override;
     // "12 Dec 2026" style in the user's locale, as the header writes the notes' date.
     static QString dateText(double secondsSince1970);
+    // How far the entrance has come, 0 to 1: the header and the notes rise into place as they fade
+    // in, the foot only fades. It starts each time the sheet comes on screen.
+    double entrance() const;
+    // Brings the entrance to the animation clock's present (the header repaints on its own; the
+    // notes and the foot are widgets of their own).
+    void syncEntrance();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,6 +50,8 @@ private:
     void fillNotes();
     void fillFoot();
     void pressDefault();
+    bool applyEntrance(double now);
+    void placeNotes();
     double headerHeight() const;
     double footHeight() const;
 
@@ -58,6 +66,7 @@ private:
     std::vector<Subscription> subscriptions_;
     std::vector<DuziWhatsNewButton> shownFoot_;
     std::optional<DuziReleaseNotesStore::Notes> shownNotes_;
+    Animated<double> appeared_{0.0};
 };
 
 } // namespace vorn

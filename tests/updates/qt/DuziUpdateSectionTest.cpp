@@ -3,6 +3,7 @@
 // the reload arrow's turns, the download bar's fill and stillness, the checking pill that never
 // stops, the popout primary button's size and opacities, and the sheet's foot.
 
+#include "SectionTestSupport.h"
 #include "UpdaterFixture.h"
 
 #include "model/DuziBrand.h"
@@ -23,7 +24,9 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -35,22 +38,7 @@ namespace vorn {
 namespace {
 
 using Kind = DuziUpdateState::Kind;
-
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "updates-qt-tests";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
-
-std::filesystem::path artifacts()
-{
-    const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "updatesqt";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+using namespace updates_test;
 
 int cursorDepth()
 {
@@ -76,41 +64,6 @@ void leave(QWidget* widget)
     QEvent event(QEvent::Leave);
     QApplication::sendEvent(widget, &event);
 }
-
-void click(QWidget* widget)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
-
-template <class T>
-std::vector<T*> childrenOf(QWidget* root)
-{
-    std::vector<T*> found;
-    for (QWidget* child : root->findChildren<QWidget*>())
-        if (auto* typed = dynamic_cast<T*>(child); typed && !child->isHidden()) found.push_back(typed);
-    return found;
-}
-
-// A card-coloured host like the About page's update card.
-class Host : public KitWidget {
-public:
-    explicit Host(bool dark)
-    {
-        environmentValues().dark = dark;
-        resize(static_cast<int>(toPixels(380)), static_cast<int>(toPixels(110)));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), environment().dark ? QColor(44, 44, 46) : QColor(236, 236, 238));
-    }
-};
 
 struct SectionWidgetFixture : UpdaterFixture {
     std::vector<DuziWhatsNewAsk> asked;
@@ -198,6 +151,58 @@ TEST(DuziUpdateSection, EveryStateDrawsItsRowAndItsButtons)
             EXPECT_TRUE(picture.save(QString::fromStdString(
                 (artifacts() / ("section-" + c.name + (dark ? "-dark" : "-light") + ".png")).string())));
         }
+    }
+}
+
+TEST(DuziUpdateSection, ANewStateCrossFadesTheRowsWhileTheBadgeSpringsToItsWidth)
+{
+    for (const bool reduce : {false, true}) {
+        SectionWidgetFixture f;
+        Host host(true);
+        DuziUpdateSection* section = f.make(&host);
+        section->setReduceMotion(reduce);
+        f.updater->state.set(DuziUpdateState::of(Kind::idle));
+        section->syncNow();
+        const double idleWidth = section->badgeRect().width();
+        EXPECT_DOUBLE_EQ(section->shownBadgeWidth(), idleWidth);
+        EXPECT_DOUBLE_EQ(section->rowOpacity(), 1);
+
+        f.updater->state.set(DuziUpdateState::of(Kind::ready));
+        section->syncNow();
+        const double readyWidth = section->badgeRect().width();
+        ASSERT_GT(std::abs(readyWidth - idleWidth), 20) << "the two rows differ enough to see the spring";
+        EXPECT_TRUE(section->leavingRowShown());
+        EXPECT_DOUBLE_EQ(section->rowOpacity(), 0);
+        EXPECT_DOUBLE_EQ(section->shownBadgeWidth(), reduce ? readyWidth : idleWidth) << reduce;
+        const auto* later = childrenOf<VornPillButton>(section).at(0);
+        ASSERT_TRUE(later->graphicsEffect()) << "the new buttons fade in with the row";
+
+        f.clock += 0.12;
+        section->syncNow();
+        EXPECT_GT(section->rowOpacity(), 0.2);
+        EXPECT_LT(section->rowOpacity(), 0.95);
+        if (!reduce) {
+            const double between = (section->shownBadgeWidth() - idleWidth) / (readyWidth - idleWidth);
+            EXPECT_GT(between, 0.2);
+            EXPECT_LT(between, 0.95);
+            EXPECT_TRUE(host.grab().toImage().save(QString::fromStdString((artifacts() / "section-idle-to-ready-dark.png").string())));
+        }
+
+        f.clock += 1.5;
+        section->syncNow();
+        EXPECT_DOUBLE_EQ(section->rowOpacity(), 1);
+        EXPECT_DOUBLE_EQ(section->shownBadgeWidth(), readyWidth);
+        EXPECT_FALSE(section->leavingRowShown());
+        EXPECT_FALSE(later->graphicsEffect()) << "a settled row paints its buttons plainly";
+
+        // A row that changes within one state ("Still checking") changes at once.
+        f.updater->state.set(DuziUpdateState::of(Kind::checking));
+        section->syncNow();
+        f.scheduler.advance(DuziUpdateSectionModel::kSlowCheck + 0.1);
+        section->syncNow();
+        EXPECT_EQ(section->shownRow().text, "Still checking");
+        EXPECT_FALSE(section->leavingRowShown());
+        EXPECT_DOUBLE_EQ(section->shownBadgeWidth(), section->badgeRect().width());
     }
 }
 
@@ -404,6 +409,9 @@ struct SheetFixture : SectionWidgetFixture {
         sheet->move(30, 30);
         host->show();
         settle();
+        // Past the entrance, so the pictures show the sheet at rest.
+        clock += 2;
+        sheet->syncEntrance();
         return sheet;
     }
 };
@@ -434,6 +442,45 @@ TEST(DuziWhatsNewSheet, TheFootFollowsTheOfferAndUpdateToClosesFirst)
     f.settle();
     ASSERT_EQ(sheet->footButtons().size(), 1u);
     EXPECT_EQ(sheet->footButtons()[0]->accessibleName(), "Continue");
+}
+
+TEST(DuziWhatsNewSheet, ItsPartsFadeInAndTheHeaderAndNotesRiseIntoPlaceAfterAMoment)
+{
+    SheetFixture f;
+    Host host(true);
+    auto* sheet = new DuziWhatsNewSheet({"1.2.0", DuziWhatsNewKind::installed, std::nullopt, {}}, *f.updater, f.store,
+                                        [] {}, &f.scheduler, &host);
+    sheet->resize(sheet->sizeHint());
+    host.resize(sheet->size() + QSize(60, 60));
+    sheet->move(30, 30);
+    host.show();
+    QScrollArea* notes = sheet->findChild<QScrollArea*>();
+    ASSERT_TRUE(notes);
+    const auto opacityOf = [](QWidget* widget) {
+        const auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
+    };
+    struct Moment {
+        double after;
+        double low, high;
+    };
+    // Nothing moves in the first 0.05 s; the spring is most of the way by 0.3 s and at rest by 1.5 s.
+    const std::vector<Moment> moments = {{0.0, 0, 0}, {0.04, 0, 0}, {0.2, 0.2, 0.9}, {0.4, 0.7, 1.02}, {1.5, 1, 1}};
+    const double start = f.clock;
+    std::vector<int> tops;
+    for (const Moment& m : moments) {
+        f.clock = start + m.after;
+        sheet->syncEntrance();
+        EXPECT_GE(sheet->entrance(), m.low - 1e-9) << m.after;
+        EXPECT_LE(sheet->entrance(), m.high + 1e-9) << m.after;
+        EXPECT_NEAR(opacityOf(notes), sheet->entrance(), 1e-9) << m.after;
+        EXPECT_NEAR(opacityOf(sheet->footButtons().at(0)), sheet->entrance(), 1e-9) << m.after;
+        tops.push_back(notes->y());
+        if (m.after == 0.2) EXPECT_TRUE(host.grab().toImage().save(QString::fromStdString((artifacts() / "whats-new-entrance-dark.png").string())));
+    }
+    // The notes start 8 points low and come up to their place; the foot does not move.
+    EXPECT_NEAR(tops.front() - tops.back(), toPixels(8), 1.0);
+    EXPECT_FALSE(notes->graphicsEffect()) << "at rest the notes paint plainly";
 }
 
 TEST(DuziWhatsNewSheet, EachSituationShowsItsNotesOrTheEmptyCardAndKeysPressItsButtons)
