@@ -121,13 +121,15 @@ LayerTree pictureOf(QWidget& widget)
     return tree;
 }
 
-// The moving parts stand at one moment, long after every fade.
+// The moving parts stand at one moment; `pass` moves the fades' clock on past every fade and spring.
 struct StillClock {
+    double now = 1e6;
     StillClock()
     {
-        KitAnimator::setClock([] { return 1e6; });
+        KitAnimator::setClock([this] { return now; });
         setUpdateControlsClock([] { return 812'000'000.3; });
     }
+    void pass() { now += 5; }
     ~StillClock()
     {
         KitAnimator::setClock({});
@@ -153,6 +155,7 @@ LayerTree sectionPicture(DuziUpdateState state, std::optional<double> progress, 
     if (unavailable) section->model().pressReason();
     section->syncNow();
     QCoreApplication::processEvents();
+    still.pass();
     section->syncNow();
     return pictureOf(card);
 }
@@ -170,6 +173,7 @@ LayerTree sheetPicture(DuziWhatsNewAsk ask, bool offer, bool dark)
     sheet->move(30, 30);
     card.show();
     QCoreApplication::processEvents();
+    still.pass();
     sheet->syncEntrance();
     return pictureOf(card);
 }
