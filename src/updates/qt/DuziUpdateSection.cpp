@@ -198,8 +198,9 @@ void DuziUpdateSection::syncNow()
         if (row_.explanation) explanationText_ = *row_.explanation;
         const bool failure = row_.kind == DuziUpdateRowModel::Kind::failed || (!row_.explanation && shownKind == DuziUpdateRowModel::Kind::failed);
         Animation motion = !failure ? kOffReason : row_.explanation ? kFailureIn : kFailureOut;
-        // A line that goes with its state goes with the state's change.
-        if (keyChanged) motion = kStateSpring;
+        // A line that goes with its state goes with the state's change; the failure line comes
+        // after its state, at its own pace.
+        if (keyChanged && !row_.explanation) motion = kStateSpring;
         explanation_.set(row_.explanation ? 1.0 : 0.0, animator().now(), Transaction::animated(motion));
         animator().run([this](double at) { return explanation_.isAnimating(at); });
     }
@@ -213,6 +214,11 @@ void DuziUpdateSection::syncNow()
 double DuziUpdateSection::shownBadgeWidth() const
 {
     return badgeWidth_.value(animator().now());
+}
+
+double DuziUpdateSection::explanationOpacity() const
+{
+    return std::clamp(explanation_.value(animator().now()), 0.0, 1.0);
 }
 
 double DuziUpdateSection::rowOpacity() const

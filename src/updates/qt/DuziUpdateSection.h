@@ -45,6 +45,8 @@ public:
     // 1 minus this.
     double rowOpacity() const;
     bool leavingRowShown() const { return !leaving_.isNull(); }
+    // How much of the line under the badge shows now, 0 to 1.
+    double explanationOpacity() const;
 
     QSize sizeHint() const override;
 

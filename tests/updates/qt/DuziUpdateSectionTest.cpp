@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -203,6 +204,55 @@ TEST(DuziUpdateSection, ANewStateCrossFadesTheRowsWhileTheBadgeSpringsToItsWidth
         EXPECT_EQ(section->shownRow().text, "Still checking");
         EXPECT_FALSE(section->leavingRowShown());
         EXPECT_DOUBLE_EQ(section->shownBadgeWidth(), section->badgeRect().width());
+    }
+}
+
+TEST(DuziUpdateSection, TheLineUnderTheBadgeComesAndGoesAtItsOwnPace)
+{
+    // How far each fade has come 0.15 s after it started: the failure line comes quickly (0.3 s
+    // spring) and leaves slowly (0.6 s); the reason updates are off comes and goes alike (0.25 s); a
+    // line that leaves with its state leaves with the state's change (0.35 s). A critically damped
+    // spring of response r has (1 + ωt)·e^(−ωt) left to go, ω = 2π / r.
+    struct Case {
+        const char* name;
+        std::function<void(SectionWidgetFixture&, DuziUpdateSection&)> arrange; // the line is showing after this
+        std::function<void(SectionWidgetFixture&, DuziUpdateSection&)> act;     // starts the fade looked at
+        bool comes;
+        double low, high; // the line's opacity 0.15 s after the act
+    };
+    const auto failed = [](SectionWidgetFixture& f, DuziUpdateSection&) {
+        f.updater->state.set(DuziUpdateState::failed("No connection. Nothing was changed.", std::nullopt));
+    };
+    const auto off = [](SectionWidgetFixture& f, DuziUpdateSection& s) {
+        f.updater->state.set(DuziUpdateState::unavailable("This build isn't set up to receive updates."));
+        s.syncNow();
+        s.model().pressReason();
+    };
+    const auto nothing = [](SectionWidgetFixture&, DuziUpdateSection&) {};
+    const Case cases[] = {
+        {"failure comes", nothing, failed, true, 0.80, 0.84},
+        {"failure goes after 4 s", failed, [](SectionWidgetFixture& f, DuziUpdateSection&) { f.scheduler.advance(4.1); }, false, 0.50, 0.57},
+        {"failure goes with its state", failed,
+         [](SectionWidgetFixture& f, DuziUpdateSection&) { f.updater->state.set(DuziUpdateState::of(Kind::idle)); }, false, 0.22, 0.28},
+        {"reason comes", nothing, off, true, 0.87, 0.91},
+        {"reason goes after 5 s", off, [](SectionWidgetFixture& f, DuziUpdateSection&) { f.scheduler.advance(5.1); }, false, 0.09, 0.13},
+    };
+    for (const Case& c : cases) {
+        SectionWidgetFixture f;
+        Host host(true);
+        DuziUpdateSection* section = f.make(&host);
+        c.arrange(f, *section);
+        section->syncNow();
+        f.clock += 3;
+        EXPECT_NEAR(section->explanationOpacity(), c.comes ? 0 : 1, 1e-9) << c.name;
+        c.act(f, *section);
+        section->syncNow();
+        EXPECT_EQ(section->shownRow().explanation.has_value(), c.comes) << c.name;
+        f.clock += 0.15;
+        EXPECT_GE(section->explanationOpacity(), c.low) << c.name;
+        EXPECT_LE(section->explanationOpacity(), c.high) << c.name;
+        f.clock += 3;
+        EXPECT_NEAR(section->explanationOpacity(), c.comes ? 1 : 0, 1e-3) << c.name;
     }
 }
 
