@@ -35,7 +35,7 @@ const std::map<std::string, std::string, std::less<>>& table()
         {"calendar", "calendar"}, {"calendar.badge.clock", "calendar-sync"}, {"calendar.badge.plus", "calendar-plus"},
         {"camera", "camera"}, {"camera.fill", "camera"}, {"camera.filters", "aperture"},
         {"checkmark", "check-check"}, {"checkmark.diamond", "diamond-plus"}, {"checkmark.rectangle", "square-dashed-top-solid"},
-        {"checkmark.seal", "badge-alert"}, {"checkmark.circle", "circle-dashed-check"},
+        {"checkmark.seal", "circle-dashed-check"}, {"checkmark.circle", "circle-dashed-check"},
         {"chevron.down", "list-chevrons-up-down"}, {"chevron.up", "chevron-up"}, {"chevron.right", "chevron-right"},
         {"chevron.left", "square-arrow-left"}, {"chevron.left.forwardslash.chevron.right", "code-xml"},
         {"circle.dashed", "circle-dot-dashed"}, {"circle.dotted", "circle-dot-dashed"}, {"circle.fill", "circle-dot"},
