@@ -1,8 +1,8 @@
 // The App rings page in the real program, in this test process, on a private X server: the real
 // controller on a defaults file in a temporary folder, two test apps as desktop entries in a private
 // XDG data folder. A second X client clicks the page's controls, found by their accessible names,
-// and types the search; each change is read back from defaults.json. Screenshots are kept under
-// test-artifacts/appringspage.
+// and types the search; each change is read back from defaults.json. The export and the import go
+// through Qt's own file panels to real files. Screenshots are kept under test-artifacts/appringspage.
 
 #include "TempFolder.h"
 #include "XvfbServer.h"
@@ -20,6 +20,8 @@
 #include "settings/qt/DuziSettingsWindowController.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -161,6 +163,31 @@ void save(QWidget* top, const std::string& name)
     top->grab().toImage().save(QString::fromStdString((artifacts() / (name + ".png")).string()));
 }
 
+// Answers the next file panel with `path`, as a user who picks it there would, after keeping its
+// picture. Gives up after 15 seconds, so it never outlives the test waiting for it.
+void answerNextPanel(const std::filesystem::path& path, const std::string& picture)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(50);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, path, picture, ticks] {
+        if (++*ticks > 300) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!panel || !panel->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        panel->grab().toImage().save(QString::fromStdString((artifacts() / (picture + ".png")).string()));
+        panel->selectFile(QString::fromStdString(path.string()));
+        panel->accept();
+    });
+    timer->start();
+}
+
 bool chooseMenuEntry(DuziPromptCenter& prompts, const std::string& title)
 {
     const auto menu = prompts.menu().value();
@@ -241,6 +268,20 @@ TEST_F(AppRingsPageEndToEnd, AnAppGetsItsRingFromItsTileAndTheMenuRenamesAndDele
         return set.contains("profiles") && !set["profiles"].empty() && set["profiles"][0].value("name", "") == "Prose";
     }, 4000));
 
+    // More, "Export ring…": the save panel, then the ring in a file of its own.
+    const auto exported = folder_->path() / "Prose app ring.json";
+    clickNamed(client, named(tab, "Writer"), "More");
+    ASSERT_TRUE(test::pumpUntil([&] { return prompts.menu().value() != nullptr; }, 2000));
+    answerNextPanel(exported, "e2e-apprings-export-panel");
+    ASSERT_TRUE(chooseMenuEntry(prompts, "Export ring…"));
+    ASSERT_TRUE(test::pumpUntil([&] { return std::filesystem::exists(exported); }, 8000)) << "no file was written";
+    {
+        const auto written = parseJson(test::readWhole(exported));
+        ASSERT_TRUE(written) << test::readWhole(exported);
+        EXPECT_NE(test::readWhole(exported).find("\"Prose\""), std::string::npos);
+        EXPECT_NE(test::readWhole(exported).find("org.example.Writer"), std::string::npos);
+    }
+
     // More, "Delete ring…": it asks, and the ring and Writer's tie go.
     clickNamed(client, named(tab, "Writer"), "More");
     ASSERT_TRUE(test::pumpUntil([&] { return prompts.menu().value() != nullptr; }, 2000));
@@ -256,6 +297,36 @@ TEST_F(AppRingsPageEndToEnd, AnAppGetsItsRingFromItsTileAndTheMenuRenamesAndDele
     }, 4000));
     test::pumpFor(300);
     save(top, "e2e-apprings-after-delete");
+
+    // Import of the exported file: the ring comes back beside the others, used by no app, and is
+    // offered to Writer; "Use it for these apps" gives it.
+    answerNextPanel(exported, "e2e-apprings-import-panel");
+    clickNamed(client, tab, "Import");
+    ASSERT_TRUE(test::pumpUntil([&] { return prompts.dialog().value() != nullptr; }, 8000)) << "no offer after the import";
+    EXPECT_EQ(prompts.dialog().value()->title, "Use this ring for Writer?");
+    ASSERT_TRUE(tab->page().notice());
+    EXPECT_EQ(tab->page().notice()->rfind("Added. It is not used by any app yet.", 0), 0u) << *tab->page().notice();
+    {
+        const Json set = appProfiles();
+        ASSERT_EQ(set["profiles"].size(), 1u);
+        EXPECT_EQ(set["profiles"][0].value("name", ""), "Prose");
+        EXPECT_TRUE(set["assignments"].empty());
+    }
+    test::pumpFor(300);
+    save(top, "e2e-apprings-import-offer");
+    prompts.confirm("");
+    ASSERT_TRUE(test::pumpUntil([&] {
+        const Json set = appProfiles();
+        return set.contains("assignments") && set["assignments"].size() == 1 &&
+               set["assignments"][0].value("bundleID", "") == "org.example.Writer" &&
+               set["assignments"][0].value("profileID", "") == set["profiles"][0].value("id", "");
+    }, 4000)) << test::readWhole(folder_->path() / "config" / "vorn" / "defaults.json");
+    ASSERT_TRUE(test::pumpUntil([&] {
+        auto* tile = dynamic_cast<DuziAppTileView*>(named(tab, "Writer"));
+        return tile && tile->model().badge == "In use";
+    }, 2000));
+    test::pumpFor(300);
+    save(top, "e2e-apprings-imported");
 }
 
 } // namespace
