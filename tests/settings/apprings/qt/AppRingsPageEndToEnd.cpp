@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -163,27 +164,32 @@ void save(QWidget* top, const std::string& name)
     top->grab().toImage().save(QString::fromStdString((artifacts() / (name + ".png")).string()));
 }
 
-// Answers the next file panel with `path`, as a user who picks it there would, after keeping its
-// picture. Gives up after 15 seconds, so it never outlives the test waiting for it.
+// Answers the next file panel by typing `path` into its name field and pressing its button, after
+// keeping its picture. A panel that does not take the answer is cancelled, and the watch gives up
+// after 15 seconds, so it never outlives the test waiting for it.
 void answerNextPanel(const std::filesystem::path& path, const std::string& picture)
 {
     auto* timer = new QTimer;
     timer->setInterval(50);
     auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, path, picture, ticks] {
-        if (++*ticks > 300) {
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, path, picture, ticks, tries] {
+        auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (++*ticks > 300 || (!panel && *tries > 0)) {
             timer->stop();
             timer->deleteLater();
             return;
         }
-        auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!panel || !panel->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
-        panel->grab().toImage().save(QString::fromStdString((artifacts() / (picture + ".png")).string()));
-        panel->selectFile(QString::fromStdString(path.string()));
-        panel->accept();
+        if (*tries == 0) panel->grab().toImage().save(QString::fromStdString((artifacts() / (picture + ".png")).string()));
+        if (++*tries > 10) {
+            panel->reject();
+            return;
+        }
+        auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) return;
+        name->setText(QString::fromStdString(path.string()));
+        QMetaObject::invokeMethod(panel, "accept"); // a slot, as its Open or Save button runs it
     });
     timer->start();
 }
@@ -268,13 +274,14 @@ TEST_F(AppRingsPageEndToEnd, AnAppGetsItsRingFromItsTileAndTheMenuRenamesAndDele
         return set.contains("profiles") && !set["profiles"].empty() && set["profiles"][0].value("name", "") == "Prose";
     }, 4000));
 
-    // More, "Export ring…": the save panel, then the ring in a file of its own.
-    const auto exported = folder_->path() / "Prose app ring.json";
+    // More, "Export ring…": the save panel proposes the ring's name; kept, in the test's folder.
+    const auto exported = folder_->path() / "Prose app duzi.json";
     clickNamed(client, named(tab, "Writer"), "More");
     ASSERT_TRUE(test::pumpUntil([&] { return prompts.menu().value() != nullptr; }, 2000));
     answerNextPanel(exported, "e2e-apprings-export-panel");
     ASSERT_TRUE(chooseMenuEntry(prompts, "Export ring…"));
-    ASSERT_TRUE(test::pumpUntil([&] { return std::filesystem::exists(exported); }, 8000)) << "no file was written";
+    ASSERT_TRUE(test::pumpUntil([&] { return std::filesystem::exists(exported); }, 8000))
+        << "no file was written; the page says: " << tab->page().notice().value_or("nothing");
     {
         const auto written = parseJson(test::readWhole(exported));
         ASSERT_TRUE(written) << test::readWhole(exported);
@@ -306,12 +313,12 @@ TEST_F(AppRingsPageEndToEnd, AnAppGetsItsRingFromItsTileAndTheMenuRenamesAndDele
     EXPECT_EQ(prompts.dialog().value()->title, "Use this ring for Writer?");
     ASSERT_TRUE(tab->page().notice());
     EXPECT_EQ(tab->page().notice()->rfind("Added. It is not used by any app yet.", 0), 0u) << *tab->page().notice();
-    {
+    // Saved as added: the ring, used by no app yet.
+    ASSERT_TRUE(test::pumpUntil([&] {
         const Json set = appProfiles();
-        ASSERT_EQ(set["profiles"].size(), 1u);
-        EXPECT_EQ(set["profiles"][0].value("name", ""), "Prose");
-        EXPECT_TRUE(set["assignments"].empty());
-    }
+        return set.contains("profiles") && set["profiles"].size() == 1 && set["profiles"][0].value("name", "") == "Prose" &&
+               set["assignments"].empty();
+    }, 4000)) << test::readWhole(folder_->path() / "config" / "vorn" / "defaults.json");
     test::pumpFor(300);
     save(top, "e2e-apprings-import-offer");
     prompts.confirm("");
