@@ -99,13 +99,13 @@ QApplication& application()
 
 // A settings page of 820 × 700 whose only content is the grid of every app.
 struct GridPage {
+    QApplication& app = application(); // before any widget
     QScrollArea area;
     DuziAppTileGrid* grid = nullptr;
     std::vector<DuziAppRingsEntry> entries;
 
     GridPage()
     {
-        application();
         const LargeMachine& large = machine();
         for (const DuziInstalledApp& app : large.apps) entries.push_back({app, true, false});
         const DuziTileInputs inputs{large.set, large.main, std::nullopt};
@@ -152,6 +152,20 @@ void BM_GridScrollScreen(benchmark::State& state)
     state.counters["tiles"] = static_cast<double>(page.grid->tiles().size());
 }
 BENCHMARK(BM_GridScrollScreen)->Unit(benchmark::kMillisecond);
+
+// A wheel step (three lines of 20 points) down the grid, and back up at the end.
+void BM_GridScrollStep(benchmark::State& state)
+{
+    GridPage page;
+    QScrollBar* bar = page.area.verticalScrollBar();
+    const int step = static_cast<int>(toPixels(60));
+    for (auto _ : state) {
+        bar->setValue(bar->value() + step > bar->maximum() ? 0 : bar->value() + step);
+        GridPage::settle();
+    }
+    state.counters["tiles"] = static_cast<double>(page.grid->tiles().size());
+}
+BENCHMARK(BM_GridScrollStep)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace vorn

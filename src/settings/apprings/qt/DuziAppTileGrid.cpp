@@ -107,7 +107,8 @@ void DuziAppTileGrid::build()
             tile->show();
         }
         const DuziTileRect rect = layout.rectOf(i);
-        tile->setGeometry(px(rect.x), px(rect.y), px(rect.x + rect.width) - px(rect.x), px(rect.height));
+        // One width for all, so that the tiles share their drawn surface.
+        tile->setGeometry(px(rect.x), px(rect.y), px(rect.width), px(rect.height));
         kept.emplace(entry.app.bundleID, tile);
     }
     // Tiles gone out of view, or of apps no longer listed.
@@ -137,7 +138,8 @@ void DuziAppTileGrid::showEvent(QShowEvent* event)
     KitWidget::showEvent(event);
     if (!scrolled_) {
         if (QAbstractScrollArea* area = scrollingAncestor(this))
-            scrolled_ = connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scheduleBuild(); });
+            // At once, so that the rows coming into view are painted with the scroll itself.
+            scrolled_ = connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { build(); });
     }
     scheduleBuild();
 }

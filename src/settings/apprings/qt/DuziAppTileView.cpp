@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace vorn {
 namespace {
 
@@ -87,6 +89,8 @@ DuziAppTileView::DuziAppTileView(DuziAppRingsEntry entry, DuziAppTileModel model
 
 void DuziAppTileView::setState(DuziAppRingsEntry entry, DuziAppTileModel model, bool highlighted)
 {
+    if (!(model == model_) || entry.app.path != entry_.app.path || entry.app.bundleID != entry_.app.bundleID)
+        stillKey_.clear();
     entry_ = std::move(entry);
     model_ = std::move(model);
     const QString name = QString::fromStdString(entry_.app.name);
@@ -124,7 +128,9 @@ void DuziAppTileView::setState(DuziAppRingsEntry entry, DuziAppTileModel model, 
         animator_->run([this](double now) { return outline_.isAnimating(now); });
     }
     animateLight();
-    update();
+    // A tile whose look did not change is left alone (a change elsewhere on the page hands every
+    // tile in view its state again).
+    if (stillKey_.empty()) update();
 }
 
 void DuziAppTileView::hoverChanged() { animateLight(); }
@@ -187,23 +193,86 @@ void DuziAppTileView::paintEvent(QPaintEvent*)
     painter.scale(scale, scale);
     painter.translate(-tile.center());
 
-    SurfacePaint well = surfacePaint(VDRole::well, env.material, dark);
-    well.shadow = {};
-    paintSurface(painter, tile, kRadius, well, dark);
-    const bool withRing = model_.profileID.has_value();
-    const double borderOpacity = withRing ? 0.12 + (0.28 - 0.12) * hot : 0.06 + (0.18 - 0.06) * hot;
-    QColor border = appRingsInk(dark);
-    border.setAlphaF(borderOpacity);
-    painter.setPen(QPen(border, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(roundedPath(tile.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5));
+    // Surface, icon and texts change only with the app's state and the look: one picture, drawn
+    // once and then copied, as the tile's light moves and the page scrolls. The border joins the
+    // picture while the light rests; while it moves, the border is drawn over the picture.
+    const double ratio = devicePixelRatioF();
+    const bool resting = !hot_.isAnimating(animator_->now());
+    const std::vector<double> key{dark ? 1.0 : 0.0, static_cast<double>(env.material), static_cast<double>(width()),
+                                  static_cast<double>(height()), ratio, resting ? hot : -1.0};
+    if (key != stillKey_ || still_.isNull()) {
+        still_ = QImage(QSize(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio))),
+                        QImage::Format_ARGB32_Premultiplied);
+        still_.setDevicePixelRatio(ratio);
+        // Fonts sized for this widget's screen keep their size in the picture.
+        still_.setDotsPerMeterX(static_cast<int>(std::lround(logicalDpiX() / 0.0254)));
+        still_.setDotsPerMeterY(static_cast<int>(std::lround(logicalDpiY() / 0.0254)));
+        still_.fill(Qt::transparent);
+        QPainter picture(&still_);
+        picture.setRenderHint(QPainter::Antialiasing);
+        picture.setRenderHint(QPainter::SmoothPixmapTransform);
+        picture.setRenderHint(QPainter::TextAntialiasing);
+        picture.scale(kContentScale, kContentScale);
+        paintStill(picture, env);
+        if (resting) paintBorder(picture, dark, hot);
+        picture.end();
+        stillKey_ = key;
+        ++stillPaints_;
+    }
+    painter.drawImage(QRectF(QPointF(0, 0), size), still_);
+    if (!resting) paintBorder(painter, dark, hot);
     if (const double outline = outlineAmount(); outline > 0) {
         QColor white(255, 255, 255);
         white.setAlphaF(outline);
         painter.setPen(QPen(white, 2));
         painter.drawPath(roundedPath(tile.adjusted(-1, -1, 1, 1), kRadius + 1));
     }
+}
 
+void DuziAppTileView::paintBorder(QPainter& painter, bool dark, double hot) const
+{
+    const QRectF tile = QRectF(QPointF(0, 0), contentSize()).adjusted(2.5, 2.5, -2.5, -2.5);
+    const bool withRing = model_.profileID.has_value();
+    QColor border = appRingsInk(dark);
+    border.setAlphaF(withRing ? 0.12 + (0.28 - 0.12) * hot : 0.06 + (0.18 - 0.06) * hot);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(roundedPath(tile.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5));
+}
+
+void DuziAppTileView::drawWell(QPainter& painter, const KitEnvironment& env) const
+{
+    // Every tile of a page has the same size and look: their surface is drawn once and shared.
+    struct Shared {
+        std::vector<double> key;
+        QImage picture;
+    };
+    static Shared shared;
+    const double ratio = devicePixelRatioF();
+    const std::vector<double> key{env.dark ? 1.0 : 0.0, static_cast<double>(env.material), static_cast<double>(width()),
+                                  static_cast<double>(height()), ratio};
+    if (key != shared.key || shared.picture.isNull()) {
+        QImage picture(QSize(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio))),
+                       QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter surface(&picture);
+        surface.setRenderHint(QPainter::Antialiasing);
+        surface.scale(kContentScale, kContentScale);
+        SurfacePaint well = surfacePaint(VDRole::well, env.material, env.dark);
+        well.shadow = {};
+        paintSurface(surface, QRectF(QPointF(0, 0), contentSize()).adjusted(2.5, 2.5, -2.5, -2.5), kRadius, well, env.dark);
+        surface.end();
+        shared = {key, std::move(picture)};
+    }
+    painter.drawImage(QRectF(QPointF(0, 0), contentSize()), shared.picture);
+}
+
+void DuziAppTileView::paintStill(QPainter& painter, const KitEnvironment& env)
+{
+    const bool dark = env.dark;
+    const QSizeF size = contentSize();
+    drawWell(painter, env);
     // The icon with its soft shadow.
     const QRectF iconBox(kPadding + 2.5, kPadding + 2.5, kIcon, kIcon);
     if (model_.showsIcon) {

@@ -10,7 +10,10 @@
 #include "settings/kit/qt/KitAnimator.h"
 #include "settings/kit/qt/KitWidget.h"
 
+#include <QImage>
+
 #include <functional>
+#include <vector>
 
 namespace vorn {
 
@@ -45,6 +48,8 @@ public:
     double hotAmount() const;
     double outlineAmount() const;
     VDToggle* toggle() const { return switch_; }
+    // How many times the still part (surface, icon, texts, and the border at rest) was painted.
+    int stillPaints() const { return stillPaints_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -57,6 +62,9 @@ private:
     void place();
     void placeButton();
     void animateLight();
+    void paintStill(QPainter& painter, const KitEnvironment& env);
+    void drawWell(QPainter& painter, const KitEnvironment& env) const;
+    void paintBorder(QPainter& painter, bool dark, double hot) const;
 
     DuziAppRingsEntry entry_;
     DuziAppTileModel model_;
@@ -69,6 +77,9 @@ private:
     KitAnimator* animator_ = nullptr;
     Animated<double> hot_{0};
     Animated<double> outline_{0};
+    QImage still_;
+    std::vector<double> stillKey_;
+    int stillPaints_ = 0;
 };
 
 } // namespace vorn

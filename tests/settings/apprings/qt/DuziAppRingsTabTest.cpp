@@ -194,11 +194,21 @@ TEST(AppRingsTab, TilesLightUpAndKeepTheirStateAcrossChanges)
     EXPECT_DOUBLE_EQ(writer->outlineAmount(), 1);
     EXPECT_DOUBLE_EQ(writer->hotAmount(), 1);
     t.stage.shoot("appringspage", "apprings-focused-dark");
+    const int stills = writer->stillPaints();
+    EXPECT_GE(stills, 1);
     t.host.clock.advance(DuziAppRingsPage::focusSeconds);
     test::SettingsComponentStage::settle(30);
+    // The light goes out over the tile's picture: its surface, icon and texts are drawn once for the
+    // motion and once at rest, not at every frame.
+    for (int frame = 0; frame < 5; ++frame) {
+        clock.now += DuziAppTileView::hotSeconds / 10;
+        writer->repaint();
+    }
     clock.now += DuziAppTileView::outlineSeconds + 0.01;
+    writer->repaint();
     EXPECT_FALSE(writer->hot());
     EXPECT_DOUBLE_EQ(writer->outlineAmount(), 0);
+    EXPECT_LE(writer->stillPaints(), stills + 2);
 
     // Its switch flips the app off: the knob slides to off at once, not back to the value the page
     // shows until the change is published; then Writer moves under "Switched off".
