@@ -160,6 +160,10 @@ DuziAppRingsCardView::DuziAppRingsCardView(DuziAppRingsPage& page, QWidget* pare
     // The field's face is painted by the kit; under the X11 platform's style a line edit in a card
     // would otherwise fill itself white.
     search_->lineEdit()->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    // Typed from the leading edge, like any search; a centred field would also hide its placeholder
+    // while it has the focus, and the page gives it the focus.
+    search_->lineEdit()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    search_->lineEdit()->setTextMargins(px(8), 0, px(8), 0);
     searchLayout->addWidget(search_, 1);
     browse_ = new VDButton(VDButton::Style::quiet, QStringLiteral("Browse"), searchRow_);
     browse_->setAccessibleName(QStringLiteral("Browse"));

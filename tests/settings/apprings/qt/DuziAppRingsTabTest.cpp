@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace vorn {
 namespace {
 
@@ -155,6 +157,13 @@ TEST(AppRingsTab, SearchAndSwitchFollowThePage)
     EXPECT_EQ(t.host.set.value().disabledApps.back(), "writer");
 }
 
+// Lets the page run until `done` holds (a slow build lays out later), at most three seconds.
+bool settleUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 100 && !done(); ++i) test::SettingsComponentStage::settle(30);
+    return done();
+}
+
 // The test drives every animation from its own clock.
 struct TestClock {
     double now = 100;
@@ -247,7 +256,9 @@ TEST(AppRingsTab, AGridInAScrollingPageMakesOnlyTheTilesInView)
     DuziAppTileGrid* grid = grids.at("others");
     ASSERT_EQ(grid->entries().size(), 600u);
     // The grid is as tall as all 100 rows, yet holds a screenful of tiles and a few rows more.
-    EXPECT_GE(grid->height(), static_cast<int>(toPixels(100 * DuziAppTileView::minimumHeight)));
+    ASSERT_TRUE(settleUntil([&] {
+        return grid->height() >= static_cast<int>(toPixels(100 * DuziAppTileView::minimumHeight)) && !grid->tiles().empty();
+    })) << grid->height();
     const auto madeAtTop = grid->tiles().size();
     EXPECT_GT(madeAtTop, 0u);
     EXPECT_LE(madeAtTop, 60u);
@@ -260,8 +271,7 @@ TEST(AppRingsTab, AGridInAScrollingPageMakesOnlyTheTilesInView)
 
     // Scrolled to the end: the last apps are made, the first are gone.
     area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
-    test::SettingsComponentStage::settle(60);
-    EXPECT_EQ(grid->builtRange().last, 600u);
+    EXPECT_TRUE(settleUntil([&] { return grid->builtRange().last == 600u; })) << grid->builtRange().last;
     EXPECT_LE(grid->tiles().size(), 60u);
     ASSERT_FALSE(grid->tiles().empty());
     EXPECT_EQ(grid->tiles().back()->entry().app.bundleID, "org.example.app599");
