@@ -7,7 +7,9 @@
 #include "TempFolder.h"
 #include "XvfbServer.h"
 
+#include "AppRingTestSupport.h"
 #include "app/DuziController.h"
+#include "apprings/DuziAppRingFile.h"
 #include "base/Json.h"
 #include "model/DuziBrand.h"
 #include "program/ProgramPlatform.h"
@@ -334,6 +336,63 @@ TEST_F(AppRingsPageEndToEnd, AnAppGetsItsRingFromItsTileAndTheMenuRenamesAndDele
     }, 2000));
     test::pumpFor(300);
     save(top, "e2e-apprings-imported");
+}
+
+TEST_F(AppRingsPageEndToEnd, AnAppRingFileImportedOnTheGeneralPageIsOfferedToItsApps)
+{
+    // A file of one app ring made for Sketch, which has no ring.
+    DuziAppProfileSet source;
+    const DuziAppProfile drawing = testing::simpleAppRing("Drawing");
+    source.profiles = {drawing};
+    source.assignments = {testing::linkTo(drawing, "org.example.Sketch", "Sketch")};
+    const auto file = folder_->path() / "Drawing app duzi.json";
+    std::ofstream(file) << exportData(source, drawing.id).value();
+
+    Running run;
+    ASSERT_TRUE(test::pumpUntil([&] { return run.shown(); }, 8000)) << "the settings window did not open at launch";
+    run.program->controller()->editAppProfiles([](DuziAppProfileSet& set) {
+        std::erase_if(set.assignments, [](const DuziAppAssignment& a) { return a.bundleID == "org.example.Sketch"; });
+    });
+    run.current()->view().setPage(DuziSettingsPage::general);
+    QWidget* top = run.top();
+    ASSERT_TRUE(test::pumpUntil([&] { return named(top, "General page") != nullptr; }, 4000));
+    test::pumpFor(400);
+    test::TestClient client(server_->displayName());
+    // Its "Your setup" sub-tab.
+    const auto titles = run.current()->view().subTabTitles();
+    const auto setup = std::find(titles.begin(), titles.end(), "Your setup");
+    ASSERT_NE(setup, titles.end());
+    auto* bar = dynamic_cast<VDTabBarView*>(named(top, "Sub-tabs"));
+    ASSERT_NE(bar, nullptr);
+    clickAt(client, bar, bar->tabRect(static_cast<int>(setup - titles.begin())).center() * 1.12);
+    ASSERT_TRUE(test::pumpUntil([&] { return named(top, "Import") != nullptr; }, 3000));
+    test::pumpFor(400);
+    DuziPromptCenter& prompts = run.current()->prompts();
+
+    // Import: the panel, then "This is an app ring", then the App rings page's offer for Sketch.
+    answerNextPanel(file, "e2e-general-import-panel");
+    clickNamed(client, top, "Import");
+    ASSERT_TRUE(test::pumpUntil([&] { return prompts.dialog().value() != nullptr; }, 8000));
+    EXPECT_EQ(prompts.dialog().value()->title, "This is an app ring");
+    prompts.confirm("");
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return prompts.dialog().value() && prompts.dialog().value()->title == "Use this ring for Sketch?";
+    }, 4000));
+    EXPECT_EQ(prompts.dialog().value()->confirmTitle, "Use it for these apps");
+    test::pumpFor(300);
+    save(top, "e2e-general-import-offer");
+    prompts.confirm("");
+    ASSERT_TRUE(test::pumpUntil([&] {
+        const Json set = appProfiles();
+        if (!set.contains("assignments") || !set.contains("profiles")) return false;
+        for (const Json& assignment : set["assignments"]) {
+            if (assignment.value("bundleID", "") != "org.example.Sketch") continue;
+            for (const Json& profile : set["profiles"])
+                if (profile.value("id", "") == assignment.value("profileID", "") && profile.value("name", "") == "Drawing")
+                    return true;
+        }
+        return false;
+    }, 4000)) << test::readWhole(folder_->path() / "config" / "vorn" / "defaults.json");
 }
 
 } // namespace
