@@ -6,6 +6,7 @@
 #include "program/AppRingMakingWiring.h"
 #include "program/SettingsWindowWiring.h"
 #include "settings/root/DuziSettingsView.h"
+#include "settings/apprings/qt/DuziAppRingsCardView.h"
 #include "settings/apprings/qt/DuziAppRingsTab.h"
 #include "settings/apprings/qt/DuziQtAppChooser.h"
 #include "settings/general/qt/DuziQtFileChooser.h"
@@ -46,7 +47,9 @@ AppRingsPageWiring::AppRingsPageWiring(SettingsWindowWiring& window, AppRingMaki
 {
     window_.hostedViews().add(DuziHostedView::appRingsTab, [this](const DuziHostedContext& context) -> QWidget* {
         view_ = &context.view;
-        return new DuziAppRingsTab(*this, context.parent);
+        auto* tab = new DuziAppRingsTab(*this, context.parent);
+        tab->card()->setSearch(&context.view.jump(), &context.view.glow());
+        return tab;
     });
 }
 

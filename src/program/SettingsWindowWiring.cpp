@@ -9,6 +9,7 @@
 #include "program/ProgramPlatform.h"
 #include "program/UpdaterWiring.h"
 #include "settings/qt/DuziSettingsWindow.h"
+#include "settings/apprings/DuziAppRingsPage.h"
 #include "settings/general/DuziSetupExchange.h"
 #include "settings/general/qt/DuziQtFileChooser.h"
 #include "settings/qt/DuziSettingsWindowController.h"
@@ -136,7 +137,10 @@ std::shared_ptr<SettingsWindowWiring::SetupOpening> SettingsWindowWiring::setupO
         .ownAppID = "vorn",
         .resetEverything = [current] { current->view().resetEverything(); },
         .importedSelection = [current](std::optional<Uuid> firstRing) { current->view().selectImported(firstRing); },
-        .keptSetupsFolder = standardKeptSetupsFolder()});
+        .keptSetupsFolder = standardKeptSetupsFolder(),
+        .offerImportedAppRing = [current, controller = &controller_.controller()](const DuziFileImport::AppDuziOutcome& outcome) {
+            offerImportedAppDuzi(current->prompts(), [controller](const auto& change) { controller->editAppProfiles(change); }, outcome);
+        }});
     setupOpening_ = std::move(opening);
     return setupOpening_;
 }

@@ -1,8 +1,17 @@
 // The App rings page on a large machine: one search keystroke over 2,000 installed apps and 200 app
-// rings (target 2 ms), and the models of 2,000 tiles (target 5 ms).
+// rings (target 2 ms), the models of 2,000 tiles (target 5 ms), and the lazy grid of all 2,000 apps
+// in a scrolling page: handing it new entries (every change of the page does) and scrolling it by a
+// screen, each making only the tiles in view.
 
 #include "settings/apprings/DuziAppRingsEntries.h"
 #include "settings/apprings/DuziAppTileModel.h"
+#include "settings/apprings/qt/DuziAppTileGrid.h"
+#include "settings/kit/ContentScale.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -77,6 +86,86 @@ void BM_TileModels(benchmark::State& state)
         for (const DuziAppRingsEntry& entry : entries) benchmark::DoNotOptimize(appTileModel(inputs, entry));
 }
 BENCHMARK(BM_TileModels)->Unit(benchmark::kMillisecond);
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static auto* app = new QApplication(argc, argv); // outlives Qt's globals' teardown
+    return *app;
+}
+
+// A settings page of 820 × 700 whose only content is the grid of every app.
+struct GridPage {
+    QApplication& app = application(); // before any widget
+    QScrollArea area;
+    DuziAppTileGrid* grid = nullptr;
+    std::vector<DuziAppRingsEntry> entries;
+
+    GridPage()
+    {
+        const LargeMachine& large = machine();
+        for (const DuziInstalledApp& app : large.apps) entries.push_back({app, true, false});
+        const DuziTileInputs inputs{large.set, large.main, std::nullopt};
+        grid = new DuziAppTileGrid({}, [inputs](const DuziAppRingsEntry& entry) { return appTileModel(inputs, entry); });
+        auto* column = new QWidget;
+        auto* layout = new QVBoxLayout(column);
+        layout->addWidget(grid);
+        area.setWidgetResizable(true);
+        area.setWidget(column);
+        area.resize(static_cast<int>(toPixels(820)), static_cast<int>(toPixels(700)));
+        grid->setEntries(entries, std::nullopt);
+        area.show();
+        settle();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    }
+};
+
+void BM_GridNewEntries(benchmark::State& state)
+{
+    GridPage page;
+    std::optional<std::string> hovered;
+    for (auto _ : state) {
+        // Each round lights another app, as a focus request does.
+        hovered = hovered ? std::nullopt : std::optional<std::string>("org.example.app3");
+        page.grid->setEntries(page.entries, hovered);
+        GridPage::settle();
+    }
+    state.counters["tiles"] = static_cast<double>(page.grid->tiles().size());
+}
+BENCHMARK(BM_GridNewEntries)->Unit(benchmark::kMillisecond);
+
+void BM_GridScrollScreen(benchmark::State& state)
+{
+    GridPage page;
+    QScrollBar* bar = page.area.verticalScrollBar();
+    const int screen = page.area.viewport()->height();
+    for (auto _ : state) {
+        bar->setValue(bar->value() + screen > bar->maximum() ? 0 : bar->value() + screen);
+        GridPage::settle();
+    }
+    state.counters["tiles"] = static_cast<double>(page.grid->tiles().size());
+}
+BENCHMARK(BM_GridScrollScreen)->Unit(benchmark::kMillisecond);
+
+// A wheel step (three lines of 20 points) down the grid, and back up at the end.
+void BM_GridScrollStep(benchmark::State& state)
+{
+    GridPage page;
+    QScrollBar* bar = page.area.verticalScrollBar();
+    const int step = static_cast<int>(toPixels(60));
+    for (auto _ : state) {
+        bar->setValue(bar->value() + step > bar->maximum() ? 0 : bar->value() + step);
+        GridPage::settle();
+    }
+    state.counters["tiles"] = static_cast<double>(page.grid->tiles().size());
+}
+BENCHMARK(BM_GridScrollStep)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace vorn

@@ -342,7 +342,9 @@ void DuziAppRingsPage::removeAppButtons(const DuziAppRingsEntry& entry)
     (void)host_.setAppMouseInput(entry.app.bundleID, std::nullopt, std::nullopt);
 }
 
-void offerImportedAppDuzi(DuziAppRingsPageHost& host, const DuziFileImport::AppDuziOutcome& outcome)
+void offerImportedAppDuzi(DuziPromptCenter& prompts,
+                          std::function<void(const std::function<void(DuziAppProfileSet&)>&)> editAppProfiles,
+                          const DuziFileImport::AppDuziOutcome& outcome)
 {
     if (outcome.offered.empty()) return;
     std::vector<std::string> names;
@@ -354,12 +356,18 @@ void offerImportedAppDuzi(DuziAppRingsPageHost& host, const DuziFileImport::AppD
     dialog.confirmTitle = "Use it for these apps";
     dialog.cancelTitle = "Cancel";
     dialog.symbol = "app.badge.checkmark";
-    DuziAppRingsPageHost* hostPointer = &host;
-    dialog.onConfirm = [hostPointer, outcome](const std::string&) {
-        hostPointer->editAppProfiles(
-            [&](DuziAppProfileSet& set) { DuziFileImport::assignOfferedApps(outcome.offered, outcome.profileID, set); });
+    dialog.onConfirm = [edit = std::move(editAppProfiles), outcome](const std::string&) {
+        edit([&](DuziAppProfileSet& set) { DuziFileImport::assignOfferedApps(outcome.offered, outcome.profileID, set); });
     };
-    host.prompts().present(std::move(dialog));
+    prompts.present(std::move(dialog));
+}
+
+void offerImportedAppDuzi(DuziAppRingsPageHost& host, const DuziFileImport::AppDuziOutcome& outcome)
+{
+    DuziAppRingsPageHost* hostPointer = &host;
+    offerImportedAppDuzi(
+        host.prompts(), [hostPointer](const DuziAppRingsPageHost::AppRingsEdit& change) { hostPointer->editAppProfiles(change); },
+        outcome);
 }
 
 } // namespace vorn

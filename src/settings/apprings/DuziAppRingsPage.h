@@ -23,6 +23,8 @@
 namespace vorn {
 
 class DuziAppRingsPageHost;
+class DuziPromptCenter;
+struct DuziAppProfileSet;
 struct DuziGlassMenuItem;
 
 namespace DuziFileImport {
@@ -102,8 +104,12 @@ private:
     std::vector<Subscription> subscriptions_;
 };
 
-// Offers an imported ring to the apps it was made for; nothing when it offers none. Also used after
-// the General page imports an app-ring file.
+// Offers an imported ring to the apps it was made for; nothing when it offers none. Confirming gives
+// the ring, through `editAppProfiles`, to the offered apps that still have none. The General page
+// calls it too after it adds an app-ring file, with the window's prompts and the controller's edit.
+void offerImportedAppDuzi(DuziPromptCenter& prompts,
+                          std::function<void(const std::function<void(DuziAppProfileSet&)>&)> editAppProfiles,
+                          const DuziFileImport::AppDuziOutcome& outcome);
 void offerImportedAppDuzi(DuziAppRingsPageHost& host, const DuziFileImport::AppDuziOutcome& outcome);
 
 } // namespace vorn

@@ -231,6 +231,7 @@ void DuziSetupExchange::addAppRing(const std::string& bytes)
         return;
     }
     const auto outcome = *addition->outcome;
+    if (services_.offerImportedAppRing) return services_.offerImportedAppRing(outcome);
     show(addition->dialog, [this, outcome] {
         services_.controller.editAppRings([&](DuziAppProfileSet& set) {
             (void)DuziFileImport::assignOfferedApps(outcome.offered, outcome.profileID, set);

@@ -22,6 +22,9 @@ namespace vorn {
 
 class DesktopAppIndex;
 struct DuziTransferDialog;
+namespace DuziFileImport {
+struct AppDuziOutcome;
+}
 
 struct DuziSetupExchangeServices {
     DuziSetupHost& controller;
@@ -39,6 +42,9 @@ struct DuziSetupExchangeServices {
     // Where the setup an import or a reset replaces is kept first, as a setup file the user can import
     // again; none keeps no copy. A copy that cannot be written stops the replacement.
     std::optional<std::string> keptSetupsFolder;
+    // Asks whether an added app ring shall be used for the apps its file names (the App rings page's
+    // offer); empty: the exchange asks with a dialog of its own.
+    std::function<void(const DuziFileImport::AppDuziOutcome&)> offerImportedAppRing;
 };
 
 // The import summary's test whether an app is installed on Linux: a desktop entry with that id exists

@@ -337,6 +337,33 @@ TEST_F(SetupExchange, AnAppRingFileIsOfferedAsAnAppRing)
     EXPECT_EQ(ringNames(live()), (std::vector<std::string>{"Mine", "Mine two"}));
 }
 
+TEST_F(SetupExchange, AnAddedAppRingIsOfferedByTheOfferItIsGiven)
+{
+    // The program hands the exchange the App rings page's offer: it gets the outcome, and the
+    // exchange asks nothing of its own.
+    std::vector<DuziFileImport::AppDuziOutcome> offered;
+    exchange = std::make_unique<DuziSetupExchange>(DuziSetupExchangeServices{
+        .controller = *host,
+        .prompts = prompts,
+        .chooser = chooser,
+        .files = files,
+        .ownAppID = "vorn",
+        .offerImportedAppRing = [&](const DuziFileImport::AppDuziOutcome& outcome) { offered.push_back(outcome); },
+    });
+    const DuziAppProfile shared = appRingNamed("Shared");
+    DuziAppProfileSet source;
+    source.profiles = {shared};
+    source.assignments.push_back({"org.other", "Other", std::nullopt, shared.id, std::nullopt, std::nullopt});
+    exchange->importSetup(write("shared.json", exportData(source, shared.id).value()));
+    confirm(); // "Add app ring"
+    EXPECT_FALSE(dialog());
+    ASSERT_EQ(offered.size(), 1u);
+    ASSERT_EQ(offered[0].offered.size(), 1u);
+    EXPECT_EQ(offered[0].offered[0].bundleID, "org.other");
+    EXPECT_TRUE(controller->appProfiles.value().profileByID(offered[0].profileID));
+    EXPECT_FALSE(controller->appProfiles.value().profileForApp("org.other"));
+}
+
 TEST_F(SetupExchange, ExportWritesTheUsersOwnRingsAndOnlyTheStoredMouseSettings)
 {
     struct Case {

@@ -5,6 +5,10 @@
 #include "settings/apprings/qt/DuziAppRingsInks.h"
 #include "settings/kit/ContentScale.h"
 #include "settings/kit/ControlModels.h"
+#include "settings/kit/DuziSearchGlowState.h"
+#include "settings/kit/DuziSearchJump.h"
+#include "settings/kit/KitColour.h"
+#include "settings/kit/SearchAnchorId.h"
 #include "settings/kit/HoverLooks.h"
 #include "settings/kit/SurfacePaint.h"
 #include "settings/kit/qt/DuziEditField.h"
@@ -79,6 +83,15 @@ private:
 
 int px(double contentUnits) { return static_cast<int>(std::lround(toPixels(contentUnits))); }
 
+// A found control glows in a rounded band this far around it.
+constexpr double kGlowHug = 6;
+constexpr double kGlowRadius = 10;
+
+void anchorAt(QWidget* widget, const std::string& anchor)
+{
+    widget->setProperty("vornAnchors", QStringList{QString::fromStdString(anchor)});
+}
+
 } // namespace
 
 DuziAppRingsCardView::DuziAppRingsCardView(DuziAppRingsPage& page, QWidget* parent) : KitWidget(parent), page_(page)
@@ -93,6 +106,7 @@ DuziAppRingsCardView::DuziAppRingsCardView(DuziAppRingsPage& page, QWidget* pare
     switch_->setAccessibleName(QStringLiteral("A ring for each app"));
     switchRow_ = new DuziRow(QStringLiteral("A ring for each app"), QString::fromStdString(page_.switchCaption()), switch_, this);
     switchRow_->setMinWrappedWords(240);
+    anchorAt(switchRow_, sectionAnchorId("App rings"));
     switchCaption_ = QString::fromStdString(page_.switchCaption());
     items_.push_back({switchRow_, [this](double w) { return switchRow_->heightFor(w); }});
     items_.push_back({nullptr, [](double) { return 0.0; }, true});
@@ -146,15 +160,21 @@ DuziAppRingsCardView::DuziAppRingsCardView(DuziAppRingsPage& page, QWidget* pare
     // The field's face is painted by the kit; under the X11 platform's style a line edit in a card
     // would otherwise fill itself white.
     search_->lineEdit()->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    // Typed from the leading edge, like any search; a centred field would also hide its placeholder
+    // while it has the focus, and the page gives it the focus.
+    search_->lineEdit()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    search_->lineEdit()->setTextMargins(px(8), 0, px(8), 0);
     searchLayout->addWidget(search_, 1);
-    auto* browse = new VDButton(VDButton::Style::quiet, QStringLiteral("Browse"), searchRow_);
-    browse->setAccessibleName(QStringLiteral("Browse"));
-    browse->setAction([this] { page_.chooseApp(); });
-    auto* import = new VDButton(VDButton::Style::quiet, QStringLiteral("Import"), searchRow_);
-    import->setAccessibleName(QStringLiteral("Import"));
-    import->setAction([this] { page_.importAppDuziFile(); });
-    searchLayout->addWidget(browse);
-    searchLayout->addWidget(import);
+    browse_ = new VDButton(VDButton::Style::quiet, QStringLiteral("Browse"), searchRow_);
+    browse_->setAccessibleName(QStringLiteral("Browse"));
+    browse_->setAction([this] { page_.chooseApp(); });
+    anchorAt(browse_, rowAnchorId("Choose an app"));
+    import_ = new VDButton(VDButton::Style::quiet, QStringLiteral("Import"), searchRow_);
+    import_->setAccessibleName(QStringLiteral("Import"));
+    import_->setAction([this] { page_.importAppDuziFile(); });
+    anchorAt(import_, rowAnchorId("Import app ring"));
+    searchLayout->addWidget(browse_);
+    searchLayout->addWidget(import_);
     items_.push_back({searchRow_, [](double) { return kSearchRowHeight; }});
 
     spinner_ = new CardGlyph(CardGlyph::Kind::busy, 18, this);
@@ -168,6 +188,57 @@ DuziAppRingsCardView::DuziAppRingsCardView(DuziAppRingsPage& page, QWidget* pare
     refresh();
 }
 
+DuziAppRingsCardView::~DuziAppRingsCardView() { announceAnchors(false); }
+
+const std::vector<std::string>& DuziAppRingsCardView::searchAnchors()
+{
+    static const std::vector<std::string> anchors{sectionAnchorId("App rings"), rowAnchorId("A ring for each app"),
+                                                  rowAnchorId("Which app picks the ring"), rowAnchorId("Choose an app"),
+                                                  rowAnchorId("Import app ring")};
+    return anchors;
+}
+
+QWidget* DuziAppRingsCardView::anchorTarget(const std::string& anchor) const
+{
+    const auto& anchors = searchAnchors();
+    if (anchor == anchors[0] || anchor == anchors[1]) return switchRow_;
+    if (anchor == anchors[2]) return targetingRow_;
+    if (anchor == anchors[3]) return browse_;
+    if (anchor == anchors[4]) return import_;
+    return nullptr;
+}
+
+void DuziAppRingsCardView::setSearch(DuziSearchJump* jump, DuziSearchGlowState* glow)
+{
+    announceAnchors(false);
+    jump_ = jump;
+    glow_ = glow;
+    glowSubscription_ = glow ? glow->pulse().subscribe([this](const auto&) { update(); }) : Subscription();
+    if (isVisible()) announceAnchors(true);
+}
+
+void DuziAppRingsCardView::announceAnchors(bool shown)
+{
+    if (!jump_ || shown == announced_) return;
+    announced_ = shown;
+    for (const std::string& anchor : searchAnchors()) {
+        if (shown) jump_->appeared(anchor);
+        else jump_->disappeared(anchor);
+    }
+}
+
+void DuziAppRingsCardView::showEvent(QShowEvent* event)
+{
+    KitWidget::showEvent(event);
+    announceAnchors(true);
+}
+
+void DuziAppRingsCardView::hideEvent(QHideEvent* event)
+{
+    KitWidget::hideEvent(event);
+    announceAnchors(false);
+}
+
 void DuziAppRingsCardView::refresh()
 {
     const DuziAppProfileSet& set = page_.host().appProfiles().value();
@@ -179,6 +250,7 @@ void DuziAppRingsCardView::refresh()
         toggle->setParent(this);
         switchRow_ = new DuziRow(QStringLiteral("A ring for each app"), caption, toggle, this);
         switchRow_->setMinWrappedWords(240);
+        anchorAt(switchRow_, sectionAnchorId("App rings"));
         items_[0].widget = switchRow_;
         switchCaption_ = caption;
         old->deleteLater();
@@ -260,6 +332,17 @@ void DuziAppRingsCardView::paintEvent(QPaintEvent*)
     const double padX = cardHorizontalPadding(env.density);
     const double y = toContent(switchRow_->geometry().bottom() + 1);
     painter.fillRect(QRectF(padX, y - 0.25, rect.width() - 2 * padX, 0.5), toQColor(hairlineColour(env.dark)));
+
+    // The control the settings search found, in a band hugging it.
+    if (!glow_ || !glow_->pulse().value()) return;
+    QWidget* found = anchorTarget(*glow_->pulse().value());
+    if (!found || !found->isVisible()) return;
+    const QRect box(found->mapTo(this, QPoint(0, 0)), found->size());
+    const QRectF band = QRectF(toContent(box.x()), toContent(box.y()), toContent(box.width()), toContent(box.height()))
+                            .adjusted(-kGlowHug, -kGlowHug, kGlowHug, kGlowHug)
+                            .intersected(rect.adjusted(1, 1, -1, -1));
+    painter.fillPath(roundedPath(band, kGlowRadius), toQColor(tint(env.dark, 0.1)));
+    paintInnerBorder(painter, band, kGlowRadius, {1.5, tint(env.dark, 0.85), 0}, env.dark);
 }
 
 } // namespace vorn

@@ -5,7 +5,10 @@
 
 #include "settings/kit/qt/KitWidget.h"
 
+#include "base/Subscription.h"
+
 #include <functional>
+#include <string>
 #include <vector>
 
 class QGraphicsOpacityEffect;
@@ -16,16 +19,27 @@ class DuziAppRingsPage;
 class DuziEditField;
 class DuziKitLabel;
 class DuziRow;
+class DuziSearchGlowState;
+class DuziSearchJump;
+class VDButton;
 class DuziSegmentedPicker;
 class VDToggle;
 
 class DuziAppRingsCardView : public KitWidget {
 public:
     DuziAppRingsCardView(DuziAppRingsPage& page, QWidget* parent = nullptr);
+    ~DuziAppRingsCardView() override;
 
     // Everything the card shows, from the page and the controller again.
     void refresh();
     DuziEditField* searchField() const { return search_; }
+
+    // The settings search finds the master switch (as the section "App rings" too), the targeting
+    // row, Browse and Import here: they are announced while the card is shown and glow when found.
+    void setSearch(DuziSearchJump* jump, DuziSearchGlowState* glow);
+    static const std::vector<std::string>& searchAnchors();
+    // The widget a search anchor of this card lands on; none for an anchor of another page.
+    QWidget* anchorTarget(const std::string& anchor) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -34,8 +48,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void announceAnchors(bool shown);
     struct Item {
         QWidget* widget;
         std::function<double(double width)> height; // content units for a content width
@@ -59,6 +76,12 @@ private:
     QWidget* searchRow_ = nullptr;
     DuziKitLabel* status_ = nullptr;
     QWidget* spinner_ = nullptr;
+    VDButton* browse_ = nullptr;
+    VDButton* import_ = nullptr;
+    DuziSearchJump* jump_ = nullptr;
+    DuziSearchGlowState* glow_ = nullptr;
+    Subscription glowSubscription_;
+    bool announced_ = false;
 };
 
 } // namespace vorn

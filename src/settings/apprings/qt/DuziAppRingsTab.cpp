@@ -2,6 +2,7 @@
 
 #include "settings/apprings/DuziAppRingsPageHost.h"
 #include "settings/apprings/qt/DuziAppRingsCardView.h"
+#include "settings/apprings/qt/DuziAppTileGrid.h"
 #include "settings/apprings/qt/DuziAppTileView.h"
 #include "settings/apprings/qt/DuziDisclosureRowView.h"
 #include "settings/apprings/qt/DuziSectionHeaderView.h"
@@ -59,32 +60,36 @@ void DuziAppRingsTab::scheduleRebuild()
     QTimer::singleShot(0, this, [this] { rebuild(); });
 }
 
-QWidget* DuziAppRingsTab::tileGrid(const std::vector<DuziAppRingsEntry>& entries)
+std::map<std::string, DuziAppTileGrid*> DuziAppRingsTab::grids() const
 {
-    auto* grid = new QWidget;
-    auto* layout = new QGridLayout(grid);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setHorizontalSpacing(px(8));
-    layout->setVerticalSpacing(px(8));
-    for (int column = 0; column < columns; ++column) layout->setColumnStretch(column, 1);
-    int index = 0;
-    for (const DuziAppRingsEntry& entry : entries) {
+    std::map<std::string, DuziAppTileGrid*> shown;
+    for (const auto& [key, grid] : grids_)
+        if (grid) shown.emplace(key, grid.data());
+    return shown;
+}
+
+QWidget* DuziAppRingsTab::tileGrid(const std::string& key, const std::vector<DuziAppRingsEntry>& entries)
+{
+    DuziAppTileGrid* grid = nullptr;
+    if (auto found = previousGrids_.find(key); found != previousGrids_.end() && found->second) {
+        grid = found->second.data();
+        previousGrids_.erase(found);
+    } else {
         DuziAppRingsPage* page = page_.get();
         DuziAppTileActions actions{
-            [page, entry](bool on) { page->switchApp(entry, on); },
-            [page, entry] { page->showTileMenu(entry); },
-            [page, entry] { page->setUpApp(entry); },
-            [page, entry] { page->editApp(entry); },
+            [page](const DuziAppRingsEntry& entry, bool on) { page->switchApp(entry, on); },
+            [page](const DuziAppRingsEntry& entry) { page->showTileMenu(entry); },
+            [page](const DuziAppRingsEntry& entry) { page->setUpApp(entry); },
+            [page](const DuziAppRingsEntry& entry) { page->editApp(entry); },
         };
-        auto* tile = new DuziAppTileView(entry, page_->tile(entry), page_->hovered() == entry.app.bundleID,
-                                         std::move(actions), grid);
-        layout->addWidget(tile, index / columns, index % columns);
-        ++index;
+        grid = new DuziAppTileGrid(std::move(actions), [page](const DuziAppRingsEntry& entry) { return page->tile(entry); });
     }
+    grid->setEntries(entries, page_->hovered());
+    grids_[key] = grid;
     return grid;
 }
 
-QWidget* DuziAppRingsTab::block(QWidget* header, const std::vector<DuziAppRingsEntry>* grid)
+QWidget* DuziAppRingsTab::block(QWidget* header, const std::string& gridKey, const std::vector<DuziAppRingsEntry>* grid)
 {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
@@ -92,7 +97,11 @@ QWidget* DuziAppRingsTab::block(QWidget* header, const std::vector<DuziAppRingsE
     layout->setSpacing(px(12));
     header->setParent(box);
     layout->addWidget(header);
-    if (grid) layout->addWidget(tileGrid(*grid));
+    if (grid) {
+        QWidget* tiles = tileGrid(gridKey, *grid);
+        layout->addWidget(tiles);
+        tiles->show();
+    }
     return box;
 }
 
@@ -103,7 +112,7 @@ QWidget* DuziAppRingsTab::disclosure(const std::string& key, const std::string& 
     DuziAppRingsPage* page = page_.get();
     auto* row = new DuziDisclosureRowView(symbol, QString::fromStdString(title), entries, open,
                                           [page, key] { page->toggleExpanded(key); });
-    return block(row, open && gridWhenOpen ? &entries : nullptr);
+    return block(row, key, open && gridWhenOpen ? &entries : nullptr);
 }
 
 void DuziAppRingsTab::rebuild()
@@ -116,7 +125,10 @@ void DuziAppRingsTab::rebuild()
     cardFade_->setOpacity(on ? 1 : kOff);
     cardFade_->setEnabled(!on);
 
-    // Rebuilt whole: the lists follow every change of the set, the catalogue and the search.
+    // Rebuilt whole: the lists follow every change of the set, the catalogue and the search. The
+    // grids move over to the new lists, and only the tiles in view are made again or updated.
+    previousGrids_ = std::move(grids_);
+    grids_.clear();
     QWidget* old = lists_;
     lists_ = new QWidget(this);
     delete outer_->replaceWidget(old, lists_);
@@ -135,13 +147,13 @@ void DuziAppRingsTab::rebuild()
         for (const DuziAppRingsSection& section : sections)
             layout->addWidget(block(new DuziSectionHeaderView(duzi_app_rings::sectionSymbol(section.title),
                                                               QString::fromStdString(section.title), section.apps.size()),
-                                    &section.apps));
+                                    "found:" + section.title, &section.apps));
     } else {
         const DuziAppRingsGroups groups = page_->groups();
         if (!groups.inUse.empty()) {
             layout->addWidget(block(new DuziSectionHeaderView("circle.hexagongrid.fill", QStringLiteral("In use"),
                                                               groups.inUse.size()),
-                                    &groups.inUse));
+                                    "inUse", &groups.inUse));
         } else if (!sections.empty()) {
             auto* hint = new DuziKitLabel(
                 QStringLiteral("No app has its own ring yet. Open “Add more apps” and press Set up on any app."),
@@ -167,12 +179,14 @@ void DuziAppRingsTab::rebuild()
                         moreLayout->addWidget(block(new DuziSectionHeaderView(duzi_app_rings::sectionSymbol(section.title),
                                                                               QString::fromStdString(section.title),
                                                                               section.apps.size()),
-                                                    &section.apps));
+                                                    "section:" + section.title, &section.apps));
                 }
             }
             layout->addWidget(more);
         }
     }
+    // Grids of lists no longer shown go with the old lists.
+    previousGrids_.clear();
     notice_->setVisible(page_->notice().has_value());
     notice_->setText(QString::fromStdString(page_->notice().value_or(std::string())));
     lists_->show();

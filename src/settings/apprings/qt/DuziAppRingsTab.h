@@ -6,7 +6,11 @@
 #include "settings/apprings/DuziAppRingsPage.h"
 #include "settings/kit/qt/KitWidget.h"
 
+#include <QPointer>
+
+#include <map>
 #include <memory>
+#include <string>
 
 class QGraphicsOpacityEffect;
 class QVBoxLayout;
@@ -14,6 +18,7 @@ class QVBoxLayout;
 namespace vorn {
 
 class DuziAppRingsCardView;
+class DuziAppTileGrid;
 class DuziKitLabel;
 
 class DuziAppRingsTab : public KitWidget {
@@ -25,12 +30,14 @@ public:
 
     DuziAppRingsPage& page() { return *page_; }
     DuziAppRingsCardView* card() const { return card_; }
+    // The grids shown now, by list ("inUse", "off", "others", "section:" or "found:" and a title).
+    std::map<std::string, DuziAppTileGrid*> grids() const;
 
 private:
     void scheduleRebuild();
     void rebuild();
-    QWidget* block(QWidget* header, const std::vector<DuziAppRingsEntry>* grid);
-    QWidget* tileGrid(const std::vector<DuziAppRingsEntry>& entries);
+    QWidget* block(QWidget* header, const std::string& gridKey, const std::vector<DuziAppRingsEntry>* grid);
+    QWidget* tileGrid(const std::string& key, const std::vector<DuziAppRingsEntry>& entries);
     QWidget* disclosure(const std::string& key, const std::string& symbol, const std::string& title,
                         const std::vector<DuziAppRingsEntry>& entries, bool gridWhenOpen = true);
 
@@ -41,6 +48,9 @@ private:
     QWidget* lists_ = nullptr;
     DuziKitLabel* notice_ = nullptr;
     bool rebuildDue_ = false;
+    // The grids of the lists shown, kept across rebuilds so that their tiles live on.
+    std::map<std::string, QPointer<DuziAppTileGrid>> grids_;
+    std::map<std::string, QPointer<DuziAppTileGrid>> previousGrids_;
 };
 
 } // namespace vorn

@@ -7,11 +7,14 @@
 #include "settings/kit/qt/KitPainter.h"
 #include "settings/kit/qt/KitSymbols.h"
 #include "settings/kit/qt/VDButton.h"
+#include "settings/kit/qt/VDToggle.h"
 
 #include <QFontMetricsF>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <cmath>
 
 namespace vorn {
 namespace {
@@ -19,45 +22,7 @@ namespace {
 constexpr double kPadding = 12;
 constexpr double kIcon = 26;
 constexpr double kRadius = 22;
-
-// The tile's switch: the kit's switch at half size, drawn here so that it stays crisp that small.
-class TileSwitch final : public KitWidget {
-public:
-    TileSwitch(bool on, std::function<void(bool)> flipped, QWidget* parent) : KitWidget(parent), on_(on), flipped_(std::move(flipped))
-    {
-        setFixedSize(pixels(26, 15.6));
-        setCursor(Qt::PointingHandCursor);
-    }
-    bool isOn() const { return on_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const bool dark = environment().dark;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(kContentScale, kContentScale);
-        const QRectF track(0.5, 0.5, 25, 14.6);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(on_ ? QColor(52, 199, 89) : (dark ? QColor(255, 255, 255, 46) : QColor(0, 0, 0, 36)));
-        painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-        const double knob = track.height() - 3;
-        const double x = on_ ? track.right() - knob - 1.5 : track.left() + 1.5;
-        painter.setBrush(QColor(255, 255, 255));
-        painter.drawEllipse(QRectF(x, track.top() + 1.5, knob, knob));
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (!rect().contains(event->position().toPoint())) return;
-        on_ = !on_;
-        update();
-        if (flipped_) flipped_(on_);
-    }
-
-private:
-    bool on_;
-    std::function<void(bool)> flipped_;
-};
+constexpr double kSwitchScale = 0.52;
 
 // "More": the ellipsis in a circle and a small chevron; opens the tile menu.
 class MoreButton final : public KitWidget {
@@ -101,26 +66,85 @@ private:
 DuziAppTileView::DuziAppTileView(DuziAppRingsEntry entry, DuziAppTileModel model, bool highlighted,
                                  DuziAppTileActions actions, QWidget* parent)
     : KitWidget(parent), entry_(std::move(entry)), model_(std::move(model)), highlighted_(highlighted),
-      actions_(std::move(actions))
+      actions_(std::move(actions)), animator_(new KitAnimator(this)), outline_(highlighted ? 1.0 : 0.0)
 {
-    setAccessibleName(QString::fromStdString(entry_.app.name));
-    setToolTip(model_.help ? QString::fromStdString(*model_.help) : QString());
-    auto* toggle = new TileSwitch(!model_.off, actions_.switchApp, this);
-    toggle->setAccessibleName(QStringLiteral("Automatic ring for ") + QString::fromStdString(entry_.app.name));
-    switch_ = toggle;
-    auto* more = new MoreButton(actions_.more, this);
-    more->setToolTip(QString::fromStdString(model_.ringKind));
+    // The kit's switch at about half size. A flip shows at once: the set it changes is published
+    // after the click, and the knob should not slide back meanwhile.
+    switch_ = new VDToggle({[this] { return !model_.off; },
+                            [this](bool on) {
+                                model_.off = !on;
+                                switchShowsOn_ = on;
+                                if (actions_.switchApp) actions_.switchApp(entry_, on);
+                            }},
+                           this);
+    switch_->setScale(kSwitchScale);
+    switch_->setCursor(Qt::PointingHandCursor);
+    switchShowsOn_ = !model_.off;
+    auto* more = new MoreButton([this] { if (actions_.more) actions_.more(entry_); }, this);
     more_ = more;
-    if (model_.button != DuziTileButton::none) {
-        const bool setUp = model_.button == DuziTileButton::setUp;
-        button_ = new VDButton(VDButton::Style::quiet, setUp ? QStringLiteral("Set up") : QStringLiteral("Edit"), this);
-        button_->setAccessibleName(setUp ? QStringLiteral("Set up ") + QString::fromStdString(entry_.app.name)
-                                         : QStringLiteral("Edit ") + QString::fromStdString(entry_.app.name));
-        button_->setAction(setUp ? actions_.setUp : actions_.edit);
-        button_->setEnabled(model_.buttonEnabled);
-    }
+    hot_.reset(hot() ? 1.0 : 0.0);
     setMinimumHeight(static_cast<int>(toPixels(minimumHeight)));
+    setState(entry_, model_, highlighted_);
 }
+
+void DuziAppTileView::setState(DuziAppRingsEntry entry, DuziAppTileModel model, bool highlighted)
+{
+    if (!(model == model_) || entry.app.path != entry_.app.path || entry.app.bundleID != entry_.app.bundleID)
+        stillKey_.clear();
+    entry_ = std::move(entry);
+    model_ = std::move(model);
+    const QString name = QString::fromStdString(entry_.app.name);
+    setAccessibleName(name);
+    setToolTip(model_.help ? QString::fromStdString(*model_.help) : QString());
+    switch_->setAccessibleName(QStringLiteral("Automatic ring for ") + name);
+    if (switchShowsOn_ != !model_.off) {
+        switchShowsOn_ = !model_.off;
+        switch_->refresh();
+    }
+    more_->setToolTip(QString::fromStdString(model_.ringKind));
+    if (model_.button == DuziTileButton::none) {
+        delete button_;
+        button_ = nullptr;
+    } else {
+        const bool setUp = model_.button == DuziTileButton::setUp;
+        const QString title = setUp ? QStringLiteral("Set up") : QStringLiteral("Edit");
+        if (!button_) {
+            button_ = new VDButton(VDButton::Style::quiet, title, this);
+            button_->show();
+        } else {
+            button_->setTitle(title);
+        }
+        button_->setAccessibleName(title + QStringLiteral(" ") + name);
+        button_->setAction([this, setUp] {
+            const auto& run = setUp ? actions_.setUp : actions_.edit;
+            if (run) run(entry_);
+        });
+        button_->setEnabled(model_.buttonEnabled);
+        placeButton();
+    }
+    if (highlighted != highlighted_ || outline_.target() != (highlighted ? 1.0 : 0.0)) {
+        highlighted_ = highlighted;
+        outline_.set(highlighted ? 1.0 : 0.0, animator_->now(), Transaction::animated(Animation::easeOut(outlineSeconds)));
+        animator_->run([this](double now) { return outline_.isAnimating(now); });
+    }
+    animateLight();
+    // A tile whose look did not change is left alone (a change elsewhere on the page hands every
+    // tile in view its state again).
+    if (stillKey_.empty()) update();
+}
+
+void DuziAppTileView::hoverChanged() { animateLight(); }
+
+void DuziAppTileView::animateLight()
+{
+    const double target = hot() ? 1.0 : 0.0;
+    if (hot_.target() == target) return;
+    hot_.set(target, animator_->now(), Transaction::animated(Animation::easeOut(hotSeconds)));
+    animator_->run([this](double now) { return hot_.isAnimating(now); });
+}
+
+double DuziAppTileView::hotAmount() const { return hot_.value(animator_->now()); }
+double DuziAppTileView::outlineAmount() const { return outline_.value(animator_->now()); }
 
 QSize DuziAppTileView::sizeHint() const { return pixels(120, minimumHeight); }
 QSize DuziAppTileView::minimumSizeHint() const { return pixels(60, minimumHeight); }
@@ -134,15 +158,21 @@ void DuziAppTileView::resizeEvent(QResizeEvent* event)
 void DuziAppTileView::place()
 {
     const QSizeF size = contentSize();
-    switch_->move(static_cast<int>(toPixels(size.width() - kPadding - 26)), static_cast<int>(toPixels(kPadding)));
+    switch_->move(static_cast<int>(toPixels(size.width() - kPadding)) - switch_->width(), static_cast<int>(toPixels(kPadding)));
     const double rowY = size.height() - kPadding - 18;
     more_->move(static_cast<int>(toPixels(kPadding - 1)), static_cast<int>(toPixels(rowY)));
-    if (button_) {
-        const QSize hint = button_->sizeHint();
-        button_->resize(hint);
-        button_->move(static_cast<int>(toPixels(size.width() - kPadding + 4)) - hint.width(),
-                      static_cast<int>(toPixels(rowY + 9)) - hint.height() / 2);
-    }
+    placeButton();
+}
+
+void DuziAppTileView::placeButton()
+{
+    if (!button_) return;
+    const QSizeF size = contentSize();
+    const double rowY = size.height() - kPadding - 18;
+    const QSize hint = button_->sizeHint();
+    button_->resize(hint);
+    button_->move(static_cast<int>(toPixels(size.width() - kPadding + 4)) - hint.width(),
+                  static_cast<int>(toPixels(rowY + 9)) - hint.height() / 2);
 }
 
 void DuziAppTileView::paintEvent(QPaintEvent*)
@@ -156,22 +186,93 @@ void DuziAppTileView::paintEvent(QPaintEvent*)
     if (model_.off) painter.setOpacity(0.5);
     const QSizeF size = contentSize();
     const QRectF tile = QRectF(QPointF(0, 0), size).adjusted(2.5, 2.5, -2.5, -2.5);
+    // A lit tile grows a little about its centre; the room around it is left for that.
+    const double hot = hotAmount();
+    const double scale = 1 + (hotScale - 1) * hot;
+    painter.translate(tile.center());
+    painter.scale(scale, scale);
+    painter.translate(-tile.center());
 
-    SurfacePaint well = surfacePaint(VDRole::well, env.material, dark);
-    well.shadow = {};
-    paintSurface(painter, tile, kRadius, well, dark);
+    // Surface, icon and texts change only with the app's state and the look: one picture, drawn
+    // once and then copied, as the tile's light moves and the page scrolls. The border joins the
+    // picture while the light rests; while it moves, the border is drawn over the picture.
+    const double ratio = devicePixelRatioF();
+    const bool resting = !hot_.isAnimating(animator_->now());
+    const std::vector<double> key{dark ? 1.0 : 0.0, static_cast<double>(env.material), static_cast<double>(width()),
+                                  static_cast<double>(height()), ratio, resting ? hot : -1.0};
+    if (key != stillKey_ || still_.isNull()) {
+        still_ = QImage(QSize(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio))),
+                        QImage::Format_ARGB32_Premultiplied);
+        still_.setDevicePixelRatio(ratio);
+        // Fonts sized for this widget's screen keep their size in the picture.
+        still_.setDotsPerMeterX(static_cast<int>(std::lround(logicalDpiX() / 0.0254)));
+        still_.setDotsPerMeterY(static_cast<int>(std::lround(logicalDpiY() / 0.0254)));
+        still_.fill(Qt::transparent);
+        QPainter picture(&still_);
+        picture.setRenderHint(QPainter::Antialiasing);
+        picture.setRenderHint(QPainter::SmoothPixmapTransform);
+        picture.setRenderHint(QPainter::TextAntialiasing);
+        picture.scale(kContentScale, kContentScale);
+        paintStill(picture, env);
+        if (resting) paintBorder(picture, dark, hot);
+        picture.end();
+        stillKey_ = key;
+        ++stillPaints_;
+    }
+    painter.drawImage(QRectF(QPointF(0, 0), size), still_);
+    if (!resting) paintBorder(painter, dark, hot);
+    if (const double outline = outlineAmount(); outline > 0) {
+        QColor white(255, 255, 255);
+        white.setAlphaF(outline);
+        painter.setPen(QPen(white, 2));
+        painter.drawPath(roundedPath(tile.adjusted(-1, -1, 1, 1), kRadius + 1));
+    }
+}
+
+void DuziAppTileView::paintBorder(QPainter& painter, bool dark, double hot) const
+{
+    const QRectF tile = QRectF(QPointF(0, 0), contentSize()).adjusted(2.5, 2.5, -2.5, -2.5);
     const bool withRing = model_.profileID.has_value();
-    const double borderOpacity = withRing ? (hot() ? 0.28 : 0.12) : (hot() ? 0.18 : 0.06);
     QColor border = appRingsInk(dark);
-    border.setAlphaF(borderOpacity);
+    border.setAlphaF(withRing ? 0.12 + (0.28 - 0.12) * hot : 0.06 + (0.18 - 0.06) * hot);
     painter.setPen(QPen(border, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(roundedPath(tile.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5));
-    if (highlighted_) {
-        painter.setPen(QPen(QColor(255, 255, 255), 2));
-        painter.drawPath(roundedPath(tile.adjusted(-1, -1, 1, 1), kRadius + 1));
-    }
+}
 
+void DuziAppTileView::drawWell(QPainter& painter, const KitEnvironment& env) const
+{
+    // Every tile of a page has the same size and look: their surface is drawn once and shared.
+    struct Shared {
+        std::vector<double> key;
+        QImage picture;
+    };
+    static Shared shared;
+    const double ratio = devicePixelRatioF();
+    const std::vector<double> key{env.dark ? 1.0 : 0.0, static_cast<double>(env.material), static_cast<double>(width()),
+                                  static_cast<double>(height()), ratio};
+    if (key != shared.key || shared.picture.isNull()) {
+        QImage picture(QSize(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio))),
+                       QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter surface(&picture);
+        surface.setRenderHint(QPainter::Antialiasing);
+        surface.scale(kContentScale, kContentScale);
+        SurfacePaint well = surfacePaint(VDRole::well, env.material, env.dark);
+        well.shadow = {};
+        paintSurface(surface, QRectF(QPointF(0, 0), contentSize()).adjusted(2.5, 2.5, -2.5, -2.5), kRadius, well, env.dark);
+        surface.end();
+        shared = {key, std::move(picture)};
+    }
+    painter.drawImage(QRectF(QPointF(0, 0), contentSize()), shared.picture);
+}
+
+void DuziAppTileView::paintStill(QPainter& painter, const KitEnvironment& env)
+{
+    const bool dark = env.dark;
+    const QSizeF size = contentSize();
+    drawWell(painter, env);
     // The icon with its soft shadow.
     const QRectF iconBox(kPadding + 2.5, kPadding + 2.5, kIcon, kIcon);
     if (model_.showsIcon) {

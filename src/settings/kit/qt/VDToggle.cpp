@@ -22,6 +22,14 @@ void VDToggle::refresh()
     update();
 }
 
+void VDToggle::setScale(double scale)
+{
+    scale_ = scale;
+    setFixedSize(sizeHint());
+    resting_.invalidate();
+    update();
+}
+
 double VDToggle::knobPosition() const
 {
     return knob_.value(animator_->now());
@@ -52,6 +60,7 @@ void VDToggle::paintEvent(QPaintEvent*)
     const bool enabled = isEnabled();
     auto paint = [&](QPainter& picture) {
         const ToggleLook look = toggleLook(on, env.dark);
+        picture.scale(scale_, scale_);
         if (!enabled) picture.setOpacity(0.45);
         const QRectF track(0, 0, 50, 30);
         picture.fillPath(roundedPath(track, 15), toQColor(look.track));

@@ -19,8 +19,10 @@ public:
     // The knob's place: 0 at the leading end, 1 at the trailing end.
     double knobPosition() const;
     bool animating() const;
+    // Draws the switch smaller or larger (the app tiles show it at about half size); 1 by default.
+    void setScale(double scale);
 
-    QSize sizeHint() const override { return pixels(50, 30); }
+    QSize sizeHint() const override { return pixels(50 * scale_, 30 * scale_); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,6 +33,7 @@ private:
     Animated<double> knob_;
     KitAnimator* animator_;
     KitPaintCache resting_;
+    double scale_ = 1;
 };
 
 } // namespace vorn

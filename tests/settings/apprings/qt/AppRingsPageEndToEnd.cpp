@@ -1,13 +1,15 @@
 // The App rings page in the real program, in this test process, on a private X server: the real
 // controller on a defaults file in a temporary folder, two test apps as desktop entries in a private
 // XDG data folder. A second X client clicks the page's controls, found by their accessible names,
-// and types the search; each change is read back from defaults.json. Screenshots are kept under
-// test-artifacts/appringspage.
+// and types the search; each change is read back from defaults.json. The export and the import go
+// through Qt's own file panels to real files. Screenshots are kept under test-artifacts/appringspage.
 
 #include "TempFolder.h"
 #include "XvfbServer.h"
 
+#include "AppRingTestSupport.h"
 #include "app/DuziController.h"
+#include "apprings/DuziAppRingFile.h"
 #include "base/Json.h"
 #include "model/DuziBrand.h"
 #include "program/ProgramPlatform.h"
@@ -20,6 +22,9 @@
 #include "settings/qt/DuziSettingsWindowController.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -161,6 +166,36 @@ void save(QWidget* top, const std::string& name)
     top->grab().toImage().save(QString::fromStdString((artifacts() / (name + ".png")).string()));
 }
 
+// Answers the next file panel by typing `path` into its name field and pressing its button, after
+// keeping its picture. A panel that does not take the answer is cancelled, and the watch gives up
+// after 15 seconds, so it never outlives the test waiting for it.
+void answerNextPanel(const std::filesystem::path& path, const std::string& picture)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(50);
+    auto ticks = std::make_shared<int>(0);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, path, picture, ticks, tries] {
+        auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (++*ticks > 300 || (!panel && *tries > 0)) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        if (!panel || !panel->isVisible()) return;
+        if (*tries == 0) panel->grab().toImage().save(QString::fromStdString((artifacts() / (picture + ".png")).string()));
+        if (++*tries > 10) {
+            panel->reject();
+            return;
+        }
+        auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) return;
+        name->setText(QString::fromStdString(path.string()));
+        QMetaObject::invokeMethod(panel, "accept"); // a slot, as its Open or Save button runs it
+    });
+    timer->start();
+}
+
 bool chooseMenuEntry(DuziPromptCenter& prompts, const std::string& title)
 {
     const auto menu = prompts.menu().value();
@@ -241,6 +276,21 @@ TEST_F(AppRingsPageEndToEnd, AnAppGetsItsRingFromItsTileAndTheMenuRenamesAndDele
         return set.contains("profiles") && !set["profiles"].empty() && set["profiles"][0].value("name", "") == "Prose";
     }, 4000));
 
+    // More, "Export ring…": the save panel proposes the ring's name; kept, in the test's folder.
+    const auto exported = folder_->path() / "Prose app duzi.json";
+    clickNamed(client, named(tab, "Writer"), "More");
+    ASSERT_TRUE(test::pumpUntil([&] { return prompts.menu().value() != nullptr; }, 2000));
+    answerNextPanel(exported, "e2e-apprings-export-panel");
+    ASSERT_TRUE(chooseMenuEntry(prompts, "Export ring…"));
+    ASSERT_TRUE(test::pumpUntil([&] { return std::filesystem::exists(exported); }, 8000))
+        << "no file was written; the page says: " << tab->page().notice().value_or("nothing");
+    {
+        const auto written = parseJson(test::readWhole(exported));
+        ASSERT_TRUE(written) << test::readWhole(exported);
+        EXPECT_NE(test::readWhole(exported).find("\"Prose\""), std::string::npos);
+        EXPECT_NE(test::readWhole(exported).find("org.example.Writer"), std::string::npos);
+    }
+
     // More, "Delete ring…": it asks, and the ring and Writer's tie go.
     clickNamed(client, named(tab, "Writer"), "More");
     ASSERT_TRUE(test::pumpUntil([&] { return prompts.menu().value() != nullptr; }, 2000));
@@ -256,6 +306,93 @@ TEST_F(AppRingsPageEndToEnd, AnAppGetsItsRingFromItsTileAndTheMenuRenamesAndDele
     }, 4000));
     test::pumpFor(300);
     save(top, "e2e-apprings-after-delete");
+
+    // Import of the exported file: the ring comes back beside the others, used by no app, and is
+    // offered to Writer; "Use it for these apps" gives it.
+    answerNextPanel(exported, "e2e-apprings-import-panel");
+    clickNamed(client, tab, "Import");
+    ASSERT_TRUE(test::pumpUntil([&] { return prompts.dialog().value() != nullptr; }, 8000)) << "no offer after the import";
+    EXPECT_EQ(prompts.dialog().value()->title, "Use this ring for Writer?");
+    ASSERT_TRUE(tab->page().notice());
+    EXPECT_EQ(tab->page().notice()->rfind("Added. It is not used by any app yet.", 0), 0u) << *tab->page().notice();
+    // Saved as added: the ring, used by no app yet.
+    ASSERT_TRUE(test::pumpUntil([&] {
+        const Json set = appProfiles();
+        return set.contains("profiles") && set["profiles"].size() == 1 && set["profiles"][0].value("name", "") == "Prose" &&
+               set["assignments"].empty();
+    }, 4000)) << test::readWhole(folder_->path() / "config" / "vorn" / "defaults.json");
+    test::pumpFor(300);
+    save(top, "e2e-apprings-import-offer");
+    prompts.confirm("");
+    ASSERT_TRUE(test::pumpUntil([&] {
+        const Json set = appProfiles();
+        return set.contains("assignments") && set["assignments"].size() == 1 &&
+               set["assignments"][0].value("bundleID", "") == "org.example.Writer" &&
+               set["assignments"][0].value("profileID", "") == set["profiles"][0].value("id", "");
+    }, 4000)) << test::readWhole(folder_->path() / "config" / "vorn" / "defaults.json");
+    ASSERT_TRUE(test::pumpUntil([&] {
+        auto* tile = dynamic_cast<DuziAppTileView*>(named(tab, "Writer"));
+        return tile && tile->model().badge == "In use";
+    }, 2000));
+    test::pumpFor(300);
+    save(top, "e2e-apprings-imported");
+}
+
+TEST_F(AppRingsPageEndToEnd, AnAppRingFileImportedOnTheGeneralPageIsOfferedToItsApps)
+{
+    // A file of one app ring made for Sketch, which has no ring.
+    DuziAppProfileSet source;
+    const DuziAppProfile drawing = testing::simpleAppRing("Drawing");
+    source.profiles = {drawing};
+    source.assignments = {testing::linkTo(drawing, "org.example.Sketch", "Sketch")};
+    const auto file = folder_->path() / "Drawing app duzi.json";
+    std::ofstream(file) << exportData(source, drawing.id).value();
+
+    Running run;
+    ASSERT_TRUE(test::pumpUntil([&] { return run.shown(); }, 8000)) << "the settings window did not open at launch";
+    run.program->controller()->editAppProfiles([](DuziAppProfileSet& set) {
+        std::erase_if(set.assignments, [](const DuziAppAssignment& a) { return a.bundleID == "org.example.Sketch"; });
+    });
+    run.current()->view().setPage(DuziSettingsPage::general);
+    QWidget* top = run.top();
+    ASSERT_TRUE(test::pumpUntil([&] { return named(top, "General page") != nullptr; }, 4000));
+    test::pumpFor(400);
+    test::TestClient client(server_->displayName());
+    // Its "Your setup" sub-tab.
+    const auto titles = run.current()->view().subTabTitles();
+    const auto setup = std::find(titles.begin(), titles.end(), "Your setup");
+    ASSERT_NE(setup, titles.end());
+    auto* bar = dynamic_cast<VDTabBarView*>(named(top, "Sub-tabs"));
+    ASSERT_NE(bar, nullptr);
+    clickAt(client, bar, bar->tabRect(static_cast<int>(setup - titles.begin())).center() * 1.12);
+    ASSERT_TRUE(test::pumpUntil([&] { return named(top, "Import") != nullptr; }, 3000));
+    test::pumpFor(400);
+    DuziPromptCenter& prompts = run.current()->prompts();
+
+    // Import: the panel, then "This is an app ring", then the App rings page's offer for Sketch.
+    answerNextPanel(file, "e2e-general-import-panel");
+    clickNamed(client, top, "Import");
+    ASSERT_TRUE(test::pumpUntil([&] { return prompts.dialog().value() != nullptr; }, 8000));
+    EXPECT_EQ(prompts.dialog().value()->title, "This is an app ring");
+    prompts.confirm("");
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return prompts.dialog().value() && prompts.dialog().value()->title == "Use this ring for Sketch?";
+    }, 4000));
+    EXPECT_EQ(prompts.dialog().value()->confirmTitle, "Use it for these apps");
+    test::pumpFor(300);
+    save(top, "e2e-general-import-offer");
+    prompts.confirm("");
+    ASSERT_TRUE(test::pumpUntil([&] {
+        const Json set = appProfiles();
+        if (!set.contains("assignments") || !set.contains("profiles")) return false;
+        for (const Json& assignment : set["assignments"]) {
+            if (assignment.value("bundleID", "") != "org.example.Sketch") continue;
+            for (const Json& profile : set["profiles"])
+                if (profile.value("id", "") == assignment.value("profileID", "") && profile.value("name", "") == "Drawing")
+                    return true;
+        }
+        return false;
+    }, 4000)) << test::readWhole(folder_->path() / "config" / "vorn" / "defaults.json");
 }
 
 } // namespace

@@ -7,15 +7,25 @@
 #include "FakeAppRingsHost.h"
 #include "SettingsComponentStage.h"
 #include "settings/apprings/qt/DuziAppRingsCardView.h"
+#include "settings/apprings/qt/DuziAppTileGrid.h"
 #include "settings/apprings/qt/DuziAppTileView.h"
 #include "settings/apprings/qt/DuziDisclosureRowView.h"
+#include "settings/kit/DuziSearchGlowState.h"
+#include "settings/kit/DuziSearchJump.h"
+#include "settings/kit/SearchAnchorId.h"
 #include "settings/kit/qt/DuziEditField.h"
+#include "settings/kit/qt/KitAnimator.h"
+#include "settings/kit/qt/VDToggle.h"
 
 #include "model/DuziBrand.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace vorn {
 namespace {
@@ -145,6 +155,164 @@ TEST(AppRingsTab, SearchAndSwitchFollowThePage)
     test::click(findNamed<QWidget>(t.tab, "Automatic ring for Writer"));
     test::SettingsComponentStage::settle(30);
     EXPECT_EQ(t.host.set.value().disabledApps.back(), "writer");
+}
+
+// Lets the page run until `done` holds (a slow build lays out later), at most three seconds.
+bool settleUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 100 && !done(); ++i) test::SettingsComponentStage::settle(30);
+    return done();
+}
+
+// The test drives every animation from its own clock.
+struct TestClock {
+    double now = 100;
+    TestClock() { KitAnimator::setClock([this] { return now; }); }
+    ~TestClock() { KitAnimator::setClock({}); }
+};
+
+TEST(AppRingsTab, TilesLightUpAndKeepTheirStateAcrossChanges)
+{
+    TestClock clock;
+    TabStage t(true);
+    auto* writer = findNamed<DuziAppTileView>(t.tab, "Writer");
+    ASSERT_TRUE(writer);
+    EXPECT_DOUBLE_EQ(writer->hotAmount(), 0);
+
+    // The pointer over the tile: the light eases in over 0.14 s and out again.
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(writer, &enter);
+    clock.now += DuziAppTileView::hotSeconds / 2;
+    EXPECT_GT(writer->hotAmount(), 0.2);
+    EXPECT_LT(writer->hotAmount(), 1);
+    clock.now += DuziAppTileView::hotSeconds;
+    EXPECT_DOUBLE_EQ(writer->hotAmount(), 1);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(writer, &leave);
+    clock.now += DuziAppTileView::hotSeconds + 0.01;
+    EXPECT_DOUBLE_EQ(writer->hotAmount(), 0);
+
+    // Another part of the program asks to show Writer: the same tile lights with its outline fading
+    // in over 0.25 s, and 3.2 s later both go.
+    t.host.focused.set(std::string("writer"));
+    test::SettingsComponentStage::settle(30);
+    ASSERT_EQ(findNamed<DuziAppTileView>(t.tab, "Writer"), writer) << "the tile was made again";
+    EXPECT_TRUE(writer->hot());
+    EXPECT_LT(writer->outlineAmount(), 0.5);
+    clock.now += DuziAppTileView::outlineSeconds + 0.01;
+    EXPECT_DOUBLE_EQ(writer->outlineAmount(), 1);
+    EXPECT_DOUBLE_EQ(writer->hotAmount(), 1);
+    t.stage.shoot("appringspage", "apprings-focused-dark");
+    const int stills = writer->stillPaints();
+    EXPECT_GE(stills, 1);
+    t.host.clock.advance(DuziAppRingsPage::focusSeconds);
+    test::SettingsComponentStage::settle(30);
+    // The light goes out over the tile's picture: its surface, icon and texts are drawn once for the
+    // motion and once at rest, not at every frame.
+    for (int frame = 0; frame < 5; ++frame) {
+        clock.now += DuziAppTileView::hotSeconds / 10;
+        writer->repaint();
+    }
+    clock.now += DuziAppTileView::outlineSeconds + 0.01;
+    writer->repaint();
+    EXPECT_FALSE(writer->hot());
+    EXPECT_DOUBLE_EQ(writer->outlineAmount(), 0);
+    EXPECT_LE(writer->stillPaints(), stills + 2);
+
+    // Its switch flips the app off: the knob slides to off at once, not back to the value the page
+    // shows until the change is published; then Writer moves under "Switched off".
+    VDToggle* toggle = writer->toggle();
+    test::click(toggle);
+    EXPECT_TRUE(toggle->animating());
+    clock.now += 2;
+    EXPECT_NEAR(toggle->knobPosition(), 0, 1e-6);
+    EXPECT_EQ(t.host.set.value().disabledApps.back(), "writer");
+    test::SettingsComponentStage::settle(30);
+    EXPECT_FALSE(findNamed<DuziAppTileView>(t.tab, "Writer"));
+}
+
+TEST(AppRingsTab, AGridInAScrollingPageMakesOnlyTheTilesInView)
+{
+    test::ensureComponentApplication();
+    FakeAppRingsHost host;
+    std::vector<DuziInstalledApp> apps;
+    for (int i = 0; i < 600; ++i)
+        apps.push_back({"org.example.app" + std::to_string(i), "App " + std::to_string(i), "/apps/app" + std::to_string(i) + ".desktop"});
+    host.apps.set(apps);
+    QScrollArea area;
+    area.resize(static_cast<int>(toPixels(820)), static_cast<int>(toPixels(700)));
+    area.setWidgetResizable(true);
+    auto* tab = new DuziAppRingsTab(host);
+    area.setWidget(tab);
+    area.show();
+    test::SettingsComponentStage::settle(30);
+    tab->page().toggleExpanded("more");
+    test::SettingsComponentStage::settle(30);
+    tab->page().toggleExpanded("others");
+    test::SettingsComponentStage::settle(60);
+
+    const auto grids = tab->grids();
+    ASSERT_TRUE(grids.contains("others"));
+    DuziAppTileGrid* grid = grids.at("others");
+    ASSERT_EQ(grid->entries().size(), 600u);
+    // The grid is as tall as all 100 rows, yet holds a screenful of tiles and a few rows more.
+    ASSERT_TRUE(settleUntil([&] {
+        return grid->height() >= static_cast<int>(toPixels(100 * DuziAppTileView::minimumHeight)) && !grid->tiles().empty();
+    })) << grid->height();
+    const auto madeAtTop = grid->tiles().size();
+    EXPECT_GT(madeAtTop, 0u);
+    EXPECT_LE(madeAtTop, 60u);
+    EXPECT_EQ(grid->builtRange().first, 0u);
+    // No other tile exists.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::size_t children = 0;
+    for (QObject* child : grid->children()) children += dynamic_cast<DuziAppTileView*>(child) ? 1 : 0;
+    EXPECT_EQ(children, madeAtTop);
+
+    // Scrolled to the end: the last apps are made, the first are gone.
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    EXPECT_TRUE(settleUntil([&] { return grid->builtRange().last == 600u; })) << grid->builtRange().last;
+    EXPECT_LE(grid->tiles().size(), 60u);
+    ASSERT_FALSE(grid->tiles().empty());
+    EXPECT_EQ(grid->tiles().back()->entry().app.bundleID, "org.example.app599");
+    EXPECT_EQ(grid->tiles().back()->model().badge, "Not set up");
+    // The tiles sit where the grid puts the last app.
+    const QRect last = grid->tiles().back()->geometry();
+    EXPECT_NEAR(last.bottom(), grid->height(), toPixels(2));
+}
+
+TEST(AppRingsTab, TheCardAnnouncesItsSearchAnchorsAndGlowsTheOneFound)
+{
+    TabStage t(true);
+    DuziSearchJump jump(t.host.clock);
+    DuziSearchGlowState glow(t.host.clock);
+    t.tab->card()->setSearch(&jump, &glow);
+    t.stage.root->show();
+    test::SettingsComponentStage::settle(30);
+    const std::vector<std::string> anchors{sectionAnchorId("App rings"), rowAnchorId("A ring for each app"),
+                                           rowAnchorId("Which app picks the ring"), rowAnchorId("Choose an app"),
+                                           rowAnchorId("Import app ring")};
+    for (const std::string& anchor : anchors) {
+        SCOPED_TRACE(anchor);
+        EXPECT_TRUE(jump.isOnScreen(anchor));
+        // The page's scroller finds the widget by the anchor it carries.
+        QWidget* target = t.tab->card()->anchorTarget(anchor);
+        ASSERT_TRUE(target);
+        EXPECT_TRUE(target->isVisible());
+    }
+    EXPECT_EQ(t.tab->card()->anchorTarget(rowAnchorId("Import app ring"))->accessibleName(), "Import");
+    EXPECT_EQ(t.tab->card()->anchorTarget(rowAnchorId("Choose an app"))->property("vornAnchors").toStringList(),
+              QStringList{"row:Choose an app"});
+    glow.flash(rowAnchorId("Import app ring"));
+    t.stage.shoot("appringspage", "apprings-search-glow-dark");
+
+    // Gone with the page.
+    t.tab->hide();
+    for (const std::string& anchor : anchors) EXPECT_FALSE(jump.isOnScreen(anchor)) << anchor;
+    t.tab->show();
+    EXPECT_TRUE(jump.isOnScreen(anchors.front()));
+    delete t.tab;
+    EXPECT_FALSE(jump.isOnScreen(anchors.front()));
 }
 
 } // namespace
