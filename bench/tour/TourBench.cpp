@@ -42,9 +42,7 @@ void BM_OverlayFrame(benchmark::State& state)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(kContentScale, kContentScale);
         paintTourVeil(painter, QRectF(0, 0, kContent.width, kContent.height), slots, QColor(0, 0, 0, 117));
-        painter.setPen(QPen(QColor(255, 255, 255, 230), 2.5));
-        painter.drawPath(tourHolePath(slots.a, slots.ra));
-        painter.drawPath(tourHolePath(slots.b, slots.rb));
+        paintTourOutlines(painter, slots, 2, 2.5, QColor(255, 255, 255, 230));
         const TourCardPlacement placement = placeTourCard({slots.a, slots.b}, kContent, {geometry.size.width(), geometry.size.height()});
         painter.setPen(Qt::NoPen);
         if (placement.tailEdge != TourTailEdge::none)

@@ -23,6 +23,7 @@ namespace vorn {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60;
+constexpr double kOutlineWidth = 2.5;
 
 QRectF toQt(const Box& box)
 {
@@ -356,12 +357,7 @@ void DuziWelcomeTourView::paintEvent(QPaintEvent*)
     const double lit = litAmount();
     if (lit > 0 && outlineCount_ >= 1) {
         painter.setOpacity(shown * lit);
-        QPen pen(toQColor(colours.outline, 1), 2.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-        pen.setMiterLimit(10);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(tourHolePath(outline.a, outline.ra));
-        if (outlineCount_ >= 2) painter.drawPath(tourHolePath(outline.b, outline.rb));
+        paintTourOutlines(painter, outline, outlineCount_, kOutlineWidth, toQColor(colours.outline, 1));
     }
 
     // The card and its tail travel together on the tour's spring.
