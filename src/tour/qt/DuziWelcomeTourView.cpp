@@ -3,6 +3,7 @@
 #include "settings/kit/ContentScale.h"
 #include "settings/kit/qt/KitPainter.h"
 #include "settings/kit/qt/TourTargets.h"
+#include "tour/qt/TourOverlayCanvas.h"
 #include "tour/qt/TourRegistryFeed.h"
 #include "tour/qt/TourSpotlightPaths.h"
 
@@ -79,6 +80,9 @@ DuziWelcomeTourView::DuziWelcomeTourView(Services services, QWidget* parent)
     frames_ = registry.frames().subscribe([this](const TourRegistry::Frames&) { measure(); });
     revision_ = tour_->revision().subscribe([this](unsigned) { stateChanged(); });
 
+    // Drawn on a sibling under this widget, so this one's input mask never cuts what is drawn.
+    if (parent) canvas_ = new TourOverlayCanvas(parent, [this](QPainter& painter) { paintOverlay(painter); });
+
     frames60_.setInterval(static_cast<int>(kFrameSeconds * 1000));
     connect(&frames60_, &QTimer::timeout, this, [this] { frame(); });
     qApp->installEventFilter(this);
@@ -93,6 +97,7 @@ DuziWelcomeTourView::~DuziWelcomeTourView()
     stopTourRegistryFeed(services_.registry);
     guide_.reset();
     tour_.reset();
+    delete canvas_.data();
 }
 
 bool DuziWelcomeTourView::reduceMotion() const
@@ -236,13 +241,13 @@ void DuziWelcomeTourView::stateChanged()
     keepAnimating(0.8);
     updateMask();
     aimGuide();
-    update();
+    repaintOverlay();
 }
 
 void DuziWelcomeTourView::frame()
 {
     updateMask();
-    update();
+    repaintOverlay();
     if (services_.scheduler.now() > animatingUntil_) frames60_.stop();
 }
 
@@ -336,10 +341,27 @@ std::vector<QRectF> DuziWelcomeTourView::holeRects() const
     return holes;
 }
 
+void DuziWelcomeTourView::repaintOverlay()
+{
+    if (canvas_) return canvas_->update();
+    update();
+}
+
+void DuziWelcomeTourView::placeCanvas()
+{
+    if (canvas_) canvas_->follow(this);
+}
+
 void DuziWelcomeTourView::paintEvent(QPaintEvent*)
 {
-    if (!tour_) return;
+    if (canvas_) return;
     QPainter painter(this);
+    paintOverlay(painter);
+}
+
+void DuziWelcomeTourView::paintOverlay(QPainter& painter)
+{
+    if (!tour_) return;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kContentScale, kContentScale);
     const KitEnvironment environment = kitEnvironmentAt(this);
@@ -434,9 +456,22 @@ bool DuziWelcomeTourView::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
+bool DuziWelcomeTourView::event(QEvent* event)
+{
+    const bool handled = KitWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::ZOrderChange:
+    case QEvent::ParentChange: placeCanvas(); break;
+    default: break;
+    }
+    return handled;
+}
+
 void DuziWelcomeTourView::showEvent(QShowEvent* event)
 {
     KitWidget::showEvent(event);
+    placeCanvas();
     // Every marked control reports as the tour starts listening.
     reportTourTargets();
     tour_->appear();
@@ -446,6 +481,7 @@ void DuziWelcomeTourView::showEvent(QShowEvent* event)
 void DuziWelcomeTourView::hideEvent(QHideEvent* event)
 {
     KitWidget::hideEvent(event);
+    placeCanvas();
     if (tour_) tour_->disappear();
     if (guide_) guide_->cancel();
 }
@@ -453,6 +489,7 @@ void DuziWelcomeTourView::hideEvent(QHideEvent* event)
 void DuziWelcomeTourView::resizeEvent(QResizeEvent* event)
 {
     KitWidget::resizeEvent(event);
+    placeCanvas();
     stateChanged();
 }
 
