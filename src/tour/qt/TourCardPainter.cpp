@@ -229,6 +229,12 @@ void TourCardPainter::paintText(QPainter& painter, const TourCardModel& model, c
     wrapped(&painter, qs(model.body), bodyFont(device), kInner, kBodyLeading, QPointF(kPadSide, y));
 }
 
+QRectF TourCardPainter::textArea(const TourCardGeometry& g)
+{
+    const double slide = TourTextTransition::kShift;
+    return QRectF(QPointF(kPadSide - slide, g.textTop - 4), QPointF(kPadSide + kInner + slide, g.barsTop - kRowSpacing / 2));
+}
+
 void TourCardPainter::paintMoving(QPainter& painter, const TourCardModel& model, const TourCardGeometry& g, int shownStep,
                                   double reveal, double nextHover, const KitEnvironment& environment)
 {
@@ -248,7 +254,8 @@ void TourCardPainter::paintMoving(QPainter& painter, const TourCardModel& model,
     // Glyph renderers lay their picture out from the origin: the box starts there.
     painter.translate(-side / 2, -side / 2);
     const QRectF symbolBox(0, 0, side, side);
-    if (!symbolGlyph(painter, qs(model.symbol), symbolBox, colour(c.symbol)) && mark) paintBrandMark(painter, symbolBox);
+    // The mark takes the tile's ink like every other step's symbol.
+    if (!symbolGlyph(painter, qs(model.symbol), symbolBox, colour(c.symbol)) && mark) paintBrandMark(painter, symbolBox, colour(c.symbol));
     painter.translate(side / 2, side / 2);
     if (pose.sheen) {
         // A thin bright band crosses the symbol while it arrives.
@@ -336,8 +343,12 @@ void TourCardPicture::paint(QPainter& painter, const TourCardModel& model, const
         textStep_ = shownStep;
     }
     // The arriving copy is kept up to date even while invisible: it is what leaves on the next change.
-    const auto copy = [&painter](const TourTextCopy& at, const std::function<void()>& draw) {
+    // While the copies slide they stay inside this step's text rows: a longer leaving text would
+    // otherwise run over the bars and buttons.
+    const QRectF textArea = TourCardPainter::textArea(geometry);
+    const auto copy = [&painter, &moment, &textArea](const TourTextCopy& at, const std::function<void()>& draw) {
         painter.save();
+        if (moment.text.running) painter.setClipRect(textArea, Qt::IntersectClip);
         painter.setOpacity(painter.opacity() * at.opacity);
         painter.translate(at.shift, 0);
         draw();

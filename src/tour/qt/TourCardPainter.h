@@ -54,6 +54,8 @@ public:
                            const KitEnvironment& environment);
     static void paintMoving(QPainter& painter, const TourCardModel& model, const TourCardGeometry& geometry, int shownStep,
                             double reveal, double nextHover, const KitEnvironment& environment);
+    // The rows the kicker, title and body take, with room for the text's slide on either side.
+    static QRectF textArea(const TourCardGeometry& geometry);
     // The diamond that points from the card to the control, centred on `centre`.
     static void paintTail(QPainter& painter, QPointF centre, bool dark);
 };
