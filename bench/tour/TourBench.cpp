@@ -46,7 +46,7 @@ void BM_OverlayFrame(benchmark::State& state)
         const TourCardPlacement placement = placeTourCard({slots.a, slots.b}, kContent, {geometry.size.width(), geometry.size.height()});
         painter.setPen(Qt::NoPen);
         if (placement.tailEdge != TourTailEdge::none)
-            TourCardPainter::paintTail(painter, QPointF(placement.tailPoint.x, placement.tailPoint.y), true);
+            picture.paintTail(painter, QPointF(placement.tailPoint.x, placement.tailPoint.y), environment);
         painter.translate(placement.origin.x, placement.origin.y);
         picture.paint(painter, model, geometry, 4, t, 0, environment, {geometry.size.height(), {}});
         painter.end();

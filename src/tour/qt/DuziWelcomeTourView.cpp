@@ -388,8 +388,7 @@ void DuziWelcomeTourView::paintOverlay(QPainter& painter)
     painter.setOpacity(shown);
     painter.setPen(Qt::NoPen);
     if (placement_.tailEdge != TourTailEdge::none)
-        TourCardPainter::paintTail(painter, QPointF(placement_.tailPoint.x, placement_.tailPoint.y) - cardTo_ + origin,
-                                   environment.dark);
+        picture_.paintTail(painter, QPointF(placement_.tailPoint.x, placement_.tailPoint.y) - cardTo_ + origin, environment);
     painter.save();
     const double lift = 8 * (1 - shown);
     const double scale = 0.96 + 0.04 * shown;

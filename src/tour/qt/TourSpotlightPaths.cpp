@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vorn {
 
@@ -16,6 +18,48 @@ QRect coveringPixels(const QRectF& rect)
 {
     return QRect(QPoint(static_cast<int>(std::floor(rect.left())) - 1, static_cast<int>(std::floor(rect.top())) - 1),
                  QPoint(static_cast<int>(std::ceil(rect.right())), static_cast<int>(std::ceil(rect.bottom()))));
+}
+
+// Qt blends a translucent fill of more than a few dozen spans on its thread pool, and waking the
+// pool costs the painting thread more than the blend itself. Rectangles go in bands short enough to
+// stay here; antialiased shapes are filled in Source mode into a cleared scratch image and drawn
+// from there, and neither of those goes to the pool.
+constexpr int kBandRows = 64;
+
+void fillRectInBands(QPainter& painter, const QRect& rect, const QColor& colour)
+{
+    for (int y = rect.top(); y <= rect.bottom(); y += kBandRows)
+        painter.fillRect(QRect(rect.left(), y, rect.width(), std::min(kBandRows, rect.bottom() + 1 - y)), colour);
+}
+
+// `shape` and `box` in the painter's device pixels, with no transform set.
+void fillShapeThroughScratch(QPainter& painter, const QPainterPath& shape, const QRect& box, const QColor& colour)
+{
+    if (box.isEmpty()) return;
+    thread_local QImage scratch;
+    if (scratch.width() < box.width() || scratch.height() < box.height())
+        scratch = QImage(std::max(scratch.width(), box.width()), std::max(scratch.height(), box.height()),
+                         QImage::Format_ARGB32_Premultiplied);
+    // Only the part used is cleared (by hand: QImage::fill would go to the pool too).
+    for (int y = 0; y < box.height(); ++y) std::memset(scratch.scanLine(y), 0, static_cast<std::size_t>(box.width()) * 4);
+    {
+        QPainter fill(&scratch);
+        fill.setRenderHint(QPainter::Antialiasing);
+        fill.setCompositionMode(QPainter::CompositionMode_Source);
+        fill.translate(-box.left(), -box.top());
+        fill.fillPath(shape, colour);
+    }
+    painter.drawImage(box.topLeft(), scratch, QRect(QPoint(0, 0), box.size()));
+}
+
+// Sets the painter to draw in the device's own pixels (whatever its pixel ratio) and gives the
+// transform from the painter's former units to them. Call inside save() and restore().
+QTransform toDevicePixels(QPainter& painter)
+{
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const QTransform toDevice = painter.transform() * QTransform::fromScale(ratio, ratio);
+    painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    return toDevice;
 }
 
 // A hole drawn around: the pixels it needs antialiased, and the hole (or holes) inside them.
@@ -64,13 +108,13 @@ void paintTourVeil(QPainter& painter, const QRectF& bounds, const SpotlightSlots
 {
     const QPainterPath a = tourHolePath(slots.a, slots.ra);
     const QPainterPath b = tourHolePath(slots.b, slots.rb);
-    if (a.isEmpty() && b.isEmpty()) return painter.fillRect(bounds, colour);
-    const QTransform toDevice = painter.transform();
-    if (toDevice.type() > QTransform::TxScale) {
+    if (painter.transform().type() > QTransform::TxScale) {
         QPainterPath veil;
         veil.addRect(bounds);
         return painter.fillPath(veil.subtracted(a.united(b)), colour);
     }
+    painter.save();
+    const QTransform toDevice = toDevicePixels(painter);
 
     // Worked out in device pixels: the plain rectangles and the antialiased frames then meet on
     // whole pixels, with no seam and no pixel blended twice.
@@ -88,15 +132,12 @@ void paintTourVeil(QPainter& painter, const QRectF& bounds, const SpotlightSlots
         }
     }
 
-    painter.save();
-    painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing, false);
     QRegion plain(all);
     for (const HoleFrame& frame : frames) plain -= QRegion(frame.box);
-    for (const QRect& rect : plain) painter.fillRect(rect, colour);
+    for (const QRect& rect : plain) fillRectInBands(painter, rect, colour);
     // Around each hole only its frame is rasterised antialiased; the hole's inside has no coverage
     // and costs nothing.
-    painter.setRenderHint(QPainter::Antialiasing, true);
     for (const HoleFrame& frame : frames) {
         const QRect box = frame.box.intersected(all);
         if (box.isEmpty()) continue;
@@ -109,16 +150,25 @@ void paintTourVeil(QPainter& painter, const QRectF& bounds, const SpotlightSlots
             // A hole running past the overlay's edge: only the part inside is cut.
             around = around.subtracted(frame.holes);
         }
-        painter.fillPath(around, colour);
+        fillShapeThroughScratch(painter, around, box, colour);
     }
     painter.restore();
 }
 
 void paintTourOutlines(QPainter& painter, const SpotlightSlots& slots, int count, double width, const QColor& colour)
 {
+    painter.save();
+    const QTransform toDevice = toDevicePixels(painter);
     // One fill each: two outlines that cross must both show where they cross.
-    if (count >= 1) painter.fillPath(tourOutlinePath(slots.a, slots.ra, width), colour);
-    if (count >= 2) painter.fillPath(tourOutlinePath(slots.b, slots.rb, width), colour);
+    for (int i = 0; i < std::min(count, 2); ++i) {
+        const QPainterPath ring = toDevice.map(i == 0 ? tourOutlinePath(slots.a, slots.ra, width) : tourOutlinePath(slots.b, slots.rb, width));
+        if (ring.isEmpty()) continue;
+        const QRect box = coveringPixels(ring.boundingRect());
+        // Nothing the tour shows is this large; a runaway size is filled directly, not buffered.
+        if (box.width() > 16384 || box.height() > 16384) painter.fillPath(ring, colour);
+        else fillShapeThroughScratch(painter, ring, box, colour);
+    }
+    painter.restore();
 }
 
 } // namespace vorn

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorn {
@@ -93,7 +94,10 @@ TEST(TourCardPainterTest, SlidingTextStaysInsideTheTextRows)
     const TourCardGeometry afterGeometry = TourCardPainter::measure(after, &probe);
     KitEnvironment environment;
 
-    // The new step at rest, and the same step the moment the slide began (the old text nearly whole).
+    // The new step with nothing leaving, and the same step the moment the slide began (the old text
+    // nearly whole).
+    TourTextTransition nothingLeaves;
+    nothingLeaves.running = true;
     const auto paint = [&](bool sliding) {
         TourCardPicture picture;
         if (sliding) {
@@ -106,7 +110,7 @@ TEST(TourCardPainterTest, SlidingTextStaysInsideTheTextRows)
         QPainter painter(&image);
         onCard(painter);
         picture.paint(painter, after, afterGeometry, to, 1, 0, environment,
-                      {afterGeometry.size.height(), TourTextTransition::at(sliding ? 0.001 : 1, to > from, false)});
+                      {afterGeometry.size.height(), sliding ? TourTextTransition::at(0.001, to > from, false) : nothingLeaves});
         painter.end();
         return image;
     };
@@ -123,6 +127,39 @@ TEST(TourCardPainterTest, SlidingTextStaysInsideTheTextRows)
     for (int y = static_cast<int>((60 + afterGeometry.textTop) * kContentScale); y < top; ++y)
         for (int x = 0; x < rest.width(); ++x) inside += rest.pixel(x, y) != sliding.pixel(x, y);
     EXPECT_GT(inside, 100);
+}
+
+TEST(TourCardPainterTest, CardAtRestIsOnePictureThatLooksLikeItsParts)
+{
+    test::ensureSettingsApplication();
+    const auto steps = tourSteps();
+    for (const int shown : {0, 4, 21}) {
+        SCOPED_TRACE(shown);
+        const TourCardModel model = TourCardModel::of(steps, shown, shown);
+        QImage parts = cardImage();
+        QImage whole = cardImage();
+        const TourCardGeometry geometry = TourCardPainter::measure(model, &parts);
+        KitEnvironment environment;
+        TourTextTransition inParts;
+        inParts.running = true;
+        TourCardPicture picture;
+        {
+            QPainter painter(&parts);
+            picture.paint(onCard(painter), model, geometry, shown, 1, 0, environment, {geometry.size.height(), inParts});
+        }
+        {
+            QPainter painter(&whole);
+            picture.paint(onCard(painter), model, geometry, shown, 1, 0, environment, {geometry.size.height(), {}});
+        }
+        int largest = 0;
+        for (int y = 0; y < parts.height(); ++y)
+            for (int x = 0; x < parts.width(); ++x) {
+                const QRgb a = parts.pixel(x, y);
+                const QRgb b = whole.pixel(x, y);
+                largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(largest, 8) << "switching to the resting picture would show";
+    }
 }
 
 } // namespace
