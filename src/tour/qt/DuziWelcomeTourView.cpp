@@ -1,6 +1,7 @@
 #include "tour/qt/DuziWelcomeTourView.h"
 
 #include "settings/kit/ContentScale.h"
+#include "settings/kit/HoverLooks.h"
 #include "settings/kit/qt/KitPainter.h"
 #include "settings/kit/qt/TourTargets.h"
 #include "tour/qt/TourOverlayCanvas.h"
@@ -397,9 +398,12 @@ void DuziWelcomeTourView::paintOverlay(QPainter& painter)
     painter.scale(scale, scale);
     painter.translate(-sizeTo_.width() / 2, -sizeTo_.height() / 2);
     const double reveal = reduceMotion() ? 1 : std::clamp(Spring{0.24, 0.8, 0}.step(now - tour_->revealStarted()), 0.0, 1.0);
-    const double hover = nextHover_ ? easeOut((now - hoverChanged_) / 0.14) : 1 - easeOut((now - hoverChanged_) / 0.14);
-    picture_.paint(painter, model_, geometry_, tour_->shownStep(), reveal, reduceMotion() ? (nextHover_ ? 1 : 0) : hover,
-                   environment, {box_.height(now), textTransition()});
+    const auto eased = [&](bool on, double since) {
+        if (reduceMotion()) return on ? 1.0 : 0.0;
+        return on ? easeOut((now - since) / kHoverSeconds) : 1 - easeOut((now - since) / kHoverSeconds);
+    };
+    picture_.paint(painter, model_, geometry_, tour_->shownStep(), reveal, eased(nextHover_, hoverChanged_), environment,
+                   {box_.height(now), textTransition(), eased(backHover_, backHoverChanged_)});
     painter.restore();
 }
 
@@ -421,14 +425,31 @@ void DuziWelcomeTourView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF p = event->position();
     const bool overNext = nextButtonRect().contains(p);
-    const bool overButton = overNext || skipButtonRect().contains(p) || (backButtonRect().contains(p) && model_.backEnabled);
+    const bool overBack = backButtonRect().contains(p) && model_.backEnabled;
+    const bool overButton = overNext || overBack || skipButtonRect().contains(p);
     setCursor(overButton ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (overNext != nextHover_) {
         nextHover_ = overNext;
         hoverChanged_ = services_.scheduler.now();
         keepAnimating(0.3);
     }
+    if (overBack != backHover_) {
+        backHover_ = overBack;
+        backHoverChanged_ = services_.scheduler.now();
+        keepAnimating(0.3);
+    }
     event->accept();
+}
+
+void DuziWelcomeTourView::leaveEvent(QEvent* event)
+{
+    KitWidget::leaveEvent(event);
+    // Off the overlay (or into a hole that passes clicks through): no button is under the pointer.
+    const double now = services_.scheduler.now();
+    if (nextHover_) hoverChanged_ = now;
+    if (backHover_) backHoverChanged_ = now;
+    if (nextHover_ || backHover_) keepAnimating(0.3);
+    nextHover_ = backHover_ = false;
 }
 
 bool DuziWelcomeTourView::eventFilter(QObject* watched, QEvent* event)

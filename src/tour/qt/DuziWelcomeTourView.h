@@ -59,6 +59,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -118,6 +119,8 @@ private:
     double appearedChanged_ = -1e9;
     bool nextHover_ = false;
     double hoverChanged_ = -1e9;
+    bool backHover_ = false;
+    double backHoverChanged_ = -1e9;
     bool placedOnce_ = false;
     int guideStep_ = -1;
     std::unique_ptr<TourGuideCursor> guide_;

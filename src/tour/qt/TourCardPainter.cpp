@@ -1,6 +1,8 @@
 #include "tour/qt/TourCardPainter.h"
 
 #include "settings/kit/ContentScale.h"
+#include "settings/kit/HoverLooks.h"
+#include "settings/kit/KitColour.h"
 #include "settings/kit/qt/FloatingGlass.h"
 #include "settings/kit/qt/KitPainter.h"
 #include "settings/kit/qt/KitSymbols.h"
@@ -262,17 +264,35 @@ void TourCardPainter::paintSymbol(QPainter& painter, const TourCardModel& model,
     // Glyph renderers lay their picture out from the origin: the box starts there.
     painter.translate(-side / 2, -side / 2);
     const QRectF symbolBox(0, 0, side, side);
-    // The mark takes the tile's ink like every other step's symbol.
-    if (!symbolGlyph(painter, qs(model.symbol), symbolBox, colour(c.symbol)) && mark) paintBrandMark(painter, symbolBox, colour(c.symbol));
-    painter.translate(side / 2, side / 2);
+    const auto drawGlyph = [&](QPainter& on) {
+        // The mark takes the tile's ink like every other step's symbol.
+        if (!symbolGlyph(on, qs(model.symbol), symbolBox, colour(c.symbol)) && mark)
+            paintBrandMark(on, symbolBox, colour(c.symbol));
+    };
+    drawGlyph(painter);
     if (pose.sheen) {
-        // A thin bright band crosses the symbol while it arrives.
-        QLinearGradient band(QPointF(pose.sheenOffset - 7, 0), QPointF(pose.sheenOffset + 7, 0));
-        band.setColorAt(0, QColor(255, 255, 255, 0));
-        band.setColorAt(0.5, QColor(255, 255, 255, 140));
-        band.setColorAt(1, QColor(255, 255, 255, 0));
-        painter.setClipPath(roundedPath(symbolBox.translated(-side / 2, -side / 2), side / 4));
-        painter.fillRect(QRectF(pose.sheenOffset - 7, -side / 2, 14, side), band);
+        // A thin bright band crosses the symbol while it arrives, added onto the glyph's own pixels
+        // only: the band is cut to a copy of the glyph and that copy added to what is there.
+        const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+        const double scale = std::sqrt(std::abs(painter.transform().determinant())) * ratio;
+        const int pixels = std::max(1, static_cast<int>(std::ceil(side * scale)));
+        QImage flash(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        std::memset(flash.bits(), 0, static_cast<std::size_t>(flash.sizeInBytes()));
+        {
+            QPainter on(&flash);
+            on.setRenderHint(QPainter::Antialiasing);
+            on.scale(scale, scale);
+            drawGlyph(on);
+            on.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            const double x = side / 2 + pose.sheenOffset;
+            QLinearGradient band(QPointF(x - 7, 0), QPointF(x + 7, 0));
+            band.setColorAt(0, QColor(255, 255, 255, 0));
+            band.setColorAt(0.5, QColor(255, 255, 255, 230));
+            band.setColorAt(1, QColor(255, 255, 255, 0));
+            on.fillRect(symbolBox, band);
+        }
+        painter.setCompositionMode(QPainter::CompositionMode_Plus);
+        painter.drawImage(symbolBox, flash);
     }
     painter.restore();
 }
@@ -286,11 +306,29 @@ void TourCardPainter::paintNext(QPainter& painter, const TourCardModel& model, c
     painter.setFont(buttonFont(device));
     const QFontMetricsF buttonMetrics(painter.font());
     const double textY = g.back.center().y() + (buttonMetrics.ascent() - buttonMetrics.descent()) / 2;
-    painter.fillPath(capsule(g.next), colour(c.nextFill, nextHover > 0 ? 1 - 0.06 * nextHover : 1));
+    // The solid control's hover: the whole face dims a little.
+    painter.save();
+    const double lit = solidHoverOpacity(SolidHoverKind::solid, true, false, true);
+    painter.setOpacity(painter.opacity() * (1 + (lit - 1) * nextHover));
+    painter.fillPath(capsule(g.next), colour(c.nextFill));
     painter.setPen(colour(c.nextTitle));
     painter.drawText(QPointF(g.next.left() + 24, textY), qs(model.nextTitle));
     const QRectF disc(g.next.right() - 5 - 36, g.next.center().y() - 18, 36, 36);
     paintRunArrow(painter, disc, nextHover, colour(c.arrowDisc), colour(c.arrowInk), 11);
+    painter.restore();
+}
+
+void TourCardPainter::paintBackLift(QPainter& painter, const TourCardGeometry& g, double hover, const KitEnvironment& environment)
+{
+    if (!(hover > 0)) return;
+    const HoverLiftLook rest = hoverLiftLook(false, false, false, true);
+    const HoverLiftLook lit = hoverLiftLook(true, false, false, true);
+    const double wash = rest.wash + (lit.wash - rest.wash) * hover;
+    const double rim = rest.rim + (lit.rim - rest.rim) * hover;
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double radius = g.back.height() / 2;
+    if (wash > 0) painter.fillPath(capsule(g.back), toQColor(tint(environment.dark, wash)));
+    if (rim > 0) paintInnerBorder(painter, g.back, radius, {0.75, tint(environment.dark, rim), 0}, environment.dark);
 }
 
 void TourCardPainter::paintTail(QPainter& painter, QPointF centre, bool dark)
@@ -405,6 +443,7 @@ void TourCardPicture::paint(QPainter& painter, const TourCardModel& model, const
             TourCardPainter::paintNext(p, model, geometry, nextHover, environment);
         });
         TourCardPainter::paintSymbol(painter, model, geometry, shownStep, reveal, environment);
+        if (model.backEnabled) TourCardPainter::paintBackLift(painter, geometry, moment.backHover, environment);
         return;
     }
 
@@ -424,6 +463,7 @@ void TourCardPicture::paint(QPainter& painter, const TourCardModel& model, const
     if (moment.text.running && moment.text.leaving.opacity > 0) copy(moment.text.leaving, leavingText_);
     copy(moment.text.arriving, text_);
     TourCardPainter::paintMoving(painter, model, geometry, shownStep, reveal, nextHover, environment);
+    if (model.backEnabled) TourCardPainter::paintBackLift(painter, geometry, moment.backHover, environment);
 }
 
 void TourCardPicture::paintTail(QPainter& painter, QPointF centre, const KitEnvironment& environment)

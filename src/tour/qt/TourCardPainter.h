@@ -59,6 +59,9 @@ public:
                             double reveal, const KitEnvironment& environment);
     static void paintNext(QPainter& painter, const TourCardModel& model, const TourCardGeometry& geometry, double nextHover,
                           const KitEnvironment& environment);
+    // Back's hover lift (a wash and a thin rim over its capsule), `hover` from 0 to 1.
+    static void paintBackLift(QPainter& painter, const TourCardGeometry& geometry, double hover,
+                              const KitEnvironment& environment);
     // The rows the kicker, title and body take, with room for the text's slide on either side.
     static QRectF textArea(const TourCardGeometry& geometry);
     // The diamond that points from the card to the control, centred on `centre`.
@@ -87,6 +90,7 @@ private:
 struct TourCardMoment {
     double boxHeight = 0;
     TourTextTransition text;
+    double backHover = 0; // Back's hover lift, 0 to 1 (drawn only while Back is enabled)
 };
 
 // The card's glass, still parts and text kept as pictures, drawn again only when the step, its Back

@@ -68,6 +68,39 @@ TEST(TourCardPainterTest, ProductMarkTakesTheTilesInk)
     }
 }
 
+TEST(TourCardPainterTest, BackLiftsUnderThePointerOnlyWhileEnabled)
+{
+    test::ensureSettingsApplication();
+    const auto steps = tourSteps();
+    struct Row {
+        int step;
+        bool dark;
+        bool lifts;
+    };
+    for (const Row row : {Row{3, true, true}, Row{3, false, true}, Row{0, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "step " << row.step << (row.dark ? " dark" : " light"));
+        const TourCardModel model = TourCardModel::of(steps, row.step, row.step);
+        KitEnvironment environment;
+        environment.dark = row.dark;
+        const auto paint = [&](double backHover) {
+            QImage image = cardImage();
+            const TourCardGeometry geometry = TourCardPainter::measure(model, &image);
+            TourCardPicture picture;
+            QPainter painter(&image);
+            picture.paint(onCard(painter), model, geometry, row.step, 1, 0, environment, {geometry.size.height(), {}, backHover});
+            painter.end();
+            // Inside the capsule, left of its title.
+            const QPointF at = (geometry.back.topLeft() + QPointF(12, geometry.back.height() / 2) + QPointF(60, 60)) * kContentScale;
+            return image.pixelColor(at.toPoint()).lightness();
+        };
+        const int rest = paint(0);
+        const int lifted = paint(1);
+        if (!row.lifts) EXPECT_EQ(lifted, rest) << "a disabled Back stays still";
+        else if (row.dark) EXPECT_GT(lifted, rest + 3) << "the white wash lightens it";
+        else EXPECT_LT(lifted, rest - 3) << "the black wash darkens it";
+    }
+}
+
 // Two neighbouring steps, the first with the taller text.
 std::pair<int, int> tallerThenShorter(const QPaintDevice* device)
 {
