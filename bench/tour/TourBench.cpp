@@ -42,13 +42,11 @@ void BM_OverlayFrame(benchmark::State& state)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(kContentScale, kContentScale);
         paintTourVeil(painter, QRectF(0, 0, kContent.width, kContent.height), slots, QColor(0, 0, 0, 117));
-        painter.setPen(QPen(QColor(255, 255, 255, 230), 2.5));
-        painter.drawPath(tourHolePath(slots.a, slots.ra));
-        painter.drawPath(tourHolePath(slots.b, slots.rb));
+        paintTourOutlines(painter, slots, 2, 2.5, QColor(255, 255, 255, 230));
         const TourCardPlacement placement = placeTourCard({slots.a, slots.b}, kContent, {geometry.size.width(), geometry.size.height()});
         painter.setPen(Qt::NoPen);
         if (placement.tailEdge != TourTailEdge::none)
-            TourCardPainter::paintTail(painter, QPointF(placement.tailPoint.x, placement.tailPoint.y), true);
+            picture.paintTail(painter, QPointF(placement.tailPoint.x, placement.tailPoint.y), environment);
         painter.translate(placement.origin.x, placement.origin.y);
         picture.paint(painter, model, geometry, 4, t, 0, environment, {geometry.size.height(), {}});
         painter.end();

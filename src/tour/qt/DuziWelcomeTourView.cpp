@@ -1,8 +1,10 @@
 #include "tour/qt/DuziWelcomeTourView.h"
 
 #include "settings/kit/ContentScale.h"
+#include "settings/kit/HoverLooks.h"
 #include "settings/kit/qt/KitPainter.h"
 #include "settings/kit/qt/TourTargets.h"
+#include "tour/qt/TourOverlayCanvas.h"
 #include "tour/qt/TourRegistryFeed.h"
 #include "tour/qt/TourSpotlightPaths.h"
 
@@ -23,6 +25,7 @@ namespace vorn {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60;
+constexpr double kOutlineWidth = 2.5;
 
 QRectF toQt(const Box& box)
 {
@@ -78,6 +81,9 @@ DuziWelcomeTourView::DuziWelcomeTourView(Services services, QWidget* parent)
     frames_ = registry.frames().subscribe([this](const TourRegistry::Frames&) { measure(); });
     revision_ = tour_->revision().subscribe([this](unsigned) { stateChanged(); });
 
+    // Drawn on a sibling under this widget, so this one's input mask never cuts what is drawn.
+    if (parent) canvas_ = new TourOverlayCanvas(parent, [this](QPainter& painter) { paintOverlay(painter); });
+
     frames60_.setInterval(static_cast<int>(kFrameSeconds * 1000));
     connect(&frames60_, &QTimer::timeout, this, [this] { frame(); });
     qApp->installEventFilter(this);
@@ -92,6 +98,7 @@ DuziWelcomeTourView::~DuziWelcomeTourView()
     stopTourRegistryFeed(services_.registry);
     guide_.reset();
     tour_.reset();
+    delete canvas_.data();
 }
 
 bool DuziWelcomeTourView::reduceMotion() const
@@ -235,13 +242,13 @@ void DuziWelcomeTourView::stateChanged()
     keepAnimating(0.8);
     updateMask();
     aimGuide();
-    update();
+    repaintOverlay();
 }
 
 void DuziWelcomeTourView::frame()
 {
     updateMask();
-    update();
+    repaintOverlay();
     if (services_.scheduler.now() > animatingUntil_) frames60_.stop();
 }
 
@@ -335,10 +342,27 @@ std::vector<QRectF> DuziWelcomeTourView::holeRects() const
     return holes;
 }
 
+void DuziWelcomeTourView::repaintOverlay()
+{
+    if (canvas_) return canvas_->update();
+    update();
+}
+
+void DuziWelcomeTourView::placeCanvas()
+{
+    if (canvas_) canvas_->follow(this);
+}
+
 void DuziWelcomeTourView::paintEvent(QPaintEvent*)
 {
-    if (!tour_) return;
+    if (canvas_) return;
     QPainter painter(this);
+    paintOverlay(painter);
+}
+
+void DuziWelcomeTourView::paintOverlay(QPainter& painter)
+{
+    if (!tour_) return;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kContentScale, kContentScale);
     const KitEnvironment environment = kitEnvironmentAt(this);
@@ -356,12 +380,7 @@ void DuziWelcomeTourView::paintEvent(QPaintEvent*)
     const double lit = litAmount();
     if (lit > 0 && outlineCount_ >= 1) {
         painter.setOpacity(shown * lit);
-        QPen pen(toQColor(colours.outline, 1), 2.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-        pen.setMiterLimit(10);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(tourHolePath(outline.a, outline.ra));
-        if (outlineCount_ >= 2) painter.drawPath(tourHolePath(outline.b, outline.rb));
+        paintTourOutlines(painter, outline, outlineCount_, kOutlineWidth, toQColor(colours.outline, 1));
     }
 
     // The card and its tail travel together on the tour's spring.
@@ -370,8 +389,7 @@ void DuziWelcomeTourView::paintEvent(QPaintEvent*)
     painter.setOpacity(shown);
     painter.setPen(Qt::NoPen);
     if (placement_.tailEdge != TourTailEdge::none)
-        TourCardPainter::paintTail(painter, QPointF(placement_.tailPoint.x, placement_.tailPoint.y) - cardTo_ + origin,
-                                   environment.dark);
+        picture_.paintTail(painter, QPointF(placement_.tailPoint.x, placement_.tailPoint.y) - cardTo_ + origin, environment);
     painter.save();
     const double lift = 8 * (1 - shown);
     const double scale = 0.96 + 0.04 * shown;
@@ -380,9 +398,12 @@ void DuziWelcomeTourView::paintEvent(QPaintEvent*)
     painter.scale(scale, scale);
     painter.translate(-sizeTo_.width() / 2, -sizeTo_.height() / 2);
     const double reveal = reduceMotion() ? 1 : std::clamp(Spring{0.24, 0.8, 0}.step(now - tour_->revealStarted()), 0.0, 1.0);
-    const double hover = nextHover_ ? easeOut((now - hoverChanged_) / 0.14) : 1 - easeOut((now - hoverChanged_) / 0.14);
-    picture_.paint(painter, model_, geometry_, tour_->shownStep(), reveal, reduceMotion() ? (nextHover_ ? 1 : 0) : hover,
-                   environment, {box_.height(now), textTransition()});
+    const auto eased = [&](bool on, double since) {
+        if (reduceMotion()) return on ? 1.0 : 0.0;
+        return on ? easeOut((now - since) / kHoverSeconds) : 1 - easeOut((now - since) / kHoverSeconds);
+    };
+    picture_.paint(painter, model_, geometry_, tour_->shownStep(), reveal, eased(nextHover_, hoverChanged_), environment,
+                   {box_.height(now), textTransition(), eased(backHover_, backHoverChanged_)});
     painter.restore();
 }
 
@@ -404,14 +425,31 @@ void DuziWelcomeTourView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF p = event->position();
     const bool overNext = nextButtonRect().contains(p);
-    const bool overButton = overNext || skipButtonRect().contains(p) || (backButtonRect().contains(p) && model_.backEnabled);
+    const bool overBack = backButtonRect().contains(p) && model_.backEnabled;
+    const bool overButton = overNext || overBack || skipButtonRect().contains(p);
     setCursor(overButton ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (overNext != nextHover_) {
         nextHover_ = overNext;
         hoverChanged_ = services_.scheduler.now();
         keepAnimating(0.3);
     }
+    if (overBack != backHover_) {
+        backHover_ = overBack;
+        backHoverChanged_ = services_.scheduler.now();
+        keepAnimating(0.3);
+    }
     event->accept();
+}
+
+void DuziWelcomeTourView::leaveEvent(QEvent* event)
+{
+    KitWidget::leaveEvent(event);
+    // Off the overlay (or into a hole that passes clicks through): no button is under the pointer.
+    const double now = services_.scheduler.now();
+    if (nextHover_) hoverChanged_ = now;
+    if (backHover_) backHoverChanged_ = now;
+    if (nextHover_ || backHover_) keepAnimating(0.3);
+    nextHover_ = backHover_ = false;
 }
 
 bool DuziWelcomeTourView::eventFilter(QObject* watched, QEvent* event)
@@ -438,9 +476,22 @@ bool DuziWelcomeTourView::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
+bool DuziWelcomeTourView::event(QEvent* event)
+{
+    const bool handled = KitWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::ZOrderChange:
+    case QEvent::ParentChange: placeCanvas(); break;
+    default: break;
+    }
+    return handled;
+}
+
 void DuziWelcomeTourView::showEvent(QShowEvent* event)
 {
     KitWidget::showEvent(event);
+    placeCanvas();
     // Every marked control reports as the tour starts listening.
     reportTourTargets();
     tour_->appear();
@@ -450,6 +501,7 @@ void DuziWelcomeTourView::showEvent(QShowEvent* event)
 void DuziWelcomeTourView::hideEvent(QHideEvent* event)
 {
     KitWidget::hideEvent(event);
+    placeCanvas();
     if (tour_) tour_->disappear();
     if (guide_) guide_->cancel();
 }
@@ -457,6 +509,7 @@ void DuziWelcomeTourView::hideEvent(QHideEvent* event)
 void DuziWelcomeTourView::resizeEvent(QResizeEvent* event)
 {
     KitWidget::resizeEvent(event);
+    placeCanvas();
     stateChanged();
 }
 

@@ -3,8 +3,8 @@
 // its tail, the keyboard (Return: Next, Escape: Skip), the pointer guide, and the window side of the
 // tour: it listens to the marked controls while it lives, scrolls a step's control into view and
 // makes the controls report again. On a step whose controls stay usable, clicks inside a hole reach
-// them (the overlay leaves the holes out of its input region); elsewhere every click outside the card
-// is swallowed.
+// them (this widget leaves the holes out of its input region); elsewhere every click outside the card
+// is swallowed. It draws on a sibling canvas just under it, so its input mask never clips the picture.
 
 #include "base/Subscription.h"
 #include "settings/kit/qt/KitWidget.h"
@@ -16,6 +16,7 @@
 #include "tour/TourRegistry.h"
 #include "tour/qt/TourCardPainter.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -23,6 +24,8 @@
 #include <optional>
 
 namespace vorn {
+
+class TourOverlayCanvas;
 
 class DuziWelcomeTourView : public KitWidget {
 public:
@@ -52,9 +55,11 @@ public:
     TourTextTransition textTransition() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -67,6 +72,9 @@ private:
         QSizeF cardSize;
         TourCardPlacement placement;
     };
+    void paintOverlay(QPainter& painter);
+    void repaintOverlay();
+    void placeCanvas();
     void stateChanged();
     void measure();
     void scrollTo(const std::optional<TourTarget>& target);
@@ -111,10 +119,13 @@ private:
     double appearedChanged_ = -1e9;
     bool nextHover_ = false;
     double hoverChanged_ = -1e9;
+    bool backHover_ = false;
+    double backHoverChanged_ = -1e9;
     bool placedOnce_ = false;
     int guideStep_ = -1;
     std::unique_ptr<TourGuideCursor> guide_;
 
+    QPointer<TourOverlayCanvas> canvas_;
     QTimer frames60_;
     double animatingUntil_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

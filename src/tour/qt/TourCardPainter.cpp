@@ -1,6 +1,8 @@
 #include "tour/qt/TourCardPainter.h"
 
 #include "settings/kit/ContentScale.h"
+#include "settings/kit/HoverLooks.h"
+#include "settings/kit/KitColour.h"
 #include "settings/kit/qt/FloatingGlass.h"
 #include "settings/kit/qt/KitPainter.h"
 #include "settings/kit/qt/KitSymbols.h"
@@ -15,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace vorn {
 
@@ -229,11 +233,23 @@ void TourCardPainter::paintText(QPainter& painter, const TourCardModel& model, c
     wrapped(&painter, qs(model.body), bodyFont(device), kInner, kBodyLeading, QPointF(kPadSide, y));
 }
 
+QRectF TourCardPainter::textArea(const TourCardGeometry& g)
+{
+    const double slide = TourTextTransition::kShift;
+    return QRectF(QPointF(kPadSide - slide, g.textTop - 4), QPointF(kPadSide + kInner + slide, g.barsTop - kRowSpacing / 2));
+}
+
 void TourCardPainter::paintMoving(QPainter& painter, const TourCardModel& model, const TourCardGeometry& g, int shownStep,
                                   double reveal, double nextHover, const KitEnvironment& environment)
 {
+    paintSymbol(painter, model, g, shownStep, reveal, environment);
+    paintNext(painter, model, g, nextHover, environment);
+}
+
+void TourCardPainter::paintSymbol(QPainter& painter, const TourCardModel& model, const TourCardGeometry& g, int shownStep,
+                                  double reveal, const KitEnvironment& environment)
+{
     const TourCardColours c = TourCardColours::of(environment.dark);
-    const QPaintDevice* device = painter.device();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF tile(kPadSide, g.tileTop, kTile, kTile);
     const TourSymbolPose pose = tourSymbolPose(shownStep, model.isLast, reveal);
@@ -248,26 +264,71 @@ void TourCardPainter::paintMoving(QPainter& painter, const TourCardModel& model,
     // Glyph renderers lay their picture out from the origin: the box starts there.
     painter.translate(-side / 2, -side / 2);
     const QRectF symbolBox(0, 0, side, side);
-    if (!symbolGlyph(painter, qs(model.symbol), symbolBox, colour(c.symbol)) && mark) paintBrandMark(painter, symbolBox);
-    painter.translate(side / 2, side / 2);
+    const auto drawGlyph = [&](QPainter& on) {
+        // The mark takes the tile's ink like every other step's symbol.
+        if (!symbolGlyph(on, qs(model.symbol), symbolBox, colour(c.symbol)) && mark)
+            paintBrandMark(on, symbolBox, colour(c.symbol));
+    };
+    drawGlyph(painter);
     if (pose.sheen) {
-        // A thin bright band crosses the symbol while it arrives.
-        QLinearGradient band(QPointF(pose.sheenOffset - 7, 0), QPointF(pose.sheenOffset + 7, 0));
-        band.setColorAt(0, QColor(255, 255, 255, 0));
-        band.setColorAt(0.5, QColor(255, 255, 255, 140));
-        band.setColorAt(1, QColor(255, 255, 255, 0));
-        painter.setClipPath(roundedPath(symbolBox.translated(-side / 2, -side / 2), side / 4));
-        painter.fillRect(QRectF(pose.sheenOffset - 7, -side / 2, 14, side), band);
+        // A thin bright band crosses the symbol while it arrives, added onto the glyph's own pixels
+        // only: the band is cut to a copy of the glyph and that copy added to what is there.
+        const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+        const double scale = std::sqrt(std::abs(painter.transform().determinant())) * ratio;
+        const int pixels = std::max(1, static_cast<int>(std::ceil(side * scale)));
+        QImage flash(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        std::memset(flash.bits(), 0, static_cast<std::size_t>(flash.sizeInBytes()));
+        {
+            QPainter on(&flash);
+            on.setRenderHint(QPainter::Antialiasing);
+            on.scale(scale, scale);
+            drawGlyph(on);
+            on.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            const double x = side / 2 + pose.sheenOffset;
+            QLinearGradient band(QPointF(x - 7, 0), QPointF(x + 7, 0));
+            band.setColorAt(0, QColor(255, 255, 255, 0));
+            band.setColorAt(0.5, QColor(255, 255, 255, 230));
+            band.setColorAt(1, QColor(255, 255, 255, 0));
+            on.fillRect(symbolBox, band);
+        }
+        painter.setCompositionMode(QPainter::CompositionMode_Plus);
+        painter.drawImage(symbolBox, flash);
     }
     painter.restore();
+}
+
+void TourCardPainter::paintNext(QPainter& painter, const TourCardModel& model, const TourCardGeometry& g, double nextHover,
+                                const KitEnvironment& environment)
+{
+    const TourCardColours c = TourCardColours::of(environment.dark);
+    const QPaintDevice* device = painter.device();
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(buttonFont(device));
     const QFontMetricsF buttonMetrics(painter.font());
     const double textY = g.back.center().y() + (buttonMetrics.ascent() - buttonMetrics.descent()) / 2;
-    painter.fillPath(capsule(g.next), colour(c.nextFill, nextHover > 0 ? 1 - 0.06 * nextHover : 1));
+    // The solid control's hover: the whole face dims a little.
+    painter.save();
+    const double lit = solidHoverOpacity(SolidHoverKind::solid, true, false, true);
+    painter.setOpacity(painter.opacity() * (1 + (lit - 1) * nextHover));
+    painter.fillPath(capsule(g.next), colour(c.nextFill));
     painter.setPen(colour(c.nextTitle));
     painter.drawText(QPointF(g.next.left() + 24, textY), qs(model.nextTitle));
     const QRectF disc(g.next.right() - 5 - 36, g.next.center().y() - 18, 36, 36);
     paintRunArrow(painter, disc, nextHover, colour(c.arrowDisc), colour(c.arrowInk), 11);
+    painter.restore();
+}
+
+void TourCardPainter::paintBackLift(QPainter& painter, const TourCardGeometry& g, double hover, const KitEnvironment& environment)
+{
+    if (!(hover > 0)) return;
+    const HoverLiftLook rest = hoverLiftLook(false, false, false, true);
+    const HoverLiftLook lit = hoverLiftLook(true, false, false, true);
+    const double wash = rest.wash + (lit.wash - rest.wash) * hover;
+    const double rim = rest.rim + (lit.rim - rest.rim) * hover;
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double radius = g.back.height() / 2;
+    if (wash > 0) painter.fillPath(capsule(g.back), toQColor(tint(environment.dark, wash)));
+    if (rim > 0) paintInnerBorder(painter, g.back, radius, {0.75, tint(environment.dark, rim), 0}, environment.dark);
 }
 
 void TourCardPainter::paintTail(QPainter& painter, QPointF centre, bool dark)
@@ -285,28 +346,47 @@ void TourCardPainter::paintTail(QPainter& painter, QPointF centre, bool dark)
 }
 
 void TourCardLayer::draw(QPainter& painter, std::vector<double> key, QSizeF size, double scale,
-                         const std::function<void(QPainter&)>& paint)
+                         const std::function<void(QPainter&)>& paint, double pad)
 {
-    // Room for the card's shadow around it.
-    constexpr double pad = 50;
-    if (key != key_ || image_.isNull()) {
-        key_ = std::move(key);
-        const QSize pixels(static_cast<int>(std::ceil((size.width() + 2 * pad) * scale)),
-                           static_cast<int>(std::ceil((size.height() + 2 * pad) * scale)));
-        image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        image_.fill(Qt::transparent);
-        QPainter layer(&image_);
-        layer.scale(scale, scale);
-        layer.translate(pad, pad);
-        paint(layer);
-        placed_ = QRectF(-pad, -pad, size.width() + 2 * pad, size.height() + 2 * pad);
-    }
+    prepare(std::move(key), size, scale, paint, pad);
     drawAgain(painter);
+}
+
+void TourCardLayer::prepare(std::vector<double> key, QSizeF size, double scale, const std::function<void(QPainter&)>& paint,
+                            double pad)
+{
+    if (key == key_ && !image_.isNull()) return;
+    key_ = std::move(key);
+    const QSize pixels(static_cast<int>(std::ceil((size.width() + 2 * pad) * scale)),
+                       static_cast<int>(std::ceil((size.height() + 2 * pad) * scale)));
+    image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    // Cleared by hand: QImage::fill hands a picture this size to Qt's thread pool.
+    std::memset(image_.bits(), 0, static_cast<std::size_t>(image_.sizeInBytes()));
+    QPainter layer(&image_);
+    layer.scale(scale, scale);
+    layer.translate(pad, pad);
+    paint(layer);
+    placed_ = QRectF(-pad, -pad, pixels.width() / scale, pixels.height() / scale);
 }
 
 void TourCardLayer::drawAgain(QPainter& painter) const
 {
-    if (!image_.isNull()) painter.drawImage(placed_, image_);
+    if (image_.isNull()) return;
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const QTransform toDevice = painter.transform() * QTransform::fromScale(ratio, ratio);
+    const QRectF target = toDevice.mapRect(placed_);
+    if (toDevice.type() > QTransform::TxScale || std::abs(target.width() - image_.width()) > 0.5 ||
+        std::abs(target.height() - image_.height()) > 0.5)
+        return painter.drawImage(placed_, image_);
+    // At the picture's own scale (every frame but the card's entrance): pixel for pixel, in bands
+    // short enough that Qt blends them on this thread instead of waking its pool.
+    constexpr int kBand = 32;
+    const QPoint at(static_cast<int>(std::lround(target.left())), static_cast<int>(std::lround(target.top())));
+    painter.save();
+    painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    for (int y = 0; y < image_.height(); y += kBand)
+        painter.drawImage(QPoint(at.x(), at.y() + y), image_, QRect(0, y, image_.width(), std::min(kBand, image_.height() - y)));
+    painter.restore();
 }
 
 void TourCardPicture::paint(QPainter& painter, const TourCardModel& model, const TourCardGeometry& geometry, int shownStep,
@@ -314,6 +394,12 @@ void TourCardPicture::paint(QPainter& painter, const TourCardModel& model, const
 {
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
     const double scale = kContentScale * ratio;
+    // The card sits on whole device pixels, so that its pictures and what is drawn live line up.
+    const QTransform toDevice = painter.transform() * QTransform::fromScale(ratio, ratio);
+    if (toDevice.type() <= QTransform::TxScale) {
+        const QPointF at = toDevice.map(QPointF(0, 0));
+        painter.translate((std::round(at.x()) - at.x()) / toDevice.m11(), (std::round(at.y()) - at.y()) / toDevice.m22());
+    }
     const std::vector<double> look{static_cast<double>(environment.dark), static_cast<double>(environment.material),
                                    environment.transparency, scale};
     const auto keyed = [&look](std::initializer_list<double> own) {
@@ -324,31 +410,71 @@ void TourCardPicture::paint(QPainter& painter, const TourCardModel& model, const
     // A box height off the device's pixel grid paints nothing new.
     const double boxHeight = std::round(moment.boxHeight * scale) / scale;
     const QSizeF box(geometry.size.width(), boxHeight);
-    glass_.draw(painter, keyed({box.width(), box.height()}), box, scale,
-                [&](QPainter& p) { TourCardPainter::paintGlass(p, box, environment); });
-    still_.draw(painter, keyed({static_cast<double>(shownStep), static_cast<double>(model.backEnabled), geometry.size.width(),
-                                geometry.size.height()}),
-                geometry.size, scale, [&](QPainter& p) { TourCardPainter::paintStill(p, model, geometry, environment); });
+    const double step = static_cast<double>(shownStep);
+    const std::vector<double> glassKey = keyed({box.width(), box.height()});
+    const std::vector<double> stillKey =
+        keyed({step, static_cast<double>(model.backEnabled), geometry.size.width(), geometry.size.height()});
+    const std::vector<double> textKey = keyed({step, geometry.size.width(), geometry.size.height()});
+    const auto paintGlass = [&](QPainter& p) { TourCardPainter::paintGlass(p, box, environment); };
+    const auto paintStill = [&](QPainter& p) { TourCardPainter::paintStill(p, model, geometry, environment); };
+    const auto paintText = [&](QPainter& p) { TourCardPainter::paintText(p, model, geometry, environment); };
 
     if (shownStep != textStep_) {
         // The step's text that showed so far leaves while the new one arrives.
         if (textStep_ >= 0) std::swap(leavingText_, text_);
         textStep_ = shownStep;
     }
-    // The arriving copy is kept up to date even while invisible: it is what leaves on the next change.
-    const auto copy = [&painter](const TourTextCopy& at, const std::function<void()>& draw) {
+    // The text is kept up to date even while the card is drawn whole: it is what leaves on the next change.
+    text_.prepare(textKey, geometry.size, scale, paintText);
+
+    // At rest (the box at its height, no text sliding, Next not changing) the card is one picture:
+    // every frame of a travelling spotlight draws it with a single image.
+    const bool resting = !moment.text.running && std::abs(boxHeight - geometry.size.height()) * scale < 0.5 &&
+                         (nextHover == 0 || nextHover == 1);
+    if (resting) {
+        std::vector<double> key = glassKey;
+        key.insert(key.end(), stillKey.begin(), stillKey.end());
+        key.push_back(nextHover);
+        key.push_back(static_cast<double>(std::hash<std::string>{}(model.nextTitle)));
+        whole_.draw(painter, std::move(key), geometry.size, scale, [&](QPainter& p) {
+            paintGlass(p);
+            paintStill(p);
+            text_.drawAgain(p);
+            TourCardPainter::paintNext(p, model, geometry, nextHover, environment);
+        });
+        TourCardPainter::paintSymbol(painter, model, geometry, shownStep, reveal, environment);
+        if (model.backEnabled) TourCardPainter::paintBackLift(painter, geometry, moment.backHover, environment);
+        return;
+    }
+
+    glass_.draw(painter, glassKey, box, scale, paintGlass);
+    still_.draw(painter, stillKey, geometry.size, scale, paintStill);
+    // While the copies slide they stay inside this step's text rows: a longer leaving text would
+    // otherwise run over the bars and buttons.
+    const QRectF textArea = TourCardPainter::textArea(geometry);
+    const auto copy = [&painter, &moment, &textArea](const TourTextCopy& at, const TourCardLayer& layer) {
         painter.save();
+        if (moment.text.running) painter.setClipRect(textArea, Qt::IntersectClip);
         painter.setOpacity(painter.opacity() * at.opacity);
         painter.translate(at.shift, 0);
-        draw();
+        layer.drawAgain(painter);
         painter.restore();
     };
-    if (moment.text.running && moment.text.leaving.opacity > 0) copy(moment.text.leaving, [&] { leavingText_.drawAgain(painter); });
-    copy(moment.text.arriving, [&] {
-        text_.draw(painter, keyed({static_cast<double>(shownStep), geometry.size.width(), geometry.size.height()}), geometry.size,
-                   scale, [&](QPainter& p) { TourCardPainter::paintText(p, model, geometry, environment); });
-    });
+    if (moment.text.running && moment.text.leaving.opacity > 0) copy(moment.text.leaving, leavingText_);
+    copy(moment.text.arriving, text_);
     TourCardPainter::paintMoving(painter, model, geometry, shownStep, reveal, nextHover, environment);
+    if (model.backEnabled) TourCardPainter::paintBackLift(painter, geometry, moment.backHover, environment);
+}
+
+void TourCardPicture::paintTail(QPainter& painter, QPointF centre, const KitEnvironment& environment)
+{
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const double scale = kContentScale * ratio;
+    painter.save();
+    painter.translate(centre);
+    tail_.draw(painter, {static_cast<double>(environment.dark), scale}, QSizeF(0, 0), scale,
+               [&](QPainter& p) { TourCardPainter::paintTail(p, QPointF(0, 0), environment.dark); }, 12);
+    painter.restore();
 }
 
 } // namespace vorn

@@ -54,15 +54,29 @@ public:
                            const KitEnvironment& environment);
     static void paintMoving(QPainter& painter, const TourCardModel& model, const TourCardGeometry& geometry, int shownStep,
                             double reveal, double nextHover, const KitEnvironment& environment);
+    // The two moving parts on their own.
+    static void paintSymbol(QPainter& painter, const TourCardModel& model, const TourCardGeometry& geometry, int shownStep,
+                            double reveal, const KitEnvironment& environment);
+    static void paintNext(QPainter& painter, const TourCardModel& model, const TourCardGeometry& geometry, double nextHover,
+                          const KitEnvironment& environment);
+    // Back's hover lift (a wash and a thin rim over its capsule), `hover` from 0 to 1.
+    static void paintBackLift(QPainter& painter, const TourCardGeometry& geometry, double hover,
+                              const KitEnvironment& environment);
+    // The rows the kicker, title and body take, with room for the text's slide on either side.
+    static QRectF textArea(const TourCardGeometry& geometry);
     // The diamond that points from the card to the control, centred on `centre`.
     static void paintTail(QPainter& painter, QPointF centre, bool dark);
 };
 
-// One part of the card kept as a picture at the device's scale, painted again when its key changes.
+// One part of the card kept as a picture at the device's scale, painted again when its key changes;
+// `pad` is the room around `size` for shadows.
 class TourCardLayer {
 public:
     void draw(QPainter& painter, std::vector<double> key, QSizeF size, double scale,
-              const std::function<void(QPainter&)>& paint);
+              const std::function<void(QPainter&)>& paint, double pad = 50);
+    // Painted again if the key changed, without drawing it.
+    void prepare(std::vector<double> key, QSizeF size, double scale, const std::function<void(QPainter&)>& paint,
+                 double pad = 50);
     void drawAgain(QPainter& painter) const;
     bool empty() const { return image_.isNull(); }
 
@@ -76,17 +90,23 @@ private:
 struct TourCardMoment {
     double boxHeight = 0;
     TourTextTransition text;
+    double backHover = 0; // Back's hover lift, 0 to 1 (drawn only while Back is enabled)
 };
 
 // The card's glass, still parts and text kept as pictures, drawn again only when the step, its Back
 // button, the scheme, the material or the size change; the text of the step before stays while it
-// fades out.
+// fades out. At rest they and Next are one picture.
 class TourCardPicture {
 public:
     void paint(QPainter& painter, const TourCardModel& model, const TourCardGeometry& geometry, int shownStep, double reveal,
                double nextHover, const KitEnvironment& environment, const TourCardMoment& moment);
+    // The diamond between the card and its control, centred on `centre`.
+    void paintTail(QPainter& painter, QPointF centre, const KitEnvironment& environment);
 
 private:
+    // The whole card at rest, and the tail.
+    TourCardLayer whole_;
+    TourCardLayer tail_;
     TourCardLayer glass_;
     TourCardLayer still_;
     TourCardLayer text_;

@@ -15,8 +15,13 @@ namespace vorn {
 // A rounded rectangle with its radius clamped to half the shorter side; empty at 1 point or less.
 QPainterPath tourHolePath(const Box& rect, double radius);
 QPainterPath tourVeilPath(const QRectF& bounds, const SpotlightSlots& slots);
-// Fills the veil: plain rectangles away from the holes, the antialiased path only around them (the
-// same pixels as filling tourVeilPath, in a fraction of the time over a whole window).
+// The outline a pen `width` wide centred on the hole's edge would stroke, as a ring to fill.
+QPainterPath tourOutlinePath(const Box& rect, double radius, double width);
+// Fills the veil: plain rectangles away from the holes, the antialiased path only in a frame of
+// whole device pixels around each of them (the same pixels as filling tourVeilPath, in a fraction
+// of the time over a whole window).
 void paintTourVeil(QPainter& painter, const QRectF& bounds, const SpotlightSlots& slots, const QColor& colour);
+// The first `count` holes' outlines.
+void paintTourOutlines(QPainter& painter, const SpotlightSlots& slots, int count, double width, const QColor& colour);
 
 } // namespace vorn

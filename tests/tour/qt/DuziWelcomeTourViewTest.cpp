@@ -128,6 +128,20 @@ TEST(DuziWelcomeTourViewTest, FirstOpeningWalksThePagesWithTheSpotlightOverEachC
     ASSERT_FALSE(w.tour()->cardRect().contains(w.tour()->mapFrom(&w.f.top(), inside)));
     EXPECT_EQ(w.f.top().childAt(inside), toggle) << "a live step lets clicks through its hole";
     w.shoot("tour-step-14-permissions-dark");
+    // What is drawn is not cut by the input region: the card's shadow falls softly into the hole.
+    {
+        QWidget* canvas = w.f.top().findChild<QWidget*>("vorn-welcome-tour-canvas");
+        ASSERT_NE(canvas, nullptr);
+        const QRectF card = w.tour()->cardRect();
+        const QPoint below(static_cast<int>(card.center().x()), static_cast<int>(card.bottom()) + 6);
+        ASSERT_TRUE(holes[0].contains(below)) << "the card sits over its control";
+        const QPoint at = w.tour()->mapTo(&w.f.top(), below);
+        const QColor withShadow = w.f.top().grab().toImage().pixelColor(at);
+        canvas->hide();
+        const QColor without = w.f.top().grab().toImage().pixelColor(at);
+        canvas->show();
+        EXPECT_LT(withShadow.lightness() + 4, without.lightness()) << "the shadow darkens the control under it";
+    }
 
     // Open at login: a band over the one row of the same card.
     w.next();
