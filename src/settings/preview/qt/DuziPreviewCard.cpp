@@ -46,6 +46,8 @@ const Animation kToastIn = Animation::spring(0.3, 0.85);
 const Animation kToastOut = Animation::easeOut(0.25);
 // The ring shrinks for an open fan and grows back on a spring without bounce.
 const Animation kFitSpring = Animation::spring(0.5, 1);
+// A new zoom (another scale or design) eases in; a change of the number of layers shows at once.
+const Animation kZoomEase = Animation::easeOut(0.2);
 // The pills over the preview fade in and out.
 constexpr double kPillFadeSeconds = 0.16;
 
@@ -129,7 +131,7 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
     ring_ = new DuziViewWidget(DuziViewServices{view.scheduler(), services_.pieces}, this);
     ring_->installEventFilter(this);
     counts_ = new DuziStructureCountsView(
-        [this] { return DuziStructureCounts::forSelectedRing(services_.operations, DuziPreviewFit::kPreviewSize); },
+        [this] { return DuziStructureCounts::forSelectedRing(services_.operations, DuziPreviewFit::countsWidth()); },
         this);
 
     DuziStripActions actions;
@@ -309,16 +311,30 @@ double DuziPreviewCard::shownFit() const
     return shownFit_.value(animator_->now());
 }
 
+double DuziPreviewCard::shownZoom() const
+{
+    return shownZoom_.value(animator_->now());
+}
+
 void DuziPreviewCard::fitChanged()
 {
-    // Every change of the fit springs there; the ring is drawn again at each step.
+    // Every change of the fit springs there.
     shownFit_.set(fanFit_->value(), animator_->now(), Transaction::animated(kFitSpring));
+    animateRing();
+}
+
+void DuziPreviewCard::animateRing()
+{
+    // One run draws the ring again at each step while the fit or the zoom moves.
+    if (ringMoving_) return;
+    ringMoving_ = true;
     animator_->run([this, alive = std::weak_ptr<bool>(alive_)](double now) {
         if (alive.expired()) return false;
         rebuildRing();
         place();
         ring_->invalidate();
-        return shownFit_.isAnimating(now);
+        ringMoving_ = shownFit_.isAnimating(now) || shownZoom_.isAnimating(now);
+        return ringMoving_;
     });
 }
 
@@ -331,14 +347,23 @@ void DuziPreviewCard::rebuildRing()
     const double radius = DuziPreviewFit::ringRadius(group, configuration, look);
     scale_ = DuziPreviewFit::scale(radius, group.layers.size(), configuration.scale,
                                    look.theme == DuziThemeKind::solaris);
+    const double now = animator_->now();
+    if (!zoomLayers_ || *zoomLayers_ != group.layers.size()) {
+        shownZoom_.reset(scale_.zoom);
+    } else if (shownZoom_.target() != scale_.zoom) {
+        shownZoom_.set(scale_.zoom, now, Transaction::animated(kZoomEase));
+        animateRing();
+    }
+    zoomLayers_ = group.layers.size();
+    const double zoom = shownZoom_.value(now);
     configuration.appearance = look;
     // The ring is drawn in the window's pixels: the card's points times the content scale.
-    configuration.scale = scale_.drawingScale * kContentScale * scale_.zoom * fit;
+    configuration.scale = scale_.drawingScale * kContentScale * zoom * fit;
     frameSide_ = DuziPreviewFit::frameSide(group, configuration);
 
     DuziView value = DuziView::preview(group, configuration);
     value.selected = view.selectedSlot();
-    value.previewRoomBelow = DuziPreviewFit::roomBelow(scale_.zoom * fit);
+    value.previewRoomBelow = DuziPreviewFit::roomBelow(zoom * fit);
     value.replay = view.duziReplay();
     value.onActivate = [&view](DuziSlotIndex slot) { view.selectSlot(slot); };
     value.onClose = [&view] { view.selectSlot(std::nullopt); };
@@ -351,12 +376,11 @@ void DuziPreviewCard::rebuildRing()
     value.onDropApps = [this](std::vector<std::string> paths, std::optional<DuziSlotIndex> seat) {
         edits_->dropApps(std::move(paths), seat);
     };
-    value.onPreviewFanReach = [this, fit](std::optional<Box> reach) {
+    value.onPreviewFanReach = [this, drawn = zoom * fit](std::optional<Box> reach) {
         // The view measures the fan as drawn, with the zoom and the fit it was built with; the fit is
         // worked out on the ring at its drawing scale, so a fit once applied never feeds back into
         // the next reach (which would undo it and bounce the ring between the two sizes).
         if (reach) {
-            const double drawn = scale_.zoom * fit;
             reach = Box{reach->x / drawn, reach->y / drawn, reach->width / drawn, reach->height / drawn};
         }
         const double w = toPixels(DuziPreviewFit::cardWidth()), h = toPixels(DuziPreviewFit::cardHeight());
@@ -382,12 +406,13 @@ void DuziPreviewCard::place()
     // The ring's centre is the card's centre, as the fan fit assumes.
     ring_->setGeometry((card.width() - side) / 2, (card.height() - side) / 2, side, side);
 
-    const int margin = px(12);
+    // The counters, the history buttons and the bar keep 14 points from the card's edges.
+    const int margin = px(14);
     const bool chrome = !fanOpen_; // an open fan gets the whole card
-    counts_->layout()->invalidate();
-    counts_->layout()->activate();
-    const QSize countsSize = counts_->layout()->sizeHint();
-    counts_->setGeometry((card.width() - countsSize.width()) / 2, margin, countsSize.width(), countsSize.height());
+    // The counters row is centred in the card's width less 14 points a side, or wider when it must be.
+    const QSize countsSize = counts_->sizeHint();
+    const int countsWidth = std::max(px(DuziPreviewFit::countsWidth()), countsSize.width());
+    counts_->setGeometry((card.width() - countsWidth) / 2, margin, countsWidth, countsSize.height());
 
     const int bar = px(30);
     const int barTop = card.height() - margin - bar;
@@ -436,7 +461,7 @@ void DuziPreviewCard::moveToast(bool shown)
         });
     }
     const QSize card = sizeHint();
-    const int margin = px(12), bar = px(30);
+    const int margin = px(14), bar = px(30);
     const int barTop = card.height() - margin - bar;
     const double amount = toastAmount();
     const QSize size = toastView_->sizeHint();

@@ -88,6 +88,8 @@ public:
     // The fit an open fan asks for, and the one drawn now on its way there.
     double fanFit() const { return fanFit_->value(); }
     double shownFit() const;
+    // The zoom below the least drawing scale as drawn now, easing to a new one.
+    double shownZoom() const;
 
     QSize sizeHint() const override;
 
@@ -106,6 +108,8 @@ private:
     // The ring view's value from the edited ring at the fit drawn now.
     void rebuildRing();
     void fitChanged();
+    // Draws the ring again each frame while the fit or the zoom moves.
+    void animateRing();
     void placePills();
     void moveToast(bool shown);
 
@@ -130,6 +134,9 @@ private:
     KitAnimator* animator_ = nullptr;
     Animated<double> toastAmount_{0.0};
     Animated<double> shownFit_{1.0};
+    Animated<double> shownZoom_{1.0};
+    std::optional<std::size_t> zoomLayers_; // the layers the zoom was last worked out for
+    bool ringMoving_ = false;
     bool toastShown_ = false;
     bool toastHidesAtOnce_ = false;
     bool interactive_ = true;

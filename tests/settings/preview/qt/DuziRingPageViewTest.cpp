@@ -2,7 +2,8 @@
 // the designs' own pieces, its counters and strip, a seat clicked into the slot card's column, the +
 // chip, a ring removed through its badge and its confirmation then brought back with Ctrl+Z, and the
 // toast after a seat was removed in the preview (sliding in and out), the screen-recording hint with
-// its two buttons, the fill offer and the app-ring note. Renders are kept under test-artifacts.
+// its two buttons, the fill offer and the app-ring note; the zoom easing to a new scale and the
+// counters row sliding as a layer comes and goes. Renders are kept under test-artifacts.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "settings/preview/qt/DuziHistoryRouting.h"
 #include "settings/preview/qt/DuziStructureCountsView.h"
 #include "settings/preview/qt/DuziRemovedToastView.h"
+#include "settings/preview/qt/DuziScaleFadeEffect.h"
 #include "settings/preview/qt/DuziRingPageView.h"
 #include "settings/preview/qt/DuziSwitcherStripView.h"
 
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <filesystem>
 
@@ -389,6 +392,92 @@ TEST_F(DuziPreviewMotionTest, AnOpenFanShrinksTheRingOnASpringAndItsShrunkReachK
     advance(1.0);
     EXPECT_EQ(card->fanFit(), 1.0);
     EXPECT_NEAR(card->shownFit(), 1.0, 1e-3);
+}
+
+TEST_F(DuziPreviewMotionTest, AnotherScaleEasesTheZoomInWhileAnotherLayerCountTakesItAtOnce)
+{
+    auto page = makePage(0);
+    DuziPreviewCard* card = page->card();
+    EXPECT_EQ(card->shownZoom(), 1.0) << "the ring fits without a zoom at its own scale";
+
+    // A smaller ring scale puts the ring under the least drawing scale: the rest is a zoom, eased.
+    DuziConfiguration smaller = services.controller.live.value();
+    smaller.scale = 0.6;
+    services.controller.live.set(smaller);
+    settle();
+    advance(0.1);
+    const double midway = card->shownZoom();
+    advance(0.2);
+    const double zoom = card->shownZoom();
+    ASSERT_LT(zoom, 0.9);
+    EXPECT_LT(midway, 1.0);
+    EXPECT_GT(midway, zoom) << "on its way, not there at once";
+    EXPECT_GT((1 - midway) / (1 - zoom), 0.5) << "an ease-out covers most of the way in its first half";
+    advance(0.2);
+    EXPECT_EQ(card->shownZoom(), zoom) << "there after 0.2 s";
+
+    // A second layer changes the zoom too, but without a motion.
+    operations->setLayerCount(2);
+    settle();
+    const double twoLayers = card->shownZoom();
+    EXPECT_LT(twoLayers, zoom - 0.01);
+    advance(0.3);
+    EXPECT_EQ(card->shownZoom(), twoLayers);
+    keep(*page, "preview-zoomed-two-layers.png");
+}
+
+TEST_F(DuziPreviewMotionTest, ANewLayersCounterScalesAndFadesInWhileTheRowSlidesOnASpring)
+{
+    auto page = makePage(0);
+    DuziStructureCountsView* counts = page->card()->counts();
+    ASSERT_EQ(counts->steppers().size(), 2u);
+    const int layersBefore = counts->steppers()[0]->x();
+
+    operations->setLayerCount(2);
+    settle();
+    ASSERT_EQ(counts->steppers().size(), 3u);
+    EXPECT_LT(counts->motion(), 0.05);
+    EXPECT_NEAR(counts->steppers()[0]->x(), layersBefore, 1) << "the row starts where it stood";
+    const auto look = [](QWidget* widget) { return dynamic_cast<DuziScaleFadeEffect*>(widget->graphicsEffect()); };
+    ASSERT_NE(look(counts->steppers()[2]), nullptr) << "the new counter comes in";
+    EXPECT_NEAR(look(counts->steppers()[2])->scale(), 0.9, 0.01);
+    EXPECT_LT(look(counts->steppers()[2])->opacity(), 0.05);
+    EXPECT_EQ(look(counts->steppers()[1]), nullptr) << "the counter that stays is drawn as it is";
+
+    advance(0.1);
+    const double midway = counts->motion();
+    EXPECT_GT(midway, 0.3);
+    EXPECT_LT(midway, 0.99);
+    const int layersMidway = counts->steppers()[0]->x();
+    ASSERT_NE(look(counts->steppers()[2]), nullptr);
+    EXPECT_NEAR(look(counts->steppers()[2])->opacity(), midway, 0.02);
+    keep(*page, "preview-counts-entering.png");
+    advance(0.6);
+    EXPECT_NEAR(counts->motion(), 1.0, 1e-6);
+    const int layersAfter = counts->steppers()[0]->x();
+    EXPECT_LT(layersAfter, layersBefore) << "the wider row starts further left";
+    EXPECT_LT(layersMidway, layersBefore);
+    EXPECT_GT(layersMidway, layersAfter);
+    EXPECT_EQ(look(counts->steppers()[2]), nullptr) << "in place, drawn as it is";
+
+    // The layer taken away again: its counter shrinks and fades where it stood, then goes.
+    operations->setLayerCount(1);
+    settle();
+    ASSERT_EQ(counts->steppers().size(), 2u);
+    QPointer<DuziCountStepper> leaving = counts->leaving();
+    ASSERT_NE(leaving, nullptr);
+    EXPECT_EQ(leaving->shownText(), "2: 8") << "it keeps reading what it read";
+    advance(0.1);
+    ASSERT_NE(look(leaving), nullptr);
+    EXPECT_GT(look(leaving)->opacity(), 0.01);
+    EXPECT_LT(look(leaving)->opacity(), 0.7);
+    EXPECT_LT(look(leaving)->scale(), 0.99);
+    advance(0.6);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(counts->leaving(), nullptr);
+    EXPECT_TRUE(leaving.isNull()) << "gone once faded";
+    EXPECT_NEAR(counts->steppers()[0]->x(), layersBefore, 1);
 }
 
 TEST_F(DuziPreviewMotionTest, TheHintOffersAllowThenAsksForAReopenAndItsCrossDismissesIt)
