@@ -553,8 +553,9 @@ TEST_F(SettingsComponentsEndToEnd, TheAppRingNotesFillAsksTheAppRingsPageAndFill
         return std::nullopt;
     };
     ASSERT_TRUE(test::pumpUntil([&] { return copyOfSecond().has_value(); }, 3000)) << "the copy was not filled";
+    const DuziGroup filled = *copyOfSecond();
     std::size_t buttons = 0;
-    for (const DuziLayer& layer : copyOfSecond()->layers)
+    for (const DuziLayer& layer : filled.layers)
         for (const DuziAction& slot : layer.slots) buttons += slot.isConfigured() ? 1 : 0;
     EXPECT_GT(buttons, 0u);
     // Filled, the copy has nothing left to say.
