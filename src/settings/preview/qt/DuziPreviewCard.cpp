@@ -14,6 +14,7 @@
 #include "settings/preview/qt/DuziPreviewCardLayer.h"
 #include "settings/preview/qt/DuziPreviewPill.h"
 #include "settings/preview/qt/DuziRemovedToastView.h"
+#include "settings/preview/qt/DuziRestingPicture.h"
 #include "settings/preview/qt/DuziStructureCountsView.h"
 #include "settings/preview/qt/DuziSwitcherStripView.h"
 #include "settings/root/DuziSettingsView.h"
@@ -40,6 +41,16 @@ namespace vorn {
 namespace {
 
 int px(double points) { return static_cast<int>(std::lround(toPixels(points))); }
+
+// The undo and redo discs keep their pictures between edits.
+using HistoryButton = DuziRestingPicture<VDButton>;
+
+HistoryButton* makeHistoryButton(QWidget* parent)
+{
+    auto* button = new HistoryButton(VDButton::Style::history, QString(), parent);
+    button->setBusy([button] { return button->pressed(); });
+    return button;
+}
 
 // The toast comes up from the card's bottom edge with a spring and leaves the same way.
 const Animation kToastIn = Animation::spring(0.3, 0.85);
@@ -190,12 +201,12 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
     }, this);
     setOpacity(toastView_, 0);
     outline_ = new DuziPreviewCardLayer(DuziPreviewCardLayer::Kind::outline, this);
-    undo_ = new VDButton(VDButton::Style::history, QString(), this);
+    undo_ = makeHistoryButton(this);
     undo_->setSymbol(QStringLiteral("arrow.uturn.backward"));
     undo_->setAccessibleName(QStringLiteral("Undo"));
     undo_->setToolTip(QString::fromStdString(DuziHistoryKeys::help(false)));
     undo_->setAction([this] { undoOrRedo(false); });
-    redo_ = new VDButton(VDButton::Style::history, QString(), this);
+    redo_ = makeHistoryButton(this);
     redo_->setSymbol(QStringLiteral("arrow.uturn.forward"));
     redo_->setAccessibleName(QStringLiteral("Redo"));
     redo_->setToolTip(QString::fromStdString(DuziHistoryKeys::help(true)));
@@ -558,8 +569,10 @@ void DuziPreviewCard::updateHistoryButtons()
     const DuziHistoryButtonLook redoLook = DuziHistoryKeys::look(services_.history.redoDepth().value(), textFocused);
     undo_->setEnabled(undoLook.enabled);
     undo_->setHeld(undoLook.active);
+    static_cast<HistoryButton*>(undo_)->setLook(undoLook.active ? QStringLiteral("held") : QString());
     redo_->setEnabled(redoLook.enabled);
     redo_->setHeld(redoLook.active);
+    static_cast<HistoryButton*>(redo_)->setLook(redoLook.active ? QStringLiteral("held") : QString());
 }
 
 void DuziPreviewCard::undoOrRedo(bool redo)

@@ -3,6 +3,7 @@
 #include "settings/kit/ContentScale.h"
 #include "settings/kit/qt/DuziCountStepper.h"
 #include "settings/kit/qt/KitAnimator.h"
+#include "settings/preview/qt/DuziRestingPicture.h"
 #include "settings/preview/qt/DuziScaleFadeEffect.h"
 
 #include <QTimer>
@@ -48,6 +49,8 @@ DuziStructureCountsView::DuziStructureCountsView(std::function<DuziStructureCoun
     rebuild();
 }
 
+using RestingStepper = DuziRestingPicture<DuziCountStepper>;
+
 DuziCountStepper* DuziStructureCountsView::make(const DuziCountStepperSpec& spec)
 {
     Binding<int> value = spec.value;
@@ -58,7 +61,13 @@ DuziCountStepper* DuziStructureCountsView::make(const DuziCountStepperSpec& spec
         rebuildQueued_ = true;
         QTimer::singleShot(0, this, [this] { rebuild(); });
     };
-    auto* stepper = new DuziCountStepper(value, spec.lower, spec.upper, this);
+    auto* stepper = new RestingStepper(value, spec.lower, spec.upper, this);
+    apply(stepper, spec);
+    return stepper;
+}
+
+void DuziStructureCountsView::apply(DuziCountStepper* stepper, const DuziCountStepperSpec& spec)
+{
     stepper->setTitle(QString::fromStdString(spec.title));
     stepper->setValueText(QString::fromStdString(spec.valueText));
     stepper->setCompact(spec.compact);
@@ -66,7 +75,11 @@ DuziCountStepper* DuziStructureCountsView::make(const DuziCountStepperSpec& spec
     stepper->setReadingWidth(spec.readingWidth);
     stepper->setFillsWidth(spec.fillsWidth);
     stepper->setGlassPill(spec.glassPill);
-    return stepper;
+    // Everything the stepper shows from its spec; its size and hover the picture follows itself.
+    static_cast<RestingStepper*>(stepper)->setLook(
+        QString::fromStdString(spec.title + '\n' + spec.valueText) +
+        QStringLiteral("\n%1%2%3%4 %5").arg(spec.compact).arg(spec.locked).arg(spec.fillsWidth).arg(spec.glassPill)
+            .arg(spec.readingWidth.value_or(-1)));
 }
 
 double DuziStructureCountsView::motion() const { return motion_.value(animator_->now()); }
@@ -78,24 +91,44 @@ void DuziStructureCountsView::rebuild()
     // Where the counters stand now, by position, before the row is built again.
     std::vector<QRectF> drawn;
     for (DuziCountStepper* stepper : steppers_) drawn.push_back(stepper->geometry());
-    std::vector<DuziCountStepper*> old = std::move(steppers_);
-    steppers_.clear();
-    stretch_.clear();
-
     const DuziStructureCounts counts = counts_ ? counts_() : DuziStructureCounts{};
     const bool spread = counts.part == DuziStructureCounts::Part::row && counts.spreadTo;
     spacing_ = counts.spacing();
     spreadTo_ = spread ? counts.spreadTo : std::nullopt;
     slides_ = counts.part == DuziStructureCounts::Part::row;
+    std::vector<DuziCountStepperSpec> specs;
+    std::vector<int> stretch;
     if (counts.part != DuziStructureCounts::Part::slots) {
-        steppers_.push_back(make(counts.layerStepper()));
-        stretch_.push_back(0);
+        specs.push_back(counts.layerStepper());
+        stretch.push_back(0);
     }
     if (counts.part != DuziStructureCounts::Part::layers)
         for (std::size_t i = 0; i < counts.slotCounts.size(); ++i) {
-            steppers_.push_back(make(counts.slotStepper(i, spread)));
-            stretch_.push_back(spread ? 1 : 0);
+            specs.push_back(counts.slotStepper(i, spread));
+            stretch.push_back(spread ? 1 : 0);
         }
+
+    // The same counters with the same ranges: they stay, showing their new readings, so the row is
+    // not taken apart on every edit of the ring.
+    bool same = !steppers_.empty() && steppers_.size() == specs.size();
+    for (std::size_t i = 0; same && i < specs.size(); ++i)
+        same = ranges_[i] == std::pair(specs[i].lower, specs[i].upper);
+    if (same) {
+        for (std::size_t i = 0; i < specs.size(); ++i) apply(steppers_[i], specs[i]);
+        stretch_ = std::move(stretch);
+        placeSteppers();
+        updateGeometry();
+        return;
+    }
+
+    std::vector<DuziCountStepper*> old = std::move(steppers_);
+    steppers_.clear();
+    ranges_.clear();
+    stretch_ = std::move(stretch);
+    for (const DuziCountStepperSpec& spec : specs) {
+        steppers_.push_back(make(spec));
+        ranges_.emplace_back(spec.lower, spec.upper);
+    }
 
     // A change in the number of counters (a layer added or taken away) moves them; any other
     // rebuild leaves a running motion alone.

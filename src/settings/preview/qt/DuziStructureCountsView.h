@@ -3,9 +3,10 @@
 // says and centred in the width the view is given. A step goes through the binding and the row is
 // built again from the ring as it is then (one more or one fewer seat counter, new readings), one
 // turn of the event loop later so the stepper that was clicked is not taken apart under its own
-// click. When the number of layers changes, a new seat counter scales up from 0.9 and fades in, a
-// removed one shrinks and fades out, and the row arrangement slides its counters to their new
-// places, all on one spring without bounce.
+// click; counters that stay keep their widgets, and their pictures while they rest. When the
+// number of layers changes, a new seat counter scales up from 0.9 and fades in, a removed one
+// shrinks and fades out, and the row arrangement slides its counters to their new places, all on
+// one spring without bounce.
 
 #include "settings/preview/DuziStructureCounts.h"
 #include "settings/kit/qt/DuziCountStepper.h"
@@ -42,6 +43,8 @@ protected:
 
 private:
     DuziCountStepper* make(const DuziCountStepperSpec& spec);
+    // Sets what the spec says on a counter, new or kept.
+    void apply(DuziCountStepper* stepper, const DuziCountStepperSpec& spec);
     // Where each counter of the row ends up in the view's width.
     std::vector<QRectF> targets() const;
     // Each counter where the motion has brought it, entering or leaving at its scale and fade.
@@ -50,6 +53,7 @@ private:
     std::function<DuziStructureCounts()> counts_;
     std::vector<DuziCountStepper*> steppers_;
     std::vector<int> stretch_; // 1 for a counter spread over its share of the row
+    std::vector<std::pair<int, int>> ranges_; // each counter's range, fixed when it is made
     double spacing_ = 0;
     std::optional<double> spreadTo_;
     bool slides_ = false; // only the row arrangement moves its counters

@@ -3,7 +3,7 @@
 // chip, a ring removed through its badge and its confirmation then brought back with Ctrl+Z, and the
 // toast after a seat was removed in the preview (sliding in and out), the screen-recording hint with
 // its two buttons, the fill offer and the app-ring note; the zoom easing to a new scale and the
-// counters row sliding as a layer comes and goes. Renders are kept under test-artifacts.
+// counters row sliding as a layer comes and goes; resting controls keeping their pictures. Renders are kept under test-artifacts.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "settings/kit/DuziPromptCenter.h"
 #include "settings/kit/qt/DuziCountStepper.h"
 #include "settings/kit/qt/DuziPillChip.h"
+#include "settings/kit/qt/VDButton.h"
 #include "icons/qt/DuziSymbolGlyph.h"
 #include "settings/kit/qt/KitAnimator.h"
 #include "settings/kit/qt/KitSymbols.h"
@@ -22,6 +23,7 @@
 #include "settings/preview/qt/DuziHistoryRouting.h"
 #include "settings/preview/qt/DuziStructureCountsView.h"
 #include "settings/preview/qt/DuziRemovedToastView.h"
+#include "settings/preview/qt/DuziRestingPicture.h"
 #include "settings/preview/qt/DuziScaleFadeEffect.h"
 #include "settings/preview/qt/DuziRingPageView.h"
 #include "settings/preview/qt/DuziSwitcherStripView.h"
@@ -314,6 +316,73 @@ TEST_F(DuziRingPageViewTest, TheLayerCountersPlusAddsALayerAndTheCountersStayOnT
     EXPECT_GT(counts.height(), 10);
     EXPECT_TRUE(card->rect().contains(counts)) << counts.x() << "," << counts.y() << " " << counts.width() << "x" << counts.height();
     keep(*page, "preview-two-layers.png");
+}
+
+// The card drawn into a picture, as the window draws it.
+QImage drawn(QWidget& widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(QColor(236, 236, 240));
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+int largestDifference(const QImage& a, const QImage& b, const QRect& area)
+{
+    int most = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            most = std::max({most, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())});
+        }
+    return most;
+}
+
+TEST_F(DuziRingPageViewTest, RestingCountersAndHistoryButtonsKeepTheirPicturesUntilTheyChange)
+{
+    using Kept = DuziRestingPicture<DuziCountStepper>;
+    auto page = makePage(0);
+    DuziPreviewCard* card = page->card();
+    auto* seats = dynamic_cast<Kept*>(card->counts()->steppers()[1]);
+    auto* undo = dynamic_cast<DuziRestingPicture<VDButton>*>(card->undoButton());
+    ASSERT_NE(seats, nullptr);
+    ASSERT_NE(undo, nullptr);
+    QElapsedTimer rest;
+    rest.start();
+    while (rest.elapsed() < 350) QApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    // At rest the kept pictures stand in for the controls, and look as the controls draw themselves.
+    const auto compare = [&](const char* what) {
+        drawn(*card); // a paint that finds no picture draws as usual and has one taken a turn later
+        settle();
+        const QImage kept = drawn(*card);
+        EXPECT_TRUE(seats->drewKeptPicture()) << what;
+        EXPECT_TRUE(undo->drewKeptPicture()) << what;
+        seats->setBusy([] { return true; });
+        undo->setBusy([] { return true; });
+        const QImage own = drawn(*card);
+        EXPECT_FALSE(seats->drewKeptPicture()) << what;
+        seats->setBusy({});
+        undo->setBusy({});
+        const QRect area = card->counts()->geometry().united(card->undoButton()->geometry());
+        EXPECT_LE(largestDifference(kept, own, area), 2) << what;
+        return kept;
+    };
+    const QImage eight = compare("eight seats");
+
+    // Another seat count: the same counter reads it, from a picture drawn again.
+    operations->setSlotCount(10, 0);
+    settle();
+    ASSERT_EQ(card->counts()->steppers()[1], seats) << "the counter stays";
+    EXPECT_EQ(seats->shownText(), "10 slots");
+    const QImage ten = compare("ten seats");
+    EXPECT_GT(largestDifference(eight, ten, card->counts()->geometry()), 40) << "not the old picture";
+
+    // Under the pointer a control draws itself: its hover moves.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(seats, &enter);
+    drawn(*card);
+    EXPECT_FALSE(seats->drewKeptPicture());
 }
 
 TEST_F(DuziRingPageViewTest, LookTabsHostTheLookControlsAndTheLastTabsTheirWholePages)
