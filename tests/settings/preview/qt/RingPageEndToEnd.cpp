@@ -563,6 +563,17 @@ TEST_F(SettingsComponentsEndToEnd, TheAppRingNotesFillAsksTheAppRingsPageAndFill
         DuziRingPageView* page = shownPage(top);
         return page && (!page->card()->notePill() || !page->card()->notePill()->isVisible());
     }, 3000)) << "the note stayed after the fill";
+
+    // The cases share one defaults file: the next starts without this app ring and ring.
+    controller.endAppDuziEditing();
+    controller.editAppProfiles([&](DuziAppProfileSet& set) {
+        std::erase_if(set.profiles, [&](const DuziAppProfile& profile) { return profile.id == chrome.id; });
+        std::erase_if(set.assignments, [&](const DuziAppAssignment& assignment) { return assignment.profileID == chrome.id; });
+    });
+    controller.editConfiguration([&](DuziConfiguration& configuration) {
+        std::erase_if(configuration.groups, [&](const DuziGroup& ring) { return ring.id == second.id; });
+    });
+    controller.saveNow();
 }
 
 TEST_F(SettingsComponentsEndToEnd, TheFillSheetFromTheRingPageFillsAnAppsCopyOfASecondRing)
