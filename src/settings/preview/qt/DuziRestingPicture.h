@@ -116,7 +116,9 @@ private:
 
     bool resting() const
     {
-        return !this->hovering() && this->hoverAmount() <= 0 && sinceInput_.elapsed() >= 300 && !(busy_ && busy_());
+        // A control under a graphics effect (coming in or going) is moving, and drawn through the effect.
+        return !this->hovering() && this->hoverAmount() <= 0 && sinceInput_.elapsed() >= 300 && !(busy_ && busy_()) &&
+               !this->graphicsEffect();
     }
 
     QString look_;

@@ -514,6 +514,13 @@ TEST_F(DuziPreviewMotionTest, ANewLayersCounterScalesAndFadesInWhileTheRowSlides
     EXPECT_EQ(look(counts->steppers()[1]), nullptr) << "the counter that stays is drawn as it is";
 
     advance(0.1);
+    // Held mid-way longer than a control needs to come to rest: it must not keep a picture of
+    // itself half faded.
+    QElapsedTimer hold;
+    hold.start();
+    while (hold.elapsed() < 350) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    drawn(*page);
+    settle();
     const double midway = counts->motion();
     EXPECT_GT(midway, 0.3);
     EXPECT_LT(midway, 0.99);
@@ -528,6 +535,17 @@ TEST_F(DuziPreviewMotionTest, ANewLayersCounterScalesAndFadesInWhileTheRowSlides
     EXPECT_LT(layersMidway, layersBefore);
     EXPECT_GT(layersMidway, layersAfter);
     EXPECT_EQ(look(counts->steppers()[2]), nullptr) << "in place, drawn as it is";
+    auto* entered = dynamic_cast<DuziRestingPicture<DuziCountStepper>*>(counts->steppers()[2]);
+    ASSERT_NE(entered, nullptr);
+    drawn(*page);
+    settle();
+    const QImage kept = drawn(*page);
+    EXPECT_TRUE(entered->drewKeptPicture());
+    entered->setBusy([] { return true; });
+    const QImage own = drawn(*page);
+    entered->setBusy({});
+    const QRect area(counts->mapTo(page.get(), entered->pos()), entered->size());
+    EXPECT_LE(largestDifference(kept, own, area), 2) << "its kept picture is the counter in full";
 
     // The layer taken away again: its counter shrinks and fades where it stood, then goes.
     operations->setLayerCount(1);
