@@ -8,6 +8,7 @@
 #include "settings/preview/DuziHistoryKeys.h"
 #include "settings/preview/qt/DuziHistoryRouting.h"
 #include "settings/preview/DuziRingOperations.h"
+#include "settings/preview/DuziRingPageColumns.h"
 #include "settings/preview/DuziStructureCounts.h"
 #include "model/DuziBrand.h"
 #include "settings/kit/qt/KitAnimator.h"
@@ -25,6 +26,7 @@
 #include "settings/kit/DuziPromptCenter.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QPointer>
 #include <QLayout>
 #include <QMouseEvent>
@@ -61,6 +63,24 @@ const Animation kFitSpring = Animation::spring(0.5, 1);
 const Animation kZoomEase = Animation::easeOut(0.2);
 // The pills over the preview fade in and out.
 constexpr double kPillFadeSeconds = 0.16;
+
+// A centred text over the card that lets clicks through.
+QLabel* cardText(QWidget* parent, int pixelSize, const QColor& colour)
+{
+    auto* label = new QLabel(parent);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Medium);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->hide();
+    return label;
+}
 
 void setOpacity(QWidget* widget, double opacity)
 {
@@ -200,6 +220,12 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
         toastHidesAtOnce_ = false;
     }, this);
     setOpacity(toastView_, 0);
+    // A font of N / 1.12 points shows at N pixels.
+    for (QLabel*& label : captionLabels_) label = cardText(this, 11, QColor(182, 182, 182));
+    emptyNote_ = cardText(this, 12, QColor(255, 255, 255, static_cast<int>(std::lround(0.78 * 255))));
+    emptyNote_->setAlignment(Qt::AlignCenter);
+    emptyNote_->setText(QStringLiteral("You have no rings. Press + to add the original ") +
+                        QString::fromStdString(DuziBrand::name) + QStringLiteral(" ring."));
     outline_ = new DuziPreviewCardLayer(DuziPreviewCardLayer::Kind::outline, this);
     undo_ = makeHistoryButton(this);
     undo_->setSymbol(QStringLiteral("arrow.uturn.backward"));
@@ -432,11 +458,13 @@ void DuziPreviewCard::place()
     const QSize stripSize = strip_->sizeHint();
     strip_->setGeometry((card.width() - stripSize.width()) / 2, barTop, stripSize.width(), bar);
     toastView_->setLeastWidth(stripSize.width());
-    counts_->setVisible(chrome && interactive_);
+    // Without rings there is no ring to count.
+    counts_->setVisible(chrome && interactive_ && !services_.view.controller().configuration().value().groups.empty());
     for (QWidget* w : {static_cast<QWidget*>(undo_), static_cast<QWidget*>(redo_)}) w->setVisible(chrome && interactive_);
     strip_->setVisible(chrome);
     moveToast(toast_->visible());
     placePills();
+    placeTexts();
 
     const bool shown = revealed();
     ring_->setVisible(shown);
@@ -444,6 +472,47 @@ void DuziPreviewCard::place()
     outline_->setVisible(shown);
     outline_->raise();
     if (backdrop_) backdrop_->setVisible(shown);
+}
+
+void DuziPreviewCard::setCaptions(std::optional<std::string> caption, std::string secondCaption)
+{
+    if (caption == caption_ && secondCaption == secondCaption_) return;
+    caption_ = std::move(caption);
+    secondCaption_ = std::move(secondCaption);
+    place();
+}
+
+void DuziPreviewCard::placeTexts()
+{
+    DuziSettingsView& view = services_.view;
+    const QSize card = sizeHint();
+    // The captions stand under the counters (on the look tabs, which have none, nearer the top).
+    const DuziPreviewCaptions captions = DuziRingPageColumns::previewCaptions(
+        caption_, secondCaption_, view.selectedSlot().has_value(), view.selectedDuzi().layers.size());
+    const int width = px(DuziPreviewFit::kPreviewSize - 40);
+    int top = px(interactive_ ? 52 : 16);
+    const std::optional<std::string>* texts[2] = {&captions.caption, &captions.second};
+    for (int i = 0; i < 2; ++i) {
+        QLabel* label = captionLabels_[i];
+        label->setVisible(texts[i]->has_value() && !fanOpen_ && revealed());
+        if (!texts[i]->has_value()) continue;
+        label->setText(QString::fromStdString(**texts[i]));
+        const int height = label->heightForWidth(width);
+        label->setGeometry((card.width() - width) / 2, top, width, height);
+        top += height + px(6);
+    }
+    // Without rings the ring fades to 0.18 and takes no clicks; the note says what to do.
+    const bool noRings = view.controller().configuration().value().groups.empty();
+    ring_->setAttribute(Qt::WA_TransparentForMouseEvents, noRings);
+    if (noRings != (ring_->graphicsEffect() != nullptr)) {
+        if (noRings) setOpacity(ring_, 0.18);
+        else ring_->setGraphicsEffect(nullptr);
+    }
+    const int noteWidth = card.width() - 2 * px(40);
+    emptyNote_->setGeometry(px(40), (card.height() - emptyNote_->heightForWidth(noteWidth)) / 2, noteWidth,
+                            emptyNote_->heightForWidth(noteWidth));
+    emptyNote_->setVisible(noRings && revealed());
+    for (QLabel* label : {captionLabels_[0], captionLabels_[1], emptyNote_}) label->raise();
 }
 
 void DuziPreviewCard::setInteractive(bool interactive)

@@ -385,6 +385,47 @@ TEST_F(DuziRingPageViewTest, RestingCountersAndHistoryButtonsKeepTheirPicturesUn
     EXPECT_FALSE(seats->drewKeptPicture());
 }
 
+TEST_F(DuziRingPageViewTest, CaptionsStandInTheCardUnderTheCountersAndNoRingsFadeTheRingUnderANote)
+{
+    auto page = makePage(0);
+    DuziPreviewCard* card = page->card();
+    ASSERT_TRUE(card->captionLabel()->isVisible());
+    EXPECT_EQ(card->captionLabel()->text(), "Click a slot to set it up, drag to swap");
+    EXPECT_EQ(card->captionLabel()->y(), static_cast<int>(std::lround(52 * 1.12)));
+    EXPECT_GT(card->captionLabel()->y(), card->counts()->geometry().bottom()) << "under the counters";
+    EXPECT_FALSE(card->secondCaptionLabel()->isVisible());
+    EXPECT_FALSE(card->emptyNote()->isVisible());
+
+    auto look = makePage(1);
+    DuziPreviewCard* lookCard = look->card();
+    ASSERT_TRUE(lookCard->secondCaptionLabel()->isVisible());
+    EXPECT_EQ(lookCard->captionLabel()->y(), static_cast<int>(std::lround(16 * 1.12)));
+    EXPECT_EQ(lookCard->secondCaptionLabel()->text(), "Hover the group to open its fan") << "the last line only";
+    EXPECT_GT(lookCard->secondCaptionLabel()->y(), lookCard->captionLabel()->geometry().bottom());
+    keep(*look, "preview-look-captions.png");
+    look.reset();
+
+    // A second layer: no captions at all.
+    operations->setLayerCount(2);
+    settle();
+    EXPECT_FALSE(card->captionLabel()->isVisible());
+
+    // No rings: the ring fades and lets clicks through, under the note.
+    DuziConfiguration none = services.controller.live.value();
+    none.groups.clear();
+    services.controller.live.set(none);
+    view->selectGroup(std::nullopt);
+    settle();
+    settle();
+    ASSERT_TRUE(card->emptyNote()->isVisible());
+    EXPECT_EQ(card->emptyNote()->text(), "You have no rings. Press + to add the original Vorn ring.");
+    EXPECT_TRUE(card->ringView()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_FALSE(card->counts()->isVisible()) << "no ring to count";
+    ASSERT_NE(card->ringView()->graphicsEffect(), nullptr);
+    letTheRingArrive(services.scheduler);
+    keep(*page, "preview-no-rings.png");
+}
+
 TEST_F(DuziRingPageViewTest, LookTabsHostTheLookControlsAndTheLastTabsTheirWholePages)
 {
     auto look = makePage(2);
