@@ -99,6 +99,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
 {
     mouseButtons.setLogFile(logFile);
     ringPage.setAppRingServices(logFile, appRingMaking, menuCommands);
+    ringPage.setAppRingsPage(appRingsPage);
     ringLook_.setScreenBackdrop(platform.screenBackdrop());
     // The Mouse sub-tab gives an app its own ring button through the App rings page's dialog.
     ringOpening.setMouseButtonDialog([this](const std::string& bundleID, const std::string& appName) {

@@ -18,6 +18,10 @@
 #include "settings/qt/DuziSettingsWindowController.h"
 #include "settings/preview/DuziPreviewFit.h"
 #include "settings/preview/qt/DuziRingPageView.h"
+#include "settings/apprings/DuziAppRingsPageHost.h"
+#include "settings/apprings/DuziFillAndReset.h"
+#include "settings/apprings/DuziMouseButtonDialog.h"
+#include "settings/apprings/DuziRefreshSuggestions.h"
 #include "settings/root/qt/DuziModalLayerView.h"
 #include "settings/wallpaper/DuziWallpaperCache.h"
 
@@ -51,6 +55,7 @@ RingPageWiring::RingPageWiring(SettingsWindowWiring& window, ProgramPlatform& pl
                                      },
                                      {}, {}, {}};
         card.openFillSheet = [this, &view, prompts](const Uuid& duziID) { openFillSheet(view, duziID, prompts); };
+        card.appActions = appChipActions();
         SettingsWindowWiring* windowWiring = &window_;
         auto hosted = [windowWiring, &view, subTab = context.subTab](DuziHostedView hostedView, QWidget* parent) {
             DuziHostedContext inner{view, parent, subTab, [&view] { view.modal().dismissAll(); }};
@@ -90,6 +95,37 @@ void RingPageWiring::openFillSheet(DuziSettingsView& view, const Uuid& duziID,
                                              SettingsComponentsWiring::appIcon, parent);
     };
     view.modal().presentPopout(DuziPopoutRequest{"fill-app-rings", std::move(factory)});
+}
+
+DuziAppChipActions RingPageWiring::appChipActions()
+{
+    DuziAppChipActions actions;
+    DuziAppRingsPageHost* page = appRingsPage_;
+    if (!page) return actions;
+    // The app ring as it is when the dialog is asked for: one deleted meanwhile opens nothing.
+    auto profile = [page](const Uuid& id) -> std::optional<DuziAppProfile> {
+        for (const DuziAppProfile& candidate : page->appProfiles().value().profiles)
+            if (candidate.id == id) return candidate;
+        return std::nullopt;
+    };
+    actions.fill = [page, profile](const std::string& appName, const Uuid& id) {
+        if (const auto found = profile(id)) confirmFillEmptyRings(*page, appName, *found);
+    };
+    actions.reset = [page, profile](const std::string& appName, const Uuid& id) {
+        if (const auto found = profile(id)) confirmResetToAutomatic(*page, appName, *found);
+    };
+    actions.refreshSuggestions = [page, alive = std::weak_ptr<void>(alive_)](const DuziAppAssignment& app, const Uuid& id) {
+        // The app's file names its version for a kept menu snapshot; an assignment without one looks it up.
+        const std::string path = app.path ? *app.path : page->locateApp(app.bundleID).value_or("");
+        refreshSuggestions(*page, DuziInstalledApp{app.bundleID, app.name, path}, id, alive);
+    };
+    actions.setMouseButton = [page](const std::string& bundleID, const std::string& appName) {
+        presentMouseButtonDialog(DuziButtonDialogServices{page->prompts(), page->buttonRecorder(), page->buttonAssigner(),
+                                                          page->scheduler(),
+                                                          [page](bool mark) { page->setMarkSilentOnTimeout(mark); }},
+                                 bundleID, appName);
+    };
+    return actions;
 }
 
 DuziController& RingPageWiring::controller() const { return window_.controllerAdapter().controller(); }

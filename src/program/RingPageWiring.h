@@ -5,6 +5,7 @@
 
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "settings/preview/DuziAppSwitcher.h"
+#include "settings/preview/DuziChipMenus.h"
 #include "settings/preview/DuziEditHistory.h"
 #include "settings/kit/DuziPromptCenter.h"
 #include "settings/preview/DuziRingOperations.h"
@@ -14,6 +15,7 @@
 namespace vorn {
 
 class AppRingMakingWiring;
+class DuziAppRingsPageHost;
 class DuziController;
 class DuziLogFile;
 class DuziMenuCommandService;
@@ -36,6 +38,8 @@ public:
     void setFrontApps(DuziForegroundTracker* frontApps) { frontApps_ = frontApps; }
     // The fill sheet's log and the edited app's further tools: its desktop entry and running menus.
     void setAppRingServices(DuziLogFile& logFile, AppRingMakingWiring& making, DuziMenuCommandService& menus);
+    // The App rings page's dialogs, which an app chip's menu and the app-ring note open.
+    void setAppRingsPage(DuziAppRingsPageHost& page) { appRingsPage_ = &page; }
 
     // DuziRingEditingHost
     void editRingsWithUndo(const DuziSettingsController::Edit& edit) override;
@@ -65,6 +69,8 @@ private:
     // Puts the fill sheet for a main ring into the window's modal layer.
     void openFillSheet(DuziSettingsView& view, const Uuid& duziID,
                        const std::function<DuziPromptCenter*()>& prompts);
+    // The App rings page's fill, reset, suggestions and mouse-button dialogs for one app's ring.
+    DuziAppChipActions appChipActions();
 
     SettingsWindowWiring& window_;
     ProgramPlatform& platform_;
@@ -75,6 +81,9 @@ private:
     DuziLogFile* logFile_ = nullptr;
     AppRingMakingWiring* making_ = nullptr;
     DuziMenuCommandService* menus_ = nullptr;
+    DuziAppRingsPageHost* appRingsPage_ = nullptr;
+    // Held weakly by a menu reading that outlives nothing but the program.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     DuziDesignKit pieces_;
     // Before launch: nothing opened, nothing to undo.
     Published<std::uint64_t> noOpenings_{0};

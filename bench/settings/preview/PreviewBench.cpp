@@ -10,6 +10,7 @@
 #include "settings/preview/DuziSwitcherStrip.h"
 #include "settings/preview/qt/DuziPreviewCard.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
@@ -81,6 +82,17 @@ void BM_PreviewFrame(benchmark::State& state)
         QCoreApplication::processEvents();
         QPainter warm(&frame);
         card.render(&warm);
+    }
+    // The controls come to rest a moment after they were made, and keep their pictures from then.
+    QElapsedTimer rest;
+    rest.start();
+    while (rest.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (int i = 0; i < 2; ++i) { // a paint at rest has the pictures taken a turn later
+        {
+            QPainter warm(&frame);
+            card.render(&warm);
+        }
+        QCoreApplication::processEvents();
     }
     for (auto _ : state) {
         card.refresh();

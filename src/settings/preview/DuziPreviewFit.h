@@ -32,6 +32,8 @@ struct DuziPreviewFit {
     {
         return previewSize + 64 + fanMargin;
     }
+    // The counters row along the card's top: its width less 14 points on each side.
+    static double countsWidth(double previewSize = kPreviewSize) { return cardWidth(previewSize) - 28; }
 
     // The ring's radius at scale 1 with its look.
     static double ringRadius(const DuziGroup& ring, const DuziConfiguration& configuration,

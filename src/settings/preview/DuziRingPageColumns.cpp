@@ -47,6 +47,32 @@ DuziRingPageLayout DuziRingPageColumns::layout(int subTab, bool slotSelected, bo
     return out;
 }
 
+DuziPreviewCaptions DuziRingPageColumns::previewCaptions(const std::optional<std::string>& caption,
+                                                         const std::string& secondCaption, bool slotSelected,
+                                                         std::size_t layers)
+{
+    const bool withSecond = !slotSelected && !secondCaption.empty();
+    if ((!caption && !withSecond) || layers > 1) return {};
+    DuziPreviewCaptions out;
+    out.caption = caption;
+    if (!withSecond) return out;
+    if (!caption) {
+        out.second = secondCaption;
+        return out;
+    }
+    // Under a caption only the last line that says something.
+    std::string last;
+    std::size_t start = 0;
+    while (start <= secondCaption.size()) {
+        const std::size_t end = std::min(secondCaption.find('\n', start), secondCaption.size());
+        const std::string line = secondCaption.substr(start, end - start);
+        if (line.find_first_not_of(" \t\r") != std::string::npos) last = line;
+        start = end + 1;
+    }
+    out.second = last.empty() ? secondCaption : last;
+    return out;
+}
+
 void DuziRingPageColumns::selectionChanged(std::optional<double> slotSine)
 {
     if (!slotSine) {

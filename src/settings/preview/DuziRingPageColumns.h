@@ -27,6 +27,15 @@ struct DuziRingPageLayout {
     friend bool operator==(const DuziRingPageLayout&, const DuziRingPageLayout&) = default;
 };
 
+// The captions drawn in the preview card, under its counters: none for a ring of two or three
+// layers.
+struct DuziPreviewCaptions {
+    std::optional<std::string> caption;
+    std::optional<std::string> second;
+    bool shown() const { return caption || second; }
+    friend bool operator==(const DuziPreviewCaptions&, const DuziPreviewCaptions&) = default;
+};
+
 class DuziRingPageColumns {
 public:
     static constexpr double kCardWidth = 333;
@@ -37,6 +46,10 @@ public:
     // The layout for the sub-tab; `editedSlot` is a selected slot that still holds an action.
     DuziRingPageLayout layout(int subTab, bool slotSelected, bool editedSlot, double slotSine,
                               const std::vector<std::string>& subTabTitles) const;
+    // What the card shows of a layout's captions: the second caption only without a selected slot,
+    // and only its last line under a first caption.
+    static DuziPreviewCaptions previewCaptions(const std::optional<std::string>& caption,
+                                               const std::string& secondCaption, bool slotSelected, std::size_t layers);
     // The selection changed: the side the card keeps for slots near the top and bottom.
     void selectionChanged(std::optional<double> slotSine);
     bool lastCardOnLeft() const { return lastCardOnLeft_; }

@@ -26,6 +26,7 @@ struct DuziStripChip {
     bool dimmed = false;      // the add chip at the limit
     bool removeBadge = false; // a ring chip's remove badge shows
     double glyphSize = 0;     // ring chips: the symbol's point size
+    friend bool operator==(const DuziStripChip&, const DuziStripChip&) = default;
 };
 
 struct DuziSwitcherStrip {

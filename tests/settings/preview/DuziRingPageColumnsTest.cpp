@@ -60,6 +60,30 @@ TEST(DuziRingPageColumnsTest, EachSubTabShowsItsColumnsAndCaptions)
               "Slots are edited on the Vuda tab. Theme, opacity, size and edge fade respond live.");
 }
 
+TEST(DuziRingPageColumnsTest, TheCardsCaptionsDependOnTheSelectionAndTheLayers)
+{
+    const std::string two = "A preview of the look\nHover the group to open its fan";
+    struct Case {
+        const char* what;
+        std::optional<std::string> caption;
+        std::string second;
+        bool slotSelected;
+        std::size_t layers;
+        DuziPreviewCaptions expected;
+    } cases[] = {
+        {"a caption and the second's last line", "Top", two, false, 1, {"Top", "Hover the group to open its fan"}},
+        {"no caption: the whole second caption", std::nullopt, two, false, 1, {std::nullopt, two}},
+        {"no caption and a slot selected: nothing", std::nullopt, two, true, 1, {}},
+        {"a slot selected keeps the caption alone", "Top", two, true, 1, {"Top", std::nullopt}},
+        {"two layers: none", "Top", two, false, 2, {}},
+        {"a blank last line is passed over", "Top", "First\n\n", false, 1, {"Top", "First"}},
+        {"no line says anything: the whole text", "Top", "\n", false, 1, {"Top", "\n"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DuziRingPageColumns::previewCaptions(c.caption, c.second, c.slotSelected, c.layers), c.expected) << c.what;
+    }
+}
+
 TEST(DuziRingPageColumnsTest, TheCardKeepsItsSideForSlotsNearTwelveAndSix)
 {
     DuziRingPageColumns columns;

@@ -8,12 +8,14 @@
 #include "settings/preview/DuziHistoryKeys.h"
 #include "settings/preview/qt/DuziHistoryRouting.h"
 #include "settings/preview/DuziRingOperations.h"
+#include "settings/preview/DuziRingPageColumns.h"
 #include "settings/preview/DuziStructureCounts.h"
 #include "model/DuziBrand.h"
 #include "settings/kit/qt/KitAnimator.h"
 #include "settings/preview/qt/DuziPreviewCardLayer.h"
 #include "settings/preview/qt/DuziPreviewPill.h"
 #include "settings/preview/qt/DuziRemovedToastView.h"
+#include "settings/preview/qt/DuziRestingPicture.h"
 #include "settings/preview/qt/DuziStructureCountsView.h"
 #include "settings/preview/qt/DuziSwitcherStripView.h"
 #include "settings/root/DuziSettingsView.h"
@@ -24,6 +26,7 @@
 #include "settings/kit/DuziPromptCenter.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QPointer>
 #include <QLayout>
 #include <QMouseEvent>
@@ -41,13 +44,43 @@ namespace {
 
 int px(double points) { return static_cast<int>(std::lround(toPixels(points))); }
 
+// The undo and redo discs keep their pictures between edits.
+using HistoryButton = DuziRestingPicture<VDButton>;
+
+HistoryButton* makeHistoryButton(QWidget* parent)
+{
+    auto* button = new HistoryButton(VDButton::Style::history, QString(), parent);
+    button->setBusy([button] { return button->pressed(); });
+    return button;
+}
+
 // The toast comes up from the card's bottom edge with a spring and leaves the same way.
 const Animation kToastIn = Animation::spring(0.3, 0.85);
 const Animation kToastOut = Animation::easeOut(0.25);
 // The ring shrinks for an open fan and grows back on a spring without bounce.
 const Animation kFitSpring = Animation::spring(0.5, 1);
+// A new zoom (another scale or design) eases in; a change of the number of layers shows at once.
+const Animation kZoomEase = Animation::easeOut(0.2);
 // The pills over the preview fade in and out.
 constexpr double kPillFadeSeconds = 0.16;
+
+// A centred text over the card that lets clicks through.
+QLabel* cardText(QWidget* parent, int pixelSize, const QColor& colour)
+{
+    auto* label = new QLabel(parent);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Medium);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->hide();
+    return label;
+}
 
 void setOpacity(QWidget* widget, double opacity)
 {
@@ -129,7 +162,7 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
     ring_ = new DuziViewWidget(DuziViewServices{view.scheduler(), services_.pieces}, this);
     ring_->installEventFilter(this);
     counts_ = new DuziStructureCountsView(
-        [this] { return DuziStructureCounts::forSelectedRing(services_.operations, DuziPreviewFit::kPreviewSize); },
+        [this] { return DuziStructureCounts::forSelectedRing(services_.operations, DuziPreviewFit::countsWidth()); },
         this);
 
     DuziStripActions actions;
@@ -187,13 +220,19 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
         toastHidesAtOnce_ = false;
     }, this);
     setOpacity(toastView_, 0);
+    // A font of N / 1.12 points shows at N pixels.
+    for (QLabel*& label : captionLabels_) label = cardText(this, 11, QColor(182, 182, 182));
+    emptyNote_ = cardText(this, 12, QColor(255, 255, 255, static_cast<int>(std::lround(0.78 * 255))));
+    emptyNote_->setAlignment(Qt::AlignCenter);
+    emptyNote_->setText(QStringLiteral("You have no rings. Press + to add the original ") +
+                        QString::fromStdString(DuziBrand::name) + QStringLiteral(" ring."));
     outline_ = new DuziPreviewCardLayer(DuziPreviewCardLayer::Kind::outline, this);
-    undo_ = new VDButton(VDButton::Style::history, QString(), this);
+    undo_ = makeHistoryButton(this);
     undo_->setSymbol(QStringLiteral("arrow.uturn.backward"));
     undo_->setAccessibleName(QStringLiteral("Undo"));
     undo_->setToolTip(QString::fromStdString(DuziHistoryKeys::help(false)));
     undo_->setAction([this] { undoOrRedo(false); });
-    redo_ = new VDButton(VDButton::Style::history, QString(), this);
+    redo_ = makeHistoryButton(this);
     redo_->setSymbol(QStringLiteral("arrow.uturn.forward"));
     redo_->setAccessibleName(QStringLiteral("Redo"));
     redo_->setToolTip(QString::fromStdString(DuziHistoryKeys::help(true)));
@@ -309,16 +348,30 @@ double DuziPreviewCard::shownFit() const
     return shownFit_.value(animator_->now());
 }
 
+double DuziPreviewCard::shownZoom() const
+{
+    return shownZoom_.value(animator_->now());
+}
+
 void DuziPreviewCard::fitChanged()
 {
-    // Every change of the fit springs there; the ring is drawn again at each step.
+    // Every change of the fit springs there.
     shownFit_.set(fanFit_->value(), animator_->now(), Transaction::animated(kFitSpring));
+    animateRing();
+}
+
+void DuziPreviewCard::animateRing()
+{
+    // One run draws the ring again at each step while the fit or the zoom moves.
+    if (ringMoving_) return;
+    ringMoving_ = true;
     animator_->run([this, alive = std::weak_ptr<bool>(alive_)](double now) {
         if (alive.expired()) return false;
         rebuildRing();
         place();
         ring_->invalidate();
-        return shownFit_.isAnimating(now);
+        ringMoving_ = shownFit_.isAnimating(now) || shownZoom_.isAnimating(now);
+        return ringMoving_;
     });
 }
 
@@ -331,14 +384,23 @@ void DuziPreviewCard::rebuildRing()
     const double radius = DuziPreviewFit::ringRadius(group, configuration, look);
     scale_ = DuziPreviewFit::scale(radius, group.layers.size(), configuration.scale,
                                    look.theme == DuziThemeKind::solaris);
+    const double now = animator_->now();
+    if (!zoomLayers_ || *zoomLayers_ != group.layers.size()) {
+        shownZoom_.reset(scale_.zoom);
+    } else if (shownZoom_.target() != scale_.zoom) {
+        shownZoom_.set(scale_.zoom, now, Transaction::animated(kZoomEase));
+        animateRing();
+    }
+    zoomLayers_ = group.layers.size();
+    const double zoom = shownZoom_.value(now);
     configuration.appearance = look;
     // The ring is drawn in the window's pixels: the card's points times the content scale.
-    configuration.scale = scale_.drawingScale * kContentScale * scale_.zoom * fit;
+    configuration.scale = scale_.drawingScale * kContentScale * zoom * fit;
     frameSide_ = DuziPreviewFit::frameSide(group, configuration);
 
     DuziView value = DuziView::preview(group, configuration);
     value.selected = view.selectedSlot();
-    value.previewRoomBelow = DuziPreviewFit::roomBelow(scale_.zoom * fit);
+    value.previewRoomBelow = DuziPreviewFit::roomBelow(zoom * fit);
     value.replay = view.duziReplay();
     value.onActivate = [&view](DuziSlotIndex slot) { view.selectSlot(slot); };
     value.onClose = [&view] { view.selectSlot(std::nullopt); };
@@ -351,12 +413,11 @@ void DuziPreviewCard::rebuildRing()
     value.onDropApps = [this](std::vector<std::string> paths, std::optional<DuziSlotIndex> seat) {
         edits_->dropApps(std::move(paths), seat);
     };
-    value.onPreviewFanReach = [this, fit](std::optional<Box> reach) {
+    value.onPreviewFanReach = [this, drawn = zoom * fit](std::optional<Box> reach) {
         // The view measures the fan as drawn, with the zoom and the fit it was built with; the fit is
         // worked out on the ring at its drawing scale, so a fit once applied never feeds back into
         // the next reach (which would undo it and bounce the ring between the two sizes).
         if (reach) {
-            const double drawn = scale_.zoom * fit;
             reach = Box{reach->x / drawn, reach->y / drawn, reach->width / drawn, reach->height / drawn};
         }
         const double w = toPixels(DuziPreviewFit::cardWidth()), h = toPixels(DuziPreviewFit::cardHeight());
@@ -382,12 +443,13 @@ void DuziPreviewCard::place()
     // The ring's centre is the card's centre, as the fan fit assumes.
     ring_->setGeometry((card.width() - side) / 2, (card.height() - side) / 2, side, side);
 
-    const int margin = px(12);
+    // The counters, the history buttons and the bar keep 14 points from the card's edges.
+    const int margin = px(14);
     const bool chrome = !fanOpen_; // an open fan gets the whole card
-    counts_->layout()->invalidate();
-    counts_->layout()->activate();
-    const QSize countsSize = counts_->layout()->sizeHint();
-    counts_->setGeometry((card.width() - countsSize.width()) / 2, margin, countsSize.width(), countsSize.height());
+    // The counters row is centred in the card's width less 14 points a side, or wider when it must be.
+    const QSize countsSize = counts_->sizeHint();
+    const int countsWidth = std::max(px(DuziPreviewFit::countsWidth()), countsSize.width());
+    counts_->setGeometry((card.width() - countsWidth) / 2, margin, countsWidth, countsSize.height());
 
     const int bar = px(30);
     const int barTop = card.height() - margin - bar;
@@ -396,11 +458,13 @@ void DuziPreviewCard::place()
     const QSize stripSize = strip_->sizeHint();
     strip_->setGeometry((card.width() - stripSize.width()) / 2, barTop, stripSize.width(), bar);
     toastView_->setLeastWidth(stripSize.width());
-    counts_->setVisible(chrome && interactive_);
+    // Without rings there is no ring to count.
+    counts_->setVisible(chrome && interactive_ && !services_.view.controller().configuration().value().groups.empty());
     for (QWidget* w : {static_cast<QWidget*>(undo_), static_cast<QWidget*>(redo_)}) w->setVisible(chrome && interactive_);
     strip_->setVisible(chrome);
     moveToast(toast_->visible());
     placePills();
+    placeTexts();
 
     const bool shown = revealed();
     ring_->setVisible(shown);
@@ -408,6 +472,47 @@ void DuziPreviewCard::place()
     outline_->setVisible(shown);
     outline_->raise();
     if (backdrop_) backdrop_->setVisible(shown);
+}
+
+void DuziPreviewCard::setCaptions(std::optional<std::string> caption, std::string secondCaption)
+{
+    if (caption == caption_ && secondCaption == secondCaption_) return;
+    caption_ = std::move(caption);
+    secondCaption_ = std::move(secondCaption);
+    place();
+}
+
+void DuziPreviewCard::placeTexts()
+{
+    DuziSettingsView& view = services_.view;
+    const QSize card = sizeHint();
+    // The captions stand under the counters (on the look tabs, which have none, nearer the top).
+    const DuziPreviewCaptions captions = DuziRingPageColumns::previewCaptions(
+        caption_, secondCaption_, view.selectedSlot().has_value(), view.selectedDuzi().layers.size());
+    const int width = px(DuziPreviewFit::kPreviewSize - 40);
+    int top = px(interactive_ ? 52 : 16);
+    const std::optional<std::string>* texts[2] = {&captions.caption, &captions.second};
+    for (int i = 0; i < 2; ++i) {
+        QLabel* label = captionLabels_[i];
+        label->setVisible(texts[i]->has_value() && !fanOpen_ && revealed());
+        if (!texts[i]->has_value()) continue;
+        label->setText(QString::fromStdString(**texts[i]));
+        const int height = label->heightForWidth(width);
+        label->setGeometry((card.width() - width) / 2, top, width, height);
+        top += height + px(6);
+    }
+    // Without rings the ring fades to 0.18 and takes no clicks; the note says what to do.
+    const bool noRings = view.controller().configuration().value().groups.empty();
+    ring_->setAttribute(Qt::WA_TransparentForMouseEvents, noRings);
+    if (noRings != (ring_->graphicsEffect() != nullptr)) {
+        if (noRings) setOpacity(ring_, 0.18);
+        else ring_->setGraphicsEffect(nullptr);
+    }
+    const int noteWidth = card.width() - 2 * px(40);
+    emptyNote_->setGeometry(px(40), (card.height() - emptyNote_->heightForWidth(noteWidth)) / 2, noteWidth,
+                            emptyNote_->heightForWidth(noteWidth));
+    emptyNote_->setVisible(noRings && revealed());
+    for (QLabel* label : {captionLabels_[0], captionLabels_[1], emptyNote_}) label->raise();
 }
 
 void DuziPreviewCard::setInteractive(bool interactive)
@@ -436,7 +541,7 @@ void DuziPreviewCard::moveToast(bool shown)
         });
     }
     const QSize card = sizeHint();
-    const int margin = px(12), bar = px(30);
+    const int margin = px(14), bar = px(30);
     const int barTop = card.height() - margin - bar;
     const double amount = toastAmount();
     const QSize size = toastView_->sizeHint();
@@ -533,8 +638,10 @@ void DuziPreviewCard::updateHistoryButtons()
     const DuziHistoryButtonLook redoLook = DuziHistoryKeys::look(services_.history.redoDepth().value(), textFocused);
     undo_->setEnabled(undoLook.enabled);
     undo_->setHeld(undoLook.active);
+    static_cast<HistoryButton*>(undo_)->setLook(undoLook.active ? QStringLiteral("held") : QString());
     redo_->setEnabled(redoLook.enabled);
     redo_->setHeld(redoLook.active);
+    static_cast<HistoryButton*>(redo_)->setLook(redoLook.active ? QStringLiteral("held") : QString());
 }
 
 void DuziPreviewCard::undoOrRedo(bool redo)

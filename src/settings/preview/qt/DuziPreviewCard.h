@@ -2,7 +2,8 @@
 // The preview card of the rings page: the desktop picture on a rounded plate, the edited ring drawn
 // live over it by the ring view in preview mode (fitted to the card, shrunk while an open fan needs
 // the room), the layer and seat counters along its top, and along its bottom the undo and redo
-// buttons, the strip of rings and apps, and the "Removed | Undo" toast. The card stays hidden
+// buttons, the strip of rings and apps, and the "Removed | Undo" toast; the page's captions under
+// the counters, and a note over the faded ring while there are no rings. The card stays hidden
 // until the picture is ready, 2 s at the most.
 
 #include "settings/preview/DuziAppSwitcher.h"
@@ -15,6 +16,7 @@
 
 #include "toolkit/animation/Animated.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include <functional>
@@ -69,6 +71,12 @@ public:
     void refresh();
     // The slot-editing tab: undo and redo, the counters, the hint and the offers show only there.
     void setInteractive(bool interactive);
+    // The page's captions, drawn under the counters while a ring of one layer is shown.
+    void setCaptions(std::optional<std::string> caption, std::string secondCaption);
+    QLabel* captionLabel() const { return captionLabels_[0]; }
+    QLabel* secondCaptionLabel() const { return captionLabels_[1]; }
+    // "You have no rings…" over the faded ring, while there are none.
+    QLabel* emptyNote() const { return emptyNote_; }
 
     DuziViewWidget* ringView() const { return ring_; }
     DuziSwitcherStripView* strip() const { return strip_; }
@@ -88,6 +96,8 @@ public:
     // The fit an open fan asks for, and the one drawn now on its way there.
     double fanFit() const { return fanFit_->value(); }
     double shownFit() const;
+    // The zoom below the least drawing scale as drawn now, easing to a new one.
+    double shownZoom() const;
 
     QSize sizeHint() const override;
 
@@ -106,7 +116,10 @@ private:
     // The ring view's value from the edited ring at the fit drawn now.
     void rebuildRing();
     void fitChanged();
+    // Draws the ring again each frame while the fit or the zoom moves.
+    void animateRing();
     void placePills();
+    void placeTexts();
     void moveToast(bool shown);
 
     DuziPreviewCardServices services_;
@@ -127,9 +140,16 @@ private:
     DuziPreviewPill* hint_ = nullptr;
     DuziPreviewPill* offer_ = nullptr;
     DuziPreviewPill* note_ = nullptr;
+    QLabel* captionLabels_[2] = {nullptr, nullptr};
+    QLabel* emptyNote_ = nullptr;
+    std::optional<std::string> caption_;
+    std::string secondCaption_;
     KitAnimator* animator_ = nullptr;
     Animated<double> toastAmount_{0.0};
     Animated<double> shownFit_{1.0};
+    Animated<double> shownZoom_{1.0};
+    std::optional<std::size_t> zoomLayers_; // the layers the zoom was last worked out for
+    bool ringMoving_ = false;
     bool toastShown_ = false;
     bool toastHidesAtOnce_ = false;
     bool interactive_ = true;

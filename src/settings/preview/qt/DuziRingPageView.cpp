@@ -43,12 +43,6 @@ DuziRingPageView::DuziRingPageView(DuziPreviewCardServices services, int subTab,
     card_->setInteractive(subTab_ == 0);
     markTourTarget(card_, {"duziCard", 36, {0, 0}});
     column->addWidget(card_, 0, Qt::AlignHCenter);
-    caption_ = new QLabel(cardColumn_);
-    caption_->setAlignment(Qt::AlignHCenter);
-    caption_->setWordWrap(true);
-    caption_->setFixedWidth(card_->width());
-    caption_->setStyleSheet(QStringLiteral("color: rgba(128,128,128,230); background: transparent;"));
-    column->addWidget(caption_);
     if (subTab_ >= 1 && subTab_ <= 5 && hosted_) look_ = hosted_(DuziHostedView::lookControls, this);
 
     revision_ = view_.revision().subscribe([this, alive = std::weak_ptr<bool>(alive_)](unsigned) {
@@ -92,9 +86,7 @@ void DuziRingPageView::arrange()
     if (layout == shown_ && sameSlot && row_->count() > 0) return;
     shown_ = layout;
 
-    caption_->setText(QString::fromStdString(layout.caption.value_or("") +
-                                             (layout.secondCaption.empty() ? "" : "\n" + layout.secondCaption)));
-    caption_->setVisible(layout.caption.has_value());
+    card_->setCaptions(layout.caption, layout.secondCaption);
 
     // Take the row apart and put it together in the layout's order; the card and the look controls
     // are kept, a new slot gets a fresh slot card.

@@ -45,7 +45,6 @@ private:
     QHBoxLayout* row_ = nullptr;
     DuziPreviewCard* card_ = nullptr;
     QWidget* cardColumn_ = nullptr;
-    QLabel* caption_ = nullptr;
     QWidget* slotCard_ = nullptr;
     QWidget* look_ = nullptr;
     Subscription revision_;

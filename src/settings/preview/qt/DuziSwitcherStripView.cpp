@@ -158,8 +158,13 @@ QWidget* DuziSwitcherStripView::removeBadge(const Uuid& ring) const
 void DuziSwitcherStripView::rebuild()
 {
     const std::optional<Uuid> selected = actions_.selectedGroupID ? actions_.selectedGroupID() : std::nullopt;
-    chips_ = DuziSwitcherStrip::chips(switcher_, selected, hovered_);
+    std::vector<DuziStripChip> chips = DuziSwitcherStrip::chips(switcher_, selected, hovered_);
     DuziPromptCenter* prompts = prompts_ ? prompts_() : nullptr;
+    // Most edits leave the strip as it is: its chips and their menus then stay.
+    if (built_ && chips == chips_ && prompts == builtPrompts_) return;
+    built_ = true;
+    builtPrompts_ = prompts;
+    chips_ = std::move(chips);
     const int oldOffset = scroll_->horizontalScrollBar()->value();
     ringChips_.clear();
     badges_.clear();

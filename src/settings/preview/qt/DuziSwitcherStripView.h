@@ -54,6 +54,8 @@ private:
     DuziStripActions actions_;
     std::function<DuziPromptCenter*()> prompts_;
     std::vector<DuziStripChip> chips_;
+    bool built_ = false;
+    DuziPromptCenter* builtPrompts_ = nullptr; // the prompts the chips' menus were built with
     std::optional<Uuid> hovered_;
     QWidget* row_ = nullptr;
     QScrollArea* scroll_ = nullptr;

@@ -2,7 +2,8 @@
 // the designs' own pieces, its counters and strip, a seat clicked into the slot card's column, the +
 // chip, a ring removed through its badge and its confirmation then brought back with Ctrl+Z, and the
 // toast after a seat was removed in the preview (sliding in and out), the screen-recording hint with
-// its two buttons, the fill offer and the app-ring note. Renders are kept under test-artifacts.
+// its two buttons, the fill offer and the app-ring note; the zoom easing to a new scale and the
+// counters row sliding as a layer comes and goes; resting controls keeping their pictures. Renders are kept under test-artifacts.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "settings/kit/DuziPromptCenter.h"
 #include "settings/kit/qt/DuziCountStepper.h"
 #include "settings/kit/qt/DuziPillChip.h"
+#include "settings/kit/qt/VDButton.h"
 #include "icons/qt/DuziSymbolGlyph.h"
 #include "settings/kit/qt/KitAnimator.h"
 #include "settings/kit/qt/KitSymbols.h"
@@ -21,6 +23,8 @@
 #include "settings/preview/qt/DuziHistoryRouting.h"
 #include "settings/preview/qt/DuziStructureCountsView.h"
 #include "settings/preview/qt/DuziRemovedToastView.h"
+#include "settings/preview/qt/DuziRestingPicture.h"
+#include "settings/preview/qt/DuziScaleFadeEffect.h"
 #include "settings/preview/qt/DuziRingPageView.h"
 #include "settings/preview/qt/DuziSwitcherStripView.h"
 
@@ -30,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <filesystem>
 
@@ -313,6 +318,114 @@ TEST_F(DuziRingPageViewTest, TheLayerCountersPlusAddsALayerAndTheCountersStayOnT
     keep(*page, "preview-two-layers.png");
 }
 
+// The card drawn into a picture, as the window draws it.
+QImage drawn(QWidget& widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(QColor(236, 236, 240));
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+int largestDifference(const QImage& a, const QImage& b, const QRect& area)
+{
+    int most = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            most = std::max({most, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())});
+        }
+    return most;
+}
+
+TEST_F(DuziRingPageViewTest, RestingCountersAndHistoryButtonsKeepTheirPicturesUntilTheyChange)
+{
+    using Kept = DuziRestingPicture<DuziCountStepper>;
+    auto page = makePage(0);
+    DuziPreviewCard* card = page->card();
+    auto* seats = dynamic_cast<Kept*>(card->counts()->steppers()[1]);
+    auto* undo = dynamic_cast<DuziRestingPicture<VDButton>*>(card->undoButton());
+    ASSERT_NE(seats, nullptr);
+    ASSERT_NE(undo, nullptr);
+    QElapsedTimer rest;
+    rest.start();
+    while (rest.elapsed() < 350) QApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    // At rest the kept pictures stand in for the controls, and look as the controls draw themselves.
+    const auto compare = [&](const char* what) {
+        drawn(*card); // a paint that finds no picture draws as usual and has one taken a turn later
+        settle();
+        const QImage kept = drawn(*card);
+        EXPECT_TRUE(seats->drewKeptPicture()) << what;
+        EXPECT_TRUE(undo->drewKeptPicture()) << what;
+        seats->setBusy([] { return true; });
+        undo->setBusy([] { return true; });
+        const QImage own = drawn(*card);
+        EXPECT_FALSE(seats->drewKeptPicture()) << what;
+        seats->setBusy({});
+        undo->setBusy({});
+        const QRect area = card->counts()->geometry().united(card->undoButton()->geometry());
+        EXPECT_LE(largestDifference(kept, own, area), 2) << what;
+        return kept;
+    };
+    const QImage eight = compare("eight seats");
+
+    // Another seat count: the same counter reads it, from a picture drawn again.
+    operations->setSlotCount(10, 0);
+    settle();
+    ASSERT_EQ(card->counts()->steppers()[1], seats) << "the counter stays";
+    EXPECT_EQ(seats->shownText(), "10 slots");
+    const QImage ten = compare("ten seats");
+    EXPECT_GT(largestDifference(eight, ten, card->counts()->geometry()), 40) << "not the old picture";
+
+    // Under the pointer a control draws itself: its hover moves.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(seats, &enter);
+    drawn(*card);
+    EXPECT_FALSE(seats->drewKeptPicture());
+}
+
+TEST_F(DuziRingPageViewTest, CaptionsStandInTheCardUnderTheCountersAndNoRingsFadeTheRingUnderANote)
+{
+    auto page = makePage(0);
+    DuziPreviewCard* card = page->card();
+    ASSERT_TRUE(card->captionLabel()->isVisible());
+    EXPECT_EQ(card->captionLabel()->text(), "Click a slot to set it up, drag to swap");
+    EXPECT_EQ(card->captionLabel()->y(), static_cast<int>(std::lround(52 * 1.12)));
+    EXPECT_GT(card->captionLabel()->y(), card->counts()->geometry().bottom()) << "under the counters";
+    EXPECT_FALSE(card->secondCaptionLabel()->isVisible());
+    EXPECT_FALSE(card->emptyNote()->isVisible());
+
+    auto look = makePage(1);
+    DuziPreviewCard* lookCard = look->card();
+    ASSERT_TRUE(lookCard->secondCaptionLabel()->isVisible());
+    EXPECT_EQ(lookCard->captionLabel()->y(), static_cast<int>(std::lround(16 * 1.12)));
+    EXPECT_EQ(lookCard->secondCaptionLabel()->text(), "Hover the group to open its fan") << "the last line only";
+    EXPECT_GT(lookCard->secondCaptionLabel()->y(), lookCard->captionLabel()->geometry().bottom());
+    keep(*look, "preview-look-captions.png");
+    look.reset();
+
+    // A second layer: no captions at all.
+    operations->setLayerCount(2);
+    settle();
+    EXPECT_FALSE(card->captionLabel()->isVisible());
+
+    // No rings: the ring fades and lets clicks through, under the note.
+    DuziConfiguration none = services.controller.live.value();
+    none.groups.clear();
+    services.controller.live.set(none);
+    view->selectGroup(std::nullopt);
+    settle();
+    settle();
+    ASSERT_TRUE(card->emptyNote()->isVisible());
+    EXPECT_EQ(card->emptyNote()->text(), "You have no rings. Press + to add the original Vorn ring.");
+    EXPECT_TRUE(card->ringView()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_FALSE(card->counts()->isVisible()) << "no ring to count";
+    ASSERT_NE(card->ringView()->graphicsEffect(), nullptr);
+    letTheRingArrive(services.scheduler);
+    keep(*page, "preview-no-rings.png");
+}
+
 TEST_F(DuziRingPageViewTest, LookTabsHostTheLookControlsAndTheLastTabsTheirWholePages)
 {
     auto look = makePage(2);
@@ -389,6 +502,110 @@ TEST_F(DuziPreviewMotionTest, AnOpenFanShrinksTheRingOnASpringAndItsShrunkReachK
     advance(1.0);
     EXPECT_EQ(card->fanFit(), 1.0);
     EXPECT_NEAR(card->shownFit(), 1.0, 1e-3);
+}
+
+TEST_F(DuziPreviewMotionTest, AnotherScaleEasesTheZoomInWhileAnotherLayerCountTakesItAtOnce)
+{
+    auto page = makePage(0);
+    DuziPreviewCard* card = page->card();
+    EXPECT_EQ(card->shownZoom(), 1.0) << "the ring fits without a zoom at its own scale";
+
+    // A smaller ring scale puts the ring under the least drawing scale: the rest is a zoom, eased.
+    DuziConfiguration smaller = services.controller.live.value();
+    smaller.scale = 0.6;
+    services.controller.live.set(smaller);
+    settle();
+    advance(0.1);
+    const double midway = card->shownZoom();
+    advance(0.2);
+    const double zoom = card->shownZoom();
+    ASSERT_LT(zoom, 0.9);
+    EXPECT_LT(midway, 1.0);
+    EXPECT_GT(midway, zoom) << "on its way, not there at once";
+    EXPECT_GT((1 - midway) / (1 - zoom), 0.5) << "an ease-out covers most of the way in its first half";
+    advance(0.2);
+    EXPECT_EQ(card->shownZoom(), zoom) << "there after 0.2 s";
+
+    // A second layer changes the zoom too, but without a motion.
+    operations->setLayerCount(2);
+    settle();
+    const double twoLayers = card->shownZoom();
+    EXPECT_LT(twoLayers, zoom - 0.01);
+    advance(0.3);
+    EXPECT_EQ(card->shownZoom(), twoLayers);
+    keep(*page, "preview-zoomed-two-layers.png");
+}
+
+TEST_F(DuziPreviewMotionTest, ANewLayersCounterScalesAndFadesInWhileTheRowSlidesOnASpring)
+{
+    auto page = makePage(0);
+    DuziStructureCountsView* counts = page->card()->counts();
+    ASSERT_EQ(counts->steppers().size(), 2u);
+    const int layersBefore = counts->steppers()[0]->x();
+
+    operations->setLayerCount(2);
+    settle();
+    ASSERT_EQ(counts->steppers().size(), 3u);
+    EXPECT_LT(counts->motion(), 0.05);
+    EXPECT_NEAR(counts->steppers()[0]->x(), layersBefore, 1) << "the row starts where it stood";
+    const auto look = [](QWidget* widget) { return dynamic_cast<DuziScaleFadeEffect*>(widget->graphicsEffect()); };
+    ASSERT_NE(look(counts->steppers()[2]), nullptr) << "the new counter comes in";
+    EXPECT_NEAR(look(counts->steppers()[2])->scale(), 0.9, 0.01);
+    EXPECT_LT(look(counts->steppers()[2])->opacity(), 0.05);
+    EXPECT_EQ(look(counts->steppers()[1]), nullptr) << "the counter that stays is drawn as it is";
+
+    advance(0.1);
+    // Held mid-way longer than a control needs to come to rest: it must not keep a picture of
+    // itself half faded.
+    QElapsedTimer hold;
+    hold.start();
+    while (hold.elapsed() < 350) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    drawn(*page);
+    settle();
+    const double midway = counts->motion();
+    EXPECT_GT(midway, 0.3);
+    EXPECT_LT(midway, 0.99);
+    const int layersMidway = counts->steppers()[0]->x();
+    ASSERT_NE(look(counts->steppers()[2]), nullptr);
+    EXPECT_NEAR(look(counts->steppers()[2])->opacity(), midway, 0.02);
+    keep(*page, "preview-counts-entering.png");
+    advance(0.6);
+    EXPECT_NEAR(counts->motion(), 1.0, 1e-6);
+    const int layersAfter = counts->steppers()[0]->x();
+    EXPECT_LT(layersAfter, layersBefore) << "the wider row starts further left";
+    EXPECT_LT(layersMidway, layersBefore);
+    EXPECT_GT(layersMidway, layersAfter);
+    EXPECT_EQ(look(counts->steppers()[2]), nullptr) << "in place, drawn as it is";
+    auto* entered = dynamic_cast<DuziRestingPicture<DuziCountStepper>*>(counts->steppers()[2]);
+    ASSERT_NE(entered, nullptr);
+    drawn(*page);
+    settle();
+    const QImage kept = drawn(*page);
+    EXPECT_TRUE(entered->drewKeptPicture());
+    entered->setBusy([] { return true; });
+    const QImage own = drawn(*page);
+    entered->setBusy({});
+    const QRect area(counts->mapTo(page.get(), entered->pos()), entered->size());
+    EXPECT_LE(largestDifference(kept, own, area), 2) << "its kept picture is the counter in full";
+
+    // The layer taken away again: its counter shrinks and fades where it stood, then goes.
+    operations->setLayerCount(1);
+    settle();
+    ASSERT_EQ(counts->steppers().size(), 2u);
+    QPointer<DuziCountStepper> leaving = counts->leaving();
+    ASSERT_NE(leaving, nullptr);
+    EXPECT_EQ(leaving->shownText(), "2: 8") << "it keeps reading what it read";
+    advance(0.1);
+    ASSERT_NE(look(leaving), nullptr);
+    EXPECT_GT(look(leaving)->opacity(), 0.01);
+    EXPECT_LT(look(leaving)->opacity(), 0.7);
+    EXPECT_LT(look(leaving)->scale(), 0.99);
+    advance(0.6);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(counts->leaving(), nullptr);
+    EXPECT_TRUE(leaving.isNull()) << "gone once faded";
+    EXPECT_NEAR(counts->steppers()[0]->x(), layersBefore, 1);
 }
 
 TEST_F(DuziPreviewMotionTest, TheHintOffersAllowThenAsksForAReopenAndItsCrossDismissesIt)

@@ -68,7 +68,7 @@ TEST(DuziStructureCountsViewTest, OneStepperPerCounterFollowingTheRing)
     ASSERT_EQ(counts.steppers().size(), 4u);
     EXPECT_EQ(counts.steppers()[0]->shownText(), "3 layers");
     EXPECT_EQ(counts.steppers()[3]->shownText(), "3: 8");
-    EXPECT_EQ(counts.width(), static_cast<int>(std::lround(305 * 1.12)));
+    EXPECT_EQ(counts.sizeHint().width(), static_cast<int>(std::lround(305 * 1.12))) << "spread over the row's width";
     keep(counts, "preview-counts-three-layers.png");
 }
 

@@ -4,7 +4,8 @@
 // reaches defaults.json, a ring removed through its chip's badge after the confirmation names it
 // comes back with Ctrl+Z, and "Show the ring" opens it on screen. The settings components the page
 // and its slot card host are driven the same way: a command typed in the run editor, a symbol picked
-// through the icon chooser, the fill sheet. Screenshots are kept under test-artifacts/settings.
+// through the icon chooser, the fill sheet, the app-ring note's Fill…. Screenshots are kept under
+// test-artifacts/settings.
 
 #include "TempFolder.h"
 #include "XvfbServer.h"
@@ -491,6 +492,88 @@ TEST_F(SettingsComponentsEndToEnd, ASymbolPickedThroughTheIconChooserBecomesTheS
     }, 2000)) << "the chooser did not take the new symbol";
     test::pumpFor(400);
     top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-components-icon-picked.png").string()));
+}
+
+TEST_F(SettingsComponentsEndToEnd, TheAppRingNotesFillAsksTheAppRingsPageAndFillsThatAppsCopy)
+{
+    RunningProgram run;
+    ASSERT_TRUE(test::pumpUntil([&] { return run.pageShown(); }, 8000)) << "the rings page did not show";
+    DuziController& controller = *run.program->controller();
+
+    // A second ring, and a browser's app ring whose copy lacks it, shown for that ring.
+    DuziGroup second;
+    second.id = Uuid::random();
+    second.name = "Reading";
+    second.layers.push_back(DuziLayer::empty(8));
+    controller.editConfiguration([&](DuziConfiguration& configuration) { configuration.groups.push_back(second); });
+    DuziAppProfile chrome;
+    chrome.id = Uuid::random();
+    chrome.name = "Chrome";
+    chrome.configuration.groups = {controller.configuration.value().groups.front()};
+    controller.editAppProfiles([&](DuziAppProfileSet& set) {
+        set.isEnabled = true;
+        set.profiles.push_back(chrome);
+        DuziAppAssignment assignment;
+        assignment.bundleID = "com.google.Chrome";
+        assignment.name = "Chrome";
+        assignment.profileID = chrome.id;
+        set.assignments.push_back(assignment);
+    });
+    controller.chooseAppDuziForPreview(chrome.id, second.id);
+    test::pumpFor(600);
+    QWidget* top = run.current()->window();
+    test::TestClient client(server_->displayName());
+
+    // The note over the preview says what the copy lacks, and offers Fill….
+    DuziPreviewPill* note = nullptr;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        DuziRingPageView* page = shownPage(top);
+        note = page ? page->card()->notePill() : nullptr;
+        return note && note->isVisible();
+    }, 3000)) << "no note over the app ring";
+    EXPECT_EQ(note->content().text, "Chrome has no Reading yet");
+    ASSERT_EQ(note->content().actionTitle, "Fill…") << "the note's button needs the App rings page's fill";
+    test::pumpFor(300);
+    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-fill-note.png").string()));
+    clickAt(client, note, note->actionRect().center() + QPointF(1, 0.5));
+
+    // The App rings page's own question names the app; Fill gives the copy the ring, with buttons.
+    DuziPromptCenter& prompts = run.current()->prompts();
+    ASSERT_TRUE(test::pumpUntil([&] { return prompts.dialog().value() != nullptr; }, 2000)) << "Fill… asked nothing";
+    EXPECT_NE(prompts.dialog().value()->title.find("Chrome"), std::string::npos) << prompts.dialog().value()->title;
+    EXPECT_NE(prompts.dialog().value()->message.find("Reading"), std::string::npos) << prompts.dialog().value()->message;
+    test::pumpFor(300);
+    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-fill-note-confirm.png").string()));
+    prompts.confirm("");
+    const auto copyOfSecond = [&]() -> std::optional<DuziGroup> {
+        for (const DuziAppProfile& profile : controller.appProfiles.value().profiles)
+            if (profile.id == chrome.id)
+                for (const DuziGroup& ring : profile.configuration.groups)
+                    if (ring.id == second.id) return ring;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(test::pumpUntil([&] { return copyOfSecond().has_value(); }, 3000)) << "the copy was not filled";
+    const DuziGroup filled = *copyOfSecond();
+    std::size_t buttons = 0;
+    for (const DuziLayer& layer : filled.layers)
+        for (const DuziAction& slot : layer.slots) buttons += slot.isConfigured() ? 1 : 0;
+    EXPECT_GT(buttons, 0u);
+    // Filled, the copy has nothing left to say.
+    EXPECT_TRUE(test::pumpUntil([&] {
+        DuziRingPageView* page = shownPage(top);
+        return page && (!page->card()->notePill() || !page->card()->notePill()->isVisible());
+    }, 3000)) << "the note stayed after the fill";
+
+    // The cases share one defaults file: the next starts without this app ring and ring.
+    controller.endAppDuziEditing();
+    controller.editAppProfiles([&](DuziAppProfileSet& set) {
+        std::erase_if(set.profiles, [&](const DuziAppProfile& profile) { return profile.id == chrome.id; });
+        std::erase_if(set.assignments, [&](const DuziAppAssignment& assignment) { return assignment.profileID == chrome.id; });
+    });
+    controller.editConfiguration([&](DuziConfiguration& configuration) {
+        std::erase_if(configuration.groups, [&](const DuziGroup& ring) { return ring.id == second.id; });
+    });
+    controller.saveNow();
 }
 
 TEST_F(SettingsComponentsEndToEnd, TheFillSheetFromTheRingPageFillsAnAppsCopyOfASecondRing)
