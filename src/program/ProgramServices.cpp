@@ -97,7 +97,6 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
                  feedbackSounds, soundBank),
       ringLook_(platform.systemAppearance())
 {
-    mouseButtons.setLogFile(logFile);
     ringPage.setAppRingServices(logFile, appRingMaking, menuCommands);
     ringLook_.setScreenBackdrop(platform.screenBackdrop());
     // The Mouse sub-tab gives an app its own ring button through the App rings page's dialog.
