@@ -2,7 +2,12 @@
 
 #include "SimulatedHidppDevice.h"
 #include "base/FakeScheduler.h"
+#include "app/ports/DuziPermissionChecks.h"
+#include "model/DuziMouseSettings.h"
 #include "platform/HidReportWriter.h"
+#include "platform/fake/FakeHidDevices.h"
+#include "platform/fake/FakeMouseButtonTap.h"
+#include "program/MouseButtonsWiring.h"
 #include "platform/fake/FakeHidDeviceList.h"
 #include "platform/fake/MemoryDefaults.h"
 
@@ -214,6 +219,46 @@ TEST(DeviceButtonsWiring, ATerminationSignalGivesTheLogitechControlsBackThroughT
     wiring.stop();
     for (const auto& report : writer.take()) mouse.write(report);
     EXPECT_TRUE(mouse.writesTo(testing::SimulatedHidppDevice::controlsFeature, 3).empty());
+}
+
+TEST(DeviceButtonsWiring, ImportedWheelChoicesReachTheConnectedLogitechMouse)
+{
+    struct Permitted final : DuziPermissionChecks {
+        bool isTrustedForInput() const override { return true; }
+        bool canReadDevices() const override { return true; }
+    } permitted;
+    FakeScheduler clock{0};
+    MemoryDefaults defaults;
+    FakeHidDeviceList list;
+    FakeHidDevices devices;
+    FakeMouseButtonTap tap;
+    HidppNodeWriter writer;
+    const HidHandle handle{1, 77, "MX Test", 0x046D, 0xC08B, "/dev/hidraw0", "usb-0000:00:14.0-2/input1", "hid-generic", 20};
+    devices.state->present = {handle};
+    DeviceButtonsWiring wiring(DeviceButtonsWiring::Platform{&devices, nullptr, &writer, nullptr, list, clock, defaults, {}});
+    MouseButtonsWiring buttons(tap, clock, permitted, list, defaults, wiring);
+    testing::SimulatedHidppDevice mouse{clock};
+    mouse.ratchetMode = 2;      // ratchet
+    mouse.wheelMode = 0x02;     // smooth scrolling on
+    mouse.handles.push_back([&](const std::vector<std::uint8_t>& r) {
+        if (devices.state->callbacks.report) devices.state->callbacks.report(handle, r[0], std::span(r).subspan(1));
+    });
+
+    // The setup import stores free spin and no smooth scrolling, then hands the settings on.
+    ASSERT_TRUE(defaults.setBool("vorn.wheelRatchetChoice", false));
+    ASSERT_TRUE(defaults.setBool("vorn.smoothScrollingChoice", false));
+    buttons.applyMouseSettings(DuziMouseSettings{.wheelRatchet = false, .smoothScrolling = false});
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((mouse.ratchetMode != 1 || (mouse.wheelMode & 0x02) != 0) && std::chrono::steady_clock::now() < until) {
+        for (const auto& report : writer.take()) mouse.write(report);
+        clock.advance(0.01);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(mouse.ratchetMode, 1) << "free spin";
+    EXPECT_EQ(mouse.wheelMode & 0x02, 0) << "smooth scrolling off";
+    EXPECT_EQ(defaults.boolean("vorn.wheelRatchet"), false);
+    EXPECT_EQ(defaults.boolean("vorn.smoothScrolling"), false);
+    wiring.stop();
 }
 
 } // namespace
