@@ -56,7 +56,8 @@ struct State {
     std::mutex lock;
     std::map<std::uint64_t, Entry> entries;
     std::uint64_t nextID = 1;
-    pid_t owner = 0; // the process whose thread reads the pipe
+    pid_t owner = 0;  // the process whose thread reads the pipe
+    int readEnd = -1;
 
     void restoreAndRaise(int signal)
     {
@@ -78,11 +79,11 @@ struct State {
         ::kill(::getpid(), signal);
     }
 
-    void read(int readEnd)
+    void read(int end)
     {
         for (;;) {
             unsigned char number = 0;
-            const ssize_t got = ::read(readEnd, &number, 1);
+            const ssize_t got = ::read(end, &number, 1);
             if (got == 1) restoreAndRaise(number);
             else if (got < 0 && errno == EINTR) continue;
             else return;
@@ -99,10 +100,14 @@ struct State {
         const int flags = ::fcntl(ends[1], F_GETFL);
         ::fcntl(ends[1], F_SETFL, flags | O_NONBLOCK); // the handler must never block
         const int oldWriteEnd = gWriteEnd.exchange(ends[1]);
-        if (oldWriteEnd >= 0 && owner != 0) ::close(oldWriteEnd); // inherited from the parent
+        if (owner != 0) { // a forked child: the parent's pipe is of no use here
+            ::close(oldWriteEnd);
+            ::close(readEnd);
+        }
+        readEnd = ends[0];
         entries.clear(); // a forked child restores its own drivers, not copies of its parent's
         owner = self;
-        std::thread([this, readEnd = ends[0]] { read(readEnd); }).detach();
+        std::thread([this, end = ends[0]] { read(end); }).detach();
         for (const int signal : DuziHIDPPTerminationHandlers::signals) {
             struct sigaction previous = {};
             ::sigaction(signal, nullptr, &previous);

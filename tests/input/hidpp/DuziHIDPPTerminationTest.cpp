@@ -63,7 +63,7 @@ struct Case {
     ForwardingNodes nodes;
     testing::SimulatedHidppDevice device{clock};
     DuziHIDPP driver{clock, defaults, nodes};
-    const HidHandle handle{1, 77, "MX Test", 0x046D, 0xC548};
+    const HidHandle handle{1, 77, "MX Test", 0x046D, 0xC548, "", "", "", 0};
     nodes.inner.nodes[handle.id] = {{20, 0xFF}, &device};
     device.handles.push_back([&](const Bytes& report) { driver.handleInputReport(report, report[0], handle); });
 
