@@ -75,6 +75,8 @@ DeviceButtonsWiring::DeviceButtonsWiring(Platform platform)
         return [queue](std::function<void()> job) { queue->async(std::move(job)); };
     });
     hidpp_ = hidpp.get();
+    // The program's quit signals reach the driver through the windows' dispatch, not handlers of its own.
+    hidpp_->setSignalHook([this](std::function<void()> restore) { restoreOnSignal_ = std::move(restore); });
     watcher_ = std::make_unique<DuziHIDWatcher>(DuziHIDWatcher::Wiring{
         platform_.devices ? *platform_.devices : static_cast<HidDeviceAccess&>(noDevices_),
         platform_.scheduler,
@@ -142,6 +144,11 @@ void DeviceButtonsWiring::recoverAfterWake()
     watcher_->recoverAfterWake();
     hidpp_->wake();
     scheduleVendorReapply(true);
+}
+
+void DeviceButtonsWiring::restoreDevicesBeforeQuit()
+{
+    if (restoreOnSignal_) restoreOnSignal_();
 }
 
 void DeviceButtonsWiring::stop()

@@ -68,6 +68,9 @@ public:
     static void storeStandIn(Defaults& defaults, const std::optional<DuziHIDSignature>& signature);
 
     void recoverAfterWake();
+    // A termination signal: the Logitech controls are given back first, before the quit saves
+    // anything, so a quit that goes wrong later still leaves the mouse as it was.
+    void restoreDevicesBeforeQuit();
     void stop();
     // Sends the enable command again to the remembered devices, after `delays` seconds each.
     void scheduleVendorReapply(bool afterWake);
@@ -97,6 +100,7 @@ private:
     std::unique_ptr<DuziMouseFeelDevices> feelDevices_;
     std::unique_ptr<DuziMouseFeel> mouseFeel_;
     std::function<void()> vendorChanged_;
+    std::function<void()> restoreOnSignal_; // handed in by the driver at its first attach
     std::unique_ptr<DuziVendorButtons> vendorButtons_;
     std::shared_ptr<DeviceButtonsWiring*> self_;
 };

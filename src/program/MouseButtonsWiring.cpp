@@ -65,14 +65,12 @@ void MouseButtonsWiring::recoverAfterWake()
     deviceButtons_.recoverAfterWake();
 }
 
-void MouseButtonsWiring::applyMouseSettings(const DuziMouseSettings& stored)
+void MouseButtonsWiring::applyMouseSettings(const DuziMouseSettings&)
 {
-    // The middle-button stand-in reached the tap through the controller; device buttons and the wheel
-    // have no driver here yet, so their stored choices wait for one.
-    if (notedWheelChoices_ || !logFile_ || (!stored.wheelRatchet && !stored.smoothScrolling && !stored.remapHID)) return;
-    notedWheelChoices_ = true;
-    logFile_->logLine("info", "mouse settings: the device button and wheel choices are stored; no device applies "
-                              "them yet");
+    // Imported settings: the middle-button stand-in reached the tap through the controller; the
+    // device stand-in now stored goes to the watcher, and the wheel choices to the connected mice.
+    deviceButtons_.watcher().setRemap(DeviceButtonsWiring::storedStandIn(defaults_));
+    deviceButtons_.mouseFeel().applyWheelChoices();
 }
 
 void MouseButtonsWiring::setMiddleButtonStandIn(std::optional<std::int64_t> button)

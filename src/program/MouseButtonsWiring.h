@@ -13,7 +13,6 @@
 namespace vorn {
 
 class Defaults;
-class DuziLogFile;
 class DuziPermissionChecks;
 class HidDeviceList;
 
@@ -25,8 +24,6 @@ public:
                        HidDeviceList& devices, Defaults& defaults, DeviceButtonsWiring& deviceButtons);
 
     DuziMouseMonitor& monitor() { return monitor_; }
-    // Where the notes on settings that no device applies yet go.
-    void setLogFile(DuziLogFile& logFile) { logFile_ = &logFile; }
 
     // DuziButtonBindings
     void setMouseBindings(std::map<std::int64_t, Press> presses, std::function<void(std::int64_t)> onRelease) override;
@@ -58,8 +55,6 @@ private:
     Defaults& defaults_;
     DeviceButtonsWiring& deviceButtons_;
     DuziMouseMonitor monitor_;
-    DuziLogFile* logFile_ = nullptr;
-    bool notedWheelChoices_ = false;
 };
 
 } // namespace vorn

@@ -97,7 +97,6 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
                  feedbackSounds, soundBank),
       ringLook_(platform.systemAppearance())
 {
-    mouseButtons.setLogFile(logFile);
     ringPage.setAppRingServices(logFile, appRingMaking, menuCommands);
     ringPage.setAppRingsPage(appRingsPage);
     ringLook_.setScreenBackdrop(platform.screenBackdrop());

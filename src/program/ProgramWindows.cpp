@@ -6,8 +6,12 @@
 
 namespace vorn {
 
-ProgramWindows::ProgramWindows(DuziAppDelegate& delegate, DuziSingleInstance& instance, DuziLogFile& logFile)
-    : delegate_(delegate), quitSignals_([this](int) { quitFromSystem(); })
+ProgramWindows::ProgramWindows(DuziAppDelegate& delegate, DuziSingleInstance& instance, DuziLogFile& logFile,
+                               std::function<void()> firstOnSignal)
+    : delegate_(delegate), firstOnSignal_(std::move(firstOnSignal)), quitSignals_([this](int) {
+          if (firstOnSignal_) firstOnSignal_();
+          quitFromSystem();
+      })
 {
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (application)

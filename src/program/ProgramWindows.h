@@ -9,14 +9,17 @@
 #include "app/qt/DuziSystemObservers.h"
 #include "diagnostics/DuziLogFile.h"
 
+#include <functional>
 #include <memory>
 
 namespace vorn {
 
 class ProgramWindows {
 public:
-    // Needs a QGuiApplication. Everything given must outlive this stage.
-    ProgramWindows(DuziAppDelegate& delegate, DuziSingleInstance& instance, DuziLogFile& logFile);
+    // Needs a QGuiApplication. Everything given must outlive this stage. `firstOnSignal` runs on a
+    // termination signal before the quit begins.
+    ProgramWindows(DuziAppDelegate& delegate, DuziSingleInstance& instance, DuziLogFile& logFile,
+                   std::function<void()> firstOnSignal = nullptr);
     ~ProgramWindows();
 
     // Forwards the desktop's screen, sleep and activation events from now on.
@@ -26,6 +29,7 @@ private:
     void quitFromSystem();
 
     DuziAppDelegate& delegate_;
+    std::function<void()> firstOnSignal_;
     DuziQuitSignals quitSignals_;
     std::unique_ptr<DuziSystemObservers> observers_;
 };

@@ -82,7 +82,8 @@ int VornProgram::runUntilQuit(int argc, char** argv, std::optional<std::filesyst
     const auto platform = choosePlatform(PlatformKind::desktop);
     DuziLogFile& logFile = DuziLogFile::shared();
     VornProgram program(*platform, logFile, DuziCrashBookkeeping::forThisProcess(), [] { QCoreApplication::quit(); });
-    ProgramWindows windows(program.delegate(), instance, logFile);
+    ProgramWindows windows(program.delegate(), instance, logFile,
+                           [&program] { program.services().deviceButtons.restoreDevicesBeforeQuit(); });
 
     program.launch(atLogin ? DuziLaunchKind::loginItem : DuziLaunchKind::standard);
     windows.observeDesktop();

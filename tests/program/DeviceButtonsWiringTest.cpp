@@ -1,11 +1,22 @@
 #include "program/DeviceButtonsWiring.h"
 
+#include "SimulatedHidppDevice.h"
 #include "base/FakeScheduler.h"
+#include "app/ports/DuziPermissionChecks.h"
+#include "model/DuziMouseSettings.h"
 #include "platform/HidReportWriter.h"
+#include "platform/fake/FakeHidDevices.h"
+#include "platform/fake/FakeMouseButtonTap.h"
+#include "program/MouseButtonsWiring.h"
 #include "platform/fake/FakeHidDeviceList.h"
 #include "platform/fake/MemoryDefaults.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <mutex>
+#include <thread>
 
 namespace vorn {
 namespace {
@@ -132,6 +143,122 @@ TEST(DeviceButtonsWiring, TheStoredStandInReadsBackAndAnUnreadableOneIsNone)
     }
     DeviceButtonsWiring::storeStandIn(defaults, std::nullopt);
     EXPECT_FALSE(defaults.contains(DeviceButtonsWiring::remapHIDKey));
+}
+
+// The links' writes come from their writer threads; the test's thread hands them to the mouse.
+class HidppNodeWriter final : public HidReportWriter {
+public:
+    bool write(const std::string&, std::uint8_t id, std::span<const std::uint8_t> bytes) override
+    {
+        std::vector<std::uint8_t> report{id};
+        report.insert(report.end(), bytes.begin(), bytes.end());
+        std::lock_guard guard(lock_);
+        pending_.push_back(std::move(report));
+        return true;
+    }
+    std::vector<std::vector<std::uint8_t>> take()
+    {
+        std::lock_guard guard(lock_);
+        return std::exchange(pending_, {});
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<std::vector<std::uint8_t>> pending_;
+};
+
+TEST(DeviceButtonsWiring, ATerminationSignalGivesTheLogitechControlsBackThroughTheQuitNotHandlersOfItsOwn)
+{
+    FakeScheduler clock{0};
+    MemoryDefaults defaults;
+    FakeHidDeviceList list;
+    HidppNodeWriter writer;
+    DeviceButtonsWiring wiring(DeviceButtonsWiring::Platform{nullptr, nullptr, &writer, nullptr, list, clock, defaults, {}});
+    testing::SimulatedHidppDevice mouse{clock};
+    const HidHandle handle{1, 77, "MX Test", 0x046D, 0xC08B, "/dev/hidraw0", "usb-0000:00:14.0-2/input1", "hid-generic", 20};
+    mouse.handles.push_back([&](const std::vector<std::uint8_t>& r) { wiring.hidpp().handleInputReport(r, r[0], handle); });
+    const auto pump = [&] {
+        for (const auto& report : writer.take()) mouse.write(report);
+        clock.advance(0.01);
+    };
+
+    struct sigaction before = {};
+    ::sigaction(SIGTERM, nullptr, &before);
+    wiring.hidpp().setWanted({0xC3, 0xC4}, false);
+    wiring.hidpp().attach(handle);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto owned = [&] {
+        const auto links = wiring.hidpp().links();
+        return links.size() == 1 && links[0]->ready && links[0]->own == std::set<std::uint16_t>{0xC3, 0xC4};
+    };
+    while (!owned() && std::chrono::steady_clock::now() < until) {
+        pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(owned());
+    for (int i = 0; i < 200; ++i) pump(); // the controls index settles
+    EXPECT_TRUE(mouse.control(0xC3)->diverted);
+
+    struct sigaction after = {};
+    ::sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler) << "the program's own quit dispatch handles the signal";
+
+    // The quit dispatch's first step: both controls are given back at once, on the calling thread.
+    mouse.written.clear();
+    wiring.restoreDevicesBeforeQuit();
+    for (const auto& report : writer.take()) mouse.write(report);
+    std::set<std::vector<std::uint8_t>> restored;
+    for (const auto& w : mouse.writesTo(testing::SimulatedHidppDevice::controlsFeature, 3))
+        restored.insert({w.begin() + 4, w.begin() + 7});
+    EXPECT_EQ(restored, (std::set<std::vector<std::uint8_t>>{{0x00, 0xC3, 0x02}, {0x00, 0xC4, 0x02}}));
+    EXPECT_FALSE(mouse.control(0xC3)->diverted);
+    EXPECT_FALSE(mouse.control(0xC4)->diverted);
+
+    // The quit's own stop then owes nothing more.
+    mouse.written.clear();
+    wiring.stop();
+    for (const auto& report : writer.take()) mouse.write(report);
+    EXPECT_TRUE(mouse.writesTo(testing::SimulatedHidppDevice::controlsFeature, 3).empty());
+}
+
+TEST(DeviceButtonsWiring, ImportedWheelChoicesReachTheConnectedLogitechMouse)
+{
+    struct Permitted final : DuziPermissionChecks {
+        bool isTrustedForInput() const override { return true; }
+        bool canReadDevices() const override { return true; }
+    } permitted;
+    FakeScheduler clock{0};
+    MemoryDefaults defaults;
+    FakeHidDeviceList list;
+    FakeHidDevices devices;
+    FakeMouseButtonTap tap;
+    HidppNodeWriter writer;
+    const HidHandle handle{1, 77, "MX Test", 0x046D, 0xC08B, "/dev/hidraw0", "usb-0000:00:14.0-2/input1", "hid-generic", 20};
+    devices.state->present = {handle};
+    DeviceButtonsWiring wiring(DeviceButtonsWiring::Platform{&devices, nullptr, &writer, nullptr, list, clock, defaults, {}});
+    MouseButtonsWiring buttons(tap, clock, permitted, list, defaults, wiring);
+    testing::SimulatedHidppDevice mouse{clock};
+    mouse.ratchetMode = 2;      // ratchet
+    mouse.wheelMode = 0x02;     // smooth scrolling on
+    mouse.handles.push_back([&](const std::vector<std::uint8_t>& r) {
+        if (devices.state->callbacks.report) devices.state->callbacks.report(handle, r[0], std::span(r).subspan(1));
+    });
+
+    // The setup import stores free spin and no smooth scrolling, then hands the settings on.
+    ASSERT_TRUE(defaults.setBool("vorn.wheelRatchetChoice", false));
+    ASSERT_TRUE(defaults.setBool("vorn.smoothScrollingChoice", false));
+    buttons.applyMouseSettings(DuziMouseSettings{.wheelRatchet = false, .smoothScrolling = false});
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((mouse.ratchetMode != 1 || (mouse.wheelMode & 0x02) != 0) && std::chrono::steady_clock::now() < until) {
+        for (const auto& report : writer.take()) mouse.write(report);
+        clock.advance(0.01);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(mouse.ratchetMode, 1) << "free spin";
+    EXPECT_EQ(mouse.wheelMode & 0x02, 0) << "smooth scrolling off";
+    EXPECT_EQ(defaults.boolean("vorn.wheelRatchet"), false);
+    EXPECT_EQ(defaults.boolean("vorn.smoothScrolling"), false);
+    wiring.stop();
 }
 
 } // namespace

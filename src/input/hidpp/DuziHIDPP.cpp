@@ -24,6 +24,7 @@ DuziHIDPP::DuziHIDPP(Scheduler& scheduler, Defaults& defaults, DuziHIDPPNodes& n
 
 DuziHIDPP::~DuziHIDPP()
 {
+    ownSignalHandlers_.reset();
     *alive_ = false;
     for (auto& [key, entry] : links_) {
         entry.link->teardown();
@@ -122,7 +123,26 @@ void DuziHIDPP::attach(const HidHandle& device)
         reconnected(key); // the device came back: it may have forgotten what we set
     }
     startHandshake(link);
+    installSignalHandlers();
     startWatchdog();
+}
+
+void DuziHIDPP::installSignalHandlers()
+{
+    if (signalHandlersInstalled_) {
+        return;
+    }
+    signalHandlersInstalled_ = true;
+    auto restore = [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (const auto lives = alive.lock(); lives && *lives) {
+            restoreDiversions();
+        }
+    };
+    if (signalHook_) {
+        signalHook_(std::move(restore));
+    } else {
+        ownSignalHandlers_ = DuziHIDPPTerminationHandlers::install(scheduler_, std::move(restore));
+    }
 }
 
 void DuziHIDPP::detach(std::int64_t key)
@@ -795,8 +815,8 @@ void DuziHIDPP::stop()
     for (auto& [key, entry] : links_) {
         entry.link->loseHeldButtons();
     }
+    restoreDiversions();
     for (auto& [key, entry] : links_) {
-        entry.link->restoreDiversions();
         // A link that could not give its diversions back still owes them: the next link pays.
         if (!entry.link->own.empty()) {
             carriedOwn_[key].insert(entry.link->own.begin(), entry.link->own.end());
@@ -808,6 +828,13 @@ void DuziHIDPP::stop()
         entry.link->teardown();
     }
     connections_.handles.clear();
+}
+
+void DuziHIDPP::restoreDiversions()
+{
+    for (auto& [key, entry] : links_) {
+        entry.link->restoreDiversions();
+    }
 }
 
 std::vector<std::shared_ptr<DuziHIDPPLink>> DuziHIDPP::links() const

@@ -9,6 +9,7 @@
 #include "input/hidpp/DuziHIDPPLink.h"
 #include "input/hidpp/DuziHIDPPLinkTransport.h"
 #include "input/hidpp/DuziHIDPPNodes.h"
+#include "input/hidpp/DuziHIDPPTerminationHandlers.h"
 #include "platform/Defaults.h"
 
 #include <map>
@@ -28,8 +29,21 @@ public:
     // Makes the writer of one link from its name: a serial queue in the program, inline in tests.
     using WriterFactory = std::function<DuziHIDPPLink::Writer(const std::string& name)>;
 
+    // Where termination signals reach the driver. The program hands in a hook that joins its own
+    // quit dispatch, so that the diversions are given back before anything is saved; the hook gets
+    // the restore to run (it holds the driver weakly). Without a hook the driver installs its own
+    // handlers (`DuziHIDPPTerminationHandlers`). Either happens once, at the first attach.
+    using SignalHook = std::function<void(std::function<void()> restore)>;
+
     DuziHIDPP(Scheduler& scheduler, Defaults& defaults, DuziHIDPPNodes& nodes, WriterFactory writers = nullptr);
     ~DuziHIDPP() override;
+
+    // Set before the first attach; a hook that arrives later is not used.
+    void setSignalHook(SignalHook hook) { signalHook_ = std::move(hook); }
+    // Gives back every diversion this driver made, at once, on the calling thread. What a link
+    // could not give back (its index unknown or still settling) it keeps owing; `stop` hands that
+    // to the device's next link.
+    void restoreDiversions();
 
     void setHandlers(ControlHandler onControl, LostHandler onLost) override;
     void attach(const HidHandle& device) override;
@@ -99,6 +113,7 @@ private:
     void healthCheck(const std::vector<HidHandle>& present);
     void rebuild(std::int64_t key, const std::vector<HidHandle>& present);
     void reconnected(std::int64_t key);
+    void installSignalHandlers();
     void applyRatchet(DuziHIDPPLink& link);
     void applySmoothScrolling(DuziHIDPPLink& link);
     void setHiResMode(const std::weak_ptr<DuziHIDPPLink>& link, const std::optional<DuziHIDPPLink::Report>& answer,
@@ -126,6 +141,9 @@ private:
     TimerHandle watchdog_;
     double lastAttachTry_ = -1e9;
     double lastKick_ = -1e9;
+    SignalHook signalHook_;
+    bool signalHandlersInstalled_ = false;
+    std::unique_ptr<DuziHIDPPTerminationHandlers::Registration> ownSignalHandlers_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -1,6 +1,7 @@
 #include "input/hidpp/DuziHIDPP.h"
 
 #include "SimulatedHidppDevice.h"
+#include "SimulatedHidppNodes.h"
 #include "base/FakeScheduler.h"
 #include "platform/fake/MemoryDefaults.h"
 
@@ -14,28 +15,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Controls = std::set<std::uint16_t>;
 
-// Nodes in front of simulated devices: each handle reaches one device.
-class SimulatedNodes final : public DuziHIDPPNodes {
-public:
-    struct Node {
-        DuziHIDPPNode info;
-        testing::SimulatedHidppDevice* device = nullptr;
-    };
-    std::map<std::uint64_t, Node> nodes;
-    std::vector<std::uint64_t> writtenThrough;
-
-    std::optional<DuziHIDPPNode> describe(const HidHandle& handle) const override
-    {
-        auto found = nodes.find(handle.id);
-        return found == nodes.end() ? std::nullopt : std::optional<DuziHIDPPNode>(found->second.info);
-    }
-    bool write(const HidHandle& handle, std::span<const std::uint8_t> report) override
-    {
-        writtenThrough.push_back(handle.id);
-        auto found = nodes.find(handle.id);
-        return found != nodes.end() && found->second.device->write(report);
-    }
-};
+using SimulatedNodes = testing::SimulatedHidppNodes;
 
 struct Bed {
     FakeScheduler clock{5000};
