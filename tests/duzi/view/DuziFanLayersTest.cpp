@@ -1,10 +1,14 @@
 #include "FanFixture.h"
 
+#include "duzi/view/DuziFanItems.h"
 #include "duzi/view/DuziFanLayers.h"
+#include "duzi/view/DuziFanShapes.h"
 #include "duzi/view/DuziPreviewEditing.h"
 #include "duzi/view/DuziViewBody.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -49,6 +53,48 @@ DuziView withFan(FanWorld& world, int slot)
 }
 
 } // namespace
+
+TEST(DuziFanLayers, EachItemsPieceIsRevealedOnItsTurn)
+{
+    // Dial: items arrive one after another.
+    FanWorld world(DuziThemeKind::dial);
+    const DuziViewContext c = world.context();
+    const DuziExpansion fan = *DuziSeatPlacement::expansionFor(c, 0, 2);
+    const auto shapes = DuziFanShapes::itemShapes(c.design(), c.geometry, fan);
+    ASSERT_EQ(fan.items().size(), 3u);
+    std::vector<double> turn;
+    for (int i = 0; i < 3; ++i) turn.push_back(DuziFanItems::pieceRevealDelay(c, fan, i));
+    EXPECT_GE(turn[0], 0);
+    EXPECT_LT(turn[0], turn[1]);
+    EXPECT_LT(turn[1], turn[2]);
+    struct Case {
+        const char* what;
+        double elapsed;
+        bool inserting;
+        std::vector<double> shown;
+    };
+    for (const Case& k : {Case{"before the first turn", turn[0] - 0.001, true, {0, 0, 0}},
+                          Case{"half way into the first", turn[0] + 0.015, true, {0.5, 0, 0}},
+                          Case{"the second just in", turn[1] + 0.03, true, {1, 1, 0}},
+                          Case{"all in", turn[2] + 0.03, true, {1, 1, 1}},
+                          Case{"leaving", 0, false, {1, 1, 1}}}) {
+        const DuziFanItems::Play play{k.inserting, k.elapsed};
+        std::size_t visible = 0;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(DuziFanItems::pieceReveal(c, fan, i, play), k.shown[static_cast<std::size_t>(i)], 1e-9) << k.what << " " << i;
+            visible += k.shown[static_cast<std::size_t>(i)] > 0;
+        }
+        const auto mask = DuziFanItems::pieceMask(c, fan, shapes, play);
+        const bool partial = std::find_if(k.shown.begin(), k.shown.end(), [](double v) { return v < 1; }) != k.shown.end();
+        ASSERT_EQ(mask.has_value(), partial) << k.what;
+        if (mask) EXPECT_EQ(mask->group()->children.size(), visible) << k.what;
+    }
+    // The preview and a ring without motion show the whole plate at once.
+    FanWorld preview(DuziThemeKind::dial, true);
+    FanWorld still(DuziThemeKind::dial, false, false);
+    for (FanWorld* w : {&preview, &still})
+        EXPECT_EQ(DuziFanItems::pieceReveal(w->context(), fan, 2, DuziFanItems::Play{true, 0}), 1);
+}
 
 TEST(DuziFanLayers, TheLiveFanShowsItsItemsAndIsKeptWhileTheyLeave)
 {
