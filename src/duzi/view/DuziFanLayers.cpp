@@ -420,6 +420,17 @@ std::optional<Layer> DuziFanLayers::shownFanGlyphs(const DuziViewContext& c)
     return Layer(std::move(all));
 }
 
+double DuziFanLayers::shownItemOpacity(const DuziViewContext& c, int item)
+{
+    if (c.view.isPreview) return 1;
+    const FanPresence& p = presence(c);
+    if (!p.current || item < 0 || item >= static_cast<int>(p.current->items().size())) return 1;
+    const double size = c.geometry.size();
+    return DuziFanPlayback::at(DuziFanItems::seatTransition(c, *p.current, item), true, c.t - p.since, {size, size},
+                               {size / 2, size / 2}, c.motion.fanOpen())
+        .opacity;
+}
+
 std::optional<Layer> DuziFanLayers::consoleFanRail(const DuziViewContext& c)
 {
     if (c.design() != DuziThemeKind::console) return std::nullopt;

@@ -94,6 +94,15 @@ TEST(DuziFanLayers, EachItemsPieceIsRevealedOnItsTurn)
     FanWorld still(DuziThemeKind::dial, false, false);
     for (FanWorld* w : {&preview, &still})
         EXPECT_EQ(DuziFanItems::pieceReveal(w->context(), fan, 2, DuziFanItems::Play{true, 0}), 1);
+    // The items' labels come with them: the last item is not in yet as its fan opens.
+    DuziViewHandlers::appear(*world.state);
+    world.scheduler.advance(1);
+    world.show(withFan(world, 2));
+    DuziViewBody::build(*world.state, world.scheduler.now());
+    EXPECT_LT(DuziFanLayers::shownItemOpacity(world.context(), 2), 0.01);
+    world.scheduler.advance(2);
+    EXPECT_EQ(DuziFanLayers::shownItemOpacity(world.context(), 2), 1);
+    EXPECT_EQ(DuziFanLayers::shownItemOpacity(preview.context(), 2), 1);
 }
 
 TEST(DuziFanLayers, TheLiveFanShowsItsItemsAndIsKeptWhileTheyLeave)
