@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -103,6 +104,35 @@ TEST(DuziFanLayers, EachItemsPieceIsRevealedOnItsTurn)
     world.scheduler.advance(2);
     EXPECT_EQ(DuziFanLayers::shownItemOpacity(world.context(), 2), 1);
     EXPECT_EQ(DuziFanLayers::shownItemOpacity(preview.context(), 2), 1);
+}
+
+TEST(DuziFanLayers, TheDialMarkerLiftsOutToAGroupSeatBeforeItTurns)
+{
+    FanWorld w(DuziThemeKind::dial, true);
+    // The marker's tip, relative to the ring's centre: its angle (compass degrees) and distance.
+    const auto tip = [&] {
+        const DuziViewContext c = w.context();
+        const auto layer = DuziFanLayers::dialMarkerLayer(c);
+        const GroupLayer& placed = *layer->group()->children.at(0).group();
+        const Vec2 at = std::get_if<ShapeLayer>(&placed.children.at(0).node)->path.elements().at(0).points[0];
+        const double side = c.geometry.size();
+        const double x = at.x - side / 2, y = at.y - side / 2;
+        return std::make_pair(std::remainder(std::atan2(x, -y) * 180 / 3.141592653589793, 360.0), std::hypot(x, y));
+    };
+    w.state->previewHover = DuziSlotIndex{0, 0}; // twelve o'clock, at rest
+    tip();
+    w.scheduler.advance(1);
+    const auto [restAngle, restDistance] = tip();
+    EXPECT_NEAR(restAngle, 0, 1e-6);
+    // Seat 2 (three o'clock) opens a fan: the marker lifts out first and turns 0.09 s later.
+    w.state->previewHover = DuziSlotIndex{0, 2};
+    tip();
+    w.scheduler.advance(0.08);
+    const auto [liftingAngle, liftingDistance] = tip();
+    EXPECT_NEAR(liftingAngle, 0, 1e-6);
+    EXPECT_GT(liftingDistance, restDistance + 1);
+    w.scheduler.advance(1);
+    EXPECT_NEAR(tip().first, 90, 0.1);
 }
 
 TEST(DuziFanLayers, TheLiveFanShowsItsItemsAndIsKeptWhileTheyLeave)
