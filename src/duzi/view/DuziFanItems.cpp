@@ -19,6 +19,7 @@
 #include "duzi/view/DuziWedgeView.h"
 #include "model/DuziSlotTitle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -174,6 +175,37 @@ double DuziFanItems::span(const DuziViewContext& c, const DuziExpansion& fan, bo
         longest = std::max(longest, DuziFanPlayback::span(glyphTransition(c, fan, i), inserting, fallback));
     }
     return longest;
+}
+
+double DuziFanItems::pieceRevealDelay(const DuziViewContext& c, const DuziExpansion& fan, int item)
+{
+    const DuziDesignProfile& p = c.profile();
+    const DuziDesignTuning t = c.motion.tuning();
+    return p.fanDelay * position(p.fanOrder, item, countOf(fan)) * t.stagger + p.fanLead * t.length;
+}
+
+double DuziFanItems::pieceReveal(const DuziViewContext& c, const DuziExpansion& fan, int item, Play play)
+{
+    constexpr double kRevealSpan = 0.03;
+    if (!play.inserting || c.view.isPreview || !c.motionOn() || !c.tuningOn()) return 1;
+    return std::clamp((play.elapsed - pieceRevealDelay(c, fan, item)) / kRevealSpan, 0.0, 1.0);
+}
+
+std::optional<Layer> DuziFanItems::pieceMask(const DuziViewContext& c, const DuziExpansion& fan,
+                                             const std::vector<DuziSlotShape>& shapes, Play play)
+{
+    const int n = std::min(countOf(fan), static_cast<int>(shapes.size()));
+    GroupLayer mask;
+    bool partial = false;
+    const double size = c.geometry.size();
+    for (int i = 0; i < n; ++i) {
+        const double shown = pieceReveal(c, fan, i, play);
+        partial = partial || shown < 1;
+        if (shown <= 0) continue;
+        mask.children.push_back(filled(c.pieces().path(shapes[static_cast<std::size_t>(i)], {0, 0, size, size}), white(shown)));
+    }
+    if (!partial) return std::nullopt;
+    return Layer(std::move(mask));
 }
 
 DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansion& fan, int i,

@@ -44,6 +44,15 @@ struct DuziFanItems {
     // One item's glyph, placed and played.
     static DuziDesignDrawing glyph(const DuziViewContext& context, const DuziExpansion& fan, int item,
                                    std::optional<int> hovered, Play play);
+    // The reveal of item i's piece of the fan's plate on the live ring: hidden until the item's turn
+    // (fanDelay × its arrival position × stagger + fanLead × length after the fan came), then shown
+    // over 0.03 s; shown throughout while the fan leaves, in the preview, and without motion.
+    static double pieceRevealDelay(const DuziViewContext& context, const DuziExpansion& fan, int item);
+    static double pieceReveal(const DuziViewContext& context, const DuziExpansion& fan, int item, Play play);
+    // The mask that reveals the plate piece by piece (the items' outlines in white at their reveal),
+    // in the ring's square; none once every piece is shown.
+    static std::optional<Layer> pieceMask(const DuziViewContext& context, const DuziExpansion& fan,
+                                          const std::vector<DuziSlotShape>& shapes, Play play);
     // The longest of the fan's item transitions on one side, seconds.
     static double span(const DuziViewContext& context, const DuziExpansion& fan, bool inserting);
 };

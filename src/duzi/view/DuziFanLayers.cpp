@@ -3,6 +3,7 @@
 #include "base/HexColour.h"
 #include "duzi/panel/DuziDialMarker.h"
 #include "duzi/panel/DuziDialRatchet.h"
+#include "duzi/view/DuziDialMarkerMotion.h"
 #include "duzi/view/DuziFanItems.h"
 #include "duzi/view/DuziFanPlayback.h"
 #include "duzi/view/DuziFanShapes.h"
@@ -252,6 +253,14 @@ DuziDesignDrawing DuziFanLayers::fanLayer(const DuziViewContext& c, const DuziEx
             body = c.pieces().apply(signature, std::move(body), c.frame);
         }
         body.layer = DuziOffscreenPass{look.appearance.edgeFade > 0.001}.body(std::move(body.layer), {0, 0, size, size});
+        // On the live ring the plate shows under each item as the item's turn comes.
+        if (auto reveal = DuziFanItems::pieceMask(c, fan, shapes, DuziFanItems::Play{inserting, elapsed})) {
+            GroupLayer revealed;
+            revealed.mask = std::make_shared<const Layer>(std::move(*reveal));
+            revealed.children.push_back(std::move(body.layer));
+            body.layer = Layer(std::move(revealed));
+            animating = true;
+        }
         animating = animating || body.animating;
         stackLayer.children.push_back(played(inFrame(std::move(body.layer)), plateFade, inserting, elapsed, 0, fallback));
     }
@@ -411,6 +420,17 @@ std::optional<Layer> DuziFanLayers::shownFanGlyphs(const DuziViewContext& c)
     return Layer(std::move(all));
 }
 
+double DuziFanLayers::shownItemOpacity(const DuziViewContext& c, int item)
+{
+    if (c.view.isPreview) return 1;
+    const FanPresence& p = presence(c);
+    if (!p.current || item < 0 || item >= static_cast<int>(p.current->items().size())) return 1;
+    const double size = c.geometry.size();
+    return DuziFanPlayback::at(DuziFanItems::seatTransition(c, *p.current, item), true, c.t - p.since, {size, size},
+                               {size / 2, size / 2}, c.motion.fanOpen())
+        .opacity;
+}
+
 std::optional<Layer> DuziFanLayers::consoleFanRail(const DuziViewContext& c)
 {
     if (c.design() != DuziThemeKind::console) return std::nullopt;
@@ -517,18 +537,16 @@ std::optional<Layer> DuziFanLayers::dialMarkerLayer(const DuziViewContext& c)
     auto target = dialMarkerTarget(c, item);
     if (!target && c.look.hubHovered) target = MarkerTarget{0, rest};
     const bool shown = c.view.isPreview ? c.state.previewPhase != DuziArrivalPhase::hidden : (!c.view.isLeaving && c.state.hasAppeared);
-    // The marker turns the shorter way round to its seat and lifts outward for a seat beyond its rest.
-    auto [kept, made] = c.state.levels.try_emplace("dial.marker.angle", Animated<double>(target ? target->degrees : 0));
-    (void)made;
-    const double previous = kept->second.target();
-    const auto turn = c.motionOn() ? std::optional(Animation::spring(0.3, 0.85)) : std::nullopt;
-    if (target) {
-        const double angle = previous + std::remainder(target->degrees - previous, 360.0);
-        if (angle != previous) kept->second.set(angle, c.t, turn ? Transaction::animated(*turn) : Transaction::immediate());
-    }
-    const double a = kept->second.value(c.t);
-    const double lift = DuziViewLevels::level(c, "dial.marker.lift", target ? std::max(target->radius - rest, 0.0) : 0, turn);
-    const double opacity = DuziViewLevels::level(c, "dial.marker.shown", shown ? 1 : 0, Animation::easeOut(0.2));
+    // The marker lifts out before it turns to a seat beyond its rest, and turns before it settles back
+    // in; its motion is kept across frames, remade when the ring's last layer moves its rest.
+    auto& motion = c.state.designStore().entry<std::shared_ptr<DuziDialMarkerMotion>>("dial|marker");
+    if (!motion || motion->restRadius() != rest) motion = std::make_shared<DuziDialMarkerMotion>(c.t, rest, g.scale);
+    motion->follow(c.t, shown,
+                   target ? std::optional(DuziDialMarkerTarget{target->degrees, target->radius}) : std::nullopt);
+    if (motion->moving(c.t)) keepDrawing(c, 1.0 / 30);
+    const double a = motion->angle(c.t);
+    const double lift = motion->lift(c.t);
+    const double opacity = motion->opacity(c.t);
     const double side = g.size();
     const DuziDialMarker marker{a, rest + lift, g.scale, colourFromHex(c.look.appearance.dialMarker)};
     const auto tri = marker.triangle({side, side});

@@ -31,6 +31,9 @@ struct DuziFanLayers {
     // The glyphs of one fan's items.
     static DuziDesignDrawing fanGlyphs(const DuziViewContext& context, const DuziExpansion& fan, std::optional<int> hovered,
                                        bool inserting = true, double elapsed = 1e9);
+    // How far item `item` of the live ring's shown fan has come in: its seat's opacity now (1 in the
+    // preview, and once it has arrived). Its label follows it.
+    static double shownItemOpacity(const DuziViewContext& context, int item);
     // The dial ratchet's turn of the ticks now, degrees (0 without motion or ratchet).
     static double dialRatchetDegrees(const DuziViewContext& context);
     // The dial marker's target: angle (degrees) and radius, or none.

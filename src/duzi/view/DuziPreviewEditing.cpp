@@ -2,6 +2,7 @@
 
 #include "duzi/view/DuziGlyphLayers.h"
 #include "duzi/view/DuziIconCaches.h"
+#include "duzi/view/DuziOverlayFade.h"
 #include "duzi/view/DuziSeatPlacement.h"
 #include "duzi/view/DuziSeatStrokes.h"
 #include "duzi/view/DuziSlotGlyph.h"
@@ -417,28 +418,19 @@ std::string DuziPreviewEditing::helpAt(DuziViewState& state, Vec2 point)
 
 namespace {
 
-// A remove button springs in from half its size as its seat becomes hovered.
+// A remove button springs in from half its size as its seat becomes hovered, and shrinks away again
+// when the seat is no longer hovered (or another seat takes the button).
 std::optional<Layer> removeButton(const DuziViewContext& c, bool fanItem)
 {
+    const DuziOverlayFade fade{fanItem ? "remove.fan" : "remove.seat", Animation::spring(0.2, 0.8), 0.5};
     for (const DuziSlotIndex& seat : buttonSeats(c)) {
         if (seat.isExpansion() != fanItem) continue;
         const auto at = buttonCentre(c, seat);
         if (!at) continue;
-        const std::string role = "remove." + std::to_string(seat.layer) + "." + std::to_string(seat.slot);
-        // A button shown anew (another seat, or after it was gone) starts small again.
-        std::string& shownFor = c.state.designStore().entry<std::string>(fanItem ? "remove|fan" : "remove|seat");
-        if (shownFor != role) {
-            c.state.levels.insert_or_assign(role, Animated<double>(0));
-            shownFor = role;
-        }
-        const double k = std::clamp(DuziViewLevels::level(c, role, 1, Animation::spring(0.2, 0.8)), 0.0, 1.2);
-        GroupLayer shown;
-        shown.opacity = std::clamp(k, 0.0, 1.0);
-        shown.transform = AffineTransform::scalingAbout(*at, 0.5 + 0.5 * k);
-        shown.children.push_back(removeBadge(*at, c.scale()));
-        return Layer(std::move(shown));
+        const std::string id = std::to_string(seat.layer) + "." + std::to_string(seat.slot);
+        return fade.show(c, id, removeBadge(*at, c.scale()), *at);
     }
-    return std::nullopt;
+    return fade.show(c, {}, std::nullopt);
 }
 
 } // namespace
@@ -449,17 +441,24 @@ std::optional<Layer> DuziPreviewEditing::fanItemRemoveButton(const DuziViewConte
 
 std::optional<Layer> DuziPreviewEditing::dragGhost(const DuziViewContext& c)
 {
-    if (!c.view.isPreview || !c.state.dragging || !c.state.dragPoint) return std::nullopt;
+    // The ghost fades in as a drag begins and out on its last picture once the drag has ended.
+    const DuziOverlayFade whole{"ghost", Animation::easeOut(0.12)};
+    if (!c.view.isPreview || !c.state.dragging || !c.state.dragPoint) return whole.show(c, {}, std::nullopt);
     const DuziSlotIndex dragged = *c.state.dragging;
     const Vec2 centre = c.centre();
     const double s = c.scale();
     GroupLayer ghost;
-    // The target's outline, and the slot it holds crossing over to the dragged slot's seat.
+    // The target's outline, and the slot it holds crossing over to the dragged slot's seat; a new target
+    // fades in as the last one fades out.
+    const DuziOverlayFade targetFade{"ghost.target", Animation::easeOut(0.14)};
+    GroupLayer aimed;
+    std::string aimedAt;
     if (const auto target = c.state.dragTarget; target && *target != dragged) {
+        aimedAt = std::to_string(target->layer) + "." + std::to_string(target->slot);
         if (const auto shape = DuziSeatPlacement::seatShape(c, static_cast<int>(target->layer), static_cast<int>(target->slot))) {
             const double f = c.geometry.frameSize();
             const Path outline = c.pieces().path(*shape, {0, 0, f, f});
-            ghost.children.push_back(ShapeLayer{outline, white(0.14), Stroke{white(0.85), 2 * s}});
+            aimed.children.push_back(ShapeLayer{outline, white(0.14), Stroke{white(0.85), 2 * s}});
         }
         const auto displaced = actionAt(c, *target);
         const auto from = DuziSeatPlacement::seatPoint(c, static_cast<int>(target->layer), static_cast<int>(target->slot));
@@ -471,10 +470,14 @@ std::optional<Layer> DuziPreviewEditing::dragGhost(const DuziViewContext& c)
             crossing.transform = AffineTransform::translation(centre.x + from->x + (to->x - from->x) * k,
                                                               centre.y + from->y + (to->y - from->y) * k);
             crossing.children.push_back(glyphOf(c, *target, *displaced));
-            ghost.children.push_back(std::move(crossing));
+            aimed.children.push_back(std::move(crossing));
         }
     }
-    // The dragged slot's glyph, lifted towards the pointer.
+    if (auto layer = targetFade.show(c, aimedAt, aimed.children.empty() ? std::nullopt : std::optional<Layer>(std::move(aimed))))
+        ghost.children.push_back(std::move(*layer));
+    // The dragged slot's glyph, lifted towards the pointer; it fades while it comes and goes.
+    const DuziOverlayFade glyphFade{"ghost.glyph", Animation::easeOut(0.12)};
+    std::optional<Layer> lifted;
     if (const auto action = actionAt(c, dragged); action && c.state.dragTarget != dragged) {
         const double lift = std::clamp(c.state.dragLift.value(c.t), 0.0, 1.5);
         const auto seat = DuziSeatPlacement::seatPoint(c, static_cast<int>(dragged.layer), static_cast<int>(dragged.slot));
@@ -489,15 +492,18 @@ std::optional<Layer> DuziPreviewEditing::dragGhost(const DuziViewContext& c)
         glyph.transform = AffineTransform::scaling(grow).then(AffineTransform::translation(centre.x + at.x, centre.y + at.y));
         if (!c.state.dropping) glyph.shadow = Shadow{black(0.55 * std::clamp(lift, 0.0, 1.0)), 10 * s, {0, 5 * s}};
         glyph.children.push_back(glyphOf(c, dragged, *action));
-        ghost.children.push_back(std::move(glyph));
+        lifted = Layer(std::move(glyph));
     }
-    if (ghost.children.empty()) return std::nullopt;
-    return Layer(std::move(ghost));
+    if (auto layer = glyphFade.show(c, "glyph", std::move(lifted))) ghost.children.push_back(std::move(*layer));
+    return whole.show(c, "ghost", ghost.children.empty() ? std::nullopt : std::optional<Layer>(std::move(ghost)));
 }
 
 std::optional<Layer> DuziPreviewEditing::dragRemoveBadge(const DuziViewContext& c)
 {
-    if (!c.view.isPreview || !c.state.dragging || !c.state.dragPoint || !isOutside(c, *c.state.dragPoint)) return std::nullopt;
+    // The badge grows from 0.6 of its size as the pointer crosses out, and shrinks away as it comes back.
+    const DuziOverlayFade fade{"removeBadge", Animation::easeOut(0.12), 0.6};
+    if (!c.view.isPreview || !c.state.dragging || !c.state.dragPoint || !isOutside(c, *c.state.dragPoint))
+        return fade.show(c, {}, std::nullopt);
     const double s = c.scale();
     const Vec2 at = *c.state.dragPoint;
     const double r = 11 * s;
@@ -511,7 +517,7 @@ std::optional<Layer> DuziPreviewEditing::dragRemoveBadge(const DuziViewContext& 
     // The cross is cut out of the disc, showing the grey beneath.
     badge.children.push_back(filled(Path::circle(at, r - 1.2 * s), grey(0.28)));
     badge.children.push_back(ShapeLayer{cross, std::nullopt, Stroke{white(1), 2.2 * s, LineCap::round}});
-    return Layer(std::move(badge));
+    return fade.show(c, "badge", Layer(std::move(badge)), at);
 }
 
 } // namespace vorn

@@ -2,6 +2,8 @@
 
 #include "base/Graphemes.h"
 #include "duzi/view/DuziCaptionText.h"
+#include "duzi/view/DuziFanLayers.h"
+#include "duzi/view/DuziSeatStrokes.h"
 #include "duzi/view/DuziViewPlacement.h"
 #include "duzi/view/DuziViewStaging.h"
 #include "model/DuziSlotTitle.h"
@@ -183,7 +185,10 @@ std::optional<Layer> DuziSeatLabels::layer(const DuziViewContext& c)
             text.text = fitted(label->text, f, label->maxWidth);
             text.colour = label->lit ? c.paint().ink : c.paint().inkDim;
             text.anchor = {centre.x + label->centre.x, centre.y + label->centre.y};
-            labels.children.push_back(DuziCaptionText::captionShadow(Layer(std::move(text)), shadow, c.paint().ink, c.scale()));
+            Layer shown = DuziCaptionText::captionShadow(Layer(std::move(text)), shadow, c.paint().ink, c.scale());
+            // A label comes with its item, not before it.
+            const double arrived = DuziFanLayers::shownItemOpacity(c, i);
+            labels.children.push_back(arrived < 1 ? seatdraw::faded(std::move(shown), arrived) : std::move(shown));
         }
     }
     return Layer(std::move(labels));

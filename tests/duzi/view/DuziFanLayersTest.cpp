@@ -1,10 +1,15 @@
 #include "FanFixture.h"
 
+#include "duzi/view/DuziFanItems.h"
 #include "duzi/view/DuziFanLayers.h"
+#include "duzi/view/DuziFanShapes.h"
 #include "duzi/view/DuziPreviewEditing.h"
 #include "duzi/view/DuziViewBody.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -49,6 +54,86 @@ DuziView withFan(FanWorld& world, int slot)
 }
 
 } // namespace
+
+TEST(DuziFanLayers, EachItemsPieceIsRevealedOnItsTurn)
+{
+    // Dial: items arrive one after another.
+    FanWorld world(DuziThemeKind::dial);
+    const DuziViewContext c = world.context();
+    const DuziExpansion fan = *DuziSeatPlacement::expansionFor(c, 0, 2);
+    const auto shapes = DuziFanShapes::itemShapes(c.design(), c.geometry, fan);
+    ASSERT_EQ(fan.items().size(), 3u);
+    std::vector<double> turn;
+    for (int i = 0; i < 3; ++i) turn.push_back(DuziFanItems::pieceRevealDelay(c, fan, i));
+    EXPECT_GE(turn[0], 0);
+    EXPECT_LT(turn[0], turn[1]);
+    EXPECT_LT(turn[1], turn[2]);
+    struct Case {
+        const char* what;
+        double elapsed;
+        bool inserting;
+        std::vector<double> shown;
+    };
+    for (const Case& k : {Case{"before the first turn", turn[0] - 0.001, true, {0, 0, 0}},
+                          Case{"half way into the first", turn[0] + 0.015, true, {0.5, 0, 0}},
+                          Case{"the second just in", turn[1] + 0.03, true, {1, 1, 0}},
+                          Case{"all in", turn[2] + 0.03, true, {1, 1, 1}},
+                          Case{"leaving", 0, false, {1, 1, 1}}}) {
+        const DuziFanItems::Play play{k.inserting, k.elapsed};
+        std::size_t visible = 0;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(DuziFanItems::pieceReveal(c, fan, i, play), k.shown[static_cast<std::size_t>(i)], 1e-9) << k.what << " " << i;
+            visible += k.shown[static_cast<std::size_t>(i)] > 0;
+        }
+        const auto mask = DuziFanItems::pieceMask(c, fan, shapes, play);
+        const bool partial = std::find_if(k.shown.begin(), k.shown.end(), [](double v) { return v < 1; }) != k.shown.end();
+        ASSERT_EQ(mask.has_value(), partial) << k.what;
+        if (mask) EXPECT_EQ(mask->group()->children.size(), visible) << k.what;
+    }
+    // The preview and a ring without motion show the whole plate at once.
+    FanWorld preview(DuziThemeKind::dial, true);
+    FanWorld still(DuziThemeKind::dial, false, false);
+    for (FanWorld* w : {&preview, &still})
+        EXPECT_EQ(DuziFanItems::pieceReveal(w->context(), fan, 2, DuziFanItems::Play{true, 0}), 1);
+    // The items' labels come with them: the last item is not in yet as its fan opens.
+    DuziViewHandlers::appear(*world.state);
+    world.scheduler.advance(1);
+    world.show(withFan(world, 2));
+    DuziViewBody::build(*world.state, world.scheduler.now());
+    EXPECT_LT(DuziFanLayers::shownItemOpacity(world.context(), 2), 0.01);
+    world.scheduler.advance(2);
+    EXPECT_EQ(DuziFanLayers::shownItemOpacity(world.context(), 2), 1);
+    EXPECT_EQ(DuziFanLayers::shownItemOpacity(preview.context(), 2), 1);
+}
+
+TEST(DuziFanLayers, TheDialMarkerLiftsOutToAGroupSeatBeforeItTurns)
+{
+    FanWorld w(DuziThemeKind::dial, true);
+    // The marker's tip, relative to the ring's centre: its angle (compass degrees) and distance.
+    const auto tip = [&] {
+        const DuziViewContext c = w.context();
+        const auto layer = DuziFanLayers::dialMarkerLayer(c);
+        const GroupLayer& placed = *layer->group()->children.at(0).group();
+        const Vec2 at = std::get_if<ShapeLayer>(&placed.children.at(0).node)->path.elements().at(0).points[0];
+        const double side = c.geometry.size();
+        const double x = at.x - side / 2, y = at.y - side / 2;
+        return std::make_pair(std::remainder(std::atan2(x, -y) * 180 / 3.141592653589793, 360.0), std::hypot(x, y));
+    };
+    w.state->previewHover = DuziSlotIndex{0, 0}; // twelve o'clock, at rest
+    tip();
+    w.scheduler.advance(1);
+    const auto [restAngle, restDistance] = tip();
+    EXPECT_NEAR(restAngle, 0, 1e-6);
+    // Seat 2 (three o'clock) opens a fan: the marker lifts out first and turns 0.09 s later.
+    w.state->previewHover = DuziSlotIndex{0, 2};
+    tip();
+    w.scheduler.advance(0.08);
+    const auto [liftingAngle, liftingDistance] = tip();
+    EXPECT_NEAR(liftingAngle, 0, 1e-6);
+    EXPECT_GT(liftingDistance, restDistance + 1);
+    w.scheduler.advance(1);
+    EXPECT_NEAR(tip().first, 90, 0.1);
+}
 
 TEST(DuziFanLayers, TheLiveFanShowsItsItemsAndIsKeptWhileTheyLeave)
 {

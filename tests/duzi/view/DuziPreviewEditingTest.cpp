@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vorn;
 using namespace vorn::test;
 
@@ -99,6 +101,8 @@ TEST(DuziPreviewEditing, OutsideRemoveButtonsAndTheGhost)
                           Case{"hub", {}, false, false}, Case{"dragging", seat(0, 0), true, false}}) {
         w.state->previewHover = k.hover;
         w.state->dragging = k.dragging ? seat(0, 1) : std::nullopt;
+        DuziPreviewEditing::seatRemoveButton(w.context());
+        w.scheduler.advance(1); // a button that was shown has shrunk away by now
         EXPECT_EQ(DuziPreviewEditing::seatRemoveButton(w.context()).has_value(), k.shown) << k.what;
     }
     w.state->dragging.reset();
@@ -112,7 +116,8 @@ TEST(DuziPreviewEditing, OutsideRemoveButtonsAndTheGhost)
         w.state->dropping = dropping;
         const auto ghost = DuziPreviewEditing::dragGhost(w.context());
         ASSERT_TRUE(ghost);
-        const GroupLayer& glyph = *ghost->group()->children.back().group();
+        // the ghost's fade → the ghost → the glyph's fade → the glyph
+        const GroupLayer& glyph = *ghost->group()->children.at(0).group()->children.back().group()->children.at(0).group();
         EXPECT_EQ(glyph.shadow.has_value(), !dropping);
         EXPECT_NEAR(glyph.transform.scaleFactor(), dropping ? 1.0 : 1.25, 1e-9);
     }
@@ -120,7 +125,88 @@ TEST(DuziPreviewEditing, OutsideRemoveButtonsAndTheGhost)
     w.state->dragPoint = w.polar(0, g.radiusWithExpansion() + 15 * g.scale);
     EXPECT_TRUE(DuziPreviewEditing::dragRemoveBadge(w.context()));
     w.state->dragPoint = w.polar(0, g.radiusWithExpansion() + 13 * g.scale);
+    DuziPreviewEditing::dragRemoveBadge(w.context());
+    w.scheduler.advance(1); // it has shrunk away
     EXPECT_FALSE(DuziPreviewEditing::dragRemoveBadge(w.context()));
+}
+
+TEST(DuziPreviewEditing, TheGhostTheBadgeAndTheRemoveButtonFadeInAndOut)
+{
+    FanWorld w(DuziThemeKind::chrome, true);
+    const DuziGeometry g = w.context().geometry;
+    // The pictures an overlay draws now: each is a fade of its own, with its opacity and scale.
+    struct Seen {
+        std::size_t pictures = 0;
+        double opacity = 0; // of the last picture (the one coming in)
+        double scale = 1;
+    };
+    const auto seen = [](const std::optional<Layer>& layer) {
+        Seen s;
+        if (!layer) return s;
+        const GroupLayer* g = layer->group();
+        // Two pictures (one leaving, one coming) are held side by side under a plain group.
+        if (g->opacity == 1 && g->children.size() == 2 && g->children[1].group()) g = g->children[1].group(), s.pictures = 2;
+        else s.pictures = 1;
+        s.opacity = g->opacity;
+        s.scale = g->transform.scaleFactor();
+        return s;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::function<std::optional<Layer>()> overlay;
+        double after;
+        std::size_t pictures;
+        double low, high; // the opacity of the newest picture lies within
+        double scale = 1;
+    };
+    const auto ghost = [&] { return DuziPreviewEditing::dragGhost(w.context()); };
+    // The target's outline and crossing slot, inside the ghost.
+    const auto outline = [&]() -> std::optional<Layer> {
+        const auto layer = ghost();
+        if (!layer) return std::nullopt;
+        return layer->group()->children.at(0).group()->children.at(0);
+    };
+    const auto badge = [&] { return DuziPreviewEditing::dragRemoveBadge(w.context()); };
+    const auto button = [&] { return DuziPreviewEditing::seatRemoveButton(w.context()); };
+    const auto drag = [&] {
+        w.state->dragging = seat(0, 0);
+        w.state->dragPoint = w.polar(45, ringRadius(w));
+        w.state->dragLift.set(1, w.scheduler.now(), Transaction::immediate());
+    };
+    const auto none = [] {};
+    const std::vector<Step> steps{
+        {"a drag begins: the ghost fades in over 0.12 s", drag, ghost, 0, 1, 0, 0},
+        {"half way", none, ghost, 0.06, 1, 0.5, 0.95},
+        {"in", none, ghost, 0.07, 1, 1, 1},
+        {"a target: its outline fades in over 0.14 s", [&] { w.state->dragTarget = seat(0, 3); }, outline, 0.07, 1, 0.5, 0.95},
+        {"in", none, outline, 0.1, 1, 1, 1},
+        {"another target: the old outline leaves as the new one comes", [&] { w.state->dragTarget = seat(0, 4); }, outline, 0.07, 2, 0.5, 0.95},
+        {"the old one gone", none, outline, 0.1, 1, 1, 1},
+        {"out past the ring: the badge grows in from 0.6",
+         [&] { w.state->dragPoint = w.polar(0, g.size() / 2 + 30 * g.scale); }, badge, 0, 1, 0, 0, 0.6},
+        {"the badge in", none, badge, 0.2, 1, 1, 1},
+        {"back in: the badge shrinks away", [&] { w.state->dragPoint = w.polar(45, ringRadius(w)); }, badge, 0.06, 1, 0.05, 0.5},
+        {"the badge gone", none, badge, 0.2, 0, 0, 0},
+        {"the drag ends: the ghost fades out on its last picture", [&] { w.state->dragging.reset(); }, ghost, 0.06, 1, 0.05, 0.5},
+        {"the ghost gone", none, ghost, 0.2, 0, 0, 0},
+        {"a hovered seat: its button springs in from half its size", [&] { w.state->previewHover = seat(0, 0); }, button, 0, 1, 0, 0, 0.5},
+        {"the button in", none, button, 1, 1, 1, 1},
+        {"another seat: the first button leaves as the second comes", [&] { w.state->previewHover = seat(0, 1); }, button, 0.05, 2, 0.2, 0.95},
+        {"no seat: the button shrinks away", [&] { w.state->previewHover.reset(); }, button, 0.05, 1, 0.05, 0.95},
+        {"the button gone", none, button, 1, 0, 0, 0},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        step.overlay(); // the frame of the change
+        w.scheduler.advance(step.after);
+        const Seen now = seen(step.overlay());
+        EXPECT_EQ(now.pictures, step.pictures) << step.what;
+        if (!step.pictures) continue;
+        EXPECT_GE(now.opacity, step.low) << step.what;
+        EXPECT_LE(now.opacity, step.high) << step.what;
+        if (step.after == 0) EXPECT_NEAR(now.scale, step.scale, 1e-9) << step.what;
+    }
 }
 
 TEST(DuziPreviewEditing, FanSlotIndexSkipsEmptySlots)

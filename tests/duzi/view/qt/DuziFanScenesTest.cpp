@@ -1,11 +1,15 @@
 // An open fan in every design, drawn offscreen with the designs' kit: a live ring of eight apps whose
 // third seat opens a fan of four, its second item hovered, kept as fans/fan-<design>.png, and the
 // settings preview with the fan open and the remove button on its hovered item (fans/preview-fan.png).
+// Two moments too: a dial fan half arrived, only the items whose turn has come drawn
+// (fans/fan-dial-arriving.png), and a preview slot dragged out past the ring, its ghost under the
+// pointer beside the remove badge (fans/preview-drag-out.png).
 // Each fan item's centre is painted where the ring alone leaves the background.
 #include "GlyphSceneSupport.h"
 
 #include "base/FakeScheduler.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
+#include "duzi/view/DuziFanItems.h"
 #include "duzi/view/DuziSeatPlacement.h"
 #include "duzi/view/DuziViewHandlers.h"
 #include "duzi/view/qt/DuziViewWidget.h"
@@ -69,10 +73,12 @@ struct FanScene {
         const DuziViewContext c = DuziViewContext::make(*widget.viewState().view(), widget.viewState(), scheduler.now());
         return DuziSeatPlacement::expansionFor(c, 0, 2);
     }
-    QImage render()
+    QImage render() { return renderAfter(2); } // every item has arrived and its hover settled
+    // The frame `seconds` after the one that takes the view's change.
+    QImage renderAfter(double seconds)
     {
         widget.buildFrame();
-        scheduler.advance(2); // every item has arrived and its hover settled
+        scheduler.advance(seconds);
         const DuziViewFrame& frame = widget.buildFrame();
         QImage image(static_cast<int>(frame.tree.size.x * 2), static_cast<int>(frame.tree.size.y * 2), QImage::Format_ARGB32_Premultiplied);
         image.fill(QColor(58, 62, 72));
@@ -138,4 +144,43 @@ TEST(FanScenes, ThePreviewShowsItsOpenFanWithTheRemoveButton)
     image.save(QString::fromStdString((artifacts("fans") / "preview-fan.png").string()));
     const QPoint at = scene.item(1);
     EXPECT_NE(image.pixel(at), QColor(58, 62, 72).rgb());
+}
+
+TEST(FanScenes, ADialFanArrivesItemByItem)
+{
+    FanScene scene(DuziThemeKind::dial);
+    scene.show(DuziView::live(scene.ring, scene.config, std::nullopt));
+    DuziView view = DuziView::live(scene.ring, scene.config, std::nullopt);
+    view.expansion = scene.fan();
+    ASSERT_TRUE(view.expansion);
+    scene.widget.setView(view);
+    // The second item's turn has just come; the last two are still to come.
+    const DuziViewContext c = DuziViewContext::make(*scene.widget.viewState().view(), scene.widget.viewState(), scene.scheduler.now());
+    const double second = DuziFanItems::pieceRevealDelay(c, *view.expansion, 1);
+    const QImage arriving = scene.renderAfter(second + 0.02);
+    arriving.save(QString::fromStdString((artifacts("fans") / "fan-dial-arriving.png").string()));
+    const QImage arrived = scene.render();
+    // The last item's place is still bare while the fan arrives, and drawn once it has.
+    const QPoint last = scene.item(3);
+    EXPECT_GT(distanceOf(arriving.pixel(last), arrived.pixel(last)), 30);
+}
+
+TEST(FanScenes, APreviewSlotDraggedOutShowsItsGhostAndTheRemoveBadge)
+{
+    FanScene scene(DuziThemeKind::chrome);
+    DuziView view = DuziView::preview(scene.ring, scene.config);
+    view.onRemove = [](Uuid, DuziSlotIndex) {};
+    view.onMove = [](DuziSlotIndex, DuziSlotIndex) {};
+    scene.show(view);
+    DuziViewState& state = scene.widget.viewState();
+    const DuziViewContext c = DuziViewContext::make(*state.view(), state, scene.scheduler.now());
+    const Vec2 out{c.centre().x + c.geometry.size() / 2 + 26 * c.scale(), c.centre().y - 30 * c.scale()};
+    state.dragging = DuziSlotIndex{0, 1};
+    state.dragPoint = out;
+    state.dragLift.set(1, scene.scheduler.now(), Transaction::immediate());
+    const QImage image = scene.render();
+    image.save(QString::fromStdString((artifacts("fans") / "preview-drag-out.png").string()));
+    // The badge's white rim at the pointer.
+    const QPoint rim(static_cast<int>(2 * out.x), static_cast<int>(2 * (out.y - 10.4 * c.scale())));
+    EXPECT_GT(qGray(image.pixel(rim)), 200);
 }

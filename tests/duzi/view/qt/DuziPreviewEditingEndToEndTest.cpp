@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #undef slots
 
 #include "X11TestSupport.h"
@@ -84,6 +86,7 @@ protected:
         DuziView v = DuziView::preview(*group(config, ring.id), config);
         v.onMove = [this](DuziSlotIndex a, DuziSlotIndex b) {
             calls.push_back("move " + name(a) + " " + name(b));
+            movedAt = std::chrono::steady_clock::now();
             swapSlots(config, a, b, ring.id);
             widget->setView(view());
         };
@@ -120,6 +123,7 @@ protected:
     DuziGroup ring;
     DuziConfiguration config;
     std::vector<std::string> calls;
+    std::chrono::steady_clock::time_point movedAt{};
     std::unique_ptr<TestClient> client;
     std::unique_ptr<DuziViewWidget> widget;
 };
@@ -130,9 +134,11 @@ TEST_F(PreviewEditingEndToEnd, DragToSwapToRemoveAndToOpenAFan)
     moveTo(seat(0));
     pointer("mousedown 1");
     glide(seat(0), seat(2));
+    const auto released = std::chrono::steady_clock::now();
     pointer("mouseup 1");
-    EXPECT_TRUE(calls.empty()) << "the swap waits for the drop to settle";
     ASSERT_TRUE(pumpUntil([&] { return !calls.empty(); }, 2000));
+    // The swap waits for the drop to settle (0.26 s), however slowly frames come.
+    EXPECT_GE(std::chrono::duration<double>(movedAt - released).count(), 0.25);
     pumpFor(300);
     EXPECT_EQ(calls, std::vector<std::string>{"move 0.0 0.2"});
     EXPECT_EQ(group(config, ring.id)->layers[0].slots[0].title, "Browser");
