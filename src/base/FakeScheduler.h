@@ -1,10 +1,11 @@
 #pragma once
-// A Scheduler on a virtual clock, for tests: nothing runs until the test says so.
+// A Scheduler on a virtual clock: nothing runs until its owner advances it. Tests use it as their
+// clock; motions driven by frames (the dial marker) use it as a clock that frame times move.
 // advance(seconds) moves the clock forward and runs every piece of work that falls due within the
 // window in time order (ties in the order they were scheduled), including work that the work itself
 // schedules inside the window; the clock reads each piece's due time while it runs. runPending() runs
 // what is due now (plain posts and zero delays). Posting is thread-safe; advance and runPending belong
-// to the test's thread and must not be called from inside scheduled work.
+// to the owner's thread and must not be called from inside scheduled work.
 
 #include "base/Scheduler.h"
 
