@@ -112,20 +112,10 @@ Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f)
     glow.rasterScale = 0.5;
     glow.opacity = 0.36 * opacity * opacity;
     glow.children.push_back(ShapeLayer{line, std::nullopt, Stroke{Fill(Rgba{1, 1, 1, 1}), 1.6 * scale, LineCap::round, LineJoin::round}});
+    // Once the line is whole only its opacity changes: its blurred glow is kept and faded, not blurred
+    // again every frame.
+    if (f.traceProgress >= 1) glow.key = "signature.traceGlow|" + std::to_string(hashGroupContent(glow));
     GroupLayer group;
-    if (f.traceProgress >= 1) {
-        // Once the line is whole only its opacity changes: the blurred glow and the stroked line each
-        // keep their raster and are faded as they are composited, not drawn again every frame.
-        glow.key = "signature.traceGlow|" + std::to_string(hashGroupContent(glow));
-        GroupLayer whole;
-        LinearGradient full{{{0, Rgba{1, 1, 1, 1}}, {1, Rgba{0.6, 0.6, 0.6, 1}}}, {box.x, box.y}, {box.x, box.y + box.height}};
-        whole.children.push_back(ShapeLayer{line, std::nullopt, Stroke{Fill(full), 1.6 * scale, LineCap::round, LineJoin::round}});
-        whole.key = "signature.traceLine|" + std::to_string(hashGroupContent(whole));
-        whole.opacity = opacity;
-        group.children.push_back(std::move(glow));
-        group.children.push_back(std::move(whole));
-        return group;
-    }
     group.children.push_back(std::move(glow));
     group.children.push_back(ShapeLayer{line, std::nullopt, stroke});
     return group;

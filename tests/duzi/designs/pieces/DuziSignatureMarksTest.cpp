@@ -88,20 +88,14 @@ TEST(DuziSignatureMarks, TraceLineDrawsItsOutlineAsItProgresses)
     EXPECT_TRUE(empty(line(0, 0)));      // progress 0: nothing
     EXPECT_TRUE(empty(line(1.7, 0)));    // faded out
     EXPECT_TRUE(empty(line(1.7, 1)));    // closed
-    // The stroked line: drawn directly while it grows, in a kept group of its own once whole.
-    const auto stroked = [](const Layer& drawn) -> const ShapeLayer* {
-        const Layer& last = drawn.group()->children.back();
-        if (const GroupLayer* kept = last.group()) return kept->children.empty() ? nullptr : std::get_if<ShapeLayer>(&kept->children.front().node);
-        return std::get_if<ShapeLayer>(&last.node);
-    };
     const Layer whole = line(0.55, 0);   // progress 1
     ASSERT_TRUE(whole.group());
-    const auto* stroke = stroked(whole);
+    const auto* stroke = std::get_if<ShapeLayer>(&whole.group()->children.back().node);
     ASSERT_TRUE(stroke);
     EXPECT_EQ(stroke->path, outline);
     EXPECT_NEAR(stroke->stroke->width, 3.2, 1e-12);
     const Layer half = line(0.11, 0);
-    const auto* part = std::get_if<ShapeLayer>(&half.group()->children.back().node); // drawn afresh
+    const auto* part = std::get_if<ShapeLayer>(&half.group()->children.back().node);
     ASSERT_TRUE(part);
     EXPECT_LT(part->path.length(), 0.6 * outline.length());
     EXPECT_GT(part->path.length(), 0.3 * outline.length());
@@ -119,14 +113,6 @@ TEST(DuziSignatureMarks, TraceLineDrawsItsOutlineAsItProgresses)
     EXPECT_EQ(glow(whole)->key, glow(later)->key);
     EXPECT_TRUE(glow(whole)->sameContent(*glow(later)));
     EXPECT_GT(glow(whole)->opacity, glow(later)->opacity);
-    // So is the whole line: its fade is the kept group's opacity, not its paint's.
-    const GroupLayer* wholeLine = whole.group()->children.back().group();
-    const GroupLayer* laterLine = later.group()->children.back().group();
-    ASSERT_TRUE(wholeLine && laterLine);
-    EXPECT_FALSE(wholeLine->key.empty());
-    EXPECT_TRUE(wholeLine->sameContent(*laterLine));
-    EXPECT_GT(wholeLine->opacity, laterLine->opacity);
-    EXPECT_NEAR(laterLine->opacity, 1 - (0.7 - 0.5) / 0.45, 1e-9);
     // A fan trace shows only for the trace kind.
     EXPECT_FALSE(empty(draw(DuziFanTrace{0.2, 0, DuziSignature::trace, 0, 3, outline, 1})));
     EXPECT_TRUE(empty(draw(DuziFanTrace{0.2, 0, DuziSignature::boot, 0, 3, outline, 1})));
