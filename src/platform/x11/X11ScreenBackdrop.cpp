@@ -7,8 +7,6 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
-#include <cstring>
-#include <bit>
 #include <set>
 #include <string>
 
@@ -60,20 +58,11 @@ void blit(XImage* image, const Masks& masks, bool hasAlpha, int w, int h, Deskto
         const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
         std::uint8_t* to = &out.rgba[(static_cast<std::size_t>(dy + y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(dx)) * 4];
         if (fast && !hasAlpha) {
-            // The usual screen: one swizzle a pixel. On a little-endian machine the bytes R, G, B, A
-            // are one word, and a row of word writes becomes vector code.
-            if constexpr (std::endian::native == std::endian::little) {
-                for (int x = 0; x < w; ++x) {
-                    const std::uint32_t pixel = row[x];
-                    const std::uint32_t word = ((pixel >> 16) & 0xFFu) | (pixel & 0xFF00u) | ((pixel & 0xFFu) << 16) | 0xFF000000u;
-                    std::memcpy(to + 4 * static_cast<std::size_t>(x), &word, 4);
-                }
-            } else {
-                for (int x = 0; x < w; ++x, to += 4) {
-                    const std::uint32_t pixel = row[x];
-                    to[0] = static_cast<std::uint8_t>(pixel >> 16), to[1] = static_cast<std::uint8_t>(pixel >> 8),
-                    to[2] = static_cast<std::uint8_t>(pixel), to[3] = 255;
-                }
+            // The usual screen: one swizzle a pixel, which the compiler turns into vector code.
+            for (int x = 0; x < w; ++x, to += 4) {
+                const std::uint32_t pixel = row[x];
+                to[0] = static_cast<std::uint8_t>(pixel >> 16), to[1] = static_cast<std::uint8_t>(pixel >> 8),
+                to[2] = static_cast<std::uint8_t>(pixel), to[3] = 255;
             }
             continue;
         }

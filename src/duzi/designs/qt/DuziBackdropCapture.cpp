@@ -1,11 +1,9 @@
 #include "duzi/designs/qt/DuziBackdropCapture.h"
 
 #include "duzi/designs/qt/DuziBackdropPreparation.h"
-#include "duzi/designs/qt/DuziFourPixelMean.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace vorn {
@@ -53,13 +51,12 @@ QImage duziCaptureHalfImage(const ScreenCapture& capture, const ScreenArea& aske
         auto* out = reinterpret_cast<QRgb*>(half.scanLine(y));
         for (int x = 0; x < half.width(); ++x) {
             const int c0 = columns[2 * static_cast<std::size_t>(x)], c1 = columns[2 * static_cast<std::size_t>(x) + 1];
-            // Red, green and blue in memory order, whichever way round the machine reads a word: the
-            // mean keeps them in place, and only the reordering into Qt's pixel looks at the order.
-            std::uint32_t mean = duziMeanOfFour(duziSpreadPixel(row0[c0]) + duziSpreadPixel(row0[c1]) + duziSpreadPixel(row1[c0]) +
-                                                duziSpreadPixel(row1[c1]));
-            std::uint8_t bytes[4];
-            std::memcpy(bytes, &mean, 4);
-            out[x] = qRgb(bytes[0], bytes[1], bytes[2]);
+            std::uint32_t r = 0, g = 0, b = 0;
+            for (const std::uint32_t p : {row0[c0], row0[c1], row1[c0], row1[c1]}) {
+                const auto* bytes = reinterpret_cast<const std::uint8_t*>(&p);
+                r += bytes[0], g += bytes[1], b += bytes[2];
+            }
+            out[x] = qRgb(static_cast<int>((r + 2) / 4), static_cast<int>((g + 2) / 4), static_cast<int>((b + 2) / 4));
         }
     }
     return half;

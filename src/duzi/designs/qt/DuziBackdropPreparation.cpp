@@ -1,7 +1,5 @@
 #include "duzi/designs/qt/DuziBackdropPreparation.h"
 
-#include "duzi/designs/qt/DuziFourPixelMean.h"
-
 #include "toolkit/render/GaussianBlur.h"
 
 #include <QPainter>
@@ -23,6 +21,20 @@ std::uint64_t nextContentId()
     // Three images per capture: soft, heavy (+1) and clear (+2).
     static std::atomic<std::uint64_t> next{0xBAC4'D400'0000'0000ull};
     return next.fetch_add(4);
+}
+
+// A pixel's four 8-bit components spread into 16-bit lanes, so four pixels add up in one sum.
+inline std::uint64_t spread(std::uint32_t p)
+{
+    const std::uint64_t v = p;
+    return (v & 0xff) | ((v & 0xff00) << 8) | ((v & 0xff0000) << 16) | ((v & 0xff000000) << 24);
+}
+
+// The rounded mean of four spread pixels, packed again.
+inline std::uint32_t meanOfFour(std::uint64_t sum)
+{
+    sum = ((sum + 0x0002'0002'0002'0002ull) >> 2) & 0x00ff'00ff'00ff'00ffull;
+    return static_cast<std::uint32_t>((sum & 0xff) | ((sum >> 8) & 0xff00) | ((sum >> 16) & 0xff0000) | ((sum >> 24) & 0xff000000));
 }
 
 // Blurs with the picture's edges extended by 3σ, so nothing dark seeps in from outside the frame.
@@ -55,7 +67,7 @@ void saturate(QImage& image, double amount)
             const int r = qRed(p), g = qGreen(p), b = qBlue(p), a = qAlpha(p);
             const int luma = kRed * r + kGreen * g + kBlue * b; // × 65536
             const auto channel = [&](int c) {
-                const std::int64_t v = luma + (((std::int64_t(c) * 65536 - luma) * k) >> 16); // a shift, not a division: no slow path
+                const std::int64_t v = luma + (std::int64_t(c) * 65536 - luma) * k / 65536;
                 return static_cast<int>(std::clamp<std::int64_t>((v + 32768) >> 16, 0, a));
             };
             row[x] = qRgba(channel(r), channel(g), channel(b), a);
@@ -90,8 +102,7 @@ QImage duziHalvedPicture(const QImage& image)
         auto* out = reinterpret_cast<std::uint32_t*>(half.scanLine(y));
         for (int x = 0; x < half.width(); ++x) {
             const int x0 = 2 * x, x1 = std::min(2 * x + 1, w - 1);
-            out[x] = duziMeanOfFour(duziSpreadPixel(row0[x0]) + duziSpreadPixel(row0[x1]) + duziSpreadPixel(row1[x0]) +
-                                    duziSpreadPixel(row1[x1]));
+            out[x] = meanOfFour(spread(row0[x0]) + spread(row0[x1]) + spread(row1[x0]) + spread(row1[x1]));
         }
     }
     return half;
