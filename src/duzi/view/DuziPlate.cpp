@@ -43,6 +43,13 @@ Path seatOutline(const DuziViewContext& c, int layer, int slot)
     return c.pieces().path(DuziViewPlacement::seatOutline(c, slot, DuziViewPlacement::seatBand(c, layer, slot, n)), {0, 0, f, f});
 }
 
+// A keyed group drawn as it was kept: no transform, fade or colour effect of its own.
+bool composited(const GroupLayer& group)
+{
+    return !group.key.empty() && group.transform.isIdentity() && group.opacity == 1 && !group.hasColourEffects() &&
+           group.blendMode == BlendMode::normal;
+}
+
 DuziDesignDrawing withSignaturePlate(const DuziViewContext& c, DuziDesignDrawing drawing)
 {
     const DuziSignature kind = signatureKind(c);
@@ -115,6 +122,7 @@ std::optional<Layer> DuziPlate::plate(const DuziViewContext& c)
     const Vec2 bottom{0.5, 1};
     GroupLayer group;
     bool animating = false;
+    bool signedPlate = false; // the signature fades the whole plate
     const auto take = [&](DuziDesignDrawing drawing) {
         animating = animating || drawing.animating;
         group.children.push_back(std::move(drawing.layer));
@@ -151,14 +159,21 @@ std::optional<Layer> DuziPlate::plate(const DuziViewContext& c)
     case Kind::shadowOnly: group.children.push_back(shadowLayer(c)); break;
     case Kind::signatureBackings:
         for (int layer = 0; layer < static_cast<int>(c.view.group.layers.size()); ++layer)
-            for (Layer& tile : seatTiles(c, layer)) group.children.push_back(std::move(tile));
+            for (Layer& tile : seatTiles(c, layer)) {
+                // A tile the signature still scales or fades changes the plate's content every frame:
+                // the plate is then composited from the tiles' own rasters instead of kept whole.
+                const GroupLayer* kept = tile.group();
+                if (!kept || !composited(*kept)) animating = true;
+                group.children.push_back(std::move(tile));
+            }
         break;
     case Kind::haloSeatPlates:
         for (int layer = 0; layer < static_cast<int>(c.view.group.layers.size()); ++layer)
             for (int slot = 0; slot < countOf(c, layer); ++slot) take(haloSeatPlate(c, layer, slot));
         break;
     case Kind::darkGlassBacking:
-        take(withSignaturePlate(c, plateBody(c, 0, c.look.darkGlassPaint(c.pieces()), backingShape(c), true, std::nullopt, top, bottom)));
+        take(plateBody(c, 0, c.look.darkGlassPaint(c.pieces()), backingShape(c), true, std::nullopt, top, bottom));
+        signedPlate = true;
         break;
     case Kind::dialDisc: {
         const Box b = ringBox(c);
@@ -168,11 +183,14 @@ std::optional<Layer> DuziPlate::plate(const DuziViewContext& c)
         break;
     }
     case Kind::darkAccentBacking:
-        take(withSignaturePlate(c, plateBody(c, 0, c.paint(), backingShape(c), true, std::nullopt, top, bottom)));
+        take(plateBody(c, 0, c.paint(), backingShape(c), true, std::nullopt, top, bottom));
+        signedPlate = true;
         break;
     case Kind::plateLayer:
-        if (auto layer = plateLayer(c, backingShape(c), true))
-            take(withSignaturePlate(c, DuziDesignDrawing{std::move(*layer), false, std::nullopt}));
+        if (auto layer = plateLayer(c, backingShape(c), true)) {
+            group.children.push_back(std::move(*layer));
+            signedPlate = true;
+        }
         break;
     }
     // The dial's plate shows only where its seats have arrived.
@@ -190,6 +208,8 @@ std::optional<Layer> DuziPlate::plate(const DuziViewContext& c)
             << (c.paint().isDark ? "|dark" : "|light") << (group.mask ? "|masked" : "");
         group.key = key.str();
     }
+    // Faded as it is composited: the kept plate is not drawn again while the signature fades it.
+    if (signedPlate) return withSignaturePlate(c, DuziDesignDrawing{Layer(std::move(group)), false, std::nullopt}).layer;
     return Layer(std::move(group));
 }
 
@@ -379,7 +399,15 @@ std::vector<Layer> DuziPlate::seatTiles(const DuziViewContext& c, int layer)
                         ? Fill(RadialGradient{{{0, paint.discTop}, {1, paint.discBottom}}, inRing(c, {0.32, 0.2}), 0, 1.2 * plateRadius(c)})
                         : Fill(LinearGradient{{{0, paint.discTop}, {1, paint.discBottom}},
                                               {b.x + b.width / 2, b.y}, {b.x + b.width / 2, b.y + b.height}});
-        DuziDesignDrawing tile{filled(outline, std::move(fill)), false, std::nullopt};
+        // Each tile keeps its own raster: the signature only scales and fades it as it is composited,
+        // so an opening never fills the tiles again frame by frame.
+        GroupLayer kept;
+        std::ostringstream key;
+        key << "plateTile|" << c.view.group.id.toString() << '|' << c.look.lookKey() << '|' << g.scale << '|' << layer << '.' << slot
+            << (paint.isDark ? "|dark" : "|light");
+        kept.key = key.str();
+        kept.children.push_back(filled(outline, std::move(fill)));
+        DuziDesignDrawing tile{Layer(std::move(kept)), false, std::nullopt};
         if (moves(c) && c.profile().signature != DuziSignature::none && c.design() != DuziThemeKind::solaris) {
             DuziSignatureSeat signature;
             signature.t = DuziViewStaging::currentSigT(c);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace vorn;
 using namespace vorn::test;
 
@@ -190,6 +192,70 @@ TEST(DuziPlate, ChromeHubHoleOnlyOnTheRingsOwnPlateWithoutGlass)
         const GroupLayer* fill = body.group()->children.front().group();
         ASSERT_NE(fill, nullptr);
         EXPECT_EQ(fill->mask != nullptr, c.hole);
+    }
+}
+
+namespace {
+
+// Every keyed group of a layer tree: its key and the hash of what its raster holds.
+void keptContents(const Layer& layer, std::map<std::string, std::size_t>& out)
+{
+    const GroupLayer* group = layer.group();
+    if (!group) return;
+    if (!group->key.empty()) out[group->key] = hashGroupContent(*group);
+    for (const Layer& child : group->children) keptContents(child, out);
+}
+
+bool composited(const GroupLayer& group) { return !group.transform.isIdentity() || group.opacity < 1 || group.hasColourEffects(); }
+
+bool anyMoved(const Layer& layer)
+{
+    const GroupLayer* group = layer.group();
+    if (!group) return false;
+    if (!group->key.empty() && composited(*group)) return true;
+    for (const Layer& child : group->children)
+        if (anyMoved(child)) return true;
+    return false;
+}
+
+} // namespace
+
+// While a signature scales, fades and lights the plate's pieces, what each kept raster holds stays the
+// same from frame to frame: only its transform, opacity and colour effects change, so an opening never
+// draws the plate again. Once the signature is over the plate is one kept raster, untouched.
+TEST(DuziPlate, SignatureMovesKeptPlatePiecesWithoutDrawingThemAgain)
+{
+    const struct {
+        DuziThemeKind design;
+        DuziPalette palette;
+    } cases[] = {{DuziThemeKind::original, DuziPalette::dark},  // awaken: a tile under every seat
+                 {DuziThemeKind::console, DuziPalette::light},  // boot: tiles
+                 {DuziThemeKind::chrome, DuziPalette::dark}};   // trace: the whole plate fades in
+    for (const auto& c : cases) {
+        SCOPED_TRACE(duziCaseName(c.design));
+        KitWorld world;
+        contextOf(world, looked(c.design, DuziGlassKind::none, c.palette), true);
+        const auto at = [&](double t) {
+            world.state->sigT.set(t, world.scheduler.now(), Transaction::immediate());
+            world.state->sigC.set(0, world.scheduler.now(), Transaction::immediate());
+            const std::optional<Layer> plate = DuziPlate::plate(world.context());
+            return plate.value_or(Layer{});
+        };
+        std::map<std::string, std::size_t> first;
+        keptContents(at(0.3), first);
+        EXPECT_FALSE(first.empty());
+        EXPECT_TRUE(anyMoved(at(0.3))) << "the signature should still be acting at 0.3 s";
+        for (const double t : {0.35, 0.6, 1.0, 1.69}) {
+            std::map<std::string, std::size_t> later;
+            keptContents(at(t), later);
+            for (const auto& [key, hash] : later)
+                if (first.count(key)) EXPECT_EQ(first[key], hash) << key << " drawn again at t = " << t;
+        }
+        const Layer settled = at(1.7);
+        ASSERT_TRUE(settled.group());
+        EXPECT_FALSE(settled.group()->key.empty());
+        EXPECT_FALSE(composited(*settled.group()));
+        EXPECT_FALSE(anyMoved(settled));
     }
 }
 

@@ -156,3 +156,35 @@ TEST(DuziBackdropPreparation, AFrostPlateOverAColourShowsItBlurredAndNothingOuts
 }
 
 } // namespace
+
+TEST(DuziBackdropPreparation, TheHalvedCaptureIsTheRoundedMeanOfEachBlockWithItsChannelsInPlace)
+{
+    // A 3 × 3 capture: the right column and the bottom row of the half image repeat the edge pixels.
+    // Red, green and blue differ in every pixel so a swapped channel or a wrong rounding shows.
+    const std::uint8_t rgb[9][3] = {{10, 20, 30},   {11, 200, 31}, {250, 0, 7},  //
+                                    {12, 22, 255},  {13, 23, 33},  {0, 128, 64}, //
+                                    {100, 1, 2},    {101, 3, 4},   {255, 255, 255}};
+    ScreenCapture capture;
+    capture.area = {0, 0, 3, 3};
+    capture.image.width = 3;
+    capture.image.height = 3;
+    for (const auto& p : rgb) capture.image.rgba.insert(capture.image.rgba.end(), {p[0], p[1], p[2], 255});
+    const QImage half = duziCaptureHalfImage(capture, {0, 0, 3, 3});
+    ASSERT_EQ(half.size(), QSize(2, 2));
+    const auto mean = [&](const int (&at)[4], int channel) {
+        int sum = 0;
+        for (const int i : at) sum += rgb[i][channel];
+        return (sum + 2) / 4;
+    };
+    const struct {
+        int x, y;
+        int block[4]; // indices of the four pixels read
+    } cases[] = {{0, 0, {0, 1, 3, 4}}, {1, 0, {2, 2, 5, 5}}, {0, 1, {6, 7, 6, 7}}, {1, 1, {8, 8, 8, 8}}};
+    for (const auto& c : cases) {
+        const QRgb p = half.pixel(c.x, c.y);
+        EXPECT_EQ(qRed(p), mean(c.block, 0)) << c.x << ',' << c.y;
+        EXPECT_EQ(qGreen(p), mean(c.block, 1)) << c.x << ',' << c.y;
+        EXPECT_EQ(qBlue(p), mean(c.block, 2)) << c.x << ',' << c.y;
+        EXPECT_EQ(qAlpha(p), 255);
+    }
+}
