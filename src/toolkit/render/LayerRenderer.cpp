@@ -647,9 +647,16 @@ void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTr
     const QRect area = placement.mapRect(QRectF(image.rect())).toAlignedRect().intersected(target.pixels);
     if (area.isEmpty())
         return;
+    // Without antialiasing: a raster ends in a clear margin (a kept one is rasterised a pixel larger than
+    // its content, an offscreen group's is clear past its content), so antialiasing its outline changes
+    // no pixel, but it sends Qt's draw of a turned or scaled image through coverage spans that cost
+    // several times the filtering itself.
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     if (area.height() <= band) {
         setPixelTransform(painter, placement, target.toWorld);
         painter.drawImage(QPointF(0, 0), image);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
         return;
     }
     // Each band stays within whatever clip the caller set (a widget's update region, say).
@@ -667,6 +674,7 @@ void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTr
     }
     if (!outerClip)
         painter.setClipping(false);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, const GroupLayer* finish)

@@ -358,6 +358,55 @@ TEST(LayerRenderer, KeyedGroupRasterIsReusedWhileOnlyPlacementChangesAndRemadeWh
     EXPECT_EQ(renderer.statistics().rasterised, 2u);
 }
 
+// A kept raster turned, scaled or skewed is resampled, not redrawn: it must still land where the group's
+// own drawing would, with its edges whole (none cut where the raster's outline is drawn without
+// antialiasing), including on a window's backdrop and faded.
+TEST(LayerRenderer, TurnedAndScaledKeyedRastersMatchTheGroupDrawnDirectly)
+{
+    struct Case {
+        const char* name;
+        AffineTransform transform;
+        double opacity;
+    };
+    const AffineTransform centre = AffineTransform::translation(60, 50);
+    const Case cases[] = {
+        {"turned", AffineTransform::rotation(0.4).then(centre), 1},
+        {"scaled down as a fan item arrives", AffineTransform::scaling(0.93).then(centre), 1},
+        {"scaled up and faded", AffineTransform::scaling(1.6).then(AffineTransform::translation(60.3, 50.7)), 0.6},
+        {"skewed", AffineTransform{0.9374, -0.0237, -0.0237, 0.9004, 61.2, 49.6}, 1},
+    };
+    for (const Case& c : cases) {
+        GroupLayer seat;
+        seat.key = "seat";
+        seat.transform = c.transform;
+        seat.opacity = c.opacity;
+        seat.children.push_back(filled(Path::rect({-20, -14, 40, 28}), LinearGradient{evenStops({red, blue}), {-20, 0}, {20, 0}}));
+        seat.children.push_back(filled(Path::circle({0, 0}, 9), white));
+        GroupLayer plain = seat;
+        plain.key.clear();
+        const ShapeLayer backdrop = filled(Path::rect({0, 0, 120, 100}), Rgba{0.1, 0.2, 0.3, 0.7});
+        LayerRenderer renderer;
+        const QImage kept = renderer.renderImage(treeOf(120, 100, {backdrop, seat}), 2);
+        ASSERT_EQ(renderer.statistics().rasterised, 1u) << c.name;
+        const QImage direct = renderer.renderImage(treeOf(120, 100, {backdrop, plain}), 2);
+        double difference = 0;
+        int largest = 0;
+        for (int y = 0; y < kept.height(); ++y)
+            for (int x = 0; x < kept.width(); ++x) {
+                const QRgb p = kept.pixel(x, y), q = direct.pixel(x, y);
+                for (int shift : {0, 8, 16, 24}) {
+                    const int level = std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff));
+                    difference += level;
+                    largest = std::max(largest, level);
+                }
+            }
+        // Resampling softens an edge by a part of a level on average and by less than half its step at
+        // most; a lost or misplaced edge costs whole steps along its length.
+        EXPECT_LT(difference / (4.0 * kept.width() * kept.height()), 0.3) << c.name;
+        EXPECT_LT(largest, 80) << c.name;
+    }
+}
+
 TEST(LayerRenderer, WarmingRastersAheadOfTheFirstFrame)
 {
     LayerRenderer renderer;
