@@ -204,6 +204,58 @@ TEST(LayerRenderer, GroupOpacityAppliesOnceOverOverlappingChildren)
     EXPECT_NEAR(overlap, alone, 0.01);
 }
 
+// A group's opacity fades what lies inside it once, however deep: one paint inside plain groups is faded
+// directly, overlapping paints inside a plain group are still faded together.
+TEST(LayerRenderer, GroupOpacityOverNestedGroupsAppliesOnce)
+{
+    const auto wrapped = [](std::vector<Layer> children, double opacity) {
+        GroupLayer inner;
+        inner.transform = AffineTransform::translation(5, 0);
+        inner.children = std::move(children);
+        GroupLayer outer;
+        outer.opacity = opacity;
+        outer.children.push_back(inner);
+        return outer;
+    };
+    LayerRenderer renderer;
+    const QImage one = renderer.renderImage(treeOf(100, 20, {wrapped({filled(Path::rect({0, 0, 60, 20}), red)}, 0.5)}), 1);
+    EXPECT_TRUE(colourIs(one, 15, 10, {1, 0, 0, 0.5}, 0.01));
+    EXPECT_EQ(at(one, 2, 10).alpha, 0);
+    const QImage two = renderer.renderImage(
+        treeOf(100, 20, {wrapped({filled(Path::rect({0, 0, 60, 20}), red), filled(Path::rect({40, 0, 50, 20}), red)}, 0.5)}), 1);
+    EXPECT_NEAR(at(two, 55, 10).alpha, at(two, 15, 10).alpha, 0.01);
+    EXPECT_NEAR(at(two, 55, 10).alpha, 0.5, 0.01);
+}
+
+// A group too faint to change a pixel (under half of Qt's 256th steps of opacity, the fading of parents
+// drawn straight into the target included) is not drawn at all, nor its rasters made; one just above
+// that is. Inside a parent drawn offscreen it is drawn: the parent fades the finished pixels.
+TEST(LayerRenderer, GroupsTooFaintToShowAreSkipped)
+{
+    struct Case {
+        double parent, group;
+        bool offscreenParent, drawn;
+    };
+    const Case cases[] = {
+        {1, 0.001, false, false}, {0.5, 0.003, false, false}, {1, 0.003, false, true},
+        {0.0015, 1, true, false}, {0.5, 0.003, true, true},
+    };
+    for (const Case& c : cases) {
+        GroupLayer seat;
+        seat.key = "faint";
+        seat.opacity = c.group;
+        seat.children.push_back(filled(Path::circle({20, 10}, 8), white));
+        GroupLayer parent;
+        parent.opacity = c.parent;
+        parent.children.push_back(seat);
+        if (c.offscreenParent) // two children faded together
+            parent.children.push_back(filled(Path::rect({60, 0, 4, 4}), red));
+        LayerRenderer renderer;
+        renderer.renderImage(treeOf(100, 20, {parent}), 1);
+        EXPECT_EQ(renderer.statistics().rasterised, c.drawn ? 1u : 0u) << c.parent << " × " << c.group;
+    }
+}
+
 TEST(LayerRenderer, BrightnessAddsWhereTheGroupIsOpaque)
 {
     LayerRenderer renderer;
