@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRadialGradient>
 
 #include <benchmark/benchmark.h>
 
@@ -179,5 +180,65 @@ void GroupBlur(benchmark::State& state)
     }
 }
 BENCHMARK(GroupBlur)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// Compositing one kept raster the size of a seat's glow (256 pixels square, soft and translucent) into a
+// frame as the renderer does (in bands of 16 lines, which keep Qt's thread pool out): a whole-pixel
+// shift, a fraction of a pixel, a scale, a turn. Range(1) 1 draws with the painter's antialiasing on,
+// as the renderer did before, 0 without, as it does now: the raster's clear margin makes the two the
+// same picture.
+QImage softRaster()
+{
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient glow(QPointF(128, 128), 126);
+    glow.setColorAt(0, QColor(255, 220, 160, 230));
+    glow.setColorAt(1, QColor(80, 120, 255, 0));
+    painter.fillRect(QRectF(1, 1, 254, 254), glow);
+    return image;
+}
+
+QTransform placementOf(int kind)
+{
+    switch (kind) {
+    case 0: return QTransform::fromTranslate(300, 200);
+    case 1: return QTransform::fromTranslate(300.4, 200.7);
+    case 2: return QTransform::fromScale(0.93, 0.93) * QTransform::fromTranslate(300.4, 200.7);
+    default: return QTransform().rotate(17) * QTransform::fromTranslate(300.4, 200.7);
+    }
+}
+
+void PlacedRaster(benchmark::State& state)
+{
+    vorn::bench::ensureGuiApplication();
+    const QImage raster = softRaster();
+    QImage frame(1040, 1040, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(QColor(20, 30, 40, 200));
+    const QTransform placement = placementOf(static_cast<int>(state.range(0)));
+    const bool antialiased = state.range(1) != 0;
+    static const char* names[] = {"whole-pixel shift", "fraction of a pixel", "scaled", "turned"};
+    state.SetLabel(std::string(names[state.range(0)]) + (antialiased ? ", antialiased" : ""));
+    for (auto _ : state) {
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
+        painter.setOpacity(0.9);
+        const QRect area = placement.mapRect(QRectF(raster.rect())).toAlignedRect();
+        for (int y = area.top(); y <= area.bottom(); y += 16) {
+            painter.resetTransform();
+            painter.setClipRect(QRect(area.left(), y, area.width(), 16));
+            painter.setTransform(placement);
+            painter.drawImage(QPointF(0, 0), raster);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(PlacedRaster)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 } // namespace

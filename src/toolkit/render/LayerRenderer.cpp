@@ -68,14 +68,26 @@ bool isSane(const QRectF& r)
            r.height() < kFarthest;
 }
 
+bool needsOffscreen(const GroupLayer& group, bool clipCutsNothing = false);
+
+// A layer drawn with one paint operation, which a group's opacity can fade directly: a shape with a fill
+// or a stroke, a text, an image, a kept raster, or a plain group around one such layer.
 bool isSinglePaint(const Layer& layer)
 {
     if (const auto* shape = std::get_if<ShapeLayer>(&layer.node))
         return !(shape->fill && shape->stroke);
-    return !std::holds_alternative<GroupLayer>(layer.node);
+    if (const auto* group = layer.group()) {
+        if (!group->key.empty())
+            return true;
+        return group->children.size() == 1 && !needsOffscreen(*group) && isSinglePaint(group->children.front());
+    }
+    return true;
 }
 
-bool needsOffscreen(const GroupLayer& group, bool clipCutsNothing = false)
+// Qt draws at opacities in 256ths, rounded: a group fainter than half of one changes no pixel.
+bool invisible(double opacity) { return !(opacity * 256 >= 0.5); }
+
+bool needsOffscreen(const GroupLayer& group, bool clipCutsNothing)
 {
     return (group.clip && !clipCutsNothing) || group.mask || group.shadow || group.blurRadius > 0 || group.brightness != 0 ||
            group.compositingGroup || group.hasColourEffects() ||
@@ -647,9 +659,16 @@ void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTr
     const QRect area = placement.mapRect(QRectF(image.rect())).toAlignedRect().intersected(target.pixels);
     if (area.isEmpty())
         return;
+    // Without antialiasing: a raster ends in a clear margin (a kept one is rasterised a pixel larger than
+    // its content, an offscreen group's is clear past its content), so antialiasing its outline changes
+    // no pixel, but it sends Qt's draw of a turned or scaled image through coverage spans that cost
+    // several times the filtering itself.
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     if (area.height() <= band) {
         setPixelTransform(painter, placement, target.toWorld);
         painter.drawImage(QPointF(0, 0), image);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
         return;
     }
     // Each band stays within whatever clip the caller set (a widget's update region, say).
@@ -667,11 +686,12 @@ void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTr
     }
     if (!outerClip)
         painter.setClipping(false);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, const GroupLayer* finish)
 {
-    if (group.children.empty() || !(group.opacity > 0))
+    if (group.children.empty() || invisible(target.painter->opacity() * std::min(group.opacity, 1.0)))
         return true;
     const QTransform device = toQTransform(group.transform) * target.device;
     if (!isFinite(device))
@@ -727,6 +747,8 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
     if (!isFinite(device))
         return;
     const double opacity = std::min(group.opacity, 1.0);
+    if (invisible(painter.opacity() * opacity))
+        return;
 
     if (!group.key.empty() && drawKeyed(group, target, nullptr))
         return;

@@ -204,6 +204,58 @@ TEST(LayerRenderer, GroupOpacityAppliesOnceOverOverlappingChildren)
     EXPECT_NEAR(overlap, alone, 0.01);
 }
 
+// A group's opacity fades what lies inside it once, however deep: one paint inside plain groups is faded
+// directly, overlapping paints inside a plain group are still faded together.
+TEST(LayerRenderer, GroupOpacityOverNestedGroupsAppliesOnce)
+{
+    const auto wrapped = [](std::vector<Layer> children, double opacity) {
+        GroupLayer inner;
+        inner.transform = AffineTransform::translation(5, 0);
+        inner.children = std::move(children);
+        GroupLayer outer;
+        outer.opacity = opacity;
+        outer.children.push_back(inner);
+        return outer;
+    };
+    LayerRenderer renderer;
+    const QImage one = renderer.renderImage(treeOf(100, 20, {wrapped({filled(Path::rect({0, 0, 60, 20}), red)}, 0.5)}), 1);
+    EXPECT_TRUE(colourIs(one, 15, 10, {1, 0, 0, 0.5}, 0.01));
+    EXPECT_EQ(at(one, 2, 10).alpha, 0);
+    const QImage two = renderer.renderImage(
+        treeOf(100, 20, {wrapped({filled(Path::rect({0, 0, 60, 20}), red), filled(Path::rect({40, 0, 50, 20}), red)}, 0.5)}), 1);
+    EXPECT_NEAR(at(two, 55, 10).alpha, at(two, 15, 10).alpha, 0.01);
+    EXPECT_NEAR(at(two, 55, 10).alpha, 0.5, 0.01);
+}
+
+// A group too faint to change a pixel (under half of Qt's 256th steps of opacity, the fading of parents
+// drawn straight into the target included) is not drawn at all, nor its rasters made; one just above
+// that is. Inside a parent drawn offscreen it is drawn: the parent fades the finished pixels.
+TEST(LayerRenderer, GroupsTooFaintToShowAreSkipped)
+{
+    struct Case {
+        double parent, group;
+        bool offscreenParent, drawn;
+    };
+    const Case cases[] = {
+        {1, 0.001, false, false}, {0.5, 0.003, false, false}, {1, 0.003, false, true},
+        {0.0015, 1, true, false}, {0.5, 0.003, true, true},
+    };
+    for (const Case& c : cases) {
+        GroupLayer seat;
+        seat.key = "faint";
+        seat.opacity = c.group;
+        seat.children.push_back(filled(Path::circle({20, 10}, 8), white));
+        GroupLayer parent;
+        parent.opacity = c.parent;
+        parent.children.push_back(seat);
+        if (c.offscreenParent) // two children faded together
+            parent.children.push_back(filled(Path::rect({60, 0, 4, 4}), red));
+        LayerRenderer renderer;
+        renderer.renderImage(treeOf(100, 20, {parent}), 1);
+        EXPECT_EQ(renderer.statistics().rasterised, c.drawn ? 1u : 0u) << c.parent << " × " << c.group;
+    }
+}
+
 TEST(LayerRenderer, BrightnessAddsWhereTheGroupIsOpaque)
 {
     LayerRenderer renderer;
@@ -356,6 +408,55 @@ TEST(LayerRenderer, KeyedGroupRasterIsReusedWhileOnlyPlacementChangesAndRemadeWh
 
     renderer.renderImage(treeOf(100, 60, {seatAt(70, 1, green)}), 2);
     EXPECT_EQ(renderer.statistics().rasterised, 2u);
+}
+
+// A kept raster turned, scaled or skewed is resampled, not redrawn: it must still land where the group's
+// own drawing would, with its edges whole (none cut where the raster's outline is drawn without
+// antialiasing), including on a window's backdrop and faded.
+TEST(LayerRenderer, TurnedAndScaledKeyedRastersMatchTheGroupDrawnDirectly)
+{
+    struct Case {
+        const char* name;
+        AffineTransform transform;
+        double opacity;
+    };
+    const AffineTransform centre = AffineTransform::translation(60, 50);
+    const Case cases[] = {
+        {"turned", AffineTransform::rotation(0.4).then(centre), 1},
+        {"scaled down as a fan item arrives", AffineTransform::scaling(0.93).then(centre), 1},
+        {"scaled up and faded", AffineTransform::scaling(1.6).then(AffineTransform::translation(60.3, 50.7)), 0.6},
+        {"skewed", AffineTransform{0.9374, -0.0237, -0.0237, 0.9004, 61.2, 49.6}, 1},
+    };
+    for (const Case& c : cases) {
+        GroupLayer seat;
+        seat.key = "seat";
+        seat.transform = c.transform;
+        seat.opacity = c.opacity;
+        seat.children.push_back(filled(Path::rect({-20, -14, 40, 28}), LinearGradient{evenStops({red, blue}), {-20, 0}, {20, 0}}));
+        seat.children.push_back(filled(Path::circle({0, 0}, 9), white));
+        GroupLayer plain = seat;
+        plain.key.clear();
+        const ShapeLayer backdrop = filled(Path::rect({0, 0, 120, 100}), Rgba{0.1, 0.2, 0.3, 0.7});
+        LayerRenderer renderer;
+        const QImage kept = renderer.renderImage(treeOf(120, 100, {backdrop, seat}), 2);
+        ASSERT_EQ(renderer.statistics().rasterised, 1u) << c.name;
+        const QImage direct = renderer.renderImage(treeOf(120, 100, {backdrop, plain}), 2);
+        double difference = 0;
+        int largest = 0;
+        for (int y = 0; y < kept.height(); ++y)
+            for (int x = 0; x < kept.width(); ++x) {
+                const QRgb p = kept.pixel(x, y), q = direct.pixel(x, y);
+                for (int shift : {0, 8, 16, 24}) {
+                    const int level = std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff));
+                    difference += level;
+                    largest = std::max(largest, level);
+                }
+            }
+        // Resampling softens an edge by a part of a level on average and by less than half its step at
+        // most; a lost or misplaced edge costs whole steps along its length.
+        EXPECT_LT(difference / (4.0 * kept.width() * kept.height()), 0.3) << c.name;
+        EXPECT_LT(largest, 80) << c.name;
+    }
 }
 
 TEST(LayerRenderer, WarmingRastersAheadOfTheFirstFrame)
