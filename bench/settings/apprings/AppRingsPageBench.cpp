@@ -7,6 +7,7 @@
 #include "settings/apprings/DuziAppTileModel.h"
 #include "settings/apprings/qt/DuziAppTileGrid.h"
 #include "settings/kit/ContentScale.h"
+#include "WidgetBenchApplication.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -87,19 +88,9 @@ void BM_TileModels(benchmark::State& state)
 }
 BENCHMARK(BM_TileModels)->Unit(benchmark::kMillisecond);
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static auto* app = new QApplication(argc, argv); // outlives Qt's globals' teardown
-    return *app;
-}
-
 // A settings page of 820 × 700 whose only content is the grid of every app.
 struct GridPage {
-    QApplication& app = application(); // before any widget
+    bool applicationMade = (bench::ensureWidgetApplication(), true); // before any widget
     QScrollArea area;
     DuziAppTileGrid* grid = nullptr;
     std::vector<DuziAppRingsEntry> entries;

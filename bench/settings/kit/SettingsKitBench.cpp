@@ -6,6 +6,7 @@
 #include "settings/kit/qt/DuziRow.h"
 #include "settings/kit/qt/VDToggle.h"
 #include "settings/kit/qt/VDWindowBackgroundView.h"
+#include "WidgetBenchApplication.h"
 
 #include <QApplication>
 #include <QImage>
@@ -17,19 +18,9 @@ namespace {
 
 using namespace vorn;
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static auto* app = new QApplication(argc, argv); // outlives Qt's globals' teardown
-    return *app;
-}
-
 void BM_PaintCard(benchmark::State& state)
 {
-    application();
+    bench::ensureWidgetApplication();
     static bool on = true;
     KitWidget root;
     root.setEnvironmentValues({true, VornMaterial::plain, 0, VDDensity::normal, std::nullopt, std::nullopt, std::nullopt});
@@ -53,7 +44,7 @@ BENCHMARK(BM_PaintCard)->Unit(benchmark::kMicrosecond);
 
 void BM_PaintWindowBackground(benchmark::State& state)
 {
-    application();
+    bench::ensureWidgetApplication();
     const auto material = static_cast<VornMaterial>(state.range(0));
     QImage image(986, 731, QImage::Format_ARGB32_Premultiplied); // 985.6 × 730.24
     for (auto _ : state) {
@@ -71,7 +62,7 @@ BENCHMARK(BM_PaintWindowBackground)->DenseRange(0, 2)->Unit(benchmark::kMicrosec
 // The background widget repainted with its look unchanged (content scrolling or glowing over it).
 void BM_RepaintWindowBackgroundView(benchmark::State& state)
 {
-    application();
+    bench::ensureWidgetApplication();
     const auto material = static_cast<VornMaterial>(state.range(0));
     KitWidget root;
     root.setEnvironmentValues({true, material, 0.5, VDDensity::normal, std::nullopt, std::nullopt, std::nullopt});
@@ -89,7 +80,7 @@ BENCHMARK(BM_RepaintWindowBackgroundView)->DenseRange(0, 2)->Unit(benchmark::kMi
 // A card painted for the first time, or after its look or size changed: nothing cached yet.
 void BM_PaintCardCold(benchmark::State& state)
 {
-    application();
+    bench::ensureWidgetApplication();
     static bool on = true;
     KitWidget root;
     root.setEnvironmentValues({true, VornMaterial::plain, 0, VDDensity::normal, std::nullopt, std::nullopt, std::nullopt});
