@@ -4,6 +4,7 @@
 // machine. Runs under the test bed's preload library; where a kernel virtual device can be made
 // (/dev/uhid), the list and the reader are also checked against it.
 #include "HidTestbed.h"
+#include "../../../support/KernelHidDevice.h"
 
 #include "platform/linux/HidrawDevices.h"
 #include "platform/linux/HidrawReportWriter.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <linux/uhid.h>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -179,58 +179,10 @@ TEST_F(HidrawTestbed, TheAttachWatchReportsNewDevicesOfItsModelsOnly)
     EXPECT_EQ(attached, 1);
 }
 
-// A virtual HID device made by the kernel through /dev/uhid: a real hidraw node and real uevents.
-class KernelMouse {
-public:
-    KernelMouse() : fd_(::open("/dev/uhid", O_RDWR | O_CLOEXEC)), error_(errno) {}
-    ~KernelMouse()
-    {
-        destroy();
-        if (fd_ >= 0) ::close(fd_);
-    }
-    bool opened() const { return fd_ >= 0; }
-    int error() const { return error_; }
-    bool create(const std::vector<std::uint8_t>& descriptor)
-    {
-        uhid_event event{};
-        event.type = UHID_CREATE2;
-        std::strncpy(reinterpret_cast<char*>(event.u.create2.name), "Vorn Kernel Mouse", sizeof event.u.create2.name - 1);
-        std::strncpy(reinterpret_cast<char*>(event.u.create2.phys), "vorn-test/input0", sizeof event.u.create2.phys - 1);
-        event.u.create2.rd_size = static_cast<__u16>(descriptor.size());
-        event.u.create2.bus = 0x03;
-        event.u.create2.vendor = 0x1038;
-        event.u.create2.product = 0x1702;
-        std::memcpy(event.u.create2.rd_data, descriptor.data(), descriptor.size());
-        created_ = ::write(fd_, &event, sizeof event) == static_cast<ssize_t>(sizeof event);
-        return created_;
-    }
-    bool send(const std::vector<std::uint8_t>& report)
-    {
-        uhid_event event{};
-        event.type = UHID_INPUT2;
-        event.u.input2.size = static_cast<__u16>(report.size());
-        std::memcpy(event.u.input2.data, report.data(), report.size());
-        return ::write(fd_, &event, sizeof event) == static_cast<ssize_t>(sizeof event);
-    }
-    void destroy()
-    {
-        if (!created_) return;
-        uhid_event event{};
-        event.type = UHID_DESTROY;
-        (void)!::write(fd_, &event, sizeof event);
-        created_ = false;
-    }
-
-private:
-    int fd_ = -1;
-    int error_ = 0;
-    bool created_ = false;
-};
-
 TEST(HidrawKernelDevice, TheListAndTheReaderWorkOnAVirtualKernelDevice)
 {
     // Outside the test bed (none is made here), so /dev and /sys are the machine's own.
-    KernelMouse mouse;
+    KernelHidDevice mouse;
     if (!mouse.opened())
         GTEST_SKIP() << "/dev/uhid cannot be opened here (" << std::strerror(mouse.error())
                      << "): the kernel virtual device check needs the uhid module and root";
