@@ -13,11 +13,11 @@
 #include "settings/kit/qt/KitAnimator.h"
 #include "settings/kit/qt/KitPainter.h"
 #include "settings/kit/qt/VDButton.h"
+#include "settings/kit/qt/WidgetOpacity.h"
 #include "toolkit/render/LayerRenderer.h"
 #include "toolkit/render/PixelBufferImage.h"
 
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -248,15 +248,7 @@ double DuziGeneratedIconSheetView::appearAmount() const
 
 void DuziGeneratedIconSheetView::setFooterOpacity(double opacity)
 {
-    for (VDButton* button : {cancel_, primary_}) {
-        if (!button) continue;
-        auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(button->graphicsEffect());
-        if (!effect) {
-            effect = new QGraphicsOpacityEffect(button);
-            button->setGraphicsEffect(effect);
-        }
-        effect->setOpacity(std::clamp(opacity, 0.0, 1.0));
-    }
+    for (VDButton* button : {cancel_, primary_}) setWidgetOpacity(button, opacity);
 }
 
 void DuziGeneratedIconSheetView::paintEvent(QPaintEvent*)

@@ -14,13 +14,13 @@
 #include "settings/kit/qt/VDButton.h"
 #include "settings/kit/qt/VornEdgeFade.h"
 #include "settings/kit/qt/VornScrollIndicatorView.h"
+#include "settings/kit/qt/WidgetOpacity.h"
 #include "updates/DuziUpdater.h"
 #include "updates/qt/VornUpdateButton.h"
 #include "updates/qt/VornUpdateSymbols.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QShowEvent>
 #include <QKeyEvent>
 #include <QLocale>
@@ -46,17 +46,6 @@ constexpr double kButtonHeight = 30;
 const Animation kEntrance = Animation::spring(0.5, 0.85).delayed(0.05);
 constexpr double kHeaderRise = 6;
 constexpr double kNotesRise = 8;
-
-void fade(QWidget* widget, double opacity)
-{
-    auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
-    if (opacity >= 1) {
-        if (effect) widget->setGraphicsEffect(nullptr);
-        return;
-    }
-    if (!effect) widget->setGraphicsEffect(effect = new QGraphicsOpacityEffect(widget));
-    effect->setOpacity(opacity);
-}
 
 QColor greyOf(int level) { return QColor(level, level, level); }
 
@@ -197,8 +186,8 @@ void DuziWhatsNewSheet::syncEntrance()
 bool DuziWhatsNewSheet::applyEntrance(double now)
 {
     const double shown = std::clamp(appeared_.value(now), 0.0, 1.0);
-    fade(scroll_, shown);
-    for (QWidget* button : foot_) fade(button, shown);
+    setWidgetOpacity(scroll_, shown);
+    for (QWidget* button : foot_) setWidgetOpacity(button, shown);
     placeNotes();
     return appeared_.isAnimating(now);
 }

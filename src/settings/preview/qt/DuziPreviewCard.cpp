@@ -12,6 +12,7 @@
 #include "settings/preview/DuziStructureCounts.h"
 #include "model/DuziBrand.h"
 #include "settings/kit/qt/KitAnimator.h"
+#include "settings/kit/qt/WidgetOpacity.h"
 #include "settings/preview/qt/DuziPreviewCardLayer.h"
 #include "settings/preview/qt/DuziPreviewPill.h"
 #include "settings/preview/qt/DuziRemovedToastView.h"
@@ -25,7 +26,6 @@
 #include "settings/kit/DuziGlassDialog.h"
 #include "settings/kit/DuziPromptCenter.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
 #include <QLayout>
@@ -80,16 +80,6 @@ QLabel* cardText(QWidget* parent, int pixelSize, const QColor& colour)
     label->setPalette(palette);
     label->hide();
     return label;
-}
-
-void setOpacity(QWidget* widget, double opacity)
-{
-    auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(widget);
-        widget->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(std::clamp(opacity, 0.0, 1.0));
 }
 
 // A pill's content; the widget keeps it while it fades out.
@@ -219,7 +209,7 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
         toast_->undoRemoval();
         toastHidesAtOnce_ = false;
     }, this);
-    setOpacity(toastView_, 0);
+    setWidgetOpacity(toastView_, 0);
     // A font of N / 1.12 points shows at N pixels.
     for (QLabel*& label : captionLabels_) label = cardText(this, 11, QColor(182, 182, 182));
     emptyNote_ = cardText(this, 12, QColor(255, 255, 255, static_cast<int>(std::lround(0.78 * 255))));
@@ -505,7 +495,7 @@ void DuziPreviewCard::placeTexts()
     const bool noRings = view.controller().configuration().value().groups.empty();
     ring_->setAttribute(Qt::WA_TransparentForMouseEvents, noRings);
     if (noRings != (ring_->graphicsEffect() != nullptr)) {
-        if (noRings) setOpacity(ring_, 0.18);
+        if (noRings) setWidgetOpacity(ring_, 0.18);
         else ring_->setGraphicsEffect(nullptr);
     }
     const int noteWidth = card.width() - 2 * px(40);
@@ -548,7 +538,7 @@ void DuziPreviewCard::moveToast(bool shown)
     // Out of sight it sits just under the card's edge.
     const int offset = static_cast<int>(std::lround((1 - amount) * (margin + bar)));
     toastView_->setGeometry((card.width() - size.width()) / 2, barTop + offset, size.width(), bar);
-    setOpacity(toastView_, amount);
+    setWidgetOpacity(toastView_, amount);
     toastView_->setVisible(!fanOpen_ && (toastShown_ || amount > 0.001));
     toastView_->raise();
     outline_->raise();
