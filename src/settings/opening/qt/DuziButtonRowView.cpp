@@ -41,20 +41,7 @@ DuziButtonRowView::~DuziButtonRowView()
     model_->disappear();
 }
 
-void DuziButtonRowView::scheduleRebuild()
-{
-    if (rebuildPending_) return;
-    rebuildPending_ = true;
-    QPointer<DuziButtonRowView> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (!self) return;
-            self->rebuildPending_ = false;
-            self->rebuild();
-        },
-        Qt::QueuedConnection);
-}
+void DuziButtonRowView::scheduleRebuild() { rebuildLater_.request(); }
 
 DuziRow* DuziButtonRowView::addRow(DuziRow* row)
 {

@@ -9,6 +9,7 @@
 #include "settings/opening/DuziButtonRowModel.h"
 
 #include "base/Subscription.h"
+#include "settings/opening/qt/DuziCoalescedCall.h"
 
 #include <memory>
 #include <utility>
@@ -60,7 +61,7 @@ private:
     DuziCard* card_ = nullptr;
     std::vector<DuziRow*> rows_;
     std::vector<std::pair<QString, VDButton*>> records_;
-    bool rebuildPending_ = false;
+    DuziCoalescedCall rebuildLater_{this, [this] { rebuild(); }};
     Subscription hostChanges_;
 };
 

@@ -76,22 +76,14 @@ std::optional<DuziButtonRowModel::App> DuziOpeningMouseCard::app() const
     return DuziButtonRowModel::App{suspended->bundleID, suspended->name};
 }
 
-void DuziOpeningMouseCard::scheduleRebuild()
+void DuziOpeningMouseCard::scheduleRebuild() { rebuildLater_.request(); }
+
+void DuziOpeningMouseCard::followSelection()
 {
-    if (rebuildPending_) return;
-    rebuildPending_ = true;
-    QPointer<DuziOpeningMouseCard> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (!self) return;
-            self->rebuildPending_ = false;
-            // Another ring in the card ends whatever runs and clears the notes.
-            self->model_->setGroup(self->cards_.selected());
-            self->model_->setApp(self->app());
-            self->rebuildHeader();
-        },
-        Qt::QueuedConnection);
+    // Another ring in the card ends whatever runs and clears the notes.
+    model_->setGroup(cards_.selected());
+    model_->setApp(app());
+    rebuildHeader();
 }
 
 void DuziOpeningMouseCard::rebuildHeader()

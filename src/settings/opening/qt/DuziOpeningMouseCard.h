@@ -8,6 +8,7 @@
 #include "settings/opening/DuziOpeningCards.h"
 
 #include "base/Subscription.h"
+#include "settings/opening/qt/DuziCoalescedCall.h"
 
 #include <memory>
 #include <vector>
@@ -51,6 +52,7 @@ protected:
 
 private:
     void scheduleRebuild();
+    void followSelection();
     void layoutParts();
     std::optional<DuziButtonRowModel::App> app() const;
 
@@ -62,7 +64,7 @@ private:
     DuziFlowLayout* flow_ = nullptr;
     std::vector<DuziButtonChip*> chips_;
     DuziButtonRowView* rows_ = nullptr;
-    bool rebuildPending_ = false;
+    DuziCoalescedCall rebuildLater_{this, [this] { followSelection(); }};
     Subscription hostChanges_;
     Subscription viewChanges_;
     Subscription remapChanges_;

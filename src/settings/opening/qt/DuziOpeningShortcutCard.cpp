@@ -45,20 +45,7 @@ DuziOpeningShortcutCard::~DuziOpeningShortcutCard()
     if (services_.jump && isVisible()) services_.jump->disappeared(sectionAnchorId(DuziOpeningCards::anchorSection));
 }
 
-void DuziOpeningShortcutCard::scheduleRebuild()
-{
-    if (rebuildPending_) return;
-    rebuildPending_ = true;
-    QPointer<DuziOpeningShortcutCard> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (!self) return;
-            self->rebuildPending_ = false;
-            self->rebuild();
-        },
-        Qt::QueuedConnection);
-}
+void DuziOpeningShortcutCard::scheduleRebuild() { rebuildLater_.request(); }
 
 void DuziOpeningShortcutCard::rebuild()
 {

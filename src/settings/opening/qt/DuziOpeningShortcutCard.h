@@ -9,6 +9,7 @@
 #include "settings/opening/DuziShortcutRowModel.h"
 
 #include "base/Subscription.h"
+#include "settings/opening/qt/DuziCoalescedCall.h"
 
 #include <array>
 #include <memory>
@@ -62,7 +63,7 @@ private:
     QWidget* header_ = nullptr;
     DuziCard* card_ = nullptr;
     DuziSegmentedPicker* activation_ = nullptr;
-    bool rebuildPending_ = false;
+    DuziCoalescedCall rebuildLater_{this, [this] { rebuild(); }};
     Subscription hostChanges_;
     Subscription viewChanges_;
 };
