@@ -40,4 +40,14 @@ void DuziSearchJump::disappeared(const std::string& id)
     if (--found->second <= 0) onScreen_.erase(found);
 }
 
+void DuziAnchorAnnouncement::set(DuziSearchJump* jump, bool shown)
+{
+    if (!jump || shown == shown_) return;
+    shown_ = shown;
+    for (const std::string& id : ids_) {
+        if (shown) jump->appeared(id);
+        else jump->disappeared(id);
+    }
+}
+
 } // namespace vorn

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -45,6 +46,21 @@ private:
     std::optional<DuziSettingsSearchItem> item_;
     double opensUntil_ = -1e300; // the distant past
     std::map<std::string, int, std::less<>> onScreen_;
+};
+
+// A view's anchors, announced to a jump while the view is on screen. Show and hide events may come
+// twice in a row; the jump's counts must move once each way.
+class DuziAnchorAnnouncement {
+public:
+    explicit DuziAnchorAnnouncement(std::vector<std::string> ids) : ids_(std::move(ids)) {}
+
+    // Announces the anchors as shown or gone; nothing without a jump or when nothing changes.
+    void set(DuziSearchJump* jump, bool shown);
+    bool shown() const { return shown_; }
+
+private:
+    std::vector<std::string> ids_;
+    bool shown_ = false;
 };
 
 } // namespace vorn

@@ -250,15 +250,7 @@ DuziSoundSettingsView::DuziSoundSettingsView(std::unique_ptr<DuziSoundSettings> 
 
 DuziSoundSettingsView::~DuziSoundSettingsView() { registerAnchors(false); }
 
-void DuziSoundSettingsView::registerAnchors(bool shown)
-{
-    if (!jump_ || shown == anchorsShown_) return;
-    anchorsShown_ = shown;
-    for (const std::string& anchor : {sectionAnchorId("Sound"), rowAnchorId("Sound design")}) {
-        if (shown) jump_->appeared(anchor);
-        else jump_->disappeared(anchor);
-    }
-}
+void DuziSoundSettingsView::registerAnchors(bool shown) { anchors_.set(jump_, shown); }
 
 void DuziSoundSettingsView::showEvent(QShowEvent* event)
 {

@@ -7,6 +7,8 @@
 // ease-out of 0.2 s: the card fades while the block grows or shrinks to its new height; switching
 // the sounds off or on changes the block at once.
 
+#include "settings/kit/DuziSearchJump.h"
+#include "settings/kit/SearchAnchorId.h"
 #include "settings/kit/qt/KitWidget.h"
 #include "sound/DuziSoundSettings.h"
 
@@ -88,7 +90,7 @@ private:
     Subscription subscription_;
     Shape built_;
     double lastHeight_ = -1;
-    bool anchorsShown_ = false;
+    DuziAnchorAnnouncement anchors_{{sectionAnchorId("Sound"), rowAnchorId("Sound design")}};
 
     DuziCard* soundCard_ = nullptr;
     VDToggle* toggle_ = nullptr;

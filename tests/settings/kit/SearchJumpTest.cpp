@@ -52,6 +52,25 @@ TEST(SearchJumpTest, AnchorsPreferTheRowAndCountViewsPerId)
     EXPECT_EQ(jump.anchor(), "sec:Surface");
 }
 
+TEST(SearchJumpTest, AViewsAnnouncementMovesTheCountsOnceEachWay)
+{
+    FakeScheduler clock;
+    DuziSearchJump jump(clock);
+    DuziAnchorAnnouncement card({"sec:Surface", "row:Glass"});
+    DuziAnchorAnnouncement other({"row:Glass"});
+    card.set(nullptr, true); // no jump yet: nothing is announced, and the next jump still gets it
+    EXPECT_FALSE(card.shown());
+    card.set(&jump, true);
+    card.set(&jump, true); // a second show event
+    other.set(&jump, true);
+    card.set(&jump, false);
+    EXPECT_FALSE(jump.isOnScreen("sec:Surface"));
+    EXPECT_TRUE(jump.isOnScreen("row:Glass")); // the other view still shows it
+    card.set(&jump, false);
+    other.set(&jump, false);
+    EXPECT_FALSE(jump.isOnScreen("row:Glass"));
+}
+
 TEST(SearchJumpTest, AnchorIdsAndJumpTargets)
 {
     EXPECT_EQ(searchAnchorId("Glass", false, "The body"), "row:The body/Glass");

@@ -217,15 +217,7 @@ void DuziAppRingsCardView::setSearch(DuziSearchJump* jump, DuziSearchGlowState* 
     if (isVisible()) announceAnchors(true);
 }
 
-void DuziAppRingsCardView::announceAnchors(bool shown)
-{
-    if (!jump_ || shown == announced_) return;
-    announced_ = shown;
-    for (const std::string& anchor : searchAnchors()) {
-        if (shown) jump_->appeared(anchor);
-        else jump_->disappeared(anchor);
-    }
-}
+void DuziAppRingsCardView::announceAnchors(bool shown) { announcement_.set(jump_, shown); }
 
 void DuziAppRingsCardView::showEvent(QShowEvent* event)
 {

@@ -3,6 +3,7 @@
 // which app picks the ring, the search row (field, Browse, Import) and the line that says why the
 // lists are empty. It is the welcome tour's "appsCard".
 
+#include "settings/kit/DuziSearchJump.h"
 #include "settings/kit/qt/KitWidget.h"
 
 #include "base/Subscription.h"
@@ -81,7 +82,7 @@ private:
     DuziSearchJump* jump_ = nullptr;
     DuziSearchGlowState* glow_ = nullptr;
     Subscription glowSubscription_;
-    bool announced_ = false;
+    DuziAnchorAnnouncement announcement_{searchAnchors()};
 };
 
 } // namespace vorn
