@@ -30,6 +30,12 @@ using namespace seatdraw;
 
 namespace {
 
+// A glyph's lift as one scale about its centre and a drop below it.
+struct Lift {
+    double scale = 1;
+    double drop = 0;
+};
+
 constexpr double kMoonRadius = 15.75;
 
 std::optional<DuziFanOrigin> validOrigin(const DuziExpansion& fan)
@@ -394,20 +400,29 @@ DuziDesignDrawing DuziFanItems::glyph(const DuziViewContext& c, const DuziExpans
     const double y = py + polar.radius * std::sin(theta) * (1 - pull) - lift;
 
     Layer drawn = glyph.content(DuziIconCaches::shared(), c.pieces());
-    const double lifted = glyph.progress();
-    const AffineTransform liftTransform = AffineTransform::scaling(1 + (glyph.liftScale() - 1) * lifted)
-                                              .then(AffineTransform::translation(0, glyph.liftDrop() * lifted));
     // Keyed by its hover state, like the ring's glyphs: a settled glyph's shadows are drawn once, and
-    // its arrival and the signature only composite it. Its lift and emphasis scale stay inside the
-    // raster, so a lifted glyph is drawn at its own size rather than scaled up from the resting one.
+    // its arrival and the signature only composite it. The raster holds the glyph at the lift and
+    // emphasis scale it settles at, so a lifted glyph is drawn at its own size; while the lift or the
+    // emphasis is still on its way, the kept raster is only scaled and moved the rest of the way.
+    const auto lifting = [&](double progress, double scale) {
+        return Lift{(1 + (glyph.liftScale() - 1) * progress) * scale, glyph.liftDrop() * progress * scale};
+    };
+    const Lift settled = lifting(glyph.isHovered ? 1 : 0, e.scale);
+    const Lift now = lifting(glyph.progress(), es);
     const double p = glyph.hoverProgress;
     const bool fading = glyph.revealedText() && p > 0 && p < 1;
     {
+        const bool drawnSettled = !fading && settled.scale > 0;
+        const Lift inside = drawnSettled ? settled : now;
         GroupLayer sized;
-        sized.transform = liftTransform.then(AffineTransform::scaling(es));
+        sized.transform = AffineTransform::scaling(inside.scale).then(AffineTransform::translation(0, inside.drop));
         sized.children.push_back(std::move(drawn));
         GroupLayer kept;
         kept.key = "fanGlyph|" + fan.group.id.toString() + '|' + key + (fading ? "|moving" : glyph.isHovered ? "|lit" : "|rest");
+        if (drawnSettled) {
+            const double k = now.scale / settled.scale;
+            kept.transform = AffineTransform::scaling(k).then(AffineTransform::translation(0, now.drop - k * settled.drop));
+        }
         kept.children.push_back(Layer(std::move(sized)));
         drawn = Layer(std::move(kept));
     }
