@@ -72,6 +72,23 @@ DuziSignature signatureKind(const DuziViewContext& c)
     return c.motionOn() && c.tuningOn() ? c.profile().signature : DuziSignature::none;
 }
 
+// The design's signature over item i's glyph of a fan of n, when the design has one.
+std::optional<DuziSignatureFanGlyph> glyphSignature(const DuziViewContext& c, int i, int n)
+{
+    const DuziSignature kind = signatureKind(c);
+    if (kind == DuziSignature::none) return std::nullopt;
+    const DuziGeometry& g = c.geometry;
+    DuziSignatureFanGlyph signature;
+    signature.t = c.state.fanT.value(c.t);
+    signature.c = c.state.fanC.value(c.t);
+    signature.kind = kind;
+    signature.index = i;
+    signature.count = n;
+    signature.active = c.look.liveSignature();
+    signature.unit = g.outerRadius(std::max(g.layerCount - 1, 0)) / 123.0;
+    return signature;
+}
+
 // The settings preview's fans scale in from 0.85 with a short fade (Solaris moons appear at once).
 DuziTransition previewTransition(const DuziViewContext& c, DuziUnitPoint anchor)
 {
@@ -369,6 +386,26 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
     return drawing;
 }
 
+double DuziFanItems::labelOpacity(const DuziViewContext& c, const DuziExpansion& fan, int i, Play play)
+{
+    const int n = countOf(fan);
+    if (i < 0 || i >= n) return 0;
+    const double size = c.geometry.size();
+    double opacity = DuziFanPlayback::at(seatTransition(c, fan, i), play.inserting, play.elapsed, {size, size}, {size / 2, size / 2},
+                                         play.inserting ? c.motion.fanOpen() : c.motion.fanClose())
+                         .opacity;
+    // The signature fades the glyph as a whole: its opacity is the one its drawing is composited at.
+    if (const auto signature = glyphSignature(c, i, n)) {
+        GroupLayer probe;
+        probe.children.push_back(Layer(GroupLayer{}));
+        const DuziDesignDrawing faded = c.pieces().apply(*signature, DuziDesignDrawing{Layer(std::move(probe)), false, std::nullopt}, c.frame);
+        for (const Layer* at = &faded.layer; at && at->group();
+             at = at->group()->children.empty() ? nullptr : &at->group()->children.front())
+            opacity *= at->group()->opacity;
+    }
+    return unit(opacity);
+}
+
 DuziDesignDrawing DuziFanItems::glyph(const DuziViewContext& c, const DuziExpansion& fan, int i, std::optional<int> hoveredItem,
                                       Play play)
 {
@@ -427,18 +464,7 @@ DuziDesignDrawing DuziFanItems::glyph(const DuziViewContext& c, const DuziExpans
         drawn = Layer(std::move(kept));
     }
     DuziDesignDrawing drawing{std::move(drawn), false, std::nullopt};
-    const DuziSignature kind = signatureKind(c);
-    if (kind != DuziSignature::none) {
-        DuziSignatureFanGlyph signature;
-        signature.t = c.state.fanT.value(c.t);
-        signature.c = c.state.fanC.value(c.t);
-        signature.kind = kind;
-        signature.index = i;
-        signature.count = n;
-        signature.active = c.look.liveSignature();
-        signature.unit = g.outerRadius(std::max(g.layerCount - 1, 0)) / 123.0;
-        drawing = c.pieces().apply(signature, std::move(drawing), c.frame);
-    }
+    if (const auto signature = glyphSignature(c, i, n)) drawing = c.pieces().apply(*signature, std::move(drawing), c.frame);
 
     const DuziTransition transition = glyphTransition(c, fan, i);
     const auto fallback = play.inserting ? c.motion.fanOpen() : c.motion.fanClose();
