@@ -139,6 +139,8 @@ std::optional<Layer> tetherLayer(const DuziViewContext& c, const DuziExpansion& 
     GroupLayer revealed;
     revealed.mask = std::make_shared<const Layer>(ShapeLayer{reach, std::nullopt, Stroke{white(1), 40, LineCap::round}});
     revealed.children.push_back(std::move(line));
+    // Once drawn out the tether stays as it is: kept as one picture rather than masked again each frame.
+    if (progress >= 1) revealed.key = "fanTether|" + fan.group.id.toString();
     return Layer(std::move(revealed));
 }
 
