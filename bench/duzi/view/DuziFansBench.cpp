@@ -12,7 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #undef slots
 
@@ -49,6 +51,14 @@ void addFan(Ring& ring, bool preview)
     DuziViewHandlers::update(ring.state, view);
 }
 
+// This thread's CPU time, seconds.
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 DuziView withFanItemHovered(Ring& ring, int item)
 {
     DuziView view = *ring.state.view();
@@ -77,7 +87,9 @@ void DuziViewFanFrame(benchmark::State& state)
         }
     }
     int item = 0;
+    double worst = 0;
     for (auto _ : state) {
+        const double start = threadSeconds();
         DuziViewHandlers::update(ring.state, withFanItemHovered(ring, item = (item + 1) % 8));
         ring.scheduler.advance(1.0 / 60);
         frame = DuziViewBody::build(ring.state, ring.scheduler.now());
@@ -86,7 +98,10 @@ void DuziViewFanFrame(benchmark::State& state)
         renderer.render(painter, frame.tree);
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
+        worst = std::max(worst, threadSeconds() - start);
     }
+    // The dearest single frame of the run, CPU ms.
+    state.counters["worst_ms"] = worst * 1e3;
 }
 BENCHMARK(DuziViewFanFrame)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 

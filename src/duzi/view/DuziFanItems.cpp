@@ -30,6 +30,12 @@ using namespace seatdraw;
 
 namespace {
 
+// A glyph's lift as one scale about its centre and a drop below it.
+struct Lift {
+    double scale = 1;
+    double drop = 0;
+};
+
 constexpr double kMoonRadius = 15.75;
 
 std::optional<DuziFanOrigin> validOrigin(const DuziExpansion& fan)
@@ -64,6 +70,23 @@ bool signedFan(const DuziViewContext& c) { return c.look.liveSignature(); }
 DuziSignature signatureKind(const DuziViewContext& c)
 {
     return c.motionOn() && c.tuningOn() ? c.profile().signature : DuziSignature::none;
+}
+
+// The design's signature over item i's glyph of a fan of n, when the design has one.
+std::optional<DuziSignatureFanGlyph> glyphSignature(const DuziViewContext& c, int i, int n)
+{
+    const DuziSignature kind = signatureKind(c);
+    if (kind == DuziSignature::none) return std::nullopt;
+    const DuziGeometry& g = c.geometry;
+    DuziSignatureFanGlyph signature;
+    signature.t = c.state.fanT.value(c.t);
+    signature.c = c.state.fanC.value(c.t);
+    signature.kind = kind;
+    signature.index = i;
+    signature.count = n;
+    signature.active = c.look.liveSignature();
+    signature.unit = g.outerRadius(std::max(g.layerCount - 1, 0)) / 123.0;
+    return signature;
 }
 
 // The settings preview's fans scale in from 0.85 with a short fade (Solaris moons appear at once).
@@ -363,6 +386,26 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
     return drawing;
 }
 
+double DuziFanItems::labelOpacity(const DuziViewContext& c, const DuziExpansion& fan, int i, Play play)
+{
+    const int n = countOf(fan);
+    if (i < 0 || i >= n) return 0;
+    const double size = c.geometry.size();
+    double opacity = DuziFanPlayback::at(seatTransition(c, fan, i), play.inserting, play.elapsed, {size, size}, {size / 2, size / 2},
+                                         play.inserting ? c.motion.fanOpen() : c.motion.fanClose())
+                         .opacity;
+    // The signature fades the glyph as a whole: its opacity is the one its drawing is composited at.
+    if (const auto signature = glyphSignature(c, i, n)) {
+        GroupLayer probe;
+        probe.children.push_back(Layer(GroupLayer{}));
+        const DuziDesignDrawing faded = c.pieces().apply(*signature, DuziDesignDrawing{Layer(std::move(probe)), false, std::nullopt}, c.frame);
+        for (const Layer* at = &faded.layer; at && at->group();
+             at = at->group()->children.empty() ? nullptr : &at->group()->children.front())
+            opacity *= at->group()->opacity;
+    }
+    return unit(opacity);
+}
+
 DuziDesignDrawing DuziFanItems::glyph(const DuziViewContext& c, const DuziExpansion& fan, int i, std::optional<int> hoveredItem,
                                       Play play)
 {
@@ -394,36 +437,34 @@ DuziDesignDrawing DuziFanItems::glyph(const DuziViewContext& c, const DuziExpans
     const double y = py + polar.radius * std::sin(theta) * (1 - pull) - lift;
 
     Layer drawn = glyph.content(DuziIconCaches::shared(), c.pieces());
-    const double lifted = glyph.progress();
-    const AffineTransform liftTransform = AffineTransform::scaling(1 + (glyph.liftScale() - 1) * lifted)
-                                              .then(AffineTransform::translation(0, glyph.liftDrop() * lifted));
     // Keyed by its hover state, like the ring's glyphs: a settled glyph's shadows are drawn once, and
-    // its arrival and the signature only composite it. Its lift and emphasis scale stay inside the
-    // raster, so a lifted glyph is drawn at its own size rather than scaled up from the resting one.
+    // its arrival and the signature only composite it. The raster holds the glyph at the lift and
+    // emphasis scale it settles at, so a lifted glyph is drawn at its own size; while the lift or the
+    // emphasis is still on its way, the kept raster is only scaled and moved the rest of the way.
+    const auto lifting = [&](double progress, double scale) {
+        return Lift{(1 + (glyph.liftScale() - 1) * progress) * scale, glyph.liftDrop() * progress * scale};
+    };
+    const Lift settled = lifting(glyph.isHovered ? 1 : 0, e.scale);
+    const Lift now = lifting(glyph.progress(), es);
     const double p = glyph.hoverProgress;
     const bool fading = glyph.revealedText() && p > 0 && p < 1;
     {
+        const bool drawnSettled = !fading && settled.scale > 0;
+        const Lift inside = drawnSettled ? settled : now;
         GroupLayer sized;
-        sized.transform = liftTransform.then(AffineTransform::scaling(es));
+        sized.transform = AffineTransform::scaling(inside.scale).then(AffineTransform::translation(0, inside.drop));
         sized.children.push_back(std::move(drawn));
         GroupLayer kept;
         kept.key = "fanGlyph|" + fan.group.id.toString() + '|' + key + (fading ? "|moving" : glyph.isHovered ? "|lit" : "|rest");
+        if (drawnSettled) {
+            const double k = now.scale / settled.scale;
+            kept.transform = AffineTransform::scaling(k).then(AffineTransform::translation(0, now.drop - k * settled.drop));
+        }
         kept.children.push_back(Layer(std::move(sized)));
         drawn = Layer(std::move(kept));
     }
     DuziDesignDrawing drawing{std::move(drawn), false, std::nullopt};
-    const DuziSignature kind = signatureKind(c);
-    if (kind != DuziSignature::none) {
-        DuziSignatureFanGlyph signature;
-        signature.t = c.state.fanT.value(c.t);
-        signature.c = c.state.fanC.value(c.t);
-        signature.kind = kind;
-        signature.index = i;
-        signature.count = n;
-        signature.active = c.look.liveSignature();
-        signature.unit = g.outerRadius(std::max(g.layerCount - 1, 0)) / 123.0;
-        drawing = c.pieces().apply(signature, std::move(drawing), c.frame);
-    }
+    if (const auto signature = glyphSignature(c, i, n)) drawing = c.pieces().apply(*signature, std::move(drawing), c.frame);
 
     const DuziTransition transition = glyphTransition(c, fan, i);
     const auto fallback = play.inserting ? c.motion.fanOpen() : c.motion.fanClose();

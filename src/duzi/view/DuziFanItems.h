@@ -44,6 +44,9 @@ struct DuziFanItems {
     // One item's glyph, placed and played.
     static DuziDesignDrawing glyph(const DuziViewContext& context, const DuziExpansion& fan, int item,
                                    std::optional<int> hovered, Play play);
+    // How far item i's label shows: as far as its seat has come in (or not yet gone), and as faint as the
+    // design's signature makes its glyph.
+    static double labelOpacity(const DuziViewContext& context, const DuziExpansion& fan, int item, Play play);
     // The reveal of item i's piece of the fan's plate on the live ring: hidden until the item's turn
     // (fanDelay × its arrival position × stagger + fanLead × length after the fan came), then shown
     // over 0.03 s; shown throughout while the fan leaves, in the preview, and without motion.

@@ -139,6 +139,8 @@ std::optional<Layer> tetherLayer(const DuziViewContext& c, const DuziExpansion& 
     GroupLayer revealed;
     revealed.mask = std::make_shared<const Layer>(ShapeLayer{reach, std::nullopt, Stroke{white(1), 40, LineCap::round}});
     revealed.children.push_back(std::move(line));
+    // Once drawn out the tether stays as it is: kept as one picture rather than masked again each frame.
+    if (progress >= 1) revealed.key = "fanTether|" + fan.group.id.toString();
     return Layer(std::move(revealed));
 }
 
@@ -420,15 +422,24 @@ std::optional<Layer> DuziFanLayers::shownFanGlyphs(const DuziViewContext& c)
     return Layer(std::move(all));
 }
 
-double DuziFanLayers::shownItemOpacity(const DuziViewContext& c, int item)
+std::vector<DuziFanLayers::LabelledFan> DuziFanLayers::labelledFans(const DuziViewContext& c)
 {
-    if (c.view.isPreview) return 1;
+    std::vector<LabelledFan> fans;
+    if (c.view.isPreview) {
+        if (const auto shown = DuziViewStaging::shownExpansion(c))
+            fans.push_back({*shown, std::vector<double>(shown->items().size(), 1.0), false});
+        return fans;
+    }
+    const auto labelled = [&](const DuziExpansion& fan, bool inserting, double elapsed) {
+        LabelledFan shown{fan, {}, !inserting};
+        const int n = static_cast<int>(fan.items().size());
+        for (int i = 0; i < n; ++i) shown.itemOpacity.push_back(DuziFanItems::labelOpacity(c, fan, i, {inserting, elapsed}));
+        return shown;
+    };
     const FanPresence& p = presence(c);
-    if (!p.current || item < 0 || item >= static_cast<int>(p.current->items().size())) return 1;
-    const double size = c.geometry.size();
-    return DuziFanPlayback::at(DuziFanItems::seatTransition(c, *p.current, item), true, c.t - p.since, {size, size},
-                               {size / 2, size / 2}, c.motion.fanOpen())
-        .opacity;
+    for (const FanPresence::Leaving& l : p.leaving) fans.push_back(labelled(l.fan, false, c.t - l.since));
+    if (p.current) fans.push_back(labelled(*p.current, true, c.t - p.since));
+    return fans;
 }
 
 std::optional<Layer> DuziFanLayers::consoleFanRail(const DuziViewContext& c)

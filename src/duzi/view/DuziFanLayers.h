@@ -31,9 +31,15 @@ struct DuziFanLayers {
     // The glyphs of one fan's items.
     static DuziDesignDrawing fanGlyphs(const DuziViewContext& context, const DuziExpansion& fan, std::optional<int> hovered,
                                        bool inserting = true, double elapsed = 1e9);
-    // How far item `item` of the live ring's shown fan has come in: its seat's opacity now (1 in the
-    // preview, and once it has arrived). Its label follows it.
-    static double shownItemOpacity(const DuziViewContext& context, int item);
+    // The fans whose items are labelled now: on the live ring the fans still leaving, whose labels fade
+    // out with their items, then the shown one, whose labels come in with its items; in the preview the
+    // shown fan, whole. Each item's opacity is its label's now (DuziFanItems::labelOpacity).
+    struct LabelledFan {
+        DuziExpansion fan;
+        std::vector<double> itemOpacity;
+        bool leaving = false;
+    };
+    static std::vector<LabelledFan> labelledFans(const DuziViewContext& context);
     // The dial ratchet's turn of the ticks now, degrees (0 without motion or ratchet).
     static double dialRatchetDegrees(const DuziViewContext& context);
     // The dial marker's target: angle (degrees) and radius, or none.

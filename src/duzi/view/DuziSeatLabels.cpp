@@ -173,21 +173,23 @@ std::optional<Layer> DuziSeatLabels::layer(const DuziViewContext& c)
             labels.children.push_back(DuziCaptionText::captionShadow(Layer(std::move(text)), shadow, c.paint().ink, c.scale()));
         }
     }
-    // The open fan's items, except on the Solaris design.
-    if (const auto fan = DuziViewStaging::shownExpansion(c); fan && c.design() != DuziThemeKind::solaris) {
-        const auto items = fan->items();
+    // The open fan's items and those of fans still folding, except on the Solaris design.
+    const auto fans = c.design() == DuziThemeKind::solaris ? std::vector<DuziFanLayers::LabelledFan>{} : DuziFanLayers::labelledFans(c);
+    for (const auto& shownFan : fans) {
+        const DuziExpansion& fan = shownFan.fan;
+        const auto items = fan.items();
         const int n = static_cast<int>(items.size());
-        const double b = c.geometry.fanIconRadius(fan->origin());
+        const double b = c.geometry.fanIconRadius(fan.origin());
         for (int i = 0; i < n; ++i) {
-            const auto label = fanItemLabel(c, i, items[static_cast<std::size_t>(i)], n, *fan, f, b, false);
+            const auto label = fanItemLabel(c, i, items[static_cast<std::size_t>(i)], n, fan, f, b, false);
             if (!label) continue;
             TextLayer text = DuziCaptionText::font(f, 500);
             text.text = fitted(label->text, f, label->maxWidth);
-            text.colour = label->lit ? c.paint().ink : c.paint().inkDim;
+            text.colour = label->lit && !shownFan.leaving ? c.paint().ink : c.paint().inkDim;
             text.anchor = {centre.x + label->centre.x, centre.y + label->centre.y};
             Layer shown = DuziCaptionText::captionShadow(Layer(std::move(text)), shadow, c.paint().ink, c.scale());
-            // A label comes with its item, not before it.
-            const double arrived = DuziFanLayers::shownItemOpacity(c, i);
+            // A label comes and goes with its item, not before or after it.
+            const double arrived = shownFan.itemOpacity[static_cast<std::size_t>(i)];
             labels.children.push_back(arrived < 1 ? seatdraw::faded(std::move(shown), arrived) : std::move(shown));
         }
     }

@@ -1,9 +1,12 @@
+#include "FakeMeasurer.h"
 #include "FanFixture.h"
 
+#include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/view/DuziFanItems.h"
 #include "duzi/view/DuziFanLayers.h"
 #include "duzi/view/DuziFanShapes.h"
 #include "duzi/view/DuziPreviewEditing.h"
+#include "duzi/view/DuziSeatLabels.h"
 #include "duzi/view/DuziViewBody.h"
 
 #include <gtest/gtest.h>
@@ -100,10 +103,94 @@ TEST(DuziFanLayers, EachItemsPieceIsRevealedOnItsTurn)
     world.scheduler.advance(1);
     world.show(withFan(world, 2));
     DuziViewBody::build(*world.state, world.scheduler.now());
-    EXPECT_LT(DuziFanLayers::shownItemOpacity(world.context(), 2), 0.01);
+    const auto opening = DuziFanLayers::labelledFans(world.context());
+    ASSERT_EQ(opening.size(), 1u);
+    EXPECT_LT(opening[0].itemOpacity.at(2), 0.01);
     world.scheduler.advance(2);
-    EXPECT_EQ(DuziFanLayers::shownItemOpacity(world.context(), 2), 1);
-    EXPECT_EQ(DuziFanLayers::shownItemOpacity(preview.context(), 2), 1);
+    EXPECT_EQ(DuziFanLayers::labelledFans(world.context()).at(0).itemOpacity.at(2), 1);
+    preview.state->previewFanParent = DuziSlotIndex{0, 2};
+    const auto whole = DuziFanLayers::labelledFans(preview.context());
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(whole[0].itemOpacity, std::vector<double>(3, 1.0));
+}
+
+TEST(DuziFanLayers, LabelsOfAClosingFanFadeOutWithTheirItems)
+{
+    FakeMeasurer measurer;
+    // The opacity a label is drawn at: its own and its wrappers'.
+    const auto opacityOf = [](const Layer& label) {
+        double opacity = 1;
+        for (const Layer* at = &label; at && at->group(); at = at->group()->children.empty() ? nullptr : &at->group()->children[0])
+            opacity *= at->group()->opacity;
+        return opacity;
+    };
+    struct Case {
+        DuziThemeKind design;
+        bool signature; // the design's own pieces, whose signature folds the fan
+    };
+    for (const Case& k : {Case{DuziThemeKind::dial, false}, Case{DuziThemeKind::console, true}, Case{DuziThemeKind::original, true},
+                          Case{DuziThemeKind::chrome, true}}) {
+        SCOPED_TRACE(std::string(duziCaseName(k.design)) + (k.signature ? " with its signature" : ""));
+        DuziDesignKit kit;
+        FanWorld world(k.design);
+        world.config.appearance.showsSlotLabels = true;
+        if (k.signature) {
+            const DuziView view = *world.state->view();
+            world.state = std::make_unique<DuziViewState>(DuziViewServices{world.scheduler, kit});
+            world.show(view);
+        }
+        world.reshow();
+        DuziViewHandlers::appear(*world.state);
+        world.scheduler.advance(1);
+        const auto labels = [&] {
+            DuziViewBody::build(*world.state, world.scheduler.now());
+            const auto layer = DuziSeatLabels::layer(world.context());
+            std::vector<double> shown;
+            for (const Layer& label : layer->group()->children) shown.push_back(opacityOf(label));
+            return shown;
+        };
+        // Frames come at 60 Hz, as on screen.
+        const auto run = [&](double seconds) {
+            for (double t = 0; t < seconds; t += 1.0 / 60) {
+                world.scheduler.advance(1.0 / 60);
+                labels();
+            }
+        };
+        const std::size_t ring = labels().size();
+        ASSERT_EQ(ring, 8u);
+        world.show(withFan(world, 2));
+        run(2);
+        // The fan's three apps are labelled in full once in.
+        EXPECT_EQ(labels(), std::vector<double>(ring + 3, 1.0));
+
+        DuziView closed = *world.state->view();
+        closed.expansion.reset();
+        world.show(closed);
+        const auto justClosed = labels();
+        ASSERT_EQ(justClosed.size(), ring + 3) << "the labels stay while their items leave";
+        EXPECT_GT(justClosed[ring], 0.5);
+
+        // On the way out each label is exactly as faint as its item, and some item is already fading.
+        bool fading = false;
+        for (int step = 0; step < 100 && !fading; ++step) {
+            world.scheduler.advance(1.0 / 60);
+            const auto now = labels();
+            const auto fans = DuziFanLayers::labelledFans(world.context());
+            if (now.size() == ring) break;
+            ASSERT_EQ(fans.size(), 1u);
+            const auto& items = fans[0].itemOpacity;
+            ASSERT_EQ(now.size(), ring + 3);
+            EXPECT_NEAR(now[ring], items[0], 1e-9);
+            EXPECT_NEAR(now[ring + 1], items[1], 1e-9);
+            EXPECT_NEAR(now[ring + 2], items[2], 1e-9);
+            fading = now[ring] < 0.9 && now[ring] > 0.01;
+        }
+        EXPECT_TRUE(fading) << "a label fades out rather than vanishing at once";
+
+        run(3);
+        EXPECT_EQ(labels().size(), ring) << "once folded, only the ring's own labels remain";
+        EXPECT_TRUE(DuziFanLayers::labelledFans(world.context()).empty());
+    }
 }
 
 TEST(DuziFanLayers, TheDialMarkerLiftsOutToAGroupSeatBeforeItTurns)

@@ -2,7 +2,8 @@
 // third seat opens a fan of four, its second item hovered, kept as fans/fan-<design>.png, and the
 // settings preview with the fan open and the remove button on its hovered item (fans/preview-fan.png).
 // Two moments too: a dial fan half arrived, only the items whose turn has come drawn
-// (fans/fan-dial-arriving.png), and a preview slot dragged out past the ring, its ghost under the
+// (fans/fan-dial-arriving.png), the same fan half folded, its labels fading with their items
+// (fans/fan-dial-leaving.png), and a preview slot dragged out past the ring, its ghost under the
 // pointer beside the remove badge (fans/preview-drag-out.png).
 // Each fan item's centre is painted where the ring alone leaves the background.
 #include "GlyphSceneSupport.h"
@@ -10,6 +11,7 @@
 #include "base/FakeScheduler.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/view/DuziFanItems.h"
+#include "duzi/view/DuziFanLayers.h"
 #include "duzi/view/DuziSeatPlacement.h"
 #include "duzi/view/DuziViewHandlers.h"
 #include "duzi/view/qt/DuziViewWidget.h"
@@ -17,6 +19,8 @@
 #include "toolkit/render/LayerRenderer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #undef slots
 
@@ -163,6 +167,40 @@ TEST(FanScenes, ADialFanArrivesItemByItem)
     // The last item's place is still bare while the fan arrives, and drawn once it has.
     const QPoint last = scene.item(3);
     EXPECT_GT(distanceOf(arriving.pixel(last), arrived.pixel(last)), 30);
+}
+
+TEST(FanScenes, ADialFanFoldsWithItsLabels)
+{
+    FanScene scene(DuziThemeKind::dial);
+    scene.show(DuziView::live(scene.ring, scene.config, std::nullopt));
+    const QImage closed = scene.render();
+    DuziView view = DuziView::live(scene.ring, scene.config, std::nullopt);
+    view.expansion = scene.fan();
+    ASSERT_TRUE(view.expansion);
+    scene.show(view);
+    scene.render();
+    std::vector<QPoint> items;
+    for (int i = 0; i < 4; ++i) items.push_back(scene.item(i));
+    scene.widget.setView(DuziView::live(scene.ring, scene.config, std::nullopt));
+    // Frame by frame until some item is half gone.
+    QImage leaving;
+    for (int frame = 0; frame < 120; ++frame) {
+        leaving = scene.renderAfter(1.0 / 60);
+        const DuziViewContext c = DuziViewContext::make(*scene.widget.viewState().view(), scene.widget.viewState(), scene.scheduler.now());
+        const auto fans = DuziFanLayers::labelledFans(c);
+        if (fans.empty()) break;
+        const auto& shown = fans.front().itemOpacity;
+        if (std::any_of(shown.begin(), shown.end(), [](double o) { return o > 0.3 && o < 0.7; })) break;
+    }
+    leaving.save(QString::fromStdString((artifacts("fans") / "fan-dial-leaving.png").string()));
+    const QImage folded = scene.render();
+    int leavingDrawn = 0, foldedDrawn = 0;
+    for (const QPoint& at : items) {
+        leavingDrawn += distanceOf(closed.pixel(at), leaving.pixel(at)) > 30;
+        foldedDrawn += distanceOf(closed.pixel(at), folded.pixel(at)) > 30;
+    }
+    EXPECT_GE(leavingDrawn, 1) << "half way through the fold some item is still there";
+    EXPECT_EQ(foldedDrawn, 0) << "once folded, nothing of the fan is left";
 }
 
 TEST(FanScenes, APreviewSlotDraggedOutShowsItsGhostAndTheRemoveBadge)
