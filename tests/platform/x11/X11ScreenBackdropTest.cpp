@@ -122,6 +122,33 @@ TEST_F(X11ScreenBackdropTest, AReducedCaptureIsTheMeanOfEachBlockAsIfReadWholeAn
     EXPECT_FALSE(backdrop->captureReduced({700, 10, 50, 50}, {}, 4)) << "wholly off screen";
 }
 
+TEST(X11ScreenBackdropWithoutRender, AReducedCaptureIsReadWholeAndReducedHere)
+{
+    test::XvfbServer server({"-screen", "0", "320x240x24", "-extension", "RENDER"});
+    ASSERT_TRUE(server.running()) << server.failure();
+    auto connection = X11Connection::open(server.displayName());
+    ASSERT_TRUE(connection);
+    Display* display = connection->display();
+    int eventBase = 0, errorBase = 0, opcode = 0;
+    ASSERT_FALSE(XQueryExtension(display, "RENDER", &opcode, &eventBase, &errorBase)) << "the server was meant to lack it";
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = 0x2080E0;
+    attributes.override_redirect = True;
+    const Window window = XCreateWindow(display, connection->root(), 40, 40, 100, 100, 0, CopyFromParent, InputOutput,
+                                        CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
+    XMapRaised(display, window);
+    XClearWindow(display, window);
+    XSync(display, False);
+
+    X11ScreenBackdrop backdrop(*connection, nullptr);
+    const auto reduced = backdrop.captureReduced({20, 20, 150, 150}, {}, 4);
+    ASSERT_TRUE(reduced) << "read whole and reduced here instead";
+    EXPECT_EQ(reduced->divisor, 4);
+    EXPECT_EQ(reduced->image.width, 38);
+    const auto* middle = &reduced->image.rgba[(static_cast<std::size_t>(18) * 38 + 18) * 4];
+    EXPECT_EQ((std::array<int, 3>{middle[0], middle[1], middle[2]}), (std::array<int, 3>{0x20, 0x80, 0xE0}));
+}
+
 TEST_F(X11ScreenBackdropTest, UnderACompositorTheWallpaperAndWindowsAreLaidTogetherWithoutOurs)
 {
     // The test owns the compositing manager's selection.
