@@ -1,6 +1,7 @@
 #include "platform/x11/X11ScreenBackdrop.h"
 
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11ServerReduction.h"
 #include "platform/x11/X11SharedImage.h"
 
 #include <X11/Xlib.h>
@@ -86,7 +87,8 @@ void blit(XImage* image, const Masks& masks, bool hasAlpha, int w, int h, Deskto
 } // namespace
 
 X11ScreenBackdrop::X11ScreenBackdrop(X11Connection& connection, DesktopPicture* desktopPicture)
-    : connection_(connection), desktopPicture_(desktopPicture), shared_(std::make_unique<X11SharedImage>(connection))
+    : connection_(connection), desktopPicture_(desktopPicture), shared_(std::make_unique<X11SharedImage>(connection)),
+      reduction_(std::make_unique<X11ServerReduction>(connection))
 {
 }
 
@@ -133,6 +135,28 @@ std::optional<ScreenCapture> X11ScreenBackdrop::capture(const ScreenArea& area, 
     const auto clipped = clipScreenArea(area, DisplayWidth(display, screen), DisplayHeight(display, screen));
     if (!clipped) return std::nullopt;
     return compositorRunning() ? captureWindows(*clipped, ownWindows) : captureRoot(*clipped);
+}
+
+std::optional<ScreenCapture> X11ScreenBackdrop::captureReduced(const ScreenArea& area, const std::vector<std::uint64_t>& ownWindows,
+                                                               int divisor)
+{
+    Display* display = connection_.display();
+    if (!display || divisor == 1 || compositorRunning()) return ScreenBackdrop::captureReduced(area, ownWindows, divisor);
+    if (divisor != 2 && divisor != 4) return std::nullopt;
+    const int screen = DefaultScreen(display);
+    const auto clipped = clipScreenArea(area, DisplayWidth(display, screen), DisplayHeight(display, screen));
+    if (!clipped) return std::nullopt;
+    ScreenCapture out;
+    out.area = *clipped;
+    out.divisor = divisor;
+    const bool read = reduction_->read(*clipped, divisor, [&](unsigned long pixmap, void* visual, int depth, const ScreenArea& part) {
+        out.image.width = part.width;
+        out.image.height = part.height;
+        out.image.rgba.resize(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height) * 4);
+        return readInto(pixmap, visual, depth, false, part, out.image, 0, 0);
+    });
+    if (read) return out;
+    return ScreenBackdrop::captureReduced(area, ownWindows, divisor);
 }
 
 std::optional<ScreenCapture> X11ScreenBackdrop::captureRoot(const ScreenArea& area)

@@ -4,7 +4,7 @@
 // root may hold only the background, so the picture is built: the desktop picture, then every viewable
 // top-level window that meets the area, bottom to top, each read over its part, leaving out the ring
 // panel's own windows (and the window-manager frames around them). Pixels come through shared memory
-// where the server offers it.
+// where the server offers it; a reduced capture of the root is shrunk by the server before it is read.
 
 #include "platform/ScreenBackdrop.h"
 
@@ -16,6 +16,7 @@ class X11Connection;
 class DesktopPicture;
 
 class X11SharedImage;
+class X11ServerReduction;
 
 class X11ScreenBackdrop final : public ScreenBackdrop {
 public:
@@ -24,6 +25,8 @@ public:
     ~X11ScreenBackdrop() override;
 
     std::optional<ScreenCapture> capture(const ScreenArea& area, const std::vector<std::uint64_t>& ownWindows) override;
+    std::optional<ScreenCapture> captureReduced(const ScreenArea& area, const std::vector<std::uint64_t>& ownWindows,
+                                                int divisor) override;
 
     // Whether a compositing manager owns the screen's selection.
     bool compositorRunning();
@@ -40,6 +43,7 @@ private:
     X11Connection& connection_;
     DesktopPicture* desktopPicture_;
     std::unique_ptr<X11SharedImage> shared_;
+    std::unique_ptr<X11ServerReduction> reduction_;
 };
 
 } // namespace vorn

@@ -12,7 +12,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 
 namespace vorn {
@@ -88,6 +90,65 @@ TEST_F(X11ScreenBackdropTest, WindowsUnderTheAreaReadBackAsTheirColoursAndOffScr
     EXPECT_FALSE(backdrop->capture({0, 0, 5000, 50}, {}));
 }
 
+TEST_F(X11ScreenBackdropTest, AReducedCaptureIsTheMeanOfEachBlockAsIfReadWholeAndHalvedHere)
+{
+    // Window edges at odd places and an area at an odd corner with odd sides, so a block that straddles
+    // two colours, a misplaced offset or a dropped last row shows. (No edge lies just past an area's odd
+    // last row or column, where the server may average in the next screen pixel instead of repeating.)
+    window(0, 0, 640, 480, 0x000000);
+    window(101, 99, 131, 77, 0xFFFFFF);
+    window(163, 141, 90, 121, 0x2080E0);
+    window(57, 201, 300, 3, 0xE0A010);
+    for (const ScreenArea area : {ScreenArea{87, 93, 203, 191}, ScreenArea{-31, 170, 131, 70}, ScreenArea{600, 430, 80, 80}}) {
+        const auto whole = backdrop->capture(area, {});
+        ASSERT_TRUE(whole);
+        for (const int divisor : {2, 4}) {
+            SCOPED_TRACE(testing::Message() << area.x << "," << area.y << " ÷" << divisor);
+            const auto reduced = backdrop->captureReduced(area, {}, divisor);
+            const auto expected = reduceScreenCapture(*whole, divisor);
+            ASSERT_TRUE(reduced && expected);
+            EXPECT_EQ(reduced->area, whole->area) << "clipped to the screen as a whole capture is";
+            EXPECT_EQ(reduced->divisor, divisor);
+            ASSERT_EQ(reduced->image.width, (whole->area.width + divisor - 1) / divisor);
+            ASSERT_EQ(reduced->image.height, (whole->area.height + divisor - 1) / divisor);
+            ASSERT_EQ(reduced->image.rgba.size(), expected->image.rgba.size());
+            int worst = 0;
+            for (std::size_t i = 0; i < reduced->image.rgba.size(); ++i)
+                worst = std::max(worst, std::abs(int(reduced->image.rgba[i]) - int(expected->image.rgba[i])));
+            EXPECT_LE(worst, 1) << "within a level of the block means";
+        }
+    }
+    EXPECT_FALSE(backdrop->captureReduced({10, 10, 50, 50}, {}, 3)) << "only halvings";
+    EXPECT_FALSE(backdrop->captureReduced({700, 10, 50, 50}, {}, 4)) << "wholly off screen";
+}
+
+TEST(X11ScreenBackdropWithoutRender, AReducedCaptureIsReadWholeAndReducedHere)
+{
+    test::XvfbServer server({"-screen", "0", "320x240x24", "-extension", "RENDER"});
+    ASSERT_TRUE(server.running()) << server.failure();
+    auto connection = X11Connection::open(server.displayName());
+    ASSERT_TRUE(connection);
+    Display* display = connection->display();
+    int eventBase = 0, errorBase = 0, opcode = 0;
+    ASSERT_FALSE(XQueryExtension(display, "RENDER", &opcode, &eventBase, &errorBase)) << "the server was meant to lack it";
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = 0x2080E0;
+    attributes.override_redirect = True;
+    const Window window = XCreateWindow(display, connection->root(), 40, 40, 100, 100, 0, CopyFromParent, InputOutput,
+                                        CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
+    XMapRaised(display, window);
+    XClearWindow(display, window);
+    XSync(display, False);
+
+    X11ScreenBackdrop backdrop(*connection, nullptr);
+    const auto reduced = backdrop.captureReduced({20, 20, 150, 150}, {}, 4);
+    ASSERT_TRUE(reduced) << "read whole and reduced here instead";
+    EXPECT_EQ(reduced->divisor, 4);
+    EXPECT_EQ(reduced->image.width, 38);
+    const auto* middle = &reduced->image.rgba[(static_cast<std::size_t>(18) * 38 + 18) * 4];
+    EXPECT_EQ((std::array<int, 3>{middle[0], middle[1], middle[2]}), (std::array<int, 3>{0x20, 0x80, 0xE0}));
+}
+
 TEST_F(X11ScreenBackdropTest, UnderACompositorTheWallpaperAndWindowsAreLaidTogetherWithoutOurs)
 {
     // The test owns the compositing manager's selection.
@@ -115,6 +176,9 @@ TEST_F(X11ScreenBackdropTest, UnderACompositorTheWallpaperAndWindowsAreLaidToget
     EXPECT_EQ(at(*capture, 10, 10), (std::array<int, 3>{0x20, 0xA0, 0x40})) << "the wallpaper where no window is";
     EXPECT_EQ(at(*capture, 60, 60), (std::array<int, 3>{0xC0, 0x20, 0x10}));
     EXPECT_EQ(at(*capture, 100, 100), (std::array<int, 3>{0xC0, 0x20, 0x10})) << "our window is left out";
+    const auto reduced = backdrop->captureReduced({50, 50, 200, 200}, {static_cast<std::uint64_t>(ours)}, 4);
+    ASSERT_TRUE(reduced);
+    EXPECT_EQ(at(*reduced, 25, 25), (std::array<int, 3>{0xC0, 0x20, 0x10})) << "reduced, ours are left out too";
 
     // Without our window left out, it shows.
     const auto withOurs = backdrop->capture({50, 50, 200, 200}, {});

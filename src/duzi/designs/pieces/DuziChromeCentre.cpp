@@ -111,16 +111,21 @@ Layer bezelTexture(double x, double hover)
     face.key = "chromeTexture";
     face.children.push_back(texture);
     stack.children.push_back(std::move(face));
-    if (hover > 0) {
-        // Brightness raised by 0.18 where the texture is opaque: its silhouette added on top.
-        GroupLayer brighter;
-        brighter.key = "chromeBrighten";
-        brighter.blendMode = BlendMode::plusLighter;
-        brighter.opacity = 0.18 * hover;
-        brighter.children.push_back(silhouette(texture));
-        stack.children.push_back(std::move(brighter));
-    }
     return stack;
+}
+
+// Brightness raised by 0.18 where the texture is opaque: its silhouette added on top of what is drawn.
+Layer bezelBrightening(double x, double hover)
+{
+    GroupLayer brighter;
+    const auto pixels = sharedChromeTexture();
+    if (!pixels || !(hover > 0)) return brighter;
+    const double side = 1.15 * x;
+    brighter.key = "chromeBrighten";
+    brighter.blendMode = BlendMode::plusLighter;
+    brighter.opacity = 0.18 * hover;
+    brighter.children.push_back(silhouette(ImageLayer{pixels, kChromeTextureContentId, Box::centred({x / 2, x / 2}, side, side), true}));
+    return brighter;
 }
 
 } // namespace
@@ -189,9 +194,21 @@ DuziDesignDrawing duziChromeCentre(const DuziChromeCentre& centre, const DuziDes
     const double hover = duziHoverLevel(frame.store, "chromeCentre.hover", centre.isHovered, frame.environment.time, kHoverFade, animating);
     const Path opening = duziChromeOpeningPath({0, 0, x, x});
     GroupLayer bezel;
-    if (centre.openingDome) bezel.children.push_back(dome(x, scale, centre.isHovered, opening));
-    else if (centre.openingFill) bezel.children.push_back(ShapeLayer{opening, Fill(*centre.openingFill), std::nullopt});
-    bezel.children.push_back(bezelTexture(x, hover));
+    // At rest or fully hovered nothing beneath the light changes: the opening and the texture with its
+    // glows are kept as one picture, composited once a frame instead of once a layer. Only while the
+    // hover fades do the glows change opacity layer by layer. The brightening adds to whatever lies
+    // beneath the texture's soft edge, so it stays a layer of its own.
+    GroupLayer still;
+    const bool steady = !(hover > 0 && hover < 1);
+    GroupLayer& beneath = steady ? still : bezel;
+    if (centre.openingDome) beneath.children.push_back(dome(x, scale, centre.isHovered, opening));
+    else if (centre.openingFill) beneath.children.push_back(ShapeLayer{opening, Fill(*centre.openingFill), std::nullopt});
+    beneath.children.push_back(bezelTexture(x, hover));
+    if (steady) {
+        still.key = hover > 0 ? "chromeBezel.hovered" : "chromeBezel";
+        bezel.children.push_back(std::move(still));
+    }
+    if (hover > 0) bezel.children.push_back(bezelBrightening(x, hover));
     DuziDesignDrawing light = duziChromeLivingLight(x, frame);
     bezel.children.push_back(std::move(light.layer));
     if (centre.openingFill) bezel.children.push_back(duziChromeOpeningRim(x, scale, hover));

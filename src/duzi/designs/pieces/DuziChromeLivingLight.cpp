@@ -120,7 +120,9 @@ DuziDesignDrawing duziChromeLivingLight(double side, const DuziDesignFrame& fram
 
     GroupLayer blurred;
     blurred.blurRadius = 0.02 * side;
-    blurred.rasterScale = 0.5; // soft light: fewer pixels look the same
+    // Soft light (σ 0.02 of the side): at a quarter of the pixels per axis it looks the same, and the blur
+    // runs at that size directly instead of halving and doubling a larger picture.
+    blurred.rasterScale = 0.25;
     blurred.children.push_back(livingLightArcs(side, t));
 
     GroupLayer mask;

@@ -73,29 +73,38 @@ double duziMetalNoise(double x, double y)
     return mix(mix(at(x0, y0), at(x1, y0), sx), mix(at(x0, y1), at(x1, y1), sx), sy);
 }
 
-Rgba duziLiquidMetal(Vec2 p, double coverage, const DuziLiquidMetalArguments& a)
+DuziLiquidMetalField::DuziLiquidMetalField(const DuziLiquidMetalArguments& a) : a_(a)
 {
-    const double alpha = std::isfinite(coverage) ? std::clamp(coverage, 0.0, 1.0) : 0.0;
-    if (alpha <= 0 || !std::isfinite(p.x) || !std::isfinite(p.y)) return {0, 0, 0, 0};
-    const double w = a.a0.x > 0 ? a.a0.x : 1, h = a.a0.y > 0 ? a.a0.y : 1;
-    const double ux = p.x / w - 0.5, uy = p.y / h - 0.5;
-    const double n = duziMetalNoise(a.a11 * ux + a.a1 * a.a12, a.a11 * uy + a.a1 * a.a13);
-    // The angle is the same for every pixel of an edge: its cosine and sine are kept from the last call.
-    thread_local double lastAngle = 0, lastCos = 1, lastSin = 0;
-    if (a.a10 != lastAngle) {
-        const double radians = a.a10 * std::numbers::pi / 180;
-        lastAngle = a.a10, lastCos = std::cos(radians), lastSin = std::sin(radians);
-    }
-    const double f = n + a.a5 * (ux * lastCos + uy * lastSin);
-    const double exposure = std::isfinite(a.a14) ? a.a14 : 1;
-    const auto channel = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
+    width_ = a.a0.x > 0 ? a.a0.x : 1;
+    height_ = a.a0.y > 0 ? a.a0.y : 1;
+    const double radians = a.a10 * std::numbers::pi / 180;
+    cos_ = std::cos(radians), sin_ = std::sin(radians);
+    exposure_ = std::isfinite(a.a14) ? a.a14 : 1;
     // The fringe offsets are phase offsets of the bands in radians: red leads, blue trails, so the
     // grey bands get thin coloured edges rather than a rainbow.
     const double turns = a.a4 != 0 && std::isfinite(a.a4) ? 2 * std::numbers::pi * a.a4 : 1;
-    const double red = mix(a.a2.red, a.a3.red, band(a.a4, f + a.a6 / turns)) * exposure;
-    const double green = mix(a.a2.green, a.a3.green, band(a.a4, f)) * exposure;
-    const double blue = mix(a.a2.blue, a.a3.blue, band(a.a4, f - a.a7 / turns)) * exposure;
+    redLead_ = a.a6 / turns, blueLag_ = a.a7 / turns;
+}
+
+Rgba DuziLiquidMetalField::at(Vec2 p, double coverage, double time) const
+{
+    const double alpha = std::isfinite(coverage) ? std::clamp(coverage, 0.0, 1.0) : 0.0;
+    if (alpha <= 0 || !std::isfinite(p.x) || !std::isfinite(p.y)) return {0, 0, 0, 0};
+    const DuziLiquidMetalArguments& a = a_;
+    const float t = static_cast<float>(time);
+    const double ux = p.x / width_ - 0.5, uy = p.y / height_ - 0.5;
+    const double n = duziMetalNoise(a.a11 * ux + t * a.a12, a.a11 * uy + t * a.a13);
+    const double f = n + a.a5 * (ux * cos_ + uy * sin_);
+    const auto channel = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
+    const double red = mix(a.a2.red, a.a3.red, band(a.a4, f + redLead_)) * exposure_;
+    const double green = mix(a.a2.green, a.a3.green, band(a.a4, f)) * exposure_;
+    const double blue = mix(a.a2.blue, a.a3.blue, band(a.a4, f - blueLag_)) * exposure_;
     return {channel(red), channel(green), channel(blue), alpha};
+}
+
+Rgba duziLiquidMetal(Vec2 p, double coverage, const DuziLiquidMetalArguments& a)
+{
+    return DuziLiquidMetalField(a).at(p, coverage, a.a1);
 }
 
 } // namespace vorn

@@ -30,6 +30,22 @@ struct DuziLiquidMetalArguments {
 // opacity is the coverage. Non-finite input gives clear.
 Rgba duziLiquidMetal(Vec2 point, double coverage, const DuziLiquidMetalArguments& a);
 
+// The same function with everything but the pixel and the time worked out once: an edge's raster
+// calls it for every pixel its base covers, on every tick.
+class DuziLiquidMetalField {
+public:
+    explicit DuziLiquidMetalField(const DuziLiquidMetalArguments& a);
+    // The colour at `point` for the arguments with a1 = `time`.
+    Rgba at(Vec2 point, double coverage, double time) const;
+
+private:
+    DuziLiquidMetalArguments a_;
+    double width_ = 1, height_ = 1;
+    double cos_ = 1, sin_ = 0;
+    double exposure_ = 1;
+    double redLead_ = 0, blueLag_ = 0; // the fringes as shares of a band's turn
+};
+
 // The periodic value noise behind it: 256 × 256 samples, four per unit, so it repeats every 64 units
 // on both axes; smooth between samples, 0 … 1.
 double duziMetalNoise(double x, double y);

@@ -99,10 +99,8 @@ DuziDesignDrawing duziMetalEdgeDrawing(const DuziMetalEdge& edge, const DuziDesi
     // costs its own pixels, not the canvas's.
     function.frame = coveredBox(edge, canvas);
     function.coverage = std::make_shared<const Layer>(Layer(std::move(base)));
-    function.function = [arguments](Vec2 point, double coverage, double time) {
-        DuziLiquidMetalArguments a = arguments;
-        a.a1 = static_cast<float>(time);
-        return duziLiquidMetal(point, coverage, a);
+    function.function = [field = DuziLiquidMetalField(arguments)](Vec2 point, double coverage, double time) {
+        return field.at(point, coverage, time);
     };
 
     GroupLayer group;

@@ -18,10 +18,10 @@ std::shared_ptr<const DuziMaterialBackdrop> duziCaptureBackdrop(ScreenBackdrop& 
                                                                 const std::vector<std::uint64_t>& ownWindows,
                                                                 DuziGlassKind glass = DuziGlassKind::liquid);
 
-// The capture laid into an image of the whole asked area (edges extended where it was clipped).
+// The capture laid into an image of the whole asked area at the capture's reduction (edges extended
+// where it was clipped).
 QImage duziCaptureImage(const ScreenCapture& capture, const ScreenArea& asked);
-// The same at half its pixels per axis, each pixel the mean of a 2 × 2 block, made in one pass over the
-// capture: what the glass's images are prepared from.
+// The same at half its pixels per axis, each pixel the mean of a 2 × 2 block, from a capture read whole.
 QImage duziCaptureHalfImage(const ScreenCapture& capture, const ScreenArea& asked);
 
 } // namespace vorn

@@ -37,54 +37,57 @@ inline std::uint32_t meanOfFour(std::uint64_t sum)
     return static_cast<std::uint32_t>((sum & 0xff) | ((sum >> 8) & 0xff00) | ((sum >> 16) & 0xff0000) | ((sum >> 24) & 0xff000000));
 }
 
-// Blurs with the picture's edges extended by 3σ, so nothing dark seeps in from outside the frame.
-QImage blurred(const QImage& source, double sigma)
+// The picture with its edges extended by `pad` pixels on every side.
+QImage padded(const QImage& source, int pad)
 {
-    if (!(sigma > 0)) return source;
-    const int pad = std::clamp(static_cast<int>(std::ceil(3 * sigma)), 1, 512);
     const int w = source.width(), h = source.height();
-    QImage padded(w + 2 * pad, h + 2 * pad, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < padded.height(); ++y) {
-        const int sy = std::clamp(y - pad, 0, h - 1);
-        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
-        auto* to = reinterpret_cast<QRgb*>(padded.scanLine(y));
-        for (int x = 0; x < padded.width(); ++x) to[x] = from[std::clamp(x - pad, 0, w - 1)];
+    QImage out(w + 2 * pad, h + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < out.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(std::clamp(y - pad, 0, h - 1)));
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        std::fill_n(to, pad, from[0]);
+        std::memcpy(to + pad, from, static_cast<std::size_t>(w) * 4);
+        std::fill_n(to + pad + w, pad, from[w - 1]);
     }
-    gaussianBlur(padded, sigma);
-    return padded.copy(pad, pad, w, h);
+    return out;
 }
 
-// Moves each colour away from its luminance by `amount`, in fixed point (16 fraction bits).
-void saturate(QImage& image, double amount)
+// Blurs with the picture's edges extended by 3σ, so nothing dark seeps in from outside the frame, and
+// hands back the middle as an RGBA buffer with each colour moved away from its luminance by
+// `saturation`: one pass from the blurred pixels to the kept ones.
+std::shared_ptr<const PixelBuffer> blurred(const QImage& source, double sigma, double saturation = 1)
 {
-    if (amount == 1) return;
-    const int k = static_cast<int>(std::lround(amount * 65536));
+    const int w = source.width(), h = source.height();
+    const int pad = sigma > 0 ? std::clamp(static_cast<int>(std::ceil(3 * sigma)), 1, 512) : 0;
+    QImage image = pad > 0 ? padded(source, pad) : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (pad > 0) gaussianBlur(image, sigma);
+
+    auto buffer = std::make_shared<PixelBuffer>();
+    buffer->width = w;
+    buffer->height = h;
+    buffer->bytes.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    // Saturation in 8 fraction bits and luminance in 8 more: every product stays within 32 bits.
+    const int k = static_cast<int>(std::lround(std::clamp(saturation, 0.0, 8.0) * 256));
     constexpr int kRed = 13933, kGreen = 46871, kBlue = 4732; // 0.2126, 0.7152, 0.0722 of 65536
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y + pad)) + pad;
+        std::uint8_t* out = buffer->bytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+        for (int x = 0; x < w; ++x, out += 4) {
             const QRgb p = row[x];
             const int r = qRed(p), g = qGreen(p), b = qBlue(p), a = qAlpha(p);
-            const int luma = kRed * r + kGreen * g + kBlue * b; // × 65536
-            const auto channel = [&](int c) {
-                const std::int64_t v = luma + (std::int64_t(c) * 65536 - luma) * k / 65536;
-                return static_cast<int>(std::clamp<std::int64_t>((v + 32768) >> 16, 0, a));
-            };
-            row[x] = qRgba(channel(r), channel(g), channel(b), a);
+            if (k == 256) {
+                out[0] = static_cast<std::uint8_t>(r), out[1] = static_cast<std::uint8_t>(g), out[2] = static_cast<std::uint8_t>(b);
+            } else {
+                const int luma = (kRed * r + kGreen * g + kBlue * b) >> 8; // × 256
+                const auto channel = [&](int c) {
+                    const int v = luma * 256 + ((c << 8) - luma) * k; // × 65536
+                    return static_cast<std::uint8_t>(std::clamp((v + 32768) >> 16, 0, a));
+                };
+                out[0] = channel(r), out[1] = channel(g), out[2] = channel(b);
+            }
+            out[3] = static_cast<std::uint8_t>(a);
         }
     }
-}
-
-std::shared_ptr<const PixelBuffer> toBuffer(const QImage& image)
-{
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    auto buffer = std::make_shared<PixelBuffer>();
-    buffer->width = rgba.width();
-    buffer->height = rgba.height();
-    buffer->bytes.resize(static_cast<std::size_t>(rgba.width()) * static_cast<std::size_t>(rgba.height()) * 4);
-    for (int y = 0; y < rgba.height(); ++y)
-        std::memcpy(buffer->bytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba.width()) * 4,
-                    rgba.constScanLine(y), static_cast<std::size_t>(rgba.width()) * 4);
     return buffer;
 }
 
@@ -114,27 +117,45 @@ std::shared_ptr<const DuziMaterialBackdrop> duziPrepareBackdrop(const QImage& ca
     return duziPrepareHalfBackdrop(duziHalvedPicture(capture), size, blur);
 }
 
-std::shared_ptr<const DuziMaterialBackdrop> duziPrepareHalfBackdrop(const QImage& picture, Vec2 size, const DuziBackdropBlur& blur)
-{
-    if (picture.isNull() || picture.width() > kLargestSide || picture.height() > kLargestSide) return nullptr;
-    if (!(size.x > 0) || !(size.y > 0) || !std::isfinite(size.x) || !std::isfinite(size.y)) return nullptr;
-    const QImage half = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    // Every image is blurred after the reduction: the quarter holds a sixteenth of the pixels to blur.
-    const double halfScale = half.width() / size.x;
-    const QImage quarter = duziHalvedPicture(half);
-    const double quarterScale = quarter.width() / size.x;
-    QImage soft = blurred(quarter, blur.softSigma * quarterScale);
-    saturate(soft, blur.softSaturation);
-    QImage heavy = blurred(quarter, blur.heavySigma * quarterScale);
-    saturate(heavy, blur.heavySaturation);
+namespace {
 
+bool preparable(const QImage& picture, Vec2 size)
+{
+    if (picture.isNull() || picture.width() > kLargestSide || picture.height() > kLargestSide) return false;
+    return size.x > 0 && size.y > 0 && std::isfinite(size.x) && std::isfinite(size.y);
+}
+
+// The soft and heavy images from the quarter-size picture; the clear one from the half-size picture
+// when there is one (and it is asked for).
+std::shared_ptr<const DuziMaterialBackdrop> prepare(const QImage& quarter, const QImage* half, Vec2 size, const DuziBackdropBlur& blur)
+{
+    // Every image is blurred after the reduction: the quarter holds a sixteenth of the pixels to blur.
+    const double quarterScale = quarter.width() / size.x;
     auto backdrop = std::make_shared<DuziMaterialBackdrop>();
-    backdrop->soft = toBuffer(soft);
-    backdrop->heavy = toBuffer(heavy);
-    if (blur.clear) backdrop->clear = toBuffer(blurred(half, blur.clearSigma * halfScale));
+    backdrop->soft = blurred(quarter, blur.softSigma * quarterScale, blur.softSaturation);
+    // A blur this wide leaves no detail an eighth of the pixels per axis could not hold: the heavy image
+    // is made and kept at that size, and drawn scaled up smoothly like the others.
+    const QImage eighth = duziHalvedPicture(quarter);
+    backdrop->heavy = blurred(eighth, blur.heavySigma * eighth.width() / size.x, blur.heavySaturation);
+    if (blur.clear && half) backdrop->clear = blurred(*half, blur.clearSigma * half->width() / size.x);
     backdrop->contentId = nextContentId();
     backdrop->size = size;
     return backdrop;
+}
+
+} // namespace
+
+std::shared_ptr<const DuziMaterialBackdrop> duziPrepareHalfBackdrop(const QImage& picture, Vec2 size, const DuziBackdropBlur& blur)
+{
+    if (!preparable(picture, size)) return nullptr;
+    const QImage half = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return prepare(duziHalvedPicture(half), &half, size, blur);
+}
+
+std::shared_ptr<const DuziMaterialBackdrop> duziPrepareQuarterBackdrop(const QImage& picture, Vec2 size, const DuziBackdropBlur& blur)
+{
+    if (!preparable(picture, size)) return nullptr;
+    return prepare(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), nullptr, size, blur);
 }
 
 std::shared_ptr<const DuziMaterialBackdrop> duziFlatBackdrop(Rgba colour, Vec2 size)

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the picture captured behind a ring into the images its glass materials draw: reduced to a
 // quarter of its pixels per axis, a soft blur (σ 10 points, saturation × 1.2) and a heavy one (σ 20
-// points, saturation × 1.4); at half size a nearly clear image (σ 1.5 points). Done once per capture,
+// points, saturation × 1.4, kept at an eighth: so wide a blur holds no finer detail); at half size a
+// nearly clear image (σ 1.5 points). Done once per capture,
 // when the ring opens; the edges are extended before blurring so a flat picture blurs to itself.
 
 #include "duzi/view/DuziDesignPieces.h"
@@ -30,6 +31,10 @@ std::shared_ptr<const DuziMaterialBackdrop> duziPrepareBackdrop(const QImage& ca
 // it is copied, so its full-size picture is never made).
 std::shared_ptr<const DuziMaterialBackdrop> duziPrepareHalfBackdrop(const QImage& half, Vec2 size,
                                                                     const DuziBackdropBlur& blur = {});
+// The same from a picture reduced to a quarter of its pixels per axis: the soft and heavy images only
+// (no clear one, which needs the half-size picture), for frost glass.
+std::shared_ptr<const DuziMaterialBackdrop> duziPrepareQuarterBackdrop(const QImage& quarter, Vec2 size,
+                                                                       const DuziBackdropBlur& blur = {});
 // A half-size copy, each pixel the mean of a 2 × 2 block (an odd last row or column repeats itself).
 QImage duziHalvedPicture(const QImage& image);
 // A plain colour behind the ring (the settings preview's plate): no images, nothing to blur.

@@ -74,12 +74,20 @@ TEST(DuziBackdropPreparation, AFlatPictureBlursToItselfAndAnEdgeBlursToGreyOnlyN
 
 TEST(DuziBackdropPreparation, ACaptureOffTheScreenEdgeIsPaddedAndPreparedOnce)
 {
+    // Liquid reads the screen at half its pixels per axis, frost at a quarter: both pad alike.
+    for (const DuziGlassKind kind : {DuziGlassKind::liquid, DuziGlassKind::frost}) {
+        FakeScreenBackdrop screen(300, 200, 0xC02010);
+        const auto backdrop = duziCaptureBackdrop(screen, {-40, 100, 200, 200}, {200, 200}, {}, kind);
+        ASSERT_TRUE(backdrop);
+        EXPECT_EQ(screen.captures, 1);
+        const auto& image = kind == DuziGlassKind::liquid ? backdrop->clear : backdrop->soft;
+        const QColor corner = pixel(image, 0, 0.99), inside = pixel(image, 0.9, 0.5);
+        EXPECT_NEAR(corner.red(), inside.red(), 3) << int(kind) << ": the off-screen part takes the edge's colour";
+        EXPECT_NEAR(corner.blue(), inside.blue(), 3) << int(kind);
+        EXPECT_GT(corner.red(), 0xB0) << int(kind);
+        EXPECT_EQ(backdrop->soft->width, 50) << "a quarter of the asked area per axis, not of the part on screen";
+    }
     FakeScreenBackdrop screen(300, 200, 0xC02010);
-    const auto backdrop = duziCaptureBackdrop(screen, {-40, 100, 200, 200}, {200, 200}, {});
-    ASSERT_TRUE(backdrop);
-    EXPECT_EQ(screen.captures, 1);
-    const QColor corner = pixel(backdrop->clear, 0, 0.99);
-    EXPECT_NEAR(corner.red(), 0xC0, 20) << "the off-screen part takes the edge's colour";
     screen.unreadable = true;
     EXPECT_FALSE(duziCaptureBackdrop(screen, {0, 0, 50, 50}, {50, 50}, {}));
 }
