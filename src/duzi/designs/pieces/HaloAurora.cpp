@@ -102,7 +102,12 @@ Layer HaloAuroraBlobs::layer(double th, double box, Vec2 along, Vec2 inward, dou
     maskGroup.blurRadius = 0.14 * th;
     maskGroup.rasterScale = 0.5;
     maskGroup.children.push_back(filled(Path::circle(mid, d / 2), Rgba{1, 1, 1, 1}));
+    // Everything in here is soft: the revealed lights are made at half the target's pixels (the lights
+    // and their reveal at the same pixels as before, no longer scaled up twice).
+    drift.rasterScale = 1;
+    maskGroup.rasterScale = 1;
     GroupLayer revealed;
+    revealed.rasterScale = 0.5;
     revealed.mask = std::make_shared<const Layer>(Layer(std::move(maskGroup)));
     revealed.children.push_back(std::move(drift));
     return Layer(std::move(revealed));
