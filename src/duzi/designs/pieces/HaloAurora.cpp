@@ -68,7 +68,8 @@ Layer HaloAuroraEdge::layer(const Path& shape, double scale, Vec2 centre, double
     return Layer(std::move(edge));
 }
 
-Layer HaloAuroraBlobs::layer(double th, double box, Vec2 along, Vec2 inward, double reveal, double size, double t)
+Layer HaloAuroraBlobs::layer(double th, double box, Vec2 along, Vec2 inward, double reveal, double size, double t,
+                             const std::string& revealKey)
 {
     const double u = th * size / 66;
     const double s1 = std::sin(1.15 * t), s2 = std::sin(-0.95 * t), s3 = std::sin(1.4 * t);
@@ -97,10 +98,16 @@ Layer HaloAuroraBlobs::layer(double th, double box, Vec2 along, Vec2 inward, dou
 
     const double d = std::max(1.5 * th * size * reveal, 1.0);
     GroupLayer maskGroup;
+    maskGroup.key = revealKey;
     maskGroup.blurRadius = 0.14 * th;
     maskGroup.rasterScale = 0.5;
     maskGroup.children.push_back(filled(Path::circle(mid, d / 2), Rgba{1, 1, 1, 1}));
+    // Everything in here is soft: the revealed lights are made at half the target's pixels (the lights
+    // and their reveal at the same pixels as before, no longer scaled up twice).
+    drift.rasterScale = 1;
+    maskGroup.rasterScale = 1;
     GroupLayer revealed;
+    revealed.rasterScale = 0.5;
     revealed.mask = std::make_shared<const Layer>(Layer(std::move(maskGroup)));
     revealed.children.push_back(std::move(drift));
     return Layer(std::move(revealed));
@@ -143,10 +150,10 @@ Layer HaloAuroraFrame::layer(const HaloAuroraFx& fx, double level, double edgeEl
     base.children.push_back(filled(shape, Rgba{0.09, 0.11, 0.50, 1}));
     pane.children.push_back(std::move(base));
     const double box = 3.8 * R;
-    GroupLayer lights;
-    lights.blendMode = BlendMode::screen;
-    lights.transform = AffineTransform::translation(f.anchor.x - box / 2, f.anchor.y - box / 2);
-    lights.children.push_back(HaloAuroraBlobs::layer(R, box, f.along, f.inward, f.reveal, fx.auroraSize, blobsElapsed));
+    // The revealed lights screen straight onto the base: one offscreen pass for the mask and the blend.
+    Layer lights = HaloAuroraBlobs::layer(R, box, f.along, f.inward, f.reveal, fx.auroraSize, blobsElapsed, "haloAuroraReveal|" + fx.identity);
+    std::get<GroupLayer>(lights.node).blendMode = BlendMode::screen;
+    std::get<GroupLayer>(lights.node).transform = AffineTransform::translation(f.anchor.x - box / 2, f.anchor.y - box / 2);
     pane.children.push_back(std::move(lights));
     if (depth) {
         GroupLayer shade;

@@ -7,6 +7,8 @@
 #include "duzi/view/DuziDesignPieces.h"
 #include "toolkit/animation/Animated.h"
 
+#include <string>
+
 namespace vorn {
 
 // The values one frame of the aurora derives from its inputs and level.
@@ -34,8 +36,10 @@ struct HaloAuroraEdge {
 };
 
 // The three drifting lights, composed as one offscreen group of box × box, revealed from the centre.
+// The reveal (a soft disc that only grows with the level) is kept under `revealKey`.
 struct HaloAuroraBlobs {
-    static Layer layer(double unit, double box, Vec2 along, Vec2 inward, double reveal, double size, double elapsed);
+    static Layer layer(double unit, double box, Vec2 along, Vec2 inward, double reveal, double size, double elapsed,
+                       const std::string& revealKey);
 };
 
 struct HaloAuroraState {

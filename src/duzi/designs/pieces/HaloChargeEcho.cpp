@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace vorn {
 
@@ -33,11 +35,16 @@ DuziDesignDrawing haloChargeEchoAt(const HaloChargeEcho& echo, double t)
         const auto& [shape, delay] = echo.seats[i];
         const double a = haloEchoEnvelope((t - 0.7 * (std::isfinite(delay) ? delay : 0)) / 0.46);
         if (a <= 0) continue;
-        // Each outline is a keyed raster; only its opacity follows the envelope.
-        GroupLayer outline;
-        outline.key = "haloEcho|" + echo.identity + "|" + std::to_string(i);
-        outline.opacity = a;
+        // Each outline is a keyed raster; only its opacity follows the envelope. It is keyed on what it
+        // draws, not on the seat that started the echo, so every echo round the ring shares one raster
+        // per seat and a seat hovered for the first time makes none.
         const Path path = duziSlotShapePath(shape, {0, 0, echo.side, echo.side});
+        GroupLayer outline;
+        std::size_t look = std::hash<Path>()(path);
+        for (double v : {echo.glow ? 1.0 : 0.0, echo.colour.red, echo.colour.green, echo.colour.blue, echo.colour.alpha, echo.scale})
+            look = look * 1099511628211u ^ std::hash<double>()(v);
+        outline.key = "haloEcho|" + std::to_string(look);
+        outline.opacity = a;
         if (echo.glow) {
             outline.children.push_back(stroked(path, Rgba{0.62, 0.75, 1.0, 0.18}, 2.4 * echo.scale));
             outline.children.push_back(stroked(path, Rgba{0.92, 0.95, 1.0, 0.85}, 1.3 * echo.scale));

@@ -10,12 +10,6 @@ namespace vorn {
 using halo::stroked;
 using halo::withOpacity;
 
-namespace {
-
-std::shared_ptr<const Layer> maskOf(ShapeLayer shape) { return std::make_shared<const Layer>(Layer(std::move(shape))); }
-
-} // namespace
-
 HaloChargeFrame HaloChargeFrame::at(const HaloChargeLight& light, const HaloLocalShape& local, double level)
 {
     HaloChargeFrame f;
@@ -58,13 +52,24 @@ Layer HaloChargeFrame::layer(const HaloChargeLight& light, double level)
         Fill paint = light.fillColours.front();
         if (light.fillColours.size() > 1)
             paint = RadialGradient{evenStops(light.fillColours), centre, light.fillStart, light.fillEnd};
+        // The disc is kept at its full reach and scaled down to this frame's radius, and the fill under
+        // it is kept too: a rising light only composites two rasters.
         const Vec2 a = local.local(light.anchor);
-        const double rho = f.discRadius;
-        RadialGradient disc{{{0, {1, 1, 1, 1}}, {0.68, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}}, a, 0, rho};
+        const double full = std::max(std::isfinite(light.reach) ? light.reach : 1.0, 1.0);
+        RadialGradient disc{{{0, {1, 1, 1, 1}}, {0.68, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}}, a, 0, full};
+        GroupLayer discMask;
+        discMask.key = "haloChargeDisc|" + light.identity;
+        discMask.transform = AffineTransform::scalingAbout(a, f.discRadius / full);
+        discMask.children.push_back(ShapeLayer{Path::rect({a.x - full - 1, a.y - full - 1, 2 * full + 2, 2 * full + 2}), Fill(disc), std::nullopt});
+        GroupLayer filled;
+        filled.key = "haloChargeFillPaint|" + light.identity;
+        filled.children.push_back(ShapeLayer{local.outline, paint, std::nullopt});
+        // Kept too: once the disc has grown (and until it shrinks) the spring's long tail only fades it.
         GroupLayer fill;
+        fill.key = "haloChargeFill|" + light.identity;
         fill.opacity = f.fillOpacity;
-        fill.mask = maskOf(ShapeLayer{Path::rect({a.x - rho - 1, a.y - rho - 1, 2 * rho + 2, 2 * rho + 2}), Fill(disc), std::nullopt});
-        fill.children.push_back(ShapeLayer{local.outline, paint, std::nullopt});
+        fill.mask = std::make_shared<const Layer>(Layer(std::move(discMask)));
+        fill.children.push_back(std::move(filled));
         stack.children.push_back(std::move(fill));
     }
 
@@ -79,14 +84,29 @@ Layer HaloChargeFrame::layer(const HaloChargeLight& light, double level)
     }
 
     if (f.glint > 0) {
+        // The band slides along the diagonal by `shift` and the line brightens by G: a kept band moved
+        // and a kept line faded, over a band wide enough to cover the box at the largest shift.
         const double W = local.box.width, H = local.box.height;
-        LinearGradient band{{{0, {1, 1, 1, 0}}, {0.07, {1, 1, 1, 1}}, {0.16, {1, 1, 1, 1}}, {0.34, {1, 1, 1, 0}}, {1, {1, 1, 1, 0}}},
-                            {f.glintFrom.x * local.width, f.glintFrom.y * local.height},
-                            {f.glintTo.x * local.width, f.glintTo.y * local.height}};
+        const double shift = f.shift;
+        const double h = 0.9 * std::abs(light.thickness);
+        const double pad = 1.6 * h + 1;
+        const Vec2 a = local.local(light.anchor);
+        const Vec2 from{a.x - h, a.y - h};
+        const Vec2 to{a.x + h, a.y + h};
+        LinearGradient band{{{0, {1, 1, 1, 0}}, {0.07, {1, 1, 1, 1}}, {0.16, {1, 1, 1, 1}}, {0.34, {1, 1, 1, 0}}, {1, {1, 1, 1, 0}}}, from, to};
+        GroupLayer bandMask;
+        bandMask.key = "haloChargeBand|" + light.identity;
+        bandMask.transform = AffineTransform::translation(shift, shift);
+        bandMask.children.push_back(ShapeLayer{Path::rect({-pad, -pad, W + pad, H + pad}), Fill(band), std::nullopt});
+        GroupLayer line;
+        line.key = "haloChargeGlintLine|" + light.identity;
+        line.opacity = f.glint;
+        line.clip = local.outline;
+        line.children.push_back(stroked(local.outline, withOpacity(light.line, 0.95), 3.4 * scale));
         GroupLayer glint;
-        glint.clip = local.outline;
-        glint.mask = maskOf(ShapeLayer{Path::rect({0, 0, W, H}), Fill(band), std::nullopt});
-        glint.children.push_back(stroked(local.outline, withOpacity(light.line, 0.95 * f.glint), 3.4 * scale));
+        glint.key = "haloChargeGlint|" + light.identity;
+        glint.mask = std::make_shared<const Layer>(Layer(std::move(bandMask)));
+        glint.children.push_back(std::move(line));
         stack.children.push_back(std::move(glint));
     }
 

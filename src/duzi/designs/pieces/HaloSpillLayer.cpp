@@ -94,10 +94,20 @@ Layer HaloSpillFrame::layer(const HaloSpillLayer& spill, const DuziSlotShape& se
     stack.children.push_back(std::move(glow));
     stack.children.push_back(stroked(local.outline, withOpacity(spill.line, 0.5), 1.1 * scale));
 
-    const Vec2 s = local.local(source);
-    RadialGradient light{{{0, {1, 1, 1, 1}}, {0.3, {1, 1, 1, 0.7}}, {1, {1, 1, 1, 0}}}, s, 0, r};
+    // The light is kept round the origin and moved to its source. The source is placed on a grid of
+    // r / 64: the light's alpha falls by at most 1 / r a point, so that moves no pixel by more than one
+    // level of colour, and the long, slow end of a glide keeps its raster instead of making one a frame.
+    const double step = r / 64;
+    const auto onGrid = [step](double v) { return std::round(v / step) * step; };
+    const Vec2 exact = local.local(source);
+    const Vec2 s{onGrid(exact.x), onGrid(exact.y)};
+    RadialGradient light{{{0, {1, 1, 1, 1}}, {0.3, {1, 1, 1, 0.7}}, {1, {1, 1, 1, 0}}}, {0, 0}, 0, r};
+    GroupLayer moved;
+    moved.key = key + "|light";
+    moved.transform = AffineTransform::translation(s.x, s.y);
+    moved.children.push_back(ShapeLayer{Path::rect({-r, -r, 2 * r, 2 * r}), Fill(light), std::nullopt});
     GroupLayer lit;
-    lit.mask = std::make_shared<const Layer>(Layer(ShapeLayer{Path::rect({s.x - r, s.y - r, 2 * r, 2 * r}), Fill(light), std::nullopt}));
+    lit.mask = std::make_shared<const Layer>(Layer(std::move(moved)));
     lit.opacity = halo::unitClamp(level);
     lit.transform = AffineTransform::translation(local.box.x, local.box.y);
     lit.children.push_back(Layer(std::move(stack)));
@@ -128,7 +138,8 @@ DuziDesignDrawing haloSpillLayer(const HaloSpillLayer& spill, const DuziDesignFr
         if (level <= 0.001 && weight <= 0) continue;
         const std::string key = "haloSpill|" + spill.identity + "|" + std::to_string(i);
         Layer frameLayer = HaloSpillFrame::layer(spill, spill.seats[i], level, {seat.sx.value(now), seat.sy.value(now)}, key);
-        if (!moving) std::get<GroupLayer>(frameLayer.node).key = key + "|lit";
+        // Kept while its source stands still: a seat lighting or fading in place only changes opacity.
+        std::get<GroupLayer>(frameLayer.node).key = key + "|lit";
         stack.children.push_back(std::move(frameLayer));
     }
     if (stack.children.empty()) return drawing;

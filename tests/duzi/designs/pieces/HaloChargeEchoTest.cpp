@@ -58,10 +58,34 @@ TEST(HaloChargeEcho, OutlinesFlashInTurnAsKeyedRasters)
     ASSERT_EQ(d.layer.group()->children.size(), 2u);
     const GroupLayer& first = *d.layer.group()->children[0].group();
     EXPECT_NEAR(first.opacity, 1, 1e-9);
-    EXPECT_EQ(first.key, "haloEcho|fan-2|0");
+    EXPECT_FALSE(first.key.empty());
     EXPECT_LT(d.layer.group()->children[1].group()->opacity, 1);
     now += 2;
     EXPECT_EQ(draw(), DuziDesignDrawing{});
+}
+
+TEST(HaloChargeEcho, EchoesFromDifferentSeatsShareEachOutlinesRaster)
+{
+    // Seat B echoes when A is hovered and A when B is: each outline keeps one key whichever seat started
+    // the echo and wherever it stands in the list, and different outlines or looks never share one.
+    const auto keyOf = [](const HaloChargeEcho& echo, std::size_t i) {
+        const DuziDesignDrawing d = haloChargeEchoAt(echo, 5);
+        return d.layer.group()->children.at(i).group()->key;
+    };
+    HaloChargeEcho fromA{{{seat(1), 0}, {seat(2), 0}}, 260, 2, false, {1, 1, 1, 1}, "seat-a"};
+    HaloChargeEcho fromC{{{seat(2), 0}, {seat(1), 0}}, 260, 2, false, {1, 1, 1, 1}, "seat-c"};
+    const auto at = [&](HaloChargeEcho echo) {
+        for (auto& entry : echo.seats) entry.second = 5 / 0.7 - 0.35 * 0.46 / 0.7; // every outline at its peak
+        return echo;
+    };
+    fromA = at(fromA);
+    fromC = at(fromC);
+    EXPECT_EQ(keyOf(fromA, 0), keyOf(fromC, 1));
+    EXPECT_EQ(keyOf(fromA, 1), keyOf(fromC, 0));
+    EXPECT_NE(keyOf(fromA, 0), keyOf(fromA, 1));
+    HaloChargeEcho glowing = fromA;
+    glowing.glow = true;
+    EXPECT_NE(keyOf(glowing, 0), keyOf(fromA, 0));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 
 using namespace vorn;
 
@@ -24,6 +26,22 @@ HaloChargeLight seatLight(Path shape = Path::rect({100, 80, 40, 30}))
     light.active = true;
     light.identity = "seat";
     return light;
+}
+
+// How many of a look's pieces must be drawn afresh, drawn after `before`: every piece should be a keyed
+// group, and only those whose content (all but opacity and transform) changed cost a raster.
+int redrawnPieces(const Layer& before, const Layer& after)
+{
+    std::map<std::string, const GroupLayer*> kept;
+    for (const Layer& piece : before.group()->children)
+        if (const GroupLayer* g = piece.group(); g && !g->key.empty()) kept[g->key] = g;
+    int redrawn = 0;
+    for (const Layer& piece : after.group()->children) {
+        const GroupLayer* g = piece.group();
+        const auto old = g ? kept.find(g->key) : kept.end();
+        if (!g || g->key.empty() || old == kept.end() || !old->second->sameContent(*g)) ++redrawn;
+    }
+    return redrawn;
 }
 
 TEST(HaloChargeLight, FrameValuesFollowTheLevel)
@@ -79,7 +97,8 @@ TEST(HaloChargeLight, FillColoursOneFillsPlainNoneLeavesTheFillOut)
 {
     const auto fillOf = [](const Layer& frame) -> const ShapeLayer* {
         for (const Layer& child : frame.group()->children)
-            if (const GroupLayer* g = child.group(); g && g->mask && !g->clip) return &std::get<ShapeLayer>(g->children.at(0).node);
+            if (const GroupLayer* g = child.group(); g && g->mask && g->key.rfind("haloChargeFill|", 0) == 0)
+                return &std::get<ShapeLayer>(g->children.at(0).group()->children.at(0).node);
         return nullptr;
     };
     HaloChargeLight light = seatLight();
@@ -133,6 +152,23 @@ TEST(HaloChargeLight, SpringsUpAndBackFromWhereItIsAndCostsNothingWhenDark)
     const DuziDesignDrawing lit = draw(true);
     EXPECT_FALSE(lit.animating);
     EXPECT_EQ(lit.layer.group()->children.at(0).group()->key, "haloCharge|seat");
+}
+
+TEST(HaloChargeLight, AMovingLevelRedrawsOnlyTheGrowingFillAndTheSlidingGlint)
+{
+    HaloChargeLight light = seatLight();
+    light.bloom = Rgba{0.6, 0.8, 1, 1};
+    // Rising: the bloom and rim only fade; the fill's disc scales and the glint's band slides.
+    struct Step {
+        double from, to;
+        int redrawn;
+    };
+    for (const Step& s : {Step{0.3, 0.35, 2}, Step{0.5, 0.55, 2}, Step{0.7, 0.75, 2}, Step{0.78, 0.79, 1},
+                          // Past 0.8 the disc has its reach and the band its place: the spring's tail only fades.
+                          Step{0.85, 0.9, 0}, Step{0.95, 1.0, 0}, Step{1.0, 0.9, 0}}) {
+        SCOPED_TRACE(testing::Message() << s.from << " to " << s.to);
+        EXPECT_EQ(redrawnPieces(HaloChargeFrame::layer(light, s.from), HaloChargeFrame::layer(light, s.to)), s.redrawn);
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 #include <numbers>
 
 using namespace vorn;
@@ -30,6 +32,22 @@ HaloSpillLayer layerOf(int n, std::optional<int> lit, bool wraps)
     spill.strength = 1;
     spill.identity = "spill-0";
     return spill;
+}
+
+// How many of a look's pieces must be drawn afresh, drawn after `before`: every piece should be a keyed
+// group, and only those whose content (all but opacity and transform) changed cost a raster.
+int redrawnPieces(const Layer& before, const Layer& after)
+{
+    std::map<std::string, const GroupLayer*> kept;
+    for (const Layer& piece : before.group()->children)
+        if (const GroupLayer* g = piece.group(); g && !g->key.empty()) kept[g->key] = g;
+    int redrawn = 0;
+    for (const Layer& piece : after.group()->children) {
+        const GroupLayer* g = piece.group();
+        const auto old = g ? kept.find(g->key) : kept.end();
+        if (!g || g->key.empty() || old == kept.end() || !old->second->sameContent(*g)) ++redrawn;
+    }
+    return redrawn;
 }
 
 std::vector<double> weights(const HaloSpillLayer& spill)
@@ -111,6 +129,40 @@ TEST(HaloSpillLayer, MovingTheLitSeatRelightsGlidesAndFades)
     EXPECT_NEAR(seat(4).level.value(now), 0.62, 1e-6);
     EXPECT_NEAR(seat(1).sx.value(now), newSource.x, 1e-3);
     EXPECT_EQ(settled.layer.group()->children.size(), 4u); // seats 1, 2, 4, 5; 0 and 3 are gone
+}
+
+TEST(HaloSpillLayer, AGlideRedrawsOnlyWhileItsSourceVisiblyMoves)
+{
+    DuziDesignKit kit;
+    DuziDesignStore store;
+    double now = 5;
+    HaloSpillLayer spill = layerOf(8, 2, true);
+    spill.bloom = Rgba{0.6, 0.8, 1, 1};
+    const auto draw = [&](int lit) {
+        spill.lit = lit;
+        store.beginFrame();
+        DuziDesignFrame frame{{}, &store};
+        frame.environment.time = now;
+        DuziDesignDrawing d = kit.draw(spill, frame);
+        store.endFrame(now);
+        return d.layer;
+    };
+    draw(2);
+    now += 3;
+    Layer last = draw(2);
+    // Seat 2 moves on to 3: seats 1 and 4 glide, 2 and 5 light in place, 0 and 3 fade in place.
+    int early = 0, late = 0;
+    for (int i = 0; i < 144; ++i) { // 1.2 s at 120 Hz
+        now += 1.0 / 120;
+        Layer next = draw(3);
+        (i < 60 ? early : late) += redrawnPieces(last, next);
+        last = std::move(next);
+    }
+    // The two glides redraw while they move; seats lighting or fading in place never do.
+    EXPECT_GE(early, 60);
+    EXPECT_LE(early, 2 * 60 + 2);
+    // Their last 0.7 s creep by less than a level of colour: a few redraws, not two a frame.
+    EXPECT_LE(late, 12);
 }
 
 } // namespace
