@@ -1,3 +1,4 @@
+#include "RedrawnPieces.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/designs/pieces/HaloSpillLayer.h"
 
@@ -32,22 +33,6 @@ HaloSpillLayer layerOf(int n, std::optional<int> lit, bool wraps)
     spill.strength = 1;
     spill.identity = "spill-0";
     return spill;
-}
-
-// How many of a look's pieces must be drawn afresh, drawn after `before`: every piece should be a keyed
-// group, and only those whose content (all but opacity and transform) changed cost a raster.
-int redrawnPieces(const Layer& before, const Layer& after)
-{
-    std::map<std::string, const GroupLayer*> kept;
-    for (const Layer& piece : before.group()->children)
-        if (const GroupLayer* g = piece.group(); g && !g->key.empty()) kept[g->key] = g;
-    int redrawn = 0;
-    for (const Layer& piece : after.group()->children) {
-        const GroupLayer* g = piece.group();
-        const auto old = g ? kept.find(g->key) : kept.end();
-        if (!g || g->key.empty() || old == kept.end() || !old->second->sameContent(*g)) ++redrawn;
-    }
-    return redrawn;
 }
 
 std::vector<double> weights(const HaloSpillLayer& spill)
