@@ -18,6 +18,10 @@ namespace {
 // Rasters larger than this many pixels are not worth keeping; such groups are drawn directly.
 constexpr qint64 kLargestRaster = qint64(4096) * 4096;
 
+// Rows of a raster drawn in one call: Qt hands a batch of more than about 96 spans (here one a row)
+// to its thread pool, whose hand-over costs far more than drawing a seat's rows on this thread.
+constexpr int kSerialBand = 80;
+
 // Rectangles beyond this many points from the origin are nonsense from a broken transform or
 // value; they are dropped instead of being turned into integer pixel rectangles.
 constexpr double kFarthest = 1e7;
@@ -678,14 +682,12 @@ std::optional<CachedRaster> LayerRenderer::groupRaster(const GroupLayer& group, 
 
 // Draws `image` whose pixels `placement` maps to the target's pixels. Qt spreads a draw of more
 // than about 96 lines over its thread pool; for images the size of a seat the hand-over costs far
-// more than it saves (ten times more on a busy machine), so draws go in bands of a few dozen lines,
+// more than it saves (ten times more on a busy machine), so draws go in bands just under that,
 // each clipped in target pixels so that filtering across band edges stays seamless.
 void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTransform& placement,
                                const Target& target)
 {
-    // Transformed draws hand spans to the pool in larger batches than plain ones, hence the
-    // narrower bands.
-    const int band = placement.type() <= QTransform::TxTranslate ? 32 : 16;
+    const int band = kSerialBand;
     const QRect area = placement.mapRect(QRectF(image.rect())).toAlignedRect().intersected(target.pixels);
     if (area.isEmpty())
         return;
