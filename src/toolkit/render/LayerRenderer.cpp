@@ -266,6 +266,32 @@ void paintShadow(QImage& shadow, const QImage& image, const Rgba& colour)
     }
 }
 
+// `under` moved by `offset` whole pixels goes beneath `image`'s pixels (source over, in place), as a
+// painter's draw of it at that point followed by `image` would give. On this thread: Qt hands a draw of
+// more than about 96 rows to its thread pool.
+void putUnder(QImage& image, const QImage& under, QPoint offset)
+{
+    const int width = image.width();
+    const int height = image.height();
+    const int first = std::clamp(offset.x(), 0, width);
+    const int last = std::clamp(under.width() + offset.x(), first, width);
+    for (int y = std::max(0, offset.y()); y < std::min(height, under.height() + offset.y()); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        const auto* from = reinterpret_cast<const std::uint32_t*>(under.constScanLine(y - offset.y())) - offset.x();
+        for (int x = first; x < last; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t s = from[x];
+            const std::uint32_t keep = 255 - (p >> 24);
+            // Each component of `s` times `keep` / 255, rounded, on two components at a time.
+            std::uint32_t rb = (s & 0x00ff00ffu) * keep + 0x00800080u;
+            rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+            std::uint32_t ag = ((s >> 8) & 0x00ff00ffu) * keep + 0x00800080u;
+            ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+            row[x] = p + (rb | ag);
+        }
+    }
+}
+
 // Cleared by hand: QImage::fill hands larger images to Qt's thread pool, and waking it costs more than
 // clearing a group's few hundred kilobytes on this thread.
 void clear(QImage& image)
@@ -624,17 +650,8 @@ QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform
         gaussianBlur(shadow, shadowSigma(*group.shadow) * scale);
         const QPointF offset =
             toImage.map(QPointF(group.shadow->offset.x, group.shadow->offset.y)) - toImage.map(QPointF(0, 0));
-        QImage combined = scratch_.take(size);
-        {
-            QPainter painter(&combined);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            drawPlaced(painter, shadow, QTransform::fromTranslate(offset.x(), offset.y()), Target{&painter, {}, 1, combined.rect()});
-            painter.resetTransform();
-            painter.drawImage(0, 0, image);
-        }
+        putUnder(image, shadow, QPoint(qRound(offset.x()), qRound(offset.y())));
         scratch_.give(std::move(shadow));
-        scratch_.give(std::move(image));
-        image = std::move(combined);
     }
     return image;
 }

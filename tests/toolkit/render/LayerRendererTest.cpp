@@ -416,6 +416,17 @@ TEST(LayerRenderer, ShadowFallsAtItsOffsetUnderTheContent)
     EXPECT_TRUE(colourIs(image, 30, 30, white));
     EXPECT_TRUE(colourIs(image, 45, 45, {0, 0, 0, 1}, 0.05)); // inside the shadow, outside the square
     EXPECT_EQ(at(image, 15, 15).alpha, 0);
+    // Half-clear content shows the shadow through it; a shadow moved off the raster's edge is cut.
+    group.children.front() = filled(Path::rect({20, 20, 20, 20}), Rgba{1, 1, 1, 0.5});
+    group.shadow = Shadow{{0, 0, 0, 1}, 0.5, {6, -30}};
+    const QImage faint = renderer.renderImage(treeOf(80, 80, {group}), 1);
+    EXPECT_TRUE(colourIs(faint, 35, 25, {1, 1, 1, 0.5}, 0.03)) << "outside the shadow";
+    group.shadow = Shadow{{0, 0, 0, 1}, 0.5, {6, 6}};
+    const QImage over = renderer.renderImage(treeOf(80, 80, {group}), 1);
+    // The shadow takes the content's half cover: white at 0.5 over black at 0.5 gives 0.75 cover, two
+    // thirds of it white.
+    EXPECT_TRUE(colourIs(over, 35, 35, {2.0 / 3, 2.0 / 3, 2.0 / 3, 0.75}, 0.03)) << "half white over black";
+    EXPECT_TRUE(colourIs(over, 43, 43, {0, 0, 0, 0.5}, 0.03)) << "the shadow alone";
 }
 
 TEST(LayerRenderer, DrawsAtTheDevicePixelRatio)
