@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace vorn {
@@ -40,18 +41,34 @@ void boxRow(const std::uint8_t* __restrict in, const std::uint8_t* __restrict ou
     }
 }
 
+// The same in 16-bit lanes for small boxes (twice the lanes of a vector), with the mean taken by a
+// multiply-high instead of a float product: round(total / width) is ((total + radius) × ⌈2¹⁶ / width⌉) >> 16,
+// exact while (total + radius) × width stays below 2¹⁶, which holds for radii up to 7.
+void boxRow16(const std::uint8_t* __restrict in, const std::uint8_t* __restrict out, std::uint8_t* __restrict target,
+              std::uint16_t* __restrict sum, std::size_t bytes, std::uint16_t radius, std::uint16_t reciprocal)
+{
+    for (std::size_t i = 0; i < bytes; ++i) {
+        const auto total = static_cast<std::uint16_t>(sum[i] + in[i]);
+        target[i] = static_cast<std::uint8_t>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(total + radius)) * reciprocal) >> 16);
+        sum[i] = static_cast<std::uint16_t>(total - out[i]);
+    }
+}
+
+constexpr int kLargest16BitRadius = 7;
+
 // One box pass down the columns of a `count`-row image whose rows are `bytes` long (four components a
 // pixel, each its own column here), in place; rows beyond the edges count as clear. Written over plain
 // bytes with float means so that the compiler turns each row into vector code: the horizontal passes
 // run through here too, on the transposed image. A row leaving the box has been overwritten by then,
 // so the last radius + 1 rows are kept as they were in a small ring of rows, not the whole image.
+template <typename Sum>
 void columnBox(std::uint8_t* pixels, std::size_t bytes, int count, int radius, std::vector<std::uint8_t>& kept,
-               std::vector<std::uint32_t>& sums, const std::vector<std::uint8_t>& clearRow)
+               std::vector<Sum>& sums, const std::vector<std::uint8_t>& clearRow)
 {
     const std::size_t ringRows = static_cast<std::size_t>(radius) + 1;
     kept.resize(bytes * ringRows);
     sums.assign(bytes, 0);
-    std::uint32_t* sum = sums.data();
+    Sum* sum = sums.data();
     const auto original = [&](int y) { return y < count ? pixels + bytes * static_cast<std::size_t>(y) : clearRow.data(); };
     for (int y = 0; y < std::min(radius, count); ++y) {
         const std::uint8_t* in = original(y);
@@ -59,6 +76,8 @@ void columnBox(std::uint8_t* pixels, std::size_t bytes, int count, int radius, s
             sum[i] += in[i];
     }
     const float reciprocal = 1.0f / static_cast<float>(2 * radius + 1);
+    const auto width = static_cast<std::uint32_t>(2 * radius + 1);
+    const auto reciprocal16 = static_cast<std::uint16_t>((65536 + width - 1) / width);
     for (int y = 0; y < count; ++y) {
         std::uint8_t* row = pixels + bytes * static_cast<std::size_t>(y);
         std::memcpy(kept.data() + bytes * (static_cast<std::size_t>(y) % ringRows), row, bytes);
@@ -66,7 +85,10 @@ void columnBox(std::uint8_t* pixels, std::size_t bytes, int count, int radius, s
         const std::uint8_t* in = original(y + radius);
         const std::uint8_t* out =
             y - radius >= 0 ? kept.data() + bytes * (static_cast<std::size_t>(y - radius) % ringRows) : clearRow.data();
-        boxRow(in, out, row, sum, bytes, reciprocal);
+        if constexpr (std::is_same_v<Sum, std::uint16_t>)
+            boxRow16(in, out, row, sum, bytes, static_cast<std::uint16_t>(radius), reciprocal16);
+        else
+            boxRow(in, out, row, sum, bytes, reciprocal);
     }
 }
 
@@ -205,6 +227,7 @@ void gaussianBlur(QImage& image, double sigma)
     thread_local std::vector<std::uint32_t> turned;
     thread_local std::vector<std::uint8_t> kept;
     thread_local std::vector<std::uint32_t> sums;
+    thread_local std::vector<std::uint16_t> sums16;
     thread_local std::vector<std::uint8_t> clearRow;
     if (turned.size() < pixels.size())
         turned.resize(pixels.size());
@@ -213,11 +236,15 @@ void gaussianBlur(QImage& image, double sigma)
     const std::array<int, 3> radii = boxRadii(sigma);
     for (int radius : radii)
         if (radius > 0)
-            columnBox(reinterpret_cast<std::uint8_t*>(pixels.data()), static_cast<std::size_t>(w) * 4, h, radius, kept, sums, clearRow);
+            radius <= kLargest16BitRadius
+                ? columnBox(reinterpret_cast<std::uint8_t*>(pixels.data()), static_cast<std::size_t>(w) * 4, h, radius, kept, sums16, clearRow)
+                : columnBox(reinterpret_cast<std::uint8_t*>(pixels.data()), static_cast<std::size_t>(w) * 4, h, radius, kept, sums, clearRow);
     transpose(pixels.data(), turned.data(), w, h);
     for (int radius : radii)
         if (radius > 0)
-            columnBox(reinterpret_cast<std::uint8_t*>(turned.data()), static_cast<std::size_t>(h) * 4, w, radius, kept, sums, clearRow);
+            radius <= kLargest16BitRadius
+                ? columnBox(reinterpret_cast<std::uint8_t*>(turned.data()), static_cast<std::size_t>(h) * 4, w, radius, kept, sums16, clearRow)
+                : columnBox(reinterpret_cast<std::uint8_t*>(turned.data()), static_cast<std::size_t>(h) * 4, w, radius, kept, sums, clearRow);
     transpose(turned.data(), pixels.data(), h, w);
     if (!packed)
         for (int y = 0; y < h; ++y)
