@@ -224,7 +224,12 @@ void gaussianBlur(QImage& image, double sigma)
                : std::span<std::uint32_t>(copy);
     // Working memory kept between blurs (they run on one thread at a time, each to its end): fresh
     // buffers the size of a picture would fault in every page again each frame.
-    thread_local std::vector<std::uint32_t> turned;
+    // The turned copy is kept only up to the size of a large group's raster, so that one huge blur does
+    // not hold its memory for good.
+    constexpr std::size_t kKeptPixels = std::size_t(1) << 20;
+    thread_local std::vector<std::uint32_t> keptTurned;
+    std::vector<std::uint32_t> ownTurned;
+    std::vector<std::uint32_t>& turned = pixels.size() <= kKeptPixels ? keptTurned : ownTurned;
     thread_local std::vector<std::uint8_t> kept;
     thread_local std::vector<std::uint32_t> sums;
     thread_local std::vector<std::uint16_t> sums16;
