@@ -186,7 +186,7 @@ BENCHMARK(GroupBlur)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 namespace {
 
 // Compositing one kept raster the size of a seat's glow (256 pixels square, soft and translucent) into a
-// frame as the renderer does (in bands of 16 lines, which keep Qt's thread pool out): a whole-pixel
+// frame as the renderer does (in bands of 80 lines, which keep Qt's thread pool out): a whole-pixel
 // shift, a fraction of a pixel, a scale, a turn. Range(1) 1 draws with the painter's antialiasing on,
 // as the renderer did before, 0 without, as it does now: the raster's clear margin makes the two the
 // same picture.
@@ -229,9 +229,9 @@ void PlacedRaster(benchmark::State& state)
         painter.setRenderHint(QPainter::Antialiasing, antialiased);
         painter.setOpacity(0.9);
         const QRect area = placement.mapRect(QRectF(raster.rect())).toAlignedRect();
-        for (int y = area.top(); y <= area.bottom(); y += 16) {
+        for (int y = area.top(); y <= area.bottom(); y += 80) {
             painter.resetTransform();
-            painter.setClipRect(QRect(area.left(), y, area.width(), 16));
+            painter.setClipRect(QRect(area.left(), y, area.width(), 80));
             painter.setTransform(placement);
             painter.drawImage(QPointF(0, 0), raster);
         }

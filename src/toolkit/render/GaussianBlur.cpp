@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace vorn {
@@ -40,18 +41,34 @@ void boxRow(const std::uint8_t* __restrict in, const std::uint8_t* __restrict ou
     }
 }
 
+// The same in 16-bit lanes for small boxes (twice the lanes of a vector), with the mean taken by a
+// multiply-high instead of a float product: round(total / width) is ((total + radius) × ⌈2¹⁶ / width⌉) >> 16,
+// exact while (total + radius) × width stays below 2¹⁶, which holds for radii up to 7.
+void boxRow16(const std::uint8_t* __restrict in, const std::uint8_t* __restrict out, std::uint8_t* __restrict target,
+              std::uint16_t* __restrict sum, std::size_t bytes, std::uint16_t radius, std::uint16_t reciprocal)
+{
+    for (std::size_t i = 0; i < bytes; ++i) {
+        const auto total = static_cast<std::uint16_t>(sum[i] + in[i]);
+        target[i] = static_cast<std::uint8_t>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(total + radius)) * reciprocal) >> 16);
+        sum[i] = static_cast<std::uint16_t>(total - out[i]);
+    }
+}
+
+constexpr int kLargest16BitRadius = 7;
+
 // One box pass down the columns of a `count`-row image whose rows are `bytes` long (four components a
 // pixel, each its own column here), in place; rows beyond the edges count as clear. Written over plain
 // bytes with float means so that the compiler turns each row into vector code: the horizontal passes
 // run through here too, on the transposed image. A row leaving the box has been overwritten by then,
 // so the last radius + 1 rows are kept as they were in a small ring of rows, not the whole image.
+template <typename Sum>
 void columnBox(std::uint8_t* pixels, std::size_t bytes, int count, int radius, std::vector<std::uint8_t>& kept,
-               std::vector<std::uint32_t>& sums, const std::vector<std::uint8_t>& clearRow)
+               std::vector<Sum>& sums, const std::vector<std::uint8_t>& clearRow)
 {
     const std::size_t ringRows = static_cast<std::size_t>(radius) + 1;
     kept.resize(bytes * ringRows);
     sums.assign(bytes, 0);
-    std::uint32_t* sum = sums.data();
+    Sum* sum = sums.data();
     const auto original = [&](int y) { return y < count ? pixels + bytes * static_cast<std::size_t>(y) : clearRow.data(); };
     for (int y = 0; y < std::min(radius, count); ++y) {
         const std::uint8_t* in = original(y);
@@ -59,6 +76,8 @@ void columnBox(std::uint8_t* pixels, std::size_t bytes, int count, int radius, s
             sum[i] += in[i];
     }
     const float reciprocal = 1.0f / static_cast<float>(2 * radius + 1);
+    const auto width = static_cast<std::uint32_t>(2 * radius + 1);
+    const auto reciprocal16 = static_cast<std::uint16_t>((65536 + width - 1) / width);
     for (int y = 0; y < count; ++y) {
         std::uint8_t* row = pixels + bytes * static_cast<std::size_t>(y);
         std::memcpy(kept.data() + bytes * (static_cast<std::size_t>(y) % ringRows), row, bytes);
@@ -66,7 +85,10 @@ void columnBox(std::uint8_t* pixels, std::size_t bytes, int count, int radius, s
         const std::uint8_t* in = original(y + radius);
         const std::uint8_t* out =
             y - radius >= 0 ? kept.data() + bytes * (static_cast<std::size_t>(y - radius) % ringRows) : clearRow.data();
-        boxRow(in, out, row, sum, bytes, reciprocal);
+        if constexpr (std::is_same_v<Sum, std::uint16_t>)
+            boxRow16(in, out, row, sum, bytes, static_cast<std::uint16_t>(radius), reciprocal16);
+        else
+            boxRow(in, out, row, sum, bytes, reciprocal);
     }
 }
 
@@ -82,82 +104,86 @@ void transpose(const std::uint32_t* from, std::uint32_t* to, int w, int h)
                         from[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
 }
 
-// A pixel's four components spread into 16-bit lanes, so that sums of a few weighted pixels work on
-// all four at once.
-inline std::uint64_t spread(std::uint32_t p)
-{
-    const std::uint64_t v = p;
-    return (v & 0xff) | ((v & 0xff00) << 8) | ((v & 0xff0000) << 16) | ((v & 0xff000000) << 24);
-}
-
-// Each lane shifted right by `bits` after adding half its step, packed back into a pixel.
-inline std::uint32_t packRounded(std::uint64_t sums, int bits)
-{
-    const std::uint64_t half = std::uint64_t(1) << (bits - 1);
-    sums = ((sums + half * 0x0001'0001'0001'0001ull) >> bits) & 0x00ff'00ff'00ff'00ffull;
-    return static_cast<std::uint32_t>((sums & 0xff) | ((sums >> 8) & 0xff00) | ((sums >> 16) & 0xff0000) | ((sums >> 24) & 0xff000000));
-}
-
 // A half-size copy, each pixel the mean of a 2 × 2 block (edge blocks count missing pixels as clear).
+// Written over plain bytes in 16-bit sums, which the compiler turns into vector code.
 QImage halve(const QImage& image)
 {
     const int w = image.width();
     const int h = image.height();
     QImage half((w + 1) / 2, (h + 1) / 2, QImage::Format_ARGB32_Premultiplied);
     const int hw = half.width();
+    const int pairs = w / 2; // half pixels with both source columns inside the image
+    const std::vector<std::uint8_t> clearRow(static_cast<std::size_t>(w) * 4, 0);
     for (int y = 0; y < half.height(); ++y) {
-        auto* out = reinterpret_cast<std::uint32_t*>(half.scanLine(y));
-        const auto* row0 = reinterpret_cast<const std::uint32_t*>(image.constScanLine(2 * y));
-        const auto* row1 = 2 * y + 1 < h ? reinterpret_cast<const std::uint32_t*>(image.constScanLine(2 * y + 1)) : nullptr;
-        for (int x = 0; x < hw; ++x) {
-            const int sx = 2 * x;
-            std::uint64_t sum = spread(row0[sx]) + (row1 ? spread(row1[sx]) : 0);
-            if (sx + 1 < w)
-                sum += spread(row0[sx + 1]) + (row1 ? spread(row1[sx + 1]) : 0);
-            out[x] = packRounded(sum, 2);
-        }
+        std::uint8_t* __restrict out = half.scanLine(y);
+        const std::uint8_t* __restrict row0 = image.constScanLine(2 * y);
+        const std::uint8_t* __restrict row1 = 2 * y + 1 < h ? image.constScanLine(2 * y + 1) : clearRow.data();
+        for (int x = 0; x < pairs; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const int i = 8 * x + c;
+                const auto sum = static_cast<std::uint16_t>(row0[i] + row0[i + 4] + row1[i] + row1[i + 4]);
+                out[4 * x + c] = static_cast<std::uint8_t>((sum + 2) >> 2);
+            }
+        if (pairs < hw) // an odd width's last column: its missing right neighbours are clear
+            for (int c = 0; c < 4; ++c) {
+                const int i = 8 * pairs + c;
+                out[4 * pairs + c] = static_cast<std::uint8_t>((row0[i] + row1[i] + 2) >> 2);
+            }
     }
     return half;
 }
 
-// Where an output pixel of a doubled line reads the half-size one: its two neighbours there and the
-// weight of the second in quarters (0, 1 or 3: the centres fall a quarter or three quarters between).
-struct DoubledSample {
-    int first = 0;
-    int second = 0;
-    std::uint64_t weight = 0;
-};
-
-std::vector<DoubledSample> doubledSamples(int length, int halfLength)
+// One line of a half-size image doubled in length with linear filtering: each output sample lies a
+// quarter of a step from one source sample and three quarters from the next, so its value is 1 × the
+// farther plus 3 × the nearer (edges repeat their last sample). In quarters, per component:
+// `source` holds `count` pixels of four components, `target` 4 × `length` sums.
+void doubleLine(const std::uint16_t* __restrict source, int count, std::uint16_t* __restrict target, int length)
 {
-    std::vector<DoubledSample> samples(static_cast<std::size_t>(length));
-    for (int i = 0; i < length; ++i) {
-        const double f = std::clamp((i + 0.5) / 2 - 0.5, 0.0, double(halfLength - 1));
-        const int first = static_cast<int>(f);
-        samples[static_cast<std::size_t>(i)] = {first, std::min(first + 1, halfLength - 1),
-                                                static_cast<std::uint64_t>(std::lround((f - first) * 4))};
+    for (int k = 0; k < count; ++k) {
+        const int before = std::max(k - 1, 0);
+        const int after = std::min(k + 1, count - 1);
+        for (int c = 0; c < 4; ++c) {
+            const auto near = static_cast<std::uint16_t>(3 * source[4 * k + c]);
+            if (2 * k < length)
+                target[8 * k + c] = static_cast<std::uint16_t>(near + source[4 * before + c]);
+            if (2 * k + 1 < length)
+                target[8 * k + 4 + c] = static_cast<std::uint16_t>(near + source[4 * after + c]);
+        }
     }
-    return samples;
 }
 
-// Scales a half-size image back up onto `image` with bilinear filtering.
+// Scales a half-size image back up onto `image` with bilinear filtering: each half row doubled across
+// once (in quarters), then each output row mixed from the two doubled rows around it.
 void doubleInto(const QImage& half, QImage& image)
 {
-    const std::vector<DoubledSample> columns = doubledSamples(image.width(), half.width());
-    const std::vector<DoubledSample> rows = doubledSamples(image.height(), half.height());
     const int width = image.width();
-    for (int y = 0; y < image.height(); ++y) {
-        const DoubledSample& r = rows[static_cast<std::size_t>(y)];
-        const auto* top = reinterpret_cast<const std::uint32_t*>(half.constScanLine(r.first));
-        const auto* bottom = reinterpret_cast<const std::uint32_t*>(half.constScanLine(r.second));
-        auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const DoubledSample& c = columns[static_cast<std::size_t>(x)];
-            // Weights in quarters each way: every lane stays below 255 × 16.
-            const std::uint64_t upper = spread(top[c.first]) * (4 - c.weight) + spread(top[c.second]) * c.weight;
-            const std::uint64_t lower = spread(bottom[c.first]) * (4 - c.weight) + spread(bottom[c.second]) * c.weight;
-            out[x] = packRounded(upper * (4 - r.weight) + lower * r.weight, 4);
+    const int hw = half.width();
+    const int hh = half.height();
+    const std::size_t lanes = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint16_t> widened(static_cast<std::size_t>(hw) * 4);
+    // The doubled rows of the half image, made when first needed; two are in use at a time.
+    std::vector<std::uint16_t> rows(lanes * 3);
+    std::array<int, 3> rowOf{-1, -1, -1};
+    const auto doubled = [&](int j) -> const std::uint16_t* {
+        std::uint16_t* slot = rows.data() + lanes * static_cast<std::size_t>(j % 3);
+        if (rowOf[static_cast<std::size_t>(j % 3)] != j) {
+            const std::uint8_t* line = half.constScanLine(j);
+            for (std::size_t i = 0; i < widened.size(); ++i)
+                widened[i] = line[i];
+            doubleLine(widened.data(), hw, slot, width);
+            rowOf[static_cast<std::size_t>(j % 3)] = j;
         }
+        return slot;
+    };
+    for (int y = 0; y < image.height(); ++y) {
+        const int k = y / 2;
+        const int other = y % 2 == 0 ? std::max(k - 1, 0) : std::min(k + 1, hh - 1);
+        const std::uint16_t* __restrict nearer = doubled(std::min(k, hh - 1));
+        const std::uint16_t* __restrict farther = doubled(other);
+        std::uint8_t* __restrict out = image.scanLine(y);
+        // Sums in sixteenths: at most 255 × 16, so 16-bit lanes hold them.
+        for (std::size_t i = 0; i < lanes; ++i)
+            out[i] = static_cast<std::uint8_t>((3 * nearer[i] + farther[i] + 8) >> 4);
     }
 }
 
@@ -196,18 +222,34 @@ void gaussianBlur(QImage& image, double sigma)
     const std::span<std::uint32_t> pixels =
         packed ? std::span<std::uint32_t>(reinterpret_cast<std::uint32_t*>(image.bits()), static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
                : std::span<std::uint32_t>(copy);
-    std::vector<std::uint32_t> turned(pixels.size());
-    std::vector<std::uint8_t> kept;
-    std::vector<std::uint32_t> sums;
-    const std::vector<std::uint8_t> clearRow(static_cast<std::size_t>(std::max(w, h)) * 4, 0);
+    // Working memory kept between blurs (they run on one thread at a time, each to its end): fresh
+    // buffers the size of a picture would fault in every page again each frame.
+    // The turned copy is kept only up to the size of a large group's raster, so that one huge blur does
+    // not hold its memory for good.
+    constexpr std::size_t kKeptPixels = std::size_t(1) << 20;
+    thread_local std::vector<std::uint32_t> keptTurned;
+    std::vector<std::uint32_t> ownTurned;
+    std::vector<std::uint32_t>& turned = pixels.size() <= kKeptPixels ? keptTurned : ownTurned;
+    thread_local std::vector<std::uint8_t> kept;
+    thread_local std::vector<std::uint32_t> sums;
+    thread_local std::vector<std::uint16_t> sums16;
+    thread_local std::vector<std::uint8_t> clearRow;
+    if (turned.size() < pixels.size())
+        turned.resize(pixels.size());
+    if (clearRow.size() < static_cast<std::size_t>(std::max(w, h)) * 4)
+        clearRow.resize(static_cast<std::size_t>(std::max(w, h)) * 4, 0);
     const std::array<int, 3> radii = boxRadii(sigma);
     for (int radius : radii)
         if (radius > 0)
-            columnBox(reinterpret_cast<std::uint8_t*>(pixels.data()), static_cast<std::size_t>(w) * 4, h, radius, kept, sums, clearRow);
+            radius <= kLargest16BitRadius
+                ? columnBox(reinterpret_cast<std::uint8_t*>(pixels.data()), static_cast<std::size_t>(w) * 4, h, radius, kept, sums16, clearRow)
+                : columnBox(reinterpret_cast<std::uint8_t*>(pixels.data()), static_cast<std::size_t>(w) * 4, h, radius, kept, sums, clearRow);
     transpose(pixels.data(), turned.data(), w, h);
     for (int radius : radii)
         if (radius > 0)
-            columnBox(reinterpret_cast<std::uint8_t*>(turned.data()), static_cast<std::size_t>(h) * 4, w, radius, kept, sums, clearRow);
+            radius <= kLargest16BitRadius
+                ? columnBox(reinterpret_cast<std::uint8_t*>(turned.data()), static_cast<std::size_t>(h) * 4, w, radius, kept, sums16, clearRow)
+                : columnBox(reinterpret_cast<std::uint8_t*>(turned.data()), static_cast<std::size_t>(h) * 4, w, radius, kept, sums, clearRow);
     transpose(turned.data(), pixels.data(), h, w);
     if (!packed)
         for (int y = 0; y < h; ++y)

@@ -3,6 +3,7 @@
 #include "toolkit/render/CoverageMask.h"
 #include "toolkit/render/GaussianBlur.h"
 #include "toolkit/render/QtPaint.h"
+#include "toolkit/render/TintedRasters.h"
 
 
 #include <algorithm>
@@ -16,6 +17,10 @@ namespace {
 
 // Rasters larger than this many pixels are not worth keeping; such groups are drawn directly.
 constexpr qint64 kLargestRaster = qint64(4096) * 4096;
+
+// Rows of a raster drawn in one call: Qt hands a batch of more than about 96 spans (here one a row)
+// to its thread pool, whose hand-over costs far more than drawing a seat's rows on this thread.
+constexpr int kSerialBand = 80;
 
 // Rectangles beyond this many points from the origin are nonsense from a broken transform or
 // value; they are dropped instead of being turned into integer pixel rectangles.
@@ -103,9 +108,11 @@ void setPixelTransform(QPainter& painter, const QTransform& device, const QTrans
 }
 
 // c + b × alpha on premultiplied channels: brightness added where the pixel is covered.
-void addBrightness(QImage& image, double amount)
+// Brightness is applied in whole 8-bit steps.
+int brightnessStep(double amount) { return static_cast<int>(std::lround(amount * 255)); }
+
+void addBrightnessStep(QImage& image, int shift)
 {
-    const int shift = static_cast<int>(std::lround(amount * 255));
     const int width = image.width();
     if (shift >= 0) {
         // (shift·a + 127) / 255 without a division: for x below 65535, x / 255 is (x + 1 + x / 256) / 256.
@@ -143,6 +150,8 @@ void addBrightness(QImage& image, double amount)
         }
     }
 }
+
+void addBrightness(QImage& image, double amount) { addBrightnessStep(image, brightnessStep(amount)); }
 
 double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
@@ -210,6 +219,16 @@ void applyColourEffects(QImage& image, const GroupLayer& group)
     }
 }
 
+// The colour effects that pick a tinted copy's pixels: multiply (red, green, blue, alpha), contrast,
+// saturation, as applyColourEffects reads them.
+std::array<double, 6> colourRecipe(const GroupLayer& group)
+{
+    if (!group.hasColourEffects())
+        return {1, 1, 1, 1, 1, 1};
+    const Rgba m = group.multiply.value_or(Rgba{1, 1, 1, 1});
+    return {m.red, m.green, m.blue, m.alpha, group.contrast, group.saturation};
+}
+
 // A group that only brightens (and perhaps tints) one keyed group. Brightness and colour effects act on
 // each pixel alone, so they give the same pixels whether applied before or after the raster is moved
 // and faded: the kept raster is brightened as it is composited, with no offscreen pass of its own.
@@ -220,6 +239,57 @@ bool brightensOneRaster(const GroupLayer& group)
         return false;
     const GroupLayer* child = group.children.front().group();
     return child && !child->key.empty() && child->blendMode == BlendMode::normal;
+}
+
+// `shadow` (clear, of the same size) becomes `image`'s coverage in `colour`: each pixel the colour
+// (premultiplied) times the pixel's alpha. On this thread: a fill of the whole image through a painter
+// would hand its rows to Qt's thread pool.
+void paintShadow(QImage& shadow, const QImage& image, const Rgba& colour)
+{
+    // The colour premultiplied to 8 bits as a painter fill takes it, then scaled by each alpha with
+    // rounding, as the painter's source-in composition does.
+    const QRgb premultiplied = qPremultiply(toQColor(colour).rgba());
+    const std::uint32_t fa = qAlpha(premultiplied), fr = qRed(premultiplied), fg = qGreen(premultiplied),
+                        fb = qBlue(premultiplied);
+    const auto times = [](std::uint32_t a, std::uint32_t f) {
+        const std::uint32_t x = a * f + 128;
+        return (x + (x >> 8)) >> 8;
+    };
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        auto* to = reinterpret_cast<std::uint32_t*>(shadow.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t a = from[x] >> 24;
+            to[x] = times(a, fa) << 24 | times(a, fr) << 16 | times(a, fg) << 8 | times(a, fb);
+        }
+    }
+}
+
+// `under` moved by `offset` whole pixels goes beneath `image`'s pixels (source over, in place), as a
+// painter's draw of it at that point followed by `image` would give. On this thread: Qt hands a draw of
+// more than about 96 rows to its thread pool.
+void putUnder(QImage& image, const QImage& under, QPoint offset)
+{
+    const int width = image.width();
+    const int height = image.height();
+    const int first = std::clamp(offset.x(), 0, width);
+    const int last = std::clamp(under.width() + offset.x(), first, width);
+    for (int y = std::max(0, offset.y()); y < std::min(height, under.height() + offset.y()); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        const auto* from = reinterpret_cast<const std::uint32_t*>(under.constScanLine(y - offset.y())) - offset.x();
+        for (int x = first; x < last; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t s = from[x];
+            const std::uint32_t keep = 255 - (p >> 24);
+            // Each component of `s` times `keep` / 255, rounded, on two components at a time.
+            std::uint32_t rb = (s & 0x00ff00ffu) * keep + 0x00800080u;
+            rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+            std::uint32_t ag = ((s >> 8) & 0x00ff00ffu) * keep + 0x00800080u;
+            ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+            row[x] = p + (rb | ag);
+        }
+    }
 }
 
 // Cleared by hand: QImage::fill hands larger images to Qt's thread pool, and waking it costs more than
@@ -252,6 +322,7 @@ LayerRenderer::Statistics LayerRenderer::statistics() const
 void LayerRenderer::clearCache()
 {
     cache_.clear();
+    tinted_.clear();
     converted_.clear();
     textShaper_.clear();
 }
@@ -540,25 +611,9 @@ QRectF LayerRenderer::contentBounds(const GroupLayer& group)
     return isSane(r) ? r : QRectF();
 }
 
-QImage LayerRenderer::takeScratch(QSize size)
-{
-    QImage image = std::move(scratch_);
-    if (image.size() != size || image.format() != QImage::Format_ARGB32_Premultiplied)
-        return clearImage(size);
-    clear(image);
-    return image;
-}
-
-void LayerRenderer::recycle(QImage image)
-{
-    // Only an image nothing else holds: drawing into a shared one would copy it first.
-    if (!image.isNull() && image.isDetached())
-        scratch_ = std::move(image);
-}
-
 QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform& toImage, QSize size)
 {
-    QImage image = takeScratch(size);
+    QImage image = scratch_.take(size);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -566,21 +621,23 @@ QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform
         drawLayers(group.children, Target{&painter, toImage, 1, image.rect()});
     }
     if (group.clip) {
-        QImage coverage = clearImage(size);
+        QImage coverage = scratch_.take(size);
         QPainter painter(&coverage);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setTransform(toImage);
         painter.fillPath(toQPainterPath(*group.clip), Qt::black);
         painter.end();
         keepWhereCovered(image, coverage);
+        scratch_.give(std::move(coverage));
     }
     if (group.mask) {
-        QImage coverage = clearImage(size);
+        QImage coverage = scratch_.take(size);
         QPainter painter(&coverage);
         painter.setRenderHint(QPainter::Antialiasing);
         drawLayer(*group.mask, Target{&painter, toImage, 1, coverage.rect()});
         painter.end();
         keepWhereCovered(image, coverage);
+        scratch_.give(std::move(coverage));
     }
     if (group.brightness != 0 && std::isfinite(group.brightness))
         addBrightness(image, std::clamp(group.brightness, -1.0, 1.0));
@@ -588,22 +645,13 @@ QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform
     if (blurSigma(group) > 0)
         gaussianBlur(image, blurSigma(group) * scale);
     if (group.shadow && group.shadow->colour.alpha > 0) {
-        QImage shadow = image.copy();
-        {
-            QPainter painter(&shadow);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            painter.fillRect(shadow.rect(), toQColor(group.shadow->colour));
-        }
+        QImage shadow = scratch_.take(size);
+        paintShadow(shadow, image, group.shadow->colour);
         gaussianBlur(shadow, shadowSigma(*group.shadow) * scale);
         const QPointF offset =
             toImage.map(QPointF(group.shadow->offset.x, group.shadow->offset.y)) - toImage.map(QPointF(0, 0));
-        QImage combined = clearImage(size);
-        QPainter painter(&combined);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(offset, shadow);
-        painter.drawImage(0, 0, image);
-        painter.end();
-        image = combined;
+        putUnder(image, shadow, QPoint(qRound(offset.x()), qRound(offset.y())));
+        scratch_.give(std::move(shadow));
     }
     return image;
 }
@@ -619,6 +667,9 @@ std::optional<CachedRaster> LayerRenderer::groupRaster(const GroupLayer& group, 
             ++statistics_.reused;
             return *cached;
         }
+        // Its content changed: the new pixels are drawn into the old raster's memory when the size holds.
+        if (std::optional<CachedRaster> stale = cache_.take(group.key, scale))
+            scratch_.give(std::move(stale->image));
     }
     const QRectF local = contentBounds(group);
     QRect pixels;
@@ -648,14 +699,12 @@ std::optional<CachedRaster> LayerRenderer::groupRaster(const GroupLayer& group, 
 
 // Draws `image` whose pixels `placement` maps to the target's pixels. Qt spreads a draw of more
 // than about 96 lines over its thread pool; for images the size of a seat the hand-over costs far
-// more than it saves (ten times more on a busy machine), so draws go in bands of a few dozen lines,
+// more than it saves (ten times more on a busy machine), so draws go in bands just under that,
 // each clipped in target pixels so that filtering across band edges stays seamless.
 void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTransform& placement,
                                const Target& target)
 {
-    // Transformed draws hand spans to the pool in larger batches than plain ones, hence the
-    // narrower bands.
-    const int band = placement.type() <= QTransform::TxTranslate ? 32 : 16;
+    const int band = kSerialBand;
     const QRect area = placement.mapRect(QRectF(image.rect())).toAlignedRect().intersected(target.pixels);
     if (area.isEmpty())
         return;
@@ -715,22 +764,28 @@ bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, con
     painter.setCompositionMode(toCompositionMode(group.blendMode));
     const bool brightens = finish && finish->brightness != 0 && std::isfinite(finish->brightness);
     if (group.hasColourEffects() || brightens || (finish && finish->hasColourEffects())) {
-        // The cached raster stays as it is; only this frame's copy is tinted, in an image kept for it.
+        // The cached raster stays as it is; a tinted copy is kept per recipe, so a brightness or tint
+        // that holds (or returns to a step seen before) is not made again.
         const QImage& kept = raster->image;
-        const std::size_t needed = static_cast<std::size_t>(kept.width()) * static_cast<std::size_t>(kept.height());
-        if (tint_.size() < needed)
-            tint_.resize(needed);
-        QImage tinted(reinterpret_cast<uchar*>(tint_.data()), kept.width(), kept.height(), kept.width() * 4,
-                      QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < tinted.height(); ++y)
-            std::memcpy(tinted.scanLine(y), raster->image.constScanLine(y), static_cast<std::size_t>(tinted.width()) * 4);
-        if (group.hasColourEffects())
-            applyColourEffects(tinted, group);
-        if (brightens)
-            addBrightness(tinted, std::clamp(finish->brightness, -1.0, 1.0));
-        if (finish && finish->hasColourEffects())
-            applyColourEffects(tinted, *finish);
-        drawPlaced(painter, tinted, placement, target);
+        const int step = brightens ? brightnessStep(std::clamp(finish->brightness, -1.0, 1.0)) : 0;
+        TintRecipe recipe{kept.cacheKey(), step, colourRecipe(group), finish ? colourRecipe(*finish) : colourRecipe(GroupLayer{})};
+        const QImage* tinted = tinted_.find(recipe);
+        if (!tinted) {
+            QImage copy = tinted_.reusable(kept.size());
+            if (copy.isNull())
+                copy = QImage(kept.size(), QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < copy.height(); ++y)
+                std::memcpy(copy.scanLine(y), kept.constScanLine(y), static_cast<std::size_t>(copy.width()) * 4);
+            if (group.hasColourEffects())
+                applyColourEffects(copy, group);
+            if (step != 0)
+                addBrightnessStep(copy, step);
+            if (finish && finish->hasColourEffects())
+                applyColourEffects(copy, *finish);
+            tinted = &tinted_.store(recipe, std::move(copy));
+            ++statistics_.tintedCopies;
+        }
+        drawPlaced(painter, *tinted, placement, target);
     } else {
         drawPlaced(painter, raster->image, placement, target);
     }
@@ -805,7 +860,7 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
                target);
     painter.restore();
     // A group that changes every frame rasterises into the same pixels again next frame.
-    recycle(std::move(image));
+    scratch_.give(std::move(image));
 }
 
 } // namespace vorn

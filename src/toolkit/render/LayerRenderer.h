@@ -17,7 +17,9 @@
 
 #include "toolkit/layer/Layer.h"
 #include "toolkit/render/RasterCache.h"
+#include "toolkit/render/ScratchImages.h"
 #include "toolkit/render/TextShaper.h"
+#include "toolkit/render/TintedRasters.h"
 
 #include <QImage>
 #include <QPainter>
@@ -43,6 +45,7 @@ public:
         std::uint64_t rasterised = 0;           // keyed groups rasterised
         std::uint64_t reused = 0;               // keyed groups drawn from the cache
         std::uint64_t functionEvaluations = 0;  // colour-function rasters computed
+        std::uint64_t tintedCopies = 0;         // brightened or tinted copies of kept rasters made
         std::uint64_t evictions = 0;
         std::size_t cachedBytes = 0;
         std::size_t cachedRasters = 0;
@@ -83,9 +86,6 @@ private:
     bool drawKeyed(const GroupLayer& group, const Target& target, const GroupLayer* finish);
     static void drawPlaced(QPainter& painter, const QImage& image, const QTransform& placement, const Target& target);
 
-    // A cleared image of `size` for an offscreen group, reusing the last one given back when it fits.
-    QImage takeScratch(QSize size);
-    void recycle(QImage image);
     // The group's content in an image whose pixels are `toImage` of the group's coordinates.
     QImage rasteriseContent(const GroupLayer& group, const QTransform& toImage, QSize size);
     std::optional<CachedRaster> groupRaster(const GroupLayer& group, double scale);
@@ -99,8 +99,8 @@ private:
     bool clipCutsNothing(const GroupLayer& group);
 
     RasterCache cache_;
-    QImage scratch_;
-    std::vector<std::uint32_t> tint_; // the pixels of a tinted copy of a kept raster, for one draw
+    ScratchImages scratch_; // images drawn into for one frame, kept for the next
+    TintedRasters tinted_{std::size_t(32) << 20}; // brightened and tinted copies of kept rasters
     struct ConvertedImage {
         std::uint64_t contentId = 0;
         std::weak_ptr<const PixelBuffer> pixels; // the buffer it was made from, to tell a reused id

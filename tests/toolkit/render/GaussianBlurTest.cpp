@@ -127,4 +127,24 @@ TEST(GaussianBlur, KeepsTheTotalWithAClearMarginAndSpreadsEvenlyEachWay)
     }
 }
 
+TEST(GaussianBlur, WideBlursWorkedAtHalfSizeStayCloseToTheFullSizeBlur)
+{
+    // Beyond σ 6 the blur runs on a half-size copy; on a picture with hard edges and flat areas it must
+    // stay within a few levels of the three full-size box blurs it stands for.
+    const struct {
+        double sigma;
+        std::array<int, 3> radii;
+    } cases[] = {{6.5, {6, 6, 6}}, {9, {8, 8, 9}}, {14, {13, 13, 14}}};
+    for (const auto& c : cases) {
+        QImage picture(96, 80, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        for (int y = 20; y < 60; ++y)
+            for (int x = 25; x < 70; ++x)
+                reinterpret_cast<QRgb*>(picture.scanLine(y))[x] = (x / 9 + y / 7) % 2 ? qRgba(230, 120, 10, 255) : qRgba(20, 40, 60, 90);
+        QImage blurred = picture;
+        gaussianBlur(blurred, c.sigma);
+        EXPECT_LE(largestDifference(blurred, referenceBlur(picture, c.radii)), 3) << "σ " << c.sigma;
+    }
+}
+
 } // namespace

@@ -357,6 +357,55 @@ TEST(LayerRenderer, AColourEffectChangeOnAKeyedGroupRasterisesNothing)
     EXPECT_EQ(renderer.statistics().rasterised, 1u);
 }
 
+TEST(LayerRenderer, BrightenedRastersAreKeptPerStepAndFollowTheirContent)
+{
+    LayerRenderer renderer;
+    const auto frame = [&](double brightness, Rgba colour) {
+        GroupLayer seat;
+        seat.key = "seat";
+        seat.children.push_back(filled(Path::rect({5, 5, 20, 20}), colour));
+        GroupLayer lit;
+        lit.brightness = brightness;
+        lit.children.push_back(std::move(seat));
+        return renderer.renderImage(treeOf(30, 30, {lit}), 1);
+    };
+    const Rgba grey{0.4, 0.4, 0.4, 1};
+    const QImage first = frame(0.2, grey);
+    EXPECT_TRUE(colourIs(first, 15, 15, {0.6, 0.6, 0.6, 1}, 0.01));
+    // Values within one 8-bit step share a copy and its pixels.
+    EXPECT_EQ(frame(0.2 + 0.4 / 255, grey), first);
+    EXPECT_EQ(renderer.statistics().tintedCopies, 1u);
+    EXPECT_TRUE(colourIs(frame(0.3, grey), 15, 15, {0.7, 0.7, 0.7, 1}, 0.01));
+    EXPECT_EQ(frame(0.2, grey), first);
+    EXPECT_EQ(renderer.statistics().tintedCopies, 2u) << "a step seen before is drawn from its copy";
+    // New content under the same key: its copies are made anew, never the old content's.
+    EXPECT_TRUE(colourIs(frame(0.2, Rgba{0.1, 0.3, 0.5, 1}), 15, 15, {0.3, 0.5, 0.7, 1}, 0.01));
+    EXPECT_EQ(renderer.statistics().tintedCopies, 3u);
+    EXPECT_EQ(renderer.statistics().rasterised, 2u);
+}
+
+TEST(LayerRenderer, OffscreenImagesReusedFromFrameToFrameStartClear)
+{
+    // Two faded groups of the same size in turn (so the second draws into the first one's image):
+    // nothing of the full square may show through the second's empty middle, offscreen or kept.
+    for (const bool keyed : {false, true}) {
+        LayerRenderer renderer;
+        const auto faded = [&](std::vector<Box> rects) {
+            GroupLayer group;
+            group.key = keyed ? "faded" : "";
+            group.opacity = 0.5;
+            group.blurRadius = 1;
+            for (const Box& r : rects)
+                group.children.push_back(filled(Path::rect(r), red));
+            return renderer.renderImage(treeOf(60, 60, {group}), 2);
+        };
+        faded({{10, 10, 40, 40}});
+        const QImage second = faded({{10, 10, 4, 4}, {46, 46, 4, 4}});
+        EXPECT_EQ(at(second, 60, 60).alpha, 0) << (keyed ? "keyed" : "offscreen");
+        EXPECT_GT(at(second, 24, 24).alpha, 0.3) << (keyed ? "keyed" : "offscreen");
+    }
+}
+
 TEST(LayerRenderer, ShadowFallsAtItsOffsetUnderTheContent)
 {
     LayerRenderer renderer;
@@ -367,6 +416,17 @@ TEST(LayerRenderer, ShadowFallsAtItsOffsetUnderTheContent)
     EXPECT_TRUE(colourIs(image, 30, 30, white));
     EXPECT_TRUE(colourIs(image, 45, 45, {0, 0, 0, 1}, 0.05)); // inside the shadow, outside the square
     EXPECT_EQ(at(image, 15, 15).alpha, 0);
+    // Half-clear content shows the shadow through it; a shadow moved off the raster's edge is cut.
+    group.children.front() = filled(Path::rect({20, 20, 20, 20}), Rgba{1, 1, 1, 0.5});
+    group.shadow = Shadow{{0, 0, 0, 1}, 0.5, {6, -30}};
+    const QImage faint = renderer.renderImage(treeOf(80, 80, {group}), 1);
+    EXPECT_TRUE(colourIs(faint, 35, 25, {1, 1, 1, 0.5}, 0.03)) << "outside the shadow";
+    group.shadow = Shadow{{0, 0, 0, 1}, 0.5, {6, 6}};
+    const QImage over = renderer.renderImage(treeOf(80, 80, {group}), 1);
+    // The shadow takes the content's half cover: white at 0.5 over black at 0.5 gives 0.75 cover, two
+    // thirds of it white.
+    EXPECT_TRUE(colourIs(over, 35, 35, {2.0 / 3, 2.0 / 3, 2.0 / 3, 0.75}, 0.03)) << "half white over black";
+    EXPECT_TRUE(colourIs(over, 43, 43, {0, 0, 0, 0.5}, 0.03)) << "the shadow alone";
 }
 
 TEST(LayerRenderer, DrawsAtTheDevicePixelRatio)

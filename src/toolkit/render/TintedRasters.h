@@ -1,0 +1,62 @@
+#pragma once
+// Brightened and tinted copies of kept rasters, so that a group whose brightness or colour effects
+// hold still (or come back to a level seen before) is not re-tinted pixel by pixel every frame.
+// Brightness is applied in whole 8-bit steps, so one copy per step serves every value that rounds to it.
+// Bounded by bytes; the least recently used copy goes first.
+
+#include <QImage>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <unordered_map>
+
+namespace vorn {
+
+// What a copy was made with: the kept raster it came from (its pixels' identity, which changes
+// whenever they do) and the effects, as the exact values that pick its pixels.
+struct TintRecipe {
+    qint64 source = 0;      // QImage::cacheKey of the kept raster
+    int brightnessStep = 0; // added brightness in 255ths
+    // Colour effects of the keyed group and of the group around it that only finishes it: multiply
+    // red, green, blue, alpha, then contrast and saturation, each (1, 1, 1, 1, 1, 1) when absent.
+    std::array<double, 6> own{1, 1, 1, 1, 1, 1};
+    std::array<double, 6> finish{1, 1, 1, 1, 1, 1};
+    bool operator==(const TintRecipe&) const = default;
+};
+
+class TintedRasters {
+public:
+    explicit TintedRasters(std::size_t byteLimit) : byteLimit_(byteLimit) {}
+
+    // The copy made by `recipe`, marked as just used; null when there is none.
+    const QImage* find(const TintRecipe& recipe);
+    // Keeps `image` under `recipe`, then drops the least recently used copies beyond the limit. An
+    // image larger than the whole limit is not kept. Returns the kept copy (or `image` itself).
+    const QImage& store(const TintRecipe& recipe, QImage image);
+    // An image of `size` that a dropped copy no longer needs, to be drawn over; null when none.
+    QImage reusable(QSize size);
+    void clear();
+
+    std::size_t bytes() const { return bytes_; }
+    std::size_t count() const { return order_.size(); }
+
+private:
+    struct RecipeHash {
+        std::size_t operator()(const TintRecipe& r) const noexcept;
+    };
+    struct Entry {
+        TintRecipe recipe;
+        QImage image;
+    };
+
+    std::size_t byteLimit_;
+    std::size_t bytes_ = 0;
+    std::list<Entry> order_; // most recently used first
+    std::unordered_map<TintRecipe, std::list<Entry>::iterator, RecipeHash> entries_;
+    QImage spare_;  // the last dropped copy, whose memory the next one of its size reuses
+    QImage single_; // a copy too large to keep, held only until the next one
+};
+
+} // namespace vorn
