@@ -2,6 +2,7 @@
 
 #include "duzi/view/DuziGlowPalette.h"
 #include "duzi/view/DuziHaloHoverConcept.h"
+#include "duzi/view/DuziHub.h"
 #include "duzi/view/DuziHubGlyphLayers.h"
 #include "duzi/view/DuziSeatLayers.h"
 #include "duzi/view/DuziSeatPlacement.h"
@@ -184,6 +185,12 @@ DuziCoreStack::Built DuziCoreStack::build(const DuziViewContext& c)
         hub.key = "hubShadow|" + c.view.group.id.toString() + "|" + c.look.lookKey() + "|" + std::to_string(g.scale) +
                   (c.look.hubHovered ? "|lit" : "|rest");
         DuziDesignDrawing drawing{std::move(hub), false, std::nullopt};
+        if (auto ring = DuziHub::fadingBootRing(c, h)) {
+            GroupLayer ringed;
+            ringed.children.push_back(std::move(drawing.layer));
+            ringed.children.push_back(std::move(*ring));
+            drawing.layer = std::move(ringed);
+        }
         if (DuziViewStaging::hasCentreSignature(c))
             drawing = c.pieces().apply(DuziSignatureCentre{DuziViewStaging::currentSigT(c), DuziViewStaging::currentSigC(c),
                                                            p.signature, c.centre()},
