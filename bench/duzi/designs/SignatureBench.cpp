@@ -1,7 +1,8 @@
 // The opening signatures frame by frame: the gallery's three-layer ring of each signature (dark, on a
 // warm renderer, 520 points at scale 2) drawn at every frame of a 120 Hz display from t = 0 to 1.7.
-// The mean time is per frame; `worst_ms` is the slowest frame seen. `SignatureCurves` is one seat's
-// frame from the curves.
+// The mean time is per frame; `worst_ms` is the slowest frame seen and `worst_repeatable_ms` the slowest
+// frame of the opening at its best over the measured openings (a frame that is dear every time, not one
+// that waited for the machine). `SignatureCurves` is one seat's frame from the curves.
 #include "SignatureScenes.h"
 #include "BenchApplication.h"
 
@@ -16,7 +17,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,13 +46,23 @@ void SignatureOpening(benchmark::State& state, vorn::DuziSignature kind)
     };
     for (int i = 0; i <= kFrames; ++i) frame(); // warm: one whole opening
     double worst = 0;
+    // Each frame of the opening is drawn once per measured opening: its fastest draw is its own cost,
+    // whatever else the machine was doing at the time.
+    std::vector<double> fastest(kFrames + 1, std::numeric_limits<double>::infinity());
     for (auto _ : state) {
+        const int index = frameIndex;
         const auto start = std::chrono::steady_clock::now();
         frame();
-        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        worst = std::max(worst, ms);
+        fastest[static_cast<std::size_t>(index)] = std::min(fastest[static_cast<std::size_t>(index)], ms);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["worst_ms"] = worst;
+    double dearest = 0;
+    for (const double ms : fastest)
+        if (std::isfinite(ms)) dearest = std::max(dearest, ms);
+    state.counters["worst_repeatable_ms"] = dearest;
     state.counters["rasterised_per_frame"] = static_cast<double>(renderer.statistics().rasterised) / (state.iterations() + kFrames + 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include "duzi/view/DuziGlowPalette.h"
 #include "duzi/view/DuziHaloHoverConcept.h"
+#include "duzi/view/DuziHub.h"
 #include "duzi/view/DuziHubGlyphLayers.h"
 #include "duzi/view/DuziSeatLayers.h"
 #include "duzi/view/DuziSeatPlacement.h"
@@ -23,9 +24,9 @@ Layer centred(Layer layer, Vec2 origin)
     return group;
 }
 
-void add(DuziCoreStack::Built& built, const DuziDesignDrawing& drawing, Vec2 origin, std::string name)
+void add(DuziCoreStack::Built& built, DuziDesignDrawing drawing, Vec2 origin, std::string name)
 {
-    built.layers.push_back(centred(drawing.layer, origin));
+    built.layers.push_back(centred(std::move(drawing.layer), origin));
     built.present.push_back(std::move(name));
     built.animating = built.animating || drawing.animating;
 }
@@ -127,7 +128,7 @@ DuziCoreStack::Built DuziCoreStack::build(const DuziViewContext& c)
         GroupLayer masked;
         masked.mask = std::make_shared<const Layer>(DuziSeatLayers::seatCutOutMask(c));
         masked.compositingGroup = true;
-        masked.children.push_back(centred(drawing.layer, ringOrigin));
+        masked.children.push_back(centred(std::move(drawing.layer), ringOrigin));
         built.layers.push_back(std::move(masked));
         built.present.push_back("obsidianSweep");
         built.animating = built.animating || drawing.animating;
@@ -184,6 +185,12 @@ DuziCoreStack::Built DuziCoreStack::build(const DuziViewContext& c)
         hub.key = "hubShadow|" + c.view.group.id.toString() + "|" + c.look.lookKey() + "|" + std::to_string(g.scale) +
                   (c.look.hubHovered ? "|lit" : "|rest");
         DuziDesignDrawing drawing{std::move(hub), false, std::nullopt};
+        if (auto ring = DuziHub::fadingBootRing(c, h)) {
+            GroupLayer ringed;
+            ringed.children.push_back(std::move(drawing.layer));
+            ringed.children.push_back(std::move(*ring));
+            drawing.layer = std::move(ringed);
+        }
         if (DuziViewStaging::hasCentreSignature(c))
             drawing = c.pieces().apply(DuziSignatureCentre{DuziViewStaging::currentSigT(c), DuziViewStaging::currentSigC(c),
                                                            p.signature, c.centre()},
@@ -230,7 +237,7 @@ DuziCoreStack::Built DuziCoreStack::build(const DuziViewContext& c)
             offscreen.compositingGroup = true;
             offscreen.children.push_back(std::move(drawing.layer));
             drawing.layer = Layer(std::move(offscreen));
-            add(built, drawing, {centre.x - side / 2, centre.y - side / 2}, "haloCentreLight");
+            add(built, std::move(drawing), {centre.x - side / 2, centre.y - side / 2}, "haloCentreLight");
         }
     }
     return built;

@@ -228,14 +228,47 @@ Layer ceramicHub(const DuziViewContext& c, Vec2 centre, double d, double g)
     return hub;
 }
 
+double consoleLit(const DuziViewContext& c)
+{
+    return DuziViewLevels::lookLevel(c, "hub.consoleLit", c.look.hubHovered ? 1 : 0, Animation::spring(0.4, 0.74));
+}
+
+// The console hub's boot ring; while it fades in or out it is a group at part opacity.
+Layer consoleBootRing(const DuziViewContext& c, Vec2 centre, double d)
+{
+    const double lit = consoleLit(c);
+    const Rgba ring = withAlpha(colourFromHex(c.look.appearance.consoleLight), 0.9 + 0.1 * lit);
+    DuziBootCentreDuzi boot{DuziViewStaging::currentSigT(c), DuziViewStaging::currentSigC(c), ring, (1.5 + 0.5 * lit) * c.scale(), d};
+    return centredDrawing(c.pieces().draw(boot, c.frame), centre, d);
+}
+
+bool bootsConsoleHub(const DuziViewContext& c)
+{
+    return c.look.designMoves && c.profile().signature == DuziSignature::boot && DuziHub::content(c.look) == DuziHub::Content::consoleHub;
+}
+
+bool empty(const Layer& layer)
+{
+    const GroupLayer* group = layer.group();
+    while (group && group->children.size() == 1) group = group->children.front().group();
+    return group && group->children.empty();
+}
+
+// Whether the layer is a fade in progress: a group at part opacity, perhaps placed by groups around it.
+bool fading(const Layer& layer)
+{
+    const GroupLayer* group = layer.group();
+    while (group && group->opacity == 1 && group->children.size() == 1) group = group->children.front().group();
+    return group && !group->children.empty() && group->opacity > 0 && group->opacity < 1;
+}
+
 Layer consoleHub(const DuziViewContext& c, Vec2 centre, double d, double g)
 {
     const DuziViewLook& look = c.look;
     const DuziPaint& p = c.paint();
     const double s = c.scale();
     const Rgba light = colourFromHex(look.appearance.consoleLight);
-    const auto spring = Animation::spring(0.4, 0.74);
-    const double lit = DuziViewLevels::lookLevel(c, "hub.consoleLit", look.hubHovered ? 1 : 0, spring);
+    const double lit = consoleLit(c);
     std::vector<Layer> stack;
     stack.push_back(centredDrawing(c.pieces().draw(DuziConsoleHalo{d, s, light, look.hubHovered, "hub"}, c.frame), centre, d));
     Rgba fill = p.hub;
@@ -249,8 +282,10 @@ Layer consoleHub(const DuziViewContext& c, Vec2 centre, double d, double g)
     const double width = 1.5 + 0.5 * lit;
     const Rgba ring = withAlpha(light, 0.9 + 0.1 * lit);
     if (look.designMoves && c.profile().signature == DuziSignature::boot) {
-        DuziBootCentreDuzi boot{DuziViewStaging::currentSigT(c), DuziViewStaging::currentSigC(c), ring, width * s, d};
-        discGroup.children.push_back(centredDrawing(c.pieces().draw(boot, c.frame), centre, d));
+        // While it fades, the ring is drawn over the kept hub (DuziHub::fadingBootRing) instead; before
+        // it shows, there is nothing to draw, and the kept hub is the same as while it fades.
+        Layer boot = consoleBootRing(c, centre, d);
+        if (!fading(boot) && !empty(boot)) discGroup.children.push_back(std::move(boot));
     } else {
         discGroup.children.push_back(innerRing(centre, d / 2, width * s, ring));
     }
@@ -471,6 +506,14 @@ Layer DuziHub::hubBody(const DuziViewContext& c, double d, double g)
     }
     body.key = "hub|" + c.view.group.id.toString() + "|" + look.lookKey() + "|" + std::to_string(s) + "|" + std::to_string(d);
     return body;
+}
+
+std::optional<Layer> DuziHub::fadingBootRing(const DuziViewContext& c, double d)
+{
+    if (!bootsConsoleHub(c)) return std::nullopt;
+    Layer ring = consoleBootRing(c, c.centre(), d);
+    if (!fading(ring)) return std::nullopt;
+    return ring;
 }
 
 DuziHub::SheenTable DuziHub::sheenTable(bool dark, bool glass)

@@ -17,6 +17,10 @@ namespace vorn {
 struct DuziHub {
     // The glass plate, the design's content, the gem hover ring and the metal edge, bottom to top.
     static Layer hubBody(const DuziViewContext& context, double diameter, double centreGlass);
+    // The console hub's boot ring while it fades in or out: a fade that only composites, drawn over the
+    // hub, which keeps its picture (and its blurred shadow) meanwhile. None when the ring is steady,
+    // and then it is part of the hub.
+    static std::optional<Layer> fadingBootRing(const DuziViewContext& context, double diameter);
     static bool plainGlassHub(const DuziViewLook& look);
     static bool chromeOpeningDome(const DuziViewLook& look);
     // Which content the design draws (for tests and the gallery).

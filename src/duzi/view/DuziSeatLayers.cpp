@@ -393,14 +393,23 @@ std::vector<DuziAccessibleElement> DuziSeatLayers::seatElements(const DuziViewCo
     const Vec2 origin = ringOrigin(c);
     for (int layer = 0; layer < static_cast<int>(c.view.group.layers.size()); ++layer) {
         const auto& slots = c.view.group.layers[static_cast<std::size_t>(layer)].slots;
-        for (int slot = 0; slot < static_cast<int>(slots.size()); ++slot) {
-            const DuziWedgeView w = wedge(c, layer, slot, slots[static_cast<std::size_t>(slot)], 0, {});
+        const int count = static_cast<int>(slots.size());
+        // Only what an element shows: the seat's title, outline and activation, without the rest of a
+        // seat view (this runs every frame).
+        const double side = c.geometry.size();
+        for (int slot = 0; slot < count; ++slot) {
             DuziAccessibleElement element;
             element.role = DuziAccessibleElement::Role::button;
-            element.label = w.title;
-            const Box b = w.outline(c.pieces()).controlBounds();
-            element.frame = {b.x + origin.x, b.y + origin.y, b.width, b.height};
-            element.action = w.onActivate;
+            element.label = displayTitle(slots[static_cast<std::size_t>(slot)], c.view.config);
+            if (side > 0) {
+                const DuziSlotShape shape = DuziViewPlacement::seatOutline(c, slot, DuziViewPlacement::seatBand(c, layer, slot, count));
+                const Box b = c.pieces().path(shape, {0, 0, side, side}).controlBounds();
+                element.frame = {b.x + origin.x, b.y + origin.y, b.width, b.height};
+            } else {
+                element.frame = {origin.x, origin.y, 0, 0};
+            }
+            if (c.view.onActivate)
+                element.action = [activate = c.view.onActivate, index = DuziSlotIndex{layer, slot}] { activate(index); };
             elements.push_back(std::move(element));
         }
     }

@@ -33,9 +33,9 @@ struct Stack {
         layers.push_back(std::move(*layer));
         names.emplace_back(name);
     }
-    void add(const DuziDesignDrawing& drawing, const char* name)
+    void add(DuziDesignDrawing drawing, const char* name)
     {
-        layers.push_back(drawing.layer);
+        layers.push_back(std::move(drawing.layer));
         names.emplace_back(name);
         animating = animating || drawing.animating;
     }
@@ -97,7 +97,7 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
                                                        c.look.appearance.palette != DuziPalette::metalV2,
                                                    centre, side},
                                    std::move(drawing), c.frame);
-        stack.add(drawing, "body");
+        stack.add(std::move(drawing), "body");
     }
     // 2. Dial ticks.
     if (c.design() == DuziThemeKind::dial) stack.add(DuziFanLayers::dialTicks(c), "dialTicks");
@@ -119,17 +119,17 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
         placed.transform = AffineTransform::translation(centre.x - g.size() / 2, centre.y - g.size() / 2);
         placed.children.push_back(std::move(drawing.layer));
         drawing.layer = std::move(placed);
-        stack.add(drawing, "signatureOverlay");
+        stack.add(std::move(drawing), "signatureOverlay");
     }
     // 4. The open fan.
     if (view.isPreview) stack.add(DuziFanLayers::previewFans(c).value_or(Layer{}), "fan");
     else stack.add(DuziFanLayers::shownFanLayer(c), "fan");
     // 5–9. Hover glow, sunk rim light, halo echo and spill, preview highlight.
-    if (auto aurora = DuziHaloLights::hubAurora(c)) stack.add(*aurora, "haloHubAurora");
+    if (auto aurora = DuziHaloLights::hubAurora(c)) stack.add(std::move(*aurora), "haloHubAurora");
     stack.add(DuziHubGlyphLayers::hoverGlowLayer(c), "hoverGlow");
     stack.add(DuziHubGlyphLayers::sunkRimLight(c), "sunkRimLight");
-    if (auto echo = DuziHaloLights::withArcs(c, DuziHubGlyphLayers::haloEcho(c), "echo")) stack.add(*echo, "haloEcho");
-    if (auto spill = DuziHaloLights::withArcs(c, DuziHaloLights::spill(c), "spill")) stack.add(*spill, "haloSpill");
+    if (auto echo = DuziHaloLights::withArcs(c, DuziHubGlyphLayers::haloEcho(c), "echo")) stack.add(std::move(*echo), "haloEcho");
+    if (auto spill = DuziHaloLights::withArcs(c, DuziHaloLights::spill(c), "spill")) stack.add(std::move(*spill), "haloSpill");
     stack.add(DuziHubGlyphLayers::selectedHighlight(c), "selectedHighlight");
     // 10. Console rail.
     stack.add(DuziFanLayers::consoleFanRail(c), "consoleFanRail");
@@ -146,7 +146,7 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
         if (DuziViewStaging::hasCentreSignature(c))
             glyph = c.pieces().apply(DuziSignatureCentre{sigT, sigC, p.signature, centre}, std::move(glyph), c.frame);
         glyph.layer = DuziBackdrop::lightBackdropContrast(std::move(glyph.layer), c.frame.environment.lightBackdrop);
-        stack.add(glyph, "closeGlyph");
+        stack.add(std::move(glyph), "closeGlyph");
     }
     // 15–17. Preview editing.
     stack.add(DuziPreviewEditing::seatRemoveButton(c), "removeButton");

@@ -1,3 +1,4 @@
+#include "SeatFixture.h"
 #include "ViewFixture.h"
 
 #include "duzi/view/DuziHub.h"
@@ -139,4 +140,31 @@ TEST(DuziHub, HoveringChangesTheHubOfEveryDesign)
         const Layer hovered = DuziHubGlyphLayers::hubBody(world.context(), 40, 0.5);
         EXPECT_NE(rest, hovered) << int(design);
     }
+}
+
+// While the console's boot ring fades in, the hub it sits on keeps one picture (the ring is composited
+// over it at the fade's opacity), so the hub and its blurred shadow are not drawn again every frame;
+// once steady, the ring is part of the hub again.
+TEST(DuziHub, TheConsoleBootRingFadesOverTheKeptHub)
+{
+    KitWorld world;
+    const DuziGroup group = ring({6});
+    world.show(DuziView::live(group, configWith(group, DuziThemeKind::console, true), std::nullopt));
+    const auto at = [&](double t) {
+        world.state->sigT.set(t, world.scheduler.now(), Transaction::immediate());
+        const DuziViewContext c = world.context();
+        return std::pair{DuziHub::hubBody(c, 40, 0.5), DuziHub::fadingBootRing(c, 40)};
+    };
+    const auto [before, none] = at(0);
+    const auto [early, earlyRing] = at(0.05);
+    const auto [late, lateRing] = at(0.12);
+    const auto [steady, steadyRing] = at(0.5);
+    EXPECT_FALSE(none) << "nothing shows before the ring fades in";
+    ASSERT_TRUE(earlyRing);
+    ASSERT_TRUE(lateRing);
+    EXPECT_NE(*earlyRing, *lateRing) << "the ring's fade moves";
+    EXPECT_EQ(early, late) << "the hub under it stays the same";
+    EXPECT_EQ(before, early);
+    EXPECT_FALSE(steadyRing);
+    EXPECT_NE(steady, early) << "the steady ring is drawn in the hub";
 }

@@ -125,6 +125,21 @@ TEST(DuziSeatLayers, EverySeatIsAnAccessibleButton)
     EXPECT_EQ(elements[5].role, DuziAccessibleElement::Role::button);
     elements[5].action();
     EXPECT_EQ(activated, (std::vector<DuziSlotIndex>{{1, 1}}));
+    // Each element's frame is its seat's outline, in the view's space.
+    const DuziViewContext context = world.context();
+    const double half = context.geometry.size() / 2;
+    std::size_t i = 0;
+    for (int layer = 0; layer < 2; ++layer)
+        for (int slot = 0; slot < (layer == 0 ? 4 : 3); ++slot, ++i) {
+            SCOPED_TRACE(i);
+            const DuziWedgeView seat = DuziSeatLayers::wedge(context, layer, slot, group.layers[layer].slots[slot], 0, {});
+            const Box b = seat.outline(context.pieces()).controlBounds();
+            EXPECT_NEAR(elements[i].frame.x, b.x + context.centre().x - half, 1e-9);
+            EXPECT_NEAR(elements[i].frame.y, b.y + context.centre().y - half, 1e-9);
+            EXPECT_NEAR(elements[i].frame.width, b.width, 1e-9);
+            EXPECT_NEAR(elements[i].frame.height, b.height, 1e-9);
+            EXPECT_GT(b.width, 0);
+        }
     const DuziViewFrame frame = DuziViewBody::build(*world.state, world.scheduler.now());
     EXPECT_EQ(std::count_if(frame.elements.begin(), frame.elements.end(),
                             [](const DuziAccessibleElement& e) { return e.label == "App 0"; }),
