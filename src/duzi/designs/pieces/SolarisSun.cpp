@@ -58,7 +58,12 @@ Layer solarisSunLayer(const SolarisSun& sun, double t)
     clippedRim.clip = Path::circle(c, r);
     GroupLayer disc = keyed("solaris.sun", {filled(Path::circle(c, r), face), filled(Path::circle(c, r), highlight),
                                            Layer(std::move(clippedRim))});
-    return group({Layer(std::move(corona)), Layer(std::move(near)), Layer(std::move(disc))});
+    // Between the sun's ticks (and for long stretches outside the flare) nothing here changes: the
+    // whole sun is one kept picture, drawn unscaled, rather than a corona scaled up from its reduced
+    // raster every frame.
+    GroupLayer whole = group({Layer(std::move(corona)), Layer(std::move(near)), Layer(std::move(disc))});
+    whole.key = "solaris.sun.whole";
+    return whole;
 }
 
 DuziDesignDrawing drawSolarisSun(const SolarisSun& sun, const DuziDesignFrame& frame)
