@@ -64,9 +64,9 @@ TEST(ObsidianOrbitSweep, CirclesGrowOneAfterAnotherAndStillAnimateWithoutStrengt
     EXPECT_TRUE(early.animating);
     ASSERT_EQ(early.layer.group()->children.size(), 1u);
     const GroupLayer& first = *early.layer.group()->children[0].group();
-    const GroupLayer& glow = *first.children[0].group();
+    const GroupLayer& glow = *first.children[0].group()->children[0].group();
     EXPECT_DOUBLE_EQ(glow.blurRadius, 4.4);
-    const Stroke line = *std::get<ShapeLayer>(first.children[1].group()->children[0].node).stroke;
+    const Stroke line = *std::get<ShapeLayer>(first.children.back().group()->children[0].node).stroke;
     EXPECT_DOUBLE_EQ(line.width, 1.6);
     EXPECT_DOUBLE_EQ(std::get<Rgba>(line.paint).alpha, 0); // invisible, yet growing
     const DuziDesignDrawing done = at(1 + 0.3 + 0.95 + 0.05);
