@@ -2,7 +2,8 @@
 // of each design, built and drawn frame after frame on one renderer, as its ornaments move (solaris:
 // moons moving, the sun breathing, a moon lit; original: the pointer along a seat's rim over a bloom;
 // obsidian: the sweep growing; console: the halo pulsing, then lit; dial: a seat hovered).
-// `worst_ms` is the slowest frame seen. Also the rim light's polyline and nearest position for one
+// `worst_ms` is the slowest frame seen on the wall clock, `worst_cpu_ms` in this thread's CPU time (what
+// the frame itself costs, without the waits of a busy machine). Also the rim light's polyline and nearest position for one
 // seat of a 12-seat ring.
 #include "OrnamentScenes.h"
 #include "BenchApplication.h"
@@ -21,7 +22,16 @@
 #include <numbers>
 #include <string>
 
+#include <time.h>
+
 namespace {
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 void DesignWarmFrame(benchmark::State& state, vorn::DuziThemeKind design)
 {
@@ -43,16 +53,20 @@ void DesignWarmFrame(benchmark::State& state, vorn::DuziThemeKind design)
     };
     for (int i = 0; i < 240; ++i) frame(); // warm: two seconds of frames
     double worst = 0;
+    double worstCpu = 0;
     double total = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double startCpu = threadCpuMs();
         frame();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         worst = std::max(worst, ms);
+        worstCpu = std::max(worstCpu, threadCpuMs() - startCpu);
         total += ms;
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["worst_ms"] = worst;
+    state.counters["worst_cpu_ms"] = worstCpu;
     state.counters["mean_ms"] = state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
 }
 

@@ -54,13 +54,20 @@ Layer consoleHaloLayer(const DuziConsoleHalo& halo, const DuziConsoleRings& ring
         blur.transform = AffineTransform::scalingAbout(c, r.scale);
         return Layer(std::move(blur));
     };
-    return group({ring("outer", rings.outer, true), ring("middle", rings.middle, true), ring("inner", rings.inner, false)});
+    // The three rings change together at most once a tick; between ticks the halo is one kept picture
+    // drawn unscaled, instead of three soft rings scaled up and faded every frame.
+    GroupLayer all = group({ring("outer", rings.outer, true), ring("middle", rings.middle, true), ring("inner", rings.inner, false)});
+    all.key = "console.halo|" + halo.identity + "|" + keyOf({side});
+    return all;
 }
 
 DuziDesignDrawing drawDuziConsoleHalo(const DuziConsoleHalo& halo, const DuziDesignFrame& frame)
 {
     const DuziDesignEnvironment& env = frame.environment;
-    const DuziOrnamentLevel lit = duziOrnamentLevel(frame, "console.halo|" + halo.identity, halo.lit ? 1 : 0,
+    // The lit spring is read on the pulse's own tick, so the halo's picture changes at most once a tick.
+    DuziDesignFrame ticked = frame;
+    if (std::isfinite(env.time)) ticked.environment.time = std::floor(env.time / kConsoleHaloInterval) * kConsoleHaloInterval;
+    const DuziOrnamentLevel lit = duziOrnamentLevel(ticked, "console.halo|" + halo.identity, halo.lit ? 1 : 0,
                                                     Animation::spring(0.4, 0.74));
     const bool still = env.reduceMotion || env.duziPreviewHidden;
     double t = 0;

@@ -9,6 +9,10 @@ namespace vorn {
 
 using namespace ornament;
 
+namespace {
+constexpr int kObsidianGlowPieces = 4; // kept pieces of each arc's glow
+} // namespace
+
 Path obsidianOrbitArcPath(Vec2 centre, double radius, double from, double direction)
 {
     if (!std::isfinite(radius) || !(radius > 0) || !std::isfinite(from) || !std::isfinite(direction)) return Path();
@@ -37,17 +41,29 @@ Layer obsidianOrbitSweepLayer(const ObsidianOrbitSweep& sweep, const std::vector
         const double grown = i < progress.size() ? unit(progress[i]) : 0;
         if (grown <= 0) continue;
         const ObsidianSweepDuzi& circle = circles[i];
-        std::vector<Layer> glow;
+        const std::string key = "obsidian.sweep|" + sweep.identity + "|" + std::to_string(i);
+        GroupLayer drawn;
         std::vector<Layer> lines;
+        // The glow, the dear part (a blur over the arc's whole square), is kept in quarters of each arc:
+        // while the arc grows only the quarter at its tip is drawn again, and a grown quarter stays one
+        // raster. The quarters meet end to end before the blur, so together they blur as the whole arc.
         for (const double d : {-1.0, 1.0}) {
-            const Path arc = obsidianOrbitArcPath(c, circle.radius, sweep.angle, d).trimmed(0, grown);
-            if (arc.isEmpty()) continue;
-            glow.push_back(stroked(arc, withAlpha(sweep.glow, 0.22 * a), 4 * s));
-            lines.push_back(stroked(arc, withAlpha(sweep.colour, 0.75 * a), circle.width * s));
+            const Path arc = obsidianOrbitArcPath(c, circle.radius, sweep.angle, d);
+            for (int q = 0; q < kObsidianGlowPieces; ++q) {
+                const double from = static_cast<double>(q) / kObsidianGlowPieces;
+                if (grown <= from) break;
+                const Path piece = arc.trimmed(from, std::min(grown, (q + 1.0) / kObsidianGlowPieces));
+                if (piece.isEmpty()) continue;
+                // The glow is soft enough for a third of the pixels.
+                drawn.children.push_back(keyed(key + "|glow|" + (d < 0 ? "-" : "+") + std::to_string(q),
+                                               {Layer(blurred({stroked(piece, withAlpha(sweep.glow, 0.22 * a), 4 * s)}, 2.2 * s, 0.35))}));
+            }
+            const Path grownArc = arc.trimmed(0, grown);
+            if (!grownArc.isEmpty()) lines.push_back(stroked(grownArc, withAlpha(sweep.colour, 0.75 * a), circle.width * s));
         }
-        // A circle that has finished growing stays one raster; the glow is soft enough for half the pixels.
-        all.children.push_back(keyed("obsidian.sweep|" + sweep.identity + "|" + std::to_string(i),
-                                     {Layer(blurred(std::move(glow), 2.2 * s, 0.35)), Layer(group(std::move(lines)))}));
+        // The thin lines are drawn again while they grow and stay one raster once grown.
+        drawn.children.push_back(keyed(key + "|lines", std::move(lines)));
+        all.children.push_back(std::move(drawn));
     }
     return all;
 }

@@ -54,11 +54,17 @@ Layer solarisSunLayer(const SolarisSun& sun, double t)
     RadialGradient highlight{{{0, Rgba{1, 1, 1, 0.34}}, {1, Rgba{1, 1, 1, 0}}}, {0.38 * D, 0.3 * D}, 0, 0.42 * D};
     GroupLayer rim = blurred({stroked(Path::circle(c, r - 0.025 * D), withAlpha(mix(body, black, 0.35), 0.28), 0.05 * D)},
                              0.025 * D);
-    GroupLayer clippedRim = group({Layer(std::move(rim))});
+    // The rim's blur does not follow the flare: kept apart, it is not blurred again with the face.
+    GroupLayer clippedRim = keyed("solaris.sun.rim", {Layer(std::move(rim))});
     clippedRim.clip = Path::circle(c, r);
     GroupLayer disc = keyed("solaris.sun", {filled(Path::circle(c, r), face), filled(Path::circle(c, r), highlight),
                                            Layer(std::move(clippedRim))});
-    return group({Layer(std::move(corona)), Layer(std::move(near)), Layer(std::move(disc))});
+    // Between the sun's ticks (and for long stretches outside the flare) nothing here changes: the
+    // whole sun is one kept picture, drawn unscaled, rather than a corona scaled up from its reduced
+    // raster every frame.
+    GroupLayer whole = group({Layer(std::move(corona)), Layer(std::move(near)), Layer(std::move(disc))});
+    whole.key = "solaris.sun.whole";
+    return whole;
 }
 
 DuziDesignDrawing drawSolarisSun(const SolarisSun& sun, const DuziDesignFrame& frame)

@@ -83,6 +83,9 @@ Layer solarisSunlitFaceLayer(const SolarisSunlitFace& face, double level)
 
     GroupLayer face0 = group({Layer(keyed(key + "|line", std::move(line))), Layer(std::move(rings)),
                               Layer(keyed(key + "|still", std::move(still)))});
+    // Once lit the face holds still while its moon turns: one kept picture, turned as a whole, not
+    // three drawn into a fresh offscreen image every frame for their shared opacity.
+    face0.key = key + "|face";
     face0.opacity = unit(face.strength) * unit(level);
     return face0;
 }

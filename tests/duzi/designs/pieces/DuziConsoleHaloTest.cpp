@@ -93,3 +93,29 @@ TEST(DuziConsoleHalo, FramesFollowReduceMotionHidingAndTheLitSpring)
 }
 
 } // namespace
+
+// The halo is one kept picture: within a tick nothing in it changes, not even while the lit spring
+// moves, so a 120 Hz view only composites it between ticks.
+TEST(DuziConsoleHalo, PictureChangesOnlyFromOneTickToTheNext)
+{
+    DuziConsoleHalo halo{120, 2, {0.3, 1, 0.6, 1}, false, "hub"};
+    DuziDesignStore store;
+    DuziDesignFrame frame{{}, &store};
+    const auto at = [&](double t) {
+        frame.environment.date = t;
+        frame.environment.time = t;
+        return drawDuziConsoleHalo(halo, frame);
+    };
+    at(0.9);
+    halo.lit = true; // the spring starts and runs for well over the frames below
+    at(1.0);
+    const DuziDesignDrawing first = at(1.0 + 0.1 / 120);
+    ASSERT_TRUE(first.animating);
+    EXPECT_FALSE(first.layer.group()->key.empty());
+    for (int frameIndex = 1; frameIndex < 8; ++frameIndex) {
+        const double t = 1.0 + (frameIndex + 0.1) / 120;
+        const DuziDesignDrawing drawn = at(t);
+        const bool sameTick = std::floor(t / kConsoleHaloInterval) == std::floor(1.0 / kConsoleHaloInterval);
+        EXPECT_EQ(drawn.layer == first.layer, sameTick) << t;
+    }
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 #include <numbers>
 
 using namespace vorn;
@@ -64,9 +66,9 @@ TEST(ObsidianOrbitSweep, CirclesGrowOneAfterAnotherAndStillAnimateWithoutStrengt
     EXPECT_TRUE(early.animating);
     ASSERT_EQ(early.layer.group()->children.size(), 1u);
     const GroupLayer& first = *early.layer.group()->children[0].group();
-    const GroupLayer& glow = *first.children[0].group();
+    const GroupLayer& glow = *first.children[0].group()->children[0].group();
     EXPECT_DOUBLE_EQ(glow.blurRadius, 4.4);
-    const Stroke line = *std::get<ShapeLayer>(first.children[1].group()->children[0].node).stroke;
+    const Stroke line = *std::get<ShapeLayer>(first.children.back().group()->children[0].node).stroke;
     EXPECT_DOUBLE_EQ(line.width, 1.6);
     EXPECT_DOUBLE_EQ(std::get<Rgba>(line.paint).alpha, 0); // invisible, yet growing
     const DuziDesignDrawing done = at(1 + 0.3 + 0.95 + 0.05);
@@ -104,3 +106,42 @@ TEST(ObsidianOrbitSweep, HubShadowShowsOnlyOnDarkPaint)
 }
 
 } // namespace
+
+// While an arc grows, the kept pieces of its glow behind the tip stay as they were (only the piece at
+// the tip and the thin lines are drawn again); a grown sweep keeps four pieces each way.
+TEST(ObsidianOrbitSweep, GlowBehindTheGrowingTipStaysTheSame)
+{
+    ObsidianOrbitSweep sweep;
+    sweep.rings = {80};
+    sweep.angle = 0.4;
+    sweep.scale = 2;
+    sweep.colour = {0.5, 0.7, 1, 1};
+    sweep.glow = sweep.colour;
+    sweep.strength = 1;
+    sweep.side = 300;
+    sweep.identity = "seat-a";
+    DuziDesignStore store;
+    DuziDesignFrame frame{{}, &store};
+    const auto glowPieces = [&](double t) {
+        frame.environment.time = t;
+        std::map<std::string, GroupLayer> pieces;
+        const DuziDesignDrawing drawn = drawObsidianOrbitSweep(sweep, frame);
+        if (drawn.layer.group()->children.empty()) return pieces;
+        for (const Layer& piece : drawn.layer.group()->children.front().group()->children)
+            if (piece.group()->key.find("|glow|") != std::string::npos) pieces[piece.group()->key] = *piece.group();
+        return pieces;
+    };
+    glowPieces(1); // the sweep starts
+    const auto earlier = glowPieces(1.3);
+    const auto later = glowPieces(1.3 + 1.0 / 120);
+    ASSERT_GE(earlier.size(), 4u); // past the first quarter both ways
+    ASSERT_LT(later.size(), 9u);
+    int changed = 0;
+    for (const auto& [key, piece] : earlier) {
+        ASSERT_TRUE(later.count(key)) << key;
+        if (!(later.at(key) == piece)) ++changed;
+    }
+    EXPECT_EQ(changed, 2); // one tip each way
+    const auto grown = glowPieces(3);
+    EXPECT_EQ(grown.size(), 8u);
+}
