@@ -306,6 +306,39 @@ QImage clearImage(QSize size)
     return image;
 }
 
+// The part of a raster that holds drawn pixels, grown by a clear pixel so that filtering at its edge
+// reads the same clear neighbours as before; none when that is nearly all of it (nothing to gain),
+// empty when nothing was drawn. Small rasters are not searched.
+std::optional<QRect> drawnPart(const QImage& image)
+{
+    if (image.isNull() || qint64(image.width()) * image.height() < 64 * 64)
+        return std::nullopt;
+    const int w = image.width();
+    int top = -1, bottom = -1, left = w, right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        int first = 0;
+        while (first < w && row[first] == 0)
+            ++first;
+        if (first == w)
+            continue;
+        int last = w - 1;
+        while (row[last] == 0)
+            --last;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (top < 0)
+        return QRect();
+    const QRect part = QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-1, -1, 1, 1).intersected(image.rect());
+    if (qint64(part.width()) * part.height() * 10 > qint64(image.width()) * image.height() * 9)
+        return std::nullopt;
+    return part;
+}
+
 } // namespace
 
 LayerRenderer::LayerRenderer(std::size_t cacheBytes) : cache_(cacheBytes) {}
@@ -455,17 +488,17 @@ QImage LayerRenderer::drawable(const ImageLayer& image)
     return ready;
 }
 
-std::optional<CachedRaster> LayerRenderer::functionRaster(const ColorFunctionLayer& function, double pixelsPerPoint)
+const CachedRaster* LayerRenderer::functionRaster(const ColorFunctionLayer& function, double pixelsPerPoint)
 {
     if (function.frame.isEmpty() || !isSane(toQRect(function.frame)) || !(pixelsPerPoint > 0) ||
         !std::isfinite(pixelsPerPoint))
-        return std::nullopt;
+        return nullptr;
     const std::string key = "function:" + function.key;
     std::optional<CachedRaster> earlier;
     if (const CachedRaster* cached = cache_.find(key, pixelsPerPoint)) {
         const auto* identity = std::get_if<ColorFunctionLayer>(&cached->content);
         if (identity && *identity == function)
-            return *cached;
+            return cached;
         // The same base over the same frame at another time: where it covers is known already.
         if (identity && identity->frame == function.frame && identity->pixelsPerPoint == function.pixelsPerPoint &&
             sameSubtree(identity->coverage, function.coverage) && !cached->image.isNull())
@@ -474,9 +507,9 @@ std::optional<CachedRaster> LayerRenderer::functionRaster(const ColorFunctionLay
     const double width = std::ceil(function.frame.width * pixelsPerPoint - 1e-9);
     const double height = std::ceil(function.frame.height * pixelsPerPoint - 1e-9);
     if (!(width >= 1 && height >= 1) || width * height > double(kLargestRaster))
-        return std::nullopt;
+        return nullptr;
     const QSize size(static_cast<int>(width), static_cast<int>(height));
-    CachedRaster raster{0, function, QImage(), QPoint(0, 0), nullptr};
+    CachedRaster raster{0, function, QImage(), QPoint(0, 0), std::nullopt, nullptr};
     if (earlier && earlier->image.size() == size && earlier->covered) {
         // Its pixels outside the covered runs are clear already; the runs are all drawn again.
         raster.image = std::move(earlier->image);
@@ -529,14 +562,13 @@ std::optional<CachedRaster> LayerRenderer::functionRaster(const ColorFunctionLay
         }
     }
     ++statistics_.functionEvaluations;
-    cache_.store(key, pixelsPerPoint, raster);
-    return raster;
+    return &cache_.store(key, pixelsPerPoint, std::move(raster));
 }
 
 void LayerRenderer::drawColorFunction(const ColorFunctionLayer& function, const Target& target)
 {
     const double pixelsPerPoint = function.pixelsPerPoint > 0 ? function.pixelsPerPoint : rasterScale(target.device);
-    const std::optional<CachedRaster> raster = functionRaster(function, pixelsPerPoint);
+    const CachedRaster* raster = functionRaster(function, pixelsPerPoint);
     if (!raster)
         return;
     QPainter& painter = *target.painter;
@@ -656,16 +688,16 @@ QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform
     return image;
 }
 
-std::optional<CachedRaster> LayerRenderer::groupRaster(const GroupLayer& group, double scale)
+const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double scale)
 {
     if (!(scale > 0))
-        return std::nullopt;
+        return nullptr;
     const std::size_t hash = hashGroupContent(group);
     if (const CachedRaster* cached = cache_.find(group.key, scale)) {
         const auto* content = std::get_if<GroupLayer>(&cached->content);
         if (cached->contentHash == hash && content && content->sameContent(group)) {
             ++statistics_.reused;
-            return *cached;
+            return cached;
         }
         // Its content changed: the new pixels are drawn into the old raster's memory when the size holds.
         if (std::optional<CachedRaster> stale = cache_.take(group.key, scale))
@@ -678,7 +710,7 @@ std::optional<CachedRaster> LayerRenderer::groupRaster(const GroupLayer& group, 
                      .toAlignedRect()
                      .adjusted(-1, -1, 1, 1); // room for antialiased edges
         if (qint64(pixels.width()) * pixels.height() > kLargestRaster)
-            return std::nullopt;
+            return nullptr;
     }
     GroupLayer content = group;
     content.transform = {};
@@ -691,10 +723,10 @@ std::optional<CachedRaster> LayerRenderer::groupRaster(const GroupLayer& group, 
     if (!pixels.isEmpty()) {
         const QTransform toImage = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(-pixels.x(), -pixels.y());
         raster.image = rasteriseContent(group, toImage, pixels.size());
+        raster.drawn = drawnPart(raster.image);
     }
     ++statistics_.rasterised;
-    cache_.store(group.key, scale, raster);
-    return raster;
+    return &cache_.store(group.key, scale, std::move(raster));
 }
 
 // Draws `image` whose pixels `placement` maps to the target's pixels. Qt spreads a draw of more
@@ -702,10 +734,11 @@ std::optional<CachedRaster> LayerRenderer::groupRaster(const GroupLayer& group, 
 // more than it saves (ten times more on a busy machine), so draws go in bands just under that,
 // each clipped in target pixels so that filtering across band edges stays seamless.
 void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTransform& placement,
-                               const Target& target)
+                               const Target& target, const QRect& source)
 {
     const int band = kSerialBand;
-    const QRect area = placement.mapRect(QRectF(image.rect())).toAlignedRect().intersected(target.pixels);
+    const QRectF part = source.isNull() ? QRectF(image.rect()) : QRectF(source);
+    const QRect area = placement.mapRect(part).toAlignedRect().intersected(target.pixels);
     if (area.isEmpty())
         return;
     // Without antialiasing: a raster ends in a clear margin (a kept one is rasterised a pixel larger than
@@ -716,7 +749,7 @@ void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTr
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (area.height() <= band) {
         setPixelTransform(painter, placement, target.toWorld);
-        painter.drawImage(QPointF(0, 0), image);
+        painter.drawImage(part, image, part);
         painter.setRenderHint(QPainter::Antialiasing, antialiased);
         return;
     }
@@ -729,7 +762,7 @@ void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTr
         painter.setClipRect(QRect(area.left(), y, area.width(), std::min(band, area.bottom() + 1 - y)),
                             outerClip ? Qt::IntersectClip : Qt::ReplaceClip);
         setPixelTransform(painter, placement, target.toWorld);
-        painter.drawImage(QPointF(0, 0), image);
+        painter.drawImage(part, image, part);
         if (outerClip)
             painter.restore();
     }
@@ -747,11 +780,16 @@ bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, con
         return true;
     const double pixelsPerPoint = rasterScale(target.device);
     const double scale = pixelsPerPoint * rasterShare(group, pixelsPerPoint);
-    const std::optional<CachedRaster> raster = groupRaster(group, scale);
+    const CachedRaster* raster = groupRaster(group, scale);
     if (!raster)
         return false;
     if (raster->image.isNull())
         return true;
+    // Only "keep what is there where this is opaque" acts where the raster is clear.
+    const std::optional<QRect> drawn = group.blendMode == BlendMode::destinationIn ? std::nullopt : raster->drawn;
+    if (drawn && drawn->isEmpty())
+        return true; // nothing was drawn
+    const QRect source = drawn.value_or(QRect());
     QPainter& painter = *target.painter;
     painter.save();
     QTransform placement = QTransform::fromTranslate(raster->origin.x(), raster->origin.y()) *
@@ -785,9 +823,9 @@ bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, con
             tinted = &tinted_.store(recipe, std::move(copy));
             ++statistics_.tintedCopies;
         }
-        drawPlaced(painter, *tinted, placement, target);
+        drawPlaced(painter, *tinted, placement, target, source);
     } else {
-        drawPlaced(painter, raster->image, placement, target);
+        drawPlaced(painter, raster->image, placement, target, source);
     }
     painter.restore();
     return true;

@@ -84,12 +84,16 @@ private:
     // Draws a keyed group from its kept raster, brightened and tinted as `finish` (a parent group that
     // only brightens or tints it, or null) asks; false when the group has no raster (too large).
     bool drawKeyed(const GroupLayer& group, const Target& target, const GroupLayer* finish);
-    static void drawPlaced(QPainter& painter, const QImage& image, const QTransform& placement, const Target& target);
+    // `source`, when not null, is the part of the image to draw (the rest is clear).
+    static void drawPlaced(QPainter& painter, const QImage& image, const QTransform& placement, const Target& target,
+                           const QRect& source = QRect());
 
     // The group's content in an image whose pixels are `toImage` of the group's coordinates.
     QImage rasteriseContent(const GroupLayer& group, const QTransform& toImage, QSize size);
-    std::optional<CachedRaster> groupRaster(const GroupLayer& group, double scale);
-    std::optional<CachedRaster> functionRaster(const ColorFunctionLayer& function, double pixelsPerPoint);
+    // The kept raster (null when it cannot be made); it stays valid until the cache next changes.
+    // Handed out in place: a copy would copy the group's whole subtree on every frame.
+    const CachedRaster* groupRaster(const GroupLayer& group, double scale);
+    const CachedRaster* functionRaster(const ColorFunctionLayer& function, double pixelsPerPoint);
     void warmLayers(const std::vector<Layer>& layers, const QTransform& device);
 
     // Bounds of a layer's pixels in its parent's coordinates; of a group's content in its own.

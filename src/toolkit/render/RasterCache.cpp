@@ -18,7 +18,7 @@ void RasterCache::erase(std::list<Entry>::iterator it)
     order_.erase(it);
 }
 
-void RasterCache::store(const std::string& key, double scale, CachedRaster raster)
+const CachedRaster& RasterCache::store(const std::string& key, double scale, CachedRaster raster)
 {
     Key k{key, scale};
     if (auto found = entries_.find(k); found != entries_.end())
@@ -32,6 +32,7 @@ void RasterCache::store(const std::string& key, double scale, CachedRaster raste
         erase(std::prev(order_.end()));
         ++evictions_;
     }
+    return order_.front().raster; // the newest is never evicted
 }
 
 std::optional<CachedRaster> RasterCache::take(const std::string& key, double scale)

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,9 @@ struct CachedRaster {
     std::variant<GroupLayer, ColorFunctionLayer> content;
     QImage image;
     QPoint origin; // pixel position of the image's top-left corner in the content's scaled space
+    // Of a group: the part of the image that holds drawn pixels, with a clear pixel round them (none:
+    // all of it; empty: nothing). Blurs and glows leave wide clear margins that compositing need not filter.
+    std::optional<QRect> drawn{};
     // Of a colour function: where its base covers the raster, so that the next time step evaluates
     // only there, without drawing the base again.
     std::shared_ptr<const FunctionCoverage> covered{};
@@ -48,8 +52,9 @@ public:
 
     // The raster under `key` at `scale`, marked as just used; null when there is none.
     const CachedRaster* find(const std::string& key, double scale);
-    // Stores (or replaces) a raster, then evicts the least recently used ones beyond the limit.
-    void store(const std::string& key, double scale, CachedRaster raster);
+    // Stores (or replaces) a raster, then evicts the least recently used ones beyond the limit; the
+    // stored raster stays where it is until the cache next changes.
+    const CachedRaster& store(const std::string& key, double scale, CachedRaster raster);
     // Removes the raster under `key` at `scale` and hands it over (its image then belongs to the caller
     // alone, to be drawn into again); none when there is none.
     std::optional<CachedRaster> take(const std::string& key, double scale);

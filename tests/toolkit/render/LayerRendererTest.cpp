@@ -519,6 +519,42 @@ TEST(LayerRenderer, TurnedAndScaledKeyedRastersMatchTheGroupDrawnDirectly)
     }
 }
 
+TEST(LayerRenderer, AKeyedRasterWithWideClearMarginsDrawsLikeATightOne)
+{
+    // Glows and blurs leave most of a kept raster clear; only its drawn part is composited, and that
+    // must land on exactly the pixels the whole raster would have filled.
+    const AffineTransform centre = AffineTransform::translation(60, 50);
+    const std::pair<const char*, AffineTransform> cases[] = {
+        {"moved by whole points", centre},
+        {"moved by a part of a pixel", AffineTransform::translation(60.3, 49.8)},
+        {"turned", AffineTransform::rotation(0.4).then(centre)},
+        {"scaled", AffineTransform::scaling(0.965).then(centre)},
+        {"skewed", AffineTransform{0.9374, -0.0237, -0.0237, 0.9004, 61.2, 49.6}},
+    };
+    for (const auto& [name, transform] : cases) {
+        GroupLayer tight;
+        tight.key = "seat";
+        tight.transform = transform;
+        tight.children.push_back(filled(Path::circle({-12, 6}, 9), LinearGradient{evenStops({red, blue}), {-20, 0}, {0, 0}}));
+        GroupLayer wide = tight;
+        wide.children.insert(wide.children.begin(), filled(Path::rect({-150, -150, 300, 300}), Rgba{0, 0, 0, 0}));
+        const ShapeLayer backdrop = filled(Path::rect({0, 0, 120, 100}), Rgba{0.1, 0.2, 0.3, 0.7});
+        LayerRenderer a, b;
+        const QImage fromWide = a.renderImage(treeOf(120, 100, {backdrop, wide}), 2);
+        const QImage fromTight = b.renderImage(treeOf(120, 100, {backdrop, tight}), 2);
+        int largest = 0;
+        for (int y = 0; y < fromWide.height(); ++y)
+            for (int x = 0; x < fromWide.width(); ++x)
+                for (int shift : {0, 8, 16, 24}) {
+                    const QRgb p = fromWide.pixel(x, y), q = fromTight.pixel(x, y);
+                    largest = std::max(largest, std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff)));
+                }
+        // Qt filters a turned picture in fixed-point steps from its corner, so pictures of other sizes
+        // differ by a few levels; a picture placed a pixel off differs by a hundred or more at its edge.
+        EXPECT_LE(largest, 6) << name;
+    }
+}
+
 TEST(LayerRenderer, WarmingRastersAheadOfTheFirstFrame)
 {
     LayerRenderer renderer;
