@@ -72,18 +72,26 @@ DuziSignature signatureKind(const DuziViewContext& c)
     return c.motionOn() && c.tuningOn() ? c.profile().signature : DuziSignature::none;
 }
 
+// A fan modifier of the design's signature for item i of a fan of n, at the fan's clocks.
+template <class Modifier>
+Modifier fanSignature(const DuziViewContext& c, DuziSignature kind, int i, int n)
+{
+    Modifier signature;
+    signature.t = c.state.fanT.value(c.t);
+    signature.c = c.state.fanC.value(c.t);
+    signature.kind = kind;
+    signature.index = i;
+    signature.count = n;
+    return signature;
+}
+
 // The design's signature over item i's glyph of a fan of n, when the design has one.
 std::optional<DuziSignatureFanGlyph> glyphSignature(const DuziViewContext& c, int i, int n)
 {
     const DuziSignature kind = signatureKind(c);
     if (kind == DuziSignature::none) return std::nullopt;
     const DuziGeometry& g = c.geometry;
-    DuziSignatureFanGlyph signature;
-    signature.t = c.state.fanT.value(c.t);
-    signature.c = c.state.fanC.value(c.t);
-    signature.kind = kind;
-    signature.index = i;
-    signature.count = n;
+    auto signature = fanSignature<DuziSignatureFanGlyph>(c, kind, i, n);
     signature.active = c.look.liveSignature();
     signature.unit = g.outerRadius(std::max(g.layerCount - 1, 0)) / 123.0;
     return signature;
@@ -359,12 +367,7 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
     }
     DuziDesignDrawing drawing{Layer(std::move(seatGroup)), animating, std::nullopt};
     if (kind != DuziSignature::none) {
-        DuziSignatureFanSeat signature;
-        signature.t = c.state.fanT.value(c.t);
-        signature.c = c.state.fanC.value(c.t);
-        signature.kind = kind;
-        signature.index = i;
-        signature.count = n;
+        auto signature = fanSignature<DuziSignatureFanSeat>(c, kind, i, n);
         signature.anchor = size > 0 ? Vec2{icon.x / size + 0.5, icon.y / size + 0.5} : Vec2{0.5, 0.5};
         signature.plain = !look.usesLiquidGlass() && look.appearance.palette != DuziPalette::metalV2;
         signature.active = look.liveSignature();

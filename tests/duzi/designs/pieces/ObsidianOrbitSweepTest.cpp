@@ -21,6 +21,21 @@ Vec2 endOf(const Path& path)
     }
 }
 
+// A sweep round the given guide circles of one seat, in a light blue, at scale 2.
+ObsidianOrbitSweep sweepRound(std::vector<double> rings, double strength)
+{
+    ObsidianOrbitSweep sweep;
+    sweep.rings = std::move(rings);
+    sweep.angle = 0.4;
+    sweep.scale = 2;
+    sweep.colour = {0.5, 0.7, 1, 1};
+    sweep.glow = sweep.colour;
+    sweep.strength = strength;
+    sweep.side = 300;
+    sweep.identity = "seat-a";
+    return sweep;
+}
+
 TEST(ObsidianOrbitSweep, TwoArcsCoverTheCircleWithASmallOverlap)
 {
     const Vec2 c{100, 100};
@@ -46,15 +61,7 @@ TEST(ObsidianOrbitSweep, TwoArcsCoverTheCircleWithASmallOverlap)
 
 TEST(ObsidianOrbitSweep, CirclesGrowOneAfterAnotherAndStillAnimateWithoutStrength)
 {
-    ObsidianOrbitSweep sweep;
-    sweep.rings = {60, 70};
-    sweep.angle = 0.4;
-    sweep.scale = 2;
-    sweep.colour = {0.5, 0.7, 1, 1};
-    sweep.glow = sweep.colour;
-    sweep.strength = 0;
-    sweep.side = 300;
-    sweep.identity = "seat-a";
+    ObsidianOrbitSweep sweep = sweepRound({60, 70}, 0);
     DuziDesignStore store;
     DuziDesignFrame frame{{}, &store};
     const auto at = [&](double t) {
@@ -111,15 +118,7 @@ TEST(ObsidianOrbitSweep, HubShadowShowsOnlyOnDarkPaint)
 // the tip and the thin lines are drawn again); a grown sweep keeps four pieces each way.
 TEST(ObsidianOrbitSweep, GlowBehindTheGrowingTipStaysTheSame)
 {
-    ObsidianOrbitSweep sweep;
-    sweep.rings = {80};
-    sweep.angle = 0.4;
-    sweep.scale = 2;
-    sweep.colour = {0.5, 0.7, 1, 1};
-    sweep.glow = sweep.colour;
-    sweep.strength = 1;
-    sweep.side = 300;
-    sweep.identity = "seat-a";
+    ObsidianOrbitSweep sweep = sweepRound({80}, 1);
     DuziDesignStore store;
     DuziDesignFrame frame{{}, &store};
     const auto glowPieces = [&](double t) {
