@@ -3,6 +3,7 @@
 // prewarmed as the program does at launch. Qt's offscreen platform, so the figure is our work
 // (monitor, session, geometry, windows, layer tree, rasterising), not a display server's.
 
+#include "ThreadCpuClock.h"
 #include "PanelBenchStage.h"
 #include "duzi/panel/DuziPanelController.h"
 #include "duzi/panel/qt/DuziQtPanelWindows.h"
@@ -18,19 +19,11 @@
 #undef slots // Qt's keyword; a layer has a field of that name
 
 #include <chrono>
-#include <ctime>
 
 using namespace vorn;
 using namespace vorn::bench;
 
 namespace {
-
-double threadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 void MousePressToFirstFrame(benchmark::State& state)
 {
@@ -64,13 +57,13 @@ void MousePressToFirstFrame(benchmark::State& state)
 
     double busy = 0; // the main thread's own time in the measured part, whatever the machine's load
     for (auto _ : state) {
-        const double cpuStart = threadSeconds();
+        const double cpuStart = threadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         tap.send({3, true, false});
         auto* view = dynamic_cast<LayerView*>(panel.panelWindow());
         while (view && view->framesDrawn() == 0) QCoreApplication::processEvents(QEventLoop::AllEvents);
         const auto end = std::chrono::steady_clock::now();
-        busy += threadSeconds() - cpuStart;
+        busy += threadCpuSeconds() - cpuStart;
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         tap.send({3, false, false});
         panel.closeDuzi("bench", false, false);

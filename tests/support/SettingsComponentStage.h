@@ -3,6 +3,7 @@
 // background in a scheme, a prompt layer for their menus and dialogs, clicks and keys, and a
 // screenshot kept under test-artifacts/<folder>.
 
+#include "WidgetClick.h"
 #include "settings/kit/ContentScale.h"
 #include "settings/kit/DuziPromptCenter.h"
 #include "settings/kit/qt/DuziPromptLayer.h"
@@ -73,15 +74,6 @@ struct SettingsComponentStage {
         return image;
     }
 };
-
-inline void click(QWidget* widget, QPoint at = {-1, -1})
-{
-    if (at.x() < 0) at = widget->rect().center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
 
 inline void key(QWidget* widget, int code, const QString& text = {})
 {

@@ -5,6 +5,7 @@
 // `worst_ms` is the slowest frame seen on the wall clock, `worst_cpu_ms` in this thread's CPU time (what
 // the frame itself costs, without the waits of a busy machine). Also the rim light's polyline and nearest position for one
 // seat of a 12-seat ring.
+#include "ThreadCpuClock.h"
 #include "OrnamentScenes.h"
 #include "BenchApplication.h"
 
@@ -22,16 +23,8 @@
 #include <numbers>
 #include <string>
 
-#include <time.h>
 
 namespace {
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 void DesignWarmFrame(benchmark::State& state, vorn::DuziThemeKind design)
 {
@@ -57,11 +50,11 @@ void DesignWarmFrame(benchmark::State& state, vorn::DuziThemeKind design)
     double total = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const double startCpu = threadCpuMs();
+        const double startCpu = vorn::bench::threadCpuSeconds() * 1e3;
         frame();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         worst = std::max(worst, ms);
-        worstCpu = std::max(worstCpu, threadCpuMs() - startCpu);
+        worstCpu = std::max(worstCpu, vorn::bench::threadCpuSeconds() * 1e3 - startCpu);
         total += ms;
         benchmark::DoNotOptimize(image.constBits());
     }

@@ -1,6 +1,7 @@
 // Fans: the warm frame of a live ring of 12 slots (scale 2, the designs' kit) with an open fan of 8
 // items and a new item hovered each frame (tree build plus render; target 1 ms CPU), and the settings
 // preview's hover handler and one drag change.
+#include "ThreadCpuClock.h"
 #include "ViewBenchRing.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/view/DuziPreviewEditing.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #undef slots
 
@@ -51,14 +51,6 @@ void addFan(Ring& ring, bool preview)
     DuziViewHandlers::update(ring.state, view);
 }
 
-// This thread's CPU time, seconds.
-double threadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 DuziView withFanItemHovered(Ring& ring, int item)
 {
     DuziView view = *ring.state.view();
@@ -89,7 +81,7 @@ void DuziViewFanFrame(benchmark::State& state)
     int item = 0;
     double worst = 0;
     for (auto _ : state) {
-        const double start = threadSeconds();
+        const double start = threadCpuSeconds();
         DuziViewHandlers::update(ring.state, withFanItemHovered(ring, item = (item + 1) % 8));
         ring.scheduler.advance(1.0 / 60);
         frame = DuziViewBody::build(ring.state, ring.scheduler.now());
@@ -98,7 +90,7 @@ void DuziViewFanFrame(benchmark::State& state)
         renderer.render(painter, frame.tree);
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
-        worst = std::max(worst, threadSeconds() - start);
+        worst = std::max(worst, threadCpuSeconds() - start);
     }
     // The dearest single frame of the run, CPU ms.
     state.counters["worst_ms"] = worst * 1e3;

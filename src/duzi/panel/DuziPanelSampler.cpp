@@ -138,7 +138,6 @@ void DuziPanelController::updateGroupHover(const DuziGroup& ring, const DuziGeom
 void DuziPanelController::checkHold(const std::optional<DuziPointerSample>& pointer)
 {
     if (!session_) return;
-    DuziPanelHost& host = services_.host;
     const double now = services_.scheduler.now();
     const double gap = now - std::max(openedAt_, lastHoldCheck_);
     lastHoldCheck_ = now;

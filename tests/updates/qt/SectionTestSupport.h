@@ -5,6 +5,8 @@
 #include "settings/kit/ContentScale.h"
 #include "settings/kit/qt/KitWidget.h"
 
+#include "../../support/WidgetClick.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,14 +32,7 @@ inline std::filesystem::path artifacts()
     return folder;
 }
 
-inline void click(QWidget* widget)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
+using test::click;
 
 template <class T>
 std::vector<T*> childrenOf(QWidget* root)

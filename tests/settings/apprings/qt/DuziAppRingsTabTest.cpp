@@ -130,38 +130,43 @@ TEST(AppRingsTab, DrawsTheStatesInBothSchemes)
     }
 }
 
-TEST(AppRingsTab, SearchAndSwitchFollowThePage)
-{
-    TabStage t(true);
-    t.tab->card()->searchField()->lineEdit()->setText("calc");
-    test::SettingsComponentStage::settle(30);
-    EXPECT_TRUE(findNamed<DuziAppTileView>(t.tab, "Calculator"));
-    EXPECT_FALSE(findNamed<DuziAppTileView>(t.tab, "Writer"));
-    t.tab->card()->searchField()->lineEdit()->setText("no such thing");
-    test::SettingsComponentStage::settle(30);
-    t.stage.shoot("appringspage", "apprings-nomatch-dark");
-    EXPECT_EQ(t.tab->page().statusText(), "No app matches that.");
-    t.tab->card()->searchField()->lineEdit()->setText("");
-    test::SettingsComponentStage::settle(30);
-
-    // App rings off: the page dims, the switch's caption changes, every tile reads Off.
-    test::click(findNamed<QWidget>(t.tab, "A ring for each app"));
-    test::SettingsComponentStage::settle(30);
-    EXPECT_FALSE(t.host.set.value().isEnabled);
-    EXPECT_EQ(findNamed<DuziAppTileView>(t.tab, "Writer")->model().badge, "Off");
-    t.stage.shoot("appringspage", "apprings-off-dark");
-
-    // A tile's own switch takes its app out.
-    test::click(findNamed<QWidget>(t.tab, "Automatic ring for Writer"));
-    test::SettingsComponentStage::settle(30);
-    EXPECT_EQ(t.host.set.value().disabledApps.back(), "writer");
-}
-
 // Lets the page run until `done` holds (a slow build lays out later), at most three seconds.
 bool settleUntil(const std::function<bool()>& done)
 {
     for (int i = 0; i < 100 && !done(); ++i) test::SettingsComponentStage::settle(30);
     return done();
+}
+
+TEST(AppRingsTab, SearchAndSwitchFollowThePage)
+{
+    TabStage t(true);
+    t.tab->card()->searchField()->lineEdit()->setText("calc");
+    settleUntil([&] { return !findNamed<DuziAppTileView>(t.tab, "Writer"); });
+    EXPECT_TRUE(findNamed<DuziAppTileView>(t.tab, "Calculator"));
+    EXPECT_FALSE(findNamed<DuziAppTileView>(t.tab, "Writer"));
+    t.tab->card()->searchField()->lineEdit()->setText("no such thing");
+    settleUntil([&] { return t.tab->page().statusText() == "No app matches that."; });
+    t.stage.shoot("appringspage", "apprings-nomatch-dark");
+    EXPECT_EQ(t.tab->page().statusText(), "No app matches that.");
+    t.tab->card()->searchField()->lineEdit()->setText("");
+    settleUntil([&] { return findNamed<DuziAppTileView>(t.tab, "Writer") != nullptr; });
+
+    // App rings off: the page dims, the switch's caption changes, every tile reads Off.
+    test::click(findNamed<QWidget>(t.tab, "A ring for each app"));
+    settleUntil([&] {
+        const auto* writer = findNamed<DuziAppTileView>(t.tab, "Writer");
+        return writer && writer->model().badge == "Off";
+    });
+    EXPECT_FALSE(t.host.set.value().isEnabled);
+    EXPECT_EQ(findNamed<DuziAppTileView>(t.tab, "Writer")->model().badge, "Off");
+    t.stage.shoot("appringspage", "apprings-off-dark");
+
+    // A tile's own switch takes its app out.
+    settleUntil([&] { return findNamed<QWidget>(t.tab, "Automatic ring for Writer") != nullptr; });
+    test::click(findNamed<QWidget>(t.tab, "Automatic ring for Writer"));
+    settleUntil([&] { return !t.host.set.value().disabledApps.empty(); });
+    ASSERT_FALSE(t.host.set.value().disabledApps.empty());
+    EXPECT_EQ(t.host.set.value().disabledApps.back(), "writer");
 }
 
 // The test drives every animation from its own clock.
