@@ -77,6 +77,7 @@ void DuziHostPanel::layoutOnce()
 {
     ensurePolished();
     warm(); // the renderer and the fonts the ring needs, before the first real frame
+    warmHoveredSeats(); // and each seat's hovered look, so a first hover only composites
 }
 
 void DuziHostPanel::captureBackdrop()

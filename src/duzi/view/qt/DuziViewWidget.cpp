@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <QDragEnterEvent>
+#include <iterator>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -119,6 +120,33 @@ const DuziViewFrame& DuziViewWidget::buildFrame()
     stampClocks(state_.now());
     frame_ = DuziViewBody::build(state_, state_.now(), environment_);
     return frame_;
+}
+
+void DuziViewWidget::warmHoveredSeats()
+{
+    if (!state_.view()) return;
+    // The instants after a hover starts whose looks are kept: the first frames (an icon that lifts
+    // passes through a larger raster scale early on) and the settled look. The hover's motions start
+    // at the first build that sees the new seat, so each seat begins with one at its own start.
+    constexpr double kLooks[] = {0, 1.0 / 60, 0.1, 0.25, 3};
+    const DuziView resting = *state_.view();
+    const double ratio = devicePixelRatioF();
+    double start = state_.now();
+    const auto warmAt = [&](double t) {
+        stampClocks(t);
+        renderer().warm(DuziViewBody::build(state_, t, environment_).tree, ratio);
+    };
+    for (int l = 0; l < static_cast<int>(resting.group.layers.size()); ++l)
+        for (int s = 0; s < static_cast<int>(resting.group.layers[static_cast<std::size_t>(l)].slots.size()); ++s) {
+            DuziView hovered = resting;
+            hovered.hoveredRaw = DuziSlotIndex{l, s};
+            DuziViewHandlers::update(state_, std::move(hovered));
+            for (const double after : kLooks) warmAt(start + after);
+            start += kLooks[std::size(kLooks) - 1];
+        }
+    DuziViewHandlers::update(state_, resting);
+    warmAt(start);
+    warmAt(start + kLooks[std::size(kLooks) - 1]);
 }
 
 void DuziViewWidget::setView(DuziView view)

@@ -3,6 +3,8 @@
 #include "duzi/view/DuziPlainDesignPieces.h"
 #include "duzi/view/qt/DuziViewWidget.h"
 #include "model/DuziBrand.h"
+#include "model/DuziCaseNames.h"
+#include "toolkit/render/LayerRenderer.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -147,4 +149,57 @@ TEST(DuziViewWidget, AnAutoRingFollowsTheDesktopAndItsKeptRastersWithIt)
     const std::string ownKey = plateKey();
     desktop.scheme = DuziColourScheme::light;
     EXPECT_EQ(plateKey(), ownKey);
+}
+
+// A panel laid out only to warm the shared caches prepares each seat's hovered look, so the ring shown
+// later draws its first hover of a seat from kept rasters (the glow that only exists while hovered and
+// the lifted icon's larger raster included): it rasterises no more than the same hover repeated, whose
+// only new pixels are what changes every frame anyway (the caption's text reveal). Without the warm,
+// the first hover rasterises the hovered look too.
+TEST(DuziViewWidget, WarmedHoverLooksLetAFirstHoverOnlyComposite)
+{
+    application();
+    for (const DuziThemeKind design : {DuziThemeKind::original, DuziThemeKind::chrome, DuziThemeKind::obsidian,
+                                       DuziThemeKind::ceramic, DuziThemeKind::halo, DuziThemeKind::console})
+        for (const bool warmed : {true, false}) {
+            SCOPED_TRACE(std::string(duziCaseName(design)) + (warmed ? " warmed" : " not warmed"));
+            FakeScheduler scheduler;
+            DuziPlainDesignPieces pieces;
+            const DuziGroup group = sixSlots("Work");
+            DuziConfiguration config;
+            config.groups = {group};
+            config.appearance = DuziAppearance::standard(design);
+            auto renderer = std::make_shared<LayerRenderer>();
+            {
+                DuziViewWidget warming(DuziViewServices{scheduler, pieces});
+                warming.shareRenderer(renderer);
+                warming.setView(DuziView::live(group, config, std::nullopt));
+                warming.resize(420, 420);
+                warming.warm();
+                if (warmed) warming.warmHoveredSeats();
+                EXPECT_FALSE(warming.viewState().view()->hoveredRaw) << "the warmed widget is left unhovered";
+            }
+            DuziViewWidget shown(DuziViewServices{scheduler, pieces});
+            shown.shareRenderer(renderer);
+            shown.resize(420, 420);
+            shown.setView(DuziView::live(group, config, std::nullopt));
+            shown.show();
+            const auto run = [&](std::optional<DuziSlotIndex> hovered, int frames) {
+                const std::uint64_t before = renderer->statistics().rasterised;
+                shown.setView(DuziView::live(group, config, hovered));
+                for (int frame = 0; frame < frames; ++frame) {
+                    renderer->renderImage(shown.buildFrame().tree, 1);
+                    scheduler.advance(1.0 / 60);
+                }
+                return renderer->statistics().rasterised - before;
+            };
+            run(std::nullopt, 180); // arrived and settled
+            const std::uint64_t first = run(DuziSlotIndex{0, 2}, 40);
+            run(std::nullopt, 120);
+            const std::uint64_t repeated = run(DuziSlotIndex{0, 2}, 40);
+            if (warmed)
+                EXPECT_EQ(first, repeated);
+            else if (design == DuziThemeKind::original)
+                EXPECT_GT(first, repeated) << "the cold glow is what the warm saves";
+        }
 }
