@@ -125,10 +125,11 @@ const DuziViewFrame& DuziViewWidget::buildFrame()
 void DuziViewWidget::warmHoveredSeats()
 {
     if (!state_.view()) return;
-    // The instants after a hover starts whose looks are kept: the first frames (an icon that lifts
-    // passes through a larger raster scale early on) and the settled look. The hover's motions start
+    // The instants after a hover starts whose looks are kept: its first frame (an icon that lifts is
+    // drawn from a raster one scale step up early on, and from the next once lifted) and the settled
+    // look. Three builds a seat keep the launch's warm short (tens of milliseconds for twelve seats). The hover's motions start
     // at the first build that sees the new seat, so each seat begins with one at its own start.
-    constexpr double kLooks[] = {0, 1.0 / 60, 0.1, 0.25, 3};
+    constexpr double kLooks[] = {0, 1.0 / 60, 3};
     const DuziView resting = *state_.view();
     const double ratio = devicePixelRatioF();
     double start = state_.now();
