@@ -194,7 +194,14 @@ std::optional<Layer> DuziHubGlyphLayers::hoverGlowLayer(const DuziViewContext& c
     auto seat = hoveredSeat(c);
     if (!seat && c.view.isPreview && c.design() != DuziThemeKind::ceramic) seat = c.view.selected;
     const Glow glow = hoverGlowMeasures(c);
-    return DuziSeatLayers::hoverGlow(c, seat, c.look.hubHovered, glow.strength, glow.spread, glow.radius);
+    auto lit = DuziSeatLayers::hoverGlow(c, seat, c.look.hubHovered, glow.strength, glow.spread, glow.radius);
+    if (!lit) return lit;
+    // What it draws changes only with the seat or hub it lights: kept, a frame composites it instead of
+    // filling its gradients and its mask again.
+    GroupLayer kept;
+    kept.key = "hoverGlow|" + c.view.group.id.toString() + "|" + c.look.lookKey() + "|" + glowIdentity(c);
+    kept.children.push_back(std::move(*lit));
+    return Layer(std::move(kept));
 }
 
 std::optional<Layer> DuziHubGlyphLayers::sunkRimLight(const DuziViewContext& c)
