@@ -70,6 +70,9 @@ DuziCoreStack::Built DuziCoreStack::build(const DuziViewContext& c)
             const double r = g.innerRadius(0) + (track + 0.5) * SolarisLayout::trackPitch * g.scale;
             trace.children.push_back(ShapeLayer{Path::circle(centre, r), std::nullopt, Stroke{Fill(line), 2 * g.scale}});
         }
+        // Stroking three ring-sized circles costs several times compositing their kept raster, and they
+        // change only with the ring's size and look.
+        trace.key = "solarisTrace|" + c.view.group.id.toString() + "|" + c.look.lookKey() + "|" + std::to_string(g.scale);
         built.layers.push_back(std::move(trace));
         built.present.push_back("solarisTrace");
     }
