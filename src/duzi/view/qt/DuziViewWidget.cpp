@@ -137,14 +137,21 @@ void DuziViewWidget::warmHoveredSeats()
         stampClocks(t);
         renderer().warm(DuziViewBody::build(state_, t, environment_).tree, ratio);
     };
+    const auto warmHovered = [&](DuziView hovered) {
+        DuziViewHandlers::update(state_, std::move(hovered));
+        for (const double after : kLooks) warmAt(start + after);
+        start += kLooks[std::size(kLooks) - 1];
+    };
     for (int l = 0; l < static_cast<int>(resting.group.layers.size()); ++l)
         for (int s = 0; s < static_cast<int>(resting.group.layers[static_cast<std::size_t>(l)].slots.size()); ++s) {
             DuziView hovered = resting;
             hovered.hoveredRaw = DuziSlotIndex{l, s};
-            DuziViewHandlers::update(state_, std::move(hovered));
-            for (const double after : kLooks) warmAt(start + after);
-            start += kLooks[std::size(kLooks) - 1];
+            warmHovered(std::move(hovered));
         }
+    // The hub lights and presses when hovered too.
+    DuziView hub = resting;
+    hub.isCentreHovered = true;
+    warmHovered(std::move(hub));
     DuziViewHandlers::update(state_, resting);
     warmAt(start);
     warmAt(start + kLooks[std::size(kLooks) - 1]);

@@ -38,11 +38,11 @@ public:
     const DuziViewFrame& lastFrame() const { return frame_; }
     // The frame at the current time, built now.
     const DuziViewFrame& buildFrame();
-    // Fills the renderer's caches with every seat's hovered look, as it first lights and once settled:
-    // a look that only shows while hovered (a glow, a lifted icon's larger raster) is absent from the
-    // resting tree, so without this a seat's first hover rasterises it cold. Moves this widget's view
-    // state on by a few simulated seconds and leaves it unhovered: meant for a panel that is only
-    // laid out to warm the shared caches, never for one on screen.
+    // Fills the renderer's caches with every seat's and the hub's hovered look, as it first lights and
+    // once settled: a look that only shows while hovered (a glow, a lifted icon's larger raster) is
+    // absent from the resting tree, so without this a first hover rasterises it cold. Moves this
+    // widget's view state on by a few simulated seconds and leaves it unhovered: meant for a panel
+    // that is only laid out to warm the shared caches, never for one on screen.
     void warmHoveredSeats();
     // The preview's rename field (none until the caption was first clicked) and its state.
     QLineEdit* renameField() const { return renameEdit_; }

@@ -151,11 +151,11 @@ TEST(DuziViewWidget, AnAutoRingFollowsTheDesktopAndItsKeptRastersWithIt)
     EXPECT_EQ(plateKey(), ownKey);
 }
 
-// A panel laid out only to warm the shared caches prepares each seat's hovered look, so the ring shown
-// later draws its first hover of a seat from kept rasters (the glow that only exists while hovered and
-// the lifted icon's larger raster included): it rasterises no more than the same hover repeated, whose
-// only new pixels are what changes every frame anyway (the caption's text reveal). Without the warm,
-// the first hover rasterises the hovered look too.
+// A panel laid out only to warm the shared caches prepares each seat's and the hub's hovered look, so
+// the ring shown later draws a first hover from kept rasters (the glow that only exists while hovered
+// and the lifted icon's larger raster included): it rasterises no more than the same hover repeated,
+// whose only new pixels are what changes every frame anyway (the caption's text reveal, the hub's
+// press). Without the warm, a first hover rasterises the hovered look too.
 TEST(DuziViewWidget, WarmedHoverLooksLetAFirstHoverOnlyComposite)
 {
     application();
@@ -184,9 +184,11 @@ TEST(DuziViewWidget, WarmedHoverLooksLetAFirstHoverOnlyComposite)
             shown.resize(420, 420);
             shown.setView(DuziView::live(group, config, std::nullopt));
             shown.show();
-            const auto run = [&](std::optional<DuziSlotIndex> hovered, int frames) {
+            const auto run = [&](std::optional<DuziSlotIndex> hovered, int frames, bool hub = false) {
                 const std::uint64_t before = renderer->statistics().rasterised;
-                shown.setView(DuziView::live(group, config, hovered));
+                DuziView view = DuziView::live(group, config, hovered);
+                view.isCentreHovered = hub;
+                shown.setView(std::move(view));
                 for (int frame = 0; frame < frames; ++frame) {
                     renderer->renderImage(shown.buildFrame().tree, 1);
                     scheduler.advance(1.0 / 60);
@@ -197,9 +199,19 @@ TEST(DuziViewWidget, WarmedHoverLooksLetAFirstHoverOnlyComposite)
             const std::uint64_t first = run(DuziSlotIndex{0, 2}, 40);
             run(std::nullopt, 120);
             const std::uint64_t repeated = run(DuziSlotIndex{0, 2}, 40);
-            if (warmed)
+            run(std::nullopt, 120);
+            const std::uint64_t firstHub = run(std::nullopt, 40, true);
+            run(std::nullopt, 120);
+            const std::uint64_t repeatedHub = run(std::nullopt, 40, true);
+            if (warmed) {
                 EXPECT_EQ(first, repeated);
-            else if (design == DuziThemeKind::original)
+                // The chrome close glyph morphs while the hub is hovered and is drawn afresh each frame;
+                // its first frame after the warm is one more of those.
+                if (design != DuziThemeKind::chrome) EXPECT_EQ(firstHub, repeatedHub) << "the hub's first hover";
+            } else if (design == DuziThemeKind::original) {
                 EXPECT_GT(first, repeated) << "the cold glow is what the warm saves";
+            } else if (design == DuziThemeKind::ceramic) {
+                EXPECT_GT(firstHub, repeatedHub) << "the cold hub looks are what the warm saves";
+            }
         }
 }
