@@ -1,5 +1,6 @@
 #include "duzi/designs/qt/DuziBackdropPreparation.h"
 
+#include "duzi/designs/qt/DuziNarrowBlur.h"
 #include "toolkit/render/GaussianBlur.h"
 
 #include <QPainter>
@@ -58,8 +59,12 @@ QImage padded(const QImage& source, int pad)
 std::shared_ptr<const PixelBuffer> blurred(const QImage& source, double sigma, double saturation = 1)
 {
     const int w = source.width(), h = source.height();
-    const int pad = sigma > 0 ? std::clamp(static_cast<int>(std::ceil(3 * sigma)), 1, 512) : 0;
-    QImage image = pad > 0 ? padded(source, pad) : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // A narrow blur extends the edges itself and needs no padded copy.
+    const bool narrow = sigma > 0 && sigma <= kNarrowBlurLargestSigma;
+    const int pad = sigma > 0 && !narrow ? std::clamp(static_cast<int>(std::ceil(3 * sigma)), 1, 512) : 0;
+    QImage image = narrow  ? duziNarrowBlurred(source, sigma)
+                   : pad > 0 ? padded(source, pad)
+                             : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (pad > 0) gaussianBlur(image, sigma);
 
     auto buffer = std::make_shared<PixelBuffer>();
