@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace vorn {
@@ -23,7 +24,16 @@ QImage duziCaptureImage(const ScreenCapture& capture, const ScreenArea& asked)
         const int sy = std::clamp(y - dy, 0, source.height - 1);
         const std::uint8_t* row = &source.rgba[static_cast<std::size_t>(sy) * static_cast<std::size_t>(source.width) * 4];
         auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+        // The columns read from the capture itself, with no clamp: a loop the compiler vectorises.
+        const int first = std::clamp(dx, 0, width), last = std::clamp(dx + source.width, first, width);
+        for (int x = first; x < last; ++x) {
+            std::uint32_t p;
+            std::memcpy(&p, row + static_cast<std::size_t>(x - dx) * 4, 4); // R, G, B, A in memory
+            to[x] = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
+        }
         for (int x = 0; x < width; ++x) {
+            if (x == first) x = last;
+            if (x >= width) break;
             const std::uint8_t* p = row + static_cast<std::size_t>(std::clamp(x - dx, 0, source.width - 1)) * 4;
             to[x] = qRgb(p[0], p[1], p[2]);
         }

@@ -36,21 +36,29 @@ std::vector<int> duziNarrowBlurWeights(double sigma)
 namespace {
 
 // One pass along a line of `count` bytes: out[i] = Σ w[k] · lines[k][i] / 256, rounded, where lines[k]
-// is the line shifted by k − r (edges already extended). Sixteen bytes at a time in 16-bit sums
-// (255 × 256 + 128 fits), kept in registers over all the taps.
+// is the line shifted by k − r (edges already extended). The kernel is symmetric, so each pair of
+// lines the same distance from the middle is added before its one multiplication. Sixteen bytes at a
+// time in 16-bit sums (weights adding up to 256 keep them within 255 × 256 + 128), kept in registers
+// over all the taps.
 void weighLine(const std::vector<int>& weights, const std::uint8_t* const* lines, std::uint8_t* out, std::size_t count)
 {
-    const std::size_t taps = weights.size();
+    const std::size_t taps = weights.size(), r = taps / 2;
     std::size_t i = 0;
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i middle = _mm_set1_epi16(static_cast<short>(weights[r]));
     for (; i + 16 <= count; i += 16) {
-        __m128i low = half, high = half;
-        for (std::size_t k = 0; k < taps; ++k) {
+        const __m128i centre = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[r] + i));
+        __m128i low = _mm_add_epi16(half, _mm_mullo_epi16(_mm_unpacklo_epi8(centre, zero), middle));
+        __m128i high = _mm_add_epi16(half, _mm_mullo_epi16(_mm_unpackhi_epi8(centre, zero), middle));
+        for (std::size_t k = 0; k < r; ++k) {
             const __m128i w = _mm_set1_epi16(static_cast<short>(weights[k]));
-            const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[k] + i));
-            low = _mm_add_epi16(low, _mm_mullo_epi16(_mm_unpacklo_epi8(in, zero), w));
-            high = _mm_add_epi16(high, _mm_mullo_epi16(_mm_unpackhi_epi8(in, zero), w));
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[k] + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[taps - 1 - k] + i));
+            const __m128i pairLow = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+            const __m128i pairHigh = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+            low = _mm_add_epi16(low, _mm_mullo_epi16(pairLow, w));
+            high = _mm_add_epi16(high, _mm_mullo_epi16(pairHigh, w));
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8)));
     }
