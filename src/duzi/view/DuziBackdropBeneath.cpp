@@ -1,6 +1,5 @@
 #include "duzi/view/DuziBackdropBeneath.h"
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -73,29 +72,23 @@ std::vector<Path> clipsAlong(const std::vector<Layer*>& path)
 
 } // namespace
 
-std::optional<Layer> duziLiftBackdropPicture(Layer& surface, const DuziLiquidPlate& plate, DuziDesignPieces& pieces,
-                                             const DuziDesignFrame& frame, const std::string& key)
+std::optional<Layer> duziLiftBackdropPicture(Layer& surface, const DuziMaterialBackdrop* backdrop, const std::string& key)
 {
-    const DuziMaterialBackdrop* backdrop = frame.environment.materials.get();
     if (!backdrop || backdrop->flat || key.empty()) return std::nullopt;
-    const Layer whole = pieces.draw(plate, frame).layer;
-    if (picturesIn(whole, *backdrop) != 1 || blendsAnywhere(surface)) return std::nullopt;
-    const auto inSurface = bottomPath(surface, [&](const Layer& l) { return l == whole; });
-    if (!inSurface) return std::nullopt;
+    if (picturesIn(surface, *backdrop) != 1 || blendsAnywhere(surface)) return std::nullopt;
     // The material that holds the picture (its tint with it) is what moves beneath: drawn whole, its
     // own clip and opacity go with it, and only the clips around it are shared with the surface.
-    const auto inPlate = bottomPath(*inSurface->back(), [&](const Layer& l) {
+    const auto path = bottomPath(surface, [&](const Layer& l) {
         const GroupLayer* g = l.group();
         if (!g || g->children.empty()) return false;
         const auto* image = std::get_if<ImageLayer>(&g->children.front().node);
         return image && isBackdropPicture(*image, *backdrop);
     });
-    if (!inPlate || inPlate->size() < 2) return std::nullopt;
+    if (!path || path->size() < 2) return std::nullopt;
 
-    std::vector<Path> clips = clipsAlong(*inSurface);
-    for (Path& clip : clipsAlong(*inPlate)) clips.push_back(std::move(clip));
-    Layer picture = std::move(*inPlate->back());
-    auto& siblings = std::get<GroupLayer>((*inPlate)[inPlate->size() - 2]->node).children;
+    const std::vector<Path> clips = clipsAlong(*path);
+    Layer picture = std::move(*path->back());
+    auto& siblings = std::get<GroupLayer>((*path)[path->size() - 2]->node).children;
     siblings.erase(siblings.begin());
     for (auto clip = clips.rbegin(); clip != clips.rend(); ++clip) {
         GroupLayer clipped;

@@ -5,10 +5,11 @@
 // beneath the surface, clipped as it was, and leaves the surface without it, so its kept picture stays
 // the same from one ring to the next and a new capture costs one image draw per plate.
 //
-// The lift is made only where it changes no pixel beyond the anti-aliased rim of the clip: the picture
+// The lift is made only where it changes no pixel beyond the anti-aliased rim of the clip: the material
 // must be the bottom-most thing drawn, reached through plain groups (no mask, shadow, blur, opacity
-// below 1, colour effect or transform), the plate must show it exactly once, and nothing in the surface
-// may blend with what lies under it. Otherwise the surface is left whole.
+// below 1, colour effect or transform), the surface must show the picture exactly once, and nothing in
+// it may blend with what lies under it. Otherwise the surface is left whole. The plate's own key does
+// not name the capture (see DuziLiquidPlate), so the surface left is the same from ring to ring.
 
 #include "duzi/view/DuziDesignPieces.h"
 
@@ -17,11 +18,10 @@
 
 namespace vorn {
 
-// `surface` is a layer drawn with `plate` (drawn by `pieces` in `frame`) somewhere in it. When the lift
-// applies, the plate in `surface` is replaced by the same plate drawn without the picture and the
-// picture's layer is handed back, keyed under `key` (which must name one subtree of the tree), to be
-// drawn just beneath `surface` in the same frame. Otherwise `surface` is untouched and none is handed back.
-std::optional<Layer> duziLiftBackdropPicture(Layer& surface, const DuziLiquidPlate& plate, DuziDesignPieces& pieces,
-                                             const DuziDesignFrame& frame, const std::string& key);
+// `surface` is a layer that may show `backdrop`'s picture through a glass plate. When the lift applies,
+// the material that holds the picture is taken out of `surface` and handed back wrapped in the clips
+// it was drawn under, keyed under `key` (which must name one subtree of the tree), to be drawn just
+// beneath `surface` in the same frame. Otherwise `surface` is untouched and none is handed back.
+std::optional<Layer> duziLiftBackdropPicture(Layer& surface, const DuziMaterialBackdrop* backdrop, const std::string& key);
 
 } // namespace vorn

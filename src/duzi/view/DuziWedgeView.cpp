@@ -238,7 +238,8 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
     face.key = pieceKey(std::string("face|") + (isHovered ? '1' : '0') + (isSelected ? '1' : '0') + (isDragging ? '1' : '0'));
     Layer surfaceLayer = surfaceOf(*this) == Surface::spot ? DuziSeatRenderers::spotSeat(surface) : seatBody(surface);
     // The picture behind the ring lies beneath the surface's raster, so a new ring's capture keeps it.
-    if (auto picture = surface.plate ? duziLiftBackdropPicture(surfaceLayer, *surface.plate, f.pieces, f.frame, pieceKey("backdrop")) : std::nullopt)
+    if (auto picture = surface.plate ? duziLiftBackdropPicture(surfaceLayer, f.frame.environment.materials.get(), pieceKey("backdrop"))
+                                     : std::nullopt)
         seat.children.push_back(std::move(*picture));
     face.children.push_back(std::move(surfaceLayer));
     if (auto shade = DuziSeatRenderers::lightSeatShade(surface)) face.children.push_back(std::move(*shade));

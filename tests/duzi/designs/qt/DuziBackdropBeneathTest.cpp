@@ -91,7 +91,7 @@ TEST(DuziBackdropBeneath, TheLiftedPictureDrawsTheSameSeatAndANewCaptureKeepsThe
         for (const auto& backdrop : {first, second}) {
             Seat seat(backdrop, c.kind, c.edge);
             Layer lifted = seat.surface();
-            const std::optional<Layer> picture = duziLiftBackdropPicture(lifted, seat.plate, seat.kit, seat.frame, "picture");
+            const std::optional<Layer> picture = duziLiftBackdropPicture(lifted, seat.frame.environment.materials.get(), "picture");
             ASSERT_TRUE(picture);
             const QImage whole = LayerRenderer().renderImage(treeOf({kept(seat.surface())}), 2);
             const QImage split = renderer.renderImage(treeOf({*picture, kept(lifted)}), 2);
@@ -158,7 +158,7 @@ TEST(DuziBackdropBeneath, ASurfaceThatWouldLookDifferentIsLeftWhole)
         seat.plate.edgeLens = c.lens;
         const Layer before = seat.surface(c.change);
         Layer surface = before;
-        EXPECT_FALSE(duziLiftBackdropPicture(surface, seat.plate, seat.kit, seat.frame, c.key)) << c.name;
+        EXPECT_FALSE(duziLiftBackdropPicture(surface, seat.frame.environment.materials.get(), c.key)) << c.name;
         EXPECT_EQ(surface, before) << c.name;
     }
 }
