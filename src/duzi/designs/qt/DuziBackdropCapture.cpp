@@ -18,7 +18,6 @@ QImage duziCaptureImage(const ScreenCapture& capture, const ScreenArea& asked)
     const int d = std::max(capture.divisor, 1);
     const int width = (asked.width + d - 1) / d, height = (asked.height + d - 1) / d;
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    // Where the asked area runs off the captured part, the clamps below read the nearest edge.
     const int dx = (capture.area.x - asked.x) / d, dy = (capture.area.y - asked.y) / d;
     for (int y = 0; y < height; ++y) {
         const int sy = std::clamp(y - dy, 0, source.height - 1);
@@ -31,12 +30,13 @@ QImage duziCaptureImage(const ScreenCapture& capture, const ScreenArea& asked)
             std::memcpy(&p, row + static_cast<std::size_t>(x - dx) * 4, 4); // R, G, B, A in memory
             to[x] = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
         }
-        for (int x = 0; x < width; ++x) {
-            if (x == first) x = last;
-            if (x >= width) break;
+        // Columns off the captured part repeat its nearest edge.
+        const auto edge = [&](int x) {
             const std::uint8_t* p = row + static_cast<std::size_t>(std::clamp(x - dx, 0, source.width - 1)) * 4;
             to[x] = qRgb(p[0], p[1], p[2]);
-        }
+        };
+        for (int x = 0; x < first; ++x) edge(x);
+        for (int x = last; x < width; ++x) edge(x);
     }
     return image;
 }
