@@ -3,6 +3,7 @@
 #include "duzi/view/DuziWedgeView.h"
 
 #include "base/HexColour.h"
+#include "duzi/view/DuziBackdropBeneath.h"
 #include "duzi/view/DuziGlowPalette.h"
 #include "duzi/view/DuziSeatHoverEffect.h"
 #include "duzi/view/DuziSeatRenderers.h"
@@ -235,7 +236,12 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
     // state, which the moving looks, the shrink and the squash only composite.
     GroupLayer face;
     face.key = pieceKey(std::string("face|") + (isHovered ? '1' : '0') + (isSelected ? '1' : '0') + (isDragging ? '1' : '0'));
-    face.children.push_back(surfaceOf(*this) == Surface::spot ? DuziSeatRenderers::spotSeat(surface) : seatBody(surface));
+    Layer surfaceLayer = surfaceOf(*this) == Surface::spot ? DuziSeatRenderers::spotSeat(surface) : seatBody(surface);
+    // The picture behind the ring lies beneath the surface's raster, so a new ring's capture keeps it.
+    if (auto picture = surface.plate ? duziLiftBackdropPicture(surfaceLayer, f.frame.environment.materials.get(), pieceKey("backdrop"))
+                                     : std::nullopt)
+        seat.children.push_back(std::move(*picture));
+    face.children.push_back(std::move(surfaceLayer));
     if (auto shade = DuziSeatRenderers::lightSeatShade(surface)) face.children.push_back(std::move(*shade));
     seat.children.push_back(std::move(face));
     for (Layer& over : surface.fadingOver) seat.children.push_back(std::move(over));

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace vorn {
 
@@ -121,6 +123,29 @@ Layer edgeLens(const DuziLiquidPlate& plate, const DuziDesignEnvironment& enviro
     return lens;
 }
 
+void collectImages(GroupLayer& group, std::vector<ImageLayer*>& images)
+{
+    for (Layer& child : group.children) {
+        if (auto* image = std::get_if<ImageLayer>(&child.node)) images.push_back(image);
+        else if (auto* inner = std::get_if<GroupLayer>(&child.node)) collectImages(*inner, images);
+    }
+}
+
+// The hash of the plate's content as if it showed no particular capture: the only images in a plate
+// are the picture behind the ring, and its key stays the same from one ring's capture to the next, so
+// a plate whose picture is drawn beneath it (see DuziBackdropBeneath) is found in the cache again.
+std::size_t hashIgnoringCapture(GroupLayer& group)
+{
+    std::vector<ImageLayer*> images;
+    collectImages(group, images);
+    std::vector<std::uint64_t> ids;
+    ids.reserve(images.size());
+    for (ImageLayer* image : images) ids.push_back(std::exchange(image->contentId, 0));
+    const std::size_t hash = hashGroupContent(group);
+    for (std::size_t i = 0; i < images.size(); ++i) images[i]->contentId = ids[i];
+    return hash;
+}
+
 } // namespace
 
 DuziPlateVariant duziPlateVariant(const DuziLiquidPlate& plate)
@@ -213,7 +238,7 @@ Layer duziLiquidPlateLayer(const DuziLiquidPlate& plate, const DuziDesignEnviron
     if (duziPlateHasLens(plate)) pushIfAny(group, edgeLens(plate, environment));
     // Plates change only with their inputs: each is one cached raster, composited every frame.
     char key[48];
-    std::snprintf(key, sizeof key, "duziLiquidPlate/%zx", hashGroupContent(group));
+    std::snprintf(key, sizeof key, "duziLiquidPlate/%zx", hashIgnoringCapture(group));
     group.key = key;
     return group;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace vorn {
@@ -17,16 +18,25 @@ QImage duziCaptureImage(const ScreenCapture& capture, const ScreenArea& asked)
     const int d = std::max(capture.divisor, 1);
     const int width = (asked.width + d - 1) / d, height = (asked.height + d - 1) / d;
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    // Where the asked area runs off the captured part, the clamps below read the nearest edge.
     const int dx = (capture.area.x - asked.x) / d, dy = (capture.area.y - asked.y) / d;
     for (int y = 0; y < height; ++y) {
         const int sy = std::clamp(y - dy, 0, source.height - 1);
         const std::uint8_t* row = &source.rgba[static_cast<std::size_t>(sy) * static_cast<std::size_t>(source.width) * 4];
         auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
+        // The columns read from the capture itself, with no clamp: a loop the compiler vectorises.
+        const int first = std::clamp(dx, 0, width), last = std::clamp(dx + source.width, first, width);
+        for (int x = first; x < last; ++x) {
+            std::uint32_t p;
+            std::memcpy(&p, row + static_cast<std::size_t>(x - dx) * 4, 4); // R, G, B, A in memory
+            to[x] = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
+        }
+        // Columns off the captured part repeat its nearest edge.
+        const auto edge = [&](int x) {
             const std::uint8_t* p = row + static_cast<std::size_t>(std::clamp(x - dx, 0, source.width - 1)) * 4;
             to[x] = qRgb(p[0], p[1], p[2]);
-        }
+        };
+        for (int x = 0; x < first; ++x) edge(x);
+        for (int x = last; x < width; ++x) edge(x);
     }
     return image;
 }

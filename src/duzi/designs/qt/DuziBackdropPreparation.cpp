@@ -1,5 +1,6 @@
 #include "duzi/designs/qt/DuziBackdropPreparation.h"
 
+#include "duzi/designs/qt/DuziNarrowBlur.h"
 #include "toolkit/render/GaussianBlur.h"
 
 #include <QPainter>
@@ -58,8 +59,12 @@ QImage padded(const QImage& source, int pad)
 std::shared_ptr<const PixelBuffer> blurred(const QImage& source, double sigma, double saturation = 1)
 {
     const int w = source.width(), h = source.height();
-    const int pad = sigma > 0 ? std::clamp(static_cast<int>(std::ceil(3 * sigma)), 1, 512) : 0;
-    QImage image = pad > 0 ? padded(source, pad) : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // A narrow blur extends the edges itself and needs no padded copy.
+    const bool narrow = sigma > 0 && sigma <= kNarrowBlurLargestSigma;
+    const int pad = sigma > 0 && !narrow ? std::clamp(static_cast<int>(std::ceil(3 * sigma)), 1, 512) : 0;
+    QImage image = narrow  ? duziNarrowBlurred(source, sigma)
+                   : pad > 0 ? padded(source, pad)
+                             : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (pad > 0) gaussianBlur(image, sigma);
 
     auto buffer = std::make_shared<PixelBuffer>();
@@ -72,19 +77,24 @@ std::shared_ptr<const PixelBuffer> blurred(const QImage& source, double sigma, d
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y + pad)) + pad;
         std::uint8_t* out = buffer->bytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+        if (k == 256) {
+            // Only the channels move (0xAARRGGBB to R, G, B, A in memory): a loop the compiler vectorises.
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t p = row[x];
+                const std::uint32_t rgba = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+                std::memcpy(out + 4 * static_cast<std::size_t>(x), &rgba, 4);
+            }
+            continue;
+        }
         for (int x = 0; x < w; ++x, out += 4) {
             const QRgb p = row[x];
             const int r = qRed(p), g = qGreen(p), b = qBlue(p), a = qAlpha(p);
-            if (k == 256) {
-                out[0] = static_cast<std::uint8_t>(r), out[1] = static_cast<std::uint8_t>(g), out[2] = static_cast<std::uint8_t>(b);
-            } else {
-                const int luma = (kRed * r + kGreen * g + kBlue * b) >> 8; // × 256
-                const auto channel = [&](int c) {
-                    const int v = luma * 256 + ((c << 8) - luma) * k; // × 65536
-                    return static_cast<std::uint8_t>(std::clamp((v + 32768) >> 16, 0, a));
-                };
-                out[0] = channel(r), out[1] = channel(g), out[2] = channel(b);
-            }
+            const int luma = (kRed * r + kGreen * g + kBlue * b) >> 8; // × 256
+            const auto channel = [&](int c) {
+                const int v = luma * 256 + ((c << 8) - luma) * k; // × 65536
+                return static_cast<std::uint8_t>(std::clamp((v + 32768) >> 16, 0, a));
+            };
+            out[0] = channel(r), out[1] = channel(g), out[2] = channel(b);
             out[3] = static_cast<std::uint8_t>(a);
         }
     }

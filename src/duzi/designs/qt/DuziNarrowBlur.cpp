@@ -1,0 +1,108 @@
+#include "duzi/designs/qt/DuziNarrowBlur.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace vorn {
+
+std::vector<int> duziNarrowBlurWeights(double sigma)
+{
+    if (!(sigma > 0)) return {256};
+    sigma = std::min(sigma, kNarrowBlurLargestSigma);
+    const int radius = static_cast<int>(std::ceil(3 * sigma));
+    std::vector<double> exact(static_cast<std::size_t>(2 * radius + 1));
+    double total = 0;
+    for (int i = -radius; i <= radius; ++i) total += exact[static_cast<std::size_t>(i + radius)] = std::exp(-0.5 * i * i / (sigma * sigma));
+    std::vector<int> weights(exact.size());
+    int sum = 0;
+    for (std::size_t i = 0; i < exact.size(); ++i) sum += weights[i] = static_cast<int>(std::lround(256 * exact[i] / total));
+    // What rounding lost or gained goes to the centre, so the weights add up to 256 and a flat
+    // picture keeps its exact level.
+    weights[static_cast<std::size_t>(radius)] += 256 - sum;
+    // Taps that round to nothing at the ends only cost time.
+    while (weights.size() > 1 && weights.back() == 0) {
+        weights.pop_back();
+        weights.erase(weights.begin());
+    }
+    return weights;
+}
+
+namespace {
+
+// One pass along a line of `count` bytes: out[i] = Σ w[k] · lines[k][i] / 256, rounded, where lines[k]
+// is the line shifted by k − r (edges already extended). The kernel is symmetric, so each pair of
+// lines the same distance from the middle is added before its one multiplication. Sixteen bytes at a
+// time in 16-bit sums (weights adding up to 256 keep them within 255 × 256 + 128), kept in registers
+// over all the taps.
+void weighLine(const std::vector<int>& weights, const std::uint8_t* const* lines, std::uint8_t* out, std::size_t count)
+{
+    const std::size_t taps = weights.size(), r = taps / 2;
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i middle = _mm_set1_epi16(static_cast<short>(weights[r]));
+    for (; i + 16 <= count; i += 16) {
+        const __m128i centre = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[r] + i));
+        __m128i low = _mm_add_epi16(half, _mm_mullo_epi16(_mm_unpacklo_epi8(centre, zero), middle));
+        __m128i high = _mm_add_epi16(half, _mm_mullo_epi16(_mm_unpackhi_epi8(centre, zero), middle));
+        for (std::size_t k = 0; k < r; ++k) {
+            const __m128i w = _mm_set1_epi16(static_cast<short>(weights[k]));
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[k] + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[taps - 1 - k] + i));
+            const __m128i pairLow = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+            const __m128i pairHigh = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+            low = _mm_add_epi16(low, _mm_mullo_epi16(pairLow, w));
+            high = _mm_add_epi16(high, _mm_mullo_epi16(pairHigh, w));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8)));
+    }
+#endif
+    for (; i < count; ++i) {
+        unsigned sum = 128;
+        for (std::size_t k = 0; k < taps; ++k) sum += static_cast<unsigned>(weights[k]) * lines[k][i];
+        out[i] = static_cast<std::uint8_t>(sum >> 8);
+    }
+}
+
+} // namespace
+
+QImage duziNarrowBlurred(const QImage& source, double sigma)
+{
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull() || !(sigma > 0)) return image;
+    const std::vector<int> weights = duziNarrowBlurWeights(sigma);
+    const int radius = static_cast<int>(weights.size() / 2);
+    const int w = image.width(), h = image.height();
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+    QImage blurred(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (blurred.isNull()) return {};
+
+    // Across: each row with its ends repeated `radius` pixels, weighed into a row of the middle image.
+    std::vector<std::uint8_t> extended((static_cast<std::size_t>(w) + 2 * static_cast<std::size_t>(radius)) * 4);
+    std::vector<std::uint8_t> across(rowBytes * static_cast<std::size_t>(h));
+    std::vector<const std::uint8_t*> lines(weights.size());
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        auto* to = reinterpret_cast<std::uint32_t*>(extended.data());
+        std::fill_n(to, radius, row[0]);
+        std::memcpy(to + radius, row, rowBytes);
+        std::fill_n(to + radius + w, radius, row[w - 1]);
+        for (std::size_t k = 0; k < lines.size(); ++k) lines[k] = extended.data() + 4 * k;
+        weighLine(weights, lines.data(), across.data() + rowBytes * static_cast<std::size_t>(y), rowBytes);
+    }
+    // Down: each row from the rows above and below it, the top and bottom rows repeated.
+    for (int y = 0; y < h; ++y) {
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            lines[k] = across.data() + rowBytes * static_cast<std::size_t>(std::clamp(y + static_cast<int>(k) - radius, 0, h - 1));
+        weighLine(weights, lines.data(), blurred.scanLine(y), rowBytes);
+    }
+    return blurred;
+}
+
+} // namespace vorn

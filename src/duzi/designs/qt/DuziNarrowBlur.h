@@ -1,0 +1,24 @@
+#pragma once
+// A Gaussian blur of a few pixels' standard deviation with the kernel itself, for the nearly clear
+// backdrop image: at so small a σ the three box passes of the general blur cost more than the few
+// taps of the real kernel, and the picture is the true Gaussian. The image's edges are extended (the
+// pixels beyond an edge repeat it), so a flat picture blurs to itself exactly.
+
+#include <QImage>
+
+#include <vector>
+
+namespace vorn {
+
+// The largest σ (pixels) the narrow blur takes; wider blurs go to the general one.
+inline constexpr double kNarrowBlurLargestSigma = 3;
+
+// The kernel's weights for `sigma` pixels out to 3σ, in 256ths that add up to exactly 256, centre in
+// the middle, without the end taps that round to 0; a single 256 when σ is not positive.
+std::vector<int> duziNarrowBlurWeights(double sigma);
+
+// `source` blurred, as ARGB32 premultiplied; σ above kNarrowBlurLargestSigma is clamped to it, and a σ
+// that is not positive gives the picture unchanged.
+QImage duziNarrowBlurred(const QImage& source, double sigma);
+
+} // namespace vorn

@@ -1,0 +1,92 @@
+#include "duzi/designs/qt/DuziNarrowBlur.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+using namespace vorn;
+
+namespace {
+
+QImage flat(int w, int h, QRgb colour)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+} // namespace
+
+TEST(DuziNarrowBlur, TheKernelAddsUpToOneAndFollowsTheGaussian)
+{
+    for (const double sigma : {0.4, 0.75, 1.0, 1.5, 2.2, 3.0, 7.0}) {
+        const std::vector<int> w = duziNarrowBlurWeights(sigma);
+        const double s = std::min(sigma, kNarrowBlurLargestSigma);
+        const int r = static_cast<int>(w.size() / 2);
+        ASSERT_EQ(w.size() % 2, 1u) << sigma;
+        EXPECT_LE(r, static_cast<int>(std::ceil(3 * s))) << sigma;
+        EXPECT_GE(r, static_cast<int>(std::floor(2 * s))) << sigma << " keeps the taps that count";
+        EXPECT_GT(w.front(), 0) << sigma;
+        EXPECT_EQ(std::accumulate(w.begin(), w.end(), 0), 256) << sigma;
+        for (int i = 0; i <= r; ++i) {
+            EXPECT_EQ(w[r + i], w[r - i]) << sigma << " symmetric at " << i;
+            const double exact = 256 / (std::sqrt(2 * M_PI) * s) * std::exp(-0.5 * i * i / (s * s));
+            // Below σ 0.75 the sampled kernel parts from the continuous curve; above, within 2.5 256ths.
+            if (s >= 0.75) {
+                EXPECT_NEAR(w[r + i], exact, 2.5) << sigma << " at " << i;
+            }
+            if (i > 0) {
+                EXPECT_LE(w[r + i], w[r + i - 1]) << sigma;
+            }
+        }
+    }
+    EXPECT_EQ(duziNarrowBlurWeights(0), std::vector<int>{256});
+    EXPECT_EQ(duziNarrowBlurWeights(std::nan("")), std::vector<int>{256});
+}
+
+TEST(DuziNarrowBlur, FlatStaysFlatAPointSpreadsAndTheEdgesRepeat)
+{
+    // Flat pictures (opaque and translucent) keep every pixel exactly, edges and corners included.
+    for (const QRgb colour : {qRgba(120, 40, 200, 255), qRgba(30, 30, 10, 64), qRgba(255, 255, 255, 255)}) {
+        const QImage out = duziNarrowBlurred(flat(23, 9, colour), 1.5);
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x) ASSERT_EQ(out.pixel(x, y), colour) << x << "," << y;
+    }
+
+    // One white point on black spreads symmetrically, keeps its total (no light lost at a clamp)
+    // and stays premultiplied: no colour above its alpha.
+    QImage point = flat(31, 31, qRgba(0, 0, 0, 255));
+    point.setPixel(15, 15, qRgba(255, 255, 255, 255));
+    const QImage spread = duziNarrowBlurred(point, 1.5);
+    int total = 0;
+    for (int y = 0; y < 31; ++y)
+        for (int x = 0; x < 31; ++x) {
+            total += qRed(spread.pixel(x, y));
+            EXPECT_EQ(qRed(spread.pixel(x, y)), qRed(spread.pixel(30 - x, y)));
+            EXPECT_EQ(qRed(spread.pixel(x, y)), qRed(spread.pixel(x, 30 - y)));
+        }
+    EXPECT_NEAR(total, 255, 12);
+    EXPECT_NEAR(qRed(spread.pixel(15, 15)), 255 / (2 * M_PI * 2.25), 2) << "the peak of a 2-D Gaussian of σ 1.5";
+    EXPECT_EQ(qRed(spread.pixel(15, 21)), 0) << "nothing beyond the kernel";
+    QImage clearPoint = flat(9, 9, qRgba(0, 0, 0, 0));
+    clearPoint.setPixel(4, 4, qRgba(200, 100, 50, 200));
+    const QImage clearSpread = duziNarrowBlurred(clearPoint, 1.0);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) EXPECT_LE(qRed(clearSpread.pixel(x, y)), qAlpha(clearSpread.pixel(x, y)));
+
+    // A bright left column is repeated beyond the edge: the edge keeps its level, the inside blends.
+    QImage edge = flat(12, 4, qRgba(0, 0, 0, 255));
+    for (int y = 0; y < 4; ++y) edge.setPixel(0, y, qRgba(255, 0, 0, 255));
+    const QImage edged = duziNarrowBlurred(edge, 1.5);
+    EXPECT_GT(qRed(edged.pixel(0, 2)), 150) << "half the kernel lies beyond the edge, on red";
+    EXPECT_LT(qRed(edged.pixel(0, 2)), 255);
+    EXPECT_LT(qRed(edged.pixel(2, 2)), qRed(edged.pixel(1, 2)));
+    EXPECT_EQ(qRed(edged.pixel(8, 2)), 0);
+
+    // A σ that is not positive hands the picture back unchanged; an empty picture stays empty.
+    EXPECT_EQ(duziNarrowBlurred(point, 0), point);
+    EXPECT_TRUE(duziNarrowBlurred(QImage(), 1.5).isNull());
+}
