@@ -106,7 +106,9 @@ Layer HaloSpillFrame::layer(const HaloSpillLayer& spill, const DuziSlotShape& se
     const Vec2 s{onGrid(exact.x), onGrid(exact.y)};
     RadialGradient light{{{0, {1, 1, 1, 1}}, {0.3, {1, 1, 1, 0.7}}, {1, {1, 1, 1, 0}}}, {0, 0}, 0, r};
     GroupLayer moved;
-    moved.key = key + "|light";
+    // The light depends on its reach alone, so every seat of a layer shares one raster of it and a seat
+    // lit for the first time does not fill a new one.
+    moved.key = "haloSpillLight|" + std::to_string(r);
     moved.transform = AffineTransform::translation(s.x, s.y);
     moved.children.push_back(ShapeLayer{Path::rect({-r, -r, 2 * r, 2 * r}), Fill(light), std::nullopt});
     GroupLayer lit;
