@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 
 using namespace vorn;
@@ -159,6 +160,41 @@ TEST(HaloAurora, KeptEdgeMatchesTheStrokesPaintedWithTheTurningGradient)
         // The mask's alphas and then the fade are each rounded to 8 bits on the way.
         EXPECT_LE(largest, 3);
     }
+}
+
+// The spill keeps each seat's look and its light as pictures and only moves the light: those kept
+// pictures must land where a direct drawing of the same tree puts its pixels, not half a pixel off.
+TEST(HaloSpill, KeptPicturesMatchTheTreeDrawnDirectly)
+{
+    const SceneRegistry registry = SceneRegistry::standard();
+    const GalleryScene* scene = nullptr;
+    for (const GalleryScene& s : registry.all())
+        if (s.name == "halo-spill") scene = &s;
+    ASSERT_NE(scene, nullptr);
+    std::function<void(Layer&)> unkeyed = [&](Layer& layer) {
+        auto* group = std::get_if<GroupLayer>(&layer.node);
+        if (!group) return;
+        group->key.clear();
+        for (Layer& child : group->children) unkeyed(child);
+        if (group->mask) {
+            Layer mask = *group->mask;
+            unkeyed(mask);
+            group->mask = std::make_shared<const Layer>(std::move(mask));
+        }
+    };
+    LayerTree tree = scene->build(scene->time);
+    const QImage kept = LayerRenderer().renderImage(tree, scene->scale);
+    for (Layer& layer : tree.layers) unkeyed(layer);
+    const QImage direct = LayerRenderer().renderImage(tree, scene->scale);
+    ASSERT_EQ(kept.size(), direct.size());
+    int largest = 0;
+    for (int y = 0; y < kept.height(); ++y)
+        for (int x = 0; x < kept.width(); ++x) {
+            const QRgb p = kept.pixel(x, y), q = direct.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+                                std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    EXPECT_LE(largest, 2);
 }
 
 } // namespace
