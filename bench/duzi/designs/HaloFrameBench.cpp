@@ -1,9 +1,11 @@
 // Warm frames of a live halo ring (520 points, scale 2, 120 Hz): each frame builds the ring's tree and
 // draws it. `halo`: concept 0 with the pointer moving to the next seat every 0.3 s, so the charge light,
 // spill, squash and echo are all moving; `halo-aurora`: concept 4 with one seat hovered. `worst_ms` is
-// the slowest frame seen.
+// the slowest frame seen by the wall clock, `worst_cpu_ms` by this thread's CPU clock (on a busy machine
+// the wall clock also counts the waits for a core).
 #include "HaloScenes.h"
 #include "BenchApplication.h"
+#include "ThreadCpuClock.h"
 
 #include "toolkit/render/LayerRenderer.h"
 
@@ -44,13 +46,17 @@ void DesignWarmFrame(benchmark::State& state, int concept_, bool moving)
     for (int i = 0; i < 240; ++i) frame(); // warm: two seconds of frames
     const auto before = renderer.statistics();
     double worst = 0;
+    double worstCpu = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = vorn::bench::threadCpuSeconds();
         frame();
+        worstCpu = std::max(worstCpu, (vorn::bench::threadCpuSeconds() - cpuStart) * 1e3);
         worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["worst_ms"] = worst;
+    state.counters["worst_cpu_ms"] = worstCpu;
     const auto after = renderer.statistics();
     // Keyed groups rasterised again per frame: what a moving look costs beyond compositing.
     state.counters["rasters_per_frame"] = double(after.rasterised - before.rasterised) / double(state.iterations());

@@ -3,7 +3,10 @@
 #include "duzi/designs/pieces/HaloCurves.h"
 #include "duzi/designs/pieces/HaloLocalShape.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <numbers>
 
 namespace vorn {
@@ -50,21 +53,56 @@ HaloAuroraFrame HaloAuroraFrame::at(const HaloAuroraFx& fx, double level)
     return f;
 }
 
-Layer HaloAuroraEdge::layer(const Path& shape, double scale, Vec2 centre, double fade, double elapsed)
+double HaloAuroraEdge::phase(double elapsed)
 {
     // The phase wraps each lap, so the highlight draws the very same tree a lap apart.
     const double turns = elapsed / lap - std::floor(elapsed / lap);
-    const double theta = turns * kTau;
-    const auto ring = [&](Rgba colour, double ends, double middle) {
-        return AngularGradient{{{0, withOpacity(colour, ends * fade)},
-                                {0.3, withOpacity(colour, middle * fade)},
-                                {0.7, withOpacity(colour, middle * fade)},
-                                {1, withOpacity(colour, ends * fade)}},
-                               centre, theta, theta + kTau};
-    };
+    return std::isfinite(turns) ? turns * kTau : 0;
+}
+
+Layer HaloAuroraEdge::layer(const Path& shape, double scale, Vec2 centre, double fade, double elapsed)
+{
     GroupLayer edge;
-    edge.children.push_back(stroked(shape, ring({0.62, 0.75, 1.0, 1}, 0.26, 0.08), 2.4 * scale));
-    edge.children.push_back(stroked(shape, ring({0.92, 0.95, 1.0, 1}, 0.95, 0.42), 1.3 * scale));
+    if (!(fade > 0) || shape.isEmpty()) return Layer(std::move(edge));
+    const double theta = phase(elapsed);
+    // Stroking the outline with a turning gradient every frame cost most of the aurora's frame. The
+    // stroke and the gradient are each kept instead: the stroke in its colour, the gradient as a mask
+    // of alphas round the origin, turned to this frame's phase and moved to the centre. The mask's
+    // square reaches past the farthest corner of the outline; its side is rounded up to whole steps
+    // so that seats of one layer share it.
+    const Box bounds = shape.controlBounds();
+    double reach = 0;
+    for (Vec2 corner : {Vec2{bounds.x, bounds.y}, Vec2{bounds.x + bounds.width, bounds.y}, Vec2{bounds.x, bounds.y + bounds.height},
+                        Vec2{bounds.x + bounds.width, bounds.y + bounds.height}})
+        reach = std::max(reach, std::hypot(corner.x - centre.x, corner.y - centre.y));
+    reach = std::ceil((reach + 2.4 * std::abs(scale) + 2) / 16) * 16;
+    if (!std::isfinite(reach)) return Layer(std::move(edge));
+    const std::size_t outline = std::hash<Path>()(shape);
+    const auto ring = [&](Rgba colour, double ends, double middle, double width) {
+        std::size_t look = outline;
+        for (double v : {colour.red, colour.green, colour.blue, width})
+            look = look * 1099511628211u ^ std::hash<double>()(v);
+        GroupLayer line;
+        line.key = "haloAuroraEdgeLine|" + std::to_string(look);
+        line.children.push_back(stroked(shape, colour, width));
+        GroupLayer sweep;
+        sweep.key = "haloAuroraSweep|" + std::to_string(ends) + "|" + std::to_string(middle) + "|" + std::to_string(reach);
+        sweep.transform = AffineTransform::rotation(theta).then(AffineTransform::translation(centre.x, centre.y));
+        const Rgba white{1, 1, 1, 1};
+        sweep.children.push_back(filled(Path::rect({-reach, -reach, 2 * reach, 2 * reach}),
+                                        AngularGradient{{{0, withOpacity(white, ends)},
+                                                         {0.3, withOpacity(white, middle)},
+                                                         {0.7, withOpacity(white, middle)},
+                                                         {1, withOpacity(white, ends)}},
+                                                        {0, 0}, 0, kTau}));
+        GroupLayer lit;
+        lit.opacity = halo::unitClamp(fade);
+        lit.mask = std::make_shared<const Layer>(Layer(std::move(sweep)));
+        lit.children.push_back(std::move(line));
+        return Layer(std::move(lit));
+    };
+    edge.children.push_back(ring({0.62, 0.75, 1.0, 1}, 0.26, 0.08, 2.4 * scale));
+    edge.children.push_back(ring({0.92, 0.95, 1.0, 1}, 0.95, 0.42, 1.3 * scale));
     return Layer(std::move(edge));
 }
 

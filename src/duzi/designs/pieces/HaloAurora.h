@@ -32,6 +32,8 @@ struct HaloAuroraFrame {
 // The highlight round the outline: two strokes whose angular gradients turn once per lap.
 struct HaloAuroraEdge {
     static constexpr double lap = 2.6;
+    // The highlight's turn after `elapsed` seconds, in radians from 0 up to one full turn.
+    static double phase(double elapsed);
     static Layer layer(const Path& shape, double scale, Vec2 centre, double fade, double elapsed);
 };
 

@@ -36,6 +36,11 @@ inline ShapeLayer stroked(const Path& path, Fill paint, double width)
     Stroke stroke;
     stroke.paint = std::move(paint);
     stroke.width = width;
+    // The renderer sizes a stroke's raster for its longest possible miter. A limit of 4 still miters
+    // every corner of 29° or more (a seat's right-angled corners need √2, the 30° tip of a twelfth of a
+    // pie 3.9), so the pixels stay the same while a kept bloom no longer carries a margin of ten
+    // half-widths that every masked frame of a moving light had to fill.
+    stroke.miterLimit = 4;
     return ShapeLayer{path, std::nullopt, stroke};
 }
 

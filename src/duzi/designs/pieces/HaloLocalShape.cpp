@@ -27,7 +27,10 @@ HaloLocalShape HaloLocalShape::of(const Path& outline, double side, double scale
     HaloLocalShape s;
     const double grow = 14 * (std::isfinite(scale) ? scale : 1);
     const Box bounds = outline.isEmpty() ? Box{side / 2, side / 2, 0, 0} : outline.controlBounds();
-    s.box = {bounds.x - grow, bounds.y - grow, bounds.width + 2 * grow, bounds.height + 2 * grow};
+    // On whole points: the box's corner is where the light's kept pictures are placed, and a picture
+    // placed on whole pixels is copied, while one placed between pixels is resampled on every frame.
+    const double left = std::floor(bounds.x - grow), top = std::floor(bounds.y - grow);
+    s.box = {left, top, std::ceil(bounds.x + bounds.width + grow) - left, std::ceil(bounds.y + bounds.height + grow) - top};
     s.width = s.box.width <= 1 ? 1 : s.box.width;
     s.height = s.box.height <= 1 ? 1 : s.box.height;
     s.outline = transformedPath(outline, AffineTransform::translation(-s.box.x, -s.box.y));

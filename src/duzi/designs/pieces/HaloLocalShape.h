@@ -1,6 +1,7 @@
 #pragma once
-// The box a halo light draws in: an outline's bounds grown by 14 × scale, so each frame of a moving
-// light rasterises only round its seat, never the ring's whole square; and the outline moved into it.
+// The box a halo light draws in: an outline's bounds grown by 14 × scale (and out to whole points), so
+// each frame of a moving light rasterises only round its seat, never the ring's whole square; and the
+// outline moved into it.
 
 #include "toolkit/layer/AffineTransform.h"
 #include "toolkit/layer/Box.h"

@@ -4,6 +4,7 @@
 #include "duzi/designs/pieces/HaloCurves.h"
 #include "duzi/designs/pieces/HaloLocalShape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -95,15 +96,19 @@ Layer HaloSpillFrame::layer(const HaloSpillLayer& spill, const DuziSlotShape& se
     stack.children.push_back(stroked(local.outline, withOpacity(spill.line, 0.5), 1.1 * scale));
 
     // The light is kept round the origin and moved to its source. The source is placed on a grid of
-    // r / 64: the light's alpha falls by at most 1 / r a point, so that moves no pixel by more than one
-    // level of colour, and the long, slow end of a glide keeps its raster instead of making one a frame.
-    const double step = r / 64;
+    // whole points, r / 64 or a little more apart: the light's alpha falls by at most 1 / r a point, so that moves
+    // no pixel by more than one level of colour; the long, slow end of a glide keeps its raster instead
+    // of making one a frame; and on whole points (the box's corner is on one too) the light is copied
+    // into the mask, not resampled.
+    const double step = std::max(1.0, std::ceil(r / 64));
     const auto onGrid = [step](double v) { return std::round(v / step) * step; };
     const Vec2 exact = local.local(source);
     const Vec2 s{onGrid(exact.x), onGrid(exact.y)};
     RadialGradient light{{{0, {1, 1, 1, 1}}, {0.3, {1, 1, 1, 0.7}}, {1, {1, 1, 1, 0}}}, {0, 0}, 0, r};
     GroupLayer moved;
-    moved.key = key + "|light";
+    // The light depends on its reach alone, so every seat of a layer shares one raster of it and a seat
+    // lit for the first time does not fill a new one.
+    moved.key = "haloSpillLight|" + std::to_string(r);
     moved.transform = AffineTransform::translation(s.x, s.y);
     moved.children.push_back(ShapeLayer{Path::rect({-r, -r, 2 * r, 2 * r}), Fill(light), std::nullopt});
     GroupLayer lit;

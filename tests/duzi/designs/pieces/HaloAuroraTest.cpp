@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <numbers>
 
@@ -86,16 +88,15 @@ TEST(HaloAurora, OffDrawsNothingAndTurnedOffIsGoneAfterItsFade)
 
 TEST(HaloAurora, EdgeTurnsOncePerLap)
 {
-    const Path outline = Path::rect({0, 0, 50, 40});
-    const auto phase = [&](double elapsed) {
-        const Layer edge = HaloAuroraEdge::layer(outline, 2, {25, 20}, 1, elapsed);
-        return std::get<AngularGradient>(std::get<ShapeLayer>(edge.group()->children.at(1).node).stroke->paint).startAngle;
-    };
+    const auto phase = [](double elapsed) { return HaloAuroraEdge::phase(elapsed); };
     // The phase wraps every lap, so a long-shown aurora keeps small, exact angles.
     EXPECT_NEAR(phase(0.7), phase(0.7 + 2.6 * 3), 1e-9);
     EXPECT_NEAR(phase(0.65), std::numbers::pi / 2, 1e-12);
     EXPECT_NEAR(phase(0.7 + 1.3), phase(0.7) + std::numbers::pi, 1e-9);
     EXPECT_LT(phase(2.6 * 1000 + 0.1), 2 * std::numbers::pi);
+    EXPECT_EQ(phase(std::numeric_limits<double>::infinity()), 0);
+    // Faded out, the edge draws nothing at all.
+    EXPECT_TRUE(HaloAuroraEdge::layer(Path::rect({0, 0, 50, 40}), 2, {25, 20}, 0, 0.7).group()->children.empty());
 }
 
 } // namespace

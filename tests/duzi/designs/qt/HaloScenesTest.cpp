@@ -13,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <numbers>
 
 using namespace vorn;
 
@@ -111,6 +115,86 @@ TEST(HaloAurora, EdgeRendersTheSamePixelsALapApart)
     const QImage halfLap = render(HaloAuroraEdge::layer(outline, 2, {100, 75}, 1, 0.9 + 1.3), 200);
     EXPECT_EQ(first, lapLater);
     EXPECT_NE(first, halfLap);
+}
+
+// The edge is drawn from a kept stroke masked by a kept, turned gradient; it must look like the two
+// strokes painted with the turning gradients themselves, at any phase, fade and off-centre anchor.
+TEST(HaloAurora, KeptEdgeMatchesTheStrokesPaintedWithTheTurningGradient)
+{
+    const auto painted = [](const Path& shape, double scale, Vec2 centre, double fade, double elapsed) {
+        const double theta = HaloAuroraEdge::phase(elapsed);
+        const auto ring = [&](Rgba colour, double ends, double middle, double width) {
+            const auto a = [&](double v) { return Rgba{colour.red, colour.green, colour.blue, v * fade}; };
+            Stroke stroke;
+            stroke.paint = AngularGradient{{{0, a(ends)}, {0.3, a(middle)}, {0.7, a(middle)}, {1, a(ends)}}, centre, theta, theta + 2 * std::numbers::pi};
+            stroke.width = width;
+            return Layer(ShapeLayer{shape, std::nullopt, stroke});
+        };
+        GroupLayer edge;
+        edge.children.push_back(ring({0.62, 0.75, 1.0, 1}, 0.26, 0.08, 2.4 * scale));
+        edge.children.push_back(ring({0.92, 0.95, 1.0, 1}, 0.95, 0.42, 1.3 * scale));
+        return Layer(std::move(edge));
+    };
+    struct Case {
+        Path shape;
+        Vec2 centre;
+        double fade, elapsed;
+    };
+    const Case cases[] = {
+        {Path::roundedRect({40, 40, 120, 70}, 24), {100, 75}, 1, 0.9},
+        {Path::roundedRect({40, 40, 120, 70}, 24), {70, 60}, 0.4, 2.1},
+        {Path::circle({100, 100}, 60), {100, 100}, 1, 0.05},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.elapsed);
+        const QImage kept = render(HaloAuroraEdge::layer(c.shape, 2, c.centre, c.fade, c.elapsed), 200);
+        const QImage reference = render(painted(c.shape, 2, c.centre, c.fade, c.elapsed), 200);
+        ASSERT_EQ(kept.size(), reference.size());
+        int largest = 0;
+        for (int y = 0; y < kept.height(); ++y)
+            for (int x = 0; x < kept.width(); ++x) {
+                const QRgb p = kept.pixel(x, y), q = reference.pixel(x, y);
+                largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            }
+        // The mask's alphas and then the fade are each rounded to 8 bits on the way.
+        EXPECT_LE(largest, 3);
+    }
+}
+
+// The spill keeps each seat's look and its light as pictures and only moves the light: those kept
+// pictures must land where a direct drawing of the same tree puts its pixels, not half a pixel off.
+TEST(HaloSpill, KeptPicturesMatchTheTreeDrawnDirectly)
+{
+    const SceneRegistry registry = SceneRegistry::standard();
+    const GalleryScene* scene = nullptr;
+    for (const GalleryScene& s : registry.all())
+        if (s.name == "halo-spill") scene = &s;
+    ASSERT_NE(scene, nullptr);
+    std::function<void(Layer&)> unkeyed = [&](Layer& layer) {
+        auto* group = std::get_if<GroupLayer>(&layer.node);
+        if (!group) return;
+        group->key.clear();
+        for (Layer& child : group->children) unkeyed(child);
+        if (group->mask) {
+            Layer mask = *group->mask;
+            unkeyed(mask);
+            group->mask = std::make_shared<const Layer>(std::move(mask));
+        }
+    };
+    LayerTree tree = scene->build(scene->time);
+    const QImage kept = LayerRenderer().renderImage(tree, scene->scale);
+    for (Layer& layer : tree.layers) unkeyed(layer);
+    const QImage direct = LayerRenderer().renderImage(tree, scene->scale);
+    ASSERT_EQ(kept.size(), direct.size());
+    int largest = 0;
+    for (int y = 0; y < kept.height(); ++y)
+        for (int x = 0; x < kept.width(); ++x) {
+            const QRgb p = kept.pixel(x, y), q = direct.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+                                std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    EXPECT_LE(largest, 2);
 }
 
 } // namespace
