@@ -1,0 +1,360 @@
+#include "toolkit/render/RasterCompositor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VORN_COMPOSITOR_AVX2 1
+#endif
+
+namespace vorn {
+
+namespace {
+
+using Pixel = std::uint32_t;
+
+// Coordinates beyond this come from a broken transform; such draws are left to Qt's own checks.
+constexpr double kFarthest = 1e7;
+
+// Qt rounds device coordinates half away from zero; placing pixels the same way keeps edges identical.
+int roundLikeQt(double d) { return d >= 0.0 ? static_cast<int>(d + 0.5) : static_cast<int>(d - 0.5); }
+
+// x·a/255 on each channel, rounded (two channels at a time in the spare bits).
+inline Pixel byteMul(Pixel x, Pixel a)
+{
+    Pixel t = (x & 0xff00ffu) * a;
+    t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+    x = ((x >> 8) & 0xff00ffu) * a;
+    x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+    return x | t;
+}
+
+// (x·(256−w) + y·w) / 256 on each channel, truncated: one step of the bilinear filter.
+inline Pixel interpolate(Pixel x, Pixel y, Pixel w)
+{
+    const Pixel iw = 256 - w;
+    const Pixel rb = (((x & 0xff00ffu) * iw + (y & 0xff00ffu) * w) >> 8) & 0xff00ffu;
+    const Pixel ag = (((x >> 8) & 0xff00ffu) * iw + ((y >> 8) & 0xff00ffu) * w) & 0xff00ff00u;
+    return ag | rb;
+}
+
+inline Pixel sourceOver(Pixel d, Pixel s, Pixel constAlpha)
+{
+    if (constAlpha != 255)
+        s = byteMul(s, constAlpha);
+    return s + byteMul(d, 255 - (s >> 24));
+}
+
+// Per-draw tables kept between draws: the renderer draws dozens of pictures a frame.
+struct Scratch {
+    std::vector<Pixel> row;      // one source row span, filtered vertically
+    std::vector<std::int32_t> left, right; // each target column's two source columns (relative to the span)
+    std::vector<Pixel> weight;   // each column's right-hand weight, 0..256, in both 16-bit halves
+};
+
+Scratch& scratch()
+{
+    thread_local Scratch kept;
+    return kept;
+}
+
+// ---- the plain loops -------------------------------------------------------------------------
+
+void blendRowPortable(Pixel* dst, const Pixel* src, int n, Pixel constAlpha)
+{
+    for (int i = 0; i < n; ++i)
+        dst[i] = sourceOver(dst[i], src[i], constAlpha);
+}
+
+void verticalPortable(Pixel* out, const Pixel* top, const Pixel* bottom, int n, Pixel w)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = interpolate(top[i], bottom[i], w);
+}
+
+void horizontalBlendPortable(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
+                             const Pixel* weight, int n, Pixel constAlpha)
+{
+    for (int i = 0; i < n; ++i) {
+        const Pixel s = interpolate(row[left[i]], row[right[i]], weight[i] & 0x1ffu);
+        if (s != 0)
+            dst[i] = sourceOver(dst[i], s, constAlpha);
+    }
+}
+
+// ---- eight pixels a step ---------------------------------------------------------------------
+
+#ifdef VORN_COMPOSITOR_AVX2
+
+#define VORN_AVX2 __attribute__((target("avx2")))
+
+VORN_AVX2 inline __m256i byteMul16(__m256i x, __m256i a)
+{
+    __m256i t = _mm256_mullo_epi16(x, a);
+    t = _mm256_add_epi16(t, _mm256_add_epi16(_mm256_srli_epi16(t, 8), _mm256_set1_epi16(0x80)));
+    return _mm256_srli_epi16(t, 8);
+}
+
+VORN_AVX2 inline __m256i alphaOf16(__m256i x)
+{
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xff), 0xff);
+}
+
+// Source over for eight pixels held as two halves of 16-bit channels.
+VORN_AVX2 inline void sourceOver8(Pixel* dst, __m256i slo, __m256i shi, Pixel constAlpha)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    if (constAlpha != 255) {
+        const __m256i ca = _mm256_set1_epi16(static_cast<short>(constAlpha));
+        slo = byteMul16(slo, ca);
+        shi = byteMul16(shi, ca);
+    }
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    const __m256i dlo = byteMul16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(full, alphaOf16(slo)));
+    const __m256i dhi = byteMul16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(full, alphaOf16(shi)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
+                        _mm256_packus_epi16(_mm256_add_epi16(dlo, slo), _mm256_add_epi16(dhi, shi)));
+}
+
+VORN_AVX2 void blendRowAvx2(Pixel* dst, const Pixel* src, int n, Pixel constAlpha)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        if (_mm256_testz_si256(s, s))
+            continue; // clear: the target stays
+        if (constAlpha == 255 && _mm256_testc_si256(s, opaque)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+            continue;
+        }
+        sourceOver8(dst + i, _mm256_unpacklo_epi8(s, zero), _mm256_unpackhi_epi8(s, zero), constAlpha);
+    }
+    blendRowPortable(dst + i, src + i, n - i, constAlpha);
+}
+
+VORN_AVX2 void verticalAvx2(Pixel* out, const Pixel* top, const Pixel* bottom, int n, Pixel w)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i wb = _mm256_set1_epi16(static_cast<short>(w));
+    const __m256i wt = _mm256_set1_epi16(static_cast<short>(256 - w));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i));
+        const __m256i lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), wt),
+                                                              _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wb)),
+                                             8);
+        const __m256i hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), wt),
+                                                              _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), wb)),
+                                             8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+    }
+    verticalPortable(out + i, top + i, bottom + i, n - i, w);
+}
+
+// The two source pixels of each column are fetched into short staging arrays first: gathers are slow on
+// many processors, and plain loads and stores of a few hundred pixels stay in the first-level cache.
+VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
+                                   const Pixel* weight, int n, Pixel constAlpha)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i whole = _mm256_set1_epi16(256);
+    constexpr int kChunk = 256;
+    alignas(32) Pixel as[kChunk], bs[kChunk];
+    for (int start = 0; start < n; start += kChunk) {
+        const int count = std::min(kChunk, n - start);
+        for (int j = 0; j < count; ++j) {
+            as[j] = row[left[start + j]];
+            bs[j] = row[right[start + j]];
+        }
+        Pixel* out = dst + start;
+        const Pixel* w8 = weight + start;
+        int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(as + i));
+            const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(bs + i));
+            const __m256i any = _mm256_or_si256(a, b);
+            if (_mm256_testz_si256(any, any))
+                continue; // clear on both sides: the target stays
+            const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w8 + i));
+            const __m256i wlo = _mm256_unpacklo_epi32(w, w), whi = _mm256_unpackhi_epi32(w, w);
+            const __m256i iwlo = _mm256_sub_epi16(whole, wlo), iwhi = _mm256_sub_epi16(whole, whi);
+            const __m256i slo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), iwlo),
+                                                                   _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wlo)),
+                                                  8);
+            const __m256i shi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), iwhi),
+                                                                   _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), whi)),
+                                                  8);
+            sourceOver8(out + i, slo, shi, constAlpha);
+        }
+        for (; i < count; ++i) {
+            const Pixel p = interpolate(as[i], bs[i], w8[i] & 0x1ffu);
+            if (p != 0)
+                out[i] = sourceOver(out[i], p, constAlpha);
+        }
+    }
+}
+
+#undef VORN_AVX2
+
+bool cpuHasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+#else
+
+bool cpuHasAvx2() { return false; }
+
+#endif
+
+struct Kernels {
+    void (*blendRow)(Pixel*, const Pixel*, int, Pixel);
+    void (*vertical)(Pixel*, const Pixel*, const Pixel*, int, Pixel);
+    void (*horizontalBlend)(Pixel*, const Pixel*, const std::int32_t*, const std::int32_t*, const Pixel*, int, Pixel);
+};
+
+Kernels kernels(RasterCompositor::Kernel kernel)
+{
+#ifdef VORN_COMPOSITOR_AVX2
+    if (kernel == RasterCompositor::Kernel::automatic && cpuHasAvx2())
+        return {blendRowAvx2, verticalAvx2, horizontalBlendAvx2};
+#endif
+    (void)kernel;
+    return {blendRowPortable, verticalPortable, horizontalBlendPortable};
+}
+
+const Pixel* pixelRow(const QImage& image, int y) { return reinterpret_cast<const Pixel*>(image.constScanLine(y)); }
+
+// A placement that only moves: the picture lands at whole pixels, its offset rounded.
+void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRect& part, const QTransform& toTarget,
+               Pixel constAlpha, const Kernels& k)
+{
+    const int dx = roundLikeQt(toTarget.dx()), dy = roundLikeQt(toTarget.dy());
+    const QRect area = part.translated(dx, dy).intersected(clip);
+    if (area.isEmpty())
+        return;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* dst = reinterpret_cast<Pixel*>(target.scanLine(y)) + area.left();
+        k.blendRow(dst, pixelRow(image, y - dy) + (area.left() - dx), area.width(), constAlpha);
+    }
+}
+
+// A placement that scales: each target pixel's centre is taken back into the picture and filtered
+// from its four nearest pixels in 16.16 fixed point, the picture's edge pixels repeated past `part`.
+// Rows are filtered vertically over the span they need first, so the costly per-column work reads one row.
+void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QRect& part, const QTransform& toTarget,
+                Pixel constAlpha, const Kernels& k)
+{
+    const QRectF placed = toTarget.mapRect(QRectF(part));
+    const QRect area = QRect(QPoint(roundLikeQt(placed.left()), roundLikeQt(placed.top())),
+                             QPoint(roundLikeQt(placed.right()) - 1, roundLikeQt(placed.bottom()) - 1))
+                           .intersected(clip);
+    if (area.isEmpty())
+        return;
+    const QTransform back = toTarget.inverted();
+    constexpr double fixed = 65536;
+    constexpr int half = 32768;
+    const auto clamp = [](int& a, int& b, int low, int high) {
+        if (a < low)
+            a = b = low;
+        else if (b > high)
+            a = b = high;
+    };
+
+    const auto weightOf = [](int f) { return static_cast<Pixel>((f & 0xffff) >> 8); };
+    Scratch& s = scratch();
+    const int n = area.width();
+    s.left.resize(static_cast<std::size_t>(n));
+    s.right.resize(static_cast<std::size_t>(n));
+    s.weight.resize(static_cast<std::size_t>(n));
+    {
+        const double cx = area.left() + 0.5;
+        const double cy = area.top() + 0.5;
+        int fx = static_cast<int>((back.m21() * cy + back.m11() * cx + back.dx()) * fixed) - half;
+        const int fdx = static_cast<int>(back.m11() * fixed);
+        for (int i = 0; i < n; ++i, fx += fdx) {
+            int x1 = fx >> 16, x2 = x1 + 1;
+            clamp(x1, x2, part.left(), part.right());
+            s.left[static_cast<std::size_t>(i)] = x1;
+            s.right[static_cast<std::size_t>(i)] = x2;
+            const Pixel w = weightOf(fx);
+            s.weight[static_cast<std::size_t>(i)] = w | w << 16;
+        }
+    }
+    const int spanLeft = std::min(s.left.front(), s.left.back());
+    const int spanRight = std::max(s.right.front(), s.right.back());
+    const int span = spanRight - spanLeft + 1;
+    for (int i = 0; i < n; ++i) {
+        s.left[static_cast<std::size_t>(i)] -= spanLeft;
+        s.right[static_cast<std::size_t>(i)] -= spanLeft;
+    }
+    s.row.resize(static_cast<std::size_t>(span));
+
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const double cx = area.left() + 0.5, cy = y + 0.5;
+        const int fy = static_cast<int>((back.m22() * cy + back.m12() * cx + back.dy()) * fixed) - half;
+        int y1 = fy >> 16, y2 = y1 + 1;
+        clamp(y1, y2, part.top(), part.bottom());
+        const Pixel w = weightOf(fy);
+        const Pixel* top = pixelRow(image, y1) + spanLeft;
+        const Pixel* row = top;
+        if (y1 != y2 && w != 0) {
+            k.vertical(s.row.data(), top, pixelRow(image, y2) + spanLeft, span, w);
+            row = s.row.data();
+        }
+        auto* dst = reinterpret_cast<Pixel*>(target.scanLine(y)) + area.left();
+        k.horizontalBlend(dst, row, s.left.data(), s.right.data(), s.weight.data(), n, constAlpha);
+    }
+}
+
+bool isUsable(const QTransform& t)
+{
+    for (const double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()})
+        if (!std::isfinite(v) || std::abs(v) > kFarthest)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool RasterCompositor::vectorKernel() { return cpuHasAvx2(); }
+
+bool RasterCompositor::draw(QImage& target, const QRect& clip, const QImage& image, const QRect& part,
+                            const QTransform& toTarget, double opacity, Kernel kernel)
+{
+    if (target.format() != QImage::Format_ARGB32_Premultiplied || image.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QRect source = part.intersected(image.rect());
+    if (source.isEmpty() || source != part || !isUsable(toTarget))
+        return false;
+    const QTransform::TransformationType type = toTarget.type();
+    if (type > QTransform::TxScale)
+        return false;
+    // Qt works opacity in 256ths, then scales the 8-bit coverage of a span by it.
+    const int intOpacity = roundLikeQt(std::clamp(std::isfinite(opacity) ? opacity : 0.0, 0.0, 1.0) * 256);
+    const Pixel constAlpha = static_cast<Pixel>((255 * intOpacity) >> 8);
+    const QRect within = clip.intersected(target.rect());
+    if (constAlpha == 0 || within.isEmpty())
+        return true;
+    const Kernels k = kernels(kernel);
+    if (type <= QTransform::TxTranslate) {
+        drawMoved(target, within, image, part, toTarget, constAlpha, k);
+        return true;
+    }
+    // Qt filters a picture drawn at less than half its width with weights in 16ths in the middle of a row
+    // and in 256ths at its ends; such draws are rare in a frame, so they are left to Qt rather than copied.
+    if (!(std::abs(toTarget.m11()) >= 0.5) || !(std::abs(toTarget.m22()) > 1e-3))
+        return false;
+    drawScaled(target, within, image, part, toTarget, constAlpha, k);
+    return true;
+}
+
+} // namespace vorn
