@@ -118,8 +118,9 @@ bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part
 {
     static const bool off = std::getenv("VORN_NO_COMPOSITOR") != nullptr; // TEMPORARY A/B
     if (off) return false;
-    QPaintDevice* device = painter.device();
-    const QPaintEngine* engine = painter.paintEngine();
+    // The engine's device: for a widget's painter, the window's backing store image.
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image || !engine || engine->type() != QPaintEngine::Raster ||
         painter.hasClipping() || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
@@ -130,7 +131,13 @@ bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part
     // Writing a shared image would detach it from under the painter.
     if (!out.isDetached())
         return false;
-    return RasterCompositor::draw(out, out.rect(), image, part, placement, painter.opacity());
+    // A widget's painter draws into its window's backing store, held to the widget's update region by
+    // the engine's system clip (in the image's pixels): a single rectangle is honoured, anything else is Qt's.
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty() && system.rectCount() != 1)
+        return false;
+    const QRect clip = system.isEmpty() ? out.rect() : system.boundingRect();
+    return RasterCompositor::draw(out, clip, image, part, placement, painter.opacity());
 }
 
 // c + b × alpha on premultiplied channels: brightness added where the pixel is covered.

@@ -76,7 +76,7 @@ void verticalPortable(Pixel* out, const Pixel* top, const Pixel* bottom, int n, 
 }
 
 void horizontalBlendPortable(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
-                             const Pixel* weight, int n, Pixel constAlpha)
+                             const Pixel* weight, int n, int /*span*/, Pixel constAlpha)
 {
     for (int i = 0; i < n; ++i) {
         const Pixel s = interpolate(row[left[i]], row[right[i]], weight[i] & 0x1ffu);
@@ -91,38 +91,49 @@ void horizontalBlendPortable(Pixel* dst, const Pixel* row, const std::int32_t* l
 
 #define VORN_AVX2 __attribute__((target("avx2")))
 
-VORN_AVX2 inline __m256i byteMul16(__m256i x, __m256i a)
-{
-    __m256i t = _mm256_mullo_epi16(x, a);
-    t = _mm256_add_epi16(t, _mm256_add_epi16(_mm256_srli_epi16(t, 8), _mm256_set1_epi16(0x80)));
-    return _mm256_srli_epi16(t, 8);
-}
-
-VORN_AVX2 inline __m256i alphaOf16(__m256i x)
-{
-    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xff), 0xff);
-}
-
-// Source over for eight pixels held as two halves of 16-bit channels.
-VORN_AVX2 inline void sourceOver8(Pixel* dst, __m256i slo, __m256i shi, Pixel constAlpha)
-{
-    const __m256i zero = _mm256_setzero_si256();
-    if (constAlpha != 255) {
-        const __m256i ca = _mm256_set1_epi16(static_cast<short>(constAlpha));
-        slo = byteMul16(slo, ca);
-        shi = byteMul16(shi, ca);
+// Eight pixels a step, each 32-bit pixel split into its red-blue and alpha-green pairs held in the low
+// bytes of 16-bit lanes (the masked and shifted halves), the way the plain loop splits them. This keeps
+// the work on the multiply and add units: byte unpacking and packing would all queue on the one shuffle
+// unit most processors have.
+struct Lanes {
+    VORN_AVX2 Lanes()
+        : mask(_mm256_set1_epi32(0x00ff00ff)), half(_mm256_set1_epi16(0x80)), full(_mm256_set1_epi16(255)),
+          whole(_mm256_set1_epi16(256))
+    {
     }
-    const __m256i full = _mm256_set1_epi16(255);
+    __m256i mask, half, full, whole;
+};
+
+// x·a/255 per 16-bit lane, rounded as the plain loop does; the result in the high byte of each lane
+// (ready for the alpha-green half) before the final shift.
+VORN_AVX2 inline __m256i byteMulHigh(__m256i x, __m256i a, const Lanes& l)
+{
+    const __m256i t = _mm256_mullo_epi16(x, a);
+    return _mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), l.half);
+}
+
+// byteMul of whole pixels by per-lane factors `a` (in both 16-bit halves of each pixel).
+VORN_AVX2 inline __m256i byteMul8(__m256i x, __m256i a, const Lanes& l)
+{
+    const __m256i rb = _mm256_srli_epi16(byteMulHigh(_mm256_and_si256(x, l.mask), a, l), 8);
+    const __m256i ag = _mm256_andnot_si256(l.mask, byteMulHigh(_mm256_srli_epi16(x, 8), a, l));
+    return _mm256_or_si256(rb, ag);
+}
+
+// Source over for eight pixels.
+VORN_AVX2 inline void sourceOver8(Pixel* dst, __m256i s, Pixel constAlpha, const Lanes& l)
+{
+    if (constAlpha != 255)
+        s = byteMul8(s, _mm256_set1_epi16(static_cast<short>(constAlpha)), l);
+    const __m256i alpha = _mm256_srli_epi32(s, 24);
+    const __m256i inverse = _mm256_sub_epi16(l.full, _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16)));
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
-    const __m256i dlo = byteMul16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(full, alphaOf16(slo)));
-    const __m256i dhi = byteMul16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(full, alphaOf16(shi)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
-                        _mm256_packus_epi16(_mm256_add_epi16(dlo, slo), _mm256_add_epi16(dhi, shi)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_add_epi32(s, byteMul8(d, inverse, l)));
 }
 
 VORN_AVX2 void blendRowAvx2(Pixel* dst, const Pixel* src, int n, Pixel constAlpha)
 {
-    const __m256i zero = _mm256_setzero_si256();
+    const Lanes l;
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xff000000u));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -133,72 +144,95 @@ VORN_AVX2 void blendRowAvx2(Pixel* dst, const Pixel* src, int n, Pixel constAlph
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
             continue;
         }
-        sourceOver8(dst + i, _mm256_unpacklo_epi8(s, zero), _mm256_unpackhi_epi8(s, zero), constAlpha);
+        sourceOver8(dst + i, s, constAlpha, l);
     }
+    _mm256_zeroupper(); // the caller's plain SSE code would pay for dirty upper halves
     blendRowPortable(dst + i, src + i, n - i, constAlpha);
+}
+
+// (x·(256−w) + y·w) / 256 per channel, truncated; `w` and `iw` hold each pixel's weights in both halves.
+VORN_AVX2 inline __m256i interpolate8(__m256i x, __m256i y, __m256i w, __m256i iw, const Lanes& l)
+{
+    const __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(x, l.mask), iw),
+                                        _mm256_mullo_epi16(_mm256_and_si256(y, l.mask), w));
+    const __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(x, 8), iw),
+                                        _mm256_mullo_epi16(_mm256_srli_epi16(y, 8), w));
+    return _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_andnot_si256(l.mask, ag));
 }
 
 VORN_AVX2 void verticalAvx2(Pixel* out, const Pixel* top, const Pixel* bottom, int n, Pixel w)
 {
-    const __m256i zero = _mm256_setzero_si256();
+    const Lanes l;
     const __m256i wb = _mm256_set1_epi16(static_cast<short>(w));
     const __m256i wt = _mm256_set1_epi16(static_cast<short>(256 - w));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i));
-        const __m256i lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), wt),
-                                                              _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wb)),
-                                             8);
-        const __m256i hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), wt),
-                                                              _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), wb)),
-                                             8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), interpolate8(t, b, wb, wt, l));
     }
+    _mm256_zeroupper();
     verticalPortable(out + i, top + i, bottom + i, n - i, w);
 }
 
-// The two source pixels of each column are fetched into short staging arrays first: gathers are slow on
-// many processors, and plain loads and stores of a few hundred pixels stay in the first-level cache.
-VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
-                                   const Pixel* weight, int n, Pixel constAlpha)
+// Filters eight pixels from their left and right source pixels and blends them into `dst`.
+VORN_AVX2 inline void filterBlend8(Pixel* dst, __m256i a, __m256i b, const Pixel* weight, Pixel constAlpha, const Lanes& l)
 {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i whole = _mm256_set1_epi16(256);
-    constexpr int kChunk = 256;
-    alignas(32) Pixel as[kChunk], bs[kChunk];
-    for (int start = 0; start < n; start += kChunk) {
-        const int count = std::min(kChunk, n - start);
-        for (int j = 0; j < count; ++j) {
-            as[j] = row[left[start + j]];
-            bs[j] = row[right[start + j]];
-        }
-        Pixel* out = dst + start;
-        const Pixel* w8 = weight + start;
-        int i = 0;
-        for (; i + 8 <= count; i += 8) {
-            const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(as + i));
-            const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(bs + i));
-            const __m256i any = _mm256_or_si256(a, b);
-            if (_mm256_testz_si256(any, any))
-                continue; // clear on both sides: the target stays
-            const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w8 + i));
-            const __m256i wlo = _mm256_unpacklo_epi32(w, w), whi = _mm256_unpackhi_epi32(w, w);
-            const __m256i iwlo = _mm256_sub_epi16(whole, wlo), iwhi = _mm256_sub_epi16(whole, whi);
-            const __m256i slo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), iwlo),
-                                                                   _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wlo)),
-                                                  8);
-            const __m256i shi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), iwhi),
-                                                                   _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), whi)),
-                                                  8);
-            sourceOver8(out + i, slo, shi, constAlpha);
-        }
-        for (; i < count; ++i) {
-            const Pixel p = interpolate(as[i], bs[i], w8[i] & 0x1ffu);
-            if (p != 0)
-                out[i] = sourceOver(out[i], p, constAlpha);
-        }
+    const __m256i any = _mm256_or_si256(a, b);
+    if (_mm256_testz_si256(any, any))
+        return; // clear on both sides: the target stays
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight));
+    const __m256i s = interpolate8(a, b, w, _mm256_sub_epi16(l.whole, w), l);
+    // Opaque where both sides are opaque: the filtered pixels replace the target's.
+    if (constAlpha == 255 && _mm256_testc_si256(_mm256_and_si256(a, b), _mm256_set1_epi32(static_cast<int>(0xff000000u)))) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), s);
+        return;
     }
+    sourceOver8(dst, s, constAlpha, l);
+}
+
+// Each column's two source pixels come from the row span by lane permutes where the eight columns of a
+// step read at most sixteen neighbouring source pixels (any scale above about half); gathers are slow on
+// many processors. Elsewhere (the last columns of a span) they are fetched one by one.
+VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
+                                   const Pixel* weight, int n, int span, Pixel constAlpha)
+{
+    const Lanes l;
+    const __m256i eight = _mm256_set1_epi32(8);
+    const __m256i seven = _mm256_set1_epi32(7);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const int first = std::min(left[i], left[i + 7]);
+        const int last = std::max(right[i], right[i + 7]);
+        __m256i a, b;
+        if (last - first < 8 && first + 8 <= span) {
+            const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
+            const __m256i base = _mm256_set1_epi32(first);
+            a = _mm256_permutevar8x32_epi32(lo, _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + i)), base));
+            b = _mm256_permutevar8x32_epi32(lo, _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(right + i)), base));
+        } else if (last - first < 16 && first + 16 <= span) {
+            const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
+            const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first + 8));
+            const __m256i base = _mm256_set1_epi32(first);
+            const __m256i kl = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + i)), base);
+            const __m256i kr = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(right + i)), base);
+            a = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(lo, kl), _mm256_permutevar8x32_epi32(hi, _mm256_sub_epi32(kl, eight)),
+                                   _mm256_cmpgt_epi32(kl, seven));
+            b = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(lo, kr), _mm256_permutevar8x32_epi32(hi, _mm256_sub_epi32(kr, eight)),
+                                   _mm256_cmpgt_epi32(kr, seven));
+        } else {
+            alignas(32) Pixel as[8], bs[8];
+            for (int j = 0; j < 8; ++j) {
+                as[j] = row[left[i + j]];
+                bs[j] = row[right[i + j]];
+            }
+            a = _mm256_load_si256(reinterpret_cast<const __m256i*>(as));
+            b = _mm256_load_si256(reinterpret_cast<const __m256i*>(bs));
+        }
+        filterBlend8(dst + i, a, b, weight + i, constAlpha, l);
+    }
+    _mm256_zeroupper();
+    horizontalBlendPortable(dst + i, row, left + i, right + i, weight + i, n - i, span, constAlpha);
 }
 
 #undef VORN_AVX2
@@ -218,7 +252,7 @@ bool cpuHasAvx2() { return false; }
 struct Kernels {
     void (*blendRow)(Pixel*, const Pixel*, int, Pixel);
     void (*vertical)(Pixel*, const Pixel*, const Pixel*, int, Pixel);
-    void (*horizontalBlend)(Pixel*, const Pixel*, const std::int32_t*, const std::int32_t*, const Pixel*, int, Pixel);
+    void (*horizontalBlend)(Pixel*, const Pixel*, const std::int32_t*, const std::int32_t*, const Pixel*, int, int, Pixel);
 };
 
 Kernels kernels(RasterCompositor::Kernel kernel)
@@ -231,7 +265,10 @@ Kernels kernels(RasterCompositor::Kernel kernel)
     return {blendRowPortable, verticalPortable, horizontalBlendPortable};
 }
 
-const Pixel* pixelRow(const QImage& image, int y) { return reinterpret_cast<const Pixel*>(image.constScanLine(y)); }
+const Pixel* pixelRow(const QImage& image, int y)
+{
+    return reinterpret_cast<const Pixel*>(image.constBits() + y * image.bytesPerLine());
+}
 
 // A placement that only moves: the picture lands at whole pixels, its offset rounded.
 void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRect& part, const QTransform& toTarget,
@@ -241,8 +278,10 @@ void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRe
     const QRect area = part.translated(dx, dy).intersected(clip);
     if (area.isEmpty())
         return;
+    uchar* const bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* dst = reinterpret_cast<Pixel*>(target.scanLine(y)) + area.left();
+        auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + area.left();
         k.blendRow(dst, pixelRow(image, y - dy) + (area.left() - dx), area.width(), constAlpha);
     }
 }
@@ -298,6 +337,8 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
     }
     s.row.resize(static_cast<std::size_t>(span));
 
+    uchar* const bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const double cx = area.left() + 0.5, cy = y + 0.5;
         const int fy = static_cast<int>((back.m22() * cy + back.m12() * cx + back.dy()) * fixed) - half;
@@ -310,8 +351,8 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
             k.vertical(s.row.data(), top, pixelRow(image, y2) + spanLeft, span, w);
             row = s.row.data();
         }
-        auto* dst = reinterpret_cast<Pixel*>(target.scanLine(y)) + area.left();
-        k.horizontalBlend(dst, row, s.left.data(), s.right.data(), s.weight.data(), n, constAlpha);
+        auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + area.left();
+        k.horizontalBlend(dst, row, s.left.data(), s.right.data(), s.weight.data(), n, span, constAlpha);
     }
 }
 
