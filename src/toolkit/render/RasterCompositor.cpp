@@ -243,9 +243,141 @@ bool cpuHasAvx2()
     return has;
 }
 
+// ---- sixteen pixels a step -------------------------------------------------------------------
+// The same arithmetic in 512-bit registers; row ends are handled by masked loads and stores.
+
+#define VORN_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+struct Lanes16 {
+    VORN_AVX512 Lanes16()
+        : mask(_mm512_set1_epi32(0x00ff00ff)), half(_mm512_set1_epi16(0x80)), full(_mm512_set1_epi16(255)),
+          whole(_mm512_set1_epi16(256)), opaque(_mm512_set1_epi32(static_cast<int>(0xff000000u)))
+    {
+    }
+    __m512i mask, half, full, whole, opaque;
+};
+
+VORN_AVX512 inline __mmask16 firstLanes(int count)
+{
+    return count >= 16 ? __mmask16(0xffff) : count <= 0 ? __mmask16(0) : static_cast<__mmask16>((1u << count) - 1);
+}
+
+VORN_AVX512 inline __m512i byteMulHigh16(__m512i x, __m512i a, const Lanes16& l)
+{
+    const __m512i t = _mm512_mullo_epi16(x, a);
+    return _mm512_add_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), l.half);
+}
+
+VORN_AVX512 inline __m512i byteMul16px(__m512i x, __m512i a, const Lanes16& l)
+{
+    const __m512i rb = _mm512_srli_epi16(byteMulHigh16(_mm512_and_si512(x, l.mask), a, l), 8);
+    const __m512i ag = _mm512_andnot_si512(l.mask, byteMulHigh16(_mm512_srli_epi16(x, 8), a, l));
+    return _mm512_or_si512(rb, ag);
+}
+
+VORN_AVX512 inline __m512i sourceOver16(__m512i s, __m512i d, Pixel constAlpha, const Lanes16& l)
+{
+    if (constAlpha != 255)
+        s = byteMul16px(s, _mm512_set1_epi16(static_cast<short>(constAlpha)), l);
+    const __m512i alpha = _mm512_srli_epi32(s, 24);
+    const __m512i inverse = _mm512_sub_epi16(l.full, _mm512_or_si512(alpha, _mm512_slli_epi32(alpha, 16)));
+    return _mm512_add_epi32(s, byteMul16px(d, inverse, l));
+}
+
+VORN_AVX512 inline __m512i interpolate16(__m512i x, __m512i y, __m512i w, __m512i iw, const Lanes16& l)
+{
+    const __m512i rb = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(x, l.mask), iw),
+                                        _mm512_mullo_epi16(_mm512_and_si512(y, l.mask), w));
+    const __m512i ag = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(x, 8), iw),
+                                        _mm512_mullo_epi16(_mm512_srli_epi16(y, 8), w));
+    return _mm512_or_si512(_mm512_srli_epi16(rb, 8), _mm512_andnot_si512(l.mask, ag));
+}
+
+VORN_AVX512 void blendRowAvx512(Pixel* dst, const Pixel* src, int n, Pixel constAlpha)
+{
+    const Lanes16 l;
+    for (int i = 0; i < n; i += 16) {
+        const __mmask16 m = firstLanes(n - i);
+        const __m512i s = _mm512_maskz_loadu_epi32(m, src + i);
+        if (_mm512_test_epi32_mask(s, s) == 0)
+            continue; // clear: the target stays
+        if (constAlpha == 255 && _mm512_cmpeq_epi32_mask(_mm512_and_si512(s, l.opaque), l.opaque) == __mmask16(0xffff)) {
+            _mm512_mask_storeu_epi32(dst + i, m, s);
+            continue;
+        }
+        const __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
+        _mm512_mask_storeu_epi32(dst + i, m, sourceOver16(s, d, constAlpha, l));
+    }
+    _mm256_zeroupper();
+}
+
+VORN_AVX512 void verticalAvx512(Pixel* out, const Pixel* top, const Pixel* bottom, int n, Pixel w)
+{
+    const Lanes16 l;
+    const __m512i wb = _mm512_set1_epi16(static_cast<short>(w));
+    const __m512i wt = _mm512_set1_epi16(static_cast<short>(256 - w));
+    for (int i = 0; i < n; i += 16) {
+        const __mmask16 m = firstLanes(n - i);
+        const __m512i t = _mm512_maskz_loadu_epi32(m, top + i);
+        const __m512i b = _mm512_maskz_loadu_epi32(m, bottom + i);
+        _mm512_mask_storeu_epi32(out + i, m, interpolate16(t, b, wb, wt, l));
+    }
+    _mm256_zeroupper();
+}
+
+// Sixteen columns read at most thirty-two neighbouring source pixels at any scale of half or more, so one
+// two-register permute fetches each side.
+VORN_AVX512 void horizontalBlendAvx512(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
+                                       const Pixel* weight, int n, int span, Pixel constAlpha)
+{
+    const Lanes16 l;
+    for (int i = 0; i < n; i += 16) {
+        const int count = std::min(16, n - i);
+        const __mmask16 m = firstLanes(count);
+        const int first = std::min(left[i], left[i + count - 1]);
+        const int last = std::max(right[i], right[i + count - 1]);
+        const __m512i kl = _mm512_maskz_loadu_epi32(m, left + i);
+        const __m512i kr = _mm512_maskz_loadu_epi32(m, right + i);
+        __m512i a, b;
+        if (last - first < 32) {
+            const int valid = span - first;
+            const __m512i lo = _mm512_maskz_loadu_epi32(firstLanes(valid), row + first);
+            const __m512i hi = _mm512_maskz_loadu_epi32(firstLanes(valid - 16), row + first + 16);
+            const __m512i base = _mm512_set1_epi32(first);
+            a = _mm512_permutex2var_epi32(lo, _mm512_sub_epi32(kl, base), hi);
+            b = _mm512_permutex2var_epi32(lo, _mm512_sub_epi32(kr, base), hi);
+        } else {
+            a = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, kl, row, 4);
+            b = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, kr, row, 4);
+        }
+        const __m512i any = _mm512_or_si512(a, b);
+        if ((_mm512_test_epi32_mask(any, any) & m) == 0)
+            continue; // clear on both sides: the target stays
+        const __m512i w = _mm512_maskz_loadu_epi32(m, weight + i);
+        const __m512i s = interpolate16(a, b, w, _mm512_sub_epi16(l.whole, w), l);
+        if (constAlpha == 255 &&
+            (_mm512_cmpeq_epi32_mask(_mm512_and_si512(_mm512_and_si512(a, b), l.opaque), l.opaque) & m) == m) {
+            _mm512_mask_storeu_epi32(dst + i, m, s); // opaque on both sides: replaces the target
+            continue;
+        }
+        const __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
+        _mm512_mask_storeu_epi32(dst + i, m, sourceOver16(s, d, constAlpha, l));
+    }
+    _mm256_zeroupper();
+}
+
+#undef VORN_AVX512
+
+bool cpuHasAvx512()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has;
+}
+
 #else
 
 bool cpuHasAvx2() { return false; }
+bool cpuHasAvx512() { return false; }
 
 #endif
 
@@ -258,7 +390,10 @@ struct Kernels {
 Kernels kernels(RasterCompositor::Kernel kernel)
 {
 #ifdef VORN_COMPOSITOR_AVX2
-    if (kernel == RasterCompositor::Kernel::automatic && cpuHasAvx2())
+    using Kernel = RasterCompositor::Kernel;
+    if ((kernel == Kernel::automatic || kernel == Kernel::sixteenWide) && cpuHasAvx512())
+        return {blendRowAvx512, verticalAvx512, horizontalBlendAvx512};
+    if ((kernel == Kernel::automatic || kernel == Kernel::eightWide) && cpuHasAvx2())
         return {blendRowAvx2, verticalAvx2, horizontalBlendAvx2};
 #endif
     (void)kernel;
@@ -366,7 +501,14 @@ bool isUsable(const QTransform& t)
 
 } // namespace
 
-bool RasterCompositor::vectorKernel() { return cpuHasAvx2(); }
+bool RasterCompositor::runs(Kernel kernel)
+{
+    switch (kernel) {
+    case Kernel::sixteenWide: return cpuHasAvx512();
+    case Kernel::eightWide: return cpuHasAvx2();
+    default: return true;
+    }
+}
 
 bool RasterCompositor::draw(QImage& target, const QRect& clip, const QImage& image, const QRect& part,
                             const QTransform& toTarget, double opacity, Kernel kernel)

@@ -3,7 +3,7 @@
 // smooth (bilinear) filtering and the rounding Qt's raster engine uses, so a picture drawn here matches
 // Qt's own draw within a level. Qt's general texture path costs 2–4 ns a pixel for a scaled picture and
 // 1–4 ns for a faded one; this does the same work in 16-bit lanes, eight pixels a step where the
-// processor has AVX2 (a plain loop with the same arithmetic elsewhere).
+// processor has AVX2 and sixteen with AVX-512 (a plain loop with the same arithmetic elsewhere).
 //
 // It handles what a frame of kept pictures needs: placements that move and scale (no turn or shear, at
 // least half size across, where Qt's filter changes precision), any group opacity, no clip other than a
@@ -19,8 +19,10 @@ namespace vorn {
 class RasterCompositor {
 public:
     enum class Kernel {
-        automatic, // the fastest the processor has
-        portable,  // the plain loop, for comparing both
+        automatic,   // the fastest the processor has
+        sixteenWide, // AVX-512
+        eightWide,   // AVX2
+        portable,    // the plain loop
     };
 
     // Draws `part` of `image` (both premultiplied ARGB32) where `toTarget` maps the image's pixel
@@ -32,8 +34,8 @@ public:
     static bool draw(QImage& target, const QRect& clip, const QImage& image, const QRect& part,
                      const QTransform& toTarget, double opacity, Kernel kernel = Kernel::automatic);
 
-    // True when the fast kernel runs on this processor.
-    static bool vectorKernel();
+    // True when `kernel` runs on this processor (a draw asking for one that does not uses the plain loop).
+    static bool runs(Kernel kernel);
 };
 
 } // namespace vorn

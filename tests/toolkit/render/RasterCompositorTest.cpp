@@ -108,26 +108,37 @@ TEST(RasterCompositor, MatchesQtsSmoothDrawWithinALevel)
         const QImage picture = pattern(c.size.width(), c.size.height());
         const QRect part = c.part.isNull() ? picture.rect() : c.part;
         const QImage expected = drawnByQt(picture, part, c.placement, c.opacity);
-        for (const auto kernel : {RasterCompositor::Kernel::automatic, RasterCompositor::Kernel::portable}) {
-            QImage out = backdrop();
-            ASSERT_TRUE(RasterCompositor::draw(out, out.rect(), picture, part, c.placement, c.opacity, kernel));
-            const Difference d = compare(out, expected);
-            EXPECT_LE(d.most, 2) << "at " << d.x << "," << d.y << " kernel "
-                                 << (kernel == RasterCompositor::Kernel::portable ? "portable" : "automatic");
-        }
+        QImage out = backdrop();
+        ASSERT_TRUE(RasterCompositor::draw(out, out.rect(), picture, part, c.placement, c.opacity));
+        const Difference d = compare(out, expected);
+        EXPECT_LE(d.most, 2) << "at " << d.x << "," << d.y;
     }
 }
 
-TEST(RasterCompositor, BothKernelsGiveTheSamePixels)
+// Every kernel this processor runs gives the plain loop's pixels exactly (the wide ones on long rows
+// too, where their row ends and fetches differ).
+TEST(RasterCompositor, EveryKernelGivesThePlainLoopsPixels)
 {
-    for (const Case& c : cases()) {
+    std::vector<Case> all = cases();
+    all.push_back({"long rows, slightly smaller", {300, 12}, {}, QTransform::fromScale(0.95, 0.9) * QTransform::fromTranslate(-40.3, 2.6), 0.8});
+    all.push_back({"long rows, larger", {120, 12}, {}, QTransform::fromScale(1.7, 1.2) * QTransform::fromTranslate(-60.7, 1.4), 1});
+    all.push_back({"long rows, moved", {300, 12}, {}, QTransform::fromTranslate(-37, 3), 1});
+    all.push_back({"mirrored", {60, 30}, {}, QTransform::fromScale(-1.05, 1) * QTransform::fromTranslate(80.2, 4.4), 1});
+    using Kernel = RasterCompositor::Kernel;
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         const QImage picture = pattern(c.size.width(), c.size.height());
         const QRect part = c.part.isNull() ? picture.rect() : c.part;
-        QImage fast = backdrop(), plain = backdrop();
-        RasterCompositor::draw(fast, fast.rect(), picture, part, c.placement, c.opacity, RasterCompositor::Kernel::automatic);
-        RasterCompositor::draw(plain, plain.rect(), picture, part, c.placement, c.opacity, RasterCompositor::Kernel::portable);
-        EXPECT_EQ(compare(fast, plain).most, 0);
+        QImage plain = backdrop();
+        RasterCompositor::draw(plain, plain.rect(), picture, part, c.placement, c.opacity, Kernel::portable);
+        for (const Kernel kernel : {Kernel::sixteenWide, Kernel::eightWide}) {
+            if (!RasterCompositor::runs(kernel))
+                continue;
+            QImage wide = backdrop();
+            RasterCompositor::draw(wide, wide.rect(), picture, part, c.placement, c.opacity, kernel);
+            const Difference d = compare(wide, plain);
+            EXPECT_EQ(d.most, 0) << "at " << d.x << "," << d.y << (kernel == Kernel::sixteenWide ? " sixteen" : " eight");
+        }
     }
 }
 
