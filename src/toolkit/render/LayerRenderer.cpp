@@ -4,15 +4,14 @@
 #include "toolkit/render/GaussianBlur.h"
 #include "toolkit/render/QtPaint.h"
 #include "toolkit/render/RasterCompositor.h"
+#include "toolkit/render/TintedRasters.h"
 
 #include <QPaintEngine>
-#include "toolkit/render/TintedRasters.h"
 
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <cstdlib>
 #include <cmath>
 
 namespace vorn {
@@ -116,8 +115,6 @@ void setPixelTransform(QPainter& painter, const QTransform& device, const QTrans
 // scaled or faded picture costs several times as much. False when Qt must draw it.
 bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part)
 {
-    static const bool off = std::getenv("VORN_NO_COMPOSITOR") != nullptr; // TEMPORARY A/B
-    if (off) return false;
     // The engine's device: for a widget's painter, the window's backing store image.
     QPaintEngine* engine = painter.paintEngine();
     QPaintDevice* device = engine ? engine->paintDevice() : nullptr;

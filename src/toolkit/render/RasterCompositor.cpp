@@ -18,6 +18,7 @@ using Pixel = std::uint32_t;
 
 // Coordinates beyond this come from a broken transform; such draws are left to Qt's own checks.
 constexpr double kFarthest = 1e7;
+constexpr int kLargestSide = 32767;
 
 // Qt rounds device coordinates half away from zero; placing pixels the same way keeps edges identical.
 int roundLikeQt(double d) { return d >= 0.0 ? static_cast<int>(d + 0.5) : static_cast<int>(d - 0.5); }
@@ -517,6 +518,9 @@ bool RasterCompositor::draw(QImage& target, const QRect& clip, const QImage& ima
         return false;
     const QRect source = part.intersected(image.rect());
     if (source.isEmpty() || source != part || !isUsable(toTarget))
+        return false;
+    // Source positions are worked in 16.16 fixed point, which holds coordinates below 32768.
+    if (image.width() > kLargestSide || image.height() > kLargestSide)
         return false;
     const QTransform::TransformationType type = toTarget.type();
     if (type > QTransform::TxScale)

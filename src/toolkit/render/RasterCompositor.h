@@ -30,7 +30,8 @@ public:
     // copies pixels at whole-pixel offsets (as Qt does); one that scales is filtered bilinearly with the
     // edges of `part` held. `opacity` is the painter's, 0 to 1.
     // False, with nothing drawn, for what it does not handle: other formats, a turn, shear or
-    // perspective, less than half size across, a non-finite or huge transform, an empty part.
+    // perspective, less than half size across, a non-finite or huge transform, an empty part, a picture
+    // over 32767 pixels wide or tall.
     static bool draw(QImage& target, const QRect& clip, const QImage& image, const QRect& part,
                      const QTransform& toTarget, double opacity, Kernel kernel = Kernel::automatic);
 

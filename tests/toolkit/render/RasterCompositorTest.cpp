@@ -162,6 +162,8 @@ TEST(RasterCompositor, DrawsOnlyInsideTheClip)
 TEST(RasterCompositor, RefusesWhatItCannotDrawAndLeavesTheTargetAlone)
 {
     const QImage picture = pattern(20, 20);
+    QImage wide(40000, 1, QImage::Format_ARGB32_Premultiplied);
+    wide.fill(Qt::red);
     struct Refused {
         std::string name;
         QImage picture;
@@ -182,6 +184,7 @@ TEST(RasterCompositor, RefusesWhatItCannotDrawAndLeavesTheTargetAlone)
         {"picture not premultiplied", picture.convertToFormat(QImage::Format_ARGB32), picture.rect(), QTransform(),
          QImage::Format_ARGB32_Premultiplied},
         {"target without alpha", picture, picture.rect(), QTransform(), QImage::Format_RGB32},
+        {"picture too wide for its positions", wide, wide.rect(), QTransform::fromScale(0.9, 1), QImage::Format_ARGB32_Premultiplied},
     };
     for (const Refused& r : refused) {
         SCOPED_TRACE(r.name);
