@@ -6,6 +6,7 @@
 #include "BenchApplication.h"
 #include "toolkit/render/GaussianBlur.h"
 #include "toolkit/render/LayerRenderer.h"
+#include "toolkit/render/RasterCompositor.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -240,5 +241,44 @@ void PlacedRaster(benchmark::State& state)
     }
 }
 BENCHMARK(PlacedRaster)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The same seat-sized raster composited by Qt's drawImage without bands (Range(1) 0) or by the renderer's
+// own compositor: 1 the fastest kernel the processor has, 2 the eight-wide one, 3 the plain loop. At full
+// opacity and faded; ns per target pixel covered, so all can be set side by side.
+void CompositedRaster(benchmark::State& state)
+{
+    vorn::bench::ensureGuiApplication();
+    const QImage raster = softRaster();
+    QImage frame(1040, 1040, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(QColor(20, 30, 40, 200));
+    const QTransform placement = placementOf(static_cast<int>(state.range(0)));
+    using Kernel = vorn::RasterCompositor::Kernel;
+    static const Kernel kernels[] = {Kernel::automatic, Kernel::automatic, Kernel::eightWide, Kernel::portable};
+    static const char* kernelNames[] = {"Qt", "compositor", "compositor, eight wide", "compositor, plain loop"};
+    const int way = static_cast<int>(state.range(1));
+    const double opacity = state.range(2) != 0 ? 0.7 : 1.0;
+    static const char* names[] = {"whole-pixel shift", "fraction of a pixel", "scaled", "turned"};
+    state.SetLabel(std::string(names[state.range(0)]) + ", " + kernelNames[way] + (opacity < 1 ? ", faded" : ""));
+    const QRect area = placement.mapRect(QRectF(raster.rect())).toAlignedRect();
+    for (auto _ : state) {
+        if (way == 0 ||
+            !vorn::RasterCompositor::draw(frame, frame.rect(), raster, raster.rect(), placement, opacity, kernels[way])) {
+            QPainter painter(&frame);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setOpacity(opacity);
+            painter.setTransform(placement);
+            painter.drawImage(QPointF(0, 0), raster);
+        }
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.counters["ns_per_px"] = benchmark::Counter(static_cast<double>(area.width()) * area.height() * 1e-9,
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(CompositedRaster)->ArgsProduct({{0, 2}, {0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 } // namespace

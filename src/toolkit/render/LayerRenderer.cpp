@@ -3,7 +3,10 @@
 #include "toolkit/render/CoverageMask.h"
 #include "toolkit/render/GaussianBlur.h"
 #include "toolkit/render/QtPaint.h"
+#include "toolkit/render/RasterCompositor.h"
 #include "toolkit/render/TintedRasters.h"
+
+#include <QPaintEngine>
 
 
 #include <algorithm>
@@ -105,6 +108,33 @@ bool needsOffscreen(const GroupLayer& group, bool clipCutsNothing)
 void setPixelTransform(QPainter& painter, const QTransform& device, const QTransform& toWorld)
 {
     painter.setTransform(device * toWorld);
+}
+
+// Composites a raster straight into the painter's image when nothing in the painter's state needs Qt:
+// an unclipped source-over draw into a premultiplied image, moved or scaled, smooth. Qt's own draw of a
+// scaled or faded picture costs several times as much. False when Qt must draw it.
+bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part)
+{
+    // The engine's device: for a widget's painter, the window's backing store image.
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || !engine || engine->type() != QPaintEngine::Raster ||
+        painter.hasClipping() || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QTransform& placement = painter.deviceTransform();
+    if (placement.type() > QTransform::TxTranslate && !painter.testRenderHint(QPainter::SmoothPixmapTransform))
+        return false;
+    auto& out = *static_cast<QImage*>(device);
+    // Writing a shared image would detach it from under the painter.
+    if (!out.isDetached())
+        return false;
+    // A widget's painter draws into its window's backing store, held to the widget's update region by
+    // the engine's system clip (in the image's pixels): a single rectangle is honoured, anything else is Qt's.
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty() && system.rectCount() != 1)
+        return false;
+    const QRect clip = system.isEmpty() ? out.rect() : system.boundingRect();
+    return RasterCompositor::draw(out, clip, image, part, placement, painter.opacity());
 }
 
 // c + b × alpha on premultiplied channels: brightness added where the pixel is covered.
@@ -740,6 +770,9 @@ void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTr
     const QRectF part = source.isNull() ? QRectF(image.rect()) : QRectF(source);
     const QRect area = placement.mapRect(part).toAlignedRect().intersected(target.pixels);
     if (area.isEmpty())
+        return;
+    setPixelTransform(painter, placement, target.toWorld);
+    if (compositeDirectly(painter, image, part.toRect()))
         return;
     // Without antialiasing: a raster ends in a clear margin (a kept one is rasterised a pixel larger than
     // its content, an offscreen group's is clear past its content), so antialiasing its outline changes

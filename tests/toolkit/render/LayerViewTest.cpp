@@ -128,3 +128,29 @@ TEST(OverlayWindow, CompositorQuestionDoesNotApplyOffX11)
         GTEST_SKIP() << "running on a real X display";
     EXPECT_EQ(x11CompositorRunning(), std::nullopt);
 }
+
+// A widget repainted in part draws only its update region: kept pictures the renderer composites
+// itself must stay inside it like everything Qt draws, or they would paint over what lies beyond.
+TEST(LayerView, KeptPicturesStayInsideTheRepaintedRegion)
+{
+    LayerView view;
+    view.resize(100, 100);
+    view.setBuilder([](double) {
+        GroupLayer kept;
+        kept.key = "square";
+        kept.transform = AffineTransform::scaling(1.1); // scaled, so not a plain copy
+        kept.children.push_back(ShapeLayer{Path::rect({0, 0, 90, 90}), Fill{Rgba{1, 0, 0, 1}}, std::nullopt});
+        LayerTree tree;
+        tree.size = {100, 100};
+        tree.layers.push_back(std::move(kept));
+        return tree;
+    });
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    const QPoint offset(10, 5); // where the widget lies in the image, as in a window's backing store
+    for (const QRegion& region : {QRegion(0, 0, 50, 100), QRegion(0, 0, 50, 100) + QRegion(60, 60, 20, 20)}) {
+        image.fill(Qt::blue);
+        view.render(&image, offset, region);
+        for (const QPoint p : {QPoint(20, 50), QPoint(70, 20), QPoint(70, 70), QPoint(85, 90), QPoint(55, 55), QPoint(5, 3)})
+            EXPECT_EQ(image.pixel(p + offset), region.contains(p) ? qRgb(255, 0, 0) : qRgb(0, 0, 255)) << p.x() << "," << p.y();
+    }
+}

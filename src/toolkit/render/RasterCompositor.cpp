@@ -1,0 +1,547 @@
+#include "toolkit/render/RasterCompositor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VORN_COMPOSITOR_AVX2 1
+#endif
+
+namespace vorn {
+
+namespace {
+
+using Pixel = std::uint32_t;
+
+// Coordinates beyond this come from a broken transform; such draws are left to Qt's own checks.
+constexpr double kFarthest = 1e7;
+constexpr int kLargestSide = 32767;
+
+// Qt rounds device coordinates half away from zero; placing pixels the same way keeps edges identical.
+int roundLikeQt(double d) { return d >= 0.0 ? static_cast<int>(d + 0.5) : static_cast<int>(d - 0.5); }
+
+// x·a/255 on each channel, rounded (two channels at a time in the spare bits).
+inline Pixel byteMul(Pixel x, Pixel a)
+{
+    Pixel t = (x & 0xff00ffu) * a;
+    t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+    x = ((x >> 8) & 0xff00ffu) * a;
+    x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+    return x | t;
+}
+
+// (x·(256−w) + y·w) / 256 on each channel, truncated: one step of the bilinear filter.
+inline Pixel interpolate(Pixel x, Pixel y, Pixel w)
+{
+    const Pixel iw = 256 - w;
+    const Pixel rb = (((x & 0xff00ffu) * iw + (y & 0xff00ffu) * w) >> 8) & 0xff00ffu;
+    const Pixel ag = (((x >> 8) & 0xff00ffu) * iw + ((y >> 8) & 0xff00ffu) * w) & 0xff00ff00u;
+    return ag | rb;
+}
+
+inline Pixel sourceOver(Pixel d, Pixel s, Pixel constAlpha)
+{
+    if (constAlpha != 255)
+        s = byteMul(s, constAlpha);
+    return s + byteMul(d, 255 - (s >> 24));
+}
+
+// Per-draw tables kept between draws: the renderer draws dozens of pictures a frame.
+struct Scratch {
+    std::vector<Pixel> row;      // one source row span, filtered vertically
+    std::vector<std::int32_t> left, right; // each target column's two source columns (relative to the span)
+    std::vector<Pixel> weight;   // each column's right-hand weight, 0..256, in both 16-bit halves
+};
+
+Scratch& scratch()
+{
+    thread_local Scratch kept;
+    return kept;
+}
+
+// ---- the plain loops -------------------------------------------------------------------------
+
+void blendRowPortable(Pixel* dst, const Pixel* src, int n, Pixel constAlpha)
+{
+    for (int i = 0; i < n; ++i)
+        dst[i] = sourceOver(dst[i], src[i], constAlpha);
+}
+
+void verticalPortable(Pixel* out, const Pixel* top, const Pixel* bottom, int n, Pixel w)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = interpolate(top[i], bottom[i], w);
+}
+
+void horizontalBlendPortable(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
+                             const Pixel* weight, int n, int /*span*/, Pixel constAlpha)
+{
+    for (int i = 0; i < n; ++i) {
+        const Pixel s = interpolate(row[left[i]], row[right[i]], weight[i] & 0x1ffu);
+        if (s != 0)
+            dst[i] = sourceOver(dst[i], s, constAlpha);
+    }
+}
+
+// ---- eight pixels a step ---------------------------------------------------------------------
+
+#ifdef VORN_COMPOSITOR_AVX2
+
+#define VORN_AVX2 __attribute__((target("avx2")))
+
+// Eight pixels a step, each 32-bit pixel split into its red-blue and alpha-green pairs held in the low
+// bytes of 16-bit lanes (the masked and shifted halves), the way the plain loop splits them. This keeps
+// the work on the multiply and add units: byte unpacking and packing would all queue on the one shuffle
+// unit most processors have.
+struct Lanes {
+    VORN_AVX2 Lanes()
+        : mask(_mm256_set1_epi32(0x00ff00ff)), half(_mm256_set1_epi16(0x80)), full(_mm256_set1_epi16(255)),
+          whole(_mm256_set1_epi16(256))
+    {
+    }
+    __m256i mask, half, full, whole;
+};
+
+// x·a/255 per 16-bit lane, rounded as the plain loop does; the result in the high byte of each lane
+// (ready for the alpha-green half) before the final shift.
+VORN_AVX2 inline __m256i byteMulHigh(__m256i x, __m256i a, const Lanes& l)
+{
+    const __m256i t = _mm256_mullo_epi16(x, a);
+    return _mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), l.half);
+}
+
+// byteMul of whole pixels by per-lane factors `a` (in both 16-bit halves of each pixel).
+VORN_AVX2 inline __m256i byteMul8(__m256i x, __m256i a, const Lanes& l)
+{
+    const __m256i rb = _mm256_srli_epi16(byteMulHigh(_mm256_and_si256(x, l.mask), a, l), 8);
+    const __m256i ag = _mm256_andnot_si256(l.mask, byteMulHigh(_mm256_srli_epi16(x, 8), a, l));
+    return _mm256_or_si256(rb, ag);
+}
+
+// Source over for eight pixels.
+VORN_AVX2 inline void sourceOver8(Pixel* dst, __m256i s, Pixel constAlpha, const Lanes& l)
+{
+    if (constAlpha != 255)
+        s = byteMul8(s, _mm256_set1_epi16(static_cast<short>(constAlpha)), l);
+    const __m256i alpha = _mm256_srli_epi32(s, 24);
+    const __m256i inverse = _mm256_sub_epi16(l.full, _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16)));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_add_epi32(s, byteMul8(d, inverse, l)));
+}
+
+VORN_AVX2 void blendRowAvx2(Pixel* dst, const Pixel* src, int n, Pixel constAlpha)
+{
+    const Lanes l;
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        if (_mm256_testz_si256(s, s))
+            continue; // clear: the target stays
+        if (constAlpha == 255 && _mm256_testc_si256(s, opaque)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+            continue;
+        }
+        sourceOver8(dst + i, s, constAlpha, l);
+    }
+    _mm256_zeroupper(); // the caller's plain SSE code would pay for dirty upper halves
+    blendRowPortable(dst + i, src + i, n - i, constAlpha);
+}
+
+// (x·(256−w) + y·w) / 256 per channel, truncated; `w` and `iw` hold each pixel's weights in both halves.
+VORN_AVX2 inline __m256i interpolate8(__m256i x, __m256i y, __m256i w, __m256i iw, const Lanes& l)
+{
+    const __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(x, l.mask), iw),
+                                        _mm256_mullo_epi16(_mm256_and_si256(y, l.mask), w));
+    const __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(x, 8), iw),
+                                        _mm256_mullo_epi16(_mm256_srli_epi16(y, 8), w));
+    return _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_andnot_si256(l.mask, ag));
+}
+
+VORN_AVX2 void verticalAvx2(Pixel* out, const Pixel* top, const Pixel* bottom, int n, Pixel w)
+{
+    const Lanes l;
+    const __m256i wb = _mm256_set1_epi16(static_cast<short>(w));
+    const __m256i wt = _mm256_set1_epi16(static_cast<short>(256 - w));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), interpolate8(t, b, wb, wt, l));
+    }
+    _mm256_zeroupper();
+    verticalPortable(out + i, top + i, bottom + i, n - i, w);
+}
+
+// Filters eight pixels from their left and right source pixels and blends them into `dst`.
+VORN_AVX2 inline void filterBlend8(Pixel* dst, __m256i a, __m256i b, const Pixel* weight, Pixel constAlpha, const Lanes& l)
+{
+    const __m256i any = _mm256_or_si256(a, b);
+    if (_mm256_testz_si256(any, any))
+        return; // clear on both sides: the target stays
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight));
+    const __m256i s = interpolate8(a, b, w, _mm256_sub_epi16(l.whole, w), l);
+    // Opaque where both sides are opaque: the filtered pixels replace the target's.
+    if (constAlpha == 255 && _mm256_testc_si256(_mm256_and_si256(a, b), _mm256_set1_epi32(static_cast<int>(0xff000000u)))) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), s);
+        return;
+    }
+    sourceOver8(dst, s, constAlpha, l);
+}
+
+// Each column's two source pixels come from the row span by lane permutes where the eight columns of a
+// step read at most sixteen neighbouring source pixels (any scale above about half); gathers are slow on
+// many processors. Elsewhere (the last columns of a span) they are fetched one by one.
+VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
+                                   const Pixel* weight, int n, int span, Pixel constAlpha)
+{
+    const Lanes l;
+    const __m256i eight = _mm256_set1_epi32(8);
+    const __m256i seven = _mm256_set1_epi32(7);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const int first = std::min(left[i], left[i + 7]);
+        const int last = std::max(right[i], right[i + 7]);
+        __m256i a, b;
+        if (last - first < 8 && first + 8 <= span) {
+            const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
+            const __m256i base = _mm256_set1_epi32(first);
+            a = _mm256_permutevar8x32_epi32(lo, _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + i)), base));
+            b = _mm256_permutevar8x32_epi32(lo, _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(right + i)), base));
+        } else if (last - first < 16 && first + 16 <= span) {
+            const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
+            const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first + 8));
+            const __m256i base = _mm256_set1_epi32(first);
+            const __m256i kl = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + i)), base);
+            const __m256i kr = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(right + i)), base);
+            a = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(lo, kl), _mm256_permutevar8x32_epi32(hi, _mm256_sub_epi32(kl, eight)),
+                                   _mm256_cmpgt_epi32(kl, seven));
+            b = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(lo, kr), _mm256_permutevar8x32_epi32(hi, _mm256_sub_epi32(kr, eight)),
+                                   _mm256_cmpgt_epi32(kr, seven));
+        } else {
+            alignas(32) Pixel as[8], bs[8];
+            for (int j = 0; j < 8; ++j) {
+                as[j] = row[left[i + j]];
+                bs[j] = row[right[i + j]];
+            }
+            a = _mm256_load_si256(reinterpret_cast<const __m256i*>(as));
+            b = _mm256_load_si256(reinterpret_cast<const __m256i*>(bs));
+        }
+        filterBlend8(dst + i, a, b, weight + i, constAlpha, l);
+    }
+    _mm256_zeroupper();
+    horizontalBlendPortable(dst + i, row, left + i, right + i, weight + i, n - i, span, constAlpha);
+}
+
+#undef VORN_AVX2
+
+bool cpuHasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// ---- sixteen pixels a step -------------------------------------------------------------------
+// The same arithmetic in 512-bit registers; row ends are handled by masked loads and stores.
+
+#define VORN_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+struct Lanes16 {
+    VORN_AVX512 Lanes16()
+        : mask(_mm512_set1_epi32(0x00ff00ff)), half(_mm512_set1_epi16(0x80)), full(_mm512_set1_epi16(255)),
+          whole(_mm512_set1_epi16(256)), opaque(_mm512_set1_epi32(static_cast<int>(0xff000000u)))
+    {
+    }
+    __m512i mask, half, full, whole, opaque;
+};
+
+VORN_AVX512 inline __mmask16 firstLanes(int count)
+{
+    return count >= 16 ? __mmask16(0xffff) : count <= 0 ? __mmask16(0) : static_cast<__mmask16>((1u << count) - 1);
+}
+
+VORN_AVX512 inline __m512i byteMulHigh16(__m512i x, __m512i a, const Lanes16& l)
+{
+    const __m512i t = _mm512_mullo_epi16(x, a);
+    return _mm512_add_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), l.half);
+}
+
+VORN_AVX512 inline __m512i byteMul16px(__m512i x, __m512i a, const Lanes16& l)
+{
+    const __m512i rb = _mm512_srli_epi16(byteMulHigh16(_mm512_and_si512(x, l.mask), a, l), 8);
+    const __m512i ag = _mm512_andnot_si512(l.mask, byteMulHigh16(_mm512_srli_epi16(x, 8), a, l));
+    return _mm512_or_si512(rb, ag);
+}
+
+VORN_AVX512 inline __m512i sourceOver16(__m512i s, __m512i d, Pixel constAlpha, const Lanes16& l)
+{
+    if (constAlpha != 255)
+        s = byteMul16px(s, _mm512_set1_epi16(static_cast<short>(constAlpha)), l);
+    const __m512i alpha = _mm512_srli_epi32(s, 24);
+    const __m512i inverse = _mm512_sub_epi16(l.full, _mm512_or_si512(alpha, _mm512_slli_epi32(alpha, 16)));
+    return _mm512_add_epi32(s, byteMul16px(d, inverse, l));
+}
+
+VORN_AVX512 inline __m512i interpolate16(__m512i x, __m512i y, __m512i w, __m512i iw, const Lanes16& l)
+{
+    const __m512i rb = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(x, l.mask), iw),
+                                        _mm512_mullo_epi16(_mm512_and_si512(y, l.mask), w));
+    const __m512i ag = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(x, 8), iw),
+                                        _mm512_mullo_epi16(_mm512_srli_epi16(y, 8), w));
+    return _mm512_or_si512(_mm512_srli_epi16(rb, 8), _mm512_andnot_si512(l.mask, ag));
+}
+
+VORN_AVX512 void blendRowAvx512(Pixel* dst, const Pixel* src, int n, Pixel constAlpha)
+{
+    const Lanes16 l;
+    for (int i = 0; i < n; i += 16) {
+        const __mmask16 m = firstLanes(n - i);
+        const __m512i s = _mm512_maskz_loadu_epi32(m, src + i);
+        if (_mm512_test_epi32_mask(s, s) == 0)
+            continue; // clear: the target stays
+        if (constAlpha == 255 && _mm512_cmpeq_epi32_mask(_mm512_and_si512(s, l.opaque), l.opaque) == __mmask16(0xffff)) {
+            _mm512_mask_storeu_epi32(dst + i, m, s);
+            continue;
+        }
+        const __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
+        _mm512_mask_storeu_epi32(dst + i, m, sourceOver16(s, d, constAlpha, l));
+    }
+    _mm256_zeroupper();
+}
+
+VORN_AVX512 void verticalAvx512(Pixel* out, const Pixel* top, const Pixel* bottom, int n, Pixel w)
+{
+    const Lanes16 l;
+    const __m512i wb = _mm512_set1_epi16(static_cast<short>(w));
+    const __m512i wt = _mm512_set1_epi16(static_cast<short>(256 - w));
+    for (int i = 0; i < n; i += 16) {
+        const __mmask16 m = firstLanes(n - i);
+        const __m512i t = _mm512_maskz_loadu_epi32(m, top + i);
+        const __m512i b = _mm512_maskz_loadu_epi32(m, bottom + i);
+        _mm512_mask_storeu_epi32(out + i, m, interpolate16(t, b, wb, wt, l));
+    }
+    _mm256_zeroupper();
+}
+
+// Sixteen columns read at most thirty-two neighbouring source pixels at any scale of half or more, so one
+// two-register permute fetches each side.
+VORN_AVX512 void horizontalBlendAvx512(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
+                                       const Pixel* weight, int n, int span, Pixel constAlpha)
+{
+    const Lanes16 l;
+    for (int i = 0; i < n; i += 16) {
+        const int count = std::min(16, n - i);
+        const __mmask16 m = firstLanes(count);
+        const int first = std::min(left[i], left[i + count - 1]);
+        const int last = std::max(right[i], right[i + count - 1]);
+        const __m512i kl = _mm512_maskz_loadu_epi32(m, left + i);
+        const __m512i kr = _mm512_maskz_loadu_epi32(m, right + i);
+        __m512i a, b;
+        if (last - first < 32) {
+            const int valid = span - first;
+            const __m512i lo = _mm512_maskz_loadu_epi32(firstLanes(valid), row + first);
+            const __m512i hi = _mm512_maskz_loadu_epi32(firstLanes(valid - 16), row + first + 16);
+            const __m512i base = _mm512_set1_epi32(first);
+            a = _mm512_permutex2var_epi32(lo, _mm512_sub_epi32(kl, base), hi);
+            b = _mm512_permutex2var_epi32(lo, _mm512_sub_epi32(kr, base), hi);
+        } else {
+            a = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, kl, row, 4);
+            b = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, kr, row, 4);
+        }
+        const __m512i any = _mm512_or_si512(a, b);
+        if ((_mm512_test_epi32_mask(any, any) & m) == 0)
+            continue; // clear on both sides: the target stays
+        const __m512i w = _mm512_maskz_loadu_epi32(m, weight + i);
+        const __m512i s = interpolate16(a, b, w, _mm512_sub_epi16(l.whole, w), l);
+        if (constAlpha == 255 &&
+            (_mm512_cmpeq_epi32_mask(_mm512_and_si512(_mm512_and_si512(a, b), l.opaque), l.opaque) & m) == m) {
+            _mm512_mask_storeu_epi32(dst + i, m, s); // opaque on both sides: replaces the target
+            continue;
+        }
+        const __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
+        _mm512_mask_storeu_epi32(dst + i, m, sourceOver16(s, d, constAlpha, l));
+    }
+    _mm256_zeroupper();
+}
+
+#undef VORN_AVX512
+
+bool cpuHasAvx512()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has;
+}
+
+#else
+
+bool cpuHasAvx2() { return false; }
+bool cpuHasAvx512() { return false; }
+
+#endif
+
+struct Kernels {
+    void (*blendRow)(Pixel*, const Pixel*, int, Pixel);
+    void (*vertical)(Pixel*, const Pixel*, const Pixel*, int, Pixel);
+    void (*horizontalBlend)(Pixel*, const Pixel*, const std::int32_t*, const std::int32_t*, const Pixel*, int, int, Pixel);
+};
+
+Kernels kernels(RasterCompositor::Kernel kernel)
+{
+#ifdef VORN_COMPOSITOR_AVX2
+    using Kernel = RasterCompositor::Kernel;
+    if ((kernel == Kernel::automatic || kernel == Kernel::sixteenWide) && cpuHasAvx512())
+        return {blendRowAvx512, verticalAvx512, horizontalBlendAvx512};
+    if ((kernel == Kernel::automatic || kernel == Kernel::eightWide) && cpuHasAvx2())
+        return {blendRowAvx2, verticalAvx2, horizontalBlendAvx2};
+#endif
+    (void)kernel;
+    return {blendRowPortable, verticalPortable, horizontalBlendPortable};
+}
+
+const Pixel* pixelRow(const QImage& image, int y)
+{
+    return reinterpret_cast<const Pixel*>(image.constBits() + y * image.bytesPerLine());
+}
+
+// A placement that only moves: the picture lands at whole pixels, its offset rounded.
+void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRect& part, const QTransform& toTarget,
+               Pixel constAlpha, const Kernels& k)
+{
+    const int dx = roundLikeQt(toTarget.dx()), dy = roundLikeQt(toTarget.dy());
+    const QRect area = part.translated(dx, dy).intersected(clip);
+    if (area.isEmpty())
+        return;
+    uchar* const bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + area.left();
+        k.blendRow(dst, pixelRow(image, y - dy) + (area.left() - dx), area.width(), constAlpha);
+    }
+}
+
+// A placement that scales: each target pixel's centre is taken back into the picture and filtered
+// from its four nearest pixels in 16.16 fixed point, the picture's edge pixels repeated past `part`.
+// Rows are filtered vertically over the span they need first, so the costly per-column work reads one row.
+void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QRect& part, const QTransform& toTarget,
+                Pixel constAlpha, const Kernels& k)
+{
+    const QRectF placed = toTarget.mapRect(QRectF(part));
+    const QRect area = QRect(QPoint(roundLikeQt(placed.left()), roundLikeQt(placed.top())),
+                             QPoint(roundLikeQt(placed.right()) - 1, roundLikeQt(placed.bottom()) - 1))
+                           .intersected(clip);
+    if (area.isEmpty())
+        return;
+    const QTransform back = toTarget.inverted();
+    constexpr double fixed = 65536;
+    constexpr int half = 32768;
+    const auto clamp = [](int& a, int& b, int low, int high) {
+        if (a < low)
+            a = b = low;
+        else if (b > high)
+            a = b = high;
+    };
+
+    const auto weightOf = [](int f) { return static_cast<Pixel>((f & 0xffff) >> 8); };
+    Scratch& s = scratch();
+    const int n = area.width();
+    s.left.resize(static_cast<std::size_t>(n));
+    s.right.resize(static_cast<std::size_t>(n));
+    s.weight.resize(static_cast<std::size_t>(n));
+    {
+        const double cx = area.left() + 0.5;
+        const double cy = area.top() + 0.5;
+        int fx = static_cast<int>((back.m21() * cy + back.m11() * cx + back.dx()) * fixed) - half;
+        const int fdx = static_cast<int>(back.m11() * fixed);
+        for (int i = 0; i < n; ++i, fx += fdx) {
+            int x1 = fx >> 16, x2 = x1 + 1;
+            clamp(x1, x2, part.left(), part.right());
+            s.left[static_cast<std::size_t>(i)] = x1;
+            s.right[static_cast<std::size_t>(i)] = x2;
+            const Pixel w = weightOf(fx);
+            s.weight[static_cast<std::size_t>(i)] = w | w << 16;
+        }
+    }
+    const int spanLeft = std::min(s.left.front(), s.left.back());
+    const int spanRight = std::max(s.right.front(), s.right.back());
+    const int span = spanRight - spanLeft + 1;
+    for (int i = 0; i < n; ++i) {
+        s.left[static_cast<std::size_t>(i)] -= spanLeft;
+        s.right[static_cast<std::size_t>(i)] -= spanLeft;
+    }
+    s.row.resize(static_cast<std::size_t>(span));
+
+    uchar* const bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const double cx = area.left() + 0.5, cy = y + 0.5;
+        const int fy = static_cast<int>((back.m22() * cy + back.m12() * cx + back.dy()) * fixed) - half;
+        int y1 = fy >> 16, y2 = y1 + 1;
+        clamp(y1, y2, part.top(), part.bottom());
+        const Pixel w = weightOf(fy);
+        const Pixel* top = pixelRow(image, y1) + spanLeft;
+        const Pixel* row = top;
+        if (y1 != y2 && w != 0) {
+            k.vertical(s.row.data(), top, pixelRow(image, y2) + spanLeft, span, w);
+            row = s.row.data();
+        }
+        auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + area.left();
+        k.horizontalBlend(dst, row, s.left.data(), s.right.data(), s.weight.data(), n, span, constAlpha);
+    }
+}
+
+bool isUsable(const QTransform& t)
+{
+    for (const double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()})
+        if (!std::isfinite(v) || std::abs(v) > kFarthest)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool RasterCompositor::runs(Kernel kernel)
+{
+    switch (kernel) {
+    case Kernel::sixteenWide: return cpuHasAvx512();
+    case Kernel::eightWide: return cpuHasAvx2();
+    default: return true;
+    }
+}
+
+bool RasterCompositor::draw(QImage& target, const QRect& clip, const QImage& image, const QRect& part,
+                            const QTransform& toTarget, double opacity, Kernel kernel)
+{
+    if (target.format() != QImage::Format_ARGB32_Premultiplied || image.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QRect source = part.intersected(image.rect());
+    if (source.isEmpty() || source != part || !isUsable(toTarget))
+        return false;
+    // Source positions are worked in 16.16 fixed point, which holds coordinates below 32768.
+    if (image.width() > kLargestSide || image.height() > kLargestSide)
+        return false;
+    const QTransform::TransformationType type = toTarget.type();
+    if (type > QTransform::TxScale)
+        return false;
+    // Qt works opacity in 256ths, then scales the 8-bit coverage of a span by it.
+    const int intOpacity = roundLikeQt(std::clamp(std::isfinite(opacity) ? opacity : 0.0, 0.0, 1.0) * 256);
+    const Pixel constAlpha = static_cast<Pixel>((255 * intOpacity) >> 8);
+    const QRect within = clip.intersected(target.rect());
+    if (constAlpha == 0 || within.isEmpty())
+        return true;
+    const Kernels k = kernels(kernel);
+    if (type <= QTransform::TxTranslate) {
+        drawMoved(target, within, image, part, toTarget, constAlpha, k);
+        return true;
+    }
+    // Qt filters a picture drawn at less than half its width with weights in 16ths in the middle of a row
+    // and in 256ths at its ends; such draws are rare in a frame, so they are left to Qt rather than copied.
+    if (!(std::abs(toTarget.m11()) >= 0.5) || !(std::abs(toTarget.m22()) > 1e-3))
+        return false;
+    drawScaled(target, within, image, part, toTarget, constAlpha, k);
+    return true;
+}
+
+} // namespace vorn

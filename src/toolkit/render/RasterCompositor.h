@@ -1,0 +1,42 @@
+#pragma once
+// Composites a kept premultiplied raster onto a premultiplied ARGB32 image, source over, with the
+// smooth (bilinear) filtering and the rounding Qt's raster engine uses, so a picture drawn here matches
+// Qt's own draw within a level. Qt's general texture path costs 2–4 ns a pixel for a scaled picture and
+// 1–4 ns for a faded one; this does the same work in 16-bit lanes, eight pixels a step where the
+// processor has AVX2 and sixteen with AVX-512 (a plain loop with the same arithmetic elsewhere).
+//
+// It handles what a frame of kept pictures needs: placements that move and scale (no turn or shear, at
+// least half size across, where Qt's filter changes precision), any group opacity, no clip other than a
+// rectangle. Anything else is refused (false) and the caller
+// draws with Qt.
+
+#include <QImage>
+#include <QRect>
+#include <QTransform>
+
+namespace vorn {
+
+class RasterCompositor {
+public:
+    enum class Kernel {
+        automatic,   // the fastest the processor has
+        sixteenWide, // AVX-512
+        eightWide,   // AVX2
+        portable,    // the plain loop
+    };
+
+    // Draws `part` of `image` (both premultiplied ARGB32) where `toTarget` maps the image's pixel
+    // coordinates to `target`'s, into the pixels of `target` inside `clip`. A placement that only moves
+    // copies pixels at whole-pixel offsets (as Qt does); one that scales is filtered bilinearly with the
+    // edges of `part` held. `opacity` is the painter's, 0 to 1.
+    // False, with nothing drawn, for what it does not handle: other formats, a turn, shear or
+    // perspective, less than half size across, a non-finite or huge transform, an empty part, a picture
+    // over 32767 pixels wide or tall.
+    static bool draw(QImage& target, const QRect& clip, const QImage& image, const QRect& part,
+                     const QTransform& toTarget, double opacity, Kernel kernel = Kernel::automatic);
+
+    // True when `kernel` runs on this processor (a draw asking for one that does not uses the plain loop).
+    static bool runs(Kernel kernel);
+};
+
+} // namespace vorn

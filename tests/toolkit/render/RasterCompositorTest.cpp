@@ -1,0 +1,198 @@
+#include "toolkit/render/RasterCompositor.h"
+
+#include <QColor>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace vorn;
+
+namespace {
+
+// A picture with opaque, translucent and clear pixels right up to its edges, so filtering, edge
+// handling and blending all show.
+QImage pattern(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int a = ((x * 37 + y * 11) % 5 == 0) ? 0 : ((x / 3 + y / 2) % 3 == 0 ? 255 : (x * 13 + y * 29) % 256);
+            const QColor c = QColor::fromRgb((x * 53) % 256, (y * 71) % 256, ((x + y) * 17) % 256, a);
+            image.setPixel(x, y, qPremultiply(c.rgba()));
+        }
+    return image;
+}
+
+QImage backdrop()
+{
+    QImage image(96, 80, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qPremultiply(qRgba(x * 2, 255 - y * 3, 90, (x + y) % 2 ? 255 : 120)));
+    return image;
+}
+
+QImage drawnByQt(const QImage& picture, const QRect& part, const QTransform& placement, double opacity)
+{
+    QImage out = backdrop();
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setOpacity(opacity);
+    painter.setTransform(placement);
+    painter.drawImage(QRectF(part), picture, QRectF(part));
+    return out;
+}
+
+// The largest difference of one channel, and where.
+struct Difference {
+    int most = 0;
+    int x = -1, y = -1;
+};
+
+Difference compare(const QImage& a, const QImage& b)
+{
+    Difference d;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int most = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                       std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            if (most > d.most)
+                d = {most, x, y};
+        }
+    return d;
+}
+
+struct Case {
+    std::string name;
+    QSize size;
+    QRect part; // null: the whole picture
+    QTransform placement;
+    double opacity;
+};
+
+std::vector<Case> cases()
+{
+    const auto scaled = [](double sx, double sy, double dx, double dy) {
+        return QTransform::fromScale(sx, sy) * QTransform::fromTranslate(dx, dy);
+    };
+    return {
+        {"whole-pixel shift", {40, 30}, {}, QTransform::fromTranslate(7, 9), 1},
+        {"whole-pixel shift, faded", {40, 30}, {}, QTransform::fromTranslate(7, 9), 0.55},
+        {"fraction of a pixel lands on whole pixels", {40, 30}, {}, QTransform::fromTranslate(7.3, 8.6), 1},
+        {"part of the picture", {40, 30}, QRect(5, 4, 21, 17), QTransform::fromTranslate(-2.2, 3.7), 0.8},
+        {"slightly smaller", {50, 40}, {}, scaled(0.97, 0.97, 10.4, 6.7), 1},
+        {"slightly larger, faded", {50, 40}, {}, scaled(1.06, 1.06, 9.25, 5.6), 0.7},
+        {"half size", {64, 60}, {}, scaled(0.5, 0.5, 12.1, 4.9), 1},
+        {"half across, a third down", {90, 80}, {}, scaled(0.5, 0.31, 3.3, 2.2), 0.9},
+        {"twice", {30, 25}, {}, scaled(2, 2, 5.5, 7.25), 1},
+        {"four times, uneven", {16, 14}, {}, scaled(4.3, 3.1, 1.8, 2.4), 0.6},
+        {"scaled part", {60, 50}, QRect(10, 8, 30, 25), scaled(1.3, 1.3, -4.6, 1.2), 1},
+        {"cut at the left and top", {60, 50}, {}, scaled(1.1, 1.1, -20.3, -15.8), 1},
+        {"cut at the right and bottom", {60, 50}, {}, scaled(0.9, 0.9, 60.4, 50.2), 0.9},
+        {"tiny picture", {1, 1}, {}, scaled(5, 5, 10.5, 10.5), 1},
+        {"two by three", {2, 3}, {}, scaled(7.5, 6.2, 20.1, 20.3), 1},
+        {"almost invisible", {40, 30}, {}, scaled(1.2, 1.2, 3.3, 4.4), 0.01},
+    };
+}
+
+TEST(RasterCompositor, MatchesQtsSmoothDrawWithinALevel)
+{
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const QImage picture = pattern(c.size.width(), c.size.height());
+        const QRect part = c.part.isNull() ? picture.rect() : c.part;
+        const QImage expected = drawnByQt(picture, part, c.placement, c.opacity);
+        QImage out = backdrop();
+        ASSERT_TRUE(RasterCompositor::draw(out, out.rect(), picture, part, c.placement, c.opacity));
+        const Difference d = compare(out, expected);
+        EXPECT_LE(d.most, 2) << "at " << d.x << "," << d.y;
+    }
+}
+
+// Every kernel this processor runs gives the plain loop's pixels exactly (the wide ones on long rows
+// too, where their row ends and fetches differ).
+TEST(RasterCompositor, EveryKernelGivesThePlainLoopsPixels)
+{
+    std::vector<Case> all = cases();
+    all.push_back({"long rows, slightly smaller", {300, 12}, {}, QTransform::fromScale(0.95, 0.9) * QTransform::fromTranslate(-40.3, 2.6), 0.8});
+    all.push_back({"long rows, larger", {120, 12}, {}, QTransform::fromScale(1.7, 1.2) * QTransform::fromTranslate(-60.7, 1.4), 1});
+    all.push_back({"long rows, moved", {300, 12}, {}, QTransform::fromTranslate(-37, 3), 1});
+    all.push_back({"mirrored", {60, 30}, {}, QTransform::fromScale(-1.05, 1) * QTransform::fromTranslate(80.2, 4.4), 1});
+    using Kernel = RasterCompositor::Kernel;
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.name);
+        const QImage picture = pattern(c.size.width(), c.size.height());
+        const QRect part = c.part.isNull() ? picture.rect() : c.part;
+        QImage plain = backdrop();
+        RasterCompositor::draw(plain, plain.rect(), picture, part, c.placement, c.opacity, Kernel::portable);
+        for (const Kernel kernel : {Kernel::sixteenWide, Kernel::eightWide}) {
+            if (!RasterCompositor::runs(kernel))
+                continue;
+            QImage wide = backdrop();
+            RasterCompositor::draw(wide, wide.rect(), picture, part, c.placement, c.opacity, kernel);
+            const Difference d = compare(wide, plain);
+            EXPECT_EQ(d.most, 0) << "at " << d.x << "," << d.y << (kernel == Kernel::sixteenWide ? " sixteen" : " eight");
+        }
+    }
+}
+
+TEST(RasterCompositor, DrawsOnlyInsideTheClip)
+{
+    const QImage picture = pattern(50, 40);
+    const QTransform placement = QTransform::fromScale(1.2, 1.2) * QTransform::fromTranslate(3.3, 2.1);
+    const QRect clip(20, 15, 30, 20);
+    QImage out = backdrop();
+    ASSERT_TRUE(RasterCompositor::draw(out, clip, picture, picture.rect(), placement, 1));
+    const QImage untouched = backdrop();
+    const QImage everywhere = drawnByQt(picture, picture.rect(), placement, 1);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+            const QImage& expected = clip.contains(x, y) ? everywhere : untouched;
+            const QRgb p = out.pixel(x, y), q = expected.pixel(x, y);
+            ASSERT_LE(std::abs(qAlpha(p) - qAlpha(q)) + std::abs(qRed(p) - qRed(q)), 4) << x << "," << y;
+        }
+}
+
+TEST(RasterCompositor, RefusesWhatItCannotDrawAndLeavesTheTargetAlone)
+{
+    const QImage picture = pattern(20, 20);
+    QImage wide(40000, 1, QImage::Format_ARGB32_Premultiplied);
+    wide.fill(Qt::red);
+    struct Refused {
+        std::string name;
+        QImage picture;
+        QRect part;
+        QTransform placement;
+        QImage::Format targetFormat;
+    };
+    const std::vector<Refused> refused = {
+        {"turned", picture, picture.rect(), QTransform().rotate(20), QImage::Format_ARGB32_Premultiplied},
+        {"sheared", picture, picture.rect(), QTransform().shear(0.2, 0), QImage::Format_ARGB32_Premultiplied},
+        {"perspective", picture, picture.rect(), QTransform(1, 0, 0.001, 0, 1, 0, 0, 0, 1), QImage::Format_ARGB32_Premultiplied},
+        {"not finite", picture, picture.rect(), QTransform::fromScale(qInf(), 1), QImage::Format_ARGB32_Premultiplied},
+        {"far away", picture, picture.rect(), QTransform::fromTranslate(1e12, 0), QImage::Format_ARGB32_Premultiplied},
+        {"under half size across", picture, picture.rect(), QTransform::fromScale(0.45, 1), QImage::Format_ARGB32_Premultiplied},
+        {"vanishing scale", picture, picture.rect(), QTransform::fromScale(1e-6, 1e-6), QImage::Format_ARGB32_Premultiplied},
+        {"part outside the picture", picture, QRect(10, 10, 20, 20), QTransform(), QImage::Format_ARGB32_Premultiplied},
+        {"empty part", picture, QRect(3, 3, 0, 5), QTransform(), QImage::Format_ARGB32_Premultiplied},
+        {"picture not premultiplied", picture.convertToFormat(QImage::Format_ARGB32), picture.rect(), QTransform(),
+         QImage::Format_ARGB32_Premultiplied},
+        {"target without alpha", picture, picture.rect(), QTransform(), QImage::Format_RGB32},
+        {"picture too wide for its positions", wide, wide.rect(), QTransform::fromScale(0.9, 1), QImage::Format_ARGB32_Premultiplied},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.name);
+        QImage out = backdrop().convertToFormat(r.targetFormat);
+        const QImage before = out.copy();
+        EXPECT_FALSE(RasterCompositor::draw(out, out.rect(), r.picture, r.part, r.placement, 1));
+        EXPECT_EQ(out, before);
+    }
+}
+
+} // namespace
