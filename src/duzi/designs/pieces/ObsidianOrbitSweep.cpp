@@ -19,6 +19,8 @@ constexpr int kObsidianLinePieces = 24;
 // The tip moves in steps of this many points: below what the eye can tell, it spares the redraws of the
 // curve's long slow tail, where the tip creeps by hundredths of a point a frame.
 constexpr double kObsidianTipStep = 0.25;
+// The glow is blurred over about three points, so its tip can move in whole points.
+constexpr double kObsidianGlowTipStep = 1;
 
 // The arc's pieces from its start to `grown` (0 … 1) of its sweep, `pieces` per sweep, each drawn by `draw`
 // as a keyed group.
@@ -68,7 +70,11 @@ Layer obsidianOrbitSweepLayer(const ObsidianOrbitSweep& sweep, const std::vector
         const double wanted = unit(i < progress.size() ? progress[i] : 0);
         // Only a whole arc counts as grown: rounded to a step, a nearly grown one could pass for it, or a
         // grown one fall short of it and keep its joins.
-        const double grown = wanted >= 1 ? 1 : std::min(std::round(wanted * length / kObsidianTipStep) * kObsidianTipStep / length, 1 - 1e-9);
+        const auto stepped = [&](double step) {
+            return wanted >= 1 ? 1 : std::min(std::round(wanted * length / step) * step / length, 1 - 1e-9);
+        };
+        const double grown = stepped(kObsidianTipStep);
+        const double glowGrown = stepped(kObsidianGlowTipStep);
         if (grown <= 0) continue;
         const std::string key = "obsidian.sweep|" + sweep.identity + "|" + std::to_string(i);
         GroupLayer drawn;
@@ -79,7 +85,7 @@ Layer obsidianOrbitSweepLayer(const ObsidianOrbitSweep& sweep, const std::vector
             const std::string way = d < 0 ? "-" : "+";
             // Pieces of the glow meet end to end before the blur, so together they blur as the whole arc.
             // The glow is soft enough for a third of the pixels.
-            addArcPieces(drawn.children, c, circle.radius, sweep.angle, d, grown, kObsidianGlowPieces, key + "|glow|" + way,
+            addArcPieces(drawn.children, c, circle.radius, sweep.angle, d, glowGrown, kObsidianGlowPieces, key + "|glow|" + way,
                          [&](Path piece) { return Layer(blurred({stroked(std::move(piece), glow, 4 * s)}, 2.2 * s, 0.35)); });
             // A grown line is one stroke, with no joins; while it grows it is drawn in pieces.
             if (grown >= 1)
