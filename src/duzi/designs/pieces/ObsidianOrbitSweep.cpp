@@ -22,17 +22,22 @@ constexpr double kObsidianTipStep = 0.25;
 // The glow is blurred over about three points, so its tip can move in whole points.
 constexpr double kObsidianGlowTipStep = 1;
 
+// How far (points) a growing line's piece reaches back over the one before it. Where two antialiased
+// ends meet in one pixel, each drawn over the other covers less than the whole line would; reaching
+// back a little about halves that dip, and stays under the brightening a wider overlap would give.
+constexpr double kObsidianLineOverlap = 0.2;
+
 // The arc's pieces from its start to `grown` (0 … 1) of its sweep, `pieces` per sweep, each drawn by `draw`
-// as a keyed group.
+// as a keyed group; each after the first starts `overlap` points back.
 template <typename Draw>
 void addArcPieces(std::vector<Layer>& into, Vec2 centre, double radius, double from, double direction, double grown,
-                  int pieces, const std::string& key, const Draw& draw)
+                  int pieces, const std::string& key, const Draw& draw, double overlap = 0)
 {
     const double step = kObsidianArcSweep / pieces;
     for (int q = 0; q < pieces; ++q) {
-        const double start = q * step;
         const double end = std::min(grown * kObsidianArcSweep, (q + 1) * step);
-        if (!(end > start)) break;
+        if (!(end > q * step)) break; // the tip has not reached this piece yet
+        const double start = q == 0 ? 0 : q * step - overlap / radius;
         Path piece = Path().addArc(centre, radius, from + direction * start, from + direction * end);
         into.push_back(keyed(key + std::to_string(q), {draw(std::move(piece))}));
     }
@@ -92,7 +97,7 @@ Layer obsidianOrbitSweepLayer(const ObsidianOrbitSweep& sweep, const std::vector
                 lines.push_back(stroked(obsidianOrbitArcPath(c, circle.radius, sweep.angle, d), line, circle.width * s));
             else
                 addArcPieces(lines, c, circle.radius, sweep.angle, d, grown, kObsidianLinePieces, key + "|line|" + way,
-                             [&](Path piece) { return stroked(std::move(piece), line, circle.width * s); });
+                             [&](Path piece) { return stroked(std::move(piece), line, circle.width * s); }, kObsidianLineOverlap);
         }
         if (grown >= 1)
             drawn.children.push_back(keyed(key + "|lines", std::move(lines)));
