@@ -215,7 +215,7 @@ Layer duziRimSliverLayer(const DuziRimSliver& sliver)
 
     GroupLayer light = group({Layer(blurred({filled(duziRimSliverPath(rim, nearest->position, 5.2 * s, s, inside),
                                                     withAlpha(sliver.ink, 0.16 * alpha))},
-                                            1.2 * s)),
+                                            1.2 * s, 0.5)),
                               filled(duziRimSliverPath(rim, nearest->position, 2 * s, s, inside), withAlpha(sliver.ink, alpha))});
     light.transform = AffineTransform::translation(middle.x, middle.y);
     GroupLayer clipped = keyed("rimLight", {Layer(std::move(light))});

@@ -3,6 +3,7 @@
 #include "duzi/designs/pieces/DuziOrnamentLayers.h"
 #include "duzi/designs/pieces/DuziOrnamentLevel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorn {
@@ -10,7 +11,37 @@ namespace vorn {
 using namespace ornament;
 
 namespace {
-constexpr int kObsidianGlowPieces = 4; // kept pieces of each arc's glow
+// Kept pieces per arc. A piece behind the growing tip is whole and stays one raster; only the piece at the
+// tip is drawn again each frame. Small pieces keep that redraw small (and under the height at which Qt
+// hands a fill to its thread pool, which costs more than the fill).
+constexpr int kObsidianGlowPieces = 8;
+constexpr int kObsidianLinePieces = 24;
+// The tip moves in steps of this many points: below what the eye can tell, it spares the redraws of the
+// curve's long slow tail, where the tip creeps by hundredths of a point a frame.
+constexpr double kObsidianTipStep = 0.25;
+// The glow is blurred over about three points, so its tip can move in whole points.
+constexpr double kObsidianGlowTipStep = 1;
+
+// How far (points) a growing line's piece reaches back over the one before it. Where two antialiased
+// ends meet in one pixel, each drawn over the other covers less than the whole line would; reaching
+// back a little about halves that dip, and stays under the brightening a wider overlap would give.
+constexpr double kObsidianLineOverlap = 0.2;
+
+// The arc's pieces from its start to `grown` (0 … 1) of its sweep, `pieces` per sweep, each drawn by `draw`
+// as a keyed group; each after the first starts `overlap` points back.
+template <typename Draw>
+void addArcPieces(std::vector<Layer>& into, Vec2 centre, double radius, double from, double direction, double grown,
+                  int pieces, const std::string& key, const Draw& draw, double overlap = 0)
+{
+    const double step = kObsidianArcSweep / pieces;
+    for (int q = 0; q < pieces; ++q) {
+        const double end = std::min(grown * kObsidianArcSweep, (q + 1) * step);
+        if (!(end > q * step)) break; // the tip has not reached this piece yet
+        const double start = q == 0 ? 0 : q * step - overlap / radius;
+        Path piece = Path().addArc(centre, radius, from + direction * start, from + direction * end);
+        into.push_back(keyed(key + std::to_string(q), {draw(std::move(piece))}));
+    }
+}
 } // namespace
 
 Path obsidianOrbitArcPath(Vec2 centre, double radius, double from, double direction)
@@ -33,36 +64,45 @@ Layer obsidianOrbitSweepLayer(const ObsidianOrbitSweep& sweep, const std::vector
 {
     const double s = sweep.scale;
     const double side = sweep.side;
-    if (!std::isfinite(s) || !(s > 0) || !std::isfinite(side) || !(side > 0)) return Layer{};
+    if (!std::isfinite(s) || !(s > 0) || !std::isfinite(side) || !(side > 0) || !std::isfinite(sweep.angle)) return Layer{};
     const Vec2 c{side / 2, side / 2};
     const double a = unit(sweep.strength);
     GroupLayer all;
     for (std::size_t i = 0; i < circles.size(); ++i) {
-        const double grown = i < progress.size() ? unit(progress[i]) : 0;
-        if (grown <= 0) continue;
         const ObsidianSweepDuzi& circle = circles[i];
+        if (!std::isfinite(circle.radius) || !(circle.radius > 0)) continue;
+        const double length = circle.radius * kObsidianArcSweep;
+        const double wanted = unit(i < progress.size() ? progress[i] : 0);
+        // Only a whole arc counts as grown: rounded to a step, a nearly grown one could pass for it, or a
+        // grown one fall short of it and keep its joins.
+        const auto stepped = [&](double step) {
+            return wanted >= 1 ? 1 : std::min(std::round(wanted * length / step) * step / length, 1 - 1e-9);
+        };
+        const double grown = stepped(kObsidianTipStep);
+        const double glowGrown = stepped(kObsidianGlowTipStep);
+        if (grown <= 0) continue;
         const std::string key = "obsidian.sweep|" + sweep.identity + "|" + std::to_string(i);
         GroupLayer drawn;
         std::vector<Layer> lines;
-        // The glow, the dear part (a blur over the arc's whole square), is kept in quarters of each arc:
-        // while the arc grows only the quarter at its tip is drawn again, and a grown quarter stays one
-        // raster. The quarters meet end to end before the blur, so together they blur as the whole arc.
+        const Fill glow = withAlpha(sweep.glow, 0.22 * a);
+        const Fill line = withAlpha(sweep.colour, 0.75 * a);
         for (const double d : {-1.0, 1.0}) {
-            const Path arc = obsidianOrbitArcPath(c, circle.radius, sweep.angle, d);
-            for (int q = 0; q < kObsidianGlowPieces; ++q) {
-                const double from = static_cast<double>(q) / kObsidianGlowPieces;
-                if (grown <= from) break;
-                const Path piece = arc.trimmed(from, std::min(grown, (q + 1.0) / kObsidianGlowPieces));
-                if (piece.isEmpty()) continue;
-                // The glow is soft enough for a third of the pixels.
-                drawn.children.push_back(keyed(key + "|glow|" + (d < 0 ? "-" : "+") + std::to_string(q),
-                                               {Layer(blurred({stroked(piece, withAlpha(sweep.glow, 0.22 * a), 4 * s)}, 2.2 * s, 0.35))}));
-            }
-            const Path grownArc = arc.trimmed(0, grown);
-            if (!grownArc.isEmpty()) lines.push_back(stroked(grownArc, withAlpha(sweep.colour, 0.75 * a), circle.width * s));
+            const std::string way = d < 0 ? "-" : "+";
+            // Pieces of the glow meet end to end before the blur, so together they blur as the whole arc.
+            // The glow is soft enough for a third of the pixels.
+            addArcPieces(drawn.children, c, circle.radius, sweep.angle, d, glowGrown, kObsidianGlowPieces, key + "|glow|" + way,
+                         [&](Path piece) { return Layer(blurred({stroked(std::move(piece), glow, 4 * s)}, 2.2 * s, 0.35)); });
+            // A grown line is one stroke, with no joins; while it grows it is drawn in pieces.
+            if (grown >= 1)
+                lines.push_back(stroked(obsidianOrbitArcPath(c, circle.radius, sweep.angle, d), line, circle.width * s));
+            else
+                addArcPieces(lines, c, circle.radius, sweep.angle, d, grown, kObsidianLinePieces, key + "|line|" + way,
+                             [&](Path piece) { return stroked(std::move(piece), line, circle.width * s); }, kObsidianLineOverlap);
         }
-        // The thin lines are drawn again while they grow and stay one raster once grown.
-        drawn.children.push_back(keyed(key + "|lines", std::move(lines)));
+        if (grown >= 1)
+            drawn.children.push_back(keyed(key + "|lines", std::move(lines)));
+        else
+            for (Layer& piece : lines) drawn.children.push_back(std::move(piece));
         all.children.push_back(std::move(drawn));
     }
     return all;

@@ -22,9 +22,10 @@ Layer solarisSunLayer(const SolarisSun& sun, double t)
     const double D = sun.side;
     if (!std::isfinite(D) || !(D > 0)) return Layer{};
     const SolarisSunPhase phase = solarisSunPhase(t);
-    // The flare is a bell a second wide in every 6.5 s: on a fine grid the body is drawn again only
-    // while it moves visibly.
-    const double h = std::round(phase.flare * 128) / 128;
+    // The flare is a bell a second wide in every 6.5 s, but its tails reach over most of the period. On a
+    // grid of 1/64 no colour or opacity it drives moves by more than 0.2 × 1/64 of full scale (under one
+    // 8-bit level) a step, and the sun is drawn again only when one of them would show it.
+    const double h = std::round(phase.flare * 64) / 64;
     Rgba body = colourFromHex(sun.sun);
     body.alpha = 1;
     const Rgba W{1, 1, 1, 1};

@@ -57,10 +57,23 @@ Layer solarisSunlitFaceLayer(const SolarisSunlitFace& face, double level)
     const std::string key = "solaris.face|" + face.identity + "|" + keyOf({r, s, colour.red, colour.green, colour.blue});
 
     // Everything but the glow rings is still while the face fades: one raster under the opacity.
+    // The sun line's far part, past the reach of the rings' blur, is a picture of its own: inside the
+    // face's it would widen the face's raster, all of it turned with the moon every frame, to the sun.
+    // It is cut where a dash starts, so the two parts draw the dashes the whole line would, and as the
+    // far part overlaps nothing it looks the same under its own opacity as under the face's.
     std::vector<Layer> line;
-    if (const auto span = solarisSunLineSpan(face))
-        line.push_back(stroked(solarisSunLinePath(c, span->from, span->to), withAlpha(colour, 0.28), s, LineCap::butt,
-                               {2 * s, 5 * s}));
+    std::vector<Layer> farLine;
+    if (const auto span = solarisSunLineSpan(face)) {
+        const Fill ink = withAlpha(colour, 0.28);
+        const double period = 7 * s;
+        const double cut = span->from + std::ceil((r + 25 * s - span->from) / period) * period;
+        if (cut < span->to) {
+            line.push_back(stroked(solarisSunLinePath(c, span->from, cut), ink, s, LineCap::butt, {2 * s, 5 * s}));
+            farLine.push_back(stroked(solarisSunLinePath(c, cut, span->to), ink, s, LineCap::butt, {2 * s, 5 * s}));
+        } else {
+            line.push_back(stroked(solarisSunLinePath(c, span->from, span->to), ink, s, LineCap::butt, {2 * s, 5 * s}));
+        }
+    }
     std::vector<Layer> still;
     still.push_back(filled(Path::circle(c, r), RadialGradient{{{0, withAlpha(L, 0.85)}, {1, withAlpha(colour, 0)}},
                                                               {c.x + 0.75 * r, c.y}, 0, 1.25 * r}));
@@ -87,7 +100,10 @@ Layer solarisSunlitFaceLayer(const SolarisSunlitFace& face, double level)
     // three drawn into a fresh offscreen image every frame for their shared opacity.
     face0.key = key + "|face";
     face0.opacity = unit(face.strength) * unit(level);
-    return face0;
+    if (farLine.empty()) return face0;
+    GroupLayer far = keyed(key + "|farLine", std::move(farLine));
+    far.opacity = face0.opacity;
+    return group({Layer(std::move(face0)), Layer(std::move(far))});
 }
 
 DuziDesignDrawing drawSolarisSunlitFace(const SolarisSunlitFace& face, const DuziDesignFrame& frame)

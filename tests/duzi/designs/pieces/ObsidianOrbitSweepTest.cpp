@@ -114,33 +114,46 @@ TEST(ObsidianOrbitSweep, HubShadowShowsOnlyOnDarkPaint)
 
 } // namespace
 
-// While an arc grows, the kept pieces of its glow behind the tip stay as they were (only the piece at
-// the tip and the thin lines are drawn again); a grown sweep keeps four pieces each way.
-TEST(ObsidianOrbitSweep, GlowBehindTheGrowingTipStaysTheSame)
+// While an arc grows, its kept pieces behind the tip (glow and line) stay as they were and only the piece
+// at the tip is drawn again; a tip that creeps by less than a step draws nothing again; a grown sweep keeps
+// eight glow pieces each way and its lines as one stroke per arc, with no joins.
+TEST(ObsidianOrbitSweep, PiecesBehindTheGrowingTipStayTheSame)
 {
     ObsidianOrbitSweep sweep = sweepRound({80}, 1);
     DuziDesignStore store;
     DuziDesignFrame frame{{}, &store};
-    const auto glowPieces = [&](double t) {
+    const auto pieces = [&](double t, const std::string& kind) {
         frame.environment.time = t;
-        std::map<std::string, GroupLayer> pieces;
+        std::map<std::string, GroupLayer> found;
         const DuziDesignDrawing drawn = drawObsidianOrbitSweep(sweep, frame);
-        if (drawn.layer.group()->children.empty()) return pieces;
+        if (drawn.layer.group()->children.empty()) return found;
         for (const Layer& piece : drawn.layer.group()->children.front().group()->children)
-            if (piece.group()->key.find("|glow|") != std::string::npos) pieces[piece.group()->key] = *piece.group();
-        return pieces;
+            if (piece.group()->key.find(kind) != std::string::npos) found[piece.group()->key] = *piece.group();
+        return found;
     };
-    glowPieces(1); // the sweep starts
-    const auto earlier = glowPieces(1.3);
-    const auto later = glowPieces(1.3 + 1.0 / 120);
-    ASSERT_GE(earlier.size(), 4u); // past the first quarter both ways
-    ASSERT_LT(later.size(), 9u);
-    int changed = 0;
-    for (const auto& [key, piece] : earlier) {
-        ASSERT_TRUE(later.count(key)) << key;
-        if (!(later.at(key) == piece)) ++changed;
+    pieces(1, "|"); // the sweep starts
+    for (const std::string kind : {"|glow|", "|line|"}) {
+        const auto earlier = pieces(1.3, kind);
+        const auto later = pieces(1.3 + 1.0 / 120, kind);
+        ASSERT_GE(earlier.size(), 4u) << kind; // a few pieces grown both ways
+        int changed = 0;
+        for (const auto& [key, piece] : earlier) {
+            ASSERT_TRUE(later.count(key)) << key;
+            if (!(later.at(key) == piece)) ++changed;
+        }
+        EXPECT_EQ(changed, 2) << kind; // one tip each way
     }
-    EXPECT_EQ(changed, 2); // one tip each way
-    const auto grown = glowPieces(3);
-    EXPECT_EQ(grown.size(), 8u);
+    // Near its end the curve moves the tip by far less than a step a frame: most frames change nothing.
+    int still = 0;
+    for (int f = 0; f < 12; ++f) {
+        const double t = 1.85 + f / 120.0;
+        if (pieces(t, "|") == pieces(t + 1.0 / 120, "|")) ++still;
+    }
+    EXPECT_GE(still, 6);
+
+    EXPECT_EQ(pieces(3, "|glow|").size(), 16u);
+    EXPECT_TRUE(pieces(3, "|line|").empty());
+    const auto lines = pieces(3, "|lines");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.begin()->second.children.size(), 2u); // one whole stroke each way
 }

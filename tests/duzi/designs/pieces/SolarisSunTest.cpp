@@ -7,6 +7,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace vorn;
 
@@ -64,6 +68,79 @@ TEST(SolarisSun, UnreadableSunTextGivesTheFallbackColour)
     EXPECT_NEAR(edge.red, fallback.red * 0.84, 1e-9);
     EXPECT_NEAR(edge.blue, fallback.blue * 0.84, 1e-9);
     EXPECT_TRUE(solarisSunLayer({0, 1, false, false, "#D9923A", "#FFFFFF"}, 0) == Layer{});
+}
+
+// The face's part whose key ends in `suffix` (the face itself or its far sun line), or null.
+const GroupLayer* facePart(const Layer& layer, const std::string& suffix)
+{
+    const GroupLayer* top = layer.group();
+    if (!top) return nullptr;
+    const auto ends = [&](const GroupLayer& g) {
+        return g.key.size() >= suffix.size() && g.key.compare(g.key.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    if (ends(*top)) return top;
+    for (const Layer& child : top->children)
+        if (const GroupLayer* g = child.group(); g && ends(*g)) return g;
+    return nullptr;
+}
+
+// The x where each dash of a sun line starts, and its length, from its strokes' paths and dash patterns.
+std::vector<std::pair<double, double>> dashes(const GroupLayer& part)
+{
+    std::vector<std::pair<double, double>> found;
+    for (const Layer& child : part.children) {
+        const auto* shape = std::get_if<ShapeLayer>(&child.node);
+        if (!shape || !shape->stroke || shape->stroke->dash.size() != 2) continue;
+        const double from = shape->path.elements().front().points[0].x;
+        const double to = shape->path.elements().back().points[0].x;
+        const double on = shape->stroke->dash[0], period = on + shape->stroke->dash[1];
+        for (double x = from; x < to - 1e-9; x += period) found.push_back({x, std::min(on, to - x)});
+    }
+    return found;
+}
+
+// A long sun line is drawn in two pictures, the far one past the rings' blur so the face's turned
+// picture stays small; together they draw exactly the dashes of one line, and a short line stays whole.
+TEST(SolarisSunlitFace, AFarSunLineIsItsOwnPictureWithTheSameDashes)
+{
+    const double r = 15.75;
+    struct Case {
+        double orbit;
+        double scale;
+        bool split;
+    } const cases[] = {{200, 1, true}, {200, 2, true}, {60, 1, false}, {90, 2, false}};
+    for (const Case& c : cases) {
+        SolarisSunlitFace face;
+        face.radius = r;
+        face.scale = c.scale;
+        face.colour = {1, 0.7, 0.3, 1};
+        face.strength = 1;
+        face.orbit = c.orbit;
+        face.sunRadius = 30;
+        const Layer drawn = solarisSunlitFaceLayer(face, 1);
+        const GroupLayer* whole = facePart(drawn, "|face");
+        ASSERT_NE(whole, nullptr);
+        const GroupLayer* near = whole->children.at(0).group(); // the line's near part, under the rings
+        const GroupLayer* far = facePart(drawn, "|farLine");
+        ASSERT_EQ(far != nullptr, c.split) << c.orbit << " " << c.scale;
+        std::vector<std::pair<double, double>> all = dashes(*near);
+        if (far) {
+            const std::vector<std::pair<double, double>> beyond = dashes(*far);
+            ASSERT_FALSE(beyond.empty());
+            // Past the blurred ring's reach (its radius 8, half its width 2.5 and three blurs of 4.5).
+            EXPECT_GE(beyond.front().first - r, (8 + 2.5 + 3 * 4.5) * c.scale);
+            all.insert(all.end(), beyond.begin(), beyond.end());
+        }
+        const auto span = solarisSunLineSpan(face);
+        ASSERT_TRUE(span.has_value());
+        // One line's dashes: every 7 × scale from its start, 2 × scale long (the last perhaps cut short).
+        ASSERT_FALSE(all.empty());
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            EXPECT_NEAR(all[i].first, r + span->from + 7 * c.scale * static_cast<double>(i), 1e-9) << i;
+            EXPECT_NEAR(all[i].second, std::min(2 * c.scale, r + span->to - all[i].first), 1e-9) << i;
+        }
+        EXPECT_GT(all.back().first + 7 * c.scale, r + span->to);
+    }
 }
 
 TEST(SolarisSunlitFace, SunLineRunsToTheSunsEdgeOrIsAStub)
@@ -140,14 +217,17 @@ TEST(SolarisSunlitFace, FadesWithLitOverHalfASecondWhileTheRingsGrow)
     EXPECT_TRUE(start.animating);
     frame.environment.time = 10.25;
     const DuziDesignDrawing middle = drawSolarisSunlitFace(face, frame);
-    EXPECT_NEAR(middle.layer.group()->opacity, 0.4, 0.01); // half way on an ease-in-out
-    const GroupLayer& rings = *middle.layer.group()->children.at(1).group();
+    const GroupLayer* fading = facePart(middle.layer, "|face");
+    ASSERT_NE(fading, nullptr);
+    EXPECT_NEAR(fading->opacity, 0.4, 0.01); // half way on an ease-in-out
+    const GroupLayer& rings = *fading->children.at(1).group();
     EXPECT_NEAR(rings.transform.a, 0.85, 0.01);
+    EXPECT_DOUBLE_EQ(facePart(middle.layer, "|farLine")->opacity, fading->opacity);
     frame.environment.time = 10.6;
     const DuziDesignDrawing lit = drawSolarisSunlitFace(face, frame);
     EXPECT_FALSE(lit.animating);
-    EXPECT_DOUBLE_EQ(lit.layer.group()->opacity, 0.8);
-    EXPECT_DOUBLE_EQ(lit.layer.group()->children.at(1).group()->transform.a, 1);
+    EXPECT_DOUBLE_EQ(facePart(lit.layer, "|face")->opacity, 0.8);
+    EXPECT_DOUBLE_EQ(facePart(lit.layer, "|face")->children.at(1).group()->transform.a, 1);
 
     // The lightened colour: 45 % towards white, opaque.
     const Rgba L = solarisLightened({1, 0.6, 0.2, 0.5});
