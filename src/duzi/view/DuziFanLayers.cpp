@@ -152,17 +152,13 @@ Layer traceStroke(const Path& path, Rgba colour, double scale)
     return stack({blurred(std::move(soft), 5 * scale), std::move(sharp)});
 }
 
-// An arc of 65 points, clockwise from the top, in a y-down space.
-Path traceArc(double from, double to, double radius, Vec2 centre)
+// Arcs are drawn through 65 points, clockwise from the top, in a y-down space.
+constexpr int kTraceArcSteps = 64;
+
+Vec2 traceArcPoint(double from, double to, double radius, Vec2 centre, int k)
 {
-    Path path;
-    for (int k = 0; k <= 64; ++k) {
-        const double phi = radians(from + (to - from) * k / 64.0);
-        const Vec2 p{centre.x + radius * std::sin(phi), centre.y - radius * std::cos(phi)};
-        if (k == 0) path.moveTo(p);
-        else path.lineTo(p);
-    }
-    return path;
+    const double phi = radians(from + (to - from) * k / static_cast<double>(kTraceArcSteps));
+    return {centre.x + radius * std::sin(phi), centre.y - radius * std::cos(phi)};
 }
 
 Rgba haloAccent(const DuziViewContext& c)
@@ -452,20 +448,41 @@ std::optional<Layer> DuziFanLayers::consoleFanRail(const DuziViewContext& c)
     const int n = static_cast<int>(fan->items().size());
     const auto [from, to] = DuziFanShapes::consoleRail(fan->centreAngle, g.expansionItemWidth(n, fan->origin()), n);
     const double side = g.size() + 120 * g.scale;
-    const Vec2 mid{side / 2, side / 2};
-    const double radius = g.outerRadius(std::max(g.layerCount - 1, 0)) - 0.8 * g.scale;
-    Layer rail = traceStroke(traceArc(from, to, radius, mid), colourFromHex(c.look.appearance.consoleLight), g.scale);
-    // The rail fades out at both ends.
-    GroupLayer masked;
-    masked.mask = std::make_shared<const Layer>(filled(
-        Path::rect({0, 0, side, side}),
-        AngularGradient{{{0, white(0)}, {0.22, white(1)}, {0.78, white(1)}, {1, white(0)}}, mid, radians(from - 90), radians(to - 90)}));
-    masked.children.push_back(std::move(rail));
-    masked.opacity = unit(opacity);
-    // Its blurred stroke and mask are drawn once per fan; the fade only composites the raster.
-    masked.key = "fanRail";
+    // The rail's square sits on whole points (its centre keeps the fraction), so the strips it is cut
+    // into meet on whole pixels and share none.
     const Vec2 centre = c.centre();
-    return moved(Layer(std::move(masked)), {centre.x - side / 2, centre.y - side / 2});
+    const Vec2 corner{std::floor(centre.x - side / 2), std::floor(centre.y - side / 2)};
+    const Vec2 mid{centre.x - corner.x, centre.y - corner.y};
+    const double radius = g.outerRadius(std::max(g.layerCount - 1, 0)) - 0.8 * g.scale;
+    const Rgba light = colourFromHex(c.look.appearance.consoleLight);
+    // The rail fades out at both ends.
+    const auto mask = std::make_shared<const Layer>(filled(
+        Path::rect({-1, -1, side + 2, side + 2}),
+        AngularGradient{{{0, white(0)}, {0.22, white(1)}, {0.78, white(1)}, {1, white(0)}}, mid, radians(from - 90), radians(to - 90)}));
+    std::vector<Vec2> points;
+    for (int k = 0; k <= kTraceArcSteps; ++k) points.push_back(traceArcPoint(from, to, radius, mid, k));
+    // Each strip reaches as far as the soft stroke's half width and its blur spread past its edges.
+    const double margin = 20 * g.scale;
+    GroupLayer rail;
+    int index = 0;
+    for (DuziFanShapes::RailStrip& strip : DuziFanShapes::railStrips(points, margin, 32 * g.scale)) {
+        Path path;
+        for (const std::vector<Vec2>& run : strip.runs)
+            for (std::size_t i = 0; i < run.size(); ++i) {
+                if (i == 0) path.moveTo(run[i]);
+                else path.lineTo(run[i]);
+            }
+        GroupLayer piece;
+        piece.clip = Path::rect(strip.clip);
+        piece.mask = mask;
+        piece.children.push_back(traceStroke(path, light, g.scale));
+        // Its blurred stroke and mask are drawn once per fan; the fade only composites the strips, which
+        // never overlap, so each takes the rail's opacity itself.
+        piece.opacity = unit(opacity);
+        piece.key = "fanRail|" + std::to_string(index++);
+        rail.children.push_back(std::move(piece));
+    }
+    return moved(Layer(std::move(rail)), corner);
 }
 
 double DuziFanLayers::dialRatchetDegrees(const DuziViewContext& c)
