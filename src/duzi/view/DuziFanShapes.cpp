@@ -18,6 +18,21 @@ Vec2 vec(DuziPoint p) { return {p.x, p.y}; }
 
 } // namespace
 
+int DuziFanShapes::itemCount(const DuziExpansion& fan)
+{
+    if (fan.group.layers.empty()) return 0;
+    const auto& slots = fan.group.layers.front().slots;
+    return static_cast<int>(std::count_if(slots.begin(), slots.end(), [](const DuziAction& a) { return a.kind != DuziActionKind::empty; }));
+}
+
+const DuziAction* DuziFanShapes::itemAt(const DuziExpansion& fan, int item)
+{
+    if (item < 0 || fan.group.layers.empty()) return nullptr;
+    for (const DuziAction& action : fan.group.layers.front().slots)
+        if (action.kind != DuziActionKind::empty && item-- == 0) return &action;
+    return nullptr;
+}
+
 std::optional<DuziSlotShape> DuziFanShapes::itemShape(DuziThemeKind design, const DuziGeometry& g, const DuziExpansion& fan,
                                                       int item, int count)
 {
@@ -58,7 +73,7 @@ std::optional<DuziSlotShape> DuziFanShapes::itemShape(DuziThemeKind design, cons
 
 std::vector<DuziSlotShape> DuziFanShapes::itemShapes(DuziThemeKind design, const DuziGeometry& g, const DuziExpansion& fan)
 {
-    const int n = static_cast<int>(fan.items().size());
+    const int n = itemCount(fan);
     std::vector<DuziSlotShape> shapes;
     shapes.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)

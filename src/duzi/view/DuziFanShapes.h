@@ -18,6 +18,11 @@
 namespace vorn {
 
 struct DuziFanShapes {
+    // How many items the fan holds, and item i (none out of range): as DuziExpansion::items() counts
+    // them, without copying every item's action, which a frame asks for many times per item.
+    static int itemCount(const DuziExpansion& fan);
+    static const DuziAction* itemAt(const DuziExpansion& fan, int item);
+
     // The outline of item `item` of `count` in `fan`, for `design`; none out of range.
     static std::optional<DuziSlotShape> itemShape(DuziThemeKind design, const DuziGeometry& geometry,
                                                   const DuziExpansion& fan, int item, int count);

@@ -283,3 +283,30 @@ TEST(DuziFanShapes, RailStripsCoverTheLineOnceAndReachPastTheirEdges)
     EXPECT_TRUE(DuziFanShapes::railStrips({{0, 0}, {NAN, 4}}, margin, length).empty());
     EXPECT_TRUE(DuziFanShapes::railStrips({{0, 0}, {10, 4}}, margin, 0).empty());
 }
+
+TEST(DuziFanShapes, ItemsAreCountedAndFoundAsTheExpansionListsThem)
+{
+    const auto action = [](DuziActionKind kind, const char* title) {
+        DuziAction a = DuziAction::empty();
+        a.kind = kind;
+        a.title = title;
+        return a;
+    };
+    const DuziAction none = DuziAction::empty();
+    const DuziAction a = action(DuziActionKind::app, "a"), b = action(DuziActionKind::link, "b"), g = action(DuziActionKind::group, "g");
+    const std::vector<std::vector<DuziAction>> cases{{}, {none}, {a, b, g}, {none, a, none, none, b}, {a, none, g, none}};
+    for (const std::vector<DuziAction>& slots : cases) {
+        DuziExpansion fan;
+        fan.group.layers.push_back(DuziLayer{slots});
+        const std::vector<DuziAction> listed = fan.items();
+        ASSERT_EQ(DuziFanShapes::itemCount(fan), static_cast<int>(listed.size()));
+        for (int i = 0; i < static_cast<int>(listed.size()); ++i) {
+            ASSERT_NE(DuziFanShapes::itemAt(fan, i), nullptr) << i;
+            EXPECT_EQ(DuziFanShapes::itemAt(fan, i)->title, listed[static_cast<std::size_t>(i)].title) << i;
+        }
+        EXPECT_EQ(DuziFanShapes::itemAt(fan, static_cast<int>(listed.size())), nullptr);
+        EXPECT_EQ(DuziFanShapes::itemAt(fan, -1), nullptr);
+    }
+    EXPECT_EQ(DuziFanShapes::itemCount(DuziExpansion{}), 0) << "a ring without layers";
+    EXPECT_EQ(DuziFanShapes::itemAt(DuziExpansion{}, 0), nullptr);
+}
