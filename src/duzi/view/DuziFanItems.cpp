@@ -45,7 +45,7 @@ std::optional<DuziFanOrigin> validOrigin(const DuziExpansion& fan)
     return std::nullopt;
 }
 
-int countOf(const DuziExpansion& fan) { return static_cast<int>(fan.items().size()); }
+int countOf(const DuziExpansion& fan) { return DuziFanShapes::itemCount(fan); }
 
 // The parent's point: the Solaris planet, else the parent seat.
 Vec2 parentPoint(const DuziViewContext& c, const DuziExpansion& fan, const DuziFanOrigin& origin)
@@ -245,10 +245,10 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
 {
     const DuziGeometry& g = c.geometry;
     const DuziViewLook& look = c.look;
-    const auto items = fan.items();
-    const int n = static_cast<int>(items.size());
-    if (i < 0 || i >= n || i >= static_cast<int>(shapes.size())) return {};
-    const DuziAction& action = items[static_cast<std::size_t>(i)];
+    const int n = countOf(fan);
+    const DuziAction* item = DuziFanShapes::itemAt(fan, i);
+    if (!item || i >= static_cast<int>(shapes.size())) return {};
+    const DuziAction& action = *item;
     const DuziSlotShape& shape = shapes[static_cast<std::size_t>(i)];
     const double size = g.size();
     const bool solaris = c.design() == DuziThemeKind::solaris;
@@ -413,11 +413,11 @@ DuziDesignDrawing DuziFanItems::glyph(const DuziViewContext& c, const DuziExpans
                                       Play play)
 {
     const DuziGeometry& g = c.geometry;
-    const auto items = fan.items();
-    const int n = static_cast<int>(items.size());
-    if (i < 0 || i >= n) return {};
+    const int n = countOf(fan);
+    const DuziAction* item = DuziFanShapes::itemAt(fan, i);
+    if (!item) return {};
     const DuziSlotIndex index{DuziSlotIndex::expansionLayer, i};
-    DuziSlotGlyph glyph = DuziGlyphLayers::glyphFor(c, index, items[static_cast<std::size_t>(i)]);
+    DuziSlotGlyph glyph = DuziGlyphLayers::glyphFor(c, index, *item);
     glyph.isHovered = c.look.hovered == index || c.state.dragTarget == index || hoveredItem == i;
     const std::string key = itemKey(fan, i);
     glyph.hoverProgress = DuziViewLevels::level(c, "fanGlyph.hover." + key, glyph.isHovered ? 1 : 0,

@@ -108,7 +108,7 @@ std::optional<Layer> tetherLayer(const DuziViewContext& c, const DuziExpansion& 
 {
     const DuziGeometry& g = c.geometry;
     const auto origin = fan.origin();
-    const int n = static_cast<int>(fan.items().size());
+    const int n = DuziFanShapes::itemCount(fan);
     if (!origin || origin->layer < 0 || origin->slots < 1 || origin->slot < 0 || n == 0) return std::nullopt;
     const SolarisMoons moons = g.solarisMoons(n, *origin);
     const Vec2 centre = c.centre();
@@ -152,17 +152,13 @@ Layer traceStroke(const Path& path, Rgba colour, double scale)
     return stack({blurred(std::move(soft), 5 * scale), std::move(sharp)});
 }
 
-// An arc of 65 points, clockwise from the top, in a y-down space.
-Path traceArc(double from, double to, double radius, Vec2 centre)
+// Arcs are drawn through 65 points, clockwise from the top, in a y-down space.
+constexpr int kTraceArcSteps = 64;
+
+Vec2 traceArcPoint(double from, double to, double radius, Vec2 centre, int k)
 {
-    Path path;
-    for (int k = 0; k <= 64; ++k) {
-        const double phi = radians(from + (to - from) * k / 64.0);
-        const Vec2 p{centre.x + radius * std::sin(phi), centre.y - radius * std::cos(phi)};
-        if (k == 0) path.moveTo(p);
-        else path.lineTo(p);
-    }
-    return path;
+    const double phi = radians(from + (to - from) * k / static_cast<double>(kTraceArcSteps));
+    return {centre.x + radius * std::sin(phi), centre.y - radius * std::cos(phi)};
 }
 
 Rgba haloAccent(const DuziViewContext& c)
@@ -195,11 +191,17 @@ DuziDesignDrawing DuziFanLayers::fanLayer(const DuziViewContext& c, const DuziEx
     const double size = g.size();
     const Vec2 centre = c.centre();
     const Vec2 origin{centre.x - size / 2, centre.y - size / 2};
-    const int n = static_cast<int>(fan.items().size());
+    const int n = DuziFanShapes::itemCount(fan);
     const bool solaris = c.design() == DuziThemeKind::solaris;
     const std::vector<DuziSlotShape> shapes = DuziFanShapes::itemShapes(c.design(), g, fan);
     const std::optional<Box> bounds = DuziSeatPlacement::unitBounds(c, shapes);
-    const Path union_ = DuziSeatsUnion{shapes}.path({0, 0, size, size}, c.pieces());
+    // The items' union is only drawn by the plate body and the preview's shade; tracing it costs an arc
+    // per item, so it is made on first use.
+    std::optional<Path> unionPath;
+    const auto union_ = [&]() -> const Path& {
+        if (!unionPath) unionPath = DuziSeatsUnion{shapes}.path({0, 0, size, size}, c.pieces());
+        return *unionPath;
+    };
     const DuziTransition plateFade = c.motion.fanPlateFade(look.usesLiquidGlass());
     const auto fallback = inserting ? c.motion.fanOpen() : c.motion.fanClose();
     GroupLayer stackLayer;
@@ -241,10 +243,10 @@ DuziDesignDrawing DuziFanLayers::fanLayer(const DuziViewContext& c, const DuziEx
     } else if (plate == DuziFanShapes::Plate::bodyTopToBottom || plate == DuziFanShapes::Plate::bodyOverBounds) {
         DuziDesignDrawing body;
         if (plate == DuziFanShapes::Plate::bodyTopToBottom || !bounds) {
-            body = DuziPlate::plateBody(c, style, platePaint, union_, false, bounds, {0.5, 0}, {0.5, 1});
+            body = DuziPlate::plateBody(c, style, platePaint, union_(), false, bounds, {0.5, 0}, {0.5, 1});
         } else {
             const double k = DuziFanShapes::boundsGradientReach(style);
-            body = DuziPlate::plateBody(c, style, platePaint, union_, false, bounds, {0.5, bounds->y},
+            body = DuziPlate::plateBody(c, style, platePaint, union_(), false, bounds, {0.5, bounds->y},
                                         {0.5, bounds->y + k * bounds->height});
             DuziSignatureFanPlate signature;
             signature.t = c.state.fanT.value(c.t);
@@ -270,7 +272,7 @@ DuziDesignDrawing DuziFanLayers::fanLayer(const DuziViewContext& c, const DuziEx
     // 3. The shade over the fan's glass, in the preview.
     const double shade = DuziFanShapes::fanPlateShade(look);
     if (c.view.isPreview && shade > 0)
-        stackLayer.children.push_back(played(inFrame(filled(union_, black(shade))), plateFade, inserting, elapsed, 0, fallback));
+        stackLayer.children.push_back(played(inFrame(filled(union_(), black(shade))), plateFade, inserting, elapsed, 0, fallback));
 
     // 4. The dial's tick edge along the fan.
     if (c.design() == DuziThemeKind::dial && n > 0) {
@@ -380,7 +382,7 @@ DuziDesignDrawing DuziFanLayers::fanGlyphs(const DuziViewContext& c, const DuziE
 {
     GroupLayer glyphs;
     bool animating = false;
-    const int n = static_cast<int>(fan.items().size());
+    const int n = DuziFanShapes::itemCount(fan);
     for (int i = 0; i < n; ++i) {
         DuziDesignDrawing glyph = DuziFanItems::glyph(c, fan, i, hovered, DuziFanItems::Play{inserting, elapsed});
         animating = animating || glyph.animating;
@@ -427,12 +429,12 @@ std::vector<DuziFanLayers::LabelledFan> DuziFanLayers::labelledFans(const DuziVi
     std::vector<LabelledFan> fans;
     if (c.view.isPreview) {
         if (const auto shown = DuziViewStaging::shownExpansion(c))
-            fans.push_back({*shown, std::vector<double>(shown->items().size(), 1.0), false});
+            fans.push_back({*shown, std::vector<double>(static_cast<std::size_t>(DuziFanShapes::itemCount(*shown)), 1.0), false});
         return fans;
     }
     const auto labelled = [&](const DuziExpansion& fan, bool inserting, double elapsed) {
         LabelledFan shown{fan, {}, !inserting};
-        const int n = static_cast<int>(fan.items().size());
+        const int n = DuziFanShapes::itemCount(fan);
         for (int i = 0; i < n; ++i) shown.itemOpacity.push_back(DuziFanItems::labelOpacity(c, fan, i, {inserting, elapsed}));
         return shown;
     };
@@ -446,26 +448,47 @@ std::optional<Layer> DuziFanLayers::consoleFanRail(const DuziViewContext& c)
 {
     if (c.design() != DuziThemeKind::console) return std::nullopt;
     const auto fan = DuziViewStaging::activeExpansion(c);
-    const double opacity = DuziViewLevels::level(c, "fan.rail", fan && !fan->items().empty() ? 1 : 0, Animation::easeOut(0.18));
-    if (!fan || fan->items().empty()) return std::nullopt;
+    const double opacity = DuziViewLevels::level(c, "fan.rail", fan && DuziFanShapes::itemCount(*fan) > 0 ? 1 : 0, Animation::easeOut(0.18));
+    if (!fan || DuziFanShapes::itemCount(*fan) == 0) return std::nullopt;
     const DuziGeometry& g = c.geometry;
-    const int n = static_cast<int>(fan->items().size());
+    const int n = DuziFanShapes::itemCount(*fan);
     const auto [from, to] = DuziFanShapes::consoleRail(fan->centreAngle, g.expansionItemWidth(n, fan->origin()), n);
     const double side = g.size() + 120 * g.scale;
-    const Vec2 mid{side / 2, side / 2};
-    const double radius = g.outerRadius(std::max(g.layerCount - 1, 0)) - 0.8 * g.scale;
-    Layer rail = traceStroke(traceArc(from, to, radius, mid), colourFromHex(c.look.appearance.consoleLight), g.scale);
-    // The rail fades out at both ends.
-    GroupLayer masked;
-    masked.mask = std::make_shared<const Layer>(filled(
-        Path::rect({0, 0, side, side}),
-        AngularGradient{{{0, white(0)}, {0.22, white(1)}, {0.78, white(1)}, {1, white(0)}}, mid, radians(from - 90), radians(to - 90)}));
-    masked.children.push_back(std::move(rail));
-    masked.opacity = unit(opacity);
-    // Its blurred stroke and mask are drawn once per fan; the fade only composites the raster.
-    masked.key = "fanRail";
+    // The rail's square sits on whole points (its centre keeps the fraction), so the strips it is cut
+    // into meet on whole pixels and share none.
     const Vec2 centre = c.centre();
-    return moved(Layer(std::move(masked)), {centre.x - side / 2, centre.y - side / 2});
+    const Vec2 corner{std::floor(centre.x - side / 2), std::floor(centre.y - side / 2)};
+    const Vec2 mid{centre.x - corner.x, centre.y - corner.y};
+    const double radius = g.outerRadius(std::max(g.layerCount - 1, 0)) - 0.8 * g.scale;
+    const Rgba light = colourFromHex(c.look.appearance.consoleLight);
+    // The rail fades out at both ends.
+    const auto mask = std::make_shared<const Layer>(filled(
+        Path::rect({-1, -1, side + 2, side + 2}),
+        AngularGradient{{{0, white(0)}, {0.22, white(1)}, {0.78, white(1)}, {1, white(0)}}, mid, radians(from - 90), radians(to - 90)}));
+    std::vector<Vec2> points;
+    for (int k = 0; k <= kTraceArcSteps; ++k) points.push_back(traceArcPoint(from, to, radius, mid, k));
+    // Each strip reaches as far as the soft stroke's half width and its blur spread past its edges.
+    const double margin = 20 * g.scale;
+    GroupLayer rail;
+    int index = 0;
+    for (DuziFanShapes::RailStrip& strip : DuziFanShapes::railStrips(points, margin, 32 * g.scale)) {
+        Path path;
+        for (const std::vector<Vec2>& run : strip.runs)
+            for (std::size_t i = 0; i < run.size(); ++i) {
+                if (i == 0) path.moveTo(run[i]);
+                else path.lineTo(run[i]);
+            }
+        GroupLayer piece;
+        piece.clip = Path::rect(strip.clip);
+        piece.mask = mask;
+        piece.children.push_back(traceStroke(path, light, g.scale));
+        // Its blurred stroke and mask are drawn once per fan; the fade only composites the strips, which
+        // never overlap, so each takes the rail's opacity itself.
+        piece.opacity = unit(opacity);
+        piece.key = "fanRail|" + std::to_string(index++);
+        rail.children.push_back(std::move(piece));
+    }
+    return moved(Layer(std::move(rail)), corner);
 }
 
 double DuziFanLayers::dialRatchetDegrees(const DuziViewContext& c)
@@ -533,7 +556,7 @@ std::optional<DuziFanLayers::MarkerTarget> DuziFanLayers::dialMarkerTarget(const
     if (c.view.isLeaving) return std::nullopt;
     const auto fan = DuziViewStaging::activeExpansion(c);
     if (!fan) return std::nullopt;
-    const int n = static_cast<int>(fan->items().size());
+    const int n = DuziFanShapes::itemCount(*fan);
     if (*fanItem < 0 || *fanItem >= n) return std::nullopt;
     return MarkerTarget{g.fanPolar(*fanItem, n, fan->centreAngle, fan->origin()).degrees, fanEdge};
 }
@@ -616,9 +639,9 @@ std::optional<Box> DuziFanLayers::fanReach(const DuziViewContext& c)
 {
     if (!c.view.isPreview || !c.view.onPreviewFanReach || c.design() == DuziThemeKind::solaris) return std::nullopt;
     const auto fan = DuziViewStaging::activeExpansion(c);
-    if (!fan || fan->items().empty()) return std::nullopt;
+    if (!fan || DuziFanShapes::itemCount(*fan) == 0) return std::nullopt;
     const DuziGeometry& g = c.geometry;
-    const int n = static_cast<int>(fan->items().size());
+    const int n = DuziFanShapes::itemCount(*fan);
     const double span = g.expansionItemWidth(n, fan->origin()) * n;
     return DuziFanShapes::reachBox(fan->centreAngle - span / 2, span, g.expansionInnerRadius(), g.fanOuterRadius(fan->origin()));
 }

@@ -18,6 +18,21 @@ Vec2 vec(DuziPoint p) { return {p.x, p.y}; }
 
 } // namespace
 
+int DuziFanShapes::itemCount(const DuziExpansion& fan)
+{
+    if (fan.group.layers.empty()) return 0;
+    const auto& slots = fan.group.layers.front().slots;
+    return static_cast<int>(std::count_if(slots.begin(), slots.end(), [](const DuziAction& a) { return a.kind != DuziActionKind::empty; }));
+}
+
+const DuziAction* DuziFanShapes::itemAt(const DuziExpansion& fan, int item)
+{
+    if (item < 0 || fan.group.layers.empty()) return nullptr;
+    for (const DuziAction& action : fan.group.layers.front().slots)
+        if (action.kind != DuziActionKind::empty && item-- == 0) return &action;
+    return nullptr;
+}
+
 std::optional<DuziSlotShape> DuziFanShapes::itemShape(DuziThemeKind design, const DuziGeometry& g, const DuziExpansion& fan,
                                                       int item, int count)
 {
@@ -58,7 +73,7 @@ std::optional<DuziSlotShape> DuziFanShapes::itemShape(DuziThemeKind design, cons
 
 std::vector<DuziSlotShape> DuziFanShapes::itemShapes(DuziThemeKind design, const DuziGeometry& g, const DuziExpansion& fan)
 {
-    const int n = static_cast<int>(fan.items().size());
+    const int n = itemCount(fan);
     std::vector<DuziSlotShape> shapes;
     shapes.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
@@ -171,6 +186,54 @@ std::pair<double, double> DuziFanShapes::consoleRail(double centreAngle, double 
 {
     const double b = itemWidth * count * 0.5 + 4;
     return {centreAngle - b, centreAngle + b};
+}
+
+std::vector<DuziFanShapes::RailStrip> DuziFanShapes::railStrips(const std::vector<Vec2>& points, double margin, double stripLength)
+{
+    std::vector<RailStrip> strips;
+    if (points.empty() || !std::isfinite(margin) || !(stripLength > 0) || !std::isfinite(stripLength)) return strips;
+    double minX = points.front().x, maxX = minX, minY = points.front().y, maxY = minY;
+    for (const Vec2& p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return strips;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    margin = std::max(margin, 0.0);
+    const bool across = maxX - minX >= maxY - minY; // strips side by side along x
+    const double low = across ? minX : minY, high = across ? maxX : maxY;
+    const auto along = [&](const Vec2& p) { return across ? p.x : p.y; };
+    // Edges on even whole points, from below the rail's reach to beyond it.
+    const double first = 2 * std::floor((low - margin) / 2);
+    const double end = high + margin;
+    const int count = std::clamp(static_cast<int>(std::ceil((end - first) / stripLength)), 1, 64);
+    const double step = 2 * std::ceil((end - first) / count / 2);
+    const double otherLow = (across ? minY : minX) - margin, otherHigh = (across ? maxY : maxX) + margin;
+    for (int k = 0; k < count; ++k) {
+        const double from = first + k * step, to = from + step;
+        const auto near = [&](std::size_t i) {
+            const double v = along(points[i]);
+            return v >= from - margin && v <= to + margin;
+        };
+        RailStrip strip;
+        strip.clip = across ? Box{from, otherLow, step, otherHigh - otherLow} : Box{otherLow, from, otherHigh - otherLow, step};
+        std::vector<Vec2> run;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            // A point joins when it or a neighbour is near, so every run ends on a point beyond the margin
+            // (or at the line's own end).
+            const bool keep = near(i) || (i > 0 && near(i - 1)) || (i + 1 < points.size() && near(i + 1));
+            if (keep) {
+                run.push_back(points[i]);
+            } else if (!run.empty()) {
+                if (run.size() > 1) strip.runs.push_back(std::move(run));
+                run.clear();
+            }
+        }
+        if (run.size() > 1) strip.runs.push_back(std::move(run));
+        if (!strip.runs.empty()) strips.push_back(std::move(strip));
+    }
+    return strips;
 }
 
 std::vector<std::pair<int, double>> DuziFanShapes::echoWeights(int count, int hovered)

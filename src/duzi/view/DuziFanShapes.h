@@ -18,6 +18,11 @@
 namespace vorn {
 
 struct DuziFanShapes {
+    // How many items the fan holds, and item i (none out of range): as DuziExpansion::items() counts
+    // them, without copying every item's action, which a frame asks for many times per item.
+    static int itemCount(const DuziExpansion& fan);
+    static const DuziAction* itemAt(const DuziExpansion& fan, int item);
+
     // The outline of item `item` of `count` in `fan`, for `design`; none out of range.
     static std::optional<DuziSlotShape> itemShape(DuziThemeKind design, const DuziGeometry& geometry,
                                                   const DuziExpansion& fan, int item, int count);
@@ -62,6 +67,17 @@ struct DuziFanShapes {
 
     // The console rail's arc, degrees: centre ∓ (half the span + 4).
     static std::pair<double, double> consoleRail(double centreAngle, double itemWidth, int count);
+    // The rail cut into strips across the longer side of its box, each kept as a small picture of its
+    // own: one picture of the whole arc is mostly clear box, composited every frame the fan is open.
+    // Strips meet on even whole points, so at whole pixel ratios no pixel is shared and none is
+    // composited twice. A strip's runs are the parts of the polyline `points` that reach within
+    // `margin` of it, each going on to a point beyond that: a stroke and its blur inside the strip
+    // come out as the whole line's would.
+    struct RailStrip {
+        Box clip;
+        std::vector<std::vector<Vec2>> runs;
+    };
+    static std::vector<RailStrip> railStrips(const std::vector<Vec2>& points, double margin, double stripLength);
 
     // The halo echo's weight of every item but the hovered one: |i − h| × 0.11 + 0.38; empty when the
     // hovered item is out of range or the fan has one item.

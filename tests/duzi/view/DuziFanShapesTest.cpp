@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 using namespace vorn;
 using namespace vorn::test;
 
@@ -216,4 +219,94 @@ TEST(DuziFanPlayback, PlaysEachSideFromItsEndAndReportsItsSpan)
     EXPECT_DOUBLE_EQ(DuziFanPlayback::at(t, false, 0, {100, 100}, {50, 50}, std::nullopt).opacity, 0);
     EXPECT_NEAR(DuziFanPlayback::at(t, false, 0.05, {100, 100}, {50, 50}, Animation::linear(0.1)).opacity, 0.5, 1e-9);
     EXPECT_DOUBLE_EQ(DuziFanPlayback::span(t, false, std::nullopt), 0);
+}
+
+TEST(DuziFanShapes, RailStripsCoverTheLineOnceAndReachPastTheirEdges)
+{
+    // Arcs like the rail's: across the top (wide), down the right side (tall, turning back in x), and
+    // a short one; the margin is the stroke and blur's reach.
+    const auto arc = [](double from, double to, double radius) {
+        std::vector<Vec2> points;
+        for (int k = 0; k <= 64; ++k) {
+            const double phi = (from + (to - from) * k / 64.0) * std::numbers::pi / 180;
+            points.push_back({400.3 + radius * std::sin(phi), 399.7 - radius * std::cos(phi)});
+        }
+        return points;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Vec2> points;
+        bool across;
+    };
+    const double margin = 20, length = 40;
+    for (const Case& k : {Case{"top", arc(-65, 65, 310), true}, Case{"right", arc(40, 140, 280), false},
+                          Case{"short", arc(-3, 3, 200), true}}) {
+        const auto strips = DuziFanShapes::railStrips(k.points, margin, length);
+        ASSERT_FALSE(strips.empty()) << k.name;
+        const auto low = [&](const Box& b) { return k.across ? b.x : b.y; };
+        const auto size = [&](const Box& b) { return k.across ? b.width : b.height; };
+        const auto along = [&](Vec2 p) { return k.across ? p.x : p.y; };
+        for (std::size_t s = 0; s < strips.size(); ++s) {
+            const Box& clip = strips[s].clip;
+            // Edges on even whole points; each strip starts where the one before ends.
+            EXPECT_EQ(std::fmod(low(clip), 2.0), 0.0) << k.name << " strip " << s;
+            EXPECT_EQ(std::fmod(size(clip), 2.0), 0.0) << k.name << " strip " << s;
+            if (s > 0) EXPECT_GE(low(clip), low(strips[s - 1].clip) + size(strips[s - 1].clip)) << k.name << " strip " << s;
+            // Every segment that comes within the margin is in one of the strip's runs, and every run
+            // ends at the line's own end or beyond the margin.
+            for (std::size_t i = 0; i + 1 < k.points.size(); ++i) {
+                const double a = along(k.points[i]), b = along(k.points[i + 1]);
+                if (std::max(a, b) < low(clip) - margin || std::min(a, b) > low(clip) + size(clip) + margin) continue;
+                bool found = false;
+                for (const auto& run : strips[s].runs)
+                    for (std::size_t j = 0; j + 1 < run.size(); ++j)
+                        found = found || (run[j] == k.points[i] && run[j + 1] == k.points[i + 1]);
+                EXPECT_TRUE(found) << k.name << " strip " << s << " segment " << i;
+            }
+            for (const auto& run : strips[s].runs)
+                for (const Vec2& end : {run.front(), run.back()}) {
+                    const bool lineEnd = end == k.points.front() || end == k.points.back();
+                    const bool beyond = along(end) < low(clip) - margin || along(end) > low(clip) + size(clip) + margin;
+                    EXPECT_TRUE(lineEnd || beyond) << k.name << " strip " << s;
+                }
+        }
+        // Every point of the line lies in exactly one strip.
+        for (const Vec2& p : k.points) {
+            int holders = 0;
+            for (const auto& strip : strips)
+                holders += along(p) >= low(strip.clip) && along(p) < low(strip.clip) + size(strip.clip);
+            EXPECT_EQ(holders, 1) << k.name;
+        }
+    }
+    // Nothing to cut, or a line that is not a line, gives no strips.
+    EXPECT_TRUE(DuziFanShapes::railStrips({}, margin, length).empty());
+    EXPECT_TRUE(DuziFanShapes::railStrips({{0, 0}, {NAN, 4}}, margin, length).empty());
+    EXPECT_TRUE(DuziFanShapes::railStrips({{0, 0}, {10, 4}}, margin, 0).empty());
+}
+
+TEST(DuziFanShapes, ItemsAreCountedAndFoundAsTheExpansionListsThem)
+{
+    const auto action = [](DuziActionKind kind, const char* title) {
+        DuziAction a = DuziAction::empty();
+        a.kind = kind;
+        a.title = title;
+        return a;
+    };
+    const DuziAction none = DuziAction::empty();
+    const DuziAction a = action(DuziActionKind::app, "a"), b = action(DuziActionKind::link, "b"), g = action(DuziActionKind::group, "g");
+    const std::vector<std::vector<DuziAction>> cases{{}, {none}, {a, b, g}, {none, a, none, none, b}, {a, none, g, none}};
+    for (const std::vector<DuziAction>& slots : cases) {
+        DuziExpansion fan;
+        fan.group.layers.push_back(DuziLayer{slots});
+        const std::vector<DuziAction> listed = fan.items();
+        ASSERT_EQ(DuziFanShapes::itemCount(fan), static_cast<int>(listed.size()));
+        for (int i = 0; i < static_cast<int>(listed.size()); ++i) {
+            ASSERT_NE(DuziFanShapes::itemAt(fan, i), nullptr) << i;
+            EXPECT_EQ(DuziFanShapes::itemAt(fan, i)->title, listed[static_cast<std::size_t>(i)].title) << i;
+        }
+        EXPECT_EQ(DuziFanShapes::itemAt(fan, static_cast<int>(listed.size())), nullptr);
+        EXPECT_EQ(DuziFanShapes::itemAt(fan, -1), nullptr);
+    }
+    EXPECT_EQ(DuziFanShapes::itemCount(DuziExpansion{}), 0) << "a ring without layers";
+    EXPECT_EQ(DuziFanShapes::itemAt(DuziExpansion{}, 0), nullptr);
 }

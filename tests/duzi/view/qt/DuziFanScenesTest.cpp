@@ -5,13 +5,15 @@
 // (fans/fan-dial-arriving.png), the same fan half folded, its labels fading with their items
 // (fans/fan-dial-leaving.png), and a preview slot dragged out past the ring, its ghost under the
 // pointer beside the remove badge (fans/preview-drag-out.png).
-// Each fan item's centre is painted where the ring alone leaves the background.
+// Each fan item's centre is painted where the ring alone leaves the background. The console rail, kept as
+// strips, draws the pixels the whole rail does (a seam where strips meet would show on its line).
 #include "GlyphSceneSupport.h"
 
 #include "base/FakeScheduler.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/view/DuziFanItems.h"
 #include "duzi/view/DuziFanLayers.h"
+#include "duzi/view/DuziFanShapes.h"
 #include "duzi/view/DuziSeatPlacement.h"
 #include "duzi/view/DuziViewHandlers.h"
 #include "duzi/view/qt/DuziViewWidget.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numbers>
 
 #undef slots
 
@@ -221,4 +224,72 @@ TEST(FanScenes, APreviewSlotDraggedOutShowsItsGhostAndTheRemoveBadge)
     // The badge's white rim at the pointer.
     const QPoint rim(static_cast<int>(2 * out.x), static_cast<int>(2 * (out.y - 10.4 * c.scale())));
     EXPECT_GT(qGray(image.pixel(rim)), 200);
+}
+
+namespace {
+
+// The layer with every stroke's path replaced by `path`.
+Layer withPath(Layer layer, const Path& path)
+{
+    if (auto* shape = std::get_if<ShapeLayer>(&layer.node)) shape->path = path;
+    if (auto* group = std::get_if<GroupLayer>(&layer.node))
+        for (Layer& child : group->children) child = withPath(std::move(child), path);
+    return layer;
+}
+
+} // namespace
+
+TEST(FanScenes, TheConsoleRailCutInStripsDrawsWhatTheWholeRailDoes)
+{
+    FanScene scene(DuziThemeKind::console);
+    scene.show(DuziView::live(scene.ring, scene.config, std::nullopt));
+    DuziView view = DuziView::live(scene.ring, scene.config, DuziSlotIndex::expansion(1));
+    view.expansion = scene.fan();
+    ASSERT_TRUE(view.expansion);
+    scene.show(view);
+    scene.widget.buildFrame();
+    scene.scheduler.advance(1);
+    DuziViewState& state = scene.widget.viewState();
+    const DuziViewContext c = DuziViewContext::make(*state.view(), state, scene.scheduler.now());
+    const auto rail = DuziFanLayers::consoleFanRail(c);
+    ASSERT_TRUE(rail && rail->group());
+    const GroupLayer& strips = *rail->group()->children.at(0).group();
+    ASSERT_GT(strips.children.size(), 3u) << "the rail is cut in strips";
+
+    // The whole rail: one strip's stroke and mask, unclipped, along the whole arc.
+    const DuziGeometry& g = c.geometry;
+    const int n = static_cast<int>(view.expansion->items().size());
+    const auto [from, to] = DuziFanShapes::consoleRail(view.expansion->centreAngle, g.expansionItemWidth(n, view.expansion->origin()), n);
+    const Vec2 corner{rail->group()->transform.tx, rail->group()->transform.ty};
+    const Vec2 mid{c.centre().x - corner.x, c.centre().y - corner.y};
+    const double radius = g.outerRadius(std::max(g.layerCount - 1, 0)) - 0.8 * g.scale;
+    Path arc;
+    for (int k = 0; k <= 64; ++k) {
+        const double phi = (from + (to - from) * k / 64.0) * std::numbers::pi / 180;
+        const Vec2 p{mid.x + radius * std::sin(phi), mid.y - radius * std::cos(phi)};
+        if (k == 0) arc.moveTo(p);
+        else arc.lineTo(p);
+    }
+    GroupLayer whole = *strips.children.front().group();
+    whole.clip.reset();
+    whole.key.clear();
+    for (Layer& child : whole.children) child = withPath(std::move(child), arc);
+    GroupLayer wholeRail = *rail->group();
+    wholeRail.children = {Layer(std::move(whole))};
+
+    const LayerTree cut{{c.geometry.frameSize(), c.geometry.frameSize()}, {*rail}};
+    const LayerTree reference{cut.size, {Layer(std::move(wholeRail))}};
+    LayerRenderer renderer;
+    const QImage a = renderer.renderImage(cut, 2).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = renderer.renderImage(reference, 2).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(a.size(), b.size());
+    int worst = 0, lit = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            lit += qAlpha(q) > 128;
+            for (int shift : {0, 8, 16, 24}) worst = std::max(worst, std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff)));
+        }
+    EXPECT_GT(lit, 500) << "the rail is drawn";
+    EXPECT_LE(worst, 3) << "no seam where strips meet";
 }
