@@ -13,6 +13,7 @@
 #include "duzi/panel/DuziArrivalPhase.h"
 #include "duzi/view/DuziCaptionMemory.h"
 #include "duzi/view/DuziPoseAnimation.h"
+#include "duzi/view/DuziStillBody.h"
 #include "duzi/view/DuziView.h"
 #include "duzi/view/DuziViewServices.h"
 #include "toolkit/animation/Animated.h"
@@ -112,6 +113,7 @@ public:
     DuziCaptionMemory caption;
     std::optional<DuziSlotIndex> reportedFanParent; // what onPreviewFan was last told
     std::optional<Box> reportedFanReach;            // what onPreviewFanReach was last told
+    DuziStillBody stillBody;                        // whether the ring body is kept as one picture
 
 private:
     DuziViewServices services_;
