@@ -103,10 +103,27 @@ TEST(DuziSignatureMarks, TraceLineDrawsItsOutlineAsItProgresses)
     const Vec2 anchor{120, 72};
     EXPECT_NEAR(half.group()->transform.map(anchor).x, anchor.x, 1e-9);
     EXPECT_LT(half.group()->transform.a, 1);
-    // While the line grows its glow is blurred afresh; once it is whole the glow is one kept raster
-    // that only fades, the same content from frame to frame.
+    // While the line grows, the stretches of glow it has passed are kept rasters whose content holds
+    // from frame to frame; only the stretch at the tip is blurred afresh. Once the line is whole the
+    // glow is one kept raster that only fades, the same content from frame to frame.
     const auto glow = [](const Layer& drawn) { return drawn.group()->children.front().group(); };
-    EXPECT_TRUE(glow(half)->key.empty());
+    const Layer further = line(0.2, 0);
+    ASSERT_TRUE(glow(half) && glow(further));
+    const auto& passed = glow(half)->children;
+    ASSERT_GE(passed.size(), 3u);
+    EXPECT_TRUE(passed.back().group()->key.empty()); // the tip
+    for (std::size_t k = 0; k + 1 < passed.size(); ++k) {
+        const GroupLayer* now = passed[k].group();
+        const GroupLayer* next = glow(further)->children[k].group();
+        ASSERT_TRUE(now && next);
+        EXPECT_FALSE(now->key.empty());
+        EXPECT_EQ(now->key, next->key);
+        EXPECT_TRUE(now->sameContent(*next));
+    }
+    EXPECT_GT(glow(further)->children.size(), passed.size());
+    // Different outlines never share a kept stretch.
+    const Layer other = draw(DuziTraceLine{0.11, 0, Path().addAnnularSector({120, 120}, 40, 80, -1.2, -0.4).close(), 2, {0.5, 0.3}, 240});
+    EXPECT_NE(glow(other)->children.front().group()->key, passed.front().group()->key);
     const Layer later = line(0.7, 0);
     ASSERT_TRUE(glow(whole) && glow(later));
     EXPECT_FALSE(glow(whole)->key.empty());
