@@ -97,9 +97,9 @@ Layer glintLayer(const DuziSignatureOverlay& overlay)
     return group;
 }
 
-// A growing trace is drawn in this many equal stretches of its outline. Every stretch the line has
-// passed is a kept raster (its glow blurred once); only the stretch at the moving tip is stroked and
-// blurred again each frame, so a frame blurs an eighth of the outline instead of all of it.
+// A growing trace's glow is cut at this many equal stretches of its outline: the glow of the stretches
+// the line has passed is one kept raster (blurred once per stretch passed), and only the stretch at
+// the moving tip is blurred again each frame, so a frame blurs an eighth of the outline, not all of it.
 constexpr int kTraceStretches = 8;
 
 Path dot(Vec2 centre, double radius) { return Path::circle(centre, radius); }
@@ -125,8 +125,8 @@ std::optional<Vec2> lastPoint(const Path& path)
 }
 
 // The glow of a stretch of outline: the line's shape in white, blurred at a reduced raster (it is soft
-// anyway). Stretches meet with butt ends, so where two kept stretches join no stroke is counted twice;
-// the trace's two real ends get their round caps as dots.
+// anyway). The kept part and the tip meet with butt ends, so where they join no stroke is counted
+// twice; the trace's two real ends get their round caps as dots.
 GroupLayer glowStretch(const Path& part, double width, double scale, bool startCap, bool tipCap)
 {
     GroupLayer glow;
@@ -142,13 +142,13 @@ GroupLayer glowStretch(const Path& part, double width, double scale, bool startC
     return glow;
 }
 
-// An outline cut into its stretches, with the name its kept rasters go by. Trimming follows every
-// curve along its length, and a growing trace asks for the same stretches of every seat each frame,
-// so they are cut once per outline and kept for the next frames.
+// An outline's passed parts, with the name their kept rasters go by. Trimming follows every curve
+// along its length, and a growing trace asks for the same parts of every seat each frame, so they are
+// cut once per outline and kept for the next frames.
 struct TraceStretches {
     Path shape;
     std::string id;
-    std::array<Path, kTraceStretches> parts;
+    std::array<Path, kTraceStretches> upTo; // [k]: the outline up to the end of stretch k − 1
 };
 
 const TraceStretches& stretchesOf(const Path& shape)
@@ -161,8 +161,8 @@ const TraceStretches& stretchesOf(const Path& shape)
     TraceStretches made;
     made.shape = shape;
     made.id = std::to_string(hash);
-    for (int k = 0; k < kTraceStretches; ++k)
-        made.parts[static_cast<std::size_t>(k)] = shape.trimmed(double(k) / kTraceStretches, double(k + 1) / kTraceStretches);
+    for (int k = 1; k < kTraceStretches; ++k)
+        made.upTo[static_cast<std::size_t>(k)] = shape.trimmed(0, double(k) / kTraceStretches);
     return known.insert_or_assign(hash, std::move(made)).first->second;
 }
 
@@ -197,9 +197,9 @@ Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f)
         glows = std::move(glow);
     } else {
         const int passed = std::clamp(static_cast<int>(std::floor(progress * kTraceStretches)), 0, kTraceStretches - 1);
-        for (int k = 0; k < passed; ++k) {
-            GroupLayer glow = glowStretch(stretches.parts[static_cast<std::size_t>(k)], width, scale, k == 0, false);
-            glow.key = "signature.traceGlow|" + id + '|' + std::to_string(k);
+        if (passed > 0) {
+            GroupLayer glow = glowStretch(stretches.upTo[static_cast<std::size_t>(passed)], width, scale, true, false);
+            glow.key = "signature.traceGlow|" + id + '|' + std::to_string(passed);
             glow.opacity = glowOpacity;
             glows.children.push_back(std::move(glow));
         }
