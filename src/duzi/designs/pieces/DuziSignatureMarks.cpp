@@ -144,7 +144,7 @@ GroupLayer glowStretch(const Path& part, double width, double scale, bool startC
 
 // An outline's passed parts, with the name their kept rasters go by. Trimming follows every curve
 // along its length, and a growing trace asks for the same parts of every seat each frame, so they are
-// cut once per outline and kept for the next frames.
+// cut once per outline and kept for the next frames (trees are built on the main thread only).
 struct TraceStretches {
     Path shape;
     std::string id;
@@ -165,7 +165,6 @@ const TraceStretches& stretchesOf(const Path& shape)
         made.upTo[static_cast<std::size_t>(k)] = shape.trimmed(0, double(k) / kTraceStretches);
     return known.insert_or_assign(hash, std::move(made)).first->second;
 }
-
 
 // The line along an outline: drawn as far as the frame's progress, white at the top fading to a light
 // grey at the bottom, with a white glow under it that fades with the square of the line's opacity.
