@@ -2,9 +2,10 @@
 // warm renderer, 520 points at scale 2) drawn at every frame of a 120 Hz display from t = 0 to 1.7.
 // The mean time is per frame; `worst_ms` is the slowest frame seen and `worst_repeatable_ms` the slowest
 // frame of the opening at its best over the measured openings (a frame that is dear every time, not one
-// that waited for the machine). `SignatureCurves` is one seat's frame from the curves.
+// that waited for the machine); the `_cpu_` counters are the same in this thread's CPU time. `SignatureCurves` is one seat's frame from the curves.
 #include "SignatureScenes.h"
 #include "BenchApplication.h"
+#include "ThreadCpuClock.h"
 
 #include "duzi/designs/DuziSignatureFrame.h"
 #include "toolkit/render/LayerRenderer.h"
@@ -45,24 +46,35 @@ void SignatureOpening(benchmark::State& state, vorn::DuziSignature kind)
         renderer.render(painter, tree);
     };
     for (int i = 0; i <= kFrames; ++i) frame(); // warm: one whole opening
-    double worst = 0;
+    double worst = 0, worstCpu = 0;
     // Each frame of the opening is drawn once per measured opening: its fastest draw is its own cost,
-    // whatever else the machine was doing at the time.
+    // whatever else the machine was doing at the time. The same in this thread's CPU time, which
+    // leaves out the waits for a busy machine's scheduler.
     std::vector<double> fastest(kFrames + 1, std::numeric_limits<double>::infinity());
+    std::vector<double> fastestCpu(kFrames + 1, std::numeric_limits<double>::infinity());
     for (auto _ : state) {
-        const int index = frameIndex;
+        const auto index = static_cast<std::size_t>(frameIndex);
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = vorn::bench::threadCpuSeconds();
         frame();
+        const double cpu = (vorn::bench::threadCpuSeconds() - cpuStart) * 1000;
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         worst = std::max(worst, ms);
-        fastest[static_cast<std::size_t>(index)] = std::min(fastest[static_cast<std::size_t>(index)], ms);
+        worstCpu = std::max(worstCpu, cpu);
+        fastest[index] = std::min(fastest[index], ms);
+        fastestCpu[index] = std::min(fastestCpu[index], cpu);
         benchmark::DoNotOptimize(image.constBits());
     }
+    const auto dearestOf = [](const std::vector<double>& frames) {
+        double dearest = 0;
+        for (const double ms : frames)
+            if (std::isfinite(ms)) dearest = std::max(dearest, ms);
+        return dearest;
+    };
     state.counters["worst_ms"] = worst;
-    double dearest = 0;
-    for (const double ms : fastest)
-        if (std::isfinite(ms)) dearest = std::max(dearest, ms);
-    state.counters["worst_repeatable_ms"] = dearest;
+    state.counters["worst_repeatable_ms"] = dearestOf(fastest);
+    state.counters["worst_cpu_ms"] = worstCpu;
+    state.counters["worst_repeatable_cpu_ms"] = dearestOf(fastestCpu);
     state.counters["rasterised_per_frame"] = static_cast<double>(renderer.statistics().rasterised) / (state.iterations() + kFrames + 1);
 }
 

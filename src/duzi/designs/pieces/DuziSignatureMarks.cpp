@@ -4,9 +4,13 @@
 #include "duzi/designs/DuziSignatureFrame.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <unordered_map>
 
 namespace vorn {
 
@@ -93,31 +97,118 @@ Layer glintLayer(const DuziSignatureOverlay& overlay)
     return group;
 }
 
+// A growing trace's glow is cut at this many equal stretches of its outline: the glow of the stretches
+// the line has passed is one kept raster (blurred once per stretch passed), and only the stretch at
+// the moving tip is blurred again each frame, so a frame blurs an eighth of the outline, not all of it.
+constexpr int kTraceStretches = 8;
+
+Path dot(Vec2 centre, double radius) { return Path::circle(centre, radius); }
+
+std::optional<Vec2> firstPoint(const Path& path)
+{
+    if (path.isEmpty()) return std::nullopt;
+    return path.elements().front().points[0];
+}
+
+std::optional<Vec2> lastPoint(const Path& path)
+{
+    for (auto it = path.elements().rbegin(); it != path.elements().rend(); ++it) {
+        switch (it->verb) {
+        case PathElement::Verb::move:
+        case PathElement::Verb::line: return it->points[0];
+        case PathElement::Verb::quad: return it->points[1];
+        case PathElement::Verb::cubic: return it->points[2];
+        case PathElement::Verb::close: break;
+        }
+    }
+    return std::nullopt;
+}
+
+// The glow of a stretch of outline: the line's shape in white, blurred at a reduced raster (it is soft
+// anyway). The kept part and the tip meet with butt ends, so where they join no stroke is counted
+// twice; the trace's two real ends get their round caps as dots.
+GroupLayer glowStretch(const Path& part, double width, double scale, bool startCap, bool tipCap)
+{
+    GroupLayer glow;
+    glow.blurRadius = 2.6 * scale;
+    glow.rasterScale = 0.5;
+    const Fill white(Rgba{1, 1, 1, 1});
+    if (part.isEmpty()) return glow;
+    glow.children.push_back(ShapeLayer{part, std::nullopt, Stroke{white, width, LineCap::butt, LineJoin::round}});
+    if (startCap)
+        if (const auto p = firstPoint(part)) glow.children.push_back(ShapeLayer{dot(*p, width / 2), white, std::nullopt});
+    if (tipCap)
+        if (const auto p = lastPoint(part)) glow.children.push_back(ShapeLayer{dot(*p, width / 2), white, std::nullopt});
+    return glow;
+}
+
+// An outline's passed parts, with the name their kept rasters go by. Trimming follows every curve
+// along its length, and a growing trace asks for the same parts of every seat each frame, so they are
+// cut once per outline and kept for the next frames (trees are built on the main thread only).
+struct TraceStretches {
+    Path shape;
+    std::string id;
+    std::array<Path, kTraceStretches> upTo; // [k]: the outline up to the end of stretch k − 1
+};
+
+const TraceStretches& stretchesOf(const Path& shape)
+{
+    static std::unordered_map<std::size_t, TraceStretches> known;
+    const std::size_t hash = std::hash<Path>{}(shape);
+    if (auto it = known.find(hash); it != known.end() && it->second.shape == shape) return it->second;
+    // A ring has a few dozen outlines; a bound keeps outlines of rings long gone from piling up.
+    if (known.size() >= 256) known.clear();
+    TraceStretches made;
+    made.shape = shape;
+    made.id = std::to_string(hash);
+    for (int k = 1; k < kTraceStretches; ++k)
+        made.upTo[static_cast<std::size_t>(k)] = shape.trimmed(0, double(k) / kTraceStretches);
+    return known.insert_or_assign(hash, std::move(made)).first->second;
+}
+
 // The line along an outline: drawn as far as the frame's progress, white at the top fading to a light
-// grey at the bottom, with a white glow. The line's opacity goes into its paint rather than a group's,
-// so only the glow, which must be blurred anyway, is drawn offscreen.
+// grey at the bottom, with a white glow under it that fades with the square of the line's opacity.
+// The line's opacity goes into its paint, so it is stroked straight onto the seat, as crisp as the
+// outline under the seat's scale. The glow, blurred anyway, is kept: whole once the line is whole, in
+// stretches while it grows.
 Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f)
 {
     const double opacity = clamp01(f.traceOpacity);
     if (!(opacity > 0) || !(f.traceProgress > 0) || shape.isEmpty() || !finite({scale})) return Layer{};
-    const Path line = f.traceProgress >= 1 ? shape : shape.trimmed(0, f.traceProgress);
+    const double progress = std::min(f.traceProgress, 1.0);
+    const Path line = progress >= 1 ? shape : shape.trimmed(0, progress);
     if (line.isEmpty()) return Layer{};
     const Box box = shape.controlBounds();
-    LinearGradient paint{{{0, Rgba{1, 1, 1, opacity}}, {1, Rgba{0.6, 0.6, 0.6, opacity}}}, {box.x, box.y}, {box.x, box.y + box.height}};
-    Stroke stroke{Fill(paint), 1.6 * scale, LineCap::round, LineJoin::round};
-    // The glow: the line's shape in white, blurred at a reduced raster (it is soft anyway), under the
-    // line's own opacity too.
-    GroupLayer glow;
-    glow.blurRadius = 2.6 * scale;
-    glow.rasterScale = 0.5;
-    glow.opacity = 0.36 * opacity * opacity;
-    glow.children.push_back(ShapeLayer{line, std::nullopt, Stroke{Fill(Rgba{1, 1, 1, 1}), 1.6 * scale, LineCap::round, LineJoin::round}});
-    // Once the line is whole only its opacity changes: its blurred glow is kept and faded, not blurred
-    // again every frame.
-    if (f.traceProgress >= 1) glow.key = "signature.traceGlow|" + std::to_string(hashGroupContent(glow));
+    const LinearGradient paint{{{0, Rgba{1, 1, 1, opacity}}, {1, Rgba{0.6, 0.6, 0.6, opacity}}}, {box.x, box.y}, {box.x, box.y + box.height}};
+    const double width = 1.6 * scale;
+    const double glowOpacity = 0.36 * opacity * opacity;
+    const TraceStretches& stretches = stretchesOf(shape);
+    const std::string id = stretches.id + '|' + std::to_string(scale);
+
+    GroupLayer glows;
+    if (progress >= 1) {
+        GroupLayer glow;
+        glow.blurRadius = 2.6 * scale;
+        glow.rasterScale = 0.5;
+        glow.children.push_back(ShapeLayer{shape, std::nullopt, Stroke{Fill(Rgba{1, 1, 1, 1}), width, LineCap::round, LineJoin::round}});
+        glow.key = "signature.traceGlow|" + id;
+        glow.opacity = glowOpacity;
+        glows = std::move(glow);
+    } else {
+        const int passed = std::clamp(static_cast<int>(std::floor(progress * kTraceStretches)), 0, kTraceStretches - 1);
+        if (passed > 0) {
+            GroupLayer glow = glowStretch(stretches.upTo[static_cast<std::size_t>(passed)], width, scale, true, false);
+            glow.key = "signature.traceGlow|" + id + '|' + std::to_string(passed);
+            glow.opacity = glowOpacity;
+            glows.children.push_back(std::move(glow));
+        }
+        GroupLayer tip = glowStretch(shape.trimmed(double(passed) / kTraceStretches, progress), width, scale, passed == 0, true);
+        tip.opacity = glowOpacity;
+        glows.children.push_back(std::move(tip));
+    }
     GroupLayer group;
-    group.children.push_back(std::move(glow));
-    group.children.push_back(ShapeLayer{line, std::nullopt, stroke});
+    group.children.push_back(std::move(glows));
+    group.children.push_back(ShapeLayer{line, std::nullopt, Stroke{Fill(paint), width, LineCap::round, LineJoin::round}});
     return group;
 }
 

@@ -90,7 +90,10 @@ DuziDesignDrawing withEffects(DuziDesignDrawing content, Effects e)
 void addLight(Effects& e, double light)
 {
     light = finiteOr(light, 1);
-    const double level = clamp01(light);
+    // In whole 8-bit levels: the renderer keeps a darkened copy of the seat's raster per level, so a
+    // light that eases by less than a level a frame (the springs' long tail) reuses its copy instead
+    // of making a new one every frame. Half a level either way cannot show.
+    const double level = std::round(clamp01(light) * 255) / 255;
     if (level != 1) e.multiply = Rgba{level, level, level, 1};
     e.brightness = std::max(light - 1, 0.0) * 0.17;
 }

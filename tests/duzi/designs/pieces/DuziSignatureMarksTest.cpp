@@ -103,10 +103,29 @@ TEST(DuziSignatureMarks, TraceLineDrawsItsOutlineAsItProgresses)
     const Vec2 anchor{120, 72};
     EXPECT_NEAR(half.group()->transform.map(anchor).x, anchor.x, 1e-9);
     EXPECT_LT(half.group()->transform.a, 1);
-    // While the line grows its glow is blurred afresh; once it is whole the glow is one kept raster
-    // that only fades, the same content from frame to frame.
+    // While the line grows, the glow of the part it has passed is a kept raster whose content holds
+    // from frame to frame until the tip passes the next stretch; only the glow at the tip is blurred
+    // afresh. Once the line is whole the glow is one kept raster that only fades, the same content
+    // from frame to frame.
     const auto glow = [](const Layer& drawn) { return drawn.group()->children.front().group(); };
-    EXPECT_TRUE(glow(half)->key.empty());
+    const auto keptPart = [&](const Layer& drawn) {
+        const auto& pieces = glow(drawn)->children;
+        EXPECT_EQ(pieces.size(), 2u); // the kept part, then the tip
+        EXPECT_TRUE(pieces.back().group()->key.empty());
+        return pieces.front().group();
+    };
+    ASSERT_TRUE(glow(half));
+    const Layer sameStretch = line(0.112, 0);
+    const Layer further = line(0.2, 0);
+    EXPECT_FALSE(keptPart(half)->key.empty());
+    EXPECT_EQ(keptPart(half)->key, keptPart(sameStretch)->key);
+    EXPECT_TRUE(keptPart(half)->sameContent(*keptPart(sameStretch)));
+    EXPECT_NE(keptPart(half)->key, keptPart(further)->key);
+    // At the very start only the tip is drawn.
+    EXPECT_EQ(glow(line(0.01, 0))->children.size(), 1u);
+    // Different outlines never share a kept part.
+    const Layer other = draw(DuziTraceLine{0.11, 0, Path().addAnnularSector({120, 120}, 40, 80, -1.2, -0.4).close(), 2, {0.5, 0.3}, 240});
+    EXPECT_NE(keptPart(other)->key, keptPart(half)->key);
     const Layer later = line(0.7, 0);
     ASSERT_TRUE(glow(whole) && glow(later));
     EXPECT_FALSE(glow(whole)->key.empty());

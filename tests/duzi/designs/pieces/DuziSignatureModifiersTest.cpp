@@ -140,8 +140,17 @@ TEST(DuziSignatureModifiers, SeatLightMultipliesAndBrightens)
     const DuziDesignDrawing darker = apply(DuziSeatLight{0.5});
     const Wrapped dark = unwrap(darker.layer);
     ASSERT_TRUE(dark.cached && dark.cached->multiply);
-    EXPECT_EQ(*dark.cached->multiply, (Rgba{0.5, 0.5, 0.5, 1}));
+    EXPECT_NEAR(dark.cached->multiply->red, 0.5, 0.5 / 255);
+    EXPECT_EQ(dark.cached->multiply->red, dark.cached->multiply->green);
+    EXPECT_EQ(dark.cached->multiply->red, dark.cached->multiply->blue);
+    EXPECT_EQ(dark.cached->multiply->alpha, 1);
     EXPECT_EQ(dark.outer->brightness, 0);
+    // Lights within one 8-bit level darken alike, so the renderer's darkened copy of the seat is
+    // reused from frame to frame while the light eases; a level apart they differ.
+    const auto multiplyOf = [](double light) { return unwrap(apply(DuziSeatLight{light}).layer).cached->multiply; };
+    EXPECT_EQ(multiplyOf(200.1 / 255), multiplyOf(199.9 / 255));
+    EXPECT_NE(multiplyOf(200.0 / 255), multiplyOf(201.0 / 255));
+    EXPECT_EQ(apply(DuziSeatLight{1 - 0.4 / 255}), content()); // less than half a level: nothing
     const DuziDesignDrawing brighter = apply(DuziSeatLight{2});
     const Wrapped bright = unwrap(brighter.layer);
     ASSERT_TRUE(bright.outer);

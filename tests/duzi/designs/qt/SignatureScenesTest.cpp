@@ -5,6 +5,7 @@
 #include "SignatureScenes.h"
 
 #include "duzi/designs/DuziSignatureCurves.h"
+#include "duzi/designs/DuziSignatureFrame.h"
 #include "duzi/designs/pieces/DuziSignatureMarks.h"
 #include "toolkit/render/LayerRenderer.h"
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -137,6 +139,52 @@ TEST(SignatureMarksPixels, GlintHeadStandsAtTwelvePlusItsAngle)
         const double trail = level(image, onCircle(centre, r, head - 40), scale);
         EXPECT_GT(trail, 0.3) << t;
         EXPECT_LT(trail, 0.7) << t;
+    }
+}
+
+// The largest difference of any channel, in 8-bit levels.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return worst;
+}
+
+TEST(SignatureMarksPixels, GrowingTraceLooksDrawnInOnePiece)
+{
+    // The growing trace keeps its glow in stretches; it must look like the line and glow drawn in
+    // one piece up to the tip: no seams, no doubled ends where stretches meet, no stretch missing.
+    const double side = 240, scale = 2, unit = 2;
+    const Path outline = Path().addAnnularSector({120, 120}, 40, 90, -2.2, -1.0).close();
+    const Box box = outline.controlBounds();
+    for (const double t : {0.03, 0.08, 0.15, 0.3, 0.52}) {
+        const DuziSignatureFrame f = DuziSignatureFrame::trace(t, 0);
+        ASSERT_LT(f.traceProgress, 1);
+        const double opacity = f.traceOpacity;
+        const Path line = outline.trimmed(0, f.traceProgress);
+        GroupLayer glow;
+        glow.blurRadius = 2.6 * unit;
+        glow.rasterScale = 0.5;
+        glow.opacity = 0.36 * opacity * opacity;
+        glow.children.push_back(ShapeLayer{line, std::nullopt, Stroke{Fill(Rgba{1, 1, 1, 1}), 1.6 * unit, LineCap::round, LineJoin::round}});
+        GroupLayer whole;
+        whole.children.push_back(std::move(glow));
+        const LinearGradient paint{{{0, Rgba{1, 1, 1, opacity}}, {1, Rgba{0.6, 0.6, 0.6, opacity}}}, {box.x, box.y}, {box.x, box.y + box.height}};
+        whole.children.push_back(ShapeLayer{line, std::nullopt, Stroke{Fill(paint), 1.6 * unit, LineCap::round, LineJoin::round}});
+        const Layer drawn = traceLineLayer(DuziTraceLine{t, 0, outline, unit, {0.5, 0.3}, side});
+        ASSERT_TRUE(drawn.group());
+        whole.transform = drawn.group()->transform; // the seat's scale
+        const QImage stretched = onBlack(drawn, side, scale);
+        const QImage reference = onBlack(whole, side, scale);
+        EXPECT_LE(largestDifference(stretched, reference), 3) << t;
+        if (t == 0.15) {
+            stretched.save(QString::fromStdString((artifacts() / "signature-trace-growing.png").string()));
+            reference.save(QString::fromStdString((artifacts() / "signature-trace-growing-reference.png").string()));
+        }
     }
 }
 
