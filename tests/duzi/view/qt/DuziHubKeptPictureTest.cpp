@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 
 #undef slots
@@ -162,13 +162,6 @@ TEST(DuziHubKeptPicture, DrawsTheLiveHubThroughAHoverAndALeave)
                 const DuziViewContext c = ring.context();
                 const QImage kept = renderer.renderImage(ring.kept(c), 2);
                 const QImage fresh = reference.renderImage(ring.fresh(c), 2);
-                if (std::getenv("HUB_DUMP") && differingShare(kept, fresh) > 0.08) {
-                    const std::string name = std::string("/tmp/hubdump_") + std::string(duziCaseName(look.design)) +
-                                             std::to_string(int(look.palette)) + (onHub ? "_on_" : "_off_") + std::to_string(int(instant * 100));
-                    kept.save(QString::fromStdString(name + "_kept.png"));
-                    fresh.save(QString::fromStdString(name + "_fresh.png"));
-                }
-                if (std::getenv("HUB_DUMP")) std::fprintf(stderr, "share %.4f\n", differingShare(kept, fresh));
                 EXPECT_LE(differingShare(kept, fresh), 0.08)
                     << duziCaseName(look.design) << (look.palette == DuziPalette::light ? " light" : " dark")
                     << (look.frost ? " frost" : "") << (onHub ? " hovering " : " leaving ") << instant << " s";
