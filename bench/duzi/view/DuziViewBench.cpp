@@ -1,5 +1,5 @@
 // The ring view's hot paths: a warm frame (one layer of 12 slots at scale 2, a new seat hovered each
-// frame, caches warm: tree build plus render), the tree build alone, and seat placement with hit tests.
+// frame, caches warm: tree build plus render), the hub hovered and left in turn, the tree build alone, and seat placement with hit tests.
 // Each frame is 1/60 s after the last: at a frozen clock no hover motion would ever end, and the
 // motions still running would pile up with every frame.
 #include "ViewBenchRing.h"
@@ -13,6 +13,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+
+#include <algorithm>
+#include <ctime>
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +56,58 @@ void DuziViewWarmFrame(benchmark::State& state)
     }
 }
 BENCHMARK(DuziViewWarmFrame)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The pointer rests on the hub and leaves it in turn, 0.3 s each, at 60 Hz: the hub's press, sheen,
+// glow and shadow move on most frames. Caches are warmed by two such turns first, so every picture the
+// motion needs has been seen; `rasterised/frame` then counts what is still drawn afresh per frame, and
+// `worst ms` is the dearest frame's thread CPU.
+void DuziViewHubHoverFrame(benchmark::State& state)
+{
+    offscreenApplication("view-bench");
+    const DuziThemeKind design = everyDesign[state.range(0)];
+    state.SetLabel(std::string(duziCaseName(design)));
+    Ring ring(design);
+    LayerRenderer renderer;
+    DuziViewFrame frame = DuziViewBody::build(ring.state, ring.scheduler.now());
+    QImage image(static_cast<int>(frame.tree.size.x * 2), static_cast<int>(frame.tree.size.y * 2), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    constexpr int framesPerTurn = 18; // 0.3 s at 60 Hz
+    int count = 0;
+    const auto step = [&] {
+        if (count % framesPerTurn == 0) {
+            DuziView view = DuziView::live(ring.group, ring.config, std::nullopt);
+            view.isCentreHovered = (count / framesPerTurn) % 2 == 0;
+            DuziViewHandlers::update(ring.state, std::move(view));
+        }
+        ++count;
+        ring.scheduler.advance(1.0 / 60);
+        frame = DuziViewBody::build(ring.state, ring.scheduler.now());
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(painter, frame.tree);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    };
+    for (int warm = 0; warm < 4 * framesPerTurn; ++warm) step();
+    const std::uint64_t before = renderer.statistics().rasterised;
+    double worst = 0;
+    for (auto _ : state) {
+        const double start = threadCpuMs();
+        step();
+        worst = std::max(worst, threadCpuMs() - start);
+    }
+    state.counters["rasterised/frame"] =
+        benchmark::Counter(static_cast<double>(renderer.statistics().rasterised - before), benchmark::Counter::kAvgIterations);
+    state.counters["worst ms"] = worst;
+}
+BENCHMARK(DuziViewHubHoverFrame)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 
 void DuziViewTreeBuild(benchmark::State& state)
 {

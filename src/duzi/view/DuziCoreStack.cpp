@@ -4,6 +4,7 @@
 #include "duzi/view/DuziHaloHoverConcept.h"
 #include "duzi/view/DuziHub.h"
 #include "duzi/view/DuziHubGlyphLayers.h"
+#include "duzi/view/DuziHubKeptPicture.h"
 #include "duzi/view/DuziSeatLayers.h"
 #include "duzi/view/DuziSeatPlacement.h"
 #include "duzi/view/DuziSeatsUnion.h"
@@ -179,15 +180,10 @@ DuziCoreStack::Built DuziCoreStack::build(const DuziViewContext& c)
     // 7. The hub, keyed on its look so that a change of design, glass or palette is never animated.
     {
         const double h = hubDiameter(c);
-        GroupLayer hub;
-        hub.children.push_back(DuziHubGlyphLayers::hubBody(c, h, c.look.appearance.centreGlass));
-        if (auto shade = DuziHubGlyphLayers::hubShade(c, c.design() == DuziThemeKind::dial ? h + 8 * g.scale : h))
-            hub.children.push_back(std::move(*shade));
-        if (hubCastsShadow(c)) hub.shadow = Shadow{Rgba{0, 0, 0, 0.5}, 5 * g.scale, {0, 2}};
-        // Keyed so that its shadow is blurred once, not on every frame.
-        hub.key = "hubShadow|" + c.view.group.id.toString() + "|" + c.look.lookKey() + "|" + std::to_string(g.scale) +
-                  (c.look.hubHovered ? "|lit" : "|rest");
-        DuziDesignDrawing drawing{std::move(hub), false, std::nullopt};
+        const std::optional<Shadow> shadow =
+            hubCastsShadow(c) ? std::optional<Shadow>(Shadow{Rgba{0, 0, 0, 0.5}, 5 * g.scale, {0, 2}}) : std::nullopt;
+        DuziDesignDrawing drawing{DuziHubKeptPicture::build(c, h, c.design() == DuziThemeKind::dial ? h + 8 * g.scale : h, shadow),
+                                  false, std::nullopt};
         if (auto ring = DuziHub::fadingBootRing(c, h)) {
             GroupLayer ringed;
             ringed.children.push_back(std::move(drawing.layer));

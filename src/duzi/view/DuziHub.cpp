@@ -72,6 +72,8 @@ bool obsidianPlainGlow(const DuziViewLook& look)
     return look.design() == DuziThemeKind::obsidian && look.appearance.hoverLook == DuziHoverLook::glow;
 }
 
+Layer sheenAt(const DuziViewContext& c, double d, double opacity);
+
 void addVisible(std::vector<Layer>& layers, Layer layer)
 {
     if (const GroupLayer* g = layer.group(); g && !(g->opacity > 0)) return;
@@ -90,7 +92,7 @@ Layer depthStroke(Vec2 centre, double r, double scale)
     return innerRing(centre, r, 3 * scale, vertical(centre, r, {{0, black(0.38)}, {1, black(0.14)}}));
 }
 
-Layer obsidianGlow(const DuziViewContext& c, Vec2 centre, double side, bool shown)
+Layer obsidianGlow(const DuziViewContext& c, Vec2 centre, double side, double opacity)
 {
     const DuziAppearance& a = c.look.appearance;
     const Rgba colour = (a.glowColour == DuziGlowColour::slot || a.glowColour == DuziGlowColour::blue)
@@ -98,7 +100,6 @@ Layer obsidianGlow(const DuziViewContext& c, Vec2 centre, double side, bool show
                             : DuziSeatLayers::glowColour(c);
     const Rgba rim = c.paint().isDark ? blend(white(1), colour, 0.3) : colour;
     const double level = hoverGlossLevel(c.look);
-    const double opacity = DuziViewLevels::lookLevel(c, "hub.obsidianGlow", shown ? 1 : 0, Animation::easeOut(0.5));
     return group({disc(centre, side / 2, withAlpha(colour, 0.1 * level)),
                   innerRing(centre, side / 2, 1.2 * c.scale(), withAlpha(rim, 0.85 * level))},
                  opacity);
@@ -110,7 +111,7 @@ Layer hoverFeel(const DuziViewContext& c, Layer content, bool lit)
                             DuziDesignDrawing{std::move(content), false, std::nullopt}, c.frame).layer;
 }
 
-Layer darkFace(const DuziViewContext& c, Vec2 centre, double d, double g)
+Layer darkFace(const DuziViewContext& c, Vec2 centre, double d, double g, const DuziHub::Levels& levels)
 {
     const DuziViewLook& look = c.look;
     const bool obsidian = look.design() == DuziThemeKind::obsidian;
@@ -127,20 +128,16 @@ Layer darkFace(const DuziViewContext& c, Vec2 centre, double d, double g)
     face.push_back(group({disc(centre, s / 2, opening)}, look.glassOpacity(0.55)));
     if (!metal) {
         face.push_back(depthStroke(centre, s / 2, c.scale()));
-        const bool pressed = hovered && look.originalGlowHover();
-        const double rimOpacity = DuziViewLevels::lookLevel(c, "hub.rimLight", pressed ? 0.12 : 1, Animation::easeOut(0.5));
-        face.push_back(group({rimLight(centre, s / 2, c.scale(), hovered)}, rimOpacity));
+        face.push_back(group({rimLight(centre, s / 2, c.scale(), hovered)}, levels.rim));
     }
     // A layer faded out entirely is left out of the tree: it would only cost its blur.
-    if (look.originalGlowHover()) addVisible(face, DuziHub::hubSheen(c, s));
-    if (obsidian && obsidianPlainGlow(look)) addVisible(face, obsidianGlow(c, centre, s, hovered));
+    if (look.originalGlowHover()) addVisible(face, sheenAt(c, s, levels.sheen));
+    if (obsidian && obsidianPlainGlow(look)) addVisible(face, obsidianGlow(c, centre, s, levels.obsidianGlow));
     Layer out = hoverFeel(c, group(std::move(face)), obsidian && obsidianPlainGlow(look) && hovered);
-    const double shrink = DuziViewLevels::lookLevel(c, "hub.press", hovered && look.originalGlowHover() ? 0.965 : 1,
-                                                    Animation::timingCurve(0.2, 0.7, 0.2, 1.0, 0.6));
-    return scaledAbout(std::move(out), centre, shrink);
+    return scaledAbout(std::move(out), centre, levels.press);
 }
 
-Layer lightFace(const DuziViewContext& c, Vec2 centre, double d, double g)
+Layer lightFace(const DuziViewContext& c, Vec2 centre, double d, double g, const DuziHub::Levels& levels)
 {
     const DuziViewLook& look = c.look;
     const DuziPaint& p = c.paint();
@@ -158,18 +155,14 @@ Layer lightFace(const DuziViewContext& c, Vec2 centre, double d, double g)
     std::vector<Layer> face;
     face.push_back(group({disc(centre, d / 2, fill), innerRing(centre, d / 2, 1.3 * c.scale(), p.hubDuzi)},
                          look.glassOpacity(0.55)));
-    if (look.originalGlowHover()) addVisible(face, DuziHub::hubSheen(c, d));
-    const double shrink = DuziViewLevels::lookLevel(c, "hub.press", look.hubHovered && look.originalGlowHover() ? 0.965 : 1,
-                                                    Animation::timingCurve(0.2, 0.7, 0.2, 1.0, 0.6));
-    return scaledAbout(group(std::move(face)), centre, shrink);
+    if (look.originalGlowHover()) addVisible(face, sheenAt(c, d, levels.sheen));
+    return scaledAbout(group(std::move(face)), centre, levels.press);
 }
 
-Layer lightGlassHub(const DuziViewContext& c, Vec2 centre, double d)
+Layer lightGlassHub(const DuziViewContext& c, Vec2 centre, double d, double shown)
 {
     std::vector<Layer> layers;
     layers.push_back(disc(centre, d / 2, white(1)));
-    const bool pressing = c.look.hubHovered && !c.look.haloPlainGlowHover();
-    const double shown = DuziViewLevels::lookLevel(c, "hub.pressShade", pressing ? 1 : 0, Animation::easeOut(0.18));
     if (shown > 0) {
         const double s = c.scale();
         GroupLayer shade;
@@ -234,9 +227,8 @@ double consoleLit(const DuziViewContext& c)
 }
 
 // The console hub's boot ring; while it fades in or out it is a group at part opacity.
-Layer consoleBootRing(const DuziViewContext& c, Vec2 centre, double d)
+Layer consoleBootRing(const DuziViewContext& c, Vec2 centre, double d, double lit)
 {
-    const double lit = consoleLit(c);
     const Rgba ring = withAlpha(colourFromHex(c.look.appearance.consoleLight), 0.9 + 0.1 * lit);
     DuziBootCentreDuzi boot{DuziViewStaging::currentSigT(c), DuziViewStaging::currentSigC(c), ring, (1.5 + 0.5 * lit) * c.scale(), d};
     return centredDrawing(c.pieces().draw(boot, c.frame), centre, d);
@@ -262,13 +254,12 @@ bool fading(const Layer& layer)
     return group && !group->children.empty() && group->opacity > 0 && group->opacity < 1;
 }
 
-Layer consoleHub(const DuziViewContext& c, Vec2 centre, double d, double g)
+Layer consoleHub(const DuziViewContext& c, Vec2 centre, double d, double g, double lit)
 {
     const DuziViewLook& look = c.look;
     const DuziPaint& p = c.paint();
     const double s = c.scale();
     const Rgba light = colourFromHex(look.appearance.consoleLight);
-    const double lit = consoleLit(c);
     std::vector<Layer> stack;
     stack.push_back(centredDrawing(c.pieces().draw(DuziConsoleHalo{d, s, light, look.hubHovered, "hub"}, c.frame), centre, d));
     Rgba fill = p.hub;
@@ -284,7 +275,7 @@ Layer consoleHub(const DuziViewContext& c, Vec2 centre, double d, double g)
     if (look.designMoves && c.profile().signature == DuziSignature::boot) {
         // While it fades, the ring is drawn over the kept hub (DuziHub::fadingBootRing) instead; before
         // it shows, there is nothing to draw, and the kept hub is the same as while it fades.
-        Layer boot = consoleBootRing(c, centre, d);
+        Layer boot = consoleBootRing(c, centre, d, lit);
         if (!fading(boot) && !empty(boot)) discGroup.children.push_back(std::move(boot));
     } else {
         discGroup.children.push_back(innerRing(centre, d / 2, width * s, ring));
@@ -342,6 +333,70 @@ Layer ornamentOrDisc(const DuziViewContext& c, DuziDesignDrawing drawing, Vec2 c
 
 } // namespace
 
+namespace {
+
+bool faceContent(const DuziViewLook& look)
+{
+    const DuziHub::Content content = DuziHub::content(look);
+    return content == DuziHub::Content::darkFace || content == DuziHub::Content::lightFace;
+}
+
+bool usesRim(const DuziViewLook& look)
+{
+    return DuziHub::content(look) == DuziHub::Content::darkFace && look.appearance.palette != DuziPalette::metalV2;
+}
+
+bool usesObsidianGlow(const DuziViewLook& look)
+{
+    const DuziHub::Content content = DuziHub::content(look);
+    return obsidianPlainGlow(look) &&
+           ((content == DuziHub::Content::darkFace && look.design() == DuziThemeKind::obsidian) ||
+            content == DuziHub::Content::obsidianHub);
+}
+
+} // namespace
+
+DuziHub::Levels DuziHub::liveLevels(const DuziViewContext& c)
+{
+    const DuziViewLook& look = c.look;
+    const bool hovered = look.hubHovered;
+    const bool pressing = hovered && look.originalGlowHover();
+    Levels levels;
+    if (faceContent(look))
+        levels.press = DuziViewLevels::lookLevel(c, "hub.press", pressing ? 0.965 : 1, Animation::timingCurve(0.2, 0.7, 0.2, 1.0, 0.6));
+    if (usesRim(look)) levels.rim = DuziViewLevels::lookLevel(c, "hub.rimLight", pressing ? 0.12 : 1, Animation::easeOut(0.5));
+    if (faceContent(look) && look.originalGlowHover())
+        levels.sheen = DuziViewLevels::lookLevel(c, "hub.sheen", hovered ? 1 : 0, Animation::easeOut(0.5));
+    if (usesObsidianGlow(look))
+        levels.obsidianGlow = DuziViewLevels::lookLevel(c, "hub.obsidianGlow", hovered ? 1 : 0, Animation::easeOut(0.5));
+    if (content(look) == Content::lightGlass)
+        levels.pressShade = DuziViewLevels::lookLevel(c, "hub.pressShade", hovered && !look.haloPlainGlowHover() ? 1 : 0,
+                                                      Animation::easeOut(0.18));
+    if (content(look) == Content::consoleHub) levels.consoleLit = consoleLit(c);
+    return levels;
+}
+
+DuziHub::Levels DuziHub::settledLevels(const DuziViewContext& c, bool lit)
+{
+    const DuziViewLook& look = c.look;
+    Levels levels;
+    levels.rim = lit && usesRim(look) && look.originalGlowHover() ? 0.12 : 1;
+    levels.sheen = lit && faceContent(look) && look.originalGlowHover() ? 1 : 0;
+    levels.obsidianGlow = lit && usesObsidianGlow(look) ? 1 : 0;
+    levels.pressShade = lit && content(look) == Content::lightGlass && !look.haloPlainGlowHover() ? 1 : 0;
+    levels.consoleLit = lit && content(look) == Content::consoleHub ? 1 : 0;
+    // The hover's discrete looks (the rim's stops, the pieces told the hub is hovered) are part of the
+    // picture too, so each settled end is kept once per hover state.
+    levels.tag = std::string(lit ? "|lit" : "|rest") + (look.hubHovered ? "|over" : "|away");
+    return levels;
+}
+
+bool DuziHub::pressesWholeBody(const DuziViewLook& look)
+{
+    // Only the face shrinks: a liquid plate, gem ring or metal edge around it keeps its size.
+    return faceContent(look) && !look.usesLiquidGlass() && !look.gemHover() && look.appearance.palette != DuziPalette::metalV2;
+}
+
 std::vector<GradientStop> DuziHub::openingStops(bool fullOpacity, double level)
 {
     const double l = std::clamp(level, 0.0, 1.0);
@@ -388,7 +443,9 @@ DuziHub::Content DuziHub::content(const DuziViewLook& look)
     return look.paint.isDark ? Content::darkFace : Content::lightFace;
 }
 
-Layer DuziHub::hubBody(const DuziViewContext& c, double d, double g)
+Layer DuziHub::hubBody(const DuziViewContext& c, double d, double g) { return hubBody(c, d, g, liveLevels(c)); }
+
+Layer DuziHub::hubBody(const DuziViewContext& c, double d, double g, const Levels& levels)
 {
     const DuziViewLook& look = c.look;
     const DuziThemeKind design = look.design();
@@ -431,9 +488,9 @@ Layer DuziHub::hubBody(const DuziViewContext& c, double d, double g)
     // 2. The design's content.
     switch (content(look)) {
     case Content::none: break;
-    case Content::darkFace: body.children.push_back(darkFace(c, centre, d, g)); break;
-    case Content::lightFace: body.children.push_back(lightFace(c, centre, d, g)); break;
-    case Content::lightGlass: body.children.push_back(lightGlassHub(c, centre, d)); break;
+    case Content::darkFace: body.children.push_back(darkFace(c, centre, d, g, levels)); break;
+    case Content::lightFace: body.children.push_back(lightFace(c, centre, d, g, levels)); break;
+    case Content::lightGlass: body.children.push_back(lightGlassHub(c, centre, d, levels.pressShade)); break;
     case Content::sun: {
         SolarisSun sun{0.8 * d, s, c.paint().isDark, !c.view.isPreview, look.appearance.solarisSun, look.appearance.solarisLight};
         body.children.push_back(ornamentOrDisc(c, c.pieces().draw(sun, c.frame), centre, 0.8 * d, d));
@@ -463,7 +520,7 @@ Layer DuziHub::hubBody(const DuziViewContext& c, double d, double g)
         }
         std::vector<Layer> core;
         core.push_back(group({disc(centre, 0.31 * d, c.paint().hub)}, look.glassOpacity(0.6)));
-        if (obsidianPlainGlow(look)) addVisible(core, obsidianGlow(c, centre, 0.62 * d, look.hubHovered));
+        if (obsidianPlainGlow(look)) addVisible(core, obsidianGlow(c, centre, 0.62 * d, levels.obsidianGlow));
         stack.push_back(hoverFeel(c, group(std::move(core)), look.hubHovered && obsidianPlainGlow(look)));
         body.children.push_back(group(std::move(stack)));
         break;
@@ -476,7 +533,7 @@ Layer DuziHub::hubBody(const DuziViewContext& c, double d, double g)
             body.children.push_back(disc(centre, d / 2, c.paint().faceTop));
         break;
     }
-    case Content::consoleHub: body.children.push_back(consoleHub(c, centre, d, g)); break;
+    case Content::consoleHub: body.children.push_back(consoleHub(c, centre, d, g, levels.consoleLit)); break;
     case Content::dialHub: body.children.push_back(dialHub(c, centre, d)); break;
     }
 
@@ -504,14 +561,16 @@ Layer DuziHub::hubBody(const DuziViewContext& c, double d, double g)
         edge.fringeAmount = 0.5f;
         body.children.push_back(centredDrawing(c.pieces().draw(edge, c.frame), centre, canvas));
     }
-    body.key = "hub|" + c.view.group.id.toString() + "|" + look.lookKey() + "|" + std::to_string(s) + "|" + std::to_string(d);
+    // Levels with a tag are one of the hub's kept pictures, which its caller keeps whole (shadow and all).
+    if (levels.tag.empty())
+        body.key = "hub|" + c.view.group.id.toString() + "|" + look.lookKey() + "|" + std::to_string(s) + "|" + std::to_string(d);
     return body;
 }
 
 std::optional<Layer> DuziHub::fadingBootRing(const DuziViewContext& c, double d)
 {
     if (!bootsConsoleHub(c)) return std::nullopt;
-    Layer ring = consoleBootRing(c, c.centre(), d);
+    Layer ring = consoleBootRing(c, c.centre(), d, consoleLit(c));
     if (!fading(ring)) return std::nullopt;
     return ring;
 }
@@ -522,12 +581,16 @@ DuziHub::SheenTable DuziHub::sheenTable(bool dark, bool glass)
     return {glass ? 0.04 : 0.07, 0.55, 0.26, {black(0.6), black(0.192), black(0.048)}};
 }
 
-Layer DuziHub::hubSheen(const DuziViewContext& c, double d)
+Layer DuziHub::hubSheen(const DuziViewContext& c, double d) { return sheenAt(c, d, liveLevels(c).sheen); }
+
+namespace {
+
+Layer sheenAt(const DuziViewContext& c, double d, double opacity)
 {
     const Vec2 centre = c.centre();
     const double r = d / 2;
     const double s = c.scale();
-    const SheenTable t = sheenTable(c.paint().isDark, c.look.usesLiquidGlass());
+    const DuziHub::SheenTable t = DuziHub::sheenTable(c.paint().isDark, c.look.usesLiquidGlass());
     const Vec2 bottomTrailing{centre.x + r, centre.y + r};
     std::vector<Layer> layers;
     layers.push_back(disc(centre, r, black(t.base)));
@@ -543,9 +606,10 @@ Layer DuziHub::hubSheen(const DuziViewContext& c, double d)
     layers.push_back(std::move(shade));
     layers.push_back(innerRing(centre, r, 1.8 * s,
                                LinearGradient{{{0, t.rim[0]}, {0.5, t.rim[1]}, {1, t.rim[2]}}, bottomTrailing, {centre.x - r, centre.y - r}}));
-    const double opacity = DuziViewLevels::lookLevel(c, "hub.sheen", c.look.hubHovered ? 1 : 0, Animation::easeOut(0.5));
     return group(std::move(layers), opacity);
 }
+
+} // namespace
 
 std::optional<Layer> DuziHub::hubShade(const DuziViewContext& c, double d)
 {

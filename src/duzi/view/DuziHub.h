@@ -11,12 +11,33 @@
 #include "duzi/view/DuziViewContext.h"
 
 #include <optional>
+#include <string>
 
 namespace vorn {
 
 struct DuziHub {
+    // The hub's hover motions: the press, the rim's dimming and the fades of the sheen, the obsidian glow,
+    // the light glass's press shade and the console's light. `tag` names the picture they make among the
+    // hub's kept pictures (empty for the live levels, whose body is kept on its own).
+    struct Levels {
+        double press = 1;
+        double rim = 1;
+        double sheen = 0;
+        double obsidianGlow = 0;
+        double pressShade = 0;
+        double consoleLit = 0;
+        std::string tag;
+    };
+    // The levels at the frame's time (retargeted to the hover), for the motions the look uses.
+    static Levels liveLevels(const DuziViewContext& context);
+    // The levels once the motions have ended, at rest or lit; the press is left out (1).
+    static Levels settledLevels(const DuziViewContext& context, bool lit);
+    // Whether the press shrinks everything the hub body draws, so it can be the body's transform.
+    static bool pressesWholeBody(const DuziViewLook& look);
+
     // The glass plate, the design's content, the gem hover ring and the metal edge, bottom to top.
     static Layer hubBody(const DuziViewContext& context, double diameter, double centreGlass);
+    static Layer hubBody(const DuziViewContext& context, double diameter, double centreGlass, const Levels& levels);
     // The console hub's boot ring while it fades in or out: a fade that only composites, drawn over the
     // hub, which keeps its picture (and its blurred shadow) meanwhile. None when the ring is steady,
     // and then it is part of the hub.

@@ -148,10 +148,17 @@ void DuziViewWidget::warmHoveredSeats()
             hovered.hoveredRaw = DuziSlotIndex{l, s};
             warmHovered(std::move(hovered));
         }
-    // The hub lights and presses when hovered too.
+    // The hub lights and presses when hovered too. Its hover and its leave move through a few kept
+    // pictures; warming them at twice the display's rate passes through each one the motion shows.
+    const auto warmHubMotion = [&](const DuziView& view) {
+        DuziViewHandlers::update(state_, view);
+        for (int frame = 0; frame <= 72; ++frame) warmAt(start + frame / 120.0);
+        start += kLooks[std::size(kLooks) - 1];
+    };
     DuziView hub = resting;
     hub.isCentreHovered = true;
-    warmHovered(std::move(hub));
+    warmHubMotion(hub);
+    warmHubMotion(resting);
     DuziViewHandlers::update(state_, resting);
     warmAt(start);
     warmAt(start + kLooks[std::size(kLooks) - 1]);

@@ -1,0 +1,108 @@
+#include "duzi/view/DuziHubKeptPicture.h"
+
+#include "duzi/view/DuziHub.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace vorn {
+
+namespace {
+
+// Two levels closer than this draw the same 8-bit pixels.
+constexpr double sameLevel = 0.5 / 255;
+// The pictures a hover moves through. The rim's light moves by 0.88 of its 0.72 white over the hover, so a
+// step of 1/32 changes it by about 2.5 levels of a channel; the sheen's changes are smaller. The light
+// glass's press shade darkens by a whole black disc, so it needs about three times as many.
+int stepsFor(const DuziViewLook& look) { return DuziHub::content(look) == DuziHub::Content::lightGlass ? 96 : 32; }
+
+// How far `live` is from `rest` towards `lit`, as one fraction that every level but the press shares;
+// none when they do not move together. A spring a little past either end shows that end: its few
+// hundredths over draw within a level or two of it, and redrawing them would cost a frame each.
+std::optional<double> progress(const DuziHub::Levels& live, const DuziHub::Levels& rest, const DuziHub::Levels& lit)
+{
+    const std::array<std::array<double, 3>, 5> levels{{{live.rim, rest.rim, lit.rim},
+                                                       {live.sheen, rest.sheen, lit.sheen},
+                                                       {live.obsidianGlow, rest.obsidianGlow, lit.obsidianGlow},
+                                                       {live.pressShade, rest.pressShade, lit.pressShade},
+                                                       {live.consoleLit, rest.consoleLit, lit.consoleLit}}};
+    std::optional<double> p;
+    for (const auto& [now, from, to] : levels)
+        if (std::abs(to - from) > sameLevel) {
+            p = (now - from) / (to - from);
+            break;
+        }
+    if (!p) return 0.0; // nothing but the press moves
+    for (const auto& [now, from, to] : levels)
+        if (std::abs(now - (from + (to - from) * *p)) > sameLevel) return std::nullopt;
+    constexpr double overshoot = 0.05;
+    if (!(*p >= -overshoot && *p <= 1 + overshoot)) return std::nullopt;
+    return std::clamp(*p, 0.0, 1.0);
+}
+
+} // namespace
+
+Layer DuziHubKeptPicture::build(const DuziViewContext& c, double d, double shadeDiameter, std::optional<Shadow> shadow)
+{
+    const Vec2 centre = c.centre();
+    const double g = c.look.appearance.centreGlass;
+    const std::string key = "hub|" + c.view.group.id.toString() + "|" + c.look.lookKey() + "|" + std::to_string(c.scale());
+    const DuziHub::Levels live = DuziHub::liveLevels(c);
+    const bool pressOutside = DuziHub::pressesWholeBody(c.look);
+    const std::optional<Layer> shade = DuziHub::hubShade(c, shadeDiameter);
+    // The shade stays the hub's full size while the face shrinks under the press.
+    const auto picture = [&](DuziHub::Levels levels) {
+        GroupLayer hub;
+        if (pressOutside) levels.press = 1;
+        hub.children.push_back(DuziHub::hubBody(c, d, g, levels));
+        if (shade && !pressOutside) hub.children.push_back(*shade);
+        hub.shadow = shadow;
+        // Keyed so that its shadow is blurred once, not on every frame.
+        hub.key = key + levels.tag + (c.look.hubHovered ? "|over" : "|away");
+        return hub;
+    };
+
+    const DuziHub::Levels rest = DuziHub::settledLevels(c, false);
+    const DuziHub::Levels lit = DuziHub::settledLevels(c, true);
+    const std::optional<double> p = (pressOutside || std::abs(live.press - 1) <= sameLevel) ? progress(live, rest, lit) : std::nullopt;
+    Layer kept;
+    if (!p) {
+        DuziHub::Levels now = live;
+        now.press = pressOutside ? 1 : live.press;
+        now.tag = "|live";
+        kept = picture(now);
+    } else {
+        // The hover is drawn at one of `steps` pictures between rest and lit: each step moves a level by
+        // at most a level or two of a channel, and once a hover has passed through them all, the next
+        // hovers only composite.
+        const int steps = stepsFor(c.look);
+        const int step = static_cast<int>(std::lround(*p * steps));
+        const double q = static_cast<double>(step) / steps;
+        DuziHub::Levels at = rest;
+        const auto between = [q](double from, double to) { return from + (to - from) * q; };
+        at.rim = between(rest.rim, lit.rim);
+        at.sheen = between(rest.sheen, lit.sheen);
+        at.obsidianGlow = between(rest.obsidianGlow, lit.obsidianGlow);
+        at.pressShade = between(rest.pressShade, lit.pressShade);
+        at.consoleLit = between(rest.consoleLit, lit.consoleLit);
+        at.tag = "|step" + std::to_string(step);
+        kept = picture(at);
+    }
+    // An unpressed hub keeps no transform: even one a hair off identity would have its picture resampled.
+    if (!pressOutside || std::abs(live.press - 1) <= 1e-9) {
+        if (!pressOutside || !shade) return kept;
+        GroupLayer withShade;
+        withShade.children = {std::move(kept), *shade};
+        return withShade;
+    }
+    GroupLayer pressed;
+    pressed.transform = AffineTransform::scalingAbout(centre, live.press);
+    pressed.children.push_back(std::move(kept));
+    if (!shade) return pressed;
+    GroupLayer withShade;
+    withShade.children = {Layer(std::move(pressed)), *shade};
+    return withShade;
+}
+
+} // namespace vorn
