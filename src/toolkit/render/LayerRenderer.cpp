@@ -1,5 +1,6 @@
 #include "toolkit/render/LayerRenderer.h"
 
+#include "toolkit/render/ColourEffects.h"
 #include "toolkit/render/CoverageMask.h"
 #include "toolkit/render/GaussianBlur.h"
 #include "toolkit/render/QtPaint.h"
@@ -198,55 +199,6 @@ double rasterShare(const GroupLayer& group, double pixelsPerPoint)
     if (pixelsPerPoint >= 1.5 && blurSigma(group) >= 2 && blurSigma(group) <= 6)
         return std::clamp(3 / (blurSigma(group) * pixelsPerPoint), 0.25, 1 / pixelsPerPoint);
     return 1.0;
-}
-
-// The group's colour effects over finished premultiplied pixels: multiply, contrast, saturation.
-void applyColourEffects(QImage& image, const GroupLayer& group)
-{
-    Rgba m = group.multiply.value_or(Rgba{1, 1, 1, 1});
-    for (double* c : {&m.red, &m.green, &m.blue, &m.alpha})
-        *c = std::clamp(finiteOr(*c, 1), 0.0, 1.0);
-    const double contrast = std::clamp(finiteOr(group.contrast, 1), 0.0, 100.0);
-    const double saturation = std::clamp(finiteOr(group.saturation, 1), 0.0, 100.0);
-    if (contrast == 1 && saturation == 1) {
-        // A multiply alone scales each premultiplied component by its factor (and the colour ones by
-        // the alpha factor too): fixed point, no division, 16 fraction bits.
-        const auto factor = [](double f) { return static_cast<std::uint32_t>(std::lround(f * 65536)); };
-        const std::uint32_t fr = factor(m.red * m.alpha), fg = factor(m.green * m.alpha), fb = factor(m.blue * m.alpha),
-                            fa = factor(m.alpha);
-        const auto scaled = [](std::uint32_t c, std::uint32_t f) { return (c * f + 32768) >> 16; };
-        const int width = image.width();
-        for (int y = 0; y < image.height(); ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t p = row[x];
-                row[x] = scaled(p >> 24, fa) << 24 | scaled((p >> 16) & 0xff, fr) << 16 | scaled((p >> 8) & 0xff, fg) << 8 |
-                         scaled(p & 0xff, fb);
-            }
-        }
-        return;
-    }
-    const int width = image.width();
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int a = qAlpha(row[x]);
-            if (a == 0)
-                continue;
-            double r = qRed(row[x]) / double(a), g = qGreen(row[x]) / double(a), b = qBlue(row[x]) / double(a);
-            r *= m.red, g *= m.green, b *= m.blue;
-            if (contrast != 1) {
-                r = (r - 0.5) * contrast + 0.5, g = (g - 0.5) * contrast + 0.5, b = (b - 0.5) * contrast + 0.5;
-            }
-            if (saturation != 1) {
-                const double luma = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-                r = luma + (r - luma) * saturation, g = luma + (g - luma) * saturation, b = luma + (b - luma) * saturation;
-            }
-            const double alpha = a * m.alpha;
-            const auto channel = [&](double c) { return static_cast<int>(std::lround(std::clamp(c, 0.0, 1.0) * alpha)); };
-            row[x] = qRgba(channel(r), channel(g), channel(b), static_cast<int>(std::lround(alpha)));
-        }
-    }
 }
 
 // The colour effects that pick a tinted copy's pixels: multiply (red, green, blue, alpha), contrast,
