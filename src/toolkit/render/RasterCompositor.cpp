@@ -49,11 +49,35 @@ inline Pixel sourceOver(Pixel d, Pixel s, Pixel constAlpha)
     return s + byteMul(d, 255 - (s >> 24));
 }
 
+// The columns of a source row that hold any non-zero pixel, first to last; empty when first > last.
+struct Extent {
+    int first = 0;
+    int last = -1;
+    bool known = false;
+    bool empty() const { return first > last; }
+};
+
+// The non-zero columns of `row` within [from, to]. Kept pictures are mostly clear (a rim is a thin ring,
+// a glow fades out long before its box ends), and source over a clear pixel changes nothing, so only
+// this stretch needs filtering and blending. Looking in from both ends costs only the clear margins.
+Extent nonZeroColumns(const Pixel* row, int from, int to)
+{
+    Extent e{from, to, true};
+    while (e.first <= to && row[e.first] == 0)
+        ++e.first;
+    if (e.first > to)
+        return Extent{0, -1, true};
+    while (row[e.last] == 0)
+        --e.last;
+    return e;
+}
+
 // Per-draw tables kept between draws: the renderer draws dozens of pictures a frame.
 struct Scratch {
     std::vector<Pixel> row;      // one source row span, filtered vertically
     std::vector<std::int32_t> left, right; // each target column's two source columns (relative to the span)
     std::vector<Pixel> weight;   // each column's right-hand weight, 0..256, in both 16-bit halves
+    std::vector<Extent> extents; // each source row's non-zero columns, found when first needed
 };
 
 Scratch& scratch()
@@ -170,7 +194,10 @@ VORN_AVX2 void verticalAvx2(Pixel* out, const Pixel* top, const Pixel* bottom, i
     for (; i + 8 <= n; i += 8) {
         const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), interpolate8(t, b, wb, wt, l));
+        const __m256i any = _mm256_or_si256(t, b);
+        // Clear in both rows (the hole of a ring, say): the filter gives clear.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_testz_si256(any, any) ? any : interpolate8(t, b, wb, wt, l));
     }
     _mm256_zeroupper();
     verticalPortable(out + i, top + i, bottom + i, n - i, w);
@@ -321,7 +348,8 @@ VORN_AVX512 void verticalAvx512(Pixel* out, const Pixel* top, const Pixel* botto
         const __mmask16 m = firstLanes(n - i);
         const __m512i t = _mm512_maskz_loadu_epi32(m, top + i);
         const __m512i b = _mm512_maskz_loadu_epi32(m, bottom + i);
-        _mm512_mask_storeu_epi32(out + i, m, interpolate16(t, b, wb, wt, l));
+        const __m512i any = _mm512_or_si512(t, b);
+        _mm512_mask_storeu_epi32(out + i, m, _mm512_test_epi32_mask(any, any) == 0 ? any : interpolate16(t, b, wb, wt, l));
     }
     _mm256_zeroupper();
 }
@@ -417,8 +445,12 @@ void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRe
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + area.left();
-        k.blendRow(dst, pixelRow(image, y - dy) + (area.left() - dx), area.width(), constAlpha);
+        const Pixel* src = pixelRow(image, y - dy);
+        const Extent e = nonZeroColumns(src, area.left() - dx, area.right() - dx);
+        if (e.empty())
+            continue;
+        auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + (e.first + dx);
+        k.blendRow(dst, src + e.first, e.last - e.first + 1, constAlpha);
     }
 }
 
@@ -472,6 +504,16 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
         s.right[static_cast<std::size_t>(i)] -= spanLeft;
     }
     s.row.resize(static_cast<std::size_t>(span));
+    s.extents.assign(static_cast<std::size_t>(part.height()), Extent{});
+    const auto extentOf = [&](int y) {
+        Extent& e = s.extents[static_cast<std::size_t>(y - part.top())];
+        if (!e.known)
+            e = nonZeroColumns(pixelRow(image, y) + spanLeft, 0, span - 1);
+        return e;
+    };
+    // Columns advance with the source when the picture is not mirrored; then the target columns that
+    // read a stretch of source columns are found by bisection.
+    const bool ascending = s.left.front() <= s.left.back();
 
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
@@ -481,14 +523,39 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
         int y1 = fy >> 16, y2 = y1 + 1;
         clamp(y1, y2, part.top(), part.bottom());
         const Pixel w = weightOf(fy);
+        const bool filtered = y1 != y2 && w != 0;
+        // Only the source columns non-zero in either row the filter reads can change the target.
+        Extent e = extentOf(y1);
+        if (filtered) {
+            const Extent other = extentOf(y2);
+            if (e.empty())
+                e = other;
+            else if (!other.empty())
+                e = Extent{std::min(e.first, other.first), std::max(e.last, other.last), true};
+        }
+        if (e.empty())
+            continue;
+        int from = 0, to = n;
+        if (ascending) {
+            from = static_cast<int>(std::lower_bound(s.right.begin(), s.right.begin() + n, e.first) - s.right.begin());
+            to = static_cast<int>(std::upper_bound(s.left.begin(), s.left.begin() + n, e.last) - s.left.begin());
+            if (from >= to)
+                continue;
+        }
         const Pixel* top = pixelRow(image, y1) + spanLeft;
         const Pixel* row = top;
-        if (y1 != y2 && w != 0) {
-            k.vertical(s.row.data(), top, pixelRow(image, y2) + spanLeft, span, w);
+        if (filtered) {
+            // The columns kept read one column either side of the stretch at most, which the filter
+            // leaves clear as the source is there.
+            // A mirrored picture filters the whole span, as all its columns are read.
+            const int lo = ascending ? std::max(0, e.first - 1) : 0;
+            const int hi = ascending ? std::min(span - 1, e.last + 1) : span - 1;
+            k.vertical(s.row.data() + lo, top + lo, pixelRow(image, y2) + spanLeft + lo, hi - lo + 1, w);
             row = s.row.data();
         }
-        auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + area.left();
-        k.horizontalBlend(dst, row, s.left.data(), s.right.data(), s.weight.data(), n, span, constAlpha);
+        auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + area.left() + from;
+        k.horizontalBlend(dst, row, s.left.data() + from, s.right.data() + from, s.weight.data() + from, to - from, span,
+                          constAlpha);
     }
 }
 
