@@ -13,6 +13,39 @@ double finiteOr(double value, double fallback) { return std::isfinite(value) ? v
 // Rec. 709 luma weights; they add up to one, so a saturation change keeps grey grey.
 constexpr double kLuma[3] = {0.2126, 0.7152, 0.0722};
 
+struct Matrix {
+    float w[9];      // row by row: red, green, blue out of red, green, blue in
+    float offset;    // added to every channel
+    float alphaFactor;
+};
+
+// One row, written without branches (min, max and a final select) so that the compiler works eight
+// pixels a step where the processor has AVX2, four elsewhere.
+__attribute__((target_clones("avx2", "default"))) void applyToRow(std::uint32_t* row, int width, const Matrix& e)
+{
+    const float w0 = e.w[0], w1 = e.w[1], w2 = e.w[2], w3 = e.w[3], w4 = e.w[4], w5 = e.w[5], w6 = e.w[6], w7 = e.w[7],
+                w8 = e.w[8], offset = e.offset, alphaFactor = e.alphaFactor;
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t p = row[x];
+        const int a = static_cast<int>(p >> 24);
+        const float r = static_cast<float>(static_cast<int>((p >> 16) & 0xff));
+        const float g = static_cast<float>(static_cast<int>((p >> 8) & 0xff));
+        const float b = static_cast<float>(static_cast<int>(p & 0xff));
+        const float inverse = 1.0f / static_cast<float>(std::max(a, 1));
+        const float alpha = static_cast<float>(a) * alphaFactor;
+        // Held to 0…1, premultiplied and rounded to the nearest level (all values are positive).
+        const float cr = std::min(std::max((w0 * r + w1 * g + w2 * b) * inverse + offset, 0.0f), 1.0f);
+        const float cg = std::min(std::max((w3 * r + w4 * g + w5 * b) * inverse + offset, 0.0f), 1.0f);
+        const float cb = std::min(std::max((w6 * r + w7 * g + w8 * b) * inverse + offset, 0.0f), 1.0f);
+        const int outA = static_cast<int>(alpha + 0.5f);
+        const int outR = static_cast<int>(cr * alpha + 0.5f);
+        const int outG = static_cast<int>(cg * alpha + 0.5f);
+        const int outB = static_cast<int>(cb * alpha + 0.5f);
+        const std::uint32_t out = static_cast<std::uint32_t>(outA << 24 | outR << 16 | outG << 8 | outB);
+        row[x] = a == 0 ? p : out; // clear pixels stay as they are
+    }
+}
+
 } // namespace
 
 void applyColourEffects(QImage& image, const GroupLayer& group)
@@ -44,35 +77,15 @@ void applyColourEffects(QImage& image, const GroupLayer& group)
     // saturation s·c + (1 − s)·luma(c). As the luma weights add up to one, all three together are
     // out = S·diag(m·k)·u + ½(1 − k), S = s·I + (1 − s)·[luma weights in every row]. The colour comes
     // premultiplied, so u = colour / alpha and the division folds into one reciprocal a pixel.
-    float matrix[3][3];
+    Matrix effect{{}, static_cast<float>(0.5 * (1 - contrast)), static_cast<float>(m.alpha)};
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column) {
             const double mixed = (row == column ? saturation : 0.0) + (1 - saturation) * kLuma[column];
             const double factor = column == 0 ? m.red : column == 1 ? m.green : m.blue;
-            matrix[row][column] = static_cast<float>(mixed * factor * contrast);
+            effect.w[row * 3 + column] = static_cast<float>(mixed * factor * contrast);
         }
-    const auto offset = static_cast<float>(0.5 * (1 - contrast));
-    const auto alphaFactor = static_cast<float>(m.alpha);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = row[x];
-            const auto a = static_cast<int>(p >> 24);
-            const float r = static_cast<float>((p >> 16) & 0xff), g = static_cast<float>((p >> 8) & 0xff),
-                        b = static_cast<float>(p & 0xff);
-            // No branch but the last select, so the compiler can do several pixels a step.
-            const float inverse = 1.0f / static_cast<float>(std::max(a, 1));
-            const float alpha = static_cast<float>(a) * alphaFactor;
-            // Held to 0…1, premultiplied and rounded to the nearest level (all values are positive).
-            const auto channel = [&](const float* weights) {
-                const float c = (weights[0] * r + weights[1] * g + weights[2] * b) * inverse + offset;
-                return static_cast<std::uint32_t>(static_cast<int>(std::clamp(c, 0.0f, 1.0f) * alpha + 0.5f));
-            };
-            const std::uint32_t out = static_cast<std::uint32_t>(static_cast<int>(alpha + 0.5f)) << 24 |
-                                      channel(matrix[0]) << 16 | channel(matrix[1]) << 8 | channel(matrix[2]);
-            row[x] = a == 0 ? p : out; // clear pixels stay as they are
-        }
-    }
+    for (int y = 0; y < image.height(); ++y)
+        applyToRow(reinterpret_cast<std::uint32_t*>(image.scanLine(y)), width, effect);
 }
 
 } // namespace vorn

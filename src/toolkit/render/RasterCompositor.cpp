@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -57,16 +58,30 @@ struct Extent {
     bool empty() const { return first > last; }
 };
 
+// True when the eight pixels from `p` are all clear (four 64-bit words, which the compiler keeps in
+// vector registers).
+inline bool clearEight(const Pixel* p)
+{
+    std::uint64_t w[4];
+    std::memcpy(w, p, sizeof w);
+    return (w[0] | w[1] | w[2] | w[3]) == 0;
+}
+
 // The non-zero columns of `row` within [from, to]. Kept pictures are mostly clear (a rim is a thin ring,
 // a glow fades out long before its box ends), and source over a clear pixel changes nothing, so only
-// this stretch needs filtering and blending. Looking in from both ends costs only the clear margins.
+// this stretch needs filtering and blending. Looking in from both ends, eight pixels a step, costs
+// only the clear margins.
 Extent nonZeroColumns(const Pixel* row, int from, int to)
 {
     Extent e{from, to, true};
+    while (e.first + 8 <= to + 1 && clearEight(row + e.first))
+        e.first += 8;
     while (e.first <= to && row[e.first] == 0)
         ++e.first;
     if (e.first > to)
         return Extent{0, -1, true};
+    while (e.last - 8 >= e.first && clearEight(row + e.last - 7))
+        e.last -= 8;
     while (row[e.last] == 0)
         --e.last;
     return e;
@@ -444,13 +459,10 @@ void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRe
         return;
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
+    // Clear blocks are skipped by the row kernels themselves as cheaply as a search for them would be.
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const Pixel* src = pixelRow(image, y - dy);
-        const Extent e = nonZeroColumns(src, area.left() - dx, area.right() - dx);
-        if (e.empty())
-            continue;
-        auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + (e.first + dx);
-        k.blendRow(dst, src + e.first, e.last - e.first + 1, constAlpha);
+        auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + area.left();
+        k.blendRow(dst, pixelRow(image, y - dy) + (area.left() - dx), area.width(), constAlpha);
     }
 }
 
