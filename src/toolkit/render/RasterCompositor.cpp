@@ -451,7 +451,7 @@ const Pixel* pixelRow(const QImage& image, int y)
 
 // A placement that only moves: the picture lands at whole pixels, its offset rounded.
 void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRect& part, const QTransform& toTarget,
-               Pixel constAlpha, const Kernels& k)
+               Pixel constAlpha, const Kernels& k, const RasterCompositor::Rows* rows)
 {
     const int dx = roundLikeQt(toTarget.dx()), dy = roundLikeQt(toTarget.dy());
     const QRect area = part.translated(dx, dy).intersected(clip);
@@ -459,10 +459,18 @@ void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRe
         return;
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
-    // Clear blocks are skipped by the row kernels themselves as cheaply as a search for them would be.
+    // Clear blocks are skipped by the row kernels themselves as cheaply as a search for them would be;
+    // a kept picture's known stretches spare even reading its clear margins.
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + area.left();
-        k.blendRow(dst, pixelRow(image, y - dy) + (area.left() - dx), area.width(), constAlpha);
+        int from = area.left() - dx, to = area.right() - dx;
+        if (rows) {
+            from = std::max(from, rows->first[static_cast<std::size_t>(y - dy)]);
+            to = std::min(to, rows->last[static_cast<std::size_t>(y - dy)]);
+            if (from > to)
+                continue;
+        }
+        auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + (from + dx);
+        k.blendRow(dst, pixelRow(image, y - dy) + from, to - from + 1, constAlpha);
     }
 }
 
@@ -470,7 +478,7 @@ void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRe
 // from its four nearest pixels in 16.16 fixed point, the picture's edge pixels repeated past `part`.
 // Rows are filtered vertically over the span they need first, so the costly per-column work reads one row.
 void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QRect& part, const QTransform& toTarget,
-                Pixel constAlpha, const Kernels& k)
+                Pixel constAlpha, const Kernels& k, const RasterCompositor::Rows* rows)
 {
     const QRectF placed = toTarget.mapRect(QRectF(part));
     const QRect area = QRect(QPoint(roundLikeQt(placed.left()), roundLikeQt(placed.top())),
@@ -519,8 +527,13 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
     s.extents.assign(static_cast<std::size_t>(part.height()), Extent{});
     const auto extentOf = [&](int y) {
         Extent& e = s.extents[static_cast<std::size_t>(y - part.top())];
-        if (!e.known)
+        if (!e.known && rows) {
+            const int first = std::max(0, rows->first[static_cast<std::size_t>(y)] - spanLeft);
+            const int last = std::min(span - 1, rows->last[static_cast<std::size_t>(y)] - spanLeft);
+            e = first <= last ? Extent{first, last, true} : Extent{0, -1, true};
+        } else if (!e.known) {
             e = nonZeroColumns(pixelRow(image, y) + spanLeft, 0, span - 1);
+        }
         return e;
     };
     // Columns advance with the source when the picture is not mirrored; then the target columns that
@@ -581,6 +594,21 @@ bool isUsable(const QTransform& t)
 
 } // namespace
 
+RasterCompositor::Rows RasterCompositor::nonZeroRows(const QImage& image)
+{
+    Rows rows;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied || image.isNull())
+        return rows;
+    rows.first.resize(static_cast<std::size_t>(image.height()));
+    rows.last.resize(static_cast<std::size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+        const Extent e = nonZeroColumns(pixelRow(image, y), 0, image.width() - 1);
+        rows.first[static_cast<std::size_t>(y)] = e.empty() ? image.width() : e.first;
+        rows.last[static_cast<std::size_t>(y)] = e.empty() ? -1 : e.last;
+    }
+    return rows;
+}
+
 bool RasterCompositor::runs(Kernel kernel)
 {
     switch (kernel) {
@@ -591,7 +619,7 @@ bool RasterCompositor::runs(Kernel kernel)
 }
 
 bool RasterCompositor::draw(QImage& target, const QRect& clip, const QImage& image, const QRect& part,
-                            const QTransform& toTarget, double opacity, Kernel kernel)
+                            const QTransform& toTarget, double opacity, Kernel kernel, const Rows* rows)
 {
     if (target.format() != QImage::Format_ARGB32_Premultiplied || image.format() != QImage::Format_ARGB32_Premultiplied)
         return false;
@@ -611,15 +639,18 @@ bool RasterCompositor::draw(QImage& target, const QRect& clip, const QImage& ima
     if (constAlpha == 0 || within.isEmpty())
         return true;
     const Kernels k = kernels(kernel);
+    const auto height = static_cast<std::size_t>(image.height());
+    if (rows && (rows->first.size() != height || rows->last.size() != height))
+        rows = nullptr;
     if (type <= QTransform::TxTranslate) {
-        drawMoved(target, within, image, part, toTarget, constAlpha, k);
+        drawMoved(target, within, image, part, toTarget, constAlpha, k, rows);
         return true;
     }
     // Qt filters a picture drawn at less than half its width with weights in 16ths in the middle of a row
     // and in 256ths at its ends; such draws are rare in a frame, so they are left to Qt rather than copied.
     if (!(std::abs(toTarget.m11()) >= 0.5) || !(std::abs(toTarget.m22()) > 1e-3))
         return false;
-    drawScaled(target, within, image, part, toTarget, constAlpha, k);
+    drawScaled(target, within, image, part, toTarget, constAlpha, k, rows);
     return true;
 }
 

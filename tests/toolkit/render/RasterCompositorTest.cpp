@@ -178,6 +178,49 @@ TEST(RasterCompositor, EveryKernelGivesThePlainLoopsPixels)
     }
 }
 
+// A kept picture's row stretches let the compositor skip its clear margins unread: every pixel stays
+// as the draw without them gives it, for every placement in the table and every kernel.
+TEST(RasterCompositor, KeptRowStretchesChangeNoPixel)
+{
+    using Kernel = RasterCompositor::Kernel;
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const QImage picture = ::picture(c.shape, c.size);
+        const QRect part = c.part.isNull() ? picture.rect() : c.part;
+        const RasterCompositor::Rows rows = RasterCompositor::nonZeroRows(picture);
+        for (const Kernel kernel : {Kernel::automatic, Kernel::eightWide, Kernel::portable}) {
+            QImage without = backdrop(), with = backdrop();
+            RasterCompositor::draw(without, without.rect(), picture, part, c.placement, c.opacity, kernel);
+            RasterCompositor::draw(with, with.rect(), picture, part, c.placement, c.opacity, kernel, &rows);
+            const Difference d = compare(with, without);
+            EXPECT_EQ(d.most, 0) << "at " << d.x << "," << d.y;
+        }
+    }
+}
+
+TEST(RasterCompositor, FindsEachRowsNonZeroStretch)
+{
+    QImage image(9, 4, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0);
+    image.setPixel(0, 0, qRgba(0, 0, 0, 1));  // a single faint pixel at each end
+    image.setPixel(8, 0, qRgba(1, 0, 0, 1));
+    image.setPixel(4, 2, qRgba(0, 0, 3, 0)); // not premultiplied, yet not clear
+    image.setPixel(2, 3, qRgba(9, 9, 9, 9));
+    image.setPixel(6, 3, qRgba(9, 9, 9, 9));
+    const RasterCompositor::Rows rows = RasterCompositor::nonZeroRows(image);
+    EXPECT_EQ(rows.first, (std::vector<int>{0, 9, 4, 2}));
+    EXPECT_EQ(rows.last, (std::vector<int>{8, -1, 4, 6}));
+
+    // Stretches of another picture's size are not trusted.
+    const QImage picture = ::picture(Shape::ring, {40, 30});
+    RasterCompositor::Rows wrong = RasterCompositor::nonZeroRows(::picture(Shape::clear, {40, 20}));
+    QImage with = backdrop(), without = backdrop();
+    RasterCompositor::draw(without, without.rect(), picture, picture.rect(), QTransform::fromTranslate(3, 4), 1);
+    RasterCompositor::draw(with, with.rect(), picture, picture.rect(), QTransform::fromTranslate(3, 4), 1,
+                           RasterCompositor::Kernel::automatic, &wrong);
+    EXPECT_EQ(with, without);
+}
+
 TEST(RasterCompositor, DrawsOnlyInsideTheClip)
 {
     const QImage picture = pattern(50, 40);
