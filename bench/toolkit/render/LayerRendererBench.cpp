@@ -290,7 +290,8 @@ namespace {
 
 // A seat's rim as it is kept: a thin ring in a 256-pixel box, nearly all of it clear (the middle and the
 // corners). Compositing should cost what the ring covers, not the box. Range(0) the placement as above,
-// Range(1) the kernel as above (1 the fastest, 3 the plain loop).
+// Range(1) the kernel as above (1 the fastest, 3 the plain loop), or 4: the fastest given the rows'
+// non-zero stretches, as the renderer gives them for a kept raster.
 QImage rimRaster()
 {
     QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
@@ -311,14 +312,17 @@ void CompositedRim(benchmark::State& state)
     const QTransform placement = placementOf(static_cast<int>(state.range(0)));
     using Kernel = vorn::RasterCompositor::Kernel;
     const Kernel kernel = state.range(1) == 3 ? Kernel::portable : Kernel::automatic;
+    const vorn::RasterCompositor::Rows rows = vorn::RasterCompositor::nonZeroRows(raster);
+    const vorn::RasterCompositor::Rows* given = state.range(1) == 4 ? &rows : nullptr;
     static const char* names[] = {"whole-pixel shift", "fraction of a pixel", "scaled", "turned"};
-    state.SetLabel(std::string(names[state.range(0)]) + (state.range(1) == 3 ? ", plain loop" : ""));
+    state.SetLabel(std::string(names[state.range(0)]) + (state.range(1) == 3 ? ", plain loop" : "") +
+                   (given ? ", kept stretches" : ""));
     for (auto _ : state) {
-        vorn::RasterCompositor::draw(frame, frame.rect(), raster, raster.rect(), placement, 0.9, kernel);
+        vorn::RasterCompositor::draw(frame, frame.rect(), raster, raster.rect(), placement, 0.9, kernel, given);
         benchmark::DoNotOptimize(frame.constBits());
     }
 }
-BENCHMARK(CompositedRim)->ArgsProduct({{0, 2}, {1, 3}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(CompositedRim)->ArgsProduct({{0, 2}, {1, 3, 4}})->Unit(benchmark::kMicrosecond);
 
 // A frosted pane's contrast and saturation over a seat-sized soft raster (every pixel covered).
 void ColourEffects(benchmark::State& state)
