@@ -4,6 +4,7 @@
 //          placement change, so a frame is tree building plus compositing cached rasters.
 #include "ToolkitScenes.h"
 #include "BenchApplication.h"
+#include "toolkit/render/ColourEffects.h"
 #include "toolkit/render/GaussianBlur.h"
 #include "toolkit/render/LayerRenderer.h"
 #include "toolkit/render/RasterCompositor.h"
@@ -11,11 +12,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QRadialGradient>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -280,5 +283,67 @@ void CompositedRaster(benchmark::State& state)
                                                          benchmark::Counter::kInvert);
 }
 BENCHMARK(CompositedRaster)->ArgsProduct({{0, 2}, {0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// A seat's rim as it is kept: a thin ring in a 256-pixel box, nearly all of it clear (the middle and the
+// corners). Compositing should cost what the ring covers, not the box. Range(0) the placement as above,
+// Range(1) the kernel as above (1 the fastest, 3 the plain loop), or 4: the fastest given the rows'
+// non-zero stretches, as the renderer gives them for a kept raster.
+QImage rimRaster()
+{
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(255, 255, 255, 200), 6));
+    painter.drawEllipse(QRectF(8, 8, 240, 240));
+    return image;
+}
+
+void CompositedRim(benchmark::State& state)
+{
+    vorn::bench::ensureGuiApplication();
+    const QImage raster = rimRaster();
+    QImage frame(1040, 1040, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(QColor(20, 30, 40, 200));
+    const QTransform placement = placementOf(static_cast<int>(state.range(0)));
+    using Kernel = vorn::RasterCompositor::Kernel;
+    const Kernel kernel = state.range(1) == 3 ? Kernel::portable : Kernel::automatic;
+    const vorn::RasterCompositor::Rows rows = vorn::RasterCompositor::nonZeroRows(raster);
+    const vorn::RasterCompositor::Rows* given = state.range(1) == 4 ? &rows : nullptr;
+    static const char* names[] = {"whole-pixel shift", "fraction of a pixel", "scaled", "turned"};
+    state.SetLabel(std::string(names[state.range(0)]) + (state.range(1) == 3 ? ", plain loop" : "") +
+                   (given ? ", kept stretches" : ""));
+    for (auto _ : state) {
+        vorn::RasterCompositor::draw(frame, frame.rect(), raster, raster.rect(), placement, 0.9, kernel, given);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(CompositedRim)->ArgsProduct({{0, 2}, {1, 3, 4}})->Unit(benchmark::kMicrosecond);
+
+// A frosted pane's contrast and saturation over a seat-sized soft raster (every pixel covered).
+void ColourEffects(benchmark::State& state)
+{
+    vorn::bench::ensureGuiApplication();
+    const QImage raster = softRaster();
+    vorn::GroupLayer group;
+    group.contrast = 1.15;
+    group.saturation = 1.6;
+    QImage image = raster.copy();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(image.bits(), raster.constBits(), static_cast<std::size_t>(raster.sizeInBytes()));
+        state.ResumeTiming();
+        vorn::applyColourEffects(image, group);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["ns_per_px"] = benchmark::Counter(static_cast<double>(raster.width()) * raster.height() * 1e-9,
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(ColourEffects)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "toolkit/render/LayerRenderer.h"
 
+#include "toolkit/render/ColourEffects.h"
 #include "toolkit/render/CoverageMask.h"
 #include "toolkit/render/GaussianBlur.h"
 #include "toolkit/render/QtPaint.h"
@@ -113,7 +114,7 @@ void setPixelTransform(QPainter& painter, const QTransform& device, const QTrans
 // Composites a raster straight into the painter's image when nothing in the painter's state needs Qt:
 // an unclipped source-over draw into a premultiplied image, moved or scaled, smooth. Qt's own draw of a
 // scaled or faded picture costs several times as much. False when Qt must draw it.
-bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part)
+bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part, const RasterCompositor::Rows* rows)
 {
     // The engine's device: for a widget's painter, the window's backing store image.
     QPaintEngine* engine = painter.paintEngine();
@@ -134,7 +135,8 @@ bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part
     if (!system.isEmpty() && system.rectCount() != 1)
         return false;
     const QRect clip = system.isEmpty() ? out.rect() : system.boundingRect();
-    return RasterCompositor::draw(out, clip, image, part, placement, painter.opacity());
+    return RasterCompositor::draw(out, clip, image, part, placement, painter.opacity(), RasterCompositor::Kernel::automatic,
+                                  rows);
 }
 
 // c + b × alpha on premultiplied channels: brightness added where the pixel is covered.
@@ -198,55 +200,6 @@ double rasterShare(const GroupLayer& group, double pixelsPerPoint)
     if (pixelsPerPoint >= 1.5 && blurSigma(group) >= 2 && blurSigma(group) <= 6)
         return std::clamp(3 / (blurSigma(group) * pixelsPerPoint), 0.25, 1 / pixelsPerPoint);
     return 1.0;
-}
-
-// The group's colour effects over finished premultiplied pixels: multiply, contrast, saturation.
-void applyColourEffects(QImage& image, const GroupLayer& group)
-{
-    Rgba m = group.multiply.value_or(Rgba{1, 1, 1, 1});
-    for (double* c : {&m.red, &m.green, &m.blue, &m.alpha})
-        *c = std::clamp(finiteOr(*c, 1), 0.0, 1.0);
-    const double contrast = std::clamp(finiteOr(group.contrast, 1), 0.0, 100.0);
-    const double saturation = std::clamp(finiteOr(group.saturation, 1), 0.0, 100.0);
-    if (contrast == 1 && saturation == 1) {
-        // A multiply alone scales each premultiplied component by its factor (and the colour ones by
-        // the alpha factor too): fixed point, no division, 16 fraction bits.
-        const auto factor = [](double f) { return static_cast<std::uint32_t>(std::lround(f * 65536)); };
-        const std::uint32_t fr = factor(m.red * m.alpha), fg = factor(m.green * m.alpha), fb = factor(m.blue * m.alpha),
-                            fa = factor(m.alpha);
-        const auto scaled = [](std::uint32_t c, std::uint32_t f) { return (c * f + 32768) >> 16; };
-        const int width = image.width();
-        for (int y = 0; y < image.height(); ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t p = row[x];
-                row[x] = scaled(p >> 24, fa) << 24 | scaled((p >> 16) & 0xff, fr) << 16 | scaled((p >> 8) & 0xff, fg) << 8 |
-                         scaled(p & 0xff, fb);
-            }
-        }
-        return;
-    }
-    const int width = image.width();
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int a = qAlpha(row[x]);
-            if (a == 0)
-                continue;
-            double r = qRed(row[x]) / double(a), g = qGreen(row[x]) / double(a), b = qBlue(row[x]) / double(a);
-            r *= m.red, g *= m.green, b *= m.blue;
-            if (contrast != 1) {
-                r = (r - 0.5) * contrast + 0.5, g = (g - 0.5) * contrast + 0.5, b = (b - 0.5) * contrast + 0.5;
-            }
-            if (saturation != 1) {
-                const double luma = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-                r = luma + (r - luma) * saturation, g = luma + (g - luma) * saturation, b = luma + (b - luma) * saturation;
-            }
-            const double alpha = a * m.alpha;
-            const auto channel = [&](double c) { return static_cast<int>(std::lround(std::clamp(c, 0.0, 1.0) * alpha)); };
-            row[x] = qRgba(channel(r), channel(g), channel(b), static_cast<int>(std::lround(alpha)));
-        }
-    }
 }
 
 // The colour effects that pick a tinted copy's pixels: multiply (red, green, blue, alpha), contrast,
@@ -339,22 +292,17 @@ QImage clearImage(QSize size)
 // The part of a raster that holds drawn pixels, grown by a clear pixel so that filtering at its edge
 // reads the same clear neighbours as before; none when that is nearly all of it (nothing to gain),
 // empty when nothing was drawn. Small rasters are not searched.
-std::optional<QRect> drawnPart(const QImage& image)
+std::optional<QRect> drawnPart(const QImage& image, const RasterCompositor::Rows& rows)
 {
-    if (image.isNull() || qint64(image.width()) * image.height() < 64 * 64)
+    if (image.isNull() || qint64(image.width()) * image.height() < 64 * 64 ||
+        rows.first.size() != static_cast<std::size_t>(image.height()))
         return std::nullopt;
     const int w = image.width();
     int top = -1, bottom = -1, left = w, right = -1;
     for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-        int first = 0;
-        while (first < w && row[first] == 0)
-            ++first;
-        if (first == w)
+        const int first = rows.first[static_cast<std::size_t>(y)], last = rows.last[static_cast<std::size_t>(y)];
+        if (first > last)
             continue;
-        int last = w - 1;
-        while (row[last] == 0)
-            --last;
         if (top < 0)
             top = y;
         bottom = y;
@@ -753,7 +701,8 @@ const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double s
     if (!pixels.isEmpty()) {
         const QTransform toImage = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(-pixels.x(), -pixels.y());
         raster.image = rasteriseContent(group, toImage, pixels.size());
-        raster.drawn = drawnPart(raster.image);
+        raster.rows = RasterCompositor::nonZeroRows(raster.image);
+        raster.drawn = drawnPart(raster.image, raster.rows);
     }
     ++statistics_.rasterised;
     return &cache_.store(group.key, scale, std::move(raster));
@@ -764,7 +713,7 @@ const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double s
 // more than it saves (ten times more on a busy machine), so draws go in bands just under that,
 // each clipped in target pixels so that filtering across band edges stays seamless.
 void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTransform& placement,
-                               const Target& target, const QRect& source)
+                               const Target& target, const QRect& source, const RasterCompositor::Rows* rows)
 {
     const int band = kSerialBand;
     const QRectF part = source.isNull() ? QRectF(image.rect()) : QRectF(source);
@@ -772,7 +721,7 @@ void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTr
     if (area.isEmpty())
         return;
     setPixelTransform(painter, placement, target.toWorld);
-    if (compositeDirectly(painter, image, part.toRect()))
+    if (compositeDirectly(painter, image, part.toRect(), rows))
         return;
     // Without antialiasing: a raster ends in a clear margin (a kept one is rasterised a pixel larger than
     // its content, an offscreen group's is clear past its content), so antialiasing its outline changes
@@ -856,9 +805,10 @@ bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, con
             tinted = &tinted_.store(recipe, std::move(copy));
             ++statistics_.tintedCopies;
         }
-        drawPlaced(painter, *tinted, placement, target, source);
+        // Tints and brightness leave clear pixels clear, so the kept raster's stretches hold for the copy.
+        drawPlaced(painter, *tinted, placement, target, source, &raster->rows);
     } else {
-        drawPlaced(painter, raster->image, placement, target, source);
+        drawPlaced(painter, raster->image, placement, target, source, &raster->rows);
     }
     painter.restore();
     return true;

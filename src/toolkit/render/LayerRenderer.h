@@ -85,8 +85,9 @@ private:
     // only brightens or tints it, or null) asks; false when the group has no raster (too large).
     bool drawKeyed(const GroupLayer& group, const Target& target, const GroupLayer* finish);
     // `source`, when not null, is the part of the image to draw (the rest is clear).
+    // `rows`, when not null, is each row's non-zero stretch of the image.
     static void drawPlaced(QPainter& painter, const QImage& image, const QTransform& placement, const Target& target,
-                           const QRect& source = QRect());
+                           const QRect& source = QRect(), const RasterCompositor::Rows* rows = nullptr);
 
     // The group's content in an image whose pixels are `toImage` of the group's coordinates.
     QImage rasteriseContent(const GroupLayer& group, const QTransform& toImage, QSize size);

@@ -4,6 +4,7 @@
 // Bounded by bytes; the least recently used raster goes first.
 
 #include "toolkit/layer/Layer.h"
+#include "toolkit/render/RasterCompositor.h"
 
 #include <QImage>
 #include <QPoint>
@@ -44,6 +45,8 @@ struct CachedRaster {
     // Of a colour function: where its base covers the raster, so that the next time step evaluates
     // only there, without drawing the base again.
     std::shared_ptr<const FunctionCoverage> covered{};
+    // Of a group: each row's non-zero stretch, so compositing reads none of its clear margins.
+    RasterCompositor::Rows rows{};
 };
 
 class RasterCache {

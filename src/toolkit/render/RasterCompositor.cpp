@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -49,11 +50,49 @@ inline Pixel sourceOver(Pixel d, Pixel s, Pixel constAlpha)
     return s + byteMul(d, 255 - (s >> 24));
 }
 
+// The columns of a source row that hold any non-zero pixel, first to last; empty when first > last.
+struct Extent {
+    int first = 0;
+    int last = -1;
+    bool known = false;
+    bool empty() const { return first > last; }
+};
+
+// True when the eight pixels from `p` are all clear (four 64-bit words, which the compiler keeps in
+// vector registers).
+inline bool clearEight(const Pixel* p)
+{
+    std::uint64_t w[4];
+    std::memcpy(w, p, sizeof w);
+    return (w[0] | w[1] | w[2] | w[3]) == 0;
+}
+
+// The non-zero columns of `row` within [from, to]. Kept pictures are mostly clear (a rim is a thin ring,
+// a glow fades out long before its box ends), and source over a clear pixel changes nothing, so only
+// this stretch needs filtering and blending. Looking in from both ends, eight pixels a step, costs
+// only the clear margins.
+Extent nonZeroColumns(const Pixel* row, int from, int to)
+{
+    Extent e{from, to, true};
+    while (e.first + 8 <= to + 1 && clearEight(row + e.first))
+        e.first += 8;
+    while (e.first <= to && row[e.first] == 0)
+        ++e.first;
+    if (e.first > to)
+        return Extent{0, -1, true};
+    while (e.last - 8 >= e.first && clearEight(row + e.last - 7))
+        e.last -= 8;
+    while (row[e.last] == 0)
+        --e.last;
+    return e;
+}
+
 // Per-draw tables kept between draws: the renderer draws dozens of pictures a frame.
 struct Scratch {
     std::vector<Pixel> row;      // one source row span, filtered vertically
     std::vector<std::int32_t> left, right; // each target column's two source columns (relative to the span)
     std::vector<Pixel> weight;   // each column's right-hand weight, 0..256, in both 16-bit halves
+    std::vector<Extent> extents; // each source row's non-zero columns, found when first needed
 };
 
 Scratch& scratch()
@@ -170,7 +209,10 @@ VORN_AVX2 void verticalAvx2(Pixel* out, const Pixel* top, const Pixel* bottom, i
     for (; i + 8 <= n; i += 8) {
         const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), interpolate8(t, b, wb, wt, l));
+        const __m256i any = _mm256_or_si256(t, b);
+        // Clear in both rows (the hole of a ring, say): the filter gives clear.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_testz_si256(any, any) ? any : interpolate8(t, b, wb, wt, l));
     }
     _mm256_zeroupper();
     verticalPortable(out + i, top + i, bottom + i, n - i, w);
@@ -321,7 +363,8 @@ VORN_AVX512 void verticalAvx512(Pixel* out, const Pixel* top, const Pixel* botto
         const __mmask16 m = firstLanes(n - i);
         const __m512i t = _mm512_maskz_loadu_epi32(m, top + i);
         const __m512i b = _mm512_maskz_loadu_epi32(m, bottom + i);
-        _mm512_mask_storeu_epi32(out + i, m, interpolate16(t, b, wb, wt, l));
+        const __m512i any = _mm512_or_si512(t, b);
+        _mm512_mask_storeu_epi32(out + i, m, _mm512_test_epi32_mask(any, any) == 0 ? any : interpolate16(t, b, wb, wt, l));
     }
     _mm256_zeroupper();
 }
@@ -408,7 +451,7 @@ const Pixel* pixelRow(const QImage& image, int y)
 
 // A placement that only moves: the picture lands at whole pixels, its offset rounded.
 void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRect& part, const QTransform& toTarget,
-               Pixel constAlpha, const Kernels& k)
+               Pixel constAlpha, const Kernels& k, const RasterCompositor::Rows* rows)
 {
     const int dx = roundLikeQt(toTarget.dx()), dy = roundLikeQt(toTarget.dy());
     const QRect area = part.translated(dx, dy).intersected(clip);
@@ -416,9 +459,18 @@ void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRe
         return;
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
+    // Clear blocks are skipped by the row kernels themselves as cheaply as a search for them would be;
+    // a kept picture's known stretches spare even reading its clear margins.
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + area.left();
-        k.blendRow(dst, pixelRow(image, y - dy) + (area.left() - dx), area.width(), constAlpha);
+        int from = area.left() - dx, to = area.right() - dx;
+        if (rows) {
+            from = std::max(from, rows->first[static_cast<std::size_t>(y - dy)]);
+            to = std::min(to, rows->last[static_cast<std::size_t>(y - dy)]);
+            if (from > to)
+                continue;
+        }
+        auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + (from + dx);
+        k.blendRow(dst, pixelRow(image, y - dy) + from, to - from + 1, constAlpha);
     }
 }
 
@@ -426,7 +478,7 @@ void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRe
 // from its four nearest pixels in 16.16 fixed point, the picture's edge pixels repeated past `part`.
 // Rows are filtered vertically over the span they need first, so the costly per-column work reads one row.
 void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QRect& part, const QTransform& toTarget,
-                Pixel constAlpha, const Kernels& k)
+                Pixel constAlpha, const Kernels& k, const RasterCompositor::Rows* rows)
 {
     const QRectF placed = toTarget.mapRect(QRectF(part));
     const QRect area = QRect(QPoint(roundLikeQt(placed.left()), roundLikeQt(placed.top())),
@@ -472,6 +524,21 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
         s.right[static_cast<std::size_t>(i)] -= spanLeft;
     }
     s.row.resize(static_cast<std::size_t>(span));
+    s.extents.assign(static_cast<std::size_t>(part.height()), Extent{});
+    const auto extentOf = [&](int y) {
+        Extent& e = s.extents[static_cast<std::size_t>(y - part.top())];
+        if (!e.known && rows) {
+            const int first = std::max(0, rows->first[static_cast<std::size_t>(y)] - spanLeft);
+            const int last = std::min(span - 1, rows->last[static_cast<std::size_t>(y)] - spanLeft);
+            e = first <= last ? Extent{first, last, true} : Extent{0, -1, true};
+        } else if (!e.known) {
+            e = nonZeroColumns(pixelRow(image, y) + spanLeft, 0, span - 1);
+        }
+        return e;
+    };
+    // Columns advance with the source when the picture is not mirrored; then the target columns that
+    // read a stretch of source columns are found by bisection.
+    const bool ascending = s.left.front() <= s.left.back();
 
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
@@ -481,14 +548,39 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
         int y1 = fy >> 16, y2 = y1 + 1;
         clamp(y1, y2, part.top(), part.bottom());
         const Pixel w = weightOf(fy);
+        const bool filtered = y1 != y2 && w != 0;
+        // Only the source columns non-zero in either row the filter reads can change the target.
+        Extent e = extentOf(y1);
+        if (filtered) {
+            const Extent other = extentOf(y2);
+            if (e.empty())
+                e = other;
+            else if (!other.empty())
+                e = Extent{std::min(e.first, other.first), std::max(e.last, other.last), true};
+        }
+        if (e.empty())
+            continue;
+        int from = 0, to = n;
+        if (ascending) {
+            from = static_cast<int>(std::lower_bound(s.right.begin(), s.right.begin() + n, e.first) - s.right.begin());
+            to = static_cast<int>(std::upper_bound(s.left.begin(), s.left.begin() + n, e.last) - s.left.begin());
+            if (from >= to)
+                continue;
+        }
         const Pixel* top = pixelRow(image, y1) + spanLeft;
         const Pixel* row = top;
-        if (y1 != y2 && w != 0) {
-            k.vertical(s.row.data(), top, pixelRow(image, y2) + spanLeft, span, w);
+        if (filtered) {
+            // The columns kept read one column either side of the stretch at most, which the filter
+            // leaves clear as the source is there.
+            // A mirrored picture filters the whole span, as all its columns are read.
+            const int lo = ascending ? std::max(0, e.first - 1) : 0;
+            const int hi = ascending ? std::min(span - 1, e.last + 1) : span - 1;
+            k.vertical(s.row.data() + lo, top + lo, pixelRow(image, y2) + spanLeft + lo, hi - lo + 1, w);
             row = s.row.data();
         }
-        auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + area.left();
-        k.horizontalBlend(dst, row, s.left.data(), s.right.data(), s.weight.data(), n, span, constAlpha);
+        auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + area.left() + from;
+        k.horizontalBlend(dst, row, s.left.data() + from, s.right.data() + from, s.weight.data() + from, to - from, span,
+                          constAlpha);
     }
 }
 
@@ -502,6 +594,21 @@ bool isUsable(const QTransform& t)
 
 } // namespace
 
+RasterCompositor::Rows RasterCompositor::nonZeroRows(const QImage& image)
+{
+    Rows rows;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied || image.isNull())
+        return rows;
+    rows.first.resize(static_cast<std::size_t>(image.height()));
+    rows.last.resize(static_cast<std::size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+        const Extent e = nonZeroColumns(pixelRow(image, y), 0, image.width() - 1);
+        rows.first[static_cast<std::size_t>(y)] = e.empty() ? image.width() : e.first;
+        rows.last[static_cast<std::size_t>(y)] = e.empty() ? -1 : e.last;
+    }
+    return rows;
+}
+
 bool RasterCompositor::runs(Kernel kernel)
 {
     switch (kernel) {
@@ -512,7 +619,7 @@ bool RasterCompositor::runs(Kernel kernel)
 }
 
 bool RasterCompositor::draw(QImage& target, const QRect& clip, const QImage& image, const QRect& part,
-                            const QTransform& toTarget, double opacity, Kernel kernel)
+                            const QTransform& toTarget, double opacity, Kernel kernel, const Rows* rows)
 {
     if (target.format() != QImage::Format_ARGB32_Premultiplied || image.format() != QImage::Format_ARGB32_Premultiplied)
         return false;
@@ -532,15 +639,18 @@ bool RasterCompositor::draw(QImage& target, const QRect& clip, const QImage& ima
     if (constAlpha == 0 || within.isEmpty())
         return true;
     const Kernels k = kernels(kernel);
+    const auto height = static_cast<std::size_t>(image.height());
+    if (rows && (rows->first.size() != height || rows->last.size() != height))
+        rows = nullptr;
     if (type <= QTransform::TxTranslate) {
-        drawMoved(target, within, image, part, toTarget, constAlpha, k);
+        drawMoved(target, within, image, part, toTarget, constAlpha, k, rows);
         return true;
     }
     // Qt filters a picture drawn at less than half its width with weights in 16ths in the middle of a row
     // and in 256ths at its ends; such draws are rare in a frame, so they are left to Qt rather than copied.
     if (!(std::abs(toTarget.m11()) >= 0.5) || !(std::abs(toTarget.m22()) > 1e-3))
         return false;
-    drawScaled(target, within, image, part, toTarget, constAlpha, k);
+    drawScaled(target, within, image, part, toTarget, constAlpha, k, rows);
     return true;
 }
 

@@ -14,6 +14,8 @@
 #include <QRect>
 #include <QTransform>
 
+#include <vector>
+
 namespace vorn {
 
 class RasterCompositor {
@@ -25,15 +27,24 @@ public:
         portable,    // the plain loop
     };
 
+    // Each row's first and last non-zero column (first > last: the row is clear). Kept pictures are
+    // mostly clear; given to draw, it spares reading their clear margins at all, frame after frame.
+    struct Rows {
+        std::vector<int> first, last;
+    };
+    static Rows nonZeroRows(const QImage& image);
+
     // Draws `part` of `image` (both premultiplied ARGB32) where `toTarget` maps the image's pixel
     // coordinates to `target`'s, into the pixels of `target` inside `clip`. A placement that only moves
     // copies pixels at whole-pixel offsets (as Qt does); one that scales is filtered bilinearly with the
     // edges of `part` held. `opacity` is the painter's, 0 to 1.
     // False, with nothing drawn, for what it does not handle: other formats, a turn, shear or
     // perspective, less than half size across, a non-finite or huge transform, an empty part, a picture
-    // over 32767 pixels wide or tall.
+    // over 32767 pixels wide or tall. `rows`, when given, is nonZeroRows of `image` (or wider stretches);
+    // it is ignored when it does not have a row for each of the image's.
     static bool draw(QImage& target, const QRect& clip, const QImage& image, const QRect& part,
-                     const QTransform& toTarget, double opacity, Kernel kernel = Kernel::automatic);
+                     const QTransform& toTarget, double opacity, Kernel kernel = Kernel::automatic,
+                     const Rows* rows = nullptr);
 
     // True when `kernel` runs on this processor (a draw asking for one that does not uses the plain loop).
     static bool runs(Kernel kernel);

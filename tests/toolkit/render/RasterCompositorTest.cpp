@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,28 @@ QImage pattern(int width, int height)
             const int a = ((x * 37 + y * 11) % 5 == 0) ? 0 : ((x / 3 + y / 2) % 3 == 0 ? 255 : (x * 13 + y * 29) % 256);
             const QColor c = QColor::fromRgb((x * 53) % 256, (y * 71) % 256, ((x + y) * 17) % 256, a);
             image.setPixel(x, y, qPremultiply(c.rgba()));
+        }
+    return image;
+}
+
+// Kept pictures are mostly clear: a rim is a thin ring with a clear middle and clear corners. Drawing
+// skips what is clear, so these check that nothing that shows is skipped with it.
+enum class Shape { pattern, ring, clearRows, clear };
+
+QImage picture(Shape shape, QSize size)
+{
+    QImage image = pattern(size.width(), size.height());
+    const double cx = size.width() / 2.0, cy = size.height() / 2.0;
+    const double outer = std::min(cx, cy) - 2, inner = outer * 0.7;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const double r = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            const bool clear = shape == Shape::ring ? (r < inner || r > outer)
+                               : shape == Shape::clearRows ? (y == size.height() / 2 || y == size.height() / 2 + 3 || y == 0 ||
+                                                              x == size.width() / 3)
+                                                           : shape == Shape::clear;
+            if (clear)
+                image.setPixel(x, y, 0);
         }
     return image;
 }
@@ -74,6 +97,7 @@ struct Case {
     QRect part; // null: the whole picture
     QTransform placement;
     double opacity;
+    Shape shape = Shape::pattern;
 };
 
 std::vector<Case> cases()
@@ -98,6 +122,17 @@ std::vector<Case> cases()
         {"tiny picture", {1, 1}, {}, scaled(5, 5, 10.5, 10.5), 1},
         {"two by three", {2, 3}, {}, scaled(7.5, 6.2, 20.1, 20.3), 1},
         {"almost invisible", {40, 30}, {}, scaled(1.2, 1.2, 3.3, 4.4), 0.01},
+        {"ring, moved", {80, 76}, {}, QTransform::fromTranslate(6, 2), 1, Shape::ring},
+        {"ring, moved and faded", {80, 76}, {}, QTransform::fromTranslate(-3.4, 1.6), 0.6, Shape::ring},
+        {"ring, slightly larger", {80, 76}, {}, scaled(1.07, 1.07, 1.3, -2.6), 1, Shape::ring},
+        {"ring, smaller", {90, 90}, {}, scaled(0.8, 0.85, 4.45, 3.1), 0.85, Shape::ring},
+        {"ring, twice, cut", {60, 60}, {}, scaled(2, 2, -22.5, -31.25), 1, Shape::ring},
+        {"part of a ring", {80, 76}, QRect(30, 0, 50, 40), scaled(1.25, 1.25, -30.2, 2.7), 1, Shape::ring},
+        {"clear rows and column, moved", {60, 40}, {}, QTransform::fromTranslate(5, 7), 0.9, Shape::clearRows},
+        {"clear rows and column, scaled", {60, 40}, {}, scaled(1.3, 1.45, 2.2, 3.8), 1, Shape::clearRows},
+        {"ring, mirrored", {80, 76}, {}, QTransform::fromScale(-1.1, 1.2) * QTransform::fromTranslate(90.3, 0.6), 1, Shape::ring},
+        {"all clear", {30, 20}, {}, scaled(1.5, 1.5, 2.2, 3.8), 1, Shape::clear},
+        {"all clear, moved", {30, 20}, {}, QTransform::fromTranslate(2, 3), 1, Shape::clear},
     };
 }
 
@@ -105,7 +140,7 @@ TEST(RasterCompositor, MatchesQtsSmoothDrawWithinALevel)
 {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        const QImage picture = pattern(c.size.width(), c.size.height());
+        const QImage picture = ::picture(c.shape, c.size);
         const QRect part = c.part.isNull() ? picture.rect() : c.part;
         const QImage expected = drawnByQt(picture, part, c.placement, c.opacity);
         QImage out = backdrop();
@@ -124,10 +159,11 @@ TEST(RasterCompositor, EveryKernelGivesThePlainLoopsPixels)
     all.push_back({"long rows, larger", {120, 12}, {}, QTransform::fromScale(1.7, 1.2) * QTransform::fromTranslate(-60.7, 1.4), 1});
     all.push_back({"long rows, moved", {300, 12}, {}, QTransform::fromTranslate(-37, 3), 1});
     all.push_back({"mirrored", {60, 30}, {}, QTransform::fromScale(-1.05, 1) * QTransform::fromTranslate(80.2, 4.4), 1});
+    all.push_back({"ring, long rows", {200, 64}, {}, QTransform::fromScale(1.3, 1.1) * QTransform::fromTranslate(-50.3, 1.2), 0.9, Shape::ring});
     using Kernel = RasterCompositor::Kernel;
     for (const Case& c : all) {
         SCOPED_TRACE(c.name);
-        const QImage picture = pattern(c.size.width(), c.size.height());
+        const QImage picture = ::picture(c.shape, c.size);
         const QRect part = c.part.isNull() ? picture.rect() : c.part;
         QImage plain = backdrop();
         RasterCompositor::draw(plain, plain.rect(), picture, part, c.placement, c.opacity, Kernel::portable);
@@ -140,6 +176,49 @@ TEST(RasterCompositor, EveryKernelGivesThePlainLoopsPixels)
             EXPECT_EQ(d.most, 0) << "at " << d.x << "," << d.y << (kernel == Kernel::sixteenWide ? " sixteen" : " eight");
         }
     }
+}
+
+// A kept picture's row stretches let the compositor skip its clear margins unread: every pixel stays
+// as the draw without them gives it, for every placement in the table and every kernel.
+TEST(RasterCompositor, KeptRowStretchesChangeNoPixel)
+{
+    using Kernel = RasterCompositor::Kernel;
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const QImage picture = ::picture(c.shape, c.size);
+        const QRect part = c.part.isNull() ? picture.rect() : c.part;
+        const RasterCompositor::Rows rows = RasterCompositor::nonZeroRows(picture);
+        for (const Kernel kernel : {Kernel::automatic, Kernel::eightWide, Kernel::portable}) {
+            QImage without = backdrop(), with = backdrop();
+            RasterCompositor::draw(without, without.rect(), picture, part, c.placement, c.opacity, kernel);
+            RasterCompositor::draw(with, with.rect(), picture, part, c.placement, c.opacity, kernel, &rows);
+            const Difference d = compare(with, without);
+            EXPECT_EQ(d.most, 0) << "at " << d.x << "," << d.y;
+        }
+    }
+}
+
+TEST(RasterCompositor, FindsEachRowsNonZeroStretch)
+{
+    QImage image(9, 4, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0);
+    image.setPixel(0, 0, qRgba(0, 0, 0, 1));  // a single faint pixel at each end
+    image.setPixel(8, 0, qRgba(1, 0, 0, 1));
+    image.setPixel(4, 2, qRgba(0, 0, 3, 0)); // not premultiplied, yet not clear
+    image.setPixel(2, 3, qRgba(9, 9, 9, 9));
+    image.setPixel(6, 3, qRgba(9, 9, 9, 9));
+    const RasterCompositor::Rows rows = RasterCompositor::nonZeroRows(image);
+    EXPECT_EQ(rows.first, (std::vector<int>{0, 9, 4, 2}));
+    EXPECT_EQ(rows.last, (std::vector<int>{8, -1, 4, 6}));
+
+    // Stretches of another picture's size are not trusted.
+    const QImage picture = ::picture(Shape::ring, {40, 30});
+    RasterCompositor::Rows wrong = RasterCompositor::nonZeroRows(::picture(Shape::clear, {40, 20}));
+    QImage with = backdrop(), without = backdrop();
+    RasterCompositor::draw(without, without.rect(), picture, picture.rect(), QTransform::fromTranslate(3, 4), 1);
+    RasterCompositor::draw(with, with.rect(), picture, picture.rect(), QTransform::fromTranslate(3, 4), 1,
+                           RasterCompositor::Kernel::automatic, &wrong);
+    EXPECT_EQ(with, without);
 }
 
 TEST(RasterCompositor, DrawsOnlyInsideTheClip)
