@@ -116,8 +116,9 @@ Layer DuziSeatRenderers::genericSeat(const DuziSeatSurface& f)
             rim.opacity = unit(level);
             rim.children.push_back(clippedStroke(f.outline, between(stops, start, end, w.side), 1.5 * w.scale));
             // The rim lies last and inside the outline: without a shadow of the whole it may as well
-            // be drawn over the surface's raster, where its fade only composites.
-            if (w.selectionShown()) {
+            // be drawn over the surface's raster, where its fade only composites. Only the original
+            // glow ever fades it; otherwise it is part of the surface's own picture, one draw fewer.
+            if (w.selectionShown() || !w.originalGlow()) {
                 group.children.push_back(std::move(rim));
             } else {
                 rim.key = w.pieceKey(std::string("lightRim|") + (s ? '1' : '0'));
