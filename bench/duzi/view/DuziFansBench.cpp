@@ -83,13 +83,7 @@ void DuziViewFanFrame(benchmark::State& state)
     for (auto _ : state) {
         const double start = threadCpuSeconds();
         DuziViewHandlers::update(ring.state, withFanItemHovered(ring, item = (item + 1) % 8));
-        ring.scheduler.advance(1.0 / 60);
-        frame = DuziViewBody::build(ring.state, ring.scheduler.now());
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(painter, frame.tree);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
+        frame = ring.drawNextFrame(renderer, image);
         worst = std::max(worst, threadCpuSeconds() - start);
     }
     // The dearest single frame of the run, CPU ms.

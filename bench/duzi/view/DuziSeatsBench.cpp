@@ -48,13 +48,7 @@ void DuziSeatsWarmFrame(benchmark::State& state)
     const auto before = renderer.statistics();
     for (auto _ : state) {
         ring.hover(slot = (slot + 1) % 12);
-        ring.scheduler.advance(1.0 / 60);
-        frame = DuziViewBody::build(ring.state, ring.scheduler.now());
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(painter, frame.tree);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
+        frame = ring.drawNextFrame(renderer, image);
     }
     // Keyed groups rasterised again per frame: what the moving hover looks cost beyond compositing.
     const auto after = renderer.statistics();

@@ -46,13 +46,7 @@ void DuziViewWarmFrame(benchmark::State& state)
     int slot = 0;
     for (auto _ : state) {
         ring.hover(slot = (slot + 1) % 12);
-        ring.scheduler.advance(1.0 / 60); // frames come at the display's rate, so hover motions end
-        frame = DuziViewBody::build(ring.state, ring.scheduler.now());
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(painter, frame.tree);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
+        frame = ring.drawNextFrame(renderer, image);
     }
 }
 BENCHMARK(DuziViewWarmFrame)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
@@ -87,13 +81,7 @@ void DuziViewHubHoverFrame(benchmark::State& state)
             DuziViewHandlers::update(ring.state, std::move(view));
         }
         ++count;
-        ring.scheduler.advance(1.0 / 60);
-        frame = DuziViewBody::build(ring.state, ring.scheduler.now());
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(painter, frame.tree);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
+        frame = ring.drawNextFrame(renderer, image);
     };
     for (int warm = 0; warm < 4 * framesPerTurn; ++warm) step();
     const std::uint64_t before = renderer.statistics().rasterised;

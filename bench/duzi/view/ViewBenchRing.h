@@ -5,8 +5,13 @@
 #include "base/FakeScheduler.h"
 #include "duzi/view/DuziViewBody.h"
 #include "duzi/view/DuziViewHandlers.h"
+#include "toolkit/render/LayerRenderer.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
 
 #include <string>
 
@@ -60,6 +65,20 @@ struct BenchRing {
         scheduler.advance(2); // arrived and settled
     }
     void hover(int slot) { DuziViewHandlers::update(state, DuziView::live(group, config, DuziSlotIndex{0, slot})); }
+
+    // The next frame at the display's rate, as the panel draws it: the clock moves on 1/60 s, and the
+    // tree is built and drawn on a cleared image.
+    DuziViewFrame drawNextFrame(LayerRenderer& renderer, QImage& image)
+    {
+        scheduler.advance(1.0 / 60);
+        DuziViewFrame frame = DuziViewBody::build(state, scheduler.now());
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(painter, frame.tree);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+        return frame;
+    }
 };
 
 } // namespace vorn::bench
