@@ -17,6 +17,7 @@
 #include "base/Scheduler.h"
 #include "model/DuziBrand.h"
 
+#include <chrono>
 #include <string>
 
 namespace vorn {
@@ -59,11 +60,15 @@ void DuziController::prewarm()
     const DuziConfiguration& current = configuration.value();
     if (current.groups.empty()) return;
     const DuziGroup& first = current.groups.front();
+    const auto started = std::chrono::steady_clock::now();
     services_.panel.prewarm(first, current);
     if (DuziFeedback::playsSounds) {
         const DuziAppearance& look = first.appearanceOverride ? *first.appearanceOverride : current.appearance;
         services_.sounds.warm(look.theme);
     }
+    // The warm holds the main thread; how long it took tells a slow first ring from a slow machine.
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    services_.log.info("first ring prewarmed in " + std::to_string(took.count()) + " ms");
 }
 
 void DuziController::refreshPermissions()

@@ -88,6 +88,9 @@ TEST_F(VornDeviceButtons, AConsumerKeyOpensItsRingAndTheMouseLeavingClosesIt)
     person.sync();
     Program program(folders, xvfb.displayName(), inTheBed());
     ASSERT_TRUE(waitFor([&] { return log().find("started with") != std::string::npos; })) << log();
+    // The deferred warm holds the main thread for a while (long under the sanitizers): presses made
+    // meanwhile would queue and arrive in a burst, releasing the hold this test needs.
+    ASSERT_TRUE(waitFor([&] { return log().find("first ring prewarmed") != std::string::npos; }, 30s)) << log();
 
     ASSERT_TRUE(pressUntilSeen("DUZI-OPEN requested scope=automatic trigger=hid(page=12 usage=547")) << log();
     EXPECT_TRUE(waitFor([&] { return log().find("DUZI SHOWN") != std::string::npos; }, 5s)) << log();
