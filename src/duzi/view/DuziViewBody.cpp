@@ -92,7 +92,8 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
         if (c.design() == DuziThemeKind::ceramic && c.look.appearance.palette != DuziPalette::metalV2) fade = 0;
         Layer faded = DuziEdgeFade{fade, g.radius()}.body(Layer(std::move(body)), centre);
         if (state.stillBody.keep(core.animating, view))
-            if (GroupLayer* settled = std::get_if<GroupLayer>(&faded.node)) settled->key = "ringBody|" + view.group.id.toString() + "|" + c.look.lookKey();
+            if (GroupLayer* settled = std::get_if<GroupLayer>(&faded.node))
+                settled->key = "ringBody|" + view.group.id.toString() + "|" + c.look.lookKey();
         DuziDesignDrawing drawing{std::move(faded), core.animating, std::nullopt};
         drawing = c.pieces().apply(DuziSonarReveal{sigT, sigC,
                                                    moves && p.signature == DuziSignature::sonar && !liquid &&

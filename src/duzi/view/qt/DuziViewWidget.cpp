@@ -18,13 +18,13 @@
 #include <QTimer>
 
 #include <QDragEnterEvent>
-#include <iterator>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
+#include <iterator>
 
 namespace vorn {
 
@@ -127,8 +127,9 @@ void DuziViewWidget::warmHoveredSeats()
     if (!state_.view()) return;
     // The instants after a hover starts whose looks are kept: its first frame (an icon that lifts is
     // drawn from a raster one scale step up early on, and from the next once lifted) and the settled
-    // look. Three builds a seat keep the launch's warm short (tens of milliseconds for twelve seats). The hover's motions start
-    // at the first build that sees the new seat, so each seat begins with one at its own start.
+    // look. Three builds a seat are enough; the hub's motion below is most of this warm's time. The
+    // hover's motions start at the first build that sees the new seat, so each seat begins with one at
+    // its own start.
     constexpr double kLooks[] = {0, 1.0 / 60, 3};
     const DuziView resting = *state_.view();
     const double ratio = devicePixelRatioF();
