@@ -7,6 +7,7 @@
 
 namespace vorn {
 
+using halo::steadyMask;
 using halo::stroked;
 using halo::withOpacity;
 
@@ -47,6 +48,7 @@ Layer HaloChargeFrame::layer(const HaloChargeLight& light, double level)
         stack.children.push_back(std::move(bloom));
     }
 
+    const double W = local.box.width, H = local.box.height;
     if (!light.fillColours.empty() && f.fillOpacity > 0) {
         const Vec2 centre{light.side / 2 - local.box.x, light.side / 2 - local.box.y};
         Fill paint = light.fillColours.front();
@@ -68,7 +70,7 @@ Layer HaloChargeFrame::layer(const HaloChargeLight& light, double level)
         GroupLayer fill;
         fill.key = "haloChargeFill|" + light.identity;
         fill.opacity = f.fillOpacity;
-        fill.mask = std::make_shared<const Layer>(Layer(std::move(discMask)));
+        fill.mask = std::make_shared<const Layer>(steadyMask(Layer(std::move(discMask)), {0, 0, W, H}));
         fill.children.push_back(std::move(filled));
         stack.children.push_back(std::move(fill));
     }
@@ -86,7 +88,6 @@ Layer HaloChargeFrame::layer(const HaloChargeLight& light, double level)
     if (f.glint > 0) {
         // The band slides along the diagonal by `shift` and the line brightens by G: a kept band moved
         // and a kept line faded, over a band wide enough to cover the box at the largest shift.
-        const double W = local.box.width, H = local.box.height;
         const double shift = f.shift;
         const double h = 0.9 * std::abs(light.thickness);
         const double pad = 1.6 * h + 1;

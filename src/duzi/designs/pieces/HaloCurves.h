@@ -44,6 +44,18 @@ inline ShapeLayer stroked(const Path& path, Fill paint, double width)
     return ShapeLayer{path, std::nullopt, stroke};
 }
 
+// `mask` with a clear rectangle `area` beside it: it draws the same coverage, but a group it masks is
+// then as large as its own content inside `area`, frame after frame, instead of shrinking and moving
+// with a growing or sliding light. The renderer reuses the memory of a picture that keeps its size; one
+// of a new size every frame is a fresh allocation, cleared and faulted in page by page.
+inline Layer steadyMask(Layer mask, Box area)
+{
+    GroupLayer steady;
+    steady.children.push_back(std::move(mask));
+    steady.children.push_back(ShapeLayer{Path::rect(area), Fill(Rgba{0, 0, 0, 0}), std::nullopt});
+    return Layer(std::move(steady));
+}
+
 inline Rgba withOpacity(Rgba colour, double opacity)
 {
     colour.alpha *= unitClamp(opacity);

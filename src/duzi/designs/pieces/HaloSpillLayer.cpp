@@ -111,8 +111,13 @@ Layer HaloSpillFrame::layer(const HaloSpillLayer& spill, const DuziSlotShape& se
     moved.key = "haloSpillLight|" + std::to_string(r);
     moved.transform = AffineTransform::translation(s.x, s.y);
     moved.children.push_back(ShapeLayer{Path::rect({-r, -r, 2 * r, 2 * r}), Fill(light), std::nullopt});
+    // The seat's look reaches past its outline by the bloom's miters (half of 8 × scale, four times) and
+    // its blur (three times 4 × scale); the mask's clear area holds all of it, so the masked picture
+    // keeps one size while the light slides.
+    const double reach = 28 * (std::isfinite(scale) ? std::abs(scale) : 1) + 2;
     GroupLayer lit;
-    lit.mask = std::make_shared<const Layer>(Layer(std::move(moved)));
+    lit.mask = std::make_shared<const Layer>(
+        halo::steadyMask(Layer(std::move(moved)), {-reach, -reach, local.box.width + 2 * reach, local.box.height + 2 * reach}));
     lit.opacity = halo::unitClamp(level);
     lit.transform = AffineTransform::translation(local.box.x, local.box.y);
     lit.children.push_back(Layer(std::move(stack)));

@@ -6,6 +6,7 @@
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/designs/pieces/HaloAurora.h"
 #include "duzi/designs/pieces/HaloChargeLight.h"
+#include "duzi/designs/pieces/HaloSpillLayer.h"
 #include "toolkit/render/LayerRenderer.h"
 
 #include <QColor>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <numbers>
+#include <optional>
 
 using namespace vorn;
 
@@ -37,6 +39,18 @@ QImage render(const Layer& layer, double side, double scale = 2)
     tree.layers.push_back(layer);
     LayerRenderer renderer;
     return renderer.renderImage(tree, scale);
+}
+
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+                                std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return largest;
 }
 
 QColor at(const QImage& image, double x, double y, double scale = 2)
@@ -195,6 +209,89 @@ TEST(HaloSpill, KeptPicturesMatchTheTreeDrawnDirectly)
                                 std::abs(qAlpha(p) - qAlpha(q))});
         }
     EXPECT_LE(largest, 2);
+}
+
+// A growing disc or a sliding light masks a kept picture that is drawn afresh on each frame of the
+// move. Its masks carry a clear area, so that picture keeps one size (and the renderer its memory)
+// from frame to frame; the clear area must change no pixel of what the light alone masks.
+TEST(HaloLights, MovingLightsKeepTheirPicturesSizeAndPixels)
+{
+    // The same layer with each mask's clear area taken away: the light alone.
+    std::function<void(Layer&)> lightOnly = [&](Layer& layer) {
+        auto* group = std::get_if<GroupLayer>(&layer.node);
+        if (!group) return;
+        for (Layer& child : group->children) lightOnly(child);
+        const GroupLayer* mask = group->mask ? group->mask->group() : nullptr;
+        if (mask && mask->key.empty() && mask->children.size() == 2) {
+            const auto* clear = std::get_if<ShapeLayer>(&mask->children[1].node);
+            if (clear && clear->fill == Fill(Rgba{0, 0, 0, 0})) group->mask = std::make_shared<const Layer>(mask->children[0]);
+        }
+    };
+    HaloChargeLight light;
+    light.shape = Path::roundedRect({60, 60, 80, 50}, 20);
+    light.side = 200;
+    light.scale = 2;
+    light.accent = {0.3, 0.5, 1, 1};
+    light.line = {1, 1, 1, 1};
+    light.bloom = Rgba{0.6, 0.8, 1, 1};
+    light.strength = 1;
+    light.anchor = {100, 85};
+    light.thickness = 50;
+    light.fillColours = {{0.2, 0.9, 0.3, 1}, {0.2, 0.4, 0.9, 0.3}};
+    light.fillStart = 0;
+    light.fillEnd = 100;
+    light.reach = 60;
+    light.identity = "seat";
+
+    HaloSpillLayer spill;
+    DuziSlotShape seat;
+    seat.kind = DuziSlotShape::Capsule{};
+    seat.startAngle = -1.2;
+    seat.endAngle = -0.7;
+    seat.innerRadius = 60;
+    seat.outerRadius = 100;
+    spill.side = 260;
+    spill.scale = 2;
+    spill.strength = 1;
+    spill.accent = {0.88, 0.93, 1, 1};
+    spill.line = {0.96, 0.96, 0.96, 1};
+    spill.bloom = Rgba{0.66, 0.8, 1, 1};
+
+    struct Move {
+        const char* name;
+        std::function<Layer(int)> frame;
+        double side;
+    };
+    const Move moves[] = {
+        // Rising: the disc grows from a fifth of its reach to nearly all of it, the band slides.
+        {"charge light", [&](int i) { return HaloChargeFrame::layer(light, 0.15 + 0.1 * i); }, 200},
+        // The light glides from a neighbour's centre across the seat and beyond it.
+        {"spill",
+         [&](int i) {
+             Layer lit = HaloSpillFrame::layer(spill, seat, 0.62, {60.0 + 14 * i, 90.0 + 9 * i}, "haloSpill|seat");
+             std::get<GroupLayer>(lit.node).key = "haloSpill|seat|lit"; // kept as the layer keeps it
+             return lit;
+         },
+         260},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        LayerTree tree;
+        tree.size = {move.side, move.side};
+        LayerRenderer kept;
+        std::optional<std::size_t> bytes;
+        for (int i = 0; i < 7; ++i) {
+            SCOPED_TRACE(i);
+            tree.layers = {move.frame(i)};
+            const QImage drawn = kept.renderImage(tree, 2);
+            if (!bytes) bytes = kept.statistics().cachedBytes;
+            EXPECT_EQ(kept.statistics().cachedBytes, *bytes);
+            lightOnly(tree.layers[0]);
+            const QImage direct = LayerRenderer().renderImage(tree, 2);
+            ASSERT_EQ(drawn.size(), direct.size());
+            EXPECT_EQ(largestDifference(drawn, direct), 0);
+        }
+    }
 }
 
 } // namespace
