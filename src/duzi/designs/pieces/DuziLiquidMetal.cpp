@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <tuple>
 
 namespace vorn {
 
@@ -19,6 +20,7 @@ constexpr int kCosineSteps = 1024;
 struct Tables {
     std::array<float, kNoiseSide * kNoiseSide> noise{};
     std::array<float, kCosineSteps + 1> cosine{};
+    std::array<float, kCosineSteps + 1> sine{};
 
     Tables()
     {
@@ -29,8 +31,10 @@ struct Tables {
             state ^= state << 5;
             v = static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
         }
-        for (int i = 0; i <= kCosineSteps; ++i)
+        for (int i = 0; i <= kCosineSteps; ++i) {
             cosine[static_cast<std::size_t>(i)] = static_cast<float>(std::cos(2 * std::numbers::pi * i / kCosineSteps));
+            sine[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(2 * std::numbers::pi * i / kCosineSteps));
+        }
     }
 };
 
@@ -54,6 +58,23 @@ double cosTurns(double x)
 double band(double frequency, double x) { return 0.5 + 0.5 * cosTurns(frequency * x); }
 
 double mix(double a, double b, double t) { return a + (b - a) * t; }
+
+// duziMetalNoise for finite input without its divisions: the lattice index wraps by a mask.
+double latticeNoise(double x, double y)
+{
+    const double gx = x * kCellsPerUnit, gy = y * kCellsPerUnit;
+    const double fx0 = std::floor(gx), fy0 = std::floor(gy);
+    const double fx = gx - fx0, fy = gy - fy0;
+    // The floors are far inside an int for any field an edge draws; the mask takes them round the table.
+    const int x0 = static_cast<int>(static_cast<long long>(fx0) & (kNoiseSide - 1));
+    const int y0 = static_cast<int>(static_cast<long long>(fy0) & (kNoiseSide - 1));
+    const int x1 = (x0 + 1) & (kNoiseSide - 1), y1 = (y0 + 1) & (kNoiseSide - 1);
+    const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const float* n = tables().noise.data();
+    const float* row0 = n + y0 * kNoiseSide;
+    const float* row1 = n + y1 * kNoiseSide;
+    return mix(mix(row0[x0], row0[x1], sx), mix(row1[x0], row1[x1], sx), sy);
+}
 
 } // namespace
 
@@ -84,6 +105,15 @@ DuziLiquidMetalField::DuziLiquidMetalField(const DuziLiquidMetalArguments& a) : 
     // grey bands get thin coloured edges rather than a rainbow.
     const double turns = a.a4 != 0 && std::isfinite(a.a4) ? 2 * std::numbers::pi * a.a4 : 1;
     redLead_ = a.a6 / turns, blueLag_ = a.a7 / turns;
+    // The fringes turned into fixed rotations of the green band's phase: the three bands then come from
+    // one cosine and one sine of it rather than three cosines.
+    const double frequency = std::isfinite(a.a4) ? a.a4 : 0;
+    const double redTurns = frequency * redLead_, blueTurns = frequency * blueLag_;
+    redCos_ = std::cos(2 * std::numbers::pi * redTurns), redSin_ = std::sin(2 * std::numbers::pi * redTurns);
+    blueCos_ = std::cos(2 * std::numbers::pi * blueTurns), blueSin_ = std::sin(2 * std::numbers::pi * blueTurns);
+    for (const auto& [from, to, end] : {std::tuple{a.a2.red, a.a3.red, &redSpan_}, std::tuple{a.a2.green, a.a3.green, &greenSpan_},
+                                         std::tuple{a.a2.blue, a.a3.blue, &blueSpan_}})
+        *end = {from, to};
 }
 
 Rgba DuziLiquidMetalField::at(Vec2 p, double coverage, double time) const
@@ -93,18 +123,46 @@ Rgba DuziLiquidMetalField::at(Vec2 p, double coverage, double time) const
     const DuziLiquidMetalArguments& a = a_;
     const float t = static_cast<float>(time);
     const double ux = p.x / width_ - 0.5, uy = p.y / height_ - 0.5;
-    const double n = duziMetalNoise(a.a11 * ux + t * a.a12, a.a11 * uy + t * a.a13);
+    const double nx = a.a11 * ux + t * a.a12, ny = a.a11 * uy + t * a.a13;
+    const bool near = std::abs(nx) < 1e12 && std::abs(ny) < 1e12;
+    const double n = near ? latticeNoise(nx, ny) : duziMetalNoise(nx, ny);
     const double f = n + a.a5 * (ux * cos_ + uy * sin_);
-    const auto channel = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
-    const double red = mix(a.a2.red, a.a3.red, band(a.a4, f + redLead_)) * exposure_;
-    const double green = mix(a.a2.green, a.a3.green, band(a.a4, f)) * exposure_;
-    const double blue = mix(a.a2.blue, a.a3.blue, band(a.a4, f - blueLag_)) * exposure_;
-    return {channel(red), channel(green), channel(blue), alpha};
+    // The green band's phase, in table steps; red and blue are the same phase turned by their fringes.
+    const double phase = a.a4 * f;
+    const double at = (phase - std::floor(phase)) * kCosineSteps;
+    if (!std::isfinite(at)) return {0, 0, 0, alpha};
+    const int i = std::clamp(static_cast<int>(at), 0, kCosineSteps - 1);
+    const double w = at - i;
+    const auto& table = tables();
+    const auto index = static_cast<std::size_t>(i);
+    const double c = table.cosine[index] + (table.cosine[index + 1] - table.cosine[index]) * w;
+    const double s = table.sine[index] + (table.sine[index + 1] - table.sine[index]) * w;
+    const auto channel = [this](const std::pair<double, double>& span, double cosine) {
+        const double v = mix(span.first, span.second, 0.5 + 0.5 * cosine) * exposure_;
+        return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0;
+    };
+    return {channel(redSpan_, c * redCos_ - s * redSin_), channel(greenSpan_, c), channel(blueSpan_, c * blueCos_ + s * blueSin_),
+            alpha};
 }
 
 Rgba duziLiquidMetal(Vec2 p, double coverage, const DuziLiquidMetalArguments& a)
 {
-    return DuziLiquidMetalField(a).at(p, coverage, a.a1);
+    // The function as written, three cosines a pixel: the field above must draw the same colours.
+    const double alpha = std::isfinite(coverage) ? std::clamp(coverage, 0.0, 1.0) : 0.0;
+    if (alpha <= 0 || !std::isfinite(p.x) || !std::isfinite(p.y)) return {0, 0, 0, 0};
+    const double width = a.a0.x > 0 ? a.a0.x : 1, height = a.a0.y > 0 ? a.a0.y : 1;
+    const double radians = a.a10 * std::numbers::pi / 180;
+    const double exposure = std::isfinite(a.a14) ? a.a14 : 1;
+    const double turns = a.a4 != 0 && std::isfinite(a.a4) ? 2 * std::numbers::pi * a.a4 : 1;
+    const double redLead = a.a6 / turns, blueLag = a.a7 / turns;
+    const double ux = p.x / width - 0.5, uy = p.y / height - 0.5;
+    const double n = duziMetalNoise(a.a11 * ux + a.a1 * a.a12, a.a11 * uy + a.a1 * a.a13);
+    const double f = n + a.a5 * (ux * std::cos(radians) + uy * std::sin(radians));
+    const auto channel = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
+    const double red = mix(a.a2.red, a.a3.red, band(a.a4, f + redLead)) * exposure;
+    const double green = mix(a.a2.green, a.a3.green, band(a.a4, f)) * exposure;
+    const double blue = mix(a.a2.blue, a.a3.blue, band(a.a4, f - blueLag)) * exposure;
+    return {channel(red), channel(green), channel(blue), alpha};
 }
 
 } // namespace vorn

@@ -6,6 +6,8 @@
 #include "base/Rgba.h"
 #include "toolkit/layer/Vec2.h"
 
+#include <utility>
+
 namespace vorn {
 
 struct DuziLiquidMetalArguments {
@@ -31,7 +33,8 @@ struct DuziLiquidMetalArguments {
 Rgba duziLiquidMetal(Vec2 point, double coverage, const DuziLiquidMetalArguments& a);
 
 // The same function with everything but the pixel and the time worked out once: an edge's raster
-// calls it for every pixel its base covers, on every tick.
+// calls it for every pixel its base covers, on every tick. Its colours match duziLiquidMetal's to well
+// within an 8-bit step (the tables are read fewer times, not coarser).
 class DuziLiquidMetalField {
 public:
     explicit DuziLiquidMetalField(const DuziLiquidMetalArguments& a);
@@ -44,6 +47,8 @@ private:
     double cos_ = 1, sin_ = 0;
     double exposure_ = 1;
     double redLead_ = 0, blueLag_ = 0; // the fringes as shares of a band's turn
+    double redCos_ = 1, redSin_ = 0, blueCos_ = 1, blueSin_ = 0; // the fringes as turns of the band's phase
+    std::pair<double, double> redSpan_{}, greenSpan_{}, blueSpan_{}; // dark and light reference, per channel
 };
 
 // The periodic value noise behind it: 256 × 256 samples, four per unit, so it repeats every 64 units

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace vorn {
 
@@ -105,6 +106,11 @@ DuziDesignDrawing duziMetalEdgeDrawing(const DuziMetalEdge& edge, const DuziDesi
 
     GroupLayer group;
     group.clip = edge.filled ? edge.shape : Path::rect(Box{0, 0, canvas, canvas});
+    // Kept as a picture of its own, redrawn on each tick: between ticks it is composited over the rows
+    // and columns the edge covers only (a rim on a ring-sized canvas is mostly clear), and a filled
+    // edge's clip is applied once a tick rather than once a frame. A frozen edge's time differs from the
+    // moving ones', so it is kept apart from theirs.
+    group.key = std::string(edge.frozen ? "metalEdge/still/" : "metalEdge/") + key;
     group.children.push_back(std::move(function));
     drawing.layer = std::move(group);
     const bool moving = animated(edge, environment) && !environment.duziPreviewHidden;

@@ -59,8 +59,16 @@ QImage padded(const QImage& source, int pad)
 std::shared_ptr<const PixelBuffer> blurred(const QImage& source, double sigma, double saturation = 1)
 {
     const int w = source.width(), h = source.height();
-    // A narrow blur extends the edges itself and needs no padded copy.
+    // A narrow blur extends the edges itself and needs no padded copy; without a change of saturation
+    // it writes the kept buffer directly.
     const bool narrow = sigma > 0 && sigma <= kNarrowBlurLargestSigma;
+    if (narrow && std::lround(std::clamp(saturation, 0.0, 8.0) * 256) == 256) {
+        auto direct = std::make_shared<PixelBuffer>();
+        direct->width = w;
+        direct->height = h;
+        direct->bytes.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        if (duziNarrowBlurIntoRgba(source, sigma, direct->bytes.data())) return direct;
+    }
     const int pad = sigma > 0 && !narrow ? std::clamp(static_cast<int>(std::ceil(3 * sigma)), 1, 512) : 0;
     QImage image = narrow  ? duziNarrowBlurred(source, sigma)
                    : pad > 0 ? padded(source, pad)

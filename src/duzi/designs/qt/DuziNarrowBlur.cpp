@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -72,16 +73,17 @@ void weighLine(const std::vector<int>& weights, const std::uint8_t* const* lines
 
 } // namespace
 
-QImage duziNarrowBlurred(const QImage& source, double sigma)
+namespace {
+
+// The blur of `image` (ARGB32 premultiplied, not empty) into `out`, `rowBytes` a row. Every channel is
+// weighed alike, so the order of a pixel's bytes only has to be chosen as the rows are read: with
+// `rgba` each pixel is turned into R, G, B, A in memory on the way in.
+void blurRows(const QImage& image, double sigma, bool rgba, const std::function<std::uint8_t*(int)>& outRow)
 {
-    const QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull() || !(sigma > 0)) return image;
     const std::vector<int> weights = duziNarrowBlurWeights(sigma);
     const int radius = static_cast<int>(weights.size() / 2);
     const int w = image.width(), h = image.height();
     const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
-    QImage blurred(w, h, QImage::Format_ARGB32_Premultiplied);
-    if (blurred.isNull()) return {};
 
     // Across: each row with its ends repeated `radius` pixels, weighed into a row of the middle image.
     std::vector<std::uint8_t> extended((static_cast<std::size_t>(w) + 2 * static_cast<std::size_t>(radius)) * 4);
@@ -90,9 +92,17 @@ QImage duziNarrowBlurred(const QImage& source, double sigma)
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
         auto* to = reinterpret_cast<std::uint32_t*>(extended.data());
-        std::fill_n(to, radius, row[0]);
-        std::memcpy(to + radius, row, rowBytes);
-        std::fill_n(to + radius + w, radius, row[w - 1]);
+        if (rgba) {
+            // 0xAARRGGBB to R, G, B, A in memory: a loop the compiler vectorises.
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t p = row[x];
+                to[radius + x] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+            }
+        } else {
+            std::memcpy(to + radius, row, rowBytes);
+        }
+        std::fill_n(to, radius, to[radius]);
+        std::fill_n(to + radius + w, radius, to[radius + w - 1]);
         for (std::size_t k = 0; k < lines.size(); ++k) lines[k] = extended.data() + 4 * k;
         weighLine(weights, lines.data(), across.data() + rowBytes * static_cast<std::size_t>(y), rowBytes);
     }
@@ -100,9 +110,29 @@ QImage duziNarrowBlurred(const QImage& source, double sigma)
     for (int y = 0; y < h; ++y) {
         for (std::size_t k = 0; k < lines.size(); ++k)
             lines[k] = across.data() + rowBytes * static_cast<std::size_t>(std::clamp(y + static_cast<int>(k) - radius, 0, h - 1));
-        weighLine(weights, lines.data(), blurred.scanLine(y), rowBytes);
+        weighLine(weights, lines.data(), outRow(y), rowBytes);
     }
+}
+
+} // namespace
+
+QImage duziNarrowBlurred(const QImage& source, double sigma)
+{
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull() || !(sigma > 0)) return image;
+    QImage blurred(image.width(), image.height(), QImage::Format_ARGB32_Premultiplied);
+    if (blurred.isNull()) return {};
+    blurRows(image, sigma, false, [&](int y) { return blurred.scanLine(y); });
     return blurred;
+}
+
+bool duziNarrowBlurIntoRgba(const QImage& source, double sigma, std::uint8_t* rgba)
+{
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull() || !(sigma > 0) || !rgba) return false;
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width()) * 4;
+    blurRows(image, sigma, true, [&](int y) { return rgba + rowBytes * static_cast<std::size_t>(y); });
+    return true;
 }
 
 } // namespace vorn

@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <vector>
 
 namespace vorn {
@@ -20,5 +21,10 @@ std::vector<int> duziNarrowBlurWeights(double sigma);
 // `source` blurred, as ARGB32 premultiplied; σ above kNarrowBlurLargestSigma is clamped to it, and a σ
 // that is not positive gives the picture unchanged.
 QImage duziNarrowBlurred(const QImage& source, double sigma);
+
+// The same blur written straight into `rgba` (width × height × 4 bytes, R, G, B, A in memory, rows
+// packed), the layout a prepared backdrop keeps, so no blurred image is made and copied again. False
+// (and nothing written) for an empty picture or a σ that is not positive.
+bool duziNarrowBlurIntoRgba(const QImage& source, double sigma, std::uint8_t* rgba);
 
 } // namespace vorn

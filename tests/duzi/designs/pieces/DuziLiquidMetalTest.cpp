@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace vorn;
@@ -70,6 +71,44 @@ TEST(DuziLiquidMetal, OpacityIsCoverageExposureClampsAndTimeMovesOnlyTheField)
     EXPECT_GT(moved, 25);
     // Non-finite input is clear, not NaN colour.
     EXPECT_EQ(duziLiquidMetal({NAN, 1}, 1, a).alpha, 0);
+}
+
+// The field an edge's raster runs (one table lookup for all three bands, the noise without divisions)
+// draws the colours of the function as written: within a twentieth of an 8-bit step, over edges of
+// several sizes, fringes and exposures, at times from the start to hours into a session.
+TEST(DuziLiquidMetal, FieldDrawsTheFunctionsColours)
+{
+    struct Case {
+        double canvas, field, exposure, fringe;
+    };
+    const Case cases[] = {{100, 55, 1.25, 0.5}, {520, 286, 1.25, 0.5}, {92, 50.6, 1.0, 0}, {36, 20, 2.0, 1.5}, {1040, 200, 0.6, 0.9}};
+    double worst = 0;
+    for (const Case& k : cases) {
+        DuziMetalEdge e = edge();
+        e.canvas = k.canvas;
+        e.fieldSize = k.field;
+        e.exposure = static_cast<float>(k.exposure);
+        e.fringeAmount = static_cast<float>(k.fringe);
+        for (const float t : {0.0f, 0.37f, 5.5f, 791.0f, 15840.0f}) {
+            const DuziLiquidMetalArguments a = duziMetalEdgeArguments(e, t);
+            const DuziLiquidMetalField field(a);
+            for (int i = 0; i < 400; ++i) {
+                const Vec2 p{std::fmod(i * 7.31, k.canvas), std::fmod(i * 3.17 + 0.5, k.canvas)};
+                const double coverage = (i % 5 + 1) / 5.0;
+                const Rgba direct = duziLiquidMetal(p, coverage, a);
+                const Rgba fast = field.at(p, coverage, t);
+                EXPECT_EQ(fast.alpha, direct.alpha);
+                worst = std::max({worst, std::abs(fast.red - direct.red), std::abs(fast.green - direct.green),
+                                  std::abs(fast.blue - direct.blue)});
+            }
+        }
+    }
+    EXPECT_LT(worst * 255, 0.05);
+    // Clear where nothing covers or the point is not a number, as the function is.
+    const DuziLiquidMetalField field(duziMetalEdgeArguments(edge(), 0));
+    EXPECT_EQ(field.at({10, 10}, 0, 0), (Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(field.at({NAN, 10}, 1, 0), (Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(field.at({10, 10}, NAN, 0).alpha, 0);
 }
 
 TEST(DuziLiquidMetal, NoiseIsPeriodicAndBounded)

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 using namespace vorn;
 
@@ -89,4 +92,42 @@ TEST(DuziNarrowBlur, FlatStaysFlatAPointSpreadsAndTheEdgesRepeat)
     // A σ that is not positive hands the picture back unchanged; an empty picture stays empty.
     EXPECT_EQ(duziNarrowBlurred(point, 0), point);
     EXPECT_TRUE(duziNarrowBlurred(QImage(), 1.5).isNull());
+}
+
+// The blur written straight into a backdrop's R, G, B, A buffer holds exactly the pixels of the blurred
+// image with its channels reordered, over pictures of odd and even sizes, narrow and wider σ, and
+// pixels that are not opaque.
+TEST(DuziNarrowBlur, TheBlurIntoABufferIsTheBlurredImageWithItsChannelsInOrder)
+{
+    std::uint32_t state = 12345;
+    const auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 24;
+    };
+    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{17, 5}, std::pair{64, 33}, std::pair{3, 40}})
+        for (const double sigma : {0.6, 1.5, 3.0}) {
+            SCOPED_TRACE(testing::Message() << w << " x " << h << " σ " << sigma);
+            QImage picture(w, h, QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int a = static_cast<int>(next());
+                    picture.setPixel(x, y, qRgba(static_cast<int>(next()) * a / 255, static_cast<int>(next()) * a / 255,
+                                                 static_cast<int>(next()) * a / 255, a));
+                }
+            const QImage blurred = duziNarrowBlurred(picture, sigma);
+            std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0xEE);
+            ASSERT_TRUE(duziNarrowBlurIntoRgba(picture, sigma, rgba.data()));
+            int mismatches = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const QRgb p = blurred.pixel(x, y);
+                    const std::uint8_t* q = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+                    if (q[0] != qRed(p) || q[1] != qGreen(p) || q[2] != qBlue(p) || q[3] != qAlpha(p)) ++mismatches;
+                }
+            EXPECT_EQ(mismatches, 0);
+        }
+    std::vector<std::uint8_t> untouched(4, 0xEE);
+    EXPECT_FALSE(duziNarrowBlurIntoRgba(QImage(), 1.5, untouched.data()));
+    EXPECT_FALSE(duziNarrowBlurIntoRgba(flat(1, 1, 0xff102030), 0, untouched.data()));
+    EXPECT_EQ(untouched, std::vector<std::uint8_t>(4, 0xEE));
 }

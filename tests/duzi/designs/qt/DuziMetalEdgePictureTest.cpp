@@ -1,0 +1,103 @@
+// A liquid-metal edge is kept as a picture between ticks: drawn from that picture, tick after tick, it
+// must look like the edge drawn directly (the same layers without the keep), stroked and filled, placed
+// on whole and on fractional pixels, with a frozen edge beside moving ones.
+#include "duzi/designs/pieces/DuziMetalEdgeLayer.h"
+#include "toolkit/render/LayerRenderer.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+using namespace vorn;
+
+namespace {
+
+int worstDifference(const QImage& a, const QImage& b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            worst = std::max({worst, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                              std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x]))});
+    }
+    return worst;
+}
+
+// The layer with every group's key taken away: what the renderer draws without keeping anything.
+Layer unkept(Layer layer)
+{
+    if (auto* group = std::get_if<GroupLayer>(&layer.node)) {
+        group->key.clear();
+        for (Layer& child : group->children) child = unkept(std::move(child));
+    }
+    return layer;
+}
+
+QImage render(LayerRenderer& renderer, const LayerTree& tree)
+{
+    QImage image(static_cast<int>(tree.size.x * 2), static_cast<int>(tree.size.y * 2), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(painter, tree);
+    return image;
+}
+
+TEST(DuziMetalEdgePicture, TheKeptEdgeLooksLikeTheEdgeDrawnDirectlyTickAfterTick)
+{
+    DuziMetalClock clock;
+    const auto ring = [&](double mediaTime, const std::function<Layer(Layer)>& finish) {
+        DuziDesignEnvironment environment;
+        environment.mediaTime = mediaTime;
+        LayerTree tree;
+        tree.size = {200, 200};
+        tree.layers.push_back(ShapeLayer{Path::rect({0, 0, 200, 200}), Fill(Rgba{0.2, 0.25, 0.3, 1}), std::nullopt});
+        struct Edge {
+            Path shape;
+            double canvas;
+            bool filled, frozen;
+            Vec2 at; // where the canvas is placed: whole and fractional points
+        };
+        const Edge edges[] = {{Path::circle({100, 100}, 90), 200, false, false, {0, 0}},
+                              {Path::circle({30, 30}, 25), 60, false, false, {13.3, 121.7}},
+                              {Path::circle({30, 30}, 25), 60, false, false, {120.25, 15.5}}, // the same edge again
+                              {Path::roundedRect({6, 6, 48, 48}, 12), 60, true, false, {70, 70}},
+                              {Path::circle({30, 30}, 25), 60, false, true, {121, 122}}};
+        for (const Edge& e : edges) {
+            DuziMetalEdge edge;
+            edge.shape = e.shape;
+            edge.canvas = e.canvas;
+            edge.fieldSize = 0.55 * e.canvas;
+            edge.width = 2.2;
+            edge.filled = e.filled;
+            edge.frozen = e.frozen;
+            edge.roundJoins = true;
+            edge.exposure = 1.25f;
+            edge.fringeAmount = 0.5f;
+            GroupLayer placed;
+            placed.transform = AffineTransform::translation(e.at.x, e.at.y);
+            placed.children.push_back(finish(duziMetalEdgeDrawing(edge, environment, clock).layer));
+            tree.layers.push_back(std::move(placed));
+        }
+        return tree;
+    };
+    LayerRenderer kept, direct;
+    for (int tick = 0; tick < 4; ++tick) {
+        SCOPED_TRACE(testing::Message() << "tick " << tick);
+        const double time = 10 + tick / 30.0;
+        const QImage fromPicture = render(kept, ring(time, [](Layer l) { return l; }));
+        const QImage drawn = render(direct, ring(time, unkept));
+        EXPECT_LE(worstDifference(fromPicture, drawn), 1);
+        // Drawn again without a tick: the kept picture, unchanged.
+        EXPECT_EQ(worstDifference(render(kept, ring(time, [](Layer l) { return l; })), fromPicture), 0);
+    }
+}
+
+} // namespace
