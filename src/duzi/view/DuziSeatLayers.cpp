@@ -12,6 +12,7 @@
 #include "duzi/view/DuziPlate.h"
 #include "duzi/view/DuziPoseAnimation.h"
 #include "duzi/view/DuziSeatHoverEffect.h"
+#include "duzi/view/DuziSeatHoverSteps.h"
 #include "duzi/view/DuziSeatPlacement.h"
 #include "duzi/view/DuziSeatStrokes.h"
 #include "duzi/view/DuziSeatsUnion.h"
@@ -21,6 +22,7 @@
 #include "model/DuziSlotTitle.h"
 
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <sstream>
 
@@ -193,6 +195,38 @@ DuziWedgeView DuziSeatLayers::wedge(const DuziViewContext& c, int layer, int slo
         << (w.paint.isDark ? "dark" : "light") << '|' << static_cast<int>(look.appearance.hoverLook) << '|' << w.haloHoverConcept;
     w.cacheKey = key.str();
     return w;
+}
+
+Layer DuziSeatLayers::hoverStepPictures(const DuziViewContext& c)
+{
+    GroupLayer placed;
+    placed.transform = AffineTransform::translation(ringOrigin(c).x, ringOrigin(c).y);
+    DuziDesignFrame seatDesignFrame = c.frame;
+    const Vec2 seatOrigin = ringOrigin(c);
+    seatDesignFrame.environment.backdropOrigin = {c.frame.environment.backdropOrigin.x - seatOrigin.x,
+                                                  c.frame.environment.backdropOrigin.y - seatOrigin.y};
+    for (int layer = 0; layer < static_cast<int>(c.view.group.layers.size()); ++layer) {
+        const auto& slots = c.view.group.layers[static_cast<std::size_t>(layer)].slots;
+        for (int slot = 0; slot < static_cast<int>(slots.size()); ++slot) {
+            DuziWedgeView w = wedge(c, layer, slot, slots[static_cast<std::size_t>(slot)], 0, glowColour(c));
+            if (!w.originalGlow()) return Layer{};
+            for (int step = 0; step <= DuziSeatHoverSteps::steps; ++step) {
+                // The glow and the rim held at the step's levels, still moving (towards lit from rest,
+                // else towards rest), so the seat draws the kept picture it shows there during a hover.
+                w.isHovered = step == 0;
+                const double glow = static_cast<double>(step) / DuziSeatHoverSteps::steps;
+                const double towards = w.isHovered ? 1 : 0;
+                const Transaction slow = Transaction::animated(Animation::linear(1e6));
+                std::map<std::string, Animated<double>> levels;
+                levels.emplace(DuziSeatHoverSteps::glowLevelKey(w), Animated<double>(glow)).first->second.set(towards, c.t, slow);
+                levels.emplace(DuziSeatHoverSteps::rimLevelKey(w), Animated<double>(DuziSeatHoverSteps::rimLevel(glow)))
+                    .first->second.set(DuziSeatHoverSteps::rimLevel(towards), c.t, slow);
+                DuziSeatFrame frame{c.pieces(), seatDesignFrame, levels, c.t};
+                placed.children.push_back(w.body(frame));
+            }
+        }
+    }
+    return placed;
 }
 
 DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, int slot, const DuziAction& action, bool,

@@ -30,6 +30,9 @@ struct DuziSeatLayers {
     // while its arrival or a hover look still moves.
     static DuziDesignDrawing duziSeat(const DuziViewContext& context, int layer, int slot, const DuziAction& action,
                           bool liquidGlass, double hoverGlowRadius, Rgba glowColour, DuziThemeKind glowDesign);
+    // Every seat's kept pictures of the original glow's hover steps, in the view's frame, for warming
+    // before a hover needs them (empty for other looks).
+    static Layer hoverStepPictures(const DuziViewContext& context);
     // A full rectangle with the union of the seats cut out.
     static Layer seatCutOutMask(const DuziViewContext& context);
     static Rgba glowColour(const DuziViewContext& context);

@@ -6,6 +6,7 @@
 #include "duzi/view/DuziBackdropBeneath.h"
 #include "duzi/view/DuziGlowPalette.h"
 #include "duzi/view/DuziSeatHoverEffect.h"
+#include "duzi/view/DuziSeatHoverSteps.h"
 #include "duzi/view/DuziSeatRenderers.h"
 #include "duzi/view/DuziSeatStrokes.h"
 
@@ -235,7 +236,9 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
     // 1. The surface, with the light seat shade over it: one raster per hover, selection and drag
     // state, which the moving looks, the shrink and the squash only composite.
     GroupLayer face;
-    face.key = pieceKey(std::string("face|") + (isHovered ? '1' : '0') + (isSelected ? '1' : '0') + (isDragging ? '1' : '0'));
+    // The original glow's face does not change with the hover, so its hover steps share one raster of it.
+    const char hovered = originalGlow() ? '-' : isHovered ? '1' : '0';
+    face.key = pieceKey(std::string("face|") + hovered + (isSelected ? '1' : '0') + (isDragging ? '1' : '0'));
     Layer surfaceLayer = surfaceOf(*this) == Surface::spot ? DuziSeatRenderers::spotSeat(surface) : seatBody(surface);
     // The picture behind the ring lies beneath the surface's raster, so a new ring's capture keeps it.
     if (auto picture = surface.plate ? duziLiftBackdropPicture(surfaceLayer, f.frame.environment.materials.get(), pieceKey("backdrop"))
@@ -243,8 +246,9 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
         seat.children.push_back(std::move(*picture));
     face.children.push_back(std::move(surfaceLayer));
     if (auto shade = DuziSeatRenderers::lightSeatShade(surface)) face.children.push_back(std::move(*shade));
-    seat.children.push_back(std::move(face));
-    for (Layer& over : surface.fadingOver) seat.children.push_back(std::move(over));
+    std::vector<Layer> looks;
+    looks.push_back(std::move(face));
+    for (Layer& over : surface.fadingOver) looks.push_back(std::move(over));
 
     // 2. The hover looks (or the light glass pad) and the metal edge, squashed with the halo glass.
     GroupLayer over;
@@ -272,7 +276,7 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
     squashLayers.size = {side, side};
     DuziDesignDrawing squashed = f.pieces.apply(squashLayers, DuziDesignDrawing{Layer(std::move(over)), false, std::nullopt}, f.frame);
     f.animating = f.animating || squashed.animating;
-    seat.children.push_back(std::move(squashed.layer));
+    looks.push_back(std::move(squashed.layer));
 
     // 3. Around the whole: the drag fade, the original glow's shrink about the icon point, the halo
     // charge squash.
@@ -280,6 +284,8 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
     const bool shrinks = originalGlow() && isHovered;
     const double shrink = f.level(identity + "|shrink", shrinks ? 0.965 : 1, Animation::timingCurve(0.2, 0.7, 0.2, 1.0, 0.6));
     const Vec2 anchor{side / 2 + iconOffset.x, side / 2 + iconOffset.y};
+    DuziSeatHoverSteps::keep(*this, f, looks);
+    for (Layer& look : looks) seat.children.push_back(std::move(look));
     seat.opacity = unit(opacity);
     if (shrink != 1) seat.transform = AffineTransform::scalingAbout(anchor, shrink);
     HaloChargeSquashSmooth charge;

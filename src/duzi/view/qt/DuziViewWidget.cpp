@@ -4,6 +4,8 @@
 
 #include "base/Scheduler.h"
 #include "duzi/view/DuziPreviewEditing.h"
+#include "duzi/view/DuziSeatLayers.h"
+#include "duzi/view/DuziViewContext.h"
 #include "duzi/view/DuziViewHandlers.h"
 #include "duzi/view/DuziCaptionText.h"
 #include "duzi/view/qt/DuziCaptionFaces.h"
@@ -143,6 +145,16 @@ void DuziViewWidget::warmHoveredSeats()
         for (const double after : kLooks) warmAt(start + after);
         start += kLooks[std::size(kLooks) - 1];
     };
+    // The original glow's hover moves each seat through a few kept pictures: they are drawn here at
+    // once, at their levels, rather than by passing every seat through its hover.
+    {
+        stampClocks(start);
+        const DuziViewContext context = DuziViewContext::make(resting, state_, start, environment_);
+        LayerTree steps;
+        steps.size = {context.geometry.frameSize(), context.geometry.frameSize()};
+        steps.layers.push_back(DuziSeatLayers::hoverStepPictures(context));
+        renderer().warm(steps, ratio);
+    }
     for (int l = 0; l < static_cast<int>(resting.group.layers.size()); ++l)
         for (int s = 0; s < static_cast<int>(resting.group.layers[static_cast<std::size_t>(l)].slots.size()); ++s) {
             DuziView hovered = resting;

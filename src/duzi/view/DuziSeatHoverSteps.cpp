@@ -1,0 +1,101 @@
+#include "duzi/view/DuziSeatHoverSteps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorn {
+
+namespace {
+
+// Two levels closer than this draw the same 8-bit pixels.
+constexpr double sameLevel = 0.5 / 255;
+
+struct Pieces {
+    std::string glow;
+    std::string rims[2];
+};
+
+Pieces piecesOf(const DuziWedgeView& w)
+{
+    return {w.pieceKey("originalGlow"), {w.pieceKey("lightRim|0"), w.pieceKey("lightRim|1")}};
+}
+
+bool isRim(const Pieces& p, const std::string& key) { return key == p.rims[0] || key == p.rims[1]; }
+
+// The opacity of the light rim among `layers` (searched through plain groups); none when not drawn.
+std::optional<double> rimOpacity(const std::vector<Layer>& layers, const Pieces& p)
+{
+    for (const Layer& layer : layers)
+        if (const GroupLayer* group = layer.group()) {
+            if (isRim(p, group->key)) return group->opacity;
+            if (group->key.empty())
+                if (auto found = rimOpacity(group->children, p)) return found;
+        }
+    return std::nullopt;
+}
+
+// Sets the rim and the glow among `layers` to the levels of `step`. At step 0 the glow is left out, as
+// the seat draws it once it has faded out, so that the picture there is the same however it was reached.
+void setLevels(std::vector<Layer>& layers, const Pieces& p, int step)
+{
+    const double glow = static_cast<double>(step) / DuziSeatHoverSteps::steps;
+    for (Layer& layer : layers)
+        if (auto* group = std::get_if<GroupLayer>(&layer.node)) {
+            if (group->key == p.glow) {
+                if (step == 0) layer = Layer{};
+                else group->opacity = glow;
+            } else if (isRim(p, group->key)) {
+                group->opacity = DuziSeatHoverSteps::rimLevel(glow);
+            } else if (group->key.empty()) {
+                setLevels(group->children, p, step);
+            }
+        }
+}
+
+bool moving(const DuziSeatFrame& f, const std::string& key)
+{
+    const auto found = f.levels.find(key);
+    return found != f.levels.end() && found->second.isAnimating(f.t);
+}
+
+// Where a seat's looks are something this picture holds: the original glow with no selection rim (which
+// fades inside the face) and no metal edge (which changes with the clock).
+bool folds(const DuziWedgeView& w)
+{
+    return w.originalGlow() && !w.selectionShown() && w.appearance.palette != DuziPalette::metalV2 && !w.cacheKey.empty();
+}
+
+} // namespace
+
+std::optional<int> DuziSeatHoverSteps::stepOf(double glow, std::optional<double> rim)
+{
+    if (!std::isfinite(glow) || glow < -sameLevel || glow > 1 + sameLevel) return std::nullopt;
+    if (rim && !(std::abs(*rim - rimLevel(glow)) <= sameLevel)) return std::nullopt;
+    return static_cast<int>(std::lround(std::clamp(glow, 0.0, 1.0) * steps));
+}
+
+void DuziSeatHoverSteps::keep(const DuziWedgeView& w, DuziSeatFrame& f, std::vector<Layer>& looks)
+{
+    if (!folds(w)) return;
+    // At rest the seat is kept whole by its ring; a picture per step pays only while the hover moves.
+    if (!moving(f, glowLevelKey(w)) && !moving(f, rimLevelKey(w)) && !moving(f, w.identity + "|shrink")) return;
+    const auto glow = f.levels.find(glowLevelKey(w));
+    if (glow == f.levels.end()) return;
+    const std::optional<int> step = stepOf(glow->second.value(f.t), rimOpacity(looks, piecesOf(w)));
+    if (!step) return;
+    keepAt(w, *step, looks);
+}
+
+void DuziSeatHoverSteps::keepAt(const DuziWedgeView& w, int step, std::vector<Layer>& looks)
+{
+    if (!folds(w) || step < 0 || step > steps) return;
+    setLevels(looks, piecesOf(w), step);
+    GroupLayer kept;
+    kept.key = w.pieceKey(std::string("hoverStep|") + (w.isSelected ? '1' : '0') + (w.isDragging ? '1' : '0') + '|' +
+                          std::to_string(step));
+    kept.children = std::move(looks);
+    looks.clear();
+    looks.push_back(std::move(kept));
+}
+
+} // namespace vorn

@@ -1,0 +1,40 @@
+#pragma once
+// The original glow's hover as a few kept pictures. While that hover moves, a seat shows its face, the
+// light rim fading over it and the glow fading in over both, all shrunk about the icon point: three
+// seat-sized rasters resampled on every frame, for each seat still moving. The rim and the glow fade on
+// one curve, so the three are kept as one picture per step of that fade (a bounded set per seat), and a
+// moving seat composites that one picture under its shrink instead. Where the rim and the glow do not move together, the seat is drawn at its live levels.
+
+#include "duzi/view/DuziWedgeView.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+struct DuziSeatHoverSteps {
+    // Steps between rest and lit. Rounding the glow's level to the nearest 32nd moves its fill, sheen and
+    // inner shade by a level or two of a channel; only its white edge line, the one piece at full opacity,
+    // moves by up to four, along a stroke two points wide. Twice the steps would double each seat's
+    // pictures for a difference no eye finds.
+    static constexpr int steps = 32;
+
+    // The rim's level where the glow's is `glow`: both fade on one curve, the rim from 1 to 0.12.
+    static double rimLevel(double glow) { return 1 - 0.88 * glow; }
+    // The step nearest `glow` (0 … steps); none when the rim (when drawn) is not where the glow puts it.
+    static std::optional<int> stepOf(double glow, std::optional<double> rim);
+
+    // The levels kept for `seat` that move this picture: the glow's and the light rim's.
+    static std::string glowLevelKey(const DuziWedgeView& seat) { return seat.identity + "|originalGlow"; }
+    static std::string rimLevelKey(const DuziWedgeView& seat) { return seat.identity + "|lightRim"; }
+
+    // `looks` are the seat's face, what fades over it and its hover looks, back to front, at the live
+    // levels in `frame`. While the original glow moves, they become one kept picture at the nearest
+    // step (the rim and the glow at that step's levels); otherwise they are left as they are.
+    static void keep(const DuziWedgeView& seat, DuziSeatFrame& frame, std::vector<Layer>& looks);
+    // The same picture at `step`, for warming it before a hover needs it.
+    static void keepAt(const DuziWedgeView& seat, int step, std::vector<Layer>& looks);
+};
+
+} // namespace vorn

@@ -1,0 +1,249 @@
+// The original glow's hover kept as one picture per step of its fade: the same pixels as the seat drawn
+// afresh at its live levels at every instant, and nothing drawn afresh once its steps have been warmed.
+#include "base/FakeScheduler.h"
+#include "duzi/view/DuziPlainDesignPieces.h"
+#include "duzi/view/DuziSeatHoverSteps.h"
+#include "duzi/view/DuziSeatLayers.h"
+#include "duzi/view/DuziViewHandlers.h"
+#include "toolkit/render/LayerRenderer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#undef slots
+
+using namespace vorn;
+
+namespace {
+
+QGuiApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "seat-hover-steps-test";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    return *app;
+}
+
+struct Look {
+    DuziPalette palette;
+    bool frost = false;
+    bool liquid = false;
+    std::string name() const
+    {
+        return std::string(palette == DuziPalette::light ? "light" : "dark") + (frost ? " frost" : "") + (liquid ? " liquid" : "");
+    }
+};
+
+const Look looks[] = {{DuziPalette::dark}, {DuziPalette::light}, {DuziPalette::dark, true}, {DuziPalette::dark, false, true}};
+
+constexpr int seat = 2;
+
+struct SeatRing {
+    FakeScheduler scheduler{10};
+    DuziPlainDesignPieces pieces;
+    DuziViewState state{DuziViewServices{scheduler, pieces}};
+    DuziGroup group;
+    DuziConfiguration config;
+
+    explicit SeatRing(const Look& look)
+    {
+        application();
+        group.id = Uuid::random();
+        group.name = "Main";
+        DuziLayer layer;
+        for (int i = 0; i < 8; ++i) {
+            DuziAction slot = DuziAction::empty();
+            slot.kind = DuziActionKind::app;
+            slot.title = "App";
+            layer.slots.push_back(slot);
+        }
+        group.layers.push_back(layer);
+        config.groups = {group};
+        config.appearance = DuziAppearance::standard(DuziThemeKind::original);
+        config.appearance.palette = look.palette;
+        config.appearance.liquidGlass = look.frost || look.liquid;
+        config.appearance.trueLiquidGlass = look.liquid;
+        config.scale = 2;
+        state.setColourScheme(look.palette == DuziPalette::light ? DuziColourScheme::light : DuziColourScheme::dark);
+        hover(false);
+        DuziViewHandlers::appear(state);
+        scheduler.advance(2);
+    }
+    void hover(bool onSeat)
+    {
+        DuziViewHandlers::update(state, DuziView::live(group, config, onSeat ? std::optional(DuziSlotIndex{0, seat}) : std::nullopt));
+    }
+    DuziViewContext context() { return DuziViewContext::make(*state.view(), state, scheduler.now()); }
+    // The seat's body at the live levels: `kept` as the ring draws it, else drawn afresh with nothing
+    // kept (no names for the raster cache), which is what every frame would draw without keeping.
+    // The seat as the ring draws it, but with its pieces kept apart at the live levels: the step
+    // picture opened up again, so every piece is composited on its own as before it was kept as one.
+    LayerTree apart()
+    {
+        LayerTree tree = body(true);
+        const DuziViewContext c = context();
+        const DuziWedgeView w = DuziSeatLayers::wedge(c, 0, seat, group.layers[0].slots[seat], 0, DuziSeatLayers::glowColour(c));
+        const auto live = [&](const std::string& key) {
+            const auto found = state.levels.find(key);
+            return found == state.levels.end() ? 0.0 : found->second.value(c.t);
+        };
+        const double glow = live(DuziSeatHoverSteps::glowLevelKey(w));
+        const double rim = live(DuziSeatHoverSteps::rimLevelKey(w));
+        std::function<void(std::vector<Layer>&)> open = [&](std::vector<Layer>& layers) {
+            for (Layer& layer : layers)
+                if (auto* g = std::get_if<GroupLayer>(&layer.node)) {
+                    if (g->key.rfind("seatPiece|hoverStep|", 0) == 0) g->key.clear();
+                    if (g->key == w.pieceKey("originalGlow")) g->opacity = glow;
+                    else if (g->key == w.pieceKey("lightRim|0")) g->opacity = rim;
+                    else open(g->children);
+                }
+        };
+        open(tree.layers);
+        return tree;
+    }
+    LayerTree body(bool kept)
+    {
+        const DuziViewContext c = context();
+        DuziWedgeView w = DuziSeatLayers::wedge(c, 0, seat, group.layers[0].slots[seat], 0, DuziSeatLayers::glowColour(c));
+        if (!kept) w.cacheKey.clear();
+        DuziSeatFrame frame{c.pieces(), c.frame, state.levels, c.t};
+        LayerTree tree;
+        tree.size = {w.side, w.side};
+        tree.layers.push_back(w.body(frame));
+        return tree;
+    }
+};
+
+// Of the pixels either image covers, the share where a channel differs by more than six levels.
+struct Difference {
+    double share = 0;
+};
+
+Difference difference(const QImage& a, const QImage& b)
+{
+    std::int64_t covered = 0;
+    std::int64_t differing = 0;
+    Difference d;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = a.constScanLine(y);
+        const auto* q = b.constScanLine(y);
+        for (int x = 0; x < a.width(); ++x) {
+            const uchar* u = p + 4 * x;
+            const uchar* v = q + 4 * x;
+            if (u[3] == 0 && v[3] == 0) continue;
+            ++covered;
+            int largest = 0;
+            for (int k = 0; k < 4; ++k) largest = std::max(largest, std::abs(int(u[k]) - int(v[k])));
+            if (largest > 6) ++differing;
+        }
+    }
+    d.share = covered == 0 ? 0 : double(differing) / double(covered);
+    return d;
+}
+
+} // namespace
+
+TEST(DuziSeatHoverSteps, StepsFollowTheGlowWhileTheRimMovesWithIt)
+{
+    struct Case {
+        double glow;
+        std::optional<double> rim;
+        std::optional<int> step;
+    };
+    const Case cases[] = {
+        {0, 1.0, 0},
+        {1, 0.12, DuziSeatHoverSteps::steps},
+        {0.5, DuziSeatHoverSteps::rimLevel(0.5), DuziSeatHoverSteps::steps / 2},
+        {0.3, std::nullopt, 10},                      // no rim drawn: the glow alone (9.6 rounds up)
+        {0.3, 1.0, std::nullopt},                     // the rim still at rest: they do not move together
+        {1.2, DuziSeatHoverSteps::rimLevel(1.2), std::nullopt}, // far past lit
+        {std::nan(""), std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DuziSeatHoverSteps::stepOf(c.glow, c.rim), c.step) << c.glow;
+}
+
+// At instants through a hover and a leave (the shrink, the rim's dimming and the glow's fade in and out,
+// a leave that starts before the hover has settled), the kept picture draws what the seat drawn afresh
+// draws: within six levels of a channel but for a few edge pixels, as close to the seat drawn afresh as
+// its pieces composited one by one were.
+TEST(DuziSeatHoverSteps, DrawsTheLiveSeatThroughAHoverAndALeave)
+{
+    for (const Look& look : looks) {
+        SeatRing ring(look);
+        LayerRenderer renderer;
+        renderer.renderImage(ring.body(true), 2); // at rest, so the hover moves from it
+        const double instants[] = {1.0 / 60, 0.05, 0.1, 0.2, 0.33, 0.45, 0.7};
+        const double leaves[] = {0.1, 1.2};
+        for (const double leaveAt : leaves) {
+            double at = 0;
+            ring.hover(true);
+            for (const bool onSeat : {true, false}) {
+                if (!onSeat) ring.hover(false);
+                for (const double instant : instants) {
+                    if (onSeat && instant > leaveAt) break;
+                    ring.scheduler.advance(instant - at);
+                    at = instant;
+                    const QImage kept = renderer.renderImage(ring.body(true), 2);
+                    const QImage fresh = LayerRenderer().renderImage(ring.body(false), 2);
+                    const QImage apart = LayerRenderer().renderImage(ring.apart(), 2);
+                    const std::string when = look.name() + (onSeat ? " hovering " : " leaving ") + std::to_string(instant) + " s";
+                    // Within six levels of the pieces composited one by one: a step of the fade is a
+                    // 32nd. Only edge pixels differ more, resampled once as a whole rather than piece by
+                    // piece under the shrink.
+                    EXPECT_LE(difference(kept, apart).share, 0.02) << when;
+                    // And no further from the seat drawn afresh than those pieces were.
+                    EXPECT_LE(difference(kept, fresh).share, difference(apart, fresh).share + 0.01) << when;
+                }
+                at = 0;
+            }
+            ring.scheduler.advance(2);
+        }
+    }
+}
+
+// Once the steps are warmed, a first hover and leave, at frames that fall anywhere between the warmed
+// instants, rasterise nothing: every frame only composites kept pictures.
+TEST(DuziSeatHoverSteps, WarmedStepsLetAFirstHoverOnlyComposite)
+{
+    for (const Look& look : looks) {
+        SeatRing ring(look);
+        LayerRenderer renderer;
+        const DuziViewContext c = ring.context();
+        LayerTree steps;
+        steps.size = {c.geometry.frameSize(), c.geometry.frameSize()};
+        steps.layers.push_back(DuziSeatLayers::hoverStepPictures(c));
+        ASSERT_FALSE(steps.layers.front() == Layer{});
+        renderer.warm(steps, 2);
+        renderer.renderImage(ring.body(true), 2); // at rest
+        const std::uint64_t before = renderer.statistics().rasterised;
+        for (const bool onSeat : {true, false}) {
+            ring.hover(onSeat);
+            ring.scheduler.advance(1.0 / 97);
+            for (int frame = 0; frame < 50; ++frame) {
+                renderer.renderImage(ring.body(true), 2);
+                ring.scheduler.advance(1.0 / 60);
+            }
+        }
+        EXPECT_EQ(renderer.statistics().rasterised - before, 0u) << look.name();
+    }
+}
+
+// Other looks keep no hover steps: nothing to warm.
+TEST(DuziSeatHoverSteps, OnlyTheOriginalGlowHasSteps)
+{
+    SeatRing ring({DuziPalette::dark});
+    ring.config.appearance.hoverLook = DuziHoverLook::gem;
+    ring.hover(false);
+    EXPECT_TRUE(DuziSeatLayers::hoverStepPictures(ring.context()) == Layer{});
+}
