@@ -3,7 +3,8 @@
 // moons moving, the sun breathing, a moon lit; original: the pointer along a seat's rim over a bloom;
 // obsidian: the sweep growing; console: the halo pulsing, then lit; dial: a seat hovered).
 // `worst_ms` is the slowest frame seen on the wall clock, `worst_cpu_ms` in this thread's CPU time (what
-// the frame itself costs, without the waits of a busy machine). Also the rim light's polyline and nearest position for one
+// the frame itself costs, without the waits of a busy machine); `rasterised_per_frame` counts the kept
+// pictures drawn afresh (a warm frame should mostly composite). Also the rim light's polyline and nearest position for one
 // seat of a 12-seat ring.
 #include "ThreadCpuClock.h"
 #include "OrnamentScenes.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <numbers>
 #include <string>
 
@@ -48,6 +50,7 @@ void DesignWarmFrame(benchmark::State& state, vorn::DuziThemeKind design)
     double worst = 0;
     double worstCpu = 0;
     double total = 0;
+    const std::uint64_t rasterisedBefore = renderer.statistics().rasterised;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const double startCpu = vorn::bench::threadCpuSeconds() * 1e3;
@@ -61,6 +64,8 @@ void DesignWarmFrame(benchmark::State& state, vorn::DuziThemeKind design)
     state.counters["worst_ms"] = worst;
     state.counters["worst_cpu_ms"] = worstCpu;
     state.counters["mean_ms"] = state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
+    state.counters["rasterised_per_frame"] =
+        state.iterations() ? static_cast<double>(renderer.statistics().rasterised - rasterisedBefore) / static_cast<double>(state.iterations()) : 0;
 }
 
 void RimSliverBuild(benchmark::State& state)

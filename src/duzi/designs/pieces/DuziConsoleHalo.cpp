@@ -3,12 +3,18 @@
 #include "duzi/designs/pieces/DuziOrnamentLayers.h"
 #include "duzi/designs/pieces/DuziOrnamentLevel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace vorn {
 
 using namespace ornament;
+
+namespace {
+// The outer rings' picture keeps its size while their pulse scales them by up to this many points.
+constexpr double kConsoleHaloReachStep = 8;
+} // namespace
 
 double consolePulse(double t, double offset)
 {
@@ -22,11 +28,17 @@ double consolePulse(double t, double offset)
     return c2 * (3 - 2 * c2);
 }
 
-DuziConsoleRings consoleHaloRings(double t, double scale, double lit)
+DuziConsoleRings consoleHaloRings(double t, double scale, double lit, double pulseStep)
 {
+    // The outer and middle rings are so soft that a small step of their pulse moves none of their
+    // pixels by a whole level: their pulses stand on grids of pulseStep × (2, 1), so the picture of
+    // the two is drawn again a few dozen times a pulse instead of every tick.
+    const auto stepped = [pulseStep](double p, double step) {
+        return pulseStep > 0 && step > 0 ? std::round(p / step) * step : p;
+    };
     const double p0 = consolePulse(t, 0);
-    const double p7 = consolePulse(t, 0.07);
-    const double p15 = consolePulse(t, 0.15);
+    const double p7 = stepped(consolePulse(t, 0.07), pulseStep);
+    const double p15 = stepped(consolePulse(t, 0.15), 2 * pulseStep);
     const double k = std::isfinite(lit) ? lit : 0; // a spring may overshoot a little
     const auto to = [k](double rest, double bright) { return rest + (bright - rest) * k; };
     const double s = scale;
@@ -54,11 +66,17 @@ Layer consoleHaloLayer(const DuziConsoleHalo& halo, const DuziConsoleRings& ring
         blur.transform = AffineTransform::scalingAbout(c, r.scale);
         return Layer(std::move(blur));
     };
-    // The three rings change together at most once a tick; between ticks the halo is one kept picture
-    // drawn unscaled, instead of three soft rings scaled up and faded every frame.
-    GroupLayer all = group({ring("outer", rings.outer, true), ring("middle", rings.middle, true), ring("inner", rings.inner, false)});
-    all.key = "console.halo|" + halo.identity + "|" + keyOf({side});
-    return all;
+    // The outer two rings, wide and faint, are one kept picture, changed only when their stepped pulse
+    // moves, instead of two soft rings scaled up and faded every frame. Blurred over 15 points and more,
+    // they lose nothing at half the pixels, which quarters what a redraw clears and fills. The inner
+    // ring changes on most ticks: its own small picture is laid over them, faded, so a tick does not
+    // draw the wide picture again.
+    const auto reach = [&](const DuziConsoleRing& r) { return (side / 2 + r.lineWidth / 2 + 3 * r.blur) * finiteOr(r.scale, 1); };
+    GroupLayer outerTwo = group({ring("outer", rings.outer, true), ring("middle", rings.middle, true),
+                                 steadyReach(c, std::max(reach(rings.outer), reach(rings.middle)), kConsoleHaloReachStep)});
+    outerTwo.rasterScale = 0.5;
+    outerTwo.key = "console.halo|" + halo.identity + "|" + keyOf({side});
+    return group({Layer(std::move(outerTwo)), ring("inner", rings.inner, false)});
 }
 
 DuziDesignDrawing drawDuziConsoleHalo(const DuziConsoleHalo& halo, const DuziDesignFrame& frame)

@@ -26,8 +26,13 @@ struct DuziConsoleRings {
     DuziConsoleRing inner{};
 };
 
-// The rings at time t with lit level `lit` (0 … 1, between the pulsing and the lit values).
-DuziConsoleRings consoleHaloRings(double t, double scale, double lit);
+// The outer and middle rings' pulses stand on grids of 2 × and 1 × this step: under half an 8-bit
+// level of their pixels either way.
+inline constexpr double kConsoleHaloPulseStep = 1.0 / 16;
+
+// The rings at time t with lit level `lit` (0 … 1, between the pulsing and the lit values); the outer
+// two rings' pulses on the grid of `pulseStep` (0: exact).
+DuziConsoleRings consoleHaloRings(double t, double scale, double lit, double pulseStep = kConsoleHaloPulseStep);
 
 Layer consoleHaloLayer(const DuziConsoleHalo& halo, const DuziConsoleRings& rings);
 

@@ -63,6 +63,16 @@ inline GroupLayer keyed(std::string key, std::vector<Layer> children)
     return g;
 }
 
+// A clear mark spanning the square of half-side `reach` about `centre`, rounded up to whole steps of
+// `step`. A kept picture whose reach breathes with its content would change size with it, and every new
+// size takes fresh memory to clear; holding this mark, it keeps one size over many frames.
+inline Layer steadyReach(Vec2 centre, double reach, double step)
+{
+    if (!std::isfinite(reach) || !(reach > 0) || !std::isfinite(step) || !(step > 0)) return Layer{};
+    const double r = std::ceil(reach / step) * step;
+    return filled(Path().moveTo({centre.x - r, centre.y - r}).lineTo({centre.x + r, centre.y + r}), Rgba{0, 0, 0, 0});
+}
+
 // The path moved by `transform`, point by point (curves stay curves).
 inline Path mapped(const Path& path, const AffineTransform& transform, Path into = Path())
 {

@@ -57,7 +57,9 @@ TEST(DuziConsoleHalo, FramesFollowReduceMotionHidingAndTheLitSpring)
     DuziDesignFrame frame{{}, &store};
     frame.environment.date = 1.456; // near a pulse's peak
     frame.environment.time = 1;
-    const auto inner = [](const DuziDesignDrawing& d) { return *d.layer.group()->children[2].group(); };
+    // The outer two rings kept together, then the inner ring over them.
+    const auto outer = [](const DuziDesignDrawing& d) { return *d.layer.group()->children[0].group()->children[0].group(); };
+    const auto inner = [](const DuziDesignDrawing& d) { return *d.layer.group()->children[1].group(); };
 
     const DuziDesignDrawing pulsing = drawDuziConsoleHalo(halo, frame);
     EXPECT_EQ(pulsing.tickInterval, kConsoleHaloInterval);
@@ -80,11 +82,11 @@ TEST(DuziConsoleHalo, FramesFollowReduceMotionHidingAndTheLitSpring)
     const DuziDesignDrawing lit = drawDuziConsoleHalo(halo, frame);
     EXPECT_FALSE(lit.animating);
     EXPECT_FALSE(lit.tickInterval);
-    EXPECT_NEAR(lit.layer.group()->children[0].group()->opacity, 0.3, 1e-9);
-    EXPECT_NEAR(lit.layer.group()->children[0].group()->transform.a, 1.08, 1e-9);
+    EXPECT_NEAR(outer(lit).opacity, 0.3, 1e-9);
+    EXPECT_NEAR(outer(lit).transform.a, 1.08, 1e-9);
     // Every ring is one raster; the inner one's blur moves on a quarter-point grid, so it is drawn
     // again only a few times a pulse.
-    EXPECT_FALSE(lit.layer.group()->children[0].group()->key.empty());
+    EXPECT_FALSE(outer(lit).key.empty());
     for (const double t : {0.3, 0.9, 1.7, 3.3}) {
         const double blur = consoleHaloRings(t, 1.5, 0).inner.blur;
         EXPECT_DOUBLE_EQ(blur * 4, std::round(blur * 4)) << t;
@@ -94,8 +96,33 @@ TEST(DuziConsoleHalo, FramesFollowReduceMotionHidingAndTheLitSpring)
 
 } // namespace
 
-// The halo is one kept picture: within a tick nothing in it changes, not even while the lit spring
-// moves, so a 120 Hz view only composites it between ticks.
+// Resting, over a whole pulse at 30 ticks a second, the wide picture of the outer two rings is drawn
+// again only when their stepped pulse moves, and the inner ring's only when its blur does; its fade
+// alone is composited.
+TEST(DuziConsoleHalo, ARestingPulseDrawsItsPicturesAgainOnAFewTicksOnly)
+{
+    const DuziConsoleHalo halo{120, 1.5, {0.3, 1, 0.6, 1}, false, "hub"};
+    const int ticks = static_cast<int>(std::lround(kConsolePulsePeriod / kConsoleHaloInterval));
+    int outerTwo = 0;
+    int inner = 0;
+    int faded = 0;
+    Layer before = consoleHaloLayer(halo, consoleHaloRings(0, 1.5, 0));
+    for (int i = 1; i <= ticks; ++i) {
+        const Layer now = consoleHaloLayer(halo, consoleHaloRings(i * kConsoleHaloInterval, 1.5, 0));
+        const auto piece = [](const Layer& l, int k) { return *l.group()->children[static_cast<std::size_t>(k)].group(); };
+        outerTwo += !piece(before, 0).sameContent(piece(now, 0));
+        inner += !piece(before, 1).sameContent(piece(now, 1));
+        faded += piece(before, 1).opacity != piece(now, 1).opacity;
+        before = now;
+    }
+    EXPECT_LE(outerTwo, 60) << "of " << ticks << " ticks";
+    EXPECT_GE(outerTwo, 20); // it does pulse
+    EXPECT_LE(inner, 24);
+    EXPECT_GT(faded, ticks / 2);
+}
+
+// The halo's pictures hold within a tick: nothing in them changes, not even while the lit spring
+// moves, so a 120 Hz view only composites them between ticks.
 TEST(DuziConsoleHalo, PictureChangesOnlyFromOneTickToTheNext)
 {
     DuziConsoleHalo halo{120, 2, {0.3, 1, 0.6, 1}, false, "hub"};
@@ -111,7 +138,7 @@ TEST(DuziConsoleHalo, PictureChangesOnlyFromOneTickToTheNext)
     at(1.0);
     const DuziDesignDrawing first = at(1.0 + 0.1 / 120);
     ASSERT_TRUE(first.animating);
-    EXPECT_FALSE(first.layer.group()->key.empty());
+    for (const Layer& piece : first.layer.group()->children) EXPECT_FALSE(piece.group()->key.empty());
     for (int frameIndex = 1; frameIndex < 8; ++frameIndex) {
         const double t = 1.0 + (frameIndex + 0.1) / 120;
         const DuziDesignDrawing drawn = at(t);
