@@ -45,7 +45,8 @@ FrameDamage::Change FrameDamage::update(LayerTree tree, std::vector<Unit> units,
             unit.pixels = measure(unit);
         return unit.pixels;
     };
-    if (!valid_ || size != size_ || scale != scale_) {
+    // A tree of another size draws its offscreen groups within other bounds: all of it, too.
+    if (!valid_ || size != size_ || scale != scale_ || !(tree.size == tree_.size)) {
         change.whole = true;
         for (Unit& unit : units)
             measured(unit);

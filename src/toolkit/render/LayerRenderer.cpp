@@ -433,7 +433,8 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
 void LayerRenderer::collectUnits(const std::vector<Layer>& layers, const QTransform& device, double opacity, int depth,
                                  std::vector<FrameDamage::Unit>& units)
 {
-    // Deeper plain groups are one unit each: a ring's body, its seats and their parts are enough.
+    // Deeper plain groups are one unit each. Opening them deeper splits the ring body finer, but an opening
+    // ring then showed a unit drawing past the bounds measured for it; until that is found, four levels.
     constexpr int kDeepest = 4;
     for (const Layer& layer : layers) {
         const GroupLayer* group = layer.group();
@@ -465,8 +466,10 @@ int softReach(const Layer& layer, double pixelsPerPoint)
     if (group->blurRadius > 0 || group->shadow)
         reach = 8;
     if (group->rasterScale < 1 || group->blurRadius > 0) {
-        const double share = std::clamp(finiteOr(group->rasterScale, 1), 0.1, 1.0);
-        reach += static_cast<int>(std::ceil(2 * std::max(1.0, pixelsPerPoint) / share));
+        // A blur of a few points is worked at as little as a quarter of the pixels (rasterShare), its
+        // box passes then reaching a few of those coarse pixels further.
+        const double share = std::min(group->blurRadius > 0 ? 0.25 : 1.0, std::clamp(finiteOr(group->rasterScale, 1), 0.1, 1.0));
+        reach += static_cast<int>(std::ceil(4 * std::max(1.0, pixelsPerPoint) / share));
     }
     for (const Layer& child : group->children)
         reach = std::max(reach, softReach(child, pixelsPerPoint));
