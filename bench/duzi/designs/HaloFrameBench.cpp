@@ -28,20 +28,14 @@ void DesignWarmFrame(benchmark::State& state, int concept_, bool moving)
     vorn::HaloRingRun run(concept_, true);
     vorn::LayerRenderer renderer;
     QImage image;
+    vorn::FrameDamage shown; // what the image holds: each frame draws again only what changed
     int frames = 0;
     int seat = 0;
     run.hover(seat);
     const auto frame = [&] {
         if (moving && frames > 0 && frames % 36 == 0) run.hover(seat = (seat + 1) % 12); // every 0.3 s
         ++frames;
-        const vorn::LayerTree tree = run.frame(kFrame);
-        if (image.isNull()) {
-            image = QImage(static_cast<int>(tree.size.x * kScale), static_cast<int>(tree.size.y * kScale), QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(kScale);
-        }
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(painter, tree);
+        renderer.renderChanged(image, run.frame(kFrame), kScale, shown);
     };
     for (int i = 0; i < 240; ++i) frame(); // warm: two seconds of frames
     const auto before = renderer.statistics();

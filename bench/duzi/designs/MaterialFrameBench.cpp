@@ -52,12 +52,10 @@ void frames(benchmark::State& state, Vec2 size, Build build)
     QImage image(static_cast<int>(size.x * kScale), static_cast<int>(size.y * kScale), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(kScale);
     LayerRenderer renderer;
+    FrameDamage shown; // what the image holds: each frame draws again only what changed
     double t = 0;
     const auto frame = [&] {
-        const LayerTree tree = build(std::floor(t / kTick) * kTick);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(painter, tree);
+        renderer.renderChanged(image, build(std::floor(t / kTick) * kTick), kScale, shown);
         t += kFrame;
     };
     for (int i = 0; i < 8; ++i) frame(); // warm

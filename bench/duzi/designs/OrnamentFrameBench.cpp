@@ -36,15 +36,14 @@ void DesignWarmFrame(benchmark::State& state, vorn::DuziThemeKind design)
     image.setDevicePixelRatio(scale);
     vorn::LayerRenderer renderer;
     vorn::OrnamentStage stage;
+    vorn::FrameDamage shown; // what the image holds: each frame draws again only what changed
     double t = 0;
     const auto frame = [&] {
         t += 1.0 / 120;
-        const vorn::LayerTree tree = vorn::ornamentRingTree(design, true, t, stage);
+        vorn::LayerTree tree = vorn::ornamentRingTree(design, true, t, stage);
         stage.store.endFrame(t);
         stage.store.beginFrame();
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(painter, tree);
+        renderer.renderChanged(image, std::move(tree), scale, shown);
     };
     for (int i = 0; i < 240; ++i) frame(); // warm: two seconds of frames
     double worst = 0;

@@ -36,14 +36,12 @@ void SignatureOpening(benchmark::State& state, vorn::DuziSignature kind)
     image.setDevicePixelRatio(kScale);
     vorn::LayerRenderer renderer;
     vorn::SignatureRing ring(kind);
+    vorn::FrameDamage shown; // what the image holds: each frame draws again only what changed
     int frameIndex = 0;
     const auto frame = [&] {
         const double t = std::min(frameIndex * (1.0 / 120), 1.7);
         frameIndex = (frameIndex + 1) % (kFrames + 1);
-        const vorn::LayerTree tree = ring.frame(t);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(painter, tree);
+        renderer.renderChanged(image, ring.frame(t), kScale, shown);
     };
     for (int i = 0; i <= kFrames; ++i) frame(); // warm: one whole opening
     double worst = 0, worstCpu = 0;

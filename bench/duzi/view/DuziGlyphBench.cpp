@@ -154,6 +154,7 @@ void DuziViewWarmFrameWithIcons(benchmark::State& state)
     DuziViewHandlers::appear(viewState);
     scheduler.advance(2);
     LayerRenderer renderer;
+    FrameDamage shown; // what the image holds: each frame draws again only what changed
     const auto hover = [&](int slot) { DuziViewHandlers::update(viewState, DuziView::live(group, config, DuziSlotIndex{0, slot})); };
     DuziViewFrame frame = DuziViewBody::build(viewState, scheduler.now());
     QImage image(static_cast<int>(frame.tree.size.x * 2), static_cast<int>(frame.tree.size.y * 2), QImage::Format_ARGB32_Premultiplied);
@@ -169,11 +170,8 @@ void DuziViewWarmFrameWithIcons(benchmark::State& state)
         hover(slot);
         slot = (slot + 1) % 12;
         scheduler.advance(1); // a settled frame: hover levels at their targets
-        const DuziViewFrame built = DuziViewBody::build(viewState, scheduler.now());
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(painter, built.tree);
-        painter.end();
+        DuziViewFrame built = DuziViewBody::build(viewState, scheduler.now());
+        renderer.renderChanged(image, std::move(built.tree), 2, shown);
         benchmark::DoNotOptimize(image.constBits());
     }
 }

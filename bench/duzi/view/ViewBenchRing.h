@@ -66,16 +66,16 @@ struct BenchRing {
     }
     void hover(int slot) { DuziViewHandlers::update(state, DuziView::live(group, config, DuziSlotIndex{0, slot})); }
 
+    // What the bench's image holds, as the panel keeps it between frames.
+    FrameDamage shown;
+
     // The next frame at the display's rate, as the panel draws it: the clock moves on 1/60 s, and the
-    // tree is built and drawn on a cleared image.
+    // tree is built and drawn into the image of the frame before, where only what changed is drawn again.
     DuziViewFrame drawNextFrame(LayerRenderer& renderer, QImage& image)
     {
         scheduler.advance(1.0 / 60);
         DuziViewFrame frame = DuziViewBody::build(state, scheduler.now());
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(painter, frame.tree);
-        painter.end();
+        renderer.renderChanged(image, std::move(frame.tree), 2, shown);
         benchmark::DoNotOptimize(image.constBits());
         return frame;
     }

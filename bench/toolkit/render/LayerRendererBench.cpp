@@ -86,11 +86,12 @@ void RingWarmFrame(benchmark::State& state)
     QImage image = frameImage();
     vorn::LayerRenderer renderer;
     renderer.warm(vorn::ringSampleTree(0), kScale);
+    vorn::FrameDamage shown; // what the image holds: each frame draws again only what changed
     double t = 0;
     for (auto _ : state) {
         t += 1.0 / 120;
-        const vorn::LayerTree tree = vorn::ringSampleTree(t); // seats and glows move every frame
-        drawFrame(renderer, image, tree);
+        // Seats and glows move every frame.
+        renderer.renderChanged(image, vorn::ringSampleTree(t), kScale, shown);
         benchmark::DoNotOptimize(image.constBits());
     }
     const auto stats = renderer.statistics();
@@ -149,12 +150,13 @@ void EffectGroupFrame(benchmark::State& state)
     renderer.warm(vorn::ringSampleTree(0), kScale);
     const bool withGroup = state.range(0) != 0;
     const bool blurred = state.range(0) == 1;
+    vorn::FrameDamage shown; // what the image holds: each frame draws again only what changed
     double t = 0;
     for (auto _ : state) {
         t += 1.0 / 120;
         vorn::LayerTree tree = vorn::ringSampleTree(t);
         if (withGroup) tree.layers.push_back(movingBlurGroup(t, blurred));
-        drawFrame(renderer, image, tree);
+        renderer.renderChanged(image, std::move(tree), kScale, shown);
         benchmark::DoNotOptimize(image.constBits());
     }
 }

@@ -114,13 +114,15 @@ void setPixelTransform(QPainter& painter, const QTransform& device, const QTrans
 // Composites a raster straight into the painter's image when nothing in the painter's state needs Qt:
 // an unclipped source-over draw into a premultiplied image, moved or scaled, smooth. Qt's own draw of a
 // scaled or faded picture costs several times as much. False when Qt must draw it.
-bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part, const RasterCompositor::Rows* rows)
+// `painterClip`, when not empty, is the painter's clip in the image's pixels (a redrawn rectangle).
+bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part, const RasterCompositor::Rows* rows,
+                       const QRect& painterClip)
 {
     // The engine's device: for a widget's painter, the window's backing store image.
     QPaintEngine* engine = painter.paintEngine();
     QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image || !engine || engine->type() != QPaintEngine::Raster ||
-        painter.hasClipping() || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        (painter.hasClipping() && painterClip.isEmpty()) || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     const QTransform& placement = painter.deviceTransform();
     if (placement.type() > QTransform::TxTranslate && !painter.testRenderHint(QPainter::SmoothPixmapTransform))
@@ -134,7 +136,9 @@ bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part
     const QRegion system = engine->systemClip();
     if (!system.isEmpty() && system.rectCount() != 1)
         return false;
-    const QRect clip = system.isEmpty() ? out.rect() : system.boundingRect();
+    QRect clip = system.isEmpty() ? out.rect() : system.boundingRect();
+    if (painter.hasClipping())
+        clip = clip.intersected(painterClip);
     return RasterCompositor::draw(out, clip, image, part, placement, painter.opacity(), RasterCompositor::Kernel::automatic,
                                   rows);
 }
@@ -366,6 +370,130 @@ QImage LayerRenderer::renderImage(const LayerTree& tree, double scale)
     render(painter, tree);
     painter.end();
     return image;
+}
+
+FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, double scale, FrameDamage& kept)
+{
+    std::erase_if(converted_, [](const ConvertedImage& kept) { return kept.pixels.expired(); });
+    if (!(scale > 0) || !std::isfinite(scale))
+        scale = 1;
+    const QSize size(std::max(1, static_cast<int>(std::ceil(tree.size.x * scale - 1e-9))),
+                     std::max(1, static_cast<int>(std::ceil(tree.size.y * scale - 1e-9))));
+    if (frame.size() != size || frame.format() != QImage::Format_ARGB32_Premultiplied) {
+        frame = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        kept.reset();
+    }
+    // Drawn at one pixel per painter unit, the scale in the target's own transform: each redrawn
+    // rectangle is then the painter's clip exactly, whatever the scale.
+    frame.setDevicePixelRatio(1);
+    Target target;
+    target.device = QTransform::fromScale(scale, scale);
+    target.pixelRatio = scale;
+    target.pixels = target.device.mapRect(QRectF(0, 0, tree.size.x, tree.size.y)).toAlignedRect();
+    std::vector<FrameDamage::Unit> units;
+    collectUnits(tree.layers, target.device, 1, 0, units);
+    const QRect whole = frame.rect();
+    FrameDamage::Change change = kept.update(std::move(tree), std::move(units), size, scale, [&](const FrameDamage::Unit& unit) {
+        return unitPixels(*unit.layer, unit.device, whole);
+    });
+
+    QPainter painter(&frame);
+    target.painter = &painter;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const auto drawUnits = [&](const QRect& area) {
+        for (const FrameDamage::Unit& unit : kept.units()) {
+            if (!area.isEmpty() && !unit.pixels.intersects(area))
+                continue;
+            Target inner = target;
+            inner.device = unit.device;
+            inner.clip = area;
+            painter.setOpacity(unit.opacity);
+            drawLayer(*unit.layer, inner);
+        }
+    };
+    if (change.whole) {
+        clear(frame);
+        drawUnits(QRect());
+    } else {
+        for (const QRect& area : change.rects) {
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                std::memset(frame.scanLine(y) + std::size_t(area.left()) * 4, 0, std::size_t(area.width()) * 4);
+            painter.resetTransform();
+            painter.setClipRect(area);
+            drawUnits(area);
+            painter.setClipping(false);
+        }
+    }
+    painter.end();
+    frame.setDevicePixelRatio(scale);
+    return change;
+}
+
+void LayerRenderer::collectUnits(const std::vector<Layer>& layers, const QTransform& device, double opacity, int depth,
+                                 std::vector<FrameDamage::Unit>& units)
+{
+    // Deeper plain groups are one unit each. Opening them deeper splits the ring body finer, but an opening
+    // ring then showed a unit drawing past the bounds measured for it; until that is found, four levels.
+    constexpr int kDeepest = 4;
+    for (const Layer& layer : layers) {
+        const GroupLayer* group = layer.group();
+        if (group && depth < kDeepest && group->key.empty() && !brightensOneRaster(*group) &&
+            !needsOffscreen(*group, clipCutsNothing(*group))) {
+            // What drawGroup does with a plain group: nothing, or its children straight into the target.
+            const QTransform inner = toQTransform(group->transform) * device;
+            const double faded = opacity * std::min(group->opacity, 1.0);
+            if (group->children.empty() || !(group->opacity > 0) || !isFinite(inner) || invisible(faded))
+                continue;
+            collectUnits(group->children, inner, faded, depth + 1, units);
+            continue;
+        }
+        units.push_back({&layer, device, opacity, QRect()});
+    }
+}
+
+namespace {
+
+// Extra pixels beyond a layer's bounds that its drawing can reach: blurs and shadows are box passes
+// whose tails and rounding reach a few pixels past three deviations, and a raster drawn at a reduced
+// share is filtered up by a pixel of its own, several of the target's.
+int softReach(const Layer& layer, double pixelsPerPoint)
+{
+    const GroupLayer* group = layer.group();
+    if (!group)
+        return 0;
+    int reach = 0;
+    if (group->blurRadius > 0 || group->shadow)
+        reach = 8;
+    if (group->rasterScale < 1 || group->blurRadius > 0) {
+        // A blur of a few points is worked at as little as a quarter of the pixels (rasterShare), its
+        // box passes then reaching a few of those coarse pixels further.
+        const double share = std::min(group->blurRadius > 0 ? 0.25 : 1.0, std::clamp(finiteOr(group->rasterScale, 1), 0.1, 1.0));
+        reach += static_cast<int>(std::ceil(4 * std::max(1.0, pixelsPerPoint) / share));
+    }
+    for (const Layer& child : group->children)
+        reach = std::max(reach, softReach(child, pixelsPerPoint));
+    if (group->mask)
+        reach = std::max(reach, softReach(*group->mask, pixelsPerPoint));
+    return reach;
+}
+
+} // namespace
+
+QRect LayerRenderer::unitPixels(const Layer& layer, const QTransform& device, const QRect& image)
+{
+    const QRectF local = bounds(layer);
+    if (local.isEmpty()) {
+        // A plain group whose content lies beyond reason draws its children all the same.
+        const GroupLayer* group = layer.group();
+        return group && group->key.empty() && !group->children.empty() ? image : QRect();
+    }
+    const QRectF mapped = device.mapRect(local);
+    if (!isSane(mapped))
+        return image;
+    // Antialiased edges and smooth filtering reach a pixel past the bounds; one more for rounding.
+    const int margin = 2 + softReach(layer, scaleOf(device));
+    return mapped.toAlignedRect().adjusted(-margin, -margin, margin, margin).intersected(image);
 }
 
 void LayerRenderer::warm(const LayerTree& tree, double scale)
@@ -721,7 +849,7 @@ void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTr
     if (area.isEmpty())
         return;
     setPixelTransform(painter, placement, target.toWorld);
-    if (compositeDirectly(painter, image, part.toRect(), rows))
+    if (compositeDirectly(painter, image, part.toRect(), rows, target.clip))
         return;
     // Without antialiasing: a raster ends in a clear margin (a kept one is rasterised a pixel larger than
     // its content, an offscreen group's is clear past its content), so antialiasing its outline changes
@@ -832,7 +960,7 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
         const GroupLayer& child = *group.children.front().group();
         if (!(child.opacity > 0))
             return;
-        const Target inner{&painter, device, target.pixelRatio, target.pixels, target.toWorld};
+        const Target inner{&painter, device, target.pixelRatio, target.pixels, target.toWorld, target.clip};
         const double before = painter.opacity();
         painter.setOpacity(before * opacity);
         const bool drawn = drawKeyed(child, inner, &group);
@@ -844,7 +972,7 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
     if (!needsOffscreen(group, clipCutsNothing(group))) {
         const double before = painter.opacity();
         painter.setOpacity(before * opacity);
-        drawLayers(group.children, Target{&painter, device, target.pixelRatio, target.pixels, target.toWorld});
+        drawLayers(group.children, Target{&painter, device, target.pixelRatio, target.pixels, target.toWorld, target.clip});
         painter.setOpacity(before);
         return;
     }

@@ -16,6 +16,7 @@
 // Main thread only (Qt's fonts and painters); one renderer per view keeps each view's cache.
 
 #include "toolkit/layer/Layer.h"
+#include "toolkit/render/FrameDamage.h"
 #include "toolkit/render/RasterCache.h"
 #include "toolkit/render/ScratchImages.h"
 #include "toolkit/render/TextShaper.h"
@@ -57,6 +58,11 @@ public:
     void render(QPainter& painter, const LayerTree& tree);
     // The tree on a clear image of tree.size × scale pixels (device pixel ratio `scale`).
     QImage renderImage(const LayerTree& tree, double scale);
+    // Draws the tree into `frame`, an image of tree.size × scale pixels that holds the frame `kept`
+    // describes, clearing and drawing again only the pixels that changed since (the same pixels as
+    // renderImage). Another size, scale or format of image, or a `kept` that holds no frame, draws the
+    // whole image (made anew when its size or format does not fit). `kept` then describes this frame.
+    FrameDamage::Change renderChanged(QImage& frame, LayerTree tree, double scale, FrameDamage& kept);
     // Rasterises the tree's keyed groups and colour functions for drawing at `scale`.
     void warm(const LayerTree& tree, double scale);
 
@@ -70,9 +76,16 @@ private:
         double pixelRatio = 1;
         QRect pixels;      // the target's pixel area
         QTransform toWorld{}; // the target's pixels -> the painter's world coordinates
+        QRect clip{};         // when not empty, the painter's clip: these pixels of the target only
     };
 
     void drawLayers(const std::vector<Layer>& layers, const Target& target);
+    // The layers as draw units: a plain group that draws its children straight into the target is
+    // opened (down to a few levels), anything else is one unit.
+    void collectUnits(const std::vector<Layer>& layers, const QTransform& device, double opacity, int depth,
+                      std::vector<FrameDamage::Unit>& units);
+    // The target pixels a layer drawn at `device` can touch, within `image`.
+    QRect unitPixels(const Layer& layer, const QTransform& device, const QRect& image);
     void drawLayer(const Layer& layer, const Target& target);
     void drawShape(const ShapeLayer& shape, const Target& target);
     void drawText(const TextLayer& text, const Target& target);

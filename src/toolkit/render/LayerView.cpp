@@ -25,7 +25,14 @@ constexpr double kMaskInterval = 0.1;
 LayerView::LayerView(QWidget* parent) : QWidget(parent), now_(steadySeconds)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    connect(&clock_, &FrameClock::frameDue, this, [this] { update(); });
+    connect(&clock_, &FrameClock::frameDue, this, [this] {
+        if (isWindow()) {
+            drawFrame(false);
+        } else {
+            stale_ = true;
+            update();
+        }
+    });
 }
 
 void LayerView::setBuilder(Builder builder)
@@ -41,6 +48,7 @@ void LayerView::setClock(std::function<double()> clock)
 
 void LayerView::invalidate()
 {
+    stale_ = true;
     clock_.requestFrame();
 }
 
@@ -54,6 +62,8 @@ void LayerView::shareRenderer(std::shared_ptr<LayerRenderer> renderer)
 {
     if (!renderer) return;
     renderer_ = std::move(renderer);
+    // The frame kept here is this view's, but start whole with the renderer taken over.
+    shown_.reset();
     invalidate();
 }
 
@@ -62,6 +72,7 @@ void LayerView::setShapeMask(bool enabled, std::optional<Path> shape)
     shapeMask_ = enabled;
     shape_ = std::move(shape);
     lastMaskTime_ = -1;
+    shown_.reset();
     if (!enabled)
         clearMask();
     else if (shape_)
@@ -76,30 +87,79 @@ void LayerView::showEvent(QShowEvent* event)
     invalidate();
 }
 
-void LayerView::paintEvent(QPaintEvent*)
+void LayerView::resizeEvent(QResizeEvent* event)
 {
-    ++frames_;
-    QPainter painter(this);
-    // A window starts each frame from clear; a view inside another widget draws over its parent.
-    if (isWindow()) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(rect(), Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
+    QWidget::resizeEvent(event);
+    // The builder may make a tree of the new size; the repaint Qt asks for draws it.
+    stale_ = true;
+}
+
+void LayerView::drawFrame(bool painting)
+{
     if (!builder_) {
         clock_.stop();
+        frame_ = QImage();
+        shown_.reset();
+        if (!painting)
+            update();
         return;
     }
-    const LayerTree tree = builder_(now_());
-    if (shapeMask_ && !shape_) {
-        // The frame goes through an image so that its opaque part can become the window's shape.
-        const QImage frame = renderer_->renderImage(tree, devicePixelRatioF());
-        painter.drawImage(QPointF(0, 0), frame);
-        updateShapeMask(frame, tree.animating);
-    } else {
-        renderer_->render(painter, tree);
+    ++frames_;
+    stale_ = false;
+    LayerTree tree = builder_(now_());
+    const bool animating = tree.animating;
+    const std::optional<double> tick = tree.tickInterval;
+    const double ratio = devicePixelRatioF();
+    // A window cut to the opaque part of each frame reads all of it.
+    if (shapeMask_ && !shape_)
+        shown_.reset();
+    const FrameDamage::Change change = renderer_->renderChanged(frame_, std::move(tree), ratio, shown_);
+    if (shapeMask_ && !shape_)
+        updateShapeMask(frame_, animating);
+    if (!painting) {
+        if (change.whole) {
+            update();
+        } else {
+            // The changed pixels in the widget's points, rounded out.
+            QRegion region;
+            for (const QRect& r : change.rects)
+                region += QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
+            if (!region.isEmpty())
+                update(region);
+        }
     }
-    clock_.frameDrawn(tree.animating, tree.tickInterval);
+    clock_.frameDrawn(animating, tick);
+}
+
+void LayerView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!isWindow()) {
+        // A view inside another widget draws over its parent, whose pixels its blend modes read: it
+        // draws its whole tree straight onto them, as no kept image of its own could.
+        shown_.reset();
+        frame_ = QImage();
+        if (!builder_) {
+            clock_.stop();
+            return;
+        }
+        ++frames_;
+        stale_ = false;
+        const LayerTree tree = builder_(now_());
+        renderer_->render(painter, tree);
+        clock_.frameDrawn(tree.animating, tree.tickInterval);
+        return;
+    }
+    // A paint asked for by Qt (a first show, an expose, a grab) after the state changed draws the
+    // frame now; one that follows a drawn frame repaints from it.
+    if (stale_ || frame_.isNull() || frame_.devicePixelRatio() != devicePixelRatioF())
+        drawFrame(true);
+    // Only the update region is painted (Qt holds the painter to it): cleared, then the kept frame.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!frame_.isNull())
+        painter.drawImage(QPointF(0, 0), frame_);
 }
 
 void LayerView::updateShapeMask(const QImage& frame, bool animating)

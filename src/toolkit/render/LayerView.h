@@ -3,6 +3,10 @@
 // the tree says it animates (at the display's rate) or asks for ticks, and when invalidate() says
 // the state behind the builder changed.
 //
+// Each frame is drawn into a kept image holding the one before, where only the pixels that changed
+// are drawn again; the widget then repaints just those pixels from it (an expose repaints from it too,
+// without building a tree).
+//
 // Where windows cannot be see-through (no compositing manager), a view that is a window can cut
 // itself to a shape instead: a given path, or the opaque part of what it draws.
 
@@ -49,14 +53,21 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Builds and draws the frame that is due into the kept image; the pixels drawn again are repainted
+    // unless the frame is drawn for the paint under way.
+    void drawFrame(bool painting);
     void updateShapeMask(const QImage& frame, bool animating);
 
     Builder builder_;
     std::function<double()> now_;
     std::shared_ptr<LayerRenderer> renderer_ = std::make_shared<LayerRenderer>();
     FrameClock clock_;
+    QImage frame_;        // the last frame, in device pixels
+    FrameDamage shown_;   // what frame_ holds, unit by unit
+    bool stale_ = true;   // the state changed since frame_ was drawn
     std::uint64_t frames_ = 0;
     bool shapeMask_ = false;
     std::optional<Path> shape_;

@@ -124,6 +124,47 @@ TEST(LayerRenderer, PlusLighterAddsColours)
     EXPECT_TRUE(colourIs(clamped, 10, 10, white, 0.01));
 }
 
+// An additive layer faded by its group's opacity (or a plain parent's) adds its faded colour, however it
+// is drawn: offscreen, from a kept picture, moved by part of a pixel, at a device scale.
+TEST(LayerRenderer, FadedPlusLighterAddsItsFadedColour)
+{
+    struct Case {
+        const char* name;
+        bool keyed;
+        double shift;       // points the light moves, so a kept picture is filtered
+        double scale;
+        bool fadedByParent; // the fade is a plain parent's instead of the light's own
+    };
+    const Case cases[] = {
+        {"offscreen", false, 0, 1, false},  {"kept", true, 0, 1, false},         {"kept, moved", true, 0.5, 1, false},
+        {"offscreen at 2", false, 0, 2, false}, {"kept at 2", true, 0.25, 2, false}, {"kept, faded by its parent", true, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        LayerRenderer renderer;
+        GroupLayer light;
+        light.blendMode = BlendMode::plusLighter;
+        light.transform = AffineTransform::translation(c.shift, 0);
+        if (c.keyed)
+            light.key = "light";
+        light.children.push_back(filled(Path::rect({0, 0, 40, 40}), Rgba{0.2, 0.4, 0.6, 1}));
+        Layer top = light;
+        if (c.fadedByParent) {
+            GroupLayer parent;
+            parent.opacity = 0.5;
+            parent.children.push_back(light);
+            top = parent;
+        } else {
+            std::get<GroupLayer>(top.node).opacity = 0.5;
+        }
+        // Twice: a kept picture is made on the first frame and reused on the second.
+        for (int frame = 0; frame < 2; ++frame) {
+            const QImage image =
+                renderer.renderImage(treeOf(40, 40, {filled(Path::rect({0, 0, 40, 40}), Rgba{0.4, 0.2, 0, 1}), top}), c.scale);
+            EXPECT_TRUE(colourIs(image, int(20 * c.scale), int(20 * c.scale), {0.5, 0.4, 0.3, 1}, 0.01)) << c.name << " frame " << frame;
+        }
+    }
+}
+
 TEST(LayerRenderer, BlurSpreadsAndKeepsTheColour)
 {
     LayerRenderer renderer;

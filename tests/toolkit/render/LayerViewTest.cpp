@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPaintEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -153,4 +154,56 @@ TEST(LayerView, KeptPicturesStayInsideTheRepaintedRegion)
         for (const QPoint p : {QPoint(20, 50), QPoint(70, 20), QPoint(70, 70), QPoint(85, 90), QPoint(55, 55), QPoint(5, 3)})
             EXPECT_EQ(image.pixel(p + offset), region.contains(p) ? qRgb(255, 0, 0) : qRgb(0, 0, 255)) << p.x() << "," << p.y();
     }
+}
+
+namespace {
+
+// Records the region of each paint.
+class PaintRecordingView : public LayerView {
+public:
+    QRegion painted;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        painted += event->region();
+        ++paints;
+        LayerView::paintEvent(event);
+    }
+};
+
+} // namespace
+
+// A window lit in one place (a hovered seat) repaints that place, not the whole window, and shows the
+// new frame there and the old one elsewhere.
+TEST(LayerView, AChangeInOnePlaceRepaintsOnlyThatPlace)
+{
+    int lit = -1;
+    PaintRecordingView view;
+    view.resize(200, 100);
+    view.setBuilder([&](double) {
+        LayerTree tree;
+        tree.size = {200, 100};
+        for (int k = 0; k < 2; ++k)
+            tree.layers.push_back(
+                ShapeLayer{Path::circle({50.0 + 100 * k, 50}, 30), Fill{k == lit ? Rgba{1, 0, 0, 1} : Rgba{0, 0, 1, 1}}, std::nullopt});
+        return tree;
+    });
+    view.show();
+    runEventsFor(150);
+    ASSERT_GE(view.paints, 1);
+
+    view.painted = QRegion();
+    view.paints = 0;
+    lit = 1;
+    view.invalidate();
+    runEventsFor(150);
+    ASSERT_GE(view.paints, 1);
+    EXPECT_TRUE((QRegion(120, 20, 60, 60) - view.painted).isEmpty()) << "the lit disc was not all repainted";
+    EXPECT_FALSE(view.painted.intersects(QRect(20, 20, 60, 60))) << "the disc that stayed was repainted";
+
+    const QImage shown = view.grab().toImage();
+    EXPECT_EQ(shown.pixel(150, 50), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(50, 50), qRgb(0, 0, 255));
 }

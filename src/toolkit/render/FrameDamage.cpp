@@ -1,0 +1,142 @@
+#include "toolkit/render/FrameDamage.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace vorn {
+
+namespace {
+
+// A unit that left its place is looked for this many units further on: a unit added, removed or
+// moved in the draw order costs a few comparisons, not a walk of the whole frame.
+constexpr std::size_t kLookAhead = 8;
+
+// Damage over this share of the image is redrawn whole: clearing and walking the units per rectangle
+// then costs more than the few pixels spared.
+constexpr double kMostlyDamaged = 0.6;
+
+// At most this many rectangles are redrawn; each is one more walk of the frame's units.
+constexpr std::size_t kMostRects = 4;
+
+qint64 area(const QRect& r) { return r.isEmpty() ? 0 : qint64(r.width()) * r.height(); }
+
+} // namespace
+
+bool operator==(const FrameDamage::Unit& a, const FrameDamage::Unit& b)
+{
+    // Cheap fields first: most units that differ differ in place or opacity.
+    return a.opacity == b.opacity && a.device == b.device && a.layer && b.layer && (a.layer == b.layer || *a.layer == *b.layer);
+}
+
+void FrameDamage::reset()
+{
+    valid_ = false;
+    units_.clear();
+    tree_ = LayerTree{};
+}
+
+FrameDamage::Change FrameDamage::update(LayerTree tree, std::vector<Unit> units, QSize size, double scale,
+                                        const std::function<QRect(const Unit&)>& measure)
+{
+    Change change;
+    const auto measured = [&](Unit& unit) -> const QRect& {
+        if (measure)
+            unit.pixels = measure(unit);
+        return unit.pixels;
+    };
+    // A tree of another size draws its offscreen groups within other bounds: all of it, too.
+    if (!valid_ || size != size_ || scale != scale_ || !(tree.size == tree_.size)) {
+        change.whole = true;
+        for (Unit& unit : units)
+            measured(unit);
+    } else {
+        // Walk both frames in order; a unit equal to the next kept one (or one a little further on)
+        // keeps its pixels, everything skipped over or unmatched is damage.
+        std::vector<QRect> damage;
+        std::size_t from = 0;
+        for (Unit& unit : units) {
+            const std::size_t end = std::min(units_.size(), from + kLookAhead);
+            std::size_t found = end;
+            for (std::size_t i = from; i < end; ++i)
+                if (unit == units_[i]) {
+                    found = i;
+                    break;
+                }
+            if (found == end) {
+                damage.push_back(measured(unit));
+                continue;
+            }
+            unit.pixels = units_[found].pixels;
+            for (std::size_t i = from; i < found; ++i)
+                damage.push_back(units_[i].pixels);
+            from = found + 1;
+        }
+        for (std::size_t i = from; i < units_.size(); ++i)
+            damage.push_back(units_[i].pixels);
+        const QRect image(QPoint(0, 0), size);
+        for (QRect& r : damage)
+            r = r.intersected(image);
+        std::erase_if(damage, [](const QRect& r) { return r.isEmpty(); });
+        change.rects = merged(std::move(damage), kMostRects);
+        qint64 total = 0;
+        for (const QRect& r : change.rects)
+            total += area(r);
+        if (total > kMostlyDamaged * area(image)) {
+            change.whole = true;
+            change.rects.clear();
+        }
+    }
+    // The units point into the tree; moving the tree keeps its layers where they are.
+    tree_ = std::move(tree);
+    units_ = std::move(units);
+    size_ = size;
+    scale_ = scale;
+    valid_ = true;
+    return change;
+}
+
+std::vector<QRect> FrameDamage::merged(std::vector<QRect> rects, std::size_t most)
+{
+    std::erase_if(rects, [](const QRect& r) { return r.isEmpty(); });
+    // Overlapping or touching rectangles become their bounding rectangle when that adds little; then
+    // the pair whose bounding rectangle adds least is joined until few enough remain.
+    bool joined = true;
+    while (joined) {
+        joined = false;
+        for (std::size_t i = 0; i < rects.size() && !joined; ++i)
+            for (std::size_t j = i + 1; j < rects.size() && !joined; ++j) {
+                const QRect both = rects[i].united(rects[j]);
+                if (rects[i].adjusted(-1, -1, 1, 1).intersects(rects[j]) &&
+                    area(both) <= area(rects[i]) + area(rects[j]) + area(rects[i].intersected(rects[j])) / 2 + 64) {
+                    rects[i] = both;
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                }
+                if (!joined && rects[i].contains(rects[j])) {
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                }
+            }
+    }
+    while (rects.size() > std::max<std::size_t>(most, 1)) {
+        std::size_t bestI = 0, bestJ = 1;
+        qint64 bestGrowth = std::numeric_limits<qint64>::max();
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const qint64 growth = area(rects[i].united(rects[j])) - area(rects[i]) - area(rects[j]);
+                if (growth < bestGrowth) {
+                    bestGrowth = growth;
+                    bestI = i;
+                    bestJ = j;
+                }
+            }
+        rects[bestI] = rects[bestI].united(rects[bestJ]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
+    }
+    // Joined rectangles may now overlap others; overlapping rectangles would each be cleared and drawn
+    // again, which is correct but wasteful, and a later join above catches the common cases.
+    return rects;
+}
+
+} // namespace vorn

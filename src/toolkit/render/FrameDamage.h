@@ -1,0 +1,65 @@
+#pragma once
+// What a kept frame image shows, draw unit by draw unit, so that the next frame into the same image
+// redraws only the pixels that changed.
+//
+// A unit is a layer drawn straight into the image (a top-level layer, or the child of a plain group
+// that draws its children straight through) with the placement and opacity it is drawn at, and the
+// image pixels it can touch. Two units are the same when their layers are equal by value and they
+// are placed and faded alike: then they draw the same pixels. Between two frames, units kept in the
+// same order change nothing; every other unit damages the pixels it covered and the pixels it covers
+// now. Redrawing every unit that meets the damage, in order, over cleared damage, gives the image a
+// full redraw would.
+
+#include "toolkit/layer/Layer.h"
+
+#include <QRect>
+#include <QSize>
+#include <QTransform>
+
+#include <functional>
+#include <vector>
+
+namespace vorn {
+
+class FrameDamage {
+public:
+    struct Unit {
+        const Layer* layer = nullptr; // inside the tree the units were taken from
+        QTransform device;            // the layer's parent coordinates -> the image's pixels
+        double opacity = 1;           // the painter's opacity it is drawn at
+        QRect pixels;                 // the image pixels it can touch
+    };
+
+    // What changed from the kept frame to `units` (taken from `tree`, which is kept with them for the
+    // next frame) in an image of `size` pixels at `scale`. A unit equal to a kept one keeps its pixels;
+    // `measure` gives the pixels of the others (bounds cost a walk of the layer's subtree, so units
+    // that stay are not measured again).
+    struct Change {
+        bool whole = false;       // draw everything (a first frame, a new size or scale, or most pixels changed)
+        std::vector<QRect> rects; // otherwise these pixels only (none: nothing changed)
+    };
+    Change update(LayerTree tree, std::vector<Unit> units, QSize size, double scale,
+                  const std::function<QRect(const Unit&)>& measure = {});
+    // The units of the kept frame, with their pixels.
+    const std::vector<Unit>& units() const { return units_; }
+
+    // Forget the kept frame: the next one is drawn whole.
+    void reset();
+    bool holdsFrame() const { return valid_; }
+
+    // Damaged rectangles merged into at most `most` rectangles that hold them all (fewer, larger
+    // rectangles cost less to walk the units for than many small ones).
+    static std::vector<QRect> merged(std::vector<QRect> rects, std::size_t most);
+
+private:
+    LayerTree tree_;
+    std::vector<Unit> units_;
+    QSize size_;
+    double scale_ = 0;
+    bool valid_ = false;
+};
+
+// The same layer drawn alike (the pixels follow from these, so they are not compared).
+bool operator==(const FrameDamage::Unit& a, const FrameDamage::Unit& b);
+
+} // namespace vorn

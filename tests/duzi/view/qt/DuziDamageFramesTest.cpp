@@ -1,0 +1,176 @@
+// Ring frames drawn into the image of the frame before, redrawing only what changed, equal the same
+// frames drawn whole: the pointer moving seat to seat, resting on the hub and leaving it, and a fan
+// opening with its items hovered in turn, in several designs at scale 2.
+#include "base/FakeScheduler.h"
+#include "duzi/designs/pieces/DuziDesignKit.h"
+#include "duzi/view/DuziSeatPlacement.h"
+#include "duzi/view/DuziViewBody.h"
+#include "duzi/view/DuziViewHandlers.h"
+#include "model/DuziCaseNames.h"
+#include "toolkit/render/LayerRenderer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#undef slots
+
+using namespace vorn;
+
+namespace {
+
+QGuiApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "damage-frames-test";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    return *app;
+}
+
+struct Ring {
+    FakeScheduler scheduler{10};
+    DuziDesignKit pieces;
+    DuziViewState state{DuziViewServices{scheduler, pieces}};
+    DuziGroup group;
+    DuziConfiguration config;
+
+    explicit Ring(DuziThemeKind design)
+    {
+        application();
+        group.id = Uuid::random();
+        group.name = "Main";
+        DuziLayer layer;
+        for (int i = 0; i < 12; ++i) {
+            DuziAction slot = DuziAction::empty();
+            slot.kind = DuziActionKind::app;
+            slot.title = "App " + std::to_string(i);
+            layer.slots.push_back(slot);
+        }
+        group.layers.push_back(layer);
+        config.groups = {group};
+        config.appearance = DuziAppearance::standard(design);
+        config.scale = 2;
+        DuziViewHandlers::update(state, DuziView::live(group, config, std::nullopt));
+        DuziViewHandlers::appear(state);
+        scheduler.advance(2);
+    }
+    void show(std::optional<DuziSlotIndex> hovered, bool hub = false)
+    {
+        DuziView view = DuziView::live(group, config, hovered);
+        view.isCentreHovered = hub;
+        DuziViewHandlers::update(state, std::move(view));
+    }
+    // Seat 0 becomes a group slot whose fan holds six apps.
+    void addFan()
+    {
+        DuziGroup inner;
+        inner.id = Uuid::random();
+        inner.name = "Fan";
+        DuziLayer layer;
+        for (int i = 0; i < 6; ++i) {
+            DuziAction slot = DuziAction::empty();
+            slot.kind = DuziActionKind::app;
+            slot.title = "Item " + std::to_string(i);
+            layer.slots.push_back(slot);
+        }
+        inner.layers.push_back(layer);
+        auto& slot = group.layers[0].slots[0];
+        slot.kind = DuziActionKind::group;
+        slot.groupID = inner.id;
+        config.groups = {group, inner};
+        show(std::nullopt);
+    }
+    void openFan(int hoveredItem)
+    {
+        DuziView view = *state.view();
+        const DuziViewContext c = DuziViewContext::make(view, state, scheduler.now());
+        view.expansion = DuziSeatPlacement::expansionFor(c, 0, 0);
+        view.hoveredRaw = DuziSlotIndex::expansion(hoveredItem);
+        DuziViewHandlers::update(state, std::move(view));
+    }
+    LayerTree next()
+    {
+        scheduler.advance(1.0 / 60);
+        return DuziViewBody::build(state, scheduler.now()).tree;
+    }
+};
+
+int largestDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if (p[x] != q[x])
+                for (int shift : {0, 8, 16, 24})
+                    largest = std::max(largest, std::abs(int((p[x] >> shift) & 0xff) - int((q[x] >> shift) & 0xff)));
+    }
+    return largest;
+}
+
+// Runs `steps` (each changes the ring's state, then a few frames follow) and checks every frame.
+// Returns how many frames were redrawn in part.
+int expectFramesMatch(Ring& ring, const std::string& name, const std::vector<std::function<void()>>& steps,
+                      int framesPerStep)
+{
+    LayerRenderer damaged, whole;
+    FrameDamage kept;
+    QImage image;
+    int partial = 0;
+    int frame = 0;
+    for (const auto& step : steps) {
+        step();
+        for (int i = 0; i < framesPerStep; ++i, ++frame) {
+            LayerTree tree = ring.next();
+            const QImage expected = whole.renderImage(tree, 2);
+            partial += damaged.renderChanged(image, std::move(tree), 2, kept).whole ? 0 : 1;
+            // Within a level: a kept picture composited from a clipped row's first pixel may round it as
+            // the compositor's plain loop does instead of its wide steps.
+            const int largest = largestDifference(image, expected);
+            EXPECT_LE(largest, 1) << name << ", frame " << frame;
+            if (largest > 1)
+                return partial;
+        }
+    }
+    return partial;
+}
+
+} // namespace
+
+TEST(DuziDamageFrames, HoverMovingSeatToSeatAndOverTheHub)
+{
+    for (const DuziThemeKind design : {DuziThemeKind::original, DuziThemeKind::halo, DuziThemeKind::dial, DuziThemeKind::obsidian}) {
+        Ring ring(design);
+        std::vector<std::function<void()>> steps;
+        for (int seat : {0, 1, 2, 5, 6})
+            steps.push_back([&ring, seat] { ring.show(DuziSlotIndex{0, seat}); });
+        steps.push_back([&ring] { ring.show(std::nullopt, true); });
+        steps.push_back([&ring] { ring.show(std::nullopt); });
+        const int partial = expectFramesMatch(ring, std::string(duziCaseName(design)), steps, 4);
+        EXPECT_GT(partial, 10) << duziCaseName(design) << ": a hover changes a part of the ring";
+    }
+}
+
+TEST(DuziDamageFrames, AFanOpeningAndItsItemsHovered)
+{
+    for (const DuziThemeKind design : {DuziThemeKind::original, DuziThemeKind::ceramic}) {
+        Ring ring(design);
+        ring.addFan();
+        std::vector<std::function<void()>> steps;
+        steps.push_back([&ring] { ring.show(DuziSlotIndex{0, 0}); });
+        for (int item : {0, 1, 2, 4})
+            steps.push_back([&ring, item] { ring.openFan(item); });
+        expectFramesMatch(ring, std::string(duziCaseName(design)) + " fan", steps, 5);
+    }
+}

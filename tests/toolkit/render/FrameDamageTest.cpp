@@ -1,0 +1,249 @@
+// Redrawing only what changed: the diff of two frames' draw units, and frames drawn into the image of
+// the frame before that must equal the same trees drawn whole.
+#include "DesignScenes.h"
+#include "OrnamentScenes.h"
+#include "SignatureScenes.h"
+#include "model/DuziCaseNames.h"
+#include "toolkit/render/FrameDamage.h"
+#include "toolkit/render/LayerRenderer.h"
+
+#include <QImage>
+#include <QRegion>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+using namespace vorn;
+
+namespace {
+
+ShapeLayer filled(Path path, Rgba colour)
+{
+    return ShapeLayer{std::move(path), Fill{colour}, std::nullopt};
+}
+
+LayerTree treeOf(double w, double h, std::vector<Layer> layers)
+{
+    LayerTree tree;
+    tree.size = {w, h};
+    tree.layers = std::move(layers);
+    return tree;
+}
+
+// The largest difference of any channel of any pixel (premultiplied, 0…255), and how many pixels differ.
+struct Difference {
+    int largest = 0;
+    int pixels = 0;
+};
+
+Difference difference(const QImage& a, const QImage& b)
+{
+    Difference d;
+    if (a.size() != b.size())
+        return {256, a.width() * a.height()};
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (p[x] == q[x])
+                continue;
+            ++d.pixels;
+            for (int shift : {0, 8, 16, 24})
+                d.largest = std::max(d.largest, std::abs(int((p[x] >> shift) & 0xff) - int((q[x] >> shift) & 0xff)));
+        }
+    }
+    return d;
+}
+
+// Draws `frames` trees one after the other into one kept image and checks each against the same tree
+// drawn whole by a renderer of its own. Returns the share of frames that were redrawn in part.
+double expectDamagedFramesMatch(const std::string& name, int frames, const std::function<LayerTree(int)>& treeAt,
+                                double scale)
+{
+    LayerRenderer damaged, whole;
+    FrameDamage kept;
+    QImage image;
+    int partial = 0;
+    for (int i = 0; i < frames; ++i) {
+        LayerTree tree = treeAt(i);
+        const QImage expected = whole.renderImage(tree, scale);
+        const FrameDamage::Change change = damaged.renderChanged(image, std::move(tree), scale, kept);
+        partial += change.whole ? 0 : 1;
+        const Difference d = difference(image.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                                        expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        // Within a level: a kept picture composited from a clipped row's first pixel may round that pixel
+        // as the compositor's plain loop does instead of its wide steps (a level at most); all else is equal.
+        EXPECT_LE(d.largest, 1) << name << " frame " << i << ": " << d.pixels << " pixels differ";
+        if (d.largest > 1)
+            break;
+        EXPECT_EQ(image.devicePixelRatio(), scale);
+    }
+    return frames > 1 ? double(partial) / (frames - 1) : 0;
+}
+
+// A small scene whose parts change one at a time over the frames: a disc sliding, a keyed (scaled)
+// picture moving and fading, a group lit by an additive blend over what moves beneath it, a blurred and
+// a shadowed group, an erasing layer, a plain group opened into its children.
+LayerTree sceneAt(int frame)
+{
+    std::vector<Layer> layers;
+    layers.push_back(filled(Path::rect({0, 0, 160, 120}), Rgba{0.1, 0.1, 0.2, 0.8}));
+    layers.push_back(filled(Path::circle({20 + 3.3 * frame, 30}, 12), Rgba{1, 0.5, 0, 1}));
+
+    GroupLayer kept;
+    kept.key = "badge";
+    kept.transform = AffineTransform::scaling(1.2).then(AffineTransform::translation(60 + (frame / 3) * 2.5, 50));
+    kept.opacity = frame % 4 == 0 ? 0.6 : 1;
+    kept.children.push_back(filled(Path::circle({10, 10}, 10), Rgba{0.2, 0.8, 0.4, 1}));
+    layers.push_back(kept);
+
+    GroupLayer light;
+    light.blendMode = BlendMode::plusLighter;
+    light.opacity = 0.7;
+    light.children.push_back(filled(Path::rect({40, 20, 50, 30}), Rgba{0.3, 0.2, 0.1, 1}));
+    layers.push_back(light);
+
+    GroupLayer soft;
+    soft.blurRadius = 3;
+    soft.children.push_back(filled(Path::rect({110, 10 + (frame % 5), 20, 20}), Rgba{1, 1, 1, 1}));
+    layers.push_back(soft);
+
+    GroupLayer shadowed;
+    shadowed.shadow = Shadow{Rgba{0, 0, 0, 0.6}, 4, {3, 3}};
+    shadowed.children.push_back(filled(Path::rect({120, 70, 20, 20}), frame % 6 < 3 ? Rgba{0.9, 0.2, 0.2, 1} : Rgba{0.2, 0.2, 0.9, 1}));
+    layers.push_back(shadowed);
+
+    GroupLayer eraser;
+    eraser.blendMode = BlendMode::destinationOut;
+    eraser.children.push_back(filled(Path::circle({frame % 7 == 0 ? 30.0 : 80.0, 100}, 8), Rgba{0, 0, 0, 1}));
+    layers.push_back(eraser);
+
+    GroupLayer row; // plain: its children are units of their own
+    row.transform = AffineTransform::translation(5, 85);
+    for (int k = 0; k < 5; ++k)
+        row.children.push_back(filled(Path::rect({k * 14.0, 0, 10, 10}), k == frame % 5 ? Rgba{1, 1, 0, 1} : Rgba{0.4, 0.4, 0.4, 1}));
+    layers.push_back(row);
+    return treeOf(160, 120, std::move(layers));
+}
+
+} // namespace
+
+TEST(FrameDamage, TheDiffDamagesOnlyWhatChanged)
+{
+    const Layer disc = filled(Path::circle({10, 10}, 5), Rgba{1, 0, 0, 1});
+    const Layer square = filled(Path::rect({40, 40, 10, 10}), Rgba{0, 1, 0, 1});
+    const Layer sameSquare = square; // equal by value, another object
+    const QSize size(100, 100);
+    const auto unit = [](const Layer& layer, QRect pixels, double dx = 0) {
+        return FrameDamage::Unit{&layer, QTransform::fromTranslate(dx, 0), 1, pixels};
+    };
+
+    FrameDamage damage;
+    EXPECT_TRUE(damage.update({}, {unit(disc, {3, 3, 15, 15}), unit(square, {38, 38, 14, 14})}, size, 1).whole);
+
+    // Equal by value: nothing to draw.
+    FrameDamage::Change same = damage.update({}, {unit(disc, {3, 3, 15, 15}), unit(sameSquare, {38, 38, 14, 14})}, size, 1);
+    EXPECT_FALSE(same.whole);
+    EXPECT_TRUE(same.rects.empty());
+
+    // The disc moved: where it was and where it is now.
+    FrameDamage::Change moved = damage.update({}, {unit(disc, {23, 3, 15, 15}, 20), unit(square, {38, 38, 14, 14})}, size, 1);
+    EXPECT_FALSE(moved.whole);
+    QRegion region;
+    for (const QRect& r : moved.rects)
+        region += r;
+    EXPECT_TRUE((QRegion(3, 3, 15, 15) - region).isEmpty());
+    EXPECT_TRUE((QRegion(23, 3, 15, 15) - region).isEmpty());
+    EXPECT_FALSE(region.intersects(QRect(38, 38, 14, 14)));
+
+    // A unit gone, a unit come, and the order of two overlapping units swapped all damage their pixels.
+    FrameDamage::Change gone = damage.update({}, {unit(square, {38, 38, 14, 14})}, size, 1);
+    ASSERT_EQ(gone.rects.size(), 1u);
+    EXPECT_EQ(gone.rects[0], QRect(23, 3, 15, 15));
+    damage.update({}, {unit(disc, {30, 30, 15, 15}, 27), unit(square, {38, 38, 14, 14})}, size, 1);
+    const FrameDamage::Change swapped =
+        damage.update({}, {unit(square, {38, 38, 14, 14}), unit(disc, {30, 30, 15, 15}, 27)}, size, 1);
+    EXPECT_FALSE(swapped.whole);
+    QRegion reordered;
+    for (const QRect& r : swapped.rects)
+        reordered += r;
+    EXPECT_TRUE((QRegion(38, 38, 7, 7) - reordered).isEmpty()) << "where the two overlap, the order shows";
+
+    // Another size or scale, a forgotten frame, or damage over most of the image: all of it.
+    const std::vector<FrameDamage::Unit> units{unit(square, {38, 38, 14, 14})};
+    EXPECT_TRUE(damage.update({}, units, QSize(100, 90), 1).whole);
+    EXPECT_TRUE(damage.update({}, units, QSize(100, 90), 2).whole);
+    damage.reset();
+    EXPECT_TRUE(damage.update({}, units, QSize(100, 90), 2).whole);
+    EXPECT_TRUE(damage.update({}, {unit(disc, {0, 0, 100, 80}, 5)}, QSize(100, 90), 2).whole);
+}
+
+TEST(FrameDamage, MergesRectanglesIntoFewThatHoldThemAll)
+{
+    struct Case {
+        std::vector<QRect> rects;
+        std::size_t most;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {{}, 4, 0},
+        {{QRect(0, 0, 10, 10), QRect(5, 5, 10, 10)}, 4, 1},      // overlapping: one
+        {{QRect(0, 0, 10, 10), QRect(2, 2, 3, 3)}, 4, 1},        // one inside another
+        {{QRect(0, 0, 10, 10), QRect(50, 50, 10, 10)}, 4, 2},    // apart: kept apart
+        {{QRect(0, 0, 5, 5), QRect(20, 0, 5, 5), QRect(40, 0, 5, 5), QRect(60, 0, 5, 5), QRect(80, 0, 5, 5)}, 2, 2},
+        {{QRect(0, 0, 5, 5), QRect(), QRect(90, 90, 5, 5)}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const std::vector<QRect> merged = FrameDamage::merged(c.rects, c.most);
+        EXPECT_EQ(merged.size(), c.expected);
+        QRegion all;
+        for (const QRect& r : merged)
+            all += r;
+        for (const QRect& r : c.rects)
+            EXPECT_TRUE(r.isEmpty() || (QRegion(r) - all).isEmpty());
+    }
+}
+
+TEST(FrameDamage, ChangedPartsRedrawnInTheKeptImageMatchAWholeRedraw)
+{
+    for (const double scale : {1.0, 2.0}) {
+        const double partial = expectDamagedFramesMatch("scene at " + std::to_string(scale), 24, sceneAt, scale);
+        EXPECT_GT(partial, 0.5) << "most frames change a part only";
+    }
+    // Nothing changed: nothing is drawn, and the image holds the frame.
+    LayerRenderer renderer;
+    FrameDamage kept;
+    QImage image;
+    renderer.renderChanged(image, sceneAt(3), 1, kept);
+    const FrameDamage::Change none = renderer.renderChanged(image, sceneAt(3), 1, kept);
+    EXPECT_FALSE(none.whole);
+    EXPECT_TRUE(none.rects.empty());
+    EXPECT_LE(difference(image, LayerRenderer().renderImage(sceneAt(3), 1)).largest, 1);
+    // Another size is drawn whole in an image of that size.
+    LayerTree larger = sceneAt(3);
+    larger.size = {200, 150};
+    EXPECT_TRUE(renderer.renderChanged(image, larger, 1, kept).whole);
+    EXPECT_EQ(image.size(), QSize(200, 150));
+}
+
+TEST(FrameDamage, RingFramesRedrawnInPartMatchWholeRedraws)
+{
+    // Ornaments ticking over a hover (the solaris moons, the pointer light on a seat's rim, the dial).
+    for (const DuziThemeKind design : {DuziThemeKind::solaris, DuziThemeKind::original, DuziThemeKind::dial}) {
+        OrnamentStage stage;
+        expectDamagedFramesMatch(std::string("ornaments of ") + std::string(duziCaseName(design)), 12,
+                                 [&](int i) { return ornamentRingTree(design, true, 0.5 + i / 60.0, stage); }, 1);
+    }
+    // Openings, frame by frame at 60 Hz, and a closing.
+    for (const DuziSignature kind : {DuziSignature::awaken, DuziSignature::sonar, DuziSignature::glint}) {
+        SignatureRing ring(kind);
+        expectDamagedFramesMatch(std::string("opening ") + signatureName(kind), 16,
+                                 [&](int i) { return i < 14 ? ring.frame(i * 0.12) : ring.frame(1.7, (i - 13) * 0.3); }, 1);
+    }
+    // A design's ring at rest: the same tree again draws nothing.
+    expectDamagedFramesMatch("ceramic at rest", 3, [](int) { return designRingTree(DuziThemeKind::ceramic, true); }, 2);
+}
