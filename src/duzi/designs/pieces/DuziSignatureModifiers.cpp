@@ -64,8 +64,15 @@ Effects withoutUnseen(Effects e)
     return e;
 }
 
-DuziDesignDrawing withEffects(DuziDesignDrawing content, Effects e)
+// Whether a signature clock is still running: opening until `length`, or closing and not yet gone.
+bool playing(double t, double c, double length) { return c > 0 ? c < 1 : t < length; }
+
+// `moving`: the effect is still playing, so the content changes from frame to frame even where this
+// frame happens to change nothing. The drawing says so, and whatever holds it (the still ring body)
+// is not kept as one picture only to be thrown away next frame.
+DuziDesignDrawing withEffects(DuziDesignDrawing content, Effects e, bool moving)
 {
+    content.animating = content.animating || moving;
     e = withoutUnseen(e);
     if (e.changesNothing()) return content;
     GroupLayer cached = effectsGroup(std::move(content.layer));
@@ -112,7 +119,7 @@ DuziDesignDrawing applySeatLight(const DuziSeatLight& light, DuziDesignDrawing c
 {
     Effects e;
     addLight(e, light.light);
-    return withEffects(std::move(content), e);
+    return withEffects(std::move(content), e, false);
 }
 
 DuziDesignDrawing applySignatureSeat(const DuziSignatureSeat& seat, DuziDesignDrawing content)
@@ -129,7 +136,7 @@ DuziDesignDrawing applySignatureSeat(const DuziSignatureSeat& seat, DuziDesignDr
         e.transform = AffineTransform::scalingAbout(anchor, nonPlainScale(f));
     }
     if (e.transform == AffineTransform::scalingAbout(anchor, 1)) e.transform = {};
-    return withEffects(std::move(content), e);
+    return withEffects(std::move(content), e, seat.kind != DuziSignature::none && playing(seat.t, seat.c, kSignatureLength));
 }
 
 DuziDesignDrawing applySignatureGlyph(const DuziSignatureGlyph& glyph, DuziDesignDrawing content)
@@ -145,7 +152,7 @@ DuziDesignDrawing applySignatureGlyph(const DuziSignatureGlyph& glyph, DuziDesig
     e.opacity = clamp01(f.glyphOpacity);
     e.brightness = f.glyphBrightness;
     e.blur = blurOf(f, glyph.unit);
-    return withEffects(std::move(content), e);
+    return withEffects(std::move(content), e, glyph.kind != DuziSignature::none && playing(glyph.t, glyph.c, kSignatureLength));
 }
 
 DuziDesignDrawing applySignaturePlate(const DuziSignaturePlate& plate, DuziDesignDrawing content)
@@ -153,7 +160,7 @@ DuziDesignDrawing applySignaturePlate(const DuziSignaturePlate& plate, DuziDesig
     if (!plate.active) return content;
     Effects e;
     e.opacity = clamp01(DuziSignatureFrame::ringPlate(plate.kind, plate.t, plate.c).seatOpacity);
-    return withEffects(std::move(content), e);
+    return withEffects(std::move(content), e, plate.kind != DuziSignature::none && playing(plate.t, plate.c, kSignatureLength));
 }
 
 DuziDesignDrawing applySignatureCentre(const DuziSignatureCentre& centre, DuziDesignDrawing content)
@@ -162,7 +169,9 @@ DuziDesignDrawing applySignatureCentre(const DuziSignatureCentre& centre, DuziDe
     Effects e;
     if (scale != 1) e.transform = AffineTransform::scalingAbout(centre.centre, scale);
     e.opacity = clamp01(settledHubOpacity(centre.kind, centre.t, centre.c));
-    return withEffects(std::move(content), e);
+    // The boot effect never touches the hub.
+    const bool moves = centre.kind != DuziSignature::none && centre.kind != DuziSignature::boot;
+    return withEffects(std::move(content), e, moves && playing(centre.t, centre.c, kSignatureLength));
 }
 
 DuziDesignDrawing applySignatureFanSeat(const DuziSignatureFanSeat& seat, DuziDesignDrawing content)
@@ -180,7 +189,7 @@ DuziDesignDrawing applySignatureFanSeat(const DuziSignatureFanSeat& seat, DuziDe
         e.transform = AffineTransform::scalingAbout(anchor, nonPlainScale(f));
     }
     if (e.transform == AffineTransform::scalingAbout(anchor, 1)) e.transform = {};
-    return withEffects(std::move(content), e);
+    return withEffects(std::move(content), e, seat.kind != DuziSignature::none && playing(seat.t, seat.c, kFanSignatureLength));
 }
 
 DuziDesignDrawing applySignatureFanGlyph(const DuziSignatureFanGlyph& glyph, DuziDesignDrawing content)
@@ -192,7 +201,7 @@ DuziDesignDrawing applySignatureFanGlyph(const DuziSignatureFanGlyph& glyph, Duz
     e.opacity = clamp01(f.glyphOpacity);
     e.brightness = f.glyphBrightness;
     e.blur = blurOf(f, glyph.unit);
-    return withEffects(std::move(content), e);
+    return withEffects(std::move(content), e, glyph.kind != DuziSignature::none && playing(glyph.t, glyph.c, kFanSignatureLength));
 }
 
 DuziDesignDrawing applySignatureFanPlate(const DuziSignatureFanPlate& plate, DuziDesignDrawing content)
@@ -200,7 +209,7 @@ DuziDesignDrawing applySignatureFanPlate(const DuziSignatureFanPlate& plate, Duz
     if (!plate.active) return content;
     Effects e;
     e.opacity = clamp01(DuziSignatureFrame::fan(plate.kind, 0, 1, plate.t, plate.c).seatOpacity);
-    return withEffects(std::move(content), e);
+    return withEffects(std::move(content), e, plate.kind != DuziSignature::none && playing(plate.t, plate.c, kFanSignatureLength));
 }
 
 DuziDesignDrawing applySonarReveal(const DuziSonarReveal& reveal, DuziDesignDrawing content)
@@ -232,6 +241,7 @@ DuziDesignDrawing applySonarReveal(const DuziSonarReveal& reveal, DuziDesignDraw
     masked.mask = std::make_shared<Layer>(std::move(revealed));
     masked.children.push_back(std::move(content.layer));
     content.layer = std::move(masked);
+    content.animating = content.animating || playing(reveal.t, reveal.c, kSignatureLength);
     return content;
 }
 
@@ -248,6 +258,7 @@ DuziDesignDrawing applyGlintBody(const DuziGlintBody& body, DuziDesignDrawing co
     faded.opacity = opacity;
     faded.children.push_back(std::move(content.layer));
     content.layer = std::move(faded);
+    content.animating = content.animating || playing(body.t, body.c, kSignatureLength);
     return content;
 }
 

@@ -85,6 +85,45 @@ TEST(DuziSignatureModifiers, InactiveModifiersChangeNothingAtAnyMoment)
             for (const double c : {0.0, 0.6}) EXPECT_EQ(apply(DuziSignatureCentre{t, c, kind, {50, 50}}), original);
 }
 
+TEST(DuziSignatureModifiers, ContentReportsItselfMovingOnlyWhileTheEffectPlays)
+{
+    // A ring body holding these parts is kept as one picture only while nothing in it moves: a
+    // modifier mid-effect must say its part moves, even on a frame where it happens to change
+    // nothing (a seat not yet reached, a light back at 1 for a moment), or the whole body is
+    // rasterised again every frame of the opening. Once the effect is over, or the ring has closed
+    // for good, nothing moves.
+    struct Moment {
+        double t, c;
+        bool ring, fan; // whether the ring's effect and the fan's are still playing
+    };
+    const Moment moments[] = {{0.0, 0, true, true},   {0.05, 0, true, true},  {0.6, 0, true, true}, {1.3, 0, true, false},
+                              {1.69, 0, true, false}, {1.7, 0, false, false}, {3, 0, false, false}, {1.7, 0.5, true, true},
+                              {1.7, 1, false, false}, {1.7, 1.5, false, false}};
+    for (const DuziSignature kind : signatureKinds)
+        for (const Moment& m : moments) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " t " + std::to_string(m.t) + " c " + std::to_string(m.c));
+            for (const bool plain : {false, true})
+                EXPECT_EQ(apply(DuziSignatureSeat{m.t, m.c, kind, 0.7, 300, 2, 10, {0.6, 0.3}, plain, 100}).animating, m.ring);
+            EXPECT_EQ(apply(DuziSignatureGlyph{m.t, m.c, kind, 0.7, 300, 2, 10, 1.5}).animating, m.ring);
+            EXPECT_EQ(apply(DuziSignaturePlate{m.t, m.c, kind, true}).animating, m.ring);
+            EXPECT_EQ(apply(DuziSignatureFanSeat{m.t, m.c, kind, 2, 5, {0.5, 0.5}, true, true, 1.5, 100}).animating, m.fan);
+            EXPECT_EQ(apply(DuziSignatureFanGlyph{m.t, m.c, kind, 2, 5, true, 1.5}).animating, m.fan);
+            EXPECT_EQ(apply(DuziSignatureFanPlate{m.t, m.c, kind, true}).animating, m.fan);
+        }
+    // Nothing moves for a ring without an effect, nor for a modifier that is off.
+    for (const Moment& m : moments) {
+        EXPECT_FALSE(apply(DuziSignatureSeat{m.t, m.c, DuziSignature::none, 0.7, 300, 2, 10, {0.6, 0.3}, true, 100}).animating);
+        for (const DuziSignature still : {DuziSignature::none, DuziSignature::boot}) // boot never touches the hub
+            EXPECT_FALSE(apply(DuziSignatureCentre{m.t, m.c, still, {50, 50}}).animating);
+        EXPECT_FALSE(apply(DuziSignaturePlate{m.t, m.c, DuziSignature::awaken, false}).animating);
+        EXPECT_FALSE(apply(DuziSonarReveal{m.t, m.c, false, {50, 50}, 100}).animating);
+    }
+    // The sonar mask and the glint body move while they change the body.
+    EXPECT_TRUE(apply(DuziSonarReveal{0.3, 0, true, {50, 50}, 100}).animating);
+    EXPECT_TRUE(apply(DuziGlintBody{0.1, 0, true}).animating);
+    EXPECT_TRUE(apply(DuziSignatureCentre{0.1, 0, DuziSignature::awaken, {50, 50}}).animating);
+}
+
 TEST(DuziSignatureModifiers, SeatFrameBecomesTransformOpacityAndLightOverACachedContent)
 {
     // Awaken at t = 0.3 on a plain seat: scale about the anchor, fade, darken.

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <string>
 
 using namespace vorn;
 
@@ -103,6 +104,39 @@ TEST(SignatureScenes, FinishedRingHasNoTraceOfTheEffect)
         SignatureRing ring(kind);
         EXPECT_EQ(ring.frame(1.7), ring.frame(3)) << signatureName(kind);
         EXPECT_NE(ring.frame(0.3), ring.frame(1.7)) << signatureName(kind);
+    }
+}
+
+// Whether any group of the layer (its masks included) is kept under a key starting with `prefix`.
+bool hasKeyStarting(const Layer& layer, const std::string& prefix)
+{
+    const GroupLayer* group = layer.group();
+    if (!group) return false;
+    if (group->key.rfind(prefix, 0) == 0) return true;
+    if (group->mask && hasKeyStarting(*group->mask, prefix)) return true;
+    return std::any_of(group->children.begin(), group->children.end(),
+                       [&](const Layer& child) { return hasKeyStarting(child, prefix); });
+}
+
+bool keepsRingBody(const LayerTree& tree)
+{
+    return std::any_of(tree.layers.begin(), tree.layers.end(), [](const Layer& layer) { return hasKeyStarting(layer, "ringBody|"); });
+}
+
+TEST(SignatureScenes, RingBodyIsKeptAsOnePictureOnlyOnceTheEffectIsOver)
+{
+    // While the effect plays its seats change every frame: a body kept as one picture would be
+    // rasterised whole again on every frame of the opening. Once it is over, the still body is kept.
+    for (const DuziSignature kind :
+         {DuziSignature::awaken, DuziSignature::sonar, DuziSignature::trace, DuziSignature::boot, DuziSignature::glint}) {
+        SCOPED_TRACE(signatureName(kind));
+        SignatureRing ring(kind);
+        for (int frame = 0; frame < 204; ++frame) ASSERT_FALSE(keepsRingBody(ring.frame(frame / 120.0))) << frame;
+        ring.frame(1.7);
+        EXPECT_TRUE(keepsRingBody(ring.frame(1.7)));
+        // And while it closes, it moves again.
+        ring.frame(1.7, 0.2);
+        EXPECT_FALSE(keepsRingBody(ring.frame(1.7, 0.3)));
     }
 }
 
