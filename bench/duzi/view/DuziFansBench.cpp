@@ -71,6 +71,9 @@ void DuziViewFanFrame(benchmark::State& state)
     DuziViewFrame frame = DuziViewBody::build(ring.state, ring.scheduler.now());
     QImage image(static_cast<int>(frame.tree.size.x * 2), static_cast<int>(frame.tree.size.y * 2), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
+    // The panel's backing store exists before its first frame: its pages are touched once here, so the
+    // first measured frames are not paying the page faults of a new image.
+    image.fill(Qt::transparent);
     for (int item = 0; item < 8; ++item) {
         DuziViewHandlers::update(ring.state, withFanItemHovered(ring, item));
         for (int i = 0; i < 40; ++i) {
@@ -80,14 +83,17 @@ void DuziViewFanFrame(benchmark::State& state)
     }
     int item = 0;
     double worst = 0;
+    const LayerRenderer::Statistics before = renderer.statistics();
     for (auto _ : state) {
         const double start = threadCpuSeconds();
         DuziViewHandlers::update(ring.state, withFanItemHovered(ring, item = (item + 1) % 8));
         frame = ring.drawNextFrame(renderer, image);
         worst = std::max(worst, threadCpuSeconds() - start);
     }
-    // The dearest single frame of the run, CPU ms.
+    // The dearest single frame of the run, CPU ms, and the pictures made again per frame.
     state.counters["worst_ms"] = worst * 1e3;
+    const double frames = std::max<double>(static_cast<double>(state.iterations()), 1);
+    state.counters["rasterised"] = static_cast<double>(renderer.statistics().rasterised - before.rasterised) / frames;
 }
 BENCHMARK(DuziViewFanFrame)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 

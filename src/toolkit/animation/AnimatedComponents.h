@@ -89,11 +89,13 @@ public:
         target_ = target;
     }
 
+    // A segment that has ended adds nothing: a settled value stands exactly at its target, so what is
+    // drawn from it (a kept picture compared by content) stays the same from frame to frame.
     Components value(double now) const
     {
         Components result = target_;
         for (const Segment& segment : segments_)
-            for (std::size_t i = 0; i < N; ++i)
+            for (std::size_t i = 0; i < N && now < segment.end; ++i)
                 result[i] += segment.remaining(i, now).displacement;
         return result;
     }
@@ -102,7 +104,7 @@ public:
     {
         Components result{};
         for (const Segment& segment : segments_)
-            for (std::size_t i = 0; i < N; ++i)
+            for (std::size_t i = 0; i < N && now < segment.end; ++i)
                 result[i] += segment.remaining(i, now).velocity;
         return result;
     }

@@ -93,6 +93,30 @@ TEST(Animated, SpringEndsWhenSettledAndPointsAndColoursAnimatePerComponent)
     EXPECT_EQ(value.value(settle + 0.01), 1);
 }
 
+TEST(Animated, ASettledValueStandsExactlyAtItsTargetBeforeAnyPrune)
+{
+    // A spring's tail never reaches its target by itself; once the value reports it has settled, every
+    // later frame must read the same number, or whatever is drawn from it changes without moving.
+    const struct {
+        Animation animation;
+        double from, to;
+    } cases[] = {
+        {Animation::spring(0.22, 0.88), 1, 0},
+        {Animation::spring(0.5, 0.8), 0, 1},
+        {Animation::easeOut(0.2), 0.3, 0.9},
+    };
+    for (const auto& c : cases) {
+        Animated<double> value(c.from);
+        value.set(c.to, 0, Transaction::animated(c.animation));
+        double t = 0;
+        while (value.isAnimating(t) && t < 10) t += 1.0 / 60;
+        ASSERT_LT(t, 10);
+        EXPECT_EQ(value.value(t), c.to);
+        EXPECT_EQ(value.value(t + 1), c.to);
+        EXPECT_EQ(value.velocity(t), 0);
+    }
+}
+
 TEST(Spring, BlendedEvolutionMatchesClosedFormAndJoinsItSmoothly)
 {
     const SpringState start{1.5, -4};
