@@ -1,6 +1,7 @@
 // The console halo's outer rings pulse on a stepped grid, and their picture is kept at half the pixels,
 // so that it is cheap and drawn again only a few dozen times a pulse; drawn so, the halo must look as
 // the exact pulse drawn at full resolution would, over a whole pulse and part lit.
+#include "ImageDifference.h"
 #include "duzi/designs/pieces/DuziConsoleHalo.h"
 #include "toolkit/render/LayerRenderer.h"
 
@@ -14,19 +15,6 @@
 using namespace vorn;
 
 namespace {
-
-int largestChannelDifference(const QImage& a, const QImage& b)
-{
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            worst = std::max({worst, std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
-                              std::abs(qBlue(pa[x]) - qBlue(pb[x])), std::abs(qAlpha(pa[x]) - qAlpha(pb[x]))});
-    }
-    return worst;
-}
 
 TEST(ConsoleHaloPixels, TheKeptHaloDrawsWithinThreeLevelsOfTheExactFullResolutionHalo)
 {
@@ -55,7 +43,7 @@ TEST(ConsoleHaloPixels, TheKeptHaloDrawsWithinThreeLevelsOfTheExactFullResolutio
             const DuziConsoleRings exact = consoleHaloRings(t, 1.5, lit, 0);
             const DuziConsoleRings onGrid = consoleHaloRings(t, 1.5, lit);
             stepped += onGrid.outer.opacity != exact.outer.opacity || onGrid.middle.opacity != exact.middle.opacity;
-            worst = std::max(worst, largestChannelDifference(picture(onGrid, false), picture(exact, true)));
+            worst = std::max(worst, test::largestChannelDifference(picture(onGrid, false), picture(exact, true)));
         }
     EXPECT_GT(stepped, 20); // the cases do fall between the grid's points
     // Three 8-bit levels (about 1 %) at most, on a glow blurred over 15 points and more, with no edge to

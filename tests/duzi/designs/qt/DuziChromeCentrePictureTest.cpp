@@ -1,5 +1,6 @@
 // The chrome hub keeps what lies beneath its light as one picture once the hover has settled: the
 // settled picture must look like the layers drawn one by one a moment before the fade ends.
+#include "ImageDifference.h"
 #include "duzi/designs/pieces/DuziChromeCentre.h"
 #include "toolkit/render/LayerRenderer.h"
 
@@ -13,19 +14,6 @@
 using namespace vorn;
 
 namespace {
-
-int worstDifference(const QImage& a, const QImage& b)
-{
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            worst = std::max({worst, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
-                              std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x]))});
-    }
-    return worst;
-}
 
 TEST(DuziChromeCentrePicture, TheSettledBezelLooksLikeItsLayersAtTheEndOfTheFade)
 {
@@ -67,7 +55,7 @@ TEST(DuziChromeCentrePicture, TheSettledBezelLooksLikeItsLayersAtTheEndOfTheFade
             const QImage fading = picture(1 + 0.1799);
             const QImage settled = picture(5);
             ASSERT_EQ(fading.size(), settled.size());
-            EXPECT_LE(worstDifference(fading, settled), 2);
+            EXPECT_LE(test::largestChannelDifference(fading, settled), 2);
         }
     }
 }

@@ -1,6 +1,7 @@
 // A liquid-metal edge is kept as a picture between ticks: drawn from that picture, tick after tick, it
 // must look like the edge drawn directly (the same layers without the keep), stroked and filled, placed
 // on whole and on fractional pixels, with a frozen edge beside moving ones.
+#include "ImageDifference.h"
 #include "duzi/designs/pieces/DuziMetalEdgeLayer.h"
 #include "toolkit/render/LayerRenderer.h"
 
@@ -16,19 +17,6 @@
 using namespace vorn;
 
 namespace {
-
-int worstDifference(const QImage& a, const QImage& b)
-{
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            worst = std::max({worst, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
-                              std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x]))});
-    }
-    return worst;
-}
 
 // The layer with every group's key taken away: what the renderer draws without keeping anything.
 Layer unkept(Layer layer)
@@ -94,9 +82,9 @@ TEST(DuziMetalEdgePicture, TheKeptEdgeLooksLikeTheEdgeDrawnDirectlyTickAfterTick
         const double time = 10 + tick / 30.0;
         const QImage fromPicture = render(kept, ring(time, [](Layer l) { return l; }));
         const QImage drawn = render(direct, ring(time, unkept));
-        EXPECT_LE(worstDifference(fromPicture, drawn), 1);
+        EXPECT_LE(test::largestChannelDifference(fromPicture, drawn), 1);
         // Drawn again without a tick: the kept picture, unchanged.
-        EXPECT_EQ(worstDifference(render(kept, ring(time, [](Layer l) { return l; })), fromPicture), 0);
+        EXPECT_EQ(test::largestChannelDifference(render(kept, ring(time, [](Layer l) { return l; })), fromPicture), 0);
     }
 }
 

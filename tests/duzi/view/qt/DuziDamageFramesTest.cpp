@@ -1,6 +1,8 @@
 // Ring frames drawn into the image of the frame before, redrawing only what changed, equal the same
 // frames drawn whole: the pointer moving seat to seat, resting on the hub and leaving it, and a fan
 // opening with its items hovered in turn, in several designs at scale 2.
+#include "ImageDifference.h"
+#include "../ViewFixture.h"
 #include "base/FakeScheduler.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/view/DuziSeatPlacement.h"
@@ -45,16 +47,7 @@ struct Ring {
     explicit Ring(DuziThemeKind design)
     {
         application();
-        group.id = Uuid::random();
-        group.name = "Main";
-        DuziLayer layer;
-        for (int i = 0; i < 12; ++i) {
-            DuziAction slot = DuziAction::empty();
-            slot.kind = DuziActionKind::app;
-            slot.title = "App " + std::to_string(i);
-            layer.slots.push_back(slot);
-        }
-        group.layers.push_back(layer);
+        group = test::ring({12});
         config.groups = {group};
         config.appearance = DuziAppearance::standard(design);
         config.scale = 2;
@@ -103,22 +96,6 @@ struct Ring {
     }
 };
 
-int largestDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 256;
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            if (p[x] != q[x])
-                for (int shift : {0, 8, 16, 24})
-                    largest = std::max(largest, std::abs(int((p[x] >> shift) & 0xff) - int((q[x] >> shift) & 0xff)));
-    }
-    return largest;
-}
-
 // Runs `steps` (each changes the ring's state, then a few frames follow) and checks every frame.
 // Returns how many frames were redrawn in part.
 int expectFramesMatch(Ring& ring, const std::string& name, const std::vector<std::function<void()>>& steps,
@@ -137,7 +114,7 @@ int expectFramesMatch(Ring& ring, const std::string& name, const std::vector<std
             partial += damaged.renderChanged(image, std::move(tree), 2, kept).whole ? 0 : 1;
             // Within a level: a kept picture composited from a clipped row's first pixel may round it as
             // the compositor's plain loop does instead of its wide steps.
-            const int largest = largestDifference(image, expected);
+            const int largest = test::largestChannelDifference(image, expected);
             EXPECT_LE(largest, 1) << name << ", frame " << frame;
             if (largest > 1)
                 return partial;
@@ -159,8 +136,9 @@ TEST(DuziDamageFrames, HoverMovingSeatToSeatAndOverTheHub)
         steps.push_back([&ring] { ring.show(std::nullopt); });
         const int partial = expectFramesMatch(ring, std::string(duziCaseName(design)), steps, 4);
         // The dial's marker sweeps round the ring from seat to seat, so most of its frames are whole.
-        if (design != DuziThemeKind::dial)
+        if (design != DuziThemeKind::dial) {
             EXPECT_GT(partial, 10) << duziCaseName(design) << ": a hover changes a part of the ring";
+        }
     }
 }
 

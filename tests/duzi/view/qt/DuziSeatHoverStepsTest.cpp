@@ -1,5 +1,6 @@
 // The original glow's hover kept as one picture per step of its fade: the same pixels as the seat drawn
 // afresh at its live levels at every instant, and nothing drawn afresh once its steps have been warmed.
+#include "../ViewFixture.h"
 #include "base/FakeScheduler.h"
 #include "duzi/view/DuziPlainDesignPieces.h"
 #include "duzi/view/DuziSeatHoverSteps.h"
@@ -59,16 +60,7 @@ struct SeatRing {
     explicit SeatRing(const Look& look)
     {
         application();
-        group.id = Uuid::random();
-        group.name = "Main";
-        DuziLayer layer;
-        for (int i = 0; i < 8; ++i) {
-            DuziAction slot = DuziAction::empty();
-            slot.kind = DuziActionKind::app;
-            slot.title = "App";
-            layer.slots.push_back(slot);
-        }
-        group.layers.push_back(layer);
+        group = test::ring({8});
         config.groups = {group};
         config.appearance = DuziAppearance::standard(DuziThemeKind::original);
         config.appearance.palette = look.palette;
