@@ -69,11 +69,7 @@ void DuziViewFanFrame(benchmark::State& state)
     addFan(ring, false);
     LayerRenderer renderer;
     DuziViewFrame frame = DuziViewBody::build(ring.state, ring.scheduler.now());
-    QImage image(static_cast<int>(frame.tree.size.x * 2), static_cast<int>(frame.tree.size.y * 2), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    // The panel's backing store exists before its first frame: its pages are touched once here, so the
-    // first measured frames are not paying the page faults of a new image.
-    image.fill(Qt::transparent);
+    QImage image = frameImage(frame.tree, 2);
     for (int item = 0; item < 8; ++item) {
         DuziViewHandlers::update(ring.state, withFanItemHovered(ring, item));
         for (int i = 0; i < 40; ++i) {

@@ -157,8 +157,7 @@ void DuziViewWarmFrameWithIcons(benchmark::State& state)
     FrameDamage shown; // what the image holds: each frame draws again only what changed
     const auto hover = [&](int slot) { DuziViewHandlers::update(viewState, DuziView::live(group, config, DuziSlotIndex{0, slot})); };
     DuziViewFrame frame = DuziViewBody::build(viewState, scheduler.now());
-    QImage image(static_cast<int>(frame.tree.size.x * 2), static_cast<int>(frame.tree.size.y * 2), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
+    QImage image = frameImage(frame.tree, 2);
     for (int slot = 0; slot < 12; ++slot) {
         hover(slot);
         scheduler.advance(1);

@@ -34,8 +34,7 @@ void DuziSeatsWarmFrame(benchmark::State& state)
     Ring ring(design, true);
     LayerRenderer renderer;
     DuziViewFrame frame = DuziViewBody::build(ring.state, ring.scheduler.now());
-    QImage image(static_cast<int>(frame.tree.size.x * 2), static_cast<int>(frame.tree.size.y * 2), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
+    QImage image = frameImage(frame.tree, 2);
     // Every seat lit and at rest once, each long enough for its hover looks to settle.
     for (int slot = 0; slot < 12; ++slot) {
         ring.hover(slot);

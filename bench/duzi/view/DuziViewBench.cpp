@@ -36,8 +36,7 @@ void DuziViewWarmFrame(benchmark::State& state)
     Ring ring(design);
     LayerRenderer renderer;
     DuziViewFrame frame = DuziViewBody::build(ring.state, ring.scheduler.now());
-    QImage image(static_cast<int>(frame.tree.size.x * 2), static_cast<int>(frame.tree.size.y * 2), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
+    QImage image = frameImage(frame.tree, 2);
     for (int slot = 0; slot < 12; ++slot) { // warm every seat, lit and at rest
         ring.hover(slot);
         const auto warm = DuziViewBody::build(ring.state, ring.scheduler.now());
@@ -70,8 +69,7 @@ void DuziViewHubHoverFrame(benchmark::State& state)
     Ring ring(design);
     LayerRenderer renderer;
     DuziViewFrame frame = DuziViewBody::build(ring.state, ring.scheduler.now());
-    QImage image(static_cast<int>(frame.tree.size.x * 2), static_cast<int>(frame.tree.size.y * 2), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
+    QImage image = frameImage(frame.tree, 2);
     constexpr int framesPerTurn = 18; // 0.3 s at 60 Hz
     int count = 0;
     const auto step = [&] {

@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 
 #undef slots // Qt's keyword; a layer has a field of that name
@@ -34,6 +35,18 @@ inline QGuiApplication& offscreenApplication(const char* name)
 inline constexpr DuziThemeKind everyDesign[] = {DuziThemeKind::original, DuziThemeKind::chrome, DuziThemeKind::obsidian,
                                                 DuziThemeKind::ceramic,  DuziThemeKind::halo,   DuziThemeKind::console,
                                                 DuziThemeKind::dial,     DuziThemeKind::solaris};
+
+// The image a ring's frames are drawn into, of the size the renderer makes for the tree (its points
+// times the scale, rounded up), so the first measured frame does not make it anew. Its pages are touched
+// once here: the panel's kept frame exists before the frames these benchmarks measure.
+inline QImage frameImage(const LayerTree& tree, double scale)
+{
+    QImage image(static_cast<int>(std::ceil(tree.size.x * scale - 1e-9)), static_cast<int>(std::ceil(tree.size.y * scale - 1e-9)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    return image;
+}
 
 template <class Pieces>
 struct BenchRing {
