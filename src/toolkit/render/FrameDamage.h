@@ -45,7 +45,6 @@ public:
 
     // Forget the kept frame: the next one is drawn whole.
     void reset();
-    bool holdsFrame() const { return valid_; }
 
     // Damaged rectangles merged into at most `most` rectangles that hold them all (fewer, larger
     // rectangles cost less to walk the units for than many small ones).
