@@ -63,14 +63,21 @@ inline GroupLayer keyed(std::string key, std::vector<Layer> children)
     return g;
 }
 
+// A clear rectangle: it draws nothing, but the group holding it reaches over `area`. A kept picture
+// whose content breathes or slides would change size with it, and every new size takes fresh memory to
+// clear and fault in; holding this, it keeps one size over many frames.
+inline Layer clearArea(Box area)
+{
+    return filled(Path::rect(area), Rgba{0, 0, 0, 0});
+}
+
 // A clear mark spanning the square of half-side `reach` about `centre`, rounded up to whole steps of
-// `step`. A kept picture whose reach breathes with its content would change size with it, and every new
-// size takes fresh memory to clear; holding this mark, it keeps one size over many frames.
+// `step`, so a picture whose reach breathes keeps one size.
 inline Layer steadyReach(Vec2 centre, double reach, double step)
 {
     if (!std::isfinite(reach) || !(reach > 0) || !std::isfinite(step) || !(step > 0)) return Layer{};
     const double r = std::ceil(reach / step) * step;
-    return filled(Path().moveTo({centre.x - r, centre.y - r}).lineTo({centre.x + r, centre.y + r}), Rgba{0, 0, 0, 0});
+    return clearArea(Box{centre.x - r, centre.y - r, 2 * r, 2 * r});
 }
 
 // The path moved by `transform`, point by point (curves stay curves).

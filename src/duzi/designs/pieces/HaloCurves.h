@@ -2,6 +2,7 @@
 // The easing curves the halo looks derive their layers from, and the one way they keep state in the
 // frame's store.
 
+#include "duzi/designs/pieces/DuziOrnamentLayers.h"
 #include "duzi/view/DuziDesignPieces.h"
 
 #include <algorithm>
@@ -46,13 +47,12 @@ inline ShapeLayer stroked(const Path& path, Fill paint, double width)
 
 // `mask` with a clear rectangle `area` beside it: it draws the same coverage, but a group it masks is
 // then as large as its own content inside `area`, frame after frame, instead of shrinking and moving
-// with a growing or sliding light. The renderer reuses the memory of a picture that keeps its size; one
-// of a new size every frame is a fresh allocation, cleared and faulted in page by page.
+// with a growing or sliding light, so its picture keeps one size.
 inline Layer steadyMask(Layer mask, Box area)
 {
     GroupLayer steady;
     steady.children.push_back(std::move(mask));
-    steady.children.push_back(ShapeLayer{Path::rect(area), Fill(Rgba{0, 0, 0, 0}), std::nullopt});
+    steady.children.push_back(ornament::clearArea(area));
     return Layer(std::move(steady));
 }
 
