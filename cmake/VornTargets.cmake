@@ -72,6 +72,13 @@ function(_vorn_test_program program labels program_sources)
   # tables compile it in much less time than -O2 -g, and failures still point at their line. The
   # libraries under test keep the build type's flags.
   target_compile_options(${program} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  # Test files of a folder include the same headers and instantiate the same templates: compiled in
+  # batches of eight they cost well under half the compile time. VORN_UNITY_TESTS=OFF compiles them
+  # one by one, which recompiles less after editing a single test file.
+  if(VORN_UNITY_TESTS)
+    set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    _vorn_compile_alone("${program_sources}")
+  endif()
   # No precompiled header: one of GoogleTest and the common standard headers saved nothing measurable
   # per test file (the project's own headers dominate) and costs a header build per program.
   gtest_discover_tests(${program}
@@ -101,4 +108,21 @@ function(vorn_bench name)
   add_executable(bench_${name} ${ARG_SOURCES})
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench/support)
+endfunction()
+
+# Files that cannot share a batch compile on their own: those that include Xlib, whose macros (Bool,
+# Status, None) break every Qt header after them, and those listed in tests/CompileAlone.txt, whose
+# file-local names clash with a neighbour's.
+function(_vorn_compile_alone sources)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/tests/CompileAlone.txt listed REGEX "^[^#]")
+  foreach(file IN LISTS sources)
+    if(NOT IS_ABSOLUTE ${file})
+      set(file ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    endif()
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${file})
+    file(STRINGS ${file} xlib REGEX "#include [<\"](X11/|platform/x11/|xcb/)")
+    if(xlib OR relative IN_LIST listed)
+      set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endfunction()

@@ -1,5 +1,7 @@
 #include "platform/HidReportDecoder.h"
 
+#include "HidFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,11 +11,7 @@
 namespace vorn {
 namespace {
 
-std::vector<std::uint8_t> fixture(const char* name)
-{
-    std::ifstream in(std::filesystem::path(VORN_HID_FIXTURES) / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::hidFixture;
 
 HidDescriptorSummary summaryOf(const std::vector<std::uint8_t>& descriptor)
 {
@@ -46,7 +44,7 @@ TEST(HidReportDecoder, ChangedValuesOnlyAcrossDescriptors)
     const HidInputValue homeDown{12, 0x223, 0, 1, 1, 1};
     const Timeline timelines[] = {
         {"five-button mouse",
-         fixture("five_button_mouse.bin"),
+         hidFixture("five_button_mouse.bin"),
          {
              {{0x01, 0, 0, 0, 0, 0, 0, 0, 0}, {{9, 1, 0, 1, 1, 1}}},
              {{0x01, 5, 0, 0xFB, 0xFF, 0, 0, 0, 0}, {}}, // motion alone changes no value
@@ -54,7 +52,7 @@ TEST(HidReportDecoder, ChangedValuesOnlyAcrossDescriptors)
              {{0x00, 5, 0, 0xFB, 0xFF, 0, 0, 0}, {}, false}, // one byte short
          }},
         {"receiver",
-         fixture("receiver.bin"),
+         hidFixture("receiver.bin"),
          {
              {{0x02, 0x04, 0x00, 0, 0, 0}, {{9, 3, 0, 1, 1, 1}}},
              {{0x01, 0x02, 0x00, 0x04, 0x05, 0, 0, 0, 0}, {}}, // typed keys never leave
@@ -86,7 +84,7 @@ TEST(HidReportDecoder, ChangedValuesOnlyAcrossDescriptors)
 
 TEST(HidReportDecoder, AStreamIsSplitByTheDeclaredSizes)
 {
-    HidReportDecoder decoder(summaryOf(fixture("receiver.bin")));
+    HidReportDecoder decoder(summaryOf(hidFixture("receiver.bin")));
     ASSERT_EQ(decoder.reportSize(2), 6u);
     ASSERT_EQ(decoder.reportSize(1), 9u);
     std::vector<std::vector<std::uint8_t>> reports;

@@ -1,5 +1,7 @@
 #include "platform/HidReportDescriptor.h"
 
+#include "HidFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,15 +10,11 @@
 namespace vorn {
 namespace {
 
-std::vector<std::uint8_t> fixture(const char* name)
-{
-    std::ifstream in(std::string(VORN_HID_FIXTURES) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::hidFixture;
 
 TEST(HidReportDescriptor, FiveButtonMouse)
 {
-    const auto read = HidReportDescriptor::read(fixture("five_button_mouse.bin"));
+    const auto read = HidReportDescriptor::read(hidFixture("five_button_mouse.bin"));
     ASSERT_TRUE(read.summary) << read.error;
     const auto& s = *read.summary;
     EXPECT_EQ(s.primaryUsage, (HidUsagePair{1, 2}));
@@ -33,7 +31,7 @@ TEST(HidReportDescriptor, FiveButtonMouse)
 
 TEST(HidReportDescriptor, ReceiverWithReportIds)
 {
-    const auto read = HidReportDescriptor::read(fixture("receiver.bin"));
+    const auto read = HidReportDescriptor::read(hidFixture("receiver.bin"));
     ASSERT_TRUE(read.summary) << read.error;
     const auto& s = *read.summary;
     EXPECT_EQ(s.reportIds, (std::vector<std::uint8_t>{1, 2, 0x10}));
@@ -71,8 +69,8 @@ TEST(HidReportDescriptor, RefusesMalformedInputWithAReason)
     const std::vector<Case> cases = {
         {"empty", {}, "the descriptor is empty"},
         {"too long", std::vector<std::uint8_t>(4097, 0xC0 & 0), "the descriptor is longer than 4096 bytes"},
-        {"truncated", fixture("truncated.bin"), "an item is cut short at byte 30"},
-        {"unbalanced", fixture("unbalanced.bin"), "a collection ends that never began"},
+        {"truncated", hidFixture("truncated.bin"), "an item is cut short at byte 30"},
+        {"unbalanced", hidFixture("unbalanced.bin"), "a collection ends that never began"},
         {"unclosed", {0x05, 0x01, 0x09, 0x02, 0xA1, 0x01}, "a collection never ends"},
         {"report id 0", {0x85, 0x00}, "a report id outside 1 to 255"},
         {"pop while empty", {0xB4}, "the global stack is popped while empty"},
