@@ -5,6 +5,7 @@
 #include "ViewBenchRing.h"
 #include "base/FakeScheduler.h"
 #include "duzi/view/DuziPlainDesignPieces.h"
+#include "duzi/view/DuziSeatLayers.h"
 #include "duzi/view/DuziSeatPlacement.h"
 #include "duzi/view/DuziViewBody.h"
 #include "duzi/view/DuziViewHandlers.h"
@@ -28,6 +29,16 @@ namespace {
 
 using Ring = BenchRing<DuziPlainDesignPieces>;
 
+// The original glow's kept hover pictures, as the panel's prewarm draws them before the first hover.
+void warmHoverSteps(Ring& ring, LayerRenderer& renderer)
+{
+    const DuziViewContext context = DuziViewContext::make(*ring.state.view(), ring.state, ring.scheduler.now());
+    LayerTree steps;
+    steps.size = {context.geometry.frameSize(), context.geometry.frameSize()};
+    steps.layers.push_back(DuziSeatLayers::hoverStepPictures(context));
+    renderer.warm(steps, 2);
+}
+
 void DuziViewWarmFrame(benchmark::State& state)
 {
     offscreenApplication("view-bench");
@@ -42,11 +53,16 @@ void DuziViewWarmFrame(benchmark::State& state)
         const auto warm = DuziViewBody::build(ring.state, ring.scheduler.now());
         renderer.warm(warm.tree, 2);
     }
+    warmHoverSteps(ring, renderer);
     int slot = 0;
+    const auto before = renderer.statistics();
     for (auto _ : state) {
         ring.hover(slot = (slot + 1) % 12);
         frame = ring.drawNextFrame(renderer, image);
     }
+    // Keyed groups drawn afresh per frame: what a warm frame still rasterises beyond compositing.
+    state.counters["rasterised/frame"] = benchmark::Counter(
+        static_cast<double>(renderer.statistics().rasterised - before.rasterised), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(DuziViewWarmFrame)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 

@@ -74,6 +74,16 @@ std::optional<int> DuziSeatHoverSteps::stepOf(double glow, std::optional<double>
     return static_cast<int>(std::lround(std::clamp(glow, 0.0, 1.0) * steps));
 }
 
+double DuziSeatHoverSteps::shownShrink(double shrink, const Box& bounds, Vec2 anchor)
+{
+    if (!std::isfinite(shrink)) return 1;
+    const double dx = std::max(std::abs(bounds.x - anchor.x), std::abs(bounds.x + bounds.width - anchor.x));
+    const double dy = std::max(std::abs(bounds.y - anchor.y), std::abs(bounds.y + bounds.height - anchor.y));
+    const double reach = std::hypot(dx, dy);
+    if (!std::isfinite(reach)) return shrink;
+    return std::abs(1 - shrink) * reach < shrinkSnap ? 1 : shrink;
+}
+
 void DuziSeatHoverSteps::keep(const DuziWedgeView& w, DuziSeatFrame& f, std::vector<Layer>& looks)
 {
     if (!folds(w)) return;

@@ -29,6 +29,13 @@ struct DuziSeatHoverSteps {
     static std::string glowLevelKey(const DuziWedgeView& seat) { return seat.identity + "|originalGlow"; }
     static std::string rimLevelKey(const DuziWedgeView& seat) { return seat.identity + "|lightRim"; }
 
+    // The shrink the seat is drawn at where the glow's shrink about `anchor` stands at `shrink`: none (1)
+    // while it moves no point of `bounds` by `shrinkSnap` or more. A seat moving under a shrink that
+    // close to 1 is resampled on every frame for a change no eye finds (the shrink's long tail back
+    // to rest, and its first frame on the way in); drawn unshrunk, it only composites its picture.
+    static constexpr double shrinkSnap = 0.25; // points: half a pixel at two pixels a point
+    static double shownShrink(double shrink, const Box& bounds, Vec2 anchor);
+
     // `looks` are the seat's face, what fades over it and its hover looks, back to front, at the live
     // levels in `frame`. While the original glow moves, they become one kept picture at the nearest
     // step (the rim and the glow at that step's levels); otherwise they are left as they are.

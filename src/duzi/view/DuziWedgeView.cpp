@@ -282,8 +282,10 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
     // charge squash.
     const double opacity = f.level(identity + "|drag", isDragging ? 0.45 : 1, hoverAnimation);
     const bool shrinks = originalGlow() && isHovered;
-    const double shrink = f.level(identity + "|shrink", shrinks ? 0.965 : 1, Animation::timingCurve(0.2, 0.7, 0.2, 1.0, 0.6));
     const Vec2 anchor{side / 2 + iconOffset.x, side / 2 + iconOffset.y};
+    const double shrink = DuziSeatHoverSteps::shownShrink(
+        f.level(identity + "|shrink", shrinks ? 0.965 : 1, Animation::timingCurve(0.2, 0.7, 0.2, 1.0, 0.6)),
+        surface.outline.controlBounds(), anchor);
     DuziSeatHoverSteps::keep(*this, f, looks);
     for (Layer& look : looks) seat.children.push_back(std::move(look));
     seat.opacity = unit(opacity);

@@ -231,6 +231,90 @@ TEST(DuziSeatHoverSteps, WarmedStepsLetAFirstHoverOnlyComposite)
     }
 }
 
+TEST(DuziSeatHoverSteps, AShrinkThatMovesNoPointByTheSnapIsNotDrawn)
+{
+    const Box seat{100, 40, 60, 80}; // farthest corner 100 points from the anchor below
+    const Vec2 anchor{160, 120};
+    const double tiny = 0.9 * DuziSeatHoverSteps::shrinkSnap / 100;
+    const double past = 1.1 * DuziSeatHoverSteps::shrinkSnap / 100;
+    struct Case {
+        double shrink;
+        double shown;
+    };
+    const Case cases[] = {
+        {1, 1},
+        {1 - tiny, 1},           // the tail of the way back to rest
+        {1 - past, 1 - past},    // a corner moves by more than the snap
+        {0.965, 0.965},          // lit
+        {1 + tiny, 1},           // a spring's overshoot past rest
+        {std::nan(""), 1},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(DuziSeatHoverSteps::shownShrink(c.shrink, seat, anchor), c.shown) << c.shrink;
+}
+
+// Where the shrink is too small to draw, the seat drawn unshrunk is no more than half a pixel (at two
+// pixels a point) from the seat drawn at its exact shrink: each pixel of the exact drawing lies within
+// the range of the unshrunk pixels around it (within four levels: the glass looks' pieces are resampled
+// and rounded one by one). Checked on the way in (first frames) and
+// on the long way back to rest.
+TEST(DuziSeatHoverSteps, AnUnshrunkSeatStaysWithinHalfAPixelOfItsExactShrink)
+{
+    for (const Look& look : looks) {
+        SeatRing ring(look);
+        int snapped = 0;
+        const auto compare = [&](const std::string& when) {
+            const DuziViewContext c = ring.context();
+            const DuziWedgeView w = DuziSeatLayers::wedge(c, 0, seat, ring.group.layers[0].slots[seat], 0, DuziSeatLayers::glowColour(c));
+            LayerTree drawn = ring.body(false);
+            const auto level = ring.state.levels.find(w.identity + "|shrink");
+            ASSERT_NE(level, ring.state.levels.end()) << when;
+            const double shrink = level->second.value(c.t);
+            LayerTree exact = drawn;
+            auto* whole = std::get_if<GroupLayer>(&exact.layers.front().node);
+            ASSERT_NE(whole, nullptr);
+            if (!(whole->transform == AffineTransform::identity()) || shrink == 1) return;
+            ++snapped;
+            whole->transform = AffineTransform::scalingAbout({w.side / 2 + w.iconOffset.x, w.side / 2 + w.iconOffset.y}, shrink);
+            // The exact drawing resamples the unshrunk one by less than half a pixel: each of its
+            // pixels is a blend of the unshrunk pixels around it.
+            const QImage a = LayerRenderer().renderImage(exact, 2);
+            const QImage b = LayerRenderer().renderImage(drawn, 2);
+            int outside = 0, worst = 0;
+            for (int y = 1; y + 1 < a.height(); ++y)
+                for (int x = 1; x + 1 < a.width(); ++x)
+                    for (int k = 0; k < 4; ++k) {
+                        int low = 255, high = 0;
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx) {
+                                const int v = b.constScanLine(y + dy)[4 * (x + dx) + k];
+                                low = std::min(low, v);
+                                high = std::max(high, v);
+                            }
+                        const int v = a.constScanLine(y)[4 * x + k];
+                        if (v < low - 4 || v > high + 4) ++outside;
+                        worst = std::max({worst, low - v, v - high});
+                    }
+            EXPECT_EQ(outside, 0) << when << " at shrink " << shrink << ", " << worst << " levels outside";
+        };
+        ring.body(false); // at rest, so the hover moves from it
+        ring.hover(true);
+        ring.body(false); // the hover starts here
+        ring.scheduler.advance(1.0 / 60);
+        compare(look.name() + " first frame");
+        ring.scheduler.advance(1);
+        ring.body(false);
+        ring.hover(false);
+        ring.body(false); // the leave starts here
+        double at = 0;
+        for (const double instant : {0.3, 0.4, 0.45, 0.5, 0.55}) {
+            ring.scheduler.advance(instant - at);
+            at = instant;
+            compare(look.name() + " leaving " + std::to_string(instant));
+        }
+        EXPECT_GT(snapped, 0) << look.name();
+    }
+}
+
 // Other looks keep no hover steps: nothing to warm.
 TEST(DuziSeatHoverSteps, OnlyTheOriginalGlowHasSteps)
 {
