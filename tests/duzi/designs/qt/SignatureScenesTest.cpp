@@ -141,6 +141,27 @@ TEST(SignatureScenes, RingBodyIsKeptAsOnePictureOnlyOnceTheEffectIsOver)
     }
 }
 
+TEST(SignatureScenes, BootOpeningAgainDrawsNoPictureAgain)
+{
+    // The console hub is kept as two pictures, with and without its steady boot ring: an opening
+    // switches between them, and once one opening has made them the next draws neither again (each
+    // is the hub with its blurred shadow, the dearest picture of the ring).
+    SignatureRing ring(DuziSignature::boot);
+    LayerRenderer renderer;
+    QImage image(1040, 1040, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    FrameDamage shown;
+    const auto open = [&] {
+        for (int frame = 0; frame <= 204; ++frame) renderer.renderChanged(image, ring.frame(frame / 120.0), 2, shown);
+    };
+    open();
+    const QImage settled = image.copy();
+    const auto before = renderer.statistics().rasterised;
+    open();
+    EXPECT_EQ(renderer.statistics().rasterised, before);
+    EXPECT_EQ(image, settled);
+}
+
 TEST(SignatureMarksPixels, SonarBrightEdgeLeadsTheSweepClockwise)
 {
     const double side = 240, scale = 2, radius = 100;
