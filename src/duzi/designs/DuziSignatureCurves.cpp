@@ -51,6 +51,12 @@ double sonarSweep(double t, double c)
     return powerOut(1.7, t / 0.95) * 360 * (1 - w * w * w);
 }
 
+double signatureScaleStep(double scale)
+{
+    if (!std::isfinite(scale)) return scale;
+    return std::round(scale * 2048) / 2048;
+}
+
 double glintHead(double t) { return powerOut(3, t / 1.5) * 400; }
 
 double hubScale(DuziSignature kind, double t, double c)
@@ -93,7 +99,7 @@ namespace {
 bool finished(double t, double c) { return !(c > 0) && t >= kSignatureLength; }
 } // namespace
 
-double settledHubScale(DuziSignature kind, double t, double c) { return finished(t, c) ? 1 : hubScale(kind, t, c); }
+double settledHubScale(DuziSignature kind, double t, double c) { return finished(t, c) ? 1 : signatureScaleStep(hubScale(kind, t, c)); }
 double settledHubOpacity(DuziSignature kind, double t, double c) { return finished(t, c) ? 1 : hubOpacity(kind, t, c); }
 
 double glintLight(double t, double angle)

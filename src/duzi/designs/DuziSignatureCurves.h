@@ -33,11 +33,17 @@ double sonarSweep(double t, double c);
 // stopping at 400.
 double glintHead(double t);
 
+// A seat's or icon's scale as drawn: in steps of 1/2048. The springs ease towards 1 for a long while
+// by far less than a pixel a frame, and every change, however small, composites the seat again; in
+// steps a point of the content lands at most 1/4096 of its distance from the anchor off (an eighth of a
+// point across a whole 520-point ring), and a tail that has come within a step is exactly at rest.
+double signatureScaleStep(double scale);
+
 // Scale and opacity of the hub while the effect plays (the plate's hole follows them).
 double hubScale(DuziSignature kind, double t, double c);
 double hubOpacity(DuziSignature kind, double t, double c);
-// The same once the effect is over: with c ≤ 0 and t ≥ 1.7 the hub is exactly at rest (the curves
-// above only come close to 1), so a finished ring keeps no fade or shrink on its hub.
+// As drawn: the scale in the seats' steps, and with c ≤ 0 and t ≥ 1.7 the hub exactly at rest (the
+// curves above only come close to 1), so a finished ring keeps no fade or shrink on its hub.
 double settledHubScale(DuziSignature kind, double t, double c);
 double settledHubOpacity(DuziSignature kind, double t, double c);
 

@@ -575,6 +575,13 @@ std::optional<Layer> DuziHub::fadingBootRing(const DuziViewContext& c, double d)
     return ring;
 }
 
+bool DuziHub::holdsBootRing(const DuziViewContext& c, double d, double lit)
+{
+    if (!bootsConsoleHub(c)) return false;
+    const Layer ring = consoleBootRing(c, c.centre(), d, lit);
+    return !fading(ring) && !empty(ring);
+}
+
 DuziHub::SheenTable DuziHub::sheenTable(bool dark, bool glass)
 {
     if (dark) return {glass ? 0.10 : 0.34, glass ? 0.15 : 0.22, glass ? 0.45 : 0.8, {white(1), white(0.32), white(0.08)}};

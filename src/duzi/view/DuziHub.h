@@ -42,6 +42,10 @@ struct DuziHub {
     // hub, which keeps its picture (and its blurred shadow) meanwhile. None when the ring is steady,
     // and then it is part of the hub.
     static std::optional<Layer> fadingBootRing(const DuziViewContext& context, double diameter);
+    // Whether the console hub drawn at `lit` holds its steady boot ring: its two pictures, with and
+    // without the ring, go by different names, so an opening switches between kept pictures instead
+    // of drawing the hub (and blurring its shadow) again at its start and once the ring is up.
+    static bool holdsBootRing(const DuziViewContext& context, double diameter, double lit);
     static bool plainGlassHub(const DuziViewLook& look);
     static bool chromeOpeningDome(const DuziViewLook& look);
     // Which content the design draws (for tests and the gallery).

@@ -59,7 +59,7 @@ Layer DuziHubKeptPicture::build(const DuziViewContext& c, double d, double shade
         if (shade && !pressOutside) hub.children.push_back(*shade);
         hub.shadow = shadow;
         // Keyed so that its shadow is blurred once, not on every frame.
-        hub.key = key + levels.tag + (c.look.hubHovered ? "|over" : "|away");
+        hub.key = key + levels.tag + (c.look.hubHovered ? "|over" : "|away") + (DuziHub::holdsBootRing(c, d, levels.consoleLit) ? "|ring" : "");
         return hub;
     };
 

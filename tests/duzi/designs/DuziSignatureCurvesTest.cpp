@@ -92,7 +92,9 @@ TEST(DuziSignatureCurves, FinishedHubRestsExactlyAtOne)
         }
     // While closing, or before the end, the curves apply.
     EXPECT_EQ(settledHubOpacity(DuziSignature::glint, 1.7, 0.5), hubOpacity(DuziSignature::glint, 1.7, 0.5));
-    EXPECT_EQ(settledHubScale(DuziSignature::trace, 0.5, 0), hubScale(DuziSignature::trace, 0.5, 0));
+    // (the scale in the seats' steps, so the hub rests with them)
+    EXPECT_NEAR(settledHubScale(DuziSignature::trace, 0.5, 0), hubScale(DuziSignature::trace, 0.5, 0), 0.5 / 2048);
+    EXPECT_NE(settledHubScale(DuziSignature::trace, 0.5, 0), 1);
 }
 
 TEST(DuziSignatureCurves, SonarSweepOpensAndShrinksBack)

@@ -241,9 +241,11 @@ Layer traceLineLayer(const DuziTraceLine& line)
     const DuziSignatureFrame f = DuziSignatureFrame::trace(line.t, line.c);
     Layer drawn = traceLayer(line.shape, line.scale, f);
     auto* group = std::get_if<GroupLayer>(&drawn.node);
-    if (group && !group->children.empty() && f.seatScale != 1) {
+    // In the seat's own steps, so the line stays on the seat's outline.
+    const double scale = signatureScaleStep(f.seatScale);
+    if (group && !group->children.empty() && scale != 1) {
         const Vec2 anchor{line.anchor.x * line.side, line.anchor.y * line.side};
-        group->transform = AffineTransform::scalingAbout(anchor, f.seatScale);
+        group->transform = AffineTransform::scalingAbout(anchor, scale);
     }
     return drawn;
 }

@@ -94,6 +94,10 @@ DuziDesignDrawing withEffects(DuziDesignDrawing content, Effects e, bool moving)
     return content;
 }
 
+// The renderer adds brightness in whole 8-bit levels; a brightness that eases within one level
+// draws the same pixels, so it is given in those levels and the seat is not redrawn for nothing.
+double brightnessLevel(double brightness) { return std::round(brightness * 255) / 255; }
+
 void addLight(Effects& e, double light)
 {
     light = finiteOr(light, 1);
@@ -102,12 +106,12 @@ void addLight(Effects& e, double light)
     // of making a new one every frame. Half a level either way cannot show.
     const double level = std::round(clamp01(light) * 255) / 255;
     if (level != 1) e.multiply = Rgba{level, level, level, 1};
-    e.brightness = std::max(light - 1, 0.0) * 0.17;
+    e.brightness = brightnessLevel(std::max(light - 1, 0.0) * 0.17);
 }
 
 // A non-plain seat still invisible in its frame is shrunk away instead of faded: its own rendering
 // (glass, shadows) is never faded part way.
-double nonPlainScale(const DuziSignatureFrame& f) { return f.seatOpacity < 0.04 ? 0.001 : f.seatScale; }
+double nonPlainScale(const DuziSignatureFrame& f) { return f.seatOpacity < 0.04 ? 0.001 : signatureScaleStep(f.seatScale); }
 
 Vec2 anchorPoint(Vec2 unit, double side) { return {unit.x * side, unit.y * side}; }
 
@@ -129,7 +133,7 @@ DuziDesignDrawing applySignatureSeat(const DuziSignatureSeat& seat, DuziDesignDr
     const Vec2 anchor = anchorPoint(seat.anchor, seat.side);
     Effects e;
     if (seat.plain) {
-        e.transform = AffineTransform::scalingAbout(anchor, f.seatScale);
+        e.transform = AffineTransform::scalingAbout(anchor, signatureScaleStep(f.seatScale));
         e.opacity = clamp01(f.seatOpacity);
         addLight(e, f.seatLight);
     } else {
@@ -147,10 +151,11 @@ DuziDesignDrawing applySignatureGlyph(const DuziSignatureGlyph& glyph, DuziDesig
     const double lift = f.glyphLift * glyph.unit;
     Effects e;
     // The icon is drawn about its own centre at the origin; the lift moves it outward along its seat.
-    e.transform = AffineTransform::scaling(f.glyphScale).then(AffineTransform::translation(std::sin(theta) * lift, -std::cos(theta) * lift));
-    if (f.glyphScale == 1 && lift == 0) e.transform = {};
+    const double scale = signatureScaleStep(f.glyphScale);
+    e.transform = AffineTransform::scaling(scale).then(AffineTransform::translation(std::sin(theta) * lift, -std::cos(theta) * lift));
+    if (scale == 1 && lift == 0) e.transform = {};
     e.opacity = clamp01(f.glyphOpacity);
-    e.brightness = f.glyphBrightness;
+    e.brightness = brightnessLevel(f.glyphBrightness);
     e.blur = blurOf(f, glyph.unit);
     return withEffects(std::move(content), e, glyph.kind != DuziSignature::none && playing(glyph.t, glyph.c, kSignatureLength));
 }
@@ -182,7 +187,7 @@ DuziDesignDrawing applySignatureFanSeat(const DuziSignatureFanSeat& seat, DuziDe
     Effects e;
     if (seat.plain) {
         e.blur = blurOf(f, seat.unit);
-        e.transform = AffineTransform::scalingAbout(anchor, f.seatScale);
+        e.transform = AffineTransform::scalingAbout(anchor, signatureScaleStep(f.seatScale));
         e.opacity = clamp01(f.seatOpacity);
         addLight(e, f.seatLight);
     } else {
@@ -197,9 +202,9 @@ DuziDesignDrawing applySignatureFanGlyph(const DuziSignatureFanGlyph& glyph, Duz
     if (!glyph.active) return content;
     const DuziSignatureFrame f = DuziSignatureFrame::fan(glyph.kind, glyph.index, glyph.count, glyph.t, glyph.c);
     Effects e;
-    if (f.glyphScale != 1) e.transform = AffineTransform::scaling(f.glyphScale);
+    if (const double scale = signatureScaleStep(f.glyphScale); scale != 1) e.transform = AffineTransform::scaling(scale);
     e.opacity = clamp01(f.glyphOpacity);
-    e.brightness = f.glyphBrightness;
+    e.brightness = brightnessLevel(f.glyphBrightness);
     e.blur = blurOf(f, glyph.unit);
     return withEffects(std::move(content), e, glyph.kind != DuziSignature::none && playing(glyph.t, glyph.c, kFanSignatureLength));
 }

@@ -203,7 +203,8 @@ TEST(DuziAnnulus, HoleFollowsTheHub)
     EXPECT_EQ(annulusHoleRadius(shape(DuziSignature::none, 0, 0)), 20);
     EXPECT_EQ(annulusHoleRadius(shape(DuziSignature::glint, 1.7, 0)), 20);
     EXPECT_EQ(annulusPath(shape(DuziSignature::glint, 1.7, 0), square), Path::annulus({50, 50}, 20, 50));
-    EXPECT_NEAR(annulusHoleRadius(shape(DuziSignature::glint, 0.35, 0)), 20 * 0.98 * 0.5, 1e-9);
+    // The hub's scale in the seats' steps: within half a step of the curve.
+    EXPECT_NEAR(annulusHoleRadius(shape(DuziSignature::glint, 0.35, 0)), 20 * 0.98 * 0.5, 20 * 0.5 * 0.5 / 2048);
     // The shorter side of a non-square rectangle sets the disc.
     EXPECT_EQ(annulusPath(shape(DuziSignature::none, 0, 0), Box{10, 0, 200, 80}), Path::annulus({110, 40}, 20, 40));
     // Bad input is an empty path; an unknown kind is none.

@@ -143,6 +143,37 @@ TEST(DuziSignatureModifiers, SeatFrameBecomesTransformOpacityAndLightOverACached
     EXPECT_LT(w.outer->opacity, 1.0 + 1e-12);
 }
 
+TEST(DuziSignatureModifiers, SpringTailsComeToRestInWholeSteps)
+{
+    // While the springs ease the last fraction towards 1, the seat and icon change only when their
+    // scale crosses a step, and once within half a step of 1 they are drawn exactly at rest: the frames
+    // before the effect ends add nothing to draw.
+    const auto seatAt = [](double t, double radius) {
+        return apply(DuziSignatureSeat{t, 0, DuziSignature::awaken, radius, 0, 0, 0, {0.5, 0.2}, true, 100});
+    };
+    const auto glyphAt = [](double t, double radius) {
+        return apply(DuziSignatureGlyph{t, 0, DuziSignature::awaken, radius, 0, 0, 0, 1.5});
+    };
+    int sameSeats = 0, sameGlyphs = 0, frames = 0;
+    for (const double radius : {0.3, 0.6, 0.9})
+        for (int frame = 120; frame < 203; ++frame) {
+            const double t = frame / 120.0, next = (frame + 1) / 120.0;
+            sameSeats += seatAt(t, radius) == seatAt(next, radius);
+            sameGlyphs += glyphAt(t, radius) == glyphAt(next, radius);
+            ++frames;
+        }
+    EXPECT_GT(sameSeats, frames * 3 / 4);
+    EXPECT_GT(sameGlyphs, frames / 2);
+    for (const double radius : {0.3, 0.6})
+        EXPECT_EQ(seatAt(1.65, radius).layer, content().layer) << radius;
+    // Every step lies within half a step of the scale asked for, and the hub follows the same steps.
+    for (const double scale : {0.45, 0.8, 0.95, 0.99987, 1.0, 1.00021, 1.0003, 1.17})
+        EXPECT_NEAR(signatureScaleStep(scale), scale, 0.5 / 2048 + 1e-15) << scale;
+    EXPECT_EQ(signatureScaleStep(1 + 0.4 / 2048), 1);
+    for (const double t : {0.1, 0.4, 1.2})
+        EXPECT_EQ(settledHubScale(DuziSignature::awaken, t, 0), signatureScaleStep(hubScale(DuziSignature::awaken, t, 0)));
+}
+
 TEST(DuziSignatureModifiers, ContentWithoutAKeyIsWrappedNotChanged)
 {
     GroupLayer loose;
@@ -193,7 +224,9 @@ TEST(DuziSignatureModifiers, SeatLightMultipliesAndBrightens)
     const DuziDesignDrawing brighter = apply(DuziSeatLight{2});
     const Wrapped bright = unwrap(brighter.layer);
     ASSERT_TRUE(bright.outer);
-    EXPECT_NEAR(bright.outer->brightness, 0.17, 1e-12);
+    // In the renderer's whole 8-bit levels of brightness.
+    EXPECT_NEAR(bright.outer->brightness, 0.17, 0.5 / 255);
+    EXPECT_EQ(bright.outer->brightness * 255, std::round(bright.outer->brightness * 255));
     EXPECT_FALSE(bright.cached->multiply); // white: nothing to multiply
     EXPECT_EQ(apply(DuziSeatLight{std::nan("")}), content()); // a broken level is taken as 1
     EXPECT_EQ(apply(DuziSeatLight{1.01}), content());          // a brightness no colour step shows
@@ -235,7 +268,7 @@ TEST(DuziSignatureModifiers, CentreScalesAboutTheHubAndFades)
     const DuziDesignDrawing drawn = apply(DuziSignatureCentre{0.4, 0, DuziSignature::trace, hub});
     const Wrapped w = unwrap(drawn.layer);
     ASSERT_TRUE(w.outer);
-    EXPECT_NEAR(w.outer->transform.a, hubScale(DuziSignature::trace, 0.4, 0), 1e-12);
+    EXPECT_NEAR(w.outer->transform.a, hubScale(DuziSignature::trace, 0.4, 0), 0.5 / 2048); // in the seats' scale steps
     EXPECT_NEAR(w.outer->transform.map(hub).x, hub.x, 1e-9);
     EXPECT_NEAR(w.outer->opacity, hubOpacity(DuziSignature::trace, 0.4, 0), 1e-12);
     // Closing follows the closing curve.

@@ -7,6 +7,7 @@
 #include "duzi/designs/DuziSignatureCurves.h"
 #include "duzi/designs/DuziSignatureFrame.h"
 #include "duzi/designs/pieces/DuziSignatureMarks.h"
+#include "duzi/designs/pieces/DuziSignatureModifiers.h"
 #include "toolkit/render/LayerRenderer.h"
 
 #include <QColor>
@@ -140,6 +141,27 @@ TEST(SignatureScenes, RingBodyIsKeptAsOnePictureOnlyOnceTheEffectIsOver)
     }
 }
 
+TEST(SignatureScenes, BootOpeningAgainDrawsNoPictureAgain)
+{
+    // The console hub is kept as two pictures, with and without its steady boot ring: an opening
+    // switches between them, and once one opening has made them the next draws neither again (each
+    // is the hub with its blurred shadow, the dearest picture of the ring).
+    SignatureRing ring(DuziSignature::boot);
+    LayerRenderer renderer;
+    QImage image(1040, 1040, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    FrameDamage shown;
+    const auto open = [&] {
+        for (int frame = 0; frame <= 204; ++frame) renderer.renderChanged(image, ring.frame(frame / 120.0), 2, shown);
+    };
+    open();
+    const QImage settled = image.copy();
+    const auto before = renderer.statistics().rasterised;
+    open();
+    EXPECT_EQ(renderer.statistics().rasterised, before);
+    EXPECT_EQ(image, settled);
+}
+
 TEST(SignatureMarksPixels, SonarBrightEdgeLeadsTheSweepClockwise)
 {
     const double side = 240, scale = 2, radius = 100;
@@ -220,6 +242,57 @@ TEST(SignatureMarksPixels, GrowingTraceLooksDrawnInOnePiece)
             reference.save(QString::fromStdString((artifacts() / "signature-trace-growing-reference.png").string()));
         }
     }
+}
+
+TEST(SignatureModifiersPixels, SteppedSeatsLookLikeTheExactCurves)
+{
+    // Seats and icons are scaled in whole steps and lit in whole 8-bit levels, so a spring's tail stops
+    // redrawing them. Over the openings' frames that must look like the curves' exact values. A step
+    // moves an edge by at most 1/4096 of its distance from the anchor: here up to 50 points at scale 2,
+    // 1/40 of a pixel, which is at most 7 levels on a white edge over black (the light's levels are the
+    // renderer's own, so they add nothing).
+    const double side = 100, scale = 2;
+    const Vec2 anchor{50, 30};
+    GroupLayer seat;
+    seat.key = "seat";
+    seat.children.push_back(ShapeLayer{Path::circle({50, 40}, 40), Fill(Rgba{0.9, 0.5, 0.2, 1}), Stroke{Fill(Rgba{1, 1, 1, 1}), 1.5}});
+    seat.children.push_back(ShapeLayer{Path::rect({20, 30, 60, 10}), Fill(Rgba{0.1, 0.7, 1, 1}), std::nullopt});
+    int compared = 0, rests = 0;
+    for (const DuziSignature kind : {DuziSignature::awaken, DuziSignature::sonar, DuziSignature::trace})
+        for (int frame = 0; frame < 204; frame += 7) {
+            const double t = frame / 120.0;
+            const DuziSignatureFrame f = DuziSignatureFrame::ringSeat(kind, t, 0, 0.7, 40, 1, 2);
+            const DuziDesignDrawing stepped =
+                applySignatureSeat(DuziSignatureSeat{t, 0, kind, 0.7, 40, 1, 2, {anchor.x / side, anchor.y / side}, true, side},
+                                   DuziDesignDrawing{Layer(seat), false, std::nullopt});
+            // The seat drawn as it always was, at the curves' exact values: the keyed seat takes the
+            // transform, fade and darkening itself, a group around it the brightness (left out under
+            // half a level, which cannot show).
+            GroupLayer exact = seat;
+            const double light = std::clamp(f.seatLight, 0.0, 1.0);
+            if (light < 1) exact.multiply = Rgba{light, light, light, 1};
+            // Once its step is 1 the seat is drawn at rest, its raster copied, not resampled by a
+            // hair: it looks as the finished ring will, which the curves come within a step of.
+            const bool atRest = signatureScaleStep(f.seatScale) == 1;
+            rests += atRest && t < 1.6;
+            GroupLayer outer;
+            if (!atRest) outer.transform = AffineTransform::scalingAbout(anchor, f.seatScale);
+            outer.opacity = std::clamp(f.seatOpacity, 0.0, 1.0);
+            const double brightness = std::max(f.seatLight - 1, 0.0) * 0.17;
+            if (brightness >= 0.5 / 255) {
+                outer.brightness = brightness;
+                outer.children.push_back(std::move(exact));
+                exact = std::move(outer);
+            } else {
+                exact.transform = outer.transform;
+                exact.opacity = outer.opacity;
+            }
+            EXPECT_LE(largestDifference(onBlack(stepped.layer, side, scale), onBlack(exact, side, scale)), 7)
+                << signatureName(kind) << " t " << t;
+            ++compared;
+        }
+    EXPECT_GT(compared, 80);
+    EXPECT_GT(rests, 10); // the tails do come to rest before the effect ends
 }
 
 } // namespace
