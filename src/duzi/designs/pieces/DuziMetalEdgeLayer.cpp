@@ -105,7 +105,10 @@ DuziDesignDrawing duziMetalEdgeDrawing(const DuziMetalEdge& edge, const DuziDesi
     };
 
     GroupLayer group;
-    group.clip = edge.filled ? edge.shape : Path::rect(Box{0, 0, canvas, canvas});
+    // A filled edge is cut to its shape. A stroked one needs no clip: its function's frame lies within the
+    // canvas already, and a clip would cost a second picture of the group filled and multiplied on every
+    // tick while cutting nothing.
+    if (edge.filled) group.clip = edge.shape;
     // Kept as a picture of its own, redrawn on each tick: between ticks it is composited over the rows
     // and columns the edge covers only (a rim on a ring-sized canvas is mostly clear), and a filled
     // edge's clip is applied once a tick rather than once a frame. A frozen edge's time differs from the

@@ -9,6 +9,11 @@ namespace vorn {
 
 using namespace ornament;
 
+namespace {
+// Points: the kept sun's reach is held to steps of this, about a twentieth of a sun.
+constexpr double kSolarisSunReachStep = 5;
+} // namespace
+
 SolarisSunPhase solarisSunPhase(double t)
 {
     if (!std::isfinite(t)) t = 0;
@@ -63,7 +68,11 @@ Layer solarisSunLayer(const SolarisSun& sun, double t)
     // Between the sun's ticks (and for long stretches outside the flare) nothing here changes: the
     // whole sun is one kept picture, drawn unscaled, rather than a corona scaled up from its reduced
     // raster every frame.
-    GroupLayer whole = group({Layer(std::move(corona)), Layer(std::move(near)), Layer(std::move(disc))});
+    // The corona's reach follows its spread, tick by tick through a flare: held to whole steps, the kept
+    // picture keeps one size for many ticks and is drawn again into the same memory.
+    const double reach = r + 3 * spread;
+    GroupLayer whole = group({Layer(std::move(corona)), Layer(std::move(near)), Layer(std::move(disc)),
+                              steadyReach(c, reach, kSolarisSunReachStep)});
     whole.key = "solaris.sun.whole";
     return whole;
 }

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace vorn {
 
@@ -41,6 +43,32 @@ QImage duziCaptureImage(const ScreenCapture& capture, const ScreenArea& asked)
     return image;
 }
 
+QImage duziTakeCaptureImage(ScreenCapture&& capture, const ScreenArea& asked)
+{
+    DesktopPictureImage& source = capture.image;
+    const int d = std::max(capture.divisor, 1);
+    const bool whole = asked.width > 0 && asked.height > 0 && capture.area.x == asked.x && capture.area.y == asked.y &&
+                       source.width == (asked.width + d - 1) / d && source.height == (asked.height + d - 1) / d &&
+                       source.rgba.size() == static_cast<std::size_t>(source.width) * static_cast<std::size_t>(source.height) * 4;
+    if (!whole) return duziCaptureImage(capture, asked);
+    auto pixels = std::make_unique<std::vector<std::uint8_t>>(std::move(source.rgba));
+    const std::size_t count = pixels->size() / 4;
+    std::uint8_t* bytes = pixels->data();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t p;
+        std::memcpy(&p, bytes + 4 * i, 4); // R, G, B, A in memory
+        p = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
+        std::memcpy(bytes + 4 * i, &p, 4);
+    }
+    // The image frees the pixels when its last copy goes.
+    const auto release = [](void* held) { delete static_cast<std::vector<std::uint8_t>*>(held); };
+    QImage image(bytes, source.width, source.height, static_cast<qsizetype>(source.width) * 4, QImage::Format_ARGB32_Premultiplied,
+                 release, pixels.get());
+    if (image.isNull()) return {};
+    pixels.release();
+    return image;
+}
+
 QImage duziCaptureHalfImage(const ScreenCapture& capture, const ScreenArea& asked)
 {
     if (capture.divisor != 1) return {};
@@ -56,9 +84,9 @@ std::shared_ptr<const DuziMaterialBackdrop> duziCaptureBackdrop(ScreenBackdrop& 
     // Frost shows only the blurred pictures made at a quarter of the pixels per axis, so the screen is
     // asked for that much; liquid's clear picture needs half.
     const bool clear = glass == DuziGlassKind::liquid;
-    const std::optional<ScreenCapture> capture = screen.captureReduced(area, ownWindows, clear ? 2 : 4);
+    std::optional<ScreenCapture> capture = screen.captureReduced(area, ownWindows, clear ? 2 : 4);
     if (!capture) return nullptr;
-    const QImage reduced = duziCaptureImage(*capture, area);
+    const QImage reduced = duziTakeCaptureImage(std::move(*capture), area);
     if (reduced.isNull()) return nullptr;
     DuziBackdropBlur blur;
     blur.clear = clear;

@@ -21,6 +21,10 @@ std::shared_ptr<const DuziMaterialBackdrop> duziCaptureBackdrop(ScreenBackdrop& 
 // The capture laid into an image of the whole asked area at the capture's reduction (edges extended
 // where it was clipped).
 QImage duziCaptureImage(const ScreenCapture& capture, const ScreenArea& asked);
+// The same, taking the capture's pixels: where the capture covers the whole asked area (the usual case,
+// a ring wholly on the screen) they are turned into the image's order where they lie and the image keeps
+// them, so no second picture of the same size is made.
+QImage duziTakeCaptureImage(ScreenCapture&& capture, const ScreenArea& asked);
 // The same at half its pixels per axis, each pixel the mean of a 2 × 2 block, from a capture read whole.
 QImage duziCaptureHalfImage(const ScreenCapture& capture, const ScreenArea& asked);
 

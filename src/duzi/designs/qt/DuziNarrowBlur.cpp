@@ -86,10 +86,16 @@ void blurRows(const QImage& image, double sigma, bool rgba, const std::function<
     const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
 
     // Across: each row with its ends repeated `radius` pixels, weighed into a row of the middle image.
+    // Only the rows the pass down still needs are kept, in a ring of as many rows as the kernel has
+    // taps: a whole middle image would be fresh memory the size of the picture, paid for in page faults
+    // on every capture.
+    const std::size_t taps = weights.size();
     std::vector<std::uint8_t> extended((static_cast<std::size_t>(w) + 2 * static_cast<std::size_t>(radius)) * 4);
-    std::vector<std::uint8_t> across(rowBytes * static_cast<std::size_t>(h));
-    std::vector<const std::uint8_t*> lines(weights.size());
-    for (int y = 0; y < h; ++y) {
+    std::vector<std::uint8_t> ring(rowBytes * taps);
+    std::vector<const std::uint8_t*> lines(taps);
+    const auto acrossRow = [&](int y) { return ring.data() + rowBytes * (static_cast<std::size_t>(y) % taps); };
+    int nextAcross = 0; // the first row not yet weighed across
+    const auto weighAcross = [&](int y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
         auto* to = reinterpret_cast<std::uint32_t*>(extended.data());
         if (rgba) {
@@ -103,13 +109,14 @@ void blurRows(const QImage& image, double sigma, bool rgba, const std::function<
         }
         std::fill_n(to, radius, to[radius]);
         std::fill_n(to + radius + w, radius, to[radius + w - 1]);
-        for (std::size_t k = 0; k < lines.size(); ++k) lines[k] = extended.data() + 4 * k;
-        weighLine(weights, lines.data(), across.data() + rowBytes * static_cast<std::size_t>(y), rowBytes);
-    }
-    // Down: each row from the rows above and below it, the top and bottom rows repeated.
+        for (std::size_t k = 0; k < taps; ++k) lines[k] = extended.data() + 4 * k;
+        weighLine(weights, lines.data(), acrossRow(y), rowBytes);
+    };
+    // Down: each row from the rows above and below it, the top and bottom rows repeated. The rows it
+    // reads span at most `taps` rows ending at the newest one weighed, so none has left the ring.
     for (int y = 0; y < h; ++y) {
-        for (std::size_t k = 0; k < lines.size(); ++k)
-            lines[k] = across.data() + rowBytes * static_cast<std::size_t>(std::clamp(y + static_cast<int>(k) - radius, 0, h - 1));
+        for (const int last = std::min(y + radius, h - 1); nextAcross <= last; ++nextAcross) weighAcross(nextAcross);
+        for (std::size_t k = 0; k < taps; ++k) lines[k] = acrossRow(std::clamp(y + static_cast<int>(k) - radius, 0, h - 1));
         weighLine(weights, lines.data(), outRow(y), rowBytes);
     }
 }

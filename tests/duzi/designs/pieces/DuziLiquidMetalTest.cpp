@@ -173,7 +173,7 @@ TEST(DuziMetalEdge, ClockFrozenPausedAndTicking)
     EXPECT_EQ(duziMetalEdgeDrawing(edge(), everyFrame, clock).tickInterval, 0.0);
 }
 
-TEST(DuziMetalEdge, FilledIsClippedToTheShapeStrokedToTheFrame)
+TEST(DuziMetalEdge, FilledIsClippedToTheShapeStrokedKeptToTheCanvas)
 {
     DuziMetalClock clock;
     const DuziDesignDrawing filled = duziMetalEdgeDrawing(edge(true), at(0), clock);
@@ -192,7 +192,8 @@ TEST(DuziMetalEdge, FilledIsClippedToTheShapeStrokedToTheFrame)
     EXPECT_EQ(std::get<ColorFunctionLayer>(duziMetalEdgeDrawing(wide, at(0), clock).layer.group()->children.at(0).node).frame,
               (Box{0, 0, 100, 100})) << "kept to the canvas";
     const DuziDesignDrawing stroked = duziMetalEdgeDrawing(edge(false), at(0), clock);
-    EXPECT_EQ(stroked.layer.group()->clip, Path::rect({0, 0, 100, 100}));
+    // The stroke's frame lies within the canvas (above), so it needs no clip to stay there.
+    EXPECT_FALSE(stroked.layer.group()->clip.has_value());
     const auto& line = std::get<ShapeLayer>(std::get<ColorFunctionLayer>(stroked.layer.group()->children.at(0).node).coverage->node);
     ASSERT_TRUE(line.stroke.has_value());
     EXPECT_DOUBLE_EQ(line.stroke->width, 1.1);

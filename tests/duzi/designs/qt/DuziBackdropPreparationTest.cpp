@@ -196,3 +196,51 @@ TEST(DuziBackdropPreparation, TheHalvedCaptureIsTheRoundedMeanOfEachBlockWithIts
         EXPECT_EQ(qAlpha(p), 255);
     }
 }
+
+// Taking a capture's pixels gives the same image as copying them, whether the capture covers the asked
+// area (pixels turned where they lie) or was clipped by the screen's edge (a copy with its edges
+// extended), at every reduction; the image outlives the capture it was taken from.
+TEST(DuziBackdropPreparation, TakingACapturesPixelsGivesTheImageACopyWould)
+{
+    std::uint32_t state = 4242;
+    const auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(state >> 24);
+    };
+    const struct {
+        ScreenArea asked;
+        ScreenArea captured;
+        int divisor;
+    } cases[] = {
+        {{10, 20, 7, 5}, {10, 20, 7, 5}, 1},   // whole, odd sizes
+        {{0, 0, 9, 6}, {0, 0, 9, 6}, 2},       // whole, halved (rounded up)
+        {{4, 8, 16, 13}, {4, 8, 16, 13}, 4},   // whole, quartered
+        {{-6, 0, 12, 8}, {0, 0, 6, 8}, 2},     // clipped on the left
+        {{100, 50, 10, 10}, {100, 50, 10, 6}, 1}, // clipped at the bottom
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.asked.x << ',' << c.asked.y << ' ' << c.asked.width << 'x' << c.asked.height << " / "
+                                        << c.divisor);
+        ScreenCapture capture;
+        capture.area = c.captured;
+        capture.divisor = c.divisor;
+        capture.image.width = (c.captured.width + c.divisor - 1) / c.divisor;
+        capture.image.height = (c.captured.height + c.divisor - 1) / c.divisor;
+        for (int i = 0; i < capture.image.width * capture.image.height; ++i)
+            capture.image.rgba.insert(capture.image.rgba.end(), {next(), next(), next(), 255});
+        const QImage copied = duziCaptureImage(capture, c.asked);
+        QImage taken;
+        {
+            ScreenCapture held = capture;
+            taken = duziTakeCaptureImage(std::move(held), c.asked);
+        }
+        ASSERT_FALSE(copied.isNull());
+        ASSERT_EQ(taken.size(), copied.size());
+        ASSERT_EQ(taken.format(), QImage::Format_ARGB32_Premultiplied);
+        int mismatches = 0;
+        for (int y = 0; y < copied.height(); ++y)
+            for (int x = 0; x < copied.width(); ++x) mismatches += taken.pixel(x, y) != copied.pixel(x, y);
+        EXPECT_EQ(mismatches, 0);
+    }
+    EXPECT_TRUE(duziTakeCaptureImage(ScreenCapture{}, {0, 0, 4, 4}).isNull());
+}

@@ -88,4 +88,39 @@ TEST(DuziMetalEdgePicture, TheKeptEdgeLooksLikeTheEdgeDrawnDirectlyTickAfterTick
     }
 }
 
+// An edge draws only within its canvas, stroked or filled, even where its shape runs past the canvas's
+// sides: the canvas is the square the edge was given, and a neighbour may lie beyond it.
+TEST(DuziMetalEdgePicture, NothingIsDrawnOutsideTheCanvas)
+{
+    DuziMetalClock clock;
+    DuziDesignEnvironment environment;
+    environment.mediaTime = 3;
+    for (const bool filled : {false, true}) {
+        SCOPED_TRACE(filled ? "filled" : "stroked");
+        DuziMetalEdge edge;
+        edge.shape = Path::circle({10, 50}, 30); // runs past the left side and the bottom
+        edge.canvas = 60;
+        edge.fieldSize = 33;
+        edge.width = 4;
+        edge.filled = filled;
+        edge.roundJoins = true;
+        GroupLayer placed;
+        placed.transform = AffineTransform::translation(20, 20);
+        placed.children.push_back(duziMetalEdgeDrawing(edge, environment, clock).layer);
+        LayerTree tree;
+        tree.size = {100, 100};
+        tree.layers.push_back(std::move(placed));
+        LayerRenderer renderer;
+        const QImage image = render(renderer, tree);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const bool within = x >= 40 && x < 160 && y >= 40 && y < 160; // the canvas at scale 2
+                (within ? inside : outside) += qAlpha(image.pixel(x, y)) > 0;
+            }
+        EXPECT_GT(inside, 100);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -130,4 +131,51 @@ TEST(DuziNarrowBlur, TheBlurIntoABufferIsTheBlurredImageWithItsChannelsInOrder)
     EXPECT_FALSE(duziNarrowBlurIntoRgba(QImage(), 1.5, untouched.data()));
     EXPECT_FALSE(duziNarrowBlurIntoRgba(flat(1, 1, 0xff102030), 0, untouched.data()));
     EXPECT_EQ(untouched, std::vector<std::uint8_t>(4, 0xEE));
+}
+
+// The blur is the kernel weighed across each row and then down each column, each pass rounded to 8 bits
+// and the edges repeated: computed here pixel by pixel, it must match exactly over pictures shorter and
+// taller than the kernel (the pass down keeps only the rows it still needs), for every channel.
+TEST(DuziNarrowBlur, EveryPixelIsTheKernelAcrossThenDown)
+{
+    std::uint32_t state = 987;
+    const auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>(state >> 24);
+    };
+    for (const auto& [w, h] : {std::pair{5, 1}, std::pair{4, 2}, std::pair{9, 7}, std::pair{20, 19}, std::pair{33, 61}})
+        for (const double sigma : {0.6, 1.5, 3.0}) {
+            SCOPED_TRACE(testing::Message() << w << " x " << h << " σ " << sigma);
+            QImage picture(w, h, QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int a = next();
+                    picture.setPixel(x, y, qRgba(next() * a / 255, next() * a / 255, next() * a / 255, a));
+                }
+            const std::vector<int> weights = duziNarrowBlurWeights(sigma);
+            const int r = static_cast<int>(weights.size() / 2);
+            const auto weigh = [&](const auto& at) {
+                int sum = 128;
+                for (int k = -r; k <= r; ++k) sum += weights[static_cast<std::size_t>(k + r)] * at(k);
+                return sum >> 8;
+            };
+            const auto channel = [](QRgb p, int c) { return static_cast<int>((p >> (8 * c)) & 0xff); };
+            std::vector<int> across(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+            const auto acrossAt = [&](int x, int y, int c) -> int& {
+                return across[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 +
+                              static_cast<std::size_t>(c)];
+            };
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < 4; ++c)
+                        acrossAt(x, y, c) = weigh([&](int k) { return channel(picture.pixel(std::clamp(x + k, 0, w - 1), y), c); });
+            const QImage blurred = duziNarrowBlurred(picture, sigma);
+            int mismatches = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < 4; ++c)
+                        if (channel(blurred.pixel(x, y), c) != weigh([&](int k) { return acrossAt(x, std::clamp(y + k, 0, h - 1), c); }))
+                            ++mismatches;
+            EXPECT_EQ(mismatches, 0);
+        }
 }
