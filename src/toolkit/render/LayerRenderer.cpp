@@ -8,6 +8,7 @@
 #include "toolkit/render/TintedRasters.h"
 
 #include <QPaintEngine>
+#include <QRegion>
 
 
 #include <algorithm>
@@ -114,15 +115,16 @@ void setPixelTransform(QPainter& painter, const QTransform& device, const QTrans
 // Composites a raster straight into the painter's image when nothing in the painter's state needs Qt:
 // an unclipped source-over draw into a premultiplied image, moved or scaled, smooth. Qt's own draw of a
 // scaled or faded picture costs several times as much. False when Qt must draw it.
-// `painterClip`, when not empty, is the painter's clip in the image's pixels (a redrawn rectangle).
+// `painterClip`, when not null, is the painter's clip in the image's pixels (the redrawn rectangles, which
+// do not overlap, so no pixel is composited twice).
 bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part, const RasterCompositor::Rows* rows,
-                       const QRect& painterClip)
+                       const std::vector<QRect>* painterClip)
 {
     // The engine's device: for a widget's painter, the window's backing store image.
     QPaintEngine* engine = painter.paintEngine();
     QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image || !engine || engine->type() != QPaintEngine::Raster ||
-        (painter.hasClipping() && painterClip.isEmpty()) || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        (painter.hasClipping() && !painterClip) || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     const QTransform& placement = painter.deviceTransform();
     if (placement.type() > QTransform::TxTranslate && !painter.testRenderHint(QPainter::SmoothPixmapTransform))
@@ -136,11 +138,17 @@ bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part
     const QRegion system = engine->systemClip();
     if (!system.isEmpty() && system.rectCount() != 1)
         return false;
-    QRect clip = system.isEmpty() ? out.rect() : system.boundingRect();
-    if (painter.hasClipping())
-        clip = clip.intersected(painterClip);
-    return RasterCompositor::draw(out, clip, image, part, placement, painter.opacity(), RasterCompositor::Kernel::automatic,
-                                  rows);
+    const QRect clip = system.isEmpty() ? out.rect() : system.boundingRect();
+    if (!painter.hasClipping())
+        return RasterCompositor::draw(out, clip, image, part, placement, painter.opacity(),
+                                      RasterCompositor::Kernel::automatic, rows);
+    // The compositor refuses a draw for its placement, picture or format, never for its clip: a refusal
+    // comes on the first rectangle, before anything is drawn.
+    for (const QRect& r : *painterClip)
+        if (!RasterCompositor::draw(out, clip.intersected(r), image, part, placement, painter.opacity(),
+                                    RasterCompositor::Kernel::automatic, rows))
+            return false;
+    return true;
 }
 
 // c + b × alpha on premultiplied channels: brightness added where the pixel is covered.
@@ -401,9 +409,12 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
     target.painter = &painter;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const auto drawUnits = [&](const QRect& area) {
+    // Every unit that meets the damage is drawn once, clipped to all the damaged pixels: drawn once per
+    // rectangle instead, a unit that spans several (the ring's body, an offscreen group) pays its
+    // rasterising or its offscreen pass again for each.
+    const auto drawUnits = [&](const std::vector<QRect>* area) {
         for (const FrameDamage::Unit& unit : kept.units()) {
-            if (!area.isEmpty() && !unit.pixels.intersects(area))
+            if (area && std::none_of(area->begin(), area->end(), [&](const QRect& r) { return unit.pixels.intersects(r); }))
                 continue;
             Target inner = target;
             inner.device = unit.device;
@@ -414,16 +425,20 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
     };
     if (change.whole) {
         clear(frame);
-        drawUnits(QRect());
-    } else {
-        for (const QRect& area : change.rects) {
+        drawUnits(nullptr);
+    } else if (!change.rects.empty()) {
+        // Damaged rectangles may overlap; the region's rectangles do not.
+        QRegion damage;
+        for (const QRect& r : change.rects)
+            damage += r;
+        const std::vector<QRect> pieces(damage.begin(), damage.end());
+        for (const QRect& area : pieces)
             for (int y = area.top(); y <= area.bottom(); ++y)
                 std::memset(frame.scanLine(y) + std::size_t(area.left()) * 4, 0, std::size_t(area.width()) * 4);
-            painter.resetTransform();
-            painter.setClipRect(area);
-            drawUnits(area);
-            painter.setClipping(false);
-        }
+        painter.resetTransform();
+        painter.setClipRegion(damage);
+        drawUnits(&pieces);
+        painter.setClipping(false);
     }
     painter.end();
     frame.setDevicePixelRatio(scale);
@@ -433,9 +448,9 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
 void LayerRenderer::collectUnits(const std::vector<Layer>& layers, const QTransform& device, double opacity, int depth,
                                  std::vector<FrameDamage::Unit>& units)
 {
-    // Deeper plain groups are one unit each. Opening them deeper splits the ring body finer, but an opening
-    // ring then showed a unit drawing past the bounds measured for it; until that is found, four levels.
-    constexpr int kDeepest = 4;
+    // Deeper plain groups are one unit each. A ring's body lies several plain groups down: opened only a
+    // few levels, it stays one unit as large as the ring, redrawn whenever anything in it changes.
+    constexpr int kDeepest = 16;
     for (const Layer& layer : layers) {
         const GroupLayer* group = layer.group();
         if (group && depth < kDeepest && group->key.empty() && !brightensOneRaster(*group) &&

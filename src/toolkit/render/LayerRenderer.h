@@ -76,7 +76,8 @@ private:
         double pixelRatio = 1;
         QRect pixels;      // the target's pixel area
         QTransform toWorld{}; // the target's pixels -> the painter's world coordinates
-        QRect clip{};         // when not empty, the painter's clip: these pixels of the target only
+        // When not null, the painter's clip: these pixels of the target only, in rectangles that do not overlap.
+        const std::vector<QRect>* clip = nullptr;
     };
 
     void drawLayers(const std::vector<Layer>& layers, const Target& target);

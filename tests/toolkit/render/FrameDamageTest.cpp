@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -130,6 +131,35 @@ LayerTree sceneAt(int frame)
     return treeOf(160, 120, std::move(layers));
 }
 
+// Every unit of the frame just drawn, drawn alone, stays inside the pixels measured for it: a unit that
+// reaches further leaves stale pixels behind when it changes. Checked for each pixel with any coverage.
+void expectUnitsWithinTheirPixels(const std::string& name, const FrameDamage& kept, QSize size, double scale)
+{
+    LayerRenderer alone;
+    for (const FrameDamage::Unit& unit : kept.units()) {
+        // The unit's placement, in the tree's points.
+        const QTransform t = unit.device * QTransform::fromScale(1 / scale, 1 / scale);
+        GroupLayer placed;
+        placed.transform = AffineTransform{t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
+        placed.children.push_back(*unit.layer);
+        LayerTree tree;
+        tree.size = {size.width() / scale, size.height() / scale};
+        tree.layers.push_back(std::move(placed));
+        const QImage image = alone.renderImage(tree, scale);
+        QRect drawn;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (row[x] != 0)
+                    drawn |= QRect(x, y, 1, 1);
+        }
+        EXPECT_TRUE(drawn.isEmpty() || unit.pixels.contains(drawn))
+            << name << ": a unit drew " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height()
+            << " but measured " << unit.pixels.x() << "," << unit.pixels.y() << " " << unit.pixels.width() << "x"
+            << unit.pixels.height();
+    }
+}
+
 } // namespace
 
 TEST(FrameDamage, TheDiffDamagesOnlyWhatChanged)
@@ -228,6 +258,57 @@ TEST(FrameDamage, ChangedPartsRedrawnInTheKeptImageMatchAWholeRedraw)
     larger.size = {200, 150};
     EXPECT_TRUE(renderer.renderChanged(image, larger, 1, kept).whole);
     EXPECT_EQ(image.size(), QSize(200, 150));
+}
+
+TEST(FrameDamage, EveryUnitDrawsWithinThePixelsMeasuredForIt)
+{
+    // Shapes, strokes with sharp joins and square caps, text, blurred and shadowed groups, reduced
+    // rasters: the small scene at two scales, then openings (frames of each phase) on a real ring.
+    for (const double scale : {1.0, 2.0})
+        for (const int frame : {0, 5}) {
+            LayerRenderer renderer;
+            FrameDamage kept;
+            QImage image;
+            renderer.renderChanged(image, sceneAt(frame), scale, kept);
+            expectUnitsWithinTheirPixels("scene frame " + std::to_string(frame), kept, image.size(), scale);
+        }
+    // Outlines reach past their path: a sharp miter join, square caps, a thick round stroke; text.
+    const auto stroked = [](Path path, Stroke stroke) { return ShapeLayer{std::move(path), std::nullopt, stroke}; };
+    Stroke miter{Rgba{1, 1, 1, 1}, 6};
+    miter.miterLimit = 10;
+    Stroke square{Rgba{1, 1, 1, 1}, 8, LineCap::square, LineJoin::bevel};
+    Stroke round{Rgba{1, 1, 1, 1}, 12, LineCap::round, LineJoin::round};
+    TextLayer text;
+    text.text = "Wavy glyphs";
+    text.size = 17;
+    text.colour = Rgba{1, 1, 1, 1};
+    text.anchor = {70, 100};
+    const LayerTree outlines = treeOf(160, 120, {stroked(Path().moveTo({20, 60}).lineTo({40, 20}).lineTo({44, 60}), miter),
+                                                 stroked(Path().moveTo({70, 30}).lineTo({110, 50}), square),
+                                                 stroked(Path::circle({130, 40}, 12), round), Layer{text}});
+    for (const double scale : {1.0, 2.0}) {
+        LayerRenderer renderer;
+        FrameDamage kept;
+        QImage image;
+        renderer.renderChanged(image, outlines, scale, kept);
+        expectUnitsWithinTheirPixels("outlines", kept, image.size(), scale);
+    }
+    for (const DuziSignature kind : {DuziSignature::awaken, DuziSignature::sonar, DuziSignature::glint})
+        for (const double scale : {1.0, 2.0}) {
+            // A dense display for the sonar opening only: its units are many, and each is drawn alone.
+            if (scale > 1 && kind != DuziSignature::sonar)
+                continue;
+            SignatureRing ring(kind, scale);
+            for (const double t : scale > 1 ? std::vector<double>{0.36, 0.84} : std::vector<double>{0.12, 0.36, 0.84, 1.7}) {
+                LayerRenderer renderer;
+                FrameDamage kept;
+                QImage image;
+                renderer.renderChanged(image, ring.frame(t), scale, kept);
+                expectUnitsWithinTheirPixels(std::string("opening ") + signatureName(kind) + " at " + std::to_string(t) +
+                                                 ", scale " + std::to_string(scale),
+                                             kept, image.size(), scale);
+            }
+        }
 }
 
 TEST(FrameDamage, RingFramesRedrawnInPartMatchWholeRedraws)
