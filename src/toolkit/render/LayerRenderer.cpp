@@ -449,8 +449,10 @@ void LayerRenderer::collectUnits(const std::vector<Layer>& layers, const QTransf
                                  std::vector<FrameDamage::Unit>& units)
 {
     // Deeper plain groups are one unit each. A ring's body lies several plain groups down: opened only a
-    // few levels, it stays one unit as large as the ring, redrawn whenever anything in it changes.
-    constexpr int kDeepest = 16;
+    // few levels, it stays one unit as large as the ring, redrawn whenever anything in it changes. Opened
+    // much deeper, a hovered ring's frames pay more for their many small units than the redraw saves
+    // (eight levels measured best over warm frames and fans together; four and sixteen each lost on one).
+    constexpr int kDeepest = 8;
     for (const Layer& layer : layers) {
         const GroupLayer* group = layer.group();
         if (group && depth < kDeepest && group->key.empty() && !brightensOneRaster(*group) &&
