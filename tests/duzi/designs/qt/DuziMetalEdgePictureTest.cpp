@@ -2,6 +2,7 @@
 // must look like the edge drawn directly (the same layers without the keep), stroked and filled, placed
 // on whole and on fractional pixels, with a frozen edge beside moving ones.
 #include "ImageDifference.h"
+#include "UnkeptLayer.h"
 #include "duzi/designs/pieces/DuziMetalEdgeLayer.h"
 #include "toolkit/render/LayerRenderer.h"
 
@@ -18,15 +19,7 @@ using namespace vorn;
 
 namespace {
 
-// The layer with every group's key taken away: what the renderer draws without keeping anything.
-Layer unkept(Layer layer)
-{
-    if (auto* group = std::get_if<GroupLayer>(&layer.node)) {
-        group->key.clear();
-        for (Layer& child : group->children) child = unkept(std::move(child));
-    }
-    return layer;
-}
+using test::unkept;
 
 QImage render(LayerRenderer& renderer, const LayerTree& tree)
 {

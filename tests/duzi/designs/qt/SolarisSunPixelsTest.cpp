@@ -4,6 +4,7 @@
 // drawn directly (nothing kept) as a picture of soft translucent glows can: its glows are rounded once
 // more in the kept picture, by a few levels.
 #include "ImageDifference.h"
+#include "UnkeptLayer.h"
 #include "duzi/designs/pieces/SolarisSun.h"
 #include "toolkit/render/LayerRenderer.h"
 
@@ -17,15 +18,7 @@ using namespace vorn;
 
 namespace {
 
-// The layer with every group's key taken away: what the renderer draws without keeping anything.
-Layer unkept(Layer layer)
-{
-    if (auto* group = std::get_if<GroupLayer>(&layer.node)) {
-        group->key.clear();
-        for (Layer& child : group->children) child = unkept(std::move(child));
-    }
-    return layer;
-}
+using test::unkept;
 
 // The sun without the clear mark that holds its picture's size.
 Layer unsteadied(Layer layer)
