@@ -32,11 +32,7 @@ using Ring = BenchRing<DuziPlainDesignPieces>;
 // The original glow's kept hover pictures, as the panel's prewarm draws them before the first hover.
 void warmHoverSteps(Ring& ring, LayerRenderer& renderer)
 {
-    const DuziViewContext context = DuziViewContext::make(*ring.state.view(), ring.state, ring.scheduler.now());
-    LayerTree steps;
-    steps.size = {context.geometry.frameSize(), context.geometry.frameSize()};
-    steps.layers.push_back(DuziSeatLayers::hoverStepPictures(context));
-    renderer.warm(steps, 2);
+    renderer.warm(DuziSeatLayers::hoverStepTree(DuziViewContext::make(*ring.state.view(), ring.state, ring.scheduler.now())), 2);
 }
 
 void DuziViewWarmFrame(benchmark::State& state)

@@ -254,6 +254,15 @@ bool fading(const Layer& layer)
     return group && !group->children.empty() && group->opacity > 0 && group->opacity < 1;
 }
 
+// The boot ring while it is steady, and so part of the kept hub; none before it shows or while it fades
+// (then it is drawn over the kept hub by DuziHub::fadingBootRing).
+std::optional<Layer> steadyBootRing(const DuziViewContext& c, Vec2 centre, double d, double lit)
+{
+    Layer boot = consoleBootRing(c, centre, d, lit);
+    if (fading(boot) || empty(boot)) return std::nullopt;
+    return boot;
+}
+
 Layer consoleHub(const DuziViewContext& c, Vec2 centre, double d, double g, double lit)
 {
     const DuziViewLook& look = c.look;
@@ -273,10 +282,8 @@ Layer consoleHub(const DuziViewContext& c, Vec2 centre, double d, double g, doub
     const double width = 1.5 + 0.5 * lit;
     const Rgba ring = withAlpha(light, 0.9 + 0.1 * lit);
     if (look.designMoves && c.profile().signature == DuziSignature::boot) {
-        // While it fades, the ring is drawn over the kept hub (DuziHub::fadingBootRing) instead; before
-        // it shows, there is nothing to draw, and the kept hub is the same as while it fades.
-        Layer boot = consoleBootRing(c, centre, d, lit);
-        if (!fading(boot) && !empty(boot)) discGroup.children.push_back(std::move(boot));
+        // Before it shows there is nothing to draw, and the kept hub is the same as while it fades.
+        if (auto boot = steadyBootRing(c, centre, d, lit)) discGroup.children.push_back(std::move(*boot));
     } else {
         discGroup.children.push_back(innerRing(centre, d / 2, width * s, ring));
     }
@@ -577,9 +584,7 @@ std::optional<Layer> DuziHub::fadingBootRing(const DuziViewContext& c, double d)
 
 bool DuziHub::holdsBootRing(const DuziViewContext& c, double d, double lit)
 {
-    if (!bootsConsoleHub(c)) return false;
-    const Layer ring = consoleBootRing(c, c.centre(), d, lit);
-    return !fading(ring) && !empty(ring);
+    return bootsConsoleHub(c) && steadyBootRing(c, c.centre(), d, lit).has_value();
 }
 
 DuziHub::SheenTable DuziHub::sheenTable(bool dark, bool glass)

@@ -197,6 +197,14 @@ DuziWedgeView DuziSeatLayers::wedge(const DuziViewContext& c, int layer, int slo
     return w;
 }
 
+LayerTree DuziSeatLayers::hoverStepTree(const DuziViewContext& c)
+{
+    LayerTree steps;
+    steps.size = {c.geometry.frameSize(), c.geometry.frameSize()};
+    steps.layers.push_back(hoverStepPictures(c));
+    return steps;
+}
+
 Layer DuziSeatLayers::hoverStepPictures(const DuziViewContext& c)
 {
     GroupLayer placed;

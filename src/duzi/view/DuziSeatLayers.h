@@ -33,6 +33,8 @@ struct DuziSeatLayers {
     // Every seat's kept pictures of the original glow's hover steps, in the view's frame, for warming
     // before a hover needs them (empty for other looks).
     static Layer hoverStepPictures(const DuziViewContext& context);
+    // The same as a tree of the view's frame size, ready for a renderer's warm.
+    static LayerTree hoverStepTree(const DuziViewContext& context);
     // A full rectangle with the union of the seats cut out.
     static Layer seatCutOutMask(const DuziViewContext& context);
     static Rgba glowColour(const DuziViewContext& context);

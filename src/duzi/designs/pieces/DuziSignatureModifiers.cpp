@@ -94,9 +94,9 @@ DuziDesignDrawing withEffects(DuziDesignDrawing content, Effects e, bool moving)
     return content;
 }
 
-// The renderer adds brightness in whole 8-bit levels; a brightness that eases within one level
-// draws the same pixels, so it is given in those levels and the seat is not redrawn for nothing.
-double brightnessLevel(double brightness) { return std::round(brightness * 255) / 255; }
+// A level rounded to whole 8-bit steps: the renderer darkens and brightens in those steps, so a level
+// easing within one draws the same pixels and is given in them, and the seat is not redrawn for nothing.
+double wholeLevel(double level) { return std::round(level * 255) / 255; }
 
 void addLight(Effects& e, double light)
 {
@@ -104,9 +104,9 @@ void addLight(Effects& e, double light)
     // In whole 8-bit levels: the renderer keeps a darkened copy of the seat's raster per level, so a
     // light that eases by less than a level a frame (the springs' long tail) reuses its copy instead
     // of making a new one every frame. Half a level either way cannot show.
-    const double level = std::round(clamp01(light) * 255) / 255;
+    const double level = wholeLevel(clamp01(light));
     if (level != 1) e.multiply = Rgba{level, level, level, 1};
-    e.brightness = brightnessLevel(std::max(light - 1, 0.0) * 0.17);
+    e.brightness = wholeLevel(std::max(light - 1, 0.0) * 0.17);
 }
 
 // A non-plain seat still invisible in its frame is shrunk away instead of faded: its own rendering
@@ -155,7 +155,7 @@ DuziDesignDrawing applySignatureGlyph(const DuziSignatureGlyph& glyph, DuziDesig
     e.transform = AffineTransform::scaling(scale).then(AffineTransform::translation(std::sin(theta) * lift, -std::cos(theta) * lift));
     if (scale == 1 && lift == 0) e.transform = {};
     e.opacity = clamp01(f.glyphOpacity);
-    e.brightness = brightnessLevel(f.glyphBrightness);
+    e.brightness = wholeLevel(f.glyphBrightness);
     e.blur = blurOf(f, glyph.unit);
     return withEffects(std::move(content), e, glyph.kind != DuziSignature::none && playing(glyph.t, glyph.c, kSignatureLength));
 }
@@ -204,7 +204,7 @@ DuziDesignDrawing applySignatureFanGlyph(const DuziSignatureFanGlyph& glyph, Duz
     Effects e;
     if (const double scale = signatureScaleStep(f.glyphScale); scale != 1) e.transform = AffineTransform::scaling(scale);
     e.opacity = clamp01(f.glyphOpacity);
-    e.brightness = brightnessLevel(f.glyphBrightness);
+    e.brightness = wholeLevel(f.glyphBrightness);
     e.blur = blurOf(f, glyph.unit);
     return withEffects(std::move(content), e, glyph.kind != DuziSignature::none && playing(glyph.t, glyph.c, kFanSignatureLength));
 }

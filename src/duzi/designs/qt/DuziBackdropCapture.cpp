@@ -11,6 +11,18 @@
 
 namespace vorn {
 
+namespace {
+
+// A captured pixel, R, G, B, A in memory, as an opaque QRgb.
+std::uint32_t opaqueFromCaptured(const std::uint8_t* bytes)
+{
+    std::uint32_t p;
+    std::memcpy(&p, bytes, 4);
+    return 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
+}
+
+} // namespace
+
 QImage duziCaptureImage(const ScreenCapture& capture, const ScreenArea& asked)
 {
     const DesktopPictureImage& source = capture.image;
@@ -27,11 +39,7 @@ QImage duziCaptureImage(const ScreenCapture& capture, const ScreenArea& asked)
         auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
         // The columns read from the capture itself, with no clamp: a loop the compiler vectorises.
         const int first = std::clamp(dx, 0, width), last = std::clamp(dx + source.width, first, width);
-        for (int x = first; x < last; ++x) {
-            std::uint32_t p;
-            std::memcpy(&p, row + static_cast<std::size_t>(x - dx) * 4, 4); // R, G, B, A in memory
-            to[x] = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
-        }
+        for (int x = first; x < last; ++x) to[x] = opaqueFromCaptured(row + static_cast<std::size_t>(x - dx) * 4);
         // Columns off the captured part repeat its nearest edge.
         const auto edge = [&](int x) {
             const std::uint8_t* p = row + static_cast<std::size_t>(std::clamp(x - dx, 0, source.width - 1)) * 4;
@@ -55,9 +63,7 @@ QImage duziTakeCaptureImage(ScreenCapture&& capture, const ScreenArea& asked)
     const std::size_t count = pixels->size() / 4;
     std::uint8_t* bytes = pixels->data();
     for (std::size_t i = 0; i < count; ++i) {
-        std::uint32_t p;
-        std::memcpy(&p, bytes + 4 * i, 4); // R, G, B, A in memory
-        p = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
+        const std::uint32_t p = opaqueFromCaptured(bytes + 4 * i);
         std::memcpy(bytes + 4 * i, &p, 4);
     }
     // The image frees the pixels when its last copy goes.

@@ -149,11 +149,7 @@ void DuziViewWidget::warmHoveredSeats()
     // once, at their levels, rather than by passing every seat through its hover.
     {
         stampClocks(start);
-        const DuziViewContext context = DuziViewContext::make(resting, state_, start, environment_);
-        LayerTree steps;
-        steps.size = {context.geometry.frameSize(), context.geometry.frameSize()};
-        steps.layers.push_back(DuziSeatLayers::hoverStepPictures(context));
-        renderer().warm(steps, ratio);
+        renderer().warm(DuziSeatLayers::hoverStepTree(DuziViewContext::make(resting, state_, start, environment_)), ratio);
     }
     for (int l = 0; l < static_cast<int>(resting.group.layers.size()); ++l)
         for (int s = 0; s < static_cast<int>(resting.group.layers[static_cast<std::size_t>(l)].slots.size()); ++s) {
