@@ -65,6 +65,8 @@ function(_vorn_test_program program labels program_sources)
   target_link_libraries(${program} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${program} PRIVATE
     VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VORN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Helpers every test folder may share (one application, a click, the shown brand, a temporary folder).
+  target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   if(ARG_QT)
     set_target_properties(${program} PROPERTIES AUTOMOC ON)
   endif()

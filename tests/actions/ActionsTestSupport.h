@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace vorn::testing {
 
@@ -80,5 +81,12 @@ inline double secondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+// What a run reported back: its successes and its failure messages.
+struct Reported {
+    int successes = 0;
+    std::vector<std::string> failures;
+    int total() const { return successes + static_cast<int>(failures.size()); }
+};
 
 } // namespace vorn::testing

@@ -16,12 +16,6 @@ using Show = DuziRunSpec::Show;
 
 namespace {
 
-struct Reported {
-    int successes = 0;
-    std::vector<std::string> failures;
-    int total() const { return successes + static_cast<int>(failures.size()); }
-};
-
 class RunEngineFixture : public ::testing::Test {
 protected:
     RunEngineFixture()

@@ -16,12 +16,6 @@ namespace engine = vorn::DuziActionEngine;
 
 namespace {
 
-struct Reported {
-    int successes = 0;
-    std::vector<std::string> failures;
-    int total() const { return successes + static_cast<int>(failures.size()); }
-};
-
 class TerminalFixture : public ::testing::Test {
 protected:
     void SetUp() override

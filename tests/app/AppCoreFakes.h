@@ -34,6 +34,26 @@
 
 namespace vorn::test {
 
+// An app slot whose program sits in /usr/bin under the slot's title.
+inline DuziAction appSlot(std::string title)
+{
+    DuziAction slot = DuziAction::empty();
+    slot.kind = DuziActionKind::app;
+    slot.title = std::move(title);
+    slot.target = "/usr/bin/" + slot.title;
+    return slot;
+}
+
+// A ring of one layer holding these slots.
+inline DuziGroup ringOf(std::string name, std::vector<DuziAction> slots)
+{
+    DuziGroup group;
+    group.id = Uuid::random();
+    group.name = std::move(name);
+    group.layers = {DuziLayer{std::move(slots)}};
+    return group;
+}
+
 // Every call of every fake, in order, as short words ("panel.close quit", "claims.rebuild 2").
 struct CallJournal {
     std::vector<std::string> calls;

@@ -14,24 +14,6 @@
 namespace vorn::test {
 namespace {
 
-DuziAction appSlot(std::string title)
-{
-    DuziAction slot = DuziAction::empty();
-    slot.kind = DuziActionKind::app;
-    slot.title = std::move(title);
-    slot.target = "/usr/bin/" + slot.title;
-    return slot;
-}
-
-DuziGroup ringOf(std::string name, std::vector<DuziAction> slots)
-{
-    DuziGroup group;
-    group.id = Uuid::random();
-    group.name = std::move(name);
-    group.layers = {DuziLayer{std::move(slots)}};
-    return group;
-}
-
 DuziAppearance lookWithFade(double fade)
 {
     DuziAppearance look;

@@ -18,7 +18,7 @@ namespace {
 const DuziKeystroke kQ = DuziBuiltInRings::defaultShortcut;
 const DuziKeystroke kR = DuziBuiltInRings::oldDefaultShortcut;
 
-DuziGroup ring(std::string name, std::optional<DuziKeystroke> keystroke = std::nullopt)
+DuziGroup storedRing(std::string name, std::optional<DuziKeystroke> keystroke = std::nullopt)
 {
     DuziGroup group;
     group.id = Uuid::random();
@@ -94,7 +94,7 @@ TEST_F(ControllerPersistence, UnreadableStoredConfigurationIsKeptAndTheStarterIs
         {"a number", Json(42)},
         {"an object of the wrong shape", Json{{"groups", "none"}}},
         {"an unknown slot kind", [] {
-             Json json = toJson(storedConfiguration({ring("A")}));
+             Json json = toJson(storedConfiguration({storedRing("A")}));
              json["groups"][0]["layers"][0]["slots"][0]["kind"] = "teleport";
              return json;
          }()},
@@ -130,7 +130,7 @@ TEST_F(ControllerPersistence, UnreadableDataThatCannotBeSetAsideIsNotOverwritten
 
 TEST_F(ControllerPersistence, StoredConfigurationLoadsInEveryStoredForm)
 {
-    const DuziConfiguration configuration = storedConfiguration({ring("Mine", kQ)});
+    const DuziConfiguration configuration = storedConfiguration({storedRing("Mine", kQ)});
     const std::string text = *encodeConfigurationText(configuration);
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     const Json forms[] = {toJson(configuration), Json(text), Defaults::encodeData(bytes)};
@@ -146,7 +146,7 @@ TEST_F(ControllerPersistence, StoredConfigurationLoadsInEveryStoredForm)
 
 TEST_F(ControllerPersistence, MigrationsChangeOldConfigurationsOnceAndWriteAtOnce)
 {
-    DuziConfiguration old = storedConfiguration({ring("Vuda", kR), ring("duzi", kR)});
+    DuziConfiguration old = storedConfiguration({storedRing("Vuda", kR), storedRing("duzi", kR)});
     old.appearance.edgeFade = 0.25;
     store(old);
     DuziController& controller = f.make();
@@ -172,7 +172,7 @@ TEST_F(ControllerPersistence, MigrationsChangeOldConfigurationsOnceAndWriteAtOnc
 
 TEST_F(ControllerPersistence, MigrationsThatMatchNothingChangeNothingButAreRecorded)
 {
-    DuziConfiguration configuration = storedConfiguration({ring("A", kQ), ring("B", kR)});
+    DuziConfiguration configuration = storedConfiguration({storedRing("A", kQ), storedRing("B", kR)});
     configuration.appearance.edgeFade = 0.26;
     store(configuration);
     DuziController& controller = f.make();
@@ -184,7 +184,7 @@ TEST_F(ControllerPersistence, MigrationsThatMatchNothingChangeNothingButAreRecor
 
 TEST_F(ControllerPersistence, AMigrationThatCannotBeRecordedWaitsForALaterStart)
 {
-    store(storedConfiguration({ring("Vuda")}));
+    store(storedConfiguration({storedRing("Vuda")}));
     f.defaults.setWritesFail(true);
     DuziController& controller = f.make();
     EXPECT_EQ(controller.configuration.value().groups[0].name, "Vuda");
@@ -214,7 +214,7 @@ TEST_F(ControllerPersistence, AMigratedConfigurationThatCannotBeWrittenStaysPend
 {
     ControllerFixture fixture;
     KeyRefusingDefaults defaults;
-    ASSERT_TRUE(defaults.setDocument("configuration", toJson(storedConfiguration({ring("Vuda")}))));
+    ASSERT_TRUE(defaults.setDocument("configuration", toJson(storedConfiguration({storedRing("Vuda")}))));
     defaults.refusedKey = "configuration";
     auto services = fixture.services();
     DuziControllerServices refusing{defaults, services.scheduler, services.log, services.logFile, services.files,
@@ -236,7 +236,7 @@ TEST_F(ControllerPersistence, AMigratedConfigurationThatCannotBeWrittenStaysPend
 
 TEST_F(ControllerPersistence, UpgradingUserHandsTheStoredFactToTheAppRings)
 {
-    store(storedConfiguration({ring("Mine")}));
+    store(storedConfiguration({storedRing("Mine")}));
     f.appRings.loadMakesDirty = true;
     DuziController& controller = f.make();
     EXPECT_EQ(f.appRings.loadSawConfigurationStored, true);
@@ -249,7 +249,7 @@ TEST_F(ControllerPersistence, UpgradingUserHandsTheStoredFactToTheAppRings)
 
 TEST_F(ControllerPersistence, ABurstOfEditsGivesOneSaveAfterTheLast)
 {
-    store(storedConfiguration({ring("A")}));
+    store(storedConfiguration({storedRing("A")}));
     markAllMigrationsDone();
     DuziController& controller = f.make();
     const int writes = f.defaults.writeCount();
@@ -269,7 +269,7 @@ TEST_F(ControllerPersistence, ABurstOfEditsGivesOneSaveAfterTheLast)
 
 TEST_F(ControllerPersistence, AFailedSaveIsLoggedAndKeepsTheChangesPending)
 {
-    store(storedConfiguration({ring("A")}));
+    store(storedConfiguration({storedRing("A")}));
     markAllMigrationsDone();
     DuziController& controller = f.make();
     controller.editConfiguration([](DuziConfiguration& c) { c.scale = 2.0; });
@@ -289,7 +289,7 @@ TEST_F(ControllerPersistence, AFailedSaveIsLoggedAndKeepsTheChangesPending)
 
 TEST_F(ControllerPersistence, ANumberJsonCannotCarryIsNotWrittenAndStaysPending)
 {
-    store(storedConfiguration({ring("A")}));
+    store(storedConfiguration({storedRing("A")}));
     markAllMigrationsDone();
     DuziController& controller = f.make();
     controller.editConfiguration([](DuziConfiguration& c) { c.soundVolume = std::nan(""); });
@@ -300,7 +300,7 @@ TEST_F(ControllerPersistence, ANumberJsonCannotCarryIsNotWrittenAndStaysPending)
 
 TEST_F(ControllerPersistence, QuitSavesAtOnceBeforeClosingTheRingAndLettingGo)
 {
-    store(storedConfiguration({ring("A")}));
+    store(storedConfiguration({storedRing("A")}));
     markAllMigrationsDone();
     DuziController& controller = f.make();
     controller.editConfiguration([](DuziConfiguration& c) { c.scale = 0.8; });
@@ -318,7 +318,7 @@ TEST_F(ControllerPersistence, QuitSavesAtOnceBeforeClosingTheRingAndLettingGo)
 
 TEST_F(ControllerPersistence, LoadSetsTheFeedbackCopies)
 {
-    DuziConfiguration configuration = storedConfiguration({ring("A")});
+    DuziConfiguration configuration = storedConfiguration({storedRing("A")});
     configuration.playsSounds = false;
     configuration.soundVolume = 0.2;
     configuration.soundVoice = DuziThemeKind::halo;

@@ -15,9 +15,9 @@ using namespace test::triggers;
 using Role = DuziShortcutRole;
 using Claim = DuziShortcutClaim;
 
-Claim claim(std::uint8_t ring, Role role, DuziKeystroke keys) { return {fixedID(ring), role, keys}; }
+Claim keyClaim(std::uint8_t ring, Role role, DuziKeystroke keys) { return {fixedID(ring), role, keys}; }
 
-struct PlanCase {
+struct KeyPlanCase {
     const char* name;
     std::vector<DuziGroup> rings;
     bool appRingsOn;
@@ -40,53 +40,53 @@ TEST(DuziShortcutRouting, PlansDecideWinnersLosersAndUnusableClaims)
     const DuziKeystroke bareQ{12, 0};
     const DuziKeystroke capsOnlyQ{12, 0x10000};
     const DuziKeystroke ctrlOptQLowBit{12, ctrlOpt | 0x1};
-    const std::vector<PlanCase> cases = {
+    const std::vector<KeyPlanCase> cases = {
         {"no rings", {}, true, {}, {}, {}},
         {"rings without shortcuts", {ring(1), ring(2)}, true, {}, {}, {}},
         {"same plain shortcut: first ring wins",
          {with(ring(1), ctrlOptQ), with(ring(2), ctrlOptQ)}, true,
-         {claim(1, Role::automatic, ctrlOptQ)},
-         {{ctrlOptQ, claim(1, Role::automatic, ctrlOptQ), {claim(2, Role::automatic, ctrlOptQ)}}}, {}},
+         {keyClaim(1, Role::automatic, ctrlOptQ)},
+         {{ctrlOptQ, keyClaim(1, Role::automatic, ctrlOptQ), {keyClaim(2, Role::automatic, ctrlOptQ)}}}, {}},
         {"swapped order: the other ring wins",
          {with(ring(2), ctrlOptQ), with(ring(1), ctrlOptQ)}, true,
-         {claim(2, Role::automatic, ctrlOptQ)},
-         {{ctrlOptQ, claim(2, Role::automatic, ctrlOptQ), {claim(1, Role::automatic, ctrlOptQ)}}}, {}},
+         {keyClaim(2, Role::automatic, ctrlOptQ)},
+         {{ctrlOptQ, keyClaim(2, Role::automatic, ctrlOptQ), {keyClaim(1, Role::automatic, ctrlOptQ)}}}, {}},
         {"a later ring's plain shortcut beats an earlier ring's global one",
          {with(ring(1), {}, ctrlOptQ), with(ring(2), ctrlOptQ)}, true,
-         {claim(2, Role::automatic, ctrlOptQ)},
-         {{ctrlOptQ, claim(2, Role::automatic, ctrlOptQ), {claim(1, Role::global, ctrlOptQ)}}}, {}},
+         {keyClaim(2, Role::automatic, ctrlOptQ)},
+         {{ctrlOptQ, keyClaim(2, Role::automatic, ctrlOptQ), {keyClaim(1, Role::global, ctrlOptQ)}}}, {}},
         {"app-ring shortcut with app rings on",
-         {with(ring(1), {}, {}, ctrlOptW)}, true, {claim(1, Role::app, ctrlOptW)}, {}, {}},
+         {with(ring(1), {}, {}, ctrlOptW)}, true, {keyClaim(1, Role::app, ctrlOptW)}, {}, {}},
         {"app-ring shortcut with app rings off is no claim",
          {with(ring(1), {}, {}, ctrlOptW), with(ring(2), {}, ctrlOptW)}, false,
-         {claim(2, Role::global, ctrlOptW)}, {}, {}},
+         {keyClaim(2, Role::global, ctrlOptW)}, {}, {}},
         {"app-ring shortcut loses to a global one",
          {with(ring(1), {}, {}, ctrlOptW), with(ring(2), {}, ctrlOptW)}, true,
-         {claim(2, Role::global, ctrlOptW)},
-         {{ctrlOptW, claim(2, Role::global, ctrlOptW), {claim(1, Role::app, ctrlOptW)}}}, {}},
+         {keyClaim(2, Role::global, ctrlOptW)},
+         {{ctrlOptW, keyClaim(2, Role::global, ctrlOptW), {keyClaim(1, Role::app, ctrlOptW)}}}, {}},
         {"three rings: one conflict, two losers in ring order",
          {with(ring(1), ctrlOptQ), with(ring(2), ctrlOptQ), with(ring(3), ctrlOptQ)}, true,
-         {claim(1, Role::automatic, ctrlOptQ)},
-         {{ctrlOptQ, claim(1, Role::automatic, ctrlOptQ),
-           {claim(2, Role::automatic, ctrlOptQ), claim(3, Role::automatic, ctrlOptQ)}}}, {}},
+         {keyClaim(1, Role::automatic, ctrlOptQ)},
+         {{ctrlOptQ, keyClaim(1, Role::automatic, ctrlOptQ),
+           {keyClaim(2, Role::automatic, ctrlOptQ), keyClaim(3, Role::automatic, ctrlOptQ)}}}, {}},
         {"bare keys are unusable and neither win nor lose",
          {with(ring(1), bareQ), with(ring(2), bareQ)}, true, {}, {},
-         {claim(1, Role::automatic, bareQ), claim(2, Role::automatic, bareQ)}},
+         {keyClaim(1, Role::automatic, bareQ), keyClaim(2, Role::automatic, bareQ)}},
         {"caps lock alone does not make a shortcut",
          {with(ring(1), capsOnlyQ), with(ring(2), ctrlOptQ)}, true,
-         {claim(2, Role::automatic, ctrlOptQ)}, {}, {claim(1, Role::automatic, capsOnlyQ)}},
+         {keyClaim(2, Role::automatic, ctrlOptQ)}, {}, {keyClaim(1, Role::automatic, capsOnlyQ)}},
         {"an unusable claim does not block a usable one",
-         {with(ring(1), bareQ, ctrlOptQ)}, true, {claim(1, Role::global, ctrlOptQ)}, {},
-         {claim(1, Role::automatic, bareQ)}},
+         {with(ring(1), bareQ, ctrlOptQ)}, true, {keyClaim(1, Role::global, ctrlOptQ)}, {},
+         {keyClaim(1, Role::automatic, bareQ)}},
         {"a device-dependent low bit makes another combination",
          {with(ring(1), ctrlOptQ), with(ring(2), ctrlOptQLowBit)}, true,
-         {claim(1, Role::automatic, ctrlOptQ), claim(2, Role::automatic, ctrlOptQLowBit)}, {}, {}},
+         {keyClaim(1, Role::automatic, ctrlOptQ), keyClaim(2, Role::automatic, ctrlOptQLowBit)}, {}, {}},
         {"one ring naming the same keys for two roles conflicts with itself",
-         {with(ring(1), ctrlOptQ, ctrlOptQ)}, true, {claim(1, Role::automatic, ctrlOptQ)},
-         {{ctrlOptQ, claim(1, Role::automatic, ctrlOptQ), {claim(1, Role::global, ctrlOptQ)}}}, {}},
+         {with(ring(1), ctrlOptQ, ctrlOptQ)}, true, {keyClaim(1, Role::automatic, ctrlOptQ)},
+         {{ctrlOptQ, keyClaim(1, Role::automatic, ctrlOptQ), {keyClaim(1, Role::global, ctrlOptQ)}}}, {}},
         {"bindings follow the order of first claim",
          {with(ring(1), {}, ctrlOptQ), with(ring(2), ctrlOptW), with(ring(3), {}, {}, ctrlOptE)}, true,
-         {claim(2, Role::automatic, ctrlOptW), claim(1, Role::global, ctrlOptQ), claim(3, Role::app, ctrlOptE)}, {}, {}},
+         {keyClaim(2, Role::automatic, ctrlOptW), keyClaim(1, Role::global, ctrlOptQ), keyClaim(3, Role::app, ctrlOptE)}, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,9 +102,9 @@ TEST(DuziShortcutRouting, ClaimsComeRoleByRoleThenRingByRing)
 {
     const std::vector<DuziGroup> rings = {with(ring(1), ctrlOptQ, ctrlOptW, ctrlOptE), with(ring(2), ctrlOptE, ctrlOptQ, ctrlOptW)};
     EXPECT_EQ(DuziShortcutRouting::claims(rings, true),
-              (std::vector<Claim>{claim(1, Role::automatic, ctrlOptQ), claim(2, Role::automatic, ctrlOptE),
-                                  claim(1, Role::global, ctrlOptW), claim(2, Role::global, ctrlOptQ),
-                                  claim(1, Role::app, ctrlOptE), claim(2, Role::app, ctrlOptW)}));
+              (std::vector<Claim>{keyClaim(1, Role::automatic, ctrlOptQ), keyClaim(2, Role::automatic, ctrlOptE),
+                                  keyClaim(1, Role::global, ctrlOptW), keyClaim(2, Role::global, ctrlOptQ),
+                                  keyClaim(1, Role::app, ctrlOptE), keyClaim(2, Role::app, ctrlOptW)}));
     EXPECT_EQ(DuziShortcutRouting::claims(rings, false).size(), 4u);
 }
 
@@ -121,13 +121,13 @@ TEST(DuziShortcutRouting, HolderFollowsClaimOrderAndSkipsTheExcludedClaim)
         std::optional<Claim> holder;
     };
     const std::vector<Case> cases = {
-        {"first claim without exclusion", &both, ctrlOptQ, {}, claim(1, Role::automatic, ctrlOptQ)},
+        {"first claim without exclusion", &both, ctrlOptQ, {}, keyClaim(1, Role::automatic, ctrlOptQ)},
         {"excluding the first gives the next, also an app-ring claim", &both, ctrlOptQ,
-         std::pair{fixedID(1), Role::automatic}, claim(2, Role::app, ctrlOptQ)},
+         std::pair{fixedID(1), Role::automatic}, keyClaim(2, Role::app, ctrlOptQ)},
         {"excluding another role of the same ring excludes nothing", &both, ctrlOptQ,
-         std::pair{fixedID(1), Role::global}, claim(1, Role::automatic, ctrlOptQ)},
+         std::pair{fixedID(1), Role::global}, keyClaim(1, Role::automatic, ctrlOptQ)},
         {"excluding the only holder gives none", &alone, ctrlOptQ, std::pair{fixedID(1), Role::automatic}, std::nullopt},
-        {"a bare key still has a holder", &alone, bareQ, {}, claim(1, Role::app, bareQ)},
+        {"a bare key still has a holder", &alone, bareQ, {}, keyClaim(1, Role::app, bareQ)},
         {"keys nobody names", &both, ctrlOptW, {}, std::nullopt},
     };
     for (const auto& c : cases) {

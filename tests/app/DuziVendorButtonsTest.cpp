@@ -40,7 +40,7 @@ struct Approvals final : DuziVendorApprovalStore {
     int saves = 0;
 };
 
-struct Bed {
+struct VendorBed {
     Devices devices;
     Approvals approvals;
     DuziVendorService service{devices, &approvals, [](const std::string&) {}};
@@ -63,20 +63,20 @@ TEST(DuziVendorButtons, EnablingEstablishesTheOriginalModeFromTheCatalogueOrAnOb
         {{0x1038, 0x0001}, true, Kind::refused, 0}, // not in the catalogue
     };
     for (const auto& c : cases) {
-        Bed bed;
+        VendorBed bed;
         const auto outcome = bed.buttons.enable(c.device.vendorID, c.device.productID, true, true, c.silentObserved);
         EXPECT_EQ(outcome.kind, c.outcome) << c.device.productID;
         EXPECT_EQ(bed.rearms, c.rearms) << c.device.productID;
         EXPECT_EQ(bed.changes, 1) << "observers hear of every attempt";
     }
-    Bed bed;
+    VendorBed bed;
     bed.buttons.enable(rival.vendorID, rival.productID, false, true, false);
     EXPECT_EQ(bed.approvals.stored, std::set<DuziVendorDevice>{rival}) << "a verified model is remembered when asked";
 }
 
 TEST(DuziVendorButtons, RestoringForgetsTheApprovalAndSavesOnlyWhenThereWasOne)
 {
-    Bed bed;
+    VendorBed bed;
     bed.buttons.enable(rival.vendorID, rival.productID, false, true, false);
     const int savesAfterEnable = bed.approvals.saves;
     EXPECT_EQ(bed.buttons.restore(rival.vendorID, rival.productID).kind, Kind::restored);

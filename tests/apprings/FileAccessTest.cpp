@@ -13,7 +13,7 @@ namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
-using Kind = DuziFileReadFailure::Kind;
+using ReadFailure = DuziFileReadFailure::Kind;
 
 class FileAccess : public ::testing::Test {
 protected:
@@ -73,7 +73,7 @@ TEST_F(FileAccess, SizeIsCheckedBeforeReading)
     fs::resize_file(over, 67108865);
     const auto tooLarge = readFileBounded(over, 67108864);
     ASSERT_FALSE(tooLarge.ok());
-    EXPECT_EQ(tooLarge.error().kind, Kind::tooLarge);
+    EXPECT_EQ(tooLarge.error().kind, ReadFailure::tooLarge);
     const auto read = readFileBounded(exact, 67108864);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read->size(), 67108864u);
@@ -83,19 +83,19 @@ TEST_F(FileAccess, OnlyRegularFilesAreRead)
 {
     const auto missing = readFileBounded(path("none.json"), 100);
     ASSERT_FALSE(missing.ok());
-    EXPECT_EQ(missing.error().kind, Kind::cannotOpen);
+    EXPECT_EQ(missing.error().kind, ReadFailure::cannotOpen);
     EXPECT_FALSE(missing.error().description.empty());
-    EXPECT_EQ(readFileBounded(folder_.string(), 100).error().kind, Kind::cannotOpen);
+    EXPECT_EQ(readFileBounded(folder_.string(), 100).error().kind, ReadFailure::cannotOpen);
     const std::string pipe = path("pipe");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_EQ(readFileBounded(pipe, 100).error().kind, Kind::cannotOpen) << "and it does not block";
+    EXPECT_EQ(readFileBounded(pipe, 100).error().kind, ReadFailure::cannotOpen) << "and it does not block";
     // A file that reports no size is still read, and still bounded.
     const auto status = readFileBounded("/proc/self/status", 1 << 20);
     ASSERT_TRUE(status.ok());
     EXPECT_FALSE(status->empty());
     const auto bounded = readFileBounded("/proc/self/status", 10);
     ASSERT_FALSE(bounded.ok());
-    EXPECT_EQ(bounded.error().kind, Kind::tooLarge);
+    EXPECT_EQ(bounded.error().kind, ReadFailure::tooLarge);
 }
 
 } // namespace

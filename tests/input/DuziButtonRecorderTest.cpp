@@ -7,7 +7,7 @@
 namespace vorn {
 namespace {
 
-struct Rig {
+struct RecorderRig {
     bool deviceAllowed = true;
     std::function<void(const DuziHIDSignature&)> deviceReader;
     int deviceCancels = 0;
@@ -27,7 +27,7 @@ TEST(DuziButtonRecorder, DeviceButtonsAndMouseButtonsSeenAsDevices)
 {
     for (const auto& [pressed, kind] : {std::pair{DuziHIDSignature{12, 0xE9, "Trail"}, K::device},
                                         std::pair{DuziHIDSignature{9, 4, "Trail"}, K::useSetInstead}}) {
-        Rig rig;
+        RecorderRig rig;
         std::vector<DuziButtonRecordingOutcome> outcomes;
         ASSERT_TRUE(rig.recorder.recordDevice([&](const auto& o) { outcomes.push_back(o); }));
         EXPECT_EQ(rig.recorder.active(), DuziButtonRecordingKind::device);
@@ -43,7 +43,7 @@ TEST(DuziButtonRecorder, DeviceButtonsAndMouseButtonsSeenAsDevices)
 
 TEST(DuziButtonRecorder, OnlyTheCurrentRecordingAnswers)
 {
-    Rig rig;
+    RecorderRig rig;
     std::vector<int> calls;
     rig.recorder.recordDevice([&](const auto&) { calls.push_back(1); });
     auto first = rig.deviceReader;

@@ -39,7 +39,7 @@ struct Step {
     double seconds = 0;
 };
 
-struct Timeline {
+struct MonitorTimeline {
     const char* name;
     std::vector<std::int64_t> bound;
     std::optional<MouseButtonRemap> remap;
@@ -49,7 +49,7 @@ struct Timeline {
 TEST(DuziMouseMonitor, EventsFollowTheBindingsRecorderAndRemap)
 {
     const V pass = V::pass(), swallow = V::swallow();
-    const std::vector<Timeline> timelines = {
+    const std::vector<MonitorTimeline> timelines = {
         {"bound press opens and both halves are swallowed", {3}, std::nullopt,
          {{Step::press, 3, swallow, {"open 3"}}, {Step::release, 3, swallow, {"release 3"}}}},
         {"a repeat within 0.15 s is dropped", {3}, std::nullopt,

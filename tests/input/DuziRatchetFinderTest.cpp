@@ -10,7 +10,7 @@
 namespace vorn {
 namespace {
 
-struct Rig {
+struct RatchetRig {
     FakeScheduler clock;
     DuziRatchetReaders readers{true, true};
     bool logitech = false;
@@ -23,7 +23,7 @@ struct Rig {
     std::vector<DuziRatchetOutcome> outcomes;
     std::unique_ptr<DuziRatchetFinder> finder;
 
-    Rig()
+    RatchetRig()
     {
         DuziRatchetFinder::Wiring w;
         w.readers = [this] { return readers; };
@@ -48,7 +48,7 @@ struct Rig {
 
 TEST(DuziRatchetFinder, TheTapWinsOverTheDeviceReportOfTheSameButton)
 {
-    Rig rig;
+    RatchetRig rig;
     rig.start();
     auto device = rig.deviceReader;
     device({9, 4, "Trail"});        // seen by both readers: waits 0.3 s
@@ -79,7 +79,7 @@ TEST(DuziRatchetFinder, DeviceReportsGiveTheirOutcome)
         {{false, true}, {9, 40, "Trail"}, 0, DuziRatchetOutcome::notBindable(39)},
     };
     for (const auto& c : cases) {
-        Rig rig;
+        RatchetRig rig;
         rig.readers = c.readers;
         rig.start();
         rig.pressDevice(c.pressed);
@@ -107,7 +107,7 @@ TEST(DuziRatchetFinder, TimeOutTextsAndBlocked)
         {{true, true}, false, true, "No press arrived in time. Press right after clicking"},
     };
     for (const auto& c : cases) {
-        Rig rig;
+        RatchetRig rig;
         rig.readers = c.readers;
         rig.logitech = c.logitech;
         rig.mouse = c.mouse;
@@ -121,7 +121,7 @@ TEST(DuziRatchetFinder, TimeOutTextsAndBlocked)
         EXPECT_EQ(rig.lines.back(), "ratchet-search: ended timed out, nothing received");
     }
 
-    Rig blocked;
+    RatchetRig blocked;
     blocked.readers = {false, false};
     blocked.logitech = true;
     blocked.start();
@@ -134,7 +134,7 @@ TEST(DuziRatchetFinder, TimeOutTextsAndBlocked)
 
 TEST(DuziRatchetFinder, CancelAndRestartSilenceTheEarlierSearch)
 {
-    Rig rig;
+    RatchetRig rig;
     rig.start(5);
     auto oldStandard = rig.standardReader;
     rig.finder->cancel();
@@ -155,7 +155,7 @@ TEST(DuziRatchetFinder, CancelAndRestartSilenceTheEarlierSearch)
 
 TEST(DuziRatchetFinder, AFinderGoneMidSearchIgnoresItsReaders)
 {
-    Rig rig;
+    RatchetRig rig;
     rig.start();
     auto reader = rig.standardReader;
     rig.finder.reset();

@@ -14,6 +14,7 @@
 #include "settings/general/DuziSetupFlows.h"
 #include "settings/qt/DuziSettingsWindow.h"
 #include "settings/qt/DuziSettingsWindowController.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 
@@ -25,16 +26,7 @@
 namespace vorn {
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "tests";
-    static char* argv[] = {name, nullptr};
-    // Kept to exit: the program's fonts registered by a drawn caption leave Qt globals that an
-    // application ended by the exit handlers would reach after they are gone.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+using vorn::test::application;
 
 DuziGroup ringOf(std::string name)
 {

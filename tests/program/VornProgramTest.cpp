@@ -14,6 +14,7 @@
 #include "settings/qt/DuziSettingsWindowController.h"
 #include "settings/root/qt/DuziSettingsRootView.h"
 #include "sound/qt/DuziSoundSettingsView.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QImage>
@@ -26,16 +27,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace vorn {
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "tests";
-    static char* argv[] = {name, nullptr};
-    // Kept to exit: a ring's caption registers the program's fonts, and an application ended by the
-    // exit handlers would reach Qt globals that are already gone.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+using vorn::test::application;
 
 struct InMemoryProgram {
     InMemoryProgram()

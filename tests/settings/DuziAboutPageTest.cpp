@@ -2,13 +2,14 @@
 #include "settings/DuziKeyEquivalents.h"
 
 #include "model/DuziBrand.h"
+#include "ShownBrand.h"
 
 #include <gtest/gtest.h>
 
 namespace vorn {
 namespace {
 
-const bool brandSet = (DuziBrand::name = "Vorn", true);
+using vorn::test::brandSet;
 
 TEST(DuziAboutPage, OnlyTabOneIsHelpAndTour)
 {

@@ -7,7 +7,7 @@
 
 namespace vorn::test {
 
-inline void click(QWidget* widget, QPoint at = {-1, -1})
+inline void click(QWidget* widget, QPointF at = {-1, -1})
 {
     if (at.x() < 0) at = widget->rect().center();
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

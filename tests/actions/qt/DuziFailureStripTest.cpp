@@ -1,5 +1,6 @@
 // The failure strip's content on Qt's offscreen platform; the picture is kept under test-artifacts.
 #include "actions/qt/DuziFailureStrip.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QImage>
@@ -13,14 +14,7 @@ using namespace vorn;
 
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "failure-strip-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+using vorn::test::application;
 
 } // namespace
 

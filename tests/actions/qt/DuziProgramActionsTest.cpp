@@ -8,6 +8,7 @@
 #include "actions/DuziRunEngine.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "platform/fake/MemoryDefaults.h"
+#include "TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,7 @@ using namespace vorn::testing;
 
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+using vorn::test::application;
 
 class LinesLog final : public DuziLog {
 public:

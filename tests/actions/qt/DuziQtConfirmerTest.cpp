@@ -4,6 +4,7 @@
 
 #include "actions/qt/DuziMessageBoxConfirmer.h"
 #include "actions/qt/DuziQtRunnerFeedback.h"
+#include "TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,7 @@ using namespace vorn;
 
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "tests";
-    static char* argv[] = {name, nullptr};
-    // Kept to exit: the failure strip registers the program's fonts, and an application ended by
-    // the exit handlers would reach Qt globals that are already gone.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+using vorn::test::application;
 
 // Answers the next modal message box by clicking the button with this text, and keeps what it showed.
 struct Answerer {

@@ -13,11 +13,6 @@ using Outcome = DuziMenuPressOutcome;
 
 namespace {
 
-DuziMenuCommandDescriptor at(std::vector<std::string> path, std::string bundleID = "org.example.Writer")
-{
-    return DuziMenuCommandDescriptor{.bundleID = std::move(bundleID), .path = std::move(path)};
-}
-
 TEST(MenuPress, Outcomes)
 {
     struct Case {

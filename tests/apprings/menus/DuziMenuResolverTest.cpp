@@ -13,11 +13,6 @@ using Kind = DuziMenuResolution::Kind;
 
 namespace {
 
-DuziMenuCommandDescriptor at(std::vector<std::string> path)
-{
-    return DuziMenuCommandDescriptor{.bundleID = "org.example.Writer", .path = std::move(path)};
-}
-
 TEST(MenuResolve, AnswersAndTheirTexts)
 {
     MenuTestBus bus;

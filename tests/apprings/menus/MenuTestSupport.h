@@ -55,4 +55,10 @@ inline std::vector<std::string> joinedPaths(const std::vector<DuziMenuItemSnapsh
     return paths;
 }
 
+// The command at this menu path of an app (the writer of `writerMenuBar` unless told).
+inline DuziMenuCommandDescriptor at(std::vector<std::string> path, std::string bundleID = "org.example.Writer")
+{
+    return DuziMenuCommandDescriptor{.bundleID = std::move(bundleID), .path = std::move(path)};
+}
+
 } // namespace vorn::testing

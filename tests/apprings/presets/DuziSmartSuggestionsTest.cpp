@@ -8,10 +8,8 @@
 namespace vorn {
 namespace {
 
-constexpr std::uint64_t ctrl = controlFlag;
-
 DuziMenuItemSnapshot item(std::vector<std::string> path, std::optional<char> key = std::nullopt, std::uint16_t code = 0,
-                          std::optional<std::uint64_t> modifiers = ctrl, bool enabled = true)
+                          std::optional<std::uint64_t> modifiers = controlFlag, bool enabled = true)
 {
     DuziMenuItemSnapshot made;
     made.descriptor.bundleID = "org.example.App";
@@ -60,9 +58,9 @@ TEST(SmartSuggestions, ScoresTitlesAndSymbols)
     const auto score = [](std::vector<std::string> path, std::optional<char> key, std::optional<std::uint64_t> modifiers) {
         return suggestionScore(item(std::move(path), key, 45, modifiers).descriptor);
     };
-    EXPECT_EQ(score({"File", "New Window"}, 'n', ctrl), 67);
-    EXPECT_EQ(score({"File", "Windows", "New Window"}, 'n', ctrl), 65);
-    EXPECT_EQ(score({"File", "New Window"}, 'n', ctrl | shiftFlag), 64);
+    EXPECT_EQ(score({"File", "New Window"}, 'n', controlFlag), 67);
+    EXPECT_EQ(score({"File", "Windows", "New Window"}, 'n', controlFlag), 65);
+    EXPECT_EQ(score({"File", "New Window"}, 'n', controlFlag | shiftFlag), 64);
     EXPECT_EQ(score({"File", "New Window"}, std::nullopt, std::nullopt), 54);
     EXPECT_EQ(score({"Frobs", "Twiddle"}, std::nullopt, std::nullopt), 12);
     EXPECT_EQ(score({"Help", "Twiddle"}, std::nullopt, std::nullopt), -100);
@@ -109,12 +107,12 @@ TEST(SmartSuggestions, PicksSpreadOverKindsAndAvoidWhatTheRingHas)
     EXPECT_TRUE(smartSuggestions(snapshot, {}, {}, {}, -3).empty());
     EXPECT_EQ(titlesOf(smartSuggestions(snapshot, {}, {}, {}, 1)), (std::vector<std::string>{"New Tab"}));
     // Keys excluded, shortcuts and titles on the ring.
-    const auto avoided = smartSuggestions(snapshot, {snapshot.items[0].descriptor.availabilityKey()}, {{45, ctrl}}, {"copy"}, 10);
+    const auto avoided = smartSuggestions(snapshot, {snapshot.items[0].descriptor.availabilityKey()}, {{45, controlFlag}}, {"copy"}, 10);
     EXPECT_EQ(titlesOf(avoided), (std::vector<std::string>{"Find"}));
     // An item without modifiers stands for the primary modifier alone.
     DuziMenuSnapshot bare;
     bare.items = {item({"File", "Save"}, 's', 1, std::nullopt)};
-    EXPECT_TRUE(smartSuggestions(bare, {}, {{1, ctrl}}, {}, 5).empty());
+    EXPECT_TRUE(smartSuggestions(bare, {}, {{1, controlFlag}}, {}, 5).empty());
     EXPECT_EQ(smartSuggestions(bare, {}, {{1, commandFlag}}, {}, 5).size(), 1u);
 }
 

@@ -13,7 +13,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using Answer = std::optional<Bytes>;
-using Result = DuziFeatureResult;
 
 struct Sent {
     std::uint8_t feature, function;
@@ -87,23 +86,23 @@ Answer index(std::uint8_t i) { return Bytes{i}; }
 Answer id(std::uint16_t feature) { return Bytes{std::uint8_t(feature >> 8), std::uint8_t(feature & 0xFF)}; }
 const Answer none = std::nullopt;
 
-Result run(const std::shared_ptr<ScriptedTransport>& link, std::uint16_t feature = 0x2110)
+DuziFeatureResult run(const std::shared_ptr<ScriptedTransport>& link, std::uint16_t feature = 0x2110)
 {
-    std::optional<Result> result;
+    std::optional<DuziFeatureResult> result;
     int calls = 0;
-    DuziFeatureConfirmation::confirm(feature, link, [&](Result r) {
+    DuziFeatureConfirmation::confirm(feature, link, [&](DuziFeatureResult r) {
         result = r;
         ++calls;
     });
     EXPECT_EQ(calls, 1);
-    return result.value_or(Result::unconfirmed("never called"));
+    return result.value_or(DuziFeatureResult::unconfirmed("never called"));
 }
 
 TEST(DuziFeatureConfirmation, LearnsTheFeatureSetThenConfirmsTheFeatureOnTheWire)
 {
     auto link = std::make_shared<ScriptedTransport>();
     link->script = {index(1), index(1), id(0x0001), index(5), index(5), id(0x2110)};
-    EXPECT_EQ(run(link), Result::present(5));
+    EXPECT_EQ(run(link), DuziFeatureResult::present(5));
     EXPECT_EQ(link->sent, (std::vector<Sent>{{0, 0, {0x00, 0x01}}, {0, 0, {0x00, 0x01}}, {1, 1, {1}},
                                              {0, 0, {0x21, 0x10}}, {0, 0, {0x21, 0x10}}, {1, 1, {5}}}));
     EXPECT_EQ(link->setIndex, 1);
@@ -112,7 +111,7 @@ TEST(DuziFeatureConfirmation, LearnsTheFeatureSetThenConfirmsTheFeatureOnTheWire
     // The feature set, once learned, is not asked for again.
     link->sent.clear();
     link->script = {index(7), index(7), id(0x2121)};
-    EXPECT_EQ(run(link, 0x2121), Result::present(7));
+    EXPECT_EQ(run(link, 0x2121), DuziFeatureResult::present(7));
     EXPECT_EQ(link->sent.size(), 3u);
 }
 
@@ -121,23 +120,23 @@ TEST(DuziFeatureConfirmation, EveryWayItFails)
     const struct {
         const char* name;
         std::vector<Answer> script;
-        Result result;
+        DuziFeatureResult result;
         std::vector<std::uint8_t> distrusted;
         bool refuseTrust = false;
     } cases[] = {
-        {"no feature set", {index(0), index(0)}, Result::unconfirmed("no-feature-set"), {}},
-        {"feature set silent", {none}, Result::unconfirmed("no-answer"), {}},
-        {"second answer missing", {index(1), none}, Result::unconfirmed("no-answer"), {}},
-        {"short reply counts as none", {Bytes{}}, Result::unconfirmed("no-answer"), {}},
-        {"feature set names another feature", {index(1), index(1), id(0x1B04)}, Result::unconfirmed("feature-set-mismatch"), {1}},
-        {"feature set refused", {index(1), index(1)}, Result::unconfirmed("identity-conflict"), {}, true},
-        {"answers disagree", {index(1), index(1), id(1), index(5), index(6)}, Result::unconfirmed("answers-disagree"), {}},
-        {"absent three times", {index(1), index(1), id(1), index(0), index(0), index(0)}, Result::absent(), {}},
-        {"absent, then an index", {index(1), index(1), id(1), index(0), index(0), index(4)}, Result::unconfirmed("answers-disagree"), {}},
-        {"third answer missing", {index(1), index(1), id(1), index(0), index(0), none}, Result::unconfirmed("no-answer"), {}},
-        {"index is the feature set", {index(1), index(1), id(1), index(1), index(1)}, Result::unconfirmed("index-is-feature-set"), {}},
-        {"feature set names another id", {index(1), index(1), id(1), index(5), index(5), id(0x2121)}, Result::unconfirmed("id-mismatch"), {}},
-        {"feature id missing", {index(1), index(1), id(1), index(5), index(5), none}, Result::unconfirmed("no-answer"), {}},
+        {"no feature set", {index(0), index(0)}, DuziFeatureResult::unconfirmed("no-feature-set"), {}},
+        {"feature set silent", {none}, DuziFeatureResult::unconfirmed("no-answer"), {}},
+        {"second answer missing", {index(1), none}, DuziFeatureResult::unconfirmed("no-answer"), {}},
+        {"short reply counts as none", {Bytes{}}, DuziFeatureResult::unconfirmed("no-answer"), {}},
+        {"feature set names another feature", {index(1), index(1), id(0x1B04)}, DuziFeatureResult::unconfirmed("feature-set-mismatch"), {1}},
+        {"feature set refused", {index(1), index(1)}, DuziFeatureResult::unconfirmed("identity-conflict"), {}, true},
+        {"answers disagree", {index(1), index(1), id(1), index(5), index(6)}, DuziFeatureResult::unconfirmed("answers-disagree"), {}},
+        {"absent three times", {index(1), index(1), id(1), index(0), index(0), index(0)}, DuziFeatureResult::absent(), {}},
+        {"absent, then an index", {index(1), index(1), id(1), index(0), index(0), index(4)}, DuziFeatureResult::unconfirmed("answers-disagree"), {}},
+        {"third answer missing", {index(1), index(1), id(1), index(0), index(0), none}, DuziFeatureResult::unconfirmed("no-answer"), {}},
+        {"index is the feature set", {index(1), index(1), id(1), index(1), index(1)}, DuziFeatureResult::unconfirmed("index-is-feature-set"), {}},
+        {"feature set names another id", {index(1), index(1), id(1), index(5), index(5), id(0x2121)}, DuziFeatureResult::unconfirmed("id-mismatch"), {}},
+        {"feature id missing", {index(1), index(1), id(1), index(5), index(5), none}, DuziFeatureResult::unconfirmed("no-answer"), {}},
     };
     for (const auto& c : cases) {
         auto link = std::make_shared<ScriptedTransport>();
@@ -154,7 +153,7 @@ TEST(DuziFeatureConfirmation, EveryWayItFails)
     // A learned feature set stays learned when the feature itself fails.
     auto link = std::make_shared<ScriptedTransport>();
     link->script = {index(1), index(1), id(1), none};
-    EXPECT_EQ(run(link), Result::unconfirmed("no-answer"));
+    EXPECT_EQ(run(link), DuziFeatureResult::unconfirmed("no-answer"));
     EXPECT_EQ(link->setIndex, 1);
 }
 
@@ -167,14 +166,14 @@ TEST(DuziFeatureConfirmation, ACollisionDuringTheRunWithdrawsEvenAGoodIndex)
             link->collisionOrder = DuziOrder::next();
         }
     };
-    EXPECT_EQ(run(link), Result::unconfirmed("collision-detected"));
+    EXPECT_EQ(run(link), DuziFeatureResult::unconfirmed("collision-detected"));
     EXPECT_EQ(link->distrusted, (std::vector<std::uint8_t>{5}));
 
     // A collision from before the run does not count.
     link->onRequest = nullptr;
     link->distrusted.clear();
     link->script = {index(5), index(5), id(0x2110)};
-    EXPECT_EQ(run(link), Result::present(5));
+    EXPECT_EQ(run(link), DuziFeatureResult::present(5));
 }
 
 TEST(DuziFeatureSlot, UnconfirmedAttemptsBackOff)
@@ -184,18 +183,18 @@ TEST(DuziFeatureSlot, UnconfirmedAttemptsBackOff)
     const double at[] = {0, 30, 60, 120, 240, 540};
     const double next[] = {30, 60, 120, 240, 540, 840};
     for (int i = 0; i < 6; ++i) {
-        slot.record(Result::unconfirmed("no-answer"), at[i]);
+        slot.record(DuziFeatureResult::unconfirmed("no-answer"), at[i]);
         EXPECT_DOUBLE_EQ(slot.nextAttemptAt, next[i]);
         EXPECT_FALSE(slot.isDue(next[i] - 0.1));
         EXPECT_TRUE(slot.isDue(next[i]));
     }
     EXPECT_EQ(slot.lastReason, "no-answer");
 
-    slot.record(Result::present(4), 900);
+    slot.record(DuziFeatureResult::present(4), 900);
     EXPECT_EQ(slot.index(), 4);
     EXPECT_EQ(slot.unconfirmedCount, 0);
     const DuziFeatureSlot present = slot;
-    slot.record(Result::unconfirmed("busy"), 901);
+    slot.record(DuziFeatureResult::unconfirmed("busy"), 901);
     EXPECT_EQ(slot, present);
     EXPECT_FALSE(slot.isDue(10000));
 
@@ -205,7 +204,7 @@ TEST(DuziFeatureSlot, UnconfirmedAttemptsBackOff)
     EXPECT_TRUE(slot.isDue(1030));
 
     DuziFeatureSlot absent;
-    absent.record(Result::absent(), 0);
+    absent.record(DuziFeatureResult::absent(), 0);
     absent.forget("revoked", 0); // only a present slot forgets
     EXPECT_EQ(absent.state, DuziFeatureSlot::State::absent);
     EXPECT_FALSE(absent.isDue(1e9));
@@ -219,8 +218,8 @@ TEST(DuziFeaturePursuit, StartsWhenIdleAndDueAndDropsResultsAfterAReset)
     link->hold = true;
     link->setIndex = 1;
     link->script = {index(5), index(5), id(0x2110)};
-    std::vector<Result> results;
-    auto collect = [&](Result r) { results.push_back(r); };
+    std::vector<DuziFeatureResult> results;
+    auto collect = [&](DuziFeatureResult r) { results.push_back(r); };
 
     EXPECT_FALSE(pursuit->tick(link, false, collect)); // busy link
     EXPECT_TRUE(link->sent.empty());
@@ -229,12 +228,12 @@ TEST(DuziFeaturePursuit, StartsWhenIdleAndDueAndDropsResultsAfterAReset)
     EXPECT_FALSE(pursuit->tick(link, true, collect));
     pursuit->attempt(link, collect);
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0], Result::unconfirmed("busy"));
+    EXPECT_EQ(results[0], DuziFeatureResult::unconfirmed("busy"));
     link->release();
     link->release();
     link->release();
     ASSERT_EQ(results.size(), 2u);
-    EXPECT_EQ(results[1], Result::present(5));
+    EXPECT_EQ(results[1], DuziFeatureResult::present(5));
     EXPECT_EQ(pursuit->index(), 5);
     EXPECT_FALSE(pursuit->asking());
 
@@ -251,7 +250,7 @@ TEST(DuziFeaturePursuit, StartsWhenIdleAndDueAndDropsResultsAfterAReset)
     EXPECT_EQ(link->sent.size(), before + 1);
     link->release();
     ASSERT_EQ(results.size(), 3u); // both runs finished; only the second one reported
-    EXPECT_EQ(results[2], Result::present(7));
+    EXPECT_EQ(results[2], DuziFeatureResult::present(7));
     EXPECT_EQ(pursuit->index(), 7);
 }
 

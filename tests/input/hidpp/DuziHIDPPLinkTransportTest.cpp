@@ -11,7 +11,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Answer = std::optional<Bytes>;
 
-struct Bed {
+struct TransportBed {
     FakeScheduler clock{1000};
     testing::SimulatedHidppDevice device{clock};
     DuziSoftwareIDPool pool;
@@ -32,7 +32,7 @@ struct Bed {
                              .buttonLost = [this](std::uint16_t) { ++lostHeld; }});
     std::shared_ptr<DuziHIDPPLinkTransport> transport = std::make_shared<DuziHIDPPLinkTransport>(link, clock);
 
-    Bed()
+    TransportBed()
     {
         device.handles.push_back([this](const Bytes& report) { link->handleInputReport(report, report[0], 1); });
     }
@@ -47,7 +47,7 @@ struct Bed {
 
 TEST(DuziHIDPPLinkTransport, TrustStampsAndRefusesAnIndexClaimedForTwoFeatures)
 {
-    Bed bed;
+    TransportBed bed;
     EXPECT_TRUE(bed.transport->trustFeature(0, 0x2110, std::nullopt));
     EXPECT_TRUE(bed.link->trust.stamps.empty());
 
@@ -65,7 +65,7 @@ TEST(DuziHIDPPLinkTransport, TrustStampsAndRefusesAnIndexClaimedForTwoFeatures)
 
 TEST(DuziHIDPPLinkTransport, ConfirmsOverTheLinkAndAGoneLinkAnswersNothing)
 {
-    Bed bed;
+    TransportBed bed;
     EXPECT_EQ(bed.confirm(0x1B04), DuziFeatureResult::present(3));
     EXPECT_EQ(bed.link->featureSetIndex, 1);
     EXPECT_EQ(bed.link->trust.featureOf(3), 0x1B04);
@@ -78,7 +78,7 @@ TEST(DuziHIDPPLinkTransport, ConfirmsOverTheLinkAndAGoneLinkAnswersNothing)
 
 TEST(DuziHIDPPLinkTransport, LosingTheFeatureSetStartsOverButLosingAWheelDoesNot)
 {
-    Bed bed;
+    TransportBed bed;
     ASSERT_EQ(bed.confirm(0x1B04), DuziFeatureResult::present(3));
     ASSERT_EQ(bed.link->wheel->index(), 0);
     bed.link->wheel->attempt(bed.transport, nullptr);
@@ -114,7 +114,7 @@ TEST(DuziHIDPPLinkTransport, LosingTheFeatureSetStartsOverButLosingAWheelDoesNot
 
 TEST(DuziHIDPPLinkTransport, RevokingTheIndexOfTheRequestInFlight)
 {
-    Bed bed;
+    TransportBed bed;
     bed.link->trust.confirm(3, 0, 0);
     bed.holdWrites = true;
 
@@ -142,7 +142,7 @@ TEST(DuziHIDPPLinkTransport, RevokingTheIndexOfTheRequestInFlight)
 
 TEST(DuziHIDPPLinkTransport, SecondRespondersRaiseTheCollisionOrderAndBackOff)
 {
-    Bed bed;
+    TransportBed bed;
     // A twin on the root's answers spoils a confirmation that runs meanwhile.
     bed.device.secondResponder = std::vector<std::uint16_t>{0x0000, 0x1B04, 0x0001};
     EXPECT_EQ(bed.confirm(0x1B04), DuziFeatureResult::unconfirmed("collision-detected"));

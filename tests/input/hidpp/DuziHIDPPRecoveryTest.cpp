@@ -30,7 +30,7 @@ public:
     }
 };
 
-struct Bed {
+struct RecoveryBed {
     FakeScheduler clock{5000};
     MemoryDefaults defaults;
     Nodes nodes;
@@ -39,7 +39,7 @@ struct Bed {
     HidHandle a{1, 77, "MX Test", 0x046D, 0xC548};
     HidHandle b{2, 77, "MX Test", 0x046D, 0xC548};
 
-    explicit Bed(bool attach = true)
+    explicit RecoveryBed(bool attach = true)
     {
         for (const HidHandle& h : {a, b}) {
             nodes.devices[h.id] = &device;
@@ -80,7 +80,7 @@ struct Bed {
 
 TEST(DuziHIDPPRecovery, AWakePingsAndTheAnswerReassertsOnce)
 {
-    Bed bed;
+    RecoveryBed bed;
     ASSERT_TRUE(bed.link()->ready);
     bed.device.reset(); // asleep, the device forgot its diversion
     const double woke = bed.clock.now();
@@ -96,7 +96,7 @@ TEST(DuziHIDPPRecovery, AWakePingsAndTheAnswerReassertsOnce)
 
 TEST(DuziHIDPPRecovery, ASilentLinkIsKickedFourteenTimesAtMostOverAboutFortyOneSeconds)
 {
-    Bed bed;
+    RecoveryBed bed;
     bed.device.dropReplies = 1000000;
     bed.device.latency = 0; // pings are only sent to an idle link: let the time-outs decide
     const double woke = bed.clock.now();
@@ -108,7 +108,7 @@ TEST(DuziHIDPPRecovery, ASilentLinkIsKickedFourteenTimesAtMostOverAboutFortyOneS
     EXPECT_NEAR(pings.back() - woke, 41, 2.5);
 
     // A second wake a moment after the first takes over: the first one's kicks stop.
-    Bed twice;
+    RecoveryBed twice;
     twice.device.dropReplies = 1000000;
     twice.driver.wake();
     twice.clock.advance(1);
@@ -119,7 +119,7 @@ TEST(DuziHIDPPRecovery, ASilentLinkIsKickedFourteenTimesAtMostOverAboutFortyOneS
 
 TEST(DuziHIDPPRecovery, AReconnectNoticeReassertsAfterTheKernelsOwnReapply)
 {
-    Bed bed;
+    RecoveryBed bed;
     bed.device.reset();
     const double notice = bed.clock.now();
     bed.device.connectionNotice(true);
@@ -139,7 +139,7 @@ TEST(DuziHIDPPRecovery, AReconnectNoticeReassertsAfterTheKernelsOwnReapply)
 
 TEST(DuziHIDPPRecovery, ReassertionsAreSpacedTwoSecondsApart)
 {
-    Bed bed;
+    RecoveryBed bed;
     const double start = bed.clock.now();
     bed.driver.wake();
     bed.clock.advance(0.1);
@@ -159,7 +159,7 @@ TEST(DuziHIDPPRecovery, ReassertionsAreSpacedTwoSecondsApart)
 
 TEST(DuziHIDPPRecovery, TheWatchdogCorrectsTheWheelWithinThirtySeconds)
 {
-    Bed bed(false);
+    RecoveryBed bed(false);
     ASSERT_TRUE(bed.defaults.setBool(DuziHIDPP::smoothKey, true));
     bed.driver.attach(bed.a);
     bed.clock.advance(10);
@@ -170,7 +170,7 @@ TEST(DuziHIDPPRecovery, TheWatchdogCorrectsTheWheelWithinThirtySeconds)
 
 TEST(DuziHIDPPRecovery, AStuckLinkIsRebuiltThroughTheOtherHandleFirst)
 {
-    Bed bed(false);
+    RecoveryBed bed(false);
     bed.device.dropReplies = 1000000;
     bed.driver.attach(bed.a);
     bed.driver.attach(bed.b);
@@ -203,7 +203,7 @@ namespace {
 // the choices within the times the driver promises, and no request ever carries the kernel's id.
 TEST(HidppSoak, SurvivesAThousandWakesAndReconnects)
 {
-    Bed bed(false);
+    RecoveryBed bed(false);
     ASSERT_TRUE(bed.defaults.setBool(DuziHIDPP::ratchetKey, false));
     ASSERT_TRUE(bed.defaults.setBool(DuziHIDPP::smoothKey, true));
     bed.driver.attach(bed.a);

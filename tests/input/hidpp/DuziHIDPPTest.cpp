@@ -17,7 +17,7 @@ using Controls = std::set<std::uint16_t>;
 
 using SimulatedNodes = testing::SimulatedHidppNodes;
 
-struct Bed {
+struct HidppBed {
     FakeScheduler clock{5000};
     MemoryDefaults defaults;
     SimulatedNodes nodes;
@@ -27,7 +27,7 @@ struct Bed {
     std::vector<int> lost;
     HidHandle handle{1, 77, "MX Test", 0x046D, 0xC548};
 
-    Bed()
+    HidppBed()
     {
         driver.setHandlers([this](std::int64_t c, const std::string& name, bool down) { presses.emplace_back(int(c), name, down); },
                            [this](std::int64_t c, const std::string&) { lost.push_back(int(c)); });
@@ -49,7 +49,7 @@ struct Bed {
 
 TEST(DuziHIDPP, HandshakeToReadyDivertsTheBoundControlAndTurnsItsEventsIntoPresses)
 {
-    Bed bed;
+    HidppBed bed;
     bed.driver.setWanted({0xC3}, false);
     EXPECT_EQ(bed.driver.controlState(0xC3), DuziControlState::noLinkReady);
     bed.driver.attach(bed.handle);
@@ -96,7 +96,7 @@ TEST(DuziHIDPP, HandshakeToReadyDivertsTheBoundControlAndTurnsItsEventsIntoPress
 
 TEST(DuziHIDPP, WheelChoicesAreAppliedAndRead)
 {
-    Bed bed;
+    HidppBed bed;
     ASSERT_TRUE(bed.defaults.setBool(DuziHIDPP::ratchetKey, true));
     ASSERT_TRUE(bed.defaults.setBool(DuziHIDPP::smoothKey, false));
     bed.device.wheelMode = 0x07;
@@ -127,7 +127,7 @@ TEST(DuziHIDPP, WheelChoicesAreAppliedAndRead)
     EXPECT_EQ(bed.device.ratchetMode, 1);
 
     // Without stored choices nothing is written when the features are found.
-    Bed untouched;
+    HidppBed untouched;
     untouched.driver.attach(untouched.handle);
     untouched.clock.advance(10);
     EXPECT_TRUE(untouched.device.writesTo(0x2110, 1).empty());
@@ -137,7 +137,7 @@ TEST(DuziHIDPP, WheelChoicesAreAppliedAndRead)
 
 TEST(DuziHIDPP, AttachesOnlyLongReportLogitechNodesOneLinkPerDevice)
 {
-    Bed bed;
+    HidppBed bed;
     HidHandle other{2, 78, "Other", 0x1234, 1};
     HidHandle shortOnly{3, 79, "Short", 0x046D, 1};
     bed.plug(other);
@@ -165,7 +165,7 @@ TEST(DuziHIDPP, AttachesOnlyLongReportLogitechNodesOneLinkPerDevice)
 
 TEST(DuziHIDPP, OwnDiversionsAreGivenBackAtStopAndCarriedAcrossReconnects)
 {
-    Bed bed;
+    HidppBed bed;
     bed.device.controls[4].diverted = true; // C4 was diverted by someone else
     bed.driver.setWanted({0xC3, 0xC4}, false);
     bed.driver.attach(bed.handle);
@@ -194,7 +194,7 @@ TEST(DuziHIDPP, OwnDiversionsAreGivenBackAtStopAndCarriedAcrossReconnects)
 
 TEST(DuziHIDPP, StopOnALinkStillSettlingKeepsTheDebt)
 {
-    Bed bed;
+    HidppBed bed;
     bed.driver.setWanted({0xC3}, false);
     bed.driver.attach(bed.handle);
     bed.clock.advance(10);
@@ -233,7 +233,7 @@ namespace {
 // breaks, and the link still completes a handshake-style request afterwards.
 TEST(DuziHIDPP, ArbitraryReportsOnAReadyLink)
 {
-    Bed bed;
+    HidppBed bed;
     bed.driver.setWanted({0xC3, 0xC4}, false);
     bed.driver.attach(bed.handle);
     bed.clock.advance(10);

@@ -11,6 +11,7 @@
 #include "model/DuziBrand.h"
 #include "platform/fake/MemoryDefaults.h"
 #include "settings/kit/VornInterface.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -26,14 +27,7 @@ namespace {
 
 using Row = DuziStatusMenuModel::Row;
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "menubar-tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+using vorn::test::application;
 
 void keep(const QImage& image, const std::string& name)
 {

@@ -16,13 +16,8 @@ namespace {
 
 using testing::FakeAppRingsHost;
 using testing::linkTo;
+using testing::shownTitle;
 using testing::simpleAppRing;
-
-std::string shownTitle(FakeAppRingsHost& host)
-{
-    const auto& dialog = host.promptCenter.dialog().value();
-    return dialog ? dialog->title : std::string("(none)");
-}
 
 DuziAppRingsEntry entry(std::string id, std::string name)
 {

@@ -12,18 +12,8 @@ namespace vorn {
 namespace {
 
 using testing::FakeAppRingsHost;
-
-std::string shownTitle(FakeAppRingsHost& host)
-{
-    const auto& dialog = host.promptCenter.dialog().value();
-    return dialog ? dialog->title : std::string("(none)");
-}
-
-std::string shownMessage(FakeAppRingsHost& host)
-{
-    const auto& dialog = host.promptCenter.dialog().value();
-    return dialog ? dialog->message : std::string();
-}
+using testing::shownMessage;
+using testing::shownTitle;
 
 struct ButtonFixture : ::testing::Test {
     FakeAppRingsHost host;

@@ -9,12 +9,7 @@ namespace vorn {
 namespace {
 
 using testing::FakeAppRingsHost;
-
-std::string shownTitle(FakeAppRingsHost& host)
-{
-    const auto& dialog = host.promptCenter.dialog().value();
-    return dialog ? dialog->title : std::string("(none)");
-}
+using testing::shownTitle;
 
 DuziMenuSnapshot writerMenus()
 {

@@ -203,4 +203,17 @@ private:
     DuziButtonAssigner assigner_;
 };
 
+// The title and the message of the dialog the host shows now ("(none)" and "" without one).
+inline std::string shownTitle(FakeAppRingsHost& host)
+{
+    const auto& dialog = host.promptCenter.dialog().value();
+    return dialog ? dialog->title : std::string("(none)");
+}
+
+inline std::string shownMessage(FakeAppRingsHost& host)
+{
+    const auto& dialog = host.promptCenter.dialog().value();
+    return dialog ? dialog->message : std::string();
+}
+
 } // namespace vorn::testing

@@ -3,13 +3,14 @@
 #include "settings/general/VDTabBarRules.h"
 
 #include "model/DuziBrand.h"
+#include "ShownBrand.h"
 
 #include <gtest/gtest.h>
 
 namespace vorn {
 namespace {
 
-const bool brandSet = (DuziBrand::name = "Vorn", true);
+using vorn::test::brandSet;
 
 TEST(DuziGeneralPage, SubTabsAboveThreeOrBelowZeroShowPermissions)
 {

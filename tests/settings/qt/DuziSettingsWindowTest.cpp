@@ -22,6 +22,7 @@
 #include "settings/search/qt/DuziPanelMotionEffect.h"
 #include "settings/search/qt/DuziSearchOverlay.h"
 #include "settings/search/qt/DuziSidebarSearchField.h"
+#include "ShownBrand.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -40,7 +41,7 @@ namespace {
 
 using test::SettingsWindowFixture;
 
-const bool brandSet = (DuziBrand::name = "Vorn", true);
+using vorn::test::brandSet;
 
 void click(QWidget* widget, QPoint at = QPoint(-1, -1))
 {

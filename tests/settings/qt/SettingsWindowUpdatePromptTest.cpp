@@ -14,6 +14,7 @@
 #include "program/SettingsWindowUpdatePrompt.h"
 #include "settings/kit/DuziPromptCenter.h"
 #include "updates/DuziUpdateNotifier.h"
+#include "ShownBrand.h"
 
 #include <filesystem>
 #include <fstream>
@@ -24,7 +25,7 @@ namespace {
 
 using test::SettingsWindowFixture;
 
-const bool brandSet = (DuziBrand::name = "Vorn", true);
+using vorn::test::brandSet;
 
 class UpdateQuestions : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 #include "model/DuziBrand.h"
 #include "settings/root/DuziSettingsSubTabs.h"
+#include "ShownBrand.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 using test::ringNamed;
 using test::SettingsTestServices;
 
-const bool brandSet = (DuziBrand::name = "Vorn", true);
+using vorn::test::brandSet;
 
 TEST(DuziSettingsSubTabs, ReadingClampsTheStoredIndexAndLeavesItStored)
 {

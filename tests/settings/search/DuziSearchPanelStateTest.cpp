@@ -1,13 +1,14 @@
 #include "settings/search/DuziSearchPanelState.h"
 
 #include "model/DuziBrand.h"
+#include "ShownBrand.h"
 
 #include <gtest/gtest.h>
 
 namespace vorn {
 namespace {
 
-const bool brandSet = (DuziBrand::name = "Vorn", true);
+using vorn::test::brandSet;
 
 struct Panel {
     std::vector<std::string> jumps;

@@ -2,6 +2,7 @@
 
 #include "model/DuziBrand.h"
 #include "settings/search/DuziSettingsSearchCatalogue.h"
+#include "ShownBrand.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace vorn {
 namespace {
 
 // The catalogue is built once per process with the brand the program sets first.
-const bool brandSet = (DuziBrand::name = "Vorn", true);
+using vorn::test::brandSet;
 
 std::vector<std::string> titlesFor(const std::string& query)
 {

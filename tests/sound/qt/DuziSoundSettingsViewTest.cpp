@@ -22,6 +22,7 @@
 #include "sound/qt/DuziSoundSettingsView.h"
 
 #include "settings/kit/qt/KitAnimator.h"
+#include "ShownBrand.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -37,7 +38,7 @@ namespace {
 
 using test::SettingsWindowFixture;
 
-const bool brandSet = (DuziBrand::name = "Vorn", true);
+using vorn::test::brandSet;
 
 void click(QWidget* widget)
 {

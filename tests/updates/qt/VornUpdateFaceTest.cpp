@@ -2,6 +2,7 @@
 // test-artifacts/updatesqt.
 
 #include "updates/qt/VornUpdateFace.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -13,16 +14,7 @@
 namespace vorn {
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "updates-qt-tests";
-    static char* argv[] = {name, nullptr};
-    // One application for the whole program, whichever test makes it first.
-    static QApplication* app =
-        QCoreApplication::instance() ? static_cast<QApplication*>(QCoreApplication::instance()) : new QApplication(argc, argv);
-    return *app;
-}
+using vorn::test::application;
 
 QImage frame(VornUpdateFace& face)
 {

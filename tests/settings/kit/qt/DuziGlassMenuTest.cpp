@@ -5,6 +5,7 @@
 #include "settings/kit/qt/DuziGlassMenu.h"
 #include "settings/kit/qt/DuziPromptLayer.h"
 #include "settings/kit/qt/VDButton.h"
+#include "WidgetClick.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -14,13 +15,7 @@
 namespace vorn {
 namespace {
 
-void click(QWidget* widget, QPointF at)
-{
-    QMouseEvent down(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &up);
-}
+using test::click;
 
 DuziGlassMenuItem entry(std::string title)
 {

@@ -24,6 +24,7 @@
 #include "settings/look/qt/DuziLookColumn.h"
 #include "settings/look/qt/DuziThemeChoice.h"
 #include "settings/look/qt/DuziThemeComingSoon.h"
+#include "ShownBrand.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -37,7 +38,7 @@ namespace {
 
 using test::SettingsWindowFixture;
 
-const bool brandSet = (DuziBrand::name = "Vorn", true);
+using vorn::test::brandSet;
 
 void click(QWidget* widget, QPointF at = {})
 {

@@ -30,7 +30,7 @@ struct PlainHost final : DuziRingEditingHost {
     test::FakeSettingsController& controller;
 };
 
-void keep(QWidget& widget, const std::string& name)
+void keepShot(QWidget& widget, const std::string& name)
 {
     widget.adjustSize();
     QImage image(widget.size(), QImage::Format_ARGB32);
@@ -58,7 +58,7 @@ TEST(DuziStructureCountsViewTest, OneStepperPerCounterFollowingTheRing)
     ASSERT_EQ(counts.steppers().size(), 2u);
     EXPECT_EQ(counts.steppers()[0]->shownText(), "1 layer");
     EXPECT_EQ(counts.steppers()[1]->shownText(), "8 slots");
-    keep(counts, "preview-counts-one-layer.png");
+    keepShot(counts, "preview-counts-one-layer.png");
 
     counts.steppers()[0]->step(1);
     counts.steppers()[0]->step(1); // the row is built again once, after both
@@ -69,7 +69,7 @@ TEST(DuziStructureCountsViewTest, OneStepperPerCounterFollowingTheRing)
     EXPECT_EQ(counts.steppers()[0]->shownText(), "3 layers");
     EXPECT_EQ(counts.steppers()[3]->shownText(), "3: 8");
     EXPECT_EQ(counts.sizeHint().width(), static_cast<int>(std::lround(305 * 1.12))) << "spread over the row's width";
-    keep(counts, "preview-counts-three-layers.png");
+    keepShot(counts, "preview-counts-three-layers.png");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "base/FakeScheduler.h"
 #include "settings/wallpaper/qt/DuziDesktopBackdrop.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QImage>
@@ -14,14 +15,7 @@
 namespace vorn {
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "backdrop-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+using vorn::test::application;
 
 // A capture that answers at once with the picture the test holds.
 struct Capturer final : DuziDesktopCapturer {
