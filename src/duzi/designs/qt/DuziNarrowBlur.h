@@ -23,7 +23,8 @@ std::vector<int> duziNarrowBlurWeights(double sigma);
 QImage duziNarrowBlurred(const QImage& source, double sigma);
 
 // The same blur written straight into `rgba` (width × height × 4 bytes, R, G, B, A in memory, rows
-// packed), the layout a prepared backdrop keeps, so no blurred image is made and copied again. False
+// packed), the layout a prepared backdrop keeps, so no blurred image is made and copied again. `rgba`
+// may be the source's own pixels (rows packed): each row is read before it is written. False
 // (and nothing written) for an empty picture or a σ that is not positive.
 bool duziNarrowBlurIntoRgba(const QImage& source, double sigma, std::uint8_t* rgba);
 

@@ -244,3 +244,68 @@ TEST(DuziBackdropPreparation, TakingACapturesPixelsGivesTheImageACopyWould)
     }
     EXPECT_TRUE(duziTakeCaptureImage(ScreenCapture{}, {0, 0, 4, 4}).isNull());
 }
+
+namespace {
+
+// A screen showing a busy picture (fine stripes, a hard edge and noise) that any slip in the blurs,
+// their margins or a channel's place would change.
+class BusyScreenBackdrop final : public ScreenBackdrop {
+public:
+    std::optional<ScreenCapture> captureReduced(const ScreenArea& area, const std::vector<std::uint64_t>&, int divisor) override
+    {
+        const auto clipped = clipScreenArea(area, 1000, 800);
+        if (!clipped) return std::nullopt;
+        ScreenCapture out;
+        out.area = *clipped;
+        out.divisor = divisor;
+        out.image.width = (clipped->width + divisor - 1) / divisor;
+        out.image.height = (clipped->height + divisor - 1) / divisor;
+        std::uint32_t state = 77;
+        for (int y = 0; y < out.image.height; ++y)
+            for (int x = 0; x < out.image.width; ++x) {
+                state = state * 1664525u + 1013904223u;
+                const auto noise = static_cast<std::uint8_t>(state >> 26);
+                const std::uint8_t r = (x / 3) % 2 ? 230 : 20, g = x > out.image.width / 2 ? 200 : 40;
+                const auto b = static_cast<std::uint8_t>((y * 5) % 256);
+                out.image.rgba.insert(out.image.rgba.end(), {static_cast<std::uint8_t>(r - noise), g, b, 255});
+            }
+        return out;
+    }
+    std::optional<ScreenCapture> capture(const ScreenArea& area, const std::vector<std::uint64_t>& own) override
+    {
+        return captureReduced(area, own, 1);
+    }
+};
+
+} // namespace
+
+// A capture prepared where its pixels lie (they become the clear image for liquid, the soft one for
+// frost) gives exactly the images prepared from a copy of it; and the half-size path, which halves
+// straight into the soft blur's margin, gives exactly the soft and heavy images of the quarter path. At
+// one pixel a point the soft and heavy blurs are narrow ones, at two wide ones.
+TEST(DuziBackdropPreparation, PreparingACaptureInPlaceGivesTheImagesOfACopy)
+{
+    BusyScreenBackdrop screen;
+    for (const DuziGlassKind kind : {DuziGlassKind::liquid, DuziGlassKind::frost})
+        for (const double pixelsPerPoint : {1.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << (kind == DuziGlassKind::liquid ? "liquid" : "frost") << " at " << pixelsPerPoint);
+            const ScreenArea area{20, 10, 482, 366};
+            const Vec2 points{area.width / pixelsPerPoint, area.height / pixelsPerPoint};
+            const bool liquid = kind == DuziGlassKind::liquid;
+            const auto taken = duziCaptureBackdrop(screen, area, points, {}, kind);
+            const QImage copy = duziCaptureImage(*screen.captureReduced(area, {}, liquid ? 2 : 4), area);
+            DuziBackdropBlur blur;
+            blur.clear = liquid;
+            const auto copied = liquid ? duziPrepareHalfBackdrop(copy, points, blur) : duziPrepareQuarterBackdrop(copy, points, blur);
+            ASSERT_TRUE(taken && copied);
+            EXPECT_EQ(taken->soft->bytes, copied->soft->bytes);
+            EXPECT_EQ(taken->heavy->bytes, copied->heavy->bytes);
+            ASSERT_EQ(bool(taken->clear), liquid);
+            if (liquid) EXPECT_EQ(taken->clear->bytes, copied->clear->bytes);
+            if (!liquid) continue;
+            const auto quartered = duziPrepareQuarterBackdrop(duziHalvedPicture(copy), points, blur);
+            EXPECT_EQ(copied->soft->bytes, quartered->soft->bytes);
+            EXPECT_EQ(copied->heavy->bytes, quartered->heavy->bytes);
+        }
+    EXPECT_FALSE(duziPrepareTakenBackdrop(std::vector<std::uint8_t>(12), 2, 2, true, {2, 2})) << "bytes short of the size";
+}
