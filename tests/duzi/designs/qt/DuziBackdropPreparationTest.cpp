@@ -1,3 +1,5 @@
+#include "ImageDifference.h"
+
 #include "duzi/designs/pieces/DuziLiquidPlate.h"
 #include "duzi/designs/qt/DuziBackdropCapture.h"
 #include "duzi/designs/qt/DuziBackdropPreparation.h"
@@ -9,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace vorn;
 
@@ -308,4 +312,60 @@ TEST(DuziBackdropPreparation, PreparingACaptureInPlaceGivesTheImagesOfACopy)
             EXPECT_EQ(copied->heavy->bytes, quartered->heavy->bytes);
         }
     EXPECT_FALSE(duziPrepareTakenBackdrop(std::vector<std::uint8_t>(12), 2, 2, true, {2, 2})) << "bytes short of the size";
+}
+
+namespace {
+
+// The soft image as it should look: the quarter picture blurred by the true Gaussian of `sigma` pixels in
+// floating point (edges repeated), then each colour moved away from its luminance by `saturation`.
+QImage trueSoftImage(const QImage& quarter, double sigma, double saturation)
+{
+    const int w = quarter.width(), h = quarter.height(), radius = static_cast<int>(std::ceil(3 * sigma));
+    std::vector<double> kernel(static_cast<std::size_t>(2 * radius + 1));
+    double total = 0;
+    for (int i = -radius; i <= radius; ++i) total += kernel[static_cast<std::size_t>(i + radius)] = std::exp(-0.5 * i * i / (sigma * sigma));
+    for (double& k : kernel) k /= total;
+    std::vector<double> across(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4), down(across.size());
+    const auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int i = -radius; i <= radius; ++i) {
+                const QRgb p = quarter.pixel(std::clamp(x + i, 0, w - 1), y);
+                const double k = kernel[static_cast<std::size_t>(i + radius)];
+                across[4 * at(x, y)] += k * qRed(p), across[4 * at(x, y) + 1] += k * qGreen(p), across[4 * at(x, y) + 2] += k * qBlue(p);
+            }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int i = -radius; i <= radius; ++i)
+                for (int c = 0; c < 3; ++c)
+                    down[4 * at(x, y) + static_cast<std::size_t>(c)] +=
+                        kernel[static_cast<std::size_t>(i + radius)] * across[4 * at(x, std::clamp(y + i, 0, h - 1)) + static_cast<std::size_t>(c)];
+    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double* p = &down[4 * at(x, y)];
+            const double luma = 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+            const auto channel = [&](double c) { return static_cast<int>(std::lround(std::clamp(luma + (c - luma) * saturation, 0.0, 255.0))); };
+            out.setPixel(x, y, qRgb(channel(p[0]), channel(p[1]), channel(p[2])));
+        }
+    return out;
+}
+
+} // namespace
+
+// The soft blur at two pixels a point (σ 5 pixels of the quarter picture), halved straight into its
+// margin and blurred by box passes, stays within a few levels of the true Gaussian over fine stripes, a
+// hard edge and noise: no stripe survives it as a pattern of its own.
+TEST(DuziBackdropPreparation, TheSoftImageStaysCloseToTheTrueBlur)
+{
+    BusyScreenBackdrop screen;
+    const ScreenArea area{0, 0, 1000, 760};
+    QImage half = duziCaptureImage(*screen.captureReduced(area, {}, 2), area);
+    QPainter(&half).fillRect(0, 0, 120, 380, Qt::white); // a hard white corner over the stripes
+    const auto prepared = duziPrepareHalfBackdrop(half, {500, 380});
+    ASSERT_TRUE(prepared);
+    const QImage quarter = duziHalvedPicture(half);
+    const QImage soft = duziBackdropQImage(*prepared->soft).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int largest = test::largestChannelDifference(soft, trueSoftImage(quarter, 10 * quarter.width() / 500.0, 1.2));
+    EXPECT_LE(largest, 3);
 }
