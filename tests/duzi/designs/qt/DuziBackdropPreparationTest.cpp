@@ -285,13 +285,13 @@ public:
 
 // A capture prepared where its pixels lie (they become the clear image for liquid, the soft one for
 // frost) gives exactly the images prepared from a copy of it; and the half-size path, which halves
-// straight into the soft blur's margin, gives exactly the soft and heavy images of the quarter path. At
-// one pixel a point the soft and heavy blurs are narrow ones, at two wide ones.
+// straight into the soft blur's margin, gives exactly the soft and heavy images of the quarter path. Up
+// to two pixels a point the soft and heavy blurs are the kernel's own taps, at four the general blur.
 TEST(DuziBackdropPreparation, PreparingACaptureInPlaceGivesTheImagesOfACopy)
 {
     BusyScreenBackdrop screen;
     for (const DuziGlassKind kind : {DuziGlassKind::liquid, DuziGlassKind::frost})
-        for (const double pixelsPerPoint : {1.0, 2.0}) {
+        for (const double pixelsPerPoint : {1.0, 2.0, 4.0}) {
             SCOPED_TRACE(testing::Message() << (kind == DuziGlassKind::liquid ? "liquid" : "frost") << " at " << pixelsPerPoint);
             const ScreenArea area{20, 10, 482, 366};
             const Vec2 points{area.width / pixelsPerPoint, area.height / pixelsPerPoint};
@@ -353,9 +353,9 @@ QImage trueSoftImage(const QImage& quarter, double sigma, double saturation)
 
 } // namespace
 
-// The soft blur at two pixels a point (σ 5 pixels of the quarter picture), halved straight into its
-// margin and blurred by box passes, stays within a few levels of the true Gaussian over fine stripes, a
-// hard edge and noise: no stripe survives it as a pattern of its own.
+// The soft blur at two pixels a point (σ 5 pixels of the quarter picture) is the kernel's own taps in
+// 8-bit weights: over fine stripes, a hard edge and noise it stays within two levels of the true
+// Gaussian, and no stripe survives it as a pattern of its own.
 TEST(DuziBackdropPreparation, TheSoftImageStaysCloseToTheTrueBlur)
 {
     BusyScreenBackdrop screen;
@@ -367,5 +367,5 @@ TEST(DuziBackdropPreparation, TheSoftImageStaysCloseToTheTrueBlur)
     const QImage quarter = duziHalvedPicture(half);
     const QImage soft = duziBackdropQImage(*prepared->soft).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int largest = test::largestChannelDifference(soft, trueSoftImage(quarter, 10 * quarter.width() / 500.0, 1.2));
-    EXPECT_LE(largest, 3);
+    EXPECT_LE(largest, 2);
 }
