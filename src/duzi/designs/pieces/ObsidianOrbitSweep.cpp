@@ -99,10 +99,10 @@ Layer obsidianOrbitSweepLayer(const ObsidianOrbitSweep& sweep, const std::vector
                 addArcPieces(lines, c, circle.radius, sweep.angle, d, grown, kObsidianLinePieces, key + "|line|" + way,
                              [&](Path piece) { return stroked(std::move(piece), line, circle.width * s); }, kObsidianLineOverlap);
         }
-        if (grown >= 1)
-            drawn.children.push_back(keyed(key + "|lines", std::move(lines)));
-        else
-            for (Layer& piece : lines) drawn.children.push_back(std::move(piece));
+        // A grown line is drawn straight, not kept: its kept picture would span the whole circle, fresh
+        // memory of several megabytes made in the frame the line closes, while the stroke itself is drawn
+        // again only where something under or over it changed.
+        for (Layer& piece : lines) drawn.children.push_back(std::move(piece));
         all.children.push_back(std::move(drawn));
     }
     return all;

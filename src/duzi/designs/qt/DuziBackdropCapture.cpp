@@ -51,25 +51,40 @@ QImage duziCaptureImage(const ScreenCapture& capture, const ScreenArea& asked)
     return image;
 }
 
-QImage duziTakeCaptureImage(ScreenCapture&& capture, const ScreenArea& asked)
+namespace {
+
+// The capture's pixels turned into ARGB32 words where they lie, when they cover the whole asked area;
+// none otherwise.
+std::optional<std::vector<std::uint8_t>> takenPixels(ScreenCapture&& capture, const ScreenArea& asked)
 {
     DesktopPictureImage& source = capture.image;
     const int d = std::max(capture.divisor, 1);
     const bool whole = asked.width > 0 && asked.height > 0 && capture.area.x == asked.x && capture.area.y == asked.y &&
                        source.width == (asked.width + d - 1) / d && source.height == (asked.height + d - 1) / d &&
                        source.rgba.size() == static_cast<std::size_t>(source.width) * static_cast<std::size_t>(source.height) * 4;
-    if (!whole) return duziCaptureImage(capture, asked);
-    auto pixels = std::make_unique<std::vector<std::uint8_t>>(std::move(source.rgba));
-    const std::size_t count = pixels->size() / 4;
-    std::uint8_t* bytes = pixels->data();
+    if (!whole) return std::nullopt;
+    std::vector<std::uint8_t> pixels = std::move(source.rgba);
+    const std::size_t count = pixels.size() / 4;
+    std::uint8_t* bytes = pixels.data();
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t p = opaqueFromCaptured(bytes + 4 * i);
         std::memcpy(bytes + 4 * i, &p, 4);
     }
+    return pixels;
+}
+
+} // namespace
+
+QImage duziTakeCaptureImage(ScreenCapture&& capture, const ScreenArea& asked)
+{
+    const int width = capture.image.width, height = capture.image.height;
+    std::optional<std::vector<std::uint8_t>> taken = takenPixels(std::move(capture), asked);
+    if (!taken) return duziCaptureImage(capture, asked);
+    auto pixels = std::make_unique<std::vector<std::uint8_t>>(std::move(*taken));
     // The image frees the pixels when its last copy goes.
     const auto release = [](void* held) { delete static_cast<std::vector<std::uint8_t>*>(held); };
-    QImage image(bytes, source.width, source.height, static_cast<qsizetype>(source.width) * 4, QImage::Format_ARGB32_Premultiplied,
-                 release, pixels.get());
+    QImage image(pixels->data(), width, height, static_cast<qsizetype>(width) * 4, QImage::Format_ARGB32_Premultiplied, release,
+                 pixels.get());
     if (image.isNull()) return {};
     pixels.release();
     return image;
@@ -92,10 +107,15 @@ std::shared_ptr<const DuziMaterialBackdrop> duziCaptureBackdrop(ScreenBackdrop& 
     const bool clear = glass == DuziGlassKind::liquid;
     std::optional<ScreenCapture> capture = screen.captureReduced(area, ownWindows, clear ? 2 : 4);
     if (!capture) return nullptr;
-    const QImage reduced = duziTakeCaptureImage(std::move(*capture), area);
-    if (reduced.isNull()) return nullptr;
     DuziBackdropBlur blur;
     blur.clear = clear;
+    const int width = capture->image.width, height = capture->image.height;
+    // The usual capture covers the whole window: its pixels are prepared where they lie and become one of
+    // the kept images.
+    if (std::optional<std::vector<std::uint8_t>> taken = takenPixels(std::move(*capture), area))
+        return duziPrepareTakenBackdrop(std::move(*taken), width, height, clear, points, blur);
+    const QImage reduced = duziCaptureImage(*capture, area);
+    if (reduced.isNull()) return nullptr;
     return clear ? duziPrepareHalfBackdrop(reduced, points, blur) : duziPrepareQuarterBackdrop(reduced, points, blur);
 }
 

@@ -38,47 +38,121 @@ inline std::uint32_t meanOfFour(std::uint64_t sum)
     return static_cast<std::uint32_t>((sum & 0xff) | ((sum >> 8) & 0xff00) | ((sum >> 16) & 0xff0000) | ((sum >> 24) & 0xff000000));
 }
 
+// Two rows' 2 × 2 block means into `out`, `count` pixels from a row `w` wide (an odd last column repeats).
+void halveRows(const std::uint32_t* row0, const std::uint32_t* row1, int w, std::uint32_t* out, int count)
+{
+    for (int x = 0; x < count; ++x) {
+        const int x0 = 2 * x, x1 = std::min(2 * x + 1, w - 1);
+        out[x] = meanOfFour(spread(row0[x0]) + spread(row0[x1]) + spread(row1[x0]) + spread(row1[x1]));
+    }
+}
+
+// A picture to blur: `image` holds it `pad` pixels in from every side, the margin its edges extended
+// (a wide blur needs that margin; a narrow one extends the edges itself).
+struct PaddedPicture {
+    QImage image;
+    int pad = 0;
+
+    int width() const { return image.width() - 2 * pad; }
+    int height() const { return image.height() - 2 * pad; }
+    // The picture without its margin: a view of the same memory, valid while `image` lives unchanged.
+    QImage middle() const
+    {
+        if (pad == 0) return image;
+        const qsizetype stride = image.bytesPerLine();
+        return QImage(image.constBits() + stride * pad + 4 * pad, width(), height(), stride, QImage::Format_ARGB32_Premultiplied);
+    }
+};
+
+// Repeats the edge pixels of the picture `pad` pixels in from each side out to the image's edges.
+void extendEdges(QImage& out, int pad)
+{
+    const int w = out.width() - 2 * pad, h = out.height() - 2 * pad;
+    for (int y = pad; y < pad + h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        std::fill_n(row, pad, row[pad]);
+        std::fill_n(row + pad + w, pad, row[pad + w - 1]);
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(out.width()) * 4;
+    for (int y = 0; y < pad; ++y) {
+        std::memcpy(out.scanLine(y), out.constScanLine(pad), rowBytes);
+        std::memcpy(out.scanLine(pad + h + y), out.constScanLine(pad + h - 1), rowBytes);
+    }
+}
+
 // The picture with its edges extended by `pad` pixels on every side.
-QImage padded(const QImage& source, int pad)
+PaddedPicture padded(const QImage& source, int pad)
 {
     const int w = source.width(), h = source.height();
     QImage out(w + 2 * pad, h + 2 * pad, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < out.height(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(std::clamp(y - pad, 0, h - 1)));
-        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
-        std::fill_n(to, pad, from[0]);
-        std::memcpy(to + pad, from, static_cast<std::size_t>(w) * 4);
-        std::fill_n(to + pad + w, pad, from[w - 1]);
-    }
-    return out;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(reinterpret_cast<QRgb*>(out.scanLine(y + pad)) + pad, source.constScanLine(y), static_cast<std::size_t>(w) * 4);
+    extendEdges(out, pad);
+    return {std::move(out), pad};
+}
+
+// The half-size copy of `source` (as duziHalvedPicture) made straight into the middle of a padded image,
+// so the quarter picture a wide blur needs is not made and copied again.
+PaddedPicture paddedHalf(const QImage& source, int pad)
+{
+    const int w = source.width(), h = source.height();
+    const int hw = (w + 1) / 2, hh = (h + 1) / 2;
+    QImage out(hw + 2 * pad, hh + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < hh; ++y)
+        halveRows(reinterpret_cast<const std::uint32_t*>(source.constScanLine(2 * y)),
+                  reinterpret_cast<const std::uint32_t*>(source.constScanLine(std::min(2 * y + 1, h - 1))), w,
+                  reinterpret_cast<std::uint32_t*>(out.scanLine(y + pad)) + pad, hw);
+    extendEdges(out, pad);
+    return {std::move(out), pad};
+}
+
+bool narrowSigma(double sigma) { return sigma > 0 && sigma <= kNarrowBlurLargestSigma; }
+
+// The margin a wide blur of `sigma` pixels needs (3σ); none for a narrow one.
+int blurPad(double sigma)
+{
+    return sigma > 0 && !narrowSigma(sigma) ? std::clamp(static_cast<int>(std::ceil(3 * sigma)), 1, 512) : 0;
+}
+
+// A kept buffer of w × h pixels: `memory` when it holds that many bytes, else fresh.
+std::shared_ptr<PixelBuffer> keptBuffer(int w, int h, std::vector<std::uint8_t>&& memory)
+{
+    auto buffer = std::make_shared<PixelBuffer>();
+    buffer->width = w;
+    buffer->height = h;
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    if (memory.size() == bytes) buffer->bytes = std::move(memory);
+    else buffer->bytes.resize(bytes);
+    return buffer;
 }
 
 // Blurs with the picture's edges extended by 3σ, so nothing dark seeps in from outside the frame, and
 // hands back the middle as an RGBA buffer with each colour moved away from its luminance by
-// `saturation`: one pass from the blurred pixels to the kept ones.
-std::shared_ptr<const PixelBuffer> blurred(const QImage& source, double sigma, double saturation = 1)
+// `saturation`: one pass from the blurred pixels to the kept ones. `source` is blurred in place when it
+// comes with the margin the blur needs. The kept buffer takes `memory` when it is the size of the
+// picture; that may be the picture's own pixels (each row is read before it is written).
+std::shared_ptr<const PixelBuffer> blurred(PaddedPicture source, double sigma, double saturation = 1,
+                                           std::vector<std::uint8_t>&& memory = {})
 {
     const int w = source.width(), h = source.height();
     // A narrow blur extends the edges itself and needs no padded copy; without a change of saturation
     // it writes the kept buffer directly.
-    const bool narrow = sigma > 0 && sigma <= kNarrowBlurLargestSigma;
+    const bool narrow = narrowSigma(sigma);
     if (narrow && std::lround(std::clamp(saturation, 0.0, 8.0) * 256) == 256) {
-        auto direct = std::make_shared<PixelBuffer>();
-        direct->width = w;
-        direct->height = h;
-        direct->bytes.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-        if (duziNarrowBlurIntoRgba(source, sigma, direct->bytes.data())) return direct;
+        auto direct = keptBuffer(w, h, std::move(memory));
+        if (duziNarrowBlurIntoRgba(source.middle(), sigma, direct->bytes.data())) return direct;
+        memory = std::move(direct->bytes);
     }
-    const int pad = sigma > 0 && !narrow ? std::clamp(static_cast<int>(std::ceil(3 * sigma)), 1, 512) : 0;
-    QImage image = narrow  ? duziNarrowBlurred(source, sigma)
-                   : pad > 0 ? padded(source, pad)
-                             : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int pad = blurPad(sigma);
+    QImage image;
+    if (narrow) image = duziNarrowBlurred(source.middle(), sigma);
+    else if (pad == 0) image = source.middle().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    else if (source.pad == pad) image = std::move(source.image);
+    else image = padded(source.middle(), pad).image;
+    source = {};
     if (pad > 0) gaussianBlur(image, sigma);
 
-    auto buffer = std::make_shared<PixelBuffer>();
-    buffer->width = w;
-    buffer->height = h;
-    buffer->bytes.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    auto buffer = keptBuffer(w, h, std::move(memory));
     // Saturation in 8 fraction bits and luminance in 8 more: every product stays within 32 bits.
     const int k = static_cast<int>(std::lround(std::clamp(saturation, 0.0, 8.0) * 256));
     constexpr int kRed = 13933, kGreen = 46871, kBlue = 4732; // 0.2126, 0.7152, 0.0722 of 65536
@@ -117,15 +191,10 @@ QImage duziHalvedPicture(const QImage& image)
     const int w = source.width(), h = source.height();
     if (w <= 0 || h <= 0) return {};
     QImage half((w + 1) / 2, (h + 1) / 2, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < half.height(); ++y) {
-        const auto* row0 = reinterpret_cast<const std::uint32_t*>(source.constScanLine(2 * y));
-        const auto* row1 = reinterpret_cast<const std::uint32_t*>(source.constScanLine(std::min(2 * y + 1, h - 1)));
-        auto* out = reinterpret_cast<std::uint32_t*>(half.scanLine(y));
-        for (int x = 0; x < half.width(); ++x) {
-            const int x0 = 2 * x, x1 = std::min(2 * x + 1, w - 1);
-            out[x] = meanOfFour(spread(row0[x0]) + spread(row0[x1]) + spread(row1[x0]) + spread(row1[x1]));
-        }
-    }
+    for (int y = 0; y < half.height(); ++y)
+        halveRows(reinterpret_cast<const std::uint32_t*>(source.constScanLine(2 * y)),
+                  reinterpret_cast<const std::uint32_t*>(source.constScanLine(std::min(2 * y + 1, h - 1))), w,
+                  reinterpret_cast<std::uint32_t*>(half.scanLine(y)), half.width());
     return half;
 }
 
@@ -143,19 +212,28 @@ bool preparable(const QImage& picture, Vec2 size)
     return size.x > 0 && size.y > 0 && std::isfinite(size.x) && std::isfinite(size.y);
 }
 
-// The soft and heavy images from the quarter-size picture; the clear one from the half-size picture
-// when there is one (and it is asked for).
-std::shared_ptr<const DuziMaterialBackdrop> prepare(const QImage& quarter, const QImage* half, Vec2 size, const DuziBackdropBlur& blur)
+// The soft and heavy images from the quarter-size picture (`picture` itself, or halved from it when it is
+// the half-size one); the clear one from the half-size picture (when it is asked for). `memory`, when it
+// holds `picture`'s pixels, is reused for the image made at its size: the clear one from a half-size
+// picture, the soft one from a quarter.
+std::shared_ptr<const DuziMaterialBackdrop> prepare(const QImage& picture, bool isHalf, Vec2 size, const DuziBackdropBlur& blur,
+                                                    std::vector<std::uint8_t>&& memory = {})
 {
     // Every image is blurred after the reduction: the quarter holds a sixteenth of the pixels to blur.
-    const double quarterScale = quarter.width() / size.x;
-    auto backdrop = std::make_shared<DuziMaterialBackdrop>();
-    backdrop->soft = blurred(quarter, blur.softSigma * quarterScale, blur.softSaturation);
+    const int quarterWidth = isHalf ? (picture.width() + 1) / 2 : picture.width();
+    const double softSigma = blur.softSigma * quarterWidth / size.x;
+    // The quarter picture with the margin its blur needs, made once: the soft blur works it in place.
+    PaddedPicture quarter = isHalf ? paddedHalf(picture, blurPad(softSigma)) : PaddedPicture{picture, 0};
     // A blur this wide leaves no detail an eighth of the pixels per axis could not hold: the heavy image
     // is made and kept at that size, and drawn scaled up smoothly like the others.
-    const QImage eighth = duziHalvedPicture(quarter);
-    backdrop->heavy = blurred(eighth, blur.heavySigma * eighth.width() / size.x, blur.heavySaturation);
-    if (blur.clear && half) backdrop->clear = blurred(*half, blur.clearSigma * half->width() / size.x);
+    auto backdrop = std::make_shared<DuziMaterialBackdrop>();
+    {
+        const QImage eighth = duziHalvedPicture(quarter.middle());
+        backdrop->heavy = blurred({eighth, 0}, blur.heavySigma * eighth.width() / size.x, blur.heavySaturation);
+    }
+    const bool clear = blur.clear && isHalf;
+    backdrop->soft = blurred(std::move(quarter), softSigma, blur.softSaturation, isHalf ? std::vector<std::uint8_t>{} : std::move(memory));
+    if (clear) backdrop->clear = blurred({picture, 0}, blur.clearSigma * picture.width() / size.x, 1, std::move(memory));
     backdrop->contentId = nextContentId();
     backdrop->size = size;
     return backdrop;
@@ -166,14 +244,24 @@ std::shared_ptr<const DuziMaterialBackdrop> prepare(const QImage& quarter, const
 std::shared_ptr<const DuziMaterialBackdrop> duziPrepareHalfBackdrop(const QImage& picture, Vec2 size, const DuziBackdropBlur& blur)
 {
     if (!preparable(picture, size)) return nullptr;
-    const QImage half = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    return prepare(duziHalvedPicture(half), &half, size, blur);
+    return prepare(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), true, size, blur);
 }
 
 std::shared_ptr<const DuziMaterialBackdrop> duziPrepareQuarterBackdrop(const QImage& picture, Vec2 size, const DuziBackdropBlur& blur)
 {
     if (!preparable(picture, size)) return nullptr;
-    return prepare(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), nullptr, size, blur);
+    return prepare(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), false, size, blur);
+}
+
+std::shared_ptr<const DuziMaterialBackdrop> duziPrepareTakenBackdrop(std::vector<std::uint8_t>&& pixels, int width, int height,
+                                                                     bool half, Vec2 size, const DuziBackdropBlur& blur)
+{
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return nullptr;
+    // A view of the pixels, not a copy; it is dropped before `pixels` moves into a kept image.
+    const QImage picture(pixels.data(), width, height, static_cast<qsizetype>(width) * 4, QImage::Format_ARGB32_Premultiplied);
+    if (!preparable(picture, size)) return nullptr;
+    return prepare(picture, half, size, blur, std::move(pixels));
 }
 
 std::shared_ptr<const DuziMaterialBackdrop> duziFlatBackdrop(Rgba colour, Vec2 size)

@@ -9,7 +9,9 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace vorn {
 
@@ -35,6 +37,12 @@ std::shared_ptr<const DuziMaterialBackdrop> duziPrepareHalfBackdrop(const QImage
 // (no clear one, which needs the half-size picture), for frost glass.
 std::shared_ptr<const DuziMaterialBackdrop> duziPrepareQuarterBackdrop(const QImage& quarter, Vec2 size,
                                                                        const DuziBackdropBlur& blur = {});
+// The same from pixels the caller hands over (ARGB32 premultiplied words, rows packed, `width` ×
+// `height`), reduced to half (`half`) or a quarter of the frame's pixels per axis. Their memory becomes the
+// image made at their size (the clear one from half, the soft one from a quarter), so a prepared capture
+// makes one picture fewer. None as above, or when the bytes do not match the size.
+std::shared_ptr<const DuziMaterialBackdrop> duziPrepareTakenBackdrop(std::vector<std::uint8_t>&& pixels, int width, int height,
+                                                                     bool half, Vec2 size, const DuziBackdropBlur& blur = {});
 // A half-size copy, each pixel the mean of a 2 × 2 block (an odd last row or column repeats itself).
 QImage duziHalvedPicture(const QImage& image);
 // A plain colour behind the ring (the settings preview's plate): no images, nothing to blur.

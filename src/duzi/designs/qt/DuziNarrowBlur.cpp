@@ -9,6 +9,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VORN_NARROW_BLUR_AVX2 1
+#endif
 
 namespace vorn {
 
@@ -41,10 +45,49 @@ namespace {
 // lines the same distance from the middle is added before its one multiplication. Sixteen bytes at a
 // time in 16-bit sums (weights adding up to 256 keep them within 255 × 256 + 128), kept in registers
 // over all the taps.
+#ifdef VORN_NARROW_BLUR_AVX2
+// The same sums thirty-two bytes at a time where the processor has AVX2; hands back how far it got. The
+// unpacking and packing both work within each 128-bit half, so the bytes come back in their order.
+__attribute__((target("avx2"))) std::size_t weighLineAvx2(const std::vector<int>& weights, const std::uint8_t* const* lines,
+                                                           std::uint8_t* out, std::size_t count)
+{
+    const std::size_t taps = weights.size(), r = taps / 2;
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
+    const __m256i middle = _mm256_set1_epi16(static_cast<short>(weights[r]));
+    std::size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const __m256i centre = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lines[r] + i));
+        __m256i low = _mm256_add_epi16(half, _mm256_mullo_epi16(_mm256_unpacklo_epi8(centre, zero), middle));
+        __m256i high = _mm256_add_epi16(half, _mm256_mullo_epi16(_mm256_unpackhi_epi8(centre, zero), middle));
+        for (std::size_t k = 0; k < r; ++k) {
+            const __m256i w = _mm256_set1_epi16(static_cast<short>(weights[k]));
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lines[k] + i));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lines[taps - 1 - k] + i));
+            const __m256i pairLow = _mm256_add_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero));
+            const __m256i pairHigh = _mm256_add_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero));
+            low = _mm256_add_epi16(low, _mm256_mullo_epi16(pairLow, w));
+            high = _mm256_add_epi16(high, _mm256_mullo_epi16(pairHigh, w));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_packus_epi16(_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8)));
+    }
+    return i;
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 void weighLine(const std::vector<int>& weights, const std::uint8_t* const* lines, std::uint8_t* out, std::size_t count)
 {
     const std::size_t taps = weights.size(), r = taps / 2;
     std::size_t i = 0;
+#ifdef VORN_NARROW_BLUR_AVX2
+    if (hasAvx2()) i = weighLineAvx2(weights, lines, out, count);
+#endif
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
     const __m128i middle = _mm_set1_epi16(static_cast<short>(weights[r]));

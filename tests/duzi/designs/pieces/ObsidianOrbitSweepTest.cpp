@@ -128,7 +128,7 @@ TEST(ObsidianOrbitSweep, PiecesBehindTheGrowingTipStayTheSame)
         const DuziDesignDrawing drawn = drawObsidianOrbitSweep(sweep, frame);
         if (drawn.layer.group()->children.empty()) return found;
         for (const Layer& piece : drawn.layer.group()->children.front().group()->children)
-            if (piece.group()->key.find(kind) != std::string::npos) found[piece.group()->key] = *piece.group();
+            if (piece.group() && piece.group()->key.find(kind) != std::string::npos) found[piece.group()->key] = *piece.group();
         return found;
     };
     pieces(1, "|"); // the sweep starts
@@ -153,7 +153,10 @@ TEST(ObsidianOrbitSweep, PiecesBehindTheGrowingTipStayTheSame)
 
     EXPECT_EQ(pieces(3, "|glow|").size(), 16u);
     EXPECT_TRUE(pieces(3, "|line|").empty());
-    const auto lines = pieces(3, "|lines");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines.begin()->second.children.size(), 2u); // one whole stroke each way
+    // Grown: one whole stroke each way, drawn straight (a kept picture of it would span the circle).
+    frame.environment.time = 3;
+    const DuziDesignDrawing grown = drawObsidianOrbitSweep(sweep, frame);
+    int strokes = 0;
+    for (const Layer& child : grown.layer.group()->children.front().group()->children) strokes += child.group() ? 0 : 1;
+    EXPECT_EQ(strokes, 2);
 }

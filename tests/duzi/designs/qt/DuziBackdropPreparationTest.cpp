@@ -1,3 +1,5 @@
+#include "ImageDifference.h"
+
 #include "duzi/designs/pieces/DuziLiquidPlate.h"
 #include "duzi/designs/qt/DuziBackdropCapture.h"
 #include "duzi/designs/qt/DuziBackdropPreparation.h"
@@ -9,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace vorn;
 
@@ -243,4 +247,125 @@ TEST(DuziBackdropPreparation, TakingACapturesPixelsGivesTheImageACopyWould)
         EXPECT_EQ(mismatches, 0);
     }
     EXPECT_TRUE(duziTakeCaptureImage(ScreenCapture{}, {0, 0, 4, 4}).isNull());
+}
+
+namespace {
+
+// A screen showing a busy picture (fine stripes, a hard edge and noise) that any slip in the blurs,
+// their margins or a channel's place would change.
+class BusyScreenBackdrop final : public ScreenBackdrop {
+public:
+    std::optional<ScreenCapture> captureReduced(const ScreenArea& area, const std::vector<std::uint64_t>&, int divisor) override
+    {
+        const auto clipped = clipScreenArea(area, 1000, 800);
+        if (!clipped) return std::nullopt;
+        ScreenCapture out;
+        out.area = *clipped;
+        out.divisor = divisor;
+        out.image.width = (clipped->width + divisor - 1) / divisor;
+        out.image.height = (clipped->height + divisor - 1) / divisor;
+        std::uint32_t state = 77;
+        for (int y = 0; y < out.image.height; ++y)
+            for (int x = 0; x < out.image.width; ++x) {
+                state = state * 1664525u + 1013904223u;
+                const auto noise = static_cast<std::uint8_t>(state >> 26);
+                const std::uint8_t r = (x / 3) % 2 ? 230 : 20, g = x > out.image.width / 2 ? 200 : 40;
+                const auto b = static_cast<std::uint8_t>((y * 5) % 256);
+                out.image.rgba.insert(out.image.rgba.end(), {static_cast<std::uint8_t>(r - noise), g, b, 255});
+            }
+        return out;
+    }
+    std::optional<ScreenCapture> capture(const ScreenArea& area, const std::vector<std::uint64_t>& own) override
+    {
+        return captureReduced(area, own, 1);
+    }
+};
+
+} // namespace
+
+// A capture prepared where its pixels lie (they become the clear image for liquid, the soft one for
+// frost) gives exactly the images prepared from a copy of it; and the half-size path, which halves
+// straight into the soft blur's margin, gives exactly the soft and heavy images of the quarter path. Up
+// to two pixels a point the soft and heavy blurs are the kernel's own taps, at four the general blur.
+TEST(DuziBackdropPreparation, PreparingACaptureInPlaceGivesTheImagesOfACopy)
+{
+    BusyScreenBackdrop screen;
+    for (const DuziGlassKind kind : {DuziGlassKind::liquid, DuziGlassKind::frost})
+        for (const double pixelsPerPoint : {1.0, 2.0, 4.0}) {
+            SCOPED_TRACE(testing::Message() << (kind == DuziGlassKind::liquid ? "liquid" : "frost") << " at " << pixelsPerPoint);
+            const ScreenArea area{20, 10, 482, 366};
+            const Vec2 points{area.width / pixelsPerPoint, area.height / pixelsPerPoint};
+            const bool liquid = kind == DuziGlassKind::liquid;
+            const auto taken = duziCaptureBackdrop(screen, area, points, {}, kind);
+            const QImage copy = duziCaptureImage(*screen.captureReduced(area, {}, liquid ? 2 : 4), area);
+            DuziBackdropBlur blur;
+            blur.clear = liquid;
+            const auto copied = liquid ? duziPrepareHalfBackdrop(copy, points, blur) : duziPrepareQuarterBackdrop(copy, points, blur);
+            ASSERT_TRUE(taken && copied);
+            EXPECT_EQ(taken->soft->bytes, copied->soft->bytes);
+            EXPECT_EQ(taken->heavy->bytes, copied->heavy->bytes);
+            ASSERT_EQ(bool(taken->clear), liquid);
+            if (liquid) EXPECT_EQ(taken->clear->bytes, copied->clear->bytes);
+            if (!liquid) continue;
+            const auto quartered = duziPrepareQuarterBackdrop(duziHalvedPicture(copy), points, blur);
+            EXPECT_EQ(copied->soft->bytes, quartered->soft->bytes);
+            EXPECT_EQ(copied->heavy->bytes, quartered->heavy->bytes);
+        }
+    EXPECT_FALSE(duziPrepareTakenBackdrop(std::vector<std::uint8_t>(12), 2, 2, true, {2, 2})) << "bytes short of the size";
+}
+
+namespace {
+
+// The soft image as it should look: the quarter picture blurred by the true Gaussian of `sigma` pixels in
+// floating point (edges repeated), then each colour moved away from its luminance by `saturation`.
+QImage trueSoftImage(const QImage& quarter, double sigma, double saturation)
+{
+    const int w = quarter.width(), h = quarter.height(), radius = static_cast<int>(std::ceil(3 * sigma));
+    std::vector<double> kernel(static_cast<std::size_t>(2 * radius + 1));
+    double total = 0;
+    for (int i = -radius; i <= radius; ++i) total += kernel[static_cast<std::size_t>(i + radius)] = std::exp(-0.5 * i * i / (sigma * sigma));
+    for (double& k : kernel) k /= total;
+    std::vector<double> across(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4), down(across.size());
+    const auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int i = -radius; i <= radius; ++i) {
+                const QRgb p = quarter.pixel(std::clamp(x + i, 0, w - 1), y);
+                const double k = kernel[static_cast<std::size_t>(i + radius)];
+                across[4 * at(x, y)] += k * qRed(p), across[4 * at(x, y) + 1] += k * qGreen(p), across[4 * at(x, y) + 2] += k * qBlue(p);
+            }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int i = -radius; i <= radius; ++i)
+                for (int c = 0; c < 3; ++c)
+                    down[4 * at(x, y) + static_cast<std::size_t>(c)] +=
+                        kernel[static_cast<std::size_t>(i + radius)] * across[4 * at(x, std::clamp(y + i, 0, h - 1)) + static_cast<std::size_t>(c)];
+    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double* p = &down[4 * at(x, y)];
+            const double luma = 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+            const auto channel = [&](double c) { return static_cast<int>(std::lround(std::clamp(luma + (c - luma) * saturation, 0.0, 255.0))); };
+            out.setPixel(x, y, qRgb(channel(p[0]), channel(p[1]), channel(p[2])));
+        }
+    return out;
+}
+
+} // namespace
+
+// The soft blur at two pixels a point (σ 5 pixels of the quarter picture) is the kernel's own taps in
+// 8-bit weights: over fine stripes, a hard edge and noise it stays within two levels of the true
+// Gaussian, and no stripe survives it as a pattern of its own.
+TEST(DuziBackdropPreparation, TheSoftImageStaysCloseToTheTrueBlur)
+{
+    BusyScreenBackdrop screen;
+    const ScreenArea area{0, 0, 1000, 760};
+    QImage half = duziCaptureImage(*screen.captureReduced(area, {}, 2), area);
+    QPainter(&half).fillRect(0, 0, 120, 380, Qt::white); // a hard white corner over the stripes
+    const auto prepared = duziPrepareHalfBackdrop(half, {500, 380});
+    ASSERT_TRUE(prepared);
+    const QImage quarter = duziHalvedPicture(half);
+    const QImage soft = duziBackdropQImage(*prepared->soft).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int largest = test::largestChannelDifference(soft, trueSoftImage(quarter, 10 * quarter.width() / 500.0, 1.2));
+    EXPECT_LE(largest, 2);
 }

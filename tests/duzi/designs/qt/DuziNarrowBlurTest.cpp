@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -97,7 +98,7 @@ TEST(DuziNarrowBlur, FlatStaysFlatAPointSpreadsAndTheEdgesRepeat)
 
 // The blur written straight into a backdrop's R, G, B, A buffer holds exactly the pixels of the blurred
 // image with its channels reordered, over pictures of odd and even sizes, narrow and wider σ, and
-// pixels that are not opaque.
+// pixels that are not opaque; also when the buffer is the picture's own memory.
 TEST(DuziNarrowBlur, TheBlurIntoABufferIsTheBlurredImageWithItsChannelsInOrder)
 {
     std::uint32_t state = 12345;
@@ -126,6 +127,13 @@ TEST(DuziNarrowBlur, TheBlurIntoABufferIsTheBlurredImageWithItsChannelsInOrder)
                     if (q[0] != qRed(p) || q[1] != qGreen(p) || q[2] != qBlue(p) || q[3] != qAlpha(p)) ++mismatches;
                 }
             EXPECT_EQ(mismatches, 0);
+            // Written over the picture's own memory (a prepared capture becomes its clear image so): each
+            // row is read before it is overwritten, so the bytes are the same.
+            std::vector<std::uint8_t> own(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+            for (int y = 0; y < h; ++y) std::memcpy(&own[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4], picture.constScanLine(y), static_cast<std::size_t>(w) * 4);
+            const QImage view(own.data(), w, h, w * 4, QImage::Format_ARGB32_Premultiplied);
+            ASSERT_TRUE(duziNarrowBlurIntoRgba(view, sigma, own.data()));
+            EXPECT_EQ(own, rgba);
         }
     std::vector<std::uint8_t> untouched(4, 0xEE);
     EXPECT_FALSE(duziNarrowBlurIntoRgba(QImage(), 1.5, untouched.data()));

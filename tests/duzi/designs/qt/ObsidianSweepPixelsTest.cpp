@@ -1,5 +1,7 @@
 // The obsidian sweep's growing line is drawn in kept pieces; where two pieces meet, their antialiased
 // ends must meet with no gap or notch against the whole line it becomes once grown.
+#include "ImageDifference.h"
+
 #include "duzi/designs/pieces/ObsidianOrbitSweep.h"
 #include "toolkit/render/LayerRenderer.h"
 
@@ -58,4 +60,58 @@ TEST(ObsidianSweepPixels, ALineGrownInPiecesMeetsWithNoGapAlongTheWholeLine)
     ASSERT_GT(samples, 5000);
     // Two pieces' ends meeting in one pixel may dip it a little, each drawn over the other; no notch.
     EXPECT_LE(worst, 12);
+}
+
+// A grown line is drawn straight each frame it is drawn at all, no longer from a kept picture of the
+// whole circle: both look alike within a level (the kept picture's rounding as it is composited), and
+// frames redrawn in part through the sweep's close match whole redraws within a level too.
+TEST(ObsidianSweepPixels, AGrownLineDrawnStraightLooksAsItsKeptPictureDid)
+{
+    ObsidianOrbitSweep sweep;
+    sweep.rings = {80, 104};
+    sweep.angle = 0.7;
+    sweep.scale = 2;
+    sweep.colour = {0.55, 0.72, 1, 1};
+    sweep.glow = sweep.colour;
+    sweep.strength = 1;
+    sweep.side = 240;
+    sweep.identity = "straight";
+    const auto circles = obsidianSweepCircles(sweep.rings);
+    const auto treeOf = [](Layer sweepLayer) {
+        LayerTree tree;
+        tree.size = {240, 240};
+        tree.layers.push_back(ShapeLayer{Path::rect({0, 0, 240, 240}), Fill(Rgba{0.07, 0.07, 0.08, 1}), std::nullopt});
+        tree.layers.push_back(std::move(sweepLayer));
+        return tree;
+    };
+    // The grown sweep, and the same with each circle's two strokes kept as one picture.
+    const Layer grown = obsidianOrbitSweepLayer(sweep, circles, {1, 1});
+    GroupLayer kept;
+    int keptCircles = 0;
+    for (const Layer& circle : grown.group()->children) {
+        GroupLayer redone;
+        GroupLayer picture;
+        picture.key = "kept-lines-" + std::to_string(keptCircles++);
+        for (const Layer& child : circle.group()->children) (child.group() ? redone.children : picture.children).push_back(child);
+        ASSERT_EQ(picture.children.size(), 2u);
+        redone.children.push_back(std::move(picture));
+        kept.children.push_back(std::move(redone));
+    }
+    ASSERT_EQ(keptCircles, 2);
+    for (const double scale : {1.0, 2.0})
+        EXPECT_LE(test::largestChannelDifference(LayerRenderer().renderImage(treeOf(grown), scale),
+                                                 LayerRenderer().renderImage(treeOf(Layer(kept)), scale)),
+                  1)
+            << scale;
+
+    // The inner circle closes, then the outer one, in a kept image redrawn only where frames change.
+    LayerRenderer damaged;
+    FrameDamage shown;
+    QImage image;
+    for (const double inner : {0.9, 0.99, 1.0, 1.0, 1.0})
+        for (const double outer : {0.95, 1.0}) {
+            const LayerTree tree = treeOf(obsidianOrbitSweepLayer(sweep, circles, {inner, outer}));
+            damaged.renderChanged(image, tree, 2, shown);
+            EXPECT_LE(test::largestChannelDifference(image, LayerRenderer().renderImage(tree, 2)), 1) << inner << ' ' << outer;
+        }
 }
