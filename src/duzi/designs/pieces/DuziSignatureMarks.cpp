@@ -265,11 +265,16 @@ Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f, c
     return group;
 }
 
+// An opacity in the 256ths Qt draws opacities in, rounded as Qt rounds them: the same pixels, and a
+// fade's long tail (a lamp's flash decays for most of a second) changes the layer only when it changes
+// a pixel, so frames in between redraw nothing for it.
+double drawnOpacity(double opacity) { return std::round(clamp01(opacity) * 256) / 256; }
+
 Layer keyedFade(Layer content, std::string key, double opacity)
 {
     GroupLayer group;
     group.key = std::move(key);
-    group.opacity = clamp01(opacity);
+    group.opacity = drawnOpacity(opacity);
     group.children.push_back(std::move(content));
     return group;
 }

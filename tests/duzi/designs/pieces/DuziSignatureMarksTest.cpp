@@ -187,8 +187,9 @@ TEST(DuziSignatureMarks, BootLampsFlashAndGoDarkWhenClosing)
     ASSERT_TRUE(on.group());
     ASSERT_EQ(on.group()->children.size(), 2u); // flash and arc, each a kept raster that fades
     for (const Layer& child : on.group()->children) EXPECT_FALSE(child.group()->key.empty());
-    EXPECT_NEAR(on.group()->children[0].group()->opacity, 0.5 * std::exp(-8 * 0.01), 1e-9);
-    EXPECT_NEAR(on.group()->children[1].group()->opacity, 0.2, 1e-9);
+    // Faded in the 256ths Qt draws opacities in, so within half of one.
+    EXPECT_NEAR(on.group()->children[0].group()->opacity, 0.5 * std::exp(-8 * 0.01), 0.5 / 256);
+    EXPECT_NEAR(on.group()->children[1].group()->opacity, 0.2, 0.5 / 256);
     EXPECT_TRUE(on.group()->children[0].group()->sameContent(*at(1.3, 0).group()->children[0].group()));
     // Every lamp is dark the moment closing starts, and after the effect.
     for (const double t : {0.0, 0.3, 1.27, 1.5}) EXPECT_TRUE(empty(at(t, 0.001))) << t;
