@@ -166,24 +166,65 @@ const TraceStretches& stretchesOf(const Path& shape)
     return known.insert_or_assign(hash, std::move(made)).first->second;
 }
 
+// The seat's scale the line follows: about `anchor` by `factor`. `holds`: the next frame has the same
+// scale, so a raster of the line made at it is drawn again.
+struct LineScale {
+    Vec2 anchor{};
+    double factor = 1;
+    bool holds = true;
+
+    Vec2 map(Vec2 p) const { return {anchor.x + (p.x - anchor.x) * factor, anchor.y + (p.y - anchor.y) * factor}; }
+};
+
+Path scaledPath(const Path& path, const LineScale& scale)
+{
+    if (scale.factor == 1) return path;
+    Path out;
+    out.fillRule = path.fillRule;
+    for (const PathElement& e : path.elements()) {
+        switch (e.verb) {
+        case PathElement::Verb::move: out.moveTo(scale.map(e.points[0])); break;
+        case PathElement::Verb::line: out.lineTo(scale.map(e.points[0])); break;
+        case PathElement::Verb::quad: out.quadTo(scale.map(e.points[0]), scale.map(e.points[1])); break;
+        case PathElement::Verb::cubic: out.cubicTo(scale.map(e.points[0]), scale.map(e.points[1]), scale.map(e.points[2])); break;
+        case PathElement::Verb::close: out.close(); break;
+        }
+    }
+    return out;
+}
+
+// The line's stroke over `part` at the seat's scale, in the line's paint at `opacity`.
+ShapeLayer lineStroke(const Path& part, const Box& box, double opacity, double width, const LineScale& scale)
+{
+    const LinearGradient paint{{{0, Rgba{1, 1, 1, opacity}}, {1, Rgba{0.6, 0.6, 0.6, opacity}}},
+                               scale.map({box.x, box.y}),
+                               scale.map({box.x, box.y + box.height})};
+    return ShapeLayer{scaledPath(part, scale), std::nullopt, Stroke{Fill(paint), width * scale.factor, LineCap::round, LineJoin::round}};
+}
+
 // The line along an outline: drawn as far as the frame's progress, white at the top fading to a light
 // grey at the bottom, with a white glow under it that fades with the square of the line's opacity.
 // The line's opacity goes into its paint, so it is stroked straight onto the seat, as crisp as the
 // outline under the seat's scale. The glow, blurred anyway, is kept: whole once the line is whole, in
-// stretches while it grows.
-Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f)
+// stretches while it grows. Once whole, the line only fades, and stroking whole outlines every frame
+// cost each seat a tenth of a millisecond: it is kept while the seat's scale holds, stroked at that
+// scale rather than drawn under it so the raster is copied, not resampled (a raster made while the
+// scale moves would serve one frame). While it grows it is stroked every frame: parts kept apart would
+// each anti-alias the fringe where they meet.
+Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f, const LineScale& seat)
 {
     const double opacity = clamp01(f.traceOpacity);
-    if (!(opacity > 0) || !(f.traceProgress > 0) || shape.isEmpty() || !finite({scale})) return Layer{};
+    if (!(opacity > 0) || !(f.traceProgress > 0) || shape.isEmpty() || !finite({scale, seat.factor})) return Layer{};
     const double progress = std::min(f.traceProgress, 1.0);
     const Path line = progress >= 1 ? shape : shape.trimmed(0, progress);
     if (line.isEmpty()) return Layer{};
     const Box box = shape.controlBounds();
-    const LinearGradient paint{{{0, Rgba{1, 1, 1, opacity}}, {1, Rgba{0.6, 0.6, 0.6, opacity}}}, {box.x, box.y}, {box.x, box.y + box.height}};
     const double width = 1.6 * scale;
     const double glowOpacity = 0.36 * opacity * opacity;
     const TraceStretches& stretches = stretchesOf(shape);
     const std::string id = stretches.id + '|' + std::to_string(scale);
+    const AffineTransform seatScale =
+        seat.factor == 1 ? AffineTransform{} : AffineTransform::scalingAbout(seat.anchor, seat.factor);
 
     GroupLayer glows;
     if (progress >= 1) {
@@ -194,6 +235,17 @@ Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f)
         glow.key = "signature.traceGlow|" + id;
         glow.opacity = glowOpacity;
         glows = std::move(glow);
+        if (seat.holds) {
+            GroupLayer kept;
+            kept.children.push_back(lineStroke(shape, box, 1, width, seat));
+            kept.key = "signature.traceLine|" + id + '|' + std::to_string(seat.factor);
+            kept.opacity = opacity;
+            glows.transform = seatScale;
+            GroupLayer group;
+            group.children.push_back(std::move(glows));
+            group.children.push_back(std::move(kept));
+            return group;
+        }
     } else {
         const int passed = std::clamp(static_cast<int>(std::floor(progress * kTraceStretches)), 0, kTraceStretches - 1);
         if (passed > 0) {
@@ -207,16 +259,22 @@ Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f)
         glows.children.push_back(std::move(tip));
     }
     GroupLayer group;
+    group.transform = seatScale;
     group.children.push_back(std::move(glows));
-    group.children.push_back(ShapeLayer{line, std::nullopt, Stroke{Fill(paint), width, LineCap::round, LineJoin::round}});
+    group.children.push_back(lineStroke(line, box, opacity, width, LineScale{}));
     return group;
 }
+
+// An opacity in the 256ths Qt draws opacities in, rounded as Qt rounds them: the same pixels, and a
+// fade's long tail (a lamp's flash decays for most of a second) changes the layer only when it changes
+// a pixel, so frames in between redraw nothing for it.
+double drawnOpacity(double opacity) { return std::round(clamp01(opacity) * 256) / 256; }
 
 Layer keyedFade(Layer content, std::string key, double opacity)
 {
     GroupLayer group;
     group.key = std::move(key);
-    group.opacity = clamp01(opacity);
+    group.opacity = drawnOpacity(opacity);
     group.children.push_back(std::move(content));
     return group;
 }
@@ -239,22 +297,20 @@ Layer traceLineLayer(const DuziTraceLine& line)
     // The trace runs on the ring's seats until the effect is over.
     if (!(line.c > 0) && line.t >= kSignatureLength) return Layer{};
     const DuziSignatureFrame f = DuziSignatureFrame::trace(line.t, line.c);
-    Layer drawn = traceLayer(line.shape, line.scale, f);
-    auto* group = std::get_if<GroupLayer>(&drawn.node);
-    // In the seat's own steps, so the line stays on the seat's outline.
-    const double scale = signatureScaleStep(f.seatScale);
-    if (group && !group->children.empty() && scale != 1) {
-        const Vec2 anchor{line.anchor.x * line.side, line.anchor.y * line.side};
-        group->transform = AffineTransform::scalingAbout(anchor, scale);
-    }
-    return drawn;
+    // In the seat's own steps, so the line stays on the seat's outline. Opening, the scale holds while
+    // a frame later (at 120 Hz) it is the same step; closing, it moves every frame.
+    LineScale seat;
+    seat.anchor = {line.anchor.x * line.side, line.anchor.y * line.side};
+    seat.factor = signatureScaleStep(f.seatScale);
+    seat.holds = !(line.c > 0) && signatureScaleStep(DuziSignatureFrame::trace(line.t + 1.0 / 120, 0).seatScale) == seat.factor;
+    return traceLayer(line.shape, line.scale, f, seat);
 }
 
 Layer fanTraceLayer(const DuziFanTrace& trace)
 {
     if (!finite({trace.t, trace.c})) return Layer{};
     const DuziSignatureFrame f = DuziSignatureFrame::fan(trace.kind, trace.index, trace.count, trace.t, trace.c);
-    return traceLayer(trace.shape, trace.scale, f);
+    return traceLayer(trace.shape, trace.scale, f, LineScale{});
 }
 
 Path bootArcPath(Vec2 centre, double from, double to, double radius)

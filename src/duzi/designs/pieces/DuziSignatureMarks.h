@@ -3,9 +3,9 @@
 // overlay), the trace lines along seat outlines, and the boot effect's lamps and hub ring. Each is a
 // function of the signature clock alone and draws nothing once its effect is over.
 //
-// The parts that only fade (the sonar disc, the lamps' flash and arc, the hub ring) are keyed groups
-// whose opacity and transform change, so their rasters are kept; only the trace lines and the glint's
-// trail and head, whose strokes grow, are drawn again each frame.
+// The parts that only fade (the sonar disc, the lamps' flash and arc, the hub ring, a whole trace line
+// while its seat's scale holds) are keyed groups whose opacity and transform change, so their rasters
+// are kept; only the growing trace lines and the glint's trail and head are drawn again each frame.
 
 #include "duzi/view/DuziDesignPieces.h"
 

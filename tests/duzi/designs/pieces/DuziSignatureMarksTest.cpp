@@ -1,4 +1,5 @@
 #include "duzi/designs/DuziSignatureCurves.h"
+#include "duzi/designs/DuziSignatureFrame.h"
 #include "duzi/designs/pieces/DuziAnnulus.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/designs/pieces/DuziSignatureMarks.h"
@@ -90,7 +91,12 @@ TEST(DuziSignatureMarks, TraceLineDrawsItsOutlineAsItProgresses)
     EXPECT_TRUE(empty(line(1.7, 1)));    // closed
     const Layer whole = line(0.55, 0);   // progress 1
     ASSERT_TRUE(whole.group());
-    const auto* stroke = std::get_if<ShapeLayer>(&whole.group()->children.back().node);
+    // Whole in a frame whose seat's scale moves on by the next frame: stroked straight.
+    const double moving = 68.0 / 120;
+    ASSERT_NE(signatureScaleStep(DuziSignatureFrame::trace(moving, 0).seatScale),
+              signatureScaleStep(DuziSignatureFrame::trace(moving + 1.0 / 120, 0).seatScale));
+    const Layer straight = line(moving, 0);
+    const auto* stroke = std::get_if<ShapeLayer>(&straight.group()->children.back().node);
     ASSERT_TRUE(stroke);
     EXPECT_EQ(stroke->path, outline);
     EXPECT_NEAR(stroke->stroke->width, 3.2, 1e-12);
@@ -103,6 +109,25 @@ TEST(DuziSignatureMarks, TraceLineDrawsItsOutlineAsItProgresses)
     const Vec2 anchor{120, 72};
     EXPECT_NEAR(half.group()->transform.map(anchor).x, anchor.x, 1e-9);
     EXPECT_LT(half.group()->transform.a, 1);
+    // Whole, with the seat's scale holding from frame to frame, the line is one kept raster that only
+    // fades, stroked at that scale (its glow under it).
+    const auto keptLine = [](const Layer& drawn) { return drawn.group()->children.back().group(); };
+    const Layer rested = line(0.8, 0), fainter = line(0.85, 0);
+    ASSERT_TRUE(keptLine(rested) && keptLine(fainter));
+    EXPECT_FALSE(keptLine(rested)->key.empty());
+    EXPECT_EQ(keptLine(rested)->key, keptLine(fainter)->key);
+    EXPECT_TRUE(keptLine(rested)->sameContent(*keptLine(fainter)));
+    EXPECT_GT(keptLine(rested)->opacity, keptLine(fainter)->opacity);
+    const Layer held = line(0.59, 0); // whole, the seat's scale held a step above 1
+    ASSERT_TRUE(keptLine(held));
+    EXPECT_TRUE(held.group()->transform.isIdentity());
+    const auto* heldStroke = std::get_if<ShapeLayer>(&keptLine(held)->children.front().node);
+    ASSERT_TRUE(heldStroke);
+    const double step = held.group()->children.front().group()->transform.a;
+    EXPECT_GT(step, 1);
+    EXPECT_NEAR(heldStroke->stroke->width, 3.2 * step, 1e-9);
+    EXPECT_NEAR(heldStroke->path.length(), step * outline.length(), 1e-6 * outline.length());
+    EXPECT_NE(keptLine(held)->key, keptLine(rested)->key);
     // While the line grows, the glow of the part it has passed is a kept raster whose content holds
     // from frame to frame until the tip passes the next stretch; only the glow at the tip is blurred
     // afresh. Once the line is whole the glow is one kept raster that only fades, the same content
@@ -162,8 +187,9 @@ TEST(DuziSignatureMarks, BootLampsFlashAndGoDarkWhenClosing)
     ASSERT_TRUE(on.group());
     ASSERT_EQ(on.group()->children.size(), 2u); // flash and arc, each a kept raster that fades
     for (const Layer& child : on.group()->children) EXPECT_FALSE(child.group()->key.empty());
-    EXPECT_NEAR(on.group()->children[0].group()->opacity, 0.5 * std::exp(-8 * 0.01), 1e-9);
-    EXPECT_NEAR(on.group()->children[1].group()->opacity, 0.2, 1e-9);
+    // Faded in the 256ths Qt draws opacities in, so within half of one.
+    EXPECT_NEAR(on.group()->children[0].group()->opacity, 0.5 * std::exp(-8 * 0.01), 0.5 / 256);
+    EXPECT_NEAR(on.group()->children[1].group()->opacity, 0.2, 0.5 / 256);
     EXPECT_TRUE(on.group()->children[0].group()->sameContent(*at(1.3, 0).group()->children[0].group()));
     // Every lamp is dark the moment closing starts, and after the effect.
     for (const double t : {0.0, 0.3, 1.27, 1.5}) EXPECT_TRUE(empty(at(t, 0.001))) << t;

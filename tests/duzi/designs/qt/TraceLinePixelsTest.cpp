@@ -1,0 +1,73 @@
+// The trace line, kept once whole and stroked at its seat's scale, draws what stroking it under that
+// scale every frame draws: over the frames of an opening, on a renderer that keeps its rasters from
+// frame to frame as the ring's does.
+#include "ImageDifference.h"
+
+#include "duzi/designs/DuziSignatureFrame.h"
+#include "duzi/designs/pieces/DuziSignatureMarks.h"
+#include "toolkit/render/LayerRenderer.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using namespace vorn;
+
+namespace {
+
+constexpr double kTraceSide = 240;
+constexpr double kTraceScale = 2;
+
+QImage traceOnBlack(LayerRenderer& renderer, const Layer& layer)
+{
+    LayerTree tree;
+    tree.size = {kTraceSide, kTraceSide};
+    GroupLayer ground;
+    ground.children.push_back(ShapeLayer{Path::rect({0, 0, kTraceSide, kTraceSide}), Fill(Rgba{0.1, 0.1, 0.12, 1}), std::nullopt});
+    ground.children.push_back(layer);
+    tree.layers.push_back(std::move(ground));
+    return renderer.renderImage(tree, kTraceScale);
+}
+
+// The same frame with the line stroked straight under the seat's scale, its opacity in its paint: the
+// glow as drawn, the line replaced by a stroke of the outline up to the frame's progress.
+Layer strokedWhole(Layer drawn, const Path& outline, double t)
+{
+    GroupLayer* group = std::get_if<GroupLayer>(&drawn.node);
+    if (!group || group->children.size() != 2) return drawn;
+    const DuziSignatureFrame f = DuziSignatureFrame::trace(t, 0);
+    const double opacity = std::clamp(f.traceOpacity, 0.0, 1.0);
+    const double progress = std::min(f.traceProgress, 1.0);
+    const Box box = outline.controlBounds();
+    const LinearGradient paint{{{0, Rgba{1, 1, 1, opacity}}, {1, Rgba{0.6, 0.6, 0.6, opacity}}}, {box.x, box.y}, {box.x, box.y + box.height}};
+    GroupLayer line;
+    line.transform = group->children.front().group()->transform;
+    line.children.push_back(
+        ShapeLayer{progress >= 1 ? outline : outline.trimmed(0, progress), std::nullopt, Stroke{Fill(paint), 3.2, LineCap::round, LineJoin::round}});
+    group->children.back() = std::move(line);
+    return drawn;
+}
+
+TEST(TraceLinePixels, KeptWholeLineDrawsTheStrokedLine)
+{
+    // A sector seat and a rounded one, every frame of the opening on renderers that keep their rasters
+    // from frame to frame: the line grows at the seat's scale held at 0.96, is whole while the scale
+    // springs to 1 (kept, then made again, at each step that holds), and fades at rest.
+    const Path outlines[] = {Path().addAnnularSector({120, 120}, 40, 80, -2.0, -1.2).close(),
+                             Path::roundedRect({70, 60, 90, 64}, 14)};
+    for (const Path& outline : outlines) {
+        LayerRenderer kept;
+        LayerRenderer direct;
+        for (int frame = 1; frame <= 115; ++frame) {
+            const double t = frame / 120.0;
+            const Layer drawn = traceLineLayer(DuziTraceLine{t, 0, outline, 2, {0.5, 0.4}, kTraceSide});
+            EXPECT_LE(test::largestChannelDifference(traceOnBlack(kept, drawn), traceOnBlack(direct, strokedWhole(drawn, outline, t))), 3)
+                << "t = " << t;
+        }
+    }
+}
+
+} // namespace
