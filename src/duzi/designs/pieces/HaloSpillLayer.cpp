@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <variant>
 
 namespace vorn {
 
@@ -18,6 +19,14 @@ namespace {
 bool litInRange(const HaloSpillLayer& layer)
 {
     return layer.lit && *layer.lit >= 0 && *layer.lit < static_cast<int>(layer.seats.size());
+}
+
+// Whether the seat's outline is smooth all round: a capsule whose inner edge is an arc (a band too
+// thick for one closes with a straight line, which meets the caps at corners).
+bool smoothOutline(const DuziSlotShape& seat)
+{
+    const double band = seat.outerRadius - seat.innerRadius;
+    return std::holds_alternative<DuziSlotShape::Capsule>(seat.kind) && (seat.innerRadius + seat.outerRadius) / 2 - 0.23 * band > 0;
 }
 
 } // namespace
@@ -93,7 +102,12 @@ Layer HaloSpillFrame::layer(const HaloSpillLayer& spill, const DuziSlotShape& se
         GroupLayer bloom;
         bloom.blurRadius = 4 * scale;
         bloom.rasterScale = 0.5;
-        bloom.children.push_back(stroked(local.outline, withOpacity(*spill.bloom, 0.26 * strength), 8 * scale));
+        ShapeLayer outline = stroked(local.outline, withOpacity(*spill.bloom, 0.26 * strength), 8 * scale);
+        // A capsule's outline turns no corner, so no join is mitred: round joins draw the same pixels,
+        // and the renderer then sizes the bloom by its half width rather than four of them. Its picture,
+        // and the lit picture masked afresh on every frame of a glide, lose that wide clear margin.
+        if (smoothOutline(seat)) outline.stroke->join = LineJoin::round;
+        bloom.children.push_back(std::move(outline));
         stack.children.push_back(std::move(bloom));
     }
     const Vec2 centre{spill.side / 2 - local.box.x, spill.side / 2 - local.box.y};
