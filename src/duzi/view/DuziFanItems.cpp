@@ -323,15 +323,21 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
 
     // Background: the item's plate, the shade over glass, the Solaris moon's ring.
     GroupLayer background;
-    const Path outline = c.pieces().path(shape, {0, 0, size, size});
+    // Tracing a seat's outline is dear (a followed sector's edge is searched for), and most designs'
+    // items use none of what needs it, so it is traced on first use.
+    std::optional<Path> traced;
+    const auto outline = [&]() -> const Path& {
+        if (!traced) traced = c.pieces().path(shape, {0, 0, size, size});
+        return *traced;
+    };
     if (plate) {
         const bool darkGlass = look.darkObsidianOrHaloGlass() || look.darkChromeConsoleOrDialGlass();
         const int style = darkGlass || solaris ? static_cast<int>(DuziThemeKind::original) : static_cast<int>(c.design());
-        DuziDesignDrawing piece = DuziPlate::plateBody(c, style, w.paint, outline, false, bounds, {0.5, 0}, {0.5, 1});
+        DuziDesignDrawing piece = DuziPlate::plateBody(c, style, w.paint, outline(), false, bounds, {0.5, 0}, {0.5, 1});
         animating = animating || piece.animating;
         background.children.push_back(std::move(piece.layer));
     }
-    if (shade) background.children.push_back(filled(outline, black(DuziFanShapes::fanPlateShade(look))));
+    if (shade) background.children.push_back(filled(outline(), black(DuziFanShapes::fanPlateShade(look))));
     if (solaris) {
         const Vec2 moon{size / 2 + place.x, size / 2 + place.y};
         const double r = kMoonRadius * g.scale;
@@ -352,7 +358,7 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
         lamp.layer = 0;
         lamp.index = i;
         lamp.count = n;
-        lamp.shape = outline;
+        lamp.shape = outline();
         lamp.from = shape.startAngle * 180 / std::numbers::pi;
         lamp.to = shape.endAngle * 180 / std::numbers::pi;
         lamp.radius = shape.outerRadius - 0.75 * g.scale;

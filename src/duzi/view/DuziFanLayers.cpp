@@ -161,6 +161,36 @@ Vec2 traceArcPoint(double from, double to, double radius, Vec2 centre, int k)
     return {centre.x + radius * std::sin(phi), centre.y - radius * std::cos(phi)};
 }
 
+// The items' outlines as one path and their bounds in units of the ring's square. An open fan's items
+// keep their shapes from frame to frame, and tracing them costs an outline search per item, so both are
+// kept per fan and traced again only when the shapes, the square or the pieces change.
+struct FanOutlines {
+    const DuziDesignPieces* pieces = nullptr;
+    std::vector<DuziSlotShape> shapes;
+    double size = 0;
+    Path path;
+    std::optional<Box> bounds;
+};
+
+const FanOutlines& fanOutlines(const DuziViewContext& c, const DuziExpansion& fan, const std::vector<DuziSlotShape>& shapes)
+{
+    const std::string identity = "fan|outlines|" + fan.group.id.toString() + '|' + std::to_string(fan.parent.layer) + '.' +
+                                 std::to_string(fan.parent.slot);
+    FanOutlines& kept = c.state.designStore().entry<FanOutlines>(identity);
+    const double size = c.geometry.size();
+    if (kept.pieces == &c.pieces() && kept.size == size && kept.shapes == shapes) return kept;
+    kept.pieces = &c.pieces();
+    kept.size = size;
+    kept.shapes = shapes;
+    kept.path = DuziSeatsUnion{shapes}.path({0, 0, size, size}, c.pieces());
+    kept.bounds.reset();
+    if (!shapes.empty() && size > 0 && !kept.path.isEmpty()) {
+        const Box b = kept.path.controlBounds();
+        kept.bounds = Box{b.x / size, b.y / size, b.width / size, b.height / size};
+    }
+    return kept;
+}
+
 Rgba haloAccent(const DuziViewContext& c)
 {
     const auto choice = c.look.appearance.glowColour;
@@ -194,14 +224,8 @@ DuziDesignDrawing DuziFanLayers::fanLayer(const DuziViewContext& c, const DuziEx
     const int n = DuziFanShapes::itemCount(fan);
     const bool solaris = c.design() == DuziThemeKind::solaris;
     const std::vector<DuziSlotShape> shapes = DuziFanShapes::itemShapes(c.design(), g, fan);
-    const std::optional<Box> bounds = DuziSeatPlacement::unitBounds(c, shapes);
-    // The items' union is only drawn by the plate body and the preview's shade; tracing it costs an arc
-    // per item, so it is made on first use.
-    std::optional<Path> unionPath;
-    const auto union_ = [&]() -> const Path& {
-        if (!unionPath) unionPath = DuziSeatsUnion{shapes}.path({0, 0, size, size}, c.pieces());
-        return *unionPath;
-    };
+    const FanOutlines& outlines = fanOutlines(c, fan, shapes);
+    const std::optional<Box> bounds = outlines.bounds;
     const DuziTransition plateFade = c.motion.fanPlateFade(look.usesLiquidGlass());
     const auto fallback = inserting ? c.motion.fanOpen() : c.motion.fanClose();
     GroupLayer stackLayer;
@@ -243,10 +267,10 @@ DuziDesignDrawing DuziFanLayers::fanLayer(const DuziViewContext& c, const DuziEx
     } else if (plate == DuziFanShapes::Plate::bodyTopToBottom || plate == DuziFanShapes::Plate::bodyOverBounds) {
         DuziDesignDrawing body;
         if (plate == DuziFanShapes::Plate::bodyTopToBottom || !bounds) {
-            body = DuziPlate::plateBody(c, style, platePaint, union_(), false, bounds, {0.5, 0}, {0.5, 1});
+            body = DuziPlate::plateBody(c, style, platePaint, outlines.path, false, bounds, {0.5, 0}, {0.5, 1});
         } else {
             const double k = DuziFanShapes::boundsGradientReach(style);
-            body = DuziPlate::plateBody(c, style, platePaint, union_(), false, bounds, {0.5, bounds->y},
+            body = DuziPlate::plateBody(c, style, platePaint, outlines.path, false, bounds, {0.5, bounds->y},
                                         {0.5, bounds->y + k * bounds->height});
             DuziSignatureFanPlate signature;
             signature.t = c.state.fanT.value(c.t);
@@ -272,7 +296,7 @@ DuziDesignDrawing DuziFanLayers::fanLayer(const DuziViewContext& c, const DuziEx
     // 3. The shade over the fan's glass, in the preview.
     const double shade = DuziFanShapes::fanPlateShade(look);
     if (c.view.isPreview && shade > 0)
-        stackLayer.children.push_back(played(inFrame(filled(union_(), black(shade))), plateFade, inserting, elapsed, 0, fallback));
+        stackLayer.children.push_back(played(inFrame(filled(outlines.path, black(shade))), plateFade, inserting, elapsed, 0, fallback));
 
     // 4. The dial's tick edge along the fan.
     if (c.design() == DuziThemeKind::dial && n > 0) {

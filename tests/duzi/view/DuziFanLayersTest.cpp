@@ -6,6 +6,7 @@
 #include "duzi/view/DuziFanLayers.h"
 #include "duzi/view/DuziFanShapes.h"
 #include "duzi/view/DuziPreviewEditing.h"
+#include "duzi/view/DuziSeatsUnion.h"
 #include "duzi/view/DuziSeatLabels.h"
 #include "duzi/view/DuziViewBody.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -341,4 +343,47 @@ TEST(DuziFanLayers, ReachIsReportedForTheOpenPreviewFanOnly)
     FanWorld solaris(DuziThemeKind::solaris, true);
     solaris.state->previewFanParent = DuziSlotIndex{0, 2};
     EXPECT_FALSE(DuziFanLayers::fanReach(solaris.context()));
+}
+
+// The fan's plate is drawn from its items' outlines, kept from frame to frame: when the items change
+// while the fan stays open, the plate follows them rather than the outlines of the items before.
+TEST(DuziFanLayers, APlateFollowsItsItemsWhenTheyChange)
+{
+    std::function<void(const Layer&, std::vector<Path>&)> paths = [&](const Layer& layer, std::vector<Path>& out) {
+        if (const auto* shape = std::get_if<ShapeLayer>(&layer.node)) out.push_back(shape->path);
+        if (const auto* group = layer.group()) {
+            if (group->clip) out.push_back(*group->clip);
+            if (group->mask) paths(*group->mask, out);
+            for (const Layer& child : group->children) paths(child, out);
+        }
+    };
+    // The preview draws the fan's plate and its shade over the items' outlines as one path.
+    FanWorld world(DuziThemeKind::chrome, true);
+    world.config.appearance.liquidGlass = true;
+    world.state->setColourScheme(DuziColourScheme::dark);
+    world.reshow();
+    const auto drawnNow = [&](Path& expected) {
+        const DuziViewContext c = world.context();
+        const auto fan = DuziSeatPlacement::expansionFor(c, 0, 2);
+        const double size = c.geometry.size();
+        expected = DuziSeatsUnion{DuziFanShapes::itemShapes(c.design(), c.geometry, *fan)}.path({0, 0, size, size}, c.pieces());
+        std::vector<Path> out;
+        paths(DuziFanLayers::fanLayer(c, *fan, std::nullopt).layer, out);
+        return out;
+    };
+    Path before, after;
+    std::vector<Path> drawn = drawnNow(before);
+    ASSERT_NE(std::find(drawn.begin(), drawn.end(), before), drawn.end());
+    // Two more items in the fan's ring.
+    auto& items = std::find_if(world.config.groups.begin(), world.config.groups.end(), [&](const DuziGroup& g) {
+                      return g.id == world.inner.id;
+                  })->layers[0].slots;
+    items.push_back(app("More 1"));
+    items.push_back(app("More 2"));
+    world.reshow();
+    world.scheduler.advance(1);
+    drawn = drawnNow(after);
+    ASSERT_NE(after, before);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), after), drawn.end());
+    EXPECT_EQ(std::find(drawn.begin(), drawn.end(), before), drawn.end());
 }

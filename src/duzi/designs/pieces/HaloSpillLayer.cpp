@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <variant>
 
 namespace vorn {
 
@@ -18,6 +19,14 @@ namespace {
 bool litInRange(const HaloSpillLayer& layer)
 {
     return layer.lit && *layer.lit >= 0 && *layer.lit < static_cast<int>(layer.seats.size());
+}
+
+// Whether the seat's outline is smooth all round: a capsule whose inner edge is an arc (a band too
+// thick for one closes with a straight line, which meets the caps at corners).
+bool smoothOutline(const DuziSlotShape& seat)
+{
+    const double band = seat.outerRadius - seat.innerRadius;
+    return std::holds_alternative<DuziSlotShape::Capsule>(seat.kind) && (seat.innerRadius + seat.outerRadius) / 2 - 0.23 * band > 0;
 }
 
 } // namespace
@@ -64,6 +73,20 @@ void HaloSpillSeat::sync(double newWeight, Vec2 newSource, double now)
     }
 }
 
+double haloSpillGridStep(double reach, double level)
+{
+    const double fine = std::max(1.0, std::ceil((std::isfinite(reach) ? reach : 1) / 64));
+    // The light's alpha falls by at most 1 / reach a point, so on the fine grid a snapped light is off
+    // by under 1 / 64 of full light. The seat is shown at `level`, which scales that error too: a seat
+    // at a quarter of its light can snap to a grid four times coarser for the same error on screen.
+    // The coarse grids are whole multiples of the fine one, so a light that stands still keeps its
+    // place while its level fades through them.
+    const double L = std::isfinite(level) ? std::clamp(level, 0.0, 1.0) : 1;
+    int coarser = 0;
+    while (coarser < 5 && L * (1 << (coarser + 1)) <= 1) ++coarser;
+    return fine * (1 << coarser);
+}
+
 Layer HaloSpillFrame::layer(const HaloSpillLayer& spill, const DuziSlotShape& seat, double level, Vec2 source, const std::string& key)
 {
     const HaloLocalShape local = HaloLocalShape::of(duziSlotShapePath(seat, {0, 0, spill.side, spill.side}), spill.side, spill.scale);
@@ -79,7 +102,12 @@ Layer HaloSpillFrame::layer(const HaloSpillLayer& spill, const DuziSlotShape& se
         GroupLayer bloom;
         bloom.blurRadius = 4 * scale;
         bloom.rasterScale = 0.5;
-        bloom.children.push_back(stroked(local.outline, withOpacity(*spill.bloom, 0.26 * strength), 8 * scale));
+        ShapeLayer outline = stroked(local.outline, withOpacity(*spill.bloom, 0.26 * strength), 8 * scale);
+        // A capsule's outline turns no corner, so no join is mitred: round joins draw the same pixels,
+        // and the renderer then sizes the bloom by its half width rather than four of them. Its picture,
+        // and the lit picture masked afresh on every frame of a glide, lose that wide clear margin.
+        if (smoothOutline(seat)) outline.stroke->join = LineJoin::round;
+        bloom.children.push_back(std::move(outline));
         stack.children.push_back(std::move(bloom));
     }
     const Vec2 centre{spill.side / 2 - local.box.x, spill.side / 2 - local.box.y};
@@ -95,12 +123,11 @@ Layer HaloSpillFrame::layer(const HaloSpillLayer& spill, const DuziSlotShape& se
     stack.children.push_back(std::move(glow));
     stack.children.push_back(stroked(local.outline, withOpacity(spill.line, 0.5), 1.1 * scale));
 
-    // The light is kept round the origin and moved to its source. The source is placed on a grid of
-    // whole points, r / 64 or a little more apart: the light's alpha falls by at most 1 / r a point, so that moves
-    // no pixel by more than one level of colour; the long, slow end of a glide keeps its raster instead
-    // of making one a frame; and on whole points (the box's corner is on one too) the light is copied
-    // into the mask, not resampled.
-    const double step = std::max(1.0, std::ceil(r / 64));
+    // The light is kept round the origin and moved to its source, placed on a grid of whole points
+    // (see haloSpillGridStep): the long, slow end of a glide keeps its raster instead of making one a
+    // frame, and on whole points (the box's corner is on one too) the light is copied into the mask,
+    // not resampled.
+    const double step = haloSpillGridStep(r, level);
     const auto onGrid = [step](double v) { return std::round(v / step) * step; };
     const Vec2 exact = local.local(source);
     const Vec2 s{onGrid(exact.x), onGrid(exact.y)};

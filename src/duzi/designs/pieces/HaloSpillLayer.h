@@ -16,6 +16,11 @@ double haloSpillWeight(const HaloSpillLayer& layer, int i);
 // The lit seat's centre in the square; (0, 0) when no seat is lit.
 Vec2 haloSpillSource(const HaloSpillLayer& layer);
 
+// The grid a seat's light source is snapped to, in points, for a light of `reach` points shown at
+// `level`: the snap moves no pixel of the composited spill by more than it moves a fully lit seat's on
+// the fine grid (reach / 64, rounded up to whole points), 1 / (64 √2) of full light for a wide light.
+double haloSpillGridStep(double reach, double level);
+
 // One seat's shown light: its share and the source it is lit from.
 struct HaloSpillSeat {
     Animated<double> level{};

@@ -294,4 +294,79 @@ TEST(HaloLights, MovingLightsKeepTheirPicturesSizeAndPixels)
     }
 }
 
+// A dim seat's light snaps to a coarser grid than a bright one's, so a glide redraws it less often;
+// what the snap moves on screen stays within the bound a fully lit seat has on the fine grid.
+TEST(HaloSpill, ADimSeatsCoarserGridStaysWithinTheBrightSeatsError)
+{
+    HaloSpillLayer spill;
+    spill.side = 260;
+    spill.scale = 2;
+    spill.strength = 1;
+    spill.accent = {0.88, 0.93, 1, 1};
+    spill.line = {0.96, 0.96, 0.96, 1};
+    spill.bloom = Rgba{0.66, 0.8, 1, 1};
+    DuziSlotShape seat;
+    seat.kind = DuziSlotShape::Capsule{};
+    seat.startAngle = -1.2;
+    seat.endAngle = -0.7;
+    seat.innerRadius = 60;
+    seat.outerRadius = 100;
+    const double reach = 1.45 * (seat.outerRadius - seat.innerRadius);
+    ASSERT_EQ(haloSpillGridStep(reach, 1), 1); // whole points: these sources are drawn where they are
+    for (const double level : {0.62, 0.5, 0.25, 0.12, 0.04})
+        for (const Vec2 source : {Vec2{61, 93}, Vec2{83, 101}, Vec2{130, 45}, Vec2{147, 131}}) {
+            SCOPED_TRACE(testing::Message() << "level " << level << " source " << source.x << ", " << source.y);
+            Layer exact = HaloSpillFrame::layer(spill, seat, 1, source, "haloSpill|seat");
+            std::get<GroupLayer>(exact.node).opacity = level;
+            const Layer snapped = HaloSpillFrame::layer(spill, seat, level, source, "haloSpill|seat");
+            // Under 1 / (64 √2) of full light (2.8 levels), and a level for rounding.
+            EXPECT_LE(largestDifference(render(snapped, spill.side), render(exact, spill.side)), 4);
+        }
+    EXPECT_EQ(haloSpillGridStep(reach, 0.04), 16); // the dimmest case above snaps sixteen points apart
+}
+
+// A capsule's bloom is stroked with round joins, so its picture carries no margin for mitres; on an
+// outline that turns no corner the pixels are those of the mitred stroke, and a seat with corners
+// keeps its mitres.
+TEST(HaloSpill, RoundJoinsOnACapsuleDrawTheMitredPixels)
+{
+    std::function<void(Layer&)> mitred = [&](Layer& layer) {
+        if (auto* shape = std::get_if<ShapeLayer>(&layer.node)) {
+            if (shape->stroke && shape->stroke->join == LineJoin::round) shape->stroke->join = LineJoin::miter;
+            return;
+        }
+        if (auto* group = std::get_if<GroupLayer>(&layer.node))
+            for (Layer& child : group->children) mitred(child);
+    };
+    HaloSpillLayer spill;
+    spill.side = 300;
+    spill.scale = 2;
+    spill.strength = 1;
+    spill.accent = {0.88, 0.93, 1, 1};
+    spill.line = {0.96, 0.96, 0.96, 1};
+    spill.bloom = Rgba{0.66, 0.8, 1, 1};
+    struct Case {
+        DuziSlotShape::Kind kind;
+        double start, end, inner, outer;
+        Vec2 source;
+    };
+    // A long thin capsule, a short thick one, one so short its caps meet, and a pie piece's sector.
+    for (const Case& c : {Case{DuziSlotShape::Capsule{}, -1.2, -0.7, 60, 100, {80, 90}},
+                          Case{DuziSlotShape::Capsule{}, 0.3, 0.6, 40, 110, {200, 190}},
+                          Case{DuziSlotShape::Capsule{}, 2.0, 2.05, 70, 120, {100, 200}},
+                          Case{DuziSlotShape::Sector{}, -2.6, -2.1, 50, 120, {60, 120}}}) {
+        SCOPED_TRACE(testing::Message() << c.start << " to " << c.end);
+        DuziSlotShape seat;
+        seat.kind = c.kind;
+        seat.startAngle = c.start;
+        seat.endAngle = c.end;
+        seat.innerRadius = c.inner;
+        seat.outerRadius = c.outer;
+        Layer round = HaloSpillFrame::layer(spill, seat, 0.62, c.source, "haloSpill|seat");
+        Layer mitre = round;
+        mitred(mitre);
+        EXPECT_LE(largestDifference(render(round, spill.side), render(mitre, spill.side)), 1);
+    }
+}
+
 } // namespace
