@@ -25,6 +25,7 @@
 
 // Xlib last: its macros break Qt's headers.
 #include "X11TestSupport.h"
+#include "TestArtifacts.h"
 #include <X11/XF86keysym.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -73,12 +74,7 @@ private:
     X11ScreenSaverWatch saver_;
 };
 
-std::filesystem::path artifacts()
-{
-    const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "lock";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+using vorn::test::artifactFolder;
 
 class KeyboardLockEndToEnd : public ::testing::Test {
 protected:
@@ -199,8 +195,8 @@ TEST_F(KeyboardLockEndToEnd, LockFromARingDropsEveryKeyUntilUnlockIsClicked)
 
     pumpFor(700); // faded in and settled
     const QImage locked = screenshot();
-    ASSERT_TRUE(locked.save(QString::fromStdString((artifacts() / "lock-backdrop-and-card.png").string())));
-    ASSERT_TRUE(locked.copy(card).save(QString::fromStdString((artifacts() / "lock-card.png").string())));
+    ASSERT_TRUE(locked.save(QString::fromStdString((artifactFolder("lock") / "lock-backdrop-and-card.png").string())));
+    ASSERT_TRUE(locked.copy(card).save(QString::fromStdString((artifactFolder("lock") / "lock-card.png").string())));
     // The backdrop covers the screen away from the card: the typing window's white is gone.
     EXPECT_NE(locked.pixel(100, 100) & 0xFFFFFFu, 0xFFFFFFu);
     EXPECT_EQ(panels->card()->shownOpenness(), 0) << "the padlock shuts once the card settled";
@@ -215,7 +211,7 @@ TEST_F(KeyboardLockEndToEnd, LockFromARingDropsEveryKeyUntilUnlockIsClicked)
     client->sync();
     pumpUntil([&] { return panels->card()->state().unlockHovered; }, 1000);
     pumpFor(500);
-    screenshot().copy(card).save(QString::fromStdString((artifacts() / "lock-card-unlock-hovered.png").string()));
+    screenshot().copy(card).save(QString::fromStdString((artifactFolder("lock") / "lock-card-unlock-hovered.png").string()));
     clickAt(pill.x(), pill.y());
     ASSERT_TRUE(pumpUntil([&] { return !lock->isLocked.value(); }, 2000));
     EXPECT_FALSE(grab->isHeld());
@@ -265,7 +261,7 @@ TEST_F(KeyboardLockEndToEnd, KeyboardHeldElsewhereShowsOnePermissionCardAndTryAg
     const QRect frame = card->geometry();
     const QRect area = QGuiApplication::screenAt(QPoint(300, 300))->availableGeometry();
     EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1);
-    screenshot().copy(frame).save(QString::fromStdString((artifacts() / "permission-card.png").string()));
+    screenshot().copy(frame).save(QString::fromStdString((artifactFolder("lock") / "permission-card.png").string()));
 
     // The keyboard is free again: "Try again" locks.
     XUngrabKeyboard(client->display(), CurrentTime);

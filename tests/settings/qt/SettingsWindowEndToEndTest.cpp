@@ -41,6 +41,7 @@
 
 // Xlib last: its macros break the headers above.
 #include "X11TestSupport.h"
+#include "TestArtifacts.h"
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -49,12 +50,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace vorn {
 namespace {
 
-std::filesystem::path artifacts()
-{
-    const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "settings";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+using vorn::test::artifactFolder;
 
 class SettingsWindowEndToEnd : public ::testing::Test {
 protected:
@@ -171,7 +167,7 @@ void clickTab(test::TestClient& client, QWidget* top, int tab)
 
 void save(QWidget* top, const std::string& name)
 {
-    top->grab().toImage().save(QString::fromStdString((artifacts() / (name + ".png")).string()));
+    top->grab().toImage().save(QString::fromStdString((artifactFolder("settings") / (name + ".png")).string()));
 }
 
 // The person at the file dialog: once the dialog is up, focuses it, replaces the proposed name with
@@ -249,7 +245,7 @@ TEST_F(SettingsWindowEndToEnd, TheWindowChangesReachTheDefaultsFileAndTheRing)
     EXPECT_EQ(run.program->controller()->configuration.value().activation, DuziActivation::clickToRun);
     test::pumpFor(300);
     QGuiApplication::primaryScreen()->grabWindow(0).save(
-        QString::fromStdString((artifacts() / "e2e-ring-from-shortcut.png").string()));
+        QString::fromStdString((artifactFolder("settings") / "e2e-ring-from-shortcut.png").string()));
     for (KeySym held : {XK_q, XK_Alt_L, XK_Control_L}) client.key(held, false);
     client.sync();
     test::pumpFor(300);

@@ -1,6 +1,7 @@
 #include "SettingsWindowFixture.h"
 
 #include "settings/kit/qt/KitAnimator.h"
+#include "TestArtifacts.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -53,9 +54,7 @@ void settle(FakeScheduler& scheduler, int rounds)
 
 std::filesystem::path settingsArtifacts()
 {
-    const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "settings";
-    std::filesystem::create_directories(folder);
-    return folder;
+    return artifactFolder("settings");
 }
 
 QImage shoot(QWidget& widget, const std::string& name)

@@ -9,6 +9,7 @@
 #include "settings/kit/ContentScale.h"
 #include "settings/kit/VornInterface.h"
 #include "tour/qt/DuziWelcomeTourView.h"
+#include "TestArtifacts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -22,12 +23,7 @@
 namespace vorn {
 namespace {
 
-std::filesystem::path tourArtifacts()
-{
-    const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "tour";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+using vorn::test::artifactFolder;
 
 void key(QWidget* to, int which, bool press = true, bool repeat = false)
 {
@@ -78,7 +74,7 @@ struct TourWindow {
         key(&f.top(), Qt::Key_Return, false);
         run(1.2);
     }
-    void shoot(const std::string& name) { f.top().grab().toImage().save(QString::fromStdString((tourArtifacts() / (name + ".png")).string())); }
+    void shoot(const std::string& name) { f.top().grab().toImage().save(QString::fromStdString((artifactFolder("tour") / (name + ".png")).string())); }
     // The rectangle of the marked control in the tour view's pixels.
     std::optional<QRectF> target(const TourTarget& which)
     {

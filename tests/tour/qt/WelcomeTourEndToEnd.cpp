@@ -26,6 +26,7 @@
 
 // Xlib last: its macros break the headers above.
 #include "X11TestSupport.h"
+#include "TestArtifacts.h"
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -34,12 +35,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace vorn {
 namespace {
 
-std::filesystem::path artifacts()
-{
-    const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "tour";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+using vorn::test::artifactFolder;
 
 class WelcomeTourEndToEnd : public ::testing::Test {
 protected:
@@ -112,7 +108,7 @@ struct Running {
 
 void save(QWidget* top, const std::string& name)
 {
-    top->grab().toImage().save(QString::fromStdString((artifacts() / (name + ".png")).string()));
+    top->grab().toImage().save(QString::fromStdString((artifactFolder("tour") / (name + ".png")).string()));
 }
 
 // The pointer rests on the card's primary button.

@@ -5,6 +5,7 @@
 
 #include "duzi/designs/pieces/DuziPaints.h"
 #include "toolkit/render/LayerRenderer.h"
+#include "TestArtifacts.h"
 
 #include <QColor>
 #include <QDir>
@@ -41,12 +42,7 @@ Rgba lerp(Rgba a, Rgba b, double t)
                                          << want.red << ", " << want.green << ", " << want.blue << ")";
 }
 
-std::filesystem::path artifacts()
-{
-    const auto dir = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "designs";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using vorn::test::artifactFolder;
 
 TEST(DesignScenes, EveryDesignSceneRendersWithItsPaint)
 {
@@ -62,7 +58,7 @@ TEST(DesignScenes, EveryDesignSceneRendersWithItsPaint)
             ASSERT_TRUE(found);
             const QImage image = renderer.renderImage(found->build(found->time), scale);
             ASSERT_EQ(image.width(), 1120);
-            image.save(QString::fromStdString((artifacts() / (scene + ".png")).string()));
+            image.save(QString::fromStdString((artifactFolder("designs") / (scene + ".png")).string()));
 
             const DuziPaint paint = duziDesignPaint(design, dark);
             const Rgba backdrop = dark ? Rgba{0.11, 0.11, 0.13, 1} : Rgba{0.86, 0.87, 0.9, 1};
@@ -143,7 +139,7 @@ TEST(DesignScenes, CoversTextureAndOutlinesRender)
         ASSERT_TRUE(scene);
         const QImage image = renderer.renderImage(scene->build(scene->time), scene->scale);
         EXPECT_FALSE(image.isNull());
-        image.save(QString::fromStdString((artifacts() / (name + ".png")).string()));
+        image.save(QString::fromStdString((artifactFolder("designs") / (name + ".png")).string()));
         if (name.rfind("cover-", 0) == 0) {
             const bool dark = name.ends_with("-dark");
             // The card's corner is rounded off (the backdrop shows) and its edge is the card colour.

@@ -8,6 +8,7 @@
 #include "duzi/designs/pieces/HaloChargeLight.h"
 #include "duzi/designs/pieces/HaloSpillLayer.h"
 #include "toolkit/render/LayerRenderer.h"
+#include "TestArtifacts.h"
 
 #include <QColor>
 #include <QImage>
@@ -25,12 +26,7 @@ using namespace vorn;
 
 namespace {
 
-std::filesystem::path artifacts()
-{
-    const auto dir = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "designs";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using vorn::test::artifactFolder;
 
 QImage render(const Layer& layer, double side, double scale = 2)
 {
@@ -68,7 +64,7 @@ TEST(HaloScenes, EveryHaloSceneRendersAndTheHoveredSeatIsLit)
         SCOPED_TRACE(scene.name);
         const QImage image = renderer.renderImage(scene.build(scene.time), scene.scale);
         ASSERT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(QString::fromStdString((artifacts() / (scene.name + ".png")).string())));
+        EXPECT_TRUE(image.save(QString::fromStdString((artifactFolder("designs") / (scene.name + ".png")).string())));
         ++count;
     }
     EXPECT_EQ(count, 15);

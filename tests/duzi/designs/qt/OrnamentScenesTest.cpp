@@ -7,6 +7,7 @@
 #include "duzi/designs/pieces/DuziSeatBloom.h"
 #include "duzi/designs/pieces/DuziSlotShapes.h"
 #include "toolkit/render/LayerRenderer.h"
+#include "TestArtifacts.h"
 
 #include <QImage>
 #include <QPainter>
@@ -23,12 +24,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-std::filesystem::path artifacts()
-{
-    const auto dir = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "designs";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using vorn::test::artifactFolder;
 
 QImage render(const LayerTree& tree, double scale)
 {
@@ -76,7 +72,7 @@ TEST(OrnamentScenes, EveryOrnamentSceneRenders)
         ASSERT_TRUE(scene) << name;
         const QImage image = render(scene->build(scene->time), scene->scale);
         ASSERT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(QString::fromStdString((artifacts() / (std::string(name) + ".png")).string()))) << name;
+        EXPECT_TRUE(image.save(QString::fromStdString((artifactFolder("designs") / (std::string(name) + ".png")).string()))) << name;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "duzi/designs/pieces/DuziSignatureMarks.h"
 #include "duzi/designs/pieces/DuziSignatureModifiers.h"
 #include "toolkit/render/LayerRenderer.h"
+#include "TestArtifacts.h"
 
 #include <QColor>
 #include <QImage>
@@ -25,12 +26,7 @@ using namespace vorn;
 
 namespace {
 
-std::filesystem::path artifacts()
-{
-    const auto dir = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "designs";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using vorn::test::artifactFolder;
 
 double level(const QImage& image, Vec2 point, double scale)
 {
@@ -84,11 +80,11 @@ TEST(SignatureScenes, EveryStripRendersAndMoves)
         // The strip at scale 2, and each frame on its own, big enough to judge by eye.
         const QImage image = renderer.renderImage(strip, 2);
         ASSERT_FALSE(image.isNull());
-        image.save(QString::fromStdString((artifacts() / (name + ".png")).string()));
+        image.save(QString::fromStdString((artifactFolder("designs") / (name + ".png")).string()));
         const int side = image.width() / 6;
         const auto frameImage = [&](int i) { return image.copy(i * side, 0, side, image.height()); };
         for (int i = 0; i < 6; ++i)
-            frameImage(i).save(QString::fromStdString((artifacts() / (name + "-" + std::to_string(i) + ".png")).string()));
+            frameImage(i).save(QString::fromStdString((artifactFolder("designs") / (name + "-" + std::to_string(i) + ".png")).string()));
         // The effect shows: the frames while it plays and while it closes differ from the settled one.
         const QImage settled = frameImage(4);
         EXPECT_NE(frameImage(0), settled);
@@ -199,7 +195,7 @@ TEST(SignatureMarksPixels, GlintHeadStandsAtTwelvePlusItsAngle)
 }
 
 // The largest difference of any channel, in 8-bit levels.
-int largestDifference(const QImage& a, const QImage& b)
+int largestColourDifference(const QImage& a, const QImage& b)
 {
     int worst = 0;
     for (int y = 0; y < a.height(); ++y)
@@ -236,10 +232,10 @@ TEST(SignatureMarksPixels, GrowingTraceLooksDrawnInOnePiece)
         whole.transform = drawn.group()->transform; // the seat's scale
         const QImage stretched = onBlack(drawn, side, scale);
         const QImage reference = onBlack(whole, side, scale);
-        EXPECT_LE(largestDifference(stretched, reference), 3) << t;
+        EXPECT_LE(largestColourDifference(stretched, reference), 3) << t;
         if (t == 0.15) {
-            stretched.save(QString::fromStdString((artifacts() / "signature-trace-growing.png").string()));
-            reference.save(QString::fromStdString((artifacts() / "signature-trace-growing-reference.png").string()));
+            stretched.save(QString::fromStdString((artifactFolder("designs") / "signature-trace-growing.png").string()));
+            reference.save(QString::fromStdString((artifactFolder("designs") / "signature-trace-growing-reference.png").string()));
         }
     }
 }
@@ -287,7 +283,7 @@ TEST(SignatureModifiersPixels, SteppedSeatsLookLikeTheExactCurves)
                 exact.transform = outer.transform;
                 exact.opacity = outer.opacity;
             }
-            EXPECT_LE(largestDifference(onBlack(stepped.layer, side, scale), onBlack(exact, side, scale)), 7)
+            EXPECT_LE(largestColourDifference(onBlack(stepped.layer, side, scale), onBlack(exact, side, scale)), 7)
                 << signatureName(kind) << " t " << t;
             ++compared;
         }

@@ -36,6 +36,7 @@
 
 // Xlib last: its macros break the headers above.
 #include "X11TestSupport.h"
+#include "TestArtifacts.h"
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -44,12 +45,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace vorn {
 namespace {
 
-std::filesystem::path artifacts()
-{
-    const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "appringspage";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+using vorn::test::artifactFolder;
 
 class AppRingsPageEndToEnd : public ::testing::Test {
 protected:
@@ -163,7 +159,7 @@ void clickNamed(test::TestClient& client, QWidget* root, const QString& name)
 
 void save(QWidget* top, const std::string& name)
 {
-    top->grab().toImage().save(QString::fromStdString((artifacts() / (name + ".png")).string()));
+    top->grab().toImage().save(QString::fromStdString((artifactFolder("appringspage") / (name + ".png")).string()));
 }
 
 // Answers the next file panel by typing `path` into its name field and pressing its button, after
@@ -183,7 +179,7 @@ void answerNextPanel(const std::filesystem::path& path, const std::string& pictu
             return;
         }
         if (!panel || !panel->isVisible()) return;
-        if (*tries == 0) panel->grab().toImage().save(QString::fromStdString((artifacts() / (picture + ".png")).string()));
+        if (*tries == 0) panel->grab().toImage().save(QString::fromStdString((artifactFolder("appringspage") / (picture + ".png")).string()));
         if (++*tries > 10) {
             panel->reject();
             return;

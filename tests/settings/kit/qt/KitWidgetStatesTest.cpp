@@ -22,6 +22,7 @@
 #include "settings/kit/qt/VornEdgeFade.h"
 #include "settings/kit/qt/VornScrollIndicatorView.h"
 #include "settings/kit/qt/VornSheetBackdrop.h"
+#include "TestArtifacts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,12 +45,7 @@
 namespace vorn {
 namespace {
 
-std::filesystem::path artifacts()
-{
-    const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "settings-kit";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+using vorn::test::artifactFolder;
 
 // The animations' clock: the pictures are taken once every hover and selection curve has ended.
 double animationClock = 0;
@@ -115,7 +111,7 @@ struct Strip {
         if (states) states();
         settle();
         QImage image = root.grab().toImage();
-        EXPECT_TRUE(image.save(QString::fromStdString((artifacts() / (name + ".png")).string())));
+        EXPECT_TRUE(image.save(QString::fromStdString((artifactFolder("settings-kit") / (name + ".png")).string())));
         return image;
     }
     // The centre of a widget in content units of the strip.
@@ -378,7 +374,7 @@ TEST_F(KitWidgetStatesTest, AScrolledPageWithItsIndicatorAndEdgeFades)
         settle();
         EXPECT_TRUE(indicator->indicator().visible());
         const QImage image = root.grab().toImage();
-        EXPECT_TRUE(image.save(QString::fromStdString((artifacts() / (std::string("scroll-indicator-") + schemeName(dark) + ".png")).string())));
+        EXPECT_TRUE(image.save(QString::fromStdString((artifactFolder("settings-kit") / (std::string("scroll-indicator-") + schemeName(dark) + ".png")).string())));
         // The thumb sits 3 in from the trailing edge.
         const auto thumb = indicator->thumb();
         ASSERT_TRUE(thumb);

@@ -26,6 +26,7 @@
 
 #include "settings/kit/DuziSearchGlowState.h"
 #include "base/FakeScheduler.h"
+#include "TestArtifacts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,12 +43,7 @@
 namespace vorn {
 namespace {
 
-std::filesystem::path artifacts()
-{
-    const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "settings-kit";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+using vorn::test::artifactFolder;
 
 class SettingsKitGallery : public ::testing::Test {
 protected:
@@ -140,7 +136,7 @@ protected:
             QThread::msleep(5);
         }
         const QImage image = widget.grab().toImage();
-        image.save(QString::fromStdString((artifacts() / (name + ".png")).string()));
+        image.save(QString::fromStdString((artifactFolder("settings-kit") / (name + ".png")).string()));
         widget.hide();
         return image;
     }
@@ -184,7 +180,7 @@ TEST_F(SettingsKitGallery, SurfacesByRole)
             }
             painter.end();
             const std::string name = std::string("roles-") + nameOf(material) + (dark ? "-dark" : "-light");
-            ASSERT_TRUE(image.save(QString::fromStdString((artifacts() / (name + ".png")).string())));
+            ASSERT_TRUE(image.save(QString::fromStdString((artifactFolder("settings-kit") / (name + ".png")).string())));
         }
 }
 

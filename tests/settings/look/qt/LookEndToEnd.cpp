@@ -35,6 +35,7 @@
 
 // Xlib last: its macros break the headers above.
 #include "X11TestSupport.h"
+#include "TestArtifacts.h"
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -43,12 +44,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace vorn {
 namespace {
 
-std::filesystem::path artifacts()
-{
-    const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "look";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+using vorn::test::artifactFolder;
 
 class LookEndToEnd : public ::testing::Test {
 protected:
@@ -157,7 +153,7 @@ void clickTab(test::TestClient& client, QWidget* top, int tab)
 
 void save(QWidget* top, const std::string& name)
 {
-    top->grab().toImage().save(QString::fromStdString((artifacts() / (name + ".png")).string()));
+    top->grab().toImage().save(QString::fromStdString((artifactFolder("look") / (name + ".png")).string()));
 }
 
 // The ring from its shortcut, photographed from the screen, then closed again.
@@ -172,7 +168,7 @@ QImage ringFromShortcut(Running& run, test::TestClient& client, const std::strin
     EXPECT_TRUE(test::pumpUntil([&] { return panel->isShowingRing(); }, 2000));
     test::pumpFor(600);
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, 512 - 200, 384 - 200, 400, 400).toImage();
-    shot.save(QString::fromStdString((artifacts() / (name + ".png")).string()));
+    shot.save(QString::fromStdString((artifactFolder("look") / (name + ".png")).string()));
     for (KeySym held : {XK_q, XK_Alt_L, XK_Control_L}) client.key(held, false);
     client.sync();
     test::pumpFor(300);

@@ -49,6 +49,7 @@
 
 // X11 last: its macros clash with Qt's headers.
 #include "X11TestSupport.h"
+#include "TestArtifacts.h"
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -56,12 +57,7 @@
 namespace vorn {
 namespace {
 
-std::filesystem::path artifacts()
-{
-    const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "settings";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+using vorn::test::artifactFolder;
 
 class RingPageEndToEnd : public ::testing::Test {
 protected:
@@ -163,7 +159,7 @@ TEST_F(RingPageEndToEnd, SeatsRingsAndUndoWorkFromThePageAndReachTheDefaultsFile
     DuziRingPageView* page = shownPage(top);
     ASSERT_NE(page, nullptr);
     test::TestClient client(server_->displayName());
-    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-ring-page.png").string()));
+    top->grab().toImage().save(QString::fromStdString((artifactFolder("settings") / "e2e-ring-page.png").string()));
 
     // The card shows the desktop's own picture: a corner outside the ring, under no shade.
     DuziPreviewCard* card = page->card();
@@ -192,7 +188,7 @@ TEST_F(RingPageEndToEnd, SeatsRingsAndUndoWorkFromThePageAndReachTheDefaultsFile
     page = shownPage(top);
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->layoutShown().cardLeft || page->layoutShown().cardRight);
-    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-ring-page-slot.png").string()));
+    top->grab().toImage().save(QString::fromStdString((artifactFolder("settings") / "e2e-ring-page-slot.png").string()));
 
     // The layer counter's +: the ring gets a further layer of eight empty seats.
     DuziController& controller = *program->controller();
@@ -216,7 +212,7 @@ TEST_F(RingPageEndToEnd, SeatsRingsAndUndoWorkFromThePageAndReachTheDefaultsFile
     test::pumpFor(300);
     page = shownPage(top);
     ASSERT_NE(page, nullptr);
-    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-ring-page-layer.png").string()));
+    top->grab().toImage().save(QString::fromStdString((artifactFolder("settings") / "e2e-ring-page-layer.png").string()));
     EXPECT_EQ(page->card()->counts()->steppers().size(), layers + 2) << "a seat counter for the new layer";
     EXPECT_GT(page->card()->counts()->width(), 0) << "the counters stay on the card";
 
@@ -240,7 +236,7 @@ TEST_F(RingPageEndToEnd, SeatsRingsAndUndoWorkFromThePageAndReachTheDefaultsFile
     DuziPromptCenter& prompts = current()->prompts();
     ASSERT_TRUE(test::pumpUntil([&] { return prompts.dialog().value() != nullptr; }, 2000));
     EXPECT_NE(prompts.dialog().value()->title.find(added.name), std::string::npos) << prompts.dialog().value()->title;
-    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-ring-page-remove.png").string()));
+    top->grab().toImage().save(QString::fromStdString((artifactFolder("settings") / "e2e-ring-page-remove.png").string()));
     prompts.confirm("");
     ASSERT_TRUE(test::pumpUntil([&] { return controller.configuration.value().groups.size() == before; }, 2000));
     test::pumpFor(200);
@@ -412,7 +408,7 @@ TEST_F(SettingsComponentsEndToEnd, ACommandTypedInTheRunEditorIsStoredAndApprove
     typeText(client, command);
     EXPECT_EQ(box->toPlainText().toStdString(), command);
     test::pumpFor(300);
-    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-components-run-typed.png").string()));
+    top->grab().toImage().save(QString::fromStdString((artifactFolder("settings") / "e2e-components-run-typed.png").string()));
 
     // Stored while typing, but approved only once the typing ends.
     const std::string digest =
@@ -434,7 +430,7 @@ TEST_F(SettingsComponentsEndToEnd, ACommandTypedInTheRunEditorIsStoredAndApprove
     ASSERT_TRUE(kept && kept->run);
     EXPECT_EQ(kept->run->text, command) << "the command survives the card going";
     test::pumpFor(300);
-    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-components-run-other-slot.png").string()));
+    top->grab().toImage().save(QString::fromStdString((artifactFolder("settings") / "e2e-components-run-other-slot.png").string()));
 }
 
 TEST_F(SettingsComponentsEndToEnd, ASymbolPickedThroughTheIconChooserBecomesTheSlotsStoredIcon)
@@ -460,7 +456,7 @@ TEST_F(SettingsComponentsEndToEnd, ASymbolPickedThroughTheIconChooserBecomesTheS
     test::pumpFor(300);
     ASSERT_EQ(chooser->model().currentSource(), DuziIconSourceKind::symbol);
     scrollIntoView(chooser);
-    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-components-icon-chooser.png").string()));
+    top->grab().toImage().save(QString::fromStdString((artifactFolder("settings") / "e2e-components-icon-chooser.png").string()));
     clickAt(client, chooser->chip(), QRectF(chooser->chip()->rect()).center());
     DuziSymbolSheetView* sheet = nullptr;
     ASSERT_TRUE(test::pumpUntil([&] { return (sheet = shownWidget<DuziSymbolSheetView>(top)) != nullptr; }, 2000))
@@ -476,7 +472,7 @@ TEST_F(SettingsComponentsEndToEnd, ASymbolPickedThroughTheIconChooserBecomesTheS
     const std::string old = chooser->model().live().icon.symbolName().value_or("");
     ASSERT_NE(picked, old) << "the search must offer a symbol other than the slot's own";
     test::pumpFor(300);
-    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-components-symbol-sheet.png").string()));
+    top->grab().toImage().save(QString::fromStdString((artifactFolder("settings") / "e2e-components-symbol-sheet.png").string()));
     clickAt(client, sheet->grid(), sheet->tileCentre(0));
 
     // The sheet goes, the chip shows the symbol and the defaults file holds it.
@@ -491,7 +487,7 @@ TEST_F(SettingsComponentsEndToEnd, ASymbolPickedThroughTheIconChooserBecomesTheS
         return chooser && chooser->model().live().icon.symbolName() == picked;
     }, 2000)) << "the chooser did not take the new symbol";
     test::pumpFor(400);
-    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-components-icon-picked.png").string()));
+    top->grab().toImage().save(QString::fromStdString((artifactFolder("settings") / "e2e-components-icon-picked.png").string()));
 }
 
 TEST_F(SettingsComponentsEndToEnd, TheAppRingNotesFillAsksTheAppRingsPageAndFillsThatAppsCopy)
@@ -534,7 +530,7 @@ TEST_F(SettingsComponentsEndToEnd, TheAppRingNotesFillAsksTheAppRingsPageAndFill
     EXPECT_EQ(note->content().text, "Chrome has no Reading yet");
     ASSERT_EQ(note->content().actionTitle, "Fill…") << "the note's button needs the App rings page's fill";
     test::pumpFor(300);
-    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-fill-note.png").string()));
+    top->grab().toImage().save(QString::fromStdString((artifactFolder("settings") / "e2e-fill-note.png").string()));
     clickAt(client, note, note->actionRect().center() + QPointF(1, 0.5));
 
     // The App rings page's own question names the app; Fill gives the copy the ring, with buttons.
@@ -543,7 +539,7 @@ TEST_F(SettingsComponentsEndToEnd, TheAppRingNotesFillAsksTheAppRingsPageAndFill
     EXPECT_NE(prompts.dialog().value()->title.find("Chrome"), std::string::npos) << prompts.dialog().value()->title;
     EXPECT_NE(prompts.dialog().value()->message.find("Reading"), std::string::npos) << prompts.dialog().value()->message;
     test::pumpFor(300);
-    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-fill-note-confirm.png").string()));
+    top->grab().toImage().save(QString::fromStdString((artifactFolder("settings") / "e2e-fill-note-confirm.png").string()));
     prompts.confirm("");
     const auto copyOfSecond = [&]() -> std::optional<DuziGroup> {
         for (const DuziAppProfile& profile : controller.appProfiles.value().profiles)
@@ -624,12 +620,12 @@ TEST_F(SettingsComponentsEndToEnd, TheFillSheetFromTheRingPageFillsAnAppsCopyOfA
     DuziPreviewPill* offer = page->card()->offerPill();
     ASSERT_TRUE(test::pumpUntil([&] { return (offer = shownPage(top)->card()->offerPill()) && offer->isVisible(); }, 2000));
     EXPECT_EQ(offer->content().text, "1 app to fill");
-    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-fill-offer.png").string()));
+    top->grab().toImage().save(QString::fromStdString((artifactFolder("settings") / "e2e-fill-offer.png").string()));
     clickAt(client, offer, offer->actionRect().center() + QPointF(1, 0.5));
     DuziFillAppRingsSheetView* sheet = nullptr;
     ASSERT_TRUE(test::pumpUntil([&] { return (sheet = shownWidget<DuziFillAppRingsSheetView>(top)) != nullptr; }, 2000));
     test::pumpFor(400);
-    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-fill-sheet.png").string()));
+    top->grab().toImage().save(QString::fromStdString((artifactFolder("settings") / "e2e-fill-sheet.png").string()));
 
     // The footer's button asks first; the confirmation fills the browser's copy of the second ring.
     ASSERT_NE(sheet->fillAllButton(), nullptr);
@@ -637,7 +633,7 @@ TEST_F(SettingsComponentsEndToEnd, TheFillSheetFromTheRingPageFillsAnAppsCopyOfA
     DuziPromptCenter& prompts = current()->prompts();
     ASSERT_TRUE(test::pumpUntil([&] { return prompts.dialog().value() != nullptr; }, 2000));
     EXPECT_NE(prompts.dialog().value()->title.find("Firefox"), std::string::npos) << prompts.dialog().value()->title;
-    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-fill-confirm.png").string()));
+    top->grab().toImage().save(QString::fromStdString((artifactFolder("settings") / "e2e-fill-confirm.png").string()));
     prompts.confirm("");
     const auto copyOfSecond = [&]() -> std::optional<DuziGroup> {
         for (const DuziAppProfile& profile : controller.appProfiles.value().profiles)
@@ -657,7 +653,7 @@ TEST_F(SettingsComponentsEndToEnd, TheFillSheetFromTheRingPageFillsAnAppsCopyOfA
     // The sheet shows the filled app ring: the editor moved to the browser's ring.
     EXPECT_TRUE(test::pumpUntil([&] { return controller.editingProfileID.value() == browser.id; }, 2000));
     test::pumpFor(400);
-    top->grab().toImage().save(QString::fromStdString((artifacts() / "e2e-fill-done.png").string()));
+    top->grab().toImage().save(QString::fromStdString((artifactFolder("settings") / "e2e-fill-done.png").string()));
 
     program->delegate().applicationWillTerminate();
     program.reset();

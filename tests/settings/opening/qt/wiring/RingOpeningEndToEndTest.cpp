@@ -32,6 +32,7 @@
 
 // Xlib last: its macros break the headers above.
 #include "X11TestSupport.h"
+#include "TestArtifacts.h"
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -43,12 +44,7 @@ namespace {
 constexpr int shortcutTab = 6;
 constexpr int mouseTab = 7;
 
-std::filesystem::path artifacts()
-{
-    const auto folder = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "opening";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+using vorn::test::artifactFolder;
 
 class RingOpeningEndToEnd : public ::testing::Test {
 protected:
@@ -167,12 +163,12 @@ void clickTab(test::TestClient& client, QWidget* top, int tab)
 
 void save(QWidget* top, const std::string& name)
 {
-    top->grab().toImage().save(QString::fromStdString((artifacts() / (name + ".png")).string()));
+    top->grab().toImage().save(QString::fromStdString((artifactFolder("opening") / (name + ".png")).string()));
 }
 
 void saveScreen(const std::string& name)
 {
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString((artifacts() / (name + ".png")).string()));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString((artifactFolder("opening") / (name + ".png")).string()));
 }
 
 // Waits for the ring to show, keeps a picture of the screen, then closes it.
