@@ -60,7 +60,7 @@ double band(double frequency, double x) { return 0.5 + 0.5 * cosTurns(frequency 
 double mix(double a, double b, double t) { return a + (b - a) * t; }
 
 // duziMetalNoise for finite input without its divisions: the lattice index wraps by a mask.
-double latticeNoise(double x, double y)
+double latticeNoise(const float* n, double x, double y)
 {
     const double gx = x * kCellsPerUnit, gy = y * kCellsPerUnit;
     const double fx0 = std::floor(gx), fy0 = std::floor(gy);
@@ -70,7 +70,6 @@ double latticeNoise(double x, double y)
     const int y0 = static_cast<int>(static_cast<long long>(fy0) & (kNoiseSide - 1));
     const int x1 = (x0 + 1) & (kNoiseSide - 1), y1 = (y0 + 1) & (kNoiseSide - 1);
     const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-    const float* n = tables().noise.data();
     const float* row0 = n + y0 * kNoiseSide;
     const float* row1 = n + y1 * kNoiseSide;
     return mix(mix(row0[x0], row0[x1], sx), mix(row1[x0], row1[x1], sx), sy);
@@ -98,6 +97,9 @@ DuziLiquidMetalField::DuziLiquidMetalField(const DuziLiquidMetalArguments& a) : 
 {
     width_ = a.a0.x > 0 ? a.a0.x : 1;
     height_ = a.a0.y > 0 ? a.a0.y : 1;
+    inverseWidth_ = 1 / width_, inverseHeight_ = 1 / height_;
+    const Tables& table = tables();
+    noise_ = table.noise.data(), cosine_ = table.cosine.data(), sine_ = table.sine.data();
     const double radians = a.a10 * std::numbers::pi / 180;
     cos_ = std::cos(radians), sin_ = std::sin(radians);
     exposure_ = std::isfinite(a.a14) ? a.a14 : 1;
@@ -122,10 +124,10 @@ Rgba DuziLiquidMetalField::at(Vec2 p, double coverage, double time) const
     if (alpha <= 0 || !std::isfinite(p.x) || !std::isfinite(p.y)) return {0, 0, 0, 0};
     const DuziLiquidMetalArguments& a = a_;
     const float t = static_cast<float>(time);
-    const double ux = p.x / width_ - 0.5, uy = p.y / height_ - 0.5;
+    const double ux = p.x * inverseWidth_ - 0.5, uy = p.y * inverseHeight_ - 0.5;
     const double nx = a.a11 * ux + t * a.a12, ny = a.a11 * uy + t * a.a13;
     const bool near = std::abs(nx) < 1e12 && std::abs(ny) < 1e12;
-    const double n = near ? latticeNoise(nx, ny) : duziMetalNoise(nx, ny);
+    const double n = near ? latticeNoise(noise_, nx, ny) : duziMetalNoise(nx, ny);
     const double f = n + a.a5 * (ux * cos_ + uy * sin_);
     // The green band's phase, in table steps; red and blue are the same phase turned by their fringes.
     const double phase = a.a4 * f;
@@ -133,10 +135,9 @@ Rgba DuziLiquidMetalField::at(Vec2 p, double coverage, double time) const
     if (!std::isfinite(at)) return {0, 0, 0, alpha};
     const int i = std::clamp(static_cast<int>(at), 0, kCosineSteps - 1);
     const double w = at - i;
-    const auto& table = tables();
     const auto index = static_cast<std::size_t>(i);
-    const double c = table.cosine[index] + (table.cosine[index + 1] - table.cosine[index]) * w;
-    const double s = table.sine[index] + (table.sine[index + 1] - table.sine[index]) * w;
+    const double c = cosine_[index] + (cosine_[index + 1] - cosine_[index]) * w;
+    const double s = sine_[index] + (sine_[index + 1] - sine_[index]) * w;
     const auto channel = [this](const std::pair<double, double>& span, double cosine) {
         const double v = mix(span.first, span.second, 0.5 + 0.5 * cosine) * exposure_;
         return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0;

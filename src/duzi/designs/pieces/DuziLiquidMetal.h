@@ -44,6 +44,12 @@ public:
 private:
     DuziLiquidMetalArguments a_;
     double width_ = 1, height_ = 1;
+    // Worked out once rather than per pixel: a multiplication costs less than a division, and the shared
+    // tables are looked up once rather than through their guard at every call.
+    double inverseWidth_ = 1, inverseHeight_ = 1;
+    const float* noise_ = nullptr;
+    const float* cosine_ = nullptr;
+    const float* sine_ = nullptr;
     double cos_ = 1, sin_ = 0;
     double exposure_ = 1;
     double redLead_ = 0, blueLag_ = 0; // the fringes as shares of a band's turn

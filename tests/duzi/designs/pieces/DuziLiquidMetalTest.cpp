@@ -103,6 +103,17 @@ TEST(DuziLiquidMetal, FieldDrawsTheFunctionsColours)
             }
         }
     }
+    // A frame wider than it is tall: each axis is scaled by its own side.
+    DuziLiquidMetalArguments wide = duziMetalEdgeArguments(edge(), 2.5f);
+    wide.a0 = {300, 120};
+    const DuziLiquidMetalField wideField(wide);
+    for (int i = 0; i < 400; ++i) {
+        const Vec2 p{std::fmod(i * 7.31, 300.0), std::fmod(i * 3.17 + 0.5, 120.0)};
+        const Rgba direct = duziLiquidMetal(p, 1, wide);
+        const Rgba fast = wideField.at(p, 1, 2.5);
+        worst = std::max({worst, std::abs(fast.red - direct.red), std::abs(fast.green - direct.green),
+                          std::abs(fast.blue - direct.blue)});
+    }
     EXPECT_LT(worst * 255, 0.05);
     // Clear where nothing covers or the point is not a number, as the function is.
     const DuziLiquidMetalField field(duziMetalEdgeArguments(edge(), 0));
