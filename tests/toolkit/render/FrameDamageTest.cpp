@@ -212,6 +212,37 @@ TEST(FrameDamage, TheDiffDamagesOnlyWhatChanged)
     EXPECT_TRUE(damage.update({}, {unit(disc, {0, 0, 100, 80}, 5)}, QSize(100, 90), 2).whole);
 }
 
+TEST(FrameDamage, UnitsAfterALongRunOfChangesKeepTheirPixels)
+{
+    // A row of small discs, then a few squares far from them: every disc fades (a run longer than the
+    // diff looks ahead), the squares stay. Only the discs' pixels are damage; and the frames drawn into
+    // the kept image still equal whole redraws.
+    constexpr int discs = 20;
+    const auto treeAt = [](int frame) {
+        std::vector<Layer> layers;
+        for (int i = 0; i < discs; ++i) {
+            GroupLayer faded;
+            faded.opacity = 0.3 + 0.02 * ((frame + i) % 10);
+            faded.children.push_back(filled(Path::circle({5.0 + 10 * i, 5}, 4), Rgba{1, 0, 0, 1}));
+            layers.push_back(std::move(faded));
+        }
+        for (int i = 0; i < 6; ++i)
+            layers.push_back(filled(Path::rect({10.0 + 30 * i, 150, 20, 20}), Rgba{0, 0, 1, 1}));
+        return treeOf(220, 180, std::move(layers));
+    };
+    LayerRenderer renderer;
+    FrameDamage kept;
+    QImage image;
+    renderer.renderChanged(image, treeAt(0), 1, kept);
+    for (int frame = 1; frame < 4; ++frame) {
+        const FrameDamage::Change change = renderer.renderChanged(image, treeAt(frame), 1, kept);
+        ASSERT_FALSE(change.whole);
+        for (const QRect& r : change.rects)
+            EXPECT_LT(r.bottom(), 140) << "frame " << frame << ": the squares did not change";
+    }
+    EXPECT_GT(expectDamagedFramesMatch("long run", 6, treeAt, 1), 0.5);
+}
+
 TEST(FrameDamage, MergesRectanglesIntoFewThatHoldThemAll)
 {
     struct Case {
