@@ -243,6 +243,43 @@ TEST(FrameDamage, UnitsAfterALongRunOfChangesKeepTheirPixels)
     EXPECT_GT(expectDamagedFramesMatch("long run", 6, treeAt, 1), 0.5);
 }
 
+TEST(FrameDamage, AChangingUnitThatDrawsNothingDamagesNothing)
+{
+    // A seat whose picture holds only empty groups (under a key that changes each frame, inside a plain
+    // group that stays one unit) beside a disc that moves: the damage is the disc's alone, not the
+    // whole image; a unit that draws nothing at all is no reason to redraw everything.
+    const auto treeAt = [](int frame) {
+        GroupLayer nothing;
+        nothing.children.push_back(GroupLayer{});
+        nothing.children.push_back(filled(Path{}, Rgba{1, 1, 1, 1}));
+        GroupLayer kept;
+        kept.key = "seat " + std::to_string(frame);
+        kept.children.push_back(std::move(nothing));
+        GroupLayer holder;
+        holder.opacity = 0.5; // a fade over one kept picture: drawn straight through, one unit
+        holder.children.push_back(std::move(kept));
+        GroupLayer deep; // past the levels units are opened to
+        deep.children.push_back(std::move(holder));
+        for (int level = 0; level < 12; ++level) {
+            GroupLayer outer;
+            outer.children.push_back(std::move(deep));
+            deep = std::move(outer);
+        }
+        return treeOf(200, 200, {std::move(deep), filled(Path::circle({20.0 + 5 * frame, 20}, 8), Rgba{1, 0, 0, 1})});
+    };
+    LayerRenderer renderer;
+    FrameDamage kept;
+    QImage image;
+    renderer.renderChanged(image, treeAt(0), 1, kept);
+    for (int frame = 1; frame < 4; ++frame) {
+        const FrameDamage::Change change = renderer.renderChanged(image, treeAt(frame), 1, kept);
+        ASSERT_FALSE(change.whole) << "frame " << frame;
+        for (const QRect& r : change.rects)
+            EXPECT_TRUE(QRect(0, 0, 60, 40).contains(r)) << "frame " << frame << ": only the disc moved";
+    }
+    EXPECT_GT(expectDamagedFramesMatch("nothing drawn", 5, treeAt, 1), 0.5);
+}
+
 TEST(FrameDamage, MergesRectanglesIntoFewThatHoldThemAll)
 {
     struct Case {
