@@ -1,5 +1,6 @@
 #include "duzi/view/DuziGlyphLayers.h"
 
+#include "duzi/view/DuziSeatHoverSteps.h"
 #include "duzi/view/DuziSeatPlacement.h"
 #include "duzi/view/DuziViewLevels.h"
 #include "duzi/view/DuziViewPlacement.h"
@@ -118,6 +119,16 @@ bool DuziGlyphLayers::seatShownHovered(const DuziViewContext& c, DuziSlotIndex s
            (c.view.isPreview && c.view.selected == seat);
 }
 
+double DuziGlyphLayers::shownLift(double lift, const DuziSlotGlyph& glyph)
+{
+    // A text slot's snippet, revealed as it lifts, reaches past the icon: it is always drawn at its lift.
+    if (glyph.revealedText()) return lift;
+    // The icon is drawn about the glyph's origin in a frame of its side over its optical scale; marks
+    // and library icons are drawn up to a fifth larger than the side.
+    const double side = 1.2 * glyph.iconSide();
+    return DuziSeatHoverSteps::shownShrink(lift, Box::centred({0, 0}, side, side), {0, 0});
+}
+
 DuziSlotGlyph DuziGlyphLayers::glyphFor(const DuziViewContext& c, DuziSlotIndex seat, const DuziAction& action)
 {
     DuziSlotGlyph glyph;
@@ -179,7 +190,7 @@ Layer DuziGlyphLayers::glyphLayer(const DuziViewContext& c, DuziIconCaches& cach
             }
             Layer drawn = glyph.content(caches, c.pieces());
             const double lifted = slots[static_cast<std::size_t>(s)].kind == DuziActionKind::empty ? 0 : glyph.hoverProgress;
-            const double lift = 1 + (glyph.liftScale() - 1) * lifted;
+            const double lift = shownLift(1 + (glyph.liftScale() - 1) * lifted, glyph);
             const AffineTransform liftTransform =
                 AffineTransform::scaling(lift).then(AffineTransform::translation(0, glyph.liftDrop() * lifted));
             placed.transform = liftTransform.then(placed.transform);

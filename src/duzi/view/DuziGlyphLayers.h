@@ -31,6 +31,11 @@ struct DuziGlyphLayers {
     static double dragGlyphOpacity(const DuziViewContext& context, DuziSlotIndex seat);
     static bool seatShownHovered(const DuziViewContext& context, DuziSlotIndex seat);
 
+    // The lift `glyph` is drawn at where its own stands at `lift`: none (1) while it moves no point of
+    // the icon's box by DuziSeatHoverSteps::shrinkSnap or more. A lift that close to 1 (the long tail of
+    // a glyph settling back, the first frame of a hover) would resample the glyph's picture on every
+    // frame for a change no eye finds; unlifted, the picture is only composited. A text slot's glyph keeps its lift.
+    static double shownLift(double lift, const DuziSlotGlyph& glyph);
     // The glyph of one ring seat, its inputs filled in.
     static DuziSlotGlyph glyphFor(const DuziViewContext& context, DuziSlotIndex seat, const DuziAction& action);
     // Every ring seat's glyph, placed and arriving with its seat.

@@ -55,18 +55,27 @@ FrameDamage::Change FrameDamage::update(LayerTree tree, std::vector<Unit> units,
         // keeps its pixels, everything skipped over or unmatched is damage.
         std::vector<QRect> damage;
         std::size_t from = 0;
+        // New units since the last match: a unit after a run of changed ones is looked for where it
+        // stands with them skipped too, so a long run of changes (every seat's icon fading at once)
+        // does not make the units after it look new.
+        std::size_t run = 0;
         for (Unit& unit : units) {
-            const std::size_t end = std::min(units_.size(), from + kLookAhead);
-            std::size_t found = end;
-            for (std::size_t i = from; i < end; ++i)
-                if (unit == units_[i]) {
-                    found = i;
-                    break;
-                }
-            if (found == end) {
+            const auto find = [&](std::size_t first) {
+                const std::size_t end = std::min(units_.size(), first + kLookAhead);
+                for (std::size_t i = first; i < end; ++i)
+                    if (unit == units_[i])
+                        return i;
+                return units_.size();
+            };
+            std::size_t found = find(from);
+            if (found == units_.size() && run >= kLookAhead)
+                found = find(from + run - kLookAhead / 2);
+            if (found == units_.size()) {
                 damage.push_back(measured(unit));
+                ++run;
                 continue;
             }
+            run = 0;
             unit.pixels = units_[found].pixels;
             for (std::size_t i = from; i < found; ++i)
                 damage.push_back(units_[i].pixels);

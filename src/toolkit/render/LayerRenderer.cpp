@@ -474,6 +474,19 @@ namespace {
 // Extra pixels beyond a layer's bounds that its drawing can reach: blurs and shadows are box passes
 // whose tails and rounding reach a few pixels past three deviations, and a raster drawn at a reduced
 // share is filtered up by a pixel of its own, several of the target's.
+// A layer that draws no pixel whatever its placement: groups holding nothing but such layers, shapes
+// without a path or paint, empty texts. Effects act on a group's content, so none of them adds any.
+bool drawsNothing(const Layer& layer)
+{
+    if (const GroupLayer* group = layer.group())
+        return std::all_of(group->children.begin(), group->children.end(), [](const Layer& child) { return drawsNothing(child); });
+    if (const auto* shape = std::get_if<ShapeLayer>(&layer.node))
+        return shape->path.isEmpty() || (!shape->fill && !(shape->stroke && shape->stroke->width > 0));
+    if (const auto* text = std::get_if<TextLayer>(&layer.node))
+        return text->text.empty() || !(text->colour.alpha > 0);
+    return false;
+}
+
 int softReach(const Layer& layer, double pixelsPerPoint)
 {
     const GroupLayer* group = layer.group();
@@ -501,9 +514,10 @@ QRect LayerRenderer::unitPixels(const Layer& layer, const QTransform& device, co
 {
     const QRectF local = bounds(layer);
     if (local.isEmpty()) {
-        // A plain group whose content lies beyond reason draws its children all the same.
+        // A plain group whose content lies beyond reason draws its children all the same; one that holds
+        // only groups with nothing in them draws nothing at all, wherever it stands.
         const GroupLayer* group = layer.group();
-        return group && group->key.empty() && !group->children.empty() ? image : QRect();
+        return group && group->key.empty() && !drawsNothing(layer) ? image : QRect();
     }
     const QRectF mapped = device.mapRect(local);
     if (!isSane(mapped))

@@ -212,6 +212,74 @@ TEST(FrameDamage, TheDiffDamagesOnlyWhatChanged)
     EXPECT_TRUE(damage.update({}, {unit(disc, {0, 0, 100, 80}, 5)}, QSize(100, 90), 2).whole);
 }
 
+TEST(FrameDamage, UnitsAfterALongRunOfChangesKeepTheirPixels)
+{
+    // A row of small discs, then a few squares far from them: every disc fades (a run longer than the
+    // diff looks ahead), the squares stay. Only the discs' pixels are damage; and the frames drawn into
+    // the kept image still equal whole redraws.
+    constexpr int discs = 20;
+    const auto treeAt = [](int frame) {
+        std::vector<Layer> layers;
+        for (int i = 0; i < discs; ++i) {
+            GroupLayer faded;
+            faded.opacity = 0.3 + 0.02 * ((frame + i) % 10);
+            faded.children.push_back(filled(Path::circle({5.0 + 10 * i, 5}, 4), Rgba{1, 0, 0, 1}));
+            layers.push_back(std::move(faded));
+        }
+        for (int i = 0; i < 6; ++i)
+            layers.push_back(filled(Path::rect({10.0 + 30 * i, 150, 20, 20}), Rgba{0, 0, 1, 1}));
+        return treeOf(220, 180, std::move(layers));
+    };
+    LayerRenderer renderer;
+    FrameDamage kept;
+    QImage image;
+    renderer.renderChanged(image, treeAt(0), 1, kept);
+    for (int frame = 1; frame < 4; ++frame) {
+        const FrameDamage::Change change = renderer.renderChanged(image, treeAt(frame), 1, kept);
+        ASSERT_FALSE(change.whole);
+        for (const QRect& r : change.rects)
+            EXPECT_LT(r.bottom(), 140) << "frame " << frame << ": the squares did not change";
+    }
+    EXPECT_GT(expectDamagedFramesMatch("long run", 6, treeAt, 1), 0.5);
+}
+
+TEST(FrameDamage, AChangingUnitThatDrawsNothingDamagesNothing)
+{
+    // A seat whose picture holds only empty groups (under a key that changes each frame, inside a plain
+    // group that stays one unit) beside a disc that moves: the damage is the disc's alone, not the
+    // whole image; a unit that draws nothing at all is no reason to redraw everything.
+    const auto treeAt = [](int frame) {
+        GroupLayer nothing;
+        nothing.children.push_back(GroupLayer{});
+        nothing.children.push_back(filled(Path{}, Rgba{1, 1, 1, 1}));
+        GroupLayer kept;
+        kept.key = "seat " + std::to_string(frame);
+        kept.children.push_back(std::move(nothing));
+        GroupLayer holder;
+        holder.opacity = 0.5; // a fade over one kept picture: drawn straight through, one unit
+        holder.children.push_back(std::move(kept));
+        GroupLayer deep; // past the levels units are opened to
+        deep.children.push_back(std::move(holder));
+        for (int level = 0; level < 12; ++level) {
+            GroupLayer outer;
+            outer.children.push_back(std::move(deep));
+            deep = std::move(outer);
+        }
+        return treeOf(200, 200, {std::move(deep), filled(Path::circle({20.0 + 5 * frame, 20}, 8), Rgba{1, 0, 0, 1})});
+    };
+    LayerRenderer renderer;
+    FrameDamage kept;
+    QImage image;
+    renderer.renderChanged(image, treeAt(0), 1, kept);
+    for (int frame = 1; frame < 4; ++frame) {
+        const FrameDamage::Change change = renderer.renderChanged(image, treeAt(frame), 1, kept);
+        ASSERT_FALSE(change.whole) << "frame " << frame;
+        for (const QRect& r : change.rects)
+            EXPECT_TRUE(QRect(0, 0, 60, 40).contains(r)) << "frame " << frame << ": only the disc moved";
+    }
+    EXPECT_GT(expectDamagedFramesMatch("nothing drawn", 5, treeAt, 1), 0.5);
+}
+
 TEST(FrameDamage, MergesRectanglesIntoFewThatHoldThemAll)
 {
     struct Case {

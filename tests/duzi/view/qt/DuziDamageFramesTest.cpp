@@ -142,6 +142,24 @@ TEST(DuziDamageFrames, HoverMovingSeatToSeatAndOverTheHub)
     }
 }
 
+// A new seat hovered on every frame, round the ring and on: every seat, its glyph and its glow are still
+// settling from their last hover at once, the longest runs of changed draw units a ring makes. Every
+// design, and each redraws only part of its ring once the motion is under way.
+TEST(DuziDamageFrames, ANewSeatHoveredOnEveryFrame)
+{
+    for (const DuziThemeKind design : {DuziThemeKind::original, DuziThemeKind::chrome, DuziThemeKind::obsidian, DuziThemeKind::ceramic,
+                                       DuziThemeKind::halo, DuziThemeKind::console, DuziThemeKind::dial, DuziThemeKind::solaris}) {
+        Ring ring(design);
+        std::vector<std::function<void()>> steps;
+        for (int turn = 0; turn < 16; ++turn)
+            steps.push_back([&ring, turn] { ring.show(DuziSlotIndex{0, turn % 12}); });
+        const int partial = expectFramesMatch(ring, std::string(duziCaseName(design)) + " hovered in turn", steps, 1);
+        if (design != DuziThemeKind::dial) {
+            EXPECT_GT(partial, 8) << duziCaseName(design) << ": a moving hover changes a part of the ring";
+        }
+    }
+}
+
 TEST(DuziDamageFrames, AFanOpeningAndItsItemsHovered)
 {
     for (const DuziThemeKind design : {DuziThemeKind::original, DuziThemeKind::ceramic}) {

@@ -5,6 +5,8 @@
 
 #include "base/FakeScheduler.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
+#include "duzi/view/DuziGlyphLayers.h"
+#include "duzi/view/DuziSeatHoverSteps.h"
 #include "duzi/view/DuziViewHandlers.h"
 #include "duzi/view/qt/DuziViewWidget.h"
 #include "model/DuziBrand.h"
@@ -177,6 +179,69 @@ TEST(DuziGlyphScenes, EveryIconKindShowsOnTheRing)
     EXPECT_GT(poster.red(), 180) << "the picture's red half";
     const QColor player = at(image, {seat(2).x + 3, seat(2).y - 3});
     EXPECT_GT(player.blue(), 150) << "the player's traced mark in its own blue";
+}
+
+// A lift too small to draw leaves the glyph within half a pixel (at two pixels a point) of the glyph
+// drawn at its exact lift: each pixel of the exact drawing lies within the range of the unlifted pixels
+// around it (within four levels), for every icon kind, lit and at rest, on the original glow's press and
+// the standard lift.
+TEST(DuziGlyphScenes, AnUnliftedGlyphStaysWithinHalfAPixelOfItsExactLift)
+{
+    Scene scene;
+    const DuziGroup group = kindsRing();
+    scene.show(DuziView::live(group, configFor(group, DuziThemeKind::original), std::nullopt));
+    const DuziViewContext c = DuziViewContext::make(*scene.widget->viewState().view(), scene.widget->viewState(), scene.scheduler.now());
+    DuziIconCaches& caches = DuziIconCaches::shared();
+    const auto drawn = [](const Layer& content, double lift) {
+        GroupLayer placed;
+        placed.transform = AffineTransform::scaling(lift).then(AffineTransform::translation(60, 60));
+        placed.children.push_back(content);
+        LayerTree tree;
+        tree.size = {120, 120};
+        tree.layers.push_back(std::move(placed));
+        return LayerRenderer().renderImage(tree, 2);
+    };
+    int snapped = 0, kept = 0;
+    for (int slot = 0; slot < 8; ++slot) {
+        const DuziAction& action = group.layers[0].slots[static_cast<std::size_t>(slot)];
+        for (const bool pressed : {true, false})
+            for (const bool hovered : {false, true}) {
+                DuziSlotGlyph glyph = DuziGlyphLayers::glyphFor(c, {0, slot}, action);
+                glyph.pressed = pressed;
+                glyph.isHovered = hovered;
+                const Layer content = glyph.content(caches, c.pieces());
+                const QImage unlifted = drawn(content, 1);
+                for (const double lift : {0.998, 0.995, 0.992, 0.99, 0.988, 0.985, 1.004, 1.008, 1.012}) {
+                    const double shown = DuziGlyphLayers::shownLift(lift, glyph);
+                    if (shown != 1) {
+                        EXPECT_EQ(shown, lift);
+                        ++kept;
+                        continue;
+                    }
+                    ++snapped;
+                    const QImage exact = drawn(content, lift);
+                    int outside = 0, worst = 0;
+                    for (int y = 1; y + 1 < exact.height(); ++y)
+                        for (int x = 1; x + 1 < exact.width(); ++x)
+                            for (int k = 0; k < 4; ++k) {
+                                int low = 255, high = 0;
+                                for (int dy = -1; dy <= 1; ++dy)
+                                    for (int dx = -1; dx <= 1; ++dx) {
+                                        const int v = unlifted.constScanLine(y + dy)[4 * (x + dx) + k];
+                                        low = std::min(low, v);
+                                        high = std::max(high, v);
+                                    }
+                                const int v = exact.constScanLine(y)[4 * x + k];
+                                if (v < low - 4 || v > high + 4) ++outside;
+                                worst = std::max({worst, low - v, v - high});
+                            }
+                    EXPECT_EQ(outside, 0) << action.title << (pressed ? " pressed" : "") << (hovered ? " lit" : "") << " at lift "
+                                          << lift << ", " << worst << " levels outside";
+                }
+            }
+    }
+    EXPECT_GT(snapped, 0);
+    EXPECT_GT(kept, 0) << "a lift that moves the icon's corners by more than the snap is drawn";
 }
 
 TEST(DuziGlyphScenes, HubsAtRestAndHoveredInEveryDesign)
