@@ -217,6 +217,20 @@ DuziDesignDrawing applySignatureFanPlate(const DuziSignatureFanPlate& plate, Duz
     return withEffects(std::move(content), e, plate.kind != DuziSignature::none && playing(plate.t, plate.c, kFanSignatureLength));
 }
 
+Layer sonarRevealExtent(Vec2 centre, double reach, double upTo)
+{
+    // Quarters of the turn clockwise from twelve o'clock: top right, bottom right, bottom left, top left.
+    const int quarters = std::clamp(static_cast<int>(std::ceil(upTo * 4)), 1, 4);
+    const double left = quarters >= 3 ? centre.x - reach : centre.x;
+    const double top = centre.y - reach;
+    const double right = centre.x + reach;
+    const double bottom = quarters >= 2 ? centre.y + reach : centre.y;
+    GroupLayer extent;
+    extent.opacity = 0;
+    extent.children.push_back(ShapeLayer{Path::rect(Box{left, top, right - left, bottom - top}), Fill(Rgba{1, 1, 1, 1}), std::nullopt});
+    return extent;
+}
+
 DuziDesignDrawing applySonarReveal(const DuziSonarReveal& reveal, DuziDesignDrawing content)
 {
     if (!reveal.active) return content;
@@ -240,6 +254,7 @@ DuziDesignDrawing applySonarReveal(const DuziSonarReveal& reveal, DuziDesignDraw
         return path;
     };
     GroupLayer revealed;
+    revealed.children.push_back(sonarRevealExtent(reveal.centre, reach, std::min(x + 0.014, 1.0)));
     if (x > 0) revealed.children.push_back(ShapeLayer{pie(0, x), Fill(Rgba{1, 1, 1, 1}), std::nullopt});
     revealed.children.push_back(ShapeLayer{pie(std::max(x - 0.005, 0.0), std::min(x + 0.014, 1.0)), Fill(gradient), std::nullopt});
     GroupLayer masked;

@@ -27,6 +27,11 @@ DuziDesignDrawing applySignatureFanGlyph(const DuziSignatureFanGlyph& glyph, Duz
 DuziDesignDrawing applySignatureFanPlate(const DuziSignatureFanPlate& plate, DuziDesignDrawing content);
 // Light level L: the colours times the grey of level clamp01(L), then brightness max(L − 1, 0) × 0.17.
 DuziDesignDrawing applySeatLight(const DuziSeatLight& light, DuziDesignDrawing content);
+// An invisible layer spanning the quarters of the turn the sonar reveal reaches (`upTo`, a fraction of
+// the turn from twelve o'clock). Part of the reveal's mask, it holds the mask's bounds still while the
+// sweep turns within a quarter, so the offscreen images of the masked ring keep one size and are reused
+// instead of being made anew every frame; it paints nothing.
+Layer sonarRevealExtent(Vec2 centre, double reach, double upTo);
 DuziDesignDrawing applySonarReveal(const DuziSonarReveal& reveal, DuziDesignDrawing content);
 DuziDesignDrawing applyGlintBody(const DuziGlintBody& body, DuziDesignDrawing content);
 

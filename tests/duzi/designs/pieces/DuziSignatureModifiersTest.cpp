@@ -278,16 +278,19 @@ TEST(DuziSignatureModifiers, CentreScalesAboutTheHubAndFades)
 
 TEST(DuziSignatureModifiers, SonarRevealMasksBeyondTheSweepUntilItIsRound)
 {
-    // The mask: the swept pie in opaque white under the gradient's soft edge, which covers the pie's
-    // own edge and runs on to where the gradient is clear.
+    // The mask: an invisible extent, then the swept pie in opaque white under the gradient's soft edge,
+    // which covers the pie's own edge and runs on to where the gradient is clear.
     const auto edgeOf = [](const DuziDesignDrawing& d) -> const ShapeLayer& {
         return std::get<ShapeLayer>(d.layer.group()->mask->group()->children.back().node);
     };
     const DuziDesignDrawing drawn = apply(DuziSonarReveal{0.3, 0, true, {50, 50}, 100});
     const GroupLayer* masked = drawn.layer.group();
     ASSERT_TRUE(masked && masked->mask && masked->mask->group());
-    ASSERT_EQ(masked->mask->group()->children.size(), 2u);
-    const auto& pie = std::get<ShapeLayer>(masked->mask->group()->children.front().node);
+    ASSERT_EQ(masked->mask->group()->children.size(), 3u);
+    const GroupLayer* extent = masked->mask->group()->children.front().group();
+    ASSERT_TRUE(extent);
+    EXPECT_EQ(extent->opacity, 0);
+    const auto& pie = std::get<ShapeLayer>(masked->mask->group()->children[1].node);
     EXPECT_EQ(pie.fill, Fill(Rgba{1, 1, 1, 1}));
     const Box pieBox = pie.path.controlBounds();
     EXPECT_LE(pieBox.y, 50 - 70) << "the pie reaches as far as the square's corners";

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <optional>
 #include <string>
 
 using namespace vorn;
@@ -289,6 +290,54 @@ TEST(SignatureModifiersPixels, SteppedSeatsLookLikeTheExactCurves)
         }
     EXPECT_GT(compared, 80);
     EXPECT_GT(rests, 10); // the tails do come to rest before the effect ends
+}
+
+TEST(SignatureModifiersPixels, SonarRevealHeldStillDrawsAsTheBareSweep)
+{
+    // The reveal's mask carries an invisible extent so its bounds, and the offscreen images sized from
+    // them, hold still while the sweep turns within a quarter. It must paint nothing: over the sweep's
+    // frames the ring draws as it does under the bare swept pie alone (the extent taken out).
+    const double side = 120, scale = 2;
+    const Vec2 centre{60, 60};
+    GroupLayer ring;
+    ring.children.push_back(ShapeLayer{Path::circle(centre, 50), Fill(Rgba{0.3, 0.6, 0.9, 1}), std::nullopt});
+    ring.children.push_back(ShapeLayer{Path::circle({60, 20}, 12), Fill(Rgba{1, 0.8, 0.3, 0.8}), Stroke{Fill(Rgba{1, 1, 1, 1}), 1.5}});
+    ring.children.push_back(ShapeLayer{Path::rect({15, 55, 90, 10}), Fill(Rgba{0.9, 0.2, 0.4, 0.7}), std::nullopt});
+    std::optional<QRectF> quarterBounds[4];
+    int compared = 0;
+    for (int frame = 0; frame < 118; frame += 3) {
+        const double t = frame / 120.0;
+        const DuziDesignDrawing drawn =
+            applySonarReveal(DuziSonarReveal{t, 0, true, centre, side}, DuziDesignDrawing{Layer(ring), false, std::nullopt});
+        const GroupLayer* masked = drawn.layer.group();
+        if (!masked || !masked->mask) continue; // the whole turn revealed: nothing masked
+        GroupLayer bare = *masked;
+        GroupLayer pie = *bare.mask->group();
+        ASSERT_FALSE(pie.children.empty());
+        pie.children.erase(pie.children.begin());
+        bare.mask = std::make_shared<Layer>(std::move(pie));
+        EXPECT_EQ(largestDifference(onBlack(drawn.layer, side, scale), onBlack(Layer(bare), side, scale)), 0) << "t " << t;
+        ++compared;
+        // Within one quarter of the turn the mask's extent does not move, and it holds the whole sweep
+        // inside the ring's square (the arcs' control points may stand a little beyond it, over nothing).
+        const double upTo = std::min(sonarSweep(t, 0) / 360 + 0.014, 1.0);
+        const int quarter = std::clamp(static_cast<int>(std::ceil(upTo * 4)) - 1, 0, 3);
+        const auto boxOf = [](const Layer& layer) {
+            const GroupLayer* group = layer.group();
+            const auto* shape = group && !group->children.empty() ? std::get_if<ShapeLayer>(&group->children.front().node)
+                                                                  : std::get_if<ShapeLayer>(&layer.node);
+            const Box b = shape ? shape->path.controlBounds() : Box{};
+            return QRectF(b.x, b.y, b.width, b.height);
+        };
+        const QRectF extent = boxOf(masked->mask->group()->children.front());
+        if (!quarterBounds[quarter]) quarterBounds[quarter] = extent;
+        EXPECT_EQ(*quarterBounds[quarter], extent) << "t " << t;
+        for (std::size_t i = 1; i < masked->mask->group()->children.size(); ++i)
+            EXPECT_TRUE(extent.adjusted(-1e-9, -1e-9, 1e-9, 1e-9)
+                            .contains(boxOf(masked->mask->group()->children[i]).intersected(QRectF(0, 0, side, side))))
+                << "t " << t;
+    }
+    EXPECT_GT(compared, 25);
 }
 
 } // namespace
