@@ -316,7 +316,7 @@ TEST(SignatureModifiersPixels, SonarRevealHeldStillDrawsAsTheBareSweep)
         ASSERT_FALSE(pie.children.empty());
         pie.children.erase(pie.children.begin());
         bare.mask = std::make_shared<Layer>(std::move(pie));
-        EXPECT_EQ(largestDifference(onBlack(drawn.layer, side, scale), onBlack(Layer(bare), side, scale)), 0) << "t " << t;
+        EXPECT_EQ(largestColourDifference(onBlack(drawn.layer, side, scale), onBlack(Layer(bare), side, scale)), 0) << "t " << t;
         ++compared;
         // Within one quarter of the turn the mask's extent does not move, and it holds the whole sweep
         // inside the ring's square (the arcs' control points may stand a little beyond it, over nothing).
