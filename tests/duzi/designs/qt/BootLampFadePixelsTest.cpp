@@ -2,6 +2,7 @@
 // the pixels of the exact fade, and the flash's long tail stops changing the layer between the frames
 // where it changes a pixel.
 #include "ImageDifference.h"
+#include "LayerOnGround.h"
 
 #include "duzi/designs/DuziSignatureCurves.h"
 #include "duzi/designs/DuziSignatureFrame.h"
@@ -23,13 +24,7 @@ constexpr double kLampSide = 200;
 
 QImage lampOnGround(LayerRenderer& renderer, const Layer& layer)
 {
-    LayerTree tree;
-    tree.size = {kLampSide, kLampSide};
-    GroupLayer ground;
-    ground.children.push_back(ShapeLayer{Path::rect({0, 0, kLampSide, kLampSide}), Fill(Rgba{0.08, 0.09, 0.1, 1}), std::nullopt});
-    ground.children.push_back(layer);
-    tree.layers.push_back(std::move(ground));
-    return renderer.renderImage(tree, 2);
+    return test::onGround(renderer, layer, kLampSide, Rgba{0.08, 0.09, 0.1, 1}, 2);
 }
 
 // The lamp with its flash and arc at the curve's exact opacities (flash first, arc second).

@@ -207,6 +207,18 @@ TEST(HaloSpill, KeptPicturesMatchTheTreeDrawnDirectly)
     EXPECT_LE(largest, 2);
 }
 
+// A capsule seat of the upper left, forty points deep.
+DuziSlotShape upperLeftCapsule()
+{
+    DuziSlotShape seat;
+    seat.kind = DuziSlotShape::Capsule{};
+    seat.startAngle = -1.2;
+    seat.endAngle = -0.7;
+    seat.innerRadius = 60;
+    seat.outerRadius = 100;
+    return seat;
+}
+
 // A growing disc or a sliding light masks a kept picture that is drawn afresh on each frame of the
 // move. Its masks carry a clear area, so that picture keeps one size (and the renderer its memory)
 // from frame to frame; the clear area must change no pixel of what the light alone masks.
@@ -240,12 +252,7 @@ TEST(HaloLights, MovingLightsKeepTheirPicturesSizeAndPixels)
     light.identity = "seat";
 
     HaloSpillLayer spill;
-    DuziSlotShape seat;
-    seat.kind = DuziSlotShape::Capsule{};
-    seat.startAngle = -1.2;
-    seat.endAngle = -0.7;
-    seat.innerRadius = 60;
-    seat.outerRadius = 100;
+    const DuziSlotShape seat = upperLeftCapsule();
     spill.side = 260;
     spill.scale = 2;
     spill.strength = 1;
@@ -290,23 +297,25 @@ TEST(HaloLights, MovingLightsKeepTheirPicturesSizeAndPixels)
     }
 }
 
-// A dim seat's light snaps to a coarser grid than a bright one's, so a glide redraws it less often;
-// what the snap moves on screen stays within the bound a fully lit seat has on the fine grid.
-TEST(HaloSpill, ADimSeatsCoarserGridStaysWithinTheBrightSeatsError)
+// A fully lit spill over a square of this side, at scale 2, in the light palette's colours.
+HaloSpillLayer litSpill(double side)
 {
     HaloSpillLayer spill;
-    spill.side = 260;
+    spill.side = side;
     spill.scale = 2;
     spill.strength = 1;
     spill.accent = {0.88, 0.93, 1, 1};
     spill.line = {0.96, 0.96, 0.96, 1};
     spill.bloom = Rgba{0.66, 0.8, 1, 1};
-    DuziSlotShape seat;
-    seat.kind = DuziSlotShape::Capsule{};
-    seat.startAngle = -1.2;
-    seat.endAngle = -0.7;
-    seat.innerRadius = 60;
-    seat.outerRadius = 100;
+    return spill;
+}
+
+// A dim seat's light snaps to a coarser grid than a bright one's, so a glide redraws it less often;
+// what the snap moves on screen stays within the bound a fully lit seat has on the fine grid.
+TEST(HaloSpill, ADimSeatsCoarserGridStaysWithinTheBrightSeatsError)
+{
+    const HaloSpillLayer spill = litSpill(260);
+    const DuziSlotShape seat = upperLeftCapsule();
     const double reach = 1.45 * (seat.outerRadius - seat.innerRadius);
     ASSERT_EQ(haloSpillGridStep(reach, 1), 1); // whole points: these sources are drawn where they are
     for (const double level : {0.62, 0.5, 0.25, 0.12, 0.04})
@@ -334,13 +343,7 @@ TEST(HaloSpill, RoundJoinsOnACapsuleDrawTheMitredPixels)
         if (auto* group = std::get_if<GroupLayer>(&layer.node))
             for (Layer& child : group->children) mitred(child);
     };
-    HaloSpillLayer spill;
-    spill.side = 300;
-    spill.scale = 2;
-    spill.strength = 1;
-    spill.accent = {0.88, 0.93, 1, 1};
-    spill.line = {0.96, 0.96, 0.96, 1};
-    spill.bloom = Rgba{0.66, 0.8, 1, 1};
+    const HaloSpillLayer spill = litSpill(300);
     struct Case {
         DuziSlotShape::Kind kind;
         double start, end, inner, outer;

@@ -12,20 +12,33 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <utility>
 
 using namespace vorn;
 
-TEST(ObsidianSweepPixels, ALineGrownInPiecesMeetsWithNoGapAlongTheWholeLine)
+namespace {
+
+// The sweep over the two orbits of a 240-point ring, in the light blue of the design.
+ObsidianOrbitSweep blueSweep(double angle, double scale, std::string identity)
 {
     ObsidianOrbitSweep sweep;
     sweep.rings = {80, 104};
-    sweep.angle = -1.2;
-    sweep.scale = 1.5;
+    sweep.angle = angle;
+    sweep.scale = scale;
     sweep.colour = {0.55, 0.72, 1, 1};
     sweep.glow = sweep.colour;
     sweep.strength = 1;
     sweep.side = 240;
-    sweep.identity = "pixels";
+    sweep.identity = std::move(identity);
+    return sweep;
+}
+
+} // namespace
+
+TEST(ObsidianSweepPixels, ALineGrownInPiecesMeetsWithNoGapAlongTheWholeLine)
+{
+    const ObsidianOrbitSweep sweep = blueSweep(-1.2, 1.5, "pixels");
     const auto circles = obsidianSweepCircles(sweep.rings);
     const auto picture = [&](double progress) {
         LayerTree tree;
@@ -67,15 +80,7 @@ TEST(ObsidianSweepPixels, ALineGrownInPiecesMeetsWithNoGapAlongTheWholeLine)
 // frames redrawn in part through the sweep's close match whole redraws within a level too.
 TEST(ObsidianSweepPixels, AGrownLineDrawnStraightLooksAsItsKeptPictureDid)
 {
-    ObsidianOrbitSweep sweep;
-    sweep.rings = {80, 104};
-    sweep.angle = 0.7;
-    sweep.scale = 2;
-    sweep.colour = {0.55, 0.72, 1, 1};
-    sweep.glow = sweep.colour;
-    sweep.strength = 1;
-    sweep.side = 240;
-    sweep.identity = "straight";
+    const ObsidianOrbitSweep sweep = blueSweep(0.7, 2, "straight");
     const auto circles = obsidianSweepCircles(sweep.rings);
     const auto treeOf = [](Layer sweepLayer) {
         LayerTree tree;

@@ -2,6 +2,7 @@
 // scale every frame draws: over the frames of an opening, on a renderer that keeps its rasters from
 // frame to frame as the ring's does.
 #include "ImageDifference.h"
+#include "LayerOnGround.h"
 
 #include "duzi/designs/DuziSignatureFrame.h"
 #include "duzi/designs/pieces/DuziSignatureMarks.h"
@@ -23,13 +24,7 @@ constexpr double kTraceScale = 2;
 
 QImage traceOnBlack(LayerRenderer& renderer, const Layer& layer)
 {
-    LayerTree tree;
-    tree.size = {kTraceSide, kTraceSide};
-    GroupLayer ground;
-    ground.children.push_back(ShapeLayer{Path::rect({0, 0, kTraceSide, kTraceSide}), Fill(Rgba{0.1, 0.1, 0.12, 1}), std::nullopt});
-    ground.children.push_back(layer);
-    tree.layers.push_back(std::move(ground));
-    return renderer.renderImage(tree, kTraceScale);
+    return test::onGround(renderer, layer, kTraceSide, Rgba{0.1, 0.1, 0.12, 1}, kTraceScale);
 }
 
 // The same frame with the line stroked straight under the seat's scale, its opacity in its paint: the
