@@ -11,6 +11,8 @@ inline QApplication& application()
 {
     static QApplication* app = [] {
         if (auto* made = qobject_cast<QApplication*>(QCoreApplication::instance())) return made;
+        // Drawn without a display unless the test is told where to show its windows.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "vorn-tests";
         static char* argv[] = {name, nullptr};

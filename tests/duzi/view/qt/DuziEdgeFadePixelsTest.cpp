@@ -3,6 +3,7 @@
 // next (drawn from the kept disc).
 #include "duzi/view/DuziEdgeFade.h"
 #include "toolkit/render/LayerRenderer.h"
+#include "TestApplication.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -18,15 +19,7 @@ using namespace vorn;
 
 namespace {
 
-QGuiApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "edge-fade-pixels-test";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    return *app;
-}
+using vorn::test::application;
 
 // The alpha the fade should leave on opaque content `r` points from its centre.
 double expectedAlpha(double fade, double radius, double r)

@@ -6,6 +6,7 @@
 #include "duzi/view/DuziPlainDesignPieces.h"
 #include "duzi/view/DuziSeatPlacement.h"
 #include "duzi/view/qt/DuziViewWidget.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -21,14 +22,7 @@ using namespace vorn;
 
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "preview-drop-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+using vorn::test::application;
 
 DuziGroup sixSlots()
 {

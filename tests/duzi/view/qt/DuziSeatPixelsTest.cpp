@@ -6,6 +6,7 @@
 #include "duzi/view/DuziViewBody.h"
 #include "duzi/view/DuziViewHandlers.h"
 #include "toolkit/render/LayerRenderer.h"
+#include "TestApplication.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -18,15 +19,7 @@ using namespace vorn;
 
 namespace {
 
-QGuiApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "seat-pixels-test";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    return *app;
-}
+using vorn::test::application;
 
 struct Ring {
     FakeScheduler scheduler{10};
