@@ -183,11 +183,7 @@ const FanOutlines& fanOutlines(const DuziViewContext& c, const DuziExpansion& fa
     kept.size = size;
     kept.shapes = shapes;
     kept.path = DuziSeatsUnion{shapes}.path({0, 0, size, size}, c.pieces());
-    kept.bounds.reset();
-    if (!shapes.empty() && size > 0 && !kept.path.isEmpty()) {
-        const Box b = kept.path.controlBounds();
-        kept.bounds = Box{b.x / size, b.y / size, b.width / size, b.height / size};
-    }
+    kept.bounds = DuziSeatPlacement::unitBounds(kept.path, size);
     return kept;
 }
 

@@ -1,7 +1,6 @@
 #include "duzi/view/DuziSeatPlacement.h"
 
 #include "duzi/view/DuziFanShapes.h"
-#include "duzi/view/DuziSeatsUnion.h"
 #include "duzi/view/DuziViewContext.h"
 #include "duzi/view/DuziViewPlacement.h"
 #include "duzi/view/DuziViewStaging.h"
@@ -159,15 +158,11 @@ std::optional<DuziAction> DuziSeatPlacement::actionAt(const DuziViewContext& c, 
     return items[static_cast<std::size_t>(slot)];
 }
 
-std::optional<Box> DuziSeatPlacement::unitBounds(const DuziViewContext& c, const std::vector<DuziSlotShape>& seats)
+std::optional<Box> DuziSeatPlacement::unitBounds(const Path& seatsUnion, double size)
 {
-    if (seats.empty()) return std::nullopt;
-    const double s = c.geometry.size();
-    if (!(s > 0)) return std::nullopt;
-    const Path path = DuziSeatsUnion{seats}.path({0, 0, s, s}, c.pieces());
-    if (path.isEmpty()) return std::nullopt;
-    const Box b = path.controlBounds();
-    return Box{b.x / s, b.y / s, b.width / s, b.height / s};
+    if (!(size > 0) || seatsUnion.isEmpty()) return std::nullopt;
+    const Box b = seatsUnion.controlBounds();
+    return Box{b.x / size, b.y / size, b.width / size, b.height / size};
 }
 
 } // namespace vorn

@@ -31,7 +31,8 @@ struct DuziSeatPlacement {
     static std::optional<DuziSlotIndex> fanItemAt(const DuziViewContext& context, Vec2 point);
     static std::optional<DuziExpansion> expansionFor(const DuziViewContext& context, int layer, int slot);
     static std::optional<DuziAction> actionAt(const DuziViewContext& context, int layer, int slot);
-    static std::optional<Box> unitBounds(const DuziViewContext& context, const std::vector<DuziSlotShape>& seats);
+    // The bounds of seats' union (traced in a square of `size`) in units of that square; none when empty.
+    static std::optional<Box> unitBounds(const Path& seatsUnion, double size);
 };
 
 } // namespace vorn

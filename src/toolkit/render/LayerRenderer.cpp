@@ -471,9 +471,6 @@ void LayerRenderer::collectUnits(const std::vector<Layer>& layers, const QTransf
 
 namespace {
 
-// Extra pixels beyond a layer's bounds that its drawing can reach: blurs and shadows are box passes
-// whose tails and rounding reach a few pixels past three deviations, and a raster drawn at a reduced
-// share is filtered up by a pixel of its own, several of the target's.
 // A layer that draws no pixel whatever its placement: groups holding nothing but such layers, shapes
 // without a path or paint, empty texts. Effects act on a group's content, so none of them adds any.
 bool drawsNothing(const Layer& layer)
@@ -487,6 +484,9 @@ bool drawsNothing(const Layer& layer)
     return false;
 }
 
+// Extra pixels beyond a layer's bounds that its drawing can reach: blurs and shadows are box passes
+// whose tails and rounding reach a few pixels past three deviations, and a raster drawn at a reduced
+// share is filtered up by a pixel of its own, several of the target's.
 int softReach(const Layer& layer, double pixelsPerPoint)
 {
     const GroupLayer* group = layer.group();
