@@ -11,6 +11,14 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VORN_BACKDROP_AVX2 1
+#endif
+
 namespace vorn {
 
 namespace {
@@ -41,7 +49,22 @@ inline std::uint32_t meanOfFour(std::uint64_t sum)
 // Two rows' 2 × 2 block means into `out`, `count` pixels from a row `w` wide (an odd last column repeats).
 void halveRows(const std::uint32_t* row0, const std::uint32_t* row1, int w, std::uint32_t* out, int count)
 {
-    for (int x = 0; x < count; ++x) {
+    int x = 0;
+#ifdef __SSE2__
+    // Four means a step, the same sums in 16-bit lanes, while every block's two columns lie in the row.
+    const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+    const auto twoMeans = [&](int at) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + at));
+        const __m128i low = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));   // columns 0 and 1
+        const __m128i high = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)); // columns 2 and 3
+        const __m128i sums = _mm_add_epi16(_mm_unpacklo_epi64(low, high), _mm_unpackhi_epi64(low, high));
+        return _mm_srli_epi16(_mm_add_epi16(sums, two), 2);
+    };
+    for (; x + 4 <= count && 2 * x + 8 <= w; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(twoMeans(2 * x), twoMeans(2 * x + 4)));
+#endif
+    for (; x < count; ++x) {
         const int x0 = 2 * x, x1 = std::min(2 * x + 1, w - 1);
         out[x] = meanOfFour(spread(row0[x0]) + spread(row0[x1]) + spread(row1[x0]) + spread(row1[x1]));
     }
@@ -126,6 +149,48 @@ std::shared_ptr<PixelBuffer> keptBuffer(int w, int h, std::vector<std::uint8_t>&
     return buffer;
 }
 
+constexpr int kRed = 13933, kGreen = 46871, kBlue = 4732; // 0.2126, 0.7152, 0.0722 of 65536
+
+#ifdef VORN_BACKDROP_AVX2
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// One channel of eight pixels moved away from their luminance: (base + (c·256 − luma)·amount) / 65536,
+// held between 0 and the pixel's alpha (`base` holds luma·256 and the rounding half).
+__attribute__((target("avx2"))) inline __m256i saturatedChannel(__m256i c, __m256i luma, __m256i base, __m256i amount, __m256i alpha)
+{
+    const __m256i v = _mm256_add_epi32(base, _mm256_mullo_epi32(_mm256_sub_epi32(_mm256_slli_epi32(c, 8), luma), amount));
+    return _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(v, 16), _mm256_setzero_si256()), alpha);
+}
+
+// The saturation below, eight pixels a step in 32-bit lanes with the same integer steps, so the bytes
+// are the plain loop's; hands back how far it got.
+__attribute__((target("avx2"))) int saturateRowAvx2(const QRgb* row, std::uint8_t* out, int w, int k)
+{
+    const __m256i byte = _mm256_set1_epi32(0xff), half = _mm256_set1_epi32(32768);
+    const __m256i toRed = _mm256_set1_epi32(kRed), toGreen = _mm256_set1_epi32(kGreen), toBlue = _mm256_set1_epi32(kBlue);
+    const __m256i amount = _mm256_set1_epi32(k);
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
+        const __m256i r = _mm256_and_si256(_mm256_srli_epi32(p, 16), byte), g = _mm256_and_si256(_mm256_srli_epi32(p, 8), byte),
+                      b = _mm256_and_si256(p, byte), a = _mm256_srli_epi32(p, 24);
+        const __m256i luma = _mm256_srli_epi32(
+            _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(toRed, r), _mm256_mullo_epi32(toGreen, g)), _mm256_mullo_epi32(toBlue, b)), 8);
+        const __m256i base = _mm256_add_epi32(_mm256_slli_epi32(luma, 8), half);
+        const __m256i red = saturatedChannel(r, luma, base, amount, a), green = saturatedChannel(g, luma, base, amount, a),
+                      blue = saturatedChannel(b, luma, base, amount, a);
+        const __m256i rgba = _mm256_or_si256(_mm256_or_si256(red, _mm256_slli_epi32(green, 8)),
+                                             _mm256_or_si256(_mm256_slli_epi32(blue, 16), _mm256_slli_epi32(a, 24)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * static_cast<std::size_t>(x)), rgba);
+    }
+    return x;
+}
+#endif
+
 // Blurs with the picture's edges extended by 3σ, so nothing dark seeps in from outside the frame, and
 // hands back the middle as an RGBA buffer with each colour moved away from its luminance by
 // `saturation`: one pass from the blurred pixels to the kept ones. `source` is blurred in place when it
@@ -155,7 +220,6 @@ std::shared_ptr<const PixelBuffer> blurred(PaddedPicture source, double sigma, d
     auto buffer = keptBuffer(w, h, std::move(memory));
     // Saturation in 8 fraction bits and luminance in 8 more: every product stays within 32 bits.
     const int k = static_cast<int>(std::lround(std::clamp(saturation, 0.0, 8.0) * 256));
-    constexpr int kRed = 13933, kGreen = 46871, kBlue = 4732; // 0.2126, 0.7152, 0.0722 of 65536
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y + pad)) + pad;
         std::uint8_t* out = buffer->bytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
@@ -168,7 +232,12 @@ std::shared_ptr<const PixelBuffer> blurred(PaddedPicture source, double sigma, d
             }
             continue;
         }
-        for (int x = 0; x < w; ++x, out += 4) {
+        int x = 0;
+#ifdef VORN_BACKDROP_AVX2
+        if (hasAvx2()) x = saturateRowAvx2(row, out, w, k);
+        out += 4 * static_cast<std::size_t>(x);
+#endif
+        for (; x < w; ++x, out += 4) {
             const QRgb p = row[x];
             const int r = qRed(p), g = qGreen(p), b = qBlue(p), a = qAlpha(p);
             const int luma = (kRed * r + kGreen * g + kBlue * b) >> 8; // × 256

@@ -201,6 +201,83 @@ TEST(DuziBackdropPreparation, TheHalvedCaptureIsTheRoundedMeanOfEachBlockWithIts
     }
 }
 
+namespace {
+
+// A premultiplied picture of noise: every channel of every pixel differs, alpha included (never below a
+// colour), so a lane that reads or writes the wrong pixel or channel shows.
+QImage noisePicture(int w, int h, std::uint32_t seed)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int a = 128 + static_cast<int>(seed >> 25);
+            const int r = static_cast<int>((seed >> 3) & 0xff) % (a + 1), g = static_cast<int>((seed >> 11) & 0xff) % (a + 1),
+                      b = static_cast<int>((seed >> 17) & 0xff) % (a + 1);
+            image.setPixel(x, y, qRgba(r, g, b, a));
+        }
+    return image;
+}
+
+} // namespace
+
+// Halving many widths and heights, odd and even, short and longer than a vector step: every pixel is the
+// rounded mean of its block, the last odd column or row repeating itself.
+TEST(DuziBackdropPreparation, HalvingEverySizeGivesTheRoundedMeanOfEachBlock)
+{
+    for (const int w : {1, 2, 3, 7, 8, 9, 15, 16, 17, 24, 33, 41})
+        for (const int h : {1, 2, 5}) {
+            SCOPED_TRACE(testing::Message() << w << 'x' << h);
+            const QImage picture = noisePicture(w, h, static_cast<std::uint32_t>(w * 31 + h));
+            const QImage half = duziHalvedPicture(picture);
+            ASSERT_EQ(half.size(), QSize((w + 1) / 2, (h + 1) / 2));
+            int wrong = 0;
+            for (int y = 0; y < half.height(); ++y)
+                for (int x = 0; x < half.width(); ++x) {
+                    const QRgb block[4] = {picture.pixel(2 * x, 2 * y), picture.pixel(std::min(2 * x + 1, w - 1), 2 * y),
+                                           picture.pixel(2 * x, std::min(2 * y + 1, h - 1)),
+                                           picture.pixel(std::min(2 * x + 1, w - 1), std::min(2 * y + 1, h - 1))};
+                    const auto mean = [&](int (*channel)(QRgb)) {
+                        return (channel(block[0]) + channel(block[1]) + channel(block[2]) + channel(block[3]) + 2) / 4;
+                    };
+                    const QRgb p = half.pixel(x, y);
+                    wrong += qRed(p) != mean(qRed) || qGreen(p) != mean(qGreen) || qBlue(p) != mean(qBlue) || qAlpha(p) != mean(qAlpha);
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+}
+
+// The soft image's saturation alone (no blur): every colour moved away from its luminance by the factor
+// and held between 0 and its pixel's alpha, within a level of the exact sum, over widths that end inside
+// and outside a vector step, translucent pixels and factors below and above one.
+TEST(DuziBackdropPreparation, SaturationMovesEachColourFromItsLuminanceWithinALevel)
+{
+    for (const double saturation : {0.5, 1.2, 1.4, 3.0})
+        for (const int w : {1, 7, 8, 13, 40}) {
+            SCOPED_TRACE(testing::Message() << saturation << " over " << w);
+            const QImage picture = noisePicture(w, 3, static_cast<std::uint32_t>(w) * 7u + static_cast<std::uint32_t>(saturation * 10));
+            DuziBackdropBlur blur;
+            blur.softSigma = 0;
+            blur.softSaturation = saturation;
+            blur.clear = false;
+            const auto prepared = duziPrepareQuarterBackdrop(picture, {double(w), 3.0}, blur);
+            ASSERT_TRUE(prepared);
+            const QImage soft = duziBackdropQImage(*prepared->soft).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            ASSERT_EQ(soft.size(), picture.size());
+            int largest = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < w; ++x) {
+                    const QRgb p = picture.pixel(x, y), q = soft.pixel(x, y);
+                    const double luma = 0.2126 * qRed(p) + 0.7152 * qGreen(p) + 0.0722 * qBlue(p);
+                    const auto expected = [&](int c) { return std::clamp(luma + (c - luma) * saturation, 0.0, double(qAlpha(p))); };
+                    largest = std::max({largest, int(std::ceil(std::abs(qRed(q) - expected(qRed(p))))),
+                                        int(std::ceil(std::abs(qGreen(q) - expected(qGreen(p))))),
+                                        int(std::ceil(std::abs(qBlue(q) - expected(qBlue(p))))), std::abs(qAlpha(q) - qAlpha(p))});
+                }
+            EXPECT_LE(largest, 1);
+        }
+}
+
 // Taking a capture's pixels gives the same image as copying them, whether the capture covers the asked
 // area (pixels turned where they lie) or was clipped by the screen's edge (a copy with its edges
 // extended), at every reduction; the image outlives the capture it was taken from.
