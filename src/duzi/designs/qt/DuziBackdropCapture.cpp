@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace vorn {
 
 namespace {
@@ -64,11 +68,22 @@ std::optional<std::vector<std::uint8_t>> takenPixels(ScreenCapture&& capture, co
                        source.rgba.size() == static_cast<std::size_t>(source.width) * static_cast<std::size_t>(source.height) * 4;
     if (!whole) return std::nullopt;
     std::vector<std::uint8_t> pixels = std::move(source.rgba);
+    // Word by word (the vector's memory is aligned for them), four words a step where SSE2 is there.
     const std::size_t count = pixels.size() / 4;
-    std::uint8_t* bytes = pixels.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t p = opaqueFromCaptured(bytes + 4 * i);
-        std::memcpy(bytes + 4 * i, &p, 4);
+    auto* words = reinterpret_cast<std::uint32_t*>(pixels.data());
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i green = _mm_set1_epi32(0xff00), byte = _mm_set1_epi32(0xff), opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    for (; i + 4 <= count; i += 4) {
+        auto* at = reinterpret_cast<__m128i*>(words + i);
+        const __m128i p = _mm_loadu_si128(at);
+        const __m128i red = _mm_slli_epi32(_mm_and_si128(p, byte), 16), blue = _mm_and_si128(_mm_srli_epi32(p, 16), byte);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_or_si128(opaque, _mm_and_si128(p, green)), _mm_or_si128(red, blue)));
+    }
+#endif
+    for (; i < count; ++i) {
+        const std::uint32_t p = words[i];
+        words[i] = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
     }
     return pixels;
 }
