@@ -11,6 +11,10 @@
 #include <set>
 #include <string>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace vorn {
 
 namespace {
@@ -59,8 +63,18 @@ void blit(XImage* image, const Masks& masks, bool hasAlpha, int w, int h, Deskto
         const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
         std::uint8_t* to = &out.rgba[(static_cast<std::size_t>(dy + y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(dx)) * 4];
         if (fast && !hasAlpha) {
-            // The usual screen: one swizzle a pixel, which the compiler turns into vector code.
-            for (int x = 0; x < w; ++x, to += 4) {
+            // The usual screen: one swizzle a pixel (0x00RRGGBB to R, G, B, 255 in memory), four pixels a
+            // step where SSE2 is there.
+            int x = 0;
+#ifdef __SSE2__
+            const __m128i green = _mm_set1_epi32(0xff00), byte = _mm_set1_epi32(0xff), opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+            for (; x + 4 <= w; x += 4, to += 16) {
+                const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+                const __m128i red = _mm_and_si128(_mm_srli_epi32(p, 16), byte), blue = _mm_slli_epi32(_mm_and_si128(p, byte), 16);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_or_si128(_mm_or_si128(opaque, _mm_and_si128(p, green)), _mm_or_si128(red, blue)));
+            }
+#endif
+            for (; x < w; ++x, to += 4) {
                 const std::uint32_t pixel = row[x];
                 to[0] = static_cast<std::uint8_t>(pixel >> 16), to[1] = static_cast<std::uint8_t>(pixel >> 8),
                 to[2] = static_cast<std::uint8_t>(pixel), to[3] = 255;

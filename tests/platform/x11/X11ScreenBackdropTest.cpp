@@ -78,6 +78,10 @@ TEST_F(X11ScreenBackdropTest, WindowsUnderTheAreaReadBackAsTheirColoursAndOffScr
     EXPECT_EQ(at(*capture, 10, 10), (std::array<int, 3>{0xC0, 0x20, 0x10}));
     EXPECT_EQ(at(*capture, 120, 120), (std::array<int, 3>{0x10, 0x40, 0xE0})) << "the upper window wins";
     EXPECT_EQ(capture->image.rgba[3], 255);
+    // An area whose rows end off a four-pixel step: the last columns are read like the first.
+    const auto odd = backdrop->capture({150, 150, 103, 3}, {});
+    ASSERT_TRUE(odd);
+    for (const int x : {0, 99, 100, 101, 102}) EXPECT_EQ(at(*odd, x, 1), (std::array<int, 3>{0xC0, 0x20, 0x10})) << x;
 
     // Off the top-left corner: only the on-screen part is read.
     const auto corner = backdrop->capture({-50, -30, 200, 100}, {});
