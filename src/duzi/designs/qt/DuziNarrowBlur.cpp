@@ -46,15 +46,16 @@ namespace {
 // time in 16-bit sums (weights adding up to 256 keep them within 255 × 256 + 128), kept in registers
 // over all the taps.
 #ifdef VORN_NARROW_BLUR_AVX2
-// The same sums thirty-two bytes at a time where the processor has AVX2; hands back how far it got. The
-// unpacking and packing both work within each 128-bit half, so the bytes come back in their order.
+// The same sums thirty-two bytes at a time where the processor has AVX2, from byte `from`; hands back how
+// far it got. The unpacking and packing both work within each 128-bit half, so the bytes come back in
+// their order.
 __attribute__((target("avx2"))) std::size_t weighLineAvx2(const std::vector<int>& weights, const std::uint8_t* const* lines,
-                                                           std::uint8_t* out, std::size_t count)
+                                                           std::uint8_t* out, std::size_t count, std::size_t from)
 {
     const std::size_t taps = weights.size(), r = taps / 2;
     const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
     const __m256i middle = _mm256_set1_epi16(static_cast<short>(weights[r]));
-    std::size_t i = 0;
+    std::size_t i = from;
     for (; i + 32 <= count; i += 32) {
         const __m256i centre = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lines[r] + i));
         __m256i low = _mm256_add_epi16(half, _mm256_mullo_epi16(_mm256_unpacklo_epi8(centre, zero), middle));
@@ -79,6 +80,39 @@ bool hasAvx2()
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
+
+// The same sums sixty-four bytes at a time where the processor has AVX-512 with its byte and word
+// instructions; again each 128-bit quarter unpacks and packs within itself.
+__attribute__((target("avx512f,avx512bw"))) std::size_t weighLineAvx512(const std::vector<int>& weights, const std::uint8_t* const* lines,
+                                                                         std::uint8_t* out, std::size_t count)
+{
+    const std::size_t taps = weights.size(), r = taps / 2;
+    const __m512i zero = _mm512_setzero_si512(), half = _mm512_set1_epi16(128);
+    const __m512i middle = _mm512_set1_epi16(static_cast<short>(weights[r]));
+    std::size_t i = 0;
+    for (; i + 64 <= count; i += 64) {
+        const __m512i centre = _mm512_loadu_si512(lines[r] + i);
+        __m512i low = _mm512_add_epi16(half, _mm512_mullo_epi16(_mm512_unpacklo_epi8(centre, zero), middle));
+        __m512i high = _mm512_add_epi16(half, _mm512_mullo_epi16(_mm512_unpackhi_epi8(centre, zero), middle));
+        for (std::size_t k = 0; k < r; ++k) {
+            const __m512i w = _mm512_set1_epi16(static_cast<short>(weights[k]));
+            const __m512i a = _mm512_loadu_si512(lines[k] + i);
+            const __m512i b = _mm512_loadu_si512(lines[taps - 1 - k] + i);
+            const __m512i pairLow = _mm512_add_epi16(_mm512_unpacklo_epi8(a, zero), _mm512_unpacklo_epi8(b, zero));
+            const __m512i pairHigh = _mm512_add_epi16(_mm512_unpackhi_epi8(a, zero), _mm512_unpackhi_epi8(b, zero));
+            low = _mm512_add_epi16(low, _mm512_mullo_epi16(pairLow, w));
+            high = _mm512_add_epi16(high, _mm512_mullo_epi16(pairHigh, w));
+        }
+        _mm512_storeu_si512(out + i, _mm512_packus_epi16(_mm512_srli_epi16(low, 8), _mm512_srli_epi16(high, 8)));
+    }
+    return i;
+}
+
+bool hasAvx512()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has;
+}
 #endif
 
 void weighLine(const std::vector<int>& weights, const std::uint8_t* const* lines, std::uint8_t* out, std::size_t count)
@@ -86,7 +120,8 @@ void weighLine(const std::vector<int>& weights, const std::uint8_t* const* lines
     const std::size_t taps = weights.size(), r = taps / 2;
     std::size_t i = 0;
 #ifdef VORN_NARROW_BLUR_AVX2
-    if (hasAvx2()) i = weighLineAvx2(weights, lines, out, count);
+    if (hasAvx512()) i = weighLineAvx512(weights, lines, out, count);
+    if (hasAvx2()) i = weighLineAvx2(weights, lines, out, count, i);
 #endif
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);

@@ -151,7 +151,8 @@ TEST(DuziNarrowBlur, EveryPixelIsTheKernelAcrossThenDown)
         state = state * 1664525u + 1013904223u;
         return static_cast<int>(state >> 24);
     };
-    for (const auto& [w, h] : {std::pair{5, 1}, std::pair{4, 2}, std::pair{9, 7}, std::pair{20, 19}, std::pair{33, 61}})
+    // 70 pixels a row run through every width of step the processor offers and a byte-wise tail.
+    for (const auto& [w, h] : {std::pair{5, 1}, std::pair{4, 2}, std::pair{9, 7}, std::pair{20, 19}, std::pair{33, 61}, std::pair{70, 9}})
         for (const double sigma : {0.6, 1.5, 3.0}) {
             SCOPED_TRACE(testing::Message() << w << " x " << h << " σ " << sigma);
             QImage picture(w, h, QImage::Format_ARGB32_Premultiplied);
