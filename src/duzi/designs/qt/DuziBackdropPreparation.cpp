@@ -191,6 +191,38 @@ __attribute__((target("avx2"))) int saturateRowAvx2(const QRgb* row, std::uint8_
 }
 #endif
 
+// One row of `w` blurred pixels (ARGB32 premultiplied) into the kept R, G, B, A bytes, each colour moved
+// away from its luminance by k/256 (saturation in 8 fraction bits and luminance in 8 more: every product
+// stays within 32 bits). `out` may be `row`'s own memory: each pixel is read before it is written.
+void keptRow(const QRgb* row, std::uint8_t* out, int w, int k)
+{
+    if (k == 256) {
+        // Only the channels move (0xAARRGGBB to R, G, B, A in memory): a loop the compiler vectorises.
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t rgba = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+            std::memcpy(out + 4 * static_cast<std::size_t>(x), &rgba, 4);
+        }
+        return;
+    }
+    int x = 0;
+#ifdef VORN_BACKDROP_AVX2
+    if (hasAvx2()) x = saturateRowAvx2(row, out, w, k);
+    out += 4 * static_cast<std::size_t>(x);
+#endif
+    for (; x < w; ++x, out += 4) {
+        const QRgb p = row[x];
+        const int r = qRed(p), g = qGreen(p), b = qBlue(p), a = qAlpha(p);
+        const int luma = (kRed * r + kGreen * g + kBlue * b) >> 8; // × 256
+        const auto channel = [&](int c) {
+            const int v = luma * 256 + ((c << 8) - luma) * k; // × 65536
+            return static_cast<std::uint8_t>(std::clamp((v + 32768) >> 16, 0, a));
+        };
+        out[0] = channel(r), out[1] = channel(g), out[2] = channel(b);
+        out[3] = static_cast<std::uint8_t>(a);
+    }
+}
+
 // Blurs with the picture's edges extended by 3σ, so nothing dark seeps in from outside the frame, and
 // hands back the middle as an RGBA buffer with each colour moved away from its luminance by
 // `saturation`: one pass from the blurred pixels to the kept ones. `source` is blurred in place when it
@@ -200,12 +232,19 @@ std::shared_ptr<const PixelBuffer> blurred(PaddedPicture source, double sigma, d
                                            std::vector<std::uint8_t>&& memory = {})
 {
     const int w = source.width(), h = source.height();
-    // A narrow blur extends the edges itself and needs no padded copy; without a change of saturation
-    // it writes the kept buffer directly.
+    const int k = static_cast<int>(std::lround(std::clamp(saturation, 0.0, 8.0) * 256));
+    // A narrow blur extends the edges itself and needs no padded copy; it writes the kept buffer directly,
+    // or hands each blurred row over to be saturated into it, so no blurred picture is made in between.
     const bool narrow = narrowSigma(sigma);
-    if (narrow && std::lround(std::clamp(saturation, 0.0, 8.0) * 256) == 256) {
+    if (narrow) {
         auto direct = keptBuffer(w, h, std::move(memory));
-        if (duziNarrowBlurIntoRgba(source.middle(), sigma, direct->bytes.data())) return direct;
+        std::uint8_t* bytes = direct->bytes.data();
+        const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+        const bool done = k == 256 ? duziNarrowBlurIntoRgba(source.middle(), sigma, bytes)
+                                   : duziNarrowBlurEachRow(source.middle(), sigma, [&](int y, const std::uint32_t* row) {
+                                         keptRow(row, bytes + rowBytes * static_cast<std::size_t>(y), w, k);
+                                     });
+        if (done) return direct;
         memory = std::move(direct->bytes);
     }
     const int pad = blurPad(sigma);
@@ -218,37 +257,9 @@ std::shared_ptr<const PixelBuffer> blurred(PaddedPicture source, double sigma, d
     if (pad > 0) gaussianBlur(image, sigma);
 
     auto buffer = keptBuffer(w, h, std::move(memory));
-    // Saturation in 8 fraction bits and luminance in 8 more: every product stays within 32 bits.
-    const int k = static_cast<int>(std::lround(std::clamp(saturation, 0.0, 8.0) * 256));
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y + pad)) + pad;
-        std::uint8_t* out = buffer->bytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
-        if (k == 256) {
-            // Only the channels move (0xAARRGGBB to R, G, B, A in memory): a loop the compiler vectorises.
-            for (int x = 0; x < w; ++x) {
-                const std::uint32_t p = row[x];
-                const std::uint32_t rgba = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
-                std::memcpy(out + 4 * static_cast<std::size_t>(x), &rgba, 4);
-            }
-            continue;
-        }
-        int x = 0;
-#ifdef VORN_BACKDROP_AVX2
-        if (hasAvx2()) x = saturateRowAvx2(row, out, w, k);
-        out += 4 * static_cast<std::size_t>(x);
-#endif
-        for (; x < w; ++x, out += 4) {
-            const QRgb p = row[x];
-            const int r = qRed(p), g = qGreen(p), b = qBlue(p), a = qAlpha(p);
-            const int luma = (kRed * r + kGreen * g + kBlue * b) >> 8; // × 256
-            const auto channel = [&](int c) {
-                const int v = luma * 256 + ((c << 8) - luma) * k; // × 65536
-                return static_cast<std::uint8_t>(std::clamp((v + 32768) >> 16, 0, a));
-            };
-            out[0] = channel(r), out[1] = channel(g), out[2] = channel(b);
-            out[3] = static_cast<std::uint8_t>(a);
-        }
-    }
+    for (int y = 0; y < h; ++y)
+        keptRow(reinterpret_cast<const QRgb*>(image.constScanLine(y + pad)) + pad,
+                buffer->bytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4, w, k);
     return buffer;
 }
 

@@ -156,7 +156,8 @@ namespace {
 // The blur of `image` (ARGB32 premultiplied, not empty) into `out`, `rowBytes` a row. Every channel is
 // weighed alike, so the order of a pixel's bytes only has to be chosen as the rows are read: with
 // `rgba` each pixel is turned into R, G, B, A in memory on the way in.
-void blurRows(const QImage& image, double sigma, bool rgba, const std::function<std::uint8_t*(int)>& outRow)
+void blurRows(const QImage& image, double sigma, bool rgba, const std::function<std::uint8_t*(int)>& outRow,
+              const std::function<void(int)>& written = {})
 {
     const std::vector<int> weights = duziNarrowBlurWeights(sigma);
     const int radius = static_cast<int>(weights.size() / 2);
@@ -196,6 +197,7 @@ void blurRows(const QImage& image, double sigma, bool rgba, const std::function<
         for (const int last = std::min(y + radius, h - 1); nextAcross <= last; ++nextAcross) weighAcross(nextAcross);
         for (std::size_t k = 0; k < taps; ++k) lines[k] = acrossRow(std::clamp(y + static_cast<int>(k) - radius, 0, h - 1));
         weighLine(weights, lines.data(), outRow(y), rowBytes);
+        if (written) written(y);
     }
 }
 
@@ -217,6 +219,17 @@ bool duziNarrowBlurIntoRgba(const QImage& source, double sigma, std::uint8_t* rg
     if (image.isNull() || !(sigma > 0) || !rgba) return false;
     const std::size_t rowBytes = static_cast<std::size_t>(image.width()) * 4;
     blurRows(image, sigma, true, [&](int y) { return rgba + rowBytes * static_cast<std::size_t>(y); });
+    return true;
+}
+
+bool duziNarrowBlurEachRow(const QImage& source, double sigma, const std::function<void(int, const std::uint32_t*)>& take)
+{
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull() || !(sigma > 0) || !take) return false;
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(image.width()));
+    blurRows(
+        image, sigma, false, [&](int) { return reinterpret_cast<std::uint8_t*>(row.data()); },
+        [&](int y) { take(y, row.data()); });
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vorn {
@@ -28,5 +29,12 @@ QImage duziNarrowBlurred(const QImage& source, double sigma);
 // may be the source's own pixels (rows packed): each row is read before it is written. False
 // (and nothing written) for an empty picture or a σ that is not positive.
 bool duziNarrowBlurIntoRgba(const QImage& source, double sigma, std::uint8_t* rgba);
+
+// The same blur handed over a row at a time, top to bottom: `take(y, row)` gets row y (ARGB32
+// premultiplied, the picture's width) in memory reused for the next row, so a caller that turns the
+// pixels into something else makes no blurred picture first. When `take` is called for row y, the
+// source's rows up to y have been read, so it may write over them. False (and `take` never called) for
+// an empty picture or a σ that is not positive.
+bool duziNarrowBlurEachRow(const QImage& source, double sigma, const std::function<void(int, const std::uint32_t*)>& take);
 
 } // namespace vorn

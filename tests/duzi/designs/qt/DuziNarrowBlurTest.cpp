@@ -141,6 +141,42 @@ TEST(DuziNarrowBlur, TheBlurIntoABufferIsTheBlurredImageWithItsChannelsInOrder)
     EXPECT_EQ(untouched, std::vector<std::uint8_t>(4, 0xEE));
 }
 
+// The blur handed over row by row gives every row of the blurred image once, top to bottom, exactly;
+// also when the rows are written back over the picture's own memory as they come (each has been read).
+TEST(DuziNarrowBlur, RowsHandedOverAreTheBlurredImagesRowsInOrder)
+{
+    std::uint32_t state = 555;
+    const auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>(state >> 24);
+    };
+    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{70, 9}, std::pair{13, 40}})
+        for (const double sigma : {1.5, 5.0}) {
+            SCOPED_TRACE(testing::Message() << w << " x " << h << " σ " << sigma);
+            QImage picture(w, h, QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int a = next();
+                    picture.setPixel(x, y, qRgba(next() * a / 255, next() * a / 255, next() * a / 255, a));
+                }
+            const QImage blurred = duziNarrowBlurred(picture, sigma);
+            QImage own = picture.copy();
+            int nextRow = 0, wrongRows = 0;
+            ASSERT_TRUE(duziNarrowBlurEachRow(own, sigma, [&](int y, const std::uint32_t* row) {
+                wrongRows += y != nextRow++ || std::memcmp(row, blurred.constScanLine(y), static_cast<std::size_t>(w) * 4) != 0;
+                std::memcpy(own.scanLine(y), row, static_cast<std::size_t>(w) * 4);
+            }));
+            EXPECT_EQ(nextRow, h);
+            EXPECT_EQ(wrongRows, 0);
+            EXPECT_EQ(own, blurred);
+        }
+    int calls = 0;
+    const auto count = [&](int, const std::uint32_t*) { ++calls; };
+    EXPECT_FALSE(duziNarrowBlurEachRow(QImage(), 1.5, count));
+    EXPECT_FALSE(duziNarrowBlurEachRow(flat(2, 2, 0xff102030), 0, count));
+    EXPECT_EQ(calls, 0);
+}
+
 // The blur is the kernel weighed across each row and then down each column, each pass rounded to 8 bits
 // and the edges repeated: computed here pixel by pixel, it must match exactly over pictures shorter and
 // taller than the kernel (the pass down keeps only the rows it still needs), for every channel.
