@@ -92,15 +92,22 @@ Layer obsidianOrbitSweepLayer(const ObsidianOrbitSweep& sweep, const std::vector
             // The glow is soft enough for a third of the pixels.
             addArcPieces(drawn.children, c, circle.radius, sweep.angle, d, glowGrown, kObsidianGlowPieces, key + "|glow|" + way,
                          [&](Path piece) { return Layer(blurred({stroked(std::move(piece), glow, 4 * s)}, 2.2 * s, 0.35)); });
-            // A grown line is one stroke, with no joins; while it grows it is drawn in pieces.
-            if (grown >= 1)
+            // A grown line is one stroke, with no joins; while it grows it is drawn in pieces. A circle that
+            // closes while a later one still grows is kept as a picture: the growing tip's redraws meet the
+            // whole circle's bounds and would stroke it again frame after frame. The last circle to close
+            // is drawn straight (see below).
+            if (grown >= 1 && i + 1 < circles.size())
+                lines.push_back(keyed(key + "|line|whole|" + way,
+                                      {stroked(obsidianOrbitArcPath(c, circle.radius, sweep.angle, d), line, circle.width * s)}));
+            else if (grown >= 1)
                 lines.push_back(stroked(obsidianOrbitArcPath(c, circle.radius, sweep.angle, d), line, circle.width * s));
             else
                 addArcPieces(lines, c, circle.radius, sweep.angle, d, grown, kObsidianLinePieces, key + "|line|" + way,
                              [&](Path piece) { return stroked(std::move(piece), line, circle.width * s); }, kObsidianLineOverlap);
         }
-        // A grown line is drawn straight, not kept: its kept picture would span the whole circle, fresh
-        // memory of several megabytes made in the frame the line closes, while the stroke itself is drawn
+        // The last circle's grown line is drawn straight, not kept: its kept picture would span the whole
+        // circle, fresh memory of several megabytes made in the frame the line closes (a frame that already
+        // draws the whole circle again), while after it nothing in the sweep moves and the stroke is drawn
         // again only where something under or over it changed.
         for (Layer& piece : lines) drawn.children.push_back(std::move(piece));
         all.children.push_back(std::move(drawn));

@@ -1,6 +1,7 @@
 // The obsidian sweep's growing line is drawn in kept pieces; where two pieces meet, their antialiased
 // ends must meet with no gap or notch against the whole line it becomes once grown.
 #include "ImageDifference.h"
+#include "UnkeptLayer.h"
 
 #include "duzi/designs/pieces/ObsidianOrbitSweep.h"
 #include "toolkit/render/LayerRenderer.h"
@@ -75,13 +76,18 @@ TEST(ObsidianSweepPixels, ALineGrownInPiecesMeetsWithNoGapAlongTheWholeLine)
     EXPECT_LE(worst, 12);
 }
 
-// A grown line is drawn straight each frame it is drawn at all, no longer from a kept picture of the
-// whole circle: both look alike within a level (the kept picture's rounding as it is composited), and
-// frames redrawn in part through the sweep's close match whole redraws within a level too.
+// The last circle's grown line is drawn straight each frame it is drawn at all, an earlier circle's from a
+// kept picture of its line: either way they look as straight strokes and as kept pictures do within a
+// level (the kept picture's rounding as it is composited), and frames redrawn in part through the
+// sweep's close match whole redraws within a level too.
 TEST(ObsidianSweepPixels, AGrownLineDrawnStraightLooksAsItsKeptPictureDid)
 {
     const ObsidianOrbitSweep sweep = blueSweep(0.7, 2, "straight");
     const auto circles = obsidianSweepCircles(sweep.rings);
+    // A circle's line: a stroke drawn straight, or the group keeping a grown line's picture.
+    const auto isLine = [](const Layer& child) {
+        return !child.group() || child.group()->key.find("|line|whole|") != std::string::npos;
+    };
     const auto treeOf = [](Layer sweepLayer) {
         LayerTree tree;
         tree.size = {240, 240};
@@ -97,17 +103,34 @@ TEST(ObsidianSweepPixels, AGrownLineDrawnStraightLooksAsItsKeptPictureDid)
         GroupLayer redone;
         GroupLayer picture;
         picture.key = "kept-lines-" + std::to_string(keptCircles++);
-        for (const Layer& child : circle.group()->children) (child.group() ? redone.children : picture.children).push_back(child);
+        for (const Layer& child : circle.group()->children) (isLine(child) ? picture.children : redone.children).push_back(child);
         ASSERT_EQ(picture.children.size(), 2u);
         redone.children.push_back(std::move(picture));
         kept.children.push_back(std::move(redone));
     }
     ASSERT_EQ(keptCircles, 2);
-    for (const double scale : {1.0, 2.0})
+    // Only the inner circle, which closes first, keeps its line's picture.
+    const auto keptLines = [&](std::size_t circle) {
+        const auto& children = grown.group()->children[circle].group()->children;
+        return std::count_if(children.begin(), children.end(), [&](const Layer& child) { return child.group() && isLine(child); });
+    };
+    EXPECT_EQ(keptLines(0), 2);
+    EXPECT_EQ(keptLines(1), 0);
+    // The same with the kept lines drawn straight (the glows kept as before).
+    Layer linesUnkept = grown;
+    for (Layer& circle : std::get<GroupLayer>(linesUnkept.node).children)
+        for (Layer& child : std::get<GroupLayer>(circle.node).children)
+            if (child.group() && isLine(child)) child = test::unkept(child);
+    for (const double scale : {1.0, 2.0}) {
         EXPECT_LE(test::largestChannelDifference(LayerRenderer().renderImage(treeOf(grown), scale),
                                                  LayerRenderer().renderImage(treeOf(Layer(kept)), scale)),
                   1)
             << scale;
+        EXPECT_LE(test::largestChannelDifference(LayerRenderer().renderImage(treeOf(grown), scale),
+                                                 LayerRenderer().renderImage(treeOf(linesUnkept), scale)),
+                  1)
+            << "kept against drawn straight at " << scale;
+    }
 
     // The inner circle closes, then the outer one, in a kept image redrawn only where frames change.
     LayerRenderer damaged;
