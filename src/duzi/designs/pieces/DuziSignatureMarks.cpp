@@ -301,8 +301,10 @@ Layer traceLineLayer(const DuziTraceLine& line)
     // a frame later (at 120 Hz) it is the same step; closing, it moves every frame.
     LineScale seat;
     seat.anchor = {line.anchor.x * line.side, line.anchor.y * line.side};
-    seat.factor = signatureScaleStep(f.seatScale);
-    seat.holds = !(line.c > 0) && signatureScaleStep(DuziSignatureFrame::trace(line.t + 1.0 / 120, 0).seatScale) == seat.factor;
+    // Snapped to 1 as the seat's own scale is, the outline being the seat's.
+    const double reach = signatureReach(line.shape.controlBounds(), seat.anchor);
+    seat.factor = signatureShownScale(f.seatScale, reach);
+    seat.holds = !(line.c > 0) && signatureShownScale(DuziSignatureFrame::trace(line.t + 1.0 / 120, 0).seatScale, reach) == seat.factor;
     return traceLayer(line.shape, line.scale, f, seat);
 }
 

@@ -111,7 +111,10 @@ void addLight(Effects& e, double light)
 
 // A non-plain seat still invisible in its frame is shrunk away instead of faded: its own rendering
 // (glass, shadows) is never faded part way.
-double nonPlainScale(const DuziSignatureFrame& f) { return f.seatOpacity < 0.04 ? 0.001 : signatureScaleStep(f.seatScale); }
+double nonPlainScale(const DuziSignatureFrame& f, double reach)
+{
+    return f.seatOpacity < 0.04 ? 0.001 : signatureShownScale(f.seatScale, reach);
+}
 
 Vec2 anchorPoint(Vec2 unit, double side) { return {unit.x * side, unit.y * side}; }
 
@@ -133,11 +136,11 @@ DuziDesignDrawing applySignatureSeat(const DuziSignatureSeat& seat, DuziDesignDr
     const Vec2 anchor = anchorPoint(seat.anchor, seat.side);
     Effects e;
     if (seat.plain) {
-        e.transform = AffineTransform::scalingAbout(anchor, signatureScaleStep(f.seatScale));
+        e.transform = AffineTransform::scalingAbout(anchor, signatureShownScale(f.seatScale, seat.reach));
         e.opacity = clamp01(f.seatOpacity);
         addLight(e, f.seatLight);
     } else {
-        e.transform = AffineTransform::scalingAbout(anchor, nonPlainScale(f));
+        e.transform = AffineTransform::scalingAbout(anchor, nonPlainScale(f, seat.reach));
     }
     if (e.transform == AffineTransform::scalingAbout(anchor, 1)) e.transform = {};
     return withEffects(std::move(content), e, seat.kind != DuziSignature::none && playing(seat.t, seat.c, kSignatureLength));
@@ -151,7 +154,7 @@ DuziDesignDrawing applySignatureGlyph(const DuziSignatureGlyph& glyph, DuziDesig
     const double lift = f.glyphLift * glyph.unit;
     Effects e;
     // The icon is drawn about its own centre at the origin; the lift moves it outward along its seat.
-    const double scale = signatureScaleStep(f.glyphScale);
+    const double scale = signatureShownScale(f.glyphScale, glyph.reach);
     e.transform = AffineTransform::scaling(scale).then(AffineTransform::translation(std::sin(theta) * lift, -std::cos(theta) * lift));
     if (scale == 1 && lift == 0) e.transform = {};
     e.opacity = clamp01(f.glyphOpacity);
@@ -191,7 +194,7 @@ DuziDesignDrawing applySignatureFanSeat(const DuziSignatureFanSeat& seat, DuziDe
         e.opacity = clamp01(f.seatOpacity);
         addLight(e, f.seatLight);
     } else {
-        e.transform = AffineTransform::scalingAbout(anchor, nonPlainScale(f));
+        e.transform = AffineTransform::scalingAbout(anchor, nonPlainScale(f, 0));
     }
     if (e.transform == AffineTransform::scalingAbout(anchor, 1)) e.transform = {};
     return withEffects(std::move(content), e, seat.kind != DuziSignature::none && playing(seat.t, seat.c, kFanSignatureLength));
