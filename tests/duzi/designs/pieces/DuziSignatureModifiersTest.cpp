@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <limits>
 
 using namespace vorn;
@@ -313,6 +315,43 @@ TEST(DuziSignatureModifiers, SeatLightMultipliesAndBrightens)
     EXPECT_FALSE(bright.cached->multiply); // white: nothing to multiply
     EXPECT_EQ(apply(DuziSeatLight{std::nan("")}), content()); // a broken level is taken as 1
     EXPECT_EQ(apply(DuziSeatLight{1.01}), content());          // a brightness no colour step shows
+}
+
+TEST(DuziSignatureModifiers, OpeningLightStaysWithinTwoLevelsInFewerSteps)
+{
+    // A plain seat's light over every frame of each opening and closing: its darkening and brightening
+    // are within two 8-bit levels of the light asked for, and the seat passes through fewer
+    // distinct lights than whole levels would give (each is a tinted copy of its picture).
+    const auto levelsOf = [](const DuziDesignDrawing& drawn) {
+        const Wrapped w = unwrap(drawn.layer);
+        const double multiply = w.cached && w.cached->multiply ? w.cached->multiply->red : 1;
+        const double brightness = w.outer ? w.outer->brightness : 0;
+        return std::pair{multiply, brightness};
+    };
+    int steps = 0, wholeLevels = 0;
+    for (const DuziSignature kind : signatureKinds)
+        for (const double c : {0.0, 0.5})
+            for (const double radius : {0.3, 0.6, 0.9}) {
+                std::pair<double, double> last{1, 0};
+                int lastMultiply = 255, lastBrightness = 0;
+                for (int frame = 0; frame <= 204; ++frame) {
+                    const double t = frame / 120.0;
+                    SCOPED_TRACE(testing::Message() << static_cast<int>(kind) << " t " << t << " c " << c << " radius " << radius);
+                    const double light = DuziSignatureFrame::ringSeat(kind, t, c, radius, 30, 1, 2).seatLight;
+                    const auto shown = levelsOf(apply(DuziSignatureSeat{t, c, kind, radius, 30, 1, 2, {0.5, 0.5}, true, 100}));
+                    EXPECT_NEAR(shown.first, std::clamp(light, 0.0, 1.0), 2.0 / 255 + 1e-12);
+                    EXPECT_NEAR(shown.second, std::max(light - 1, 0.0) * 0.17, 2.0 / 255 + 1e-12);
+                    EXPECT_LE(shown.first, 1);
+                    steps += shown != last;
+                    last = shown;
+                    const int multiply = static_cast<int>(std::lround(std::clamp(light, 0.0, 1.0) * 255));
+                    const int brightness = static_cast<int>(std::lround(std::max(light - 1, 0.0) * 0.17 * 255));
+                    wholeLevels += multiply != lastMultiply || brightness != lastBrightness;
+                    lastMultiply = multiply;
+                    lastBrightness = brightness;
+                }
+            }
+    EXPECT_LT(steps * 3, wholeLevels * 2); // about half, here
 }
 
 TEST(DuziSignatureModifiers, GlyphLiftsOutwardAndBlursAtAReducedRaster)
