@@ -99,8 +99,10 @@ Layer glintLayer(const DuziSignatureOverlay& overlay)
 
 // A growing trace's glow is cut at this many equal stretches of its outline: the glow of the stretches
 // the line has passed is one kept raster (blurred once per stretch passed), and only the stretch at
-// the moving tip is blurred again each frame, so a frame blurs an eighth of the outline, not all of it.
-constexpr int kTraceStretches = 8;
+// the moving tip is blurred again each frame, so a frame blurs a sixteenth of the outline, not all of
+// it. Sixteen rather than eight took a sixth off a growing frame for about 9 MB more kept glow on a
+// ring of 36 seats; thirty-two took little more off for twice that again.
+constexpr int kTraceStretches = 16;
 
 Path dot(Vec2 centre, double radius) { return Path::circle(centre, radius); }
 

@@ -159,7 +159,7 @@ TEST(DuziSignatureMarks, TraceLineDrawsItsOutlineAsItProgresses)
     EXPECT_TRUE(keptPart(half)->sameContent(*keptPart(sameStretch)));
     EXPECT_NE(keptPart(half)->key, keptPart(further)->key);
     // At the very start only the tip is drawn.
-    EXPECT_EQ(glow(line(0.01, 0))->children.size(), 1u);
+    EXPECT_EQ(glow(line(0.002, 0))->children.size(), 1u);
     // Different outlines never share a kept part.
     const Layer other = draw(DuziTraceLine{0.11, 0, Path().addAnnularSector({120, 120}, 40, 80, -1.2, -0.4).close(), 2, {0.5, 0.3}, 240});
     EXPECT_NE(keptPart(other)->key, keptPart(half)->key);
