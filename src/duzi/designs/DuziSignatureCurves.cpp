@@ -57,6 +57,24 @@ double signatureScaleStep(double scale)
     return std::round(scale * 2048) / 2048;
 }
 
+double signatureShownScale(double scale, double reach)
+{
+    const double step = signatureScaleStep(scale);
+    if (!std::isfinite(step) || !std::isfinite(reach) || !(reach > 0)) return step;
+    return std::abs(step - 1) * reach < kSignatureScaleSnap ? 1 : step;
+}
+
+double signatureReach(const Box& bounds, Vec2 anchor)
+{
+    if (!std::isfinite(bounds.x) || !std::isfinite(bounds.y) || !std::isfinite(bounds.width) || !std::isfinite(bounds.height) ||
+        !std::isfinite(anchor.x) || !std::isfinite(anchor.y))
+        return 0;
+    const double dx = std::max(std::abs(bounds.x - anchor.x), std::abs(bounds.x + bounds.width - anchor.x));
+    const double dy = std::max(std::abs(bounds.y - anchor.y), std::abs(bounds.y + bounds.height - anchor.y));
+    const double reach = std::hypot(dx, dy);
+    return std::isfinite(reach) ? reach : 0;
+}
+
 double glintHead(double t) { return powerOut(3, t / 1.5) * 400; }
 
 double hubScale(DuziSignature kind, double t, double c)

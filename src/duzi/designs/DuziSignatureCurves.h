@@ -4,6 +4,8 @@
 // 1 gone). Nothing here draws or keeps state; the seat, icon, plate and hub pieces read these.
 
 #include "duzi/designs/DuziSignature.h"
+#include "toolkit/layer/Box.h"
+#include "toolkit/layer/Vec2.h"
 
 namespace vorn {
 
@@ -38,6 +40,15 @@ double glintHead(double t);
 // steps a point of the content lands at most 1/4096 of its distance from the anchor off (an eighth of a
 // point across a whole 520-point ring), and a tail that has come within a step is exactly at rest.
 double signatureScaleStep(double scale);
+// The scale in those steps, or exactly 1 while it moves no point within `reach` points of its anchor by
+// a quarter point (half a pixel at two pixels a point) or more. A scaled picture is resampled when it
+// is composited, an unscaled one only copied: in the springs' long tails (a seat at 1.003 for a
+// third of a second) every frame would resample the whole ring for a change no eye finds. A reach
+// of 0 (not known) keeps the plain steps.
+double signatureShownScale(double scale, double reach);
+inline constexpr double kSignatureScaleSnap = 0.25; // points
+// How far `bounds` reaches from `anchor`: the distance to its farthest corner (0 when not finite).
+double signatureReach(const Box& bounds, Vec2 anchor);
 
 // Scale and opacity of the hub while the effect plays (the plate's hole follows them).
 double hubScale(DuziSignature kind, double t, double c);

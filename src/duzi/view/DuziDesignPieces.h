@@ -566,6 +566,7 @@ struct DuziSignatureSeat {
     Vec2 anchor{};
     bool plain = false;
     double side = 0; // the square `anchor` is a unit point of
+    double reach = 0; // how far the seat's outline reaches from the anchor, in points (0: not known)
 };
 struct DuziSignatureFanPlate {
     double t = 0;
@@ -582,6 +583,7 @@ struct DuziSignatureGlyph {
     int layer = 0;
     int index = 0;
     double unit = 0;
+    double reach = 0; // how far the icon reaches from its centre, in points (0: not known)
 };
 struct DuziGlintBody {
     double t = 0;

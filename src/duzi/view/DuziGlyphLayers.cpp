@@ -7,6 +7,7 @@
 #include "duzi/view/DuziViewStaging.h"
 
 #include <cmath>
+#include <numbers>
 #include <sstream>
 
 namespace vorn {
@@ -218,6 +219,9 @@ Layer DuziGlyphLayers::glyphLayer(const DuziViewContext& c, DuziIconCaches& cach
                 signature.layer = l;
                 signature.index = s;
                 signature.unit = g.outerRadius(std::max(g.layerCount - 1, 0)) / 123.0;
+                // As for the lift: the icon's box, up to a fifth larger than its side (a text slot's
+                // snippet reaches past it and keeps its exact scale).
+                if (!glyph.revealedText()) signature.reach = 0.6 * std::numbers::sqrt2 * glyph.iconSide();
                 drawn = c.pieces().apply(signature, DuziDesignDrawing{std::move(drawn), false, std::nullopt}, c.frame).layer;
             }
             placed.children.push_back(std::move(drawn));

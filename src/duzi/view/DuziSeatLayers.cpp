@@ -369,6 +369,12 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
         signature.anchor = unitPoint;
         signature.plain = c.look.plainGlassCase();
         signature.side = size;
+        // The band's corners are the outline's farthest points from a point inside it.
+        for (const double r : {band.innerRadius, band.outerRadius})
+            for (const double a : {band.startAngle, band.endAngle}) {
+                const double radians = a * std::numbers::pi / 180;
+                signature.reach = std::max(signature.reach, std::hypot(r * std::cos(radians) - point.x, r * std::sin(radians) - point.y));
+            }
         drawing = c.pieces().apply(signature, std::move(drawing), c.frame);
     }
 

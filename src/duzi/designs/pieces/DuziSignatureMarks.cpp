@@ -99,8 +99,10 @@ Layer glintLayer(const DuziSignatureOverlay& overlay)
 
 // A growing trace's glow is cut at this many equal stretches of its outline: the glow of the stretches
 // the line has passed is one kept raster (blurred once per stretch passed), and only the stretch at
-// the moving tip is blurred again each frame, so a frame blurs an eighth of the outline, not all of it.
-constexpr int kTraceStretches = 8;
+// the moving tip is blurred again each frame, so a frame blurs a sixteenth of the outline, not all of
+// it. Sixteen rather than eight took a sixth off a growing frame for about 9 MB more kept glow on a
+// ring of 36 seats; thirty-two took little more off for twice that again.
+constexpr int kTraceStretches = 16;
 
 Path dot(Vec2 centre, double radius) { return Path::circle(centre, radius); }
 
@@ -301,8 +303,10 @@ Layer traceLineLayer(const DuziTraceLine& line)
     // a frame later (at 120 Hz) it is the same step; closing, it moves every frame.
     LineScale seat;
     seat.anchor = {line.anchor.x * line.side, line.anchor.y * line.side};
-    seat.factor = signatureScaleStep(f.seatScale);
-    seat.holds = !(line.c > 0) && signatureScaleStep(DuziSignatureFrame::trace(line.t + 1.0 / 120, 0).seatScale) == seat.factor;
+    // Snapped to 1 as the seat's own scale is, the outline being the seat's.
+    const double reach = signatureReach(line.shape.controlBounds(), seat.anchor);
+    seat.factor = signatureShownScale(f.seatScale, reach);
+    seat.holds = !(line.c > 0) && signatureShownScale(DuziSignatureFrame::trace(line.t + 1.0 / 120, 0).seatScale, reach) == seat.factor;
     return traceLayer(line.shape, line.scale, f, seat);
 }
 

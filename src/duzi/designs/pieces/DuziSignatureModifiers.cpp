@@ -98,20 +98,39 @@ DuziDesignDrawing withEffects(DuziDesignDrawing content, Effects e, bool moving)
 // easing within one draws the same pixels and is given in them, and the seat is not redrawn for nothing.
 double wholeLevel(double level) { return std::round(level * 255) / 255; }
 
-void addLight(Effects& e, double light)
+// `off` (how far a level is from rest, in 255ths) in whole levels near rest and in steps of `levels`
+// beyond: the last few levels before rest stay whole, so a light comes to rest (and stops needing a
+// copy at all) in the same frame it would in whole levels.
+double steppedOff(double off, int levels)
+{
+    const double whole = std::round(off * 255);
+    if (std::abs(whole) < levels) return whole / 255;
+    return std::round(off * 255 / levels) * levels / 255;
+}
+
+// An opening's light moves each seat through a level every frame or two, and the renderer makes a
+// tinted copy of the seat's picture for each level it meets (it keeps them, but an opening never comes
+// back to a level): in steps of this many levels it makes a quarter of them, and no channel is more
+// than two levels off, which no eye finds in a light that fades as it plays.
+constexpr int kOpeningLightLevels = 4;
+
+void addLight(Effects& e, double light, int levels = 1)
 {
     light = finiteOr(light, 1);
     // In whole 8-bit levels: the renderer keeps a darkened copy of the seat's raster per level, so a
     // light that eases by less than a level a frame (the springs' long tail) reuses its copy instead
     // of making a new one every frame. Half a level either way cannot show.
-    const double level = wholeLevel(clamp01(light));
+    const double level = 1 - steppedOff(1 - clamp01(light), levels);
     if (level != 1) e.multiply = Rgba{level, level, level, 1};
-    e.brightness = wholeLevel(std::max(light - 1, 0.0) * 0.17);
+    e.brightness = steppedOff(std::max(light - 1, 0.0) * 0.17, levels);
 }
 
 // A non-plain seat still invisible in its frame is shrunk away instead of faded: its own rendering
 // (glass, shadows) is never faded part way.
-double nonPlainScale(const DuziSignatureFrame& f) { return f.seatOpacity < 0.04 ? 0.001 : signatureScaleStep(f.seatScale); }
+double nonPlainScale(const DuziSignatureFrame& f, double reach)
+{
+    return f.seatOpacity < 0.04 ? 0.001 : signatureShownScale(f.seatScale, reach);
+}
 
 Vec2 anchorPoint(Vec2 unit, double side) { return {unit.x * side, unit.y * side}; }
 
@@ -133,11 +152,11 @@ DuziDesignDrawing applySignatureSeat(const DuziSignatureSeat& seat, DuziDesignDr
     const Vec2 anchor = anchorPoint(seat.anchor, seat.side);
     Effects e;
     if (seat.plain) {
-        e.transform = AffineTransform::scalingAbout(anchor, signatureScaleStep(f.seatScale));
+        e.transform = AffineTransform::scalingAbout(anchor, signatureShownScale(f.seatScale, seat.reach));
         e.opacity = clamp01(f.seatOpacity);
-        addLight(e, f.seatLight);
+        addLight(e, f.seatLight, kOpeningLightLevels);
     } else {
-        e.transform = AffineTransform::scalingAbout(anchor, nonPlainScale(f));
+        e.transform = AffineTransform::scalingAbout(anchor, nonPlainScale(f, seat.reach));
     }
     if (e.transform == AffineTransform::scalingAbout(anchor, 1)) e.transform = {};
     return withEffects(std::move(content), e, seat.kind != DuziSignature::none && playing(seat.t, seat.c, kSignatureLength));
@@ -151,7 +170,7 @@ DuziDesignDrawing applySignatureGlyph(const DuziSignatureGlyph& glyph, DuziDesig
     const double lift = f.glyphLift * glyph.unit;
     Effects e;
     // The icon is drawn about its own centre at the origin; the lift moves it outward along its seat.
-    const double scale = signatureScaleStep(f.glyphScale);
+    const double scale = signatureShownScale(f.glyphScale, glyph.reach);
     e.transform = AffineTransform::scaling(scale).then(AffineTransform::translation(std::sin(theta) * lift, -std::cos(theta) * lift));
     if (scale == 1 && lift == 0) e.transform = {};
     e.opacity = clamp01(f.glyphOpacity);
@@ -189,9 +208,9 @@ DuziDesignDrawing applySignatureFanSeat(const DuziSignatureFanSeat& seat, DuziDe
         e.blur = blurOf(f, seat.unit);
         e.transform = AffineTransform::scalingAbout(anchor, signatureScaleStep(f.seatScale));
         e.opacity = clamp01(f.seatOpacity);
-        addLight(e, f.seatLight);
+        addLight(e, f.seatLight, kOpeningLightLevels);
     } else {
-        e.transform = AffineTransform::scalingAbout(anchor, nonPlainScale(f));
+        e.transform = AffineTransform::scalingAbout(anchor, nonPlainScale(f, 0));
     }
     if (e.transform == AffineTransform::scalingAbout(anchor, 1)) e.transform = {};
     return withEffects(std::move(content), e, seat.kind != DuziSignature::none && playing(seat.t, seat.c, kFanSignatureLength));

@@ -91,15 +91,27 @@ TEST(DuziSignatureMarks, TraceLineDrawsItsOutlineAsItProgresses)
     EXPECT_TRUE(empty(line(1.7, 1)));    // closed
     const Layer whole = line(0.55, 0);   // progress 1
     ASSERT_TRUE(whole.group());
-    // Whole in a frame whose seat's scale moves on by the next frame: stroked straight.
-    const double moving = 68.0 / 120;
-    ASSERT_NE(signatureScaleStep(DuziSignatureFrame::trace(moving, 0).seatScale),
-              signatureScaleStep(DuziSignatureFrame::trace(moving + 1.0 / 120, 0).seatScale));
-    const Layer straight = line(moving, 0);
+    // Whole in a frame whose seat's scale moves on by the next frame: stroked straight. The scale as
+    // shown snaps to rest while it moves the outline by under a quarter point, so only a seat that
+    // reaches far from its anchor (ten times this one) has such frames once the line is whole; a
+    // small seat's whole line is kept in every frame.
+    const Path big = Path().addAnnularSector({1200, 1200}, 400, 800, -2.0, -1.2).close();
+    const auto bigLine = [&](double t) { return draw(DuziTraceLine{t, 0, big, 2, {0.5, 0.3}, 2400}); };
+    const double reach = signatureReach(big.controlBounds(), {1200, 720});
+    const auto shownAt = [&](double t) { return signatureShownScale(DuziSignatureFrame::trace(t, 0).seatScale, reach); };
+    double moving = 66.0 / 120;
+    while (moving < 0.9 && shownAt(moving) == shownAt(moving + 1.0 / 120)) moving += 1.0 / 120;
+    ASSERT_LT(moving, 0.9);
+    const Layer straight = bigLine(moving);
     const auto* stroke = std::get_if<ShapeLayer>(&straight.group()->children.back().node);
     ASSERT_TRUE(stroke);
-    EXPECT_EQ(stroke->path, outline);
+    EXPECT_EQ(stroke->path, big);
     EXPECT_NEAR(stroke->stroke->width, 3.2, 1e-12);
+    for (int frame = 66; frame < 114; ++frame) {
+        const Layer drawn = line(frame / 120.0, 0);
+        ASSERT_TRUE(drawn.group()) << frame;
+        EXPECT_FALSE(std::get_if<ShapeLayer>(&drawn.group()->children.back().node)) << frame;
+    }
     const Layer half = line(0.11, 0);
     const auto* part = std::get_if<ShapeLayer>(&half.group()->children.back().node);
     ASSERT_TRUE(part);
@@ -118,7 +130,7 @@ TEST(DuziSignatureMarks, TraceLineDrawsItsOutlineAsItProgresses)
     EXPECT_EQ(keptLine(rested)->key, keptLine(fainter)->key);
     EXPECT_TRUE(keptLine(rested)->sameContent(*keptLine(fainter)));
     EXPECT_GT(keptLine(rested)->opacity, keptLine(fainter)->opacity);
-    const Layer held = line(0.59, 0); // whole, the seat's scale held a step above 1
+    const Layer held = bigLine(0.59); // whole, the seat's scale held a step above 1
     ASSERT_TRUE(keptLine(held));
     EXPECT_TRUE(held.group()->transform.isIdentity());
     const auto* heldStroke = std::get_if<ShapeLayer>(&keptLine(held)->children.front().node);
@@ -126,7 +138,7 @@ TEST(DuziSignatureMarks, TraceLineDrawsItsOutlineAsItProgresses)
     const double step = held.group()->children.front().group()->transform.a;
     EXPECT_GT(step, 1);
     EXPECT_NEAR(heldStroke->stroke->width, 3.2 * step, 1e-9);
-    EXPECT_NEAR(heldStroke->path.length(), step * outline.length(), 1e-6 * outline.length());
+    EXPECT_NEAR(heldStroke->path.length(), step * big.length(), 1e-6 * big.length());
     EXPECT_NE(keptLine(held)->key, keptLine(rested)->key);
     // While the line grows, the glow of the part it has passed is a kept raster whose content holds
     // from frame to frame until the tip passes the next stretch; only the glow at the tip is blurred
@@ -147,7 +159,7 @@ TEST(DuziSignatureMarks, TraceLineDrawsItsOutlineAsItProgresses)
     EXPECT_TRUE(keptPart(half)->sameContent(*keptPart(sameStretch)));
     EXPECT_NE(keptPart(half)->key, keptPart(further)->key);
     // At the very start only the tip is drawn.
-    EXPECT_EQ(glow(line(0.01, 0))->children.size(), 1u);
+    EXPECT_EQ(glow(line(0.002, 0))->children.size(), 1u);
     // Different outlines never share a kept part.
     const Layer other = draw(DuziTraceLine{0.11, 0, Path().addAnnularSector({120, 120}, 40, 80, -1.2, -0.4).close(), 2, {0.5, 0.3}, 240});
     EXPECT_NE(keptPart(other)->key, keptPart(half)->key);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <limits>
 
 using namespace vorn;
 
@@ -174,6 +177,88 @@ TEST(DuziSignatureModifiers, SpringTailsComeToRestInWholeSteps)
         EXPECT_EQ(settledHubScale(DuziSignature::awaken, t, 0), signatureScaleStep(hubScale(DuziSignature::awaken, t, 0)));
 }
 
+TEST(DuziSignatureModifiers, ScalesThatMoveNoPointByAQuarterPointAreDrawnAtRest)
+{
+    // Over every frame of each kind's opening and closing, a seat, a plate tile and an icon that know
+    // their reach are drawn either at their exact step or unscaled, and unscaled only while the step
+    // would move no point within the reach by a quarter point: what the snap hides stays under half a
+    // pixel at two pixels a point.
+    struct Case {
+        double reach;
+        Vec2 anchor; // unit point of the 100-point square
+    };
+    const Case cases[] = {{12, {0.5, 0.2}}, {40, {0.3, 0.7}}, {160, {0.5, 0.5}}};
+    int snappedSeats = 0, snappedGlyphs = 0;
+    for (const DuziSignature kind : signatureKinds)
+        for (const double c : {0.0, 0.4})
+            for (int frame = 0; frame <= 204; ++frame)
+                for (const Case& k : cases)
+                    for (const double radius : {0.3, 0.9}) {
+                        const double t = frame / 120.0;
+                        SCOPED_TRACE(testing::Message() << static_cast<int>(kind) << " t " << t << " c " << c << " reach " << k.reach);
+                        const DuziSignatureFrame f = DuziSignatureFrame::ringSeat(kind, t, c, radius, 45, 1, 2);
+                        DuziSignatureSeat seat{t, c, kind, radius, 45, 1, 2, k.anchor, true, 100};
+                        seat.reach = k.reach;
+                        const Wrapped w = unwrap(apply(seat).layer);
+                        const double shown = w.outer ? w.outer->transform.scaleFactor() : 1;
+                        const double step = signatureScaleStep(f.seatScale);
+                        if (shown == step) continue;
+                        EXPECT_EQ(shown, 1);
+                        EXPECT_LT(std::abs(step - 1) * k.reach, 0.25);
+                        if (w.outer) {
+                            const Vec2 anchor{k.anchor.x * 100, k.anchor.y * 100};
+                            EXPECT_NEAR(w.outer->transform.map(anchor).x, anchor.x, 1e-9);
+                        }
+                        ++snappedSeats;
+                    }
+    for (int frame = 0; frame <= 204; ++frame)
+        for (const double radius : {0.3, 0.6, 0.9}) {
+            const double t = frame / 120.0;
+            const DuziSignatureFrame f = DuziSignatureFrame::ringGlyph(DuziSignature::awaken, t, 0, radius, 0, 0, 0);
+            DuziSignatureGlyph glyph{t, 0, DuziSignature::awaken, radius, 0, 0, 0, 1.5};
+            glyph.reach = 24;
+            const Wrapped w = unwrap(apply(glyph).layer);
+            const double shown = w.outer ? w.outer->transform.scaleFactor() : 1;
+            const double step = signatureScaleStep(f.glyphScale);
+            if (shown == step) continue;
+            EXPECT_EQ(shown, 1) << t;
+            EXPECT_LT(std::abs(step - 1) * 24, 0.25) << t;
+            ++snappedGlyphs;
+        }
+    // The awaken tail is long: many frames are drawn at rest that the steps alone would scale.
+    EXPECT_GT(snappedSeats, 100);
+    EXPECT_GT(snappedGlyphs, 50);
+    // Without a reach the steps hold as they are.
+    for (const double scale : {0.999, 1.0005, 1.003})
+        EXPECT_EQ(signatureShownScale(scale, 0), signatureScaleStep(scale)) << scale;
+}
+
+TEST(DuziSignatureModifiers, ShownScaleSnapsByReach)
+{
+    struct Row {
+        double scale, reach, want;
+    };
+    const Row rows[] = {
+        {1.002, 100, 1},                       // 0.2 points at the far corner
+        {1.003, 100, signatureScaleStep(1.003)}, // 0.3 points: it shows
+        {0.998, 100, 1},
+        {0.997, 100, signatureScaleStep(0.997)},
+        {1.01, 20, 1},                         // a small icon tolerates more
+        {1.02, 20, signatureScaleStep(1.02)},
+        {0.5, 0.1, 1},                         // a speck
+        {1.01, std::nan(""), signatureScaleStep(1.01)},
+        {1.01, -5, signatureScaleStep(1.01)},
+        {1.01, std::numeric_limits<double>::infinity(), signatureScaleStep(1.01)},
+    };
+    for (const Row& r : rows) EXPECT_EQ(signatureShownScale(r.scale, r.reach), r.want) << r.scale << ' ' << r.reach;
+    EXPECT_TRUE(std::isnan(signatureShownScale(std::nan(""), 10)));
+    // The reach of a box is its farthest corner from the anchor, wherever the anchor lies.
+    EXPECT_DOUBLE_EQ(signatureReach(Box{0, 0, 30, 40}, {0, 0}), 50);
+    EXPECT_DOUBLE_EQ(signatureReach(Box{10, 10, 30, 40}, {40, 50}), 50);
+    EXPECT_DOUBLE_EQ(signatureReach(Box{0, 0, 6, 8}, {-3, 4}), std::hypot(9, 4));
+    EXPECT_EQ(signatureReach(Box{0, 0, std::nan(""), 8}, {0, 0}), 0);
+}
+
 TEST(DuziSignatureModifiers, ContentWithoutAKeyIsWrappedNotChanged)
 {
     GroupLayer loose;
@@ -230,6 +315,43 @@ TEST(DuziSignatureModifiers, SeatLightMultipliesAndBrightens)
     EXPECT_FALSE(bright.cached->multiply); // white: nothing to multiply
     EXPECT_EQ(apply(DuziSeatLight{std::nan("")}), content()); // a broken level is taken as 1
     EXPECT_EQ(apply(DuziSeatLight{1.01}), content());          // a brightness no colour step shows
+}
+
+TEST(DuziSignatureModifiers, OpeningLightStaysWithinTwoLevelsInFewerSteps)
+{
+    // A plain seat's light over every frame of each opening and closing: its darkening and brightening
+    // are within two 8-bit levels of the light asked for, and the seat passes through fewer
+    // distinct lights than whole levels would give (each is a tinted copy of its picture).
+    const auto levelsOf = [](const DuziDesignDrawing& drawn) {
+        const Wrapped w = unwrap(drawn.layer);
+        const double multiply = w.cached && w.cached->multiply ? w.cached->multiply->red : 1;
+        const double brightness = w.outer ? w.outer->brightness : 0;
+        return std::pair{multiply, brightness};
+    };
+    int steps = 0, wholeLevels = 0;
+    for (const DuziSignature kind : signatureKinds)
+        for (const double c : {0.0, 0.5})
+            for (const double radius : {0.3, 0.6, 0.9}) {
+                std::pair<double, double> last{1, 0};
+                int lastMultiply = 255, lastBrightness = 0;
+                for (int frame = 0; frame <= 204; ++frame) {
+                    const double t = frame / 120.0;
+                    SCOPED_TRACE(testing::Message() << static_cast<int>(kind) << " t " << t << " c " << c << " radius " << radius);
+                    const double light = DuziSignatureFrame::ringSeat(kind, t, c, radius, 30, 1, 2).seatLight;
+                    const auto shown = levelsOf(apply(DuziSignatureSeat{t, c, kind, radius, 30, 1, 2, {0.5, 0.5}, true, 100}));
+                    EXPECT_NEAR(shown.first, std::clamp(light, 0.0, 1.0), 2.0 / 255 + 1e-12);
+                    EXPECT_NEAR(shown.second, std::max(light - 1, 0.0) * 0.17, 2.0 / 255 + 1e-12);
+                    EXPECT_LE(shown.first, 1);
+                    steps += shown != last;
+                    last = shown;
+                    const int multiply = static_cast<int>(std::lround(std::clamp(light, 0.0, 1.0) * 255));
+                    const int brightness = static_cast<int>(std::lround(std::max(light - 1, 0.0) * 0.17 * 255));
+                    wholeLevels += multiply != lastMultiply || brightness != lastBrightness;
+                    lastMultiply = multiply;
+                    lastBrightness = brightness;
+                }
+            }
+    EXPECT_LT(steps * 3, wholeLevels * 2); // about half, here
 }
 
 TEST(DuziSignatureModifiers, GlyphLiftsOutwardAndBlursAtAReducedRaster)
