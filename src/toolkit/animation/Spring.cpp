@@ -168,13 +168,25 @@ double Spring::settlingDuration(SpringState start, double tolerance) const
             return boundary(turn, bound);
         return outside(0) ? boundary(0, turn) : 0;
     }
-    const double stepSize = std::min(response / 64, std::max(bound, 1e-9) / 4096);
-    double t = bound;
-    while (t > 0 && !outside(t))
-        t -= stepSize;
-    if (t <= 0)
-        return 0;
-    return boundary(t, std::min(t + stepSize, bound));
+    // Oscillating, the motion runs one way between turns half a period apart, so past its last turn
+    // outside the tolerance it only comes nearer rest, or crosses it and stays inside. The turns are
+    // walked back from the bound (a few, where steps of a 64th of the period cost a hundred samples)
+    // and the stretch after the last one outside is halved.
+    const double omegaD = omega * std::sqrt(1 - zeta * zeta);
+    const double halfPeriod = std::numbers::pi / omegaD;
+    const double x0 = start.displacement, v0 = start.velocity;
+    // The velocity is e^{-ζωt} (v0 cos ω_d t − (ζω v0 + ω² x0) / ω_d sin ω_d t): 0 at these phases.
+    double first = std::atan2(v0 * omegaD, zeta * omega * v0 + omega * omega * x0) / omegaD;
+    if (first < 0)
+        first += halfPeriod;
+    if (!(first <= bound))
+        return outside(0) ? boundary(0, bound) : 0;
+    double turn = first + std::floor((bound - first) / halfPeriod) * halfPeriod;
+    while (turn >= 0 && !outside(turn))
+        turn -= halfPeriod;
+    if (turn < 0)
+        return outside(0) ? boundary(0, first) : 0;
+    return boundary(turn, std::min(turn + halfPeriod, bound));
 }
 
 double Spring::turningTime(SpringState start) const

@@ -146,10 +146,10 @@ TEST(Spring, SettlingDurationIsWhenTheStepStaysWithinTolerance)
     EXPECT_NEAR(t, 1.46954, 1e-4);
 }
 
-// Without oscillation the settling time is found without walking the motion back in steps; it must
-// still be the last moment the motion is outside the tolerance, also where it first crosses rest or
-// is kicked away from rest and comes back.
-TEST(Spring, SettlingWithoutOscillationIsTheLastMomentOutside)
+// The settling time is found from the motion's turns, without walking it back in small steps; it must
+// still be the last moment the motion is outside the tolerance, with and without oscillation, also
+// where it first crosses rest or is kicked away from rest and comes back.
+TEST(Spring, SettlingIsTheLastMomentOutsideTheTolerance)
 {
     struct Start {
         SpringState state;
@@ -164,7 +164,7 @@ TEST(Spring, SettlingWithoutOscillationIsTheLastMomentOutside)
         {{2, -3}, "slowed on the way"},
         {{1e-5, 0}, "already within"},
     };
-    for (double zeta : {1.0, 1 + 5e-7, 1.3, 2.5})
+    for (double zeta : {0.3, 0.825, 1 - 5e-7, 1.0, 1 + 5e-7, 1.3, 2.5})
         for (double tolerance : {1e-3, 1e-4})
             for (const Start& start : starts) {
                 SCOPED_TRACE(testing::Message() << start.what << ", damping " << zeta << ", tolerance " << tolerance);
