@@ -143,22 +143,75 @@ double Spring::settlingDuration(SpringState start, double tolerance) const
         while (envelope(bound) >= tolerance && bound < 1e6)
             bound *= 2;
     }
-    const double stepSize = std::min(response / 64, std::max(bound, 1e-9) / 4096);
-    double t = bound;
-    while (t > 0 && !outside(t))
-        t -= stepSize;
-    if (t <= 0)
-        return 0;
-    double low = t;
-    double high = std::min(t + stepSize, bound);
-    for (int i = 0; i < 60; ++i) {
-        const double middle = (low + high) / 2;
-        if (outside(middle))
-            low = middle;
-        else
-            high = middle;
+    // The first time within tolerance after `low` (outside) and by `high` (inside).
+    auto boundary = [&](double low, double high) {
+        for (int i = 0; i < 60; ++i) {
+            const double middle = (low + high) / 2;
+            if (!(middle > low && middle < high))
+                break; // as close as doubles get
+            if (outside(middle))
+                low = middle;
+            else
+                high = middle;
+        }
+        return high;
+    };
+    if (zeta >= 1 - criticalBand) {
+        // Without oscillation the motion turns at most once, and only after any crossing of rest:
+        // from its turn on it falls towards rest without reaching it, and before its turn it runs one
+        // way. So the time spent outside is one stretch, found by halving alone, where a walk back in
+        // small steps costs a hundred samples of the motion at every change of target.
+        // Past `bound` it stays inside, so a later turn is as good as none.
+        const double turned = turningTime(start);
+        const double turn = std::isfinite(turned) ? std::clamp(turned, 0.0, bound) : 0;
+        if (outside(turn))
+            return boundary(turn, bound);
+        return outside(0) ? boundary(0, turn) : 0;
     }
-    return high;
+    // Oscillating, the motion runs one way between turns half a period apart, so past its last turn
+    // outside the tolerance it only comes nearer rest, or crosses it and stays inside. The turns are
+    // walked back from the bound (a few, where steps of a 64th of the period cost a hundred samples)
+    // and the stretch after the last one outside is halved.
+    const double omegaD = omega * std::sqrt(1 - zeta * zeta);
+    const double halfPeriod = std::numbers::pi / omegaD;
+    const double x0 = start.displacement, v0 = start.velocity;
+    // The velocity is e^{-ζωt} (v0 cos ω_d t − (ζω v0 + ω² x0) / ω_d sin ω_d t): 0 at these phases.
+    double first = std::atan2(v0 * omegaD, zeta * omega * v0 + omega * omega * x0) / omegaD;
+    if (first < 0)
+        first += halfPeriod;
+    if (!(first <= bound))
+        return outside(0) ? boundary(0, bound) : 0;
+    double turn = first + std::floor((bound - first) / halfPeriod) * halfPeriod;
+    while (turn >= 0 && !outside(turn))
+        turn -= halfPeriod;
+    if (turn < 0)
+        return outside(0) ? boundary(0, first) : 0;
+    return boundary(turn, std::min(turn + halfPeriod, bound));
+}
+
+double Spring::turningTime(SpringState start) const
+{
+    if (!(response > 0))
+        return 0;
+    const double omega = twoPi / response;
+    const double zeta = std::max(dampingFraction, 0.0);
+    const double x0 = start.displacement;
+    const double v0 = start.velocity;
+    if (zeta < 1 - criticalBand)
+        return 0;
+    if (zeta <= 1 + criticalBand) {
+        // x = (x0 + b t) e^{-ωt} turns where b = ω (x0 + b t).
+        const double b = v0 + omega * x0;
+        return b == 0 ? 0 : 1 / omega - x0 / b;
+    }
+    // x = a e^{r1 t} + c e^{r2 t} turns where r1 a e^{r1 t} = −r2 c e^{r2 t}.
+    const double root = std::sqrt(zeta * zeta - 1);
+    const double r1 = -omega * (zeta - root);
+    const double r2 = -omega * (zeta + root);
+    const double a = (v0 - r2 * x0) / (r1 - r2);
+    const double c = x0 - a;
+    const double ratio = a == 0 ? 0 : -(r2 * c) / (r1 * a);
+    return ratio > 0 ? std::log(ratio) / (r1 - r2) : 0;
 }
 
 } // namespace vorn

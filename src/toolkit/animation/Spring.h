@@ -40,6 +40,9 @@ struct Spring {
     double settlingDuration(SpringState start, double tolerance) const;
     // The same for a unit step from rest, with the framework's tolerance of 0.001.
     double settlingDuration() const { return settlingDuration({1, 0}, 1e-3); }
+    // Without oscillation (damping fraction 1 or more): when the motion from `start` turns (its
+    // velocity passes 0), seconds, possibly before 0; 0 when it never turns. Oscillating: 0.
+    double turningTime(SpringState start) const;
 
     friend bool operator==(const Spring&, const Spring&) = default;
 };

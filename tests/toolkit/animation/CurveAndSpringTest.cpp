@@ -146,6 +146,44 @@ TEST(Spring, SettlingDurationIsWhenTheStepStaysWithinTolerance)
     EXPECT_NEAR(t, 1.46954, 1e-4);
 }
 
+// The settling time is found from the motion's turns, without walking it back in small steps; it must
+// still be the last moment the motion is outside the tolerance, with and without oscillation, also
+// where it first crosses rest or is kicked away from rest and comes back.
+TEST(Spring, SettlingIsTheLastMomentOutsideTheTolerance)
+{
+    struct Start {
+        SpringState state;
+        const char* what;
+    };
+    const Start starts[] = {
+        {{1, 0}, "step from rest"},
+        {{-0.4, 0}, "step the other way"},
+        {{1, -40}, "thrown through rest"},
+        {{5e-4, 3}, "kicked from near rest"},
+        {{0, -0.5}, "kicked from rest"},
+        {{2, -3}, "slowed on the way"},
+        {{1e-5, 0}, "already within"},
+    };
+    for (double zeta : {0.3, 0.825, 1 - 5e-7, 1.0, 1 + 5e-7, 1.3, 2.5})
+        for (double tolerance : {1e-3, 1e-4})
+            for (const Start& start : starts) {
+                SCOPED_TRACE(testing::Message() << start.what << ", damping " << zeta << ", tolerance " << tolerance);
+                const Spring spring{0.5, zeta, 0};
+                const auto outside = [&](double t) { return std::abs(spring.evolve(start.state, t).displacement) >= tolerance; };
+                double last = 0;
+                for (double t = 0; t < 12; t += 1e-4)
+                    if (outside(t)) last = t;
+                const double settle = spring.settlingDuration(start.state, tolerance);
+                if (last == 0 && !outside(0)) {
+                    EXPECT_EQ(settle, 0);
+                    continue;
+                }
+                EXPECT_NEAR(settle, last, 1.1e-4);
+                EXPECT_TRUE(outside(settle - 1e-9));
+                EXPECT_FALSE(outside(settle + 1e-9));
+            }
+}
+
 TEST(Animation, DelayAndSpeedShiftAndScaleTime)
 {
     const Animation animation = Animation::linear(1).delayed(0.5).speeded(2);
