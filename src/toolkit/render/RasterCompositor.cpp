@@ -435,7 +435,11 @@ Kernels kernels(RasterCompositor::Kernel kernel)
 {
 #ifdef VORN_COMPOSITOR_AVX2
     using Kernel = RasterCompositor::Kernel;
-    if ((kernel == Kernel::automatic || kernel == Kernel::sixteenWide) && cpuHasAvx512())
+    // Sixteen wide only when asked for: a frame's draws are short bursts some milliseconds apart, and
+    // each burst of 512-bit work pays the processor's slower start of those units (and, on many, a
+    // lower clock). Measured over the ring's warm frames, the eight-wide kernels cost 11-15% less CPU a
+    // frame with the display's idle time between frames, and no more when frames run back to back.
+    if (kernel == Kernel::sixteenWide && cpuHasAvx512())
         return {blendRowAvx512, verticalAvx512, horizontalBlendAvx512};
     if ((kernel == Kernel::automatic || kernel == Kernel::eightWide) && cpuHasAvx2())
         return {blendRowAvx2, verticalAvx2, horizontalBlendAvx2};
