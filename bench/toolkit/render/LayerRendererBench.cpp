@@ -252,8 +252,9 @@ BENCHMARK(PlacedRaster)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kM
 namespace {
 
 // The same seat-sized raster composited by Qt's drawImage without bands (Range(1) 0) or by the renderer's
-// own compositor: 1 the fastest kernel the processor has, 2 the eight-wide one, 3 the plain loop. At full
-// opacity and faded; ns per target pixel covered, so all can be set side by side.
+// own compositor: 1 the sixteen-wide kernel (where the processor has it), 2 the one a frame uses (eight
+// wide), 3 the plain loop. At full opacity and faded; ns per target pixel covered, so all can be set side
+// by side.
 void CompositedRaster(benchmark::State& state)
 {
     vorn::bench::ensureGuiApplication();
@@ -262,8 +263,8 @@ void CompositedRaster(benchmark::State& state)
     frame.fill(QColor(20, 30, 40, 200));
     const QTransform placement = placementOf(static_cast<int>(state.range(0)));
     using Kernel = vorn::RasterCompositor::Kernel;
-    static const Kernel kernels[] = {Kernel::automatic, Kernel::automatic, Kernel::eightWide, Kernel::portable};
-    static const char* kernelNames[] = {"Qt", "compositor", "compositor, eight wide", "compositor, plain loop"};
+    static const Kernel kernels[] = {Kernel::automatic, Kernel::sixteenWide, Kernel::automatic, Kernel::portable};
+    static const char* kernelNames[] = {"Qt", "compositor, sixteen wide", "compositor", "compositor, plain loop"};
     const int way = static_cast<int>(state.range(1));
     const double opacity = state.range(2) != 0 ? 0.7 : 1.0;
     static const char* names[] = {"whole-pixel shift", "fraction of a pixel", "scaled", "turned"};

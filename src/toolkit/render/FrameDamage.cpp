@@ -16,8 +16,10 @@ constexpr std::size_t kLookAhead = 8;
 // then costs more than the few pixels spared.
 constexpr double kMostlyDamaged = 0.6;
 
-// At most this many rectangles are redrawn; each is one more walk of the frame's units.
-constexpr std::size_t kMostRects = 4;
+// At most this many rectangles are redrawn; each is one more walk of the frame's units, but a unit is
+// handed only the rectangles it meets. Eight measured better than four over the designs' warm frames
+// (a hovered ring's damage merged into four grows by a fifth over the damaged pixels themselves).
+constexpr std::size_t kMostRects = 8;
 
 qint64 area(const QRect& r) { return r.isEmpty() ? 0 : qint64(r.width()) * r.height(); }
 

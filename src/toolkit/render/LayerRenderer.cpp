@@ -412,13 +412,22 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
     // Every unit that meets the damage is drawn once, clipped to all the damaged pixels: drawn once per
     // rectangle instead, a unit that spans several (the ring's body, an offscreen group) pays its
     // rasterising or its offscreen pass again for each.
+    std::vector<QRect> meeting;
     const auto drawUnits = [&](const std::vector<QRect>* area) {
         for (const FrameDamage::Unit& unit : kept.units()) {
-            if (area && std::none_of(area->begin(), area->end(), [&](const QRect& r) { return unit.pixels.intersects(r); }))
-                continue;
+            if (area) {
+                // Only the damaged rectangles this unit can reach: each one the compositor is handed
+                // costs a pass over the unit's placement.
+                meeting.clear();
+                for (const QRect& r : *area)
+                    if (unit.pixels.intersects(r))
+                        meeting.push_back(r);
+                if (meeting.empty())
+                    continue;
+            }
             Target inner = target;
             inner.device = unit.device;
-            inner.clip = area;
+            inner.clip = area ? &meeting : nullptr;
             painter.setOpacity(unit.opacity);
             drawLayer(*unit.layer, inner);
         }
@@ -829,10 +838,11 @@ const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double s
 {
     if (!(scale > 0))
         return nullptr;
-    const std::size_t hash = hashGroupContent(group);
+    // The kept content is compared straight away: a hash first would walk the whole subtree once more
+    // on every frame where it holds (most), to spare a comparison that stops at the first difference.
     if (const CachedRaster* cached = cache_.find(group.key, scale)) {
         const auto* content = std::get_if<GroupLayer>(&cached->content);
-        if (cached->contentHash == hash && content && content->sameContent(group)) {
+        if (content && content->sameContent(group)) {
             ++statistics_.reused;
             return cached;
         }
@@ -856,7 +866,7 @@ const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double s
     content.multiply.reset();
     content.contrast = 1;
     content.saturation = 1;
-    CachedRaster raster{hash, std::move(content), QImage(), pixels.topLeft()};
+    CachedRaster raster{hashGroupContent(group), std::move(content), QImage(), pixels.topLeft()};
     if (!pixels.isEmpty()) {
         const QTransform toImage = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(-pixels.x(), -pixels.y());
         raster.image = rasteriseContent(group, toImage, pixels.size());

@@ -160,15 +160,36 @@ VORN_AVX2 inline __m256i byteMul8(__m256i x, __m256i a, const Lanes& l)
     return _mm256_or_si256(rb, ag);
 }
 
-// Source over for eight pixels.
-VORN_AVX2 inline void sourceOver8(Pixel* dst, __m256i s, Pixel constAlpha, const Lanes& l)
+// `s` over `d` for eight pixels.
+VORN_AVX2 inline __m256i over8(__m256i d, __m256i s, Pixel constAlpha, const Lanes& l)
 {
     if (constAlpha != 255)
         s = byteMul8(s, _mm256_set1_epi16(static_cast<short>(constAlpha)), l);
     const __m256i alpha = _mm256_srli_epi32(s, 24);
     const __m256i inverse = _mm256_sub_epi16(l.full, _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16)));
+    return _mm256_add_epi32(s, byteMul8(d, inverse, l));
+}
+
+// Source over for eight pixels.
+VORN_AVX2 inline void sourceOver8(Pixel* dst, __m256i s, Pixel constAlpha, const Lanes& l)
+{
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_add_epi32(s, byteMul8(d, inverse, l)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), over8(d, s, constAlpha, l));
+}
+
+// The first `count` (below eight) of eight lanes: a row's last pixels are loaded and stored through it,
+// as the masked lanes are neither read nor written. The plain loop cost as much as the vector steps of a
+// seat's row before it.
+VORN_AVX2 inline __m256i firstLanes8(int count)
+{
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Source over for the first `count` of eight pixels.
+VORN_AVX2 inline void sourceOverTail(Pixel* dst, __m256i s, __m256i mask, Pixel constAlpha, const Lanes& l)
+{
+    const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), mask);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), mask, over8(d, s, constAlpha, l));
 }
 
 VORN_AVX2 void blendRowAvx2(Pixel* dst, const Pixel* src, int n, Pixel constAlpha)
@@ -186,8 +207,13 @@ VORN_AVX2 void blendRowAvx2(Pixel* dst, const Pixel* src, int n, Pixel constAlph
         }
         sourceOver8(dst + i, s, constAlpha, l);
     }
+    if (i < n) {
+        const __m256i mask = firstLanes8(n - i);
+        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+        if (!_mm256_testz_si256(s, s))
+            sourceOverTail(dst + i, s, mask, constAlpha, l);
+    }
     _mm256_zeroupper(); // the caller's plain SSE code would pay for dirty upper halves
-    blendRowPortable(dst + i, src + i, n - i, constAlpha);
 }
 
 // (x·(256−w) + y·w) / 256 per channel, truncated; `w` and `iw` hold each pixel's weights in both halves.
@@ -274,8 +300,23 @@ VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int3
         }
         filterBlend8(dst + i, a, b, weight + i, constAlpha, l);
     }
+    if (i < n) {
+        const int count = n - i;
+        alignas(32) Pixel as[8] = {}, bs[8] = {}, ws[8] = {};
+        for (int j = 0; j < count; ++j) {
+            as[j] = row[left[i + j]];
+            bs[j] = row[right[i + j]];
+            ws[j] = weight[i + j];
+        }
+        const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(as));
+        const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(bs));
+        const __m256i any = _mm256_or_si256(a, b);
+        if (!_mm256_testz_si256(any, any)) {
+            const __m256i w = _mm256_load_si256(reinterpret_cast<const __m256i*>(ws));
+            sourceOverTail(dst + i, interpolate8(a, b, w, _mm256_sub_epi16(l.whole, w), l), firstLanes8(count), constAlpha, l);
+        }
+    }
     _mm256_zeroupper();
-    horizontalBlendPortable(dst + i, row, left + i, right + i, weight + i, n - i, span, constAlpha);
 }
 
 #undef VORN_AVX2
@@ -435,7 +476,11 @@ Kernels kernels(RasterCompositor::Kernel kernel)
 {
 #ifdef VORN_COMPOSITOR_AVX2
     using Kernel = RasterCompositor::Kernel;
-    if ((kernel == Kernel::automatic || kernel == Kernel::sixteenWide) && cpuHasAvx512())
+    // Sixteen wide only when asked for: a frame's draws are short bursts some milliseconds apart, and
+    // each burst of 512-bit work pays the processor's slower start of those units (and, on many, a
+    // lower clock). Measured over the ring's warm frames, the eight-wide kernels cost 11-15% less CPU a
+    // frame with the display's idle time between frames, and no more when frames run back to back.
+    if (kernel == Kernel::sixteenWide && cpuHasAvx512())
         return {blendRowAvx512, verticalAvx512, horizontalBlendAvx512};
     if ((kernel == Kernel::automatic || kernel == Kernel::eightWide) && cpuHasAvx2())
         return {blendRowAvx2, verticalAvx2, horizontalBlendAvx2};

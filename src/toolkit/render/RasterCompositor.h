@@ -3,7 +3,7 @@
 // smooth (bilinear) filtering and the rounding Qt's raster engine uses, so a picture drawn here matches
 // Qt's own draw within a level. Qt's general texture path costs 2–4 ns a pixel for a scaled picture and
 // 1–4 ns for a faded one; this does the same work in 16-bit lanes, eight pixels a step where the
-// processor has AVX2 and sixteen with AVX-512 (a plain loop with the same arithmetic elsewhere).
+// processor has AVX2 (sixteen with AVX-512 when asked for; a plain loop with the same arithmetic elsewhere).
 //
 // It handles what a frame of kept pictures needs: placements that move and scale (no turn or shear, at
 // least half size across, where Qt's filter changes precision), any group opacity, no clip other than a
@@ -21,7 +21,7 @@ namespace vorn {
 class RasterCompositor {
 public:
     enum class Kernel {
-        automatic,   // the fastest the processor has
+        automatic,   // eight wide where the processor has it, else the plain loop
         sixteenWide, // AVX-512
         eightWide,   // AVX2
         portable,    // the plain loop

@@ -396,3 +396,51 @@ TEST(FrameDamage, RingFramesRedrawnInPartMatchWholeRedraws)
     // A design's ring at rest: the same tree again draws nothing.
     expectDamagedFramesMatch("ceramic at rest", 3, [](int) { return designRingTree(DuziThemeKind::ceramic, true); }, 2);
 }
+
+namespace {
+
+// Wide units under small changes far apart: a kept plate and a plain backdrop under all of them, a kept
+// badge that reaches only one corner, and six discs spread over the image that change colour every frame.
+LayerTree scatteredAt(int frame)
+{
+    std::vector<Layer> layers;
+    layers.push_back(filled(Path::rect({0, 0, 240, 160}), Rgba{0.1, 0.1, 0.15, 1}));
+    GroupLayer plate;
+    plate.key = "plate";
+    plate.transform = AffineTransform::translation(10, 10);
+    plate.children.push_back(filled(Path::circle({110, 70}, 68), Rgba{0.3, 0.3, 0.35, 0.9}));
+    layers.push_back(plate);
+    GroupLayer badge;
+    badge.key = "corner badge";
+    badge.transform = AffineTransform::scaling(1.1).then(AffineTransform::translation(6, 6));
+    badge.children.push_back(filled(Path::circle({12, 12}, 12), Rgba{0.8, 0.4, 0.2, 1}));
+    layers.push_back(badge);
+    const Vec2 spots[] = {{20, 20}, {120, 15}, {220, 20}, {20, 140}, {120, 145}, {220, 140}};
+    for (int k = 0; k < 6; ++k) {
+        const bool lit = (frame + k) % 2 == 0;
+        layers.push_back(filled(Path::circle(spots[k], 6), lit ? Rgba{1, 1, 0.6, 1} : Rgba{0.4, 0.5, 0.9, 0.7}));
+    }
+    return treeOf(240, 160, std::move(layers));
+}
+
+} // namespace
+
+TEST(FrameDamage, ScatteredChangesStayApartAndMatchWholeRedraws)
+{
+    for (const double scale : {1.0, 2.0}) {
+        const double partial = expectDamagedFramesMatch("scattered at " + std::to_string(scale), 8, scatteredAt, scale);
+        EXPECT_GT(partial, 0.5) << "most frames change a part only";
+    }
+    // Six small changes far apart are redrawn as six small rectangles, not merged across the image.
+    LayerRenderer renderer;
+    FrameDamage kept;
+    QImage image;
+    renderer.renderChanged(image, scatteredAt(0), 1, kept);
+    const FrameDamage::Change change = renderer.renderChanged(image, scatteredAt(1), 1, kept);
+    ASSERT_FALSE(change.whole);
+    EXPECT_EQ(change.rects.size(), 6u);
+    qint64 damaged = 0;
+    for (const QRect& r : change.rects)
+        damaged += qint64(r.width()) * r.height();
+    EXPECT_LT(damaged, 240 * 160 / 10);
+}
