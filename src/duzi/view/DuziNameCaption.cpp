@@ -269,6 +269,7 @@ std::optional<DuziNameCaption::Built> DuziNameCaption::overlay(const DuziViewCon
     }
 
     // The text, and while a new text fades in, the one it replaces fading out beneath it.
+    const bool crossFading = fadeIn < 1 && !memory.previous.empty() && !(canRename && c.state.renaming);
     const auto label = [&](const std::string& words, double opacity) {
         Layer drawn;
         if (halo) {
@@ -281,20 +282,29 @@ std::optional<DuziNameCaption::Built> DuziNameCaption::overlay(const DuziViewCon
             drawn = std::move(straight);
         }
         drawn = DuziCaptionText::captionShadow(std::move(drawn), shadowOn(c), p.ink, s);
-        if (opacity >= 1) return drawn;
+        if (opacity >= 1 && !crossFading) return drawn;
+        // While texts cross-fade each is kept by its words, so a frame of the fade only composites them.
         GroupLayer faded;
+        if (crossFading) faded.key = "caption-text|" + c.look.lookKey() + "|" + words;
         faded.opacity = opacity;
         faded.children.push_back(std::move(drawn));
         return Layer(std::move(faded));
     };
 
     GroupLayer caption;
+    if (crossFading) {
+        // The plate moves to the new width in the same frames: kept apart from the texts, it is the only
+        // part drawn again.
+        plate.key = "caption-plate|" + c.look.lookKey();
+    }
     caption.children.push_back(std::move(plate));
     if (!(canRename && c.state.renaming)) {
-        if (fadeIn < 1 && !memory.previous.empty()) caption.children.push_back(label(memory.previous, 1 - fadeIn));
+        if (crossFading) caption.children.push_back(label(memory.previous, 1 - fadeIn));
         caption.children.push_back(label(shown, fadeIn));
     }
-    caption.key = "caption|" + c.look.lookKey() + "|" + text + (c.state.renaming ? "|renaming" : "");
+    // A settled caption is kept whole. While it cross-fades the whole would change every frame and be
+    // drawn again each time, so its parts are kept instead.
+    if (!crossFading) caption.key = "caption|" + c.look.lookKey() + "|" + text + (c.state.renaming ? "|renaming" : "");
     if (preview) caption.opacity = 1 - push;
 
     Built built;
