@@ -70,14 +70,12 @@ void presentRings(benchmark::State& state, bool frost)
         DuziPanelServices{host, host, scheduler, space, *windows, keyboard, haptics}, [](const DuziAction&) {});
     panel->prewarm(ring, config);
     double presentTime = 0;
-    // Keyed groups rasterised from the hot key to the first frame, counted where the ring keeps its view.
-    std::uint64_t rasterised = 0, countedBefore = 0;
+    // Keyed groups rasterised from the hot key to the first frame, a new panel's first ring included.
+    std::uint64_t rasterised = 0;
     std::int64_t presentsCounted = 0;
-    const LayerView* counted = nullptr;
 
     for (auto _ : state) {
         if (firstAfterLaunch) {
-            counted = nullptr; // a new panel draws into a new view
             panel.reset();
             windows = std::make_unique<DuziQtPanelWindows>(space, scheduler, DuziQtPanelWindows::InputOnlyCatcherMaker{}, &designs,
                                                         DuziDesktopPictureSource{}, std::function<DuziDesktopLook()>{}, capture);
@@ -86,22 +84,20 @@ void presentRings(benchmark::State& state, bool frost)
             panel->prewarm(ring, config);
             QCoreApplication::processEvents();
         }
+        // Every ring panel draws with the windows' one renderer, so its count before the hot key is the base.
+        const std::uint64_t countedBefore = windows->renderer().statistics().rasterised;
         const auto start = std::chrono::steady_clock::now();
         panel->presentDuzi(ring, config, DuziTriggerKind::keyboard(0x140000), std::nullopt);
         const auto presented = std::chrono::steady_clock::now();
         auto* view = dynamic_cast<LayerView*>(panel->panelWindow());
         while (view && view->framesDrawn() == 0) QCoreApplication::processEvents(QEventLoop::AllEvents);
         const auto end = std::chrono::steady_clock::now();
-        if (view && view == counted) {
-            rasterised += view->renderer().statistics().rasterised - countedBefore;
-            ++presentsCounted;
-        }
+        rasterised += windows->renderer().statistics().rasterised - countedBefore;
+        ++presentsCounted;
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         presentTime += std::chrono::duration<double>(presented - start).count();
         panel->closeDuzi("bench", false, false);
         QCoreApplication::processEvents();
-        counted = view;
-        countedBefore = view ? view->renderer().statistics().rasterised : 0;
     }
     state.counters["present_ms"] = benchmark::Counter(presentTime * 1000 / static_cast<double>(state.iterations()));
     if (presentsCounted > 0)

@@ -3,6 +3,7 @@
 #include "toolkit/render/OverlayWindow.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -18,9 +19,35 @@ DuziCatcherPanel::DuziCatcherPanel(const DuziRect& displayFrame, const DuziScree
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     setFocusPolicy(Qt::NoFocus);
+    place(displayFrame, space);
+}
+
+void DuziCatcherPanel::place(const DuziRect& displayFrame, const DuziScreenSpace& space)
+{
     const ScreenFrame down = space.toYDown(displayFrame);
-    setGeometry(static_cast<int>(std::lround(down.x)), static_cast<int>(std::lround(down.y)),
-                static_cast<int>(std::lround(down.width)), static_cast<int>(std::lround(down.height)));
+    const QRect area(static_cast<int>(std::lround(down.x)), static_cast<int>(std::lround(down.y)),
+                     static_cast<int>(std::lround(down.width)), static_cast<int>(std::lround(down.height)));
+    if (geometry() != area) setGeometry(area);
+}
+
+void DuziCatcherPanel::prepareBuffer()
+{
+    winId(); // the native window and its backing store
+    QBackingStore* store = backingStore();
+    if (!store) return;
+    const QRect area(QPoint(0, 0), size());
+    store->resize(area.size());
+    store->beginPaint(QRegion(area));
+    if (QPaintDevice* device = store->paintDevice()) {
+        QPainter painter(device);
+        fill(painter, area);
+    }
+    store->endPaint();
+}
+
+void DuziCatcherPanel::fill(QPainter& painter, const QRect& area) const
+{
+    painter.fillRect(area, QColor::fromRgbF(0, 0, 0, 0.004f));
 }
 
 void DuziCatcherPanel::orderBelow(DuziPanelWindow* panel)
@@ -32,7 +59,7 @@ void DuziCatcherPanel::orderBelow(DuziPanelWindow* panel)
 void DuziCatcherPanel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), QColor::fromRgbF(0, 0, 0, 0.004f));
+    fill(painter, event->rect());
 }
 
 void DuziCatcherPanel::mousePressEvent(QMouseEvent* event)

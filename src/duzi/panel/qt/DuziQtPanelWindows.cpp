@@ -4,9 +4,60 @@
 #include "duzi/panel/qt/DuziHostPanel.h"
 #include "toolkit/render/OverlayWindow.h"
 
+#include <QPointer>
+
 #include <cmath>
 
 namespace vorn {
+
+namespace {
+
+// A ring's hold on the kept catcher: it answers as the catcher, and when the ring lets go the window is
+// hidden, forgets the ring's click handler and is free for the next ring.
+class LentCatcher final : public DuziCatcherWindow {
+public:
+    LentCatcher(DuziCatcherPanel& catcher, std::shared_ptr<bool> lent) : catcher_(&catcher), lent_(std::move(lent))
+    {
+        *lent_ = true;
+    }
+    ~LentCatcher() override
+    {
+        if (catcher_) {
+            catcher_->hide();
+            catcher_->setOnClick(nullptr);
+        }
+        *lent_ = false;
+    }
+    LentCatcher(const LentCatcher&) = delete;
+    LentCatcher& operator=(const LentCatcher&) = delete;
+
+    void orderBelow(DuziPanelWindow* panel) override
+    {
+        if (catcher_) catcher_->orderBelow(panel);
+    }
+    void orderOut() override
+    {
+        if (catcher_) catcher_->orderOut();
+    }
+    void fadeOut(double seconds, const DuziCloseCurve& curve) override
+    {
+        if (catcher_) catcher_->fadeOut(seconds, curve);
+    }
+    void setHiddenFromCapture(bool hidden) override
+    {
+        if (catcher_) catcher_->setHiddenFromCapture(hidden);
+    }
+    void removeContent() override
+    {
+        if (catcher_) catcher_->removeContent();
+    }
+
+private:
+    QPointer<DuziCatcherPanel> catcher_;
+    std::shared_ptr<bool> lent_;
+};
+
+} // namespace
 
 DuziQtPanelWindows::DuziQtPanelWindows(const DuziScreenSpace& space, Scheduler& scheduler,
                                        InputOnlyCatcherMaker inputOnlyCatcher, DuziDesignPieces* pieces,
@@ -17,6 +68,23 @@ DuziQtPanelWindows::DuziQtPanelWindows(const DuziScreenSpace& space, Scheduler& 
       desktopLook_(std::move(desktopLook)), captureBackdrop_(std::move(captureBackdrop)),
       translucent_(x11CompositorRunning().value_or(true)), renderer_(std::make_shared<LayerRenderer>())
 {
+}
+
+DuziQtPanelWindows::~DuziQtPanelWindows() = default;
+
+std::optional<DuziRect> DuziQtPanelWindows::displayFrame(int display) const
+{
+    const auto displays = space_.displays();
+    if (displays.empty()) return std::nullopt;
+    if (display < 0 || display >= static_cast<int>(displays.size())) display = 0;
+    return displays[static_cast<std::size_t>(display)].frame;
+}
+
+void DuziQtPanelWindows::keepCatcher(const DuziRect& frame)
+{
+    if (keptCatcher_ || usesInputOnlyCatcher()) return;
+    keptCatcher_ = std::make_unique<DuziCatcherPanel>(frame, space_, nullptr);
+    keptCatcher_->prepareBuffer();
 }
 
 DuziViewServices DuziQtPanelWindows::viewServices() const
@@ -34,8 +102,9 @@ DuziViewServices DuziQtPanelWindows::viewServices() const
     return services;
 }
 
-std::unique_ptr<DuziPanelWindow> DuziQtPanelWindows::makePanel(DuziPanelContent content, int)
+std::unique_ptr<DuziPanelWindow> DuziQtPanelWindows::makePanel(DuziPanelContent content, int display)
 {
+    if (const auto frame = displayFrame(display)) keepCatcher(*frame);
     auto panel = std::make_unique<DuziHostPanel>(std::move(content), space_, translucent_, viewServices());
     panel->shareRenderer(renderer_);
     panel->setBackdropCapture(captureBackdrop_);
@@ -50,13 +119,19 @@ std::unique_ptr<DuziCatcherWindow> DuziQtPanelWindows::makeCatcher(int display, 
         display = 0;
     }
     const DuziRect frame = displays[static_cast<std::size_t>(display)].frame;
-    if (!translucent_ && inputOnlyCatcher_) {
+    if (usesInputOnlyCatcher()) {
         const ScreenFrame down = space_.toYDown(frame);
         const double scale = displays[static_cast<std::size_t>(display)].scale;
         return inputOnlyCatcher_(
             static_cast<int>(std::lround(down.x * scale)), static_cast<int>(std::lround(down.y * scale)),
             static_cast<int>(std::lround(down.width * scale)), static_cast<int>(std::lround(down.height * scale)),
             std::move(onClick));
+    }
+    keepCatcher(frame);
+    if (!*keptCatcherLent_) {
+        keptCatcher_->place(frame, space_);
+        keptCatcher_->setOnClick(std::move(onClick));
+        return std::make_unique<LentCatcher>(*keptCatcher_, keptCatcherLent_);
     }
     return std::make_unique<DuziCatcherPanel>(frame, space_, std::move(onClick));
 }

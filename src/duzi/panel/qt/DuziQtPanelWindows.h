@@ -2,6 +2,11 @@
 // The ring's windows on a Linux desktop: the host panel and, behind it, a see-through catcher window
 // where a compositor runs, or, where none does, the input-only catcher the program hands in (a
 // see-through window would show black there).
+//
+// The see-through catcher is kept from ring to ring and handed out while no ring holds it (a ring that
+// fades out may still hold it when the next opens; that ring gets a window of its own): filling a new
+// window of the display's size costs the first frame more than the ring itself. The first panel made
+// (the launch's prewarm) makes it and fills its buffer, unseen.
 
 #include "duzi/panel/DuziPanelWindows.h"
 #include "duzi/panel/DuziScreenSpace.h"
@@ -12,9 +17,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vorn {
 
+class DuziCatcherPanel;
 class Scheduler;
 
 class DuziQtPanelWindows final : public DuziPanelWindows {
@@ -29,14 +36,25 @@ public:
     DuziQtPanelWindows(const DuziScreenSpace& space, Scheduler& scheduler, InputOnlyCatcherMaker inputOnlyCatcher = {},
                        DuziDesignPieces* pieces = nullptr, DuziDesktopPictureSource desktopPicture = {},
                        std::function<DuziDesktopLook()> desktopLook = {}, DuziBackdropCapture captureBackdrop = {});
+    ~DuziQtPanelWindows() override;
 
     std::unique_ptr<DuziPanelWindow> makePanel(DuziPanelContent content, int display) override;
     std::unique_ptr<DuziCatcherWindow> makeCatcher(int display, std::function<void()> onClick) override;
 
     bool translucent() const { return translucent_; }
+    // The renderer every ring panel draws with (its cache is what the prewarm fills).
+    const LayerRenderer& renderer() const { return *renderer_; }
+
+    // The kept see-through catcher (none before the first panel or where the input-only one serves).
+    const DuziCatcherPanel* keptCatcher() const { return keptCatcher_.get(); }
 
 private:
     DuziViewServices viewServices() const;
+    bool usesInputOnlyCatcher() const { return !translucent_ && inputOnlyCatcher_; }
+    // The display's frame by index (the first display for an index out of range); none without displays.
+    std::optional<DuziRect> displayFrame(int display) const;
+    // Makes the kept catcher over `frame` (and fills its buffer) when there is none yet.
+    void keepCatcher(const DuziRect& frame);
 
     const DuziScreenSpace& space_;
     Scheduler& scheduler_;
@@ -49,6 +67,9 @@ private:
     bool translucent_;
     // One cache for every ring panel: the prewarmed rasters serve the first frame after a hot key.
     std::shared_ptr<LayerRenderer> renderer_;
+    std::unique_ptr<DuziCatcherPanel> keptCatcher_;
+    // Whether a ring holds the kept catcher now; shared with the handle that ring holds.
+    std::shared_ptr<bool> keptCatcherLent_ = std::make_shared<bool>(false);
 };
 
 } // namespace vorn

@@ -1,0 +1,118 @@
+// The see-through catcher behind a ring is one window kept from ring to ring: made and filled by the
+// first panel (the launch's prewarm), lent to one ring at a time, hidden and deaf once that ring lets go.
+#include "TestApplication.h"
+#include "WidgetClick.h"
+#include "duzi/panel/qt/DuziCatcherPanel.h"
+#include "duzi/panel/qt/DuziQtPanelWindows.h"
+#include "model/DuziConfiguration.h"
+#include "platform/linux/QtScheduler.h"
+
+#include <QBackingStore>
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#undef slots // Qt's keyword; a layer has a field of that name
+
+using namespace vorn;
+
+namespace {
+
+class KeptCatcherScreen final : public ScreenInfo {
+public:
+    std::vector<ScreenDescription> screens() const override { return {{"main", {0, 0, 640, 480}, 1.0, 60, true}}; }
+    std::optional<ScreenPoint> pointer() const override { return ScreenPoint{320, 240}; }
+};
+
+class KeptCatcherPointer final : public PointerQuery {
+public:
+    std::optional<PointerState> pointerState() override { return PointerState{320, 240, 0, 0, 0}; }
+};
+
+DuziPanelContent emptyRingContent()
+{
+    DuziPanelContent content;
+    content.duziSide = 200;
+    return content;
+}
+
+struct KeptCatcherStage {
+    KeptCatcherStage() { test::application(); }
+    KeptCatcherScreen screens;
+    KeptCatcherPointer pointer;
+    DuziScreenSpace space{screens, pointer};
+    QtScheduler scheduler;
+    DuziQtPanelWindows windows{space, scheduler};
+};
+
+// The widget behind a catcher handle, seen as the window that shows when it is ordered in.
+QWidget* shownWindow(DuziCatcherWindow& catcher, DuziPanelWindow& panel)
+{
+    catcher.orderBelow(&panel);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && dynamic_cast<DuziCatcherPanel*>(widget)) return widget;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(DuziKeptCatcher, TheFirstPanelMakesAndFillsTheCatcherUnseen)
+{
+    KeptCatcherStage stage;
+    if (!stage.windows.translucent()) GTEST_SKIP() << "the input-only catcher serves here";
+    EXPECT_EQ(stage.windows.keptCatcher(), nullptr);
+    auto panel = stage.windows.makePanel(emptyRingContent(), 0);
+    const DuziCatcherPanel* kept = stage.windows.keptCatcher();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->isVisible());
+    EXPECT_EQ(kept->geometry(), QRect(0, 0, 640, 480));
+    ASSERT_NE(kept->backingStore(), nullptr);
+    EXPECT_EQ(kept->backingStore()->size(), QSize(640, 480));
+    // A second panel keeps the same catcher.
+    auto second = stage.windows.makePanel(emptyRingContent(), 0);
+    EXPECT_EQ(stage.windows.keptCatcher(), kept);
+}
+
+TEST(DuziKeptCatcher, EachRingBorrowsTheKeptCatcherAndOnlyItsOwnClicksArrive)
+{
+    KeptCatcherStage stage;
+    if (!stage.windows.translucent()) GTEST_SKIP() << "the input-only catcher serves here";
+    auto panel = stage.windows.makePanel(emptyRingContent(), 0);
+    QWidget* kept = const_cast<DuziCatcherPanel*>(stage.windows.keptCatcher());
+    ASSERT_NE(kept, nullptr);
+    int firstClicks = 0, secondClicks = 0, thirdClicks = 0;
+
+    auto first = stage.windows.makeCatcher(0, [&] { ++firstClicks; });
+    ASSERT_EQ(shownWindow(*first, *panel), kept);
+    // A ring that opens while the first still holds the kept catcher (fading out) gets its own window.
+    auto second = stage.windows.makeCatcher(0, [&] { ++secondClicks; });
+    first->orderOut();
+    QWidget* own = shownWindow(*second, *panel);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, kept);
+    test::click(own);
+    test::click(kept);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(firstClicks, 1);
+    EXPECT_EQ(secondClicks, 1);
+
+    // Let go, the kept window hides and forgets the ring; the next ring borrows it with its own handler.
+    kept->show();
+    first.reset();
+    second.reset();
+    EXPECT_FALSE(kept->isVisible());
+    test::click(kept);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(firstClicks, 1);
+    auto third = stage.windows.makeCatcher(0, [&] { ++thirdClicks; });
+    ASSERT_EQ(shownWindow(*third, *panel), kept);
+    test::click(kept);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(firstClicks, 1);
+    EXPECT_EQ(thirdClicks, 1);
+    // A ring that removes its content before letting go leaves a deaf catcher too.
+    third->removeContent();
+    test::click(kept);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(thirdClicks, 1);
+}
