@@ -1,6 +1,8 @@
 #pragma once
 // Benchmarks of widgets need a widget application; the offscreen platform lets them run without a
 // display unless the caller chose another.
+#include "toolkit/render/PaintThreads.h"
+
 #include <QApplication>
 
 namespace vorn::bench {
@@ -13,6 +15,7 @@ inline void ensureWidgetApplication()
     if (!QCoreApplication::instance()) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         new QApplication(argc, argv);
+        paintOnCallingThread(); // as the program does
     }
 }
 

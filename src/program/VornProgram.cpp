@@ -6,6 +6,7 @@
 #include "model/DuziBrand.h"
 #include "program/DisplayCheck.h"
 #include "program/ProgramWindows.h"
+#include "toolkit/render/PaintThreads.h"
 
 #include <QApplication>
 
@@ -72,6 +73,7 @@ int VornProgram::runUntilQuit(int argc, char** argv, std::optional<std::filesyst
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorn"));
     QApplication::setQuitOnLastWindowClosed(false);
+    paintOnCallingThread();
     const bool atLogin = launchedAtLogin(argc, argv);
     installVornMarkImage();
 

@@ -5,6 +5,7 @@
 
 #include "duzi/panel/DuziPanelController.h"
 #include "model/DuziGroup.h"
+#include "toolkit/render/PaintThreads.h"
 
 #include <QApplication>
 
@@ -72,7 +73,11 @@ inline QApplication& offscreenApplication(const char* name)
     static std::string kept = name;
     static char* argv[] = {kept.data(), nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = [] {
+        auto* made = new QApplication(argc, argv);
+        paintOnCallingThread(); // as the program does
+        return made;
+    }();
     return *app;
 }
 

@@ -6,6 +6,7 @@
 #include "duzi/view/DuziViewBody.h"
 #include "duzi/view/DuziViewHandlers.h"
 #include "toolkit/render/LayerRenderer.h"
+#include "toolkit/render/PaintThreads.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -28,7 +29,11 @@ inline QGuiApplication& offscreenApplication(const char* name)
     static std::string kept = name;
     static char* argv[] = {kept.data(), nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    static QGuiApplication* app = [] {
+        auto* made = new QGuiApplication(argc, argv);
+        paintOnCallingThread(); // as the program does
+        return made;
+    }();
     return *app;
 }
 
