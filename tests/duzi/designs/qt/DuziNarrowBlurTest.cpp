@@ -23,6 +23,32 @@ QImage flat(int w, int h, QRgb colour)
     return image;
 }
 
+// Pictures of random premultiplied pixels, each drawn from one running sequence.
+class RandomPictures {
+public:
+    explicit RandomPictures(std::uint32_t seed) : state_(seed) {}
+
+    QImage next(int w, int h)
+    {
+        QImage picture(w, h, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int a = byte();
+                picture.setPixel(x, y, qRgba(byte() * a / 255, byte() * a / 255, byte() * a / 255, a));
+            }
+        return picture;
+    }
+
+private:
+    int byte()
+    {
+        state_ = state_ * 1664525u + 1013904223u;
+        return static_cast<int>(state_ >> 24);
+    }
+
+    std::uint32_t state_;
+};
+
 } // namespace
 
 TEST(DuziNarrowBlur, TheKernelAddsUpToOneAndFollowsTheGaussian)
@@ -101,21 +127,11 @@ TEST(DuziNarrowBlur, FlatStaysFlatAPointSpreadsAndTheEdgesRepeat)
 // pixels that are not opaque; also when the buffer is the picture's own memory.
 TEST(DuziNarrowBlur, TheBlurIntoABufferIsTheBlurredImageWithItsChannelsInOrder)
 {
-    std::uint32_t state = 12345;
-    const auto next = [&] {
-        state = state * 1664525u + 1013904223u;
-        return state >> 24;
-    };
+    RandomPictures pictures(12345);
     for (const auto& [w, h] : {std::pair{1, 1}, std::pair{17, 5}, std::pair{64, 33}, std::pair{3, 40}})
         for (const double sigma : {0.6, 1.5, 3.0}) {
             SCOPED_TRACE(testing::Message() << w << " x " << h << " σ " << sigma);
-            QImage picture(w, h, QImage::Format_ARGB32_Premultiplied);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const int a = static_cast<int>(next());
-                    picture.setPixel(x, y, qRgba(static_cast<int>(next()) * a / 255, static_cast<int>(next()) * a / 255,
-                                                 static_cast<int>(next()) * a / 255, a));
-                }
+            const QImage picture = pictures.next(w, h);
             const QImage blurred = duziNarrowBlurred(picture, sigma);
             std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0xEE);
             ASSERT_TRUE(duziNarrowBlurIntoRgba(picture, sigma, rgba.data()));
@@ -145,20 +161,11 @@ TEST(DuziNarrowBlur, TheBlurIntoABufferIsTheBlurredImageWithItsChannelsInOrder)
 // also when the rows are written back over the picture's own memory as they come (each has been read).
 TEST(DuziNarrowBlur, RowsHandedOverAreTheBlurredImagesRowsInOrder)
 {
-    std::uint32_t state = 555;
-    const auto next = [&] {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<int>(state >> 24);
-    };
+    RandomPictures pictures(555);
     for (const auto& [w, h] : {std::pair{1, 1}, std::pair{70, 9}, std::pair{13, 40}})
         for (const double sigma : {1.5, 5.0}) {
             SCOPED_TRACE(testing::Message() << w << " x " << h << " σ " << sigma);
-            QImage picture(w, h, QImage::Format_ARGB32_Premultiplied);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const int a = next();
-                    picture.setPixel(x, y, qRgba(next() * a / 255, next() * a / 255, next() * a / 255, a));
-                }
+            const QImage picture = pictures.next(w, h);
             const QImage blurred = duziNarrowBlurred(picture, sigma);
             QImage own = picture.copy();
             int nextRow = 0, wrongRows = 0;
@@ -182,21 +189,12 @@ TEST(DuziNarrowBlur, RowsHandedOverAreTheBlurredImagesRowsInOrder)
 // taller than the kernel (the pass down keeps only the rows it still needs), for every channel.
 TEST(DuziNarrowBlur, EveryPixelIsTheKernelAcrossThenDown)
 {
-    std::uint32_t state = 987;
-    const auto next = [&] {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<int>(state >> 24);
-    };
+    RandomPictures pictures(987);
     // 70 pixels a row run through every width of step the processor offers and a byte-wise tail.
     for (const auto& [w, h] : {std::pair{5, 1}, std::pair{4, 2}, std::pair{9, 7}, std::pair{20, 19}, std::pair{33, 61}, std::pair{70, 9}})
         for (const double sigma : {0.6, 1.5, 3.0}) {
             SCOPED_TRACE(testing::Message() << w << " x " << h << " σ " << sigma);
-            QImage picture(w, h, QImage::Format_ARGB32_Premultiplied);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const int a = next();
-                    picture.setPixel(x, y, qRgba(next() * a / 255, next() * a / 255, next() * a / 255, a));
-                }
+            const QImage picture = pictures.next(w, h);
             const std::vector<int> weights = duziNarrowBlurWeights(sigma);
             const int r = static_cast<int>(weights.size() / 2);
             const auto weigh = [&](const auto& at) {
