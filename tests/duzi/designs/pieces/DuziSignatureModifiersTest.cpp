@@ -199,7 +199,8 @@ TEST(DuziSignatureModifiers, ScalesThatMoveNoPointByAQuarterPointAreDrawnAtRest)
                         const DuziSignatureFrame f = DuziSignatureFrame::ringSeat(kind, t, c, radius, 45, 1, 2);
                         DuziSignatureSeat seat{t, c, kind, radius, 45, 1, 2, k.anchor, true, 100};
                         seat.reach = k.reach;
-                        const Wrapped w = unwrap(apply(seat).layer);
+                        const auto applied = apply(seat); // unwrap points into it
+                        const Wrapped w = unwrap(applied.layer);
                         const double shown = w.outer ? w.outer->transform.scaleFactor() : 1;
                         const double step = signatureScaleStep(f.seatScale);
                         if (shown == step) continue;
@@ -217,7 +218,8 @@ TEST(DuziSignatureModifiers, ScalesThatMoveNoPointByAQuarterPointAreDrawnAtRest)
             const DuziSignatureFrame f = DuziSignatureFrame::ringGlyph(DuziSignature::awaken, t, 0, radius, 0, 0, 0);
             DuziSignatureGlyph glyph{t, 0, DuziSignature::awaken, radius, 0, 0, 0, 1.5};
             glyph.reach = 24;
-            const Wrapped w = unwrap(apply(glyph).layer);
+            const auto applied = apply(glyph); // unwrap points into it
+            const Wrapped w = unwrap(applied.layer);
             const double shown = w.outer ? w.outer->transform.scaleFactor() : 1;
             const double step = signatureScaleStep(f.glyphScale);
             if (shown == step) continue;
