@@ -655,7 +655,7 @@ const CachedRaster* LayerRenderer::functionRaster(const ColorFunctionLayer& func
     if (!(width >= 1 && height >= 1) || width * height > double(kLargestRaster))
         return nullptr;
     const QSize size(static_cast<int>(width), static_cast<int>(height));
-    CachedRaster raster{0, function, QImage(), QPoint(0, 0), std::nullopt, nullptr};
+    CachedRaster raster{function, QImage(), QPoint(0, 0), std::nullopt, nullptr};
     if (earlier && earlier->image.size() == size && earlier->covered) {
         // Its pixels outside the covered runs are clear already; the runs are all drawn again.
         raster.image = std::move(earlier->image);
@@ -838,8 +838,8 @@ const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double s
 {
     if (!(scale > 0))
         return nullptr;
-    // The kept content is compared straight away: a hash first would walk the whole subtree once more
-    // on every frame where it holds (most), to spare a comparison that stops at the first difference.
+    // The kept content is compared straight away: a hash would walk the whole subtree on every frame
+    // where it holds (most), to spare a comparison that stops at the first difference.
     if (const CachedRaster* cached = cache_.find(group.key, scale)) {
         const auto* content = std::get_if<GroupLayer>(&cached->content);
         if (content && content->sameContent(group)) {
@@ -866,7 +866,7 @@ const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double s
     content.multiply.reset();
     content.contrast = 1;
     content.saturation = 1;
-    CachedRaster raster{hashGroupContent(group), std::move(content), QImage(), pixels.topLeft()};
+    CachedRaster raster{std::move(content), QImage(), pixels.topLeft()};
     if (!pixels.isEmpty()) {
         const QTransform toImage = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(-pixels.x(), -pixels.y());
         raster.image = rasteriseContent(group, toImage, pixels.size());

@@ -35,7 +35,6 @@ struct FunctionCoverage {
 };
 
 struct CachedRaster {
-    std::size_t contentHash = 0;
     std::variant<GroupLayer, ColorFunctionLayer> content;
     QImage image;
     QPoint origin; // pixel position of the image's top-left corner in the content's scaled space

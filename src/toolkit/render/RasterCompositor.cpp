@@ -1,5 +1,7 @@
 #include "toolkit/render/RasterCompositor.h"
 
+#include "toolkit/render/ProcessorFeatures.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -321,12 +323,6 @@ VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int3
 
 #undef VORN_AVX2
 
-bool cpuHasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 // ---- sixteen pixels a step -------------------------------------------------------------------
 // The same arithmetic in 512-bit registers; row ends are handled by masked loads and stores.
 
@@ -453,17 +449,6 @@ VORN_AVX512 void horizontalBlendAvx512(Pixel* dst, const Pixel* row, const std::
 
 #undef VORN_AVX512
 
-bool cpuHasAvx512()
-{
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    return has;
-}
-
-#else
-
-bool cpuHasAvx2() { return false; }
-bool cpuHasAvx512() { return false; }
-
 #endif
 
 struct Kernels {
@@ -480,9 +465,9 @@ Kernels kernels(RasterCompositor::Kernel kernel)
     // each burst of 512-bit work pays the processor's slower start of those units (and, on many, a
     // lower clock). Measured over the ring's warm frames, the eight-wide kernels cost 11-15% less CPU a
     // frame with the display's idle time between frames, and no more when frames run back to back.
-    if (kernel == Kernel::sixteenWide && cpuHasAvx512())
+    if (kernel == Kernel::sixteenWide && processorHasAvx512())
         return {blendRowAvx512, verticalAvx512, horizontalBlendAvx512};
-    if ((kernel == Kernel::automatic || kernel == Kernel::eightWide) && cpuHasAvx2())
+    if ((kernel == Kernel::automatic || kernel == Kernel::eightWide) && processorHasAvx2())
         return {blendRowAvx2, verticalAvx2, horizontalBlendAvx2};
 #endif
     (void)kernel;
@@ -657,8 +642,8 @@ RasterCompositor::Rows RasterCompositor::nonZeroRows(const QImage& image)
 bool RasterCompositor::runs(Kernel kernel)
 {
     switch (kernel) {
-    case Kernel::sixteenWide: return cpuHasAvx512();
-    case Kernel::eightWide: return cpuHasAvx2();
+    case Kernel::sixteenWide: return processorHasAvx512();
+    case Kernel::eightWide: return processorHasAvx2();
     default: return true;
     }
 }

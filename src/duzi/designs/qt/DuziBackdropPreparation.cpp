@@ -2,6 +2,7 @@
 
 #include "duzi/designs/qt/DuziNarrowBlur.h"
 #include "toolkit/render/GaussianBlur.h"
+#include "toolkit/render/ProcessorFeatures.h"
 
 #include <QPainter>
 
@@ -152,12 +153,6 @@ std::shared_ptr<PixelBuffer> keptBuffer(int w, int h, std::vector<std::uint8_t>&
 constexpr int kRed = 13933, kGreen = 46871, kBlue = 4732; // 0.2126, 0.7152, 0.0722 of 65536
 
 #ifdef VORN_BACKDROP_AVX2
-bool hasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 // One channel of eight pixels moved away from their luminance: (base + (c·256 − luma)·amount) / 65536,
 // held between 0 and the pixel's alpha (`base` holds luma·256 and the rounding half).
 __attribute__((target("avx2"))) inline __m256i saturatedChannel(__m256i c, __m256i luma, __m256i base, __m256i amount, __m256i alpha)
@@ -207,7 +202,7 @@ void keptRow(const QRgb* row, std::uint8_t* out, int w, int k)
     }
     int x = 0;
 #ifdef VORN_BACKDROP_AVX2
-    if (hasAvx2()) x = saturateRowAvx2(row, out, w, k);
+    if (processorHasAvx2()) x = saturateRowAvx2(row, out, w, k);
     out += 4 * static_cast<std::size_t>(x);
 #endif
     for (; x < w; ++x, out += 4) {

@@ -1,5 +1,7 @@
 #include "duzi/designs/qt/DuziNarrowBlur.h"
 
+#include "toolkit/render/ProcessorFeatures.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -75,12 +77,6 @@ __attribute__((target("avx2"))) std::size_t weighLineAvx2(const std::vector<int>
     return i;
 }
 
-bool hasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 // The same sums sixty-four bytes at a time where the processor has AVX-512 with its byte and word
 // instructions; again each 128-bit quarter unpacks and packs within itself.
 __attribute__((target("avx512f,avx512bw"))) std::size_t weighLineAvx512(const std::vector<int>& weights, const std::uint8_t* const* lines,
@@ -107,12 +103,6 @@ __attribute__((target("avx512f,avx512bw"))) std::size_t weighLineAvx512(const st
     }
     return i;
 }
-
-bool hasAvx512()
-{
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    return has;
-}
 #endif
 
 void weighLine(const std::vector<int>& weights, const std::uint8_t* const* lines, std::uint8_t* out, std::size_t count)
@@ -120,8 +110,8 @@ void weighLine(const std::vector<int>& weights, const std::uint8_t* const* lines
     const std::size_t taps = weights.size(), r = taps / 2;
     std::size_t i = 0;
 #ifdef VORN_NARROW_BLUR_AVX2
-    if (hasAvx512()) i = weighLineAvx512(weights, lines, out, count);
-    if (hasAvx2()) i = weighLineAvx2(weights, lines, out, count, i);
+    if (processorHasAvx512()) i = weighLineAvx512(weights, lines, out, count);
+    if (processorHasAvx2()) i = weighLineAvx2(weights, lines, out, count, i);
 #endif
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);

@@ -12,9 +12,9 @@
 
 #include <QWidget>
 
-class QPainter;
-
 #include <functional>
+
+class QPainter;
 
 namespace vorn {
 

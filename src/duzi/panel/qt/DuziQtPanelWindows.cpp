@@ -72,12 +72,12 @@ DuziQtPanelWindows::DuziQtPanelWindows(const DuziScreenSpace& space, Scheduler& 
 
 DuziQtPanelWindows::~DuziQtPanelWindows() = default;
 
-std::optional<DuziRect> DuziQtPanelWindows::displayFrame(int display) const
+std::optional<DuziDisplay> DuziQtPanelWindows::displayAt(int display) const
 {
     const auto displays = space_.displays();
     if (displays.empty()) return std::nullopt;
     if (display < 0 || display >= static_cast<int>(displays.size())) display = 0;
-    return displays[static_cast<std::size_t>(display)].frame;
+    return displays[static_cast<std::size_t>(display)];
 }
 
 void DuziQtPanelWindows::keepCatcher(const DuziRect& frame)
@@ -104,7 +104,7 @@ DuziViewServices DuziQtPanelWindows::viewServices() const
 
 std::unique_ptr<DuziPanelWindow> DuziQtPanelWindows::makePanel(DuziPanelContent content, int display)
 {
-    if (const auto frame = displayFrame(display)) keepCatcher(*frame);
+    if (const auto shown = displayAt(display)) keepCatcher(shown->frame);
     auto panel = std::make_unique<DuziHostPanel>(std::move(content), space_, translucent_, viewServices());
     panel->shareRenderer(renderer_);
     panel->setBackdropCapture(captureBackdrop_);
@@ -113,15 +113,12 @@ std::unique_ptr<DuziPanelWindow> DuziQtPanelWindows::makePanel(DuziPanelContent 
 
 std::unique_ptr<DuziCatcherWindow> DuziQtPanelWindows::makeCatcher(int display, std::function<void()> onClick)
 {
-    const auto displays = space_.displays();
-    if (display < 0 || display >= static_cast<int>(displays.size())) {
-        if (displays.empty()) return nullptr;
-        display = 0;
-    }
-    const DuziRect frame = displays[static_cast<std::size_t>(display)].frame;
+    const auto shown = displayAt(display);
+    if (!shown) return nullptr;
+    const DuziRect frame = shown->frame;
     if (usesInputOnlyCatcher()) {
         const ScreenFrame down = space_.toYDown(frame);
-        const double scale = displays[static_cast<std::size_t>(display)].scale;
+        const double scale = shown->scale;
         return inputOnlyCatcher_(
             static_cast<int>(std::lround(down.x * scale)), static_cast<int>(std::lround(down.y * scale)),
             static_cast<int>(std::lround(down.width * scale)), static_cast<int>(std::lround(down.height * scale)),

@@ -51,8 +51,8 @@ public:
 private:
     DuziViewServices viewServices() const;
     bool usesInputOnlyCatcher() const { return !translucent_ && inputOnlyCatcher_; }
-    // The display's frame by index (the first display for an index out of range); none without displays.
-    std::optional<DuziRect> displayFrame(int display) const;
+    // The display by index (the first display for an index out of range); none without displays.
+    std::optional<DuziDisplay> displayAt(int display) const;
     // Makes the kept catcher over `frame` (and fills its buffer) when there is none yet.
     void keepCatcher(const DuziRect& frame);
 
