@@ -59,6 +59,9 @@ void DuziViewWarmFrame(benchmark::State& state)
     // Keyed groups drawn afresh per frame: what a warm frame still rasterises beyond compositing.
     state.counters["rasterised/frame"] = benchmark::Counter(
         static_cast<double>(renderer.statistics().rasterised - before.rasterised), benchmark::Counter::kAvgIterations);
+    // Pixels cleared and drawn again: what the frame's compositing scales with.
+    state.counters["redrawn kpx/frame"] = benchmark::Counter(
+        static_cast<double>(renderer.statistics().redrawnPixels - before.redrawnPixels) / 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(DuziViewWarmFrame)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 

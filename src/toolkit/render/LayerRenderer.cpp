@@ -433,6 +433,7 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
         }
     };
     if (change.whole) {
+        statistics_.redrawnPixels += static_cast<std::uint64_t>(frame.width()) * static_cast<std::uint64_t>(frame.height());
         clear(frame);
         drawUnits(nullptr);
     } else if (!change.rects.empty()) {
@@ -441,6 +442,8 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
         for (const QRect& r : change.rects)
             damage += r;
         const std::vector<QRect> pieces(damage.begin(), damage.end());
+        for (const QRect& area : pieces)
+            statistics_.redrawnPixels += static_cast<std::uint64_t>(area.width()) * static_cast<std::uint64_t>(area.height());
         for (const QRect& area : pieces)
             for (int y = area.top(); y <= area.bottom(); ++y)
                 std::memset(frame.scanLine(y) + std::size_t(area.left()) * 4, 0, std::size_t(area.width()) * 4);
@@ -520,6 +523,55 @@ int softReach(const Layer& layer, double pixelsPerPoint)
 } // namespace
 
 QRect LayerRenderer::unitPixels(const Layer& layer, const QTransform& device, const QRect& image)
+{
+    const GroupLayer* group = layer.group();
+    if (!group)
+        return boundsPixels(layer, device, image);
+    const QTransform inner = toQTransform(group->transform) * device;
+    if (!isFinite(inner))
+        return boundsPixels(layer, device, image);
+    if (!group->key.empty()) {
+        // A glyph's raster is kept with room for its shadow's reach, most of it clear: its damage, and
+        // all that is drawn again under it, is only the part that holds pixels. Only "keep what is there
+        // where this is opaque" changes pixels where the raster is clear.
+        const double scale = keyedRasterScale(*group, device);
+        const CachedRaster* raster = scale > 0 ? cache_.find(group->key, scale) : nullptr;
+        const auto* content = raster ? std::get_if<GroupLayer>(&raster->content) : nullptr;
+        if (!content || group->blendMode == BlendMode::destinationIn || group->children.empty() ||
+            !content->sameContent(*group))
+            return boundsPixels(layer, device, image);
+        if (raster->image.isNull())
+            return QRect();
+        const QRect drawn = raster->drawn.value_or(raster->image.rect());
+        if (drawn.isEmpty())
+            return QRect();
+        const QTransform placement = QTransform::fromTranslate(raster->origin.x(), raster->origin.y()) *
+                                     QTransform::fromScale(1 / scale, 1 / scale) * inner;
+        const QRectF mapped = placement.mapRect(QRectF(drawn));
+        if (!isSane(mapped))
+            return image;
+        // Filtering and Qt's rounding of a placed picture's edge reach a pixel past it; one more for
+        // rounding of the placement itself.
+        return mapped.toAlignedRect().adjusted(-2, -2, 2, 2).intersected(image);
+    }
+    // A plain group draws its children straight into the target, and one that only brightens or tints
+    // a keyed group draws that group's raster: each touches what its children touch (brightness and
+    // tints leave clear pixels clear).
+    if (!brightensOneRaster(*group) && needsOffscreen(*group, clipCutsNothing(*group)))
+        return boundsPixels(layer, device, image);
+    QRect touched;
+    for (const Layer& child : group->children)
+        touched |= unitPixels(child, inner, image);
+    return touched;
+}
+
+double LayerRenderer::keyedRasterScale(const GroupLayer& group, const QTransform& device)
+{
+    const double pixelsPerPoint = rasterScale(device);
+    return pixelsPerPoint * rasterShare(group, pixelsPerPoint);
+}
+
+QRect LayerRenderer::boundsPixels(const Layer& layer, const QTransform& device, const QRect& image)
 {
     const QRectF local = bounds(layer);
     if (local.isEmpty()) {
@@ -929,8 +981,7 @@ bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, con
     const QTransform device = toQTransform(group.transform) * target.device;
     if (!isFinite(device))
         return true;
-    const double pixelsPerPoint = rasterScale(target.device);
-    const double scale = pixelsPerPoint * rasterShare(group, pixelsPerPoint);
+    const double scale = keyedRasterScale(group, target.device);
     const CachedRaster* raster = groupRaster(group, scale);
     if (!raster)
         return false;

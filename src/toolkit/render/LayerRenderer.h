@@ -47,6 +47,7 @@ public:
         std::uint64_t reused = 0;               // keyed groups drawn from the cache
         std::uint64_t functionEvaluations = 0;  // colour-function rasters computed
         std::uint64_t tintedCopies = 0;         // brightened or tinted copies of kept rasters made
+        std::uint64_t redrawnPixels = 0;        // image pixels cleared and drawn again by renderChanged
         std::uint64_t evictions = 0;
         std::size_t cachedBytes = 0;
         std::size_t cachedRasters = 0;
@@ -85,8 +86,14 @@ private:
     // opened (down to a few levels), anything else is one unit.
     void collectUnits(const std::vector<Layer>& layers, const QTransform& device, double opacity, int depth,
                       std::vector<FrameDamage::Unit>& units);
-    // The target pixels a layer drawn at `device` can touch, within `image`.
+    // The target pixels a layer drawn at `device` can touch, within `image`: a keyed group whose kept
+    // raster holds its content only over that raster's drawn part, a plain group over its children's,
+    // anything else over its bounds.
     QRect unitPixels(const Layer& layer, const QTransform& device, const QRect& image);
+    // The same from the layer's bounds alone.
+    QRect boundsPixels(const Layer& layer, const QTransform& device, const QRect& image);
+    // The scale a keyed group's raster is kept at when its parent is drawn at `device`.
+    static double keyedRasterScale(const GroupLayer& group, const QTransform& device);
     void drawLayer(const Layer& layer, const Target& target);
     void drawShape(const ShapeLayer& shape, const Target& target);
     void drawText(const TextLayer& text, const Target& target);

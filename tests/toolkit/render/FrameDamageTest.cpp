@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 using namespace vorn;
@@ -443,4 +444,78 @@ TEST(FrameDamage, ScatteredChangesStayApartAndMatchWholeRedraws)
     for (const QRect& r : change.rects)
         damaged += qint64(r.width()) * r.height();
     EXPECT_LT(damaged, 240 * 160 / 10);
+}
+
+namespace {
+
+// Glyph-like kept pictures: icons with wide clear padding and a soft shadow, fading every frame over a
+// kept plate, at `zoom`; the first also creeps by fractions of a point, the last is lit by a group that
+// brightens its raster on every other frame.
+LayerTree fadingBadgesAt(int frame, double zoom)
+{
+    // A 48-pixel icon whose drawn part is the 16 pixels in its middle.
+    static const auto icon = [] {
+        auto pixels = std::make_shared<PixelBuffer>();
+        pixels->width = pixels->height = 48;
+        pixels->bytes.assign(48 * 48 * 4, 0);
+        for (int y = 16; y < 32; ++y)
+            for (int x = 16; x < 32; ++x) {
+                std::uint8_t* p = &pixels->bytes[static_cast<std::size_t>(y * 48 + x) * 4];
+                p[0] = 230, p[1] = 150, p[2] = 60, p[3] = 255;
+            }
+        return std::shared_ptr<const PixelBuffer>(pixels);
+    }();
+    std::vector<Layer> layers;
+    layers.push_back(filled(Path::rect({0, 0, 240, 120}), Rgba{0.12, 0.1, 0.16, 1}));
+    GroupLayer plate;
+    plate.key = "plate";
+    plate.children.push_back(filled(Path::roundedRect({10, 10, 220, 100}, 30), Rgba{0.35, 0.3, 0.4, 0.9}));
+    layers.push_back(plate);
+    for (int k = 0; k < 3; ++k) {
+        GroupLayer badge;
+        badge.key = "badge " + std::to_string(k);
+        badge.shadow = Shadow{Rgba{0, 0, 0, 0.4}, 3, {0, 1}};
+        badge.children.push_back(ImageLayer{icon, 7, {-24, -24, 48, 48}, true});
+        badge.transform =
+            AffineTransform::scaling(zoom).then(AffineTransform::translation(45 + 75 * k + (k == 0 ? 0.37 * frame : 0), 60));
+        GroupLayer faded;
+        faded.opacity = 0.4 + 0.08 * ((frame + k) % 7);
+        if (k == 2)
+            faded.brightness = frame % 2 == 0 ? 0.15 : 0;
+        faded.children.push_back(std::move(badge));
+        layers.push_back(std::move(faded));
+    }
+    return treeOf(240, 120, std::move(layers));
+}
+
+} // namespace
+
+TEST(FrameDamage, AFadingKeptPictureDamagesOnlyItsDrawnPixels)
+{
+    for (const double scale : {1.0, 2.0})
+        for (const double zoom : {1.0, 1.3}) {
+            const std::string name = "badges at " + std::to_string(scale) + " zoomed " + std::to_string(zoom);
+            const auto at = [zoom](int frame) { return fadingBadgesAt(frame, zoom); };
+            EXPECT_GT(expectDamagedFramesMatch(name, 10, at, scale), 0.5) << name;
+
+            LayerRenderer renderer;
+            FrameDamage kept;
+            QImage image;
+            renderer.renderChanged(image, at(0), scale, kept);
+            renderer.renderChanged(image, at(1), scale, kept);
+            const FrameDamage::Change change = renderer.renderChanged(image, at(2), scale, kept);
+            ASSERT_FALSE(change.whole) << name;
+            // Measured once the pictures are kept, every badge's damage stays within what it draws.
+            expectUnitsWithinTheirPixels(name, kept, image.size(), scale);
+            // A badge's bounds are its icon's padded frame and its shadow's reach past it; what it draws
+            // is the icon's middle and the shadow round that.
+            QRegion region;
+            for (const QRect& r : change.rects)
+                region += r;
+            qint64 damaged = 0;
+            for (const QRect& r : region)
+                damaged += qint64(r.width()) * r.height();
+            const double side = (48 * zoom + 2 * 9 + 2) * scale;
+            EXPECT_LT(damaged, 0.5 * 3 * side * side) << name;
+        }
 }
