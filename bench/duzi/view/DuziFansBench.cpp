@@ -79,12 +79,11 @@ void DuziViewFanFrame(benchmark::State& state)
     LayerRenderer renderer;
     DuziViewFrame frame = DuziViewBody::build(ring.state, ring.scheduler.now());
     QImage image = frameImage(frame.tree, 2);
+    // The warm frames are drawn into the image as the window draws them, so the first measured frame
+    // redraws what changed since the one before, as every later one does, not the whole image.
     for (int item = 0; item < 8; ++item) {
         DuziViewHandlers::update(ring.state, withFanItemHovered(ring, item));
-        for (int i = 0; i < 40; ++i) {
-            ring.scheduler.advance(1.0 / 60);
-            renderer.warm(DuziViewBody::build(ring.state, ring.scheduler.now()).tree, 2);
-        }
+        for (int i = 0; i < 40; ++i) ring.drawNextFrame(renderer, image);
     }
     int item = 0;
     double worst = 0;
