@@ -155,7 +155,7 @@ TEST(DuziDamageFrames, ANewSeatHoveredOnEveryFrame)
 
 TEST(DuziDamageFrames, AFanOpeningAndItsItemsHovered)
 {
-    for (const DuziThemeKind design : {DuziThemeKind::original, DuziThemeKind::ceramic}) {
+    for (const DuziThemeKind design : {DuziThemeKind::original, DuziThemeKind::ceramic, DuziThemeKind::halo}) {
         Ring ring(design);
         ring.addFan();
         std::vector<std::function<void()>> steps;
