@@ -61,6 +61,7 @@ void frames(benchmark::State& state, Vec2 size, Build build)
     for (int i = 0; i < 8; ++i) frame(); // warm
     double worst = 0, cpu = 0;
     std::int64_t n = 0;
+    const LayerRenderer::Statistics before = renderer.statistics();
     for (auto _ : state) {
         const double c0 = cpuSeconds();
         const auto start = std::chrono::steady_clock::now();
@@ -72,6 +73,10 @@ void frames(benchmark::State& state, Vec2 size, Build build)
     }
     state.counters["worst_ms"] = worst;
     state.counters["cpu_ms"] = n ? 1000 * cpu / static_cast<double>(n) : 0;
+    // Kept pictures drawn afresh and dropped for room: a warm frame should mostly composite.
+    state.counters["rasterised_per_frame"] =
+        n ? static_cast<double>(renderer.statistics().rasterised - before.rasterised) / static_cast<double>(n) : 0;
+    state.counters["evictions"] = static_cast<double>(renderer.statistics().evictions - before.evictions);
 }
 
 void GlassWarmFrame(benchmark::State& state, const char* scene)
