@@ -31,6 +31,32 @@ TEST(CoverageMask, MatchesQtsDestinationInForEveryAlpha)
     EXPECT_EQ(byHand, byQt);
 }
 
+// Wide rows are cut eight pixels at a time and their ends one by one: every row length up to three
+// blocks, over a coverage that changes within each block, still matches Qt.
+TEST(CoverageMask, MatchesQtForRowsOfEveryLength)
+{
+    for (int width = 1; width <= 25; ++width) {
+        QImage image(width, 3, QImage::Format_ARGB32_Premultiplied);
+        QImage coverage(width, 3, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int a = (x * 37 + y * 101) % 256;
+                image.setPixel(x, y, qRgba(a * 3 / 4, a / 3, a, a));
+                // Whole blocks of full coverage in the middle row, so the skip meets cut pixels beside it.
+                coverage.setPixel(x, y, qRgba(0, 0, 0, y == 1 && x < 16 ? 255 : (x * 53 + y * 17) % 256));
+            }
+        QImage byQt = image;
+        {
+            QPainter painter(&byQt);
+            painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            painter.drawImage(0, 0, coverage);
+        }
+        QImage byHand = image;
+        keepWhereCovered(byHand, coverage);
+        EXPECT_EQ(byHand, byQt) << "width " << width;
+    }
+}
+
 TEST(CoverageMask, LeavesOtherFormatsAndAreasOutsideTheCoverageAlone)
 {
     QImage rgb(4, 4, QImage::Format_RGB32);
