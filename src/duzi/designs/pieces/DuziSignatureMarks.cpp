@@ -7,8 +7,8 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <cstdio>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <unordered_map>
 
@@ -27,11 +27,13 @@ bool finite(std::initializer_list<double> values)
 
 Rgba withAlpha(Rgba colour, double alpha) { return Rgba{colour.red, colour.green, colour.blue, colour.alpha * clamp01(alpha)}; }
 
+// Six significant digits a channel. Formatted without a stream: every boot lamp names its kept rasters
+// with it each frame, and a stream costs a locale look-up and an allocation or two each time.
 std::string colourKey(Rgba colour)
 {
-    std::ostringstream out;
-    out << colour.red << ',' << colour.green << ',' << colour.blue << ',' << colour.alpha;
-    return out.str();
+    char text[96];
+    const int n = std::snprintf(text, sizeof text, "%g,%g,%g,%g", colour.red, colour.green, colour.blue, colour.alpha);
+    return std::string(text, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1)));
 }
 
 Layer sonarLayer(const DuziSignatureOverlay& overlay)
@@ -346,6 +348,7 @@ Layer bootLampLayer(const DuziBootLamp& lamp)
     if (lamp.c > 0 || lamp.t >= length) return Layer{}; // dark
     const double delay = lamp.fan ? 0.07 * lamp.index : bootDelay(lamp.layer, lamp.index);
     const DuziSignatureFrame f = DuziSignatureFrame::boot(lamp.t - delay);
+    if (!(f.lampFlash > 0) && !(f.arcOpacity > 0)) return Layer{}; // not lit yet, or gone dark
     const std::string id = std::string(lamp.fan ? "fan" : "ring") + '|' + std::to_string(lamp.layer) + '|' +
                            std::to_string(lamp.index) + '|' + colourKey(lamp.light);
     GroupLayer group;
