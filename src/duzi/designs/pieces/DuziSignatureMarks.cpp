@@ -7,8 +7,8 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <cstdio>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <unordered_map>
 
@@ -27,11 +27,13 @@ bool finite(std::initializer_list<double> values)
 
 Rgba withAlpha(Rgba colour, double alpha) { return Rgba{colour.red, colour.green, colour.blue, colour.alpha * clamp01(alpha)}; }
 
+// Six significant digits a channel. Formatted without a stream: every boot lamp names its kept rasters
+// with it each frame, and a stream costs a locale look-up and an allocation or two each time.
 std::string colourKey(Rgba colour)
 {
-    std::ostringstream out;
-    out << colour.red << ',' << colour.green << ',' << colour.blue << ',' << colour.alpha;
-    return out.str();
+    char text[96];
+    const int n = std::snprintf(text, sizeof text, "%g,%g,%g,%g", colour.red, colour.green, colour.blue, colour.alpha);
+    return std::string(text, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1)));
 }
 
 Layer sonarLayer(const DuziSignatureOverlay& overlay)
@@ -144,13 +146,16 @@ GroupLayer glowStretch(const Path& part, double width, double scale, bool startC
     return glow;
 }
 
-// An outline's passed parts, with the name their kept rasters go by. Trimming follows every curve
-// along its length, and a growing trace asks for the same parts of every seat each frame, so they are
-// cut once per outline and kept for the next frames (trees are built on the main thread only).
+// An outline's passed parts and its stretches, with the name their kept rasters go by. Trimming
+// measures every curve of the path along its length, and a growing trace asks for the same parts of
+// every seat each frame, so they are cut once per outline and kept for the next frames (trees are built
+// on the main thread only). A frame then trims only the stretch at the tip, a few curves, not the
+// whole outline.
 struct TraceStretches {
     Path shape;
     std::string id;
-    std::array<Path, kTraceStretches> upTo; // [k]: the outline up to the end of stretch k − 1
+    std::array<Path, kTraceStretches> upTo;    // [k]: the outline up to the end of stretch k − 1
+    std::array<Path, kTraceStretches> stretch; // [k]: stretch k alone
 };
 
 const TraceStretches& stretchesOf(const Path& shape)
@@ -163,8 +168,11 @@ const TraceStretches& stretchesOf(const Path& shape)
     TraceStretches made;
     made.shape = shape;
     made.id = std::to_string(hash);
-    for (int k = 1; k < kTraceStretches; ++k)
-        made.upTo[static_cast<std::size_t>(k)] = shape.trimmed(0, double(k) / kTraceStretches);
+    for (int k = 0; k < kTraceStretches; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        if (k > 0) made.upTo[i] = shape.trimmed(0, double(k) / kTraceStretches);
+        made.stretch[i] = shape.trimmed(double(k) / kTraceStretches, double(k + 1) / kTraceStretches);
+    }
     return known.insert_or_assign(hash, std::move(made)).first->second;
 }
 
@@ -218,8 +226,6 @@ Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f, c
     const double opacity = clamp01(f.traceOpacity);
     if (!(opacity > 0) || !(f.traceProgress > 0) || shape.isEmpty() || !finite({scale, seat.factor})) return Layer{};
     const double progress = std::min(f.traceProgress, 1.0);
-    const Path line = progress >= 1 ? shape : shape.trimmed(0, progress);
-    if (line.isEmpty()) return Layer{};
     const Box box = shape.controlBounds();
     const double width = 1.6 * scale;
     const double glowOpacity = 0.36 * opacity * opacity;
@@ -229,6 +235,7 @@ Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f, c
         seat.factor == 1 ? AffineTransform{} : AffineTransform::scalingAbout(seat.anchor, seat.factor);
 
     GroupLayer glows;
+    Path line = shape;
     if (progress >= 1) {
         GroupLayer glow;
         glow.blurRadius = 2.6 * scale;
@@ -250,13 +257,22 @@ Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f, c
         }
     } else {
         const int passed = std::clamp(static_cast<int>(std::floor(progress * kTraceStretches)), 0, kTraceStretches - 1);
+        // The line is trimmed from the whole outline, as one curve up to the tip: cut where a stretch
+        // ends, its curve would be flattened in other places and its edge would shift by a tenth of a
+        // pixel. The tip's glow, blurred anyway, is its stretch trimmed to the progress: a few curves
+        // measured, not the whole outline.
+        line = shape.trimmed(0, progress);
+        if (line.isEmpty()) return Layer{};
+        const Path& current = stretches.stretch[static_cast<std::size_t>(passed)];
+        const double within = std::min(progress * kTraceStretches - passed, 1.0);
+        const Path tipPart = within >= 1 ? current : current.trimmed(0, within);
         if (passed > 0) {
             GroupLayer glow = glowStretch(stretches.upTo[static_cast<std::size_t>(passed)], width, scale, true, false);
             glow.key = "signature.traceGlow|" + id + '|' + std::to_string(passed);
             glow.opacity = glowOpacity;
             glows.children.push_back(std::move(glow));
         }
-        GroupLayer tip = glowStretch(shape.trimmed(double(passed) / kTraceStretches, progress), width, scale, passed == 0, true);
+        GroupLayer tip = glowStretch(tipPart, width, scale, passed == 0, true);
         tip.opacity = glowOpacity;
         glows.children.push_back(std::move(tip));
     }
@@ -332,6 +348,7 @@ Layer bootLampLayer(const DuziBootLamp& lamp)
     if (lamp.c > 0 || lamp.t >= length) return Layer{}; // dark
     const double delay = lamp.fan ? 0.07 * lamp.index : bootDelay(lamp.layer, lamp.index);
     const DuziSignatureFrame f = DuziSignatureFrame::boot(lamp.t - delay);
+    if (!(f.lampFlash > 0) && !(f.arcOpacity > 0)) return Layer{}; // not lit yet, or gone dark
     const std::string id = std::string(lamp.fan ? "fan" : "ring") + '|' + std::to_string(lamp.layer) + '|' +
                            std::to_string(lamp.index) + '|' + colourKey(lamp.light);
     GroupLayer group;

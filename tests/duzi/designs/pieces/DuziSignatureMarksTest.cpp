@@ -203,6 +203,16 @@ TEST(DuziSignatureMarks, BootLampsFlashAndGoDarkWhenClosing)
     EXPECT_NEAR(on.group()->children[0].group()->opacity, 0.5 * std::exp(-8 * 0.01), 0.5 / 256);
     EXPECT_NEAR(on.group()->children[1].group()->opacity, 0.2, 0.5 / 256);
     EXPECT_TRUE(on.group()->children[0].group()->sameContent(*at(1.3, 0).group()->children[0].group()));
+    // Each light keeps rasters of its own, however near another light it is; the same light the same.
+    const auto flashKey = [&](Rgba light) {
+        DuziBootLamp l = lamp;
+        l.t = 1.27;
+        l.light = light;
+        return draw(l).group()->children[0].group()->key;
+    };
+    EXPECT_EQ(flashKey(Rgba{1, 0.7, 0.3, 1}), on.group()->children[0].group()->key);
+    for (const Rgba other : {Rgba{1, 0.7001, 0.3, 1}, Rgba{1, 0.7, 0.3, 0.5}, Rgba{0.3, 0.7, 1, 1}, Rgba{1, 0.7, 0.300001, 1}})
+        EXPECT_NE(flashKey(other), on.group()->children[0].group()->key);
     // Every lamp is dark the moment closing starts, and after the effect.
     for (const double t : {0.0, 0.3, 1.27, 1.5}) EXPECT_TRUE(empty(at(t, 0.001))) << t;
     EXPECT_TRUE(empty(at(1.7, 0)));
