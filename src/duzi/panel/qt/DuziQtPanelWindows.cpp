@@ -107,6 +107,7 @@ std::unique_ptr<DuziPanelWindow> DuziQtPanelWindows::makePanel(DuziPanelContent 
     if (const auto shown = displayAt(display)) keepCatcher(shown->frame);
     auto panel = std::make_unique<DuziHostPanel>(std::move(content), space_, translucent_, viewServices());
     panel->shareRenderer(renderer_);
+    panel->shareSpareFrame(spareFrame_);
     if (captureBackdrop_)
         panel->setBackdropCapture([capture = captureBackdrop_, repeated = repeatedBackdrop_](
                                       const ScreenArea& pixels, Vec2 points, const std::vector<std::uint64_t>& ownWindows,

@@ -68,6 +68,8 @@ private:
     // The last capture, handed out again while the desktop behind the rings shows the same (shared with
     // every panel's capture, which may outlive this object).
     std::shared_ptr<DuziRepeatedBackdrop> repeatedBackdrop_ = std::make_shared<DuziRepeatedBackdrop>();
+    // The frame image the last ring panel left (the launch's prewarm makes one), for the next ring's first frame.
+    std::shared_ptr<QImage> spareFrame_ = std::make_shared<QImage>();
     bool translucent_;
     // One cache for every ring panel: the prewarmed rasters serve the first frame after a hot key.
     std::shared_ptr<LayerRenderer> renderer_;
