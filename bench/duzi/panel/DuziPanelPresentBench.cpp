@@ -6,7 +6,10 @@
 // drawn before it: the first ring after a start); 0 keeps it (every later ring).
 // `HotKeyToFirstFrameFrost` opens a frost ring: the picture behind it is captured (from a stand-in
 // screen of one colour, as no display server runs here; the X11 read alone is `BackdropCapture` in the
-// designs' benchmarks) and prepared for its glass before the first frame.
+// designs' benchmarks) and prepared for its glass before the first frame. The desktop behind it stays
+// the same, as when a ring is opened again over an unchanged desktop, so its glass keeps the pictures the
+// last ring made from the same capture. `HotKeyToFirstFrameFrostNewDesktop` shows another desktop behind
+// every ring, so every capture is new and the glass draws its pictures again.
 
 #include "PanelBenchStage.h"
 #include "base/Scheduler.h"
@@ -32,7 +35,7 @@ using namespace vorn::bench;
 
 namespace {
 
-void presentRings(benchmark::State& state, bool frost)
+void presentRings(benchmark::State& state, bool frost, bool newDesktop = false)
 {
     offscreenApplication("panel-bench");
     DuziConfiguration config;
@@ -49,10 +52,13 @@ void presentRings(benchmark::State& state, bool frost)
     config.motion.enabled = false;
     config.appearance.liquidGlass = frost;
     FakeScreenBackdrop screen(1920, 1080, 0xE07020);
+    FakeScreenBackdrop otherScreen(1920, 1080, 0x2070E0);
     DuziBackdropCapture capture;
+    int captures = 0;
     if (frost)
-        capture = [&screen](const ScreenArea& pixels, Vec2 points, const std::vector<std::uint64_t>& own, DuziGlassKind glass) {
-            return duziCaptureBackdrop(screen, pixels, points, own, glass);
+        capture = [&, newDesktop](const ScreenArea& pixels, Vec2 points, const std::vector<std::uint64_t>& own, DuziGlassKind glass) {
+            FakeScreenBackdrop& shown = newDesktop && captures++ % 2 == 1 ? otherScreen : screen;
+            return duziCaptureBackdrop(shown, pixels, points, own, glass);
         };
 
     QuietHost host;
@@ -109,6 +115,8 @@ void presentRings(benchmark::State& state, bool frost)
 
 void HotKeyToFirstFrame(benchmark::State& state) { presentRings(state, false); }
 void HotKeyToFirstFrameFrost(benchmark::State& state) { presentRings(state, true); }
+void HotKeyToFirstFrameFrostNewDesktop(benchmark::State& state) { presentRings(state, true, true); }
 
 BENCHMARK(HotKeyToFirstFrame)->Args({1, 0})->Args({3, 0})->Args({1, 1})->Args({3, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(HotKeyToFirstFrameFrost)->Args({1, 0})->Args({3, 0})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(HotKeyToFirstFrameFrostNewDesktop)->Args({1, 0})->Args({3, 0})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -90,14 +90,17 @@ std::optional<Layer> duziLiftBackdropPicture(Layer& surface, const DuziMaterialB
     Layer picture = std::move(*path->back());
     auto& siblings = std::get<GroupLayer>((*path)[path->size() - 2]->node).children;
     siblings.erase(siblings.begin());
-    for (auto clip = clips.rbegin(); clip != clips.rend(); ++clip) {
+    // The outermost clip goes on the kept layer itself: its raster is cut once, where a group of its own
+    // would cost a picture of its own (cleared, cut and copied) at every new capture, for the same pixels.
+    for (std::size_t i = clips.size(); i-- > 1;) {
         GroupLayer clipped;
-        clipped.clip = *clip;
+        clipped.clip = clips[i];
         clipped.children.push_back(std::move(picture));
         picture = std::move(clipped);
     }
     GroupLayer beneath;
     beneath.key = key;
+    if (!clips.empty()) beneath.clip = clips.front();
     beneath.children.push_back(std::move(picture));
     return beneath;
 }

@@ -7,6 +7,10 @@
 #include <QRegion>
 #include <QScreen>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace vorn {
 
 namespace {
@@ -14,6 +18,13 @@ namespace {
 double steadySeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The frame image's size in device pixels for a tree of `size` points, as the renderer makes it.
+QSize frameImageSize(Vec2 size, double ratio)
+{
+    return QSize(std::max(1, static_cast<int>(std::ceil(size.x * ratio - 1e-9))),
+                 std::max(1, static_cast<int>(std::ceil(size.y * ratio - 1e-9))));
 }
 
 // While a frame-derived mask animates it is refreshed at most this often: deriving it reads every
@@ -33,6 +44,26 @@ LayerView::LayerView(QWidget* parent) : QWidget(parent), now_(steadySeconds)
             update();
         }
     });
+}
+
+LayerView::~LayerView()
+{
+    if (spare_ && !frame_.isNull())
+        *spare_ = std::move(frame_);
+}
+
+void LayerView::prepareFrameImage()
+{
+    const QSize size = frameImageSize({static_cast<double>(width()), static_cast<double>(height())}, devicePixelRatioF());
+    if (frame_.size() == size)
+        return;
+    if (spare_ && spare_->size() == size)
+        frame_ = std::exchange(*spare_, QImage());
+    else
+        frame_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    frame_.fill(Qt::transparent);
+    shown_.reset();
+    stale_ = true;
 }
 
 void LayerView::setBuilder(Builder builder)
@@ -113,6 +144,11 @@ void LayerView::drawFrame(bool painting)
     // A window cut to the opaque part of each frame reads all of it.
     if (shapeMask_ && !shape_)
         shown_.reset();
+    // A first frame draws into the image the last view of this size left, when there is one.
+    if (frame_.isNull() && spare_ && spare_->size() == frameImageSize(tree.size, ratio)) {
+        frame_ = std::exchange(*spare_, QImage());
+        shown_.reset();
+    }
     const FrameDamage::Change change = renderer_->renderChanged(frame_, std::move(tree), ratio, shown_);
     if (shapeMask_ && !shape_)
         updateShapeMask(frame_, animating);

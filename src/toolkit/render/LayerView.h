@@ -30,6 +30,7 @@ public:
     using Builder = std::function<LayerTree(double t)>;
 
     explicit LayerView(QWidget* parent = nullptr);
+    ~LayerView() override;
 
     void setBuilder(Builder builder);
     // Seconds on a steady clock; the default reads std::chrono::steady_clock.
@@ -47,6 +48,14 @@ public:
     // Draws with `renderer` from now on, so windows that come and go for the same content (a ring's
     // panel, made anew for each ring) keep one warm cache instead of starting cold each time.
     void shareRenderer(std::shared_ptr<LayerRenderer> renderer);
+    // Windows that come and go at one size (a ring's panel) hand their frame image on through `spare`: a
+    // view that goes leaves its image there, and a new view without one takes it for its first frame
+    // (drawn whole, so nothing of the old one shows), instead of a new image whose every page the system
+    // must first hand over and clear.
+    void shareSpareFrame(std::shared_ptr<QImage> spare) { spare_ = std::move(spare); }
+    // Makes the frame image at the window's present size now, its pages touched, so that it is ready
+    // for the first frame (or, through the spare, for the next view of this size).
+    void prepareFrameImage();
     FrameClock& frameClock() { return clock_; }
     std::uint64_t framesDrawn() const { return frames_; }
 
@@ -66,6 +75,7 @@ private:
     std::shared_ptr<LayerRenderer> renderer_ = std::make_shared<LayerRenderer>();
     FrameClock clock_;
     QImage frame_;        // the last frame, in device pixels
+    std::shared_ptr<QImage> spare_;
     FrameDamage shown_;   // what frame_ holds, unit by unit
     bool stale_ = true;   // the state changed since frame_ was drawn
     std::uint64_t frames_ = 0;

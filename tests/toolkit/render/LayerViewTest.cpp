@@ -207,3 +207,67 @@ TEST(LayerView, AChangeInOnePlaceRepaintsOnlyThatPlace)
     EXPECT_EQ(shown.pixel(150, 50), qRgb(255, 0, 0));
     EXPECT_EQ(shown.pixel(50, 50), qRgb(0, 0, 255));
 }
+
+namespace {
+
+LayerTree discsAt(std::vector<double> xs, Rgba colour, Vec2 size)
+{
+    LayerTree tree;
+    tree.size = size;
+    for (const double x : xs)
+        tree.layers.push_back(ShapeLayer{Path::circle({x, 50}, 30), Fill{colour}, std::nullopt});
+    return tree;
+}
+
+// The first frame a shown view draws, as the window shows it.
+QImage firstShownFrame(LayerView& view, QSize size, LayerTree tree)
+{
+    view.resize(size);
+    view.setBuilder([tree](double) { return tree; });
+    view.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (view.framesDrawn() == 0 && waited.elapsed() < 2000)
+        QCoreApplication::processEvents();
+    return view.grab().toImage();
+}
+
+} // namespace
+
+// A window that goes leaves its frame image for the next one of its size, which draws its first frame
+// into it whole: the same pixels as in a new image, nothing of the old frame left over.
+TEST(LayerView, ANewViewDrawsItsFirstFrameIntoTheImageTheLastOneLeft)
+{
+    const struct {
+        const char* name;
+        QSize size;
+        bool taken;
+    } cases[] = {{"the same size", {200, 100}, true}, {"another size", {160, 100}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto spare = std::make_shared<QImage>();
+        const uchar* left = nullptr;
+        {
+            LayerView old;
+            old.shareSpareFrame(spare);
+            firstShownFrame(old, {200, 100}, discsAt({40, 160}, Rgba{1, 0, 0, 1}, {200, 100}));
+        }
+        ASSERT_FALSE(spare->isNull()) << "the view that went left its frame image";
+        left = spare->constBits();
+
+        const LayerTree tree = discsAt({100}, Rgba{0, 0, 1, 0.6}, {double(c.size.width()), 100});
+        auto next = std::make_unique<LayerView>();
+        next->shareSpareFrame(spare);
+        const QImage shown = firstShownFrame(*next, c.size, tree);
+        LayerView fresh;
+        const QImage expected = firstShownFrame(fresh, c.size, tree);
+        EXPECT_EQ(shown, expected);
+        EXPECT_NE(shown.pixel(40, 50), qRgb(255, 0, 0)) << "nothing of the old frame shows";
+        EXPECT_EQ(spare->isNull(), c.taken);
+        // The image the next view leaves in turn is the one it took, when the size let it.
+        next.reset();
+        ASSERT_FALSE(spare->isNull());
+        EXPECT_EQ(spare->constBits() == left, c.taken);
+        EXPECT_EQ(spare->size(), c.size);
+    }
+}

@@ -78,6 +78,7 @@ void DuziHostPanel::layoutOnce()
     ensurePolished();
     warm(); // the renderer and the fonts the ring needs, before the first real frame
     warmHoveredSeats(); // and each seat's hovered look, so a first hover only composites
+    prepareFrameImage(); // and the frame image, left for the first ring of this size when this panel goes
 }
 
 void DuziHostPanel::captureBackdrop()

@@ -107,7 +107,11 @@ std::unique_ptr<DuziPanelWindow> DuziQtPanelWindows::makePanel(DuziPanelContent 
     if (const auto shown = displayAt(display)) keepCatcher(shown->frame);
     auto panel = std::make_unique<DuziHostPanel>(std::move(content), space_, translucent_, viewServices());
     panel->shareRenderer(renderer_);
-    panel->setBackdropCapture(captureBackdrop_);
+    panel->shareSpareFrame(spareFrame_);
+    if (captureBackdrop_)
+        panel->setBackdropCapture([capture = captureBackdrop_, repeated = repeatedBackdrop_](
+                                      const ScreenArea& pixels, Vec2 points, const std::vector<std::uint64_t>& ownWindows,
+                                      DuziGlassKind glass) { return repeated->keep(capture(pixels, points, ownWindows, glass)); });
     return panel;
 }
 

@@ -12,6 +12,7 @@
 #include "duzi/panel/DuziScreenSpace.h"
 #include "duzi/panel/qt/DuziHostPanel.h"
 #include "duzi/view/DuziPlainDesignPieces.h"
+#include "duzi/view/DuziRepeatedBackdrop.h"
 #include "duzi/view/DuziViewServices.h"
 #include "toolkit/render/LayerRenderer.h"
 
@@ -64,6 +65,11 @@ private:
     DuziDesktopPictureSource desktopPicture_;
     std::function<DuziDesktopLook()> desktopLook_;
     DuziBackdropCapture captureBackdrop_;
+    // The last capture, handed out again while the desktop behind the rings shows the same (shared with
+    // every panel's capture, which may outlive this object).
+    std::shared_ptr<DuziRepeatedBackdrop> repeatedBackdrop_ = std::make_shared<DuziRepeatedBackdrop>();
+    // The frame image the last ring panel left (the launch's prewarm makes one), for the next ring's first frame.
+    std::shared_ptr<QImage> spareFrame_ = std::make_shared<QImage>();
     bool translucent_;
     // One cache for every ring panel: the prewarmed rasters serve the first frame after a hot key.
     std::shared_ptr<LayerRenderer> renderer_;
