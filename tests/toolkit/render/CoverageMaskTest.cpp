@@ -7,6 +7,15 @@
 namespace vorn {
 namespace {
 
+QImage cutByQt(QImage image, const QImage& coverage)
+{
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(0, 0, coverage);
+    painter.end();
+    return image;
+}
+
 // Cutting by hand must give exactly what Qt's destination-in gives, so that pictures drawn before and
 // after it took over stay the same: every premultiplied level of a grey and a colour under every alpha.
 TEST(CoverageMask, MatchesQtsDestinationInForEveryAlpha)
@@ -20,15 +29,9 @@ TEST(CoverageMask, MatchesQtsDestinationInForEveryAlpha)
             image.setPixel(x, y, qRgba(a * y / 255, a * (255 - y) / 255, a / 2, a));
             coverage.setPixel(x, y, qRgba(0, 0, 0, y));
         }
-    QImage byQt = image;
-    {
-        QPainter painter(&byQt);
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        painter.drawImage(0, 0, coverage);
-    }
     QImage byHand = image;
     keepWhereCovered(byHand, coverage);
-    EXPECT_EQ(byHand, byQt);
+    EXPECT_EQ(byHand, cutByQt(image, coverage));
 }
 
 // Wide rows are cut eight pixels at a time and their ends one by one: every row length up to three
@@ -45,15 +48,9 @@ TEST(CoverageMask, MatchesQtForRowsOfEveryLength)
                 // Whole blocks of full coverage in the middle row, so the skip meets cut pixels beside it.
                 coverage.setPixel(x, y, qRgba(0, 0, 0, y == 1 && x < 16 ? 255 : (x * 53 + y * 17) % 256));
             }
-        QImage byQt = image;
-        {
-            QPainter painter(&byQt);
-            painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            painter.drawImage(0, 0, coverage);
-        }
         QImage byHand = image;
         keepWhereCovered(byHand, coverage);
-        EXPECT_EQ(byHand, byQt) << "width " << width;
+        EXPECT_EQ(byHand, cutByQt(image, coverage)) << "width " << width;
     }
 }
 

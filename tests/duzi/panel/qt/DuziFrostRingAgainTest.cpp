@@ -1,6 +1,7 @@
 // A frost ring opened again over the same desktop draws its first frame from the glass pictures the last
 // ring kept, and shows exactly what a ring over that desktop showed before; over another desktop its
 // glass is drawn again and shows the new colour.
+#include "OneScreen.h"
 #include "TestApplication.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/designs/qt/DuziBackdropCapture.h"
@@ -21,17 +22,6 @@
 using namespace vorn;
 
 namespace {
-
-class FrostAgainScreen final : public ScreenInfo {
-public:
-    std::vector<ScreenDescription> screens() const override { return {{"main", {0, 0, 800, 600}, 1.0, 60, true}}; }
-    std::optional<ScreenPoint> pointer() const override { return ScreenPoint{400, 300}; }
-};
-
-class FrostAgainPointer final : public PointerQuery {
-public:
-    std::optional<PointerState> pointerState() override { return PointerState{400, 300, 0, 0, 0}; }
-};
 
 struct FrostAgainStage {
     FrostAgainStage()
@@ -79,8 +69,8 @@ struct FrostAgainStage {
         return {image, drawn};
     }
 
-    FrostAgainScreen screens;
-    FrostAgainPointer pointer;
+    test::OneScreen screens{800, 600};
+    test::PointerAtRest pointer{400, 300};
     DuziScreenSpace space{screens, pointer};
     QtScheduler scheduler;
     DuziDesignKit designs;

@@ -1,5 +1,6 @@
 // The see-through catcher behind a ring is one window kept from ring to ring: made and filled by the
 // first panel (the launch's prewarm), lent to one ring at a time, hidden and deaf once that ring lets go.
+#include "OneScreen.h"
 #include "TestApplication.h"
 #include "WidgetClick.h"
 #include "duzi/panel/qt/DuziCatcherPanel.h"
@@ -18,17 +19,6 @@ using namespace vorn;
 
 namespace {
 
-class KeptCatcherScreen final : public ScreenInfo {
-public:
-    std::vector<ScreenDescription> screens() const override { return {{"main", {0, 0, 640, 480}, 1.0, 60, true}}; }
-    std::optional<ScreenPoint> pointer() const override { return ScreenPoint{320, 240}; }
-};
-
-class KeptCatcherPointer final : public PointerQuery {
-public:
-    std::optional<PointerState> pointerState() override { return PointerState{320, 240, 0, 0, 0}; }
-};
-
 DuziPanelContent emptyRingContent()
 {
     DuziPanelContent content;
@@ -38,8 +28,8 @@ DuziPanelContent emptyRingContent()
 
 struct KeptCatcherStage {
     KeptCatcherStage() { test::application(); }
-    KeptCatcherScreen screens;
-    KeptCatcherPointer pointer;
+    test::OneScreen screens{640, 480};
+    test::PointerAtRest pointer{320, 240};
     DuziScreenSpace space{screens, pointer};
     QtScheduler scheduler;
     DuziQtPanelWindows windows{space, scheduler};
