@@ -6,7 +6,6 @@
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/view/DuziPreviewEditing.h"
 #include "duzi/view/DuziSeatPlacement.h"
-#include "toolkit/render/FrameDamage.h"
 #include "toolkit/render/LayerRenderer.h"
 
 #include <QImage>
@@ -52,14 +51,6 @@ void addFan(Ring& ring, bool preview)
     DuziViewHandlers::update(ring.state, view);
 }
 
-double damagedPixels(const FrameDamage::Change& change, const QImage& image)
-{
-    if (change.whole) return static_cast<double>(image.width()) * image.height();
-    double pixels = 0;
-    for (const QRect& r : change.rects) pixels += static_cast<double>(r.width()) * r.height();
-    return pixels;
-}
-
 DuziView withFanItemHovered(Ring& ring, int item)
 {
     DuziView view = *ring.state.view();
@@ -87,25 +78,19 @@ void DuziViewFanFrame(benchmark::State& state)
     }
     int item = 0;
     double worst = 0;
-    double damaged = 0;
     const LayerRenderer::Statistics before = renderer.statistics();
     for (auto _ : state) {
         const double start = threadCpuSeconds();
         DuziViewHandlers::update(ring.state, withFanItemHovered(ring, item = (item + 1) % 8));
-        // The ring's next frame as drawNextFrame draws it, keeping what the renderer drew again.
-        ring.scheduler.advance(1.0 / 60);
-        frame = DuziViewBody::build(ring.state, ring.scheduler.now());
-        const FrameDamage::Change change = renderer.renderChanged(image, std::move(frame.tree), 2, ring.shown);
-        benchmark::DoNotOptimize(image.constBits());
+        frame = ring.drawNextFrame(renderer, image);
         worst = std::max(worst, threadCpuSeconds() - start);
-        damaged += damagedPixels(change, image);
     }
     // The dearest single frame of the run, CPU ms, the pictures made again and the thousands of
     // pixels drawn again per frame (a frame drawn whole counts all of the image's).
     state.counters["worst_ms"] = worst * 1e3;
     const double frames = std::max<double>(static_cast<double>(state.iterations()), 1);
     state.counters["rasterised"] = static_cast<double>(renderer.statistics().rasterised - before.rasterised) / frames;
-    state.counters["damaged_kpx"] = damaged / frames / 1e3;
+    state.counters["damaged_kpx"] = static_cast<double>(renderer.statistics().redrawnPixels - before.redrawnPixels) / frames / 1e3;
 }
 BENCHMARK(DuziViewFanFrame)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 

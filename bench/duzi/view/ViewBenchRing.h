@@ -14,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <string>
 
 #undef slots // Qt's keyword; a layer has a field of that name
@@ -46,8 +45,7 @@ inline constexpr DuziThemeKind everyDesign[] = {DuziThemeKind::original, DuziThe
 // once here: the panel's kept frame exists before the frames these benchmarks measure.
 inline QImage frameImage(const LayerTree& tree, double scale)
 {
-    QImage image(static_cast<int>(std::ceil(tree.size.x * scale - 1e-9)), static_cast<int>(std::ceil(tree.size.y * scale - 1e-9)),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(LayerRenderer::frameSize(tree.size, scale), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     return image;

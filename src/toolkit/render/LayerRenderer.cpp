@@ -368,11 +368,15 @@ void LayerRenderer::render(QPainter& painter, const LayerTree& tree)
     painter.restore();
 }
 
+QSize LayerRenderer::frameSize(Vec2 size, double scale)
+{
+    return QSize(std::max(1, static_cast<int>(std::ceil(size.x * scale - 1e-9))),
+                 std::max(1, static_cast<int>(std::ceil(size.y * scale - 1e-9))));
+}
+
 QImage LayerRenderer::renderImage(const LayerTree& tree, double scale)
 {
-    const int width = std::max(1, static_cast<int>(std::ceil(tree.size.x * scale - 1e-9)));
-    const int height = std::max(1, static_cast<int>(std::ceil(tree.size.y * scale - 1e-9)));
-    QImage image = clearImage(QSize(width, height));
+    QImage image = clearImage(frameSize(tree.size, scale));
     image.setDevicePixelRatio(scale);
     QPainter painter(&image);
     render(painter, tree);
@@ -385,8 +389,7 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
     std::erase_if(converted_, [](const ConvertedImage& kept) { return kept.pixels.expired(); });
     if (!(scale > 0) || !std::isfinite(scale))
         scale = 1;
-    const QSize size(std::max(1, static_cast<int>(std::ceil(tree.size.x * scale - 1e-9))),
-                     std::max(1, static_cast<int>(std::ceil(tree.size.y * scale - 1e-9))));
+    const QSize size = frameSize(tree.size, scale);
     if (frame.size() != size || frame.format() != QImage::Format_ARGB32_Premultiplied) {
         frame = QImage(size, QImage::Format_ARGB32_Premultiplied);
         kept.reset();

@@ -57,6 +57,9 @@ public:
 
     // Draws the tree with its origin at the painter's current origin.
     void render(QPainter& painter, const LayerTree& tree);
+    // The pixels of the image a tree of `size` points is drawn into at `scale`: each side rounded up,
+    // at least one.
+    static QSize frameSize(Vec2 size, double scale);
     // The tree on a clear image of tree.size × scale pixels (device pixel ratio `scale`).
     QImage renderImage(const LayerTree& tree, double scale);
     // Draws the tree into `frame`, an image of tree.size × scale pixels that holds the frame `kept`

@@ -7,8 +7,6 @@
 #include <QRegion>
 #include <QScreen>
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace vorn {
@@ -18,13 +16,6 @@ namespace {
 double steadySeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// The frame image's size in device pixels for a tree of `size` points, as the renderer makes it.
-QSize frameImageSize(Vec2 size, double ratio)
-{
-    return QSize(std::max(1, static_cast<int>(std::ceil(size.x * ratio - 1e-9))),
-                 std::max(1, static_cast<int>(std::ceil(size.y * ratio - 1e-9))));
 }
 
 // While a frame-derived mask animates it is refreshed at most this often: deriving it reads every
@@ -54,7 +45,7 @@ LayerView::~LayerView()
 
 void LayerView::prepareFrameImage()
 {
-    const QSize size = frameImageSize({static_cast<double>(width()), static_cast<double>(height())}, devicePixelRatioF());
+    const QSize size = LayerRenderer::frameSize({static_cast<double>(width()), static_cast<double>(height())}, devicePixelRatioF());
     if (frame_.size() == size)
         return;
     if (spare_ && spare_->size() == size)
@@ -145,7 +136,7 @@ void LayerView::drawFrame(bool painting)
     if (shapeMask_ && !shape_)
         shown_.reset();
     // A first frame draws into the image the last view of this size left, when there is one.
-    if (frame_.isNull() && spare_ && spare_->size() == frameImageSize(tree.size, ratio)) {
+    if (frame_.isNull() && spare_ && spare_->size() == LayerRenderer::frameSize(tree.size, ratio)) {
         frame_ = std::exchange(*spare_, QImage());
         shown_.reset();
     }
