@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <tuple>
 
@@ -120,30 +121,68 @@ DuziLiquidMetalField::DuziLiquidMetalField(const DuziLiquidMetalArguments& a) : 
 
 Rgba DuziLiquidMetalField::at(Vec2 p, double coverage, double time) const
 {
-    const double alpha = std::isfinite(coverage) ? std::clamp(coverage, 0.0, 1.0) : 0.0;
-    if (alpha <= 0 || !std::isfinite(p.x) || !std::isfinite(p.y)) return {0, 0, 0, 0};
+    if (!(coverage > 0 && coverage <= std::numeric_limits<double>::max()) || !std::isfinite(p.x) || !std::isfinite(p.y))
+        return {0, 0, 0, 0};
+    const double alpha = coverage < 1 ? coverage : 1.0;
     const DuziLiquidMetalArguments& a = a_;
     const float t = static_cast<float>(time);
     const double ux = p.x * inverseWidth_ - 0.5, uy = p.y * inverseHeight_ - 0.5;
-    const double nx = a.a11 * ux + t * a.a12, ny = a.a11 * uy + t * a.a13;
-    const bool near = std::abs(nx) < 1e12 && std::abs(ny) < 1e12;
-    const double n = near ? latticeNoise(noise_, nx, ny) : duziMetalNoise(nx, ny);
+    // The drift is a product of floats, as in the function as written.
+    const double gx = (a.a11 * ux + t * a.a12) * kCellsPerUnit, gy = (a.a11 * uy + t * a.a13) * kCellsPerUnit;
+    double n = 0;
+    if (std::abs(gx) < 1e9 && std::abs(gy) < 1e9) {
+        // The lattice cell by truncation, one lower for negative fractions: cheaper than two floors, and
+        // exact this far inside an int. The mask takes the index round the table.
+        const int tx = static_cast<int>(gx), ty = static_cast<int>(gy);
+        const int cx = tx - (gx < tx ? 1 : 0), cy = ty - (gy < ty ? 1 : 0);
+        const double fx = gx - cx, fy = gy - cy;
+        const int x0 = cx & (kNoiseSide - 1), y0 = cy & (kNoiseSide - 1);
+        const int x1 = (x0 + 1) & (kNoiseSide - 1), y1 = (y0 + 1) & (kNoiseSide - 1);
+        const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+        const float* row0 = noise_ + y0 * kNoiseSide;
+        const float* row1 = noise_ + y1 * kNoiseSide;
+        const double top = row0[x0] + (row0[x1] - row0[x0]) * sx;
+        const double bottom = row1[x0] + (row1[x1] - row1[x0]) * sx;
+        n = top + (bottom - top) * sy;
+    } else {
+        const double nx = a.a11 * ux + t * a.a12, ny = a.a11 * uy + t * a.a13;
+        const bool near = std::abs(nx) < 1e12 && std::abs(ny) < 1e12;
+        n = near ? latticeNoise(noise_, nx, ny) : duziMetalNoise(nx, ny);
+    }
     const double f = n + a.a5 * (ux * cos_ + uy * sin_);
     // The green band's phase, in table steps; red and blue are the same phase turned by their fringes.
     const double phase = a.a4 * f;
+    if (!(std::abs(phase) < 1e9)) {
+        if (!std::isfinite(phase)) return {0, 0, 0, alpha};
+        return atFarPhase(phase, alpha);
+    }
+    const long long whole = static_cast<long long>(phase);
+    const double at = (phase - static_cast<double>(whole - (phase < static_cast<double>(whole) ? 1 : 0))) * kCosineSteps;
+    const int i = std::clamp(static_cast<int>(at), 0, kCosineSteps - 1);
+    const double w = at - i;
+    const double c = cosine_[i] + (cosine_[i + 1] - cosine_[i]) * w;
+    const double s = sine_[i] + (sine_[i + 1] - sine_[i]) * w;
+    return {channel(redSpan_, c * redCos_ - s * redSin_), channel(greenSpan_, c), channel(blueSpan_, c * blueCos_ + s * blueSin_),
+            alpha};
+}
+
+Rgba DuziLiquidMetalField::atFarPhase(double phase, double alpha) const
+{
     const double at = (phase - std::floor(phase)) * kCosineSteps;
     if (!std::isfinite(at)) return {0, 0, 0, alpha};
     const int i = std::clamp(static_cast<int>(at), 0, kCosineSteps - 1);
     const double w = at - i;
-    const auto index = static_cast<std::size_t>(i);
-    const double c = cosine_[index] + (cosine_[index + 1] - cosine_[index]) * w;
-    const double s = sine_[index] + (sine_[index + 1] - sine_[index]) * w;
-    const auto channel = [this](const std::pair<double, double>& span, double cosine) {
-        const double v = mix(span.first, span.second, 0.5 + 0.5 * cosine) * exposure_;
-        return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0;
-    };
+    const double c = cosine_[i] + (cosine_[i + 1] - cosine_[i]) * w;
+    const double s = sine_[i] + (sine_[i + 1] - sine_[i]) * w;
     return {channel(redSpan_, c * redCos_ - s * redSin_), channel(greenSpan_, c), channel(blueSpan_, c * blueCos_ + s * blueSin_),
             alpha};
+}
+
+double DuziLiquidMetalField::channel(const std::pair<double, double>& span, double cosine) const
+{
+    const double v = mix(span.first, span.second, 0.5 + 0.5 * cosine) * exposure_;
+    // The comparisons also send a value that is not a number to 0.
+    return v > 0 ? (v < 1 ? v : (v <= std::numeric_limits<double>::max() ? 1.0 : 0.0)) : 0.0;
 }
 
 Rgba duziLiquidMetal(Vec2 p, double coverage, const DuziLiquidMetalArguments& a)

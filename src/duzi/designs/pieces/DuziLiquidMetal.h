@@ -42,6 +42,9 @@ public:
     Rgba at(Vec2 point, double coverage, double time) const;
 
 private:
+    Rgba atFarPhase(double phase, double alpha) const;
+    double channel(const std::pair<double, double>& span, double cosine) const;
+
     DuziLiquidMetalArguments a_;
     double width_ = 1, height_ = 1;
     // Worked out once rather than per pixel: a multiplication costs less than a division, and the shared

@@ -122,6 +122,41 @@ TEST(DuziLiquidMetal, FieldDrawsTheFunctionsColours)
     EXPECT_EQ(field.at({10, 10}, NAN, 0).alpha, 0);
 }
 
+// Input at the edges: coverage outside 0 … 1 or not a number, points and times far out (years into a
+// session, or beyond where the lattice index fits an int), and exposures that push every channel past
+// its ends. The field gives what the function gives.
+TEST(DuziLiquidMetal, FieldMatchesTheFunctionAtTheEdgesOfItsInput)
+{
+    struct Case {
+        Vec2 point;
+        double coverage;
+        float time;
+        float exposure;
+    };
+    const double inf = INFINITY;
+    const Case cases[] = {
+        {{30, 70}, 1.7, 0, 1.25f},        {{30, 70}, -0.2, 0, 1.25f},       {{30, 70}, inf, 0, 1.25f},
+        {{30, 70}, -inf, 0, 1.25f},       {{30, 70}, NAN, 0, 1.25f},        {{30, 70}, 1e-9, 0, 1.25f},
+        {{-3e3, 8e4}, 0.5, 3.3f, 1.25f},  {{2e11, -7e12}, 1, 1, 1.25f},     {{1e300, 5}, 1, 1, 1.25f},
+        {{30, 70}, 1, 2.5e7f, 1.25f},     {{30, 70}, 1, 3e10f, 1.25f},      {{30, 70}, 1, -4.5e4f, 1.25f},
+        {{30, 70}, 1, 9.0f, 40.0f},       {{30, 70}, 1, 9.0f, -2.0f},       {{30, 70}, 1, 9.0f, inf},
+        {{inf, 70}, 1, 0, 1.25f},         {{30, NAN}, 1, 0, 1.25f},         {{64, 36}, 0.75, 791, 0.0f},
+    };
+    for (const Case& k : cases) {
+        DuziMetalEdge e = edge();
+        e.exposure = k.exposure;
+        const DuziLiquidMetalArguments a = duziMetalEdgeArguments(e, k.time);
+        const Rgba direct = duziLiquidMetal(k.point, k.coverage, a);
+        const Rgba fast = DuziLiquidMetalField(a).at(k.point, k.coverage, k.time);
+        SCOPED_TRACE(testing::Message() << k.point.x << ", " << k.point.y << " coverage " << k.coverage << " time " << k.time
+                                        << " exposure " << k.exposure);
+        EXPECT_EQ(fast.alpha, direct.alpha);
+        EXPECT_NEAR(fast.red, direct.red, 0.05 / 255);
+        EXPECT_NEAR(fast.green, direct.green, 0.05 / 255);
+        EXPECT_NEAR(fast.blue, direct.blue, 0.05 / 255);
+    }
+}
+
 TEST(DuziLiquidMetal, NoiseIsPeriodicAndBounded)
 {
     for (double x : {0.013, 0.5, 0.731})
