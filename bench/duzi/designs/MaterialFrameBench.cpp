@@ -59,7 +59,7 @@ void frames(benchmark::State& state, Vec2 size, Build build)
         t += kFrame;
     };
     for (int i = 0; i < 8; ++i) frame(); // warm
-    double worst = 0, cpu = 0;
+    double worst = 0, cpu = 0, worstCpu = 0;
     std::int64_t n = 0;
     const LayerRenderer::Statistics before = renderer.statistics();
     for (auto _ : state) {
@@ -67,12 +67,16 @@ void frames(benchmark::State& state, Vec2 size, Build build)
         const auto start = std::chrono::steady_clock::now();
         frame();
         worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        cpu += cpuSeconds() - c0;
+        const double frameCpu = cpuSeconds() - c0;
+        // Process CPU (Qt's fill threads too): on a busy machine it tells a slow tick from a descheduled one.
+        worstCpu = std::max(worstCpu, frameCpu);
+        cpu += frameCpu;
         ++n;
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["worst_ms"] = worst;
     state.counters["cpu_ms"] = n ? 1000 * cpu / static_cast<double>(n) : 0;
+    state.counters["worst_cpu_ms"] = 1000 * worstCpu;
     // Kept pictures drawn afresh and dropped for room: a warm frame should mostly composite.
     state.counters["rasterised_per_frame"] =
         n ? static_cast<double>(renderer.statistics().rasterised - before.rasterised) / static_cast<double>(n) : 0;
