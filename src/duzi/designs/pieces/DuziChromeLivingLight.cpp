@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace vorn {
 
@@ -16,6 +17,49 @@ constexpr double kPi = std::numbers::pi;
 struct LivingLightPose {
     double t = 0;
     bool drawn = false;
+    // The arcs last made, for the side and time they were made at: the ring is built 120 times a second
+    // and the light moves 30 times, so three builds in four find them made already.
+    double arcsSide = -1;
+    double arcsTime = 0;
+    std::optional<Layer> arcs{};
+};
+
+// The bump's 17 inner levels before the brightness: 0.5 − 0.5·cos(2πk/16).
+const std::array<double, 17>& bumpLevels()
+{
+    static const std::array<double, 17> levels = [] {
+        std::array<double, 17> l{};
+        for (int k = 0; k <= 16; ++k) l[static_cast<std::size_t>(k)] = 0.5 - 0.5 * std::cos(2 * kPi * k / 16);
+        return l;
+    }();
+    return levels;
+}
+
+// One arc: its width and brightness, and the locations of its 17 inner stops.
+struct LivingLightArc {
+    double brightness = 0;
+    std::array<double, 17> locations{};
+
+    LivingLightArc() = default;
+    LivingLightArc(double width, double b) : brightness(b)
+    {
+        for (int k = 0; k <= 16; ++k) locations[static_cast<std::size_t>(k)] = 0.5 - width / 2 + width * k / 16;
+    }
+
+    // The opacity livingLightStops' gradient gives at `location` (0 … 1), found without walking its stops:
+    // outside the inner stops both neighbours are clear; inside, the stop pair is found by bisection.
+    double alpha(double location) const
+    {
+        if (!(location > locations.front()) || location > locations.back()) return 0;
+        // The first stop at or past `location`, as a walk from the start finds it; the one before it.
+        const auto high = static_cast<std::size_t>(std::lower_bound(locations.begin(), locations.end(), location) - locations.begin());
+        const std::size_t low = high - 1;
+        const double a = brightness * bumpLevels()[low];
+        const double b = brightness * bumpLevels()[high];
+        const double span = locations[high] - locations[low];
+        const double f = span > 0 ? (location - locations[low]) / span : 1;
+        return a + (b - a) * f;
+    }
 };
 
 } // namespace
@@ -25,32 +69,13 @@ std::vector<GradientStop> livingLightStops(double width, double brightness)
     std::vector<GradientStop> stops;
     stops.reserve(19);
     stops.push_back({0, Rgba{1, 1, 1, 0}});
-    for (int k = 0; k <= 16; ++k) {
-        const double alpha = brightness * (0.5 - 0.5 * std::cos(2 * kPi * k / 16));
-        stops.push_back({0.5 - width / 2 + width * k / 16, Rgba{1, 1, 1, alpha}});
-    }
+    for (int k = 0; k <= 16; ++k)
+        stops.push_back({0.5 - width / 2 + width * k / 16, Rgba{1, 1, 1, brightness * bumpLevels()[static_cast<std::size_t>(k)]}});
     stops.push_back({1, Rgba{1, 1, 1, 0}});
     return stops;
 }
 
 namespace {
-
-// The opacity a gradient's stops give at `location` (0 … 1), interpolated as the gradient draws it.
-double stopAlpha(const std::vector<GradientStop>& stops, double location)
-{
-    if (stops.empty()) return 0;
-    if (location <= stops.front().location) return stops.front().colour.alpha;
-    for (std::size_t i = 1; i < stops.size(); ++i) {
-        const GradientStop& a = stops[i - 1];
-        const GradientStop& b = stops[i];
-        if (location <= b.location) {
-            const double span = b.location - a.location;
-            const double f = span > 0 ? (location - a.location) / span : 1;
-            return a.colour.alpha + (b.colour.alpha - a.colour.alpha) * f;
-        }
-    }
-    return stops.back().colour.alpha;
-}
 
 // Angular samples of the combined light: every half degree.
 constexpr int kLightSamples = 720;
@@ -73,13 +98,13 @@ Layer livingLightArcs(double side, double t)
     // The six arcs are white over one another, so where they overlap their opacities combine as
     // 1 − Π(1 − a): one angular gradient sampled every half degree draws the same light as six, at a
     // sixth of the cost.
-    std::array<std::vector<GradientStop>, 6> arcs;
+    std::array<LivingLightArc, 6> arcs;
     std::array<double, 6> starts{};
     for (int i = 0; i < 6; ++i) {
         const double w = 0.19 + 0.05 * std::sin(0.5 * t + 0.8 * i);
         const double b = 0.55 + 0.45 * std::sin(0.75 * t + 1.05 * i);
         const double degrees = livingLightAngles[static_cast<std::size_t>(i)] + 7 * std::sin(0.35 * t + 1.7 * i) - 270;
-        arcs[static_cast<std::size_t>(i)] = livingLightStops(w, b);
+        arcs[static_cast<std::size_t>(i)] = LivingLightArc(w, b);
         starts[static_cast<std::size_t>(i)] = degrees / 360;
     }
     std::vector<GradientStop> stops;
@@ -90,7 +115,7 @@ Layer livingLightArcs(double side, double t)
         for (std::size_t i = 0; i < arcs.size(); ++i) {
             double location = u - starts[i];
             location -= std::floor(location);
-            clear *= 1 - stopAlpha(arcs[i], location);
+            clear *= 1 - arcs[i].alpha(location);
         }
         stops.push_back({u, Rgba{1, 1, 1, 1 - clear}});
     }
@@ -114,7 +139,7 @@ DuziDesignDrawing duziChromeLivingLight(double side, const DuziDesignFrame& fram
     if (frame.store) {
         LivingLightPose& pose = frame.store->entry<LivingLightPose>("chromeLivingLight");
         if (hidden && pose.drawn) t = pose.t;
-        else pose = {t, true};
+        else pose.t = t, pose.drawn = true;
     }
     if (!std::isfinite(t)) t = 0;
 
@@ -123,7 +148,16 @@ DuziDesignDrawing duziChromeLivingLight(double side, const DuziDesignFrame& fram
     // Soft light (σ 0.02 of the side): at a quarter of the pixels per axis it looks the same, and the blur
     // runs at that size directly instead of halving and doubling a larger picture.
     blurred.rasterScale = 0.25;
-    blurred.children.push_back(livingLightArcs(side, t));
+    if (frame.store) {
+        LivingLightPose& pose = frame.store->entry<LivingLightPose>("chromeLivingLight");
+        if (!pose.arcs || pose.arcsSide != side || pose.arcsTime != t) {
+            pose.arcs = livingLightArcs(side, t);
+            pose.arcsSide = side, pose.arcsTime = t;
+        }
+        blurred.children.push_back(*pose.arcs);
+    } else {
+        blurred.children.push_back(livingLightArcs(side, t));
+    }
 
     GroupLayer mask;
     mask.key = "chromeLivingLightMask";

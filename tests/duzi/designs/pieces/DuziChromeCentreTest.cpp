@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace vorn;
@@ -160,6 +161,64 @@ TEST(DuziChromeLivingLight, StopsClearAtBothEndsAndPeakInTheMiddle)
             EXPECT_NEAR(stops[9].location, 0.5, 1e-12);
             EXPECT_NEAR(stops[1].location, 0.5 - w / 2, 1e-12);
         }
+}
+
+// The combined light is the six arcs' gradients (livingLightStops) laid over one another, sampled every
+// half degree: checked against a plain walk of each arc's stops, at times across a minute and at sizes.
+TEST(DuziChromeLivingLight, CombinedLightIsTheSixArcsGradientsOverOneAnother)
+{
+    const auto walk = [](const std::vector<GradientStop>& stops, double location) {
+        if (location <= stops.front().location) return stops.front().colour.alpha;
+        for (std::size_t i = 1; i < stops.size(); ++i)
+            if (location <= stops[i].location) {
+                const double span = stops[i].location - stops[i - 1].location;
+                const double f = span > 0 ? (location - stops[i - 1].location) / span : 1;
+                return stops[i - 1].colour.alpha + (stops[i].colour.alpha - stops[i - 1].colour.alpha) * f;
+            }
+        return stops.back().colour.alpha;
+    };
+    for (const double side : {100.0, 364.0})
+        for (const double t : {0.0, 1.7, 13.25, 59.9, 800'000'000.0}) {
+            const Layer arcs = livingLightArcs(side, t);
+            const auto& shape = std::get<ShapeLayer>(arcs.group()->children.at(0).node);
+            const auto& gradient = std::get<AngularGradient>(*shape.fill);
+            ASSERT_EQ(gradient.stops.size(), 721u);
+            double worst = 0;
+            for (const GradientStop& stop : gradient.stops) {
+                double clear = 1;
+                for (int i = 0; i < 6; ++i) {
+                    const double w = 0.19 + 0.05 * std::sin(0.5 * t + 0.8 * i);
+                    const double b = 0.55 + 0.45 * std::sin(0.75 * t + 1.05 * i);
+                    const double start = (livingLightAngles[static_cast<std::size_t>(i)] + 7 * std::sin(0.35 * t + 1.7 * i) - 270) / 360;
+                    double location = stop.location - start;
+                    location -= std::floor(location);
+                    clear *= 1 - walk(livingLightStops(w, b), location);
+                }
+                worst = std::max(worst, std::abs(stop.colour.alpha - (1 - clear)));
+            }
+            EXPECT_LT(worst, 1e-12) << "side " << side << " at " << t;
+        }
+}
+
+// Built 120 times a second with a light that moves 30 times: the same time draws the same light, a new
+// one moves it, and a change of size is not answered with the light of the old size.
+TEST(DuziChromeLivingLight, TheSameTimeDrawsTheSameLight)
+{
+    DuziDesignStore store;
+    DuziDesignFrame frame = frameAt(0, &store);
+    const DuziDesignDrawing first = duziChromeLivingLight(100, frame);
+    EXPECT_EQ(duziChromeLivingLight(100, frame).layer, first.layer);
+    DuziDesignFrame plain = frameAt(0, nullptr);
+    plain.environment.date = frame.environment.date;
+    EXPECT_EQ(duziChromeLivingLight(100, plain).layer, first.layer) << "kept arcs are the arcs drawn afresh";
+    const Layer bigger = duziChromeLivingLight(200, frame).layer;
+    plain.environment.date = frame.environment.date;
+    EXPECT_EQ(bigger, duziChromeLivingLight(200, plain).layer);
+    frame.environment.date += 1.0 / 30;
+    const Layer later = duziChromeLivingLight(100, frame).layer;
+    EXPECT_NE(later, first.layer);
+    plain.environment.date = frame.environment.date;
+    EXPECT_EQ(later, duziChromeLivingLight(100, plain).layer);
 }
 
 TEST(DuziChromeLivingLight, ReduceMotionDrawsNothingAndAHiddenPreviewKeepsItsPose)
