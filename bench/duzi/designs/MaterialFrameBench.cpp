@@ -1,5 +1,5 @@
-// Warm frames of the materials at scale 2, 120 frames a second of which every fourth is a new tick of
-// the 30-per-second timelines: frost and liquid rings over a prepared picture (a seat hovered), liquid-metal
+// Warm frames of the materials at scale 2, 120 frames a second, of which the 30-per-second timelines
+// move on every fourth: frost and liquid rings over a prepared picture (a seat hovered), liquid-metal
 // edges on a rim, a hub and 12 seat pods, and the chrome bezel with its living light, hovered. Also the
 // capture and preparation of a 1040-pixel square behind a ring on a private Xvfb.
 #include "MaterialScenes.h"
@@ -35,7 +35,6 @@ using namespace vorn;
 
 constexpr double kScale = 2;
 constexpr double kFrame = 1.0 / 120;
-constexpr double kTick = 1.0 / 30;
 
 double cpuSeconds()
 {
@@ -55,7 +54,7 @@ void frames(benchmark::State& state, Vec2 size, Build build)
     FrameDamage shown; // what the image holds: each frame draws again only what changed
     double t = 0;
     const auto frame = [&] {
-        renderer.renderChanged(image, build(std::floor(t / kTick) * kTick), kScale, shown);
+        renderer.renderChanged(image, build(t), kScale, shown); // the pieces keep to their own ticks
         t += kFrame;
     };
     for (int i = 0; i < 8; ++i) frame(); // warm

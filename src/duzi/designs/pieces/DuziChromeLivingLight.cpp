@@ -79,6 +79,8 @@ namespace {
 
 // Angular samples of the combined light: every half degree.
 constexpr int kLightSamples = 720;
+constexpr double kLivingLightTicksPerSecond = 30;
+constexpr double kLivingLightInterval = 1 / kLivingLightTicksPerSecond;
 
 // The smallest radius of the bezel's opening as a share of the square's half side.
 double smallestOpeningRatio()
@@ -134,7 +136,10 @@ DuziDesignDrawing duziChromeLivingLight(double side, const DuziDesignFrame& fram
 {
     const DuziDesignEnvironment& environment = frame.environment;
     if (environment.reduceMotion || !std::isfinite(side) || side <= 0) return {};
-    double t = environment.date;
+    // The light moves on its own 30 Hz ticks: a ring drawn faster for something else (a hover easing at
+    // 120 Hz) shows the same light until the next tick instead of blurring it afresh every frame. (A
+    // frame a hair early for its tick, by rounding, still counts as on it.)
+    double t = std::floor(environment.date * kLivingLightTicksPerSecond + 1e-4) / kLivingLightTicksPerSecond;
     const bool hidden = environment.duziPreviewHidden;
     if (frame.store) {
         LivingLightPose& pose = frame.store->entry<LivingLightPose>("chromeLivingLight");
@@ -172,7 +177,7 @@ DuziDesignDrawing duziChromeLivingLight(double side, const DuziDesignFrame& fram
 
     DuziDesignDrawing drawing;
     drawing.layer = std::move(light);
-    if (!hidden) drawing.tickInterval = 1.0 / 30.0;
+    if (!hidden) drawing.tickInterval = kLivingLightInterval;
     return drawing;
 }
 

@@ -39,7 +39,13 @@ double DuziMetalClock::time(const DuziMetalEdge& edge, const DuziDesignEnvironme
     if (edge.frozen) return 0;
     if (!animated(edge, environment) || !std::isfinite(environment.mediaTime)) return last_;
     if (!epoch_) epoch_ = environment.mediaTime;
-    last_ = std::max(0.0, environment.mediaTime - *epoch_) * 0.22;
+    double elapsed = std::max(0.0, environment.mediaTime - *epoch_);
+    // The metal moves on its ticks: a ring drawn faster for something else (a hover easing at 120 Hz)
+    // shows the same metal until the next tick instead of running the field over every edge each frame.
+    // (A frame a hair early for its tick, by rounding, still counts as on it.)
+    const double interval = environment.metalInterval.value_or(0.0);
+    if (interval > 0 && std::isfinite(interval)) elapsed = std::floor(elapsed / interval + 1e-6) * interval;
+    last_ = elapsed * 0.22;
     return last_;
 }
 

@@ -9,8 +9,9 @@
 
 namespace vorn {
 
-// The shared clock of every metal edge: its epoch is the media time of the first animated frame, and
-// while paused it keeps the last time it showed.
+// The shared clock of every metal edge: its epoch is the media time of the first animated frame, it
+// moves in whole ticks of `metalInterval` (every frame when there is none), and while paused it keeps
+// the last time it showed.
 class DuziMetalClock {
 public:
     double time(const DuziMetalEdge& edge, const DuziDesignEnvironment& environment);

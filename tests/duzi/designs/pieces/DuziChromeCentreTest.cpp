@@ -237,6 +237,15 @@ TEST(DuziChromeLivingLight, ReduceMotionDrawsNothingAndAHiddenPreviewKeepsItsPos
     ASSERT_TRUE(light.mask);
     EXPECT_DOUBLE_EQ(light.children.at(0).group()->blurRadius, 2);
 
+    // The light moves on 30 Hz ticks: a frame drawn between two shows the one from the last tick.
+    const double start = frame.environment.date;
+    frame.environment.date = start + 0.9 / 30;
+    EXPECT_EQ(duziChromeLivingLight(100, frame).layer, first.layer);
+    frame.environment.date = start + 1.0 / 30;
+    EXPECT_NE(duziChromeLivingLight(100, frame).layer, first.layer);
+    frame.environment.date = start;
+    EXPECT_EQ(duziChromeLivingLight(100, frame).layer, first.layer) << "shown at the first tick again";
+
     frame.environment.duziPreviewHidden = true;
     frame.environment.date += 3;
     const DuziDesignDrawing hidden = duziChromeLivingLight(100, frame);

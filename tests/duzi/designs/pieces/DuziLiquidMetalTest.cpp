@@ -205,11 +205,20 @@ TEST(DuziMetalEdge, ClockFrozenPausedAndTicking)
     const DuziDesignDrawing later = duziMetalEdgeDrawing(edge(), at(12), clock);
     EXPECT_NEAR(std::get<ColorFunctionLayer>(later.layer.group()->children.at(0).node).time, 0.44, 1e-6);
 
+    // Between ticks the time holds, so frames drawn faster for something else draw the same metal.
+    const auto timeAt = [&](double mediaTime) {
+        return std::get<ColorFunctionLayer>(duziMetalEdgeDrawing(edge(), at(mediaTime), clock).layer.group()->children.at(0).node).time;
+    };
+    EXPECT_EQ(timeAt(12 + 0.5 / 30), timeAt(12));
+    EXPECT_EQ(timeAt(12 + 0.99 / 30), timeAt(12));
+    const double lastShown = timeAt(12 + 1.0 / 30);
+    EXPECT_NEAR(lastShown, 0.22 * (2 + 1.0 / 30), 1e-6);
+
     // Paused: the last time stays and no tick is asked for; every frame: interval 0.
     DuziDesignEnvironment paused = at(20);
     paused.metalPaused = true;
     const DuziDesignDrawing held = duziMetalEdgeDrawing(edge(), paused, clock);
-    EXPECT_NEAR(std::get<ColorFunctionLayer>(held.layer.group()->children.at(0).node).time, 0.44, 1e-6);
+    EXPECT_NEAR(std::get<ColorFunctionLayer>(held.layer.group()->children.at(0).node).time, lastShown, 1e-6);
     EXPECT_FALSE(held.tickInterval.has_value());
     DuziDesignEnvironment hidden = at(21);
     hidden.duziPreviewHidden = true;
@@ -217,6 +226,10 @@ TEST(DuziMetalEdge, ClockFrozenPausedAndTicking)
     DuziDesignEnvironment everyFrame = at(22);
     everyFrame.metalInterval.reset();
     EXPECT_EQ(duziMetalEdgeDrawing(edge(), everyFrame, clock).tickInterval, 0.0);
+    // Without ticks the time follows every frame.
+    everyFrame.mediaTime = 22.004;
+    EXPECT_NEAR(std::get<ColorFunctionLayer>(duziMetalEdgeDrawing(edge(), everyFrame, clock).layer.group()->children.at(0).node).time,
+                0.22 * 12.004, 1e-5);
 }
 
 TEST(DuziMetalEdge, FilledIsClippedToTheShapeStrokedKeptToTheCanvas)
