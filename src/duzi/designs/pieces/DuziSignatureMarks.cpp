@@ -151,11 +151,18 @@ GroupLayer glowStretch(const Path& part, double width, double scale, bool startC
 // every seat each frame, so they are cut once per outline and kept for the next frames (trees are built
 // on the main thread only). A frame then trims only the stretch at the tip, a few curves, not the
 // whole outline.
+// The glow at the moving tip is the glow of its stretch up to the nearest of this many steps of the
+// stretch, each a kept raster: the tip's own glow was blurred again every frame for every seat, and a
+// slowing tip (the last third of the growth) moves less than a step a frame. The glow's end is then at
+// most half a step (a 128th of the outline) from the line's tip, well inside the glow's own blur.
+constexpr int kTipSteps = 4;
+
 struct TraceStretches {
     Path shape;
     std::string id;
     std::array<Path, kTraceStretches> upTo;    // [k]: the outline up to the end of stretch k − 1
     std::array<Path, kTraceStretches> stretch; // [k]: stretch k alone
+    std::array<std::array<Path, kTipSteps>, kTraceStretches> tip; // [k][j]: stretch k up to step j + 1
 };
 
 const TraceStretches& stretchesOf(const Path& shape)
@@ -172,6 +179,8 @@ const TraceStretches& stretchesOf(const Path& shape)
         const auto i = static_cast<std::size_t>(k);
         if (k > 0) made.upTo[i] = shape.trimmed(0, double(k) / kTraceStretches);
         made.stretch[i] = shape.trimmed(double(k) / kTraceStretches, double(k + 1) / kTraceStretches);
+        for (int j = 1; j <= kTipSteps; ++j)
+            made.tip[i][static_cast<std::size_t>(j - 1)] = j == kTipSteps ? made.stretch[i] : made.stretch[i].trimmed(0, double(j) / kTipSteps);
     }
     return known.insert_or_assign(hash, std::move(made)).first->second;
 }
@@ -259,22 +268,24 @@ Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f, c
         const int passed = std::clamp(static_cast<int>(std::floor(progress * kTraceStretches)), 0, kTraceStretches - 1);
         // The line is trimmed from the whole outline, as one curve up to the tip: cut where a stretch
         // ends, its curve would be flattened in other places and its edge would shift by a tenth of a
-        // pixel. The tip's glow, blurred anyway, is its stretch trimmed to the progress: a few curves
-        // measured, not the whole outline.
+        // pixel. The tip's glow, blurred anyway, is its stretch up to the nearest step, kept.
         line = shape.trimmed(0, progress);
         if (line.isEmpty()) return Layer{};
-        const Path& current = stretches.stretch[static_cast<std::size_t>(passed)];
         const double within = std::min(progress * kTraceStretches - passed, 1.0);
-        const Path tipPart = within >= 1 ? current : current.trimmed(0, within);
+        const int step = std::clamp(static_cast<int>(std::lround(within * kTipSteps)), 0, kTipSteps);
         if (passed > 0) {
             GroupLayer glow = glowStretch(stretches.upTo[static_cast<std::size_t>(passed)], width, scale, true, false);
             glow.key = "signature.traceGlow|" + id + '|' + std::to_string(passed);
             glow.opacity = glowOpacity;
             glows.children.push_back(std::move(glow));
         }
-        GroupLayer tip = glowStretch(tipPart, width, scale, passed == 0, true);
-        tip.opacity = glowOpacity;
-        glows.children.push_back(std::move(tip));
+        if (step > 0) {
+            const Path& tipPart = stretches.tip[static_cast<std::size_t>(passed)][static_cast<std::size_t>(step - 1)];
+            GroupLayer tip = glowStretch(tipPart, width, scale, passed == 0, true);
+            tip.key = "signature.traceTip|" + id + '|' + std::to_string(passed) + '|' + std::to_string(step);
+            tip.opacity = glowOpacity;
+            glows.children.push_back(std::move(tip));
+        }
     }
     GroupLayer group;
     group.transform = seatScale;

@@ -141,16 +141,16 @@ TEST(DuziSignatureMarks, TraceLineDrawsItsOutlineAsItProgresses)
     EXPECT_NEAR(heldStroke->path.length(), step * big.length(), 1e-6 * big.length());
     EXPECT_NE(keptLine(held)->key, keptLine(rested)->key);
     // While the line grows, the glow of the part it has passed is a kept raster whose content holds
-    // from frame to frame until the tip passes the next stretch; only the glow at the tip is blurred
-    // afresh. Once the line is whole the glow is one kept raster that only fades, the same content
-    // from frame to frame.
+    // from frame to frame until the tip passes the next stretch, and the glow at the tip is a kept
+    // raster per step of its stretch. Once the line is whole the glow is one kept raster that only
+    // fades, the same content from frame to frame.
     const auto glow = [](const Layer& drawn) { return drawn.group()->children.front().group(); };
     const auto keptPart = [&](const Layer& drawn) {
         const auto& pieces = glow(drawn)->children;
         EXPECT_EQ(pieces.size(), 2u); // the kept part, then the tip
-        EXPECT_TRUE(pieces.back().group()->key.empty());
         return pieces.front().group();
     };
+    const auto tipGlow = [&](const Layer& drawn) { return glow(drawn)->children.back().group(); };
     ASSERT_TRUE(glow(half));
     const Layer sameStretch = line(0.112, 0);
     const Layer further = line(0.2, 0);
@@ -158,6 +158,15 @@ TEST(DuziSignatureMarks, TraceLineDrawsItsOutlineAsItProgresses)
     EXPECT_EQ(keptPart(half)->key, keptPart(sameStretch)->key);
     EXPECT_TRUE(keptPart(half)->sameContent(*keptPart(sameStretch)));
     EXPECT_NE(keptPart(half)->key, keptPart(further)->key);
+    // The slowing tip: frames whose tips fall on the same step share the tip's kept raster, and the
+    // next step is another raster; the kept part and the tip never share one.
+    const Layer slow = line(0.45, 0), slower = line(0.455, 0);
+    ASSERT_TRUE(tipGlow(slow) && tipGlow(slower) && tipGlow(further));
+    EXPECT_FALSE(tipGlow(slow)->key.empty());
+    EXPECT_EQ(tipGlow(slow)->key, tipGlow(slower)->key);
+    EXPECT_TRUE(tipGlow(slow)->sameContent(*tipGlow(slower)));
+    EXPECT_NE(tipGlow(slow)->key, tipGlow(further)->key);
+    EXPECT_NE(tipGlow(half)->key, keptPart(half)->key);
     // At the very start only the tip is drawn.
     EXPECT_EQ(glow(line(0.002, 0))->children.size(), 1u);
     // Different outlines never share a kept part.
