@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace vorn;
@@ -80,6 +81,48 @@ TEST(DuziSignatureMarks, GlintHeadAndTrail)
     EXPECT_TRUE(empty(draw(overlay(DuziSignature::glint, 1.3, 0))));
     // Closing removes both at once.
     EXPECT_TRUE(empty(draw(overlay(DuziSignature::glint, 0.4, 0.01))));
+}
+
+// The largest distance between matching points of two paths of the same verbs; infinite when their
+// verbs differ.
+double farthestApart(const Path& a, const Path& b)
+{
+    if (a.elements().size() != b.elements().size()) return INFINITY;
+    double farthest = 0;
+    for (std::size_t i = 0; i < a.elements().size(); ++i) {
+        const PathElement& p = a.elements()[i];
+        const PathElement& q = b.elements()[i];
+        if (p.verb != q.verb) return INFINITY;
+        for (int k = 0; k < 3; ++k)
+            farthest = std::max(farthest, std::hypot(p.points[k].x - q.points[k].x, p.points[k].y - q.points[k].y));
+    }
+    return farthest;
+}
+
+TEST(DuziSignatureMarks, GrowingTraceLineIsTheOutlineTrimmedToTheTip)
+{
+    // Every frame of the growth strokes the very curves of the outline trimmed from its start to the
+    // frame's progress, however the line is cut: sides and arcs, a quadratic side, an open outline and
+    // one of two subpaths.
+    Path quadratic;
+    quadratic.moveTo({60, 60}).lineTo({180, 60}).quadTo({200, 120}, {150, 170}).lineTo({70, 150}).close();
+    Path twoParts = Path().addAnnularSector({120, 120}, 40, 80, -2.0, -1.2).close();
+    twoParts.moveTo({30, 30}).lineTo({60, 40});
+    Path open;
+    open.moveTo({40, 200}).cubicTo({80, 120}, {160, 120}, {200, 200}).lineTo({200, 220});
+    const Path outlines[] = {seatOutline(), Path::roundedRect({70, 60, 90, 64}, 14), quadratic, twoParts, open};
+    for (const Path& outline : outlines) {
+        for (int frame = 1; frame < 66; ++frame) {
+            const double t = frame / 120.0;
+            const DuziSignatureFrame f = DuziSignatureFrame::trace(t, 0);
+            ASSERT_LT(f.traceProgress, 1);
+            const Layer drawn = draw(DuziTraceLine{t, 0, outline, 2, {0.5, 0.3}, 240});
+            ASSERT_TRUE(drawn.group());
+            const auto* line = std::get_if<ShapeLayer>(&drawn.group()->children.back().node);
+            ASSERT_TRUE(line) << frame;
+            EXPECT_LT(farthestApart(line->path, outline.trimmed(0, f.traceProgress)), 1e-9) << "frame " << frame;
+        }
+    }
 }
 
 TEST(DuziSignatureMarks, TraceLineDrawsItsOutlineAsItProgresses)
