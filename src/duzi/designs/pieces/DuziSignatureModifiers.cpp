@@ -43,8 +43,27 @@ bool untouched(const GroupLayer& group)
 // The group that takes the modifier's transform, opacity and colour effects: the content itself when
 // it is a keyed group that carries none yet (the renderer then composites its kept raster), otherwise a
 // plain group around it (the content's own keyed parts keep their rasters inside it).
+bool drawsNothing(const Layer& layer)
+{
+    const GroupLayer* group = layer.group();
+    return group && group->children.empty();
+}
+
 GroupLayer effectsGroup(Layer content)
 {
+    // A plain group of one layer beside layers that draw nothing (a seat whose lamp has gone dark) is
+    // that one layer: faded, a kept raster is then composited at the opacity instead of the group being
+    // drawn offscreen and faded as a whole, for the very same pixels.
+    if (auto* group = std::get_if<GroupLayer>(&content.node); group && group->key.empty() && untouched(*group) &&
+                                                               !group->clip && !group->mask && !group->shadow &&
+                                                               group->blurRadius == 0 && group->brightness == 0 &&
+                                                               !group->compositingGroup && group->children.size() > 1) {
+        const auto drawn = std::count_if(group->children.begin(), group->children.end(), [](const Layer& l) { return !drawsNothing(l); });
+        if (drawn == 1) {
+            Layer only = std::move(*std::find_if(group->children.begin(), group->children.end(), [](const Layer& l) { return !drawsNothing(l); }));
+            content = std::move(only);
+        }
+    }
     if (auto* group = std::get_if<GroupLayer>(&content.node); group && !group->key.empty() && untouched(*group))
         return std::move(*group);
     GroupLayer wrapper;

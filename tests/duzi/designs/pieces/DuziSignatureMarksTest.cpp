@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace vorn;
@@ -82,6 +83,48 @@ TEST(DuziSignatureMarks, GlintHeadAndTrail)
     EXPECT_TRUE(empty(draw(overlay(DuziSignature::glint, 0.4, 0.01))));
 }
 
+// The largest distance between matching points of two paths of the same verbs; infinite when their
+// verbs differ.
+double farthestApart(const Path& a, const Path& b)
+{
+    if (a.elements().size() != b.elements().size()) return INFINITY;
+    double farthest = 0;
+    for (std::size_t i = 0; i < a.elements().size(); ++i) {
+        const PathElement& p = a.elements()[i];
+        const PathElement& q = b.elements()[i];
+        if (p.verb != q.verb) return INFINITY;
+        for (int k = 0; k < 3; ++k)
+            farthest = std::max(farthest, std::hypot(p.points[k].x - q.points[k].x, p.points[k].y - q.points[k].y));
+    }
+    return farthest;
+}
+
+TEST(DuziSignatureMarks, GrowingTraceLineIsTheOutlineTrimmedToTheTip)
+{
+    // Every frame of the growth strokes the very curves of the outline trimmed from its start to the
+    // frame's progress, however the line is cut: sides and arcs, a quadratic side, an open outline and
+    // one of two subpaths.
+    Path quadratic;
+    quadratic.moveTo({60, 60}).lineTo({180, 60}).quadTo({200, 120}, {150, 170}).lineTo({70, 150}).close();
+    Path twoParts = Path().addAnnularSector({120, 120}, 40, 80, -2.0, -1.2).close();
+    twoParts.moveTo({30, 30}).lineTo({60, 40});
+    Path open;
+    open.moveTo({40, 200}).cubicTo({80, 120}, {160, 120}, {200, 200}).lineTo({200, 220});
+    const Path outlines[] = {seatOutline(), Path::roundedRect({70, 60, 90, 64}, 14), quadratic, twoParts, open};
+    for (const Path& outline : outlines) {
+        for (int frame = 1; frame < 66; ++frame) {
+            const double t = frame / 120.0;
+            const DuziSignatureFrame f = DuziSignatureFrame::trace(t, 0);
+            ASSERT_LT(f.traceProgress, 1);
+            const Layer drawn = draw(DuziTraceLine{t, 0, outline, 2, {0.5, 0.3}, 240});
+            ASSERT_TRUE(drawn.group());
+            const auto* line = std::get_if<ShapeLayer>(&drawn.group()->children.back().node);
+            ASSERT_TRUE(line) << frame;
+            EXPECT_LT(farthestApart(line->path, outline.trimmed(0, f.traceProgress)), 1e-9) << "frame " << frame;
+        }
+    }
+}
+
 TEST(DuziSignatureMarks, TraceLineDrawsItsOutlineAsItProgresses)
 {
     const Path outline = seatOutline();
@@ -141,16 +184,16 @@ TEST(DuziSignatureMarks, TraceLineDrawsItsOutlineAsItProgresses)
     EXPECT_NEAR(heldStroke->path.length(), step * big.length(), 1e-6 * big.length());
     EXPECT_NE(keptLine(held)->key, keptLine(rested)->key);
     // While the line grows, the glow of the part it has passed is a kept raster whose content holds
-    // from frame to frame until the tip passes the next stretch; only the glow at the tip is blurred
-    // afresh. Once the line is whole the glow is one kept raster that only fades, the same content
-    // from frame to frame.
+    // from frame to frame until the tip passes the next stretch, and the glow at the tip is a kept
+    // raster per step of its stretch. Once the line is whole the glow is one kept raster that only
+    // fades, the same content from frame to frame.
     const auto glow = [](const Layer& drawn) { return drawn.group()->children.front().group(); };
     const auto keptPart = [&](const Layer& drawn) {
         const auto& pieces = glow(drawn)->children;
         EXPECT_EQ(pieces.size(), 2u); // the kept part, then the tip
-        EXPECT_TRUE(pieces.back().group()->key.empty());
         return pieces.front().group();
     };
+    const auto tipGlow = [&](const Layer& drawn) { return glow(drawn)->children.back().group(); };
     ASSERT_TRUE(glow(half));
     const Layer sameStretch = line(0.112, 0);
     const Layer further = line(0.2, 0);
@@ -158,6 +201,15 @@ TEST(DuziSignatureMarks, TraceLineDrawsItsOutlineAsItProgresses)
     EXPECT_EQ(keptPart(half)->key, keptPart(sameStretch)->key);
     EXPECT_TRUE(keptPart(half)->sameContent(*keptPart(sameStretch)));
     EXPECT_NE(keptPart(half)->key, keptPart(further)->key);
+    // The slowing tip: frames whose tips fall on the same step share the tip's kept raster, and the
+    // next step is another raster; the kept part and the tip never share one.
+    const Layer slow = line(0.45, 0), slower = line(0.455, 0);
+    ASSERT_TRUE(tipGlow(slow) && tipGlow(slower) && tipGlow(further));
+    EXPECT_FALSE(tipGlow(slow)->key.empty());
+    EXPECT_EQ(tipGlow(slow)->key, tipGlow(slower)->key);
+    EXPECT_TRUE(tipGlow(slow)->sameContent(*tipGlow(slower)));
+    EXPECT_NE(tipGlow(slow)->key, tipGlow(further)->key);
+    EXPECT_NE(tipGlow(half)->key, keptPart(half)->key);
     // At the very start only the tip is drawn.
     EXPECT_EQ(glow(line(0.002, 0))->children.size(), 1u);
     // Different outlines never share a kept part.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <utility>
 #include <limits>
+#include <vector>
 
 using namespace vorn;
 
@@ -273,6 +274,41 @@ TEST(DuziSignatureModifiers, ContentWithoutAKeyIsWrappedNotChanged)
     ASSERT_EQ(drawn.layer.group()->children.size(), 1u);
     EXPECT_EQ(drawn.layer.group()->children[0], Layer(loose));
     EXPECT_LT(drawn.layer.group()->opacity, 1);
+}
+
+TEST(DuziSignatureModifiers, LayersThatDrawNothingBesideTheSeatLeaveItsRasterFadedDirectly)
+{
+    // A seat stacked with its lamp, the lamp gone dark (an empty group), fading as a closing boot ring
+    // fades it: the opacity goes onto the seat's kept raster itself, not around a stack the renderer
+    // would have to draw offscreen to fade. A lamp still lit keeps the stack, faded as a whole.
+    const DuziSignatureSeat closing{0, 0.9, DuziSignature::boot, 0.7, 90, 1, 4, {0.6, 0.3}, true, 100};
+    DuziDesignKit kit;
+    const auto faded = [&](std::vector<Layer> stacked) {
+        GroupLayer stack;
+        stack.children = std::move(stacked);
+        return kit.apply(closing, {Layer(std::move(stack)), false, std::nullopt}, DuziDesignFrame{}).layer;
+    };
+    const Layer seat = content().layer;
+    const GroupLayer lit{.children = {Layer(ShapeLayer{Path::circle({30, 20}, 8), Fill(Rgba{1, 0.5, 0, 1}), std::nullopt})}};
+    struct Case {
+        std::vector<Layer> stacked;
+        bool seatAlone;
+    };
+    const Case cases[] = {{{seat, Layer{}}, true}, {{Layer{}, seat, Layer{}}, true}, {{seat, Layer(lit)}, false}, {{seat, Layer{}, Layer(lit)}, false}};
+    for (const Case& c : cases) {
+        const Layer drawn = faded(c.stacked);
+        const GroupLayer* group = drawn.group();
+        ASSERT_TRUE(group);
+        EXPECT_LT(group->opacity, 1);
+        if (c.seatAlone) {
+            EXPECT_EQ(group->key, "seat");
+            EXPECT_TRUE(group->sameContent(*seat.group()));
+        } else {
+            EXPECT_TRUE(group->key.empty());
+            ASSERT_EQ(group->children.size(), 1u);
+            EXPECT_EQ(group->children[0].group()->children.size(), c.stacked.size());
+        }
+    }
 }
 
 TEST(DuziSignatureModifiers, NonPlainSeatIsShrunkAwayNotFaded)

@@ -65,4 +65,47 @@ TEST(TraceLinePixels, KeptWholeLineDrawsTheStrokedLine)
     }
 }
 
+// The growing line as drawn in one piece: its glow blurred from the outline trimmed exactly to the
+// frame's progress, the line stroked over it, under the seat's scale.
+Layer grownInOnePiece(const Path& outline, double t, const AffineTransform& seatScale)
+{
+    const DuziSignatureFrame f = DuziSignatureFrame::trace(t, 0);
+    const double opacity = std::clamp(f.traceOpacity, 0.0, 1.0);
+    const Path line = outline.trimmed(0, f.traceProgress);
+    const Box box = outline.controlBounds();
+    GroupLayer glow;
+    glow.blurRadius = 2.6 * kTraceScale;
+    glow.rasterScale = 0.5;
+    glow.opacity = 0.36 * opacity * opacity;
+    glow.children.push_back(ShapeLayer{line, std::nullopt, Stroke{Fill(Rgba{1, 1, 1, 1}), 3.2, LineCap::round, LineJoin::round}});
+    const LinearGradient paint{{{0, Rgba{1, 1, 1, opacity}}, {1, Rgba{0.6, 0.6, 0.6, opacity}}}, {box.x, box.y}, {box.x, box.y + box.height}};
+    GroupLayer whole;
+    whole.transform = seatScale;
+    whole.children.push_back(std::move(glow));
+    whole.children.push_back(ShapeLayer{line, std::nullopt, Stroke{Fill(paint), 3.2, LineCap::round, LineJoin::round}});
+    return whole;
+}
+
+TEST(TraceLinePixels, KeptTipGlowFollowsTheGrowingLine)
+{
+    // Every frame of the growth, on one renderer that keeps its rasters from frame to frame as the
+    // ring's does: the glow at the tip, kept per step of its stretch and met again by slower frames,
+    // stays within five levels of the glow blurred afresh up to the exact tip (the stretches' joins
+    // alone differ by up to four; a glow held a whole stretch behind or ahead of the line differs by
+    // twelve).
+    const Path outlines[] = {Path().addAnnularSector({120, 120}, 40, 80, -2.0, -1.2).close(),
+                             Path::roundedRect({70, 60, 90, 64}, 14)};
+    for (const Path& outline : outlines) {
+        LayerRenderer kept;
+        LayerRenderer direct;
+        for (int frame = 1; frame <= 66; ++frame) {
+            const double t = frame / 120.0;
+            const Layer drawn = traceLineLayer(DuziTraceLine{t, 0, outline, 2, {0.5, 0.4}, kTraceSide});
+            ASSERT_TRUE(drawn.group());
+            const Layer reference = grownInOnePiece(outline, t, drawn.group()->transform);
+            EXPECT_LE(test::largestChannelDifference(traceOnBlack(kept, drawn), traceOnBlack(direct, reference)), 5) << "t = " << t;
+        }
+    }
+}
+
 } // namespace
