@@ -118,7 +118,7 @@ void setPixelTransform(QPainter& painter, const QTransform& device, const QTrans
 // `painterClip`, when not null, is the painter's clip in the image's pixels (the redrawn rectangles, which
 // do not overlap, so no pixel is composited twice).
 bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part, const RasterCompositor::Rows* rows,
-                       const std::vector<QRect>* painterClip)
+                       const std::vector<QRect>* painterClip, const PixelTint* tint)
 {
     // The engine's device: for a widget's painter, the window's backing store image.
     QPaintEngine* engine = painter.paintEngine();
@@ -141,12 +141,12 @@ bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part
     const QRect clip = system.isEmpty() ? out.rect() : system.boundingRect();
     if (!painter.hasClipping())
         return RasterCompositor::draw(out, clip, image, part, placement, painter.opacity(),
-                                      RasterCompositor::Kernel::automatic, rows);
+                                      RasterCompositor::Kernel::automatic, rows, tint);
     // The compositor refuses a draw for its placement, picture or format, never for its clip: a refusal
     // comes on the first rectangle, before anything is drawn.
     for (const QRect& r : *painterClip)
         if (!RasterCompositor::draw(out, clip.intersected(r), image, part, placement, painter.opacity(),
-                                    RasterCompositor::Kernel::automatic, rows))
+                                    RasterCompositor::Kernel::automatic, rows, tint))
             return false;
     return true;
 }
@@ -936,17 +936,20 @@ const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double s
 // than about 96 lines over its thread pool; for images the size of a seat the hand-over costs far
 // more than it saves (ten times more on a busy machine), so draws go in bands just under that,
 // each clipped in target pixels so that filtering across band edges stays seamless.
-void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTransform& placement,
-                               const Target& target, const QRect& source, const RasterCompositor::Rows* rows)
+bool LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTransform& placement,
+                               const Target& target, const QRect& source, const RasterCompositor::Rows* rows,
+                               const PixelTint* tint)
 {
     const int band = kSerialBand;
     const QRectF part = source.isNull() ? QRectF(image.rect()) : QRectF(source);
     const QRect area = placement.mapRect(part).toAlignedRect().intersected(target.pixels);
     if (area.isEmpty())
-        return;
+        return true;
     setPixelTransform(painter, placement, target.toWorld);
-    if (compositeDirectly(painter, image, part.toRect(), rows, target.clip))
-        return;
+    if (compositeDirectly(painter, image, part.toRect(), rows, target.clip, tint))
+        return true;
+    if (tint)
+        return false;
     // Without antialiasing: a raster ends in a clear margin (a kept one is rasterised a pixel larger than
     // its content, an offscreen group's is clear past its content), so antialiasing its outline changes
     // no pixel, but it sends Qt's draw of a turned or scaled image through coverage spans that cost
@@ -957,7 +960,7 @@ void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTr
         setPixelTransform(painter, placement, target.toWorld);
         painter.drawImage(part, image, part);
         painter.setRenderHint(QPainter::Antialiasing, antialiased);
-        return;
+        return true;
     }
     // Each band stays within whatever clip the caller set (a widget's update region, say).
     const bool outerClip = painter.hasClipping();
@@ -975,6 +978,7 @@ void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTr
     if (!outerClip)
         painter.setClipping(false);
     painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    return true;
 }
 
 bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, const GroupLayer* finish)
@@ -1013,6 +1017,18 @@ bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, con
         const int step = brightens ? brightnessStep(std::clamp(finish->brightness, -1.0, 1.0)) : 0;
         TintRecipe recipe{kept.cacheKey(), step, colourRecipe(group), finish ? colourRecipe(*finish) : colourRecipe(GroupLayer{})};
         const QImage* tinted = tinted_.find(recipe);
+        // A multiply and a brightness step act on each premultiplied pixel alone: the compositor applies
+        // them to the kept raster's rows as it draws them, so a tint that changes from frame to frame (a
+        // seat lighting up) makes no copy of the whole raster per level. One that holds gets its copy.
+        const std::optional<PixelTint::Factors> own = multiplyFactors(group);
+        const std::optional<PixelTint::Factors> last = finish ? multiplyFactors(*finish) : PixelTint().finish;
+        if (!tinted && own && last && !tinted_.worthCopying(recipe)) {
+            const PixelTint tint{*own, step, *last};
+            if (drawPlaced(painter, kept, placement, target, source, &raster->rows, &tint)) {
+                painter.restore();
+                return true;
+            }
+        }
         if (!tinted) {
             QImage copy = tinted_.reusable(kept.size());
             if (copy.isNull())

@@ -35,6 +35,10 @@ public:
     // Keeps `image` under `recipe`, then drops the least recently used copies beyond the limit. An
     // image larger than the whole limit is not kept. Returns the kept copy (or `image` itself).
     const QImage& store(const TintRecipe& recipe, QImage image);
+    // Whether a recipe with no copy has now been asked for often enough to be worth one: a tint that
+    // holds still is then drawn from its copy at no cost, while one that changes every frame (an
+    // opening's light) is applied as it is composited, without a copy per level. Counts this ask.
+    bool worthCopying(const TintRecipe& recipe);
     // An image of `size` that a dropped copy no longer needs, to be drawn over; null when none.
     QImage reusable(QSize size);
     void clear();
@@ -57,6 +61,7 @@ private:
     std::unordered_map<TintRecipe, std::list<Entry>::iterator, RecipeHash> entries_;
     QImage spare_;  // the last dropped copy, whose memory the next one of its size reuses
     QImage single_; // a copy too large to keep, held only until the next one
+    std::unordered_map<TintRecipe, int, RecipeHash> asks_; // recipes without a copy: times asked for
 };
 
 } // namespace vorn
