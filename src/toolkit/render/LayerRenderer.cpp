@@ -863,7 +863,7 @@ QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform
         keepWhereCovered(image, coverage);
         scratch_.give(std::move(coverage));
     }
-    if (group.mask) {
+    if (group.mask && !cutToKeptMask(image, *group.mask, toImage)) {
         QImage coverage = scratch_.take(size);
         QPainter painter(&coverage);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -887,6 +887,36 @@ QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform
         scratch_.give(std::move(shadow));
     }
     return image;
+}
+
+bool LayerRenderer::cutToKeptMask(QImage& image, const Layer& mask, const QTransform& toImage)
+{
+    // Drawn into a clear coverage image, such a mask leaves its kept raster's pixels there untouched: the
+    // raster is its own coverage, with no image to clear and draw into.
+    const GroupLayer* group = mask.group();
+    if (!group || group->key.empty() || group->children.empty() || !(group->opacity >= 1) ||
+        group->blendMode != BlendMode::normal || group->hasColourEffects())
+        return false;
+    const QTransform device = toQTransform(group->transform) * toImage;
+    if (!isFinite(device))
+        return false;
+    const double scale = keyedRasterScale(*group, toImage);
+    const CachedRaster* raster = groupRaster(*group, scale);
+    if (!raster)
+        return false;
+    const QTransform placement = QTransform::fromTranslate(raster->origin.x(), raster->origin.y()) *
+                                 QTransform::fromScale(1 / scale, 1 / scale) * device;
+    // A raster that is only moved lands on whole pixels, its offset rounded half away from zero (as Qt and
+    // the compositor place it).
+    if (placement.type() > QTransform::TxTranslate || !(std::abs(placement.dx()) < 1e6) || !(std::abs(placement.dy()) < 1e6))
+        return false;
+    if (raster->image.isNull()) {
+        std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes())); // a mask of nothing
+        return true;
+    }
+    keepWhereCovered(image, raster->image,
+                     QPoint(static_cast<int>(std::lround(placement.dx())), static_cast<int>(std::lround(placement.dy()))));
+    return true;
 }
 
 const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double scale)

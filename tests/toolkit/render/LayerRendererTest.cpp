@@ -234,6 +234,47 @@ TEST(LayerRenderer, ClipsAndMasksCut)
     EXPECT_NEAR(at(renderer.renderImage(treeOf(100, 100, {masked}), 1), 75, 50).alpha, 0.5, 0.01);
 }
 
+// A mask that is one keyed group, only moved, cuts straight from its kept raster; the frame is the one
+// drawing that mask into a coverage image gives (the same mask one plain group deeper takes that way),
+// moved by whole and by part points (rounded either way), on plain and dense displays, for a keyed
+// masked group and a plain one.
+TEST(LayerRenderer, AKeptMaskCutsAsItsDrawnCoverageDoes)
+{
+    const std::pair<const char*, AffineTransform> placements[] = {
+        {"in place", AffineTransform{}},
+        {"moved by whole points", AffineTransform::translation(7, -5)},
+        {"moved by part of a point", AffineTransform::translation(6.3, 4.55)},
+        {"moved by a half point back", AffineTransform::translation(-3.25, -4.75)},
+        {"partly outside", AffineTransform::translation(-30, 18)},
+        {"scaled", AffineTransform::scaling(0.9)},
+    };
+    const ShapeLayer backdrop = filled(Path::rect({0, 0, 100, 80}), Rgba{0.1, 0.2, 0.3, 0.7});
+    for (const auto& [where, transform] : placements)
+        for (const double scale : {1.0, 2.0})
+            for (const bool keyedGroup : {true, false}) {
+                SCOPED_TRACE(std::string(where) + (keyedGroup ? ", keyed" : ", plain") + " at " + std::to_string(scale));
+                GroupLayer shape;
+                shape.key = "mask";
+                shape.transform = transform;
+                shape.children.push_back(filled(Path::circle({45, 40}, 26), RadialGradient{evenStops({white, Rgba{1, 1, 1, 0}}), {45, 40}, 10, 26}));
+                GroupLayer content;
+                content.key = "content";
+                content.children.push_back(filled(Path::rect({10, 10, 70, 55}), LinearGradient{evenStops({red, blue}), {10, 0}, {80, 0}}));
+                const auto masked = [&](Layer mask) {
+                    GroupLayer group;
+                    if (keyedGroup)
+                        group.key = "masked";
+                    group.mask = std::make_shared<const Layer>(std::move(mask));
+                    group.children.push_back(content);
+                    return treeOf(100, 80, {backdrop, group});
+                };
+                GroupLayer deeper;
+                deeper.children.push_back(shape);
+                LayerRenderer direct, drawn;
+                EXPECT_EQ(direct.renderImage(masked(shape), scale), drawn.renderImage(masked(deeper), scale));
+            }
+}
+
 TEST(LayerRenderer, GroupOpacityAppliesOnceOverOverlappingChildren)
 {
     LayerRenderer renderer;
