@@ -50,10 +50,6 @@ const QImage& TintedRasters::store(const TintRecipe& recipe, QImage image)
 
 bool TintedRasters::worthCopying(const TintRecipe& recipe)
 {
-    // Asked for this many times, a tint holds, or comes back each time the ring opens (its light levels
-    // repeat): its copy then serves every later draw. A passing level is only ever applied while it
-    // is composited, which in the openings' profile costs about a fifth of making copies.
-    constexpr int kAsksBeforeACopy = 3;
     // Recipes of passing tints are forgotten wholesale now and then; one that holds is asked for again.
     constexpr std::size_t kRemembered = 4096;
     if (asks_.size() >= kRemembered)

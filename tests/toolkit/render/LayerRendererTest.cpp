@@ -458,8 +458,11 @@ TEST(LayerRenderer, BrightenedRastersAreKeptPerStepAndFollowTheirContent)
     const QImage first = frame(0.2, grey);
     EXPECT_TRUE(colourIs(first, 15, 15, {0.6, 0.6, 0.6, 1}, 0.01));
     // Values within one 8-bit step share a recipe and its pixels; a step not yet held is applied as the
-    // raster is composited, and one asked for a third time gets its copy, with the same pixels.
+    // raster is composited, and one asked for often enough gets its copy, with the same pixels.
     EXPECT_EQ(frame(0.2 + 0.4 / 255, grey), first);
+    EXPECT_EQ(renderer.statistics().tintedCopies, 0u);
+    for (int ask = 3; ask < TintedRasters::kAsksBeforeACopy; ++ask)
+        frame(0.2, grey);
     EXPECT_EQ(renderer.statistics().tintedCopies, 0u);
     EXPECT_EQ(frame(0.2, grey), first);
     EXPECT_EQ(renderer.statistics().tintedCopies, 1u);
@@ -467,14 +470,14 @@ TEST(LayerRenderer, BrightenedRastersAreKeptPerStepAndFollowTheirContent)
     EXPECT_EQ(frame(0.2, grey), first);
     EXPECT_EQ(renderer.statistics().tintedCopies, 1u) << "a step seen before is drawn from its copy";
     // New content under the same key: its copies are made anew, never the old content's.
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < TintedRasters::kAsksBeforeACopy; ++i)
         EXPECT_TRUE(colourIs(frame(0.2, Rgba{0.1, 0.3, 0.5, 1}), 15, 15, {0.3, 0.5, 0.7, 1}, 0.01));
     EXPECT_EQ(renderer.statistics().tintedCopies, 2u);
     EXPECT_EQ(renderer.statistics().rasterised, 2u);
 }
 
 // A multiply and a brightness applied as a kept raster is composited give the frame its tinted copy
-// gives (the copy is made once the same tint is asked for a third time), for tints of the group itself
+// gives (the copy is made once the same tint has been asked for often enough), for tints of the group itself
 // and of the group that finishes it, moved, scaled and faded, on a dense display.
 TEST(LayerRenderer, ATintAppliedWhileCompositingDrawsTheTintedCopysFrame)
 {
@@ -516,8 +519,9 @@ TEST(LayerRenderer, ATintAppliedWhileCompositingDrawsTheTintedCopysFrame)
             const LayerTree tree = treeOf(100, 80, {backdrop, lit});
             LayerRenderer renderer;
             const QImage composited = renderer.renderImage(tree, 2);
+            for (int ask = 2; ask < TintedRasters::kAsksBeforeACopy; ++ask)
+                renderer.renderImage(tree, 2);
             EXPECT_EQ(renderer.statistics().tintedCopies, 0u);
-            renderer.renderImage(tree, 2);
             const QImage fromCopy = renderer.renderImage(tree, 2);
             EXPECT_EQ(renderer.statistics().tintedCopies, 1u);
             EXPECT_EQ(composited, fromCopy);
