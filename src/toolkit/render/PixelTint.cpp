@@ -1,7 +1,13 @@
 #include "toolkit/render/PixelTint.h"
 
+#include "toolkit/render/ProcessorFeatures.h"
+
 #include <algorithm>
 #include <cmath>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace vorn {
 
@@ -55,6 +61,44 @@ __attribute__((target_clones("avx2", "default"))) void brightenRow(std::uint32_t
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// brightenRow eight pixels a step in 16-bit lanes (twice the pixels of 32-bit ones), exactly: with the
+// step's sign taken out, |step|·a + 127 and the division's terms stay below 65536, and the colours are
+// held to 0…alpha by unsigned minimum and saturating subtraction. The alpha lane gets nothing added.
+// Returns how many pixels it did (the rest, below eight, are the caller's).
+__attribute__((target("avx2"))) int brightenRowAvx2(std::uint32_t* out, const std::uint32_t* in, int count, int step)
+{
+    const __m256i low = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i greenOnly = _mm256_set1_epi32(0x0000ffff);
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i bias = _mm256_set1_epi16(127);
+    const __m256i magnitude = _mm256_set1_epi16(static_cast<short>(step < 0 ? -step : step));
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        const __m256i rb = _mm256_and_si256(p, low);
+        const __m256i ag = _mm256_and_si256(_mm256_srli_epi32(p, 8), low);
+        const __m256i alpha = _mm256_srli_epi32(p, 24);
+        const __m256i a = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16));
+        const __m256i product = _mm256_mullo_epi16(magnitude, a);
+        // Brightening adds (|s|·a + 127) / 255; darkening takes (|s|·a − 127) / 255, nothing below 127.
+        const __m256i v = step > 0 ? _mm256_add_epi16(product, bias) : _mm256_subs_epu16(product, bias);
+        const __m256i q = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(v, one), _mm256_srli_epi16(v, 8)), 8);
+        const __m256i qg = _mm256_and_si256(q, greenOnly);
+        __m256i r, g;
+        if (step > 0) {
+            r = _mm256_min_epu16(_mm256_add_epi16(rb, q), a);
+            g = _mm256_min_epu16(_mm256_add_epi16(ag, qg), a);
+        } else {
+            r = _mm256_min_epu16(_mm256_subs_epu16(rb, q), a);
+            g = _mm256_min_epu16(_mm256_subs_epu16(ag, qg), a);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_or_si256(r, _mm256_slli_epi32(g, 8)));
+    }
+    return x;
+}
+#endif
+
 __attribute__((target_clones("avx2", "default"))) void tintRow(std::uint32_t* out, const std::uint32_t* in, int count,
                                                               const PixelTint::Factors& first, int step,
                                                               const PixelTint::Factors& last)
@@ -72,6 +116,17 @@ __attribute__((target_clones("avx2", "default"))) void tintRow(std::uint32_t* ou
         const std::int32_t b = std::min(std::max(times(static_cast<std::int32_t>(p & 0xff), m2) + add, 0), a);
         out[x] = pack(times(a, f3), times(r, f0), times(g, f1), times(b, f2));
     }
+}
+
+void brighten(std::uint32_t* out, const std::uint32_t* in, int count, int step)
+{
+    int done = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (processorHasAvx2())
+        done = brightenRowAvx2(out, in, count, step);
+#endif
+    if (done < count)
+        brightenRow(out + done, in + done, count - done, step);
 }
 
 } // namespace
@@ -96,7 +151,7 @@ void PixelTint::applyRow(std::uint32_t* out, const std::uint32_t* in, int count)
         if (first || last)
             tintRow(out, in, count, multiply, step, finish);
         else
-            brightenRow(out, in, count, step);
+            brighten(out, in, count, step);
         return;
     }
     if (first && last) {

@@ -606,10 +606,18 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
             if (t.used < slot->used)
                 slot = &t;
         }
-        if (!slot->written.empty())
-            std::fill(slot->pixels.begin() + slot->written.first, slot->pixels.begin() + slot->written.last + 1, Pixel{0});
-        // Outside its stretch the row is clear, which the tint keeps clear.
+        // Outside its stretch the row is clear, which the tint keeps clear: only what the last row wrote
+        // beyond this one's stretch is cleared.
         const Extent e = extentOf(y);
+        if (!slot->written.empty()) {
+            Pixel* const pixels = slot->pixels.data();
+            if (e.empty()) {
+                std::fill(pixels + slot->written.first, pixels + slot->written.last + 1, Pixel{0});
+            } else {
+                std::fill(pixels + slot->written.first, pixels + std::max(slot->written.first, std::min(e.first, slot->written.last + 1)), Pixel{0});
+                std::fill(pixels + std::min(slot->written.last + 1, std::max(e.last + 1, slot->written.first)), pixels + slot->written.last + 1, Pixel{0});
+            }
+        }
         if (!e.empty())
             tint->applyRow(slot->pixels.data() + e.first, pixelRow(image, y) + spanLeft + e.first, e.last - e.first + 1);
         slot->y = y;

@@ -105,3 +105,28 @@ TEST(PixelTint, HoldsFactorsToTheirRangeAndKnowsTheIdentity)
     EXPECT_EQ(beyond, atEnd);
     EXPECT_EQ(atEnd, qRgba(200, 200, 200, 200));
 }
+
+// Brightness alone, exactly: c + (step·a + 127) / 255 (the division truncated, as a whole-raster
+// brightening works it), held to 0…alpha, for every premultiplied level under every alpha and every
+// step, each channel on its own and the alpha kept; rows long enough for the wide path and its tail.
+TEST(PixelTint, BrightensEveryLevelExactly)
+{
+    std::vector<std::uint32_t> row;
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c <= a; ++c)
+            row.push_back(qRgba(c, a - c, c / 2, a));
+    row.push_back(qRgba(1, 2, 3, 9)); // a tail below eight pixels
+    std::vector<std::uint32_t> out(row.size());
+    for (int step = -255; step <= 255; ++step) {
+        PixelTint tint;
+        tint.brightnessStep = step;
+        tint.applyRow(out.data(), row.data(), static_cast<int>(row.size()));
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const QRgb p = row[i];
+            const int a = qAlpha(p);
+            const int add = (step * a + 127) / 255;
+            const auto held = [&](int c) { return std::clamp(c + add, 0, a); };
+            ASSERT_EQ(out[i], qRgba(held(qRed(p)), held(qGreen(p)), held(qBlue(p)), a)) << "step " << step << " pixel " << std::hex << p;
+        }
+    }
+}
