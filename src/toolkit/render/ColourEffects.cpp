@@ -1,5 +1,7 @@
 #include "toolkit/render/ColourEffects.h"
 
+#include "toolkit/render/PixelTint.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -58,18 +60,12 @@ void applyColourEffects(QImage& image, const GroupLayer& group)
     const int width = image.width();
     if (contrast == 1 && saturation == 1) {
         // A multiply alone scales each premultiplied component by its factor (and the colour ones by
-        // the alpha factor too): fixed point, no division, 16 fraction bits.
-        const auto factor = [](double f) { return static_cast<std::uint32_t>(std::lround(f * 65536)); };
-        const std::uint32_t fr = factor(m.red * m.alpha), fg = factor(m.green * m.alpha), fb = factor(m.blue * m.alpha),
-                            fa = factor(m.alpha);
-        const auto scaled = [](std::uint32_t c, std::uint32_t f) { return (c * f + 32768) >> 16; };
+        // the alpha factor too): fixed point, no division, the compositor's own tint arithmetic.
+        PixelTint tint;
+        tint.multiply = PixelTint::factorsOf(m.red, m.green, m.blue, m.alpha);
         for (int y = 0; y < image.height(); ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t p = row[x];
-                row[x] = scaled(p >> 24, fa) << 24 | scaled((p >> 16) & 0xff, fr) << 16 | scaled((p >> 8) & 0xff, fg) << 8 |
-                         scaled(p & 0xff, fb);
-            }
+            tint.applyRow(row, row, width);
         }
         return;
     }
@@ -86,6 +82,14 @@ void applyColourEffects(QImage& image, const GroupLayer& group)
         }
     for (int y = 0; y < image.height(); ++y)
         applyToRow(reinterpret_cast<std::uint32_t*>(image.scanLine(y)), width, effect);
+}
+
+std::optional<PixelTint::Factors> multiplyFactors(const GroupLayer& group)
+{
+    if (std::clamp(finiteOr(group.contrast, 1), 0.0, 100.0) != 1 || std::clamp(finiteOr(group.saturation, 1), 0.0, 100.0) != 1)
+        return std::nullopt;
+    const Rgba m = group.multiply.value_or(Rgba{1, 1, 1, 1});
+    return PixelTint::factorsOf(m.red, m.green, m.blue, m.alpha);
 }
 
 } // namespace vorn

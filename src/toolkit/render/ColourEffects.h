@@ -5,8 +5,11 @@
 // rounding calls (a halo's frosted pane runs this over tens of thousands of pixels whenever it changes).
 
 #include "toolkit/layer/Layer.h"
+#include "toolkit/render/PixelTint.h"
 
 #include <QImage>
+
+#include <optional>
 
 namespace vorn {
 
@@ -15,5 +18,10 @@ namespace vorn {
 // from its luma by the saturation, held to 0…1 and premultiplied again by the alpha times the
 // multiply's alpha. Clear pixels stay as they are.
 void applyColourEffects(QImage& image, const GroupLayer& group);
+
+// The factors of `group`'s multiply (all ones without one) when its colour effects are a multiply alone
+// (or none), which a PixelTint applies exactly as applyColourEffects does; empty with a contrast or
+// saturation.
+std::optional<PixelTint::Factors> multiplyFactors(const GroupLayer& group);
 
 } // namespace vorn

@@ -81,4 +81,33 @@ void keepWhereCovered(QImage& image, const QImage& coverage)
     }
 }
 
+void keepWhereCovered(QImage& image, const QImage& coverage, QPoint offset)
+{
+    if (image.format() != QImage::Format_ARGB32_Premultiplied || coverage.depth() != 32)
+        return;
+    const QRect covered = QRect(offset, coverage.size()).intersected(image.rect());
+#if defined(__x86_64__) && defined(__GNUC__)
+    const bool wide = processorHasAvx2();
+#else
+    const bool wide = false;
+#endif
+    const auto clear = [](std::uint32_t* from, std::uint32_t* to) { std::fill(from, to, 0u); };
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        if (covered.isEmpty() || y < covered.top() || y > covered.bottom()) {
+            clear(row, row + image.width());
+            continue;
+        }
+        clear(row, row + covered.left());
+        clear(row + covered.right() + 1, row + image.width());
+        auto* inside = row + covered.left();
+        const auto* cover = reinterpret_cast<const std::uint32_t*>(coverage.constScanLine(y - offset.y())) + (covered.left() - offset.x());
+        int from = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (wide) from = keepRowWhereCoveredAvx2(inside, cover, covered.width());
+#endif
+        keepRowWhereCovered(inside, cover, from, covered.width());
+    }
+}
+
 } // namespace vorn

@@ -118,7 +118,7 @@ void setPixelTransform(QPainter& painter, const QTransform& device, const QTrans
 // `painterClip`, when not null, is the painter's clip in the image's pixels (the redrawn rectangles, which
 // do not overlap, so no pixel is composited twice).
 bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part, const RasterCompositor::Rows* rows,
-                       const std::vector<QRect>* painterClip)
+                       const std::vector<QRect>* painterClip, const PixelTint* tint)
 {
     // The engine's device: for a widget's painter, the window's backing store image.
     QPaintEngine* engine = painter.paintEngine();
@@ -141,12 +141,12 @@ bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part
     const QRect clip = system.isEmpty() ? out.rect() : system.boundingRect();
     if (!painter.hasClipping())
         return RasterCompositor::draw(out, clip, image, part, placement, painter.opacity(),
-                                      RasterCompositor::Kernel::automatic, rows);
+                                      RasterCompositor::Kernel::automatic, rows, tint);
     // The compositor refuses a draw for its placement, picture or format, never for its clip: a refusal
     // comes on the first rectangle, before anything is drawn.
     for (const QRect& r : *painterClip)
         if (!RasterCompositor::draw(out, clip.intersected(r), image, part, placement, painter.opacity(),
-                                    RasterCompositor::Kernel::automatic, rows))
+                                    RasterCompositor::Kernel::automatic, rows, tint))
             return false;
     return true;
 }
@@ -863,7 +863,7 @@ QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform
         keepWhereCovered(image, coverage);
         scratch_.give(std::move(coverage));
     }
-    if (group.mask) {
+    if (group.mask && !cutToKeptMask(image, *group.mask, toImage)) {
         QImage coverage = scratch_.take(size);
         QPainter painter(&coverage);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -887,6 +887,36 @@ QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform
         scratch_.give(std::move(shadow));
     }
     return image;
+}
+
+bool LayerRenderer::cutToKeptMask(QImage& image, const Layer& mask, const QTransform& toImage)
+{
+    // Drawn into a clear coverage image, such a mask leaves its kept raster's pixels there untouched: the
+    // raster is its own coverage, with no image to clear and draw into.
+    const GroupLayer* group = mask.group();
+    if (!group || group->key.empty() || group->children.empty() || !(group->opacity >= 1) ||
+        group->blendMode != BlendMode::normal || group->hasColourEffects())
+        return false;
+    const QTransform device = toQTransform(group->transform) * toImage;
+    if (!isFinite(device))
+        return false;
+    const double scale = keyedRasterScale(*group, toImage);
+    const CachedRaster* raster = groupRaster(*group, scale);
+    if (!raster)
+        return false;
+    const QTransform placement = QTransform::fromTranslate(raster->origin.x(), raster->origin.y()) *
+                                 QTransform::fromScale(1 / scale, 1 / scale) * device;
+    // A raster that is only moved lands on whole pixels, its offset rounded half away from zero (as Qt and
+    // the compositor place it).
+    if (placement.type() > QTransform::TxTranslate || !(std::abs(placement.dx()) < 1e6) || !(std::abs(placement.dy()) < 1e6))
+        return false;
+    if (raster->image.isNull()) {
+        std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes())); // a mask of nothing
+        return true;
+    }
+    keepWhereCovered(image, raster->image,
+                     QPoint(static_cast<int>(std::lround(placement.dx())), static_cast<int>(std::lround(placement.dy()))));
+    return true;
 }
 
 const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double scale)
@@ -936,17 +966,20 @@ const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double s
 // than about 96 lines over its thread pool; for images the size of a seat the hand-over costs far
 // more than it saves (ten times more on a busy machine), so draws go in bands just under that,
 // each clipped in target pixels so that filtering across band edges stays seamless.
-void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTransform& placement,
-                               const Target& target, const QRect& source, const RasterCompositor::Rows* rows)
+bool LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTransform& placement,
+                               const Target& target, const QRect& source, const RasterCompositor::Rows* rows,
+                               const PixelTint* tint)
 {
     const int band = kSerialBand;
     const QRectF part = source.isNull() ? QRectF(image.rect()) : QRectF(source);
     const QRect area = placement.mapRect(part).toAlignedRect().intersected(target.pixels);
     if (area.isEmpty())
-        return;
+        return true;
     setPixelTransform(painter, placement, target.toWorld);
-    if (compositeDirectly(painter, image, part.toRect(), rows, target.clip))
-        return;
+    if (compositeDirectly(painter, image, part.toRect(), rows, target.clip, tint))
+        return true;
+    if (tint)
+        return false;
     // Without antialiasing: a raster ends in a clear margin (a kept one is rasterised a pixel larger than
     // its content, an offscreen group's is clear past its content), so antialiasing its outline changes
     // no pixel, but it sends Qt's draw of a turned or scaled image through coverage spans that cost
@@ -957,7 +990,7 @@ void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTr
         setPixelTransform(painter, placement, target.toWorld);
         painter.drawImage(part, image, part);
         painter.setRenderHint(QPainter::Antialiasing, antialiased);
-        return;
+        return true;
     }
     // Each band stays within whatever clip the caller set (a widget's update region, say).
     const bool outerClip = painter.hasClipping();
@@ -975,6 +1008,7 @@ void LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTr
     if (!outerClip)
         painter.setClipping(false);
     painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    return true;
 }
 
 bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, const GroupLayer* finish)
@@ -1013,6 +1047,18 @@ bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, con
         const int step = brightens ? brightnessStep(std::clamp(finish->brightness, -1.0, 1.0)) : 0;
         TintRecipe recipe{kept.cacheKey(), step, colourRecipe(group), finish ? colourRecipe(*finish) : colourRecipe(GroupLayer{})};
         const QImage* tinted = tinted_.find(recipe);
+        // A multiply and a brightness step act on each premultiplied pixel alone: the compositor applies
+        // them to the kept raster's rows as it draws them, so a tint that changes from frame to frame (a
+        // seat lighting up) makes no copy of the whole raster per level. One that holds gets its copy.
+        const std::optional<PixelTint::Factors> own = multiplyFactors(group);
+        const std::optional<PixelTint::Factors> last = finish ? multiplyFactors(*finish) : PixelTint().finish;
+        if (!tinted && own && last && !tinted_.worthCopying(recipe)) {
+            const PixelTint tint{*own, step, *last};
+            if (drawPlaced(painter, kept, placement, target, source, &raster->rows, &tint)) {
+                painter.restore();
+                return true;
+            }
+        }
         if (!tinted) {
             QImage copy = tinted_.reusable(kept.size());
             if (copy.isNull())

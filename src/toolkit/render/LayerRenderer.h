@@ -109,12 +109,18 @@ private:
     // only brightens or tints it, or null) asks; false when the group has no raster (too large).
     bool drawKeyed(const GroupLayer& group, const Target& target, const GroupLayer* finish);
     // `source`, when not null, is the part of the image to draw (the rest is clear).
-    // `rows`, when not null, is each row's non-zero stretch of the image.
-    static void drawPlaced(QPainter& painter, const QImage& image, const QTransform& placement, const Target& target,
-                           const QRect& source = QRect(), const RasterCompositor::Rows* rows = nullptr);
+    // `rows`, when not null, is each row's non-zero stretch of the image. `tint`, when not null, recolours
+    // the image as it is composited; only the compositor does that, so such a draw it refuses draws
+    // nothing and gives false (the caller then draws a tinted copy). True otherwise.
+    static bool drawPlaced(QPainter& painter, const QImage& image, const QTransform& placement, const Target& target,
+                           const QRect& source = QRect(), const RasterCompositor::Rows* rows = nullptr,
+                           const PixelTint* tint = nullptr);
 
     // The group's content in an image whose pixels are `toImage` of the group's coordinates.
     QImage rasteriseContent(const GroupLayer& group, const QTransform& toImage, QSize size);
+    // Cuts `image` to a mask that is one keyed group only moved into it (by `toImage`), straight from its
+    // kept raster; false, with `image` untouched, for any other mask.
+    bool cutToKeptMask(QImage& image, const Layer& mask, const QTransform& toImage);
     // The kept raster (null when it cannot be made); it stays valid until the cache next changes.
     // Handed out in place: a copy would copy the group's whole subtree on every frame.
     const CachedRaster* groupRaster(const GroupLayer& group, double scale);

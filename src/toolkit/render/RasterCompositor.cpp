@@ -3,6 +3,7 @@
 #include "toolkit/render/ProcessorFeatures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -95,6 +96,16 @@ struct Scratch {
     std::vector<std::int32_t> left, right; // each target column's two source columns (relative to the span)
     std::vector<Pixel> weight;   // each column's right-hand weight, 0..256, in both 16-bit halves
     std::vector<Extent> extents; // each source row's non-zero columns, found when first needed
+    std::vector<Pixel> tinted;   // one moved row's pixels, tinted
+    // Tinted source rows over the whole span, clear outside the stretch last written: a scaled row reads
+    // two source rows and the next target row mostly the same two, so each is tinted about once a draw.
+    struct TintedRow {
+        std::vector<Pixel> pixels;
+        int y = -1;
+        Extent written;
+        std::uint64_t used = 0;
+    };
+    std::array<TintedRow, 2> tintedRows;
 };
 
 Scratch& scratch()
@@ -481,7 +492,7 @@ const Pixel* pixelRow(const QImage& image, int y)
 
 // A placement that only moves: the picture lands at whole pixels, its offset rounded.
 void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRect& part, const QTransform& toTarget,
-               Pixel constAlpha, const Kernels& k, const RasterCompositor::Rows* rows)
+               Pixel constAlpha, const Kernels& k, const RasterCompositor::Rows* rows, const PixelTint* tint)
 {
     const int dx = roundLikeQt(toTarget.dx()), dy = roundLikeQt(toTarget.dy());
     const QRect area = part.translated(dx, dy).intersected(clip);
@@ -489,6 +500,7 @@ void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRe
         return;
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
+    std::vector<Pixel>& tinted = scratch().tinted;
     // Clear blocks are skipped by the row kernels themselves as cheaply as a search for them would be;
     // a kept picture's known stretches spare even reading its clear margins.
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -500,7 +512,14 @@ void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRe
                 continue;
         }
         auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + (from + dx);
-        k.blendRow(dst, pixelRow(image, y - dy) + from, to - from + 1, constAlpha);
+        const Pixel* src = pixelRow(image, y - dy) + from;
+        if (tint) {
+            if (tinted.size() < static_cast<std::size_t>(to - from + 1))
+                tinted.resize(static_cast<std::size_t>(to - from + 1));
+            tint->applyRow(tinted.data(), src, to - from + 1);
+            src = tinted.data();
+        }
+        k.blendRow(dst, src, to - from + 1, constAlpha);
     }
 }
 
@@ -508,7 +527,7 @@ void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRe
 // from its four nearest pixels in 16.16 fixed point, the picture's edge pixels repeated past `part`.
 // Rows are filtered vertically over the span they need first, so the costly per-column work reads one row.
 void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QRect& part, const QTransform& toTarget,
-                Pixel constAlpha, const Kernels& k, const RasterCompositor::Rows* rows)
+                Pixel constAlpha, const Kernels& k, const RasterCompositor::Rows* rows, const PixelTint* tint)
 {
     const QRectF placed = toTarget.mapRect(QRectF(part));
     const QRect area = QRect(QPoint(roundLikeQt(placed.left()), roundLikeQt(placed.top())),
@@ -566,6 +585,46 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
         }
         return e;
     };
+    // A tinted draw reads its source rows through two tinted ones.
+    std::uint64_t uses = 0;
+    if (tint)
+        for (Scratch::TintedRow& t : s.tintedRows) {
+            t.pixels.assign(static_cast<std::size_t>(span), 0);
+            t.y = -1;
+            t.written = Extent{0, -1, true};
+            t.used = 0;
+        }
+    const auto sourceRow = [&](int y) -> const Pixel* {
+        if (!tint)
+            return pixelRow(image, y) + spanLeft;
+        Scratch::TintedRow* slot = &s.tintedRows[0];
+        for (Scratch::TintedRow& t : s.tintedRows) {
+            if (t.y == y) {
+                t.used = ++uses;
+                return t.pixels.data();
+            }
+            if (t.used < slot->used)
+                slot = &t;
+        }
+        // Outside its stretch the row is clear, which the tint keeps clear: only what the last row wrote
+        // beyond this one's stretch is cleared.
+        const Extent e = extentOf(y);
+        if (!slot->written.empty()) {
+            Pixel* const pixels = slot->pixels.data();
+            if (e.empty()) {
+                std::fill(pixels + slot->written.first, pixels + slot->written.last + 1, Pixel{0});
+            } else {
+                std::fill(pixels + slot->written.first, pixels + std::max(slot->written.first, std::min(e.first, slot->written.last + 1)), Pixel{0});
+                std::fill(pixels + std::min(slot->written.last + 1, std::max(e.last + 1, slot->written.first)), pixels + slot->written.last + 1, Pixel{0});
+            }
+        }
+        if (!e.empty())
+            tint->applyRow(slot->pixels.data() + e.first, pixelRow(image, y) + spanLeft + e.first, e.last - e.first + 1);
+        slot->y = y;
+        slot->written = e;
+        slot->used = ++uses;
+        return slot->pixels.data();
+    };
     // Columns advance with the source when the picture is not mirrored; then the target columns that
     // read a stretch of source columns are found by bisection.
     const bool ascending = s.left.front() <= s.left.back();
@@ -597,7 +656,7 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
             if (from >= to)
                 continue;
         }
-        const Pixel* top = pixelRow(image, y1) + spanLeft;
+        const Pixel* top = sourceRow(y1);
         const Pixel* row = top;
         if (filtered) {
             // The columns kept read one column either side of the stretch at most, which the filter
@@ -605,7 +664,7 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
             // A mirrored picture filters the whole span, as all its columns are read.
             const int lo = ascending ? std::max(0, e.first - 1) : 0;
             const int hi = ascending ? std::min(span - 1, e.last + 1) : span - 1;
-            k.vertical(s.row.data() + lo, top + lo, pixelRow(image, y2) + spanLeft + lo, hi - lo + 1, w);
+            k.vertical(s.row.data() + lo, top + lo, sourceRow(y2) + lo, hi - lo + 1, w);
             row = s.row.data();
         }
         auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + area.left() + from;
@@ -649,7 +708,8 @@ bool RasterCompositor::runs(Kernel kernel)
 }
 
 bool RasterCompositor::draw(QImage& target, const QRect& clip, const QImage& image, const QRect& part,
-                            const QTransform& toTarget, double opacity, Kernel kernel, const Rows* rows)
+                            const QTransform& toTarget, double opacity, Kernel kernel, const Rows* rows,
+                            const PixelTint* tint)
 {
     if (target.format() != QImage::Format_ARGB32_Premultiplied || image.format() != QImage::Format_ARGB32_Premultiplied)
         return false;
@@ -672,15 +732,17 @@ bool RasterCompositor::draw(QImage& target, const QRect& clip, const QImage& ima
     const auto height = static_cast<std::size_t>(image.height());
     if (rows && (rows->first.size() != height || rows->last.size() != height))
         rows = nullptr;
+    if (tint && tint->isIdentity())
+        tint = nullptr;
     if (type <= QTransform::TxTranslate) {
-        drawMoved(target, within, image, part, toTarget, constAlpha, k, rows);
+        drawMoved(target, within, image, part, toTarget, constAlpha, k, rows, tint);
         return true;
     }
     // Qt filters a picture drawn at less than half its width with weights in 16ths in the middle of a row
     // and in 256ths at its ends; such draws are rare in a frame, so they are left to Qt rather than copied.
     if (!(std::abs(toTarget.m11()) >= 0.5) || !(std::abs(toTarget.m22()) > 1e-3))
         return false;
-    drawScaled(target, within, image, part, toTarget, constAlpha, k, rows);
+    drawScaled(target, within, image, part, toTarget, constAlpha, k, rows, tint);
     return true;
 }
 

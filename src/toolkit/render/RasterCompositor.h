@@ -10,6 +10,8 @@
 // rectangle. Anything else is refused (false) and the caller
 // draws with Qt.
 
+#include "toolkit/render/PixelTint.h"
+
 #include <QImage>
 #include <QRect>
 #include <QTransform>
@@ -41,10 +43,12 @@ public:
     // False, with nothing drawn, for what it does not handle: other formats, a turn, shear or
     // perspective, less than half size across, a non-finite or huge transform, an empty part, a picture
     // over 32767 pixels wide or tall. `rows`, when given, is nonZeroRows of `image` (or wider stretches);
-    // it is ignored when it does not have a row for each of the image's.
+    // it is ignored when it does not have a row for each of the image's. `tint`, when given, recolours
+    // the image's pixels before they are filtered and blended: the same pixels as drawing a copy of the
+    // image tinted whole, without making one.
     static bool draw(QImage& target, const QRect& clip, const QImage& image, const QRect& part,
                      const QTransform& toTarget, double opacity, Kernel kernel = Kernel::automatic,
-                     const Rows* rows = nullptr);
+                     const Rows* rows = nullptr, const PixelTint* tint = nullptr);
 
     // True when `kernel` runs on this processor (a draw asking for one that does not uses the plain loop).
     static bool runs(Kernel kernel);

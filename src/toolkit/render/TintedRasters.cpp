@@ -48,6 +48,19 @@ const QImage& TintedRasters::store(const TintRecipe& recipe, QImage image)
     return order_.front().image;
 }
 
+bool TintedRasters::worthCopying(const TintRecipe& recipe)
+{
+    // Recipes of passing tints are forgotten wholesale now and then; one that holds is asked for again.
+    constexpr std::size_t kRemembered = 4096;
+    if (asks_.size() >= kRemembered)
+        asks_.clear();
+    int& asked = asks_[recipe];
+    if (++asked < kAsksBeforeACopy)
+        return false;
+    asks_.erase(recipe);
+    return true;
+}
+
 QImage TintedRasters::reusable(QSize size)
 {
     if (spare_.size() != size || !spare_.isDetached())
@@ -62,6 +75,7 @@ void TintedRasters::clear()
     bytes_ = 0;
     spare_ = QImage();
     single_ = QImage();
+    asks_.clear();
 }
 
 } // namespace vorn

@@ -35,6 +35,15 @@ public:
     // Keeps `image` under `recipe`, then drops the least recently used copies beyond the limit. An
     // image larger than the whole limit is not kept. Returns the kept copy (or `image` itself).
     const QImage& store(const TintRecipe& recipe, QImage image);
+    // Whether a recipe with no copy has now been asked for often enough to be worth one: a tint that
+    // holds still is then drawn from its copy at no cost, while one that changes from frame to frame (an
+    // opening's light) is applied as it is composited, without a copy per level. Counts this ask.
+    bool worthCopying(const TintRecipe& recipe);
+    // Asked for this many times (a quarter second of frames), a tint is at rest (a hover's dim, say).
+    // Applying one as it is composited costs a few microseconds a draw for a seat; making its copy
+    // costs several draws' worth (copying, tinting, fresh pages), and an opening's light holds a level
+    // for a few frames: with copies at the third ask, the openings still made three in four of them.
+    static constexpr int kAsksBeforeACopy = 16;
     // An image of `size` that a dropped copy no longer needs, to be drawn over; null when none.
     QImage reusable(QSize size);
     void clear();
@@ -57,6 +66,7 @@ private:
     std::unordered_map<TintRecipe, std::list<Entry>::iterator, RecipeHash> entries_;
     QImage spare_;  // the last dropped copy, whose memory the next one of its size reuses
     QImage single_; // a copy too large to keep, held only until the next one
+    std::unordered_map<TintRecipe, int, RecipeHash> asks_; // recipes without a copy: times asked for
 };
 
 } // namespace vorn

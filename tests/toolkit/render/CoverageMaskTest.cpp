@@ -73,5 +73,32 @@ TEST(CoverageMask, LeavesOtherFormatsAndAreasOutsideTheCoverageAlone)
     EXPECT_EQ(image.pixel(3, 3), 0xffffffffu);
 }
 
+// A coverage standing anywhere in the image (inside, across each edge, wholly outside) cuts exactly as
+// Qt's destination-in of a clear image of the image's size with the coverage drawn at that place.
+TEST(CoverageMask, CutsByACoverageStandingAtAnOffset)
+{
+    QImage image(30, 20, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int a = (x * 41 + y * 13) % 256;
+            image.setPixel(x, y, qRgba(a / 2, a, a / 3, a));
+        }
+    QImage coverage(19, 9, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < coverage.height(); ++y)
+        for (int x = 0; x < coverage.width(); ++x)
+            coverage.setPixel(x, y, qRgba(0, 0, 0, x < 9 && y == 4 ? 255 : (x * 29 + y * 71) % 256));
+    for (const QPoint offset : {QPoint(0, 0), QPoint(5, 7), QPoint(-4, -3), QPoint(20, 15), QPoint(-10, 12), QPoint(40, 2),
+                                QPoint(3, -30)}) {
+        QImage placed(image.size(), QImage::Format_ARGB32_Premultiplied);
+        placed.fill(Qt::transparent);
+        QPainter painter(&placed);
+        painter.drawImage(offset, coverage);
+        painter.end();
+        QImage byHand = image;
+        keepWhereCovered(byHand, coverage, offset);
+        EXPECT_EQ(byHand, cutByQt(image, placed)) << offset.x() << "," << offset.y();
+    }
+}
+
 } // namespace
 } // namespace vorn

@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <string>
+#include <utility>
 
 using namespace vorn;
 using probes::at;
@@ -231,6 +234,47 @@ TEST(LayerRenderer, ClipsAndMasksCut)
     EXPECT_NEAR(at(renderer.renderImage(treeOf(100, 100, {masked}), 1), 75, 50).alpha, 0.5, 0.01);
 }
 
+// A mask that is one keyed group, only moved, cuts straight from its kept raster; the frame is the one
+// drawing that mask into a coverage image gives (the same mask one plain group deeper takes that way),
+// moved by whole and by part points (rounded either way), on plain and dense displays, for a keyed
+// masked group and a plain one.
+TEST(LayerRenderer, AKeptMaskCutsAsItsDrawnCoverageDoes)
+{
+    const std::pair<const char*, AffineTransform> placements[] = {
+        {"in place", AffineTransform{}},
+        {"moved by whole points", AffineTransform::translation(7, -5)},
+        {"moved by part of a point", AffineTransform::translation(6.3, 4.55)},
+        {"moved by a half point back", AffineTransform::translation(-3.25, -4.75)},
+        {"partly outside", AffineTransform::translation(-30, 18)},
+        {"scaled", AffineTransform::scaling(0.9)},
+    };
+    const ShapeLayer backdrop = filled(Path::rect({0, 0, 100, 80}), Rgba{0.1, 0.2, 0.3, 0.7});
+    for (const auto& [where, transform] : placements)
+        for (const double scale : {1.0, 2.0})
+            for (const bool keyedGroup : {true, false}) {
+                SCOPED_TRACE(std::string(where) + (keyedGroup ? ", keyed" : ", plain") + " at " + std::to_string(scale));
+                GroupLayer shape;
+                shape.key = "mask";
+                shape.transform = transform;
+                shape.children.push_back(filled(Path::circle({45, 40}, 26), RadialGradient{evenStops({white, Rgba{1, 1, 1, 0}}), {45, 40}, 10, 26}));
+                GroupLayer content;
+                content.key = "content";
+                content.children.push_back(filled(Path::rect({10, 10, 70, 55}), LinearGradient{evenStops({red, blue}), {10, 0}, {80, 0}}));
+                const auto masked = [&](Layer mask) {
+                    GroupLayer group;
+                    if (keyedGroup)
+                        group.key = "masked";
+                    group.mask = std::make_shared<const Layer>(std::move(mask));
+                    group.children.push_back(content);
+                    return treeOf(100, 80, {backdrop, group});
+                };
+                GroupLayer deeper;
+                deeper.children.push_back(shape);
+                LayerRenderer direct, drawn;
+                EXPECT_EQ(direct.renderImage(masked(shape), scale), drawn.renderImage(masked(deeper), scale));
+            }
+}
+
 TEST(LayerRenderer, GroupOpacityAppliesOnceOverOverlappingChildren)
 {
     LayerRenderer renderer;
@@ -413,16 +457,99 @@ TEST(LayerRenderer, BrightenedRastersAreKeptPerStepAndFollowTheirContent)
     const Rgba grey{0.4, 0.4, 0.4, 1};
     const QImage first = frame(0.2, grey);
     EXPECT_TRUE(colourIs(first, 15, 15, {0.6, 0.6, 0.6, 1}, 0.01));
-    // Values within one 8-bit step share a copy and its pixels.
+    // Values within one 8-bit step share a recipe and its pixels; a step not yet held is applied as the
+    // raster is composited, and one asked for often enough gets its copy, with the same pixels.
     EXPECT_EQ(frame(0.2 + 0.4 / 255, grey), first);
+    EXPECT_EQ(renderer.statistics().tintedCopies, 0u);
+    for (int ask = 3; ask < TintedRasters::kAsksBeforeACopy; ++ask)
+        frame(0.2, grey);
+    EXPECT_EQ(renderer.statistics().tintedCopies, 0u);
+    EXPECT_EQ(frame(0.2, grey), first);
     EXPECT_EQ(renderer.statistics().tintedCopies, 1u);
     EXPECT_TRUE(colourIs(frame(0.3, grey), 15, 15, {0.7, 0.7, 0.7, 1}, 0.01));
     EXPECT_EQ(frame(0.2, grey), first);
-    EXPECT_EQ(renderer.statistics().tintedCopies, 2u) << "a step seen before is drawn from its copy";
+    EXPECT_EQ(renderer.statistics().tintedCopies, 1u) << "a step seen before is drawn from its copy";
     // New content under the same key: its copies are made anew, never the old content's.
-    EXPECT_TRUE(colourIs(frame(0.2, Rgba{0.1, 0.3, 0.5, 1}), 15, 15, {0.3, 0.5, 0.7, 1}, 0.01));
-    EXPECT_EQ(renderer.statistics().tintedCopies, 3u);
+    for (int i = 0; i < TintedRasters::kAsksBeforeACopy; ++i)
+        EXPECT_TRUE(colourIs(frame(0.2, Rgba{0.1, 0.3, 0.5, 1}), 15, 15, {0.3, 0.5, 0.7, 1}, 0.01));
+    EXPECT_EQ(renderer.statistics().tintedCopies, 2u);
     EXPECT_EQ(renderer.statistics().rasterised, 2u);
+}
+
+// A multiply and a brightness applied as a kept raster is composited give the frame its tinted copy
+// gives (the copy is made once the same tint has been asked for often enough), for tints of the group itself
+// and of the group that finishes it, moved, scaled and faded, on a dense display.
+TEST(LayerRenderer, ATintAppliedWhileCompositingDrawsTheTintedCopysFrame)
+{
+    struct Tint {
+        const char* name;
+        std::optional<Rgba> own;
+        double brightness;
+        std::optional<Rgba> finish;
+    };
+    const Tint tints[] = {
+        {"grey multiply", Rgba{0.63, 0.63, 0.63, 1}, 0, std::nullopt},
+        {"coloured multiply with alpha", Rgba{0.9, 0.5, 0.3, 0.6}, 0, std::nullopt},
+        {"brighter", std::nullopt, 0.17, std::nullopt},
+        {"darker", std::nullopt, -0.3, std::nullopt},
+        {"dimmed and brighter (a seat lighting up)", Rgba{0.8, 0.8, 0.8, 1}, 0.05, std::nullopt},
+        {"brighter, the finishing group tinted", Rgba{0.7, 0.7, 0.7, 1}, 0.4, Rgba{1, 0.8, 0.6, 0.7}},
+    };
+    const std::pair<const char*, AffineTransform> placements[] = {
+        {"moved", AffineTransform::translation(50, 40)},
+        {"moved by a part of a pixel", AffineTransform::translation(50.3, 39.6)},
+        {"scaled down", AffineTransform::scaling(0.83).then(AffineTransform::translation(50.2, 40.7))},
+        {"scaled up", AffineTransform::scaling(1.37).then(AffineTransform::translation(49.6, 40.1))},
+    };
+    const ShapeLayer backdrop = filled(Path::rect({0, 0, 100, 80}), Rgba{0.1, 0.2, 0.3, 0.7});
+    for (const Tint& t : tints)
+        for (const auto& [where, transform] : placements) {
+            SCOPED_TRACE(std::string(t.name) + ", " + where);
+            GroupLayer seat;
+            seat.key = "seat";
+            seat.transform = transform;
+            seat.opacity = 0.85;
+            seat.multiply = t.own;
+            seat.children.push_back(filled(Path::circle({0, 0}, 22), RadialGradient{evenStops({white, red, blue}), {-4, -3}, 0, 22}));
+            seat.children.push_back(filled(Path::rect({-8, -30, 16, 8}), Rgba{0.2, 0.9, 0.4, 0.5}));
+            GroupLayer lit;
+            lit.brightness = t.brightness;
+            lit.multiply = t.finish;
+            lit.children.push_back(std::move(seat));
+            const LayerTree tree = treeOf(100, 80, {backdrop, lit});
+            LayerRenderer renderer;
+            const QImage composited = renderer.renderImage(tree, 2);
+            for (int ask = 2; ask < TintedRasters::kAsksBeforeACopy; ++ask)
+                renderer.renderImage(tree, 2);
+            EXPECT_EQ(renderer.statistics().tintedCopies, 0u);
+            const QImage fromCopy = renderer.renderImage(tree, 2);
+            EXPECT_EQ(renderer.statistics().tintedCopies, 1u);
+            EXPECT_EQ(composited, fromCopy);
+        }
+}
+
+// What the compositor cannot do is still drawn from a tinted copy, at once: a contrast or saturation, a
+// turned placement.
+TEST(LayerRenderer, TintsTheCompositorCannotApplyUseACopyAtOnce)
+{
+    const auto copiesAfterOneFrame = [](GroupLayer seat) {
+        seat.key = "seat";
+        seat.children.push_back(filled(Path::circle({0, 0}, 12), Rgba{0.5, 0.7, 0.2, 1}));
+        LayerRenderer renderer;
+        renderer.renderImage(treeOf(60, 60, {seat}), 1);
+        return renderer.statistics().tintedCopies;
+    };
+    GroupLayer contrast;
+    contrast.transform = AffineTransform::translation(30, 30);
+    contrast.contrast = 1.4;
+    EXPECT_EQ(copiesAfterOneFrame(contrast), 1u);
+    GroupLayer turned;
+    turned.transform = AffineTransform::rotation(0.3).then(AffineTransform::translation(30, 30));
+    turned.multiply = Rgba{0.5, 0.5, 0.5, 1};
+    EXPECT_EQ(copiesAfterOneFrame(turned), 1u);
+    GroupLayer plain = turned;
+    plain.transform = AffineTransform::translation(30, 30);
+    EXPECT_EQ(copiesAfterOneFrame(plain), 0u);
 }
 
 TEST(LayerRenderer, OffscreenImagesReusedFromFrameToFrameStartClear)

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace vorn;
@@ -195,6 +196,97 @@ TEST(RasterCompositor, KeptRowStretchesChangeNoPixel)
             const Difference d = compare(with, without);
             EXPECT_EQ(d.most, 0) << "at " << d.x << "," << d.y;
         }
+    }
+}
+
+// Tints a compositor may apply as it draws: multiplies (grey, coloured, with alpha), brightness up and
+// down, both together and a finishing multiply after the brightness.
+std::vector<std::pair<std::string, PixelTint>> tints()
+{
+    const auto tint = [](PixelTint::Factors multiply, int step, PixelTint::Factors finish) {
+        PixelTint t;
+        t.multiply = multiply;
+        t.brightnessStep = step;
+        t.finish = finish;
+        return t;
+    };
+    const PixelTint::Factors keep = PixelTint().multiply;
+    return {
+        {"grey multiply", tint(PixelTint::factorsOf(0.62, 0.62, 0.62, 1), 0, keep)},
+        {"coloured multiply with alpha", tint(PixelTint::factorsOf(0.9, 0.4, 0.75, 0.7), 0, keep)},
+        {"brighter", tint(keep, 43, keep)},
+        {"darker", tint(keep, -60, keep)},
+        {"dimmed and brightened", tint(PixelTint::factorsOf(0.8, 0.8, 0.8, 1), 12, keep)},
+        {"brightened to white, faded after", tint(keep, 255, PixelTint::factorsOf(1, 0.9, 1, 0.5))},
+        {"everything", tint(PixelTint::factorsOf(0.5, 0.7, 0.3, 0.9), -25, PixelTint::factorsOf(0.95, 1, 0.85, 0.8))},
+    };
+}
+
+QImage tintedCopy(const QImage& picture, const PixelTint& tint)
+{
+    QImage copy = picture.copy();
+    for (int y = 0; y < copy.height(); ++y)
+        tint.applyRow(reinterpret_cast<std::uint32_t*>(copy.scanLine(y)), reinterpret_cast<const std::uint32_t*>(copy.constScanLine(y)),
+                      copy.width());
+    return copy;
+}
+
+// A tint applied while compositing gives the pixels of drawing a tinted copy of the whole picture, on
+// every kernel, with and without the kept row stretches, for every placement in the table (moved,
+// scaled up and down, mirrored, cut, clear rows and rings).
+TEST(RasterCompositor, TintedDrawGivesTheTintedCopysPixels)
+{
+    using Kernel = RasterCompositor::Kernel;
+    for (const auto& [tintName, tint] : tints()) {
+        for (const Case& c : cases()) {
+            SCOPED_TRACE(tintName + ", " + c.name);
+            const QImage picture = ::picture(c.shape, c.size);
+            const QImage copy = tintedCopy(picture, tint);
+            const QRect part = c.part.isNull() ? picture.rect() : c.part;
+            const RasterCompositor::Rows rows = RasterCompositor::nonZeroRows(picture);
+            for (const Kernel kernel : {Kernel::portable, Kernel::eightWide, Kernel::sixteenWide}) {
+                if (!RasterCompositor::runs(kernel))
+                    continue;
+                QImage expected = backdrop();
+                RasterCompositor::draw(expected, expected.rect(), copy, part, c.placement, c.opacity, kernel);
+                for (const RasterCompositor::Rows* given : {static_cast<const RasterCompositor::Rows*>(nullptr), &rows}) {
+                    QImage out = backdrop();
+                    ASSERT_TRUE(RasterCompositor::draw(out, out.rect(), picture, part, c.placement, c.opacity, kernel, given, &tint));
+                    const Difference d = compare(out, expected);
+                    EXPECT_EQ(d.most, 0) << "at " << d.x << "," << d.y << " kernel " << static_cast<int>(kernel)
+                                         << (given ? " with rows" : "");
+                }
+            }
+        }
+    }
+}
+
+// Tinted draws clipped to a few rectangles, one after another and of two pictures in turn (as the
+// renderer draws a damaged frame), give the tinted copies' pixels: the tinted rows kept between target
+// rows never leak from one draw or one picture into the next.
+TEST(RasterCompositor, TintedDrawsInPiecesKeepNoRowsOfAnother)
+{
+    const std::vector<std::pair<std::string, PixelTint>> all = tints();
+    const QImage ring = ::picture(Shape::ring, {80, 76});
+    const QImage other = ::picture(Shape::pattern, {50, 40});
+    const QTransform placement = QTransform::fromScale(1.13, 0.92) * QTransform::fromTranslate(2.6, 3.3);
+    const std::vector<QRect> pieces = {QRect(0, 0, 96, 21), QRect(0, 21, 40, 30), QRect(40, 21, 56, 30), QRect(0, 51, 96, 29)};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(all[i].first);
+        const PixelTint& tint = all[i].second;
+        const PixelTint& next = all[(i + 1) % all.size()].second;
+        const QImage ringCopy = tintedCopy(ring, tint), otherCopy = tintedCopy(other, next);
+        QImage expected = backdrop(), pieced = backdrop();
+        for (const QRect& piece : pieces) {
+            RasterCompositor::draw(expected, piece, ringCopy, ring.rect(), placement, 0.9);
+            RasterCompositor::draw(expected, piece, otherCopy, other.rect(), placement, 1);
+            RasterCompositor::draw(pieced, piece, ring, ring.rect(), placement, 0.9, RasterCompositor::Kernel::automatic,
+                                   nullptr, &tint);
+            RasterCompositor::draw(pieced, piece, other, other.rect(), placement, 1, RasterCompositor::Kernel::automatic,
+                                   nullptr, &next);
+        }
+        const Difference d = compare(pieced, expected);
+        EXPECT_EQ(d.most, 0) << "at " << d.x << "," << d.y;
     }
 }
 
