@@ -1,7 +1,8 @@
 // The frames of an opening fan whose items are hovered one after another, as a window draws them (into
 // the frame before, redrawing only what changed), equal the same frames drawn whole, and those equal the
-// frames drawn with the fan's own kept pictures (its plate pieces) drawn straight instead: in every
-// design at scale 2. A kept picture that missed a change, or was placed off by a pixel, shows here.
+// frames drawn with the fan's own kept pictures (its plate pieces, the halo lights' shared disc) drawn
+// straight instead: in every design at scale 2. A kept picture that missed a change, or was placed off
+// by a pixel, shows here.
 #include "ImageDifference.h"
 #include "../ViewFixture.h"
 #include "base/FakeScheduler.h"
@@ -67,8 +68,8 @@ struct FanFramesRing {
     }
 };
 
-// The fan's pictures kept so that a moving hover only composites them.
-constexpr std::string_view kFanPictures[] = {"fanPlatePiece|"};
+// The fan's pictures kept so that a moving hover only composites them (the disc is shared by lights).
+constexpr std::string_view kFanPictures[] = {"fanPlatePiece|", "haloChargeDisc|"};
 
 // The layer with the fan's kept pictures drawn straight: their groups lose their keys.
 Layer fanPicturesStraight(Layer layer)
