@@ -187,6 +187,22 @@ const FanOutlines& fanOutlines(const DuziViewContext& c, const DuziExpansion& fa
     return kept;
 }
 
+// Names a fan's kept pictures: its ring and the seat that opens it.
+std::string fanIdentity(const DuziExpansion& fan)
+{
+    return fan.group.id.toString() + '|' + std::to_string(fan.parent.layer) + '.' + std::to_string(fan.parent.slot);
+}
+
+// `layer` in a group kept under `key`: the renderer draws it once and composites the picture after,
+// drawing it again only when what it holds changes.
+Layer keptAs(Layer layer, std::string key)
+{
+    GroupLayer kept;
+    kept.key = std::move(key);
+    kept.children.push_back(std::move(layer));
+    return Layer(std::move(kept));
+}
+
 Rgba haloAccent(const DuziViewContext& c)
 {
     const auto choice = c.look.appearance.glowColour;
@@ -256,6 +272,11 @@ DuziDesignDrawing DuziFanLayers::fanLayer(const DuziViewContext& c, const DuziEx
             signature.unit = 0;
             signature.side = size;
             piece = c.pieces().apply(signature, std::move(piece), c.frame);
+            // A piece at rest is kept as a picture: the fan's hover redraws the items over it every
+            // frame, and a gradient filled along its outline costs several times the composite of its
+            // picture. While the signature plays the piece is drawn as it goes.
+            if (!piece.animating)
+                piece.layer = keptAs(std::move(piece.layer), "fanPlatePiece|" + fanIdentity(fan) + '|' + std::to_string(i));
             animating = animating || piece.animating;
             pieces.children.push_back(std::move(piece.layer));
         }

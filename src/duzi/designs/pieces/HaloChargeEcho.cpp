@@ -34,7 +34,7 @@ DuziDesignDrawing haloChargeEchoAt(const HaloChargeEcho& echo, double t)
     for (std::size_t i = 0; i < echo.seats.size(); ++i) {
         const auto& [shape, delay] = echo.seats[i];
         const double a = haloEchoEnvelope((t - 0.7 * (std::isfinite(delay) ? delay : 0)) / 0.46);
-        if (a <= 0) continue;
+        if (a * 256 < 0.5) continue; // fainter than half a level of 256: no pixel
         // Each outline is a keyed raster; only its opacity follows the envelope. It is keyed on what it
         // draws, not on the seat that started the echo, so every echo round the ring shares one raster
         // per seat and a seat hovered for the first time makes none.

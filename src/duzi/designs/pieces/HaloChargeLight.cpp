@@ -55,14 +55,17 @@ Layer HaloChargeFrame::layer(const HaloChargeLight& light, double level)
         if (light.fillColours.size() > 1)
             paint = RadialGradient{evenStops(light.fillColours), centre, light.fillStart, light.fillEnd};
         // The disc is kept at its full reach and scaled down to this frame's radius, and the fill under
-        // it is kept too: a rising light only composites two rasters.
+        // it is kept too: a rising light only composites two rasters. It is kept round the origin and
+        // moved to the anchor, so every light of one reach shares its picture: a seat lit for the first
+        // time does not make one (its soft edge, resampled at a fraction of a pixel, comes out within
+        // two levels of the disc drawn in place).
         const Vec2 a = local.local(light.anchor);
         const double full = std::max(std::isfinite(light.reach) ? light.reach : 1.0, 1.0);
-        RadialGradient disc{{{0, {1, 1, 1, 1}}, {0.68, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}}, a, 0, full};
+        const RadialGradient disc{{{0, {1, 1, 1, 1}}, {0.68, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}}, {0, 0}, 0, full};
         GroupLayer discMask;
-        discMask.key = "haloChargeDisc|" + light.identity;
-        discMask.transform = AffineTransform::scalingAbout(a, f.discRadius / full);
-        discMask.children.push_back(ShapeLayer{Path::rect({a.x - full - 1, a.y - full - 1, 2 * full + 2, 2 * full + 2}), Fill(disc), std::nullopt});
+        discMask.key = "haloChargeDisc|" + std::to_string(full);
+        discMask.transform = AffineTransform::scaling(f.discRadius / full).then(AffineTransform::translation(a.x, a.y));
+        discMask.children.push_back(ShapeLayer{Path::rect({-full - 1, -full - 1, 2 * full + 2, 2 * full + 2}), Fill(disc), std::nullopt});
         GroupLayer filled;
         filled.key = "haloChargeFillPaint|" + light.identity;
         filled.children.push_back(ShapeLayer{local.outline, paint, std::nullopt});

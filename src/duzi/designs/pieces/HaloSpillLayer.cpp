@@ -173,6 +173,9 @@ DuziDesignDrawing haloSpillLayer(const HaloSpillLayer& spill, const DuziDesignFr
         const bool moving = !seat.settled(now);
         drawing.animating = drawing.animating || moving;
         if (level <= 0.001 && weight <= 0) continue;
+        // A seat whose light has not yet risen past half a level of 256 draws no pixel; left in, its
+        // unknown picture would count its whole reach as changed on every frame of the rise's delay.
+        if (halo::unitClamp(level) * 256 < 0.5) continue;
         const std::string key = "haloSpill|" + spill.identity + "|" + std::to_string(i);
         Layer frameLayer = HaloSpillFrame::layer(spill, spill.seats[i], level, {seat.sx.value(now), seat.sy.value(now)}, key);
         // Kept while its source stands still: a seat lighting or fading in place only changes opacity.

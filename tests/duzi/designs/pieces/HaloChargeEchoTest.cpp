@@ -29,6 +29,11 @@ TEST(HaloChargeEcho, EnvelopeRisesFallsAndStops)
     HaloChargeEcho echo{{{seat(0), 0}}, 260, 2, false, {1, 1, 1, 1}, "e"};
     EXPECT_DOUBLE_EQ(haloEchoLimit(echo), 0.56);
     EXPECT_NE(haloChargeEchoAt(echo, 0.2).layer, Layer{});
+    // Fainter than half a level of 256 at the edges of the envelope: no outline, though still ticking.
+    const double faint = 0.35 * 0.46 * 0.02; // the envelope's rise at 0.02: smoothstep(0.02) ≈ 0.0012
+    EXPECT_EQ(haloChargeEchoAt(echo, faint).layer, Layer{});
+    EXPECT_TRUE(haloChargeEchoAt(echo, faint).animating);
+    EXPECT_NE(haloChargeEchoAt(echo, 0.35 * 0.46 * 0.05).layer, Layer{}); // ≈ 0.007: shown
     EXPECT_EQ(haloChargeEchoAt(echo, 0.5).layer, Layer{});  // faded after 0.46 s …
     EXPECT_EQ(haloChargeEchoAt(echo, 0.5).tickInterval, 1.0 / 60); // … still ticking …
     EXPECT_EQ(haloChargeEchoAt(echo, 0.57), DuziDesignDrawing{}); // … and stopped after 0.56 s

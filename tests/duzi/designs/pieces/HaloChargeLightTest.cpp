@@ -139,6 +139,45 @@ TEST(HaloChargeLight, SpringsUpAndBackFromWhereItIsAndCostsNothingWhenDark)
     EXPECT_EQ(lit.layer.group()->children.at(0).group()->key, "haloCharge|seat");
 }
 
+// The group of `layer` (its masks too) whose key starts with `prefix`, if any.
+const GroupLayer* keyedGroup(const Layer& layer, const std::string& prefix)
+{
+    const GroupLayer* group = layer.group();
+    if (!group) return nullptr;
+    if (group->key.starts_with(prefix)) return group;
+    if (group->mask)
+        if (const GroupLayer* found = keyedGroup(*group->mask, prefix)) return found;
+    for (const Layer& child : group->children)
+        if (const GroupLayer* found = keyedGroup(child, prefix)) return found;
+    return nullptr;
+}
+
+// The fill's disc is one picture for every light of a reach, wherever its seat and anchor are: a seat
+// lit for the first time reuses it. It is moved to the anchor and scaled to the frame's radius.
+TEST(HaloChargeLight, LightsOfOneReachShareTheirDiscPicture)
+{
+    HaloChargeLight a = seatLight();
+    HaloChargeLight b = seatLight(Path::rect({30, 150, 52, 24}));
+    b.anchor = {51.5, 160.25};
+    b.identity = "other seat";
+    HaloChargeLight wider = seatLight();
+    wider.reach = 64;
+    const Layer lightA = HaloChargeFrame::layer(a, 0.5), lightB = HaloChargeFrame::layer(b, 0.9),
+                lightWider = HaloChargeFrame::layer(wider, 0.5);
+    const GroupLayer* discA = keyedGroup(lightA, "haloChargeDisc|");
+    const GroupLayer* discB = keyedGroup(lightB, "haloChargeDisc|");
+    const GroupLayer* discWider = keyedGroup(lightWider, "haloChargeDisc|");
+    ASSERT_TRUE(discA && discB && discWider);
+    EXPECT_EQ(discA->key, discB->key);
+    EXPECT_TRUE(discA->sameContent(*discB)); // the same pixels under the one key
+    EXPECT_NE(discA->key, discWider->key);
+    // The disc's centre lands on the anchor, in the light's box, at the frame's radius.
+    const HaloLocalShape local = HaloLocalShape::of(b.shape, b.side, b.scale);
+    const HaloChargeFrame f = HaloChargeFrame::at(b, local, 0.9);
+    const Vec2 anchor = local.local(b.anchor);
+    EXPECT_EQ(discB->transform, AffineTransform::scaling(f.discRadius / b.reach).then(AffineTransform::translation(anchor.x, anchor.y)));
+}
+
 TEST(HaloChargeLight, AMovingLevelRedrawsOnlyTheGrowingFillAndTheSlidingGlint)
 {
     HaloChargeLight light = seatLight();

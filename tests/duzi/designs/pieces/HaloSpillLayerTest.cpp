@@ -7,6 +7,8 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 #include <numbers>
 
 using namespace vorn;
@@ -114,6 +116,39 @@ TEST(HaloSpillLayer, MovingTheLitSeatRelightsGlidesAndFades)
     EXPECT_NEAR(seat(4).level.value(now), 0.62, 1e-6);
     EXPECT_NEAR(seat(1).sx.value(now), newSource.x, 1e-3);
     EXPECT_EQ(settled.layer.group()->children.size(), 4u); // seats 1, 2, 4, 5; 0 and 3 are gone
+}
+
+// A seat waiting out its delay before it lights draws no pixel, so it adds no layer: a picture of it
+// the renderer never drew would count its whole reach as changed on every frame of the wait.
+TEST(HaloSpillLayer, ASeatWaitingToLightAddsNothingUntilItShows)
+{
+    DuziDesignKit kit;
+    DuziDesignStore store;
+    double now = 5;
+    const auto shown = [&](int lit) {
+        store.beginFrame();
+        DuziDesignFrame frame{{}, &store};
+        frame.environment.time = now;
+        const DuziDesignDrawing d = kit.draw(layerOf(8, lit, true), frame);
+        store.endFrame(now);
+        std::vector<double> opacities;
+        if (const GroupLayer* g = d.layer.group())
+            for (const Layer& seat : g->children) opacities.push_back(seat.group()->opacity);
+        return std::pair{d.animating, opacities};
+    };
+    shown(2);
+    now += 3;
+    EXPECT_EQ(shown(2).second.size(), 4u); // seats 0, 1, 3 and 4
+    // Seat 3 is hovered: 2 and 5 wait 0.04 s, 0, 1, 3 and 4 change at once.
+    for (const double wait : {0.0, 0.015, 0.02}) { // 0, 0.015 and 0.035 s after
+        now += wait;
+        const auto [animating, opacities] = shown(3);
+        EXPECT_TRUE(animating) << wait;
+        EXPECT_EQ(opacities.size(), 4u) << wait;
+        for (double o : opacities) EXPECT_GE(o * 256, 0.5) << wait;
+    }
+    now += 0.1;
+    EXPECT_EQ(shown(3).second.size(), 6u); // 2 and 5 have risen; 0 and 3 still fade
 }
 
 TEST(HaloSpillLayer, AGlideRedrawsOnlyWhileItsSourceVisiblyMoves)

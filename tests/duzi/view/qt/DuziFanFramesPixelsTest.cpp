@@ -1,0 +1,142 @@
+// The frames of an opening fan whose items are hovered one after another, as a window draws them (into
+// the frame before, redrawing only what changed), equal the same frames drawn whole, and those equal the
+// frames drawn with the fan's own kept pictures (its plate pieces, the halo lights' shared disc) drawn
+// straight instead: in every design at scale 2. A kept picture that missed a change, or was placed off
+// by a pixel, shows here.
+#include "ImageDifference.h"
+#include "../ViewFixture.h"
+#include "base/FakeScheduler.h"
+#include "duzi/designs/pieces/DuziDesignKit.h"
+#include "duzi/view/DuziSeatPlacement.h"
+#include "duzi/view/DuziViewBody.h"
+#include "duzi/view/DuziViewHandlers.h"
+#include "model/DuziCaseNames.h"
+#include "toolkit/render/LayerRenderer.h"
+#include "TestApplication.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#undef slots
+
+using namespace vorn;
+
+namespace {
+
+// A live ring of twelve apps at scale 2 whose seat 0 opens a fan of eight.
+struct FanFramesRing {
+    FakeScheduler scheduler{10};
+    DuziDesignKit pieces;
+    DuziViewState state{DuziViewServices{scheduler, pieces}};
+    DuziGroup group;
+    DuziConfiguration config;
+
+    explicit FanFramesRing(DuziThemeKind design)
+    {
+        test::application();
+        group = test::ring({12});
+        DuziGroup inner = test::ring({8}, "Fan");
+        auto& slot = group.layers[0].slots[0];
+        slot.kind = DuziActionKind::group;
+        slot.groupID = inner.id;
+        config.groups = {group, inner};
+        config.appearance = DuziAppearance::standard(design);
+        config.scale = 2;
+        DuziViewHandlers::update(state, DuziView::live(group, config, std::nullopt));
+        DuziViewHandlers::appear(state);
+        scheduler.advance(2);
+        DuziViewHandlers::update(state, DuziView::live(group, config, DuziSlotIndex{0, 0}));
+    }
+    void hoverItem(int item)
+    {
+        DuziView view = *state.view();
+        const DuziViewContext c = DuziViewContext::make(view, state, scheduler.now());
+        view.expansion = DuziSeatPlacement::expansionFor(c, 0, 0);
+        view.hoveredRaw = DuziSlotIndex::expansion(item);
+        DuziViewHandlers::update(state, std::move(view));
+    }
+    LayerTree next()
+    {
+        scheduler.advance(1.0 / 60);
+        return DuziViewBody::build(state, scheduler.now()).tree;
+    }
+};
+
+// The fan's pictures kept so that a moving hover only composites them (the disc is shared by lights).
+constexpr std::string_view kFanPictures[] = {"fanPlatePiece|", "haloChargeDisc|"};
+
+// The layer with the fan's kept pictures drawn straight: their groups lose their keys.
+Layer fanPicturesStraight(Layer layer)
+{
+    if (auto* group = std::get_if<GroupLayer>(&layer.node)) {
+        for (std::string_view prefix : kFanPictures)
+            if (group->key.starts_with(prefix)) group->key.clear();
+        for (Layer& child : group->children) child = fanPicturesStraight(std::move(child));
+        if (group->mask) group->mask = std::make_shared<const Layer>(fanPicturesStraight(*group->mask));
+    }
+    return layer;
+}
+
+LayerTree fanStraight(const LayerTree& tree)
+{
+    LayerTree plain = tree;
+    for (Layer& layer : plain.layers) layer = fanPicturesStraight(std::move(layer));
+    return plain;
+}
+
+} // namespace
+
+class DuziFanFramesPixels : public ::testing::TestWithParam<DuziThemeKind> {};
+
+TEST_P(DuziFanFramesPixels, KeptAndRedrawnInPartEqualsDrawnWholeAndStraight)
+{
+    const std::string design(duziCaseName(GetParam()));
+    FanFramesRing ring(GetParam());
+    LayerRenderer damaged, whole, straight;
+    FrameDamage shown;
+    QImage image;
+    // A few frames of the seat alone, then the fan opens with its first item hovered and the hover moves
+    // on every frame (every item's looks are then on their way at once), rests a few frames, and once
+    // the fan's opening has long played out, moves on every frame again, then back the other way.
+    constexpr int kAlone = -1, kLater = -2;
+    std::vector<int> hovers(2, kAlone);
+    for (int k = 0; k < 10; ++k) hovers.push_back(k % 8);
+    for (int k = 0; k < 3; ++k) hovers.push_back(3);
+    hovers.push_back(kLater);
+    for (int k = 0; k < 10; ++k) hovers.push_back((k + 4) % 8);
+    for (int k = 0; k < 4; ++k) hovers.push_back(7 - k);
+    int frame = 0;
+    for (const int item : hovers) {
+        if (item == kLater) {
+            ring.scheduler.advance(3);
+            continue;
+        }
+        if (item >= 0) ring.hoverItem(item);
+        const LayerTree tree = ring.next();
+        const QImage drawn = whole.renderImage(tree, 2);
+        const QImage drawnStraight = straight.renderImage(fanStraight(tree), 2);
+        damaged.renderChanged(image, tree, 2, shown);
+        // Within a level: a kept picture composited from a clipped row's first pixel may round it as the
+        // compositor's plain loop does instead of its wide steps.
+        const int redrawn = test::largestChannelDifference(image, drawn);
+        EXPECT_LE(redrawn, 1) << design << ", frame " << frame << " (item " << item << ")";
+        // A kept picture is composited where the straight drawing fills its paths: edges and gradients
+        // may round a level or two apart; a missed change or a misplaced picture is far more.
+        const int straightApart = test::largestChannelDifference(drawn, drawnStraight);
+        EXPECT_LE(straightApart, 2) << design << ", frame " << frame << " (item " << item << ")";
+        if (redrawn > 1) break;
+        ++frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDesign, DuziFanFramesPixels,
+                         ::testing::Values(DuziThemeKind::original, DuziThemeKind::chrome, DuziThemeKind::obsidian,
+                                           DuziThemeKind::ceramic, DuziThemeKind::halo, DuziThemeKind::console,
+                                           DuziThemeKind::dial, DuziThemeKind::solaris),
+                         [](const ::testing::TestParamInfo<DuziThemeKind>& info) { return std::string(duziCaseName(info.param)); });
