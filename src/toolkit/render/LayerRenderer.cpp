@@ -344,6 +344,7 @@ LayerRenderer::Statistics LayerRenderer::statistics() const
 
 void LayerRenderer::clearCache()
 {
+    sameAsKept_.clear();
     cache_.clear();
     tinted_.clear();
     converted_.clear();
@@ -457,6 +458,8 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
     }
     painter.end();
     frame.setDevicePixelRatio(scale);
+    // The answers name groups of this frame's tree, which the next frame replaces.
+    sameAsKept_.clear();
     return change;
 }
 
@@ -543,6 +546,8 @@ QRect LayerRenderer::unitPixels(const Layer& layer, const QTransform& device, co
         if (!content || group->blendMode == BlendMode::destinationIn || group->children.empty() ||
             !content->sameContent(*group))
             return boundsPixels(layer, device, image);
+        // Drawing this group asks the same question of the same raster: it is answered once.
+        sameAsKept_.push_back({group, raster});
         if (raster->image.isNull())
             return QRect();
         const QRect drawn = raster->drawn.value_or(raster->image.rect());
@@ -566,6 +571,19 @@ QRect LayerRenderer::unitPixels(const Layer& layer, const QTransform& device, co
     for (const Layer& child : group->children)
         touched |= unitPixels(child, inner, image);
     return touched;
+}
+
+const CachedRaster& LayerRenderer::storeKept(const std::string& key, double scale, CachedRaster raster)
+{
+    // Storing may evict, and a raster stored anew holds other content: earlier answers no longer hold.
+    sameAsKept_.clear();
+    return cache_.store(key, scale, std::move(raster));
+}
+
+std::optional<CachedRaster> LayerRenderer::takeKept(const std::string& key, double scale)
+{
+    sameAsKept_.clear();
+    return cache_.take(key, scale);
 }
 
 double LayerRenderer::keyedRasterScale(const GroupLayer& group, const QTransform& device)
@@ -703,7 +721,7 @@ const CachedRaster* LayerRenderer::functionRaster(const ColorFunctionLayer& func
         // The same base over the same frame at another time: where it covers is known already.
         if (identity && identity->frame == function.frame && identity->pixelsPerPoint == function.pixelsPerPoint &&
             sameSubtree(identity->coverage, function.coverage) && !cached->image.isNull())
-            earlier = cache_.take(key, pixelsPerPoint);
+            earlier = takeKept(key, pixelsPerPoint);
     }
     const double width = std::ceil(function.frame.width * pixelsPerPoint - 1e-9);
     const double height = std::ceil(function.frame.height * pixelsPerPoint - 1e-9);
@@ -763,7 +781,7 @@ const CachedRaster* LayerRenderer::functionRaster(const ColorFunctionLayer& func
         }
     }
     ++statistics_.functionEvaluations;
-    return &cache_.store(key, pixelsPerPoint, std::move(raster));
+    return &storeKept(key, pixelsPerPoint, std::move(raster));
 }
 
 void LayerRenderer::drawColorFunction(const ColorFunctionLayer& function, const Target& target)
@@ -897,12 +915,13 @@ const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double s
     // where it holds (most), to spare a comparison that stops at the first difference.
     if (const CachedRaster* cached = cache_.find(group.key, scale)) {
         const auto* content = std::get_if<GroupLayer>(&cached->content);
-        if (content && content->sameContent(group)) {
+        const bool answered = std::find(sameAsKept_.begin(), sameAsKept_.end(), std::pair(&group, cached)) != sameAsKept_.end();
+        if (answered || (content && content->sameContent(group))) {
             ++statistics_.reused;
             return cached;
         }
         // Its content changed: the new pixels are drawn into the old raster's memory when the size holds.
-        if (std::optional<CachedRaster> stale = cache_.take(group.key, scale))
+        if (std::optional<CachedRaster> stale = takeKept(group.key, scale))
             scratch_.give(std::move(stale->image));
     }
     const QRectF local = contentBounds(group);
@@ -929,7 +948,7 @@ const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double s
         raster.drawn = drawnPart(raster.image, raster.rows);
     }
     ++statistics_.rasterised;
-    return &cache_.store(group.key, scale, std::move(raster));
+    return &storeKept(group.key, scale, std::move(raster));
 }
 
 // Draws `image` whose pixels `placement` maps to the target's pixels. Qt spreads a draw of more
