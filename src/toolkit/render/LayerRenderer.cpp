@@ -346,6 +346,7 @@ void LayerRenderer::clearCache()
 {
     sameAsKept_.clear();
     cache_.clear();
+    keptMask_ = KeptMask{};
     tinted_.clear();
     converted_.clear();
     textShaper_.clear();
@@ -881,15 +882,8 @@ QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform
         keepWhereCovered(image, coverage);
         scratch_.give(std::move(coverage));
     }
-    if (group.mask) {
-        QImage coverage = scratch_.take(size);
-        QPainter painter(&coverage);
-        painter.setRenderHint(QPainter::Antialiasing);
-        drawLayer(*group.mask, Target{&painter, toImage, 1, coverage.rect()});
-        painter.end();
-        keepWhereCovered(image, coverage);
-        scratch_.give(std::move(coverage));
-    }
+    if (group.mask)
+        keepWhereCovered(image, maskCoverage(group.mask, toImage, size));
     if (group.brightness != 0 && std::isfinite(group.brightness))
         addBrightness(image, std::clamp(group.brightness, -1.0, 1.0));
     const double scale = scaleOf(toImage);
@@ -905,6 +899,25 @@ QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform
         scratch_.give(std::move(shadow));
     }
     return image;
+}
+
+const QImage& LayerRenderer::maskCoverage(const std::shared_ptr<const Layer>& mask, const QTransform& toImage, QSize size)
+{
+    // A group that changes every frame under the same mask (a ring's body under its edge fade) would
+    // otherwise draw the mask's gradient over its whole area on every frame.
+    if (!keptMask_.coverage.isNull() && keptMask_.coverage.size() == size && keptMask_.toImage == toImage &&
+        sameSubtree(keptMask_.mask, mask))
+        return keptMask_.coverage;
+    QImage coverage = scratch_.take(size);
+    QPainter painter(&coverage);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawLayer(*mask, Target{&painter, toImage, 1, coverage.rect()});
+    painter.end();
+    // Drawing the mask may have kept a mask of its own in the meantime; this one replaces it.
+    if (!keptMask_.coverage.isNull())
+        scratch_.give(std::move(keptMask_.coverage));
+    keptMask_ = KeptMask{mask, toImage, std::move(coverage)};
+    return keptMask_.coverage;
 }
 
 const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double scale)
