@@ -8,18 +8,13 @@
 
 #include <cmath>
 #include <numbers>
-#include <sstream>
+#include <string>
 
 namespace vorn {
 
 namespace {
 
-std::string seatName(DuziSlotIndex s)
-{
-    std::ostringstream out;
-    out << s.layer << '.' << s.slot;
-    return out.str();
-}
+std::string seatName(DuziSlotIndex s) { return std::to_string(s.layer) + '.' + std::to_string(s.slot); }
 
 int slotCount(const DuziViewContext& c, int layer)
 {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace vorn {
 
@@ -36,6 +37,16 @@ Layer innerBorder(const Path& shape, Fill paint, double width)
     g.clip = shape;
     g.children.push_back(shapeLayer(shape, std::nullopt, Stroke{std::move(paint), 2 * width}));
     return g;
+}
+
+// A plate whose width eases moves in half points (a pixel at two pixels a point): each edge stands at
+// most a quarter point from the exact ease. At its target the width is exact.
+constexpr double kMovingWidthStep = 0.5;
+
+double movingWidth(double width, double target)
+{
+    if (width == target || !std::isfinite(width)) return width;
+    return std::round(width / kMovingWidthStep) * kMovingWidthStep;
 }
 
 } // namespace
@@ -191,7 +202,8 @@ std::optional<DuziNameCaption::Built> DuziNameCaption::overlay(const DuziViewCon
     const double textWidth = std::min(DuziCaptionText::width(shown, size), maxWidth);
     const double padX = (preview ? 10 : 12) * s, padY = (preview ? 5 : 6) * s;
     const double height = size * 1.25 + 2 * padY;
-    const double width = DuziViewLevels::lookLevel(c, "caption.width", std::max(textWidth + 2 * padX, height), animation);
+    const double width = movingWidth(DuziViewLevels::lookLevel(c, "caption.width", std::max(textWidth + 2 * padX, height), animation),
+                                     std::max(textWidth + 2 * padX, height));
     const Vec2 centre{c.centre().x, c.centre().y + radius};
     const Box box = Box::centred(centre, width, height);
 
@@ -295,7 +307,9 @@ std::optional<DuziNameCaption::Built> DuziNameCaption::overlay(const DuziViewCon
     if (crossFading) {
         // The plate moves to the new width in the same frames: kept apart from the texts, it is the only
         // part drawn again.
-        plate.key = "caption-plate|" + c.look.lookKey();
+        // Keyed by its width too: the few widths an ease passes through are each drawn once and kept,
+        // so the next change through them only composites.
+        plate.key = "caption-plate|" + c.look.lookKey() + "|" + std::to_string(std::lround(width / kMovingWidthStep));
     }
     caption.children.push_back(std::move(plate));
     if (!(canRename && c.state.renaming)) {

@@ -24,7 +24,8 @@
 #include <cmath>
 #include <map>
 #include <numbers>
-#include <sstream>
+#include <charconv>
+#include <string>
 
 namespace vorn {
 
@@ -32,11 +33,16 @@ using namespace seatdraw;
 
 namespace {
 
-std::string seatId(int layer, int slot)
+// Built for every seat on every frame: plain appends, not a stream (a stream's locale set-up costs
+// more than the text it makes).
+std::string seatId(int layer, int slot) { return std::to_string(layer) + '.' + std::to_string(slot); }
+
+// A number as a stream writes it by default (six significant digits, no trailing zeros).
+std::string shortNumber(double value)
 {
-    std::ostringstream id;
-    id << layer << '.' << slot;
-    return id.str();
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    return written.ec == std::errc() ? std::string(text, written.ptr) : std::to_string(value);
 }
 
 int countOf(const DuziViewContext& c, int layer)
@@ -190,10 +196,9 @@ DuziWedgeView DuziSeatLayers::wedge(const DuziViewContext& c, int layer, int slo
     w.reportAs(index, c.view.onHover, c.view.onActivate);
     w.haloHoverConcept = DuziHaloHoverConcept::read(c.state.services().defaults);
     w.identity = "seat|" + seatId(layer, slot);
-    std::ostringstream key;
-    key << "seat|" << c.view.group.id.toString() << '|' << look.lookKey() << '|' << g.scale << '|' << seatId(layer, slot) << '|'
-        << (w.paint.isDark ? "dark" : "light") << '|' << static_cast<int>(look.appearance.hoverLook) << '|' << w.haloHoverConcept;
-    w.cacheKey = key.str();
+    w.cacheKey = "seat|" + c.view.group.id.toString() + '|' + look.lookKey() + '|' + shortNumber(g.scale) + '|' + seatId(layer, slot) +
+                 '|' + (w.paint.isDark ? "dark" : "light") + '|' + std::to_string(static_cast<int>(look.appearance.hoverLook)) + '|' +
+                 std::to_string(w.haloHoverConcept);
     return w;
 }
 

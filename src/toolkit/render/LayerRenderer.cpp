@@ -344,7 +344,9 @@ LayerRenderer::Statistics LayerRenderer::statistics() const
 
 void LayerRenderer::clearCache()
 {
+    sameAsKept_.clear();
     cache_.clear();
+    keptMask_ = KeptMask{};
     tinted_.clear();
     converted_.clear();
     textShaper_.clear();
@@ -457,6 +459,8 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
     }
     painter.end();
     frame.setDevicePixelRatio(scale);
+    // The answers name groups of this frame's tree, which the next frame replaces.
+    sameAsKept_.clear();
     return change;
 }
 
@@ -543,6 +547,8 @@ QRect LayerRenderer::unitPixels(const Layer& layer, const QTransform& device, co
         if (!content || group->blendMode == BlendMode::destinationIn || group->children.empty() ||
             !content->sameContent(*group))
             return boundsPixels(layer, device, image);
+        // Drawing this group asks the same question of the same raster: it is answered once.
+        sameAsKept_.push_back({group, raster});
         if (raster->image.isNull())
             return QRect();
         const QRect drawn = raster->drawn.value_or(raster->image.rect());
@@ -566,6 +572,19 @@ QRect LayerRenderer::unitPixels(const Layer& layer, const QTransform& device, co
     for (const Layer& child : group->children)
         touched |= unitPixels(child, inner, image);
     return touched;
+}
+
+const CachedRaster& LayerRenderer::storeKept(const std::string& key, double scale, CachedRaster raster)
+{
+    // Storing may evict, and a raster stored anew holds other content: earlier answers no longer hold.
+    sameAsKept_.clear();
+    return cache_.store(key, scale, std::move(raster));
+}
+
+std::optional<CachedRaster> LayerRenderer::takeKept(const std::string& key, double scale)
+{
+    sameAsKept_.clear();
+    return cache_.take(key, scale);
 }
 
 double LayerRenderer::keyedRasterScale(const GroupLayer& group, const QTransform& device)
@@ -703,7 +722,7 @@ const CachedRaster* LayerRenderer::functionRaster(const ColorFunctionLayer& func
         // The same base over the same frame at another time: where it covers is known already.
         if (identity && identity->frame == function.frame && identity->pixelsPerPoint == function.pixelsPerPoint &&
             sameSubtree(identity->coverage, function.coverage) && !cached->image.isNull())
-            earlier = cache_.take(key, pixelsPerPoint);
+            earlier = takeKept(key, pixelsPerPoint);
     }
     const double width = std::ceil(function.frame.width * pixelsPerPoint - 1e-9);
     const double height = std::ceil(function.frame.height * pixelsPerPoint - 1e-9);
@@ -763,7 +782,7 @@ const CachedRaster* LayerRenderer::functionRaster(const ColorFunctionLayer& func
         }
     }
     ++statistics_.functionEvaluations;
-    return &cache_.store(key, pixelsPerPoint, std::move(raster));
+    return &storeKept(key, pixelsPerPoint, std::move(raster));
 }
 
 void LayerRenderer::drawColorFunction(const ColorFunctionLayer& function, const Target& target)
@@ -863,15 +882,10 @@ QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform
         keepWhereCovered(image, coverage);
         scratch_.give(std::move(coverage));
     }
-    if (group.mask && !cutToKeptMask(image, *group.mask, toImage)) {
-        QImage coverage = scratch_.take(size);
-        QPainter painter(&coverage);
-        painter.setRenderHint(QPainter::Antialiasing);
-        drawLayer(*group.mask, Target{&painter, toImage, 1, coverage.rect()});
-        painter.end();
-        keepWhereCovered(image, coverage);
-        scratch_.give(std::move(coverage));
-    }
+    // A mask that is one kept picture cuts straight from it; any other draws its coverage (kept while it
+    // holds).
+    if (group.mask && !cutToKeptMask(image, *group.mask, toImage))
+        keepWhereCovered(image, maskCoverage(group.mask, toImage, size));
     if (group.brightness != 0 && std::isfinite(group.brightness))
         addBrightness(image, std::clamp(group.brightness, -1.0, 1.0));
     const double scale = scaleOf(toImage);
@@ -919,6 +933,25 @@ bool LayerRenderer::cutToKeptMask(QImage& image, const Layer& mask, const QTrans
     return true;
 }
 
+const QImage& LayerRenderer::maskCoverage(const std::shared_ptr<const Layer>& mask, const QTransform& toImage, QSize size)
+{
+    // A group that changes every frame under the same mask (a ring's body under its edge fade) would
+    // otherwise draw the mask's gradient over its whole area on every frame.
+    if (!keptMask_.coverage.isNull() && keptMask_.coverage.size() == size && keptMask_.toImage == toImage &&
+        sameSubtree(keptMask_.mask, mask))
+        return keptMask_.coverage;
+    QImage coverage = scratch_.take(size);
+    QPainter painter(&coverage);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawLayer(*mask, Target{&painter, toImage, 1, coverage.rect()});
+    painter.end();
+    // Drawing the mask may have kept a mask of its own in the meantime; this one replaces it.
+    if (!keptMask_.coverage.isNull())
+        scratch_.give(std::move(keptMask_.coverage));
+    keptMask_ = KeptMask{mask, toImage, std::move(coverage)};
+    return keptMask_.coverage;
+}
+
 const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double scale)
 {
     if (!(scale > 0))
@@ -927,12 +960,13 @@ const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double s
     // where it holds (most), to spare a comparison that stops at the first difference.
     if (const CachedRaster* cached = cache_.find(group.key, scale)) {
         const auto* content = std::get_if<GroupLayer>(&cached->content);
-        if (content && content->sameContent(group)) {
+        const bool answered = std::find(sameAsKept_.begin(), sameAsKept_.end(), std::pair(&group, cached)) != sameAsKept_.end();
+        if (answered || (content && content->sameContent(group))) {
             ++statistics_.reused;
             return cached;
         }
         // Its content changed: the new pixels are drawn into the old raster's memory when the size holds.
-        if (std::optional<CachedRaster> stale = cache_.take(group.key, scale))
+        if (std::optional<CachedRaster> stale = takeKept(group.key, scale))
             scratch_.give(std::move(stale->image));
     }
     const QRectF local = contentBounds(group);
@@ -959,7 +993,7 @@ const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double s
         raster.drawn = drawnPart(raster.image, raster.rows);
     }
     ++statistics_.rasterised;
-    return &cache_.store(group.key, scale, std::move(raster));
+    return &storeKept(group.key, scale, std::move(raster));
 }
 
 // Draws `image` whose pixels `placement` maps to the target's pixels. Qt spreads a draw of more

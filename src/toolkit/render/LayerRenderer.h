@@ -133,7 +133,24 @@ private:
     // A rectangular clip that holds all of the group's content: it cuts nothing, so costs no offscreen pass.
     bool clipCutsNothing(const GroupLayer& group);
 
+    // The coverage of `mask` drawn at `toImage` into an image of `size`: the last one drawn is kept and
+    // handed out again while the mask, its placement and the size hold.
+    const QImage& maskCoverage(const std::shared_ptr<const Layer>& mask, const QTransform& toImage, QSize size);
+    struct KeptMask {
+        std::shared_ptr<const Layer> mask;
+        QTransform toImage;
+        QImage coverage;
+    };
+    KeptMask keptMask_;
+
+    // The cache's raster under a key, and what changing it forgets.
+    const CachedRaster& storeKept(const std::string& key, double scale, CachedRaster raster);
+    std::optional<CachedRaster> takeKept(const std::string& key, double scale);
+
     RasterCache cache_;
+    // Keyed groups of the frame being drawn found equal to their kept raster's content while measuring
+    // the frame's damage, so drawing them does not compare again; forgotten when the cache changes.
+    std::vector<std::pair<const GroupLayer*, const CachedRaster*>> sameAsKept_;
     ScratchImages scratch_; // images drawn into for one frame, kept for the next
     TintedRasters tinted_{std::size_t(32) << 20}; // brightened and tinted copies of kept rasters
     struct ConvertedImage {

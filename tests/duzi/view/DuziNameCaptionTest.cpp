@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -210,4 +212,45 @@ TEST(DuziNameCaption, AFanOpeningAtTheBottomPushesTheCaptionOutWithTheFansOpenin
         world.scheduler.advance(3);
         EXPECT_NEAR(DuziNameCaption::overlay(world.context())->frame.centre().y, pushed, 1e-6);
     }
+}
+
+// While the plate eases to a new text's width it moves in half points, each edge within a quarter point
+// of the ease, and every width is kept under its own key (a shared key would draw the plate afresh on
+// every frame); at rest the width is exact.
+TEST(DuziNameCaption, AnEasingPlateMovesInHalfPointsEachWidthKeptApart)
+{
+    ViewWorld world;
+    DuziGroup group = ring({4}, "Main");
+    DuziView view = DuziView::live(group, configWith(group, DuziThemeKind::original, true), std::nullopt);
+    world.show(view);
+    ASSERT_TRUE(DuziNameCaption::overlay(world.context()));
+    view.hoveredRaw = DuziSlotIndex{0, 2};
+    world.show(view);
+    std::map<double, std::string> keyOfWidth;
+    std::set<std::string> keys;
+    int moving = 0;
+    for (int frame = 1; frame <= 90; ++frame) {
+        world.scheduler.advance(1.0 / 60);
+        const auto c = world.context();
+        const auto built = DuziNameCaption::overlay(c);
+        ASSERT_TRUE(built);
+        const Animated<double>& ease = world.state->levels.at(c.look.lookKey() + "|caption.width");
+        const double exact = ease.value(c.t);
+        const double width = built->frame.width;
+        if (!ease.isAnimating(c.t)) {
+            EXPECT_DOUBLE_EQ(width, exact) << "frame " << frame;
+            continue;
+        }
+        ++moving;
+        EXPECT_LE(std::abs(width - exact), 0.25 + 1e-9) << "frame " << frame;
+        EXPECT_DOUBLE_EQ(std::round(width * 2) / 2, width) << "frame " << frame;
+        const GroupLayer* plate = built->layer.group()->children.front().group();
+        ASSERT_TRUE(plate);
+        if (plate->key.empty()) continue; // the texts no longer cross-fade: the caption is kept whole
+        const auto [kept, fresh] = keyOfWidth.try_emplace(width, plate->key);
+        EXPECT_EQ(kept->second, plate->key) << "one width, one key";
+        if (fresh) EXPECT_TRUE(keys.insert(plate->key).second) << "width " << width << " shares its key";
+    }
+    EXPECT_GT(moving, 5);
+    EXPECT_GT(keyOfWidth.size(), 3u);
 }

@@ -64,9 +64,9 @@ Difference difference(const QImage& a, const QImage& b)
 // Draws `frames` trees one after the other into one kept image and checks each against the same tree
 // drawn whole by a renderer of its own. Returns the share of frames that were redrawn in part.
 double expectDamagedFramesMatch(const std::string& name, int frames, const std::function<LayerTree(int)>& treeAt,
-                                double scale)
+                                double scale, std::size_t cacheBytes = std::size_t(128) << 20)
 {
-    LayerRenderer damaged, whole;
+    LayerRenderer damaged(cacheBytes), whole;
     FrameDamage kept;
     QImage image;
     int partial = 0;
@@ -327,6 +327,36 @@ TEST(FrameDamage, ChangedPartsRedrawnInTheKeptImageMatchAWholeRedraw)
     larger.size = {200, 150};
     EXPECT_TRUE(renderer.renderChanged(image, larger, 1, kept).whole);
     EXPECT_EQ(image.size(), QSize(200, 150));
+}
+
+// Kept pictures that move are found unchanged while the frame's damage is measured; one whose content
+// changes every frame is stored again while the frame is drawn. With a cache that holds only a picture or
+// two, that store squeezes out the ones found unchanged before they are drawn: they must be drawn afresh.
+LayerTree movingBadgesAt(int frame)
+{
+    std::vector<Layer> layers;
+    layers.push_back(filled(Path::rect({0, 0, 160, 120}), Rgba{0.1, 0.1, 0.2, 1}));
+    for (int k = 0; k < 4; ++k) {
+        GroupLayer badge;
+        badge.key = "moving " + std::to_string(k);
+        badge.transform = AffineTransform::translation(10 + 35 * k, 20 + ((frame + k) % 3) * 4);
+        badge.children.push_back(filled(Path::circle({12, 12}, 12), Rgba{0.2 * k, 0.8, 0.4, 1}));
+        layers.push_back(badge);
+    }
+    GroupLayer changing;
+    changing.key = "changing";
+    changing.transform = AffineTransform::translation(60, 70);
+    changing.children.push_back(filled(Path::circle({15, 15}, 15), Rgba{0.1 * (frame % 8), 0.3, 0.9, 1}));
+    layers.push_back(changing);
+    return treeOf(160, 120, std::move(layers));
+}
+
+TEST(FrameDamage, KeptPicturesSqueezedOutWhileAFrameIsDrawnStillMatchWholeRedraws)
+{
+    for (const std::size_t cacheBytes : {std::size_t(4) << 10, std::size_t(12) << 10, std::size_t(128) << 20}) {
+        const std::string name = "cache of " + std::to_string(cacheBytes) + " bytes";
+        EXPECT_GT(expectDamagedFramesMatch(name, 16, movingBadgesAt, 2, cacheBytes), 0.5) << name;
+    }
 }
 
 TEST(FrameDamage, EveryUnitDrawsWithinThePixelsMeasuredForIt)

@@ -574,6 +574,50 @@ TEST(LayerRenderer, OffscreenImagesReusedFromFrameToFrameStartClear)
     }
 }
 
+// A mask's coverage is kept from frame to frame while the mask, its placement and the area hold: every
+// frame must still equal the same tree drawn by a renderer that keeps nothing, as the content under the
+// mask changes, the mask changes or moves, and a masked group inside takes the kept coverage's place.
+TEST(LayerRenderer, AKeptMaskCoverageDrawsLikeAFreshOne)
+{
+    const auto radialMask = [](double radius, double edge) {
+        RadialGradient gradient;
+        gradient.centre = {50, 50};
+        gradient.endRadius = radius;
+        gradient.stops = {{0, Rgba{1, 1, 1, 1}}, {0.7, Rgba{1, 1, 1, 1}}, {1, Rgba{1, 1, 1, edge}}};
+        return std::make_shared<const Layer>(filled(Path::rect({-100, -100, 300, 300}), Fill(gradient)));
+    };
+    struct Frame {
+        double dot;     // where the moving content stands
+        double radius;  // the mask's
+        double shift;   // the masked group's placement
+        bool nested;    // a masked group of its own inside
+    };
+    const Frame frames[] = {{10, 40, 0, false}, {20, 40, 0, false}, {30, 40, 0, false}, {30, 45, 0, false},
+                            {40, 45, 0, false}, {40, 45, 3.5, false}, {50, 45, 3.5, true}, {60, 45, 3.5, true},
+                            {60, 40, 0, false}, {70, 40, 0, false}};
+    LayerRenderer kept;
+    for (const double scale : {1.0, 2.0}) {
+        for (std::size_t i = 0; i < std::size(frames); ++i) {
+            const Frame& f = frames[i];
+            GroupLayer body;
+            body.transform = AffineTransform::translation(f.shift, 0);
+            body.mask = radialMask(f.radius, 0.3); // made anew each frame, equal by value
+            body.children.push_back(filled(Path::rect({0, 0, 100, 100}), Rgba{0.2, 0.3, 0.8, 1}));
+            body.children.push_back(filled(Path::circle({f.dot, 50}, 12), Rgba{1, 0.6, 0.1, 0.9}));
+            if (f.nested) {
+                GroupLayer inner;
+                inner.mask = radialMask(20, 0);
+                inner.children.push_back(filled(Path::rect({30, 30, 40, 40}), Rgba{0.1, 0.9, 0.3, 1}));
+                body.children.push_back(std::move(inner));
+            }
+            const LayerTree tree = treeOf(100, 100, {body});
+            const QImage drawn = kept.renderImage(tree, scale);
+            const QImage fresh = LayerRenderer().renderImage(tree, scale);
+            EXPECT_EQ(drawn, fresh) << "frame " << i << " at scale " << scale;
+        }
+    }
+}
+
 TEST(LayerRenderer, ShadowFallsAtItsOffsetUnderTheContent)
 {
     LayerRenderer renderer;
