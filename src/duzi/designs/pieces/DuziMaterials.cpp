@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace vorn {
 
@@ -43,7 +44,18 @@ std::optional<Layer> duziBackdropImage(DuziMaterialLook::Image image, const Duzi
     case DuziMaterialLook::Image::none: break;
     }
     if (!pixels || !pixels->isValid()) return std::nullopt;
-    return Layer(ImageLayer{pixels, id, frame, true});
+    // Scaling the picture smoothly costs many times what copying its pixels does, and every seat, plate
+    // and hub showing it would scale its own part of it again at each new capture. Kept as one picture
+    // at the drawing scale, drawn at the origin and moved to where it lies, it is scaled once per capture
+    // and each piece copies its part (at whole pixels where the offset is whole). The key names which
+    // picture and its size, not the capture: a new capture replaces the picture kept under it.
+    char key[96];
+    std::snprintf(key, sizeof key, "backdropPicture|%d|%a|%a", static_cast<int>(image), frame.width, frame.height);
+    GroupLayer kept;
+    kept.key = key;
+    kept.transform = AffineTransform::translation(frame.x, frame.y);
+    kept.children.push_back(ImageLayer{pixels, id, {0, 0, frame.width, frame.height}, true});
+    return Layer(std::move(kept));
 }
 
 Layer duziMaterialLayer(DuziMaterial material, const Path& shape, DuziColourScheme scheme,

@@ -33,7 +33,8 @@ DuziMaterialLook duziMaterialLook(DuziMaterial material, DuziColourScheme scheme
 Layer duziMaterialLayer(DuziMaterial material, const Path& shape, DuziColourScheme scheme,
                         const DuziDesignEnvironment& environment, double opacity = 1);
 
-// The image layer of a prepared backdrop placed over the ring's frame (none without one).
+// The image of a prepared backdrop placed over the ring's frame, in a kept group of its own (a flat
+// backdrop is a filled rectangle), or none without one.
 std::optional<Layer> duziBackdropImage(DuziMaterialLook::Image image, const DuziDesignEnvironment& environment);
 
 } // namespace vorn
