@@ -42,13 +42,17 @@ bool plain(const GroupLayer& group)
            group.brightness == 0 && !group.hasColourEffects() && group.rasterScale == 1 && group.blendMode == BlendMode::normal;
 }
 
-// Whether the layer is one of the backdrop's pictures, alone or as the only child of a group that
-// keeps it and places it (see duziBackdropImage); such a group moves with the picture whole.
+// Whether the layer is one of the backdrop's pictures, alone or at the bottom of a group that keeps it
+// (with its tint) and places it (see duziBackdropImage); such a group moves with the picture whole.
 bool showsPicture(const Layer& layer, const DuziMaterialBackdrop& backdrop)
 {
-    if (const auto* image = std::get_if<ImageLayer>(&layer.node)) return isBackdropPicture(*image, backdrop);
+    const auto isPicture = [&](const Layer& l) {
+        const auto* image = std::get_if<ImageLayer>(&l.node);
+        return image && isBackdropPicture(*image, backdrop);
+    };
+    if (isPicture(layer)) return true;
     const GroupLayer* group = layer.group();
-    return group && group->children.size() == 1 && showsPicture(group->children.front(), backdrop);
+    return group && !group->key.empty() && !group->children.empty() && isPicture(group->children.front());
 }
 
 // Follows first children from `layer` through plain groups, gathering their clips, until `found`
