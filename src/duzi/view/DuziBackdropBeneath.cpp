@@ -42,6 +42,19 @@ bool plain(const GroupLayer& group)
            group.brightness == 0 && !group.hasColourEffects() && group.rasterScale == 1 && group.blendMode == BlendMode::normal;
 }
 
+// Whether the layer is one of the backdrop's pictures, alone or at the bottom of a group that keeps it
+// (with its tint) and places it (see duziBackdropImage); such a group moves with the picture whole.
+bool showsPicture(const Layer& layer, const DuziMaterialBackdrop& backdrop)
+{
+    const auto isPicture = [&](const Layer& l) {
+        const auto* image = std::get_if<ImageLayer>(&l.node);
+        return image && isBackdropPicture(*image, backdrop);
+    };
+    if (isPicture(layer)) return true;
+    const GroupLayer* group = layer.group();
+    return group && !group->key.empty() && !group->children.empty() && isPicture(group->children.front());
+}
+
 // Follows first children from `layer` through plain groups, gathering their clips, until `found`
 // says a layer is the one sought. The path of groups to it, or none.
 template <typename Found>
@@ -81,8 +94,7 @@ std::optional<Layer> duziLiftBackdropPicture(Layer& surface, const DuziMaterialB
     const auto path = bottomPath(surface, [&](const Layer& l) {
         const GroupLayer* g = l.group();
         if (!g || g->children.empty()) return false;
-        const auto* image = std::get_if<ImageLayer>(&g->children.front().node);
-        return image && isBackdropPicture(*image, *backdrop);
+        return showsPicture(g->children.front(), *backdrop);
     });
     if (!path || path->size() < 2) return std::nullopt;
 

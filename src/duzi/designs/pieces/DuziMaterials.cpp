@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace vorn {
 
@@ -27,7 +28,8 @@ DuziMaterialLook duziMaterialLook(DuziMaterial material, DuziColourScheme scheme
     return {};
 }
 
-std::optional<Layer> duziBackdropImage(DuziMaterialLook::Image image, const DuziDesignEnvironment& environment)
+std::optional<Layer> duziBackdropImage(DuziMaterialLook::Image image, const DuziDesignEnvironment& environment,
+                                       std::optional<Rgba> tint)
 {
     const DuziMaterialBackdrop* backdrop = environment.materials.get();
     if (!backdrop || image == DuziMaterialLook::Image::none) return std::nullopt;
@@ -43,7 +45,23 @@ std::optional<Layer> duziBackdropImage(DuziMaterialLook::Image image, const Duzi
     case DuziMaterialLook::Image::none: break;
     }
     if (!pixels || !pixels->isValid()) return std::nullopt;
-    return Layer(ImageLayer{pixels, id, frame, true});
+    // Scaling the picture smoothly costs many times what copying its pixels does, and every seat, plate
+    // and hub showing it would scale its own part of it again at each new capture (and fill its tint
+    // again). Kept as one picture at the drawing scale, tinted all over, drawn at the origin and moved
+    // to where it lies, it is made once per capture and each piece copies its part (at whole pixels
+    // where the offset is whole). The key names the picture, its tint and its size, not the capture: a
+    // new capture replaces the picture kept under it.
+    const Rgba over = tint.value_or(Rgba{0, 0, 0, 0});
+    char key[192];
+    std::snprintf(key, sizeof key, "backdropPicture|%d|%a|%a|%a|%a|%a|%a", static_cast<int>(image), frame.width, frame.height,
+                  over.red, over.green, over.blue, over.alpha);
+    GroupLayer kept;
+    kept.key = key;
+    kept.transform = AffineTransform::translation(frame.x, frame.y);
+    const Box placed{0, 0, frame.width, frame.height};
+    kept.children.push_back(ImageLayer{pixels, id, placed, true});
+    if (tint) kept.children.push_back(ShapeLayer{Path::rect(placed), Fill(*tint), std::nullopt});
+    return Layer(std::move(kept));
 }
 
 Layer duziMaterialLayer(DuziMaterial material, const Path& shape, DuziColourScheme scheme,
@@ -55,8 +73,18 @@ Layer duziMaterialLayer(DuziMaterial material, const Path& shape, DuziColourSche
     GroupLayer group;
     group.clip = shape;
     group.opacity = alpha;
-    if (auto image = duziBackdropImage(look.image, environment)) group.children.push_back(std::move(*image));
-    if (look.tint) group.children.push_back(ShapeLayer{shape, Fill(*look.tint), std::nullopt});
+    // Over a picture that covers the whole shape the tint is part of the kept picture; the clip gives
+    // both the shape. Elsewhere the shape is tinted past the picture's edge, so it is filled here.
+    const DuziMaterialBackdrop* backdrop = environment.materials.get();
+    const Box bounds = shape.controlBounds();
+    const bool covered = backdrop && !backdrop->flat && bounds.x >= environment.backdropOrigin.x &&
+                         bounds.y >= environment.backdropOrigin.y &&
+                         bounds.x + bounds.width <= environment.backdropOrigin.x + backdrop->size.x &&
+                         bounds.y + bounds.height <= environment.backdropOrigin.y + backdrop->size.y;
+    std::optional<Layer> image = duziBackdropImage(look.image, environment, covered ? look.tint : std::nullopt);
+    const bool tinted = image && covered;
+    if (image) group.children.push_back(std::move(*image));
+    if (look.tint && !tinted) group.children.push_back(ShapeLayer{shape, Fill(*look.tint), std::nullopt});
     if (group.children.empty()) return Layer{};
     return group;
 }

@@ -29,11 +29,14 @@ struct DuziMaterialLook {
 DuziMaterialLook duziMaterialLook(DuziMaterial material, DuziColourScheme scheme);
 
 // `shape` filled with the material at `opacity` (clamped to 0 … 1): the image stretched over the ring's
-// frame, then the tint, both clipped to the shape. An empty shape or opacity 0 draws nothing.
+// frame, then the tint, both clipped to the shape (over a picture the tint covers the picture's whole
+// frame, so only the clip cuts its rim). An empty shape or opacity 0 draws nothing.
 Layer duziMaterialLayer(DuziMaterial material, const Path& shape, DuziColourScheme scheme,
                         const DuziDesignEnvironment& environment, double opacity = 1);
 
-// The image layer of a prepared backdrop placed over the ring's frame (none without one).
-std::optional<Layer> duziBackdropImage(DuziMaterialLook::Image image, const DuziDesignEnvironment& environment);
+// The image of a prepared backdrop placed over the ring's frame, under `tint` all over, in a kept group
+// of its own; a flat backdrop is a filled rectangle (its tint left to the caller); none without one.
+std::optional<Layer> duziBackdropImage(DuziMaterialLook::Image image, const DuziDesignEnvironment& environment,
+                                       std::optional<Rgba> tint = std::nullopt);
 
 } // namespace vorn

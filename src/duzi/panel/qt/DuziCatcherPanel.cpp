@@ -47,7 +47,14 @@ void DuziCatcherPanel::prepareBuffer()
 
 void DuziCatcherPanel::fill(QPainter& painter, const QRect& area) const
 {
+    // The area is clear when it is painted (a see-through window's buffer is cleared first), so the
+    // colour is written as it is: the same pixels as laid over clear, but a plain fill of memory where
+    // blending it would pass every pixel of the display through Qt's blending, in pieces handed to its
+    // thread pool, while the ring waits for its first frame.
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(area, QColor::fromRgbF(0, 0, 0, 0.004f));
+    painter.restore();
 }
 
 void DuziCatcherPanel::orderBelow(DuziPanelWindow* panel)

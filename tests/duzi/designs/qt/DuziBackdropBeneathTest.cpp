@@ -112,10 +112,11 @@ TEST(DuziBackdropBeneath, TheLiftedPictureDrawsTheSameSeatAndANewCaptureKeepsThe
             EXPECT_LE(worst, 32);
             EXPECT_GT(qRed(split.pixel(120, 120)) + qGreen(split.pixel(120, 120)), 30) << "the picture shows through";
 
-            // Only the picture is drawn anew for a new capture: the surface keeps its raster.
+            // Only the picture is drawn anew for a new capture (the lifted piece and the one kept
+            // picture of the capture it copies from): the surface keeps its raster.
             const std::uint64_t rasterised = renderer.statistics().rasterised;
             if (backdrop == second) {
-                EXPECT_EQ(rasterised - rasterisedBefore, 1u);
+                EXPECT_EQ(rasterised - rasterisedBefore, 2u);
             }
             rasterisedBefore = rasterised;
         }

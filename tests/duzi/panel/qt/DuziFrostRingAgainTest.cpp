@@ -118,6 +118,12 @@ TEST(DuziFrostRingAgain, OverTheSameDesktopItKeepsItsGlassPicturesAndOverAnother
     EXPECT_GT(redBefore, 1000) << "the orange desktop shows through the frost";
     EXPECT_GT(blueAfter, 1000) << "the blue desktop shows through the frost";
     EXPECT_LT(redAfter, redBefore / 10) << "nothing of the orange desktop is left";
+    {
+        // Pixel for pixel what a ring that kept nothing from an earlier desktop draws there.
+        FrostAgainStage fresh;
+        const auto [plain, plainDrawn] = fresh.firstFrame(blue);
+        EXPECT_EQ(other, plain) << "the glass drawn anew over a new desktop, as over the first one";
+    }
 
     // And back: a desktop seen before, but not the last one, is captured and drawn anew, the same as the first time.
     const auto [back, backDrawn] = stage.firstFrame(orange);

@@ -10,6 +10,11 @@
 
 #include <QBackingStore>
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <optional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -105,4 +110,63 @@ TEST(DuziKeptCatcher, EachRingBorrowsTheKeptCatcherAndOnlyItsOwnClicksArrive)
     test::click(kept);
     QCoreApplication::processEvents();
     EXPECT_EQ(thirdClicks, 1);
+}
+
+namespace {
+
+// How many pixels of the catcher's buffer differ from black at alpha 0.004 laid over a clear buffer of
+// its format (what the eye cannot see but the pointer meets), and how many it has. Where the buffer is
+// no image, nothing is known.
+std::optional<std::pair<int, int>> pixelsOtherThanTheVeil(QWidget& window)
+{
+    QBackingStore* store = window.backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return std::nullopt;
+    const QImage& image = *static_cast<QImage*>(device);
+    QImage veil(1, 1, image.format());
+    veil.fill(Qt::transparent);
+    {
+        QPainter painter(&veil);
+        painter.fillRect(veil.rect(), QColor::fromRgbF(0, 0, 0, 0.004f));
+    }
+    const QRgb expected = veil.pixel(0, 0);
+    int other = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != expected) ++other;
+    return std::pair{other, image.width() * image.height()};
+}
+
+} // namespace
+
+TEST(DuziKeptCatcher, ItsBufferHoldsTheVeilEverywhereAtLaunchAndWhenShown)
+{
+    KeptCatcherStage stage;
+    if (!stage.windows.translucent()) GTEST_SKIP() << "the input-only catcher serves here";
+    auto panel = stage.windows.makePanel(emptyRingContent(), 0);
+    QWidget* kept = const_cast<DuziCatcherPanel*>(stage.windows.keptCatcher());
+    ASSERT_NE(kept, nullptr);
+    const auto atLaunch = pixelsOtherThanTheVeil(*kept);
+    if (!atLaunch) GTEST_SKIP() << "the platform's buffer is not an image";
+    EXPECT_EQ(atLaunch->first, 0) << "of " << atLaunch->second;
+    EXPECT_EQ(atLaunch->second, 640 * 480);
+
+    auto catcher = stage.windows.makeCatcher(0, [] {});
+    ASSERT_EQ(shownWindow(*catcher, *panel), kept);
+    kept->repaint(); // a whole paint, as an expose asks for
+    QCoreApplication::processEvents();
+    const auto shown = pixelsOtherThanTheVeil(*kept);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->first, 0) << "of " << shown->second;
+
+    // Painted over a clear picture with an alpha channel (as the display's buffer for a see-through
+    // window is), every pixel is the veil: black at the least alpha that takes a click.
+    QImage painted(kept->size(), QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::transparent);
+    kept->render(&painted, QPoint(), QRegion(), QWidget::RenderFlags());
+    int other = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            if (painted.pixel(x, y) != qRgba(0, 0, 0, 1)) ++other;
+    EXPECT_EQ(other, 0);
 }
