@@ -157,19 +157,18 @@ Rgba DuziLiquidMetalField::at(Vec2 p, double coverage, double time) const
         return atFarPhase(phase, alpha);
     }
     const long long whole = static_cast<long long>(phase);
-    const double at = (phase - static_cast<double>(whole - (phase < static_cast<double>(whole) ? 1 : 0))) * kCosineSteps;
-    const int i = std::clamp(static_cast<int>(at), 0, kCosineSteps - 1);
-    const double w = at - i;
-    const double c = cosine_[i] + (cosine_[i + 1] - cosine_[i]) * w;
-    const double s = sine_[i] + (sine_[i + 1] - sine_[i]) * w;
-    return {channel(redSpan_, c * redCos_ - s * redSin_), channel(greenSpan_, c), channel(blueSpan_, c * blueCos_ + s * blueSin_),
-            alpha};
+    return colourAtStep((phase - static_cast<double>(whole - (phase < static_cast<double>(whole) ? 1 : 0))) * kCosineSteps, alpha);
 }
 
 Rgba DuziLiquidMetalField::atFarPhase(double phase, double alpha) const
 {
     const double at = (phase - std::floor(phase)) * kCosineSteps;
     if (!std::isfinite(at)) return {0, 0, 0, alpha};
+    return colourAtStep(at, alpha);
+}
+
+Rgba DuziLiquidMetalField::colourAtStep(double at, double alpha) const
+{
     const int i = std::clamp(static_cast<int>(at), 0, kCosineSteps - 1);
     const double w = at - i;
     const double c = cosine_[i] + (cosine_[i + 1] - cosine_[i]) * w;

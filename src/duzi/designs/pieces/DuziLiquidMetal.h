@@ -43,6 +43,8 @@ public:
 
 private:
     Rgba atFarPhase(double phase, double alpha) const;
+    // The colour at `at` steps into the cosine tables (0 … kCosineSteps), interpolated between steps.
+    Rgba colourAtStep(double at, double alpha) const;
     double channel(const std::pair<double, double>& span, double cosine) const;
 
     DuziLiquidMetalArguments a_;

@@ -1,5 +1,6 @@
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/designs/qt/DuziBackdropPreparation.h"
+#include "StripedBackdrop.h"
 #include "duzi/view/DuziBackdropBeneath.h"
 #include "toolkit/render/LayerRenderer.h"
 
@@ -16,19 +17,6 @@ using namespace vorn;
 
 namespace {
 
-// A picture with detail everywhere (stripes over a gradient), so a misplaced or missing picture shows.
-std::shared_ptr<const DuziMaterialBackdrop> striped(QColor a, QColor b)
-{
-    QImage picture(240, 240, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&picture);
-    QLinearGradient gradient(0, 0, 240, 240);
-    gradient.setColorAt(0, a);
-    gradient.setColorAt(1, b);
-    painter.fillRect(picture.rect(), gradient);
-    for (int x = 0; x < 240; x += 40) painter.fillRect(x, 0, 14, 240, QColor(20, 200, 90));
-    painter.end();
-    return duziPrepareBackdrop(picture, {120, 120});
-}
 
 struct Seat {
     DuziDesignKit kit;
@@ -78,8 +66,8 @@ LayerTree treeOf(std::vector<Layer> layers)
 
 TEST(DuziBackdropBeneath, TheLiftedPictureDrawsTheSameSeatAndANewCaptureKeepsTheSurfaceRaster)
 {
-    const auto first = striped(QColor(200, 40, 40), QColor(40, 40, 220));
-    const auto second = striped(QColor(250, 220, 30), QColor(10, 10, 10));
+    const auto first = test::stripedBackdrop(QColor(200, 40, 40), QColor(40, 40, 220), 240);
+    const auto second = test::stripedBackdrop(QColor(250, 220, 30), QColor(10, 10, 10), 240);
     const struct {
         DuziGlassKind kind;
         bool edge;
@@ -125,7 +113,7 @@ TEST(DuziBackdropBeneath, TheLiftedPictureDrawsTheSameSeatAndANewCaptureKeepsThe
 
 TEST(DuziBackdropBeneath, ASurfaceThatWouldLookDifferentIsLeftWhole)
 {
-    const auto picture = striped(QColor(200, 40, 40), QColor(40, 40, 220));
+    const auto picture = test::stripedBackdrop(QColor(200, 40, 40), QColor(40, 40, 220), 240);
     const struct {
         const char* name;
         std::shared_ptr<const DuziMaterialBackdrop> backdrop;

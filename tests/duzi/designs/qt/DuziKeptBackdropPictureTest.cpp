@@ -3,6 +3,7 @@
 // itself (but for their rims, within a bound), and a new capture makes it once.
 #include "duzi/designs/pieces/DuziMaterials.h"
 #include "duzi/designs/qt/DuziBackdropPreparation.h"
+#include "StripedBackdrop.h"
 #include "toolkit/render/LayerRenderer.h"
 
 #include <QImage>
@@ -18,19 +19,6 @@ using namespace vorn;
 
 namespace {
 
-// Stripes over a gradient: a picture misplaced by a pixel, scaled wrongly or left from another capture shows.
-std::shared_ptr<const DuziMaterialBackdrop> stripedCapture(QColor a, QColor b)
-{
-    QImage picture(320, 320, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&picture);
-    QLinearGradient gradient(0, 0, 320, 320);
-    gradient.setColorAt(0, a);
-    gradient.setColorAt(1, b);
-    painter.fillRect(picture.rect(), gradient);
-    for (int x = 0; x < 320; x += 48) painter.fillRect(x, 0, 16, 320, QColor(20, 200, 90));
-    painter.end();
-    return duziPrepareBackdrop(picture, {160, 160});
-}
 
 // A piece as the materials drew it before they shared a kept picture: the piece scales the image
 // itself and fills its tint in its shape, both under its clip.
@@ -119,8 +107,8 @@ QImage piecesCoverage(double scale)
 
 TEST(DuziKeptBackdropPicture, PiecesDrawWhatTheyDrewTintingThePictureEachAndANewCaptureIsMadeOnce)
 {
-    const auto orange = stripedCapture(QColor(230, 110, 30), QColor(120, 40, 20));
-    const auto blue = stripedCapture(QColor(30, 100, 230), QColor(10, 20, 90));
+    const auto orange = test::stripedBackdrop(QColor(230, 110, 30), QColor(120, 40, 20), 320);
+    const auto blue = test::stripedBackdrop(QColor(30, 100, 230), QColor(10, 20, 90), 320);
     // On a piece's rim (pixels its clip covers in part) the tint, now laid over the whole picture, is cut
     // by the clip once where it was cut by its own shape and the clip: it differs there by at most
     // coverage × (1 − coverage) × its alpha (0.45) × 255, under 29 levels.
