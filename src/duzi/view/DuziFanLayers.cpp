@@ -190,7 +190,7 @@ const FanOutlines& fanOutlines(const DuziViewContext& c, const DuziExpansion& fa
 // Names a fan's kept pictures: its ring and the seat that opens it.
 std::string fanIdentity(const DuziExpansion& fan)
 {
-    return fan.group.id.toString() + '|' + std::to_string(fan.parent.layer) + '.' + std::to_string(fan.parent.slot);
+    return fan.group.id.toString() + '|' + DuziSeatLayers::seatName(fan.parent.layer, fan.parent.slot);
 }
 
 // `layer` in a group kept under `key`: the renderer draws it once and composites the picture after,

@@ -1,6 +1,7 @@
 #include "duzi/view/DuziGlyphLayers.h"
 
 #include "duzi/view/DuziSeatHoverSteps.h"
+#include "duzi/view/DuziSeatLayers.h"
 #include "duzi/view/DuziSeatPlacement.h"
 #include "duzi/view/DuziViewLevels.h"
 #include "duzi/view/DuziViewPlacement.h"
@@ -14,7 +15,7 @@ namespace vorn {
 
 namespace {
 
-std::string seatName(DuziSlotIndex s) { return std::to_string(s.layer) + '.' + std::to_string(s.slot); }
+std::string seatName(DuziSlotIndex s) { return DuziSeatLayers::seatName(s.layer, s.slot); }
 
 int slotCount(const DuziViewContext& c, int layer)
 {

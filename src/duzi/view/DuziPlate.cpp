@@ -441,12 +441,11 @@ DuziDesignDrawing DuziPlate::haloSeatPlate(const DuziViewContext& c, int layer, 
     const DuziPaint paint = choice ? choice->paint : c.paint();
     DuziDesignDrawing body = plateBody(c, choice ? choice->style : 0, paint, seatOutline(c, layer, slot), true, std::nullopt, {0.5, 0}, {0.5, 1});
     // It travels with its seat: the same opacity and pose, under the seat's own keys.
-    std::ostringstream id;
-    id << layer << '.' << slot;
+    const std::string id = DuziSeatLayers::seatName(layer, slot);
     GroupLayer piece;
     piece.children.push_back(std::move(body.layer));
-    const auto arrival = c.state.levels.find("arrival|" + id.str());
-    const auto pose = c.state.seatPoses.find(id.str());
+    const auto arrival = c.state.levels.find("arrival|" + id);
+    const auto pose = c.state.seatPoses.find(id);
     const Vec2 centre = c.centre();
     if (arrival != c.state.levels.end()) piece.opacity = unit(arrival->second.value(c.t));
     else piece.opacity = DuziSeatLayers::seatsHidden(c) ? c.profile().hiddenOpacity : 1;

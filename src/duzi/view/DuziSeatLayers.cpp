@@ -33,10 +33,6 @@ using namespace seatdraw;
 
 namespace {
 
-// Built for every seat on every frame: plain appends, not a stream (a stream's locale set-up costs
-// more than the text it makes).
-std::string seatId(int layer, int slot) { return std::to_string(layer) + '.' + std::to_string(slot); }
-
 // A number as a stream writes it by default (six significant digits, no trailing zeros).
 std::string shortNumber(double value)
 {
@@ -148,13 +144,17 @@ Layer DuziSeatLayers::seatsLayer(const DuziViewContext& c, bool framed)
             band.endAngle += 0.2;
             const DuziSlotShape shape = DuziViewPlacement::seatOutline(c, slot, band);
             const DuziSeatArrivalOpacity o = arrivalOpacity(c, layer, slot, n, c.profile().hiddenOpacity);
-            const double opacity = arrivalLevel(c, "silhouette|" + seatId(layer, slot), o,
+            const double opacity = arrivalLevel(c, "silhouette|" + seatName(layer, slot), o,
                                                 phaseAnimation(c, layer, slot, n), animating);
             group.children.push_back(faded(filled(c.pieces().path(shape, {0, 0, f, f}), white(1)), opacity));
         }
     }
     return group;
 }
+
+// Built for every seat on every frame: plain appends, not a stream (a stream's locale set-up costs
+// more than the text it makes).
+std::string DuziSeatLayers::seatName(int layer, int slot) { return std::to_string(layer) + '.' + std::to_string(slot); }
 
 DuziWedgeView DuziSeatLayers::wedge(const DuziViewContext& c, int layer, int slot, const DuziAction& action,
                                     double bloomRadius, Rgba bloomColour)
@@ -195,8 +195,8 @@ DuziWedgeView DuziSeatLayers::wedge(const DuziViewContext& c, int layer, int slo
     w.darkInk = look.lightPlainGlass() || look.lightFrostGlass();
     w.reportAs(index, c.view.onHover, c.view.onActivate);
     w.haloHoverConcept = DuziHaloHoverConcept::read(c.state.services().defaults);
-    w.identity = "seat|" + seatId(layer, slot);
-    w.cacheKey = "seat|" + c.view.group.id.toString() + '|' + look.lookKey() + '|' + shortNumber(g.scale) + '|' + seatId(layer, slot) +
+    w.identity = "seat|" + seatName(layer, slot);
+    w.cacheKey = "seat|" + c.view.group.id.toString() + '|' + look.lookKey() + '|' + shortNumber(g.scale) + '|' + seatName(layer, slot) +
                  '|' + (w.paint.isDark ? "dark" : "light") + '|' + std::to_string(static_cast<int>(look.appearance.hoverLook)) + '|' +
                  std::to_string(w.haloHoverConcept);
     return w;
@@ -386,7 +386,7 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
     // Arrival: opacity, pose, and the guide trace's swell.
     bool animating = drawing.animating;
     const bool liquidMotion = DuziViewHandlers::haloLiquidMotion(c);
-    const std::string id = seatId(layer, slot);
+    const std::string id = seatName(layer, slot);
     const std::optional<Animation> phase = phaseAnimation(c, layer, slot, count);
     const DuziSeatArrivalOpacity o = arrivalOpacity(c, layer, slot, count, liquidMotion ? 1 : p.hiddenOpacity);
     double opacity = arrivalLevel(c, "arrival|" + id, o, phase, animating);

@@ -11,6 +11,7 @@
 #include "model/DuziAction.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vorn {
@@ -38,6 +39,9 @@ struct DuziSeatLayers {
     // A full rectangle with the union of the seats cut out.
     static Layer seatCutOutMask(const DuziViewContext& context);
     static Rgba glowColour(const DuziViewContext& context);
+    // The name a seat's levels, poses and pictures are kept under ("layer.slot"): the plate's tile of a
+    // seat reads the seat's own arrival and pose by it.
+    static std::string seatName(int layer, int slot);
     // The halo aurora, the hub glow and the ceramic seat glow of a hovered seat or hub.
     static std::optional<Layer> hoverGlow(const DuziViewContext& context, std::optional<DuziSlotIndex> seat,
                                           bool hubHovered, double strength, double spread, double radius);

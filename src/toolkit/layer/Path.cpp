@@ -1,5 +1,7 @@
 #include "toolkit/layer/Path.h"
 
+#include "toolkit/layer/MeasuredPath.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -225,157 +227,9 @@ int flatteningSteps(Vec2 a, Vec2 b, Vec2 c, Vec2 d)
 
 } // namespace
 
-namespace {
+double Path::length() const { return MeasuredPath(*this).length(); }
 
-// One piece of an outline as a cubic (lines have their control points on the line), with a table
-// of arc length at evenly spaced parameters for turning lengths into parameters.
-struct Piece {
-    Vec2 p[4];
-    bool startsSubpath = false;
-    static constexpr int samples = 32;
-    double lengths[samples + 1]{}; // lengths[i]: arc length from t = 0 to t = i / samples
-
-    Vec2 at(double t) const
-    {
-        const double u = 1 - t;
-        return {u * u * u * p[0].x + 3 * u * u * t * p[1].x + 3 * u * t * t * p[2].x + t * t * t * p[3].x,
-                u * u * u * p[0].y + 3 * u * u * t * p[1].y + 3 * u * t * t * p[2].y + t * t * t * p[3].y};
-    }
-    void measure()
-    {
-        Vec2 previous = p[0];
-        for (int i = 1; i <= samples; ++i) {
-            const Vec2 next = at(double(i) / samples);
-            lengths[i] = lengths[i - 1] + std::hypot(next.x - previous.x, next.y - previous.y);
-            previous = next;
-        }
-    }
-    double length() const { return lengths[samples]; }
-    // The parameter at which the arc length from the start is `distance`.
-    double parameterAt(double distance) const
-    {
-        if (distance <= 0)
-            return 0;
-        if (distance >= length())
-            return 1;
-        int i = 1;
-        while (i < samples && lengths[i] < distance)
-            ++i;
-        const double span = lengths[i] - lengths[i - 1];
-        const double share = span > 0 ? (distance - lengths[i - 1]) / span : 0;
-        return (i - 1 + share) / samples;
-    }
-    // The control points of the part between parameters t0 and t1 (de Casteljau, twice).
-    std::array<Vec2, 4> part(double t0, double t1) const
-    {
-        auto split = [](const std::array<Vec2, 4>& c, double t, bool keepFirst) {
-            auto lerp = [t](Vec2 a, Vec2 b) { return a + (b - a) * t; };
-            const Vec2 ab = lerp(c[0], c[1]), bc = lerp(c[1], c[2]), cd = lerp(c[2], c[3]);
-            const Vec2 abc = lerp(ab, bc), bcd = lerp(bc, cd);
-            const Vec2 middle = lerp(abc, bcd);
-            return keepFirst ? std::array<Vec2, 4>{c[0], ab, abc, middle} : std::array<Vec2, 4>{middle, bcd, cd, c[3]};
-        };
-        std::array<Vec2, 4> c{p[0], p[1], p[2], p[3]};
-        if (t1 < 1)
-            c = split(c, t1, true);
-        if (t0 > 0)
-            c = split(c, t1 > 0 ? t0 / t1 : 0, false);
-        return c;
-    }
-};
-
-std::vector<Piece> piecesOf(const std::vector<PathElement>& elements)
-{
-    std::vector<Piece> pieces;
-    Vec2 start{};
-    Vec2 current{};
-    bool pendingMove = true;
-    auto add = [&](Vec2 c1, Vec2 c2, Vec2 end) {
-        Piece piece;
-        piece.p[0] = current;
-        piece.p[1] = c1;
-        piece.p[2] = c2;
-        piece.p[3] = end;
-        piece.startsSubpath = pendingMove;
-        pendingMove = false;
-        piece.measure();
-        pieces.push_back(piece);
-        current = end;
-    };
-    auto line = [&](Vec2 end) { add(current + (end - current) * (1.0 / 3), current + (end - current) * (2.0 / 3), end); };
-    for (const PathElement& e : elements) {
-        switch (e.verb) {
-        case PathElement::Verb::move:
-            start = current = e.points[0];
-            pendingMove = true;
-            break;
-        case PathElement::Verb::line: line(e.points[0]); break;
-        case PathElement::Verb::quad:
-            add(current + (e.points[0] - current) * (2.0 / 3), e.points[1] + (e.points[0] - e.points[1]) * (2.0 / 3),
-                e.points[1]);
-            break;
-        case PathElement::Verb::cubic: add(e.points[0], e.points[1], e.points[2]); break;
-        case PathElement::Verb::close:
-            if (current != start)
-                line(start);
-            current = start;
-            pendingMove = true;
-            break;
-        }
-    }
-    return pieces;
-}
-
-} // namespace
-
-double Path::length() const
-{
-    double total = 0;
-    for (const Piece& piece : piecesOf(elements_))
-        total += piece.length();
-    return total;
-}
-
-Path Path::trimmed(double from, double to) const
-{
-    Path result;
-    result.fillRule = fillRule;
-    if (!(from < to))
-        return result;
-    from = std::clamp(from, 0.0, 1.0);
-    to = std::clamp(to, 0.0, 1.0);
-    const std::vector<Piece> pieces = piecesOf(elements_);
-    double total = 0;
-    for (const Piece& piece : pieces)
-        total += piece.length();
-    if (!(total > 0))
-        return result;
-    const double first = from * total;
-    const double last = to * total;
-    double offset = 0;
-    bool joined = false; // the previous piece ended where this one may continue
-    for (const Piece& piece : pieces) {
-        const double begin = offset;
-        const double end = offset + piece.length();
-        offset = end;
-        if (end < first || begin > last || piece.length() <= 0) {
-            joined = false;
-            continue;
-        }
-        const double t0 = piece.parameterAt(first - begin);
-        const double t1 = piece.parameterAt(last - begin);
-        if (!(t1 > t0)) {
-            joined = false;
-            continue;
-        }
-        const std::array<Vec2, 4> c = piece.part(t0, t1);
-        if (!joined || piece.startsSubpath || t0 > 0)
-            result.moveTo(c[0]);
-        result.cubicTo(c[1], c[2], c[3]);
-        joined = t1 >= 1;
-    }
-    return result;
-}
+Path Path::trimmed(double from, double to) const { return MeasuredPath(*this).trimmed(from, to); }
 
 bool Path::contains(Vec2 point) const
 {

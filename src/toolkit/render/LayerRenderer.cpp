@@ -3,6 +3,7 @@
 #include "toolkit/render/ColourEffects.h"
 #include "toolkit/render/CoverageMask.h"
 #include "toolkit/render/GaussianBlur.h"
+#include "toolkit/render/PixelTint.h"
 #include "toolkit/render/QtPaint.h"
 #include "toolkit/render/RasterCompositor.h"
 #include "toolkit/render/TintedRasters.h"
@@ -155,43 +156,14 @@ bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part
 // Brightness is applied in whole 8-bit steps.
 int brightnessStep(double amount) { return static_cast<int>(std::lround(amount * 255)); }
 
+// The compositor's own brightening, so a tinted copy and a tint applied while compositing agree.
 void addBrightnessStep(QImage& image, int shift)
 {
-    const int width = image.width();
-    if (shift >= 0) {
-        // (shift·a + 127) / 255 without a division: for x below 65535, x / 255 is (x + 1 + x / 256) / 256.
-        // Plain unsigned arithmetic on each pixel, which the compiler turns into vector code.
-        const auto s = static_cast<std::uint32_t>(shift);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t p = row[x];
-                const std::uint32_t a = p >> 24;
-                const std::uint32_t v = s * a + 127;
-                const std::uint32_t add = (v + 1 + (v >> 8)) >> 8;
-                const std::uint32_t r = std::min(((p >> 16) & 0xff) + add, a);
-                const std::uint32_t g = std::min(((p >> 8) & 0xff) + add, a);
-                const std::uint32_t b = std::min((p & 0xff) + add, a);
-                row[x] = (p & 0xff000000u) | r << 16 | g << 8 | b;
-            }
-        }
-        return;
-    }
-    // Darkening: what is taken depends on the alpha alone, so it comes from a table of the 256 alphas.
-    std::array<int, 256> added{};
-    for (int a = 0; a < 256; ++a)
-        added[static_cast<std::size_t>(a)] = (shift * a + 127) / 255;
+    PixelTint tint;
+    tint.brightnessStep = shift;
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = row[x];
-            const int a = static_cast<int>(p >> 24);
-            const int add = added[static_cast<std::size_t>(a)];
-            const auto channel = [&](int shiftBits) {
-                return static_cast<std::uint32_t>(std::clamp(static_cast<int>((p >> shiftBits) & 0xff) + add, 0, a)) << shiftBits;
-            };
-            row[x] = (p & 0xff000000u) | channel(16) | channel(8) | channel(0);
-        }
+        tint.applyRow(row, row, image.width());
     }
 }
 

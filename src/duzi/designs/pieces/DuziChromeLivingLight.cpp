@@ -141,10 +141,10 @@ DuziDesignDrawing duziChromeLivingLight(double side, const DuziDesignFrame& fram
     // frame a hair early for its tick, by rounding, still counts as on it.)
     double t = std::floor(environment.date * kLivingLightTicksPerSecond + 1e-4) / kLivingLightTicksPerSecond;
     const bool hidden = environment.duziPreviewHidden;
-    if (frame.store) {
-        LivingLightPose& pose = frame.store->entry<LivingLightPose>("chromeLivingLight");
-        if (hidden && pose.drawn) t = pose.t;
-        else pose.t = t, pose.drawn = true;
+    LivingLightPose* pose = frame.store ? &frame.store->entry<LivingLightPose>("chromeLivingLight") : nullptr;
+    if (pose) {
+        if (hidden && pose->drawn) t = pose->t;
+        else pose->t = t, pose->drawn = true;
     }
     if (!std::isfinite(t)) t = 0;
 
@@ -153,13 +153,12 @@ DuziDesignDrawing duziChromeLivingLight(double side, const DuziDesignFrame& fram
     // Soft light (σ 0.02 of the side): at a quarter of the pixels per axis it looks the same, and the blur
     // runs at that size directly instead of halving and doubling a larger picture.
     blurred.rasterScale = 0.25;
-    if (frame.store) {
-        LivingLightPose& pose = frame.store->entry<LivingLightPose>("chromeLivingLight");
-        if (!pose.arcs || pose.arcsSide != side || pose.arcsTime != t) {
-            pose.arcs = livingLightArcs(side, t);
-            pose.arcsSide = side, pose.arcsTime = t;
+    if (pose) {
+        if (!pose->arcs || pose->arcsSide != side || pose->arcsTime != t) {
+            pose->arcs = livingLightArcs(side, t);
+            pose->arcsSide = side, pose->arcsTime = t;
         }
-        blurred.children.push_back(*pose.arcs);
+        blurred.children.push_back(*pose->arcs);
     } else {
         blurred.children.push_back(livingLightArcs(side, t));
     }

@@ -2,6 +2,7 @@
 
 #include "duzi/designs/DuziSignatureCurves.h"
 #include "duzi/designs/DuziSignatureFrame.h"
+#include "toolkit/layer/MeasuredPath.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 namespace vorn {
 
@@ -147,108 +147,26 @@ GroupLayer glowStretch(const Path& part, double width, double scale, bool startC
     return glow;
 }
 
-// An outline's passed parts and its stretches, with the name their kept rasters go by. Trimming
-// measures every curve of the path along its length, and a growing trace asks for the same parts of
-// every seat each frame, so they are cut once per outline and kept for the next frames (trees are built
-// on the main thread only). A frame then trims only the stretch at the tip, a few curves, not the
-// whole outline.
 // The glow at the moving tip is the glow of its stretch up to the nearest of this many steps of the
 // stretch, each a kept raster: the tip's own glow was blurred again every frame for every seat, and a
 // slowing tip (the last third of the growth) moves less than a step a frame. The glow's end is then at
 // most half a step (a 128th of the outline) from the line's tip, well inside the glow's own blur.
 constexpr int kTipSteps = 4;
 
+// An outline's passed parts and its stretches, with the name their kept rasters go by. Trimming
+// measures every curve of the path along its length, and a growing trace asks for the same parts of
+// every seat each frame, so they are cut once per outline and kept for the next frames (trees are built
+// on the main thread only). A frame then trims only the stretch at the tip, a few curves, not the
+// whole outline.
 struct TraceStretches {
     Path shape;
     std::string id;
     std::array<Path, kTraceStretches> upTo;    // [k]: the outline up to the end of stretch k − 1
     std::array<Path, kTraceStretches> stretch; // [k]: stretch k alone
     std::array<std::array<Path, kTipSteps>, kTraceStretches> tip; // [k][j]: stretch k up to step j + 1
-    // The outline's pieces as the trim measures them (each a cubic, straight sides with their control
-    // points at the thirds) with their lengths, so a frame's line is cut from its one piece at the tip.
-    // Empty for an outline of more than one subpath or with a piece of no length: the plain trim.
-    std::vector<std::array<Vec2, 4>> pieces;
-    std::vector<double> lengths;
-    double total = 0;
+    // The outline measured once: a frame's line is trimmed from it without measuring it again.
+    MeasuredPath measured;
 };
-
-// Each piece of `shape` as a cubic, in the order and form the trim makes them; empty where the shape is
-// not one subpath of pieces that all have a length.
-void measurePieces(TraceStretches& made)
-{
-    std::vector<std::array<Vec2, 4>> pieces;
-    Vec2 start{}, current{};
-    bool begun = false, closed = false;
-    const auto add = [&](Vec2 c1, Vec2 c2, Vec2 end) {
-        pieces.push_back({current, c1, c2, end});
-        current = end;
-    };
-    const auto line = [&](Vec2 end) { add(current + (end - current) * (1.0 / 3), current + (end - current) * (2.0 / 3), end); };
-    for (const PathElement& e : made.shape.elements()) {
-        if (closed) return; // a second subpath
-        switch (e.verb) {
-        case PathElement::Verb::move:
-            if (begun) return;
-            start = current = e.points[0];
-            begun = true;
-            break;
-        case PathElement::Verb::line: line(e.points[0]); break;
-        case PathElement::Verb::quad:
-            add(current + (e.points[0] - current) * (2.0 / 3), e.points[1] + (e.points[0] - e.points[1]) * (2.0 / 3), e.points[1]);
-            break;
-        case PathElement::Verb::cubic: add(e.points[0], e.points[1], e.points[2]); break;
-        case PathElement::Verb::close:
-            if (current != start) line(start);
-            current = start;
-            closed = true;
-            break;
-        }
-    }
-    if (!begun) return;
-    std::vector<double> lengths;
-    double total = 0;
-    for (const auto& c : pieces) {
-        const double length = Path().moveTo(c[0]).cubicTo(c[1], c[2], c[3]).length();
-        if (!(length > 0)) return;
-        lengths.push_back(length);
-        total += length;
-    }
-    made.pieces = std::move(pieces);
-    made.lengths = std::move(lengths);
-    made.total = total;
-}
-
-// The outline from its start to `progress` of its length: the whole trim's very curves, the pieces
-// before the tip whole and the tip's piece cut where the whole trim cuts it, with only that piece
-// measured again instead of the whole outline.
-Path lineUpTo(const TraceStretches& stretches, double progress)
-{
-    if (stretches.pieces.empty()) return stretches.shape.trimmed(0, progress);
-    const double last = std::clamp(progress, 0.0, 1.0) * stretches.total;
-    Path line;
-    double offset = 0;
-    for (std::size_t i = 0; i < stretches.pieces.size(); ++i) {
-        const auto& c = stretches.pieces[i];
-        const double begin = offset;
-        offset += stretches.lengths[i];
-        if (begin > last) break;
-        if (last - begin >= stretches.lengths[i]) {
-            if (line.isEmpty()) line.moveTo(c[0]);
-            line.cubicTo(c[1], c[2], c[3]);
-            continue;
-        }
-        const Path cut = Path().moveTo(c[0]).cubicTo(c[1], c[2], c[3]).trimmed(0, (last - begin) / stretches.lengths[i]);
-        for (const PathElement& e : cut.elements()) {
-            if (e.verb == PathElement::Verb::move) {
-                if (line.isEmpty()) line.moveTo(e.points[0]);
-            } else if (e.verb == PathElement::Verb::cubic) {
-                line.cubicTo(e.points[0], e.points[1], e.points[2]);
-            }
-        }
-        break;
-    }
-    return line;
-}
 
 const TraceStretches& stretchesOf(const Path& shape)
 {
@@ -260,11 +178,11 @@ const TraceStretches& stretchesOf(const Path& shape)
     TraceStretches made;
     made.shape = shape;
     made.id = std::to_string(hash);
-    measurePieces(made);
+    made.measured = MeasuredPath(shape);
     for (int k = 0; k < kTraceStretches; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        if (k > 0) made.upTo[i] = shape.trimmed(0, double(k) / kTraceStretches);
-        made.stretch[i] = shape.trimmed(double(k) / kTraceStretches, double(k + 1) / kTraceStretches);
+        if (k > 0) made.upTo[i] = made.measured.trimmed(0, double(k) / kTraceStretches);
+        made.stretch[i] = made.measured.trimmed(double(k) / kTraceStretches, double(k + 1) / kTraceStretches);
         for (int j = 1; j <= kTipSteps; ++j)
             made.tip[i][static_cast<std::size_t>(j - 1)] = j == kTipSteps ? made.stretch[i] : made.stretch[i].trimmed(0, double(j) / kTipSteps);
     }
@@ -353,8 +271,9 @@ Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f, c
     } else {
         const int passed = std::clamp(static_cast<int>(std::floor(progress * kTraceStretches)), 0, kTraceStretches - 1);
         // The line is the whole outline's trim up to the tip, as one curve: cut where a stretch ends,
-        // its curve would be flattened in other places and its edge would shift by a tenth of a pixel. The tip's glow, blurred anyway, is its stretch up to the nearest step, kept.
-        line = lineUpTo(stretches, progress);
+        // its curve would be flattened in other places and its edge would shift by a tenth of a pixel.
+        // The tip's glow, blurred anyway, is its stretch up to the nearest step, kept.
+        line = stretches.measured.trimmed(0, progress);
         if (line.isEmpty()) return Layer{};
         const double within = std::min(progress * kTraceStretches - passed, 1.0);
         const int step = std::clamp(static_cast<int>(std::lround(within * kTipSteps)), 0, kTipSteps);
