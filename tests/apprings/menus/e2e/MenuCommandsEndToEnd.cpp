@@ -285,7 +285,9 @@ TEST(MenuCommandsEndToEnd, TheProgramPressesAMenuCommandOfTheAppInFront)
         pressed = waitFor([&] { return readAll(output).find("Save\n") != std::string::npos; }, 4s);
     }
     EXPECT_TRUE(pressed) << readAll(log) << readAll(output);
-    EXPECT_NE(readAll(log).find("MENU command pressed (request accepted)"), std::string::npos) << readAll(log);
+    // The app prints the command while it answers the press; the program logs it once the answer is back.
+    EXPECT_TRUE(waitFor([&] { return readAll(log).find("MENU command pressed (request accepted)") != std::string::npos; }, 4s))
+        << readAll(log);
     EXPECT_TRUE(program.stop());
 }
 
