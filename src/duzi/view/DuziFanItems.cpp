@@ -330,10 +330,12 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
         if (!traced) traced = c.pieces().path(shape, {0, 0, size, size});
         return *traced;
     };
+    bool backgroundMoves = false;
     if (plate) {
         const bool darkGlass = look.darkObsidianOrHaloGlass() || look.darkChromeConsoleOrDialGlass();
         const int style = darkGlass || solaris ? static_cast<int>(DuziThemeKind::original) : static_cast<int>(c.design());
         DuziDesignDrawing piece = DuziPlate::plateBody(c, style, w.paint, outline(), false, bounds, {0.5, 0}, {0.5, 1});
+        backgroundMoves = piece.animating;
         animating = animating || piece.animating;
         background.children.push_back(std::move(piece.layer));
     }
@@ -344,12 +346,31 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
         if (!look.usesLiquidGlass() && !look.appearance.solarisGilded)
             background.children.push_back(stroked(Path::circle(moon, r - g.scale), grey(look.paint.isDark ? 0.84 : 0.24), 2 * g.scale));
     }
+    // The item's arrival or departure.
+    const DuziSignature kind = signatureKind(c);
+    const DuziTransition transition = seatTransition(c, fan, i);
+    const auto fallback = play.inserting ? c.motion.fanOpen() : c.motion.fanClose();
+    const DuziFanPlayback::Frame at =
+        DuziFanPlayback::at(transition, play.inserting, play.elapsed, {size, size}, {size / 2, size / 2}, fallback);
+
+    // Once the item has arrived, its background does not change with hover: kept as a picture, a hover
+    // moving over the fan composites it instead of filling the item's plate gradient along its outline
+    // on every frame. It is kept in the view's own frame (the item's square may sit between pixels),
+    // so the picture is copied as it was drawn, not resampled.
+    std::optional<Layer> keptBackground;
+    const bool arrived = kind == DuziSignature::none && at.transform.isIdentity() && at.opacity >= 1;
+    if (!background.children.empty() && !backgroundMoves && arrived) {
+        GroupLayer kept;
+        kept.key = "fanSeatPlate|" + fan.group.id.toString() + '|' + itemKey(fan, i);
+        kept.children.push_back(moved(Layer(std::move(background)), origin));
+        keptBackground = Layer(std::move(kept));
+        background.children.clear();
+    }
     GroupLayer seatGroup;
     if (!background.children.empty()) seatGroup.children.push_back(Layer(std::move(background)));
     seatGroup.children.push_back(std::move(body));
 
     // The console's boot lamp over the item while the signature runs.
-    const DuziSignature kind = signatureKind(c);
     if (look.liveSignature() && c.profile().signature == DuziSignature::boot) {
         DuziBootLamp lamp;
         lamp.t = c.state.fanT.value(c.t);
@@ -382,16 +403,12 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
         drawing = c.pieces().apply(signature, std::move(drawing), c.frame);
     }
 
-    // The item's arrival or departure.
-    const DuziTransition transition = seatTransition(c, fan, i);
-    const auto fallback = play.inserting ? c.motion.fanOpen() : c.motion.fanClose();
-    const DuziFanPlayback::Frame at =
-        DuziFanPlayback::at(transition, play.inserting, play.elapsed, {size, size}, {size / 2, size / 2}, fallback);
     GroupLayer placed;
     placed.transform = at.transform.then(AffineTransform::translation(origin.x, origin.y));
     placed.opacity = unit(at.opacity);
     placed.children.push_back(std::move(drawing.layer));
     drawing.layer = Layer(std::move(placed));
+    if (keptBackground) drawing.layer = stack({std::move(*keptBackground), std::move(drawing.layer)});
     return drawing;
 }
 

@@ -68,8 +68,9 @@ struct FanFramesRing {
     }
 };
 
-// The fan's pictures kept so that a moving hover only composites them (the disc is shared by lights).
-constexpr std::string_view kFanPictures[] = {"fanPlatePiece|", "haloChargeDisc|"};
+// The fan's pictures kept so that a moving hover only composites them (the disc is shared by lights;
+// an item's own plate is kept where the fan has no plate of its own).
+constexpr std::string_view kFanPictures[] = {"fanPlatePiece|", "fanSeatPlate|", "haloChargeDisc|"};
 
 // The layer with the fan's kept pictures drawn straight: their groups lose their keys.
 Layer fanPicturesStraight(Layer layer)
