@@ -117,6 +117,33 @@ DuziLiquidMetalField::DuziLiquidMetalField(const DuziLiquidMetalArguments& a) : 
     for (const auto& [from, to, end] : {std::tuple{a.a2.red, a.a3.red, &redSpan_}, std::tuple{a.a2.green, a.a3.green, &greenSpan_},
                                          std::tuple{a.a2.blue, a.a3.blue, &blueSpan_}})
         *end = {from, to};
+    // mix(from, to, 0.5 + 0.5·cos)·exposure = (from + to)/2·exposure + (to − from)/2·exposure·cos, and the
+    // fringed bands' cosines are cos·turnCos ∓ sin·turnSin.
+    const auto line = [&](const std::pair<double, double>& span, double turnCos, double turnSin) {
+        const double half = 0.5 * (span.second - span.first) * exposure_;
+        return ChannelLine{(span.first + 0.5 * (span.second - span.first)) * exposure_, half * turnCos, half * turnSin};
+    };
+    redLine_ = line(redSpan_, redCos_, -redSin_);
+    greenLine_ = line(greenSpan_, 1, 0);
+    blueLine_ = line(blueSpan_, blueCos_, blueSin_);
+    linesHold_ = true;
+    for (const ChannelLine& l : {redLine_, greenLine_, blueLine_})
+        linesHold_ = linesHold_ && std::isfinite(l.level) && std::isfinite(l.cosineWeight) && std::isfinite(l.sineWeight);
+}
+
+inline Rgba DuziLiquidMetalField::colourAtStep(double at, double alpha) const
+{
+    const int i = std::clamp(static_cast<int>(at), 0, kCosineSteps - 1);
+    const double w = at - i;
+    const double c = cosine_[i] + (cosine_[i + 1] - cosine_[i]) * w;
+    const double s = sine_[i] + (sine_[i + 1] - sine_[i]) * w;
+    if (linesHold_) {
+        // Finite lines of finite table values: a plain clamp to 0 … 1.
+        const auto level = [c, s](const ChannelLine& l) { return std::clamp(l.level + l.cosineWeight * c + l.sineWeight * s, 0.0, 1.0); };
+        return {level(redLine_), level(greenLine_), level(blueLine_), alpha};
+    }
+    return {channel(redSpan_, c * redCos_ - s * redSin_), channel(greenSpan_, c), channel(blueSpan_, c * blueCos_ + s * blueSin_),
+            alpha};
 }
 
 Rgba DuziLiquidMetalField::at(Vec2 p, double coverage, double time) const
@@ -165,16 +192,6 @@ Rgba DuziLiquidMetalField::atFarPhase(double phase, double alpha) const
     const double at = (phase - std::floor(phase)) * kCosineSteps;
     if (!std::isfinite(at)) return {0, 0, 0, alpha};
     return colourAtStep(at, alpha);
-}
-
-Rgba DuziLiquidMetalField::colourAtStep(double at, double alpha) const
-{
-    const int i = std::clamp(static_cast<int>(at), 0, kCosineSteps - 1);
-    const double w = at - i;
-    const double c = cosine_[i] + (cosine_[i + 1] - cosine_[i]) * w;
-    const double s = sine_[i] + (sine_[i + 1] - sine_[i]) * w;
-    return {channel(redSpan_, c * redCos_ - s * redSin_), channel(greenSpan_, c), channel(blueSpan_, c * blueCos_ + s * blueSin_),
-            alpha};
 }
 
 double DuziLiquidMetalField::channel(const std::pair<double, double>& span, double cosine) const

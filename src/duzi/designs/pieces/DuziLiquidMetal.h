@@ -44,8 +44,12 @@ public:
 private:
     Rgba atFarPhase(double phase, double alpha) const;
     // The colour at `at` steps into the cosine tables (0 … kCosineSteps), interpolated between steps.
-    Rgba colourAtStep(double at, double alpha) const;
+    // Inlined into at(): it runs for every covered pixel of every tick.
+    [[gnu::always_inline]] inline Rgba colourAtStep(double at, double alpha) const;
     double channel(const std::pair<double, double>& span, double cosine) const;
+    // The three channels from the green band's cosine and sine, each a fixed straight line of them
+    // worked out once (see lines_); false when a reference colour or the exposure is not finite.
+    bool linesHold_ = false;
 
     DuziLiquidMetalArguments a_;
     double width_ = 1, height_ = 1;
@@ -60,6 +64,12 @@ private:
     double redLead_ = 0, blueLag_ = 0; // the fringes as shares of a band's turn
     double redCos_ = 1, redSin_ = 0, blueCos_ = 1, blueSin_ = 0; // the fringes as turns of the band's phase
     std::pair<double, double> redSpan_{}, greenSpan_{}, blueSpan_{}; // dark and light reference, per channel
+    // Each channel as level + cosineWeight·cos + sineWeight·sin of the green band's phase: the mix between
+    // the references, the exposure and the fringe's turn folded into three numbers per channel.
+    struct ChannelLine {
+        double level = 0, cosineWeight = 0, sineWeight = 0;
+    };
+    ChannelLine redLine_{}, greenLine_{}, blueLine_{};
 };
 
 // The periodic value noise behind it: 256 × 256 samples, four per unit, so it repeats every 64 units

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace vorn;
 
@@ -154,6 +155,27 @@ TEST(DuziLiquidMetal, FieldMatchesTheFunctionAtTheEdgesOfItsInput)
         EXPECT_NEAR(fast.red, direct.red, 0.05 / 255);
         EXPECT_NEAR(fast.green, direct.green, 0.05 / 255);
         EXPECT_NEAR(fast.blue, direct.blue, 0.05 / 255);
+    }
+    // Reference colours that are not finite or lie outside 0 … 1: a channel that is not a number is
+    // black, one pushed past its ends is clamped, and the other channels keep their bands.
+    const std::pair<Rgba, Rgba> references[] = {{{NAN, 0, 0, 1}, {1, 1, 1, 1}},  {{0, 0, 0, 1}, {1, inf, 1, 1}},
+                                                {{0, 0, -inf, 1}, {1, 1, 0.5, 1}}, {{-0.5, 0.2, 0, 1}, {1.8, 0.9, 3, 1}},
+                                                {{0.3, 0.3, 0.3, 1}, {0.3, 0.3, 0.3, 1}}};
+    for (const auto& [dark, light] : references) {
+        DuziLiquidMetalArguments a = duziMetalEdgeArguments(edge(), 4.5f);
+        a.a2 = dark;
+        a.a3 = light;
+        const DuziLiquidMetalField field(a);
+        for (int i = 0; i < 200; ++i) {
+            const Vec2 p{std::fmod(i * 7.31, 100.0), std::fmod(i * 3.17 + 0.5, 100.0)};
+            const Rgba direct = duziLiquidMetal(p, 1, a);
+            const Rgba fast = field.at(p, 1, 4.5);
+            SCOPED_TRACE(testing::Message() << "dark " << dark.red << " " << dark.green << " " << dark.blue << ", light " << light.red
+                                            << " " << light.green << " " << light.blue << ", point " << i);
+            EXPECT_NEAR(fast.red, direct.red, 0.05 / 255);
+            EXPECT_NEAR(fast.green, direct.green, 0.05 / 255);
+            EXPECT_NEAR(fast.blue, direct.blue, 0.05 / 255);
+        }
     }
 }
 
