@@ -4,8 +4,9 @@
 // obsidian: the sweep growing; console: the halo pulsing, then lit; dial: a seat hovered).
 // `worst_ms` is the slowest frame seen on the wall clock, `worst_cpu_ms` in this thread's CPU time (what
 // the frame itself costs, without the waits of a busy machine); `rasterised_per_frame` counts the kept
-// pictures drawn afresh (a warm frame should mostly composite). Also the rim light's polyline and nearest position for one
-// seat of a 12-seat ring.
+// pictures drawn afresh (a warm frame should mostly composite), `redrawn_kpixels_per_frame` the
+// thousands of image pixels cleared and drawn again. Also the rim light's polyline and nearest position
+// for one seat of a 12-seat ring.
 #include "ThreadCpuClock.h"
 #include "OrnamentScenes.h"
 #include "BenchApplication.h"
@@ -50,6 +51,7 @@ void DesignWarmFrame(benchmark::State& state, vorn::DuziThemeKind design)
     double worstCpu = 0;
     double total = 0;
     const std::uint64_t rasterisedBefore = renderer.statistics().rasterised;
+    const std::uint64_t redrawnBefore = renderer.statistics().redrawnPixels;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const double startCpu = vorn::bench::threadCpuSeconds() * 1e3;
@@ -65,6 +67,8 @@ void DesignWarmFrame(benchmark::State& state, vorn::DuziThemeKind design)
     state.counters["mean_ms"] = state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
     state.counters["rasterised_per_frame"] =
         state.iterations() ? static_cast<double>(renderer.statistics().rasterised - rasterisedBefore) / static_cast<double>(state.iterations()) : 0;
+    state.counters["redrawn_kpixels_per_frame"] =
+        state.iterations() ? static_cast<double>(renderer.statistics().redrawnPixels - redrawnBefore) / 1e3 / static_cast<double>(state.iterations()) : 0;
 }
 
 void RimSliverBuild(benchmark::State& state)

@@ -31,13 +31,14 @@ std::vector<SolarisTrailPiece> solarisTrailPieces(double orbit, double canvas)
 
 double solarisTrailCanvas(const SolarisOrbitTrail& trail) { return 2 * trail.orbit + 80 * trail.scale; }
 
-Layer solarisOrbitTrailLayer(const SolarisOrbitTrail& trail, double level)
+namespace {
+
+// The wake at full strength: its 80 arcs each way.
+GroupLayer solarisTrailPicture(const SolarisOrbitTrail& trail, double canvas, const std::string& key)
 {
     const double s = trail.scale;
-    if (!std::isfinite(s) || !(s > 0)) return Layer{};
-    const double canvas = solarisTrailCanvas(trail);
     const std::vector<SolarisTrailPiece> pieces = solarisTrailPieces(trail.orbit, canvas);
-    if (pieces.empty()) return Layer{};
+    if (pieces.empty()) return GroupLayer{};
     const double a = unit(trail.strength);
     std::vector<Layer> glow;
     std::vector<Layer> core;
@@ -48,9 +49,34 @@ Layer solarisOrbitTrailLayer(const SolarisOrbitTrail& trail, double level)
         glow.push_back(stroked(piece.path, withAlpha(trail.colour, a * f * 0.5), s * f * 5.5, LineCap::round));
         core.push_back(stroked(piece.path, withAlpha(trail.colour, a * f * 0.95), s * (1.7 * f + 0.7), LineCap::round));
     }
-    GroupLayer all = keyed("solaris.trail|" + trail.identity + "|" +
-                               keyOf({trail.orbit, s, a, trail.colour.red, trail.colour.green, trail.colour.blue}),
-                           {Layer(blurred(std::move(glow), 2.4 * s, 0.5)), Layer(group(std::move(core)))});
+    return keyed(key, {Layer(blurred(std::move(glow), 2.4 * s, 0.5)), Layer(group(std::move(core)))});
+}
+
+} // namespace
+
+Layer solarisOrbitTrailLayer(const SolarisOrbitTrail& trail, double level)
+{
+    const double s = trail.scale;
+    if (!std::isfinite(s) || !(s > 0)) return Layer{};
+    const double canvas = solarisTrailCanvas(trail);
+    if (!std::isfinite(trail.orbit) || !(trail.orbit > 1) || !std::isfinite(canvas)) return Layer{};
+    const double a = unit(trail.strength);
+    const std::string key = "solaris.trail|" + trail.identity + "|" +
+                            keyOf({trail.orbit, s, a, trail.colour.red, trail.colour.green, trail.colour.blue});
+    // The wake is the same frame after frame while its moon stays lit (only its opacity fades): its 160
+    // arcs are built once per look, not measured out again every frame. The last look built is kept per
+    // thread, with everything it follows.
+    struct Built {
+        SolarisOrbitTrail look{};
+        GroupLayer picture{};
+    };
+    thread_local Built built;
+    const SolarisOrbitTrail& was = built.look;
+    const bool same = !built.picture.children.empty() && was.orbit == trail.orbit && was.scale == s &&
+                      unit(was.strength) == a && was.colour == trail.colour && was.identity == trail.identity;
+    if (!same) built = {trail, solarisTrailPicture(trail, canvas, key)};
+    if (built.picture.children.empty()) return Layer{};
+    GroupLayer all = built.picture;
     all.opacity = unit(level);
     return all;
 }

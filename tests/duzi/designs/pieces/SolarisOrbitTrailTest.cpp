@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace vorn;
 
@@ -81,6 +84,38 @@ TEST(SolarisOrbitTrail, GlowIsOneBlurredLayerAndStrengthScalesEveryStroke)
     EXPECT_TRUE(drawSolarisOrbitTrail(trail, frame).animating);
     frame.environment.time = 2.6;
     EXPECT_TRUE(drawSolarisOrbitTrail(trail, frame).layer == Layer{});
+}
+
+
+// The wake is built once per look and kept: whatever look was drawn before, a wake drawn now is the one
+// built afresh for its look (here on a new thread, which has kept nothing), at every opacity.
+TEST(SolarisOrbitTrail, AKeptWakeFollowsEveryChangeOfItsLook)
+{
+    const SolarisOrbitTrail first{100, 15.75, 2, Rgba{1, 0.8, 0.4, 1}, 1, true, "moon"};
+    std::vector<std::pair<std::string, SolarisOrbitTrail>> looks{{"first", first}};
+    const auto change = [&](std::string what, auto edit) {
+        SolarisOrbitTrail look = first;
+        edit(look);
+        looks.emplace_back(std::move(what), look);
+    };
+    change("orbit", [](SolarisOrbitTrail& t) { t.orbit = 100.0001; });
+    change("scale", [](SolarisOrbitTrail& t) { t.scale = 1.5; });
+    change("strength", [](SolarisOrbitTrail& t) { t.strength = 0.6; });
+    change("colour", [](SolarisOrbitTrail& t) { t.colour.green = 0.5; });
+    change("identity", [](SolarisOrbitTrail& t) { t.identity = "other"; });
+    const auto fresh = [](const SolarisOrbitTrail& look, double level) {
+        Layer made;
+        std::thread([&] { made = solarisOrbitTrailLayer(look, level); }).join();
+        return made;
+    };
+    for (const auto& [what, look] : looks)
+        for (const double level : {1.0, 0.4}) {
+            solarisOrbitTrailLayer(first, 1); // the first look kept
+            EXPECT_TRUE(solarisOrbitTrailLayer(look, level) == fresh(look, level)) << what << ' ' << level;
+            EXPECT_TRUE(solarisOrbitTrailLayer(first, level) == fresh(first, level)) << what << ' ' << level;
+        }
+    // The layers differ where their looks do (the kept one is not handed out for another).
+    EXPECT_FALSE(solarisOrbitTrailLayer(looks[1].second, 1) == solarisOrbitTrailLayer(first, 1));
 }
 
 } // namespace

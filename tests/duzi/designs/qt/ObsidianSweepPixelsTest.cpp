@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -142,4 +143,36 @@ TEST(ObsidianSweepPixels, AGrownLineDrawnStraightLooksAsItsKeptPictureDid)
             damaged.renderChanged(image, tree, 2, shown);
             EXPECT_LE(test::largestChannelDifference(image, LayerRenderer().renderImage(tree, 2)), 1) << inner << ' ' << outer;
         }
+}
+
+// A closing circle's line stands in for its many pieces: the frame that closes the inner circle redraws
+// that circle's square only, not the outer circle's growing pieces after it nor the whole image, and still
+// shows what a whole redraw does.
+TEST(ObsidianSweepPixels, ClosingACircleRedrawsThatCircleOnly)
+{
+    ObsidianOrbitSweep sweep = blueSweep(0.4, 1.5, "closing");
+    sweep.rings = {76, 196};
+    sweep.side = 560;
+    const auto circles = obsidianSweepCircles(sweep.rings);
+    const auto treeOf = [&](double inner, double outer) {
+        LayerTree tree;
+        tree.size = {560, 560};
+        tree.layers.push_back(ShapeLayer{Path::rect({0, 0, 560, 560}), Fill(Rgba{0.07, 0.07, 0.08, 1}), std::nullopt});
+        tree.layers.push_back(obsidianOrbitSweepLayer(sweep, circles, {inner, outer}));
+        return tree;
+    };
+    const double scale = 2;
+    // The inner circle's line and its glow's blurred tails reach 76 points and some 30 more from the middle.
+    const double innerSide = 2 * (76 + 30) * scale;
+    for (const double outer : {0.3, 0.7}) {
+        LayerRenderer renderer;
+        FrameDamage shown;
+        QImage image;
+        for (const double inner : {0.97, 0.99}) renderer.renderChanged(image, treeOf(inner, outer), scale, shown);
+        const std::uint64_t before = renderer.statistics().redrawnPixels;
+        const LayerTree closed = treeOf(1, outer);
+        renderer.renderChanged(image, closed, scale, shown);
+        EXPECT_LE(static_cast<double>(renderer.statistics().redrawnPixels - before), 1.2 * innerSide * innerSide) << outer;
+        EXPECT_LE(test::largestChannelDifference(image, LayerRenderer().renderImage(closed, scale)), 1) << outer;
+    }
 }
