@@ -530,9 +530,9 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
                 Pixel constAlpha, const Kernels& k, const RasterCompositor::Rows* rows, const PixelTint* tint)
 {
     const QRectF placed = toTarget.mapRect(QRectF(part));
-    const QRect area = QRect(QPoint(roundLikeQt(placed.left()), roundLikeQt(placed.top())),
-                             QPoint(roundLikeQt(placed.right()) - 1, roundLikeQt(placed.bottom()) - 1))
-                           .intersected(clip);
+    const QRect unclipped(QPoint(roundLikeQt(placed.left()), roundLikeQt(placed.top())),
+                          QPoint(roundLikeQt(placed.right()) - 1, roundLikeQt(placed.bottom()) - 1));
+    const QRect area = unclipped.intersected(clip);
     if (area.isEmpty())
         return;
     const QTransform back = toTarget.inverted();
@@ -552,10 +552,13 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
     s.right.resize(static_cast<std::size_t>(n));
     s.weight.resize(static_cast<std::size_t>(n));
     {
-        const double cx = area.left() + 0.5;
+        // Columns step from the placed picture's own left edge, not the clip's: a picture drawn into
+        // several damaged rectangles then filters each column as one draw over them all would.
+        const double cx = unclipped.left() + 0.5;
         const double cy = area.top() + 0.5;
-        int fx = static_cast<int>((back.m21() * cy + back.m11() * cx + back.dx()) * fixed) - half;
         const int fdx = static_cast<int>(back.m11() * fixed);
+        int fx = static_cast<int>(static_cast<std::int64_t>((back.m21() * cy + back.m11() * cx + back.dx()) * fixed) - half +
+                                  static_cast<std::int64_t>(area.left() - unclipped.left()) * fdx);
         for (int i = 0; i < n; ++i, fx += fdx) {
             int x1 = fx >> 16, x2 = x1 + 1;
             clamp(x1, x2, part.left(), part.right());
@@ -660,10 +663,11 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
         const Pixel* row = top;
         if (filtered) {
             // The columns kept read one column either side of the stretch at most, which the filter
-            // leaves clear as the source is there.
+            // leaves clear as the source is there; and no column beyond those the clipped target columns
+            // read (a seat drawn into a narrow damaged rectangle filters only that much of each row).
             // A mirrored picture filters the whole span, as all its columns are read.
-            const int lo = ascending ? std::max(0, e.first - 1) : 0;
-            const int hi = ascending ? std::min(span - 1, e.last + 1) : span - 1;
+            const int lo = ascending ? std::max({0, e.first - 1, s.left[static_cast<std::size_t>(from)]}) : 0;
+            const int hi = ascending ? std::min({span - 1, e.last + 1, s.right[static_cast<std::size_t>(to - 1)]}) : span - 1;
             k.vertical(s.row.data() + lo, top + lo, sourceRow(y2) + lo, hi - lo + 1, w);
             row = s.row.data();
         }
