@@ -96,6 +96,9 @@ struct Scratch {
     std::vector<std::int32_t> left, right; // each target column's two source columns (relative to the span)
     std::vector<Pixel> weight;   // each column's right-hand weight, 0..256, in both 16-bit halves
     std::vector<Extent> extents; // each source row's non-zero columns, found when first needed
+    // Per source column of the span: the first target column whose right source column reaches it,
+    // and the first whose left source column lies past it (the bisections of a row's stretch, made once).
+    std::vector<std::int32_t> fromColumn, toColumn;
     std::vector<Pixel> tinted;   // one moved row's pixels, tinted
     // Tinted source rows over the whole span, clear outside the stretch last written: a scaled row reads
     // two source rows and the next target row mostly the same two, so each is tinted about once a draw.
@@ -629,8 +632,21 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
         return slot->pixels.data();
     };
     // Columns advance with the source when the picture is not mirrored; then the target columns that
-    // read a stretch of source columns are found by bisection.
+    // read a stretch of source columns are looked up per source column.
     const bool ascending = s.left.front() <= s.left.back();
+    if (ascending) {
+        s.fromColumn.resize(static_cast<std::size_t>(span));
+        s.toColumn.resize(static_cast<std::size_t>(span));
+        int i = 0, j = 0;
+        for (int c = 0; c < span; ++c) {
+            while (i < n && s.right[static_cast<std::size_t>(i)] < c)
+                ++i;
+            while (j < n && s.left[static_cast<std::size_t>(j)] <= c)
+                ++j;
+            s.fromColumn[static_cast<std::size_t>(c)] = i;
+            s.toColumn[static_cast<std::size_t>(c)] = j;
+        }
+    }
 
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
@@ -654,8 +670,8 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
             continue;
         int from = 0, to = n;
         if (ascending) {
-            from = static_cast<int>(std::lower_bound(s.right.begin(), s.right.begin() + n, e.first) - s.right.begin());
-            to = static_cast<int>(std::upper_bound(s.left.begin(), s.left.begin() + n, e.last) - s.left.begin());
+            from = s.fromColumn[static_cast<std::size_t>(e.first)];
+            to = s.toColumn[static_cast<std::size_t>(e.last)];
             if (from >= to)
                 continue;
         }
