@@ -410,21 +410,10 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
             drawLayer(*unit.layer, inner);
         }
     };
-    if (change.whole) {
-        statistics_.redrawnPixels += static_cast<std::uint64_t>(frame.width()) * static_cast<std::uint64_t>(frame.height());
-        clear(frame);
-        drawUnits(nullptr, 0);
-    } else if (!change.rects.empty()) {
-        // Damaged rectangles may overlap; the region's rectangles do not.
-        QRegion damage;
-        for (const QRect& r : change.rects)
-            damage += r;
-        const std::vector<QRect> pieces(damage.begin(), damage.end());
-        for (const QRect& area : pieces)
-            statistics_.redrawnPixels += static_cast<std::uint64_t>(area.width()) * static_cast<std::uint64_t>(area.height());
-        // The first unit, when it is a kept raster only moved at full opacity, is copied into the damage
-        // instead of drawn over it cleared: source over a clear pixel is the source pixel, so copying its
-        // rows (clear ones too) clears and draws those pixels in one pass.
+    // The first unit, when it is a kept raster only moved at full opacity, is copied into the redrawn
+    // pixels instead of drawn over them cleared: source over a clear pixel is the source pixel, so
+    // copying its rows (clear ones too) clears and draws those pixels in one pass.
+    const auto clearOrCopy = [&](const std::vector<QRect>& pieces) {
         const std::optional<CopiedRaster> copied = kept.units().empty() ? std::nullopt : copiedRaster(kept.units().front());
         uchar* const bits = frame.bits();
         const qsizetype stride = frame.bytesPerLine();
@@ -433,6 +422,7 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
                 std::memset(bits + y * stride + std::size_t(r.left()) * 4, 0, std::size_t(r.width()) * 4);
         };
         for (const QRect& area : pieces) {
+            statistics_.redrawnPixels += static_cast<std::uint64_t>(area.width()) * static_cast<std::uint64_t>(area.height());
             const QRect covered = copied ? area.intersected(copied->placed) : QRect();
             if (covered.isEmpty()) {
                 clearRect(area);
@@ -449,9 +439,20 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
                             source.constScanLine(y - copied->placed.top()) + std::size_t(covered.left() - copied->placed.left()) * 4,
                             std::size_t(covered.width()) * 4);
         }
+        return copied ? std::size_t(1) : std::size_t(0);
+    };
+    if (change.whole) {
+        drawUnits(nullptr, clearOrCopy({frame.rect()}));
+    } else if (!change.rects.empty()) {
+        // Damaged rectangles may overlap; the region's rectangles do not.
+        QRegion damage;
+        for (const QRect& r : change.rects)
+            damage += r;
+        const std::vector<QRect> pieces(damage.begin(), damage.end());
+        const std::size_t firstDrawn = clearOrCopy(pieces);
         painter.resetTransform();
         painter.setClipRegion(damage);
-        drawUnits(&pieces, copied ? 1 : 0);
+        drawUnits(&pieces, firstDrawn);
         painter.setClipping(false);
     }
     painter.end();

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -553,9 +554,9 @@ TEST(FrameDamage, AFadingKeptPictureDamagesOnlyItsDrawnPixels)
 TEST(FrameDamage, AKeptBackdropCopiedIntoTheDamageMatchesWholeRedraws)
 {
     // A keyed plate drawn first (a translucent disc with clear corners and a rim), small discs changing
-    // over it and two crossing its edges. Where the plate lands unchanged (full opacity, whole pixels) its
-    // rows are copied into the damage rather than cleared and composited; every other first unit is
-    // drawn over cleared pixels as before. Both give the pixels of a whole redraw.
+    // over it and two crossing its edges. Where the plate lands unchanged (full opacity, whole pixels),
+    // its rows are copied into the redrawn pixels (a whole frame's or the damage's) rather than cleared
+    // and composited; any other first unit is drawn over cleared pixels. Both give a whole redraw's pixels.
     struct Case {
         const char* name;
         std::function<void(GroupLayer&, int frame)> place;
@@ -593,9 +594,12 @@ TEST(FrameDamage, AKeptBackdropCopiedIntoTheDamageMatchesWholeRedraws)
         LayerRenderer renderer;
         FrameDamage kept;
         QImage image;
-        for (int frame = 0; frame < 3; ++frame)
+        renderer.renderChanged(image, treeAt(0), 2, kept);
+        const std::uint64_t wholeFrame = renderer.statistics().copiedPixels;
+        EXPECT_EQ(wholeFrame > 0, c.copied) << c.name << ": a whole frame";
+        for (int frame = 1; frame < 3; ++frame)
             renderer.renderChanged(image, treeAt(frame), 2, kept);
-        EXPECT_EQ(renderer.statistics().copiedPixels > 0, c.copied) << c.name << " " << renderer.statistics().copiedPixels;
+        EXPECT_EQ(renderer.statistics().copiedPixels > wholeFrame, c.copied) << c.name << ": frames redrawn in part";
         EXPECT_GT(expectDamagedFramesMatch(c.name, 6, treeAt, 2), 0.5) << c.name;
     }
 }
