@@ -390,8 +390,9 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
     // rectangle instead, a unit that spans several (the ring's body, an offscreen group) pays its
     // rasterising or its offscreen pass again for each.
     std::vector<QRect> meeting;
-    const auto drawUnits = [&](const std::vector<QRect>* area) {
-        for (const FrameDamage::Unit& unit : kept.units()) {
+    const auto drawUnits = [&](const std::vector<QRect>* area, std::size_t firstUnit) {
+        for (std::size_t u = firstUnit; u < kept.units().size(); ++u) {
+            const FrameDamage::Unit& unit = kept.units()[u];
             if (area) {
                 // Only the damaged rectangles this unit can reach: each one the compositor is handed
                 // costs a pass over the unit's placement.
@@ -409,24 +410,49 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
             drawLayer(*unit.layer, inner);
         }
     };
+    // The first unit, when it is a kept raster only moved at full opacity, is copied into the redrawn
+    // pixels instead of drawn over them cleared: source over a clear pixel is the source pixel, so
+    // copying its rows (clear ones too) clears and draws those pixels in one pass.
+    const auto clearOrCopy = [&](const std::vector<QRect>& pieces) {
+        const std::optional<CopiedRaster> copied = kept.units().empty() ? std::nullopt : copiedRaster(kept.units().front());
+        uchar* const bits = frame.bits();
+        const qsizetype stride = frame.bytesPerLine();
+        const auto clearRect = [&](const QRect& r) {
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memset(bits + y * stride + std::size_t(r.left()) * 4, 0, std::size_t(r.width()) * 4);
+        };
+        for (const QRect& area : pieces) {
+            statistics_.redrawnPixels += static_cast<std::uint64_t>(area.width()) * static_cast<std::uint64_t>(area.height());
+            const QRect covered = copied ? area.intersected(copied->placed) : QRect();
+            if (covered.isEmpty()) {
+                clearRect(area);
+                continue;
+            }
+            clearRect(QRect(QPoint(area.left(), area.top()), QPoint(area.right(), covered.top() - 1)));
+            clearRect(QRect(QPoint(area.left(), covered.bottom() + 1), QPoint(area.right(), area.bottom())));
+            clearRect(QRect(QPoint(area.left(), covered.top()), QPoint(covered.left() - 1, covered.bottom())));
+            clearRect(QRect(QPoint(covered.right() + 1, covered.top()), QPoint(area.right(), covered.bottom())));
+            statistics_.copiedPixels += static_cast<std::uint64_t>(covered.width()) * static_cast<std::uint64_t>(covered.height());
+            const QImage& source = copied->raster->image;
+            for (int y = covered.top(); y <= covered.bottom(); ++y)
+                std::memcpy(bits + y * stride + std::size_t(covered.left()) * 4,
+                            source.constScanLine(y - copied->placed.top()) + std::size_t(covered.left() - copied->placed.left()) * 4,
+                            std::size_t(covered.width()) * 4);
+        }
+        return copied ? std::size_t(1) : std::size_t(0);
+    };
     if (change.whole) {
-        statistics_.redrawnPixels += static_cast<std::uint64_t>(frame.width()) * static_cast<std::uint64_t>(frame.height());
-        clear(frame);
-        drawUnits(nullptr);
+        drawUnits(nullptr, clearOrCopy({frame.rect()}));
     } else if (!change.rects.empty()) {
         // Damaged rectangles may overlap; the region's rectangles do not.
         QRegion damage;
         for (const QRect& r : change.rects)
             damage += r;
         const std::vector<QRect> pieces(damage.begin(), damage.end());
-        for (const QRect& area : pieces)
-            statistics_.redrawnPixels += static_cast<std::uint64_t>(area.width()) * static_cast<std::uint64_t>(area.height());
-        for (const QRect& area : pieces)
-            for (int y = area.top(); y <= area.bottom(); ++y)
-                std::memset(frame.scanLine(y) + std::size_t(area.left()) * 4, 0, std::size_t(area.width()) * 4);
+        const std::size_t firstDrawn = clearOrCopy(pieces);
         painter.resetTransform();
         painter.setClipRegion(damage);
-        drawUnits(&pieces);
+        drawUnits(&pieces, firstDrawn);
         painter.setClipping(false);
     }
     painter.end();
@@ -434,6 +460,32 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
     // The answers name groups of this frame's tree, which the next frame replaces.
     sameAsKept_.clear();
     return change;
+}
+
+std::optional<LayerRenderer::CopiedRaster> LayerRenderer::copiedRaster(const FrameDamage::Unit& unit)
+{
+    // What drawGroup does with a keyed group: its kept raster composited at the group's opacity and
+    // blend mode, tinted by its colour effects. Only a plain source-over draw at full opacity whose
+    // placement moves by whole pixels lands the raster's pixels unchanged.
+    const GroupLayer* group = unit.layer ? unit.layer->group() : nullptr;
+    if (!group || group->key.empty() || group->children.empty() || group->blendMode != BlendMode::normal ||
+        group->hasColourEffects() || !(unit.opacity * std::min(group->opacity, 1.0) >= 1))
+        return std::nullopt;
+    const QTransform device = toQTransform(group->transform) * unit.device;
+    if (!isFinite(device))
+        return std::nullopt;
+    const double scale = keyedRasterScale(*group, unit.device);
+    const CachedRaster* raster = groupRaster(*group, scale);
+    if (!raster || raster->image.isNull() || raster->image.format() != QImage::Format_ARGB32_Premultiplied)
+        return std::nullopt;
+    const QTransform placement = QTransform::fromTranslate(raster->origin.x(), raster->origin.y()) *
+                                 QTransform::fromScale(1 / scale, 1 / scale) * device;
+    if (placement.type() > QTransform::TxTranslate || std::abs(placement.dx() - std::round(placement.dx())) >= 1e-3 ||
+        std::abs(placement.dy() - std::round(placement.dy())) >= 1e-3 || std::abs(placement.dx()) > 1e7 ||
+        std::abs(placement.dy()) > 1e7)
+        return std::nullopt;
+    const QPoint offset(static_cast<int>(std::round(placement.dx())), static_cast<int>(std::round(placement.dy())));
+    return CopiedRaster{raster, raster->image.rect().translated(offset)};
 }
 
 void LayerRenderer::collectUnits(const std::vector<Layer>& layers, const QTransform& device, double opacity, int depth,

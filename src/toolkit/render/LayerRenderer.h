@@ -48,6 +48,7 @@ public:
         std::uint64_t functionEvaluations = 0;  // colour-function rasters computed
         std::uint64_t tintedCopies = 0;         // brightened or tinted copies of kept rasters made
         std::uint64_t redrawnPixels = 0;        // image pixels cleared and drawn again by renderChanged
+        std::uint64_t copiedPixels = 0;         // of those, pixels a kept raster was copied into instead
         std::uint64_t evictions = 0;
         std::size_t cachedBytes = 0;
         std::size_t cachedRasters = 0;
@@ -89,6 +90,13 @@ private:
     // opened (down to a few levels), anything else is one unit.
     void collectUnits(const std::vector<Layer>& layers, const QTransform& device, double opacity, int depth,
                       std::vector<FrameDamage::Unit>& units);
+    // A unit that is a keyed group drawn from its kept raster unchanged (source over, full opacity, moved
+    // by whole pixels): the raster and where its pixels land in the image. None for any other unit.
+    struct CopiedRaster {
+        const CachedRaster* raster = nullptr;
+        QRect placed;
+    };
+    std::optional<CopiedRaster> copiedRaster(const FrameDamage::Unit& unit);
     // The target pixels a layer drawn at `device` can touch, within `image`: a keyed group whose kept
     // raster holds its content only over that raster's drawn part, a plain group over its children's,
     // anything else over its bounds.

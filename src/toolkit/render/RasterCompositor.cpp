@@ -96,6 +96,9 @@ struct Scratch {
     std::vector<std::int32_t> left, right; // each target column's two source columns (relative to the span)
     std::vector<Pixel> weight;   // each column's right-hand weight, 0..256, in both 16-bit halves
     std::vector<Extent> extents; // each source row's non-zero columns, found when first needed
+    // Per source column of the span: the first target column whose right source column reaches it,
+    // and the first whose left source column lies past it (the bisections of a row's stretch, made once).
+    std::vector<std::int32_t> fromColumn, toColumn;
     std::vector<Pixel> tinted;   // one moved row's pixels, tinted
     // Tinted source rows over the whole span, clear outside the stretch last written: a scaled row reads
     // two source rows and the next target row mostly the same two, so each is tinted about once a draw.
@@ -530,9 +533,9 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
                 Pixel constAlpha, const Kernels& k, const RasterCompositor::Rows* rows, const PixelTint* tint)
 {
     const QRectF placed = toTarget.mapRect(QRectF(part));
-    const QRect area = QRect(QPoint(roundLikeQt(placed.left()), roundLikeQt(placed.top())),
-                             QPoint(roundLikeQt(placed.right()) - 1, roundLikeQt(placed.bottom()) - 1))
-                           .intersected(clip);
+    const QRect unclipped(QPoint(roundLikeQt(placed.left()), roundLikeQt(placed.top())),
+                          QPoint(roundLikeQt(placed.right()) - 1, roundLikeQt(placed.bottom()) - 1));
+    const QRect area = unclipped.intersected(clip);
     if (area.isEmpty())
         return;
     const QTransform back = toTarget.inverted();
@@ -552,10 +555,13 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
     s.right.resize(static_cast<std::size_t>(n));
     s.weight.resize(static_cast<std::size_t>(n));
     {
-        const double cx = area.left() + 0.5;
+        // Columns step from the placed picture's own left edge, not the clip's: a picture drawn into
+        // several damaged rectangles then filters each column as one draw over them all would.
+        const double cx = unclipped.left() + 0.5;
         const double cy = area.top() + 0.5;
-        int fx = static_cast<int>((back.m21() * cy + back.m11() * cx + back.dx()) * fixed) - half;
         const int fdx = static_cast<int>(back.m11() * fixed);
+        int fx = static_cast<int>(static_cast<std::int64_t>((back.m21() * cy + back.m11() * cx + back.dx()) * fixed) - half +
+                                  static_cast<std::int64_t>(area.left() - unclipped.left()) * fdx);
         for (int i = 0; i < n; ++i, fx += fdx) {
             int x1 = fx >> 16, x2 = x1 + 1;
             clamp(x1, x2, part.left(), part.right());
@@ -626,8 +632,21 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
         return slot->pixels.data();
     };
     // Columns advance with the source when the picture is not mirrored; then the target columns that
-    // read a stretch of source columns are found by bisection.
+    // read a stretch of source columns are looked up per source column.
     const bool ascending = s.left.front() <= s.left.back();
+    if (ascending) {
+        s.fromColumn.resize(static_cast<std::size_t>(span));
+        s.toColumn.resize(static_cast<std::size_t>(span));
+        int i = 0, j = 0;
+        for (int c = 0; c < span; ++c) {
+            while (i < n && s.right[static_cast<std::size_t>(i)] < c)
+                ++i;
+            while (j < n && s.left[static_cast<std::size_t>(j)] <= c)
+                ++j;
+            s.fromColumn[static_cast<std::size_t>(c)] = i;
+            s.toColumn[static_cast<std::size_t>(c)] = j;
+        }
+    }
 
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
@@ -651,8 +670,8 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
             continue;
         int from = 0, to = n;
         if (ascending) {
-            from = static_cast<int>(std::lower_bound(s.right.begin(), s.right.begin() + n, e.first) - s.right.begin());
-            to = static_cast<int>(std::upper_bound(s.left.begin(), s.left.begin() + n, e.last) - s.left.begin());
+            from = s.fromColumn[static_cast<std::size_t>(e.first)];
+            to = s.toColumn[static_cast<std::size_t>(e.last)];
             if (from >= to)
                 continue;
         }
@@ -660,10 +679,11 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
         const Pixel* row = top;
         if (filtered) {
             // The columns kept read one column either side of the stretch at most, which the filter
-            // leaves clear as the source is there.
+            // leaves clear as the source is there; and no column beyond those the clipped target columns
+            // read (a seat drawn into a narrow damaged rectangle filters only that much of each row).
             // A mirrored picture filters the whole span, as all its columns are read.
-            const int lo = ascending ? std::max(0, e.first - 1) : 0;
-            const int hi = ascending ? std::min(span - 1, e.last + 1) : span - 1;
+            const int lo = ascending ? std::max({0, e.first - 1, s.left[static_cast<std::size_t>(from)]}) : 0;
+            const int hi = ascending ? std::min({span - 1, e.last + 1, s.right[static_cast<std::size_t>(to - 1)]}) : span - 1;
             k.vertical(s.row.data() + lo, top + lo, sourceRow(y2) + lo, hi - lo + 1, w);
             row = s.row.data();
         }

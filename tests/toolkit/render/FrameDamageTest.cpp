@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -548,4 +549,57 @@ TEST(FrameDamage, AFadingKeptPictureDamagesOnlyItsDrawnPixels)
             const double side = (48 * zoom + 2 * 9 + 2) * scale;
             EXPECT_LT(damaged, 0.5 * 3 * side * side) << name;
         }
+}
+
+TEST(FrameDamage, AKeptBackdropCopiedIntoTheDamageMatchesWholeRedraws)
+{
+    // A keyed plate drawn first (a translucent disc with clear corners and a rim), small discs changing
+    // over it and two crossing its edges. Where the plate lands unchanged (full opacity, whole pixels),
+    // its rows are copied into the redrawn pixels (a whole frame's or the damage's) rather than cleared
+    // and composited; any other first unit is drawn over cleared pixels. Both give a whole redraw's pixels.
+    struct Case {
+        const char* name;
+        std::function<void(GroupLayer&, int frame)> place;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"still", [](GroupLayer& p, int) { p.transform = AffineTransform::translation(10, 8); }, true},
+        {"moving by whole pixels", [](GroupLayer& p, int f) { p.transform = AffineTransform::translation(10 + f / 2, 8); }, true},
+        {"beyond the image's edge", [](GroupLayer& p, int) { p.transform = AffineTransform::translation(-30, -20); }, true},
+        {"at half pixels", [](GroupLayer& p, int) { p.transform = AffineTransform::translation(10.25, 8); }, false},
+        {"faded", [](GroupLayer& p, int) { p.transform = AffineTransform::translation(10, 8); p.opacity = 0.7; }, false},
+        {"tinted", [](GroupLayer& p, int) { p.transform = AffineTransform::translation(10, 8); p.multiply = Rgba{1, 0.5, 0.5, 1}; }, false},
+        {"added", [](GroupLayer& p, int) { p.transform = AffineTransform::translation(10, 8); p.blendMode = BlendMode::plusLighter; }, false},
+        {"scaled", [](GroupLayer& p, int) { p.transform = AffineTransform::scaling(1.1).then(AffineTransform::translation(10, 8)); }, false},
+    };
+    for (const Case& c : cases) {
+        const auto treeAt = [&](int frame) {
+            GroupLayer plate;
+            plate.key = "plate";
+            plate.children.push_back(filled(Path::circle({60, 60}, 58), Rgba{0.15, 0.2, 0.3, 0.85}));
+            plate.children.push_back(ShapeLayer{Path::circle({60, 60}, 56), std::nullopt, Stroke{Rgba{1, 1, 1, 0.5}, 2}});
+            c.place(plate, frame);
+            std::vector<Layer> layers{plate};
+            for (int i = 0; i < 6; ++i) {
+                GroupLayer faded;
+                faded.opacity = 0.4 + 0.1 * ((frame + i) % 5);
+                faded.children.push_back(filled(Path::circle({30.0 + 15 * i, 40.0 + 9 * (i % 3)}, 6), Rgba{1, 0.6, 0.1, 1}));
+                layers.push_back(std::move(faded));
+            }
+            // Across the plate's edges: the damage reaches past where it is copied.
+            layers.push_back(filled(Path::circle({112.0 + 4 * frame, 120.0 + 2 * frame}, 9), Rgba{0.2, 0.9, 0.5, 0.9}));
+            layers.push_back(filled(Path::circle({12.0 - frame, 10.0 + frame}, 7), Rgba{0.9, 0.2, 0.5, 0.9}));
+            return treeOf(170, 150, std::move(layers));
+        };
+        LayerRenderer renderer;
+        FrameDamage kept;
+        QImage image;
+        renderer.renderChanged(image, treeAt(0), 2, kept);
+        const std::uint64_t wholeFrame = renderer.statistics().copiedPixels;
+        EXPECT_EQ(wholeFrame > 0, c.copied) << c.name << ": a whole frame";
+        for (int frame = 1; frame < 3; ++frame)
+            renderer.renderChanged(image, treeAt(frame), 2, kept);
+        EXPECT_EQ(renderer.statistics().copiedPixels > wholeFrame, c.copied) << c.name << ": frames redrawn in part";
+        EXPECT_GT(expectDamagedFramesMatch(c.name, 6, treeAt, 2), 0.5) << c.name;
+    }
 }

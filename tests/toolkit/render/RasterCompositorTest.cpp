@@ -367,3 +367,34 @@ TEST(RasterCompositor, RefusesWhatItCannotDrawAndLeavesTheTargetAlone)
 }
 
 } // namespace
+
+TEST(RasterCompositor, AScaledDrawInNarrowPiecesGivesTheWholeDrawsPixels)
+{
+    // A picture drawn into a damaged area as strips a few columns wide, strip after strip, with and
+    // without its kept row stretches, gives the pixels of one draw over the whole area: each strip
+    // filters only the source columns its own target columns read, and nothing another strip filtered
+    // may show in it. On every kernel the processor runs; every placement in the table.
+    using Kernel = RasterCompositor::Kernel;
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const QImage picture = ::picture(c.shape, c.size);
+        const QRect part = c.part.isNull() ? picture.rect() : c.part;
+        const RasterCompositor::Rows rows = RasterCompositor::nonZeroRows(picture);
+        for (const Kernel kernel : {Kernel::portable, Kernel::eightWide, Kernel::sixteenWide}) {
+            if (!RasterCompositor::runs(kernel))
+                continue;
+            for (const RasterCompositor::Rows* kept : {static_cast<const RasterCompositor::Rows*>(nullptr), &rows}) {
+                QImage whole = backdrop();
+                RasterCompositor::draw(whole, whole.rect(), picture, part, c.placement, c.opacity, kernel, kept);
+                for (const int width : {3, 11, 29}) {
+                    QImage strips = backdrop();
+                    for (int x = 0; x < strips.width(); x += width)
+                        RasterCompositor::draw(strips, QRect(x, 0, width, strips.height()), picture, part, c.placement,
+                                               c.opacity, kernel, kept);
+                    const Difference d = compare(strips, whole);
+                    EXPECT_EQ(d.most, 0) << "strips " << width << " wide, at " << d.x << "," << d.y;
+                }
+            }
+        }
+    }
+}

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -90,9 +91,10 @@ struct Ring {
 };
 
 // Runs `steps` (each changes the ring's state, then a few frames follow) and checks every frame.
-// Returns how many frames were redrawn in part.
+// Returns how many frames were redrawn in part; `copied`, when given, is set to the pixels a kept raster
+// was copied into instead of cleared and composited over.
 int expectFramesMatch(Ring& ring, const std::string& name, const std::vector<std::function<void()>>& steps,
-                      int framesPerStep)
+                      int framesPerStep, std::uint64_t* copied = nullptr)
 {
     LayerRenderer damaged, whole;
     FrameDamage kept;
@@ -113,6 +115,8 @@ int expectFramesMatch(Ring& ring, const std::string& name, const std::vector<std
                 return partial;
         }
     }
+    if (copied)
+        *copied = damaged.statistics().copiedPixels;
     return partial;
 }
 
@@ -146,9 +150,14 @@ TEST(DuziDamageFrames, ANewSeatHoveredOnEveryFrame)
         std::vector<std::function<void()>> steps;
         for (int turn = 0; turn < 16; ++turn)
             steps.push_back([&ring, turn] { ring.show(DuziSlotIndex{0, turn % 12}); });
-        const int partial = expectFramesMatch(ring, std::string(duziCaseName(design)) + " hovered in turn", steps, 1);
+        std::uint64_t copied = 0;
+        const int partial = expectFramesMatch(ring, std::string(duziCaseName(design)) + " hovered in turn", steps, 1, &copied);
         if (design != DuziThemeKind::dial) {
             EXPECT_GT(partial, 8) << duziCaseName(design) << ": a moving hover changes a part of the ring";
+        }
+        // The original ring's plate is drawn first, kept and only moved: its pixels are copied.
+        if (design == DuziThemeKind::original) {
+            EXPECT_GT(copied, 0u) << "the plate is copied into the redrawn pixels";
         }
     }
 }
