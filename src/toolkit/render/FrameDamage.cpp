@@ -62,16 +62,22 @@ FrameDamage::Change FrameDamage::update(LayerTree tree, std::vector<Unit> units,
         // does not make the units after it look new.
         std::size_t run = 0;
         for (Unit& unit : units) {
-            const auto find = [&](std::size_t first) {
-                const std::size_t end = std::min(units_.size(), first + kLookAhead);
+            const auto find = [&](std::size_t first, std::size_t reach) {
+                const std::size_t end = std::min(units_.size(), first + reach);
                 for (std::size_t i = first; i < end; ++i)
                     if (unit == units_[i])
                         return i;
                 return units_.size();
             };
-            std::size_t found = find(from);
+            std::size_t found = find(from, kLookAhead);
             if (found == units_.size() && run >= kLookAhead)
-                found = find(from + run - kLookAhead / 2);
+                found = find(from + run - kLookAhead / 2, kLookAhead);
+            // A long run of units gone from the last frame (a line's pieces become one stroke) leaves
+            // the units after it further on than the look-ahead reaches: after changed units, the rest
+            // of the last frame is looked through, at doubling run lengths only, so a frame in which
+            // everything changed walks it a few times, not once per unit.
+            if (found == units_.size() && run > 0 && (run & (run - 1)) == 0)
+                found = find(from, units_.size());
             if (found == units_.size()) {
                 damage.push_back(measured(unit));
                 ++run;

@@ -245,6 +245,36 @@ TEST(FrameDamage, UnitsAfterALongRunOfChangesKeepTheirPixels)
     EXPECT_GT(expectDamagedFramesMatch("long run", 6, treeAt, 1), 0.5);
 }
 
+TEST(FrameDamage, UnitsAfterALongRunOfRemovedUnitsKeepTheirPixels)
+{
+    // A line of many pieces becomes one stroke (the pieces vanish, one unit takes their place), with
+    // squares drawn after it: the squares are found again further on than the diff looks ahead, so
+    // only the line's pixels are damage; and the frames drawn into the kept image equal whole redraws.
+    constexpr int pieces = 48;
+    const auto treeAt = [](int frame) {
+        std::vector<Layer> layers;
+        if (frame % 2 == 0)
+            for (int i = 0; i < pieces; ++i)
+                layers.push_back(filled(Path::rect({4.0 * i, 5, 4, 6}), Rgba{1, 0, 0, 1}));
+        else
+            layers.push_back(filled(Path::rect({0, 5, 4.0 * pieces, 6}), Rgba{1, 0, 0, 1}));
+        for (int i = 0; i < 12; ++i)
+            layers.push_back(filled(Path::rect({10.0 + 16 * i, 150, 12, 12}), Rgba{0, 0, 1, 1}));
+        return treeOf(220, 180, std::move(layers));
+    };
+    LayerRenderer renderer;
+    FrameDamage kept;
+    QImage image;
+    renderer.renderChanged(image, treeAt(0), 1, kept);
+    for (int frame = 1; frame < 4; ++frame) {
+        const FrameDamage::Change change = renderer.renderChanged(image, treeAt(frame), 1, kept);
+        ASSERT_FALSE(change.whole) << "frame " << frame;
+        for (const QRect& r : change.rects)
+            EXPECT_LT(r.bottom(), 140) << "frame " << frame << ": the squares did not change";
+    }
+    EXPECT_GT(expectDamagedFramesMatch("removed run", 6, treeAt, 1), 0.5);
+}
+
 TEST(FrameDamage, AChangingUnitThatDrawsNothingDamagesNothing)
 {
     // A seat whose picture holds only empty groups (under a key that changes each frame, inside a plain
