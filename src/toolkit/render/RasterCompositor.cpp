@@ -363,17 +363,22 @@ VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int3
     _mm256_zeroupper();
 }
 
-// Eight turned pixels a step: each lane walks its own source position, its four pixels gathered.
+// Eight turned pixels a step: each lane walks its own source position, its two pairs of pixels fetched.
 VORN_AVX2 void turnedRowAvx2(Pixel* dst, const TurnedSource& src, int n, int fx, int fy, int fdx, int fdy, Pixel constAlpha)
 {
+    if (src.right <= src.left) {
+        turnedRowPortable(dst, src, n, fx, fy, fdx, fdy, constAlpha); // a single column has no pairs
+        return;
+    }
     const Lanes l;
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i one = _mm256_set1_epi32(1);
-    const __m256i left = _mm256_set1_epi32(src.left), right = _mm256_set1_epi32(src.right);
+    const __m256i left = _mm256_set1_epi32(src.left), lastPair = _mm256_set1_epi32(src.right - 1);
+    const __m256i whole = _mm256_set1_epi32(256);
+    const __m256i split = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
     const __m256i top = _mm256_set1_epi32(src.top), bottom = _mm256_set1_epi32(src.bottom);
     const __m256i stride = _mm256_set1_epi32(static_cast<int>(src.stride / 4));
     const __m256i low = _mm256_set1_epi32(0xffff);
-    const auto* base = reinterpret_cast<const int*>(src.bits);
     __m256i vx = _mm256_add_epi32(_mm256_set1_epi32(fx), _mm256_mullo_epi32(steps, _mm256_set1_epi32(fdx)));
     __m256i vy = _mm256_add_epi32(_mm256_set1_epi32(fy), _mm256_mullo_epi32(steps, _mm256_set1_epi32(fdy)));
     const __m256i stepX = _mm256_set1_epi32(static_cast<int>(static_cast<unsigned>(fdx) * 8u));
@@ -382,19 +387,40 @@ VORN_AVX2 void turnedRowAvx2(Pixel* dst, const TurnedSource& src, int n, int fx,
         const int count = std::min(8, n - i);
         const __m256i lanes = firstLanes8(count);
         const __m256i ix = _mm256_srai_epi32(vx, 16), iy = _mm256_srai_epi32(vy, 16);
-        const __m256i x1 = _mm256_min_epi32(_mm256_max_epi32(ix, left), right);
-        const __m256i x2 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(ix, one), left), right);
+        // Each row's two pixels are fetched as one pair from a column kept inside the part; where the
+        // filter repeats the edge, the weight picks the one pixel it repeats.
+        const __m256i x1 = _mm256_min_epi32(_mm256_max_epi32(ix, left), lastPair);
         const __m256i r1 = _mm256_mullo_epi32(_mm256_min_epi32(_mm256_max_epi32(iy, top), bottom), stride);
         const __m256i r2 = _mm256_mullo_epi32(_mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(iy, one), top), bottom), stride);
-        const __m256i zero = _mm256_setzero_si256();
-        const __m256i tl = _mm256_mask_i32gather_epi32(zero, base, _mm256_add_epi32(r1, x1), lanes, 4);
-        const __m256i tr = _mm256_mask_i32gather_epi32(zero, base, _mm256_add_epi32(r1, x2), lanes, 4);
-        const __m256i bl = _mm256_mask_i32gather_epi32(zero, base, _mm256_add_epi32(r2, x1), lanes, 4);
-        const __m256i br = _mm256_mask_i32gather_epi32(zero, base, _mm256_add_epi32(r2, x2), lanes, 4);
-        const __m256i any = _mm256_or_si256(_mm256_or_si256(tl, tr), _mm256_or_si256(bl, br));
-        if (_mm256_testz_si256(any, any))
+        const __m256i at1 = _mm256_add_epi32(r1, x1), at2 = _mm256_add_epi32(r2, x1);
+        // Fetched one pair at a time: many processors run gathers as slow microcode.
+        alignas(32) std::int32_t at[16];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), at1);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at + 8), at2);
+        const Pixel* const pixels = reinterpret_cast<const Pixel*>(src.bits);
+        const auto pairAt = [pixels, count](const std::int32_t* where, int k) -> long long {
+            if (k >= count)
+                return 0;
+            long long pair;
+            std::memcpy(&pair, pixels + where[k], sizeof pair);
+            return pair;
+        };
+        const __m256i top0 = _mm256_set_epi64x(pairAt(at, 3), pairAt(at, 2), pairAt(at, 1), pairAt(at, 0));
+        const __m256i top1 = _mm256_set_epi64x(pairAt(at, 7), pairAt(at, 6), pairAt(at, 5), pairAt(at, 4));
+        const __m256i bottom0 = _mm256_set_epi64x(pairAt(at + 8, 3), pairAt(at + 8, 2), pairAt(at + 8, 1), pairAt(at + 8, 0));
+        const __m256i bottom1 = _mm256_set_epi64x(pairAt(at + 8, 7), pairAt(at + 8, 6), pairAt(at + 8, 5), pairAt(at + 8, 4));
+        const __m256i anyPair = _mm256_or_si256(_mm256_or_si256(top0, top1), _mm256_or_si256(bottom0, bottom1));
+        if (_mm256_testz_si256(anyPair, anyPair))
             continue; // clear all round: the target stays
+        // [left pixels of four, right pixels of four] from each half, then the halves joined.
+        const __m256i a0 = _mm256_permutevar8x32_epi32(top0, split), a1 = _mm256_permutevar8x32_epi32(top1, split);
+        const __m256i b0 = _mm256_permutevar8x32_epi32(bottom0, split), b1 = _mm256_permutevar8x32_epi32(bottom1, split);
+        const __m256i tl = _mm256_permute2x128_si256(a0, a1, 0x20), tr = _mm256_permute2x128_si256(a0, a1, 0x31);
+        const __m256i bl = _mm256_permute2x128_si256(b0, b1, 0x20), br = _mm256_permute2x128_si256(b0, b1, 0x31);
         __m256i dx = _mm256_srli_epi32(_mm256_and_si256(vx, low), 8);
+        // Before the part's first column the left pixel is repeated (weight 0), from its last the right.
+        dx = _mm256_andnot_si256(_mm256_cmpgt_epi32(left, ix), dx);
+        dx = _mm256_blendv_epi8(dx, whole, _mm256_cmpgt_epi32(ix, lastPair));
         __m256i dy = _mm256_srli_epi32(_mm256_and_si256(vy, low), 8);
         dx = _mm256_or_si256(dx, _mm256_slli_epi32(dx, 16));
         dy = _mm256_or_si256(dy, _mm256_slli_epi32(dy, 16));

@@ -247,7 +247,10 @@ TEST(RasterCompositor, EveryKernelGivesThePlainLoopsPixels)
 TEST(RasterCompositor, KeptRowStretchesChangeNoPixel)
 {
     using Kernel = RasterCompositor::Kernel;
-    for (const Case& c : cases()) {
+    std::vector<Case> all = cases();
+    for (const Case& c : turnedCases())
+        all.push_back(c);
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         const QImage picture = ::picture(c.shape, c.size);
         const QRect part = c.part.isNull() ? picture.rect() : c.part;
