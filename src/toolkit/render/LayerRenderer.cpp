@@ -1086,11 +1086,15 @@ bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, con
     const std::optional<QRect> drawn = group.blendMode == BlendMode::destinationIn ? std::nullopt : raster->drawn;
     if (drawn && drawn->isEmpty())
         return true; // nothing was drawn
-    const QRect source = drawn.value_or(QRect());
+    QRect source = drawn.value_or(QRect());
     QPainter& painter = *target.painter;
     painter.save();
     QTransform placement = QTransform::fromTranslate(raster->origin.x(), raster->origin.y()) *
                            QTransform::fromScale(1 / scale, 1 / scale) * device;
+    // A turned picture keeps a clear pixel round its drawn part: the filter then fades its edge out as
+    // the picture itself does (instead of repeating its edge pixels past it), and the compositor draws it.
+    if (placement.type() > QTransform::TxScale && drawn)
+        source = drawn->adjusted(-1, -1, 1, 1).intersected(raster->image.rect());
     // A placement that only moves by whole pixels draws the raster untouched.
     if (placement.type() <= QTransform::TxTranslate && std::abs(placement.dx() - std::round(placement.dx())) < 1e-3 &&
         std::abs(placement.dy() - std::round(placement.dy())) < 1e-3)

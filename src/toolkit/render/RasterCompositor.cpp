@@ -141,6 +141,37 @@ void horizontalBlendPortable(Pixel* dst, const Pixel* row, const std::int32_t* l
     }
 }
 
+// A turned picture's source: its pixels and the part whose edge pixels are repeated past it.
+struct TurnedSource {
+    const uchar* bits = nullptr;
+    qsizetype stride = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The four pixels around (fx, fy) in 16.16 fixed point, the part's edge repeated, weighed in 256ths
+// along the row and then across.
+inline Pixel turnedSample(const TurnedSource& src, int fx, int fy)
+{
+    const int x1 = std::clamp(fx >> 16, src.left, src.right), x2 = std::clamp((fx >> 16) + 1, src.left, src.right);
+    const int y1 = std::clamp(fy >> 16, src.top, src.bottom), y2 = std::clamp((fy >> 16) + 1, src.top, src.bottom);
+    const auto* r1 = reinterpret_cast<const Pixel*>(src.bits + y1 * src.stride);
+    const auto* r2 = reinterpret_cast<const Pixel*>(src.bits + y2 * src.stride);
+    const Pixel tl = r1[x1], tr = r1[x2], bl = r2[x1], br = r2[x2];
+    if ((tl | tr | bl | br) == 0)
+        return 0;
+    const Pixel dx = static_cast<Pixel>((fx & 0xffff) >> 8), dy = static_cast<Pixel>((fy & 0xffff) >> 8);
+    return interpolate(interpolate(tl, tr, dx), interpolate(bl, br, dx), dy);
+}
+
+void turnedRowPortable(Pixel* dst, const TurnedSource& src, int n, int fx, int fy, int fdx, int fdy, Pixel constAlpha)
+{
+    for (int i = 0; i < n; ++i, fx += fdx, fy += fdy) {
+        const Pixel s = turnedSample(src, fx, fy);
+        if (s != 0)
+            dst[i] = sourceOver(dst[i], s, constAlpha);
+    }
+}
+
 // ---- eight pixels a step ---------------------------------------------------------------------
 
 #ifdef VORN_COMPOSITOR_AVX2
@@ -335,6 +366,78 @@ VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int3
     _mm256_zeroupper();
 }
 
+// Eight turned pixels a step: each lane walks its own source position, its two pairs of pixels fetched.
+VORN_AVX2 void turnedRowAvx2(Pixel* dst, const TurnedSource& src, int n, int fx, int fy, int fdx, int fdy, Pixel constAlpha)
+{
+    if (src.right <= src.left) {
+        turnedRowPortable(dst, src, n, fx, fy, fdx, fdy, constAlpha); // a single column has no pairs
+        return;
+    }
+    const Lanes l;
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i left = _mm256_set1_epi32(src.left), lastPair = _mm256_set1_epi32(src.right - 1);
+    const __m256i whole = _mm256_set1_epi32(256);
+    const __m256i split = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i top = _mm256_set1_epi32(src.top), bottom = _mm256_set1_epi32(src.bottom);
+    const __m256i stride = _mm256_set1_epi32(static_cast<int>(src.stride / 4));
+    const __m256i low = _mm256_set1_epi32(0xffff);
+    __m256i vx = _mm256_add_epi32(_mm256_set1_epi32(fx), _mm256_mullo_epi32(steps, _mm256_set1_epi32(fdx)));
+    __m256i vy = _mm256_add_epi32(_mm256_set1_epi32(fy), _mm256_mullo_epi32(steps, _mm256_set1_epi32(fdy)));
+    const __m256i stepX = _mm256_set1_epi32(static_cast<int>(static_cast<unsigned>(fdx) * 8u));
+    const __m256i stepY = _mm256_set1_epi32(static_cast<int>(static_cast<unsigned>(fdy) * 8u));
+    for (int i = 0; i < n; i += 8, vx = _mm256_add_epi32(vx, stepX), vy = _mm256_add_epi32(vy, stepY)) {
+        const int count = std::min(8, n - i);
+        const __m256i lanes = firstLanes8(count);
+        const __m256i ix = _mm256_srai_epi32(vx, 16), iy = _mm256_srai_epi32(vy, 16);
+        // Each row's two pixels are fetched as one pair from a column kept inside the part; where the
+        // filter repeats the edge, the weight picks the one pixel it repeats.
+        const __m256i x1 = _mm256_min_epi32(_mm256_max_epi32(ix, left), lastPair);
+        const __m256i r1 = _mm256_mullo_epi32(_mm256_min_epi32(_mm256_max_epi32(iy, top), bottom), stride);
+        const __m256i r2 = _mm256_mullo_epi32(_mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(iy, one), top), bottom), stride);
+        const __m256i at1 = _mm256_add_epi32(r1, x1), at2 = _mm256_add_epi32(r2, x1);
+        // Fetched one pair at a time: many processors run gathers as slow microcode.
+        alignas(32) std::int32_t at[16];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), at1);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at + 8), at2);
+        const Pixel* const pixels = reinterpret_cast<const Pixel*>(src.bits);
+        const auto pairAt = [pixels, count](const std::int32_t* where, int k) -> long long {
+            if (k >= count)
+                return 0;
+            long long pair;
+            std::memcpy(&pair, pixels + where[k], sizeof pair);
+            return pair;
+        };
+        const __m256i top0 = _mm256_set_epi64x(pairAt(at, 3), pairAt(at, 2), pairAt(at, 1), pairAt(at, 0));
+        const __m256i top1 = _mm256_set_epi64x(pairAt(at, 7), pairAt(at, 6), pairAt(at, 5), pairAt(at, 4));
+        const __m256i bottom0 = _mm256_set_epi64x(pairAt(at + 8, 3), pairAt(at + 8, 2), pairAt(at + 8, 1), pairAt(at + 8, 0));
+        const __m256i bottom1 = _mm256_set_epi64x(pairAt(at + 8, 7), pairAt(at + 8, 6), pairAt(at + 8, 5), pairAt(at + 8, 4));
+        const __m256i anyPair = _mm256_or_si256(_mm256_or_si256(top0, top1), _mm256_or_si256(bottom0, bottom1));
+        if (_mm256_testz_si256(anyPair, anyPair))
+            continue; // clear all round: the target stays
+        // [left pixels of four, right pixels of four] from each half, then the halves joined.
+        const __m256i a0 = _mm256_permutevar8x32_epi32(top0, split), a1 = _mm256_permutevar8x32_epi32(top1, split);
+        const __m256i b0 = _mm256_permutevar8x32_epi32(bottom0, split), b1 = _mm256_permutevar8x32_epi32(bottom1, split);
+        const __m256i tl = _mm256_permute2x128_si256(a0, a1, 0x20), tr = _mm256_permute2x128_si256(a0, a1, 0x31);
+        const __m256i bl = _mm256_permute2x128_si256(b0, b1, 0x20), br = _mm256_permute2x128_si256(b0, b1, 0x31);
+        __m256i dx = _mm256_srli_epi32(_mm256_and_si256(vx, low), 8);
+        // Before the part's first column the left pixel is repeated (weight 0), from its last the right.
+        dx = _mm256_andnot_si256(_mm256_cmpgt_epi32(left, ix), dx);
+        dx = _mm256_blendv_epi8(dx, whole, _mm256_cmpgt_epi32(ix, lastPair));
+        __m256i dy = _mm256_srli_epi32(_mm256_and_si256(vy, low), 8);
+        dx = _mm256_or_si256(dx, _mm256_slli_epi32(dx, 16));
+        dy = _mm256_or_si256(dy, _mm256_slli_epi32(dy, 16));
+        const __m256i idx = _mm256_sub_epi16(l.whole, dx);
+        const __m256i s = interpolate8(interpolate8(tl, tr, dx, idx, l), interpolate8(bl, br, dx, idx, l), dy,
+                                       _mm256_sub_epi16(l.whole, dy), l);
+        if (count == 8)
+            sourceOver8(dst + i, s, constAlpha, l);
+        else
+            sourceOverTail(dst + i, s, lanes, constAlpha, l);
+    }
+    _mm256_zeroupper();
+}
+
 #undef VORN_AVX2
 
 // ---- sixteen pixels a step -------------------------------------------------------------------
@@ -469,6 +572,7 @@ struct Kernels {
     void (*blendRow)(Pixel*, const Pixel*, int, Pixel);
     void (*vertical)(Pixel*, const Pixel*, const Pixel*, int, Pixel);
     void (*horizontalBlend)(Pixel*, const Pixel*, const std::int32_t*, const std::int32_t*, const Pixel*, int, int, Pixel);
+    void (*turnedRow)(Pixel*, const TurnedSource&, int, int, int, int, int, Pixel);
 };
 
 Kernels kernels(RasterCompositor::Kernel kernel)
@@ -480,12 +584,12 @@ Kernels kernels(RasterCompositor::Kernel kernel)
     // lower clock). Measured over the ring's warm frames, the eight-wide kernels cost 11-15% less CPU a
     // frame with the display's idle time between frames, and no more when frames run back to back.
     if (kernel == Kernel::sixteenWide && processorHasAvx512())
-        return {blendRowAvx512, verticalAvx512, horizontalBlendAvx512};
+        return {blendRowAvx512, verticalAvx512, horizontalBlendAvx512, turnedRowAvx2};
     if ((kernel == Kernel::automatic || kernel == Kernel::eightWide) && processorHasAvx2())
-        return {blendRowAvx2, verticalAvx2, horizontalBlendAvx2};
+        return {blendRowAvx2, verticalAvx2, horizontalBlendAvx2, turnedRowAvx2};
 #endif
     (void)kernel;
-    return {blendRowPortable, verticalPortable, horizontalBlendPortable};
+    return {blendRowPortable, verticalPortable, horizontalBlendPortable, turnedRowPortable};
 }
 
 const Pixel* pixelRow(const QImage& image, int y)
@@ -693,6 +797,74 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
     }
 }
 
+// Whether the pixels round the edge of `part` are all clear. A turned picture's edge then only fades
+// in from clear: which of the target pixels along the turned edge are drawn changes nothing, so they are
+// found here with plain arithmetic rather than with Qt's rasteriser.
+bool clearRing(const QImage& image, const QRect& part)
+{
+    for (const int y : {part.top(), part.bottom()}) {
+        const Pixel* row = pixelRow(image, y);
+        for (int x = part.left(); x <= part.right(); ++x)
+            if (row[x] != 0)
+                return false;
+    }
+    for (int y = part.top() + 1; y < part.bottom(); ++y) {
+        const Pixel* row = pixelRow(image, y);
+        if (row[part.left()] != 0 || row[part.right()] != 0)
+            return false;
+    }
+    return true;
+}
+
+// A placement that turns (or shears): each target pixel whose centre falls inside the placed part is
+// taken back into the picture and filtered from its four nearest pixels, stepping in 16.16 fixed point
+// from the first pixel of each row as Qt's span does. Qt's own turned draw reads its positions a little
+// more coarsely (up to about a sixtieth of a pixel off these): on a picture of hard single-pixel
+// contrasts that moves a pixel by up to ten levels, on a kept glow or seat by one or two.
+void drawTurned(QImage& target, const QRect& clip, const QImage& image, const QRect& part, const QTransform& toTarget,
+                Pixel constAlpha, const Kernels& k)
+{
+    const QRect area = toTarget.mapRect(QRectF(part)).toAlignedRect().intersected(clip);
+    if (area.isEmpty())
+        return;
+    const QTransform back = toTarget.inverted();
+    constexpr double fixed = 65536;
+    constexpr int half = 32768;
+    const TurnedSource src{image.constBits(), image.bytesPerLine(), part.left(), part.top(), part.right(), part.bottom()};
+    const int fdx = static_cast<int>(back.m11() * fixed);
+    const int fdy = static_cast<int>(back.m12() * fixed);
+    uchar* const bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const double cy = y + 0.5;
+        // The centres along the row whose source position a·cx + c lies within [low, high].
+        double from = area.left() + 0.5, to = area.right() + 0.5;
+        const auto within = [&](double a, double c, double low, double high) {
+            if (std::abs(a) < 1e-12) {
+                if (c < low || c > high)
+                    to = from - 1;
+                return;
+            }
+            const double t1 = (low - c) / a, t2 = (high - c) / a;
+            from = std::max(from, std::min(t1, t2));
+            to = std::min(to, std::max(t1, t2));
+        };
+        within(back.m11(), back.m21() * cy + back.dx(), part.left(), part.right() + 1);
+        within(back.m12(), back.m22() * cy + back.dy(), part.top(), part.bottom() + 1);
+        if (!(from <= to))
+            continue;
+        const int first = std::max(area.left(), static_cast<int>(std::ceil(from - 0.5)));
+        const int last = std::min(area.right(), static_cast<int>(std::floor(to - 0.5)));
+        if (first > last)
+            continue;
+        const double cx = first + 0.5;
+        const int fx = static_cast<int>((back.m21() * cy + back.m11() * cx + back.dx()) * fixed) - half;
+        const int fy = static_cast<int>((back.m22() * cy + back.m12() * cx + back.dy()) * fixed) - half;
+        auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + first;
+        k.turnedRow(dst, src, last - first + 1, fx, fy, fdx, fdy, constAlpha);
+    }
+}
+
 bool isUsable(const QTransform& t)
 {
     for (const double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()})
@@ -740,7 +912,11 @@ bool RasterCompositor::draw(QImage& target, const QRect& clip, const QImage& ima
     if (image.width() > kLargestSide || image.height() > kLargestSide)
         return false;
     const QTransform::TransformationType type = toTarget.type();
-    if (type > QTransform::TxScale)
+    // A turned picture is drawn here only with a clear edge (see clearRing); a shear that leaves each
+    // row of the source upright is filtered by Qt as a scale, and is left to it.
+    const bool turned = type > QTransform::TxScale;
+    if (turned && (type > QTransform::TxShear || !clearRing(image, part) ||
+                   static_cast<int>(toTarget.inverted().m12() * 65536) == 0 || std::abs(toTarget.determinant()) < 1e-6))
         return false;
     // Qt works opacity in 256ths, then scales the 8-bit coverage of a span by it.
     const int intOpacity = roundLikeQt(std::clamp(std::isfinite(opacity) ? opacity : 0.0, 0.0, 1.0) * 256);
@@ -754,6 +930,12 @@ bool RasterCompositor::draw(QImage& target, const QRect& clip, const QImage& ima
         rows = nullptr;
     if (tint && tint->isIdentity())
         tint = nullptr;
+    if (turned) {
+        if (tint)
+            return false;
+        drawTurned(target, within, image, part, toTarget, constAlpha, k);
+        return true;
+    }
     if (type <= QTransform::TxTranslate) {
         drawMoved(target, within, image, part, toTarget, constAlpha, k, rows, tint);
         return true;

@@ -5,10 +5,10 @@
 // 1–4 ns for a faded one; this does the same work in 16-bit lanes, eight pixels a step where the
 // processor has AVX2 (sixteen with AVX-512 when asked for; a plain loop with the same arithmetic elsewhere).
 //
-// It handles what a frame of kept pictures needs: placements that move and scale (no turn or shear, at
-// least half size across, where Qt's filter changes precision), any group opacity, no clip other than a
-// rectangle. Anything else is refused (false) and the caller
-// draws with Qt.
+// It handles what a frame of kept pictures needs: placements that move and scale (at least half size
+// across, where Qt's filter changes precision), placements that turn a picture whose part has a clear
+// edge (a ring's seats share one picture turned into place), any group opacity, no clip other than a
+// rectangle. Anything else is refused (false) and the caller draws with Qt.
 
 #include "toolkit/render/PixelTint.h"
 
@@ -40,8 +40,8 @@ public:
     // coordinates to `target`'s, into the pixels of `target` inside `clip`. A placement that only moves
     // copies pixels at whole-pixel offsets (as Qt does); one that scales is filtered bilinearly with the
     // edges of `part` held. `opacity` is the painter's, 0 to 1.
-    // False, with nothing drawn, for what it does not handle: other formats, a turn, shear or
-    // perspective, less than half size across, a non-finite or huge transform, an empty part, a picture
+    // False, with nothing drawn, for what it does not handle: other formats, a tinted turn, a turn or
+    // shear of a part with any pixel on its edge, perspective, less than half size across when unturned, a non-finite or huge transform, an empty part, a picture
     // over 32767 pixels wide or tall. `rows`, when given, is nonZeroRows of `image` (or wider stretches);
     // it is ignored when it does not have a row for each of the image's. `tint`, when given, recolours
     // the image's pixels before they are filtered and blended: the same pixels as drawing a copy of the

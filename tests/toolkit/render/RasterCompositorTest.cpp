@@ -32,12 +32,23 @@ QImage pattern(int width, int height)
 
 // Kept pictures are mostly clear: a rim is a thin ring with a clear middle and clear corners. Drawing
 // skips what is clear, so these check that nothing that shows is skipped with it.
-enum class Shape { pattern, ring, clearRows, clear };
+// `framed`: the pattern inside a clear edge of one pixel, as a kept picture's drawn part is turned;
+// `glow`: a soft light fading to clear at its edge, as a kept glow is.
+enum class Shape { pattern, ring, clearRows, clear, framed, glow };
 
 QImage picture(Shape shape, QSize size)
 {
     QImage image = pattern(size.width(), size.height());
     const double cx = size.width() / 2.0, cy = size.height() / 2.0;
+    if (shape == Shape::glow) {
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const double r = std::hypot((x + 0.5 - cx) / (cx - 1), (y + 0.5 - cy) / (cy - 1));
+                const int a = static_cast<int>(std::lround(255 * std::clamp(1 - r, 0.0, 1.0)));
+                image.setPixel(x, y, qPremultiply(qRgba(120 + x, 200, 255 - 2 * y, a)));
+            }
+        return image;
+    }
     const double outer = std::min(cx, cy) - 2, inner = outer * 0.7;
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) {
@@ -45,7 +56,8 @@ QImage picture(Shape shape, QSize size)
             const bool clear = shape == Shape::ring ? (r < inner || r > outer)
                                : shape == Shape::clearRows ? (y == size.height() / 2 || y == size.height() / 2 + 3 || y == 0 ||
                                                               x == size.width() / 3)
-                                                           : shape == Shape::clear;
+                               : shape == Shape::framed ? (x == 0 || y == 0 || x == size.width() - 1 || y == size.height() - 1)
+                                                        : shape == Shape::clear;
             if (clear)
                 image.setPixel(x, y, 0);
         }
@@ -137,6 +149,30 @@ std::vector<Case> cases()
     };
 }
 
+// Turned pictures, each with a clear edge (as the renderer hands them over).
+std::vector<Case> turnedCases()
+{
+    const auto turned = [](double degrees, double scale, double dx, double dy) {
+        return QTransform().rotate(degrees) * QTransform::fromScale(scale, scale) * QTransform::fromTranslate(dx, dy);
+    };
+    return {
+        {"turned a twelfth", {50, 40}, {}, turned(30, 1, 40.3, 5.2), 1, Shape::framed},
+        {"turned back a twelfth, faded", {50, 40}, {}, turned(-30, 1, 10.7, 30.1), 0.7, Shape::framed},
+        {"ring, turned and slightly smaller", {80, 76}, {}, turned(60, 0.87, 60.2, -8.4), 1, Shape::ring},
+        {"ring, turned and larger", {40, 36}, {}, turned(150, 1.6, 70.6, 60.9), 0.9, Shape::ring},
+        {"turned and smaller than half", {90, 80}, {}, turned(20, 0.4, 30.1, 10.2), 1, Shape::framed},
+        {"a quarter turn", {40, 30}, {}, turned(90, 1, 60.5, 10.25), 1, Shape::framed},
+        {"nearly a quarter turn", {40, 30}, {}, turned(-88, 1.2, 10.5, 70.25), 1, Shape::framed},
+        {"turned, ten times", {6, 5}, {}, turned(40, 10, 50.5, 2.25), 1, Shape::framed},
+        {"turned part of a ring", {80, 76}, QRect(1, 1, 78, 74), turned(-45, 1.1, 20.2, 40.7), 1, Shape::ring},
+        {"turned, cut at the edges", {80, 76}, {}, turned(120, 1.3, 90.3, 30.6), 1, Shape::ring},
+        {"sheared", {50, 40}, {}, QTransform(1, 0.3, 0.2, 1, 12.5, 4.1), 1, Shape::framed},
+        {"glow, turned a twelfth", {60, 50}, {}, turned(30, 1, 40.3, 5.2), 1, Shape::glow},
+        {"glow, turned and faded", {60, 50}, {}, turned(-120, 0.9, 70.7, 60.1), 0.6, Shape::glow},
+        {"glow, a quarter turn", {60, 50}, {}, turned(90, 1.05, 70.2, 10.6), 1, Shape::glow},
+    };
+}
+
 TEST(RasterCompositor, MatchesQtsSmoothDrawWithinALevel)
 {
     for (const Case& c : cases()) {
@@ -151,6 +187,30 @@ TEST(RasterCompositor, MatchesQtsSmoothDrawWithinALevel)
     }
 }
 
+// Qt reads a turned picture's positions a little more coarsely than the compositor (up to about a
+// sixtieth of a pixel apart): a picture of hard single-pixel contrasts differs by up to ten levels, a
+// soft one (a kept glow, a seat's fill) by two at most.
+TEST(RasterCompositor, TurnedDrawMatchesQtsWithinItsBound)
+{
+    for (const Case& c : turnedCases()) {
+        SCOPED_TRACE(c.name);
+        const QImage picture = ::picture(c.shape, c.size);
+        const QRect part = c.part.isNull() ? picture.rect() : c.part;
+        const QImage expected = drawnByQt(picture, part, c.placement, c.opacity);
+        QImage out = backdrop();
+        ASSERT_TRUE(RasterCompositor::draw(out, out.rect(), picture, part, c.placement, c.opacity));
+        const Difference d = compare(out, expected);
+        EXPECT_LE(d.most, c.shape == Shape::glow ? 2 : 10) << "at " << d.x << "," << d.y;
+        // A tinted turn is refused, untouched: the renderer then turns a kept tinted copy.
+        PixelTint tint;
+        tint.brightnessStep = 20;
+        QImage untouched = backdrop();
+        EXPECT_FALSE(RasterCompositor::draw(untouched, untouched.rect(), picture, part, c.placement, c.opacity,
+                                            RasterCompositor::Kernel::automatic, nullptr, &tint));
+        EXPECT_EQ(untouched, backdrop());
+    }
+}
+
 // Every kernel this processor runs gives the plain loop's pixels exactly (the wide ones on long rows
 // too, where their row ends and fetches differ).
 TEST(RasterCompositor, EveryKernelGivesThePlainLoopsPixels)
@@ -161,6 +221,9 @@ TEST(RasterCompositor, EveryKernelGivesThePlainLoopsPixels)
     all.push_back({"long rows, moved", {300, 12}, {}, QTransform::fromTranslate(-37, 3), 1});
     all.push_back({"mirrored", {60, 30}, {}, QTransform::fromScale(-1.05, 1) * QTransform::fromTranslate(80.2, 4.4), 1});
     all.push_back({"ring, long rows", {200, 64}, {}, QTransform::fromScale(1.3, 1.1) * QTransform::fromTranslate(-50.3, 1.2), 0.9, Shape::ring});
+    for (const Case& c : turnedCases())
+        all.push_back(c);
+    all.push_back({"ring, turned, long rows", {200, 64}, {}, QTransform().rotate(25) * QTransform::fromTranslate(-20.3, -30.2), 0.9, Shape::ring});
     using Kernel = RasterCompositor::Kernel;
     for (const Case& c : all) {
         SCOPED_TRACE(c.name);
@@ -184,7 +247,10 @@ TEST(RasterCompositor, EveryKernelGivesThePlainLoopsPixels)
 TEST(RasterCompositor, KeptRowStretchesChangeNoPixel)
 {
     using Kernel = RasterCompositor::Kernel;
-    for (const Case& c : cases()) {
+    std::vector<Case> all = cases();
+    for (const Case& c : turnedCases())
+        all.push_back(c);
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         const QImage picture = ::picture(c.shape, c.size);
         const QRect part = c.part.isNull() ? picture.rect() : c.part;
@@ -343,7 +409,9 @@ TEST(RasterCompositor, RefusesWhatItCannotDrawAndLeavesTheTargetAlone)
         QImage::Format targetFormat;
     };
     const std::vector<Refused> refused = {
-        {"turned", picture, picture.rect(), QTransform().rotate(20), QImage::Format_ARGB32_Premultiplied},
+        {"turned, with pixels at its edge", picture, picture.rect(), QTransform().rotate(20), QImage::Format_ARGB32_Premultiplied},
+        {"turned part with pixels at its edge", ::picture(Shape::framed, {20, 20}), QRect(0, 0, 10, 20), QTransform().rotate(20),
+         QImage::Format_ARGB32_Premultiplied},
         {"sheared", picture, picture.rect(), QTransform().shear(0.2, 0), QImage::Format_ARGB32_Premultiplied},
         {"perspective", picture, picture.rect(), QTransform(1, 0, 0.001, 0, 1, 0, 0, 0, 1), QImage::Format_ARGB32_Premultiplied},
         {"not finite", picture, picture.rect(), QTransform::fromScale(qInf(), 1), QImage::Format_ARGB32_Premultiplied},
