@@ -12,6 +12,10 @@ namespace {
 // moved in the draw order costs a few comparisons, not a walk of the whole frame.
 constexpr std::size_t kLookAhead = 8;
 
+// Past the look-ahead, a unit is looked for in the rest of the last frame within this many walks of
+// it per frame.
+constexpr std::size_t kWalks = 4;
+
 // Damage over this share of the image is redrawn whole: clearing and walking the units per rectangle
 // then costs more than the few pixels spared.
 constexpr double kMostlyDamaged = 0.6;
@@ -61,6 +65,7 @@ FrameDamage::Change FrameDamage::update(LayerTree tree, std::vector<Unit> units,
         // stands with them skipped too, so a long run of changes (every seat's icon fading at once)
         // does not make the units after it look new.
         std::size_t run = 0;
+        std::size_t walked = 0; // units of the last frame looked through past the look-ahead
         for (Unit& unit : units) {
             const auto find = [&](std::size_t first, std::size_t reach) {
                 const std::size_t end = std::min(units_.size(), first + reach);
@@ -73,11 +78,13 @@ FrameDamage::Change FrameDamage::update(LayerTree tree, std::vector<Unit> units,
             if (found == units_.size() && run >= kLookAhead)
                 found = find(from + run - kLookAhead / 2, kLookAhead);
             // A long run of units gone from the last frame (a line's pieces become one stroke) leaves
-            // the units after it further on than the look-ahead reaches: after changed units, the rest
-            // of the last frame is looked through, at doubling run lengths only, so a frame in which
-            // everything changed walks it a few times, not once per unit.
-            if (found == units_.size() && run > 0 && (run & (run - 1)) == 0)
+            // the units after it further on than the look-ahead reaches: after a changed unit, the rest
+            // of the last frame is looked through, within a budget of a few walks of it per frame, so a
+            // frame in which everything changed costs a few walks, not one per unit.
+            if (found == units_.size() && run > 0 && from + kLookAhead < units_.size() && walked < kWalks * units_.size()) {
+                walked += units_.size() - from;
                 found = find(from, units_.size());
+            }
             if (found == units_.size()) {
                 damage.push_back(measured(unit));
                 ++run;

@@ -101,12 +101,7 @@ Layer obsidianOrbitSweepLayer(const ObsidianOrbitSweep& sweep, const std::vector
                                       {stroked(obsidianOrbitArcPath(c, circle.radius, sweep.angle, d), line, circle.width * s)}));
             else if (grown >= 1)
                 lines.push_back(stroked(obsidianOrbitArcPath(c, circle.radius, sweep.angle, d), line, circle.width * s));
-            if (grown >= 1) {
-                // The whole line takes the place of its pieces, the rest of them held by empty stand-ins:
-                // the frame that closes it then finds every later draw unit where it was and redraws only
-                // this circle, not the whole sweep (which the run of many vanished pieces would cost).
-                for (int q = 1; q < kObsidianLinePieces; ++q) lines.push_back(keyed(key + "|held|" + way + std::to_string(q), {}));
-            } else
+            else
                 addArcPieces(lines, c, circle.radius, sweep.angle, d, grown, kObsidianLinePieces, key + "|line|" + way,
                              [&](Path piece) { return stroked(std::move(piece), line, circle.width * s); }, kObsidianLineOverlap);
         }

@@ -153,10 +153,6 @@ TEST(ObsidianOrbitSweep, PiecesBehindTheGrowingTipStayTheSame)
 
     EXPECT_EQ(pieces(3, "|glow|").size(), 16u);
     EXPECT_TRUE(pieces(3, "|line|").empty());
-    // What holds the pieces' places draws nothing.
-    const auto held = pieces(3, "|held|");
-    EXPECT_EQ(held.size(), 2u * 23u);
-    for (const auto& [key, stand] : held) EXPECT_TRUE(stand.children.empty()) << key;
     // Grown: one whole stroke each way, drawn straight (a kept picture of it would span the circle).
     frame.environment.time = 3;
     const DuziDesignDrawing grown = drawObsidianOrbitSweep(sweep, frame);
