@@ -94,7 +94,7 @@ protected:
     }
     bool started(const UserFolders& folders)
     {
-        return waitFor([&] { return folders.logText().find("started with") != std::string::npos; });
+        return waitFor([&] { return folders.logText().find("started with") != std::string::npos; }, kProgramStart);
     }
     XvfbServer xvfb;
 };
@@ -107,7 +107,7 @@ TEST_F(VornProgram, FirstLaunchHandOverAndCleanQuit)
     ASSERT_TRUE(waitFor([&] {
         auto json = readDefaults(folders);
         return json && json->contains("configuration");
-    })) << "the first-run configuration was not written";
+    }, kProgramStart)) << "the first-run configuration was not written";
     const Json defaults = *readDefaults(folders);
     EXPECT_EQ(defaults["configuration"]["groups"][0]["name"], "Vorn");
     const std::string log = folders.logText();
@@ -116,13 +116,13 @@ TEST_F(VornProgram, FirstLaunchHandOverAndCleanQuit)
     EXPECT_TRUE(std::filesystem::exists(folders.marker()));
 
     Program second(folders, xvfb.displayName());
-    EXPECT_TRUE(cleanExit(second.waitForExit())) << "the second start did not hand over and end";
-    EXPECT_TRUE(waitFor([&] { return folders.logText().find("reopen: another start") != std::string::npos; }));
+    EXPECT_TRUE(cleanExit(second.waitForExit(kProgramStart))) << "the second start did not hand over and end";
+    EXPECT_TRUE(waitFor([&] { return folders.logText().find("reopen: another start") != std::string::npos; }, kProgramStart));
     EXPECT_EQ(folders.logText().find("PREVIOUS SESSION"), std::string::npos);
     EXPECT_TRUE(first.running());
 
     first.signal(SIGTERM);
-    EXPECT_TRUE(cleanExit(first.waitForExit()));
+    EXPECT_TRUE(cleanExit(first.waitForExit(kProgramStart)));
     EXPECT_NE(folders.logText().find("[info] QUIT clean, memory "), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(folders.marker()));
 }
@@ -154,17 +154,17 @@ TEST_F(VornProgram, ANormalStartOpensTheSettingsWindowAndASecondBringsItForward)
     UserFolders folders;
     Program first(folders, xvfb.displayName());
     ASSERT_TRUE(started(folders)) << folders.logText();
-    ASSERT_TRUE(waitFor([&] { return windowsTitled(xvfb.displayName(), "Vorn").size() == 1; }))
+    ASSERT_TRUE(waitFor([&] { return windowsTitled(xvfb.displayName(), "Vorn").size() == 1; }, kProgramStart))
         << "no settings window titled Vorn";
     EXPECT_EQ(windowsTitled(xvfb.displayName(), "Vorn").front(), (std::pair<int, int>{986, 730}));
 
     Program second(folders, xvfb.displayName());
-    EXPECT_TRUE(cleanExit(second.waitForExit()));
-    EXPECT_TRUE(waitFor([&] { return folders.logText().find("reopen: another start") != std::string::npos; }));
+    EXPECT_TRUE(cleanExit(second.waitForExit(kProgramStart)));
+    EXPECT_TRUE(waitFor([&] { return folders.logText().find("reopen: another start") != std::string::npos; }, kProgramStart));
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(windowsTitled(xvfb.displayName(), "Vorn").size(), 1u) << "a second start made a second window";
     first.signal(SIGTERM);
-    EXPECT_TRUE(cleanExit(first.waitForExit()));
+    EXPECT_TRUE(cleanExit(first.waitForExit(kProgramStart)));
 }
 
 TEST_F(VornProgram, AKilledSessionIsReportedByTheNextLaunch)
@@ -174,15 +174,15 @@ TEST_F(VornProgram, AKilledSessionIsReportedByTheNextLaunch)
         Program first(folders, xvfb.displayName());
         ASSERT_TRUE(started(folders));
         first.signal(SIGKILL);
-        first.waitForExit();
+        first.waitForExit(kProgramStart);
     }
     EXPECT_EQ(folders.logText().find("QUIT clean"), std::string::npos);
     Program next(folders, xvfb.displayName());
     EXPECT_TRUE(waitFor([&] {
         return folders.logText().find("PREVIOUS SESSION ENDED WITHOUT QUITTING") != std::string::npos;
-    })) << folders.logText();
+    }, kProgramStart)) << folders.logText();
     next.signal(SIGINT);
-    EXPECT_TRUE(cleanExit(next.waitForExit()));
+    EXPECT_TRUE(cleanExit(next.waitForExit(kProgramStart)));
 }
 
 TEST_F(VornProgram, ABrokenConfigurationIsKeptAndTheProgramStartsFromDefaults)
@@ -196,14 +196,14 @@ TEST_F(VornProgram, ABrokenConfigurationIsKeptAndTheProgramStartsFromDefaults)
         auto json = readDefaults(folders);
         return json && json->contains("configuration") && (*json)["configuration"].is_object()
             && (*json)["configuration"].contains("scale");
-    }));
+    }, kProgramStart));
     const Json defaults = *readDefaults(folders);
     EXPECT_EQ(defaults["configuration.unreadable"], (Json{{"groups", "not rings"}}));
     EXPECT_EQ(defaults["vorn.keep"], true);
     EXPECT_EQ(defaults["configuration"]["groups"][0]["name"], "Vorn");
     EXPECT_NE(folders.logText().find("could not be read"), std::string::npos);
     program.signal(SIGTERM);
-    EXPECT_TRUE(cleanExit(program.waitForExit()));
+    EXPECT_TRUE(cleanExit(program.waitForExit(kProgramStart)));
 }
 
 TEST_F(VornProgram, WithoutADisplayItEndsWithStatusTwoAndOneSentenceSavingNothing)
@@ -215,7 +215,7 @@ TEST_F(VornProgram, WithoutADisplayItEndsWithStatusTwoAndOneSentenceSavingNothin
     for (const auto& [display, sentence] : cases) {
         UserFolders folders;
         Program program(folders, display);
-        const auto status = program.waitForExit();
+        const auto status = program.waitForExit(kProgramStart);
         ASSERT_TRUE(status) << display;
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 2) << display;
         EXPECT_EQ(readWhole(folders.root.path() / "output.txt"), sentence);
@@ -239,9 +239,9 @@ TEST_F(VornProgram, TwoUnreadableSettingsFilesInARowAreBothKept)
             std::size_t count = 0;
             for (auto at = log.find("started with"); at != std::string::npos; at = log.find("started with", at + 1)) ++count;
             return count == starts;
-        })) << folders.logText();
+        }, kProgramStart)) << folders.logText();
         program.signal(SIGTERM);
-        EXPECT_TRUE(cleanExit(program.waitForExit()));
+        EXPECT_TRUE(cleanExit(program.waitForExit(kProgramStart)));
     }
     const auto first = folders.config() / "vorn" / "defaults.json.unreadable";
     const auto second = folders.config() / "vorn" / "defaults.json.unreadable.1";
@@ -298,7 +298,7 @@ TEST_F(VornProgram, TheFirstRingsHoldTheDesktopsAppsAndTheLaunchLineNamesNoMac)
     ASSERT_TRUE(waitFor([&] {
         auto json = readDefaults(folders);
         return json && json->contains("configuration");
-    }));
+    }, kProgramStart));
     const Json groups = (*readDefaults(folders))["configuration"]["groups"];
     ASSERT_EQ(groups.size(), 2u);
     const Json& seats = groups[0]["layers"][0]["slots"];
@@ -316,21 +316,24 @@ TEST_F(VornProgram, TheFirstRingsHoldTheDesktopsAppsAndTheLaunchLineNamesNoMac)
     EXPECT_NE(log.find("[info] LAUNCH "), std::string::npos);
 
     // The main ring's shortcut, then the browser's seat by its number: the browser's entry runs.
+    // Pressed once the warm-up no longer holds the main thread: a press answered late, after the
+    // retry below, would have its ring closed again by the retry.
+    ASSERT_TRUE(program.waitUntilWarm()) << folders.logText();
     TestClient person(xvfb.displayName());
     bool shown = false;
     for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
         person.type({XK_Control_L, XK_Alt_L}, XK_q);
         person.sync();
-        shown = waitFor([&] { return folders.logText().find("DUZI SHOWN") != std::string::npos; }, 3s);
+        shown = waitFor([&] { return folders.logText().find("DUZI SHOWN") != std::string::npos; }, 8s);
     }
     ASSERT_TRUE(shown) << folders.logText();
     person.type({}, XK_2);
     person.sync();
-    EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(DesktopApps::marker(folders, "browser")); }))
+    EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(DesktopApps::marker(folders, "browser")); }, kProgramStart))
         << folders.logText();
     EXPECT_FALSE(std::filesystem::exists(DesktopApps::marker(folders, "files")));
     program.signal(SIGTERM);
-    EXPECT_TRUE(cleanExit(program.waitForExit()));
+    EXPECT_TRUE(cleanExit(program.waitForExit(kProgramStart)));
 }
 
 TEST_F(VornProgram, AppRingsAreDecidedOnceAndAStoredSetIsKeptAcrossRestarts)
@@ -343,9 +346,9 @@ TEST_F(VornProgram, AppRingsAreDecidedOnceAndAStoredSetIsKeptAcrossRestarts)
         ASSERT_TRUE(waitFor([&] {
             auto json = readDefaults(fresh);
             return json && json->contains("configuration");
-        }));
+        }, kProgramStart));
         program.signal(SIGTERM);
-        EXPECT_TRUE(cleanExit(program.waitForExit()));
+        EXPECT_TRUE(cleanExit(program.waitForExit(kProgramStart)));
     }
     Json defaults = *readDefaults(fresh);
     EXPECT_EQ(defaults["vorn.appRingsDecided"], true);
@@ -362,10 +365,10 @@ TEST_F(VornProgram, AppRingsAreDecidedOnceAndAStoredSetIsKeptAcrossRestarts)
     writeWhole(fresh.defaults(), defaults.dump(2));
     for (int start = 0; start < 2; ++start) {
         Program program(fresh, xvfb.displayName());
-        ASSERT_TRUE(waitFor([&] { return fresh.logText().find("app rings: 1 app ring(s), on") != std::string::npos; }))
+        ASSERT_TRUE(waitFor([&] { return fresh.logText().find("app rings: 1 app ring(s), on") != std::string::npos; }, kProgramStart))
             << fresh.logText();
         program.signal(SIGTERM);
-        EXPECT_TRUE(cleanExit(program.waitForExit()));
+        EXPECT_TRUE(cleanExit(program.waitForExit(kProgramStart)));
         std::filesystem::remove(fresh.log());
     }
     const Json kept = readDefaults(fresh)->at("appProfiles");
@@ -384,7 +387,7 @@ TEST_F(VornProgram, AppRingsAreDecidedOnceAndAStoredSetIsKeptAcrossRestarts)
         Program program(upgrading, xvfb.displayName());
         ASSERT_TRUE(started(upgrading)) << upgrading.logText();
         program.signal(SIGTERM);
-        EXPECT_TRUE(cleanExit(program.waitForExit()));
+        EXPECT_TRUE(cleanExit(program.waitForExit(kProgramStart)));
     }
     const Json upgraded = *readDefaults(upgrading);
     EXPECT_EQ(upgraded["vorn.appRingsDecided"], true);

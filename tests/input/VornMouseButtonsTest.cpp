@@ -182,13 +182,13 @@ TEST_F(VornMouseButtons, TheBackButtonOpensItsRingUnseenByTheAppAndLettingGoOver
     person.warpPointer(512, 384);
     person.sync();
     Program program(folders, xvfb.displayName());
-    ASSERT_TRUE(waitFor([&] { return folders.logText().find("started with") != std::string::npos; }));
+    ASSERT_TRUE(program.waitUntilWarm()) << folders.logText();
     ASSERT_TRUE(programHoldsButton(person, 8)) << folders.logText();
     app.take();
 
     // A click of the back button: the ring opens at the pointer, the app sees nothing of it.
     xdotool("click 8");
-    const bool shown = waitFor([&] { return folders.logText().find("DUZI SHOWN") != std::string::npos; }, 5s);
+    const bool shown = waitFor([&] { return folders.logText().find("DUZI SHOWN") != std::string::npos; }, 15s);
     ASSERT_TRUE(shown) << folders.logText();
     EXPECT_NE(folders.logText().find("DUZI-OPEN requested scope=automatic trigger=mouse(3)"), std::string::npos)
         << folders.logText();
@@ -196,12 +196,12 @@ TEST_F(VornMouseButtons, TheBackButtonOpensItsRingUnseenByTheAppAndLettingGoOver
     saveScreenshot(person, "mouse-buttons-e2e-open-ring.png");
     EXPECT_EQ(app.take(), std::vector<RecordingWindow::Event>{}) << "the app under the pointer saw the back button";
     xdotool("key Escape");
-    ASSERT_TRUE(waitFor([&] { return countOf(folders.logText(), "DUZI CLOSED") == 1; }, 5s)) << folders.logText();
+    ASSERT_TRUE(waitFor([&] { return countOf(folders.logText(), "DUZI CLOSED") == 1; }, 15s)) << folders.logText();
 
     // Held, taken onto the browser's seat and let go there: the seat runs.
     std::this_thread::sleep_for(300ms);
     xdotool("mousedown 8");
-    ASSERT_TRUE(waitFor([&] { return countOf(folders.logText(), "DUZI SHOWN") == 2; }, 5s)) << folders.logText();
+    ASSERT_TRUE(waitFor([&] { return countOf(folders.logText(), "DUZI SHOWN") == 2; }, 15s)) << folders.logText();
     const DuziGeometry geometry = DuziPanelController::panelGeometry(ring, *config);
     const DuziPoint seat = geometry.iconOffset(0, 1, static_cast<int>(ring.layers[0].slots.size()));
     // Held well past a tap: a main thread slowed by a loaded machine (the sanitizer build) does not
@@ -211,7 +211,7 @@ TEST_F(VornMouseButtons, TheBackButtonOpensItsRingUnseenByTheAppAndLettingGoOver
             + std::to_string(384 + static_cast<int>(seat.y)));
     std::this_thread::sleep_for(700ms);
     xdotool("mouseup 8");
-    EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(folders.marker("browser")); }, 5s)) << folders.logText();
+    EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(folders.marker("browser")); }, 15s)) << folders.logText();
     EXPECT_NE(folders.logText().find("duzi-button: standard button 3 released, ring trigger handed to the panel"),
               std::string::npos)
         << folders.logText();
@@ -236,7 +236,7 @@ TEST_F(VornMouseButtons, TheMiddleButtonStandInClicksAsMiddleUntilTheProgramQuit
     person.warpPointer(512, 384);
     person.sync();
     Program program(folders, xvfb.displayName());
-    ASSERT_TRUE(waitFor([&] { return folders.logText().find("started with") != std::string::npos; }));
+    ASSERT_TRUE(program.waitUntilStarted()) << folders.logText();
 
     // The rewrite is in place once a click arrives as the middle button; none arrives as 9 after it.
     const std::vector<RecordingWindow::Event> middle{{2, true}, {2, false}};

@@ -113,10 +113,10 @@ inline std::optional<Json> firstConfiguration(const UserFolders& folders, const 
     if (!waitFor([&] {
             auto json = folders.readDefaults();
             return json && json->contains("configuration");
-        }))
+        }, kProgramStart))
         return std::nullopt;
-    if (!waitFor([&] { return folders.logText().find("started with") != std::string::npos; })) return std::nullopt;
-    if (!first.quitCleanly()) return std::nullopt;
+    if (!first.waitUntilStarted()) return std::nullopt;
+    if (!first.quitCleanly(30s)) return std::nullopt;
     return folders.readDefaults();
 }
 

@@ -227,7 +227,7 @@ TEST_F(TrayCardEndToEnd, TheCardOpensTheRingSwitchesTheLookAndQuits)
     Display* display = person.display();
     ASSERT_TRUE(trayReady(display)) << "the tray did not start";
     RunningProgram program(folders, xvfb.displayName());
-    ASSERT_TRUE(program.waitForLog("started with")) << folders.log();
+    ASSERT_TRUE(program.waitUntilStarted()) << folders.log();
     const std::optional<Found> icon = trayIcon(display);
     ASSERT_TRUE(icon) << "no tray icon\n" << folders.log() << readWhole(folders.root.path() / "output.txt");
 
@@ -298,19 +298,21 @@ TEST_F(TrayCardEndToEnd, AWaitingUpdateShowsItsRowAndTheDot)
     Display* display = person.display();
     ASSERT_TRUE(trayReady(display)) << "the tray did not start";
     RunningProgram program(folders, xvfb.displayName());
-    ASSERT_TRUE(program.waitForLog("started with")) << folders.log();
+    ASSERT_TRUE(program.waitUntilStarted()) << folders.log();
     const std::optional<Found> icon = trayIcon(display);
     ASSERT_TRUE(icon);
-    ::usleep(300'000);
-    // The dot sits at the icon's top right, in blue.
-    const QImage screen = screenshot(person);
-    bool blue = false;
-    for (int y = icon->y; y < icon->y + icon->height / 2; ++y)
-        for (int x = icon->x + icon->width / 2; x < icon->x + icon->width; ++x) {
-            const QRgb pixel = screen.pixel(x, y);
-            blue = blue || (qBlue(pixel) > 200 && qRed(pixel) < 80);
-        }
-    EXPECT_TRUE(blue) << "no update dot on the icon";
+    // The dot sits at the icon's top right, in blue. The icon's window shows before it is painted
+    // (a while later on a slow build), so the screen is looked at until the dot is there.
+    const auto dotShown = [&] {
+        const QImage screen = screenshot(person);
+        for (int y = icon->y; y < icon->y + icon->height / 2; ++y)
+            for (int x = icon->x + icon->width / 2; x < icon->x + icon->width; ++x) {
+                const QRgb pixel = screen.pixel(x, y);
+                if (qBlue(pixel) > 200 && qRed(pixel) < 80) return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(waitFor(dotShown, 15s, 100ms)) << "no update dot on the icon";
 
     click(display, icon->x + icon->width / 2, icon->y + icon->height / 2);
     ASSERT_TRUE(waitFor([&] { return card(display).has_value(); }, 15s));

@@ -67,11 +67,14 @@ public:
         if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS")) environment.push_back(std::string("DBUS_SESSION_BUS_ADDRESS=") + bus);
         // Started as at login: a person's own start opens the settings window, which would stand
         // between the pointer and the windows these cases click.
-        program_.emplace(RunningVorn::Start{environment, {"--login"}, root_.path() / "output.txt", {}});
+        program_.emplace(RunningVorn::Start{environment, {"--login"}, root_.path() / "output.txt",
+                                            root_.path() / "state" / "vorn" / "Vorn.log"});
     }
+    // Started and warmed: a shortcut pressed while the warm-up holds the main thread is answered
+    // late, after a retry has pressed it again and closed the ring the first press opened.
     bool started() const
     {
-        return waitFor([&] { return log().find("started with") != std::string::npos; });
+        return program_->waitUntilStarted() && program_->waitUntilWarm();
     }
     void stop()
     {
@@ -183,7 +186,7 @@ TEST_P(RingLookWiring, TheOpenRingShowsItsDesignsPaint)
     for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
         person.type({XK_Control_L, XK_Alt_L}, XK_q);
         person.sync();
-        shown = waitFor([&] { return program.log().find("DUZI SHOWN") != std::string::npos; }, 3s);
+        shown = waitFor([&] { return program.log().find("DUZI SHOWN") != std::string::npos; }, 8s);
     }
     ASSERT_TRUE(shown) << program.log();
     std::this_thread::sleep_for(1200ms); // the arrival has settled

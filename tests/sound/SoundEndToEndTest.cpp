@@ -212,6 +212,7 @@ public:
     }
     ~RealProgram() { program_.stop(5s, 50ms); }
     std::string logText() const { return program_.logText(); }
+    bool waitUntilWarm() const { return program_.waitUntilWarm(); }
     bool waitForLog(const std::string& text, std::chrono::milliseconds timeout = 20s) const
     {
         return program_.waitForLog(text, timeout, 50ms);
@@ -257,8 +258,10 @@ TEST_F(SoundEndToEnd, TheProgramPlaysTheStarterRingsOpenSound)
     const std::filesystem::path home = artifacts / ("program-" + std::to_string(::getpid()));
     std::filesystem::remove_all(home);
     RealProgram vorn(home, xvfb.displayName(), server.address());
-    ASSERT_TRUE(vorn.waitForLog("started with")) << vorn.logText();
-    std::this_thread::sleep_for(1s); // the shortcut is claimed and the sounds are warmed
+    ASSERT_TRUE(vorn.waitForLog("started with", kProgramStart)) << vorn.logText();
+    // The shortcut is claimed and the sounds are warmed; the warm-up no longer holds the main thread,
+    // which would hold back the ring (and its sound) past the recording.
+    ASSERT_TRUE(vorn.waitUntilWarm()) << vorn.logText();
 
     // Opened, recorded and let go (a keyboard hold let go over the hub puts the ring away) until one
     // recording holds the sound unaltered, at most three times, as above.

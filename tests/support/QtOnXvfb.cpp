@@ -61,9 +61,10 @@ QImage screenshot(TestClient& client, bool* grabbed)
 
 void keepPicture(const QImage& picture, const std::string& name)
 {
-    const auto dir = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts";
-    std::filesystem::create_directories(dir);
-    ASSERT_TRUE(picture.save(QString::fromStdString((dir / name).string())));
+    // A name may hold a folder ("menubar/card.png"): made here, not left to a case that ran before.
+    const auto path = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / name;
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(picture.save(QString::fromStdString(path.string())));
 }
 
 int distance(QRgb a, QRgb b)

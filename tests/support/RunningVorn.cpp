@@ -35,6 +35,9 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
 RunningVorn::RunningVorn(const Start& start)
     : log_(start.log)
 {
+    std::error_code missing;
+    if (!log_.empty()) logSizeAtStart_ = std::filesystem::file_size(log_, missing);
+    if (missing) logSizeAtStart_ = 0;
     // Everything the child needs is made before the fork: after it only async-signal-safe calls.
     const std::string program = vornProgram().string();
     const std::string output = start.output.string();
@@ -125,6 +128,29 @@ bool RunningVorn::waitForLog(const std::string& text, std::chrono::milliseconds 
                              std::chrono::milliseconds step) const
 {
     return waitFor([&] { return logText().find(text) != std::string::npos; }, timeout, step);
+}
+
+std::string RunningVorn::logSinceStart() const
+{
+    std::string text = logText();
+    // A shorter file was rotated since the start: all of it is this run's.
+    if (text.size() >= logSizeAtStart_) text.erase(0, static_cast<std::size_t>(logSizeAtStart_));
+    return text;
+}
+
+bool RunningVorn::waitForLogSinceStart(const std::string& text, std::chrono::milliseconds timeout) const
+{
+    return waitFor([&] { return logSinceStart().find(text) != std::string::npos; }, timeout);
+}
+
+bool RunningVorn::waitUntilStarted(std::chrono::milliseconds timeout) const
+{
+    return waitForLogSinceStart("started with", timeout);
+}
+
+bool RunningVorn::waitUntilWarm(std::chrono::milliseconds timeout) const
+{
+    return waitForLogSinceStart("first ring prewarmed", timeout);
 }
 
 } // namespace vorn::test

@@ -3,6 +3,7 @@
 // process with only the environment the test gives it (no variable of the test's own leaks in),
 // its output appended to a file of the test's, and killed with the test if the test dies first.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -17,6 +18,13 @@ std::filesystem::path vornProgram();
 
 // "LSAN_OPTIONS=..." for the sanitizer build: a leak inside a system library is not ours to fix.
 std::string vornLeakSuppressions();
+
+// How long a start of the program may take before a case gives up: the sanitizer build loads a
+// program of nearly a gigabyte and starts it slowly, for many seconds on a loaded two-core machine.
+inline constexpr std::chrono::seconds kProgramStart{90};
+// How long the warm-up of the first ring may take: a few seconds in the sanitizer build on an idle
+// machine, over a minute on a loaded one.
+inline constexpr std::chrono::seconds kWarmUp{180};
 
 // Polls `done` until it holds or the time runs out; false on time out.
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(15),
@@ -54,6 +62,17 @@ public:
     std::string logText() const;
     bool waitForLog(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(15),
                     std::chrono::milliseconds step = std::chrono::milliseconds(25)) const;
+    // The part of the log this run wrote: a case that starts the program twice in one folder has
+    // the first run's lines ("started with" among them) in the same file.
+    std::string logSinceStart() const;
+    bool waitForLogSinceStart(const std::string& text, std::chrono::milliseconds timeout = kProgramStart) const;
+    // Until this run logged that it started.
+    bool waitUntilStarted(std::chrono::milliseconds timeout = kProgramStart) const;
+    // Until this run has warmed its first ring. The warm-up holds the main thread (for seconds under
+    // the sanitizers on a loaded machine): keys and buttons sent meanwhile queue and arrive in one
+    // burst, where a second press of a toggling shortcut closes the ring the first one opened. A case
+    // that presses anything waits for this first.
+    bool waitUntilWarm(std::chrono::milliseconds timeout = kWarmUp) const;
 
 private:
     void kill();
@@ -61,6 +80,7 @@ private:
     pid_t pid_ = -1;
     std::optional<int> status_;
     std::filesystem::path log_;
+    std::uintmax_t logSizeAtStart_ = 0;
 };
 
 } // namespace vorn::test

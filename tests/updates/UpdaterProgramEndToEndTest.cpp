@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 const std::filesystem::path kProgram = vornProgram();
 
 // A loaded machine may need a while for the first start and its first settings file.
-constexpr auto kPatience = 20s;
+constexpr auto kPatience = kProgramStart;
 
 // Runs the program with its own folders and stops it with SIGTERM when it goes.
 class RunningProgram : public RunningVorn {

@@ -194,12 +194,17 @@ TEST_F(KeyboardLockEndToEnd, LockFromARingDropsEveryKeyUntilUnlockIsClicked)
     EXPECT_LE(std::abs(card.center().y() - area.center().y()), 1);
 
     pumpFor(700); // faded in and settled
-    const QImage locked = screenshot();
+    // The backdrop covers the screen away from the card (the typing window's white is gone) and the
+    // padlock has shut; a slow build paints its frames late, so the screen is looked at until then.
+    QImage locked;
+    const auto settled = [&] {
+        locked = screenshot();
+        return (locked.pixel(100, 100) & 0xFFFFFFu) != 0xFFFFFFu && panels->card()->shownOpenness() == 0;
+    };
+    EXPECT_TRUE(pumpUntil(settled, 10000)) << "backdrop pixel " << std::hex << locked.pixel(100, 100) << std::dec
+                                           << ", padlock openness " << panels->card()->shownOpenness();
     ASSERT_TRUE(locked.save(QString::fromStdString((artifactFolder("lock") / "lock-backdrop-and-card.png").string())));
     ASSERT_TRUE(locked.copy(card).save(QString::fromStdString((artifactFolder("lock") / "lock-card.png").string())));
-    // The backdrop covers the screen away from the card: the typing window's white is gone.
-    EXPECT_NE(locked.pixel(100, 100) & 0xFFFFFFu, 0xFFFFFFu);
-    EXPECT_EQ(panels->card()->shownOpenness(), 0) << "the padlock shuts once the card settled";
 
     // A click on a backdrop goes nowhere; the lock stays.
     clickAt(60, 700);
@@ -213,7 +218,7 @@ TEST_F(KeyboardLockEndToEnd, LockFromARingDropsEveryKeyUntilUnlockIsClicked)
     pumpFor(500);
     screenshot().copy(card).save(QString::fromStdString((artifactFolder("lock") / "lock-card-unlock-hovered.png").string()));
     clickAt(pill.x(), pill.y());
-    ASSERT_TRUE(pumpUntil([&] { return !lock->isLocked.value(); }, 2000));
+    ASSERT_TRUE(pumpUntil([&] { return !lock->isLocked.value(); }, 10000));
     EXPECT_FALSE(grab->isHeld());
     EXPECT_TRUE(keyArrives(XK_a)) << "after Unlock, keys reach the focused window again";
     EXPECT_TRUE(log.lines.empty());
@@ -231,7 +236,7 @@ TEST_F(KeyboardLockEndToEnd, ChoosingTwiceTogglesAndTheScreenSaverEndsTheLock)
     ASSERT_TRUE(lock->lock());
     const std::string command = "xset -display " + world().server.displayName() + " s activate";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    ASSERT_TRUE(pumpUntil([&] { return !lock->isLocked.value(); }, 3000));
+    ASSERT_TRUE(pumpUntil([&] { return !lock->isLocked.value(); }, 10000));
     EXPECT_EQ(log.lines, std::vector<std::string>{"Zarar Iruz ended: the screen saver started"});
     EXPECT_TRUE(keyArrives(XK_b));
     const std::string reset = "xset -display " + world().server.displayName() + " s reset";
@@ -268,7 +273,7 @@ TEST_F(KeyboardLockEndToEnd, KeyboardHeldElsewhereShowsOnePermissionCardAndTryAg
     client->sync();
     const auto& retry = card->layout().primaryButton;
     clickAt(frame.x() + static_cast<int>(retry.x + retry.width / 2), frame.y() + static_cast<int>(retry.y + retry.height / 2));
-    ASSERT_TRUE(pumpUntil([&] { return lock->isLocked.value(); }, 2000));
+    ASSERT_TRUE(pumpUntil([&] { return lock->isLocked.value(); }, 10000));
     EXPECT_FALSE(panels->permissionCardShown());
     EXPECT_FALSE(keyArrives(XK_c));
     lock->unlock();

@@ -56,7 +56,7 @@ public:
                             folders.state() / "vorn" / "Vorn.log"})
     {
     }
-    bool quit() { return quitCleanly(15s); }
+    bool quit() { return quitCleanly(30s); }
 };
 
 // Windows come and go while the test looks at them: a request about one that just went is not an error.
@@ -107,7 +107,7 @@ protected:
     }
     bool started(const Folders& folders)
     {
-        return waitFor([&] { return folders.log().find("started with") != std::string::npos; });
+        return waitFor([&] { return folders.log().find("started with") != std::string::npos; }, kProgramStart);
     }
     XvfbServer xvfb;
 };
@@ -135,7 +135,9 @@ TEST_F(KeyboardLockInTheProgram, TheSlotLocksUntilUnlockIsClickedAndItsShortcutO
     writeWhole(folders.defaults(), defaults.dump());
 
     RunningProgram program(folders, xvfb.displayName());
-    ASSERT_TRUE(started(folders)) << folders.log();
+    // This run's warm-up, not the first run's start: a shortcut pressed while the warm-up holds the
+    // main thread is answered late, after the retry below has pressed it again.
+    ASSERT_TRUE(program.waitUntilWarm()) << folders.log();
     TestClient person(xvfb.displayName());
     Display* display = person.display();
     const Window typing = person.createWindow(20, 20, 160, 100, "typing", "Typing");
@@ -159,7 +161,7 @@ TEST_F(KeyboardLockInTheProgram, TheSlotLocksUntilUnlockIsClickedAndItsShortcutO
         for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
             person.type({XK_Control_L, XK_Alt_L}, XK_q);
             person.sync();
-            shown = waitFor([&] { return folders.log().find("DUZI SHOWN", shownBefore) != std::string::npos; }, 3s);
+            shown = waitFor([&] { return folders.log().find("DUZI SHOWN", shownBefore) != std::string::npos; }, 8s);
         }
         if (!shown) return false;
         person.type({}, XK_1);

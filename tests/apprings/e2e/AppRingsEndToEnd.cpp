@@ -82,7 +82,8 @@ public:
     }
     ~User() { stop(); }
 
-    std::string log() const { return readWhole(root_.path() / "state" / "vorn" / "Vorn.log"); }
+    std::filesystem::path logFile() const { return root_.path() / "state" / "vorn" / "Vorn.log"; }
+    std::string log() const { return readWhole(logFile()); }
     std::size_t count(const std::string& text) const
     {
         const std::string all = log();
@@ -120,8 +121,10 @@ public:
         };
         if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS"))
             environment.push_back(std::string("DBUS_SESSION_BUS_ADDRESS=") + bus);
-        program_.emplace(RunningVorn::Start{environment, {"--login"}, root_.path() / "output.txt", {}});
-        ASSERT_TRUE(waitFor([&] { return log().find("started with") != std::string::npos; })) << log();
+        program_.emplace(RunningVorn::Start{environment, {"--login"}, root_.path() / "output.txt", logFile()});
+        // This run's own lines: after a restart the log still holds the first run's.
+        ASSERT_TRUE(program_->waitUntilStarted()) << log();
+        ASSERT_TRUE(program_->waitUntilWarm()) << log();
     }
     void stop()
     {
@@ -134,13 +137,15 @@ private:
     std::optional<RunningVorn> program_;
 };
 
-// Presses the shortcut until the program logged one more ring request than before.
+// Presses the shortcut until the program logged one more ring request than before. The shortcut
+// toggles the ring, so a press is repeated only long after the last one: a slow request answered
+// after a second press would close the ring the first one opened.
 bool requestRing(Person& person, User& user)
 {
     const std::size_t before = user.count("DUZI-OPEN requested");
     for (int attempt = 0; attempt < 3; ++attempt) {
         person.pressRingShortcut();
-        if (waitFor([&] { return user.count("DUZI-OPEN requested") > before; }, 3s)) return true;
+        if (waitFor([&] { return user.count("DUZI-OPEN requested") > before; }, 10s)) return true;
     }
     return false;
 }
@@ -156,14 +161,14 @@ TEST(AppRingsEndToEnd, AnAppGetsItsRingAtTheFirstOpeningAndKeepsIt)
     user.start(server.displayName());
 
     ASSERT_TRUE(requestRing(person, user)) << user.log();
-    ASSERT_TRUE(waitFor([&] { return user.log().find("DUZI SHOWN") != std::string::npos; }, 5s)) << user.log();
+    ASSERT_TRUE(waitFor([&] { return user.log().find("DUZI SHOWN") != std::string::npos; }, 20s)) << user.log();
     EXPECT_NE(user.log().find("appDuzi=none"), std::string::npos) << "the app had no ring when the request came";
 
     std::optional<Json> saved;
     ASSERT_TRUE(waitFor([&] {
         saved = user.appRings();
         return saved && (*saved)["profiles"].size() == 1;
-    }, 10s)) << user.log();
+    }, 20s)) << user.log();
     const Json profile = (*saved)["profiles"][0];
     EXPECT_EQ(profile["name"], "Writer");
     EXPECT_EQ(profile["isAutomatic"], true);

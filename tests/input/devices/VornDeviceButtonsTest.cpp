@@ -40,6 +40,15 @@ Json keySignature()
     return Json{{"usagePage", 12}, {"usage", 0x223}, {"deviceName", "Trail Mouse"}};
 }
 
+// How long this run's warm-up of its first ring held the main thread, from its log line.
+std::chrono::milliseconds warmUpHold(const std::string& log)
+{
+    const std::string line = "first ring prewarmed in ";
+    const auto at = log.find(line);
+    if (at == std::string::npos) return 0ms;
+    return std::chrono::milliseconds(std::strtoll(log.c_str() + at + line.size(), nullptr, 10));
+}
+
 class VornDeviceButtons : public ::testing::Test {
 protected:
     void SetUp() override
@@ -61,7 +70,7 @@ protected:
     {
         return waitFor([&] {
             bed.send("hidraw0", keyDown);
-            const bool seen = waitFor([&] { return countOf(log(), line) >= times; }, 700ms);
+            const bool seen = waitFor([&] { return countOf(log(), line) >= times; }, 2s);
             if (!seen) bed.send("hidraw0", keyUp);
             return seen;
         }, 15s);
@@ -87,27 +96,27 @@ TEST_F(VornDeviceButtons, AConsumerKeyOpensItsRingAndTheMouseLeavingClosesIt)
     person.warpPointer(512, 384);
     person.sync();
     Program program(folders, xvfb.displayName(), inTheBed());
-    ASSERT_TRUE(waitFor([&] { return log().find("started with") != std::string::npos; })) << log();
     // The deferred warm holds the main thread for a while (long under the sanitizers): presses made
-    // meanwhile would queue and arrive in a burst, releasing the hold this test needs.
-    ASSERT_TRUE(waitFor([&] { return log().find("first ring prewarmed") != std::string::npos; }, 30s)) << log();
+    // meanwhile would queue and arrive in a burst, releasing the hold this test needs. (The first
+    // run's lines are in the log too: this run's own are waited for.)
+    ASSERT_TRUE(program.waitUntilWarm()) << log();
 
     ASSERT_TRUE(pressUntilSeen("DUZI-OPEN requested scope=automatic trigger=hid(page=12 usage=547")) << log();
-    EXPECT_TRUE(waitFor([&] { return log().find("DUZI SHOWN") != std::string::npos; }, 5s)) << log();
+    EXPECT_TRUE(waitFor([&] { return log().find("DUZI SHOWN") != std::string::npos; }, 15s)) << log();
     std::this_thread::sleep_for(400ms);
     bed.send("hidraw0", keyUp);
     EXPECT_TRUE(waitFor([&] {
         return log().find("duzi-button: hid page=12 usage=547 released, ring trigger handed to the panel")
                != std::string::npos;
-    }, 5s)) << log();
+    }, 15s)) << log();
     if (countOf(log(), "DUZI CLOSED") == 0) xdotool("key Escape");
-    ASSERT_TRUE(waitFor([&] { return countOf(log(), "DUZI CLOSED") == 1; }, 5s)) << log();
+    ASSERT_TRUE(waitFor([&] { return countOf(log(), "DUZI CLOSED") == 1; }, 15s)) << log();
 
     // Held again, and the mouse goes away: the ring closes.
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(pressUntilSeen("DUZI SHOWN", 2)) << log();
     bed.remove("hidraw0");
-    EXPECT_TRUE(waitFor([&] { return countOf(log(), "DUZI CLOSED") == 2; }, 5s)) << log();
+    EXPECT_TRUE(waitFor([&] { return countOf(log(), "DUZI CLOSED") == 2; }, 15s)) << log();
     EXPECT_TRUE(program.quitCleanly());
 }
 
@@ -159,7 +168,7 @@ TEST_F(VornDeviceButtons, TheKeyAsTheMiddleButtonStandInClicksAsTheMiddleButton)
     person.warpPointer(512, 384);
     person.sync();
     Program program(folders, xvfb.displayName(), inTheBed());
-    ASSERT_TRUE(waitFor([&] { return log().find("started with") != std::string::npos; })) << log();
+    ASSERT_TRUE(program.waitUntilStarted()) << log();
 
     std::vector<std::pair<unsigned, bool>> seen;
     const bool pressed = waitFor([&] {
@@ -201,17 +210,20 @@ TEST_F(VornDeviceButtons, ARememberedVendorMouseIsTurnedOverAgainAtLaunch)
               0);
     Program program(folders, xvfb.displayName(), inTheBed());
     // Timed from the moment the program says it started (a loaded machine can take seconds to get
-    // there); the report waits in the node if it came sooner. It is due 1.5 s after the start; the
-    // bound leaves room for a loaded machine and the sanitizer build, where the ring panel's warm-up
-    // at 1 s holds the main thread for seconds.
-    ASSERT_TRUE(waitFor([&] { return log().find("started with") != std::string::npos; })) << log();
+    // there; the log also holds the first run's line, written before this program even started);
+    // the report waits in the node if it came sooner. It is due 1.5 s after the start; the bound
+    // leaves room for a loaded machine, and the time the ring panel's warm-up at 1 s held the main
+    // thread (seconds in the sanitizer build) is added to it.
+    ASSERT_TRUE(program.waitUntilStarted()) << log();
     const auto started = std::chrono::steady_clock::now();
     std::vector<std::uint8_t> expected(33, 0);
     expected[1] = 0x0B;
     expected[2] = 0x01;
-    const auto received = bed.receive("hidraw1", expected.size(), 12000);
+    const auto received = bed.receive("hidraw1", expected.size(), 40000);
+    const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(received, expected) << log();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s) << "the report came late\n" << log();
+    ASSERT_TRUE(program.waitUntilWarm()) << log();
+    EXPECT_LT(took, 10s + warmUpHold(program.logSinceStart())) << "the report came late\n" << log();
     EXPECT_TRUE(waitFor([&] {
         return log().find("vendor-button: re-applied steelseries-rival-100 4152:5890 after reconnect or wake")
                != std::string::npos;

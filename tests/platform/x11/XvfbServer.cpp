@@ -100,7 +100,12 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs)
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
-        if (timer.elapsed() > timeoutMs) return false;
+        if (timer.elapsed() > timeoutMs) {
+            // A main thread held up (a warm-up, a loaded machine) may pass the time without having
+            // handled what arrived meanwhile: that gets one more turn before giving up.
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            return done();
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;

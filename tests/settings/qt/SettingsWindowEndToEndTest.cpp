@@ -241,7 +241,7 @@ TEST_F(SettingsWindowEndToEnd, TheWindowChangesReachTheDefaultsFileAndTheRing)
     client.sync();
     auto* panel = dynamic_cast<DuziPanelController*>(&run.program->services().ringPanel());
     ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(test::pumpUntil([&] { return panel->isShowingRing(); }, 2000)) << run.logText();
+    EXPECT_TRUE(test::pumpUntil([&] { return panel->isShowingRing(); }, 15000)) << run.logText();
     EXPECT_EQ(run.program->controller()->configuration.value().activation, DuziActivation::clickToRun);
     test::pumpFor(300);
     QGuiApplication::primaryScreen()->grabWindow(0).save(
@@ -287,7 +287,7 @@ TEST_F(SettingsWindowEndToEnd, TheWindowChangesReachTheDefaultsFileAndTheRing)
     test::pumpFor(300);
     EXPECT_FALSE(run.window()->isOpen());
     run.program->delegate().openSettings();
-    ASSERT_TRUE(test::pumpUntil([&] { return run.shown(); }, 5000));
+    ASSERT_TRUE(test::pumpUntil([&] { return run.shown(); }, 10000));
     EXPECT_EQ(run.top()->size(), QSize(986, 730));
     EXPECT_EQ(run.current()->view().page(), DuziSettingsPage::rings);
     save(run.top(), "e2e-reopened");
@@ -400,11 +400,15 @@ TEST_F(SettingsWindowEndToEnd, TheUpdateRowSaysWhyUpdatesAreOffAndTheNextStartSh
         const std::string reason = run.program->services().updates.updater().state.value().text;
         EXPECT_FALSE(reason.empty());
         clickNamed(client, top, QString::fromStdString("Why updates are off. Vorn " + version));
-        ASSERT_TRUE(test::pumpUntil([&] { return section->shownRow().explanation == reason; }, 2000));
+        ASSERT_TRUE(test::pumpUntil([&] { return section->shownRow().explanation == reason; }, 10000));
+        const auto appeared = std::chrono::steady_clock::now();
         test::pumpFor(400);
         save(top, "e2e-about-update-reason");
         test::pumpFor(3500);
-        EXPECT_EQ(section->shownRow().explanation, reason) << "still there after four seconds";
+        // Looked at before its five seconds are up. A main thread held up past them (a loaded
+        // machine) cannot tell, and only the going is checked then.
+        if (std::chrono::steady_clock::now() - appeared < std::chrono::milliseconds(4600))
+            EXPECT_EQ(section->shownRow().explanation, reason) << "still there after four seconds";
         EXPECT_TRUE(test::pumpUntil([&] { return !section->shownRow().explanation; }, 3000)) << "gone after five";
     }
     {
@@ -416,12 +420,12 @@ TEST_F(SettingsWindowEndToEnd, TheUpdateRowSaysWhyUpdatesAreOffAndTheNextStartSh
         Running run;
         ASSERT_TRUE(test::pumpUntil([&] { return run.shown(); }, 8000));
         QWidget* top = run.top();
-        ASSERT_TRUE(test::pumpUntil([&] { return named(top, "Continue") != nullptr; }, 4000)) << "no what's-new sheet";
+        ASSERT_TRUE(test::pumpUntil([&] { return named(top, "Continue") != nullptr; }, 10000)) << "no what's-new sheet";
         test::pumpFor(600);
         save(top, "e2e-whats-new-after-update");
         test::TestClient client(server_->displayName());
         clickNamed(client, top, "Continue");
-        EXPECT_TRUE(test::pumpUntil([&] { return named(top, "Continue") == nullptr; }, 3000));
+        EXPECT_TRUE(test::pumpUntil([&] { return named(top, "Continue") == nullptr; }, 10000));
         EXPECT_TRUE(test::pumpUntil([&] {
             const Json now = defaults();
             return !now.contains("Vorn.pendingWhatsNewVersion") && !now.contains("Vorn.pendingWhatsNewFrom");

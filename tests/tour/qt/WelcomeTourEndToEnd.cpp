@@ -124,7 +124,7 @@ TEST_F(WelcomeTourEndToEnd, FirstWindowWalksTheTourAndAboutReplaysIt)
     {
         Running run;
         ASSERT_TRUE(test::pumpUntil([&] { return run.shown(); }, 8000)) << "the settings window did not open at launch";
-        ASSERT_TRUE(test::pumpUntil([&] { return run.tour() != nullptr; }, 3000)) << "no tour on the first opening";
+        ASSERT_TRUE(test::pumpUntil([&] { return run.tour() != nullptr; }, 10000)) << "no tour on the first opening";
         EXPECT_EQ(defaults().value("vorn.hasSeenIntroduction", false), true);
         QWidget* top = run.top();
         test::TestClient client(server_->displayName());
@@ -135,7 +135,7 @@ TEST_F(WelcomeTourEndToEnd, FirstWindowWalksTheTourAndAboutReplaysIt)
                                        << " page " << static_cast<int>(run.current()->view().page());
         DuziWelcomeTour& tour = run.tour()->tour();
         EXPECT_EQ(tour.shownStep(), 0);
-        EXPECT_TRUE(test::pumpUntil([&] { return pointerOnNext(run.tour()); }, 2000)) << "the pointer rests on Next";
+        EXPECT_TRUE(test::pumpUntil([&] { return pointerOnNext(run.tour()); }, 10000)) << "the pointer rests on Next";
         save(top, "e2e-tour-step-01");
 
         DuziSettingsView& view = run.current()->view();
@@ -162,15 +162,15 @@ TEST_F(WelcomeTourEndToEnd, FirstWindowWalksTheTourAndAboutReplaysIt)
                 client.type({}, XK_Return);
                 client.sync();
                 // The key reaches the window first, then the step is shown.
-                ASSERT_TRUE(test::pumpUntil([&] { return tour.step() == before + 1; }, 3000));
-                ASSERT_TRUE(test::pumpUntil([&] { return !tour.awaiting() && tour.shownStep() == tour.step(); }, 3000));
+                ASSERT_TRUE(test::pumpUntil([&] { return tour.step() == before + 1; }, 10000));
+                ASSERT_TRUE(test::pumpUntil([&] { return !tour.awaiting() && tour.shownStep() == tour.step(); }, 10000));
                 test::pumpFor(100);
             }
             test::pumpFor(600);
             EXPECT_EQ(tour.shownStep(), stop.step);
             EXPECT_EQ(view.page(), stop.page) << stop.picture;
             EXPECT_EQ(view.selectedSubTab(), stop.tab) << stop.picture;
-            EXPECT_TRUE(test::pumpUntil([&] { return pointerOnNext(run.tour()); }, 2000)) << stop.picture;
+            EXPECT_TRUE(test::pumpUntil([&] { return pointerOnNext(run.tour()); }, 10000)) << stop.picture;
             // Every one of these steps points at a control: the page must have marked it.
             EXPECT_FALSE(run.tour()->holeRects().empty()) << stop.picture << ": no spotlight";
             save(top, stop.picture);
@@ -178,14 +178,14 @@ TEST_F(WelcomeTourEndToEnd, FirstWindowWalksTheTourAndAboutReplaysIt)
 
         client.type({}, XK_Escape);
         client.sync();
-        ASSERT_TRUE(test::pumpUntil([&] { return run.tour() == nullptr; }, 2000)) << "Escape ends the tour";
+        ASSERT_TRUE(test::pumpUntil([&] { return run.tour() == nullptr; }, 10000)) << "Escape ends the tour";
         EXPECT_EQ(view.page(), DuziSettingsPage::rings) << "back on the page the tour started from";
     }
     {
         Running again;
         if (!test::pumpUntil([&] { return again.shown(); }, 4000)) {
             again.program->services().settingsWindow.show();
-            ASSERT_TRUE(test::pumpUntil([&] { return again.shown(); }, 4000));
+            ASSERT_TRUE(test::pumpUntil([&] { return again.shown(); }, 10000));
         }
         test::pumpFor(1000);
         EXPECT_EQ(again.tour(), nullptr) << "the tour is offered once";
@@ -205,7 +205,7 @@ TEST_F(WelcomeTourEndToEnd, FirstWindowWalksTheTourAndAboutReplaysIt)
         XTestFakeButtonEvent(client.display(), 1, True, CurrentTime);
         XTestFakeButtonEvent(client.display(), 1, False, CurrentTime);
         client.sync();
-        ASSERT_TRUE(test::pumpUntil([&] { return again.tour() != nullptr; }, 3000)) << "Replay the tour shows it again";
+        ASSERT_TRUE(test::pumpUntil([&] { return again.tour() != nullptr; }, 10000)) << "Replay the tour shows it again";
         test::pumpFor(800);
         EXPECT_EQ(again.tour()->tour().shownStep(), 0);
         save(again.top(), "e2e-tour-replayed");

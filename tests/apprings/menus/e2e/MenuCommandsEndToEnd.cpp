@@ -264,7 +264,8 @@ TEST(MenuCommandsEndToEnd, TheProgramPressesAMenuCommandOfTheAppInFront)
     person.setActiveWindow(window);
 
     Program program(home.path(), xvfb.displayName());
-    ASSERT_TRUE(waitFor([&] { return readAll(log).find("started with") != std::string::npos; })) << readAll(log);
+    ASSERT_TRUE(program.waitUntilStarted()) << readAll(log);
+    ASSERT_TRUE(program.waitUntilWarm()) << readAll(log);
     const auto shownCount = [&] {
         const std::string text = readAll(log);
         std::size_t count = 0;
@@ -277,16 +278,16 @@ TEST(MenuCommandsEndToEnd, TheProgramPressesAMenuCommandOfTheAppInFront)
         const std::size_t before = shownCount();
         person.type({XK_Control_L, XK_Alt_L}, XK_q);
         person.sync();
-        if (!waitFor([&] { return shownCount() > before; }, 3s)) continue;
+        if (!waitFor([&] { return shownCount() > before; }, 8s)) continue;
         std::this_thread::sleep_for(600ms); // the ring settles
         keepScreenshot(person, "ring-with-a-menu-command.png");
         person.type({}, XK_1);
         person.sync();
-        pressed = waitFor([&] { return readAll(output).find("Save\n") != std::string::npos; }, 4s);
+        pressed = waitFor([&] { return readAll(output).find("Save\n") != std::string::npos; }, 10s);
     }
     EXPECT_TRUE(pressed) << readAll(log) << readAll(output);
     // The app prints the command while it answers the press; the program logs it once the answer is back.
-    EXPECT_TRUE(waitFor([&] { return readAll(log).find("MENU command pressed (request accepted)") != std::string::npos; }, 4s))
+    EXPECT_TRUE(waitFor([&] { return readAll(log).find("MENU command pressed (request accepted)") != std::string::npos; }, 15s))
         << readAll(log);
     EXPECT_TRUE(program.stop());
 }

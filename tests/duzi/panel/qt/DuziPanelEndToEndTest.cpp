@@ -67,12 +67,12 @@ TEST_F(PanelEndToEnd, HoldTheShortcutMoveOntoASeatAndReleaseRunsIt)
     client->sync();
     // Past the hold threshold (a loaded machine's stalls push it later, so wait for it).
     ASSERT_TRUE(pumpUntil([&] { return host->panel.isHoldGesture(); }, 5000));
-    ASSERT_TRUE(pumpUntil([&] { return host->panel.session()->hovered() == DuziSlotIndex{0, 1}; }, 2000));
+    ASSERT_TRUE(pumpUntil([&] { return host->panel.session()->hovered() == DuziSlotIndex{0, 1}; }, 10000));
     pumpFor(100); // a frame with the hovered seat drawn
     saveScreenshot("panel-e2e-open-ring.png");
 
     releaseShortcut();
-    ASSERT_TRUE(pumpUntil([&] { return !host->panel.isShowingRing(); }, 2000));
+    ASSERT_TRUE(pumpUntil([&] { return !host->panel.isShowingRing(); }, 10000));
     EXPECT_EQ(closedReason(), "activating a slot");
     EXPECT_EQ(host->activated, std::vector<std::string>{"Terminal"});
     EXPECT_EQ(countLines("info DUZI CLOSED reason=\"activating a slot\""), 1);
@@ -95,7 +95,7 @@ TEST_F(PanelEndToEnd, AQuickTapLeavesTheRingUpAndAClickOnASeatRunsIt)
     const auto [x, y] = seat(3);
     client->warpPointer(x, y);
     client->sync();
-    ASSERT_TRUE(pumpUntil([&] { return host->panel.session()->hovered() == DuziSlotIndex{0, 3}; }, 2000));
+    ASSERT_TRUE(pumpUntil([&] { return host->panel.session()->hovered() == DuziSlotIndex{0, 3}; }, 10000));
     ASSERT_TRUE(clickUntilClosed(x, y));
     EXPECT_EQ(closedReason(), "activating a slot");
     EXPECT_EQ(host->activated, std::vector<std::string>{"Mail"});
@@ -109,7 +109,7 @@ TEST_F(PanelEndToEnd, EscapeClosesTheRing)
     pumpFor(300);
     key(XK_Escape, true);
     key(XK_Escape, false);
-    ASSERT_TRUE(pumpUntil([&] { return !host->panel.isShowingRing(); }, 2000));
+    ASSERT_TRUE(pumpUntil([&] { return !host->panel.isShowingRing(); }, 10000));
     EXPECT_EQ(closedReason(), "escape");
     EXPECT_TRUE(host->activated.empty());
 }
@@ -133,7 +133,7 @@ TEST_F(PanelEndToEnd, TheShortcutAgainClosesTheRing)
     pumpFor(300);
     pressShortcut();
     releaseShortcut();
-    ASSERT_TRUE(pumpUntil([&] { return !host->panel.isShowingRing(); }, 2000));
+    ASSERT_TRUE(pumpUntil([&] { return !host->panel.isShowingRing(); }, 10000));
     EXPECT_EQ(closedReason(), "toggle: same ring");
 }
 
@@ -182,12 +182,12 @@ TEST_F(PanelEndToEnd, ARingOpenedInACornerLiesWhollyOnScreenAndItsSeatsCanBeChos
         client->warpPointer(seatX, seatY);
         client->sync();
         ASSERT_TRUE(pumpUntil([&] { return host->panel.isHoldGesture(); }, 5000));
-        ASSERT_TRUE(pumpUntil([&] { return host->panel.session()->hovered() == DuziSlotIndex{0, c.slot}; }, 2000));
+        ASSERT_TRUE(pumpUntil([&] { return host->panel.session()->hovered() == DuziSlotIndex{0, c.slot}; }, 10000));
         pumpFor(100);
         saveScreenshot(c.screenshot, static_cast<int>(hubX), static_cast<int>(hubY));
 
         releaseShortcut();
-        ASSERT_TRUE(pumpUntil([&] { return !host->panel.isShowingRing(); }, 2000));
+        ASSERT_TRUE(pumpUntil([&] { return !host->panel.isShowingRing(); }, 10000));
         EXPECT_EQ(host->activated, std::vector<std::string>{c.title});
     }
 }
@@ -254,7 +254,7 @@ TEST(PanelBackdropEndToEnd, AFrostRingOverAColouredWindowShowsThatColourAndAPlai
         }
         driver.key(XK_Escape, true);
         driver.key(XK_Escape, false);
-        ASSERT_TRUE(pumpUntil([&] { return !driver.host->panel.isShowingRing(); }, 2000));
+        ASSERT_TRUE(pumpUntil([&] { return !driver.host->panel.isShowingRing(); }, 10000));
         driver.host.reset();
         pumpFor(50);
     }

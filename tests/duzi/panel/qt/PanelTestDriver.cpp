@@ -98,12 +98,12 @@ bool PanelTestDriver::clickUntilClosed(int x, int y)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
         click(x, y);
-        if (pumpUntil([&] { return !host->panel.isShowingRing(); }, 1500)) return true;
+        if (pumpUntil([&] { return !host->panel.isShowingRing(); }, 3000)) return true;
     }
     return false;
 }
 
-bool PanelTestDriver::shown() { return pumpUntil([&] { return host->panel.isShowingRing(); }, 3000); }
+bool PanelTestDriver::shown() { return pumpUntil([&] { return host->panel.isShowingRing(); }, 15000); }
 
 int PanelTestDriver::countLines(const std::string& prefix) const
 {

@@ -142,7 +142,7 @@ TEST_F(VornHidpp, TheGestureButtonOpensItsRingAndTerminationGivesItBack)
     person.warpPointer(512, 384);
     person.sync();
     Program program(folders, xvfb.displayName(), inTheBed());
-    ASSERT_TRUE(waitFor([&] { return log().find("started with") != std::string::npos; })) << log();
+    ASSERT_TRUE(program.waitUntilStarted()) << log();
 
     // The handshake ends in diverting exactly the two bound controls.
     const Bytes divert{0x00, kGesture, 0x03};

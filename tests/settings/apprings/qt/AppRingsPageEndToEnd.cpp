@@ -227,7 +227,7 @@ TEST_F(AppRingsPageEndToEnd, AnAppGetsItsRingFromItsTileAndTheMenuRenamesAndDele
             if (auto* candidate = dynamic_cast<DuziAppRingsTab*>(widget); candidate && candidate->isVisible()) return candidate;
         return nullptr;
     };
-    ASSERT_TRUE(test::pumpUntil([&] { return shownTab() != nullptr; }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return shownTab() != nullptr; }, 10000));
     test::pumpFor(600);
     // The catalogue scan of the private applications folder: both test apps are offered.
     ASSERT_TRUE(test::pumpUntil([&] { return shownTab() && shownTab()->page().sections().size() > 0; }, 5000));
@@ -238,7 +238,7 @@ TEST_F(AppRingsPageEndToEnd, AnAppGetsItsRingFromItsTileAndTheMenuRenamesAndDele
     // Search "wri": only Writer is listed.
     clickNamed(client, tab, "Search your apps");
     for (KeySym letter : {XK_w, XK_r, XK_i}) client.type({}, letter);
-    ASSERT_TRUE(test::pumpUntil([&] { return tab->page().query() == "wri"; }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return tab->page().query() == "wri"; }, 10000));
     test::pumpFor(200);
     ASSERT_TRUE(named(tab, "Writer"));
     EXPECT_FALSE(named(tab, "Sketch"));
@@ -259,11 +259,11 @@ TEST_F(AppRingsPageEndToEnd, AnAppGetsItsRingFromItsTileAndTheMenuRenamesAndDele
     // More, "Rename ring…": the new name is stored.
     DuziPromptCenter& prompts = run.current()->prompts();
     clickNamed(client, named(tab, "Writer"), "More");
-    ASSERT_TRUE(test::pumpUntil([&] { return prompts.menu().value() != nullptr; }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return prompts.menu().value() != nullptr; }, 10000));
     test::pumpFor(300);
     save(top, "e2e-apprings-tile-menu");
     ASSERT_TRUE(chooseMenuEntry(prompts, "Rename ring…"));
-    ASSERT_TRUE(test::pumpUntil([&] { return prompts.dialog().value() != nullptr; }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return prompts.dialog().value() != nullptr; }, 10000));
     test::pumpFor(300);
     save(top, "e2e-apprings-rename");
     prompts.confirm("Prose");
@@ -275,7 +275,7 @@ TEST_F(AppRingsPageEndToEnd, AnAppGetsItsRingFromItsTileAndTheMenuRenamesAndDele
     // More, "Export ring…": the save panel proposes the ring's name; kept, in the test's folder.
     const auto exported = folder_->path() / "Prose app duzi.json";
     clickNamed(client, named(tab, "Writer"), "More");
-    ASSERT_TRUE(test::pumpUntil([&] { return prompts.menu().value() != nullptr; }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return prompts.menu().value() != nullptr; }, 10000));
     answerNextPanel(exported, "e2e-apprings-export-panel");
     ASSERT_TRUE(chooseMenuEntry(prompts, "Export ring…"));
     ASSERT_TRUE(test::pumpUntil([&] { return std::filesystem::exists(exported); }, 8000))
@@ -289,9 +289,9 @@ TEST_F(AppRingsPageEndToEnd, AnAppGetsItsRingFromItsTileAndTheMenuRenamesAndDele
 
     // More, "Delete ring…": it asks, and the ring and Writer's tie go.
     clickNamed(client, named(tab, "Writer"), "More");
-    ASSERT_TRUE(test::pumpUntil([&] { return prompts.menu().value() != nullptr; }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return prompts.menu().value() != nullptr; }, 10000));
     ASSERT_TRUE(chooseMenuEntry(prompts, "Delete ring…"));
-    ASSERT_TRUE(test::pumpUntil([&] { return prompts.dialog().value() != nullptr; }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return prompts.dialog().value() != nullptr; }, 10000));
     EXPECT_EQ(prompts.dialog().value()->title, "Delete “Prose”?");
     test::pumpFor(300);
     save(top, "e2e-apprings-delete");
@@ -351,7 +351,7 @@ TEST_F(AppRingsPageEndToEnd, AnAppRingFileImportedOnTheGeneralPageIsOfferedToIts
     });
     run.current()->view().setPage(DuziSettingsPage::general);
     QWidget* top = run.top();
-    ASSERT_TRUE(test::pumpUntil([&] { return named(top, "General page") != nullptr; }, 4000));
+    ASSERT_TRUE(test::pumpUntil([&] { return named(top, "General page") != nullptr; }, 10000));
     test::pumpFor(400);
     test::TestClient client(server_->displayName());
     // Its "Your setup" sub-tab.
@@ -361,7 +361,7 @@ TEST_F(AppRingsPageEndToEnd, AnAppRingFileImportedOnTheGeneralPageIsOfferedToIts
     auto* bar = dynamic_cast<VDTabBarView*>(named(top, "Sub-tabs"));
     ASSERT_NE(bar, nullptr);
     clickAt(client, bar, bar->tabRect(static_cast<int>(setup - titles.begin())).center() * 1.12);
-    ASSERT_TRUE(test::pumpUntil([&] { return named(top, "Import") != nullptr; }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return named(top, "Import") != nullptr; }, 10000));
     test::pumpFor(400);
     DuziPromptCenter& prompts = run.current()->prompts();
 

@@ -165,7 +165,7 @@ QImage ringFromShortcut(Running& run, test::TestClient& client, const std::strin
     auto* panel = dynamic_cast<DuziPanelController*>(&run.program->services().ringPanel());
     EXPECT_NE(panel, nullptr);
     if (!panel) return {};
-    EXPECT_TRUE(test::pumpUntil([&] { return panel->isShowingRing(); }, 2000));
+    EXPECT_TRUE(test::pumpUntil([&] { return panel->isShowingRing(); }, 15000));
     test::pumpFor(600);
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, 512 - 200, 384 - 200, 400, 400).toImage();
     shot.save(QString::fromStdString((artifactFolder("look") / (name + ".png")).string()));
@@ -198,7 +198,7 @@ TEST_F(LookEndToEnd, DesignMaterialLightAndMotionReachTheDefaultsFileAndTheRing)
     ASSERT_EQ(run.current()->view().selectedSubTab(), 1);
     clickNamed(client, top, "Chrome");
     save(top, "e2e-look-design");
-    ASSERT_TRUE(test::pumpUntil([&] { return storedOverride().is_object() && storedOverride().value("theme", "") == "chrome"; }, 3000))
+    ASSERT_TRUE(test::pumpUntil([&] { return storedOverride().is_object() && storedOverride().value("theme", "") == "chrome"; }, 10000))
         << test::readWhole(defaultsFile());
     EXPECT_EQ(defaults()["configuration"]["appearance"].value("theme", "original"), "original");
 
@@ -210,7 +210,7 @@ TEST_F(LookEndToEnd, DesignMaterialLightAndMotionReachTheDefaultsFileAndTheRing)
     ASSERT_NE(opacity, nullptr);
     clickAt(client, opacity, QPointF(opacity->width() * 0.2, opacity->height() / 2.0));
     save(top, "e2e-look-material");
-    ASSERT_TRUE(test::pumpUntil([&] { return storedOverride().value("opacity", 1.0) < 0.9; }, 3000)) << test::readWhole(defaultsFile());
+    ASSERT_TRUE(test::pumpUntil([&] { return storedOverride().value("opacity", 1.0) < 0.9; }, 10000)) << test::readWhole(defaultsFile());
 
     // Hover: "ff8800" typed into the light colour's code field.
     clickTab(client, top, 4);
@@ -219,7 +219,7 @@ TEST_F(LookEndToEnd, DesignMaterialLightAndMotionReachTheDefaultsFileAndTheRing)
     for (QWidget* child : top->findChildren<QWidget*>())
         if (auto* found = dynamic_cast<DuziHoverColourControl*>(child); found && found->isVisible()) control = found;
     ASSERT_NE(control, nullptr);
-    ASSERT_TRUE(test::pumpUntil([&] { return control->popover() && control->popover()->isVisible(); }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return control->popover() && control->popover()->isVisible(); }, 10000));
     QLineEdit* field = control->popover()->code()->field();
     clickAt(client, field, QPointF(field->width() / 2.0, field->height() / 2.0));
     client.type({XK_Control_L}, XK_a);
@@ -228,7 +228,7 @@ TEST_F(LookEndToEnd, DesignMaterialLightAndMotionReachTheDefaultsFileAndTheRing)
     client.type({}, XK_Return);
     test::pumpFor(300);
     save(top, "e2e-look-hover");
-    ASSERT_TRUE(test::pumpUntil([&] { return storedOverride().value("glowCustom", "") == "#FF8800"; }, 3000))
+    ASSERT_TRUE(test::pumpUntil([&] { return storedOverride().value("glowCustom", "") == "#FF8800"; }, 10000))
         << test::readWhole(defaultsFile());
     EXPECT_EQ(storedOverride().value("glowColour", ""), "custom");
     control->popover()->close();
@@ -239,7 +239,7 @@ TEST_F(LookEndToEnd, DesignMaterialLightAndMotionReachTheDefaultsFileAndTheRing)
     test::pumpFor(400);
     clickNamed(client, top, "Animation");
     save(top, "e2e-effects-motion-off");
-    ASSERT_TRUE(test::pumpUntil([&] { return !defaults()["configuration"]["motion"].value("enabled", true); }, 3000))
+    ASSERT_TRUE(test::pumpUntil([&] { return !defaults()["configuration"]["motion"].value("enabled", true); }, 10000))
         << test::readWhole(defaultsFile());
 
     const QImage after = ringFromShortcut(run, client, "e2e-ring-after");

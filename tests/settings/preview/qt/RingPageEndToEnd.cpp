@@ -163,7 +163,7 @@ TEST_F(RingPageEndToEnd, SeatsRingsAndUndoWorkFromThePageAndReachTheDefaultsFile
 
     // The card shows the desktop's own picture: a corner outside the ring, under no shade.
     DuziPreviewCard* card = page->card();
-    ASSERT_TRUE(test::pumpUntil([&] { return card->revealed(); }, 4000));
+    ASSERT_TRUE(test::pumpUntil([&] { return card->revealed(); }, 10000));
     test::pumpFor(300);
     const QImage cardImage = card->grab().toImage();
     const QColor corner = cardImage.pixelColor(cardImage.width() / 12, cardImage.height() * 78 / 100);
@@ -183,7 +183,7 @@ TEST_F(RingPageEndToEnd, SeatsRingsAndUndoWorkFromThePageAndReachTheDefaultsFile
             seat = seat ? seat : &element;
     ASSERT_NE(seat, nullptr);
     clickAt(client, ring, QPointF(seat->frame.x + seat->frame.width / 2, seat->frame.y + seat->frame.height / 2));
-    ASSERT_TRUE(test::pumpUntil([&] { return current()->view().selectedSlot().has_value(); }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return current()->view().selectedSlot().has_value(); }, 10000));
     test::pumpFor(300);
     page = shownPage(top);
     ASSERT_NE(page, nullptr);
@@ -220,7 +220,7 @@ TEST_F(RingPageEndToEnd, SeatsRingsAndUndoWorkFromThePageAndReachTheDefaultsFile
     const std::size_t before = controller.configuration.value().groups.size();
     DuziPillChip* add = page->card()->strip()->addChip();
     clickAt(client, add, QRectF(add->rect()).center());
-    ASSERT_TRUE(test::pumpUntil([&] { return controller.configuration.value().groups.size() == before + 1; }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return controller.configuration.value().groups.size() == before + 1; }, 10000));
     EXPECT_EQ(current()->view().selectedGroupID(), controller.configuration.value().groups.back().id);
     controller.saveNow();
     EXPECT_EQ(storedRings(), before + 1);
@@ -234,16 +234,16 @@ TEST_F(RingPageEndToEnd, SeatsRingsAndUndoWorkFromThePageAndReachTheDefaultsFile
     ASSERT_NE(badge, nullptr);
     clickAt(client, badge, QRectF(badge->rect()).center());
     DuziPromptCenter& prompts = current()->prompts();
-    ASSERT_TRUE(test::pumpUntil([&] { return prompts.dialog().value() != nullptr; }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return prompts.dialog().value() != nullptr; }, 10000));
     EXPECT_NE(prompts.dialog().value()->title.find(added.name), std::string::npos) << prompts.dialog().value()->title;
     top->grab().toImage().save(QString::fromStdString((artifactFolder("settings") / "e2e-ring-page-remove.png").string()));
     prompts.confirm("");
-    ASSERT_TRUE(test::pumpUntil([&] { return controller.configuration.value().groups.size() == before; }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return controller.configuration.value().groups.size() == before; }, 10000));
     test::pumpFor(200);
     for (KeySym held : {XK_Control_L, XK_z}) client.key(held, true);
     for (KeySym held : {XK_z, XK_Control_L}) client.key(held, false);
     client.sync();
-    EXPECT_TRUE(test::pumpUntil([&] { return controller.configuration.value().groups.size() == before + 1; }, 2000))
+    EXPECT_TRUE(test::pumpUntil([&] { return controller.configuration.value().groups.size() == before + 1; }, 10000))
         << "Ctrl+Z brought the ring back";
 
     // "Show the ring" opens the edited ring on screen.
@@ -254,7 +254,7 @@ TEST_F(RingPageEndToEnd, SeatsRingsAndUndoWorkFromThePageAndReachTheDefaultsFile
     ASSERT_NE(show, nullptr);
     clickAt(client, show, QRectF(show->rect()).center());
     const auto log = [&] { return test::readWhole(logFolder.path() / "Vorn.log"); };
-    EXPECT_TRUE(test::pumpUntil([&] { return log().find("DUZI SHOWN") != std::string::npos; }, 4000)) << log();
+    EXPECT_TRUE(test::pumpUntil([&] { return log().find("DUZI SHOWN") != std::string::npos; }, 15000)) << log();
 
     program->delegate().applicationWillTerminate();
     program.reset();

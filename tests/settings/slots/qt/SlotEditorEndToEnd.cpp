@@ -207,7 +207,7 @@ TEST_F(SlotEditorEndToEnd, ALinkTypedInTheCardReachesTheDefaultsFileAndTheRing)
     const Uuid ringID = controller.configuration.value().groups.front().id;
     view.selectGroup(ringID);
     view.selectSlot(DuziSlotIndex{0, 1});
-    ASSERT_TRUE(test::pumpUntil([&] { return named(top, "Done editing this slot") != nullptr; }, 3000))
+    ASSERT_TRUE(test::pumpUntil([&] { return named(top, "Done editing this slot") != nullptr; }, 10000))
         << "no slot card";
     test::pumpFor(400);
 
@@ -238,7 +238,7 @@ TEST_F(SlotEditorEndToEnd, ALinkTypedInTheCardReachesTheDefaultsFileAndTheRing)
 
     // A shortcut slot records Ctrl+Q instead of quitting.
     view.selectSlot(DuziSlotIndex{0, 2});
-    ASSERT_TRUE(test::pumpUntil([&] { return named(top, "Type") != nullptr; }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return named(top, "Type") != nullptr; }, 10000));
     test::pumpFor(300);
     clickNamed(client, top, "Type");
     ASSERT_TRUE(chooseMenuEntry(prompts, "Shortcut"));
@@ -256,7 +256,7 @@ TEST_F(SlotEditorEndToEnd, ALinkTypedInTheCardReachesTheDefaultsFileAndTheRing)
 
     // A group slot: "New ring" adds a ring the slot opens.
     view.selectSlot(DuziSlotIndex{0, 3});
-    ASSERT_TRUE(test::pumpUntil([&] { return named(top, "Type") != nullptr; }, 3000));
+    ASSERT_TRUE(test::pumpUntil([&] { return named(top, "Type") != nullptr; }, 10000));
     test::pumpFor(300);
     const std::size_t rings = controller.configuration.value().groups.size();
     clickNamed(client, top, "Type");

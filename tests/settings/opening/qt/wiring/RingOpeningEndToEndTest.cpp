@@ -176,7 +176,7 @@ bool ringOpens(DuziPanelController& panel, const std::function<void()>& press, c
                const std::string& picture)
 {
     press();
-    const bool opened = test::pumpUntil([&] { return panel.isShowingRing(); }, 2500);
+    const bool opened = test::pumpUntil([&] { return panel.isShowingRing(); }, 15000);
     if (opened) {
         test::pumpFor(300);
         if (!picture.empty()) saveScreen(picture);
@@ -203,7 +203,7 @@ TEST_F(RingOpeningEndToEnd, AShortcutAndAMouseButtonSetOnTheSubTabsOpenTheRing)
     clickTab(client, top, shortcutTab);
     ASSERT_EQ(run.current()->view().selectedSubTab(), shortcutTab);
     clickNamed(client, top, "Record Shortcut");
-    ASSERT_TRUE(test::pumpUntil([&] { return named(top, "Press the keys… Shortcut") != nullptr; }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return named(top, "Press the keys… Shortcut") != nullptr; }, 10000));
     client.type({XK_Control_L, XK_Alt_L}, XK_w);
     client.sync();
     ASSERT_TRUE(test::pumpUntil([&] {
@@ -262,9 +262,9 @@ TEST_F(RingOpeningEndToEnd, AShortcutAndAMouseButtonSetOnTheSubTabsOpenTheRing)
     XTestFakeButtonEvent(client.display(), 8, True, CurrentTime);
     XTestFakeButtonEvent(client.display(), 8, False, CurrentTime);
     client.sync();
-    ASSERT_TRUE(test::pumpUntil([&] { return firstRing().value("mouseButton", -1) == 3; }, 4000))
+    ASSERT_TRUE(test::pumpUntil([&] { return firstRing().value("mouseButton", -1) == 3; }, 10000))
         << test::readWhole(defaultsFile()) << run.logText();
-    ASSERT_TRUE(test::pumpUntil([&] { return named(top, "Back button") != nullptr; }, 2000)) << "the chip of the new button";
+    ASSERT_TRUE(test::pumpUntil([&] { return named(top, "Back button") != nullptr; }, 10000)) << "the chip of the new button";
     test::pumpFor(300);
     save(top, "e2e-mouse-card");
 
@@ -283,8 +283,8 @@ TEST_F(RingOpeningEndToEnd, AShortcutAndAMouseButtonSetOnTheSubTabsOpenTheRing)
         << run.logText();
 
     clickNamed(client, top, "Clear Back button");
-    ASSERT_TRUE(test::pumpUntil([&] { return !firstRing().contains("mouseButton"); }, 3000)) << test::readWhole(defaultsFile());
-    EXPECT_TRUE(test::pumpUntil([&] { return named(top, "Back button") == nullptr; }, 2000));
+    ASSERT_TRUE(test::pumpUntil([&] { return !firstRing().contains("mouseButton"); }, 10000)) << test::readWhole(defaultsFile());
+    EXPECT_TRUE(test::pumpUntil([&] { return named(top, "Back button") == nullptr; }, 10000));
 }
 
 } // namespace
