@@ -214,6 +214,26 @@ TEST(FrameDamage, TheDiffDamagesOnlyWhatChanged)
     EXPECT_TRUE(damage.update({}, {unit(disc, {0, 0, 100, 80}, 5)}, QSize(100, 90), 2).whole);
 }
 
+namespace {
+
+// Frames 1 to 3 of a scene drawn into the kept image, each after the one before: none is redrawn
+// whole and all damage lies within `within` (where the scene changes).
+void expectDamageOnlyWithin(const std::string& name, const std::function<LayerTree(int)>& treeAt, const QRect& within)
+{
+    LayerRenderer renderer;
+    FrameDamage kept;
+    QImage image;
+    renderer.renderChanged(image, treeAt(0), 1, kept);
+    for (int frame = 1; frame < 4; ++frame) {
+        const FrameDamage::Change change = renderer.renderChanged(image, treeAt(frame), 1, kept);
+        ASSERT_FALSE(change.whole) << name << " frame " << frame;
+        for (const QRect& r : change.rects)
+            EXPECT_TRUE(within.contains(r)) << name << " frame " << frame << ": damage outside what changed";
+    }
+}
+
+} // namespace
+
 TEST(FrameDamage, UnitsAfterALongRunOfChangesKeepTheirPixels)
 {
     // A row of small discs, then a few squares far from them: every disc fades (a run longer than the
@@ -232,16 +252,8 @@ TEST(FrameDamage, UnitsAfterALongRunOfChangesKeepTheirPixels)
             layers.push_back(filled(Path::rect({10.0 + 30 * i, 150, 20, 20}), Rgba{0, 0, 1, 1}));
         return treeOf(220, 180, std::move(layers));
     };
-    LayerRenderer renderer;
-    FrameDamage kept;
-    QImage image;
-    renderer.renderChanged(image, treeAt(0), 1, kept);
-    for (int frame = 1; frame < 4; ++frame) {
-        const FrameDamage::Change change = renderer.renderChanged(image, treeAt(frame), 1, kept);
-        ASSERT_FALSE(change.whole);
-        for (const QRect& r : change.rects)
-            EXPECT_LT(r.bottom(), 140) << "frame " << frame << ": the squares did not change";
-    }
+    // The squares below y = 140 did not change.
+    expectDamageOnlyWithin("long run", treeAt, QRect(0, 0, 220, 140));
     EXPECT_GT(expectDamagedFramesMatch("long run", 6, treeAt, 1), 0.5);
 }
 
@@ -262,16 +274,7 @@ TEST(FrameDamage, UnitsAfterALongRunOfRemovedUnitsKeepTheirPixels)
             layers.push_back(filled(Path::rect({10.0 + 16 * i, 150, 12, 12}), Rgba{0, 0, 1, 1}));
         return treeOf(220, 180, std::move(layers));
     };
-    LayerRenderer renderer;
-    FrameDamage kept;
-    QImage image;
-    renderer.renderChanged(image, treeAt(0), 1, kept);
-    for (int frame = 1; frame < 4; ++frame) {
-        const FrameDamage::Change change = renderer.renderChanged(image, treeAt(frame), 1, kept);
-        ASSERT_FALSE(change.whole) << "frame " << frame;
-        for (const QRect& r : change.rects)
-            EXPECT_LT(r.bottom(), 140) << "frame " << frame << ": the squares did not change";
-    }
+    expectDamageOnlyWithin("removed run", treeAt, QRect(0, 0, 220, 140));
     EXPECT_GT(expectDamagedFramesMatch("removed run", 6, treeAt, 1), 0.5);
 }
 
@@ -299,16 +302,8 @@ TEST(FrameDamage, AChangingUnitThatDrawsNothingDamagesNothing)
         }
         return treeOf(200, 200, {std::move(deep), filled(Path::circle({20.0 + 5 * frame, 20}, 8), Rgba{1, 0, 0, 1})});
     };
-    LayerRenderer renderer;
-    FrameDamage kept;
-    QImage image;
-    renderer.renderChanged(image, treeAt(0), 1, kept);
-    for (int frame = 1; frame < 4; ++frame) {
-        const FrameDamage::Change change = renderer.renderChanged(image, treeAt(frame), 1, kept);
-        ASSERT_FALSE(change.whole) << "frame " << frame;
-        for (const QRect& r : change.rects)
-            EXPECT_TRUE(QRect(0, 0, 60, 40).contains(r)) << "frame " << frame << ": only the disc moved";
-    }
+    // Only the disc moved.
+    expectDamageOnlyWithin("nothing drawn", treeAt, QRect(0, 0, 60, 40));
     EXPECT_GT(expectDamagedFramesMatch("nothing drawn", 5, treeAt, 1), 0.5);
 }
 

@@ -173,16 +173,22 @@ std::vector<Case> turnedCases()
     };
 }
 
+// The case drawn by the compositor over the backdrop, against Qt's smooth draw of it.
+Difference differenceFromQt(const Case& c)
+{
+    const QImage picture = ::picture(c.shape, c.size);
+    const QRect part = c.part.isNull() ? picture.rect() : c.part;
+    const QImage expected = drawnByQt(picture, part, c.placement, c.opacity);
+    QImage out = backdrop();
+    EXPECT_TRUE(RasterCompositor::draw(out, out.rect(), picture, part, c.placement, c.opacity)) << "refused";
+    return compare(out, expected);
+}
+
 TEST(RasterCompositor, MatchesQtsSmoothDrawWithinALevel)
 {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        const QImage picture = ::picture(c.shape, c.size);
-        const QRect part = c.part.isNull() ? picture.rect() : c.part;
-        const QImage expected = drawnByQt(picture, part, c.placement, c.opacity);
-        QImage out = backdrop();
-        ASSERT_TRUE(RasterCompositor::draw(out, out.rect(), picture, part, c.placement, c.opacity));
-        const Difference d = compare(out, expected);
+        const Difference d = differenceFromQt(c);
         EXPECT_LE(d.most, 2) << "at " << d.x << "," << d.y;
     }
 }
@@ -194,12 +200,9 @@ TEST(RasterCompositor, TurnedDrawMatchesQtsWithinItsBound)
 {
     for (const Case& c : turnedCases()) {
         SCOPED_TRACE(c.name);
+        const Difference d = differenceFromQt(c);
         const QImage picture = ::picture(c.shape, c.size);
         const QRect part = c.part.isNull() ? picture.rect() : c.part;
-        const QImage expected = drawnByQt(picture, part, c.placement, c.opacity);
-        QImage out = backdrop();
-        ASSERT_TRUE(RasterCompositor::draw(out, out.rect(), picture, part, c.placement, c.opacity));
-        const Difference d = compare(out, expected);
         EXPECT_LE(d.most, c.shape == Shape::glow ? 2 : 10) << "at " << d.x << "," << d.y;
         // A tinted turn is refused, untouched: the renderer then turns a kept tinted copy.
         PixelTint tint;
