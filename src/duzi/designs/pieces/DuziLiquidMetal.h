@@ -48,7 +48,7 @@ private:
     [[gnu::always_inline]] inline Rgba colourAtStep(double at, double alpha) const;
     double channel(const std::pair<double, double>& span, double cosine) const;
     // The three channels from the green band's cosine and sine, each a fixed straight line of them
-    // worked out once (see lines_); false when a reference colour or the exposure is not finite.
+    // worked out once (the channel lines below); false when a reference colour or the exposure is not finite.
     bool linesHold_ = false;
 
     DuziLiquidMetalArguments a_;
