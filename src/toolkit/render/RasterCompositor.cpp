@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -598,16 +599,21 @@ const Pixel* pixelRow(const QImage& image, int y)
 }
 
 // A placement that only moves: the picture lands at whole pixels, its offset rounded.
-void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRect& part, const QTransform& toTarget,
-               Pixel constAlpha, const Kernels& k, const RasterCompositor::Rows* rows, const PixelTint* tint)
+void drawMoved(QImage& target, std::span<const QRect> clips, const QImage& image, const QRect& part,
+               const QTransform& toTarget, Pixel constAlpha, const Kernels& k, const RasterCompositor::Rows* rows,
+               const PixelTint* tint)
 {
     const int dx = roundLikeQt(toTarget.dx()), dy = roundLikeQt(toTarget.dy());
-    const QRect area = part.translated(dx, dy).intersected(clip);
-    if (area.isEmpty())
-        return;
+    const QRect placed = part.translated(dx, dy);
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
+    const uchar* const sourceBits = image.constBits();
+    const qsizetype sourceStride = image.bytesPerLine();
     std::vector<Pixel>& tinted = scratch().tinted;
+    for (const QRect& clip : clips) {
+    const QRect area = placed.intersected(clip);
+    if (area.isEmpty())
+        continue;
     // Clear blocks are skipped by the row kernels themselves as cheaply as a search for them would be;
     // a kept picture's known stretches spare even reading its clear margins.
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -619,7 +625,7 @@ void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRe
                 continue;
         }
         auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + (from + dx);
-        const Pixel* src = pixelRow(image, y - dy) + from;
+        const Pixel* src = reinterpret_cast<const Pixel*>(sourceBits + (y - dy) * sourceStride) + from;
         if (tint) {
             if (tinted.size() < static_cast<std::size_t>(to - from + 1))
                 tinted.resize(static_cast<std::size_t>(to - from + 1));
@@ -628,20 +634,27 @@ void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRe
         }
         k.blendRow(dst, src, to - from + 1, constAlpha);
     }
+    }
 }
 
 // A placement that scales: each target pixel's centre is taken back into the picture and filtered
 // from its four nearest pixels in 16.16 fixed point, the picture's edge pixels repeated past `part`.
 // Rows are filtered vertically over the span they need first, so the costly per-column work reads one row.
-void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QRect& part, const QTransform& toTarget,
-                Pixel constAlpha, const Kernels& k, const RasterCompositor::Rows* rows, const PixelTint* tint)
+void drawScaled(QImage& target, std::span<const QRect> clips, const QImage& image, const QRect& part,
+                const QTransform& toTarget, Pixel constAlpha, const Kernels& k, const RasterCompositor::Rows* rows,
+                const PixelTint* tint)
 {
     const QRectF placed = toTarget.mapRect(QRectF(part));
     const QRect unclipped(QPoint(roundLikeQt(placed.left()), roundLikeQt(placed.top())),
                           QPoint(roundLikeQt(placed.right()) - 1, roundLikeQt(placed.bottom()) - 1));
-    const QRect area = unclipped.intersected(clip);
-    if (area.isEmpty())
+    // The column tables, the row stretches and the tinted rows serve every clip rectangle: they are
+    // worked out once over the columns the rectangles span together.
+    QRect columns;
+    for (const QRect& clip : clips)
+        columns |= unclipped.intersected(clip);
+    if (columns.isEmpty())
         return;
+    const QRect area = columns;
     const QTransform back = toTarget.inverted();
     constexpr double fixed = 65536;
     constexpr int half = 32768;
@@ -754,7 +767,14 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
 
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (const QRect& clip : clips) {
+    const QRect piece = unclipped.intersected(clip);
+    if (piece.isEmpty())
+        continue;
+    // This rectangle's columns among the tables'.
+    const int pieceFrom = piece.left() - area.left(), pieceTo = piece.right() + 1 - area.left();
+    for (int y = piece.top(); y <= piece.bottom(); ++y) {
+        // A scale has no turn: the row's source position does not depend on its first column.
         const double cx = area.left() + 0.5, cy = y + 0.5;
         const int fy = static_cast<int>((back.m22() * cy + back.m12() * cx + back.dy()) * fixed) - half;
         int y1 = fy >> 16, y2 = y1 + 1;
@@ -772,10 +792,10 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
         }
         if (e.empty())
             continue;
-        int from = 0, to = n;
+        int from = pieceFrom, to = pieceTo;
         if (ascending) {
-            from = s.fromColumn[static_cast<std::size_t>(e.first)];
-            to = s.toColumn[static_cast<std::size_t>(e.last)];
+            from = std::max(from, s.fromColumn[static_cast<std::size_t>(e.first)]);
+            to = std::min(to, s.toColumn[static_cast<std::size_t>(e.last)]);
             if (from >= to)
                 continue;
         }
@@ -794,6 +814,7 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
         auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + area.left() + from;
         k.horizontalBlend(dst, row, s.left.data() + from, s.right.data() + from, s.weight.data() + from, to - from, span,
                           constAlpha);
+    }
     }
 }
 
@@ -821,12 +842,10 @@ bool clearRing(const QImage& image, const QRect& part)
 // from the first pixel of each row as Qt's span does. Qt's own turned draw reads its positions a little
 // more coarsely (up to about a sixtieth of a pixel off these): on a picture of hard single-pixel
 // contrasts that moves a pixel by up to ten levels, on a kept glow or seat by one or two.
-void drawTurned(QImage& target, const QRect& clip, const QImage& image, const QRect& part, const QTransform& toTarget,
-                Pixel constAlpha, const Kernels& k)
+void drawTurned(QImage& target, std::span<const QRect> clips, const QImage& image, const QRect& part,
+                const QTransform& toTarget, Pixel constAlpha, const Kernels& k)
 {
-    const QRect area = toTarget.mapRect(QRectF(part)).toAlignedRect().intersected(clip);
-    if (area.isEmpty())
-        return;
+    const QRect placed = toTarget.mapRect(QRectF(part)).toAlignedRect();
     const QTransform back = toTarget.inverted();
     constexpr double fixed = 65536;
     constexpr int half = 32768;
@@ -835,6 +854,8 @@ void drawTurned(QImage& target, const QRect& clip, const QImage& image, const QR
     const int fdy = static_cast<int>(back.m12() * fixed);
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
+    for (const QRect& clip : clips) {
+    const QRect area = placed.intersected(clip);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const double cy = y + 0.5;
         // The centres along the row whose source position a·cx + c lies within [low, high].
@@ -862,6 +883,7 @@ void drawTurned(QImage& target, const QRect& clip, const QImage& image, const QR
         const int fy = static_cast<int>((back.m22() * cy + back.m12() * cx + back.dy()) * fixed) - half;
         auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + first;
         k.turnedRow(dst, src, last - first + 1, fx, fy, fdx, fdy, constAlpha);
+    }
     }
 }
 
@@ -903,6 +925,13 @@ bool RasterCompositor::draw(QImage& target, const QRect& clip, const QImage& ima
                             const QTransform& toTarget, double opacity, Kernel kernel, const Rows* rows,
                             const PixelTint* tint)
 {
+    return draw(target, std::span<const QRect>(&clip, 1), image, part, toTarget, opacity, kernel, rows, tint);
+}
+
+bool RasterCompositor::draw(QImage& target, std::span<const QRect> clips, const QImage& image, const QRect& part,
+                            const QTransform& toTarget, double opacity, Kernel kernel, const Rows* rows,
+                            const PixelTint* tint)
+{
     if (target.format() != QImage::Format_ARGB32_Premultiplied || image.format() != QImage::Format_ARGB32_Premultiplied)
         return false;
     const QRect source = part.intersected(image.rect());
@@ -921,9 +950,27 @@ bool RasterCompositor::draw(QImage& target, const QRect& clip, const QImage& ima
     // Qt works opacity in 256ths, then scales the 8-bit coverage of a span by it.
     const int intOpacity = roundLikeQt(std::clamp(std::isfinite(opacity) ? opacity : 0.0, 0.0, 1.0) * 256);
     const Pixel constAlpha = static_cast<Pixel>((255 * intOpacity) >> 8);
-    const QRect within = clip.intersected(target.rect());
-    if (constAlpha == 0 || within.isEmpty())
+    // The clip rectangles within the target; a few of them are the rule (a damaged frame's pieces).
+    constexpr std::size_t kNear = 16;
+    std::array<QRect, kNear> near;
+    std::vector<QRect> far;
+    std::size_t count = 0;
+    for (const QRect& clip : clips) {
+        const QRect r = clip.intersected(target.rect());
+        if (r.isEmpty())
+            continue;
+        if (count < kNear) {
+            near[count] = r;
+        } else {
+            if (far.empty())
+                far.assign(near.begin(), near.end());
+            far.push_back(r);
+        }
+        ++count;
+    }
+    if (constAlpha == 0 || count == 0)
         return true;
+    const std::span<const QRect> within = far.empty() ? std::span<const QRect>(near.data(), count) : std::span<const QRect>(far);
     const Kernels k = kernels(kernel);
     const auto height = static_cast<std::size_t>(image.height());
     if (rows && (rows->first.size() != height || rows->last.size() != height))
