@@ -349,19 +349,34 @@ VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int3
         filterBlend8(dst + i, a, b, weight + i, constAlpha, l);
     }
     if (i < n) {
+        // The last few columns: their lanes only (masked loads read nothing past the tables' ends), from
+        // the row span by one permute where they read at most eight neighbouring pixels, as a full step.
         const int count = n - i;
-        alignas(32) Pixel as[8] = {}, bs[8] = {}, ws[8] = {};
-        for (int j = 0; j < count; ++j) {
-            as[j] = row[left[i + j]];
-            bs[j] = row[right[i + j]];
-            ws[j] = weight[i + j];
+        const __m256i lanes = firstLanes8(count);
+        const int first = std::min(left[i], left[i + count - 1]);
+        const int last = std::max(right[i], right[i + count - 1]);
+        __m256i a, b;
+        if (last - first < 8 && first + 8 <= span) {
+            const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
+            const __m256i base = _mm256_set1_epi32(first);
+            const __m256i kl = _mm256_maskload_epi32(reinterpret_cast<const int*>(left + i), lanes);
+            const __m256i kr = _mm256_maskload_epi32(reinterpret_cast<const int*>(right + i), lanes);
+            // Lanes past the last column are cleared, as if their pixels were clear.
+            a = _mm256_and_si256(_mm256_permutevar8x32_epi32(lo, _mm256_sub_epi32(kl, base)), lanes);
+            b = _mm256_and_si256(_mm256_permutevar8x32_epi32(lo, _mm256_sub_epi32(kr, base)), lanes);
+        } else {
+            alignas(32) Pixel as[8] = {}, bs[8] = {};
+            for (int j = 0; j < count; ++j) {
+                as[j] = row[left[i + j]];
+                bs[j] = row[right[i + j]];
+            }
+            a = _mm256_load_si256(reinterpret_cast<const __m256i*>(as));
+            b = _mm256_load_si256(reinterpret_cast<const __m256i*>(bs));
         }
-        const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(as));
-        const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(bs));
         const __m256i any = _mm256_or_si256(a, b);
         if (!_mm256_testz_si256(any, any)) {
-            const __m256i w = _mm256_load_si256(reinterpret_cast<const __m256i*>(ws));
-            sourceOverTail(dst + i, interpolate8(a, b, w, _mm256_sub_epi16(l.whole, w), l), firstLanes8(count), constAlpha, l);
+            const __m256i w = _mm256_maskload_epi32(reinterpret_cast<const int*>(weight + i), lanes);
+            sourceOverTail(dst + i, interpolate8(a, b, w, _mm256_sub_epi16(l.whole, w), l), lanes, constAlpha, l);
         }
     }
     _mm256_zeroupper();
@@ -598,6 +613,14 @@ const Pixel* pixelRow(const QImage& image, int y)
     return reinterpret_cast<const Pixel*>(image.constBits() + y * image.bytesPerLine());
 }
 
+// A picture's rows without a call into Qt per row.
+struct SourceRows {
+    explicit SourceRows(const QImage& image) : bits(image.constBits()), stride(image.bytesPerLine()) {}
+    const Pixel* operator()(int y) const { return reinterpret_cast<const Pixel*>(bits + y * stride); }
+    const uchar* bits;
+    qsizetype stride;
+};
+
 // A placement that only moves: the picture lands at whole pixels, its offset rounded.
 void drawMoved(QImage& target, std::span<const QRect> clips, const QImage& image, const QRect& part,
                const QTransform& toTarget, Pixel constAlpha, const Kernels& k, const RasterCompositor::Rows* rows,
@@ -697,6 +720,7 @@ void drawScaled(QImage& target, std::span<const QRect> clips, const QImage& imag
     }
     s.row.resize(static_cast<std::size_t>(span));
     s.extents.assign(static_cast<std::size_t>(part.height()), Extent{});
+    const SourceRows sourceRows(image);
     const auto extentOf = [&](int y) {
         Extent& e = s.extents[static_cast<std::size_t>(y - part.top())];
         if (!e.known && rows) {
@@ -704,7 +728,7 @@ void drawScaled(QImage& target, std::span<const QRect> clips, const QImage& imag
             const int last = std::min(span - 1, rows->last[static_cast<std::size_t>(y)] - spanLeft);
             e = first <= last ? Extent{first, last, true} : Extent{0, -1, true};
         } else if (!e.known) {
-            e = nonZeroColumns(pixelRow(image, y) + spanLeft, 0, span - 1);
+            e = nonZeroColumns(sourceRows(y) + spanLeft, 0, span - 1);
         }
         return e;
     };
@@ -719,7 +743,7 @@ void drawScaled(QImage& target, std::span<const QRect> clips, const QImage& imag
         }
     const auto sourceRow = [&](int y) -> const Pixel* {
         if (!tint)
-            return pixelRow(image, y) + spanLeft;
+            return sourceRows(y) + spanLeft;
         Scratch::TintedRow* slot = &s.tintedRows[0];
         for (Scratch::TintedRow& t : s.tintedRows) {
             if (t.y == y) {
@@ -742,7 +766,7 @@ void drawScaled(QImage& target, std::span<const QRect> clips, const QImage& imag
             }
         }
         if (!e.empty())
-            tint->applyRow(slot->pixels.data() + e.first, pixelRow(image, y) + spanLeft + e.first, e.last - e.first + 1);
+            tint->applyRow(slot->pixels.data() + e.first, sourceRows(y) + spanLeft + e.first, e.last - e.first + 1);
         slot->y = y;
         slot->written = e;
         slot->used = ++uses;
