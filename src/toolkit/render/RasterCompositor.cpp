@@ -288,8 +288,14 @@ VORN_AVX2 void verticalAvx2(Pixel* out, const Pixel* top, const Pixel* bottom, i
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
                             _mm256_testz_si256(any, any) ? any : interpolate8(t, b, wb, wt, l));
     }
+    if (i < n) {
+        // The last few pixels in masked lanes, nothing read or written past them.
+        const __m256i lanes = firstLanes8(n - i);
+        const __m256i t = _mm256_maskload_epi32(reinterpret_cast<const int*>(top + i), lanes);
+        const __m256i b = _mm256_maskload_epi32(reinterpret_cast<const int*>(bottom + i), lanes);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), lanes, interpolate8(t, b, wb, wt, l));
+    }
     _mm256_zeroupper();
-    verticalPortable(out + i, top + i, bottom + i, n - i, w);
 }
 
 // Filters eight pixels from their left and right source pixels and blends them into `dst`.
