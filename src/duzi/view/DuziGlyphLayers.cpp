@@ -130,7 +130,10 @@ DuziSlotGlyph DuziGlyphLayers::glyphFor(const DuziViewContext& c, DuziSlotIndex 
 {
     DuziSlotGlyph glyph;
     glyph.action = action;
-    glyph.config = c.view.config;
+    // The glyph draws with the icon settings and the appearance alone: the rings' groups (every slot
+    // with its texts) are not copied for each of a frame's dozens of glyphs.
+    glyph.config.usesAppIcons = c.view.config.usesAppIcons;
+    glyph.config.iconColour = c.view.config.iconColour;
     glyph.config.appearance = c.look.appearance;
     glyph.isHovered = seatShownHovered(c, seat);
     glyph.scale = c.scale() * symbolFactor(c.design()) * (c.design() == DuziThemeKind::solaris ? 0.9 : 1.0);

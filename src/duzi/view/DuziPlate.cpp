@@ -393,6 +393,11 @@ std::vector<Layer> DuziPlate::seatTiles(const DuziViewContext& c, int layer)
     const bool darkGlass = c.look.darkChromeConsoleOrDialGlass();
     const DuziPaint paint = darkGlass ? c.look.darkGlassPaint(c.pieces()) : c.paint();
     const Box b = ringBox(c);
+    // What every tile's key shares, made once a frame rather than once a tile.
+    std::ostringstream shared;
+    shared << "plateTile|" << c.view.group.id.toString() << '|' << c.look.lookKey() << '|' << g.scale << '|' << layer << '.';
+    const std::string prefix = shared.str();
+    const char* const shade = paint.isDark ? "|dark" : "|light";
     std::vector<Layer> tiles;
     for (int slot = 0; slot < n; ++slot) {
         const Path outline = seatOutline(c, layer, slot);
@@ -403,10 +408,7 @@ std::vector<Layer> DuziPlate::seatTiles(const DuziViewContext& c, int layer)
         // Each tile keeps its own raster: the signature only scales and fades it as it is composited,
         // so an opening never fills the tiles again frame by frame.
         GroupLayer kept;
-        std::ostringstream key;
-        key << "plateTile|" << c.view.group.id.toString() << '|' << c.look.lookKey() << '|' << g.scale << '|' << layer << '.' << slot
-            << (paint.isDark ? "|dark" : "|light");
-        kept.key = key.str();
+        kept.key = prefix + std::to_string(slot) + shade;
         kept.children.push_back(filled(outline, std::move(fill)));
         DuziDesignDrawing tile{Layer(std::move(kept)), false, std::nullopt};
         if (moves(c) && c.profile().signature != DuziSignature::none && c.design() != DuziThemeKind::solaris) {

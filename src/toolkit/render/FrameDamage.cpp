@@ -125,23 +125,37 @@ std::vector<QRect> FrameDamage::merged(std::vector<QRect> rects, std::size_t mos
     std::erase_if(rects, [](const QRect& r) { return r.isEmpty(); });
     // Overlapping or touching rectangles become their bounding rectangle when that adds little; then
     // the pair whose bounding rectangle adds least is joined until few enough remain.
-    bool joined = true;
-    while (joined) {
+    // Joins go pair by pair in order, the first pair that joins first. Only the rectangle a join grew
+    // can join anew with one before it (every other pair before it was found apart already), so the
+    // search after a join looks at those pairs and then walks on from that rectangle.
+    const auto join = [&](std::size_t i, std::size_t j) {
+        const QRect both = rects[i].united(rects[j]);
+        if (rects[i].adjusted(-1, -1, 1, 1).intersects(rects[j]) &&
+            area(both) <= area(rects[i]) + area(rects[j]) + area(rects[i].intersected(rects[j])) / 2 + 64) {
+            rects[i] = both;
+            rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+            return true;
+        }
+        if (rects[i].contains(rects[j])) {
+            rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+            return true;
+        }
+        return false;
+    };
+    std::size_t grown = 0;
+    for (bool joined = true; joined;) {
         joined = false;
-        for (std::size_t i = 0; i < rects.size() && !joined; ++i)
-            for (std::size_t j = i + 1; j < rects.size() && !joined; ++j) {
-                const QRect both = rects[i].united(rects[j]);
-                if (rects[i].adjusted(-1, -1, 1, 1).intersects(rects[j]) &&
-                    area(both) <= area(rects[i]) + area(rects[j]) + area(rects[i].intersected(rects[j])) / 2 + 64) {
-                    rects[i] = both;
-                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-                    joined = true;
-                }
-                if (!joined && rects[i].contains(rects[j])) {
-                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-                    joined = true;
-                }
+        for (std::size_t i = 0; i < grown && !joined; ++i)
+            if (join(i, grown)) {
+                joined = true;
+                grown = i;
             }
+        for (std::size_t i = grown; i < rects.size() && !joined; ++i)
+            for (std::size_t j = i + 1; j < rects.size() && !joined; ++j)
+                if (join(i, j)) {
+                    joined = true;
+                    grown = i;
+                }
     }
     while (rects.size() > std::max<std::size_t>(most, 1)) {
         std::size_t bestI = 0, bestJ = 1;

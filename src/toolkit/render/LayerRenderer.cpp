@@ -113,6 +113,13 @@ void setPixelTransform(QPainter& painter, const QTransform& device, const QTrans
     painter.setTransform(device * toWorld);
 }
 
+// The painter's clip cut to its system clip, kept between draws (a frame makes dozens).
+std::vector<QRect>& clipPieces()
+{
+    static std::vector<QRect> kept;
+    return kept;
+}
+
 // Composites a raster straight into the painter's image when nothing in the painter's state needs Qt:
 // an unclipped source-over draw into a premultiplied image, moved or scaled, smooth. Qt's own draw of a
 // scaled or faded picture costs several times as much. False when Qt must draw it.
@@ -143,13 +150,14 @@ bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part
     if (!painter.hasClipping())
         return RasterCompositor::draw(out, clip, image, part, placement, painter.opacity(),
                                       RasterCompositor::Kernel::automatic, rows, tint);
-    // The compositor refuses a draw for its placement, picture or format, never for its clip: a refusal
-    // comes on the first rectangle, before anything is drawn.
+    // One draw into all the rectangles: a scaled picture's tables are worked out once, not once a rectangle.
+    // The rectangles stay apart when cut to the system clip.
+    std::vector<QRect>& pieces = clipPieces();
+    pieces.clear();
     for (const QRect& r : *painterClip)
-        if (!RasterCompositor::draw(out, clip.intersected(r), image, part, placement, painter.opacity(),
-                                    RasterCompositor::Kernel::automatic, rows, tint))
-            return false;
-    return true;
+        pieces.push_back(clip.intersected(r));
+    return RasterCompositor::draw(out, pieces, image, part, placement, painter.opacity(), RasterCompositor::Kernel::automatic,
+                                  rows, tint);
 }
 
 // c + b × alpha on premultiplied channels: brightness added where the pixel is covered.

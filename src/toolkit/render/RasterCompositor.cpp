@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -287,8 +288,14 @@ VORN_AVX2 void verticalAvx2(Pixel* out, const Pixel* top, const Pixel* bottom, i
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
                             _mm256_testz_si256(any, any) ? any : interpolate8(t, b, wb, wt, l));
     }
+    if (i < n) {
+        // The last few pixels in masked lanes, nothing read or written past them.
+        const __m256i lanes = firstLanes8(n - i);
+        const __m256i t = _mm256_maskload_epi32(reinterpret_cast<const int*>(top + i), lanes);
+        const __m256i b = _mm256_maskload_epi32(reinterpret_cast<const int*>(bottom + i), lanes);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), lanes, interpolate8(t, b, wb, wt, l));
+    }
     _mm256_zeroupper();
-    verticalPortable(out + i, top + i, bottom + i, n - i, w);
 }
 
 // Filters eight pixels from their left and right source pixels and blends them into `dst`.
@@ -348,19 +355,34 @@ VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int3
         filterBlend8(dst + i, a, b, weight + i, constAlpha, l);
     }
     if (i < n) {
+        // The last few columns: their lanes only (masked loads read nothing past the tables' ends), from
+        // the row span by one permute where they read at most eight neighbouring pixels, as a full step.
         const int count = n - i;
-        alignas(32) Pixel as[8] = {}, bs[8] = {}, ws[8] = {};
-        for (int j = 0; j < count; ++j) {
-            as[j] = row[left[i + j]];
-            bs[j] = row[right[i + j]];
-            ws[j] = weight[i + j];
+        const __m256i lanes = firstLanes8(count);
+        const int first = std::min(left[i], left[i + count - 1]);
+        const int last = std::max(right[i], right[i + count - 1]);
+        __m256i a, b;
+        if (last - first < 8 && first + 8 <= span) {
+            const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
+            const __m256i base = _mm256_set1_epi32(first);
+            const __m256i kl = _mm256_maskload_epi32(reinterpret_cast<const int*>(left + i), lanes);
+            const __m256i kr = _mm256_maskload_epi32(reinterpret_cast<const int*>(right + i), lanes);
+            // Lanes past the last column are cleared, as if their pixels were clear.
+            a = _mm256_and_si256(_mm256_permutevar8x32_epi32(lo, _mm256_sub_epi32(kl, base)), lanes);
+            b = _mm256_and_si256(_mm256_permutevar8x32_epi32(lo, _mm256_sub_epi32(kr, base)), lanes);
+        } else {
+            alignas(32) Pixel as[8] = {}, bs[8] = {};
+            for (int j = 0; j < count; ++j) {
+                as[j] = row[left[i + j]];
+                bs[j] = row[right[i + j]];
+            }
+            a = _mm256_load_si256(reinterpret_cast<const __m256i*>(as));
+            b = _mm256_load_si256(reinterpret_cast<const __m256i*>(bs));
         }
-        const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(as));
-        const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(bs));
         const __m256i any = _mm256_or_si256(a, b);
         if (!_mm256_testz_si256(any, any)) {
-            const __m256i w = _mm256_load_si256(reinterpret_cast<const __m256i*>(ws));
-            sourceOverTail(dst + i, interpolate8(a, b, w, _mm256_sub_epi16(l.whole, w), l), firstLanes8(count), constAlpha, l);
+            const __m256i w = _mm256_maskload_epi32(reinterpret_cast<const int*>(weight + i), lanes);
+            sourceOverTail(dst + i, interpolate8(a, b, w, _mm256_sub_epi16(l.whole, w), l), lanes, constAlpha, l);
         }
     }
     _mm256_zeroupper();
@@ -597,17 +619,30 @@ const Pixel* pixelRow(const QImage& image, int y)
     return reinterpret_cast<const Pixel*>(image.constBits() + y * image.bytesPerLine());
 }
 
+// A picture's rows without a call into Qt per row.
+struct SourceRows {
+    explicit SourceRows(const QImage& image) : bits(image.constBits()), stride(image.bytesPerLine()) {}
+    const Pixel* operator()(int y) const { return reinterpret_cast<const Pixel*>(bits + y * stride); }
+    const uchar* bits;
+    qsizetype stride;
+};
+
 // A placement that only moves: the picture lands at whole pixels, its offset rounded.
-void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRect& part, const QTransform& toTarget,
-               Pixel constAlpha, const Kernels& k, const RasterCompositor::Rows* rows, const PixelTint* tint)
+void drawMoved(QImage& target, std::span<const QRect> clips, const QImage& image, const QRect& part,
+               const QTransform& toTarget, Pixel constAlpha, const Kernels& k, const RasterCompositor::Rows* rows,
+               const PixelTint* tint)
 {
     const int dx = roundLikeQt(toTarget.dx()), dy = roundLikeQt(toTarget.dy());
-    const QRect area = part.translated(dx, dy).intersected(clip);
-    if (area.isEmpty())
-        return;
+    const QRect placed = part.translated(dx, dy);
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
+    const uchar* const sourceBits = image.constBits();
+    const qsizetype sourceStride = image.bytesPerLine();
     std::vector<Pixel>& tinted = scratch().tinted;
+    for (const QRect& clip : clips) {
+    const QRect area = placed.intersected(clip);
+    if (area.isEmpty())
+        continue;
     // Clear blocks are skipped by the row kernels themselves as cheaply as a search for them would be;
     // a kept picture's known stretches spare even reading its clear margins.
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -619,7 +654,7 @@ void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRe
                 continue;
         }
         auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + (from + dx);
-        const Pixel* src = pixelRow(image, y - dy) + from;
+        const Pixel* src = reinterpret_cast<const Pixel*>(sourceBits + (y - dy) * sourceStride) + from;
         if (tint) {
             if (tinted.size() < static_cast<std::size_t>(to - from + 1))
                 tinted.resize(static_cast<std::size_t>(to - from + 1));
@@ -628,20 +663,27 @@ void drawMoved(QImage& target, const QRect& clip, const QImage& image, const QRe
         }
         k.blendRow(dst, src, to - from + 1, constAlpha);
     }
+    }
 }
 
 // A placement that scales: each target pixel's centre is taken back into the picture and filtered
 // from its four nearest pixels in 16.16 fixed point, the picture's edge pixels repeated past `part`.
 // Rows are filtered vertically over the span they need first, so the costly per-column work reads one row.
-void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QRect& part, const QTransform& toTarget,
-                Pixel constAlpha, const Kernels& k, const RasterCompositor::Rows* rows, const PixelTint* tint)
+void drawScaled(QImage& target, std::span<const QRect> clips, const QImage& image, const QRect& part,
+                const QTransform& toTarget, Pixel constAlpha, const Kernels& k, const RasterCompositor::Rows* rows,
+                const PixelTint* tint)
 {
     const QRectF placed = toTarget.mapRect(QRectF(part));
     const QRect unclipped(QPoint(roundLikeQt(placed.left()), roundLikeQt(placed.top())),
                           QPoint(roundLikeQt(placed.right()) - 1, roundLikeQt(placed.bottom()) - 1));
-    const QRect area = unclipped.intersected(clip);
-    if (area.isEmpty())
+    // The column tables, the row stretches and the tinted rows serve every clip rectangle: they are
+    // worked out once over the columns the rectangles span together.
+    QRect columns;
+    for (const QRect& clip : clips)
+        columns |= unclipped.intersected(clip);
+    if (columns.isEmpty())
         return;
+    const QRect area = columns;
     const QTransform back = toTarget.inverted();
     constexpr double fixed = 65536;
     constexpr int half = 32768;
@@ -684,6 +726,7 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
     }
     s.row.resize(static_cast<std::size_t>(span));
     s.extents.assign(static_cast<std::size_t>(part.height()), Extent{});
+    const SourceRows sourceRows(image);
     const auto extentOf = [&](int y) {
         Extent& e = s.extents[static_cast<std::size_t>(y - part.top())];
         if (!e.known && rows) {
@@ -691,7 +734,7 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
             const int last = std::min(span - 1, rows->last[static_cast<std::size_t>(y)] - spanLeft);
             e = first <= last ? Extent{first, last, true} : Extent{0, -1, true};
         } else if (!e.known) {
-            e = nonZeroColumns(pixelRow(image, y) + spanLeft, 0, span - 1);
+            e = nonZeroColumns(sourceRows(y) + spanLeft, 0, span - 1);
         }
         return e;
     };
@@ -706,7 +749,7 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
         }
     const auto sourceRow = [&](int y) -> const Pixel* {
         if (!tint)
-            return pixelRow(image, y) + spanLeft;
+            return sourceRows(y) + spanLeft;
         Scratch::TintedRow* slot = &s.tintedRows[0];
         for (Scratch::TintedRow& t : s.tintedRows) {
             if (t.y == y) {
@@ -729,7 +772,7 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
             }
         }
         if (!e.empty())
-            tint->applyRow(slot->pixels.data() + e.first, pixelRow(image, y) + spanLeft + e.first, e.last - e.first + 1);
+            tint->applyRow(slot->pixels.data() + e.first, sourceRows(y) + spanLeft + e.first, e.last - e.first + 1);
         slot->y = y;
         slot->written = e;
         slot->used = ++uses;
@@ -754,7 +797,14 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
 
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (const QRect& clip : clips) {
+    const QRect piece = unclipped.intersected(clip);
+    if (piece.isEmpty())
+        continue;
+    // This rectangle's columns among the tables'.
+    const int pieceFrom = piece.left() - area.left(), pieceTo = piece.right() + 1 - area.left();
+    for (int y = piece.top(); y <= piece.bottom(); ++y) {
+        // A scale has no turn: the row's source position does not depend on its first column.
         const double cx = area.left() + 0.5, cy = y + 0.5;
         const int fy = static_cast<int>((back.m22() * cy + back.m12() * cx + back.dy()) * fixed) - half;
         int y1 = fy >> 16, y2 = y1 + 1;
@@ -772,10 +822,10 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
         }
         if (e.empty())
             continue;
-        int from = 0, to = n;
+        int from = pieceFrom, to = pieceTo;
         if (ascending) {
-            from = s.fromColumn[static_cast<std::size_t>(e.first)];
-            to = s.toColumn[static_cast<std::size_t>(e.last)];
+            from = std::max(from, s.fromColumn[static_cast<std::size_t>(e.first)]);
+            to = std::min(to, s.toColumn[static_cast<std::size_t>(e.last)]);
             if (from >= to)
                 continue;
         }
@@ -794,6 +844,7 @@ void drawScaled(QImage& target, const QRect& clip, const QImage& image, const QR
         auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + area.left() + from;
         k.horizontalBlend(dst, row, s.left.data() + from, s.right.data() + from, s.weight.data() + from, to - from, span,
                           constAlpha);
+    }
     }
 }
 
@@ -821,12 +872,10 @@ bool clearRing(const QImage& image, const QRect& part)
 // from the first pixel of each row as Qt's span does. Qt's own turned draw reads its positions a little
 // more coarsely (up to about a sixtieth of a pixel off these): on a picture of hard single-pixel
 // contrasts that moves a pixel by up to ten levels, on a kept glow or seat by one or two.
-void drawTurned(QImage& target, const QRect& clip, const QImage& image, const QRect& part, const QTransform& toTarget,
-                Pixel constAlpha, const Kernels& k)
+void drawTurned(QImage& target, std::span<const QRect> clips, const QImage& image, const QRect& part,
+                const QTransform& toTarget, Pixel constAlpha, const Kernels& k)
 {
-    const QRect area = toTarget.mapRect(QRectF(part)).toAlignedRect().intersected(clip);
-    if (area.isEmpty())
-        return;
+    const QRect placed = toTarget.mapRect(QRectF(part)).toAlignedRect();
     const QTransform back = toTarget.inverted();
     constexpr double fixed = 65536;
     constexpr int half = 32768;
@@ -835,6 +884,8 @@ void drawTurned(QImage& target, const QRect& clip, const QImage& image, const QR
     const int fdy = static_cast<int>(back.m12() * fixed);
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
+    for (const QRect& clip : clips) {
+    const QRect area = placed.intersected(clip);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const double cy = y + 0.5;
         // The centres along the row whose source position a·cx + c lies within [low, high].
@@ -862,6 +913,7 @@ void drawTurned(QImage& target, const QRect& clip, const QImage& image, const QR
         const int fy = static_cast<int>((back.m22() * cy + back.m12() * cx + back.dy()) * fixed) - half;
         auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + first;
         k.turnedRow(dst, src, last - first + 1, fx, fy, fdx, fdy, constAlpha);
+    }
     }
 }
 
@@ -903,6 +955,13 @@ bool RasterCompositor::draw(QImage& target, const QRect& clip, const QImage& ima
                             const QTransform& toTarget, double opacity, Kernel kernel, const Rows* rows,
                             const PixelTint* tint)
 {
+    return draw(target, std::span<const QRect>(&clip, 1), image, part, toTarget, opacity, kernel, rows, tint);
+}
+
+bool RasterCompositor::draw(QImage& target, std::span<const QRect> clips, const QImage& image, const QRect& part,
+                            const QTransform& toTarget, double opacity, Kernel kernel, const Rows* rows,
+                            const PixelTint* tint)
+{
     if (target.format() != QImage::Format_ARGB32_Premultiplied || image.format() != QImage::Format_ARGB32_Premultiplied)
         return false;
     const QRect source = part.intersected(image.rect());
@@ -921,9 +980,27 @@ bool RasterCompositor::draw(QImage& target, const QRect& clip, const QImage& ima
     // Qt works opacity in 256ths, then scales the 8-bit coverage of a span by it.
     const int intOpacity = roundLikeQt(std::clamp(std::isfinite(opacity) ? opacity : 0.0, 0.0, 1.0) * 256);
     const Pixel constAlpha = static_cast<Pixel>((255 * intOpacity) >> 8);
-    const QRect within = clip.intersected(target.rect());
-    if (constAlpha == 0 || within.isEmpty())
+    // The clip rectangles within the target; a few of them are the rule (a damaged frame's pieces).
+    constexpr std::size_t kNear = 16;
+    std::array<QRect, kNear> near;
+    std::vector<QRect> far;
+    std::size_t count = 0;
+    for (const QRect& clip : clips) {
+        const QRect r = clip.intersected(target.rect());
+        if (r.isEmpty())
+            continue;
+        if (count < kNear) {
+            near[count] = r;
+        } else {
+            if (far.empty())
+                far.assign(near.begin(), near.end());
+            far.push_back(r);
+        }
+        ++count;
+    }
+    if (constAlpha == 0 || count == 0)
         return true;
+    const std::span<const QRect> within = far.empty() ? std::span<const QRect>(near.data(), count) : std::span<const QRect>(far);
     const Kernels k = kernels(kernel);
     const auto height = static_cast<std::size_t>(image.height());
     if (rows && (rows->first.size() != height || rows->last.size() != height))

@@ -16,6 +16,7 @@
 #include <QRect>
 #include <QTransform>
 
+#include <span>
 #include <vector>
 
 namespace vorn {
@@ -47,6 +48,12 @@ public:
     // the image's pixels before they are filtered and blended: the same pixels as drawing a copy of the
     // image tinted whole, without making one.
     static bool draw(QImage& target, const QRect& clip, const QImage& image, const QRect& part,
+                     const QTransform& toTarget, double opacity, Kernel kernel = Kernel::automatic,
+                     const Rows* rows = nullptr, const PixelTint* tint = nullptr);
+    // The same into each of `clips`, rectangles that do not overlap: the pixels of one draw into each in
+    // turn. A picture drawn into a damaged frame's several pieces works out its column tables and its
+    // rows' stretches once for them all, not once a piece.
+    static bool draw(QImage& target, std::span<const QRect> clips, const QImage& image, const QRect& part,
                      const QTransform& toTarget, double opacity, Kernel kernel = Kernel::automatic,
                      const Rows* rows = nullptr, const PixelTint* tint = nullptr);
 

@@ -130,3 +130,34 @@ TEST(DuziGlyphLayers, EveryConfiguredSeatGetsAGlyph)
     EXPECT_EQ(glyphs.group()->children.size(), 6u);
     EXPECT_FALSE(DuziGlyphLayers::glyphHoverKey(c).empty());
 }
+
+TEST(DuziGlyphLayers, AGlyphDrawsAsWithTheWholeConfiguration)
+{
+    // A seat's glyph holds only the settings it draws with; for each icon colouring, with and without
+    // apps' own icons, at rest and hovered, it draws what a glyph holding the whole configuration draws.
+    const struct {
+        const char* what;
+        DuziIconColour colour;
+        bool appIcons;
+    } cases[] = {
+        {"colour on hover", DuziIconColour::onHover, true},
+        {"own colours", DuziIconColour::original, true},
+        {"monochrome", DuziIconColour::monochrome, true},
+        {"marks instead of apps' icons", DuziIconColour::original, false},
+    };
+    for (const auto& c : cases) {
+        Ring r;
+        r.config.iconColour = c.colour;
+        r.config.usesAppIcons = c.appIcons;
+        for (const std::optional<DuziSlotIndex> hovered : {std::optional<DuziSlotIndex>(), std::optional(DuziSlotIndex{0, 1})}) {
+            const auto context = r.live(DuziHoverLook::glow, hovered);
+            const DuziSlotGlyph glyph = DuziGlyphLayers::glyphFor(context, {0, 1}, r.group.layers[0].slots[1]);
+            DuziSlotGlyph whole = glyph;
+            whole.config = context.view.config;
+            whole.config.appearance = context.look.appearance;
+            EXPECT_EQ(glyph.content(DuziIconCaches::shared(), context.pieces()), whole.content(DuziIconCaches::shared(), context.pieces()))
+                << c.what << (hovered ? ", hovered" : "");
+            EXPECT_EQ(glyph.config.appearance, context.look.appearance) << c.what;
+        }
+    }
+}

@@ -259,6 +259,31 @@ TEST(DuziPlate, SignatureMovesKeptPlatePiecesWithoutDrawingThemAgain)
     }
 }
 
+TEST(DuziPlate, EverySeatTileKeepsItsOwnRasterPerShade)
+{
+    // A key names one tile's picture: two tiles under one key would draw each other's outline, and a
+    // tile kept for a dark ring would show on a light one.
+    std::map<std::string, std::string> owner;
+    for (const DuziPalette palette : {DuziPalette::dark, DuziPalette::light}) {
+        KitWorld world;
+        const DuziViewContext c = contextOf(world, looked(DuziThemeKind::original, DuziGlassKind::none, palette), true);
+        for (int layer = 0; layer < 2; ++layer) {
+            const std::vector<Layer> tiles = DuziPlate::seatTiles(c, layer);
+            EXPECT_EQ(tiles.size(), layer == 0 ? 8u : 6u);
+            for (std::size_t slot = 0; slot < tiles.size(); ++slot) {
+                const Layer* tile = &tiles[slot];
+                while (tile->group() && tile->group()->key.empty() && tile->group()->children.size() == 1)
+                    tile = &tile->group()->children.front();
+                ASSERT_TRUE(tile->group());
+                const std::string& key = tile->group()->key;
+                ASSERT_FALSE(key.empty());
+                const std::string who = std::string(duziCaseName(palette)) + " " + std::to_string(layer) + "." + std::to_string(slot);
+                EXPECT_TRUE(owner.emplace(key, who).second) << key << " names " << owner[key] << " and " << who;
+            }
+        }
+    }
+}
+
 TEST(DuziObsidianGuides, TraceTimingsPerLayerAndGuide)
 {
     KitWorld world;

@@ -321,6 +321,10 @@ TEST(FrameDamage, MergesRectanglesIntoFewThatHoldThemAll)
         {{QRect(0, 0, 10, 10), QRect(50, 50, 10, 10)}, 4, 2},    // apart: kept apart
         {{QRect(0, 0, 5, 5), QRect(20, 0, 5, 5), QRect(40, 0, 5, 5), QRect(60, 0, 5, 5), QRect(80, 0, 5, 5)}, 2, 2},
         {{QRect(0, 0, 5, 5), QRect(), QRect(90, 90, 5, 5)}, 1, 1},
+        // The last two join into one that then holds the first, which neither held alone.
+        {{QRect(12, 0, 3, 3), QRect(0, 0, 10, 10), QRect(5, 5, 10, 10)}, 4, 1},
+        // A row of touching squares given out of order: each join reaches the next square.
+        {{QRect(40, 0, 10, 10), QRect(0, 0, 10, 10), QRect(20, 0, 10, 10), QRect(10, 0, 10, 10), QRect(30, 0, 10, 10)}, 8, 1},
     };
     for (const Case& c : cases) {
         const std::vector<QRect> merged = FrameDamage::merged(c.rects, c.most);

@@ -469,3 +469,40 @@ TEST(RasterCompositor, AScaledDrawInNarrowPiecesGivesTheWholeDrawsPixels)
         }
     }
 }
+
+TEST(RasterCompositor, ADrawIntoSeveralRectanglesGivesTheirDrawsOneByOne)
+{
+    // A damaged frame's pieces handed over in one draw (the column tables and row stretches then made
+    // once for them all) give exactly the pixels of one draw into each piece in turn: pieces apart, side
+    // by side, cut by the target's edge, of another picture's span, with and without kept stretches and a
+    // tint, turned pictures too, on every kernel the processor runs.
+    using Kernel = RasterCompositor::Kernel;
+    const std::vector<QRect> pieces = {QRect(2, 3, 30, 9),   QRect(40, 1, 7, 50), QRect(0, 20, 25, 31),
+                                       QRect(60, 20, 50, 17), QRect(25, 60, 3, 3), QRect(-10, 70, 200, 30)};
+    std::vector<Case> all = cases();
+    for (const Case& c : turnedCases())
+        all.push_back(c);
+    const std::vector<std::pair<std::string, PixelTint>> tinted = tints();
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.name);
+        const QImage picture = ::picture(c.shape, c.size);
+        const QRect part = c.part.isNull() ? picture.rect() : c.part;
+        const RasterCompositor::Rows rows = RasterCompositor::nonZeroRows(picture);
+        for (const Kernel kernel : {Kernel::portable, Kernel::eightWide, Kernel::sixteenWide}) {
+            if (!RasterCompositor::runs(kernel))
+                continue;
+            for (const RasterCompositor::Rows* kept : {static_cast<const RasterCompositor::Rows*>(nullptr), &rows})
+                for (const PixelTint* tint : {static_cast<const PixelTint*>(nullptr), &tinted.back().second}) {
+                    QImage oneByOne = backdrop(), together = backdrop();
+                    bool drawn = true;
+                    for (const QRect& piece : pieces)
+                        drawn = RasterCompositor::draw(oneByOne, piece, picture, part, c.placement, c.opacity, kernel, kept, tint) && drawn;
+                    const QImage before = together.copy();
+                    EXPECT_EQ(RasterCompositor::draw(together, pieces, picture, part, c.placement, c.opacity, kernel, kept, tint), drawn);
+                    const Difference d = compare(together, drawn ? oneByOne : before);
+                    EXPECT_EQ(d.most, 0) << "kernel " << static_cast<int>(kernel) << (kept ? ", stretches" : "")
+                                         << (tint ? ", tinted" : "") << ", at " << d.x << "," << d.y;
+                }
+        }
+    }
+}
