@@ -160,3 +160,54 @@ TEST(ObsidianOrbitSweep, PiecesBehindTheGrowingTipStayTheSame)
     for (const Layer& child : grown.layer.group()->children.front().group()->children) strokes += child.group() ? 0 : 1;
     EXPECT_EQ(strokes, 2);
 }
+
+// The frame a circle's line closes draws that whole line again; its glow, grown to within a step by then,
+// must already be the grown glow (the same pieces, so not blurred again in that frame), and from the
+// closing frame on the sweep is the grown sweep itself.
+TEST(ObsidianOrbitSweep, TheGlowIsGrownBeforeItsLineCloses)
+{
+    for (const double radius : {40.0, 80.0, 196.0}) {
+        SCOPED_TRACE(radius);
+        ObsidianOrbitSweep sweep = sweepRound({radius}, 1);
+        sweep.side = 2 * radius + 60;
+        DuziDesignStore store;
+        DuziDesignFrame frame{{}, &store};
+        const auto at = [&](double t) {
+            frame.environment.time = t;
+            return drawObsidianOrbitSweep(sweep, frame).layer;
+        };
+        const auto glowOf = [](const Layer& drawn) {
+            std::map<std::string, Layer> glow;
+            if (drawn.group()->children.empty()) return glow;
+            for (const Layer& piece : drawn.group()->children.front().group()->children)
+                if (piece.group() && piece.group()->key.find("|glow|") != std::string::npos) glow[piece.group()->key] = piece;
+            return glow;
+        };
+        const auto closed = [](const Layer& drawn) {
+            int strokes = 0;
+            for (const Layer& piece : drawn.group()->children.front().group()->children) strokes += piece.group() ? 0 : 1;
+            return strokes == 2;
+        };
+        at(1); // the sweep starts
+        const Layer grown = at(1 + kObsidianSweepDuration + 1);
+        ASSERT_TRUE(closed(grown));
+        const auto grownGlow = glowOf(grown);
+        ASSERT_EQ(grownGlow.size(), 16u);
+        store = DuziDesignStore();
+        at(1);
+        Layer before = at(1 + 1.0 / 120);
+        int frames = 0;
+        for (double t = 1 + 2.0 / 120; t < 1 + kObsidianSweepDuration + 0.1; t += 1.0 / 120) {
+            const Layer now = at(t);
+            if (closed(now)) {
+                EXPECT_TRUE(glowOf(before) == glowOf(now)) << "the closing frame redraws the glow at " << t;
+                EXPECT_TRUE(glowOf(now) == grownGlow);
+                EXPECT_TRUE(now == grown);
+                break;
+            }
+            before = now;
+            ++frames;
+        }
+        EXPECT_GT(frames, 60); // it closed, in the last frames of the sweep
+    }
+}
