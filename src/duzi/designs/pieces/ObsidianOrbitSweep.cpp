@@ -77,10 +77,13 @@ Layer obsidianOrbitSweepLayer(const ObsidianOrbitSweep& sweep, const std::vector
         // grown one fall short of it and keep its joins.
         const double grown =
             wanted >= 1 ? 1 : std::min(std::round(wanted * length / kObsidianTipStep) * kObsidianTipStep / length, 1 - 1e-9);
-        // The glow stays in pieces when grown, so it may round up to whole like any other step: held a hair
-        // short instead, its last pieces would differ by that hair in the frame the line closes and be
-        // blurred again, in the frame that already draws the whole closed line.
-        const double glowGrown = std::min(std::round(wanted * length / kObsidianGlowTipStep) * kObsidianGlowTipStep / length, 1.0);
+        // The glow stays in pieces when grown, so it is whole once within half a step of whole, as any other
+        // step is taken: held a hair short until the curve ends instead, its last pieces would differ by that
+        // hair in the frame the line closes and be blurred again, in the frame that already draws the whole
+        // closed line.
+        const double glowGrown = wanted >= 1 || (1 - wanted) * length <= kObsidianGlowTipStep / 2
+                                     ? 1
+                                     : std::min(std::round(wanted * length / kObsidianGlowTipStep) * kObsidianGlowTipStep / length, 1.0);
         if (grown <= 0) continue;
         const std::string key = "obsidian.sweep|" + sweep.identity + "|" + std::to_string(i);
         GroupLayer drawn;

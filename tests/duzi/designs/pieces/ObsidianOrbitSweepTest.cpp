@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <map>
 #include <string>
 #include <numbers>
@@ -193,6 +195,18 @@ TEST(ObsidianOrbitSweep, TheGlowIsGrownBeforeItsLineCloses)
         ASSERT_TRUE(closed(grown));
         const auto grownGlow = glowOf(grown);
         ASSERT_EQ(grownGlow.size(), 16u);
+        // Grown, each way's glow reaches as far as its line.
+        const Vec2 c{sweep.side / 2, sweep.side / 2};
+        for (const auto& [way, d] : {std::pair{std::string("+"), 1.0}, std::pair{std::string("-"), -1.0}}) {
+            const auto found = std::find_if(grownGlow.begin(), grownGlow.end(),
+                                            [&](const auto& kv) { return kv.first.find("|glow|" + way + "7") != std::string::npos; });
+            ASSERT_NE(found, grownGlow.end()) << way;
+            const Layer& stroke = found->second.group()->children.front().group()->children.front();
+            const Vec2 reach = endOf(std::get<ShapeLayer>(stroke.node).path);
+            const Vec2 line = endOf(obsidianOrbitArcPath(c, radius, sweep.angle, d));
+            EXPECT_NEAR(reach.x, line.x, 1e-6) << way;
+            EXPECT_NEAR(reach.y, line.y, 1e-6) << way;
+        }
         store = DuziDesignStore();
         at(1);
         Layer before = at(1 + 1.0 / 120);
@@ -210,4 +224,11 @@ TEST(ObsidianOrbitSweep, TheGlowIsGrownBeforeItsLineCloses)
         }
         EXPECT_GT(frames, 60); // it closed, in the last frames of the sweep
     }
+    // A circle shorter than a step still shows its whole glow once grown.
+    const ObsidianOrbitSweep tiny = sweepRound({0.1}, 1);
+    const Layer grownTiny = obsidianOrbitSweepLayer(tiny, obsidianSweepCircles(tiny.rings), {1});
+    int glowPieces = 0;
+    for (const Layer& piece : grownTiny.group()->children.front().group()->children)
+        glowPieces += piece.group() && piece.group()->key.find("|glow|") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(glowPieces, 16);
 }
