@@ -73,13 +73,17 @@ Layer obsidianOrbitSweepLayer(const ObsidianOrbitSweep& sweep, const std::vector
         if (!std::isfinite(circle.radius) || !(circle.radius > 0)) continue;
         const double length = circle.radius * kObsidianArcSweep;
         const double wanted = unit(i < progress.size() ? progress[i] : 0);
-        // Only a whole arc counts as grown: rounded to a step, a nearly grown one could pass for it, or a
+        // Only a whole line counts as grown: rounded to a step, a nearly grown one could pass for it, or a
         // grown one fall short of it and keep its joins.
-        const auto stepped = [&](double step) {
-            return wanted >= 1 ? 1 : std::min(std::round(wanted * length / step) * step / length, 1 - 1e-9);
-        };
-        const double grown = stepped(kObsidianTipStep);
-        const double glowGrown = stepped(kObsidianGlowTipStep);
+        const double grown =
+            wanted >= 1 ? 1 : std::min(std::round(wanted * length / kObsidianTipStep) * kObsidianTipStep / length, 1 - 1e-9);
+        // The glow stays in pieces when grown, so it is whole once within half a step of whole, as any other
+        // step is taken: held a hair short until the curve ends instead, its last pieces would differ by that
+        // hair in the frame the line closes and be blurred again, in the frame that already draws the whole
+        // closed line.
+        const double glowGrown = wanted >= 1 || (1 - wanted) * length <= kObsidianGlowTipStep / 2
+                                     ? 1
+                                     : std::min(std::round(wanted * length / kObsidianGlowTipStep) * kObsidianGlowTipStep / length, 1.0);
         if (grown <= 0) continue;
         const std::string key = "obsidian.sweep|" + sweep.identity + "|" + std::to_string(i);
         GroupLayer drawn;

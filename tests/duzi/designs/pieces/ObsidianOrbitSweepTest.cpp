@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <map>
 #include <string>
 #include <numbers>
@@ -159,4 +161,74 @@ TEST(ObsidianOrbitSweep, PiecesBehindTheGrowingTipStayTheSame)
     int strokes = 0;
     for (const Layer& child : grown.layer.group()->children.front().group()->children) strokes += child.group() ? 0 : 1;
     EXPECT_EQ(strokes, 2);
+}
+
+// The frame a circle's line closes draws that whole line again; its glow, grown to within a step by then,
+// must already be the grown glow (the same pieces, so not blurred again in that frame), and from the
+// closing frame on the sweep is the grown sweep itself.
+TEST(ObsidianOrbitSweep, TheGlowIsGrownBeforeItsLineCloses)
+{
+    for (const double radius : {40.0, 80.0, 196.0}) {
+        SCOPED_TRACE(radius);
+        ObsidianOrbitSweep sweep = sweepRound({radius}, 1);
+        sweep.side = 2 * radius + 60;
+        DuziDesignStore store;
+        DuziDesignFrame frame{{}, &store};
+        const auto at = [&](double t) {
+            frame.environment.time = t;
+            return drawObsidianOrbitSweep(sweep, frame).layer;
+        };
+        const auto glowOf = [](const Layer& drawn) {
+            std::map<std::string, Layer> glow;
+            if (drawn.group()->children.empty()) return glow;
+            for (const Layer& piece : drawn.group()->children.front().group()->children)
+                if (piece.group() && piece.group()->key.find("|glow|") != std::string::npos) glow[piece.group()->key] = piece;
+            return glow;
+        };
+        const auto closed = [](const Layer& drawn) {
+            int strokes = 0;
+            for (const Layer& piece : drawn.group()->children.front().group()->children) strokes += piece.group() ? 0 : 1;
+            return strokes == 2;
+        };
+        at(1); // the sweep starts
+        const Layer grown = at(1 + kObsidianSweepDuration + 1);
+        ASSERT_TRUE(closed(grown));
+        const auto grownGlow = glowOf(grown);
+        ASSERT_EQ(grownGlow.size(), 16u);
+        // Grown, each way's glow reaches as far as its line.
+        const Vec2 c{sweep.side / 2, sweep.side / 2};
+        for (const auto& [way, d] : {std::pair{std::string("+"), 1.0}, std::pair{std::string("-"), -1.0}}) {
+            const auto found = std::find_if(grownGlow.begin(), grownGlow.end(),
+                                            [&](const auto& kv) { return kv.first.find("|glow|" + way + "7") != std::string::npos; });
+            ASSERT_NE(found, grownGlow.end()) << way;
+            const Layer& stroke = found->second.group()->children.front().group()->children.front();
+            const Vec2 reach = endOf(std::get<ShapeLayer>(stroke.node).path);
+            const Vec2 line = endOf(obsidianOrbitArcPath(c, radius, sweep.angle, d));
+            EXPECT_NEAR(reach.x, line.x, 1e-6) << way;
+            EXPECT_NEAR(reach.y, line.y, 1e-6) << way;
+        }
+        store = DuziDesignStore();
+        at(1);
+        Layer before = at(1 + 1.0 / 120);
+        int frames = 0;
+        for (double t = 1 + 2.0 / 120; t < 1 + kObsidianSweepDuration + 0.1; t += 1.0 / 120) {
+            const Layer now = at(t);
+            if (closed(now)) {
+                EXPECT_TRUE(glowOf(before) == glowOf(now)) << "the closing frame redraws the glow at " << t;
+                EXPECT_TRUE(glowOf(now) == grownGlow);
+                EXPECT_TRUE(now == grown);
+                break;
+            }
+            before = now;
+            ++frames;
+        }
+        EXPECT_GT(frames, 60); // it closed, in the last frames of the sweep
+    }
+    // A circle shorter than a step still shows its whole glow once grown.
+    const ObsidianOrbitSweep tiny = sweepRound({0.1}, 1);
+    const Layer grownTiny = obsidianOrbitSweepLayer(tiny, obsidianSweepCircles(tiny.rings), {1});
+    int glowPieces = 0;
+    for (const Layer& piece : grownTiny.group()->children.front().group()->children)
+        glowPieces += piece.group() && piece.group()->key.find("|glow|") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(glowPieces, 16);
 }

@@ -16,6 +16,7 @@
 #include <numbers>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace vorn;
 
@@ -174,5 +175,44 @@ TEST(ObsidianSweepPixels, ClosingACircleRedrawsThatCircleOnly)
         renderer.renderChanged(image, closed, scale, shown);
         EXPECT_LE(static_cast<double>(renderer.statistics().redrawnPixels - before), 1.2 * innerSide * innerSide) << outer;
         EXPECT_LE(test::largestChannelDifference(image, LayerRenderer().renderImage(closed, scale)), 1) << outer;
+    }
+}
+
+// The glow is kept in pieces along each arc, each blurred on its own: grown, they must look as the arc's
+// glow blurred whole within a few levels (where pieces meet, their blurred ends overlap rather than add).
+TEST(ObsidianSweepPixels, TheGlowInPiecesLooksAsTheWholeArcBlurred)
+{
+    ObsidianOrbitSweep sweep = blueSweep(-0.9, 1.5, "soft");
+    sweep.rings = {76, 196};
+    sweep.side = 560;
+    const auto circles = obsidianSweepCircles(sweep.rings);
+    const Layer grown = obsidianOrbitSweepLayer(sweep, circles, {1, 1});
+    const auto treeOf = [](std::vector<Layer> glows) {
+        LayerTree tree;
+        tree.size = {560, 560};
+        tree.layers.push_back(ShapeLayer{Path::rect({0, 0, 560, 560}), Fill(Rgba{0.07, 0.07, 0.08, 1}), std::nullopt});
+        for (Layer& glow : glows) tree.layers.push_back(std::move(glow));
+        return tree;
+    };
+    std::vector<Layer> pieces;
+    for (const Layer& circle : grown.group()->children)
+        for (const Layer& child : circle.group()->children)
+            if (child.group() && child.group()->key.find("|glow|") != std::string::npos) pieces.push_back(child);
+    ASSERT_GE(pieces.size(), 2 * 2 * 8u);
+    std::vector<Layer> whole;
+    const double s = sweep.scale;
+    for (const ObsidianSweepDuzi& circle : circles)
+        for (const double d : {-1.0, 1.0}) {
+            GroupLayer glow;
+            glow.children.push_back(ShapeLayer{obsidianOrbitArcPath({280, 280}, circle.radius, sweep.angle, d), std::nullopt,
+                                               Stroke{Fill(Rgba{0.55, 0.72, 1, 0.22}), 4 * s}});
+            glow.blurRadius = 2.2 * s;
+            glow.rasterScale = 0.35;
+            whole.push_back(std::move(glow));
+        }
+    for (const double scale : {1.0, 2.0}) {
+        const int difference = test::largestChannelDifference(LayerRenderer().renderImage(treeOf(pieces), scale),
+                                                              LayerRenderer().renderImage(treeOf(whole), scale));
+        EXPECT_LE(difference, 5) << scale;
     }
 }
