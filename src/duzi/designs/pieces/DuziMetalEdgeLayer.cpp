@@ -106,8 +106,10 @@ DuziDesignDrawing duziMetalEdgeDrawing(const DuziMetalEdge& edge, const DuziDesi
     // costs its own pixels, not the canvas's.
     function.frame = coveredBox(edge, canvas);
     function.coverage = std::make_shared<const Layer>(Layer(std::move(base)));
-    function.function = [field = DuziLiquidMetalField(arguments)](Vec2 point, double coverage, double time) {
-        return field.at(point, coverage, time);
+    // The raster asks for its pixels run by run along rows: the row's terms are kept between calls.
+    function.function = [field = DuziLiquidMetalField(arguments), row = DuziLiquidMetalRow{}](Vec2 point, double coverage,
+                                                                                             double time) mutable {
+        return field.at(point, coverage, time, row);
     };
 
     GroupLayer group;
