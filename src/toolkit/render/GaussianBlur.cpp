@@ -167,16 +167,42 @@ void columnBox(std::uint8_t* pixels, std::size_t bytes, int count, int radius, s
     }
 }
 
-// `to` (h × w) becomes `from` (w × h) turned about its diagonal, in tiles that stay in the cache.
+// `to` (h × w) becomes `from` (w × h) turned about its diagonal, in tiles that stay in the cache. Whole
+// blocks of 4 × 4 pixels are turned in four vector registers; the ragged right and bottom edges one
+// pixel at a time.
 void transpose(const std::uint32_t* from, std::uint32_t* to, int w, int h)
 {
     constexpr int kTile = 16;
+    const auto at = [](int row, int column, int stride) {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(stride) + static_cast<std::size_t>(column);
+    };
     for (int y0 = 0; y0 < h; y0 += kTile)
-        for (int x0 = 0; x0 < w; x0 += kTile)
-            for (int y = y0; y < std::min(y0 + kTile, h); ++y)
-                for (int x = x0; x < std::min(x0 + kTile, w); ++x)
-                    to[static_cast<std::size_t>(x) * static_cast<std::size_t>(h) + static_cast<std::size_t>(y)] =
-                        from[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+        for (int x0 = 0; x0 < w; x0 += kTile) {
+            const int yEnd = std::min(y0 + kTile, h), xEnd = std::min(x0 + kTile, w);
+            int yBlocks = y0, xBlocks = x0;
+#if defined(__x86_64__) && defined(__GNUC__)
+            yBlocks = y0 + (yEnd - y0) / 4 * 4, xBlocks = x0 + (xEnd - x0) / 4 * 4;
+            for (int y = y0; y < yBlocks; y += 4)
+                for (int x = x0; x < xBlocks; x += 4) {
+                    const auto load = [&](int r) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at(y + r, x, w))); };
+                    const __m128i r0 = load(0), r1 = load(1), r2 = load(2), r3 = load(3);
+                    const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
+                    const __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
+                    const auto store = [&](int c, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at(x + c, y, h)), v); };
+                    store(0, _mm_unpacklo_epi64(t0, t1));
+                    store(1, _mm_unpackhi_epi64(t0, t1));
+                    store(2, _mm_unpacklo_epi64(t2, t3));
+                    store(3, _mm_unpackhi_epi64(t2, t3));
+                }
+#endif
+            // What the blocks left: the columns past them in the block rows, then the rows past them.
+            for (int y = y0; y < yBlocks; ++y)
+                for (int x = xBlocks; x < xEnd; ++x)
+                    to[at(x, y, h)] = from[at(y, x, w)];
+            for (int y = yBlocks; y < yEnd; ++y)
+                for (int x = x0; x < xEnd; ++x)
+                    to[at(x, y, h)] = from[at(y, x, w)];
+        }
 }
 
 // A half-size copy, each pixel the mean of a 2 × 2 block (edge blocks count missing pixels as clear).
