@@ -321,6 +321,19 @@ TEST(DuziMetalEdge, FilledIsClippedToTheShapeStrokedKeptToTheCanvas)
     EXPECT_EQ(line.stroke->join, LineJoin::round);
     EXPECT_EQ(line.stroke->cap, LineCap::butt);
 
+    // Edges that differ only in their shape keep pictures of their own, however large their canvas writes.
+    for (const double canvas : {100.0, 1e200}) {
+        DuziMetalEdge one = edge(), other = edge();
+        one.canvas = other.canvas = canvas;
+        other.shape = Path::circle({50, 50}, 41);
+        const auto function = [&](const DuziMetalEdge& e) {
+            return std::get<ColorFunctionLayer>(duziMetalEdgeDrawing(e, at(0), clock).layer.group()->children.at(0).node).key;
+        };
+        EXPECT_NE(function(one), function(other)) << canvas;
+        EXPECT_EQ(function(one), function(one)) << canvas;
+    }
+    EXPECT_EQ(std::get<ColorFunctionLayer>(stroked.layer.group()->children.at(0).node).key.rfind("duziLiquidMetal/100.000/4.4000/0.1500/1.2500/", 0), 0u);
+
     DuziMetalEdge bad = edge();
     bad.canvas = NAN;
     EXPECT_EQ(duziMetalEdgeDrawing(bad, at(0), clock).layer, Layer{});
