@@ -1,5 +1,7 @@
 #include "toolkit/render/GaussianBlur.h"
 
+#include "toolkit/render/ProcessorFeatures.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -8,6 +10,10 @@
 #include <span>
 #include <type_traits>
 #include <vector>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace vorn {
 
@@ -44,14 +50,83 @@ void boxRow(const std::uint8_t* __restrict in, const std::uint8_t* __restrict ou
 // The same in 16-bit lanes for small boxes (twice the lanes of a vector), with the mean taken by a
 // multiply-high instead of a float product: round(total / width) is ((total + radius) × ⌈2¹⁶ / width⌉) >> 16,
 // exact while (total + radius) × width stays below 2¹⁶, which holds for radii up to 7.
-void boxRow16(const std::uint8_t* __restrict in, const std::uint8_t* __restrict out, std::uint8_t* __restrict target,
-              std::uint16_t* __restrict sum, std::size_t bytes, std::uint16_t radius, std::uint16_t reciprocal)
+// The compiler leaves this loop scalar (the product is formed in 32 bits, which SSE2 cannot multiply
+// lane by lane), so the vector forms below do the multiply-high themselves; they give the same bytes.
+void boxRow16Scalar(const std::uint8_t* __restrict in, const std::uint8_t* __restrict out, std::uint8_t* __restrict target,
+                    std::uint16_t* __restrict sum, std::size_t from, std::size_t bytes, std::uint16_t radius, std::uint16_t reciprocal)
 {
-    for (std::size_t i = 0; i < bytes; ++i) {
+    for (std::size_t i = from; i < bytes; ++i) {
         const auto total = static_cast<std::uint16_t>(sum[i] + in[i]);
         target[i] = static_cast<std::uint8_t>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(total + radius)) * reciprocal) >> 16);
         sum[i] = static_cast<std::uint16_t>(total - out[i]);
     }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VORN_BLUR_AVX2 __attribute__((target("avx2")))
+
+// Sixteen components a step: widened to 16 bits, summed, their means taken by the multiply-high, packed
+// back (a mean is at most 255, so the saturating pack keeps it as it is).
+std::size_t boxRow16Sse2(const std::uint8_t* __restrict in, const std::uint8_t* __restrict out, std::uint8_t* __restrict target,
+                         std::uint16_t* __restrict sum, std::size_t bytes, std::uint16_t radius, std::uint16_t reciprocal)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(static_cast<short>(radius));
+    const __m128i scale = _mm_set1_epi16(static_cast<short>(reciprocal));
+    std::size_t i = 0;
+    for (; i + 16 <= bytes; i += 16) {
+        const __m128i entering = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i leaving = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        auto* s = reinterpret_cast<__m128i*>(sum + i);
+        const __m128i low = _mm_add_epi16(_mm_loadu_si128(s), _mm_unpacklo_epi8(entering, zero));
+        const __m128i high = _mm_add_epi16(_mm_loadu_si128(s + 1), _mm_unpackhi_epi8(entering, zero));
+        const __m128i meanLow = _mm_mulhi_epu16(_mm_add_epi16(low, half), scale);
+        const __m128i meanHigh = _mm_mulhi_epu16(_mm_add_epi16(high, half), scale);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_packus_epi16(meanLow, meanHigh));
+        _mm_storeu_si128(s, _mm_sub_epi16(low, _mm_unpacklo_epi8(leaving, zero)));
+        _mm_storeu_si128(s + 1, _mm_sub_epi16(high, _mm_unpackhi_epi8(leaving, zero)));
+    }
+    return i;
+}
+
+VORN_BLUR_AVX2 inline __m256i widened(const std::uint8_t* p)
+{
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// The same, thirty-two components a step: each half widened in order, and the pack (which works within
+// 128-bit lanes) put back in order after.
+VORN_BLUR_AVX2 std::size_t boxRow16Avx2(const std::uint8_t* __restrict in, const std::uint8_t* __restrict out,
+                                        std::uint8_t* __restrict target, std::uint16_t* __restrict sum, std::size_t bytes,
+                                        std::uint16_t radius, std::uint16_t reciprocal)
+{
+    const __m256i half = _mm256_set1_epi16(static_cast<short>(radius));
+    const __m256i scale = _mm256_set1_epi16(static_cast<short>(reciprocal));
+    std::size_t i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        auto* s = reinterpret_cast<__m256i*>(sum + i);
+        const __m256i low = _mm256_add_epi16(_mm256_loadu_si256(s), widened(in + i));
+        const __m256i high = _mm256_add_epi16(_mm256_loadu_si256(s + 1), widened(in + i + 16));
+        const __m256i meanLow = _mm256_mulhi_epu16(_mm256_add_epi16(low, half), scale);
+        const __m256i meanHigh = _mm256_mulhi_epu16(_mm256_add_epi16(high, half), scale);
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(meanLow, meanHigh), 0xD8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), packed);
+        _mm256_storeu_si256(s, _mm256_sub_epi16(low, widened(out + i)));
+        _mm256_storeu_si256(s + 1, _mm256_sub_epi16(high, widened(out + i + 16)));
+    }
+    return i;
+}
+#endif
+
+void boxRow16(const std::uint8_t* __restrict in, const std::uint8_t* __restrict out, std::uint8_t* __restrict target,
+              std::uint16_t* __restrict sum, std::size_t bytes, std::uint16_t radius, std::uint16_t reciprocal)
+{
+    std::size_t done = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    done = processorHasAvx2() ? boxRow16Avx2(in, out, target, sum, bytes, radius, reciprocal)
+                              : boxRow16Sse2(in, out, target, sum, bytes, radius, reciprocal);
+#endif
+    boxRow16Scalar(in, out, target, sum, done, bytes, radius, reciprocal);
 }
 
 constexpr int kLargest16BitRadius = 7;
@@ -92,16 +167,42 @@ void columnBox(std::uint8_t* pixels, std::size_t bytes, int count, int radius, s
     }
 }
 
-// `to` (h × w) becomes `from` (w × h) turned about its diagonal, in tiles that stay in the cache.
+// `to` (h × w) becomes `from` (w × h) turned about its diagonal, in tiles that stay in the cache. Whole
+// blocks of 4 × 4 pixels are turned in four vector registers; the ragged right and bottom edges one
+// pixel at a time.
 void transpose(const std::uint32_t* from, std::uint32_t* to, int w, int h)
 {
     constexpr int kTile = 16;
+    const auto at = [](int row, int column, int stride) {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(stride) + static_cast<std::size_t>(column);
+    };
     for (int y0 = 0; y0 < h; y0 += kTile)
-        for (int x0 = 0; x0 < w; x0 += kTile)
-            for (int y = y0; y < std::min(y0 + kTile, h); ++y)
-                for (int x = x0; x < std::min(x0 + kTile, w); ++x)
-                    to[static_cast<std::size_t>(x) * static_cast<std::size_t>(h) + static_cast<std::size_t>(y)] =
-                        from[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+        for (int x0 = 0; x0 < w; x0 += kTile) {
+            const int yEnd = std::min(y0 + kTile, h), xEnd = std::min(x0 + kTile, w);
+            int yBlocks = y0, xBlocks = x0;
+#if defined(__x86_64__) && defined(__GNUC__)
+            yBlocks = y0 + (yEnd - y0) / 4 * 4, xBlocks = x0 + (xEnd - x0) / 4 * 4;
+            for (int y = y0; y < yBlocks; y += 4)
+                for (int x = x0; x < xBlocks; x += 4) {
+                    const auto load = [&](int r) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at(y + r, x, w))); };
+                    const __m128i r0 = load(0), r1 = load(1), r2 = load(2), r3 = load(3);
+                    const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
+                    const __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
+                    const auto store = [&](int c, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at(x + c, y, h)), v); };
+                    store(0, _mm_unpacklo_epi64(t0, t1));
+                    store(1, _mm_unpackhi_epi64(t0, t1));
+                    store(2, _mm_unpacklo_epi64(t2, t3));
+                    store(3, _mm_unpackhi_epi64(t2, t3));
+                }
+#endif
+            // What the blocks left: the columns past them in the block rows, then the rows past them.
+            for (int y = y0; y < yBlocks; ++y)
+                for (int x = xBlocks; x < xEnd; ++x)
+                    to[at(x, y, h)] = from[at(y, x, w)];
+            for (int y = yBlocks; y < yEnd; ++y)
+                for (int x = x0; x < xEnd; ++x)
+                    to[at(x, y, h)] = from[at(y, x, w)];
+        }
 }
 
 // A half-size copy, each pixel the mean of a 2 × 2 block (edge blocks count missing pixels as clear).

@@ -99,6 +99,61 @@ TEST(GaussianBlur, MatchesThreeExactBoxBlursOnOddShapesAndKeepsPremultipliedPixe
     }
 }
 
+// The three box passes down the columns, then three across the rows, each mean rounded to the nearest
+// level (the box widths are odd, so there are no ties): the blur's running sums, in plain integers.
+QImage integerBoxBlur(const QImage& image, const std::array<int, 3>& radii)
+{
+    const int w = image.width(), h = image.height();
+    std::vector<int> channels(static_cast<std::size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c)
+                channels[static_cast<std::size_t>((y * w + x) * 4 + c)] = image.constScanLine(y)[x * 4 + c];
+    const auto pass = [&](bool across, int r) {
+        std::vector<int> out(channels.size(), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    int sum = 0;
+                    for (int d = -r; d <= r; ++d) {
+                        const int sx = across ? x + d : x, sy = across ? y : y + d;
+                        if (sx >= 0 && sx < w && sy >= 0 && sy < h) sum += channels[static_cast<std::size_t>((sy * w + sx) * 4 + c)];
+                    }
+                    out[static_cast<std::size_t>((y * w + x) * 4 + c)] = (sum + r) / (2 * r + 1);
+                }
+        channels = out;
+    };
+    for (int r : radii) pass(false, r);
+    for (int r : radii) pass(true, r);
+    QImage result(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c)
+                result.scanLine(y)[x * 4 + c] = static_cast<uchar>(channels[static_cast<std::size_t>((y * w + x) * 4 + c)]);
+    return result;
+}
+
+TEST(GaussianBlur, SmallBoxesGiveExactlyTheRoundedMeansOfEachPassWhateverTheRowLength)
+{
+    // The small-box passes run 16 or 32 components a step with the rest one at a time: rows whose
+    // length in bytes is no multiple of either (37 and 23 pixels, 9 and 70) must come out exactly as
+    // whole ones do, as must full white, the largest means the packing has to keep.
+    const struct {
+        int w, h;
+        double sigma;
+        std::array<int, 3> radii;
+    } cases[] = {{37, 23, 1.5, {1, 1, 1}}, {9, 70, 4, {3, 3, 4}}, {64, 40, 4, {3, 3, 4}}, {3, 3, 4, {3, 3, 4}}, {50, 33, 5.5, {5, 5, 5}}};
+    unsigned seed = 7;
+    for (const auto& c : cases) {
+        QImage picture = randomPicture(c.w, c.h, seed++);
+        for (int y = 0; y < c.h / 2; ++y)
+            for (int x = 0; x < c.w / 2; ++x) reinterpret_cast<QRgb*>(picture.scanLine(y))[x] = qRgba(255, 255, 255, 255);
+        QImage blurred = picture;
+        gaussianBlur(blurred, c.sigma);
+        EXPECT_EQ(largestDifference(blurred, integerBoxBlur(picture, c.radii)), 0) << c.w << "x" << c.h << " σ " << c.sigma;
+    }
+}
+
 TEST(GaussianBlur, KeepsTheTotalWithAClearMarginAndSpreadsEvenlyEachWay)
 {
     // σ 3 is blurred at full size; σ 12 on a half-size copy scaled back up.

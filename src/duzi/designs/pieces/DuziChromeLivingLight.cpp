@@ -93,6 +93,37 @@ double smallestOpeningRatio()
     return ratio;
 }
 
+// Where the arcs are drawn in a `side` square. The same for every tick at a size: the last one made is
+// kept (per thread) rather than worked out again, a sine and cosine per vertex, 30 times a second.
+Path livingLightArea(double side)
+{
+    thread_local double madeSide = -1;
+    thread_local Path made;
+    if (madeSide == side) return made;
+    // Only the bezel's band shows the light, and the blur reaches 3σ (0.06 of the side) into it: the
+    // middle of the opening further in is left out.
+    const Vec2 centre{side / 2, side / 2};
+    const double hole = smallestOpeningRatio() * side / 2 - 0.07 * side;
+    // So are the square's corners beyond the outline: the light is drawn out to a tenth of the side past
+    // it (more than the blur reaches at one pixel per point or more, with the filtering either side of
+    // the blur), and to the square's edges where the outline comes that close to them. The area still
+    // spans the whole square, so the light's pictures keep their size and place.
+    Path area;
+    for (int degrees = 0; degrees <= 360; degrees += 2) {
+        const double theta = degrees * kPi / 180;
+        const double sine = std::sin(theta), cosine = std::cos(theta);
+        const double toEdge = side / 2 / std::max(std::abs(sine), std::abs(cosine));
+        const double r = std::min(side / 2 * chromeOutlineRatio(degrees) + 0.1 * side, toEdge);
+        const Vec2 point{centre.x + r * sine, centre.y - r * cosine};
+        if (degrees == 0) area.moveTo(point);
+        else area.lineTo(point);
+    }
+    area.close();
+    if (hole > 0) area.addCircleReversed(centre, hole);
+    madeSide = side, made = area;
+    return area;
+}
+
 } // namespace
 
 Layer livingLightArcs(double side, double t)
@@ -121,14 +152,9 @@ Layer livingLightArcs(double side, double t)
         }
         stops.push_back({u, Rgba{1, 1, 1, 1 - clear}});
     }
-    // Only the bezel's band shows the light, and the blur reaches 3σ (0.06 of the side) into it: the
-    // middle of the opening further in is left out.
     const Vec2 centre{side / 2, side / 2};
-    const double hole = smallestOpeningRatio() * side / 2 - 0.07 * side;
-    Path area = Path::rect({0, 0, side, side});
-    if (hole > 0) area.addCircleReversed(centre, hole);
     GroupLayer light;
-    light.children.push_back(ShapeLayer{area, Fill(AngularGradient{std::move(stops), centre, 0, 2 * kPi}), std::nullopt});
+    light.children.push_back(ShapeLayer{livingLightArea(side), Fill(AngularGradient{std::move(stops), centre, 0, 2 * kPi}), std::nullopt});
     return light;
 }
 

@@ -74,29 +74,49 @@ double chromeOpeningRatio(double degrees)
     return (0.67016 - 0.005502 * std::cos(4 * t) - 0.001858 * std::cos(8 * t)) / 0.977154;
 }
 
-Path duziChromeOutlinePath(Box rect)
-{
-    Path path;
-    if (usable(rect)) addPolygon(path, chromeOutlineRadii, rect);
-    return path;
-}
+namespace {
 
-Path duziChromeOpeningPath(Box rect)
-{
-    Path path;
-    if (usable(rect)) addPolygon(path, chromeOpeningRadii, rect);
-    return path;
-}
+enum class BezelPath { outline, opening, band };
 
-Path duziChromeBandPath(Box rect)
+Path makeBezelPath(BezelPath kind, Box rect)
 {
     Path path;
     if (!usable(rect)) return path;
-    addPolygon(path, chromeOutlineRadii, rect);
-    addPolygon(path, chromeOpeningRadii, rect);
-    path.fillRule = FillRule::evenOdd;
+    if (kind != BezelPath::opening) addPolygon(path, chromeOutlineRadii, rect);
+    if (kind != BezelPath::outline) addPolygon(path, chromeOpeningRadii, rect);
+    if (kind == BezelPath::band) path.fillRule = FillRule::evenOdd;
     return path;
 }
+
+// A chrome ring asks for the same few paths in the same rectangles on every build (the opening alone
+// for its dome, rim and cut-out, the band for the light's mask), each polygon a sine and cosine per
+// vertex: the last few made are kept, per thread, and copied out.
+Path bezelPath(BezelPath kind, Box rect)
+{
+    struct Made {
+        BezelPath kind = BezelPath::outline;
+        Box rect{};
+        Path path{};
+        bool held = false;
+    };
+    constexpr std::size_t kKept = 6;
+    thread_local std::array<Made, kKept> made{};
+    thread_local std::size_t next = 0;
+    for (const Made& m : made)
+        if (m.held && m.kind == kind && m.rect == rect) return m.path;
+    Made& slot = made[next];
+    next = (next + 1) % kKept;
+    slot = Made{kind, rect, makeBezelPath(kind, rect), true};
+    return slot.path;
+}
+
+} // namespace
+
+Path duziChromeOutlinePath(Box rect) { return bezelPath(BezelPath::outline, rect); }
+
+Path duziChromeOpeningPath(Box rect) { return bezelPath(BezelPath::opening, rect); }
+
+Path duziChromeBandPath(Box rect) { return bezelPath(BezelPath::band, rect); }
 
 Path DuziStarShape::path(Box rect) const
 {

@@ -178,13 +178,64 @@ Rgba DuziLiquidMetalField::at(Vec2 p, double coverage, double time) const
     }
     const double f = n + a.a5 * (ux * cos_ + uy * sin_);
     // The green band's phase, in table steps; red and blue are the same phase turned by their fringes.
-    const double phase = a.a4 * f;
+    return colourAtPhase(a.a4 * f, alpha);
+}
+
+inline Rgba DuziLiquidMetalField::colourAtPhase(double phase, double alpha) const
+{
     if (!(std::abs(phase) < 1e9)) {
         if (!std::isfinite(phase)) return {0, 0, 0, alpha};
         return atFarPhase(phase, alpha);
     }
     const long long whole = static_cast<long long>(phase);
     return colourAtStep((phase - static_cast<double>(whole - (phase < static_cast<double>(whole) ? 1 : 0))) * kCosineSteps, alpha);
+}
+
+Rgba DuziLiquidMetalField::at(Vec2 p, double coverage, double time, DuziLiquidMetalRow& row) const
+{
+    if (!(coverage > 0 && coverage <= std::numeric_limits<double>::max()) || !std::isfinite(p.x) || !std::isfinite(p.y))
+        return {0, 0, 0, 0};
+    const DuziLiquidMetalArguments& a = a_;
+    // Every term below is the one at() works out, in the same order, so the colours are the same bits.
+    if (!row.known || row.y != p.y || row.time != time) {
+        const float t = static_cast<float>(time);
+        row = DuziLiquidMetalRow{};
+        row.known = true, row.y = p.y, row.time = time;
+        row.uy = p.y * inverseHeight_ - 0.5;
+        row.uySine = row.uy * sin_;
+        row.driftX = t * a.a12;
+        const double gy = (a.a11 * row.uy + t * a.a13) * kCellsPerUnit;
+        row.near = std::abs(gy) < 1e9;
+        if (row.near) {
+            const int ty = static_cast<int>(gy);
+            const int cy = ty - (gy < ty ? 1 : 0);
+            const double fy = gy - cy;
+            const int y0 = cy & (kNoiseSide - 1);
+            const int y1 = (y0 + 1) & (kNoiseSide - 1);
+            row.sy = fy * fy * (3 - 2 * fy);
+            row.row0 = noise_ + y0 * kNoiseSide;
+            row.row1 = noise_ + y1 * kNoiseSide;
+        }
+    }
+    const double ux = p.x * inverseWidth_ - 0.5;
+    const double gx = (a.a11 * ux + row.driftX) * kCellsPerUnit;
+    if (!row.near || !(std::abs(gx) < 1e9)) return at(p, coverage, time);
+    const double alpha = coverage < 1 ? coverage : 1.0;
+    const int tx = static_cast<int>(gx);
+    const int cx = tx - (gx < tx ? 1 : 0);
+    if (!row.cellKnown || row.cellX != cx) {
+        const int x0 = cx & (kNoiseSide - 1);
+        const int x1 = (x0 + 1) & (kNoiseSide - 1);
+        row.cellKnown = true, row.cellX = cx;
+        row.top0 = row.row0[x0], row.top1 = row.row0[x1], row.bottom0 = row.row1[x0], row.bottom1 = row.row1[x1];
+    }
+    const double fx = gx - cx;
+    const double sx = fx * fx * (3 - 2 * fx);
+    const double top = row.top0 + (row.top1 - row.top0) * sx;
+    const double bottom = row.bottom0 + (row.bottom1 - row.bottom0) * sx;
+    const double n = top + (bottom - top) * row.sy;
+    const double f = n + a.a5 * (ux * cos_ + row.uySine);
+    return colourAtPhase(a.a4 * f, alpha);
 }
 
 Rgba DuziLiquidMetalField::atFarPhase(double phase, double alpha) const

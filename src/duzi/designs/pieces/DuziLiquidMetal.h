@@ -32,6 +32,23 @@ struct DuziLiquidMetalArguments {
 // opacity is the coverage. Non-finite input gives clear.
 Rgba duziLiquidMetal(Vec2 point, double coverage, const DuziLiquidMetalArguments& a);
 
+// What the field's colour at a pixel shares with the pixels beside it on its row: the terms of the row's
+// y at one time, and the lattice cell of the noise last looked up there. A raster's runs go along rows,
+// so a caller that keeps one of these across its calls (one per caller: it is written as it is read)
+// works each row's terms out once, and a cell's four samples once per cell it crosses.
+struct DuziLiquidMetalRow {
+    double y = 0, time = 0;
+    bool known = false; // false until a row has been worked out
+    bool near = false;  // the row's lattice index fits an int (the usual case)
+    double uy = 0, uySine = 0, sy = 0;
+    float driftX = 0;
+    const float* row0 = nullptr;
+    const float* row1 = nullptr;
+    bool cellKnown = false;
+    int cellX = 0;
+    float top0 = 0, top1 = 0, bottom0 = 0, bottom1 = 0;
+};
+
 // The same function with everything but the pixel and the time worked out once: an edge's raster
 // calls it for every pixel its base covers, on every tick. Its colours match duziLiquidMetal's to well
 // within an 8-bit step (the tables are read fewer times, not coarser).
@@ -40,9 +57,13 @@ public:
     explicit DuziLiquidMetalField(const DuziLiquidMetalArguments& a);
     // The colour at `point` for the arguments with a1 = `time`.
     Rgba at(Vec2 point, double coverage, double time) const;
+    // The same colour, with the row's terms taken from `row` when it holds them and kept there otherwise.
+    Rgba at(Vec2 point, double coverage, double time, DuziLiquidMetalRow& row) const;
 
 private:
     Rgba atFarPhase(double phase, double alpha) const;
+    // The colour for the green band's phase `phase` (its noise and slope summed and scaled).
+    [[gnu::always_inline]] inline Rgba colourAtPhase(double phase, double alpha) const;
     // The colour at `at` steps into the cosine tables (0 … kCosineSteps), interpolated between steps.
     // Inlined into at(): it runs for every covered pixel of every tick.
     [[gnu::always_inline]] inline Rgba colourAtStep(double at, double alpha) const;

@@ -1,9 +1,10 @@
 #include "duzi/designs/pieces/DuziMetalEdgeLayer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
+#include <system_error>
 
 namespace vorn {
 
@@ -24,6 +25,25 @@ Box coveredBox(const DuziMetalEdge& edge, double canvas)
     const double y1 = std::clamp(std::ceil(bounds.y + bounds.height + reach), 0.0, canvas);
     if (!std::isfinite(x0 + y0 + x1 + y1) || x1 <= x0 || y1 <= y0) return Box{0, 0, canvas, canvas};
     return Box{x0, y0, x1 - x0, y1 - y0};
+}
+
+// "duziLiquidMetal/" and the canvas to three places, the noise frequency, fringe and exposure to four, and
+// the base's hash in hex, as printf's "%.3f" "%.4f" "%zx" write them, without its parsing (every edge
+// builds its key on every frame). Each number has room for its widest form, so a huge canvas cannot
+// push the base's hash off the end of the key.
+std::string functionKey(double canvas, double noise, double fringe, double exposure, std::size_t hash)
+{
+    std::string key = "duziLiquidMetal";
+    char number[400];
+    const auto add = [&](std::to_chars_result written) {
+        key += '/';
+        key.append(number, written.ec == std::errc() ? written.ptr : number);
+    };
+    char* const end = number + sizeof number;
+    add(std::to_chars(number, end, canvas, std::chars_format::fixed, 3));
+    for (const double value : {noise, fringe, exposure}) add(std::to_chars(number, end, value, std::chars_format::fixed, 4));
+    add(std::to_chars(number, end, hash, 16));
+    return key;
 }
 
 } // namespace
@@ -96,9 +116,7 @@ DuziDesignDrawing duziMetalEdgeDrawing(const DuziMetalEdge& edge, const DuziDesi
     // The key names everything the function and its base depend on but the time, so edges that share
     // a canvas keep their own rasters between ticks.
     const Layer baseLayer(base);
-    char key[200];
-    std::snprintf(key, sizeof key, "duziLiquidMetal/%.3f/%.4f/%.4f/%.4f/%zx", arguments.a0.x, arguments.a11,
-                  static_cast<double>(arguments.a6), static_cast<double>(arguments.a14), hashLayer(baseLayer));
+    const std::string key = functionKey(arguments.a0.x, arguments.a11, arguments.a6, arguments.a14, hashLayer(baseLayer));
     ColorFunctionLayer function;
     function.key = key;
     function.time = t;
@@ -106,8 +124,10 @@ DuziDesignDrawing duziMetalEdgeDrawing(const DuziMetalEdge& edge, const DuziDesi
     // costs its own pixels, not the canvas's.
     function.frame = coveredBox(edge, canvas);
     function.coverage = std::make_shared<const Layer>(Layer(std::move(base)));
-    function.function = [field = DuziLiquidMetalField(arguments)](Vec2 point, double coverage, double time) {
-        return field.at(point, coverage, time);
+    // The raster asks for its pixels run by run along rows: the row's terms are kept between calls.
+    function.function = [field = DuziLiquidMetalField(arguments), row = DuziLiquidMetalRow{}](Vec2 point, double coverage,
+                                                                                             double time) mutable {
+        return field.at(point, coverage, time, row);
     };
 
     GroupLayer group;

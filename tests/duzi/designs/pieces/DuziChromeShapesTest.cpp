@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -65,6 +66,32 @@ TEST(DuziChromeShapes, OutlinesArePolygonsAboutTheRectangle)
     for (const Vec2 p : points(duziChromeOpeningPath(Box{5, 5, 0, 0}))) EXPECT_EQ(p, (Vec2{5, 5}));
     EXPECT_TRUE(duziChromeOutlinePath(Box{0, 0, -4, 10}).isEmpty());
     EXPECT_TRUE(duziChromeBandPath(Box{0, 0, std::nan(""), 10}).isEmpty());
+}
+
+TEST(DuziChromeShapes, PathsAskedAgainInAnyOrderAreTheOnesForTheirKindAndRectangle)
+{
+    // Recent paths are kept and handed out again: asked for in turn across more rectangles than are
+    // kept, each kind in each rectangle must stay its own path, placed and shaped for that rectangle.
+    const Box rects[] = {{0, 0, 100, 100}, {0, 0, 100, 100.5}, {3, 0, 100, 100}, {0, 0, 40, 40}, {10, 20, 200, 100},
+                         {0, 0, 364, 364}, {-5, -5, 50, 50}, {0, 0, 1, 1}};
+    using Maker = Path (*)(Box);
+    const Maker makers[] = {duziChromeOutlinePath, duziChromeOpeningPath, duziChromeBandPath};
+    for (int round = 0; round < 3; ++round)
+        for (const Box& rect : rects) {
+            const double radius = std::min(rect.width, rect.height) / 2;
+            const Vec2 centre = rect.centre();
+            for (std::size_t kind = 0; kind < 3; ++kind) {
+                const std::size_t k = (kind + static_cast<std::size_t>(round)) % 3;
+                const Path path = makers[k](rect);
+                const std::vector<Vec2> corners = points(path);
+                ASSERT_EQ(corners.size(), k == 2 ? 362u : 181u) << k;
+                // Straight up from the centre: the outline reaches the full radius, the opening its ratio.
+                const double top = k == 1 ? chromeOpeningRadii[0] : chromeOutlineRadii[0];
+                EXPECT_NEAR(corners[0].x, centre.x, 1e-9) << k << " in " << rect.x << "," << rect.width;
+                EXPECT_NEAR(corners[0].y, centre.y - radius * top, 1e-9) << k << " in " << rect.y << "," << rect.height;
+                EXPECT_EQ(path.fillRule, k == 2 ? FillRule::evenOdd : FillRule::nonZero);
+            }
+        }
 }
 
 TEST(DuziChromeShapes, StarCases)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 using namespace vorn;
@@ -121,6 +122,45 @@ TEST(DuziLiquidMetal, FieldDrawsTheFunctionsColours)
     EXPECT_EQ(field.at({10, 10}, 0, 0), (Rgba{0, 0, 0, 0}));
     EXPECT_EQ(field.at({NAN, 10}, 1, 0), (Rgba{0, 0, 0, 0}));
     EXPECT_EQ(field.at({10, 10}, NAN, 0).alpha, 0);
+}
+
+// A raster asks for its pixels along rows, keeping the row's terms between calls: the colours must be
+// the very ones asked one at a time, whether the walk stays on a row, moves to the next, comes back to
+// an earlier one, goes right to left across lattice cells, changes time mid-row, or leaves the range
+// where the lattice index fits an int (and comes back).
+TEST(DuziLiquidMetal, RowKeptBetweenCallsGivesTheSameColours)
+{
+    struct Walk {
+        const char* name;
+        Vec2 start;
+        double stepX;
+        int length;
+        double time;
+    };
+    const Walk walks[] = {
+        {"a row of a ring", {4.25, 130.75}, 0.5, 500, 0.37},     {"the next row", {4.25, 131.25}, 0.5, 500, 0.37},
+        {"back to the first", {200.25, 130.75}, 0.5, 40, 0.37},  {"right to left", {300.75, 131.25}, -0.5, 400, 0.37},
+        {"a later tick", {4.25, 130.75}, 0.5, 300, 5.5},          {"hours in", {4.25, 130.75}, 0.5, 300, 15840},
+        {"negative lattice", {-900.25, -77.75}, 0.75, 300, 2},   {"beyond an int", {1e11, 20.25}, 1e9, 20, 1},
+        {"back inside", {10.25, 20.25}, 0.5, 20, 1},             {"far row", {10.25, 3e12}, 0.5, 20, 1},
+        {"not a number", {NAN, 20.25}, 0.5, 3, 1},               {"no coverage", {10.25, 20.25}, 0.5, 3, 1},
+    };
+    for (const auto& [canvas, fringe] : {std::pair{520.0, 0.5f}, std::pair{92.0, 0.0f}}) {
+        DuziMetalEdge e = edge();
+        e.canvas = canvas;
+        e.fieldSize = 0.55 * canvas;
+        e.fringeAmount = fringe;
+        const DuziLiquidMetalField field(duziMetalEdgeArguments(e, 0));
+        DuziLiquidMetalRow row;
+        for (const Walk& w : walks)
+            for (int i = 0; i < w.length; ++i) {
+                const Vec2 p{w.start.x + i * w.stepX, w.start.y};
+                const double coverage = std::string(w.name) == "no coverage" ? 0.0 : (i % 4 + 1) / 4.0;
+                const Rgba kept = field.at(p, coverage, w.time, row);
+                const Rgba alone = field.at(p, coverage, w.time);
+                ASSERT_EQ(kept, alone) << w.name << " pixel " << i << " canvas " << canvas;
+            }
+    }
 }
 
 // Input at the edges: coverage outside 0 … 1 or not a number, points and times far out (years into a
@@ -280,6 +320,19 @@ TEST(DuziMetalEdge, FilledIsClippedToTheShapeStrokedKeptToTheCanvas)
     EXPECT_DOUBLE_EQ(line.stroke->width, 1.1);
     EXPECT_EQ(line.stroke->join, LineJoin::round);
     EXPECT_EQ(line.stroke->cap, LineCap::butt);
+
+    // Edges that differ only in their shape keep pictures of their own, however large their canvas writes.
+    for (const double canvas : {100.0, 1e200}) {
+        DuziMetalEdge one = edge(), other = edge();
+        one.canvas = other.canvas = canvas;
+        other.shape = Path::circle({50, 50}, 41);
+        const auto function = [&](const DuziMetalEdge& e) {
+            return std::get<ColorFunctionLayer>(duziMetalEdgeDrawing(e, at(0), clock).layer.group()->children.at(0).node).key;
+        };
+        EXPECT_NE(function(one), function(other)) << canvas;
+        EXPECT_EQ(function(one), function(one)) << canvas;
+    }
+    EXPECT_EQ(std::get<ColorFunctionLayer>(stroked.layer.group()->children.at(0).node).key.rfind("duziLiquidMetal/100.000/4.4000/0.1500/1.2500/", 0), 0u);
 
     DuziMetalEdge bad = edge();
     bad.canvas = NAN;

@@ -2,6 +2,8 @@
 // settled picture must look like the layers drawn one by one a moment before the fade ends.
 #include "ImageDifference.h"
 #include "duzi/designs/pieces/DuziChromeCentre.h"
+#include "duzi/designs/pieces/DuziChromeLivingLight.h"
+#include "duzi/designs/pieces/DuziChromeShapes.h"
 #include "toolkit/render/LayerRenderer.h"
 
 #include <QImage>
@@ -58,6 +60,46 @@ TEST(DuziChromeCentrePicture, TheSettledBezelLooksLikeItsLayersAtTheEndOfTheFade
             EXPECT_LE(test::largestChannelDifference(fading, settled), 2);
         }
     }
+}
+
+// The living light's arcs leave out the square's corners past the bezel's outline, further than the blur
+// reaches: drawn over a mid-grey ground, the light must come out exactly as from arcs over the whole
+// square (bar the middle of the opening), at the sizes and scales a hub is drawn at and across a minute.
+TEST(DuziChromeCentrePicture, TheLightLeavesOutOnlyCornersItNeverReaches)
+{
+    for (const double side : {168.0, 364.0})
+        for (const double scale : {1.0, 2.0})
+            for (const double t : {0.0, 13.25, 59.9}) {
+                SCOPED_TRACE(testing::Message() << "side " << side << " scale " << scale << " at " << t);
+                DuziDesignFrame frame;
+                frame.environment.date = t;
+                const Layer light = duziChromeLivingLight(side, frame).layer;
+                // The same light with its arcs over the whole square but the opening's middle.
+                GroupLayer whole = *light.group();
+                GroupLayer blurred = *whole.children.at(0).group();
+                GroupLayer arcs = *blurred.children.at(0).group();
+                ShapeLayer shape = std::get<ShapeLayer>(arcs.children.at(0).node);
+                double smallest = 1;
+                for (int degrees = 0; degrees < 360; ++degrees) smallest = std::min(smallest, chromeOpeningRatio(degrees));
+                shape.path = Path::rect({0, 0, side, side});
+                shape.path.addCircleReversed({side / 2, side / 2}, smallest * side / 2 - 0.07 * side);
+                arcs.children = {shape};
+                blurred.children = {arcs};
+                whole.children = {blurred};
+                whole.key += ".whole";
+                const auto picture = [&](const Layer& layer) {
+                    LayerTree tree;
+                    tree.size = {side, side};
+                    tree.layers.push_back(ShapeLayer{Path::rect({0, 0, side, side}), Fill(Rgba{0.5, 0.5, 0.5, 1}), std::nullopt});
+                    tree.layers.push_back(layer);
+                    return LayerRenderer().renderImage(tree, scale);
+                };
+                const QImage trimmed = picture(light);
+                const QImage reference = picture(whole);
+                ASSERT_EQ(trimmed.size(), reference.size());
+                EXPECT_EQ(test::largestChannelDifference(trimmed, reference), 0);
+                EXPECT_GT(test::largestChannelDifference(reference, picture(GroupLayer{})), 20) << "the light shows";
+            }
 }
 
 } // namespace
