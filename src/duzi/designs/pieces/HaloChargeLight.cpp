@@ -11,6 +11,18 @@ using halo::steadyMask;
 using halo::stroked;
 using halo::withOpacity;
 
+Path haloGlintBandRect(const HaloLocalShape& local, double pad)
+{
+    // The line is clipped to the outline, so the band need only reach a point past the outline's right
+    // and bottom edges (where it rests). Its top-left corner stays where it was: the gradient is filled
+    // along rows from there, and a row begun elsewhere comes out up to three levels apart. Filled out
+    // to the box's far edges, each seat's first hover painted it over about half as many pixels again.
+    const Box b = local.outline.controlBounds();
+    if (local.outline.isEmpty() || !std::isfinite(b.x + b.y + b.width + b.height) || !(pad >= 0))
+        return Path::rect({-pad, -pad, local.box.width + pad, local.box.height + pad});
+    return Path::rect({-pad, -pad, b.x + b.width + 1 + pad, b.y + b.height + 1 + pad});
+}
+
 HaloChargeFrame HaloChargeFrame::at(const HaloChargeLight& light, const HaloLocalShape& local, double level)
 {
     HaloChargeFrame f;
@@ -101,7 +113,7 @@ Layer HaloChargeFrame::layer(const HaloChargeLight& light, double level)
         GroupLayer bandMask;
         bandMask.key = "haloChargeBand|" + light.identity;
         bandMask.transform = AffineTransform::translation(shift, shift);
-        bandMask.children.push_back(ShapeLayer{Path::rect({-pad, -pad, W + pad, H + pad}), Fill(band), std::nullopt});
+        bandMask.children.push_back(ShapeLayer{haloGlintBandRect(local, pad), Fill(band), std::nullopt});
         GroupLayer line;
         line.key = "haloChargeGlintLine|" + light.identity;
         line.opacity = f.glint;

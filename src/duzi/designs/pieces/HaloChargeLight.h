@@ -26,6 +26,10 @@ struct HaloChargeFrame {
     static Layer layer(const HaloChargeLight& light, double level);
 };
 
+// The area the glint's band is filled over, in the light's box: from `pad` points up and left of the box
+// (its farthest shift) to just past the outline's far edges, so that it covers the outline at every shift.
+Path haloGlintBandRect(const HaloLocalShape& local, double pad);
+
 struct HaloChargeLightState {
     Animated<double> level{};
     bool active = false;

@@ -87,13 +87,22 @@ double haloSpillGridStep(double reach, double level)
     return fine * (1 << coarser);
 }
 
-Layer HaloSpillFrame::layer(const HaloSpillLayer& spill, const DuziSlotShape& seat, double level, Vec2 source, const std::string& key)
+bool HaloSpillLook::madeFor(const HaloSpillLayer& spill, const DuziSlotShape& seat, const std::string& key) const
 {
-    const HaloLocalShape local = HaloLocalShape::of(duziSlotShapePath(seat, {0, 0, spill.side, spill.side}), spill.side, spill.scale);
+    return this->seat == seat && side == spill.side && scale == spill.scale && strength == spill.strength &&
+           reachScale == spill.reachScale && accent == spill.accent && line == spill.line && bloom == spill.bloom &&
+           this->key == key;
+}
+
+HaloSpillLook HaloSpillLook::of(const HaloSpillLayer& spill, const DuziSlotShape& seat, const std::string& key)
+{
+    HaloSpillLook look{seat, spill.side, spill.scale, spill.strength, spill.reachScale, spill.accent, spill.line, spill.bloom, key};
+    look.local = HaloLocalShape::of(duziSlotShapePath(seat, {0, 0, spill.side, spill.side}), spill.side, spill.scale);
+    const HaloLocalShape& local = look.local;
     const double scale = spill.scale;
     const double strength = halo::unitClamp(spill.strength);
     const double reachScale = std::isfinite(spill.reachScale) ? spill.reachScale : 1;
-    const double r = std::max(1.45 * (seat.outerRadius - seat.innerRadius) * reachScale, 1.0);
+    look.reach = std::max(1.45 * (seat.outerRadius - seat.innerRadius) * reachScale, 1.0);
     // The seat's lit look never changes while its share and source move: one keyed raster, masked by
     // the light and faded each frame.
     GroupLayer stack;
@@ -122,6 +131,20 @@ Layer HaloSpillFrame::layer(const HaloSpillLayer& spill, const DuziSlotShape& se
     glow.children.push_back(stroked(local.outline, withOpacity(spill.accent, 0.3 * strength), 2.4 * scale));
     stack.children.push_back(std::move(glow));
     stack.children.push_back(stroked(local.outline, withOpacity(spill.line, 0.5), 1.1 * scale));
+    look.stack = Layer(std::move(stack));
+    return look;
+}
+
+Layer HaloSpillFrame::layer(const HaloSpillLayer& spill, const DuziSlotShape& seat, double level, Vec2 source, const std::string& key)
+{
+    return layer(HaloSpillLook::of(spill, seat, key), level, source);
+}
+
+Layer HaloSpillFrame::layer(const HaloSpillLook& look, double level, Vec2 source)
+{
+    const HaloLocalShape& local = look.local;
+    const double scale = look.scale;
+    const double r = look.reach;
 
     // The light is kept round the origin and moved to its source, placed on a grid of whole points
     // (see haloSpillGridStep): the long, slow end of a glide keeps its raster instead of making one a
@@ -147,7 +170,7 @@ Layer HaloSpillFrame::layer(const HaloSpillLayer& spill, const DuziSlotShape& se
         halo::steadyMask(Layer(std::move(moved)), {-reach, -reach, local.box.width + 2 * reach, local.box.height + 2 * reach}));
     lit.opacity = halo::unitClamp(level);
     lit.transform = AffineTransform::translation(local.box.x, local.box.y);
-    lit.children.push_back(Layer(std::move(stack)));
+    lit.children.push_back(look.stack);
     return Layer(std::move(lit));
 }
 
@@ -177,7 +200,11 @@ DuziDesignDrawing haloSpillLayer(const HaloSpillLayer& spill, const DuziDesignFr
         // unknown picture would count its whole reach as changed on every frame of the rise's delay.
         if (halo::unitClamp(level) * 256 < 0.5) continue;
         const std::string key = "haloSpill|" + spill.identity + "|" + std::to_string(i);
-        Layer frameLayer = HaloSpillFrame::layer(spill, spill.seats[i], level, {seat.sx.value(now), seat.sy.value(now)}, key);
+        // The seat's look is made again only when what it is made from changes, not on every frame of
+        // its glide or fade.
+        if (!seat.look || !seat.look->madeFor(spill, spill.seats[i], key))
+            seat.look = std::make_shared<const HaloSpillLook>(HaloSpillLook::of(spill, spill.seats[i], key));
+        Layer frameLayer = HaloSpillFrame::layer(*seat.look, level, {seat.sx.value(now), seat.sy.value(now)});
         // Kept while its source stands still: a seat lighting or fading in place only changes opacity.
         std::get<GroupLayer>(frameLayer.node).key = key + "|lit";
         stack.children.push_back(std::move(frameLayer));

@@ -4,9 +4,12 @@
 // once and lights after a short delay; one already lit glides its source to the newly lit seat; one
 // that no longer gets light fades out.
 
+#include "duzi/designs/pieces/HaloLocalShape.h"
 #include "duzi/view/DuziDesignPieces.h"
 #include "toolkit/animation/Animated.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace vorn {
@@ -21,6 +24,27 @@ Vec2 haloSpillSource(const HaloSpillLayer& layer);
 // the fine grid (reach / 64, rounded up to whole points), 1 / (64 √2) of full light for a wide light.
 double haloSpillGridStep(double reach, double level);
 
+// A seat's lit look, which its light only masks and fades: the stack kept as one picture under `key`,
+// the box it is drawn in and the light's reach, with what they were made from.
+struct HaloSpillLook {
+    DuziSlotShape seat{};
+    double side = 0;
+    double scale = 1;
+    double strength = 0;
+    double reachScale = 1;
+    Rgba accent{};
+    Rgba line{};
+    std::optional<Rgba> bloom{};
+    std::string key{};
+    HaloLocalShape local{};
+    double reach = 1;
+    Layer stack{};
+
+    static HaloSpillLook of(const HaloSpillLayer& spill, const DuziSlotShape& seat, const std::string& key);
+    // Whether this look is the one `of` makes from these.
+    bool madeFor(const HaloSpillLayer& spill, const DuziSlotShape& seat, const std::string& key) const;
+};
+
 // One seat's shown light: its share and the source it is lit from.
 struct HaloSpillSeat {
     Animated<double> level{};
@@ -29,6 +53,7 @@ struct HaloSpillSeat {
     double weight = 0;
     Vec2 source{};
     bool seen = false;
+    std::shared_ptr<const HaloSpillLook> look{}; // kept between frames while the seat is shown
 
     // Follows a new weight and source at `now`.
     void sync(double newWeight, Vec2 newSource, double now);
@@ -39,6 +64,7 @@ struct HaloSpillSeat {
 struct HaloSpillFrame {
     // `key` names the seat's lit look, kept as one raster while its share and source move.
     static Layer layer(const HaloSpillLayer& spill, const DuziSlotShape& seat, double level, Vec2 source, const std::string& key);
+    static Layer layer(const HaloSpillLook& look, double level, Vec2 source);
 };
 
 // The layer in its square, keeping each seat's light under `spill.identity`.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -183,6 +184,65 @@ TEST(HaloSpillLayer, AGlideRedrawsOnlyWhileItsSourceVisiblyMoves)
     EXPECT_LE(early, 2 * 60 + 2);
     // Their last 0.7 s creep by less than a level of colour: a few redraws, not two a frame.
     EXPECT_LE(late, 12);
+}
+
+// Each seat's lit look is kept from frame to frame and made again only when what it is made from
+// changes: every frame of a glide draws what a fresh build of the same share and source draws, and a new
+// colour or seat shape shows at once rather than the look kept from before.
+TEST(HaloSpillLayer, AKeptLookDrawsTheFreshOneAndFollowsWhatItIsMadeFrom)
+{
+    DuziDesignKit kit;
+    DuziDesignStore store;
+    double now = 5;
+    HaloSpillLayer spill = layerOf(8, 2, true);
+    spill.bloom = Rgba{0.6, 0.8, 1, 1};
+    const auto draw = [&](int lit) {
+        spill.lit = lit;
+        store.beginFrame();
+        DuziDesignFrame frame{{}, &store};
+        frame.environment.time = now;
+        DuziDesignDrawing d = kit.draw(spill, frame);
+        store.endFrame(now);
+        return d.layer;
+    };
+    // What each shown seat draws when built from nothing at this frame's share and source.
+    const auto fresh = [&] {
+        GroupLayer stack;
+        for (std::size_t i = 0; i < spill.seats.size(); ++i) {
+            const HaloSpillSeat& seat = store.entry<HaloSpillSeat>("haloSpill|spill-0|" + std::to_string(i));
+            const double level = seat.level.value(now);
+            if (level * 256 < 0.5) continue;
+            const std::string key = "haloSpill|spill-0|" + std::to_string(i);
+            Layer one = HaloSpillFrame::layer(spill, spill.seats[i], level, {seat.sx.value(now), seat.sy.value(now)}, key);
+            std::get<GroupLayer>(one.node).key = key + "|lit";
+            stack.children.push_back(std::move(one));
+        }
+        return Layer(std::move(stack));
+    };
+    draw(2);
+    now += 3;
+    draw(2);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a glide", [] {}},
+        {"another accent", [&] { spill.accent = {1, 0.5, 0.2, 1}; }},
+        {"a deeper seat", [&] { spill.seats[1].outerRadius = 108; }},
+        {"no bloom", [&] { spill.bloom.reset(); }},
+        {"another scale", [&] { spill.scale = 3; }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        for (int i = 0; i < 3; ++i) {
+            now += 1.0 / 120;
+            const Layer drawn = draw(3);
+            ASSERT_GT(drawn.group()->children.size(), 2u);
+            EXPECT_EQ(drawn, fresh());
+        }
+    }
 }
 
 } // namespace

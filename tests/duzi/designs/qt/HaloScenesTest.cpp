@@ -117,6 +117,61 @@ TEST(HaloChargeLight, FullLevelIsOpaqueAtTheAnchorWithBloomOnlyWhenGiven)
     EXPECT_GT(at(bloomed, 100, 56).redF(), at(bloomed, 100, 56).greenF());
 }
 
+// The glint's band is filled only where the outline is, at any of its shifts: the glint must come out
+// exactly as it does with the band filled over the whole box, while the band's picture covers well
+// under the box's pixels.
+TEST(HaloChargeLight, GlintBandFilledOverTheOutlineDrawsTheWholeBoxsPixels)
+{
+    HaloChargeLight light;
+    light.side = 200;
+    light.scale = 2;
+    light.accent = {0.3, 0.5, 1, 1};
+    light.line = {1, 1, 1, 1};
+    light.strength = 1;
+    light.reach = 60;
+    light.identity = "seat";
+    struct Seat {
+        Path shape;
+        Vec2 anchor;
+        double thickness;
+    };
+    const Seat seats[] = {
+        {Path::roundedRect({60, 60, 80, 50}, 20), {100, 85}, 50},
+        {Path::roundedRect({30.5, 110.25, 40, 70}, 18), {50.3, 146.7}, 38},
+        {Path::rect({120, 20, 60, 24}), {151.75, 31.2}, 24},
+    };
+    for (const Seat& seat : seats) {
+        light.shape = seat.shape;
+        light.anchor = seat.anchor;
+        light.thickness = seat.thickness;
+        const HaloLocalShape local = HaloLocalShape::of(light.shape, light.side, light.scale);
+        const double pad = 1.6 * 0.9 * seat.thickness + 1;
+        const Box whole{-pad, -pad, local.box.width + pad, local.box.height + pad};
+        // The band as it was: the gradient over the whole box.
+        std::function<void(Layer&)> wholeBand = [&](Layer& layer) {
+            auto* group = std::get_if<GroupLayer>(&layer.node);
+            if (!group) return;
+            for (Layer& child : group->children) wholeBand(child);
+            if (!group->mask) return;
+            Layer mask = *group->mask;
+            auto* band = std::get_if<GroupLayer>(&mask.node);
+            if (!band || band->key.rfind("haloChargeBand|", 0) != 0) return;
+            auto& shape = std::get<ShapeLayer>(band->children.at(0).node);
+            EXPECT_LT(shape.path.controlBounds().width * shape.path.controlBounds().height, 0.75 * whole.width * whole.height);
+            shape.path = Path::rect(whole);
+            group->mask = std::make_shared<const Layer>(std::move(mask));
+        };
+        for (const double level : {0.05, 0.2, 0.43, 0.61, 0.79, 1.0}) {
+            SCOPED_TRACE(testing::Message() << seat.anchor.x << ", " << seat.anchor.y << " at " << level);
+            const Layer striped = HaloChargeFrame::layer(light, level);
+            Layer boxed = striped;
+            wholeBand(boxed);
+            ASSERT_NE(boxed, striped);
+            EXPECT_EQ(largestDifference(render(striped, light.side), render(boxed, light.side)), 0);
+        }
+    }
+}
+
 TEST(HaloAurora, EdgeRendersTheSamePixelsALapApart)
 {
     const Path outline = Path::roundedRect({40, 40, 120, 70}, 24);
