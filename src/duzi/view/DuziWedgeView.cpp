@@ -283,13 +283,14 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
     const double opacity = f.level(identity + "|drag", isDragging ? 0.45 : 1, hoverAnimation);
     const bool shrinks = originalGlow() && isHovered;
     const Vec2 anchor{side / 2 + iconOffset.x, side / 2 + iconOffset.y};
+    const Box bounds = surface.outline.controlBounds();
     const double shrink = DuziSeatHoverSteps::shownShrink(
-        f.level(identity + "|shrink", shrinks ? 0.965 : 1, Animation::timingCurve(0.2, 0.7, 0.2, 1.0, 0.6)),
-        surface.outline.controlBounds(), anchor);
+        f.level(identity + "|shrink", shrinks ? 0.965 : 1, Animation::timingCurve(0.2, 0.7, 0.2, 1.0, 0.6)), bounds, anchor);
     DuziSeatHoverSteps::keep(*this, f, looks);
+    const bool shrunkKept = shrink != 1 && DuziSeatHoverSteps::keepShrunk(*this, shrink, bounds, anchor, looks);
     for (Layer& look : looks) seat.children.push_back(std::move(look));
     seat.opacity = unit(opacity);
-    if (shrink != 1) seat.transform = AffineTransform::scalingAbout(anchor, shrink);
+    if (shrink != 1 && !shrunkKept) seat.transform = AffineTransform::scalingAbout(anchor, shrink);
     HaloChargeSquashSmooth charge;
     charge.enabled = haloGlowConcept() && haloHoverConcept == 0 && !liquid();
     charge.active = isHovered;
