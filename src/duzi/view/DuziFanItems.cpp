@@ -22,7 +22,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <sstream>
+#include <cstdio>
+#include <string>
 
 namespace vorn {
 
@@ -125,11 +126,19 @@ DuziTransition itemTransition(const DuziViewContext& c, const DuziExpansion& fan
                                   launch, DuziFanItems::routeEnds(c, fan, item));
 }
 
+// Built for every item several times a frame: plain appends, not a stream (a stream's locale set-up
+// costs more than the text it makes).
 std::string itemKey(const DuziExpansion& fan, int item)
 {
-    std::ostringstream key;
-    key << fan.parent.layer << '.' << fan.parent.slot << '.' << item;
-    return key.str();
+    return std::to_string(fan.parent.layer) + '.' + std::to_string(fan.parent.slot) + '.' + std::to_string(item);
+}
+
+// A number as a stream writes it by default (six significant digits, no trailing zeros).
+std::string shortNumber(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 } // namespace
@@ -295,14 +304,12 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
     w.darkInk = look.lightPlainGlass() || look.lightFrostGlass();
     w.reportAs(index, c.view.onHover, c.view.onActivate);
     w.haloHoverConcept = DuziHaloHoverConcept::read(c.state.services().defaults);
-    w.identity = "fan|" + itemKey(fan, i);
-    {
-        std::ostringstream key;
-        key << "fanSeat|" << fan.group.id.toString() << '|' << look.lookKey() << '|' << g.scale << '|' << itemKey(fan, i) << '|'
-            << n << '|' << (w.paint.isDark ? "dark" : "light") << '|' << static_cast<int>(look.appearance.hoverLook) << '|'
-            << w.haloHoverConcept << '|' << action.title << '|' << static_cast<int>(action.kind);
-        w.cacheKey = key.str();
-    }
+    const std::string key = itemKey(fan, i);
+    w.identity = "fan|" + key;
+    w.cacheKey = "fanSeat|" + fan.group.id.toString() + '|' + look.lookKey() + '|' + shortNumber(g.scale) + '|' + key +
+                 '|' + std::to_string(n) + '|' + (w.paint.isDark ? "dark" : "light") + '|' +
+                 std::to_string(static_cast<int>(look.appearance.hoverLook)) + '|' + std::to_string(w.haloHoverConcept) + '|' +
+                 action.title + '|' + std::to_string(static_cast<int>(action.kind));
 
     DuziDesignFrame seatDesignFrame = c.frame;
     const Vec2 origin{c.centre().x - size / 2, c.centre().y - size / 2};
@@ -361,7 +368,7 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
     const bool arrived = kind == DuziSignature::none && at.transform.isIdentity() && at.opacity >= 1;
     if (!background.children.empty() && !backgroundMoves && arrived) {
         GroupLayer kept;
-        kept.key = "fanSeatPlate|" + fan.group.id.toString() + '|' + itemKey(fan, i);
+        kept.key = "fanSeatPlate|" + fan.group.id.toString() + '|' + key;
         kept.children.push_back(moved(Layer(std::move(background)), origin));
         keptBackground = Layer(std::move(kept));
         background.children.clear();

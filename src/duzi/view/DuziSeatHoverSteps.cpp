@@ -7,6 +7,14 @@ namespace vorn {
 
 namespace {
 
+// How far from `anchor` the farthest corner of `bounds` lies.
+double reachOf(const Box& bounds, Vec2 anchor)
+{
+    const double dx = std::max(std::abs(bounds.x - anchor.x), std::abs(bounds.x + bounds.width - anchor.x));
+    const double dy = std::max(std::abs(bounds.y - anchor.y), std::abs(bounds.y + bounds.height - anchor.y));
+    return std::hypot(dx, dy);
+}
+
 // Two levels closer than this draw the same 8-bit pixels.
 constexpr double sameLevel = 0.5 / 255;
 
@@ -77,11 +85,36 @@ std::optional<int> DuziSeatHoverSteps::stepOf(double glow, std::optional<double>
 double DuziSeatHoverSteps::shownShrink(double shrink, const Box& bounds, Vec2 anchor)
 {
     if (!std::isfinite(shrink)) return 1;
-    const double dx = std::max(std::abs(bounds.x - anchor.x), std::abs(bounds.x + bounds.width - anchor.x));
-    const double dy = std::max(std::abs(bounds.y - anchor.y), std::abs(bounds.y + bounds.height - anchor.y));
-    const double reach = std::hypot(dx, dy);
+    const double reach = reachOf(bounds, anchor);
     if (!std::isfinite(reach)) return shrink;
     return std::abs(1 - shrink) * reach < shrinkSnap ? 1 : shrink;
+}
+
+DuziSeatHoverSteps::SteppedShrink DuziSeatHoverSteps::steppedShrink(double shrink, const Box& bounds, Vec2 anchor)
+{
+    const double reach = reachOf(bounds, anchor);
+    if (!std::isfinite(shrink) || !std::isfinite(reach) || !(reach > 0)) return {0, std::isfinite(shrink) ? shrink : 1};
+    // The grid ends far beyond any hover's shrink, so that the index always fits.
+    const double steps = std::clamp((1 - shrink) * reach / shrinkStep, -1e6, 1e6);
+    const long index = std::lround(steps);
+    return {index, 1 - static_cast<double>(index) * shrinkStep / reach};
+}
+
+bool DuziSeatHoverSteps::keepShrunk(const DuziWedgeView& w, double shrink, const Box& bounds, Vec2 anchor, std::vector<Layer>& looks)
+{
+    if (!w.isFan || looks.size() != 1) return false;
+    const GroupLayer* step = looks.front().group();
+    if (!step || w.cacheKey.empty() || !step->key.starts_with("seatPiece|hoverStep|")) return false;
+    const SteppedShrink stepped = steppedShrink(shrink, bounds, anchor);
+    GroupLayer shrunk;
+    shrunk.transform = AffineTransform::scalingAbout(anchor, stepped.shrink);
+    GroupLayer kept;
+    kept.key = step->key + "|shrink|" + std::to_string(stepped.index);
+    shrunk.children.push_back(std::move(looks.front()));
+    kept.children.push_back(Layer(std::move(shrunk)));
+    looks.clear();
+    looks.push_back(Layer(std::move(kept)));
+    return true;
 }
 
 void DuziSeatHoverSteps::keep(const DuziWedgeView& w, DuziSeatFrame& f, std::vector<Layer>& looks)

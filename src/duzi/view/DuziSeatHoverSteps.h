@@ -36,6 +36,23 @@ struct DuziSeatHoverSteps {
     static constexpr double shrinkSnap = 0.25; // points: half a pixel at two pixels a point
     static double shownShrink(double shrink, const Box& bounds, Vec2 anchor);
 
+    // A fan item's steps are made as its hover goes (the ring's are warmed before), and while its shrink
+    // moves each one is resampled on every frame, over and over as a pointer runs along the fan. So
+    // there a step's picture is kept at the shrinks it is shown at, on a grid whose neighbours move no
+    // point of `bounds` by more than `shrinkStep`: a hover that passes the same shrinks again copies
+    // them. The shrink is drawn at the nearest point of the grid, an eighth of a pixel off at most.
+    static constexpr double shrinkStep = shrinkSnap / 2; // points: a quarter of a pixel at two pixels a point
+    // The grid point nearest `shrink` about `anchor`: its index (0 at rest, counting inwards) and its shrink.
+    struct SteppedShrink {
+        long index = 0;
+        double shrink = 1;
+    };
+    static SteppedShrink steppedShrink(double shrink, const Box& bounds, Vec2 anchor);
+    // Where `looks` is one step's picture of a fan item (see keep), it becomes that picture shrunk to the
+    // grid point nearest `shrink` about `anchor`, kept as its own picture: true. Otherwise nothing
+    // changes (the seat is then to be shrunk as a whole): false.
+    static bool keepShrunk(const DuziWedgeView& seat, double shrink, const Box& bounds, Vec2 anchor, std::vector<Layer>& looks);
+
     // `looks` are the seat's face, what fades over it and its hover looks, back to front, at the live
     // levels in `frame`. While the original glow moves, they become one kept picture at the nearest
     // step (the rim and the glow at that step's levels); otherwise they are left as they are.

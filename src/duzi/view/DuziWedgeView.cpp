@@ -25,10 +25,14 @@ Layer inCanvas(const DuziWedgeView& w, DuziSeatFrame& f, const DuziDesignView& v
     return moved(std::move(drawing.layer), {(w.side - canvas) / 2, (w.side - canvas) / 2});
 }
 
-Path canvasOutline(const DuziWedgeView& w, const DuziDesignPieces& pieces)
+// The seat's outline in its glow canvas: the outline in its frame where the canvas is no larger (a
+// seat's outline is traced again for nothing on every frame otherwise).
+Path canvasOutline(const DuziSeatSurface& s)
 {
+    const DuziWedgeView& w = s.seat;
     const double canvas = w.glowCanvas();
-    return pieces.path(w.shape, {0, 0, canvas, canvas});
+    if (canvas == w.side) return s.outline;
+    return s.pieces().path(w.shape, {0, 0, canvas, canvas});
 }
 
 Layer multiplied(Layer layer, Rgba colour)
@@ -88,7 +92,7 @@ Layer hoverLooks(const DuziSeatSurface& s)
     const Rgba gemTint = w.paint.isDark ? DuziGlowPalette::glowWhite() : DuziGlowPalette::glowGrey();
     if (look == DuziHoverLook::gem && a.theme != DuziThemeKind::solaris && w.theme != DuziThemeKind::ceramic)
         looks.children.push_back(multiplied(
-            inCanvas(w, f, DuziChromeSeatHover{canvasOutline(w, s.pieces()), w.isHovered, w.scale, w.shape, w.glowCanvas()}),
+            inCanvas(w, f, DuziChromeSeatHover{canvasOutline(s), w.isHovered, w.scale, w.shape, w.glowCanvas()}),
             gemTint));
     if (look == DuziHoverLook::gem && a.theme != DuziThemeKind::solaris && w.theme == DuziThemeKind::ceramic) {
         DuziDesignDrawing drawing = s.pieces().draw(DuziEdgeCentreHover{w.isHovered, w.scale, 46 * w.scale, w.identity}, f.frame);
@@ -98,13 +102,13 @@ Layer hoverLooks(const DuziSeatSurface& s)
             moved(std::move(drawing.layer), {w.side / 2 + w.iconOffset.x - half, w.side / 2 + w.iconOffset.y - half}), gemTint));
     }
     if (look == DuziHoverLook::gem && a.theme == DuziThemeKind::solaris)
-        looks.children.push_back(inCanvas(w, f, DuziEdgeDiscHover{canvasOutline(w, s.pieces()), w.isHovered, w.scale, w.identity}));
+        looks.children.push_back(inCanvas(w, f, DuziEdgeDiscHover{canvasOutline(s), w.isHovered, w.scale, w.identity}));
     if (look == DuziHoverLook::glow && a.theme == DuziThemeKind::console)
-        looks.children.push_back(inCanvas(w, f, DuziDialSeatHover{canvasOutline(w, s.pieces()), w.isHovered, w.bloomColour, true,
+        looks.children.push_back(inCanvas(w, f, DuziDialSeatHover{canvasOutline(s), w.isHovered, w.bloomColour, true,
                                                                   w.shape.innerRadius, w.shape.outerRadius, w.glowCanvas(), w.identity}));
     if (look == DuziHoverLook::glow && a.theme == DuziThemeKind::dial)
         looks.children.push_back(
-            inCanvas(w, f, DuziDialSeatHover{canvasOutline(w, s.pieces()), w.isHovered, colourFromHex(a.dialMarker), false,
+            inCanvas(w, f, DuziDialSeatHover{canvasOutline(s), w.isHovered, colourFromHex(a.dialMarker), false,
                                              w.shape.innerRadius, w.shape.outerRadius, w.glowCanvas(), w.identity}));
     if (w.originalGlow()) looks.children.push_back(DuziSeatRenderers::originalGlowHover(s));
     if (a.theme == DuziThemeKind::obsidian && look == DuziHoverLook::glow)
@@ -114,7 +118,7 @@ Layer hoverLooks(const DuziSeatSurface& s)
             looks.children.push_back(DuziSeatRenderers::haloChargeLight(s));
         } else if (w.haloHoverConcept == 4) {
             HaloAuroraFx aurora;
-            aurora.shape = canvasOutline(w, s.pieces());
+            aurora.shape = canvasOutline(s);
             aurora.startAngle = w.shape.startAngle;
             aurora.endAngle = w.shape.endAngle;
             aurora.innerRadius = w.shape.innerRadius;
@@ -147,7 +151,7 @@ Layer hoverLooks(const DuziSeatSurface& s)
     const bool bloom = bloomLayerShown(w);
     if (bloom && w.bloomRadius > 0) {
         DuziSeatBloom view;
-        view.shape = canvasOutline(w, s.pieces());
+        view.shape = canvasOutline(s);
         view.isHovered = w.isHovered;
         view.colour = w.bloomColour;
         view.strength = DuziGlowPalette::glowStrength(a.hoverGloss, w.paint.isDark);
@@ -230,7 +234,9 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
 {
     const auto [intro, outro] = squash(f);
     DuziSeatSurface surface{*this, f, outline(f.pieces), Path(), seatGlassPlate(f.pieces, intro, outro)};
-    surface.glass = side > 0 ? f.pieces.path(glassShape(intro, outro), frameBox()) : Path();
+    // Only the halo's glass moves away from the seat's outline; any other seat's is the outline itself.
+    const bool ownGlass = haloGlassSquash() || haloLiquidSeat();
+    surface.glass = !ownGlass ? surface.outline : side > 0 ? f.pieces.path(glassShape(intro, outro), frameBox()) : Path();
 
     GroupLayer seat;
     // 1. The surface, with the light seat shade over it: one raster per hover, selection and drag
@@ -283,13 +289,14 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
     const double opacity = f.level(identity + "|drag", isDragging ? 0.45 : 1, hoverAnimation);
     const bool shrinks = originalGlow() && isHovered;
     const Vec2 anchor{side / 2 + iconOffset.x, side / 2 + iconOffset.y};
+    const Box bounds = surface.outline.controlBounds();
     const double shrink = DuziSeatHoverSteps::shownShrink(
-        f.level(identity + "|shrink", shrinks ? 0.965 : 1, Animation::timingCurve(0.2, 0.7, 0.2, 1.0, 0.6)),
-        surface.outline.controlBounds(), anchor);
+        f.level(identity + "|shrink", shrinks ? 0.965 : 1, Animation::timingCurve(0.2, 0.7, 0.2, 1.0, 0.6)), bounds, anchor);
     DuziSeatHoverSteps::keep(*this, f, looks);
+    const bool shrunkKept = shrink != 1 && DuziSeatHoverSteps::keepShrunk(*this, shrink, bounds, anchor, looks);
     for (Layer& look : looks) seat.children.push_back(std::move(look));
     seat.opacity = unit(opacity);
-    if (shrink != 1) seat.transform = AffineTransform::scalingAbout(anchor, shrink);
+    if (shrink != 1 && !shrunkKept) seat.transform = AffineTransform::scalingAbout(anchor, shrink);
     HaloChargeSquashSmooth charge;
     charge.enabled = haloGlowConcept() && haloHoverConcept == 0 && !liquid();
     charge.active = isHovered;

@@ -316,3 +316,115 @@ TEST(DuziSeatHoverSteps, OnlyTheOriginalGlowHasSteps)
     ring.hover(false);
     EXPECT_TRUE(DuziSeatLayers::hoverStepPictures(ring.context()) == Layer{});
 }
+
+// A fan item's step pictures are kept at the shrinks on a grid: the grid point nearest a shrink moves no
+// point of the seat by more than half a grid step from where the shrink puts it, and one index always
+// names one shrink.
+TEST(DuziSeatHoverSteps, AShrinkIsKeptAtTheNearestGridPoint)
+{
+    const Box seat{100, 40, 60, 80}; // farthest corner 100 points from the anchor below
+    const Vec2 anchor{160, 120};
+    const double step = DuziSeatHoverSteps::shrinkStep / 100; // one grid step of the shrink
+    struct Case {
+        double shrink;
+        long index;
+    };
+    const Case cases[] = {
+        {1, 0},
+        {1 - 0.4 * step, 0},
+        {1 - 0.6 * step, 1},
+        {1 - 7.5 * step + 1e-12, 7},
+        {0.965, 28},       // lit: 3.5 points in at the far corner
+        {1 + 1.2 * step, -1}, // past rest
+    };
+    for (const Case& c : cases) {
+        const auto stepped = DuziSeatHoverSteps::steppedShrink(c.shrink, seat, anchor);
+        EXPECT_EQ(stepped.index, c.index) << c.shrink;
+        EXPECT_LE(std::abs(stepped.shrink - c.shrink) * 100, DuziSeatHoverSteps::shrinkStep / 2 + 1e-9) << c.shrink;
+        EXPECT_DOUBLE_EQ(stepped.shrink, DuziSeatHoverSteps::steppedShrink(1 - c.index * step, seat, anchor).shrink) << c.shrink;
+    }
+    EXPECT_EQ(DuziSeatHoverSteps::steppedShrink(std::nan(""), seat, anchor).shrink, 1);
+}
+
+// A fan item drawn from its step pictures kept at grid shrinks is no more than an eighth of a pixel (at
+// two pixels a point) from the seat drawn afresh at its exact shrink: each pixel of the exact drawing
+// lies within the range of the kept drawing's pixels around it (within four levels, as the pieces are
+// resampled and rounded one by one). Checked on the way in and on the way back to rest.
+TEST(DuziSeatHoverSteps, AFanItemShrunkFromKeptPicturesStaysNearItsExactShrink)
+{
+    for (const Look& look : looks) {
+        SeatRing ring(look);
+        int kept = 0;
+        const auto compare = [&](const std::string& when) {
+            const DuziViewContext c = ring.context();
+            DuziWedgeView w = DuziSeatLayers::wedge(c, 0, seat, ring.group.layers[0].slots[seat], 0, DuziSeatLayers::glowColour(c));
+            w.isFan = true;
+            LayerTree fan;
+            {
+                DuziSeatFrame frame{c.pieces(), c.frame, ring.state.levels, c.t};
+                fan.size = {w.side, w.side};
+                fan.layers.push_back(w.body(frame));
+            }
+            // The same step picture drawn at the exact shrink: the shrunk picture's group loses its key
+            // and takes the live shrink.
+            const auto level = ring.state.levels.find(w.identity + "|shrink");
+            ASSERT_NE(level, ring.state.levels.end()) << when;
+            const Vec2 anchor{w.side / 2 + w.iconOffset.x, w.side / 2 + w.iconOffset.y};
+            LayerTree exact = fan;
+            bool shrunkKept = false;
+            std::function<void(std::vector<Layer>&)> unkeep = [&](std::vector<Layer>& layers) {
+                for (Layer& layer : layers)
+                    if (auto* g = std::get_if<GroupLayer>(&layer.node)) {
+                        if (g->key.find("|shrink|") != std::string::npos) {
+                            shrunkKept = true;
+                            g->key.clear();
+                            std::get<GroupLayer>(g->children.front().node).transform =
+                                AffineTransform::scalingAbout(anchor, level->second.value(c.t));
+                        } else {
+                            unkeep(g->children);
+                        }
+                    }
+            };
+            unkeep(exact.layers);
+            if (!shrunkKept) return;
+            ++kept;
+            const QImage a = LayerRenderer().renderImage(exact, 2);
+            const QImage b = LayerRenderer().renderImage(fan, 2);
+            ASSERT_EQ(a.size(), b.size());
+            int outside = 0, worst = 0;
+            for (int y = 1; y + 1 < a.height(); ++y)
+                for (int x = 1; x + 1 < a.width(); ++x)
+                    for (int k = 0; k < 4; ++k) {
+                        int low = 255, high = 0;
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx) {
+                                const int v = b.constScanLine(y + dy)[4 * (x + dx) + k];
+                                low = std::min(low, v);
+                                high = std::max(high, v);
+                            }
+                        const int v = a.constScanLine(y)[4 * x + k];
+                        if (v < low - 4 || v > high + 4) ++outside;
+                        worst = std::max({worst, low - v, v - high});
+                    }
+            EXPECT_EQ(outside, 0) << when << ", " << worst << " levels outside";
+        };
+        ring.body(false); // at rest, so the hover moves from it
+        ring.hover(true);
+        ring.body(false); // the hover starts here
+        for (int frame = 1; frame <= 6; ++frame) {
+            ring.scheduler.advance(1.0 / 60);
+            compare(look.name() + " coming in, frame " + std::to_string(frame));
+        }
+        ring.scheduler.advance(1);
+        ring.body(false);
+        ring.hover(false);
+        ring.body(false); // the leave starts here
+        double at = 0;
+        for (const double instant : {0.05, 0.15, 0.3}) {
+            ring.scheduler.advance(instant - at);
+            at = instant;
+            compare(look.name() + " leaving " + std::to_string(instant));
+        }
+        EXPECT_GT(kept, 0) << look.name();
+    }
+}
