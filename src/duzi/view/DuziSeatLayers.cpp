@@ -112,18 +112,6 @@ Vec2 ringOrigin(const DuziViewContext& c)
 
 bool isSeat(const std::optional<DuziSlotIndex>& a, DuziSlotIndex b) { return a && *a == b; }
 
-// `over` drawn over `under`, both moved in. A braced list of layers would copy each one (a list's
-// elements are const), and a seat's body is a deep tree: copying it and dropping the original cost
-// every boot seat more than its lamp, every frame.
-Layer stacked(Layer under, Layer over)
-{
-    GroupLayer group;
-    group.children.reserve(2);
-    group.children.push_back(std::move(under));
-    group.children.push_back(std::move(over));
-    return group;
-}
-
 } // namespace
 
 bool DuziSeatLayers::seatsHidden(const DuziViewContext& c)
@@ -330,8 +318,8 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
                 under.children.push_back(std::move(placed));
             }
         }
-        if (!under.children.empty()) drawing.layer = stacked(Layer(std::move(under)), std::move(drawing.layer));
-        if (!extras.children.empty()) drawing.layer = stacked(std::move(drawing.layer), Layer(std::move(extras)));
+        if (!under.children.empty()) drawing.layer = stack({Layer(std::move(under)), std::move(drawing.layer)});
+        if (!extras.children.empty()) drawing.layer = stack({std::move(drawing.layer), Layer(std::move(extras))});
     }
 
     // Its pixels change with hover, selection, drag and look; the arrival only composites it.
@@ -369,7 +357,7 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
         lamp.side = size;
         DuziDesignDrawing overlay = c.pieces().draw(lamp, c.frame);
         drawing.animating = drawing.animating || overlay.animating;
-        drawing.layer = stacked(std::move(drawing.layer), std::move(overlay.layer));
+        drawing.layer = stack({std::move(drawing.layer), std::move(overlay.layer)});
     }
     // The signature acting on this seat.
     if (moves && p.signature != DuziSignature::none && !solaris) {
