@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,18 @@ inline Layer stack(std::vector<Layer> layers)
 {
     GroupLayer group;
     group.children = std::move(layers);
+    return group;
+}
+
+// The same for a braced list, `stack({under, over})`, which picks this over the vector: a list that
+// made a vector would copy every layer out of its const elements, paths and subtrees alike, every
+// frame. Here the temporaries and moved layers land in the array and are moved on from it.
+template <std::size_t count>
+inline Layer stack(Layer (&&layers)[count])
+{
+    GroupLayer group;
+    group.children.reserve(count);
+    for (Layer& layer : layers) group.children.push_back(std::move(layer));
     return group;
 }
 

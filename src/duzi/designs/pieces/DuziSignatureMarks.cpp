@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -28,13 +28,20 @@ bool finite(std::initializer_list<double> values)
 
 Rgba withAlpha(Rgba colour, double alpha) { return Rgba{colour.red, colour.green, colour.blue, colour.alpha * clamp01(alpha)}; }
 
-// Six significant digits a channel. Formatted without a stream: every boot lamp names its kept rasters
-// with it each frame, and a stream costs a locale look-up and an allocation or two each time.
+// Six significant digits a channel, written as "%g" writes them. Neither a stream nor printf: every
+// boot lamp names its kept rasters with it each frame, and a stream costs a locale look-up and an
+// allocation or two each time, printf a format parse and a locale's decimal point per channel.
 std::string colourKey(Rgba colour)
 {
-    char text[96];
-    const int n = std::snprintf(text, sizeof text, "%g,%g,%g,%g", colour.red, colour.green, colour.blue, colour.alpha);
-    return std::string(text, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1)));
+    char text[128];
+    char* end = text;
+    const double channels[] = {colour.red, colour.green, colour.blue, colour.alpha};
+    for (const double channel : channels) {
+        if (end != text) *end++ = ',';
+        // Room for the longest six-digit form ("-1.23457e-308", 13 characters) is always left.
+        end = std::to_chars(end, text + sizeof text, channel, std::chars_format::general, 6).ptr;
+    }
+    return std::string(text, end);
 }
 
 Layer sonarLayer(const DuziSignatureOverlay& overlay)

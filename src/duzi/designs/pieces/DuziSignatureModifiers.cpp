@@ -153,7 +153,17 @@ double nonPlainScale(const DuziSignatureFrame& f, double reach)
 
 Vec2 anchorPoint(Vec2 unit, double side) { return {unit.x * side, unit.y * side}; }
 
-double blurOf(const DuziSignatureFrame& f, double unit) { return f.glyphBlur > 0.05 ? f.glyphBlur * unit : 0; }
+// The renderer's blur leaves a picture as it is up to a spread of 0.3 pixels: at up to two pixels a
+// point a blur of this many points draws nothing, yet it would still have its group drawn offscreen,
+// at half size, which softens the icon far more than such a blur. A glint's blur halves every 50 ms,
+// so on a ring of the usual size this leaves out about a tenth of the frames it was drawn blurred.
+constexpr double kUnseenBlur = 0.15; // points
+
+double blurOf(const DuziSignatureFrame& f, double unit)
+{
+    const double blur = f.glyphBlur * unit;
+    return f.glyphBlur > 0.05 && blur > kUnseenBlur ? blur : 0;
+}
 
 } // namespace
 
