@@ -59,16 +59,11 @@ inline Layer stack(std::vector<Layer> layers)
     return group;
 }
 
-// The same for a braced list, `stack({under, over})`, which picks this over the vector: a list that
-// made a vector would copy every layer out of its const elements, paths and subtrees alike, every
-// frame. Here the temporaries and moved layers land in the array and are moved on from it.
+// The same for a braced list, `stack({under, over})`: its layers are moved, not copied (see movedLayers).
 template <std::size_t count>
 inline Layer stack(Layer (&&layers)[count])
 {
-    GroupLayer group;
-    group.children.reserve(count);
-    for (Layer& layer : layers) group.children.push_back(std::move(layer));
-    return group;
+    return stack(movedLayers(std::move(layers)));
 }
 
 inline Layer blurred(Layer layer, double radius)

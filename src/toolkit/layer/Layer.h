@@ -81,6 +81,18 @@ struct Layer {
     friend bool operator==(const Layer&, const Layer&) = default;
 };
 
+// The layers of a braced list, `f({under, over})`, moved into a vector. A list that makes a vector
+// straight away copies every layer out of its const elements, paths and subtrees alike; a function
+// taking `Layer (&&)[count]` is picked for braced lists instead and moves them on with this.
+template <std::size_t count>
+std::vector<Layer> movedLayers(Layer (&&layers)[count])
+{
+    std::vector<Layer> moved;
+    moved.reserve(count);
+    for (Layer& layer : layers) moved.push_back(std::move(layer));
+    return moved;
+}
+
 struct LayerTree {
     Vec2 size{}; // points
     std::vector<Layer> layers{};

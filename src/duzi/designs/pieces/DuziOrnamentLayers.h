@@ -48,6 +48,13 @@ inline GroupLayer group(std::vector<Layer> children)
     return g;
 }
 
+// Braced lists pick this and have their layers moved, not copied (see movedLayers).
+template <std::size_t count>
+inline GroupLayer group(Layer (&&children)[count])
+{
+    return group(movedLayers(std::move(children)));
+}
+
 inline GroupLayer blurred(std::vector<Layer> children, double radius, double rasterScale = 1)
 {
     GroupLayer g = group(std::move(children));
@@ -56,11 +63,23 @@ inline GroupLayer blurred(std::vector<Layer> children, double radius, double ras
     return g;
 }
 
+template <std::size_t count>
+inline GroupLayer blurred(Layer (&&children)[count], double radius, double rasterScale = 1)
+{
+    return blurred(movedLayers(std::move(children)), radius, rasterScale);
+}
+
 inline GroupLayer keyed(std::string key, std::vector<Layer> children)
 {
     GroupLayer g = group(std::move(children));
     g.key = std::move(key);
     return g;
+}
+
+template <std::size_t count>
+inline GroupLayer keyed(std::string key, Layer (&&children)[count])
+{
+    return keyed(std::move(key), movedLayers(std::move(children)));
 }
 
 // A clear rectangle: it draws nothing, but the group holding it reaches over `area`. A kept picture

@@ -1,4 +1,5 @@
 #include "duzi/designs/pieces/DuziDesignKit.h"
+#include "duzi/designs/pieces/DuziOrnamentLayers.h"
 
 #include "duzi/panel/DuziPointerLight.h"
 #include "duzi/panel/SolarisClock.h"
@@ -65,3 +66,39 @@ TEST(DuziOrnaments, TheKitServesEveryOrnament)
 }
 
 } // namespace
+
+// Ornaments build their groups from braced lists every frame: the group, blurred and keyed helpers
+// must give the tree a vector gives (so pixels cannot change) and hold the very layers handed in,
+// their outlines moved rather than copied.
+TEST(DuziOrnamentLayers, BracedListsAreMovedIntoTheirGroups)
+{
+    using namespace vorn::ornament;
+    const auto given = [] {
+        return std::vector<Layer>{filled(Path::circle({40, 40}, 12), Fill{Rgba{1, 1, 1, 0.5}}),
+                                  stroked(Path::rect({10, 10, 30, 30}), Fill{Rgba{0, 0, 0, 0.3}}, 2)};
+    };
+    const auto buffer = [](const Layer& layer) { return std::get<ShapeLayer>(layer.node).path.elements().data(); };
+    const std::vector<Layer> expected = given();
+
+    struct Case {
+        const char* name;
+        GroupLayer (*fromList)(std::vector<Layer>&);
+        GroupLayer fromVector;
+    };
+    const Case cases[] = {
+        {"group", [](std::vector<Layer>& l) { return group({std::move(l[0]), std::move(l[1])}); }, group(expected)},
+        {"blurred", [](std::vector<Layer>& l) { return blurred({std::move(l[0]), std::move(l[1])}, 3, 0.5); },
+         blurred(expected, 3, 0.5)},
+        {"keyed", [](std::vector<Layer>& l) { return keyed("k", {std::move(l[0]), std::move(l[1])}); },
+         keyed("k", expected)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Layer> layers = given();
+        const std::vector<const PathElement*> buffers{buffer(layers[0]), buffer(layers[1])};
+        const GroupLayer built = c.fromList(layers);
+        EXPECT_EQ(built, c.fromVector);
+        ASSERT_EQ(built.children.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(buffer(built.children[i]), buffers[i]) << "layer " << i << " was copied";
+    }
+}
