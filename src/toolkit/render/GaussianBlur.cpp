@@ -118,11 +118,11 @@ VORN_BLUR_AVX2 std::size_t boxRow16Avx2(const std::uint8_t* __restrict in, const
 #endif
 
 void boxRow16(const std::uint8_t* __restrict in, const std::uint8_t* __restrict out, std::uint8_t* __restrict target,
-              std::uint16_t* __restrict sum, std::size_t bytes, std::uint16_t reciprocal)
+              std::uint16_t* __restrict sum, std::size_t bytes, std::uint16_t reciprocal, bool avx2)
 {
     std::size_t done = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-    done = processorHasAvx2() ? boxRow16Avx2(in, out, target, sum, bytes, reciprocal)
+    done = avx2 ? boxRow16Avx2(in, out, target, sum, bytes, reciprocal)
                               : boxRow16Sse2(in, out, target, sum, bytes, reciprocal);
 #endif
     boxRow16Scalar(in, out, target, sum, done, bytes, reciprocal);
@@ -154,10 +154,11 @@ void columnBox(const std::uint8_t* source, std::uint8_t* target, std::size_t byt
     const float reciprocal = 1.0f / static_cast<float>(2 * radius + 1);
     const auto width = static_cast<std::uint32_t>(2 * radius + 1);
     const auto reciprocal16 = static_cast<std::uint16_t>((65536 + width - 1) / width);
+    const bool avx2 = processorHasAvx2(); // asked once a pass, not once a row
     for (int y = 0; y < count; ++y) {
         std::uint8_t* mean = target + bytes * static_cast<std::size_t>(y);
         if constexpr (std::is_same_v<Sum, std::uint16_t>)
-            boxRow16(row(y + radius), row(y - radius), mean, sum, bytes, reciprocal16);
+            boxRow16(row(y + radius), row(y - radius), mean, sum, bytes, reciprocal16, avx2);
         else
             boxRow(row(y + radius), row(y - radius), mean, sum, bytes, reciprocal);
     }
