@@ -49,15 +49,16 @@ void boxRow(const std::uint8_t* __restrict in, const std::uint8_t* __restrict ou
 
 // The same in 16-bit lanes for small boxes (twice the lanes of a vector), with the mean taken by a
 // multiply-high instead of a float product: round(total / width) is ((total + radius) × ⌈2¹⁶ / width⌉) >> 16,
-// exact while (total + radius) × width stays below 2¹⁶, which holds for radii up to 7.
+// exact while (total + radius) × width stays below 2¹⁶, which holds for radii up to 7. The running sums
+// start at `radius` instead of nought, so they carry the rounding term and the loops need not add it.
 // The compiler leaves this loop scalar (the product is formed in 32 bits, which SSE2 cannot multiply
 // lane by lane), so the vector forms below do the multiply-high themselves; they give the same bytes.
 void boxRow16Scalar(const std::uint8_t* __restrict in, const std::uint8_t* __restrict out, std::uint8_t* __restrict target,
-                    std::uint16_t* __restrict sum, std::size_t from, std::size_t bytes, std::uint16_t radius, std::uint16_t reciprocal)
+                    std::uint16_t* __restrict sum, std::size_t from, std::size_t bytes, std::uint16_t reciprocal)
 {
     for (std::size_t i = from; i < bytes; ++i) {
         const auto total = static_cast<std::uint16_t>(sum[i] + in[i]);
-        target[i] = static_cast<std::uint8_t>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(total + radius)) * reciprocal) >> 16);
+        target[i] = static_cast<std::uint8_t>((static_cast<std::uint32_t>(total) * reciprocal) >> 16);
         sum[i] = static_cast<std::uint16_t>(total - out[i]);
     }
 }
@@ -68,10 +69,9 @@ void boxRow16Scalar(const std::uint8_t* __restrict in, const std::uint8_t* __res
 // Sixteen components a step: widened to 16 bits, summed, their means taken by the multiply-high, packed
 // back (a mean is at most 255, so the saturating pack keeps it as it is).
 std::size_t boxRow16Sse2(const std::uint8_t* __restrict in, const std::uint8_t* __restrict out, std::uint8_t* __restrict target,
-                         std::uint16_t* __restrict sum, std::size_t bytes, std::uint16_t radius, std::uint16_t reciprocal)
+                         std::uint16_t* __restrict sum, std::size_t bytes, std::uint16_t reciprocal)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i half = _mm_set1_epi16(static_cast<short>(radius));
     const __m128i scale = _mm_set1_epi16(static_cast<short>(reciprocal));
     std::size_t i = 0;
     for (; i + 16 <= bytes; i += 16) {
@@ -80,8 +80,8 @@ std::size_t boxRow16Sse2(const std::uint8_t* __restrict in, const std::uint8_t* 
         auto* s = reinterpret_cast<__m128i*>(sum + i);
         const __m128i low = _mm_add_epi16(_mm_loadu_si128(s), _mm_unpacklo_epi8(entering, zero));
         const __m128i high = _mm_add_epi16(_mm_loadu_si128(s + 1), _mm_unpackhi_epi8(entering, zero));
-        const __m128i meanLow = _mm_mulhi_epu16(_mm_add_epi16(low, half), scale);
-        const __m128i meanHigh = _mm_mulhi_epu16(_mm_add_epi16(high, half), scale);
+        const __m128i meanLow = _mm_mulhi_epu16(low, scale);
+        const __m128i meanHigh = _mm_mulhi_epu16(high, scale);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_packus_epi16(meanLow, meanHigh));
         _mm_storeu_si128(s, _mm_sub_epi16(low, _mm_unpacklo_epi8(leaving, zero)));
         _mm_storeu_si128(s + 1, _mm_sub_epi16(high, _mm_unpackhi_epi8(leaving, zero)));
@@ -98,17 +98,16 @@ VORN_BLUR_AVX2 inline __m256i widened(const std::uint8_t* p)
 // 128-bit lanes) put back in order after.
 VORN_BLUR_AVX2 std::size_t boxRow16Avx2(const std::uint8_t* __restrict in, const std::uint8_t* __restrict out,
                                         std::uint8_t* __restrict target, std::uint16_t* __restrict sum, std::size_t bytes,
-                                        std::uint16_t radius, std::uint16_t reciprocal)
+                                        std::uint16_t reciprocal)
 {
-    const __m256i half = _mm256_set1_epi16(static_cast<short>(radius));
     const __m256i scale = _mm256_set1_epi16(static_cast<short>(reciprocal));
     std::size_t i = 0;
     for (; i + 32 <= bytes; i += 32) {
         auto* s = reinterpret_cast<__m256i*>(sum + i);
         const __m256i low = _mm256_add_epi16(_mm256_loadu_si256(s), widened(in + i));
         const __m256i high = _mm256_add_epi16(_mm256_loadu_si256(s + 1), widened(in + i + 16));
-        const __m256i meanLow = _mm256_mulhi_epu16(_mm256_add_epi16(low, half), scale);
-        const __m256i meanHigh = _mm256_mulhi_epu16(_mm256_add_epi16(high, half), scale);
+        const __m256i meanLow = _mm256_mulhi_epu16(low, scale);
+        const __m256i meanHigh = _mm256_mulhi_epu16(high, scale);
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(meanLow, meanHigh), 0xD8);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), packed);
         _mm256_storeu_si256(s, _mm256_sub_epi16(low, widened(out + i)));
@@ -119,81 +118,124 @@ VORN_BLUR_AVX2 std::size_t boxRow16Avx2(const std::uint8_t* __restrict in, const
 #endif
 
 void boxRow16(const std::uint8_t* __restrict in, const std::uint8_t* __restrict out, std::uint8_t* __restrict target,
-              std::uint16_t* __restrict sum, std::size_t bytes, std::uint16_t radius, std::uint16_t reciprocal)
+              std::uint16_t* __restrict sum, std::size_t bytes, std::uint16_t reciprocal, bool avx2)
 {
     std::size_t done = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-    done = processorHasAvx2() ? boxRow16Avx2(in, out, target, sum, bytes, radius, reciprocal)
-                              : boxRow16Sse2(in, out, target, sum, bytes, radius, reciprocal);
+    done = avx2 ? boxRow16Avx2(in, out, target, sum, bytes, reciprocal)
+                              : boxRow16Sse2(in, out, target, sum, bytes, reciprocal);
 #endif
-    boxRow16Scalar(in, out, target, sum, done, bytes, radius, reciprocal);
+    boxRow16Scalar(in, out, target, sum, done, bytes, reciprocal);
 }
 
 constexpr int kLargest16BitRadius = 7;
 
 // One box pass down the columns of a `count`-row image whose rows are `bytes` long (four components a
-// pixel, each its own column here), in place; rows beyond the edges count as clear. Written over plain
-// bytes with float means so that the compiler turns each row into vector code: the horizontal passes
-// run through here too, on the transposed image. A row leaving the box has been overwritten by then,
-// so the last radius + 1 rows are kept as they were in a small ring of rows, not the whole image.
+// pixel, each its own column here), from `source` into `target`; rows beyond the edges count as clear.
+// Written over plain bytes with float means so that the compiler turns each row into vector code: the
+// horizontal passes run through here too, on the transposed image. The passes go back and forth
+// between two pictures rather than working in place, so no row has to be kept aside before it is
+// overwritten.
 template <typename Sum>
-void columnBox(std::uint8_t* pixels, std::size_t bytes, int count, int radius, std::vector<std::uint8_t>& kept,
+void columnBox(const std::uint8_t* source, std::uint8_t* target, std::size_t bytes, int count, int radius,
                std::vector<Sum>& sums, const std::vector<std::uint8_t>& clearRow)
 {
-    const std::size_t ringRows = static_cast<std::size_t>(radius) + 1;
-    kept.resize(bytes * ringRows);
-    sums.assign(bytes, 0);
+    // The 16-bit sums carry the rounding term from the start (see boxRow16Scalar).
+    sums.assign(bytes, std::is_same_v<Sum, std::uint16_t> ? static_cast<Sum>(radius) : 0);
     Sum* sum = sums.data();
-    const auto original = [&](int y) { return y < count ? pixels + bytes * static_cast<std::size_t>(y) : clearRow.data(); };
+    const auto row = [&](int y) {
+        return y >= 0 && y < count ? source + bytes * static_cast<std::size_t>(y) : clearRow.data();
+    };
     for (int y = 0; y < std::min(radius, count); ++y) {
-        const std::uint8_t* in = original(y);
+        const std::uint8_t* in = row(y);
         for (std::size_t i = 0; i < bytes; ++i)
             sum[i] += in[i];
     }
     const float reciprocal = 1.0f / static_cast<float>(2 * radius + 1);
     const auto width = static_cast<std::uint32_t>(2 * radius + 1);
     const auto reciprocal16 = static_cast<std::uint16_t>((65536 + width - 1) / width);
+    const bool avx2 = processorHasAvx2(); // asked once a pass, not once a row
     for (int y = 0; y < count; ++y) {
-        std::uint8_t* row = pixels + bytes * static_cast<std::size_t>(y);
-        std::memcpy(kept.data() + bytes * (static_cast<std::size_t>(y) % ringRows), row, bytes);
-        // Rows below this one are still untouched; the one leaving was kept when it was reached.
-        const std::uint8_t* in = original(y + radius);
-        const std::uint8_t* out =
-            y - radius >= 0 ? kept.data() + bytes * (static_cast<std::size_t>(y - radius) % ringRows) : clearRow.data();
+        std::uint8_t* mean = target + bytes * static_cast<std::size_t>(y);
         if constexpr (std::is_same_v<Sum, std::uint16_t>)
-            boxRow16(in, out, row, sum, bytes, static_cast<std::uint16_t>(radius), reciprocal16);
+            boxRow16(row(y + radius), row(y - radius), mean, sum, bytes, reciprocal16, avx2);
         else
-            boxRow(in, out, row, sum, bytes, reciprocal);
+            boxRow(row(y + radius), row(y - radius), mean, sum, bytes, reciprocal);
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Turns the 8 × 8 pixels at `from` (rows `fromStride` apart) onto `to` (rows `toStride` apart) in eight
+// registers: pairs of pixels, then pairs of pairs are interleaved within each 128-bit half, and the
+// halves swapped last.
+VORN_BLUR_AVX2 void turnBlock8(const std::uint32_t* from, std::size_t fromStride, std::uint32_t* to, std::size_t toStride)
+{
+    __m256i r[8];
+    for (std::size_t i = 0; i < 8; ++i)
+        r[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i * fromStride));
+    __m256i t[8];
+    for (std::size_t i = 0; i < 8; i += 2) {
+        t[i] = _mm256_unpacklo_epi32(r[i], r[i + 1]);
+        t[i + 1] = _mm256_unpackhi_epi32(r[i], r[i + 1]);
+    }
+    // u[k] holds column k of rows 0–3 in its low half and column k + 4 in its high half; u[k + 4] the
+    // same for rows 4–7.
+    __m256i u[8];
+    for (std::size_t i = 0; i < 8; i += 4) {
+        u[i] = _mm256_unpacklo_epi64(t[i], t[i + 2]);
+        u[i + 1] = _mm256_unpackhi_epi64(t[i], t[i + 2]);
+        u[i + 2] = _mm256_unpacklo_epi64(t[i + 1], t[i + 3]);
+        u[i + 3] = _mm256_unpackhi_epi64(t[i + 1], t[i + 3]);
+    }
+    for (std::size_t k = 0; k < 4; ++k) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + k * toStride), _mm256_permute2x128_si256(u[k], u[k + 4], 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + (k + 4) * toStride), _mm256_permute2x128_si256(u[k], u[k + 4], 0x31));
+    }
+}
+#endif
+
 // `to` (h × w) becomes `from` (w × h) turned about its diagonal, in tiles that stay in the cache. Whole
-// blocks of 4 × 4 pixels are turned in four vector registers; the ragged right and bottom edges one
-// pixel at a time.
+// blocks of 8 × 8 pixels are turned in AVX2 registers where the processor has them, what is left of
+// 4 × 4 blocks in SSE2 registers, and the ragged right and bottom edges one pixel at a time.
 void transpose(const std::uint32_t* from, std::uint32_t* to, int w, int h)
 {
-    constexpr int kTile = 16;
+    constexpr int kTile = 32;
     const auto at = [](int row, int column, int stride) {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(stride) + static_cast<std::size_t>(column);
     };
+#if defined(__x86_64__) && defined(__GNUC__)
+    const bool avx2 = processorHasAvx2();
+    const auto blocks4 = [&](int yBegin, int yEnd, int xBegin, int xEnd) {
+        for (int y = yBegin; y < yEnd; y += 4)
+            for (int x = xBegin; x < xEnd; x += 4) {
+                const auto load = [&](int r) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at(y + r, x, w))); };
+                const __m128i r0 = load(0), r1 = load(1), r2 = load(2), r3 = load(3);
+                const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
+                const __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
+                const auto store = [&](int c, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at(x + c, y, h)), v); };
+                store(0, _mm_unpacklo_epi64(t0, t1));
+                store(1, _mm_unpackhi_epi64(t0, t1));
+                store(2, _mm_unpacklo_epi64(t2, t3));
+                store(3, _mm_unpackhi_epi64(t2, t3));
+            }
+    };
+#endif
     for (int y0 = 0; y0 < h; y0 += kTile)
         for (int x0 = 0; x0 < w; x0 += kTile) {
             const int yEnd = std::min(y0 + kTile, h), xEnd = std::min(x0 + kTile, w);
             int yBlocks = y0, xBlocks = x0;
 #if defined(__x86_64__) && defined(__GNUC__)
+            // The 8 × 8 blocks, then the 4 × 4 ones in the strips they left right of and below them.
+            int yBig = y0, xBig = x0;
+            if (avx2) {
+                yBig = y0 + (yEnd - y0) / 8 * 8, xBig = x0 + (xEnd - x0) / 8 * 8;
+                for (int y = y0; y < yBig; y += 8)
+                    for (int x = x0; x < xBig; x += 8)
+                        turnBlock8(from + at(y, x, w), static_cast<std::size_t>(w), to + at(x, y, h), static_cast<std::size_t>(h));
+            }
             yBlocks = y0 + (yEnd - y0) / 4 * 4, xBlocks = x0 + (xEnd - x0) / 4 * 4;
-            for (int y = y0; y < yBlocks; y += 4)
-                for (int x = x0; x < xBlocks; x += 4) {
-                    const auto load = [&](int r) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at(y + r, x, w))); };
-                    const __m128i r0 = load(0), r1 = load(1), r2 = load(2), r3 = load(3);
-                    const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
-                    const __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
-                    const auto store = [&](int c, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at(x + c, y, h)), v); };
-                    store(0, _mm_unpacklo_epi64(t0, t1));
-                    store(1, _mm_unpackhi_epi64(t0, t1));
-                    store(2, _mm_unpacklo_epi64(t2, t3));
-                    store(3, _mm_unpackhi_epi64(t2, t3));
-                }
+            blocks4(y0, yBig, xBig, xBlocks);
+            blocks4(yBig, yBlocks, x0, xBlocks);
 #endif
             // What the blocks left: the columns past them in the block rows, then the rows past them.
             for (int y = y0; y < yBlocks; ++y)
@@ -331,7 +373,6 @@ void gaussianBlur(QImage& image, double sigma)
     thread_local std::vector<std::uint32_t> keptTurned;
     std::vector<std::uint32_t> ownTurned;
     std::vector<std::uint32_t>& turned = pixels.size() <= kKeptPixels ? keptTurned : ownTurned;
-    thread_local std::vector<std::uint8_t> kept;
     thread_local std::vector<std::uint32_t> sums;
     thread_local std::vector<std::uint16_t> sums16;
     thread_local std::vector<std::uint8_t> clearRow;
@@ -340,18 +381,27 @@ void gaussianBlur(QImage& image, double sigma)
     if (clearRow.size() < static_cast<std::size_t>(std::max(w, h)) * 4)
         clearRow.resize(static_cast<std::size_t>(std::max(w, h)) * 4, 0);
     const std::array<int, 3> radii = boxRadii(sigma);
-    for (int radius : radii)
-        if (radius > 0)
-            radius <= kLargest16BitRadius
-                ? columnBox(reinterpret_cast<std::uint8_t*>(pixels.data()), static_cast<std::size_t>(w) * 4, h, radius, kept, sums16, clearRow)
-                : columnBox(reinterpret_cast<std::uint8_t*>(pixels.data()), static_cast<std::size_t>(w) * 4, h, radius, kept, sums, clearRow);
-    transpose(pixels.data(), turned.data(), w, h);
-    for (int radius : radii)
-        if (radius > 0)
-            radius <= kLargest16BitRadius
-                ? columnBox(reinterpret_cast<std::uint8_t*>(turned.data()), static_cast<std::size_t>(h) * 4, w, radius, kept, sums16, clearRow)
-                : columnBox(reinterpret_cast<std::uint8_t*>(turned.data()), static_cast<std::size_t>(h) * 4, w, radius, kept, sums, clearRow);
-    transpose(turned.data(), pixels.data(), h, w);
+    // Each pass and each turn moves the picture to the other buffer: as many passes run across as down,
+    // so after both turns it is back in `pixels`.
+    std::uint32_t* current = pixels.data();
+    std::uint32_t* other = turned.data();
+    const auto passes = [&](int rowPixels, int count) {
+        const std::size_t bytes = static_cast<std::size_t>(rowPixels) * 4;
+        for (int radius : radii) {
+            if (radius <= 0)
+                continue;
+            const auto* source = reinterpret_cast<const std::uint8_t*>(current);
+            auto* target = reinterpret_cast<std::uint8_t*>(other);
+            radius <= kLargest16BitRadius ? columnBox(source, target, bytes, count, radius, sums16, clearRow)
+                                          : columnBox(source, target, bytes, count, radius, sums, clearRow);
+            std::swap(current, other);
+        }
+    };
+    passes(w, h);
+    transpose(current, other, w, h);
+    std::swap(current, other);
+    passes(h, w);
+    transpose(current, other, h, w);
     if (!packed)
         for (int y = 0; y < h; ++y)
             std::memcpy(image.scanLine(y), &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)], static_cast<std::size_t>(w) * 4);

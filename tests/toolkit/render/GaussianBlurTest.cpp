@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -152,6 +153,41 @@ TEST(GaussianBlur, SmallBoxesGiveExactlyTheRoundedMeansOfEachPassWhateverTheRowL
         gaussianBlur(blurred, c.sigma);
         EXPECT_EQ(largestDifference(blurred, integerBoxBlur(picture, c.radii)), 0) << c.w << "x" << c.h << " σ " << c.sigma;
     }
+}
+
+TEST(GaussianBlur, EveryShapeTurnedAndBlurredGivesExactlyTheRoundedMeans)
+{
+    // The passes go back and forth between the picture and a scratch buffer, and the picture is turned
+    // in 8 × 8 and 4 × 4 blocks with single pixels for the rest: shapes from a single pixel up, with
+    // sides below, at and past those block sizes, must all come back exactly, in place, as must a
+    // picture whose rows are padded apart in memory (worked through a packed copy).
+    const struct {
+        int w, h;
+        bool paddedRows;
+    } shapes[] = {{1, 1, false}, {2, 9, false}, {7, 3, false},  {8, 8, false},   {9, 17, false},  {16, 5, false},
+                  {24, 40, false}, {33, 70, false}, {96, 96, false}, {100, 36, false}, {45, 131, false}, {13, 21, true}};
+    const struct {
+        double sigma;
+        std::array<int, 3> radii;
+    } blurs[] = {{1.5, {1, 1, 1}}, {2.3, {1, 2, 2}}};
+    unsigned seed = 40;
+    for (const auto& shape : shapes)
+        for (const auto& blur : blurs) {
+            const QImage picture = randomPicture(shape.w, shape.h, seed++);
+            const auto stride = static_cast<std::size_t>(shape.w) * 4 + (shape.paddedRows ? 12 : 0);
+            std::vector<uchar> memory(stride * static_cast<std::size_t>(shape.h), 0xAB);
+            for (int y = 0; y < shape.h; ++y)
+                std::copy_n(picture.constScanLine(y), shape.w * 4, memory.data() + stride * static_cast<std::size_t>(y));
+            QImage blurred(memory.data(), shape.w, shape.h, static_cast<qsizetype>(stride), QImage::Format_ARGB32_Premultiplied);
+            gaussianBlur(blurred, blur.sigma);
+            EXPECT_EQ(blurred.constBits(), memory.data()) << "blurred where it lies";
+            EXPECT_EQ(largestDifference(blurred, integerBoxBlur(picture, blur.radii)), 0)
+                << shape.w << "x" << shape.h << (shape.paddedRows ? " padded" : "") << " σ " << blur.sigma;
+            if (shape.paddedRows)
+                for (int y = 0; y < shape.h; ++y)
+                    for (std::size_t i = static_cast<std::size_t>(shape.w) * 4; i < stride; ++i)
+                        ASSERT_EQ(memory[stride * static_cast<std::size_t>(y) + i], 0xAB) << "padding between rows left alone";
+        }
 }
 
 TEST(GaussianBlur, KeepsTheTotalWithAClearMarginAndSpreadsEvenlyEachWay)
