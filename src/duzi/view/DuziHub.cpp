@@ -198,7 +198,7 @@ Layer ceramicHub(const DuziViewContext& c, Vec2 centre, double d, double g)
         opening.stops = DuziHub::openingStops(true, 1);
         opening.centre = {centre.x - d / 2 + 0.38 * d, centre.y - d / 2 + 0.26 * d};
         opening.endRadius = 1.5 * d / 2;
-        hub.children = {disc(centre, d / 2, opening), depthStroke(centre, d / 2, s), rimLight(centre, d / 2, s, look.hubHovered)};
+        hub.children = movedLayers({disc(centre, d / 2, opening), depthStroke(centre, d / 2, s), rimLight(centre, d / 2, s, look.hubHovered)});
         hub.shadow = Shadow{black(0.5), 6 * s, {0, 2}};
     } else if (look.lightCeramicGlass()) {
         LinearGradient face{{{0, Rgba{0.97, 0.97, 0.97, 1}}, {1, Rgba{0.9, 0.9, 0.9, 1}}},
@@ -208,14 +208,14 @@ Layer ceramicHub(const DuziViewContext& c, Vec2 centre, double d, double g)
         inner.clip = Path::circle(centre, d / 2);
         inner.children.push_back(innerRing(centre, d / 2, 2.2 * s,
                                            LinearGradient{{{0, black(0.1)}, {1, black(0)}}, {centre.x - d / 2, centre.y - d / 2}, centre}));
-        hub.children = {disc(centre, d / 2, face), innerRing(centre, d / 2, 0.9 * s, black(0.11)), Layer(std::move(inner))};
+        hub.children = movedLayers({disc(centre, d / 2, face), innerRing(centre, d / 2, 0.9 * s, black(0.11)), Layer(std::move(inner))});
         hub.shadow = Shadow{black(0.1), 3 * s, {0, s}};
     } else {
         RadialGradient face;
         face.stops = {{0, withAlpha(p.hub, 0.5 + 0.5 * g)}, {1, withAlpha(p.faceBottom, 0.4 + 0.6 * g)}};
         face.centre = {centre.x - d / 2 + 0.42 * d, centre.y - d / 2 + 0.26 * d};
         face.endRadius = d;
-        hub.children = {disc(centre, d / 2, face), innerRing(centre, d / 2, 1, p.hubDuzi)};
+        hub.children = movedLayers({disc(centre, d / 2, face), innerRing(centre, d / 2, 1, p.hubDuzi)});
         if (p.isDark) hub.shadow = Shadow{black(0.5), 6 * s, {0, 2}};
     }
     return hub;

@@ -93,7 +93,7 @@ Layer DuziHubKeptPicture::build(const DuziViewContext& c, double d, double shade
     if (!pressOutside || std::abs(live.press - 1) <= 1e-9) {
         if (!pressOutside || !shade) return kept;
         GroupLayer withShade;
-        withShade.children = {std::move(kept), *shade};
+        withShade.children = movedLayers({std::move(kept), *shade});
         return withShade;
     }
     GroupLayer pressed;
@@ -101,7 +101,7 @@ Layer DuziHubKeptPicture::build(const DuziViewContext& c, double d, double shade
     pressed.children.push_back(std::move(kept));
     if (!shade) return pressed;
     GroupLayer withShade;
-    withShade.children = {Layer(std::move(pressed)), *shade};
+    withShade.children = movedLayers({Layer(std::move(pressed)), *shade});
     return withShade;
 }
 
