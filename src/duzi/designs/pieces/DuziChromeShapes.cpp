@@ -1,5 +1,7 @@
 #include "duzi/designs/pieces/DuziChromeShapes.h"
 
+#include "duzi/designs/pieces/RecentPaths.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -96,18 +98,10 @@ Path bezelPath(BezelPath kind, Box rect)
     struct Made {
         BezelPath kind = BezelPath::outline;
         Box rect{};
-        Path path{};
-        bool held = false;
+        bool operator==(const Made&) const = default;
     };
-    constexpr std::size_t kKept = 6;
-    thread_local std::array<Made, kKept> made{};
-    thread_local std::size_t next = 0;
-    for (const Made& m : made)
-        if (m.held && m.kind == kind && m.rect == rect) return m.path;
-    Made& slot = made[next];
-    next = (next + 1) % kKept;
-    slot = Made{kind, rect, makeBezelPath(kind, rect), true};
-    return slot.path;
+    thread_local RecentPaths<Made, 6> made;
+    return made.get(Made{kind, rect}, [&] { return makeBezelPath(kind, rect); });
 }
 
 } // namespace

@@ -15,8 +15,28 @@
 #include "duzi/designs/pieces/DuziSignatureModifiers.h"
 #include "duzi/designs/pieces/DuziSlotShapes.h"
 #include "duzi/designs/pieces/HaloPieces.h"
+#include "duzi/designs/pieces/RecentPaths.h"
 
 namespace vorn {
+
+namespace {
+
+// A ring asks for every seat's outline on every build, though seats rarely move or change shape, and
+// a seat whose inner edge follows the centre's outline is traced vertex by vertex: the last few are
+// kept, per thread. The outline is made from the shape and rectangle alone (no setting of the kit is
+// read), so those two, compared field by field, are the whole key.
+Path seatPath(const DuziSlotShape& shape, Box rect)
+{
+    struct Traced {
+        DuziSlotShape shape{};
+        Box rect{};
+        bool operator==(const Traced&) const = default;
+    };
+    thread_local RecentPaths<Traced, 64> traced;
+    return traced.get(Traced{shape, rect}, [&] { return duziSlotShapePath(shape, rect); });
+}
+
+} // namespace
 
 DuziDesignKit::DuziDesignKit() : accent_(kDuziDefaultAccent) {}
 
@@ -32,7 +52,7 @@ DuziPaint DuziDesignKit::paint(DuziThemeKind design, DuziPaintVariant variant) c
 
 Path DuziDesignKit::path(const DuziDesignShape& shape, Box rect) const
 {
-    if (const auto* seat = std::get_if<DuziSlotShape>(&shape)) return duziSlotShapePath(*seat, rect);
+    if (const auto* seat = std::get_if<DuziSlotShape>(&shape)) return seatPath(*seat, rect);
     if (std::holds_alternative<DuziChromeOpeningShape>(shape)) return duziChromeOpeningPath(rect);
     if (std::holds_alternative<DuziChromeBandShape>(shape)) return duziChromeBandPath(rect);
     if (const auto* annulus = std::get_if<DuziAnnulusShape>(&shape)) return annulusPath(*annulus, rect);
