@@ -38,6 +38,26 @@ HaloSpillLayer layerOf(int n, std::optional<int> lit, bool wraps)
     return spill;
 }
 
+// A spill drawn frame after frame through the design kit, its levels kept in one store.
+struct SpillFrames {
+    DuziDesignKit kit;
+    DuziDesignStore store;
+    double now = 5;
+    HaloSpillLayer spill = layerOf(8, 2, true);
+
+    // The frame at `now` with seat `lit` lit.
+    DuziDesignDrawing draw(int lit)
+    {
+        spill.lit = lit;
+        store.beginFrame();
+        DuziDesignFrame frame{{}, &store};
+        frame.environment.time = now;
+        DuziDesignDrawing d = kit.draw(spill, frame);
+        store.endFrame(now);
+        return d;
+    }
+};
+
 std::vector<double> weights(const HaloSpillLayer& spill)
 {
     std::vector<double> out;
@@ -69,17 +89,10 @@ TEST(HaloSpillLayer, WeightsAndSource)
 
 TEST(HaloSpillLayer, MovingTheLitSeatRelightsGlidesAndFades)
 {
-    DuziDesignKit kit;
-    DuziDesignStore store;
-    double now = 5;
-    const auto draw = [&](int lit) {
-        store.beginFrame();
-        DuziDesignFrame frame{{}, &store};
-        frame.environment.time = now;
-        DuziDesignDrawing d = kit.draw(layerOf(8, lit, true), frame);
-        store.endFrame(now);
-        return d;
-    };
+    SpillFrames frames;
+    DuziDesignStore& store = frames.store;
+    double& now = frames.now;
+    const auto draw = [&](int lit) { return frames.draw(lit); };
     const auto seat = [&](int i) -> HaloSpillSeat& { return store.entry<HaloSpillSeat>("haloSpill|spill-0|" + std::to_string(i)); };
     draw(2);
     now += 3;
@@ -123,15 +136,10 @@ TEST(HaloSpillLayer, MovingTheLitSeatRelightsGlidesAndFades)
 // the renderer never drew would count its whole reach as changed on every frame of the wait.
 TEST(HaloSpillLayer, ASeatWaitingToLightAddsNothingUntilItShows)
 {
-    DuziDesignKit kit;
-    DuziDesignStore store;
-    double now = 5;
+    SpillFrames frames;
+    double& now = frames.now;
     const auto shown = [&](int lit) {
-        store.beginFrame();
-        DuziDesignFrame frame{{}, &store};
-        frame.environment.time = now;
-        const DuziDesignDrawing d = kit.draw(layerOf(8, lit, true), frame);
-        store.endFrame(now);
+        const DuziDesignDrawing d = frames.draw(lit);
         std::vector<double> opacities;
         if (const GroupLayer* g = d.layer.group())
             for (const Layer& seat : g->children) opacities.push_back(seat.group()->opacity);
@@ -154,20 +162,11 @@ TEST(HaloSpillLayer, ASeatWaitingToLightAddsNothingUntilItShows)
 
 TEST(HaloSpillLayer, AGlideRedrawsOnlyWhileItsSourceVisiblyMoves)
 {
-    DuziDesignKit kit;
-    DuziDesignStore store;
-    double now = 5;
-    HaloSpillLayer spill = layerOf(8, 2, true);
+    SpillFrames frames;
+    double& now = frames.now;
+    HaloSpillLayer& spill = frames.spill;
     spill.bloom = Rgba{0.6, 0.8, 1, 1};
-    const auto draw = [&](int lit) {
-        spill.lit = lit;
-        store.beginFrame();
-        DuziDesignFrame frame{{}, &store};
-        frame.environment.time = now;
-        DuziDesignDrawing d = kit.draw(spill, frame);
-        store.endFrame(now);
-        return d.layer;
-    };
+    const auto draw = [&](int lit) { return frames.draw(lit).layer; };
     draw(2);
     now += 3;
     Layer last = draw(2);
@@ -191,20 +190,12 @@ TEST(HaloSpillLayer, AGlideRedrawsOnlyWhileItsSourceVisiblyMoves)
 // colour or seat shape shows at once rather than the look kept from before.
 TEST(HaloSpillLayer, AKeptLookDrawsTheFreshOneAndFollowsWhatItIsMadeFrom)
 {
-    DuziDesignKit kit;
-    DuziDesignStore store;
-    double now = 5;
-    HaloSpillLayer spill = layerOf(8, 2, true);
+    SpillFrames frames;
+    DuziDesignStore& store = frames.store;
+    double& now = frames.now;
+    HaloSpillLayer& spill = frames.spill;
     spill.bloom = Rgba{0.6, 0.8, 1, 1};
-    const auto draw = [&](int lit) {
-        spill.lit = lit;
-        store.beginFrame();
-        DuziDesignFrame frame{{}, &store};
-        frame.environment.time = now;
-        DuziDesignDrawing d = kit.draw(spill, frame);
-        store.endFrame(now);
-        return d.layer;
-    };
+    const auto draw = [&](int lit) { return frames.draw(lit).layer; };
     // What each shown seat draws when built from nothing at this frame's share and source.
     const auto fresh = [&] {
         GroupLayer stack;
