@@ -11,6 +11,7 @@
 #include "duzi/view/qt/DuziViewWidget.h"
 #include "model/DuziBrand.h"
 #include "toolkit/render/LayerRenderer.h"
+#include "NeighbourhoodBound.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -220,21 +221,7 @@ TEST(DuziGlyphScenes, AnUnliftedGlyphStaysWithinHalfAPixelOfItsExactLift)
                     }
                     ++snapped;
                     const QImage exact = drawn(content, lift);
-                    int outside = 0, worst = 0;
-                    for (int y = 1; y + 1 < exact.height(); ++y)
-                        for (int x = 1; x + 1 < exact.width(); ++x)
-                            for (int k = 0; k < 4; ++k) {
-                                int low = 255, high = 0;
-                                for (int dy = -1; dy <= 1; ++dy)
-                                    for (int dx = -1; dx <= 1; ++dx) {
-                                        const int v = unlifted.constScanLine(y + dy)[4 * (x + dx) + k];
-                                        low = std::min(low, v);
-                                        high = std::max(high, v);
-                                    }
-                                const int v = exact.constScanLine(y)[4 * x + k];
-                                if (v < low - 4 || v > high + 4) ++outside;
-                                worst = std::max({worst, low - v, v - high});
-                            }
+                    const auto [outside, worst] = test::outsideNeighbourhood(exact, unlifted, 4);
                     EXPECT_EQ(outside, 0) << action.title << (pressed ? " pressed" : "") << (hovered ? " lit" : "") << " at lift "
                                           << lift << ", " << worst << " levels outside";
                 }

@@ -8,6 +8,7 @@
 #include "duzi/view/DuziViewHandlers.h"
 #include "toolkit/render/LayerRenderer.h"
 #include "TestApplication.h"
+#include "NeighbourhoodBound.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -272,21 +273,7 @@ TEST(DuziSeatHoverSteps, AnUnshrunkSeatStaysWithinHalfAPixelOfItsExactShrink)
             // pixels is a blend of the unshrunk pixels around it.
             const QImage a = LayerRenderer().renderImage(exact, 2);
             const QImage b = LayerRenderer().renderImage(drawn, 2);
-            int outside = 0, worst = 0;
-            for (int y = 1; y + 1 < a.height(); ++y)
-                for (int x = 1; x + 1 < a.width(); ++x)
-                    for (int k = 0; k < 4; ++k) {
-                        int low = 255, high = 0;
-                        for (int dy = -1; dy <= 1; ++dy)
-                            for (int dx = -1; dx <= 1; ++dx) {
-                                const int v = b.constScanLine(y + dy)[4 * (x + dx) + k];
-                                low = std::min(low, v);
-                                high = std::max(high, v);
-                            }
-                        const int v = a.constScanLine(y)[4 * x + k];
-                        if (v < low - 4 || v > high + 4) ++outside;
-                        worst = std::max({worst, low - v, v - high});
-                    }
+            const auto [outside, worst] = test::outsideNeighbourhood(a, b, 4);
             EXPECT_EQ(outside, 0) << when << " at shrink " << shrink << ", " << worst << " levels outside";
         };
         ring.body(false); // at rest, so the hover moves from it
@@ -391,21 +378,7 @@ TEST(DuziSeatHoverSteps, AFanItemShrunkFromKeptPicturesStaysNearItsExactShrink)
             const QImage a = LayerRenderer().renderImage(exact, 2);
             const QImage b = LayerRenderer().renderImage(fan, 2);
             ASSERT_EQ(a.size(), b.size());
-            int outside = 0, worst = 0;
-            for (int y = 1; y + 1 < a.height(); ++y)
-                for (int x = 1; x + 1 < a.width(); ++x)
-                    for (int k = 0; k < 4; ++k) {
-                        int low = 255, high = 0;
-                        for (int dy = -1; dy <= 1; ++dy)
-                            for (int dx = -1; dx <= 1; ++dx) {
-                                const int v = b.constScanLine(y + dy)[4 * (x + dx) + k];
-                                low = std::min(low, v);
-                                high = std::max(high, v);
-                            }
-                        const int v = a.constScanLine(y)[4 * x + k];
-                        if (v < low - 4 || v > high + 4) ++outside;
-                        worst = std::max({worst, low - v, v - high});
-                    }
+            const auto [outside, worst] = test::outsideNeighbourhood(a, b, 4);
             EXPECT_EQ(outside, 0) << when << ", " << worst << " levels outside";
         };
         ring.body(false); // at rest, so the hover moves from it
