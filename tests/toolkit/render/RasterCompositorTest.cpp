@@ -16,6 +16,17 @@ using namespace vorn;
 
 namespace {
 
+// The kernels this processor runs, the plain loop first.
+std::vector<RasterCompositor::Kernel> runningKernels()
+{
+    using Kernel = RasterCompositor::Kernel;
+    std::vector<Kernel> kernels;
+    for (const Kernel kernel : {Kernel::portable, Kernel::eightWide, Kernel::sixteenWide})
+        if (RasterCompositor::runs(kernel))
+            kernels.push_back(kernel);
+    return kernels;
+}
+
 // A picture with opaque, translucent and clear pixels right up to its edges, so filtering, edge
 // handling and blending all show.
 QImage pattern(int width, int height)
@@ -313,9 +324,7 @@ TEST(RasterCompositor, TintedDrawGivesTheTintedCopysPixels)
             const QImage copy = tintedCopy(picture, tint);
             const QRect part = c.part.isNull() ? picture.rect() : c.part;
             const RasterCompositor::Rows rows = RasterCompositor::nonZeroRows(picture);
-            for (const Kernel kernel : {Kernel::portable, Kernel::eightWide, Kernel::sixteenWide}) {
-                if (!RasterCompositor::runs(kernel))
-                    continue;
+            for (const Kernel kernel : runningKernels()) {
                 QImage expected = backdrop();
                 RasterCompositor::draw(expected, expected.rect(), copy, part, c.placement, c.opacity, kernel);
                 for (const RasterCompositor::Rows* given : {static_cast<const RasterCompositor::Rows*>(nullptr), &rows}) {
@@ -451,9 +460,7 @@ TEST(RasterCompositor, AScaledDrawInNarrowPiecesGivesTheWholeDrawsPixels)
         const QImage picture = ::picture(c.shape, c.size);
         const QRect part = c.part.isNull() ? picture.rect() : c.part;
         const RasterCompositor::Rows rows = RasterCompositor::nonZeroRows(picture);
-        for (const Kernel kernel : {Kernel::portable, Kernel::eightWide, Kernel::sixteenWide}) {
-            if (!RasterCompositor::runs(kernel))
-                continue;
+        for (const Kernel kernel : runningKernels()) {
             for (const RasterCompositor::Rows* kept : {static_cast<const RasterCompositor::Rows*>(nullptr), &rows}) {
                 QImage whole = backdrop();
                 RasterCompositor::draw(whole, whole.rect(), picture, part, c.placement, c.opacity, kernel, kept);
@@ -488,9 +495,7 @@ TEST(RasterCompositor, ADrawIntoSeveralRectanglesGivesTheirDrawsOneByOne)
         const QImage picture = ::picture(c.shape, c.size);
         const QRect part = c.part.isNull() ? picture.rect() : c.part;
         const RasterCompositor::Rows rows = RasterCompositor::nonZeroRows(picture);
-        for (const Kernel kernel : {Kernel::portable, Kernel::eightWide, Kernel::sixteenWide}) {
-            if (!RasterCompositor::runs(kernel))
-                continue;
+        for (const Kernel kernel : runningKernels()) {
             for (const RasterCompositor::Rows* kept : {static_cast<const RasterCompositor::Rows*>(nullptr), &rows})
                 for (const PixelTint* tint : {static_cast<const PixelTint*>(nullptr), &tinted.back().second}) {
                     QImage oneByOne = backdrop(), together = backdrop();
