@@ -1,6 +1,7 @@
 #include "duzi/view/DuziFanItems.h"
 
 #include "base/HexColour.h"
+#include "base/ShortNumber.h"
 #include "duzi/designs/DuziArrivalOrder.h"
 #include "duzi/view/DuziFanPlayback.h"
 #include "duzi/view/DuziFanShapes.h"
@@ -22,7 +23,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <cstdio>
 #include <string>
 
 namespace vorn {
@@ -131,14 +131,6 @@ DuziTransition itemTransition(const DuziViewContext& c, const DuziExpansion& fan
 std::string itemKey(const DuziExpansion& fan, int item)
 {
     return std::to_string(fan.parent.layer) + '.' + std::to_string(fan.parent.slot) + '.' + std::to_string(item);
-}
-
-// A number as a stream writes it by default (six significant digits, no trailing zeros).
-std::string shortNumber(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
 }
 
 } // namespace

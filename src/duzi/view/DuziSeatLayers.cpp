@@ -4,6 +4,7 @@
 #include "duzi/view/DuziSeatLayers.h"
 
 #include "base/HexColour.h"
+#include "base/ShortNumber.h"
 #include "duzi/panel/DuziSeatArrivalOpacity.h"
 #include "duzi/panel/DuziTraceSeat.h"
 #include "duzi/panel/SolarisLayout.h"
@@ -24,7 +25,6 @@
 #include <cmath>
 #include <map>
 #include <numbers>
-#include <charconv>
 #include <string>
 
 namespace vorn {
@@ -32,14 +32,6 @@ namespace vorn {
 using namespace seatdraw;
 
 namespace {
-
-// A number as a stream writes it by default (six significant digits, no trailing zeros).
-std::string shortNumber(double value)
-{
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
-    return written.ec == std::errc() ? std::string(text, written.ptr) : std::to_string(value);
-}
 
 int countOf(const DuziViewContext& c, int layer)
 {

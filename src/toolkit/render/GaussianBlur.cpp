@@ -122,8 +122,7 @@ void boxRow16(const std::uint8_t* __restrict in, const std::uint8_t* __restrict 
 {
     std::size_t done = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-    done = avx2 ? boxRow16Avx2(in, out, target, sum, bytes, reciprocal)
-                              : boxRow16Sse2(in, out, target, sum, bytes, reciprocal);
+    done = avx2 ? boxRow16Avx2(in, out, target, sum, bytes, reciprocal) : boxRow16Sse2(in, out, target, sum, bytes, reciprocal);
 #endif
     boxRow16Scalar(in, out, target, sum, done, bytes, reciprocal);
 }

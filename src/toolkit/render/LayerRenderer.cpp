@@ -113,10 +113,11 @@ void setPixelTransform(QPainter& painter, const QTransform& device, const QTrans
     painter.setTransform(device * toWorld);
 }
 
-// The painter's clip cut to its system clip, kept between draws (a frame makes dozens).
+// The painter's clip cut to its system clip, kept between draws (a frame makes dozens); each thread
+// that renders keeps its own.
 std::vector<QRect>& clipPieces()
 {
-    static std::vector<QRect> kept;
+    thread_local std::vector<QRect> kept;
     return kept;
 }
 

@@ -614,11 +614,6 @@ Kernels kernels(RasterCompositor::Kernel kernel)
     return {blendRowPortable, verticalPortable, horizontalBlendPortable, turnedRowPortable};
 }
 
-const Pixel* pixelRow(const QImage& image, int y)
-{
-    return reinterpret_cast<const Pixel*>(image.constBits() + y * image.bytesPerLine());
-}
-
 // A picture's rows without a call into Qt per row.
 struct SourceRows {
     explicit SourceRows(const QImage& image) : bits(image.constBits()), stride(image.bytesPerLine()) {}
@@ -636,33 +631,32 @@ void drawMoved(QImage& target, std::span<const QRect> clips, const QImage& image
     const QRect placed = part.translated(dx, dy);
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
-    const uchar* const sourceBits = image.constBits();
-    const qsizetype sourceStride = image.bytesPerLine();
+    const SourceRows sourceRows(image);
     std::vector<Pixel>& tinted = scratch().tinted;
     for (const QRect& clip : clips) {
-    const QRect area = placed.intersected(clip);
-    if (area.isEmpty())
-        continue;
-    // Clear blocks are skipped by the row kernels themselves as cheaply as a search for them would be;
-    // a kept picture's known stretches spare even reading its clear margins.
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        int from = area.left() - dx, to = area.right() - dx;
-        if (rows) {
-            from = std::max(from, rows->first[static_cast<std::size_t>(y - dy)]);
-            to = std::min(to, rows->last[static_cast<std::size_t>(y - dy)]);
-            if (from > to)
-                continue;
+        const QRect area = placed.intersected(clip);
+        if (area.isEmpty())
+            continue;
+        // Clear blocks are skipped by the row kernels themselves as cheaply as a search for them would be;
+        // a kept picture's known stretches spare even reading its clear margins.
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            int from = area.left() - dx, to = area.right() - dx;
+            if (rows) {
+                from = std::max(from, rows->first[static_cast<std::size_t>(y - dy)]);
+                to = std::min(to, rows->last[static_cast<std::size_t>(y - dy)]);
+                if (from > to)
+                    continue;
+            }
+            auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + (from + dx);
+            const Pixel* src = sourceRows(y - dy) + from;
+            if (tint) {
+                if (tinted.size() < static_cast<std::size_t>(to - from + 1))
+                    tinted.resize(static_cast<std::size_t>(to - from + 1));
+                tint->applyRow(tinted.data(), src, to - from + 1);
+                src = tinted.data();
+            }
+            k.blendRow(dst, src, to - from + 1, constAlpha);
         }
-        auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + (from + dx);
-        const Pixel* src = reinterpret_cast<const Pixel*>(sourceBits + (y - dy) * sourceStride) + from;
-        if (tint) {
-            if (tinted.size() < static_cast<std::size_t>(to - from + 1))
-                tinted.resize(static_cast<std::size_t>(to - from + 1));
-            tint->applyRow(tinted.data(), src, to - from + 1);
-            src = tinted.data();
-        }
-        k.blendRow(dst, src, to - from + 1, constAlpha);
-    }
     }
 }
 
@@ -798,53 +792,53 @@ void drawScaled(QImage& target, std::span<const QRect> clips, const QImage& imag
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
     for (const QRect& clip : clips) {
-    const QRect piece = unclipped.intersected(clip);
-    if (piece.isEmpty())
-        continue;
-    // This rectangle's columns among the tables'.
-    const int pieceFrom = piece.left() - area.left(), pieceTo = piece.right() + 1 - area.left();
-    for (int y = piece.top(); y <= piece.bottom(); ++y) {
-        // A scale has no turn: the row's source position does not depend on its first column.
-        const double cx = area.left() + 0.5, cy = y + 0.5;
-        const int fy = static_cast<int>((back.m22() * cy + back.m12() * cx + back.dy()) * fixed) - half;
-        int y1 = fy >> 16, y2 = y1 + 1;
-        clamp(y1, y2, part.top(), part.bottom());
-        const Pixel w = weightOf(fy);
-        const bool filtered = y1 != y2 && w != 0;
-        // Only the source columns non-zero in either row the filter reads can change the target.
-        Extent e = extentOf(y1);
-        if (filtered) {
-            const Extent other = extentOf(y2);
-            if (e.empty())
-                e = other;
-            else if (!other.empty())
-                e = Extent{std::min(e.first, other.first), std::max(e.last, other.last), true};
-        }
-        if (e.empty())
+        const QRect piece = unclipped.intersected(clip);
+        if (piece.isEmpty())
             continue;
-        int from = pieceFrom, to = pieceTo;
-        if (ascending) {
-            from = std::max(from, s.fromColumn[static_cast<std::size_t>(e.first)]);
-            to = std::min(to, s.toColumn[static_cast<std::size_t>(e.last)]);
-            if (from >= to)
+        // This rectangle's columns among the tables'.
+        const int pieceFrom = piece.left() - area.left(), pieceTo = piece.right() + 1 - area.left();
+        for (int y = piece.top(); y <= piece.bottom(); ++y) {
+            // A scale has no turn: the row's source position does not depend on its first column.
+            const double cx = area.left() + 0.5, cy = y + 0.5;
+            const int fy = static_cast<int>((back.m22() * cy + back.m12() * cx + back.dy()) * fixed) - half;
+            int y1 = fy >> 16, y2 = y1 + 1;
+            clamp(y1, y2, part.top(), part.bottom());
+            const Pixel w = weightOf(fy);
+            const bool filtered = y1 != y2 && w != 0;
+            // Only the source columns non-zero in either row the filter reads can change the target.
+            Extent e = extentOf(y1);
+            if (filtered) {
+                const Extent other = extentOf(y2);
+                if (e.empty())
+                    e = other;
+                else if (!other.empty())
+                    e = Extent{std::min(e.first, other.first), std::max(e.last, other.last), true};
+            }
+            if (e.empty())
                 continue;
+            int from = pieceFrom, to = pieceTo;
+            if (ascending) {
+                from = std::max(from, s.fromColumn[static_cast<std::size_t>(e.first)]);
+                to = std::min(to, s.toColumn[static_cast<std::size_t>(e.last)]);
+                if (from >= to)
+                    continue;
+            }
+            const Pixel* top = sourceRow(y1);
+            const Pixel* row = top;
+            if (filtered) {
+                // The columns kept read one column either side of the stretch at most, which the filter
+                // leaves clear as the source is there; and no column beyond those the clipped target columns
+                // read (a seat drawn into a narrow damaged rectangle filters only that much of each row).
+                // A mirrored picture filters the whole span, as all its columns are read.
+                const int lo = ascending ? std::max({0, e.first - 1, s.left[static_cast<std::size_t>(from)]}) : 0;
+                const int hi = ascending ? std::min({span - 1, e.last + 1, s.right[static_cast<std::size_t>(to - 1)]}) : span - 1;
+                k.vertical(s.row.data() + lo, top + lo, sourceRow(y2) + lo, hi - lo + 1, w);
+                row = s.row.data();
+            }
+            auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + area.left() + from;
+            k.horizontalBlend(dst, row, s.left.data() + from, s.right.data() + from, s.weight.data() + from, to - from, span,
+                              constAlpha);
         }
-        const Pixel* top = sourceRow(y1);
-        const Pixel* row = top;
-        if (filtered) {
-            // The columns kept read one column either side of the stretch at most, which the filter
-            // leaves clear as the source is there; and no column beyond those the clipped target columns
-            // read (a seat drawn into a narrow damaged rectangle filters only that much of each row).
-            // A mirrored picture filters the whole span, as all its columns are read.
-            const int lo = ascending ? std::max({0, e.first - 1, s.left[static_cast<std::size_t>(from)]}) : 0;
-            const int hi = ascending ? std::min({span - 1, e.last + 1, s.right[static_cast<std::size_t>(to - 1)]}) : span - 1;
-            k.vertical(s.row.data() + lo, top + lo, sourceRow(y2) + lo, hi - lo + 1, w);
-            row = s.row.data();
-        }
-        auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + area.left() + from;
-        k.horizontalBlend(dst, row, s.left.data() + from, s.right.data() + from, s.weight.data() + from, to - from, span,
-                          constAlpha);
-    }
     }
 }
 
@@ -853,14 +847,15 @@ void drawScaled(QImage& target, std::span<const QRect> clips, const QImage& imag
 // found here with plain arithmetic rather than with Qt's rasteriser.
 bool clearRing(const QImage& image, const QRect& part)
 {
+    const SourceRows rowOf(image);
     for (const int y : {part.top(), part.bottom()}) {
-        const Pixel* row = pixelRow(image, y);
+        const Pixel* row = rowOf(y);
         for (int x = part.left(); x <= part.right(); ++x)
             if (row[x] != 0)
                 return false;
     }
     for (int y = part.top() + 1; y < part.bottom(); ++y) {
-        const Pixel* row = pixelRow(image, y);
+        const Pixel* row = rowOf(y);
         if (row[part.left()] != 0 || row[part.right()] != 0)
             return false;
     }
@@ -885,35 +880,35 @@ void drawTurned(QImage& target, std::span<const QRect> clips, const QImage& imag
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
     for (const QRect& clip : clips) {
-    const QRect area = placed.intersected(clip);
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const double cy = y + 0.5;
-        // The centres along the row whose source position a·cx + c lies within [low, high].
-        double from = area.left() + 0.5, to = area.right() + 0.5;
-        const auto within = [&](double a, double c, double low, double high) {
-            if (std::abs(a) < 1e-12) {
-                if (c < low || c > high)
-                    to = from - 1;
-                return;
-            }
-            const double t1 = (low - c) / a, t2 = (high - c) / a;
-            from = std::max(from, std::min(t1, t2));
-            to = std::min(to, std::max(t1, t2));
-        };
-        within(back.m11(), back.m21() * cy + back.dx(), part.left(), part.right() + 1);
-        within(back.m12(), back.m22() * cy + back.dy(), part.top(), part.bottom() + 1);
-        if (!(from <= to))
-            continue;
-        const int first = std::max(area.left(), static_cast<int>(std::ceil(from - 0.5)));
-        const int last = std::min(area.right(), static_cast<int>(std::floor(to - 0.5)));
-        if (first > last)
-            continue;
-        const double cx = first + 0.5;
-        const int fx = static_cast<int>((back.m21() * cy + back.m11() * cx + back.dx()) * fixed) - half;
-        const int fy = static_cast<int>((back.m22() * cy + back.m12() * cx + back.dy()) * fixed) - half;
-        auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + first;
-        k.turnedRow(dst, src, last - first + 1, fx, fy, fdx, fdy, constAlpha);
-    }
+        const QRect area = placed.intersected(clip);
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const double cy = y + 0.5;
+            // The centres along the row whose source position a·cx + c lies within [low, high].
+            double from = area.left() + 0.5, to = area.right() + 0.5;
+            const auto within = [&](double a, double c, double low, double high) {
+                if (std::abs(a) < 1e-12) {
+                    if (c < low || c > high)
+                        to = from - 1;
+                    return;
+                }
+                const double t1 = (low - c) / a, t2 = (high - c) / a;
+                from = std::max(from, std::min(t1, t2));
+                to = std::min(to, std::max(t1, t2));
+            };
+            within(back.m11(), back.m21() * cy + back.dx(), part.left(), part.right() + 1);
+            within(back.m12(), back.m22() * cy + back.dy(), part.top(), part.bottom() + 1);
+            if (!(from <= to))
+                continue;
+            const int first = std::max(area.left(), static_cast<int>(std::ceil(from - 0.5)));
+            const int last = std::min(area.right(), static_cast<int>(std::floor(to - 0.5)));
+            if (first > last)
+                continue;
+            const double cx = first + 0.5;
+            const int fx = static_cast<int>((back.m21() * cy + back.m11() * cx + back.dx()) * fixed) - half;
+            const int fy = static_cast<int>((back.m22() * cy + back.m12() * cx + back.dy()) * fixed) - half;
+            auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + first;
+            k.turnedRow(dst, src, last - first + 1, fx, fy, fdx, fdy, constAlpha);
+        }
     }
 }
 
@@ -934,8 +929,9 @@ RasterCompositor::Rows RasterCompositor::nonZeroRows(const QImage& image)
         return rows;
     rows.first.resize(static_cast<std::size_t>(image.height()));
     rows.last.resize(static_cast<std::size_t>(image.height()));
+    const SourceRows rowOf(image);
     for (int y = 0; y < image.height(); ++y) {
-        const Extent e = nonZeroColumns(pixelRow(image, y), 0, image.width() - 1);
+        const Extent e = nonZeroColumns(rowOf(y), 0, image.width() - 1);
         rows.first[static_cast<std::size_t>(y)] = e.empty() ? image.width() : e.first;
         rows.last[static_cast<std::size_t>(y)] = e.empty() ? -1 : e.last;
     }

@@ -42,8 +42,8 @@ public:
     // copies pixels at whole-pixel offsets (as Qt does); one that scales is filtered bilinearly with the
     // edges of `part` held. `opacity` is the painter's, 0 to 1.
     // False, with nothing drawn, for what it does not handle: other formats, a tinted turn, a turn or
-    // shear of a part with any pixel on its edge, perspective, less than half size across when unturned, a non-finite or huge transform, an empty part, a picture
-    // over 32767 pixels wide or tall. `rows`, when given, is nonZeroRows of `image` (or wider stretches);
+    // shear of a part with any pixel on its edge, perspective, less than half size across when
+    // unturned, a non-finite or huge transform, an empty part, a picture over 32767 pixels wide or tall. `rows`, when given, is nonZeroRows of `image` (or wider stretches);
     // it is ignored when it does not have a row for each of the image's. `tint`, when given, recolours
     // the image's pixels before they are filtered and blended: the same pixels as drawing a copy of the
     // image tinted whole, without making one.

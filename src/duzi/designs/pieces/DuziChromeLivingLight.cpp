@@ -1,6 +1,7 @@
 #include "duzi/designs/pieces/DuziChromeLivingLight.h"
 
 #include "duzi/designs/pieces/DuziChromeShapes.h"
+#include "duzi/designs/pieces/RecentPaths.h"
 
 #include <algorithm>
 #include <array>
@@ -93,13 +94,9 @@ double smallestOpeningRatio()
     return ratio;
 }
 
-// Where the arcs are drawn in a `side` square. The same for every tick at a size: the last one made is
-// kept (per thread) rather than worked out again, a sine and cosine per vertex, 30 times a second.
-Path livingLightArea(double side)
+// Where the arcs are drawn in a `side` square.
+Path makeLivingLightArea(double side)
 {
-    thread_local double madeSide = -1;
-    thread_local Path made;
-    if (madeSide == side) return made;
     // Only the bezel's band shows the light, and the blur reaches 3σ (0.06 of the side) into it: the
     // middle of the opening further in is left out.
     const Vec2 centre{side / 2, side / 2};
@@ -120,8 +117,15 @@ Path livingLightArea(double side)
     }
     area.close();
     if (hole > 0) area.addCircleReversed(centre, hole);
-    madeSide = side, made = area;
     return area;
+}
+
+// The same for every tick at a size: the last one made is kept (per thread) rather than worked out
+// again, a sine and cosine per vertex, 30 times a second.
+Path livingLightArea(double side)
+{
+    thread_local RecentPaths<double, 1> made;
+    return made.get(side, [side] { return makeLivingLightArea(side); });
 }
 
 } // namespace

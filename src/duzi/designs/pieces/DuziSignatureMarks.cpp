@@ -1,5 +1,6 @@
 #include "duzi/designs/pieces/DuziSignatureMarks.h"
 
+#include "base/ShortNumber.h"
 #include "duzi/designs/DuziSignatureCurves.h"
 #include "duzi/designs/DuziSignatureFrame.h"
 #include "toolkit/layer/MeasuredPath.h"
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <charconv>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -28,20 +28,12 @@ bool finite(std::initializer_list<double> values)
 
 Rgba withAlpha(Rgba colour, double alpha) { return Rgba{colour.red, colour.green, colour.blue, colour.alpha * clamp01(alpha)}; }
 
-// Six significant digits a channel, written as "%g" writes them. Neither a stream nor printf: every
-// boot lamp names its kept rasters with it each frame, and a stream costs a locale look-up and an
-// allocation or two each time, printf a format parse and a locale's decimal point per channel.
+// Six significant digits a channel (see shortNumber): every boot lamp names its kept rasters with it
+// each frame.
 std::string colourKey(Rgba colour)
 {
-    char text[128];
-    char* end = text;
-    const double channels[] = {colour.red, colour.green, colour.blue, colour.alpha};
-    for (const double channel : channels) {
-        if (end != text) *end++ = ',';
-        // Room for the longest six-digit form ("-1.23457e-308", 13 characters) is always left.
-        end = std::to_chars(end, text + sizeof text, channel, std::chars_format::general, 6).ptr;
-    }
-    return std::string(text, end);
+    return shortNumber(colour.red) + ',' + shortNumber(colour.green) + ',' + shortNumber(colour.blue) + ',' +
+           shortNumber(colour.alpha);
 }
 
 Layer sonarLayer(const DuziSignatureOverlay& overlay)
