@@ -43,6 +43,21 @@ double cpuSeconds()
     return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
+// A frame on which the 30-per-second timelines move (every fourth) and one between them, named apart so
+// a profiler can count either alone (callgrind --toggle-collect='*tickFrame*').
+// (noipa: the two identical bodies must not be folded into one.)
+template <typename Frame>
+[[gnu::noipa]] void tickFrame(Frame& frame)
+{
+    frame();
+}
+
+template <typename Frame>
+[[gnu::noipa]] void plainFrame(Frame& frame)
+{
+    frame();
+}
+
 // Runs `build(frameTime)` and composites it frame after frame; reports mean CPU and the worst frame.
 template <typename Build>
 void frames(benchmark::State& state, Vec2 size, Build build)
@@ -53,9 +68,11 @@ void frames(benchmark::State& state, Vec2 size, Build build)
     LayerRenderer renderer;
     FrameDamage shown; // what the image holds: each frame draws again only what changed
     double t = 0;
+    std::int64_t drawn = 0;
     const auto frame = [&] {
         renderer.renderChanged(image, build(t), kScale, shown); // the pieces keep to their own ticks
         t += kFrame;
+        ++drawn;
     };
     for (int i = 0; i < 8; ++i) frame(); // warm
     double worst = 0, cpu = 0, worstCpu = 0;
@@ -64,7 +81,8 @@ void frames(benchmark::State& state, Vec2 size, Build build)
     for (auto _ : state) {
         const double c0 = cpuSeconds();
         const auto start = std::chrono::steady_clock::now();
-        frame();
+        if (drawn % 4 == 0) tickFrame(frame);
+        else plainFrame(frame);
         worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         const double frameCpu = cpuSeconds() - c0;
         // Process CPU (Qt's fill threads too): on a busy machine it tells a slow tick from a descheduled one.
@@ -189,6 +207,13 @@ const bool registered = [] {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("DesignWarmFrame/chrome", [](benchmark::State& s) { frames(s, {520, 520}, chromeHub); })
         ->Unit(benchmark::kMillisecond);
+    // Two ticks and six frames between them, always the same: for counting instructions per frame kind.
+    benchmark::RegisterBenchmark("DesignTicks/metal", [](benchmark::State& s) { frames(s, {520, 520}, metalRing); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(8);
+    benchmark::RegisterBenchmark("DesignTicks/chrome", [](benchmark::State& s) { frames(s, {520, 520}, chromeHub); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(8);
     benchmark::RegisterBenchmark("BackdropCapture/frost", [](benchmark::State& s) { BackdropCapture(s, DuziGlassKind::frost); })
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BackdropCapture/liquid", [](benchmark::State& s) { BackdropCapture(s, DuziGlassKind::liquid); })

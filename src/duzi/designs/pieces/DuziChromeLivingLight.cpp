@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <optional>
+#include <string>
 
 namespace vorn {
 
@@ -128,6 +130,47 @@ Path livingLightArea(double side)
     return made.get(side, [side] { return makeLivingLightArea(side); });
 }
 
+// A light of at least this many points across is kept in pieces.
+constexpr double kPiecesFrom = 300;
+
+// The band's mask for each piece of the light, shared from frame to frame (comparing a piece with its
+// kept picture then compares no outline). In pieces, the light leaves out the largest square inside the
+// opening, less a margin wider than an antialiased edge: a fifth of the light's square that every tick
+// would otherwise clear, fill, mask and add onto the bezel though the mask clears it there. The pieces'
+// edges lie on multiples of 4 points (whole pixels at 1, 1.25, 1.5, 1.75, 2 or 3 pixels per point), so
+// each pixel is one piece's; the light is added, so even a pixel two pieces share gets the same sum.
+struct LivingLightMasks {
+    double side = -1;
+    bool inPieces = false;
+    std::vector<std::shared_ptr<const Layer>> masks{};
+};
+
+const LivingLightMasks& livingLightMasks(double side, bool inPieces)
+{
+    thread_local LivingLightMasks made;
+    if (made.side == side && made.inPieces == inPieces) return made;
+    made.side = side, made.inPieces = inPieces;
+    made.masks.clear();
+    const double inner = std::floor(smallestOpeningRatio() * side / 2 / std::numbers::sqrt2 - 0.01 * side);
+    const double a = 4 * std::ceil((side / 2 - inner) / 4), b = 4 * std::floor((side / 2 + inner) / 4);
+    std::vector<Box> cuts;
+    if (inPieces && b - a >= 0.2 * side) {
+        // The cuts run well past the square's sides: only their inner edges cut the band, where no edge of
+        // the band's own lies (a cut's edge on a pixel the band part covers would take its share twice).
+        const double m = side;
+        cuts = {{-m, -m, side + 2 * m, a + m}, {-m, a, a + m, b - a}, {b, a, side - b + m, b - a}, {-m, b, side + 2 * m, side - b + m}};
+    }
+    const Path band = duziChromeBandPath({0, 0, side, side});
+    for (std::size_t i = 0; i < std::max<std::size_t>(cuts.size(), 1); ++i) {
+        GroupLayer mask;
+        mask.key = cuts.empty() ? "chromeLivingLightMask" : "chromeLivingLightMask/" + std::to_string(i);
+        if (!cuts.empty()) mask.clip = Path::rect(cuts[i]);
+        mask.children.push_back(ShapeLayer{band, Fill(Rgba{1, 1, 1, 1}), std::nullopt});
+        made.masks.push_back(std::make_shared<const Layer>(std::move(mask)));
+    }
+    return made;
+}
+
 } // namespace
 
 Layer livingLightArcs(double side, double t)
@@ -193,16 +236,25 @@ DuziDesignDrawing duziChromeLivingLight(double side, const DuziDesignFrame& fram
         blurred.children.push_back(livingLightArcs(side, t));
     }
 
-    GroupLayer mask;
-    mask.key = "chromeLivingLightMask";
-    mask.children.push_back(ShapeLayer{duziChromeBandPath({0, 0, side, side}), Fill(Rgba{1, 1, 1, 1}), std::nullopt});
-
+    const bool inPieces = side >= kPiecesFrom;
+    const LivingLightMasks& masks = livingLightMasks(side, inPieces);
+    if (masks.masks.size() > 1) blurred.key = "chromeLivingLightBlur"; // blurred once a tick for all the pieces
+    const auto piece = [&](std::size_t i) {
+        GroupLayer light;
+        // Redrawn only when its tick moves the arcs.
+        light.key = masks.masks.size() > 1 ? "chromeLivingLight/" + std::to_string(i) : "chromeLivingLight";
+        light.mask = masks.masks[i];
+        light.blendMode = BlendMode::plusLighter;
+        light.opacity = 0.62;
+        light.children.push_back(blurred);
+        return light;
+    };
     GroupLayer light;
-    light.key = "chromeLivingLight"; // redrawn only when its tick moves the arcs
-    light.mask = std::make_shared<const Layer>(std::move(mask));
-    light.blendMode = BlendMode::plusLighter;
-    light.opacity = 0.62;
-    light.children.push_back(std::move(blurred));
+    if (masks.masks.size() == 1) {
+        light = piece(0);
+    } else {
+        for (std::size_t i = 0; i < masks.masks.size(); ++i) light.children.push_back(piece(i));
+    }
 
     DuziDesignDrawing drawing;
     drawing.layer = std::move(light);

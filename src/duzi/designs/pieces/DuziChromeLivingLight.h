@@ -19,7 +19,8 @@ std::vector<GradientStop> livingLightStops(double width, double brightness);
 // The six arcs at time t in a `side` square, before blur and mask.
 Layer livingLightArcs(double side, double t);
 
-// The layer in its `side` square; the pose of a hidden preview is kept in the store.
+// The layer in its `side` square; the pose of a hidden preview is kept in the store. A large light is
+// kept in pieces round the opening's middle, which add the same pixels as one picture.
 DuziDesignDrawing duziChromeLivingLight(double side, const DuziDesignFrame& frame);
 
 } // namespace vorn

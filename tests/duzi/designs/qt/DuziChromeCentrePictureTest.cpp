@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 using namespace vorn;
 
@@ -74,19 +75,29 @@ TEST(DuziChromeCentrePicture, TheLightLeavesOutOnlyCornersItNeverReaches)
                 DuziDesignFrame frame;
                 frame.environment.date = t;
                 const Layer light = duziChromeLivingLight(side, frame).layer;
-                // The same light with its arcs over the whole square but the opening's middle.
-                GroupLayer whole = *light.group();
-                GroupLayer blurred = *whole.children.at(0).group();
-                GroupLayer arcs = *blurred.children.at(0).group();
-                ShapeLayer shape = std::get<ShapeLayer>(arcs.children.at(0).node);
+                // The same light with its arcs over the whole square but the opening's middle, in each
+                // of its pieces when it is kept in pieces (a light and each piece hold the blurred arcs).
                 double smallest = 1;
                 for (int degrees = 0; degrees < 360; ++degrees) smallest = std::min(smallest, chromeOpeningRatio(degrees));
-                shape.path = Path::rect({0, 0, side, side});
-                shape.path.addCircleReversed({side / 2, side / 2}, smallest * side / 2 - 0.07 * side);
-                arcs.children = {shape};
-                blurred.children = {arcs};
-                whole.children = {blurred};
-                whole.key += ".whole";
+                const auto overWholeSquare = [&](GroupLayer piece) {
+                    GroupLayer blurred = *piece.children.at(0).group();
+                    GroupLayer arcs = *blurred.children.at(0).group();
+                    ShapeLayer shape = std::get<ShapeLayer>(arcs.children.at(0).node);
+                    shape.path = Path::rect({0, 0, side, side});
+                    shape.path.addCircleReversed({side / 2, side / 2}, smallest * side / 2 - 0.07 * side);
+                    arcs.children = {shape};
+                    blurred.children = {arcs};
+                    if (!blurred.key.empty()) blurred.key += ".whole";
+                    piece.children = {blurred};
+                    piece.key += ".whole";
+                    return piece;
+                };
+                GroupLayer whole = *light.group();
+                if (whole.key.empty()) {
+                    for (Layer& piece : whole.children) piece = overWholeSquare(*piece.group());
+                } else {
+                    whole = overWholeSquare(whole);
+                }
                 const auto picture = [&](const Layer& layer) {
                     LayerTree tree;
                     tree.size = {side, side};
@@ -99,6 +110,55 @@ TEST(DuziChromeCentrePicture, TheLightLeavesOutOnlyCornersItNeverReaches)
                 ASSERT_EQ(trimmed.size(), reference.size());
                 EXPECT_EQ(test::largestChannelDifference(trimmed, reference), 0);
                 EXPECT_GT(test::largestChannelDifference(reference, picture(GroupLayer{})), 20) << "the light shows";
+            }
+}
+
+// A large light is kept in four pieces round the opening's middle, the blurred arcs kept once a tick for
+// them all: added onto a mid-grey ground, the pieces must give the light drawn as one picture (the band
+// as its mask, the arcs blurred on their own), at the sizes and scales a hub is drawn at, placed on whole
+// points and between them.
+TEST(DuziChromeCentrePicture, TheLightInPiecesIsTheLightInOnePicture)
+{
+    for (const double side : {168.0, 256.0, 300.0, 364.0, 420.0, 501.0})
+        for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0})
+            for (const double t : {0.0, 13.25, 59.9}) {
+                SCOPED_TRACE(testing::Message() << "side " << side << " scale " << scale << " at " << t);
+                DuziDesignFrame frame;
+                frame.environment.date = t;
+                const Layer light = duziChromeLivingLight(side, frame).layer;
+                const GroupLayer& pieces = *light.group();
+                if (pieces.children.size() == 1) {
+                    EXPECT_LT(side, 300) << "only a small light is one picture";
+                    continue;
+                }
+                ASSERT_EQ(pieces.children.size(), 4u);
+                GroupLayer mask;
+                mask.children.push_back(ShapeLayer{duziChromeBandPath({0, 0, side, side}), Fill(Rgba{1, 1, 1, 1}), std::nullopt});
+                GroupLayer blurred = *pieces.children.at(0).group()->children.at(0).group();
+                blurred.key.clear();
+                GroupLayer whole;
+                whole.key = "chromeLivingLight.whole";
+                whole.mask = std::make_shared<const Layer>(std::move(mask));
+                whole.blendMode = BlendMode::plusLighter;
+                whole.opacity = 0.62;
+                whole.children = {blurred};
+                for (const Vec2 at : {Vec2{0, 0}, Vec2{0.3, 0.55}}) {
+                    const auto picture = [&](const Layer& layer) {
+                        LayerTree tree;
+                        tree.size = {side + 1, side + 1};
+                        tree.layers.push_back(ShapeLayer{Path::rect({0, 0, side + 1, side + 1}), Fill(Rgba{0.5, 0.5, 0.5, 1}), std::nullopt});
+                        GroupLayer placed;
+                        placed.transform = AffineTransform::translation(at.x, at.y);
+                        placed.children.push_back(layer);
+                        tree.layers.push_back(std::move(placed));
+                        return LayerRenderer().renderImage(tree, scale);
+                    };
+                    const QImage inPieces = picture(light);
+                    const QImage reference = picture(whole);
+                    ASSERT_EQ(inPieces.size(), reference.size());
+                    EXPECT_LE(test::largestChannelDifference(inPieces, reference), 2) << "placed at " << at.x << ", " << at.y;
+                    EXPECT_GT(test::largestChannelDifference(reference, picture(GroupLayer{})), 20) << "the light shows";
+                }
             }
 }
 
