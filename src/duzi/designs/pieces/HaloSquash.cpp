@@ -4,6 +4,7 @@
 #include "duzi/designs/pieces/HaloCurves.h"
 #include "duzi/designs/pieces/HaloLocalShape.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -65,6 +66,19 @@ AffineTransform HaloSquashEffect::transform(double factor, double angle, Vec2 an
         .then(AffineTransform::translation(anchor.x, anchor.y));
 }
 
+double haloShownSquash(double factor, double angle, Vec2 anchor, Vec2 frame)
+{
+    if (!finiteAll({factor, angle, anchor.x, anchor.y, frame.x, frame.y})) return factor;
+    // A point moves by (factor − 1) times its distance from the anchor along the axis; over the frame
+    // that distance is largest at a corner.
+    const double ux = std::cos(angle), uy = std::sin(angle);
+    double reach = 0;
+    for (const double x : {0.0, frame.x})
+        for (const double y : {0.0, frame.y})
+            reach = std::max(reach, std::abs((x - anchor.x) * ux + (y - anchor.y) * uy));
+    return std::abs(factor - 1) * reach < haloSquashRestSnap ? 1 : factor;
+}
+
 Path haloSquashedShapePath(const HaloSquashedShape& shape, Box rect)
 {
     Path path = duziSlotShapePath(shape.base, rect);
@@ -101,8 +115,8 @@ DuziDesignDrawing haloChargeSquashSmooth(const HaloChargeSquashSmooth& modifier,
     }
     state.intro.prune(now);
     state.outro.prune(now);
-    const double factor = haloSquash(state.intro.value(now), state.outro.value(now));
     const Vec2 anchor{modifier.size.x * modifier.anchor.x, modifier.size.y * modifier.anchor.y};
+    const double factor = haloShownSquash(haloSquash(state.intro.value(now), state.outro.value(now)), modifier.angle, anchor, modifier.size);
     content.layer = transformed(std::move(content.layer), HaloSquashEffect::transform(factor, modifier.angle, anchor));
     content.animating = content.animating || !state.settled(now);
     return content;

@@ -19,6 +19,13 @@ struct HaloSquashEffect {
     static AffineTransform transform(double factor, double angle, Vec2 anchor);
 };
 
+// The factor a squash of `factor` along `angle` about `anchor` is drawn at, for content within the frame
+// {0, 0, frame.x, frame.y}: none (1) while it moves no point of the frame by haloSquashRestSnap or more. Close to
+// 1 (the long tail of the way back to rest) a squashed seat is resampled on every frame, and its pictures
+// kept a quarter step finer than at rest, for a change of no more than a quarter pixel.
+double haloShownSquash(double factor, double angle, Vec2 anchor, Vec2 frame);
+inline constexpr double haloSquashRestSnap = 0.125; // points: a quarter pixel at two pixels a point
+
 // A seat outline squashed and turned, for liquid glass seats whose path itself changes.
 Path haloSquashedShapePath(const HaloSquashedShape& shape, Box rect);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 using namespace vorn;
@@ -50,6 +51,39 @@ TEST(HaloSquash, ScalesOnlyAlongItsAxisAboutTheAnchor)
     shape.squeezes = true;
     shape.intro = 1;
     EXPECT_NE(kit.path(shape, rect), duziSlotShapePath(shape.base, rect));
+}
+
+TEST(HaloSquash, ASquashThatMovesNoPointOfTheFrameByTheSnapIsNotDrawn)
+{
+    // A 100 × 60 frame with its anchor at (80, 20): along x the farthest corner lies 80 points away,
+    // along y 40, along the diagonal (80 + 20) / √2 (the corner at the origin).
+    const Vec2 frame{100, 60}, anchor{80, 20};
+    const double snap = haloSquashRestSnap;
+    const double diagonal = 100 / std::numbers::sqrt2;
+    struct Case {
+        double factor, angle, shown;
+    };
+    const Case cases[] = {
+        {1, 0, 1},
+        {1 + 0.99 * snap / 80, 0, 1},                                         // the tail of the way back to rest
+        {1 - 0.99 * snap / 80, std::numbers::pi, 1},                          // an undershoot, the axis reversed
+        {1 + 1.01 * snap / 80, 0, 1 + 1.01 * snap / 80},                      // a corner moves by more than the snap
+        {1 + 1.01 * snap / 80, std::numbers::pi / 2, 1},                      // along y the frame reaches half as far
+        {1 + 1.01 * snap / 40, std::numbers::pi / 2, 1 + 1.01 * snap / 40},
+        {1 + 0.99 * snap / diagonal, std::numbers::pi / 4, 1},
+        {1 + 1.01 * snap / diagonal, std::numbers::pi / 4, 1 + 1.01 * snap / diagonal},
+        {1.07, 0.3, 1.07},                                                    // hovered
+        {std::nan(""), 0, std::nan("")},                                      // left for the transform to refuse
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.factor << " along " << c.angle);
+        const double shown = haloShownSquash(c.factor, c.angle, anchor, frame);
+        if (std::isnan(c.shown)) {
+            EXPECT_TRUE(std::isnan(shown));
+        } else {
+            EXPECT_DOUBLE_EQ(shown, c.shown);
+        }
+    }
 }
 
 TEST(HaloSquash, LeavingDuringTheIntroRelaxesFromTheCurrentFactor)
