@@ -2,10 +2,13 @@
 
 #include "duzi/designs/pieces/DuziChromeShapes.h"
 #include "duzi/designs/pieces/DuziHoverFade.h"
+#include "duzi/designs/pieces/RecentPaths.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string>
+#include <system_error>
 
 namespace vorn {
 
@@ -44,6 +47,25 @@ Path radial(Vec2 c, double angle, double from, double to)
     p.moveTo({c.x + from * std::cos(angle), c.y + from * std::sin(angle)});
     p.lineTo({c.x + to * std::cos(angle), c.y + to * std::sin(angle)});
     return p;
+}
+
+// The seat's name for its fade: its angles to four places and its radii to two, as printf's "%.4f" and
+// "%.2f" write them. Every seat of a chrome ring asks on every frame, so the text is written by
+// to_chars, without a format parse per number.
+std::string hoverIdentity(const DuziSlotShape& slot)
+{
+    std::string identity = "chromeSeatHover";
+    char number[400]; // room for any double written in full with four places
+    const auto add = [&](double value, int places) {
+        const auto written = std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, places);
+        identity += '/';
+        identity.append(number, written.ec == std::errc() ? written.ptr : number);
+    };
+    add(slot.startAngle, 4);
+    add(slot.endAngle, 4);
+    add(slot.innerRadius, 2);
+    add(slot.outerRadius, 2);
+    return identity;
 }
 
 } // namespace
@@ -121,18 +143,28 @@ DuziDesignDrawing duziChromeSeatHover(const DuziChromeSeatHover& hover, const Du
     DuziDesignDrawing drawing;
     if (!hover.slot || hover.shape.isEmpty() || !std::isfinite(hover.side) || hover.side <= 0) return drawing;
     const DuziSlotShape& slot = *hover.slot;
-    char identity[128];
-    std::snprintf(identity, sizeof identity, "chromeSeatHover/%.4f/%.4f/%.2f/%.2f", slot.startAngle, slot.endAngle,
-                  slot.innerRadius, slot.outerRadius);
+    const std::string identity = hoverIdentity(slot);
     bool animating = false;
     const double level = duziHoverLevel(frame.store, identity, hover.isHovered, frame.environment.time, kFade, animating);
     drawing.animating = animating;
     if (level <= 0) return drawing;
     const double scale = std::isfinite(hover.scale) && hover.scale > 0 ? hover.scale : 1;
+    // A fading seat asks for its stack on every frame of the fade, and a pointer running along a ring or
+    // fan keeps several fading at once: the stacks of the last few seats are kept per thread, each under
+    // everything it is made from, and copied out rather than built again (gradients, masks, lines).
+    struct Made {
+        DuziSlotShape slot{};
+        Path shape{};
+        double side = 0;
+        double scale = 1;
+        bool operator==(const Made&) const = default;
+    };
+    thread_local RecentlyMade<Made, Layer, 32> made;
     GroupLayer faded;
     faded.key = identity;
     faded.opacity = level;
-    faded.children.push_back(duziChromeSeatHoverStack(slot, hover.shape, hover.side, scale));
+    faded.children.push_back(made.get(Made{slot, hover.shape, hover.side, scale},
+                                      [&] { return duziChromeSeatHoverStack(slot, hover.shape, hover.side, scale); }));
     drawing.layer = std::move(faded);
     return drawing;
 }

@@ -2,6 +2,7 @@
 
 #include "duzi/designs/pieces/DuziOrnamentLayers.h"
 #include "duzi/designs/pieces/DuziOrnamentLevel.h"
+#include "duzi/designs/pieces/RecentPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,7 @@ DuziDialWash duziDialWash(Rgba colour, bool fromInside)
     return wash;
 }
 
-Layer duziDialSeatHoverLayer(const DuziDialSeatHover& hover, double level)
+Layer duziDialSeatWash(const DuziDialSeatHover& hover)
 {
     if (hover.shape.isEmpty()) return Layer{};
     const Box bounds = hover.shape.controlBounds();
@@ -49,9 +50,30 @@ Layer duziDialSeatHoverLayer(const DuziDialSeatHover& hover, double level)
     const DuziDialWash wash = duziDialWash(hover.colour, hover.fromInside);
     GroupLayer rim = group({stroked(hover.shape, RadialGradient{wash.rim, centre, inner, outer}, 2.4)});
     rim.clip = hover.shape;
-    GroupLayer content = keyed("dial.seatHover|" + hover.identity + "|" + keyOf({inner, outer, centre.x, centre.y}),
-                               {filled(hover.shape, RadialGradient{wash.fill, centre, inner, outer}), Layer(std::move(rim))});
-    content.opacity = unit(level);
+    return keyed("dial.seatHover|" + hover.identity + "|" + keyOf({inner, outer, centre.x, centre.y}),
+                 {filled(hover.shape, RadialGradient{wash.fill, centre, inner, outer}), Layer(std::move(rim))});
+}
+
+Layer duziDialSeatHoverLayer(const DuziDialSeatHover& hover, double level)
+{
+    if (hover.shape.isEmpty()) return Layer{};
+    // Every seat of a dial or console ring asks for its wash on every frame, hovered or not, and only
+    // its opacity moves: the washes of the last few seats are kept per thread, each under everything
+    // it is made from (the hover state aside), and copied out rather than made again.
+    struct Made {
+        std::string identity{};
+        double side = 0;
+        double innerRadius = 0;
+        double outerRadius = 0;
+        Rgba colour{};
+        bool fromInside = false;
+        Path shape{};
+        bool operator==(const Made&) const = default;
+    };
+    thread_local RecentlyMade<Made, Layer, 64> made;
+    Layer content = made.get(Made{hover.identity, hover.side, hover.innerRadius, hover.outerRadius, hover.colour, hover.fromInside, hover.shape},
+                             [&] { return duziDialSeatWash(hover); });
+    if (auto* group = std::get_if<GroupLayer>(&content.node)) group->opacity = unit(level);
     return content;
 }
 

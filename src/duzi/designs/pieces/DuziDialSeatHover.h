@@ -17,7 +17,9 @@ struct DuziDialWash {
 // The wash's two gradients in `colour`; reversed (each location l → 1 − l, in reverse order) from inside.
 DuziDialWash duziDialWash(Rgba colour, bool fromInside);
 
-// The hover at opacity `level`.
+// The hover's content at full strength, made anew.
+Layer duziDialSeatWash(const DuziDialSeatHover& hover);
+// The hover at opacity `level` (its content as duziDialSeatWash makes it, kept for the last few seats).
 Layer duziDialSeatHoverLayer(const DuziDialSeatHover& hover, double level);
 
 DuziDesignDrawing drawDuziDialSeatHover(const DuziDialSeatHover& hover, const DuziDesignFrame& frame);

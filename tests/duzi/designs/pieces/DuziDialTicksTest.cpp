@@ -122,6 +122,40 @@ TEST(DuziDialSeatHover, WashReversesFromInside)
     EXPECT_DOUBLE_EQ(duziDialSeatHoverLayer(hover, 0).group()->opacity, 0); // unhovered: clear, still laid out
 }
 
+TEST(DuziDialSeatHover, KeptWashesAreTheWashesTheirOwnInputsMake)
+{
+    // Seats that differ from the first in one input each, asked in turn, again, and again after more
+    // seats than are kept: each answer is its own fresh wash at the asked opacity, never a neighbour's.
+    DuziDialSeatHover first;
+    first.shape = Path().addAnnularSector({150, 150}, 60, 110, -2, -1);
+    first.colour = {1, 0.4, 0.1, 1};
+    first.innerRadius = 60;
+    first.outerRadius = 110;
+    first.side = 300;
+    first.identity = "0.3";
+    std::vector<DuziDialSeatHover> seats(7, first);
+    seats[1].shape = Path().addAnnularSector({150, 150}, 60, 110, -1, 0);
+    seats[2].colour = {0.2, 0.4, 1, 1};
+    seats[3].fromInside = true;
+    seats[4].innerRadius = 50;
+    seats[5].side = 320;
+    seats[6].identity = "0.4";
+    std::vector<DuziDialSeatHover> crowd(80, first); // more than are kept
+    for (std::size_t i = 0; i < crowd.size(); ++i) crowd[i].identity = "crowd." + std::to_string(i);
+    for (int pass = 0; pass < 3; ++pass) {
+        if (pass == 2)
+            for (const DuziDialSeatHover& other : crowd) duziDialSeatHoverLayer(other, 1);
+        for (std::size_t k : {0u, 1u, 2u, 0u, 3u, 4u, 5u, 6u, 2u}) {
+            const double level = 0.25 * static_cast<double>(k % 5);
+            const Layer kept = duziDialSeatHoverLayer(seats[k], level);
+            Layer fresh = duziDialSeatWash(seats[k]);
+            ASSERT_NE(fresh.group(), nullptr);
+            std::get<GroupLayer>(fresh.node).opacity = level;
+            EXPECT_EQ(kept, fresh) << "seat " << k << ", pass " << pass;
+        }
+    }
+}
+
 TEST(DuziCenteredShape, DrawsItsBaseAtItsSizeInTheMiddle)
 {
     const DuziCenteredShape shape{Path::rect({0, 0, 20, 10}), {20, 10}};
