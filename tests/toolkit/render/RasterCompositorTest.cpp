@@ -195,12 +195,13 @@ Difference differenceFromQt(const Case& c)
     return compare(out, expected);
 }
 
+// Filtered pictures within two levels of Qt's filter; moved ones, faded too, exactly Qt's pixels.
 TEST(RasterCompositor, MatchesQtsSmoothDrawWithinALevel)
 {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         const Difference d = differenceFromQt(c);
-        EXPECT_LE(d.most, 2) << "at " << d.x << "," << d.y;
+        EXPECT_LE(d.most, c.placement.type() <= QTransform::TxTranslate ? 0 : 2) << "at " << d.x << "," << d.y;
     }
 }
 
