@@ -1085,8 +1085,8 @@ bool RasterCompositor::draw(QImage& target, std::span<const QRect> clips, const 
     if (turned && (type > QTransform::TxShear || !clearRing(image, part) ||
                    static_cast<int>(toTarget.inverted().m12() * 65536) == 0 || std::abs(toTarget.determinant()) < 1e-6))
         return false;
-    // Qt works opacity in 256ths, cut down (not rounded), then scales the 8-bit coverage of a span by it.
-    const int intOpacity = static_cast<int>(std::clamp(std::isfinite(opacity) ? opacity : 0.0, 0.0, 1.0) * 256);
+    // Qt works opacity in 256ths, then scales the 8-bit coverage of a span by it.
+    const int intOpacity = roundLikeQt(std::clamp(std::isfinite(opacity) ? opacity : 0.0, 0.0, 1.0) * 256);
     const Pixel constAlpha = static_cast<Pixel>((255 * intOpacity) >> 8);
     // The clip rectangles within the target; a few of them are the rule (a damaged frame's pieces).
     constexpr std::size_t kNear = 16;
