@@ -498,9 +498,9 @@ VORN_AVX2 void turnedRowAvx2(Pixel* dst, const TurnedSource& src, int n, int fx,
         _mm256_store_si256(reinterpret_cast<__m256i*>(at), at1);
         _mm256_store_si256(reinterpret_cast<__m256i*>(at + 8), at2);
         const Pixel* const pixels = reinterpret_cast<const Pixel*>(src.bits);
-        const auto pairAt = [pixels, count](const std::int32_t* where, int k) -> long long {
-            if (k >= count)
-                return 0;
+        // Lanes past the row's end fetch too: their positions are clamped into the part like any other,
+        // and what they give is never stored (the last step stores through its lanes' mask).
+        const auto pairAt = [pixels](const std::int32_t* where, int k) -> long long {
             long long pair;
             std::memcpy(&pair, pixels + where[k], sizeof pair);
             return pair;

@@ -185,6 +185,12 @@ std::vector<Case> turnedCases()
         {"glow, turned a twelfth", {60, 50}, {}, turned(30, 1, 40.3, 5.2), 1, Shape::glow},
         {"glow, turned and faded", {60, 50}, {}, turned(-120, 0.9, 70.7, 60.1), 0.6, Shape::glow},
         {"glow, a quarter turn", {60, 50}, {}, turned(90, 1.05, 70.2, 10.6), 1, Shape::glow},
+        // Large rings turned every way round: a turned row crosses the clear middle leftwards and
+        // rightwards, downwards and upwards.
+        {"large ring, turned back an eighth", {90, 84}, {}, turned(-45, 0.9, 10.3, 50.6), 1, Shape::ring},
+        {"large ring, turned three eighths", {90, 84}, {}, turned(135, 0.95, 100.4, 20.7), 0.8, Shape::ring},
+        {"large ring, turned past a half", {90, 84}, {}, turned(200, 1, 90.6, 80.2), 1, Shape::ring},
+        {"large ring, turned back past a quarter", {90, 84}, {}, turned(-100, 0.9, 20.2, 90.9), 1, Shape::ring},
     };
 }
 
