@@ -122,8 +122,9 @@ std::vector<QRect>& clipPieces()
 }
 
 // Composites a raster straight into the painter's image when nothing in the painter's state needs Qt:
-// an unclipped source-over draw into a premultiplied image, moved or scaled, smooth. Qt's own draw of a
-// scaled or faded picture costs several times as much. False when Qt must draw it.
+// an unclipped source-over or adding draw into a premultiplied image, moved or scaled, smooth. Qt's own
+// draw of a scaled or faded picture costs several times as much (an added one goes through its general
+// path, several times again). False when Qt must draw it.
 // `painterClip`, when not null, is the painter's clip in the image's pixels (the redrawn rectangles, which
 // do not overlap, so no pixel is composited twice).
 bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part, const RasterCompositor::Rows* rows,
@@ -133,8 +134,12 @@ bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part
     QPaintEngine* engine = painter.paintEngine();
     QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image || !engine || engine->type() != QPaintEngine::Raster ||
-        (painter.hasClipping() && !painterClip) || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        (painter.hasClipping() && !painterClip))
         return false;
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Plus)
+        return false;
+    const auto blend = mode == QPainter::CompositionMode_Plus ? RasterCompositor::Blend::plus : RasterCompositor::Blend::sourceOver;
     const QTransform& placement = painter.deviceTransform();
     if (placement.type() > QTransform::TxTranslate && !painter.testRenderHint(QPainter::SmoothPixmapTransform))
         return false;
@@ -150,7 +155,7 @@ bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part
     const QRect clip = system.isEmpty() ? out.rect() : system.boundingRect();
     if (!painter.hasClipping())
         return RasterCompositor::draw(out, clip, image, part, placement, painter.opacity(),
-                                      RasterCompositor::Kernel::automatic, rows, tint);
+                                      RasterCompositor::Kernel::automatic, rows, tint, blend);
     // One draw into all the rectangles: a scaled picture's tables are worked out once, not once a rectangle.
     // The rectangles stay apart when cut to the system clip.
     std::vector<QRect>& pieces = clipPieces();
@@ -158,7 +163,7 @@ bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part
     for (const QRect& r : *painterClip)
         pieces.push_back(clip.intersected(r));
     return RasterCompositor::draw(out, pieces, image, part, placement, painter.opacity(), RasterCompositor::Kernel::automatic,
-                                  rows, tint);
+                                  rows, tint, blend);
 }
 
 // c + b × alpha on premultiplied channels: brightness added where the pixel is covered.

@@ -20,6 +20,7 @@ namespace vorn {
 namespace {
 
 using Pixel = std::uint32_t;
+using Blend = RasterCompositor::Blend;
 
 // Coordinates beyond this come from a broken transform; such draws are left to Qt's own checks.
 constexpr double kFarthest = 1e7;
@@ -52,6 +53,41 @@ inline Pixel sourceOver(Pixel d, Pixel s, Pixel constAlpha)
     if (constAlpha != 255)
         s = byteMul(s, constAlpha);
     return s + byteMul(d, 255 - (s >> 24));
+}
+
+// Each channel of `d` and `s` added, held at 255: a carry out of a byte fills that byte instead.
+inline Pixel addSaturated(Pixel d, Pixel s)
+{
+    const Pixel rb = (d & 0xff00ffu) + (s & 0xff00ffu);
+    const Pixel ag = ((d >> 8) & 0xff00ffu) + ((s >> 8) & 0xff00ffu);
+    const Pixel rbHeld = (rb | (0x1000100u - ((rb >> 8) & 0x10001u))) & 0xff00ffu;
+    const Pixel agHeld = (ag | (0x1000100u - ((ag >> 8) & 0x10001u))) & 0xff00ffu;
+    return agHeld << 8 | rbHeld;
+}
+
+// (x·a + y·(255−a)) / 255 on each channel, rounded as byteMul rounds.
+inline Pixel mix255(Pixel x, Pixel y, Pixel a)
+{
+    const Pixel b = 255 - a;
+    Pixel t = (x & 0xff00ffu) * a + (y & 0xff00ffu) * b;
+    t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+    Pixel u = ((x >> 8) & 0xff00ffu) * a + ((y >> 8) & 0xff00ffu) * b;
+    u = (u + ((u >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+    return u | t;
+}
+
+// `s` onto `d` as `B` asks. An added light at an opacity is the full sum mixed back with what was there,
+// which is how Qt's Plus works its opacity (and darker where the sum is held at 255 than adding the faded
+// light would be).
+template <Blend B>
+inline Pixel blendPixel(Pixel d, Pixel s, Pixel constAlpha)
+{
+    if constexpr (B == Blend::sourceOver) {
+        return sourceOver(d, s, constAlpha);
+    } else {
+        const Pixel sum = addSaturated(d, s);
+        return constAlpha == 255 ? sum : mix255(sum, d, constAlpha);
+    }
 }
 
 // The columns of a source row that hold any non-zero pixel, first to last; empty when first > last.
@@ -120,10 +156,11 @@ Scratch& scratch()
 
 // ---- the plain loops -------------------------------------------------------------------------
 
+template <Blend B>
 void blendRowPortable(Pixel* dst, const Pixel* src, int n, Pixel constAlpha)
 {
     for (int i = 0; i < n; ++i)
-        dst[i] = sourceOver(dst[i], src[i], constAlpha);
+        dst[i] = blendPixel<B>(dst[i], src[i], constAlpha);
 }
 
 void verticalPortable(Pixel* out, const Pixel* top, const Pixel* bottom, int n, Pixel w)
@@ -132,13 +169,14 @@ void verticalPortable(Pixel* out, const Pixel* top, const Pixel* bottom, int n, 
         out[i] = interpolate(top[i], bottom[i], w);
 }
 
+template <Blend B>
 void horizontalBlendPortable(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
                              const Pixel* weight, int n, int /*span*/, Pixel constAlpha)
 {
     for (int i = 0; i < n; ++i) {
         const Pixel s = interpolate(row[left[i]], row[right[i]], weight[i] & 0x1ffu);
         if (s != 0)
-            dst[i] = sourceOver(dst[i], s, constAlpha);
+            dst[i] = blendPixel<B>(dst[i], s, constAlpha);
     }
 }
 
@@ -164,12 +202,13 @@ inline Pixel turnedSample(const TurnedSource& src, int fx, int fy)
     return interpolate(interpolate(tl, tr, dx), interpolate(bl, br, dx), dy);
 }
 
+template <Blend B>
 void turnedRowPortable(Pixel* dst, const TurnedSource& src, int n, int fx, int fy, int fdx, int fdy, Pixel constAlpha)
 {
     for (int i = 0; i < n; ++i, fx += fdx, fy += fdy) {
         const Pixel s = turnedSample(src, fx, fy);
         if (s != 0)
-            dst[i] = sourceOver(dst[i], s, constAlpha);
+            dst[i] = blendPixel<B>(dst[i], s, constAlpha);
     }
 }
 
@@ -218,11 +257,41 @@ VORN_AVX2 inline __m256i over8(__m256i d, __m256i s, Pixel constAlpha, const Lan
     return _mm256_add_epi32(s, byteMul8(d, inverse, l));
 }
 
-// Source over for eight pixels.
-VORN_AVX2 inline void sourceOver8(Pixel* dst, __m256i s, Pixel constAlpha, const Lanes& l)
+// (x·a + y·b) / 255 per 16-bit lane (a + b = 255), rounded as byteMulHigh, in the high byte.
+VORN_AVX2 inline __m256i mix255High(__m256i x, __m256i a, __m256i y, __m256i b, const Lanes& l)
+{
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, a), _mm256_mullo_epi16(y, b));
+    return _mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), l.half);
+}
+
+// `s` added to `d` for eight pixels, as blendPixel adds.
+VORN_AVX2 inline __m256i plus8(__m256i d, __m256i s, Pixel constAlpha, const Lanes& l)
+{
+    const __m256i sum = _mm256_adds_epu8(s, d);
+    if (constAlpha == 255)
+        return sum;
+    const __m256i a = _mm256_set1_epi16(static_cast<short>(constAlpha));
+    const __m256i b = _mm256_set1_epi16(static_cast<short>(255 - constAlpha));
+    const __m256i rb = _mm256_srli_epi16(mix255High(_mm256_and_si256(sum, l.mask), a, _mm256_and_si256(d, l.mask), b, l), 8);
+    const __m256i ag = _mm256_andnot_si256(l.mask, mix255High(_mm256_srli_epi16(sum, 8), a, _mm256_srli_epi16(d, 8), b, l));
+    return _mm256_or_si256(rb, ag);
+}
+
+template <Blend B>
+VORN_AVX2 inline __m256i blend8(__m256i d, __m256i s, Pixel constAlpha, const Lanes& l)
+{
+    if constexpr (B == Blend::sourceOver)
+        return over8(d, s, constAlpha, l);
+    else
+        return plus8(d, s, constAlpha, l);
+}
+
+// Eight pixels blended into `dst`.
+template <Blend B>
+VORN_AVX2 inline void blendInto8(Pixel* dst, __m256i s, Pixel constAlpha, const Lanes& l)
 {
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), over8(d, s, constAlpha, l));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), blend8<B>(d, s, constAlpha, l));
 }
 
 // The first `count` (below eight) of eight lanes: a row's last pixels are loaded and stored through it,
@@ -233,13 +302,15 @@ VORN_AVX2 inline __m256i firstLanes8(int count)
     return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
-// Source over for the first `count` of eight pixels.
-VORN_AVX2 inline void sourceOverTail(Pixel* dst, __m256i s, __m256i mask, Pixel constAlpha, const Lanes& l)
+// The first `count` of eight pixels blended into `dst`.
+template <Blend B>
+VORN_AVX2 inline void blendTail(Pixel* dst, __m256i s, __m256i mask, Pixel constAlpha, const Lanes& l)
 {
     const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), mask);
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), mask, over8(d, s, constAlpha, l));
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), mask, blend8<B>(d, s, constAlpha, l));
 }
 
+template <Blend B>
 VORN_AVX2 void blendRowAvx2(Pixel* dst, const Pixel* src, int n, Pixel constAlpha)
 {
     const Lanes l;
@@ -249,17 +320,17 @@ VORN_AVX2 void blendRowAvx2(Pixel* dst, const Pixel* src, int n, Pixel constAlph
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         if (_mm256_testz_si256(s, s))
             continue; // clear: the target stays
-        if (constAlpha == 255 && _mm256_testc_si256(s, opaque)) {
+        if (B == Blend::sourceOver && constAlpha == 255 && _mm256_testc_si256(s, opaque)) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
             continue;
         }
-        sourceOver8(dst + i, s, constAlpha, l);
+        blendInto8<B>(dst + i, s, constAlpha, l);
     }
     if (i < n) {
         const __m256i mask = firstLanes8(n - i);
         const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
         if (!_mm256_testz_si256(s, s))
-            sourceOverTail(dst + i, s, mask, constAlpha, l);
+            blendTail<B>(dst + i, s, mask, constAlpha, l);
     }
     _mm256_zeroupper(); // the caller's plain SSE code would pay for dirty upper halves
 }
@@ -299,6 +370,7 @@ VORN_AVX2 void verticalAvx2(Pixel* out, const Pixel* top, const Pixel* bottom, i
 }
 
 // Filters eight pixels from their left and right source pixels and blends them into `dst`.
+template <Blend B>
 VORN_AVX2 inline void filterBlend8(Pixel* dst, __m256i a, __m256i b, const Pixel* weight, Pixel constAlpha, const Lanes& l)
 {
     const __m256i any = _mm256_or_si256(a, b);
@@ -307,16 +379,18 @@ VORN_AVX2 inline void filterBlend8(Pixel* dst, __m256i a, __m256i b, const Pixel
     const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight));
     const __m256i s = interpolate8(a, b, w, _mm256_sub_epi16(l.whole, w), l);
     // Opaque where both sides are opaque: the filtered pixels replace the target's.
-    if (constAlpha == 255 && _mm256_testc_si256(_mm256_and_si256(a, b), _mm256_set1_epi32(static_cast<int>(0xff000000u)))) {
+    if (B == Blend::sourceOver && constAlpha == 255 &&
+        _mm256_testc_si256(_mm256_and_si256(a, b), _mm256_set1_epi32(static_cast<int>(0xff000000u)))) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), s);
         return;
     }
-    sourceOver8(dst, s, constAlpha, l);
+    blendInto8<B>(dst, s, constAlpha, l);
 }
 
 // Each column's two source pixels come from the row span by lane permutes where the eight columns of a
 // step read at most sixteen neighbouring source pixels (any scale above about half); gathers are slow on
 // many processors. Elsewhere (the last columns of a span) they are fetched one by one.
+template <Blend B>
 VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
                                    const Pixel* weight, int n, int span, Pixel constAlpha)
 {
@@ -352,7 +426,7 @@ VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int3
             a = _mm256_load_si256(reinterpret_cast<const __m256i*>(as));
             b = _mm256_load_si256(reinterpret_cast<const __m256i*>(bs));
         }
-        filterBlend8(dst + i, a, b, weight + i, constAlpha, l);
+        filterBlend8<B>(dst + i, a, b, weight + i, constAlpha, l);
     }
     if (i < n) {
         // The last few columns: their lanes only (masked loads read nothing past the tables' ends), from
@@ -382,17 +456,18 @@ VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int3
         const __m256i any = _mm256_or_si256(a, b);
         if (!_mm256_testz_si256(any, any)) {
             const __m256i w = _mm256_maskload_epi32(reinterpret_cast<const int*>(weight + i), lanes);
-            sourceOverTail(dst + i, interpolate8(a, b, w, _mm256_sub_epi16(l.whole, w), l), lanes, constAlpha, l);
+            blendTail<B>(dst + i, interpolate8(a, b, w, _mm256_sub_epi16(l.whole, w), l), lanes, constAlpha, l);
         }
     }
     _mm256_zeroupper();
 }
 
 // Eight turned pixels a step: each lane walks its own source position, its two pairs of pixels fetched.
+template <Blend B>
 VORN_AVX2 void turnedRowAvx2(Pixel* dst, const TurnedSource& src, int n, int fx, int fy, int fdx, int fdy, Pixel constAlpha)
 {
     if (src.right <= src.left) {
-        turnedRowPortable(dst, src, n, fx, fy, fdx, fdy, constAlpha); // a single column has no pairs
+        turnedRowPortable<B>(dst, src, n, fx, fy, fdx, fdy, constAlpha); // a single column has no pairs
         return;
     }
     const Lanes l;
@@ -423,9 +498,9 @@ VORN_AVX2 void turnedRowAvx2(Pixel* dst, const TurnedSource& src, int n, int fx,
         _mm256_store_si256(reinterpret_cast<__m256i*>(at), at1);
         _mm256_store_si256(reinterpret_cast<__m256i*>(at + 8), at2);
         const Pixel* const pixels = reinterpret_cast<const Pixel*>(src.bits);
-        const auto pairAt = [pixels, count](const std::int32_t* where, int k) -> long long {
-            if (k >= count)
-                return 0;
+        // Lanes past the row's end fetch too: their positions are clamped into the part like any other,
+        // and what they give is never stored (the last step stores through its lanes' mask).
+        const auto pairAt = [pixels](const std::int32_t* where, int k) -> long long {
             long long pair;
             std::memcpy(&pair, pixels + where[k], sizeof pair);
             return pair;
@@ -453,9 +528,9 @@ VORN_AVX2 void turnedRowAvx2(Pixel* dst, const TurnedSource& src, int n, int fx,
         const __m256i s = interpolate8(interpolate8(tl, tr, dx, idx, l), interpolate8(bl, br, dx, idx, l), dy,
                                        _mm256_sub_epi16(l.whole, dy), l);
         if (count == 8)
-            sourceOver8(dst + i, s, constAlpha, l);
+            blendInto8<B>(dst + i, s, constAlpha, l);
         else
-            sourceOverTail(dst + i, s, lanes, constAlpha, l);
+            blendTail<B>(dst + i, s, lanes, constAlpha, l);
     }
     _mm256_zeroupper();
 }
@@ -503,6 +578,34 @@ VORN_AVX512 inline __m512i sourceOver16(__m512i s, __m512i d, Pixel constAlpha, 
     return _mm512_add_epi32(s, byteMul16px(d, inverse, l));
 }
 
+VORN_AVX512 inline __m512i mix255High16(__m512i x, __m512i a, __m512i y, __m512i b, const Lanes16& l)
+{
+    const __m512i t = _mm512_add_epi16(_mm512_mullo_epi16(x, a), _mm512_mullo_epi16(y, b));
+    return _mm512_add_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), l.half);
+}
+
+// `s` added to `d` for sixteen pixels, as blendPixel adds.
+VORN_AVX512 inline __m512i plus16(__m512i s, __m512i d, Pixel constAlpha, const Lanes16& l)
+{
+    const __m512i sum = _mm512_adds_epu8(s, d);
+    if (constAlpha == 255)
+        return sum;
+    const __m512i a = _mm512_set1_epi16(static_cast<short>(constAlpha));
+    const __m512i b = _mm512_set1_epi16(static_cast<short>(255 - constAlpha));
+    const __m512i rb = _mm512_srli_epi16(mix255High16(_mm512_and_si512(sum, l.mask), a, _mm512_and_si512(d, l.mask), b, l), 8);
+    const __m512i ag = _mm512_andnot_si512(l.mask, mix255High16(_mm512_srli_epi16(sum, 8), a, _mm512_srli_epi16(d, 8), b, l));
+    return _mm512_or_si512(rb, ag);
+}
+
+template <Blend B>
+VORN_AVX512 inline __m512i blend16(__m512i s, __m512i d, Pixel constAlpha, const Lanes16& l)
+{
+    if constexpr (B == Blend::sourceOver)
+        return sourceOver16(s, d, constAlpha, l);
+    else
+        return plus16(s, d, constAlpha, l);
+}
+
 VORN_AVX512 inline __m512i interpolate16(__m512i x, __m512i y, __m512i w, __m512i iw, const Lanes16& l)
 {
     const __m512i rb = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(x, l.mask), iw),
@@ -512,6 +615,7 @@ VORN_AVX512 inline __m512i interpolate16(__m512i x, __m512i y, __m512i w, __m512
     return _mm512_or_si512(_mm512_srli_epi16(rb, 8), _mm512_andnot_si512(l.mask, ag));
 }
 
+template <Blend B>
 VORN_AVX512 void blendRowAvx512(Pixel* dst, const Pixel* src, int n, Pixel constAlpha)
 {
     const Lanes16 l;
@@ -520,12 +624,13 @@ VORN_AVX512 void blendRowAvx512(Pixel* dst, const Pixel* src, int n, Pixel const
         const __m512i s = _mm512_maskz_loadu_epi32(m, src + i);
         if (_mm512_test_epi32_mask(s, s) == 0)
             continue; // clear: the target stays
-        if (constAlpha == 255 && _mm512_cmpeq_epi32_mask(_mm512_and_si512(s, l.opaque), l.opaque) == __mmask16(0xffff)) {
+        if (B == Blend::sourceOver && constAlpha == 255 &&
+            _mm512_cmpeq_epi32_mask(_mm512_and_si512(s, l.opaque), l.opaque) == __mmask16(0xffff)) {
             _mm512_mask_storeu_epi32(dst + i, m, s);
             continue;
         }
         const __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
-        _mm512_mask_storeu_epi32(dst + i, m, sourceOver16(s, d, constAlpha, l));
+        _mm512_mask_storeu_epi32(dst + i, m, blend16<B>(s, d, constAlpha, l));
     }
     _mm256_zeroupper();
 }
@@ -547,6 +652,7 @@ VORN_AVX512 void verticalAvx512(Pixel* out, const Pixel* top, const Pixel* botto
 
 // Sixteen columns read at most thirty-two neighbouring source pixels at any scale of half or more, so one
 // two-register permute fetches each side.
+template <Blend B>
 VORN_AVX512 void horizontalBlendAvx512(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
                                        const Pixel* weight, int n, int span, Pixel constAlpha)
 {
@@ -575,13 +681,13 @@ VORN_AVX512 void horizontalBlendAvx512(Pixel* dst, const Pixel* row, const std::
             continue; // clear on both sides: the target stays
         const __m512i w = _mm512_maskz_loadu_epi32(m, weight + i);
         const __m512i s = interpolate16(a, b, w, _mm512_sub_epi16(l.whole, w), l);
-        if (constAlpha == 255 &&
+        if (B == Blend::sourceOver && constAlpha == 255 &&
             (_mm512_cmpeq_epi32_mask(_mm512_and_si512(_mm512_and_si512(a, b), l.opaque), l.opaque) & m) == m) {
             _mm512_mask_storeu_epi32(dst + i, m, s); // opaque on both sides: replaces the target
             continue;
         }
         const __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
-        _mm512_mask_storeu_epi32(dst + i, m, sourceOver16(s, d, constAlpha, l));
+        _mm512_mask_storeu_epi32(dst + i, m, blend16<B>(s, d, constAlpha, l));
     }
     _mm256_zeroupper();
 }
@@ -597,7 +703,8 @@ struct Kernels {
     void (*turnedRow)(Pixel*, const TurnedSource&, int, int, int, int, int, Pixel);
 };
 
-Kernels kernels(RasterCompositor::Kernel kernel)
+template <Blend B>
+Kernels kernelsBlending(RasterCompositor::Kernel kernel)
 {
 #ifdef VORN_COMPOSITOR_AVX2
     using Kernel = RasterCompositor::Kernel;
@@ -606,12 +713,17 @@ Kernels kernels(RasterCompositor::Kernel kernel)
     // lower clock). Measured over the ring's warm frames, the eight-wide kernels cost 11-15% less CPU a
     // frame with the display's idle time between frames, and no more when frames run back to back.
     if (kernel == Kernel::sixteenWide && processorHasAvx512())
-        return {blendRowAvx512, verticalAvx512, horizontalBlendAvx512, turnedRowAvx2};
+        return {blendRowAvx512<B>, verticalAvx512, horizontalBlendAvx512<B>, turnedRowAvx2<B>};
     if ((kernel == Kernel::automatic || kernel == Kernel::eightWide) && processorHasAvx2())
-        return {blendRowAvx2, verticalAvx2, horizontalBlendAvx2, turnedRowAvx2};
+        return {blendRowAvx2<B>, verticalAvx2, horizontalBlendAvx2<B>, turnedRowAvx2<B>};
 #endif
     (void)kernel;
-    return {blendRowPortable, verticalPortable, horizontalBlendPortable, turnedRowPortable};
+    return {blendRowPortable<B>, verticalPortable, horizontalBlendPortable<B>, turnedRowPortable<B>};
+}
+
+Kernels kernels(RasterCompositor::Kernel kernel, Blend blend)
+{
+    return blend == Blend::plus ? kernelsBlending<Blend::plus>(kernel) : kernelsBlending<Blend::sourceOver>(kernel);
 }
 
 // A picture's rows without a call into Qt per row.
@@ -949,14 +1061,14 @@ bool RasterCompositor::runs(Kernel kernel)
 
 bool RasterCompositor::draw(QImage& target, const QRect& clip, const QImage& image, const QRect& part,
                             const QTransform& toTarget, double opacity, Kernel kernel, const Rows* rows,
-                            const PixelTint* tint)
+                            const PixelTint* tint, Blend blend)
 {
-    return draw(target, std::span<const QRect>(&clip, 1), image, part, toTarget, opacity, kernel, rows, tint);
+    return draw(target, std::span<const QRect>(&clip, 1), image, part, toTarget, opacity, kernel, rows, tint, blend);
 }
 
 bool RasterCompositor::draw(QImage& target, std::span<const QRect> clips, const QImage& image, const QRect& part,
                             const QTransform& toTarget, double opacity, Kernel kernel, const Rows* rows,
-                            const PixelTint* tint)
+                            const PixelTint* tint, Blend blend)
 {
     if (target.format() != QImage::Format_ARGB32_Premultiplied || image.format() != QImage::Format_ARGB32_Premultiplied)
         return false;
@@ -997,7 +1109,7 @@ bool RasterCompositor::draw(QImage& target, std::span<const QRect> clips, const 
     if (constAlpha == 0 || count == 0)
         return true;
     const std::span<const QRect> within = far.empty() ? std::span<const QRect>(near.data(), count) : std::span<const QRect>(far);
-    const Kernels k = kernels(kernel);
+    const Kernels k = kernels(kernel, blend);
     const auto height = static_cast<std::size_t>(image.height());
     if (rows && (rows->first.size() != height || rows->last.size() != height))
         rows = nullptr;

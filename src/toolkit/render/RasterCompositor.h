@@ -30,6 +30,14 @@ public:
         portable,    // the plain loop
     };
 
+    // How a drawn pixel meets the target's: source over, or added channel by channel and held at 255
+    // (with an opacity below one, that sum is then mixed with the target's pixel by the opacity, as Qt's
+    // Plus does).
+    enum class Blend {
+        sourceOver,
+        plus,
+    };
+
     // Each row's first and last non-zero column (first > last: the row is clear). Kept pictures are
     // mostly clear; given to draw, it spares reading their clear margins at all, frame after frame.
     struct Rows {
@@ -49,13 +57,13 @@ public:
     // image tinted whole, without making one.
     static bool draw(QImage& target, const QRect& clip, const QImage& image, const QRect& part,
                      const QTransform& toTarget, double opacity, Kernel kernel = Kernel::automatic,
-                     const Rows* rows = nullptr, const PixelTint* tint = nullptr);
+                     const Rows* rows = nullptr, const PixelTint* tint = nullptr, Blend blend = Blend::sourceOver);
     // The same into each of `clips`, rectangles that do not overlap: the pixels of one draw into each in
     // turn. A picture drawn into a damaged frame's several pieces works out its column tables and its
     // rows' stretches once for them all, not once a piece.
     static bool draw(QImage& target, std::span<const QRect> clips, const QImage& image, const QRect& part,
                      const QTransform& toTarget, double opacity, Kernel kernel = Kernel::automatic,
-                     const Rows* rows = nullptr, const PixelTint* tint = nullptr);
+                     const Rows* rows = nullptr, const PixelTint* tint = nullptr, Blend blend = Blend::sourceOver);
 
     // True when `kernel` runs on this processor (a draw asking for one that does not uses the plain loop).
     static bool runs(Kernel kernel);

@@ -84,11 +84,15 @@ QImage backdrop()
     return image;
 }
 
-QImage drawnByQt(const QImage& picture, const QRect& part, const QTransform& placement, double opacity)
+QImage drawnByQt(const QImage& picture, const QRect& part, const QTransform& placement, double opacity,
+                 QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver, const QRect& clip = QRect())
 {
     QImage out = backdrop();
     QPainter painter(&out);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(mode);
+    if (!clip.isNull())
+        painter.setClipRect(clip);
     painter.setOpacity(opacity);
     painter.setTransform(placement);
     painter.drawImage(QRectF(part), picture, QRectF(part));
@@ -181,6 +185,12 @@ std::vector<Case> turnedCases()
         {"glow, turned a twelfth", {60, 50}, {}, turned(30, 1, 40.3, 5.2), 1, Shape::glow},
         {"glow, turned and faded", {60, 50}, {}, turned(-120, 0.9, 70.7, 60.1), 0.6, Shape::glow},
         {"glow, a quarter turn", {60, 50}, {}, turned(90, 1.05, 70.2, 10.6), 1, Shape::glow},
+        // Large rings turned every way round: a turned row crosses the clear middle leftwards and
+        // rightwards, downwards and upwards.
+        {"large ring, turned back an eighth", {90, 84}, {}, turned(-45, 0.9, 10.3, 50.6), 1, Shape::ring},
+        {"large ring, turned three eighths", {90, 84}, {}, turned(135, 0.95, 100.4, 20.7), 0.8, Shape::ring},
+        {"large ring, turned past a half", {90, 84}, {}, turned(200, 1, 90.6, 80.2), 1, Shape::ring},
+        {"large ring, turned back past a quarter", {90, 84}, {}, turned(-100, 0.9, 20.2, 90.9), 1, Shape::ring},
     };
 }
 
@@ -389,6 +399,50 @@ TEST(RasterCompositor, FindsEachRowsNonZeroStretch)
     RasterCompositor::draw(with, with.rect(), picture, picture.rect(), QTransform::fromTranslate(3, 4), 1,
                            RasterCompositor::Kernel::automatic, &wrong);
     EXPECT_EQ(with, without);
+}
+
+// Added light (kept glows drawn with a plus blend) gives Qt's Plus: the same pixels for moved pictures,
+// whole and clipped, with and without kept row stretches; faded (the sum mixed back by the opacity)
+// within a level, as the compositor rounds an opacity to 256ths where Qt cuts it down (the rings' fades
+// are made in rounded 256ths); scaled ones within source over's two levels of Qt's filter. Qt turns an added picture
+// through its general fetch, coarser again than its turned source over: soft pictures stay within two
+// levels, hard single-pixel contrasts within fourteen. Every kernel gives the plain loop's pixels
+// exactly; the backdrop's bright pixels make many sums saturate.
+TEST(RasterCompositor, AddedDrawsGiveQtsPlus)
+{
+    using Kernel = RasterCompositor::Kernel;
+    using Blend = RasterCompositor::Blend;
+    std::vector<Case> all = cases();
+    all.push_back({"long rows, slightly smaller", {300, 12}, {}, QTransform::fromScale(0.95, 0.9) * QTransform::fromTranslate(-40.3, 2.6), 0.8});
+    all.push_back({"long rows, moved, faded", {300, 12}, {}, QTransform::fromTranslate(-37, 3), 0.45});
+    for (const Case& c : turnedCases())
+        all.push_back(c);
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.name);
+        const QImage picture = ::picture(c.shape, c.size);
+        const QRect part = c.part.isNull() ? picture.rect() : c.part;
+        const RasterCompositor::Rows rows = RasterCompositor::nonZeroRows(picture);
+        const bool moved = c.placement.type() <= QTransform::TxTranslate;
+        const bool turned = c.placement.type() > QTransform::TxScale;
+        const int bound = moved ? (c.opacity < 1 ? 1 : 0) : !turned ? 2 : c.shape == Shape::glow ? 2 : 14;
+        for (const QRect& clip : {QRect(), QRect(13, 9, 41, 27)}) {
+            const QImage expected = drawnByQt(picture, part, c.placement, c.opacity, QPainter::CompositionMode_Plus, clip);
+            QImage plain = backdrop();
+            ASSERT_TRUE(RasterCompositor::draw(plain, clip.isNull() ? plain.rect() : clip, picture, part, c.placement,
+                                               c.opacity, Kernel::portable, nullptr, nullptr, Blend::plus));
+            const Difference fromQt = compare(plain, expected);
+            EXPECT_LE(fromQt.most, bound) << "at " << fromQt.x << "," << fromQt.y;
+            for (const Kernel kernel : runningKernels())
+                for (const RasterCompositor::Rows* kept : {static_cast<const RasterCompositor::Rows*>(nullptr), &rows}) {
+                    QImage out = backdrop();
+                    RasterCompositor::draw(out, clip.isNull() ? out.rect() : clip, picture, part, c.placement, c.opacity, kernel,
+                                           kept, nullptr, Blend::plus);
+                    const Difference d = compare(out, plain);
+                    EXPECT_EQ(d.most, 0) << "kernel " << static_cast<int>(kernel) << (kept ? ", stretches" : "") << ", at "
+                                         << d.x << "," << d.y;
+                }
+        }
+    }
 }
 
 TEST(RasterCompositor, DrawsOnlyInsideTheClip)
