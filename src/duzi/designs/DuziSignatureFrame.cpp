@@ -265,4 +265,21 @@ DuziSignatureFrame DuziSignatureFrame::ringPlate(DuziSignature kind, double t, d
     return ringSeat(kind, t, c, 0, 0, 0, 0);
 }
 
+bool DuziSignatureFrame::ringTraceShows(double t, double c)
+{
+    if (!std::isfinite(t) || !std::isfinite(c) || ringFinished(t, c)) return false;
+    const DuziSignatureFrame f = trace(t, c);
+    return clamp01(f.traceOpacity) > 0 && f.traceProgress > 0;
+}
+
+bool DuziSignatureFrame::bootLampLit(bool fan, int layer, int index, double t, double c)
+{
+    if (!std::isfinite(t) || !std::isfinite(c)) return false;
+    const double length = fan ? kFanSignatureLength : kSignatureLength;
+    if (c > 0 || t >= length) return false; // dark
+    const double delay = fan ? 0.07 * index : bootDelay(layer, index);
+    const DuziSignatureFrame f = boot(t - delay);
+    return f.lampFlash > 0 || f.arcOpacity > 0;
+}
+
 } // namespace vorn

@@ -42,6 +42,13 @@ struct DuziSignatureFrame {
                                         int index);
     static DuziSignatureFrame ringPlate(DuziSignature kind, double t, double c);
 
+    // Whether a ring seat's trace line draws anything at this clock: it has started to grow and has
+    // not yet faded (nor has the effect ended). A seat asks before it makes the line's outline.
+    static bool ringTraceShows(double t, double c);
+    // Whether a boot lamp is lit at this clock: a ring seat's (`layer`, `index`) or an open fan
+    // item's (`index`). A seat asks before it makes the lamp's outline.
+    static bool bootLampLit(bool fan, int layer, int index, double t, double c);
+
     friend bool operator==(const DuziSignatureFrame&, const DuziSignatureFrame&) = default;
 };
 

@@ -5,6 +5,7 @@
 
 #include "base/HexColour.h"
 #include "base/ShortNumber.h"
+#include "duzi/designs/DuziSignatureFrame.h"
 #include "duzi/panel/DuziSeatArrivalOpacity.h"
 #include "duzi/panel/DuziTraceSeat.h"
 #include "duzi/panel/SolarisLayout.h"
@@ -329,8 +330,8 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
         kept.children.push_back(std::move(drawing.layer));
         drawing.layer = std::move(kept);
     }
-    // The console's boot lamp over the seat.
-    if (moves && p.signature == DuziSignature::boot && !solaris) {
+    // The console's boot lamp over the seat, while it is lit: its outline is made only then.
+    if (moves && p.signature == DuziSignature::boot && !solaris && DuziSignatureFrame::bootLampLit(false, layer, slot, sigT, sigC)) {
         DuziBootLamp lamp;
         lamp.t = sigT;
         lamp.c = sigC;
@@ -421,7 +422,8 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
     GroupLayer placed;
     placed.transform = AffineTransform::translation(ringOrigin(c).x, ringOrigin(c).y);
     placed.children.push_back(std::move(seat));
-    if (moves && p.signature == DuziSignature::trace && !solaris) {
+    // Its outline is made only while the line shows.
+    if (moves && p.signature == DuziSignature::trace && !solaris && DuziSignatureFrame::ringTraceShows(sigT, sigC)) {
         DuziTraceLine line{sigT, sigC, w.outline(c.pieces()), g.scale, unitPoint, size};
         DuziDesignDrawing overlay = c.pieces().draw(line, c.frame);
         animating = animating || overlay.animating;

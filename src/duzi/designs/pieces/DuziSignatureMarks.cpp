@@ -325,9 +325,7 @@ Layer signatureOverlayLayer(const DuziSignatureOverlay& overlay)
 
 Layer traceLineLayer(const DuziTraceLine& line)
 {
-    if (!finite({line.t, line.c, line.side})) return Layer{};
-    // The trace runs on the ring's seats until the effect is over.
-    if (!(line.c > 0) && line.t >= kSignatureLength) return Layer{};
+    if (!finite({line.side}) || !DuziSignatureFrame::ringTraceShows(line.t, line.c)) return Layer{};
     const DuziSignatureFrame f = DuziSignatureFrame::trace(line.t, line.c);
     // In the seat's own steps, so the line stays on the seat's outline. Opening, the scale holds while
     // a frame later (at 120 Hz) it is the same step; closing, it moves every frame.
@@ -357,12 +355,11 @@ Path bootArcPath(Vec2 centre, double from, double to, double radius)
 
 Layer bootLampLayer(const DuziBootLamp& lamp)
 {
-    if (!finite({lamp.t, lamp.c, lamp.side, lamp.from, lamp.to, lamp.inset})) return Layer{};
-    const double length = lamp.fan ? kFanSignatureLength : kSignatureLength;
-    if (lamp.c > 0 || lamp.t >= length) return Layer{}; // dark
+    if (!finite({lamp.side, lamp.from, lamp.to, lamp.inset})) return Layer{};
+    // Not lit yet, or gone dark.
+    if (!DuziSignatureFrame::bootLampLit(lamp.fan, lamp.layer, lamp.index, lamp.t, lamp.c)) return Layer{};
     const double delay = lamp.fan ? 0.07 * lamp.index : bootDelay(lamp.layer, lamp.index);
     const DuziSignatureFrame f = DuziSignatureFrame::boot(lamp.t - delay);
-    if (!(f.lampFlash > 0) && !(f.arcOpacity > 0)) return Layer{}; // not lit yet, or gone dark
     const std::string id = std::string(lamp.fan ? "fan" : "ring") + '|' + std::to_string(lamp.layer) + '|' +
                            std::to_string(lamp.index) + '|' + colourKey(lamp.light);
     GroupLayer group;

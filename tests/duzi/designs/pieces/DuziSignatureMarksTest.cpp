@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace vorn;
 
@@ -274,6 +275,51 @@ TEST(DuziSignatureMarks, BootLampsFlashAndGoDarkWhenClosing)
     const Path arc = bootArcPath({120, 120}, -113, -72, 78);
     EXPECT_NEAR(arc.length(), 78 * 41 * M_PI / 180, 0.05);
     EXPECT_TRUE(bootArcPath({120, 120}, 10, 5, 78).isEmpty());
+}
+
+TEST(DuziSignatureMarks, SeatsAskWhetherTheirLampOrLineShowsAsTheMarksDo)
+{
+    // A seat leaves its boot lamp or trace line out, outline and all, when these say it draws
+    // nothing: over every frame of an opening and of a close, for ring and fan lamps of every
+    // delay, they agree with what the marks draw, so a seat never drops a lamp or line that shows.
+    const double nan = std::nan("");
+    std::vector<double> clocks;
+    for (int frame = -12; frame <= 240; ++frame) clocks.push_back(frame / 120.0);
+    clocks.insert(clocks.end(), {nan, INFINITY, -INFINITY});
+    int lit = 0, shown = 0;
+    for (const double c : {0.0, 0.001, 0.5, 0.999, 1.0, 1.2, nan}) {
+        for (const double t : clocks) {
+            DuziTraceLine line{t, c, seatOutline(), 2, {0.5, 0.4}, 240};
+            const bool shows = DuziSignatureFrame::ringTraceShows(t, c);
+            EXPECT_EQ(shows, !empty(draw(line))) << "t = " << t << ", c = " << c;
+            shown += shows;
+            for (const bool fan : {false, true})
+                for (const int layer : {0, 2})
+                    for (const int index : {0, 5, 13}) {
+                        DuziBootLamp lamp;
+                        lamp.t = t;
+                        lamp.c = c;
+                        lamp.fan = fan;
+                        lamp.layer = layer;
+                        lamp.index = index;
+                        lamp.shape = seatOutline();
+                        lamp.from = -115;
+                        lamp.to = -70;
+                        lamp.radius = 78;
+                        lamp.light = Rgba{1, 0.7, 0.3, 1};
+                        lamp.lineWidth = 1.5;
+                        lamp.inset = 2;
+                        lamp.side = 240;
+                        const bool on = DuziSignatureFrame::bootLampLit(fan, layer, index, t, c);
+                        EXPECT_EQ(on, !empty(draw(lamp))) << "t = " << t << ", c = " << c << ", fan " << fan << ", layer "
+                                                          << layer << ", index " << index;
+                        lit += on;
+                    }
+        }
+    }
+    // Both sides of each answer are met.
+    EXPECT_GT(shown, 100);
+    EXPECT_GT(lit, 100);
 }
 
 TEST(DuziSignatureMarks, BootCentreRingFades)
