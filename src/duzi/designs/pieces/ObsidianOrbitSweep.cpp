@@ -28,10 +28,11 @@ constexpr double kObsidianGlowTipStep = 1;
 constexpr double kObsidianLineOverlap = 0.2;
 
 // The arc's pieces from its start to `grown` (0 … 1) of its sweep, `pieces` per sweep, each drawn by `draw`
-// as a keyed group; each after the first starts `overlap` points back.
+// as a keyed group (the one the tip is in only if `keepTip`); each after the first starts `overlap` points
+// back.
 template <typename Draw>
 void addArcPieces(std::vector<Layer>& into, Vec2 centre, double radius, double from, double direction, double grown,
-                  int pieces, const std::string& key, const Draw& draw, double overlap = 0)
+                  int pieces, const std::string& key, const Draw& draw, bool keepTip, double overlap = 0)
 {
     const double step = kObsidianArcSweep / pieces;
     for (int q = 0; q < pieces; ++q) {
@@ -39,7 +40,11 @@ void addArcPieces(std::vector<Layer>& into, Vec2 centre, double radius, double f
         if (!(end > q * step)) break; // the tip has not reached this piece yet
         const double start = q == 0 ? 0 : q * step - overlap / radius;
         Path piece = Path().addArc(centre, radius, from + direction * start, from + direction * end);
-        into.push_back(keyed(key + std::to_string(q), {draw(std::move(piece))}));
+        const bool whole = grown >= 1 || end >= (q + 1) * step;
+        if (whole || keepTip)
+            into.push_back(keyed(key + std::to_string(q), {draw(std::move(piece))}));
+        else
+            into.push_back(draw(std::move(piece)));
     }
 }
 } // namespace
@@ -93,9 +98,13 @@ Layer obsidianOrbitSweepLayer(const ObsidianOrbitSweep& sweep, const std::vector
         for (const double d : {-1.0, 1.0}) {
             const std::string way = d < 0 ? "-" : "+";
             // Pieces of the glow meet end to end before the blur, so together they blur as the whole arc.
-            // The glow is soft enough for a third of the pixels.
+            // The glow is soft enough for a third of the pixels. The piece the tip is in changes with nearly
+            // every frame, so it is not kept: its third is blurred and scaled up straight into the frame,
+            // where a kept picture at the frame's pixels would first be cleared, have the blur scaled up
+            // into it and its drawn rows found, about eight times the pixels, to be composited once.
             addArcPieces(drawn.children, c, circle.radius, sweep.angle, d, glowGrown, kObsidianGlowPieces, key + "|glow|" + way,
-                         [&](Path piece) { return Layer(blurred({stroked(std::move(piece), glow, 4 * s)}, 2.2 * s, 0.35)); });
+                         [&](Path piece) { return Layer(blurred({stroked(std::move(piece), glow, 4 * s)}, 2.2 * s, 0.35)); },
+                         false);
             // A grown line is one stroke, with no joins; while it grows it is drawn in pieces. A circle that
             // closes while a later one still grows is kept as a picture: the growing tip's redraws meet the
             // whole circle's bounds and would stroke it again frame after frame. The last circle to close
@@ -107,7 +116,8 @@ Layer obsidianOrbitSweepLayer(const ObsidianOrbitSweep& sweep, const std::vector
                 lines.push_back(stroked(obsidianOrbitArcPath(c, circle.radius, sweep.angle, d), line, circle.width * s));
             else
                 addArcPieces(lines, c, circle.radius, sweep.angle, d, grown, kObsidianLinePieces, key + "|line|" + way,
-                             [&](Path piece) { return stroked(std::move(piece), line, circle.width * s); }, kObsidianLineOverlap);
+                             [&](Path piece) { return stroked(std::move(piece), line, circle.width * s); }, true,
+                             kObsidianLineOverlap);
         }
         // The last circle's grown line is drawn straight, not kept: its kept picture would span the whole
         // circle, fresh memory of several megabytes made in the frame the line closes (a frame that already

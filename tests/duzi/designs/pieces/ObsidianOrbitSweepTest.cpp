@@ -117,7 +117,7 @@ TEST(ObsidianOrbitSweep, HubShadowShowsOnlyOnDarkPaint)
 } // namespace
 
 // While an arc grows, its kept pieces behind the tip (glow and line) stay as they were and only the piece
-// at the tip is drawn again; a tip that creeps by less than a step draws nothing again; a grown sweep keeps
+// at the tip (the glow's not kept at all) is drawn again; a tip that creeps by less than a step draws nothing again; a grown sweep keeps
 // eight glow pieces each way and its lines as one stroke per arc, with no joins.
 TEST(ObsidianOrbitSweep, PiecesBehindTheGrowingTipStayTheSame)
 {
@@ -129,8 +129,14 @@ TEST(ObsidianOrbitSweep, PiecesBehindTheGrowingTipStayTheSame)
         std::map<std::string, GroupLayer> found;
         const DuziDesignDrawing drawn = drawObsidianOrbitSweep(sweep, frame);
         if (drawn.layer.group()->children.empty()) return found;
-        for (const Layer& piece : drawn.layer.group()->children.front().group()->children)
-            if (piece.group() && piece.group()->key.find(kind) != std::string::npos) found[piece.group()->key] = *piece.group();
+        int tips = 0;
+        for (const Layer& piece : drawn.layer.group()->children.front().group()->children) {
+            const GroupLayer* g = piece.group();
+            if (!g) continue;
+            // The glow's piece at a tip is not kept: it is named here by its place among the tips.
+            const std::string name = !g->key.empty() ? g->key : g->blurRadius > 0 ? "|glow|tip" + std::to_string(tips++) : std::string{};
+            if (name.find(kind) != std::string::npos) found[name] = *g;
+        }
         return found;
     };
     pieces(1, "|"); // the sweep starts
