@@ -217,10 +217,11 @@ TEST(ObsidianSweepPixels, TheGlowInPiecesLooksAsTheWholeArcBlurred)
     }
 }
 
-// The glow piece a growing tip is in is blurred straight into the frame rather than kept; the pieces behind
-// it stay kept. Mid-growth, at either scale, drawn whole or frame by frame through the tips' damage, the
-// sweep looks as it does with the tips' pieces kept too, within a level (the kept picture's rounding).
-TEST(ObsidianSweepPixels, ATipsGlowDrawnStraightLooksAsWhenKept)
+// The glow's and the line's pieces a growing tip is in are drawn straight into the frame rather than kept;
+// the pieces behind them stay kept. Mid-growth, at either scale, drawn whole or frame by frame through the
+// tips' damage, the sweep looks as it does with the tips' pieces kept too, within a level (the kept
+// picture's rounding).
+TEST(ObsidianSweepPixels, TheTipsDrawnStraightLookAsWhenKept)
 {
     ObsidianOrbitSweep sweep = blueSweep(0.9, 1.5, "tip");
     sweep.rings = {76, 196};
@@ -233,12 +234,12 @@ TEST(ObsidianSweepPixels, ATipsGlowDrawnStraightLooksAsWhenKept)
         tree.layers.push_back(std::move(sweepLayer));
         return tree;
     };
-    // Every glow piece not kept (a blurred group of its own), kept under a key of its own.
+    // Every piece not kept (a blurred glow, a line's stroke) kept under a key of its own.
     const auto tipsKept = [](Layer layer, int& tips) {
         for (Layer& circle : std::get<GroupLayer>(layer.node).children)
             for (Layer& child : std::get<GroupLayer>(circle.node).children) {
                 const GroupLayer* g = child.group();
-                if (!g || !g->key.empty() || !(g->blurRadius > 0)) continue;
+                if (g && (!g->key.empty() || !(g->blurRadius > 0))) continue;
                 GroupLayer kept;
                 kept.key = "kept-tip-" + std::to_string(tips++);
                 kept.children.push_back(child);
@@ -254,7 +255,7 @@ TEST(ObsidianSweepPixels, ATipsGlowDrawnStraightLooksAsWhenKept)
             const Layer layer = obsidianOrbitSweepLayer(sweep, circles, progress);
             int tips = 0;
             const QImage kept = LayerRenderer().renderImage(treeOf(tipsKept(layer, tips)), scale);
-            EXPECT_EQ(tips, progress[0] < 1 ? 4 : 2) << progress[0];
+            EXPECT_EQ(tips, progress[0] < 1 ? 8 : 4) << progress[0]; // a glow's and a line's each way a circle
             EXPECT_LE(test::largestChannelDifference(LayerRenderer().renderImage(treeOf(layer), scale), kept), 1)
                 << scale << ' ' << progress[0];
             damaged.renderChanged(image, treeOf(layer), scale, shown);
