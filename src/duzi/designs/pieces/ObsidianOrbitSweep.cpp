@@ -27,8 +27,10 @@ constexpr double kObsidianGlowTipStep = 1;
 // back a little about halves that dip, and stays under the brightening a wider overlap would give.
 constexpr double kObsidianLineOverlap = 0.2;
 
-// The arc's pieces from its start to `grown` (0 … 1) of its sweep, `pieces` per sweep, each drawn by `draw`
-// as a keyed group; each after the first starts `overlap` points back.
+// The arc's pieces from its start to `grown` (0 … 1) of its sweep, `pieces` per sweep, each drawn by `draw`;
+// each after the first starts `overlap` points back. The whole pieces are kept under their keys; the piece
+// the tip is in changes with nearly every frame and is drawn straight into the frame: kept, its picture
+// would be cleared, drawn, searched for its drawn rows and composited, to be shown once.
 template <typename Draw>
 void addArcPieces(std::vector<Layer>& into, Vec2 centre, double radius, double from, double direction, double grown,
                   int pieces, const std::string& key, const Draw& draw, double overlap = 0)
@@ -39,7 +41,10 @@ void addArcPieces(std::vector<Layer>& into, Vec2 centre, double radius, double f
         if (!(end > q * step)) break; // the tip has not reached this piece yet
         const double start = q == 0 ? 0 : q * step - overlap / radius;
         Path piece = Path().addArc(centre, radius, from + direction * start, from + direction * end);
-        into.push_back(keyed(key + std::to_string(q), {draw(std::move(piece))}));
+        if (grown >= 1 || end >= (q + 1) * step)
+            into.push_back(keyed(key + std::to_string(q), {draw(std::move(piece))}));
+        else
+            into.push_back(draw(std::move(piece)));
     }
 }
 } // namespace
@@ -93,7 +98,8 @@ Layer obsidianOrbitSweepLayer(const ObsidianOrbitSweep& sweep, const std::vector
         for (const double d : {-1.0, 1.0}) {
             const std::string way = d < 0 ? "-" : "+";
             // Pieces of the glow meet end to end before the blur, so together they blur as the whole arc.
-            // The glow is soft enough for a third of the pixels.
+            // The glow is soft enough for a third of the pixels: the tip's piece is blurred at that third and
+            // scaled up straight into the frame.
             addArcPieces(drawn.children, c, circle.radius, sweep.angle, d, glowGrown, kObsidianGlowPieces, key + "|glow|" + way,
                          [&](Path piece) { return Layer(blurred({stroked(std::move(piece), glow, 4 * s)}, 2.2 * s, 0.35)); });
             // A grown line is one stroke, with no joins; while it grows it is drawn in pieces. A circle that

@@ -22,15 +22,22 @@ SolarisSunPhase solarisSunPhase(double t)
     return {0.5 + 0.5 * std::sin(0.8 * t), std::exp(-q * q)};
 }
 
+double solarisSunFlareStep(double flare)
+{
+    return std::round(unit(flare) * kSolarisSunFlareSteps) / kSolarisSunFlareSteps;
+}
+
 Layer solarisSunLayer(const SolarisSun& sun, double t)
+{
+    const SolarisSunPhase phase = solarisSunPhase(t);
+    return solarisSunLayerAt(sun, phase, solarisSunFlareStep(phase.flare));
+}
+
+Layer solarisSunLayerAt(const SolarisSun& sun, SolarisSunPhase phase, double flare)
 {
     const double D = sun.side;
     if (!std::isfinite(D) || !(D > 0)) return Layer{};
-    const SolarisSunPhase phase = solarisSunPhase(t);
-    // The flare is a bell a second wide in every 6.5 s, but its tails reach over most of the period. On a
-    // grid of 1/64 no colour or opacity it drives moves by more than 0.2 × 1/64 of full scale (under one
-    // 8-bit level) a step, and the sun is drawn again only when one of them would show it.
-    const double h = std::round(phase.flare * 64) / 64;
+    const double h = unit(flare);
     Rgba body = colourFromHex(sun.sun);
     body.alpha = 1;
     const Rgba W{1, 1, 1, 1};
@@ -41,10 +48,12 @@ Layer solarisSunLayer(const SolarisSun& sun, double t)
     // The corona and the near glow are the two shadows of the opaque disc: blurred discs beneath it.
     // The corona is soft enough to rasterise at half the pixels.
     // Their opacities are the groups' own, so a change of strength alone only composites; the corona's
-    // blur is kept on a half-point grid, so it is drawn again a few times a second, not every tick.
+    // blur is kept on a half-point grid, so it is drawn again a few times a second, not every tick. It
+    // follows the exact bell on that grid: stepped with the flare's colours, it would jump by most of a
+    // point at a time, several levels of the corona's edge.
     Rgba light = colourFromHex(sun.light);
     light.alpha = 1;
-    const double spread = std::round(D * (0.16 + 0.06 * phase.breathe + 0.13 * h) * 2) / 2;
+    const double spread = std::round(D * (0.16 + 0.06 * phase.breathe + 0.13 * unit(phase.flare)) * 2) / 2;
     GroupLayer corona = blurred({filled(Path::circle(c, r), light)}, spread, 0.25);
     corona.key = "solaris.sun.corona";
     corona.opacity = unit(0.2 * h + (sun.isDark ? 0.8 : 0.6));

@@ -75,9 +75,14 @@ TEST(ObsidianOrbitSweep, CirclesGrowOneAfterAnotherAndStillAnimateWithoutStrengt
     EXPECT_TRUE(early.animating);
     ASSERT_EQ(early.layer.group()->children.size(), 1u);
     const GroupLayer& first = *early.layer.group()->children[0].group();
-    const GroupLayer& glow = *first.children[0].group()->children[0].group();
+    // Pieces behind a tip are kept groups around what a tip's piece is.
+    const auto unwrapped = [](const Layer& piece) -> const Layer& {
+        const GroupLayer* g = piece.group();
+        return g && !g->key.empty() ? g->children.at(0) : piece;
+    };
+    const GroupLayer& glow = *unwrapped(first.children[0]).group();
     EXPECT_DOUBLE_EQ(glow.blurRadius, 4.4);
-    const Stroke line = *std::get<ShapeLayer>(first.children.back().group()->children[0].node).stroke;
+    const Stroke line = *std::get<ShapeLayer>(unwrapped(first.children.back()).node).stroke;
     EXPECT_DOUBLE_EQ(line.width, 1.6);
     EXPECT_DOUBLE_EQ(std::get<Rgba>(line.paint).alpha, 0); // invisible, yet growing
     const DuziDesignDrawing done = at(1 + 0.3 + 0.95 + 0.05);
@@ -117,7 +122,7 @@ TEST(ObsidianOrbitSweep, HubShadowShowsOnlyOnDarkPaint)
 } // namespace
 
 // While an arc grows, its kept pieces behind the tip (glow and line) stay as they were and only the piece
-// at the tip is drawn again; a tip that creeps by less than a step draws nothing again; a grown sweep keeps
+// at the tip (drawn straight, not kept) is drawn again; a tip that creeps by less than a step draws nothing again; a grown sweep keeps
 // eight glow pieces each way and its lines as one stroke per arc, with no joins.
 TEST(ObsidianOrbitSweep, PiecesBehindTheGrowingTipStayTheSame)
 {
@@ -129,8 +134,23 @@ TEST(ObsidianOrbitSweep, PiecesBehindTheGrowingTipStayTheSame)
         std::map<std::string, GroupLayer> found;
         const DuziDesignDrawing drawn = drawObsidianOrbitSweep(sweep, frame);
         if (drawn.layer.group()->children.empty()) return found;
-        for (const Layer& piece : drawn.layer.group()->children.front().group()->children)
-            if (piece.group() && piece.group()->key.find(kind) != std::string::npos) found[piece.group()->key] = *piece.group();
+        const auto& children = drawn.layer.group()->children.front().group()->children;
+        const bool growing = std::any_of(children.begin(), children.end(), [](const Layer& piece) {
+            return piece.group() && piece.group()->key.find("|line|") != std::string::npos && piece.group()->key.find("|whole|") == std::string::npos;
+        });
+        int glowTips = 0, lineTips = 0;
+        for (const Layer& piece : children) {
+            // The pieces at the tips are not kept: they are named here by their place among the tips.
+            const GroupLayer* g = piece.group();
+            std::string name;
+            if (g && !g->key.empty()) name = g->key;
+            else if (g && g->blurRadius > 0) name = "|glow|tip" + std::to_string(glowTips++);
+            else if (!g && growing) name = "|line|tip" + std::to_string(lineTips++);
+            if (name.find(kind) == std::string::npos) continue;
+            GroupLayer named;
+            named.children.push_back(piece);
+            found[name] = g ? *g : named;
+        }
         return found;
     };
     pieces(1, "|"); // the sweep starts
@@ -185,10 +205,15 @@ TEST(ObsidianOrbitSweep, TheGlowIsGrownBeforeItsLineCloses)
                 if (piece.group() && piece.group()->key.find("|glow|") != std::string::npos) glow[piece.group()->key] = piece;
             return glow;
         };
-        const auto closed = [](const Layer& drawn) {
-            int strokes = 0;
-            for (const Layer& piece : drawn.group()->children.front().group()->children) strokes += piece.group() ? 0 : 1;
-            return strokes == 2;
+        // Closed: one whole arc's stroke each way (a growing line's tip pieces are strokes too).
+        const auto closed = [&](const Layer& drawn) {
+            const Vec2 centre{sweep.side / 2, sweep.side / 2};
+            int whole = 0;
+            for (const Layer& piece : drawn.group()->children.front().group()->children)
+                if (const auto* shape = std::get_if<ShapeLayer>(&piece.node))
+                    for (const double d : {-1.0, 1.0})
+                        whole += shape->path == obsidianOrbitArcPath(centre, radius, sweep.angle, d) ? 1 : 0;
+            return whole == 2;
         };
         at(1); // the sweep starts
         const Layer grown = at(1 + kObsidianSweepDuration + 1);

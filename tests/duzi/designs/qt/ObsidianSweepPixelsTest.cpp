@@ -216,3 +216,50 @@ TEST(ObsidianSweepPixels, TheGlowInPiecesLooksAsTheWholeArcBlurred)
         EXPECT_LE(difference, 5) << scale;
     }
 }
+
+// The glow's and the line's pieces a growing tip is in are drawn straight into the frame rather than kept;
+// the pieces behind them stay kept. Mid-growth, at either scale, drawn whole or frame by frame through the
+// tips' damage, the sweep looks as it does with the tips' pieces kept too, within a level (the kept
+// picture's rounding).
+TEST(ObsidianSweepPixels, TheTipsDrawnStraightLookAsWhenKept)
+{
+    ObsidianOrbitSweep sweep = blueSweep(0.9, 1.5, "tip");
+    sweep.rings = {76, 196};
+    sweep.side = 560;
+    const auto circles = obsidianSweepCircles(sweep.rings);
+    const auto treeOf = [](Layer sweepLayer) {
+        LayerTree tree;
+        tree.size = {560, 560};
+        tree.layers.push_back(ShapeLayer{Path::rect({0, 0, 560, 560}), Fill(Rgba{0.07, 0.07, 0.08, 1}), std::nullopt});
+        tree.layers.push_back(std::move(sweepLayer));
+        return tree;
+    };
+    // Every piece not kept (a blurred glow, a line's stroke) kept under a key of its own.
+    const auto tipsKept = [](Layer layer, int& tips) {
+        for (Layer& circle : std::get<GroupLayer>(layer.node).children)
+            for (Layer& child : std::get<GroupLayer>(circle.node).children) {
+                const GroupLayer* g = child.group();
+                if (g && (!g->key.empty() || !(g->blurRadius > 0))) continue;
+                GroupLayer kept;
+                kept.key = "kept-tip-" + std::to_string(tips++);
+                kept.children.push_back(child);
+                child = Layer(std::move(kept));
+            }
+        return layer;
+    };
+    for (const double scale : {1.0, 2.0}) {
+        LayerRenderer damaged;
+        FrameDamage shown;
+        QImage image;
+        for (const std::vector<double>& progress : std::vector<std::vector<double>>{{0.37, 0.18}, {0.81, 0.55}, {1, 0.93}}) {
+            const Layer layer = obsidianOrbitSweepLayer(sweep, circles, progress);
+            int tips = 0;
+            const QImage kept = LayerRenderer().renderImage(treeOf(tipsKept(layer, tips)), scale);
+            EXPECT_EQ(tips, progress[0] < 1 ? 8 : 4) << progress[0]; // a glow's and a line's each way a circle
+            EXPECT_LE(test::largestChannelDifference(LayerRenderer().renderImage(treeOf(layer), scale), kept), 1)
+                << scale << ' ' << progress[0];
+            damaged.renderChanged(image, treeOf(layer), scale, shown);
+            EXPECT_LE(test::largestChannelDifference(image, kept), 1) << "frame by frame, " << scale << ' ' << progress[0];
+        }
+    }
+}

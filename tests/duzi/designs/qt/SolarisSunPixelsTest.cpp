@@ -68,4 +68,28 @@ TEST(SolarisSunPixels, TheKeptSunLooksLikeTheSunDrawnDirectlyThroughAFlare)
     }
 }
 
+// The flare is drawn at levels on a grid, so a kept sun is drawn again a few dozen times a flare rather
+// than on every tick. Through the rise and fall of a flare, on either paint, the sun at its stepped level
+// stays within two levels of the sun at the exact bell: the grid is what bounds that, whatever the times.
+TEST(SolarisSunPixels, TheSteppedFlareStaysWithinTwoLevelsOfTheExactBell)
+{
+    const double side = 320;
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const SolarisSun sun{96, 2, dark, true, "#D9923A", "#FFB347"};
+        int worst = 0;
+        int stepped = 0;
+        // Times off the tick grid too, so the flare lands anywhere between two steps.
+        for (double t = 1.3; t < 5.2; t += 0.0731) {
+            const SolarisSunPhase exact = solarisSunPhase(t);
+            if (solarisSunFlareStep(exact.flare) != exact.flare) ++stepped;
+            const QImage onGrid = LayerRenderer().renderImage(scene(unkept(solarisSunLayer(sun, t)), side), 2);
+            const QImage atBell = LayerRenderer().renderImage(scene(unkept(solarisSunLayerAt(sun, exact, exact.flare)), side), 2);
+            worst = std::max(worst, test::largestChannelDifference(onGrid, atBell));
+        }
+        EXPECT_GT(stepped, 40); // the comparison is not between equal suns
+        EXPECT_LE(worst, 2);
+    }
+}
+
 } // namespace
