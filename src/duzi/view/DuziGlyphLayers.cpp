@@ -152,6 +152,9 @@ DuziSlotGlyph DuziGlyphLayers::glyphFor(const DuziViewContext& c, DuziSlotIndex 
 Layer DuziGlyphLayers::glyphLayer(const DuziViewContext& c, DuziIconCaches& caches)
 {
     GroupLayer all;
+    std::size_t seats = 0;
+    for (const auto& layer : c.view.group.layers) seats += layer.slots.size();
+    all.children.reserve(seats);
     const Vec2 centre = c.centre();
     const DuziGeometry& g = c.geometry;
     const auto highlight = c.motion.highlight();

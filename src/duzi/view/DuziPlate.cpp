@@ -13,6 +13,7 @@
 #include "duzi/view/DuziViewPlacement.h"
 #include "duzi/view/DuziViewStaging.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -398,6 +399,7 @@ std::vector<Layer> DuziPlate::seatTiles(const DuziViewContext& c, int layer)
         "plateTile|" + c.view.group.id.toString() + '|' + c.look.lookKey() + '|' + shortNumber(g.scale) + '|' + std::to_string(layer) + '.';
     const char* const shade = paint.isDark ? "|dark" : "|light";
     std::vector<Layer> tiles;
+    tiles.reserve(static_cast<std::size_t>(std::max(n, 0)));
     for (int slot = 0; slot < n; ++slot) {
         const Path outline = seatOutline(c, layer, slot);
         Fill fill = c.design() == DuziThemeKind::console && !darkGlass
