@@ -152,6 +152,9 @@ DuziSlotGlyph DuziGlyphLayers::glyphFor(const DuziViewContext& c, DuziSlotIndex 
 Layer DuziGlyphLayers::glyphLayer(const DuziViewContext& c, DuziIconCaches& caches)
 {
     GroupLayer all;
+    std::size_t seats = 0;
+    for (const auto& layer : c.view.group.layers) seats += layer.slots.size();
+    all.children.reserve(seats);
     const Vec2 centre = c.centre();
     const DuziGeometry& g = c.geometry;
     const auto highlight = c.motion.highlight();
@@ -159,6 +162,14 @@ Layer DuziGlyphLayers::glyphLayer(const DuziViewContext& c, DuziIconCaches& cach
     const std::string hoverKey = glyphHoverKey(c);
     const double labelLift = DuziViewPlacement::slotLabelSize(c.look) * g.scale;
     const bool solaris = c.design() == DuziThemeKind::solaris;
+    // A glyph's levels are named by role and seat; the names are written into one buffer rather than
+    // made afresh, six a glyph, every frame.
+    std::string role;
+    const auto named = [&role](const char* prefix, const std::string& seat) -> const std::string& {
+        role.assign(prefix);
+        role += seat;
+        return role;
+    };
     for (int l = 0; l < static_cast<int>(c.view.group.layers.size()); ++l) {
         const auto& slots = c.view.group.layers[static_cast<std::size_t>(l)].slots;
         const int n = static_cast<int>(slots.size());
@@ -166,7 +177,7 @@ Layer DuziGlyphLayers::glyphLayer(const DuziViewContext& c, DuziIconCaches& cach
             const DuziSlotIndex seat{l, s};
             const std::string name = seatName(seat);
             DuziSlotGlyph glyph = glyphFor(c, seat, slots[static_cast<std::size_t>(s)]);
-            glyph.hoverProgress = DuziViewLevels::level(c, "glyph.hover." + name, glyph.isHovered ? 1 : 0, lift ? lift : highlight);
+            glyph.hoverProgress = DuziViewLevels::level(c, named("glyph.hover.", name), glyph.isHovered ? 1 : 0, lift ? lift : highlight);
             const DuziPoint point = DuziGeometry::point(g.seatPolar(l, s, n, false));
 
             GroupLayer placed;
@@ -178,11 +189,11 @@ Layer DuziGlyphLayers::glyphLayer(const DuziViewContext& c, DuziIconCaches& cach
                 const Vec2 nudge = magnetNudge(c, l, s);
                 const auto ease = Animation::easeOut(0.18);
                 const auto move = Animation::easeOut(0.22);
-                const double eo = DuziViewLevels::level(c, "glyph.opacity." + name, e.opacity, ease);
-                const double es = DuziViewLevels::level(c, "glyph.scale." + name, e.scale, ease);
-                const double pull = DuziViewLevels::level(c, "glyph.pull." + name, e.pull, move);
-                const double nx = DuziViewLevels::level(c, "glyph.nudgeX." + name, nudge.x, move);
-                const double ny = DuziViewLevels::level(c, "glyph.nudgeY." + name, nudge.y, move);
+                const double eo = DuziViewLevels::level(c, named("glyph.opacity.", name), e.opacity, ease);
+                const double es = DuziViewLevels::level(c, named("glyph.scale.", name), e.scale, ease);
+                const double pull = DuziViewLevels::level(c, named("glyph.pull.", name), e.pull, move);
+                const double nx = DuziViewLevels::level(c, named("glyph.nudgeX.", name), nudge.x, move);
+                const double ny = DuziViewLevels::level(c, named("glyph.nudgeY.", name), nudge.y, move);
                 opacity *= eo;
                 const double x = nx + point.x * (1 - pull);
                 const double y = ny + (point.y - labelLift) * (1 - pull);

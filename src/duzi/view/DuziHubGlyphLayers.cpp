@@ -93,6 +93,10 @@ Layer DuziHubGlyphLayers::closeGlyph(const DuziViewContext& c)
     const double elapsed = redrawClock.value(c.t) * 0.5;
 
     const DuziCloseGlyph::Pose target = glyph.pose();
+    // The arms' levels are named as lookLevel names them; the names are written into one buffer, not
+    // made afresh for each of the arms' 28 levels every frame.
+    std::string role = c.look.lookKey() + "|close.arm";
+    const std::size_t armAt = role.size();
     std::array<DuziCloseGlyph::Pose, 4> poses;
     std::array<DuziCloseGlyph::ArmPose, 4> arms;
     std::array<double, 4> redraws{};
@@ -105,9 +109,14 @@ Layer DuziHubGlyphLayers::closeGlyph(const DuziViewContext& c)
             else if (hoverChanged)
                 animation = row.hover.delayed(row.hoverDelays[static_cast<std::size_t>(i)]);
         }
-        const std::string arm = "close.arm" + std::to_string(i) + ".";
+        role.resize(armAt);
+        role += static_cast<char>('0' + i);
+        role += '.';
+        const std::size_t fieldAt = role.size();
         const auto follow = [&](const char* field, double value) {
-            return DuziViewLevels::lookLevel(c, arm + field, value, animation);
+            role.resize(fieldAt);
+            role += field;
+            return DuziViewLevels::level(c, role, value, animation);
         };
         DuziCloseGlyph::Pose& p = poses[static_cast<std::size_t>(i)];
         p.rotation = follow("rotation", target.rotation);

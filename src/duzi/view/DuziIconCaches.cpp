@@ -4,10 +4,12 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 namespace vorn {
 
@@ -41,6 +43,31 @@ DuziIconCaches& DuziIconCaches::shared()
 void DuziIconCaches::setPieces(std::shared_ptr<const DuziIconPieces> pieces)
 {
     pieces_ = pieces ? std::move(pieces) : std::make_shared<DuziPlainIconPieces>();
+    symbols_.clear();
+}
+
+bool DuziIconCaches::SymbolRequest::operator<(const SymbolRequest& other) const
+{
+    const auto fields = [](const SymbolRequest& r) {
+        return std::tie(r.size, r.frame.x, r.frame.y, r.frame.width, r.frame.height, r.ink.red, r.ink.green, r.ink.blue,
+                        r.ink.alpha, r.name);
+    };
+    return fields(*this) < fields(other);
+}
+
+std::optional<Layer> DuziIconCaches::systemSymbol(const std::string& name, double pointSize, Box frame, Rgba ink)
+{
+    // Only finite numbers order the kept requests strictly.
+    const bool finite = std::isfinite(pointSize) && std::isfinite(frame.x) && std::isfinite(frame.y) && std::isfinite(frame.width) &&
+                        std::isfinite(frame.height) && std::isfinite(ink.red) && std::isfinite(ink.green) &&
+                        std::isfinite(ink.blue) && std::isfinite(ink.alpha);
+    if (!finite) return pieces_->systemSymbol(name, pointSize, frame, ink);
+    SymbolRequest request{name, pointSize, frame, ink};
+    if (const auto kept = symbols_.find(request); kept != symbols_.end()) return kept->second;
+    if (symbols_.size() >= kMostSymbols) symbols_.clear();
+    std::optional<Layer> drawn = pieces_->systemSymbol(name, pointSize, frame, ink);
+    symbols_.emplace(std::move(request), drawn);
+    return drawn;
 }
 
 std::optional<std::string> DuziIconCaches::defaultMarkFolder()

@@ -39,6 +39,10 @@ public:
     void setMarkFolder(std::optional<std::string> folder) { markFolder_ = std::move(folder); }
     const std::optional<std::string>& markFolder() const { return markFolder_; }
     const DuziIconPieces& pieces() const { return *pieces_; }
+    // The pieces' system symbol, kept for each name, size, frame and ink asked for: every frame asks
+    // again for each symbol glyph, whose outline the pieces would build anew from its arcs. Forgotten
+    // when the pieces change; a request with a number that is not finite is not kept.
+    std::optional<Layer> systemSymbol(const std::string& name, double pointSize, Box frame, Rgba ink);
     const DuziIconSource* source() const { return source_.get(); }
 
     // $XDG_CACHE_HOME/vorn/IconMarks when that is an absolute path, else $HOME/.cache/vorn/IconMarks.
@@ -92,6 +96,16 @@ private:
 
     std::shared_ptr<const DuziIconSource> source_;
     std::shared_ptr<const DuziIconPieces> pieces_;
+    struct SymbolRequest {
+        std::string name;
+        double size = 0;
+        Box frame;
+        Rgba ink;
+        bool operator<(const SymbolRequest& other) const;
+    };
+    // A ring shows a few dozen symbols; past this many the kept ones are dropped and kept afresh.
+    static constexpr std::size_t kMostSymbols = 256;
+    std::map<SymbolRequest, std::optional<Layer>> symbols_;
     std::optional<std::string> markFolder_;
     std::map<std::string, DuziIconImage> appIconCache_;
     std::map<std::string, DuziIconImage> markCache_;

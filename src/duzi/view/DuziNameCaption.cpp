@@ -314,7 +314,9 @@ std::optional<DuziNameCaption::Built> DuziNameCaption::overlay(const DuziViewCon
     caption.children.push_back(std::move(plate));
     if (!(canRename && c.state.renaming)) {
         if (crossFading) caption.children.push_back(label(memory.previous, 1 - fadeIn));
-        caption.children.push_back(label(shown, fadeIn));
+        // On the frame a new text replaces the shown one it is still wholly clear: left out, it is
+        // neither measured nor compared, and draws the same nothing.
+        if (!(crossFading && fadeIn <= 0)) caption.children.push_back(label(shown, fadeIn));
     }
     // A settled caption is kept whole. While it cross-fades the whole would change every frame and be
     // drawn again each time, so its parts are kept instead.

@@ -1,5 +1,7 @@
 #include "duzi/view/DuziPlate.h"
 
+#include "base/ShortNumber.h"
+
 #include "duzi/designs/DuziSignatureCurves.h"
 #include "duzi/panel/DuziSeatArrivalOpacity.h"
 #include "duzi/view/DuziObsidianGuides.h"
@@ -11,8 +13,9 @@
 #include "duzi/view/DuziViewPlacement.h"
 #include "duzi/view/DuziViewStaging.h"
 
+#include <algorithm>
 #include <cmath>
-#include <sstream>
+#include <string>
 
 namespace vorn {
 
@@ -204,10 +207,8 @@ std::optional<Layer> DuziPlate::plate(const DuziViewContext& c)
     // is drawn afresh. A plate masked by its arriving seats is kept too: the mask is part of what the
     // cache compares, so it is drawn again only while the seats arrive, and not once a frame after.
     if (!animating) {
-        std::ostringstream key;
-        key << "plate|" << c.view.group.id.toString() << '|' << c.look.lookKey() << '|' << g.scale << '|' << static_cast<int>(k)
-            << (c.paint().isDark ? "|dark" : "|light") << (group.mask ? "|masked" : "");
-        group.key = key.str();
+        group.key = "plate|" + c.view.group.id.toString() + '|' + c.look.lookKey() + '|' + shortNumber(g.scale) + '|' +
+                    std::to_string(static_cast<int>(k)) + (c.paint().isDark ? "|dark" : "|light") + (group.mask ? "|masked" : "");
     }
     // Faded as it is composited: the kept plate is not drawn again while the signature fades it.
     if (signedPlate) return withSignaturePlate(c, DuziDesignDrawing{Layer(std::move(group)), false, std::nullopt}).layer;
@@ -394,11 +395,11 @@ std::vector<Layer> DuziPlate::seatTiles(const DuziViewContext& c, int layer)
     const DuziPaint paint = darkGlass ? c.look.darkGlassPaint(c.pieces()) : c.paint();
     const Box b = ringBox(c);
     // What every tile's key shares, made once a frame rather than once a tile.
-    std::ostringstream shared;
-    shared << "plateTile|" << c.view.group.id.toString() << '|' << c.look.lookKey() << '|' << g.scale << '|' << layer << '.';
-    const std::string prefix = shared.str();
+    const std::string prefix =
+        "plateTile|" + c.view.group.id.toString() + '|' + c.look.lookKey() + '|' + shortNumber(g.scale) + '|' + std::to_string(layer) + '.';
     const char* const shade = paint.isDark ? "|dark" : "|light";
     std::vector<Layer> tiles;
+    tiles.reserve(static_cast<std::size_t>(std::max(n, 0)));
     for (int slot = 0; slot < n; ++slot) {
         const Path outline = seatOutline(c, layer, slot);
         Fill fill = c.design() == DuziThemeKind::console && !darkGlass

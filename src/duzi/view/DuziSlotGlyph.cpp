@@ -495,7 +495,7 @@ Layer DuziSlotGlyph::content(DuziIconCaches& caches, DuziDesignPieces& pieces) c
             icon = caches.pieces().libraryIcon(name, 2, Box::centred({0, 0}, frame, frame), tint);
         } else {
             const double size = side / symbolOpticalScale(name, caches);
-            icon = caches.pieces().systemSymbol(name, size, Box::centred({0, 0}, box, box), tint).value_or(Layer{});
+            icon = caches.systemSymbol(name, size, Box::centred({0, 0}, box, box), tint).value_or(Layer{});
         }
         break;
     }

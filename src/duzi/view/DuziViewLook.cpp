@@ -106,6 +106,8 @@ DuziViewLook DuziViewLook::of(const DuziView& view, const DuziViewState& state, 
     if (d == DuziThemeKind::solaris && !view.isPreview && look.designMoves &&
         profile.slotCollapse == DuziSlotCollapse::toRay && !state.arrivalSettled)
         look.hovered = std::nullopt;
+    look.madeKey_ = look.lookKey();
+    look.madeFrom_ = look.keyParts();
     return look;
 }
 
@@ -229,8 +231,14 @@ std::string DuziViewLook::glassName() const
     return appearance.trueLiquidGlass ? "liquid" : appearance.liquidGlass ? "frost" : "none";
 }
 
+DuziViewLook::KeyParts DuziViewLook::keyParts() const
+{
+    return {plateDesign(), appearance.liquidGlass, appearance.trueLiquidGlass, appearance.palette, paint.isDark, paint.accent};
+}
+
 std::string DuziViewLook::lookKey() const
 {
+    if (madeFrom_ && *madeFrom_ == keyParts()) return madeKey_;
     // The palette's name alone would keep an `auto` ring's rasters in the old colours after the desktop
     // turns dark or takes another accent: the paint drawn is named too.
     return std::string(duziCaseName(plateDesign())) + "." + glassName() + "." + std::string(duziCaseName(appearance.palette)) +

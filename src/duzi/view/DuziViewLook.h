@@ -71,6 +71,22 @@ struct DuziViewLook {
     std::string glassName() const;
     // design.glass.palette (Solaris counted as original): a change of it is never animated.
     std::string lookKey() const;
+
+private:
+    // What the look key is made of. A frame asks for the key dozens of times (levels, kept pictures'
+    // keys); `of` writes it once, and it is written again only for a look whose fields were changed since.
+    struct KeyParts {
+        DuziThemeKind plate = DuziThemeKind::original;
+        bool liquid = false;
+        bool trueLiquid = false;
+        DuziPalette palette{};
+        bool dark = false;
+        Rgba accent{};
+        bool operator==(const KeyParts&) const = default;
+    };
+    KeyParts keyParts() const;
+    std::string madeKey_;
+    std::optional<KeyParts> madeFrom_;
 };
 
 // A design's own glow colour for a glow choice: only `blue` on obsidian, console, dial and Solaris.

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -132,4 +133,50 @@ TEST(DuziIconCaches, TheDefaultFolderFollowsTheCacheHome)
     if (home && home[0] == '/') EXPECT_EQ(DuziIconCaches::defaultMarkFolder(), std::string(home) + "/.cache/vorn/IconMarks");
     if (saved) ::setenv("XDG_CACHE_HOME", keep.c_str(), 1);
     else ::unsetenv("XDG_CACHE_HOME");
+}
+
+// A symbol asked for again is the kept one, drawn once; any change of name, size, frame or ink is drawn
+// afresh and is what the pieces draw; new pieces forget the kept symbols; an unknown symbol stays none;
+// a request with a number that is not finite is drawn every time and never kept.
+TEST(DuziIconCaches, SystemSymbolsAreDrawnOncePerRequestAndForgottenWithThePieces)
+{
+    IconWorld world;
+    const Box frame{-10, -10, 20, 20};
+    const Rgba ink{1, 1, 1, 1};
+    const auto direct = [&](const std::string& name, double size, Box f, Rgba i) { return world.tracer->plain.systemSymbol(name, size, f, i); };
+    const struct {
+        const char* name;
+        double size;
+        Box frame;
+        Rgba ink;
+    } requests[] = {
+        {"gearshape", 16, frame, ink},
+        {"gearshape.fill", 16, frame, ink},
+        {"gearshape", 17, frame, ink},
+        {"gearshape", 16, {-10, -10, 20, 21}, ink},
+        {"gearshape", 16, frame, {1, 1, 1, 0.5}},
+    };
+    for (const auto& r : requests) {
+        SCOPED_TRACE(std::string(r.name) + " at " + std::to_string(r.size));
+        const int before = world.tracer->symbolsDrawn;
+        const auto first = world.caches.systemSymbol(r.name, r.size, r.frame, r.ink);
+        EXPECT_EQ(world.tracer->symbolsDrawn, before + 1);
+        EXPECT_EQ(first, direct(r.name, r.size, r.frame, r.ink));
+        EXPECT_EQ(world.caches.systemSymbol(r.name, r.size, r.frame, r.ink), first);
+        EXPECT_EQ(world.tracer->symbolsDrawn, before + 1) << "asked again, the kept symbol";
+    }
+    EXPECT_FALSE(world.caches.systemSymbol("unknown.symbol", 16, frame, ink));
+    EXPECT_FALSE(world.caches.systemSymbol("unknown.symbol", 16, frame, ink));
+
+    const int drawn = world.tracer->symbolsDrawn;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    world.caches.systemSymbol("gearshape", nan, frame, ink);
+    world.caches.systemSymbol("gearshape", nan, frame, ink);
+    world.caches.systemSymbol("gearshape", 16, {nan, 0, 1, 1}, ink);
+    EXPECT_EQ(world.tracer->symbolsDrawn, drawn + 3) << "not finite: drawn each time";
+
+    auto other = std::make_shared<FakeTracer>();
+    world.caches.setPieces(other);
+    world.caches.systemSymbol("gearshape", 16, frame, ink);
+    EXPECT_EQ(other->symbolsDrawn, 1) << "new pieces draw their own symbol";
 }

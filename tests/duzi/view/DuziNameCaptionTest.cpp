@@ -163,6 +163,12 @@ TEST(DuziNameCaption, ANewTextFadesInOverTheOldOneAndThePlateFollowsUnlessMotion
 
         view.hoveredRaw = DuziSlotIndex{0, 2};
         world.show(view);
+        // The frame the hover changes, the new text has not begun to show: only the old one is there.
+        const auto atChange = DuziNameCaption::overlay(world.context());
+        const auto shownAtChange = textsOf(*atChange);
+        ASSERT_EQ(shownAtChange.size(), 1u);
+        EXPECT_EQ(shownAtChange[0].text, motion ? "Main" : "App 2");
+        EXPECT_EQ(shownAtChange[0].opacity, 1);
         world.scheduler.advance(0.001);
         const auto changed = DuziNameCaption::overlay(world.context());
         const auto texts = textsOf(*changed);

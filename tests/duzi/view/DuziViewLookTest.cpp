@@ -136,3 +136,41 @@ TEST(DuziViewLook, ALiveSolarisRingShowsNoHoverBeforeItsArrivalSettles)
     still.show(DuziView::live(group, configWith(group, DuziThemeKind::solaris, false), DuziSlotIndex{0, 2}));
     EXPECT_TRUE(DuziViewLook::of(*still.state->view(), *still.state, DuziColourScheme::dark, still.pieces).hovered);
 }
+
+// A look made for a frame keeps its key; a look whose fields are changed afterwards (as tests and
+// previews do) must name its new fields, never the kept key, or pictures of another look would be reused.
+TEST(DuziViewLook, TheLookKeyFollowsFieldsChangedAfterTheLookWasMade)
+{
+    const auto plainKey = [](const DuziViewLook& made) {
+        DuziViewLook plain; // never made by `of`: its key is always written from its fields
+        plain.appearance = made.appearance;
+        plain.paint = made.paint;
+        return plain.lookKey();
+    };
+    const struct {
+        const char* change;
+        void (*apply)(DuziViewLook&);
+    } cases[] = {
+        {"design", [](DuziViewLook& l) { l.appearance.theme = DuziThemeKind::chrome; }},
+        {"frost", [](DuziViewLook& l) { l.appearance.liquidGlass = true; }},
+        {"liquid", [](DuziViewLook& l) { l.appearance.trueLiquidGlass = true; }},
+        {"palette", [](DuziViewLook& l) { l.appearance.palette = DuziPalette::metalV2; }},
+        {"shade", [](DuziViewLook& l) { l.paint.isDark = !l.paint.isDark; }},
+        {"accent", [](DuziViewLook& l) { l.paint.accent.green = 0.5 * l.paint.accent.green + 0.25; }},
+    };
+    ViewWorld world;
+    const DuziViewLook made = lookOf(world, DuziAppearance::standard(DuziThemeKind::original));
+    const std::string original = made.lookKey();
+    EXPECT_EQ(original, plainKey(made));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        DuziViewLook changed = made;
+        c.apply(changed);
+        EXPECT_NE(changed.lookKey(), original);
+        EXPECT_EQ(changed.lookKey(), plainKey(changed));
+    }
+    // A field the key does not name leaves it as it was.
+    DuziViewLook hovered = made;
+    hovered.hubHovered = !hovered.hubHovered;
+    EXPECT_EQ(hovered.lookKey(), original);
+}

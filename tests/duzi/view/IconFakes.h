@@ -42,6 +42,7 @@ struct FakeIconSource final : DuziIconSource {
 struct FakeTracer final : DuziIconPieces {
     DuziPlainIconPieces plain;
     mutable int traces = 0;
+    mutable int symbolsDrawn = 0;
     std::uint8_t red = 255, green = 255, blue = 255;
     DuziIconMarkQuality quality = DuziIconMarkQuality::good;
     bool refuses = false;
@@ -50,6 +51,7 @@ struct FakeTracer final : DuziIconPieces {
     std::string replacementName(const std::string& n) const override { return plain.replacementName(n); }
     std::optional<Layer> systemSymbol(const std::string& n, double p, Box f, Rgba i) const override
     {
+        ++symbolsDrawn;
         if (n == "unknown.symbol") return std::nullopt;
         return plain.systemSymbol(n, p, f, i);
     }
