@@ -3,6 +3,7 @@
 #include "base/ShortNumber.h"
 #include "duzi/designs/DuziSignatureCurves.h"
 #include "duzi/designs/DuziSignatureFrame.h"
+#include "duzi/designs/pieces/StraightCubics.h"
 #include "toolkit/layer/MeasuredPath.h"
 
 #include <algorithm>
@@ -215,13 +216,15 @@ Path scaledPath(const Path& path, const LineScale& scale)
     return out;
 }
 
-// The line's stroke over `part` at the seat's scale, in the line's paint at `opacity`.
+// The line's stroke over `part` at the seat's scale, in the line's paint at `opacity`: round-capped and
+// round-joined, its straight pieces drawn as lines (see withStraightCubicsAsLines).
 ShapeLayer lineStroke(const Path& part, const Box& box, double opacity, double width, const LineScale& scale)
 {
     const LinearGradient paint{{{0, Rgba{1, 1, 1, opacity}}, {1, Rgba{0.6, 0.6, 0.6, opacity}}},
                                scale.map({box.x, box.y}),
                                scale.map({box.x, box.y + box.height})};
-    return ShapeLayer{scaledPath(part, scale), std::nullopt, Stroke{Fill(paint), width * scale.factor, LineCap::round, LineJoin::round}};
+    return ShapeLayer{withStraightCubicsAsLines(scaledPath(part, scale)), std::nullopt,
+                      Stroke{Fill(paint), width * scale.factor, LineCap::round, LineJoin::round}};
 }
 
 // The line along an outline: drawn as far as the frame's progress, white at the top fading to a light

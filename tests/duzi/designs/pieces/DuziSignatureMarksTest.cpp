@@ -84,10 +84,34 @@ TEST(DuziSignatureMarks, GlintHeadAndTrail)
     EXPECT_TRUE(empty(draw(overlay(DuziSignature::glint, 0.4, 0.01))));
 }
 
-// The largest distance between matching points of two paths of the same verbs; infinite when their
-// verbs differ.
-double farthestApart(const Path& a, const Path& b)
+// `path` with its lines as the cubics along them that trimming makes of lines.
+Path linesAsCubics(const Path& path)
 {
+    Path out;
+    Vec2 start{}, current{};
+    for (const PathElement& e : path.elements()) {
+        if (e.verb == PathElement::Verb::line) {
+            const Vec2 to = e.points[0];
+            out.cubicTo(current + (to - current) * (1.0 / 3), current + (to - current) * (2.0 / 3), to);
+            current = to;
+            continue;
+        }
+        switch (e.verb) {
+        case PathElement::Verb::move: out.moveTo(e.points[0]); start = current = e.points[0]; break;
+        case PathElement::Verb::quad: out.quadTo(e.points[0], e.points[1]); current = e.points[1]; break;
+        case PathElement::Verb::cubic: out.cubicTo(e.points[0], e.points[1], e.points[2]); current = e.points[2]; break;
+        case PathElement::Verb::close: out.close(); current = start; break;
+        case PathElement::Verb::line: break;
+        }
+    }
+    return out;
+}
+
+// The largest distance between matching points of two paths of the same verbs, lines taken as the
+// cubics along them; infinite when their verbs differ.
+double farthestApart(const Path& left, const Path& right)
+{
+    const Path a = linesAsCubics(left), b = linesAsCubics(right);
     if (a.elements().size() != b.elements().size()) return INFINITY;
     double farthest = 0;
     for (std::size_t i = 0; i < a.elements().size(); ++i) {
@@ -103,8 +127,8 @@ double farthestApart(const Path& a, const Path& b)
 TEST(DuziSignatureMarks, GrowingTraceLineIsTheOutlineTrimmedToTheTip)
 {
     // Every frame of the growth strokes the very curves of the outline trimmed from its start to the
-    // frame's progress, however the line is cut: sides and arcs, a quadratic side, an open outline and
-    // one of two subpaths.
+    // frame's progress (its straight pieces as lines), however the line is cut: sides and arcs, a
+    // quadratic side, an open outline and one of two subpaths.
     Path quadratic;
     quadratic.moveTo({60, 60}).lineTo({180, 60}).quadTo({200, 120}, {150, 170}).lineTo({70, 150}).close();
     Path twoParts = Path().addAnnularSector({120, 120}, 40, 80, -2.0, -1.2).close();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 using namespace vorn;
@@ -104,6 +105,76 @@ TEST(TraceLinePixels, KeptTipGlowFollowsTheGrowingLine)
             ASSERT_TRUE(drawn.group());
             const Layer reference = grownInOnePiece(outline, t, drawn.group()->transform);
             EXPECT_LE(test::largestChannelDifference(traceOnBlack(kept, drawn), traceOnBlack(direct, reference)), 5) << "t = " << t;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A ring seat's outline as seats make it: the outer arc one cubic, two radial sides, and the inner
+// edge flattened into 64 short segments, about a degree apart.
+Path flattenedSeat()
+{
+    const Vec2 centre{120, 120};
+    const double from = -2.0, to = -1.2, inner = 40, outer = 80;
+    Path seat;
+    seat.moveTo({centre.x + outer * std::cos(from), centre.y + outer * std::sin(from)});
+    seat.addArc(centre, outer, from, to);
+    for (int i = 0; i <= 64; ++i) {
+        const double a = to + (from - to) * i / 64;
+        seat.lineTo({centre.x + inner * std::cos(a), centre.y + inner * std::sin(a)});
+    }
+    return seat.close();
+}
+
+// The stroke of a drawn trace's line alone, under the line's group transform; or, `plain`, the
+// outline trimmed to `progress`, as trimming makes it, stroked in the same paint.
+Layer lineAlone(const Layer& drawn, const Path& outline, double progress, bool plain)
+{
+    const GroupLayer* group = drawn.group();
+    const ShapeLayer* line = group ? std::get_if<ShapeLayer>(&group->children.back().node) : nullptr;
+    if (!line) return Layer{};
+    ShapeLayer stroke = *line;
+    if (plain) stroke.path = outline.trimmed(0, progress);
+    GroupLayer alone;
+    alone.transform = group->transform;
+    alone.children.push_back(std::move(stroke));
+    return alone;
+}
+
+TEST(TraceLinePixels, GrowingLineWithItsStraightPiecesAsLinesDrawsTheTrimmedCurves)
+{
+    // The growing line strokes the straight pieces of its trimmed outline as lines rather than the
+    // straight cubics trimming makes of them: within two levels of the stroke of the trimmed curves
+    // over every frame of the growth (every stretch, the tip mid-edge or at a corner), at scales 1 to
+    // 3, on ring lines (a seat's flattened inner edge, where the two levels are, a sector, a rounded
+    // rectangle, a quadratic side) and a fan's line.
+    Path quadratic;
+    quadratic.moveTo({60, 60}).lineTo({180, 60}).quadTo({200, 120}, {150, 170}).lineTo({70, 150}).close();
+    const Path outlines[] = {flattenedSeat(), Path().addAnnularSector({120, 120}, 40, 80, -2.0, -1.2).close(),
+                             Path::roundedRect({70, 60, 90, 64}, 14), quadratic};
+    for (const double scale : {1.0, 2.0, 3.0}) {
+        for (const Path& outline : outlines) {
+            const bool fan = &outline == &outlines[1];
+            LayerRenderer renderer;
+            int compared = 0;
+            for (int frame = 1; frame <= 70; ++frame) {
+                const double t = frame / 120.0;
+                const DuziSignatureFrame f = fan ? DuziSignatureFrame::fan(DuziSignature::trace, 1, 3, t, 0) : DuziSignatureFrame::trace(t, 0);
+                if (!(f.traceProgress > 0 && f.traceProgress < 1) || !(f.traceOpacity > 0)) continue;
+                const Layer drawn = fan ? fanTraceLayer(DuziFanTrace{t, 0, DuziSignature::trace, 1, 3, outline, scale})
+                                        : traceLineLayer(DuziTraceLine{t, 0, outline, scale, {0.5, 0.4}, kTraceSide});
+                const Layer drawnLine = lineAlone(drawn, outline, f.traceProgress, false);
+                const Layer plain = lineAlone(drawn, outline, f.traceProgress, true);
+                ASSERT_TRUE(drawnLine.group() && plain.group()) << "t = " << t;
+                const auto draw = [&](const Layer& layer) { return test::onGround(renderer, layer, kTraceSide, Rgba{0, 0, 0, 1}, scale); };
+                EXPECT_LE(test::largestChannelDifference(draw(drawnLine), draw(plain)), 2)
+                    << "scale " << scale << ", outline " << (&outline - outlines) << ", t = " << t;
+                ++compared;
+            }
+            EXPECT_GT(compared, 20) << "scale " << scale;
         }
     }
 }
