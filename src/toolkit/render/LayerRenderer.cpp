@@ -1004,8 +1004,9 @@ const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double s
             return cached;
         }
         // Its content changed: the new pixels are drawn into the old raster's memory when the size holds.
+        // Its rows say where it was drawn: only there must the memory be cleared again.
         if (std::optional<CachedRaster> stale = takeKept(group.key, scale))
-            scratch_.give(std::move(stale->image));
+            scratch_.give(std::move(stale->image), std::move(stale->rows));
     }
     const QRectF local = contentBounds(group);
     QRect pixels;
