@@ -137,9 +137,12 @@ bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part
         (painter.hasClipping() && !painterClip))
         return false;
     const QPainter::CompositionMode mode = painter.compositionMode();
-    if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Plus)
+    if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Plus &&
+        mode != QPainter::CompositionMode_Screen)
         return false;
-    const auto blend = mode == QPainter::CompositionMode_Plus ? RasterCompositor::Blend::plus : RasterCompositor::Blend::sourceOver;
+    const auto blend = mode == QPainter::CompositionMode_Plus     ? RasterCompositor::Blend::plus
+                       : mode == QPainter::CompositionMode_Screen ? RasterCompositor::Blend::screen
+                                                                   : RasterCompositor::Blend::sourceOver;
     const QTransform& placement = painter.deviceTransform();
     if (placement.type() > QTransform::TxTranslate && !painter.testRenderHint(QPainter::SmoothPixmapTransform))
         return false;
