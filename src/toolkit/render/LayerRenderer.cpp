@@ -137,9 +137,12 @@ bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part
         (painter.hasClipping() && !painterClip))
         return false;
     const QPainter::CompositionMode mode = painter.compositionMode();
-    if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Plus)
+    if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Plus &&
+        mode != QPainter::CompositionMode_Screen)
         return false;
-    const auto blend = mode == QPainter::CompositionMode_Plus ? RasterCompositor::Blend::plus : RasterCompositor::Blend::sourceOver;
+    const auto blend = mode == QPainter::CompositionMode_Plus     ? RasterCompositor::Blend::plus
+                       : mode == QPainter::CompositionMode_Screen ? RasterCompositor::Blend::screen
+                                                                   : RasterCompositor::Blend::sourceOver;
     const QTransform& placement = painter.deviceTransform();
     if (placement.type() > QTransform::TxTranslate && !painter.testRenderHint(QPainter::SmoothPixmapTransform))
         return false;
@@ -1004,8 +1007,9 @@ const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double s
             return cached;
         }
         // Its content changed: the new pixels are drawn into the old raster's memory when the size holds.
+        // Its rows say where it was drawn: only there must the memory be cleared again.
         if (std::optional<CachedRaster> stale = takeKept(group.key, scale))
-            scratch_.give(std::move(stale->image));
+            scratch_.give(std::move(stale->image), std::move(stale->rows));
     }
     const QRectF local = contentBounds(group);
     QRect pixels;
@@ -1025,13 +1029,59 @@ const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double s
     content.saturation = 1;
     CachedRaster raster{std::move(content), QImage(), pixels.topLeft()};
     if (!pixels.isEmpty()) {
-        const QTransform toImage = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(-pixels.x(), -pixels.y());
-        raster.image = rasteriseContent(group, toImage, pixels.size());
+        if (auto picture = functionPictureAsRaster(group, scale)) {
+            raster.image = std::move(picture->first);
+            raster.origin = picture->second;
+        } else {
+            const QTransform toImage = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(-pixels.x(), -pixels.y());
+            raster.image = rasteriseContent(group, toImage, pixels.size());
+        }
         raster.rows = RasterCompositor::nonZeroRows(raster.image);
         raster.drawn = drawnPart(raster.image, raster.rows);
     }
     ++statistics_.rasterised;
     return &storeKept(group.key, scale, std::move(raster));
+}
+
+std::optional<std::pair<QImage, QPoint>> LayerRenderer::functionPictureAsRaster(const GroupLayer& group, double scale)
+{
+    // Drawn onto a clear raster at a whole-pixel offset and its own size, a picture is copied pixel for
+    // pixel (source over clear is the source): a rim's picture of a ring's size would be cleared, copied
+    // and scanned on every tick. Sharing it costs nothing while neither changes, and the function draws
+    // its next tick into memory of its own once the group's stale raster has let go of it.
+    if (group.children.size() != 1 || group.clip || group.mask || (group.brightness != 0 && std::isfinite(group.brightness)) ||
+        blurSigma(group) > 0 || (group.shadow && group.shadow->colour.alpha > 0) || group.blendMode == BlendMode::destinationIn)
+        return std::nullopt;
+    const auto* function = std::get_if<ColorFunctionLayer>(&group.children.front().node);
+    if (!function)
+        return std::nullopt;
+    const double pixelsPerPoint = function->pixelsPerPoint > 0 ? function->pixelsPerPoint : rasterScale(QTransform::fromScale(scale, scale));
+    if (pixelsPerPoint != scale)
+        return std::nullopt;
+    const double edges[] = {function->frame.x * scale, function->frame.y * scale, function->frame.width * scale,
+                            function->frame.height * scale};
+    for (double edge : edges)
+        if (!(std::abs(edge) < 1e7) || std::abs(edge - std::round(edge)) > 1e-9)
+            return std::nullopt;
+    const CachedRaster* raster = functionRaster(*function, pixelsPerPoint);
+    if (!raster || raster->image.format() != QImage::Format_ARGB32_Premultiplied ||
+        raster->image.size() != QSize(static_cast<int>(std::lround(edges[2])), static_cast<int>(std::lround(edges[3]))))
+        return std::nullopt;
+    // The group's own raster keeps a clear pixel round its content: filtering a scaled or turned draw
+    // past the picture's edge must read clear pixels here too.
+    const QImage& image = raster->image;
+    const int w = image.width(), h = image.height();
+    const auto* top = reinterpret_cast<const QRgb*>(image.constScanLine(0));
+    const auto* bottom = reinterpret_cast<const QRgb*>(image.constScanLine(h - 1));
+    for (int x = 0; x < w; ++x)
+        if (top[x] != 0 || bottom[x] != 0)
+            return std::nullopt;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (row[0] != 0 || row[w - 1] != 0)
+            return std::nullopt;
+    }
+    return std::pair(image, QPoint(static_cast<int>(std::lround(edges[0])), static_cast<int>(std::lround(edges[1]))));
 }
 
 // Draws `image` whose pixels `placement` maps to the target's pixels. Qt spreads a draw of more

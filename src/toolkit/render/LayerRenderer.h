@@ -133,6 +133,9 @@ private:
     // Handed out in place: a copy would copy the group's whole subtree on every frame.
     const CachedRaster* groupRaster(const GroupLayer& group, double scale);
     const CachedRaster* functionRaster(const ColorFunctionLayer& function, double pixelsPerPoint);
+    // The picture a keyed group of one colour function at whole pixels would copy onto its clear raster,
+    // with where it lands in that raster's pixels; none when the group does more than show it.
+    std::optional<std::pair<QImage, QPoint>> functionPictureAsRaster(const GroupLayer& group, double scale);
     void warmLayers(const std::vector<Layer>& layers, const QTransform& device);
 
     // Bounds of a layer's pixels in its parent's coordinates; of a group's content in its own.

@@ -79,14 +79,33 @@ inline Pixel mix255(Pixel x, Pixel y, Pixel a)
 // `s` onto `d` as `B` asks. An added light at an opacity is the full sum mixed back with what was there,
 // which is how Qt's Plus works its opacity (and darker where the sum is held at 255 than adding the faded
 // light would be).
+// Each colour 255 − (255 − s)·(255 − d)/255 and the alpha s + d − s·d/255, the products rounded as
+// byteMul rounds: Qt's Screen, to the level (the two forms round apart by one now and then).
+inline Pixel screened(Pixel d, Pixel s)
+{
+    Pixel out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const Pixel a = (s >> shift) & 0xffu, b = (d >> shift) & 0xffu;
+        if (shift == 24) {
+            const Pixel t = a * b;
+            out |= (a + b - ((t + (t >> 8) + 0x80u) >> 8)) << shift;
+        } else {
+            const Pixel t = (255 - a) * (255 - b);
+            out |= (255 - ((t + (t >> 8) + 0x80u) >> 8)) << shift;
+        }
+    }
+    return out;
+}
+
 template <Blend B>
 inline Pixel blendPixel(Pixel d, Pixel s, Pixel constAlpha)
 {
     if constexpr (B == Blend::sourceOver) {
         return sourceOver(d, s, constAlpha);
     } else {
-        const Pixel sum = addSaturated(d, s);
-        return constAlpha == 255 ? sum : mix255(sum, d, constAlpha);
+        // Screened light at an opacity is mixed back with what was there, as added light is.
+        const Pixel full = B == Blend::plus ? addSaturated(d, s) : screened(d, s);
+        return constAlpha == 255 ? full : mix255(full, d, constAlpha);
     }
 }
 
@@ -277,13 +296,37 @@ VORN_AVX2 inline __m256i plus8(__m256i d, __m256i s, Pixel constAlpha, const Lan
     return _mm256_or_si256(rb, ag);
 }
 
+// `s` screened onto `d` for eight pixels, as blendPixel screens: one product a channel, of the colours'
+// complements and of the alphas themselves; the alpha's sum less its product is taken byte by byte
+// (wrapping in between, the result fits a byte).
+VORN_AVX2 inline __m256i screen8(__m256i d, __m256i s, Pixel constAlpha, const Lanes& l)
+{
+    const __m256i colours = _mm256_set1_epi32(0x00ffffff);
+    const __m256i x = _mm256_xor_si256(s, colours), y = _mm256_xor_si256(d, colours);
+    const __m256i rb = _mm256_srli_epi16(byteMulHigh(_mm256_and_si256(x, l.mask), _mm256_and_si256(y, l.mask), l), 8);
+    const __m256i ag = _mm256_andnot_si256(l.mask, byteMulHigh(_mm256_srli_epi16(x, 8), _mm256_srli_epi16(y, 8), l));
+    const __m256i product = _mm256_or_si256(rb, ag);
+    const __m256i alpha = _mm256_andnot_si256(colours, _mm256_sub_epi8(_mm256_add_epi8(s, d), product));
+    const __m256i full = _mm256_or_si256(alpha, _mm256_and_si256(_mm256_xor_si256(product, colours), colours));
+    if (constAlpha == 255)
+        return full;
+    const __m256i a = _mm256_set1_epi16(static_cast<short>(constAlpha));
+    const __m256i b = _mm256_set1_epi16(static_cast<short>(255 - constAlpha));
+    const __m256i mixedRb =
+        _mm256_srli_epi16(mix255High(_mm256_and_si256(full, l.mask), a, _mm256_and_si256(d, l.mask), b, l), 8);
+    const __m256i mixedAg = _mm256_andnot_si256(l.mask, mix255High(_mm256_srli_epi16(full, 8), a, _mm256_srli_epi16(d, 8), b, l));
+    return _mm256_or_si256(mixedRb, mixedAg);
+}
+
 template <Blend B>
 VORN_AVX2 inline __m256i blend8(__m256i d, __m256i s, Pixel constAlpha, const Lanes& l)
 {
     if constexpr (B == Blend::sourceOver)
         return over8(d, s, constAlpha, l);
-    else
+    else if constexpr (B == Blend::plus)
         return plus8(d, s, constAlpha, l);
+    else
+        return screen8(d, s, constAlpha, l);
 }
 
 // Eight pixels blended into `dst`.
@@ -597,13 +640,36 @@ VORN_AVX512 inline __m512i plus16(__m512i s, __m512i d, Pixel constAlpha, const 
     return _mm512_or_si512(rb, ag);
 }
 
+// `s` screened onto `d` for sixteen pixels, as screen8 does.
+VORN_AVX512 inline __m512i screen16(__m512i s, __m512i d, Pixel constAlpha, const Lanes16& l)
+{
+    const __m512i colours = _mm512_set1_epi32(0x00ffffff);
+    const __m512i x = _mm512_xor_si512(s, colours), y = _mm512_xor_si512(d, colours);
+    const __m512i rb = _mm512_srli_epi16(byteMulHigh16(_mm512_and_si512(x, l.mask), _mm512_and_si512(y, l.mask), l), 8);
+    const __m512i ag = _mm512_andnot_si512(l.mask, byteMulHigh16(_mm512_srli_epi16(x, 8), _mm512_srli_epi16(y, 8), l));
+    const __m512i product = _mm512_or_si512(rb, ag);
+    const __m512i alpha = _mm512_andnot_si512(colours, _mm512_sub_epi8(_mm512_add_epi8(s, d), product));
+    const __m512i full = _mm512_or_si512(alpha, _mm512_and_si512(_mm512_xor_si512(product, colours), colours));
+    if (constAlpha == 255)
+        return full;
+    const __m512i a = _mm512_set1_epi16(static_cast<short>(constAlpha));
+    const __m512i b = _mm512_set1_epi16(static_cast<short>(255 - constAlpha));
+    const __m512i mixedRb =
+        _mm512_srli_epi16(mix255High16(_mm512_and_si512(full, l.mask), a, _mm512_and_si512(d, l.mask), b, l), 8);
+    const __m512i mixedAg =
+        _mm512_andnot_si512(l.mask, mix255High16(_mm512_srli_epi16(full, 8), a, _mm512_srli_epi16(d, 8), b, l));
+    return _mm512_or_si512(mixedRb, mixedAg);
+}
+
 template <Blend B>
 VORN_AVX512 inline __m512i blend16(__m512i s, __m512i d, Pixel constAlpha, const Lanes16& l)
 {
     if constexpr (B == Blend::sourceOver)
         return sourceOver16(s, d, constAlpha, l);
-    else
+    else if constexpr (B == Blend::plus)
         return plus16(s, d, constAlpha, l);
+    else
+        return screen16(s, d, constAlpha, l);
 }
 
 VORN_AVX512 inline __m512i interpolate16(__m512i x, __m512i y, __m512i w, __m512i iw, const Lanes16& l)
@@ -723,7 +789,15 @@ Kernels kernelsBlending(RasterCompositor::Kernel kernel)
 
 Kernels kernels(RasterCompositor::Kernel kernel, Blend blend)
 {
-    return blend == Blend::plus ? kernelsBlending<Blend::plus>(kernel) : kernelsBlending<Blend::sourceOver>(kernel);
+    switch (blend) {
+    case Blend::plus:
+        return kernelsBlending<Blend::plus>(kernel);
+    case Blend::screen:
+        return kernelsBlending<Blend::screen>(kernel);
+    case Blend::sourceOver:
+        break;
+    }
+    return kernelsBlending<Blend::sourceOver>(kernel);
 }
 
 // A picture's rows without a call into Qt per row.

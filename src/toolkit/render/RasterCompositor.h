@@ -30,12 +30,13 @@ public:
         portable,    // the plain loop
     };
 
-    // How a drawn pixel meets the target's: source over, or added channel by channel and held at 255
+    // How a drawn pixel meets the target's: source over; added channel by channel and held at 255
     // (with an opacity below one, that sum is then mixed with the target's pixel by the opacity, as Qt's
     // Plus does).
     enum class Blend {
         sourceOver,
         plus,
+        screen, // s + d − s·d on each channel: lights what is there without going past white
     };
 
     // Each row's first and last non-zero column (first > last: the row is clear). Kept pictures are

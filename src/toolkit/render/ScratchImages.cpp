@@ -1,5 +1,7 @@
 #include "toolkit/render/ScratchImages.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace vorn {
@@ -7,13 +9,27 @@ namespace vorn {
 QImage ScratchImages::take(QSize size)
 {
     for (auto it = kept_.begin(); it != kept_.end(); ++it)
-        if (it->size() == size) {
-            QImage image = std::move(*it);
+        if (it->image.size() == size) {
+            QImage image = std::move(it->image);
+            const RasterCompositor::Rows drawn = std::move(it->drawn);
             kept_.erase(it);
             bytes_ -= static_cast<std::size_t>(image.sizeInBytes());
             // Cleared by hand: QImage::fill hands larger images to Qt's thread pool, and waking it
-            // costs more than clearing a few hundred kilobytes on this thread.
-            std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));
+            // costs more than clearing a few hundred kilobytes on this thread. A kept picture that was
+            // mostly clear (a light's band, a rim) needs only its drawn stretches cleared.
+            const auto height = static_cast<std::size_t>(image.height());
+            if (drawn.first.size() != height || drawn.last.size() != height) {
+                std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));
+                return image;
+            }
+            const int width = image.width();
+            for (int y = 0; y < image.height(); ++y) {
+                const int from = std::max(drawn.first[static_cast<std::size_t>(y)], 0);
+                const int to = std::min(drawn.last[static_cast<std::size_t>(y)], width - 1);
+                if (from <= to)
+                    std::memset(reinterpret_cast<std::uint32_t*>(image.scanLine(y)) + from, 0,
+                                static_cast<std::size_t>(to - from + 1) * 4);
+            }
             return image;
         }
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -22,7 +38,7 @@ QImage ScratchImages::take(QSize size)
     return image;
 }
 
-void ScratchImages::give(QImage image)
+void ScratchImages::give(QImage image, RasterCompositor::Rows drawn)
 {
     // Only an image nothing else holds: drawing into a shared one would copy it first.
     if (image.isNull() || !image.isDetached() || image.format() != QImage::Format_ARGB32_Premultiplied)
@@ -31,10 +47,10 @@ void ScratchImages::give(QImage image)
     if (size > byteLimit_)
         return;
     image.setDevicePixelRatio(1);
-    kept_.push_front(std::move(image));
+    kept_.push_front(Kept{std::move(image), std::move(drawn)});
     bytes_ += size;
     while (bytes_ > byteLimit_) {
-        bytes_ -= static_cast<std::size_t>(kept_.back().sizeInBytes());
+        bytes_ -= static_cast<std::size_t>(kept_.back().image.sizeInBytes());
         kept_.pop_back();
     }
 }

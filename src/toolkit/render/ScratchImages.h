@@ -4,6 +4,8 @@
 // kilobytes costs page faults on every first touch, which show in every frame that makes one.
 // A few images of each size are kept, the least recently given back going first beyond the limit.
 
+#include "toolkit/render/RasterCompositor.h"
+
 #include <QImage>
 #include <QSize>
 
@@ -18,17 +20,23 @@ public:
 
     // A premultiplied ARGB image of `size`, all clear, whose pixels nothing else shares.
     QImage take(QSize size);
-    // Keeps `image` for a later take of its size, if nothing else holds its pixels.
-    void give(QImage image);
+    // Keeps `image` for a later take of its size, if nothing else holds its pixels. `drawn`, when it has
+    // a row for each of the image's, holds every non-zero pixel of each row (nonZeroRows or wider): only
+    // those stretches are cleared when it is taken again.
+    void give(QImage image, RasterCompositor::Rows drawn = {});
     void clear();
 
     std::size_t bytes() const { return bytes_; }
     std::size_t count() const { return kept_.size(); }
 
 private:
+    struct Kept {
+        QImage image;
+        RasterCompositor::Rows drawn; // none: the whole image is cleared
+    };
     std::size_t byteLimit_;
     std::size_t bytes_ = 0;
-    std::list<QImage> kept_; // most recently given back first
+    std::list<Kept> kept_; // most recently given back first
 };
 
 } // namespace vorn

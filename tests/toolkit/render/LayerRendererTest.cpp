@@ -834,6 +834,73 @@ TEST(LayerRenderer, ColourFunctionRunsPerPixelOverItsBaseAndIsCachedByTime)
     EXPECT_EQ(renderer.statistics().functionEvaluations, 2u);
 }
 
+TEST(LayerRenderer, AKeyedGroupShowingOnlyAFunctionsPictureDrawsAsOneCopiedOntoItsOwnRaster)
+{
+    // Such a group keeps the function's picture itself as its raster; a second child that draws nothing
+    // makes the group copy the picture onto a clear raster of its own, as any other group does.
+    const auto groupAt = [](AffineTransform transform, double time, bool copies) {
+        ColorFunctionLayer function;
+        function.key = "rim";
+        function.time = time;
+        function.frame = {-30, -25, 60, 50};
+        function.function = [](Vec2 point, double coverage, double t) {
+            return Rgba{0.5 + 0.5 * std::sin(point.x * 0.3 + t), 0.4, point.y > 0 ? 0.9 : 0.1, coverage};
+        };
+        function.coverage = std::make_shared<const Layer>(filled(Path::circle({0, 0}, 22), white));
+        GroupLayer group;
+        group.key = "rim";
+        group.transform = transform;
+        group.children.push_back(function);
+        if (copies)
+            group.children.push_back(filled(Path(), white));
+        return group;
+    };
+    const AffineTransform centre = AffineTransform::translation(60, 50);
+    // Moved, the same pixels. Turned or scaled up, the filter steps in fixed point from the picture's
+    // corner, which lies a pixel further in than the copied raster's, and a few pixels round a level apart.
+    struct Case {
+        const char* name;
+        AffineTransform transform;
+        int bound;
+    };
+    const Case cases[] = {
+        {"moved by whole points", centre, 0},
+        {"moved by a part of a pixel", AffineTransform::translation(60.3, 49.8), 0},
+        {"scaled", AffineTransform::scaling(0.93).then(centre), 0},
+        {"turned", AffineTransform::rotation(0.4).then(centre), 1},
+        {"scaled up", AffineTransform::scaling(1.3).then(centre), 1},
+    };
+    const ShapeLayer backdrop = filled(Path::rect({0, 0, 120, 100}), Rgba{0.1, 0.2, 0.3, 0.7});
+    for (const auto& [name, transform, bound] : cases)
+        for (double scale : {1.0, 2.0}) {
+            LayerRenderer shared, copied;
+            for (double time : {0.0, 1.0}) { // the second tick draws the function into its picture again
+                const QImage a = shared.renderImage(treeOf(120, 100, {backdrop, groupAt(transform, time, false)}), scale);
+                const QImage b = copied.renderImage(treeOf(120, 100, {backdrop, groupAt(transform, time, true)}), scale);
+                ASSERT_EQ(a.size(), b.size());
+                int differing = 0, largest = 0;
+                for (int y = 0; y < a.height(); ++y)
+                    for (int x = 0; x < a.width(); ++x) {
+                        differing += a.pixel(x, y) != b.pixel(x, y);
+                        for (int shift : {0, 8, 16, 24})
+                            largest = std::max(largest, std::abs(int((a.pixel(x, y) >> shift) & 0xff) -
+                                                                 int((b.pixel(x, y) >> shift) & 0xff)));
+                    }
+                EXPECT_LE(largest, bound) << name << " at scale " << scale << ", time " << time;
+                EXPECT_LE(differing, bound * 40) << name << " at scale " << scale << ", time " << time;
+                EXPECT_EQ(shared.statistics().functionEvaluations, copied.statistics().functionEvaluations);
+            }
+        }
+    // As a mask it cuts as the copied raster does.
+    GroupLayer masked;
+    masked.children.push_back(filled(Path::rect({0, 0, 120, 100}), red));
+    masked.mask = std::make_shared<const Layer>(groupAt(centre, 0, false));
+    GroupLayer maskedByCopy = masked;
+    maskedByCopy.mask = std::make_shared<const Layer>(groupAt(centre, 0, true));
+    LayerRenderer a, b;
+    EXPECT_EQ(a.renderImage(treeOf(120, 100, {masked}), 2), b.renderImage(treeOf(120, 100, {maskedByCopy}), 2));
+}
+
 TEST(LayerRenderer, TextIsCentredOnItsAnchor)
 {
     LayerRenderer renderer;

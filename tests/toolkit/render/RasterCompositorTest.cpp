@@ -408,7 +408,9 @@ TEST(RasterCompositor, FindsEachRowsNonZeroStretch)
 // through its general fetch, coarser again than its turned source over: soft pictures stay within two
 // levels, hard single-pixel contrasts within fourteen. Every kernel gives the plain loop's pixels
 // exactly; the backdrop's bright pixels make many sums saturate.
-TEST(RasterCompositor, AddedDrawsGiveQtsPlus)
+namespace {
+
+void expectQtsLight(RasterCompositor::Blend blend, QPainter::CompositionMode mode)
 {
     using Kernel = RasterCompositor::Kernel;
     using Blend = RasterCompositor::Blend;
@@ -426,23 +428,37 @@ TEST(RasterCompositor, AddedDrawsGiveQtsPlus)
         const bool turned = c.placement.type() > QTransform::TxScale;
         const int bound = moved ? (c.opacity < 1 ? 1 : 0) : !turned ? 2 : c.shape == Shape::glow ? 2 : 14;
         for (const QRect& clip : {QRect(), QRect(13, 9, 41, 27)}) {
-            const QImage expected = drawnByQt(picture, part, c.placement, c.opacity, QPainter::CompositionMode_Plus, clip);
+            const QImage expected = drawnByQt(picture, part, c.placement, c.opacity, mode, clip);
             QImage plain = backdrop();
             ASSERT_TRUE(RasterCompositor::draw(plain, clip.isNull() ? plain.rect() : clip, picture, part, c.placement,
-                                               c.opacity, Kernel::portable, nullptr, nullptr, Blend::plus));
+                                               c.opacity, Kernel::portable, nullptr, nullptr, blend));
             const Difference fromQt = compare(plain, expected);
             EXPECT_LE(fromQt.most, bound) << "at " << fromQt.x << "," << fromQt.y;
             for (const Kernel kernel : runningKernels())
                 for (const RasterCompositor::Rows* kept : {static_cast<const RasterCompositor::Rows*>(nullptr), &rows}) {
                     QImage out = backdrop();
                     RasterCompositor::draw(out, clip.isNull() ? out.rect() : clip, picture, part, c.placement, c.opacity, kernel,
-                                           kept, nullptr, Blend::plus);
+                                           kept, nullptr, blend);
                     const Difference d = compare(out, plain);
                     EXPECT_EQ(d.most, 0) << "kernel " << static_cast<int>(kernel) << (kept ? ", stretches" : "") << ", at "
                                          << d.x << "," << d.y;
                 }
         }
     }
+}
+
+} // namespace
+
+TEST(RasterCompositor, AddedDrawsGiveQtsPlus)
+{
+    expectQtsLight(RasterCompositor::Blend::plus, QPainter::CompositionMode_Plus);
+}
+
+// Screened light (a halo's aurora) gives Qt's Screen within the same bounds: the product it takes off
+// the sum is rounded as Qt rounds it, and the backdrop's bright and dark pixels reach both ends.
+TEST(RasterCompositor, ScreenedDrawsGiveQtsScreen)
+{
+    expectQtsLight(RasterCompositor::Blend::screen, QPainter::CompositionMode_Screen);
 }
 
 TEST(RasterCompositor, DrawsOnlyInsideTheClip)
