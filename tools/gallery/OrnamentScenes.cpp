@@ -158,15 +158,24 @@ LayerTree solarisTree(bool isDark, double t, OrnamentStage& stage, bool lit = tr
             mover.content = std::make_shared<const Layer>(moonDisc);
             const bool isLit = lit && o == 1 && m == 0;
             if (isLit) {
-                SolarisSunlitFace face{moonRadius, kScale, amber, 0.9, true, orbit, 48, std::nullopt, "gallery"};
-                mover.edge = std::make_shared<const Layer>(moved(drawSolarisSunlitFace(face, frame).layer, {-moonRadius, -moonRadius}));
                 SolarisOrbitTrail trail{orbit, moonRadius, kScale, amber, 0.9, true, "gallery"};
                 mover.trail = std::make_shared<const Layer>(drawSolarisOrbitTrail(trail, frame).layer);
                 mover.trailSize = {solarisTrailCanvas(trail), solarisTrailCanvas(trail)};
             }
             const DuziDesignDrawing drawn = drawSolarisMover(mover, frame);
-            if (isLit) litMoon = moved(drawn.layer, kCentre);
-            else layers.push_back(moved(drawn.layer, kCentre));
+            if (isLit) {
+                // The lit face over the moon, turned to the sun by itself (its rings stay unturned), where
+                // the mover would have turned it as its edge.
+                const Vec2 p = mover.position(0);
+                SolarisSunlitFace face{moonRadius, kScale, amber, 0.9, true, orbit, 48, std::nullopt, "gallery", solarisFacing(p)};
+                GroupLayer both;
+                both.children.push_back(moved(drawn.layer, kCentre));
+                both.children.push_back(
+                    moved(drawSolarisSunlitFace(face, frame).layer, {kCentre.x + p.x - moonRadius, kCentre.y + p.y - moonRadius}));
+                litMoon = Layer(std::move(both));
+            } else {
+                layers.push_back(moved(drawn.layer, kCentre));
+            }
         }
     }
     if (litMoon) layers.push_back(std::move(*litMoon)); // its wake over the other moons' tracks

@@ -512,6 +512,7 @@ struct SolarisSunlitFace {
     double sunRadius = 0;
     std::optional<double> reach{};
     std::string identity{};
+    double facing = 0; // the turn, in radians, that points the face's +x side at the sun
 };
 struct SolarisOrbitTrail {
     double orbit = 0;

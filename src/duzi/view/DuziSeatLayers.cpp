@@ -292,14 +292,13 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
             face.orbit = g.innerRadius(layer) + (SolarisLayout::place(slot, count).track + 0.5) * SolarisLayout::trackPitch * g.scale;
             face.sunRadius = 0.75 * g.centerRadius;
             face.identity = w.identity;
-            // The face and the wake are drawn with the sun on their +x side: turn them towards the centre.
+            // The face and the wake are drawn with the sun on their +x side: turned towards the centre.
+            // The face turns its own parts (its rings are circles and stay as they are).
             const double towardsSun = std::atan2(point.y, point.x) + std::numbers::pi;
+            face.facing = towardsSun;
             DuziDesignDrawing lit = c.pieces().draw(face, c.frame);
             drawing.animating = drawing.animating || lit.animating;
-            GroupLayer turned;
-            turned.transform = AffineTransform::rotationAbout(moon, towardsSun);
-            turned.children.push_back(moved(std::move(lit.layer), {moon.x - r, moon.y - r}));
-            extras.children.push_back(std::move(turned));
+            extras.children.push_back(moved(std::move(lit.layer), {moon.x - r, moon.y - r}));
             SolarisOrbitTrail trail{*face.orbit, r, g.scale, face.colour, face.strength, face.lit, w.identity};
             DuziDesignDrawing wake = c.pieces().draw(trail, c.frame);
             drawing.animating = drawing.animating || wake.animating;

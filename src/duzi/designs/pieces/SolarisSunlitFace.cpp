@@ -56,11 +56,10 @@ Layer solarisSunlitFaceLayer(const SolarisSunlitFace& face, double level)
     const Rgba colour = face.colour;
     const std::string key = "solaris.face|" + face.identity + "|" + keyOf({r, s, colour.red, colour.green, colour.blue});
 
-    // Everything but the glow rings is still while the face fades: one raster under the opacity.
-    // The sun line's far part, past the reach of the rings' blur, is a picture of its own: inside the
-    // face's it would widen the face's raster, all of it turned with the moon every frame, to the sun.
-    // It is cut where a dash starts, so the two parts draw the dashes the whole line would, and as the
-    // far part overlaps nothing it looks the same under its own opacity as under the face's.
+    // Everything but the glow rings is still while the face fades. The sun line's far part, past the
+    // reach of the rings' blur, is a picture of its own, so the line's picture under the rings stays
+    // small. It is cut where a dash starts, so the two parts draw the dashes the whole line would, and
+    // as the far part overlaps nothing it looks the same under its own opacity as under the face's.
     std::vector<Layer> line;
     std::vector<Layer> farLine;
     if (const auto span = solarisSunLineSpan(face)) {
@@ -94,16 +93,25 @@ Layer solarisSunlitFaceLayer(const SolarisSunlitFace& face, double level)
                               stroked(Path::circle(c, r + 6 * s), withAlpha(L, 0.95), 1.3 * s)});
     rings.transform = AffineTransform::scalingAbout(c, 0.7 + 0.3 * unit(level));
 
-    GroupLayer face0 = group({Layer(keyed(key + "|line", std::move(line))), Layer(std::move(rings)),
-                              Layer(keyed(key + "|still", std::move(still)))});
-    // Once lit the face holds still while its moon turns: one kept picture, turned as a whole, not
-    // three drawn into a fresh offscreen image every frame for their shared opacity.
-    face0.key = key + "|face";
-    face0.opacity = unit(face.strength) * unit(level);
-    if (farLine.empty()) return face0;
-    GroupLayer far = keyed(key + "|farLine", std::move(farLine));
-    far.opacity = face0.opacity;
-    return group({Layer(std::move(face0)), Layer(std::move(far))});
+    // Each part keeps its own picture and takes the face's opacity as it is composited. The rings are
+    // circles about the moon and look the same turned or not: they are composited straight, and only
+    // the line under them and the lit face over them turn to the sun. Turned as one, the whole face's
+    // glow, most of its pixels, was resampled on every frame the moon moved.
+    const double opacity = unit(face.strength) * unit(level);
+    const AffineTransform towardsSun = AffineTransform::rotationAbout(c, std::isfinite(face.facing) ? face.facing : 0);
+    const auto turned = [&](std::string part, std::vector<Layer> children) {
+        GroupLayer picture = keyed(key + part, std::move(children));
+        picture.transform = towardsSun;
+        picture.opacity = opacity;
+        return Layer(std::move(picture));
+    };
+    rings.opacity = opacity;
+    std::vector<Layer> parts;
+    if (!line.empty()) parts.push_back(turned("|line", std::move(line)));
+    parts.push_back(std::move(rings));
+    parts.push_back(turned("|still", std::move(still)));
+    if (!farLine.empty()) parts.push_back(turned("|farLine", std::move(farLine)));
+    return group(std::move(parts));
 }
 
 DuziDesignDrawing drawSolarisSunlitFace(const SolarisSunlitFace& face, const DuziDesignFrame& frame)

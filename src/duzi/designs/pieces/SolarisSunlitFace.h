@@ -1,6 +1,6 @@
 #pragma once
-// The lit face of a hovered solaris moon, drawn with the sun on its +x side: a dashed line to the
-// sun, two glow rings, a bright sun-side gradient and a thin reflection crescent on the sun-side rim.
+// The lit face of a hovered solaris moon, its sun side turned by the face's `facing`: a dashed line to
+// the sun, two glow rings, a bright sun-side gradient and a thin reflection crescent on the sun-side rim.
 // It fades in and out over 0.5 s (ease in-out) while the glow rings grow from 70 %.
 
 #include "duzi/view/DuziDesignPieces.h"
@@ -27,7 +27,9 @@ struct SolarisSunLineSpan {
 std::optional<SolarisSunLineSpan> solarisSunLineSpan(const SolarisSunlitFace& face);
 
 // The face at lit level `level` (0 … 1) in a square of side 2·radius, the moon's centre in its middle
-// (lines and glows reach beyond it).
+// (lines and glows reach beyond it), already turned to the sun: its parts in drawing order, the line
+// under the rings, the rings, the lit face over them and the far line, each a kept picture at the
+// face's opacity.
 Layer solarisSunlitFaceLayer(const SolarisSunlitFace& face, double level);
 
 DuziDesignDrawing drawSolarisSunlitFace(const SolarisSunlitFace& face, const DuziDesignFrame& frame);

@@ -118,9 +118,8 @@ TEST(SolarisSunlitFace, AFarSunLineIsItsOwnPictureWithTheSameDashes)
         face.orbit = c.orbit;
         face.sunRadius = 30;
         const Layer drawn = solarisSunlitFaceLayer(face, 1);
-        const GroupLayer* whole = facePart(drawn, "|face");
-        ASSERT_NE(whole, nullptr);
-        const GroupLayer* near = whole->children.at(0).group(); // the line's near part, under the rings
+        const GroupLayer* near = facePart(drawn, "|line"); // the line's near part, under the rings
+        ASSERT_NE(near, nullptr);
         const GroupLayer* far = facePart(drawn, "|farLine");
         ASSERT_EQ(far != nullptr, c.split) << c.orbit << " " << c.scale;
         std::vector<std::pair<double, double>> all = dashes(*near);
@@ -175,6 +174,39 @@ TEST(SolarisSunlitFace, SunLineRunsToTheSunsEdgeOrIsAStub)
     }
 }
 
+// The face turns its line and lit side to the sun about the moon's centre; the rings, circles about that
+// centre, stay unturned whatever the facing, so their kept picture is only moved. The parts keep pictures
+// of their own, drawn in order: line, rings, lit side, far line.
+TEST(SolarisSunlitFace, TurnsAllButItsRingsToTheSun)
+{
+    SolarisSunlitFace face;
+    face.radius = 15.75;
+    face.scale = 2;
+    face.colour = {1, 0.7, 0.3, 1};
+    face.strength = 1;
+    face.orbit = 200;
+    face.sunRadius = 30;
+    face.identity = "moon-2";
+    const double turns[] = {0, 0.6, -2.5, NAN};
+    for (const double turn : turns) {
+        face.facing = turn;
+        const Layer drawn = solarisSunlitFaceLayer(face, 1);
+        const std::vector<std::string> order{"|line", "|rings", "|still", "|farLine"};
+        ASSERT_EQ(drawn.group()->children.size(), order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const GroupLayer& part = *drawn.group()->children[i].group();
+            ASSERT_TRUE(part.key.ends_with(order[i])) << part.key;
+            const Vec2 centre = part.transform.map({15.75, 15.75});
+            EXPECT_NEAR(centre.x, 15.75, 1e-9);
+            EXPECT_NEAR(centre.y, 15.75, 1e-9);
+            const Vec2 east = part.transform.map({25.75, 15.75});
+            const double angle = order[i] == "|rings" || !std::isfinite(turn) ? 0 : turn;
+            EXPECT_NEAR(east.x, 15.75 + 10 * std::cos(angle), 1e-9) << order[i] << " " << turn;
+            EXPECT_NEAR(east.y, 15.75 + 10 * std::sin(angle), 1e-9) << order[i] << " " << turn;
+        }
+    }
+}
+
 TEST(SolarisSunlitFace, ReflectionIsACrescentOnTheSunSide)
 {
     const Vec2 c{0, 0};
@@ -217,17 +249,19 @@ TEST(SolarisSunlitFace, FadesWithLitOverHalfASecondWhileTheRingsGrow)
     EXPECT_TRUE(start.animating);
     frame.environment.time = 10.25;
     const DuziDesignDrawing middle = drawSolarisSunlitFace(face, frame);
-    const GroupLayer* fading = facePart(middle.layer, "|face");
+    const GroupLayer* fading = facePart(middle.layer, "|still");
     ASSERT_NE(fading, nullptr);
     EXPECT_NEAR(fading->opacity, 0.4, 0.01); // half way on an ease-in-out
-    const GroupLayer& rings = *fading->children.at(1).group();
-    EXPECT_NEAR(rings.transform.a, 0.85, 0.01);
-    EXPECT_DOUBLE_EQ(facePart(middle.layer, "|farLine")->opacity, fading->opacity);
+    const GroupLayer* rings = facePart(middle.layer, "|rings");
+    ASSERT_NE(rings, nullptr);
+    EXPECT_NEAR(rings->transform.a, 0.85, 0.01);
+    // Every part fades alike.
+    for (const char* part : {"|line", "|rings", "|farLine"}) EXPECT_DOUBLE_EQ(facePart(middle.layer, part)->opacity, fading->opacity) << part;
     frame.environment.time = 10.6;
     const DuziDesignDrawing lit = drawSolarisSunlitFace(face, frame);
     EXPECT_FALSE(lit.animating);
-    EXPECT_DOUBLE_EQ(facePart(lit.layer, "|face")->opacity, 0.8);
-    EXPECT_DOUBLE_EQ(facePart(lit.layer, "|face")->children.at(1).group()->transform.a, 1);
+    for (const char* part : {"|line", "|rings", "|still", "|farLine"}) EXPECT_DOUBLE_EQ(facePart(lit.layer, part)->opacity, 0.8) << part;
+    EXPECT_DOUBLE_EQ(facePart(lit.layer, "|rings")->transform.a, 1);
 
     // The lightened colour: 45 % towards white, opaque.
     const Rgba L = solarisLightened({1, 0.6, 0.2, 0.5});
