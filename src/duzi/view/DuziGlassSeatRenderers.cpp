@@ -259,6 +259,7 @@ Layer DuziSeatRenderers::originalGlowHover(const DuziSeatSurface& f)
         k3 = 0.45;
     }
     GroupLayer group;
+    group.children.reserve(4); // shade, sheen, inner shadow and rim, without regrowing the list
     group.children.push_back(filled(f.outline, black(k1)));
     GroupLayer sheen;
     sheen.clip = f.outline;
