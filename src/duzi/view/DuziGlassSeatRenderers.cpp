@@ -100,6 +100,8 @@ Layer DuziSeatRenderers::genericSeat(const DuziSeatSurface& f)
         glass.inWindow = w.isPreview;
         body = glass.body(std::move(body), f.pieces(), f.frame.frame);
         GroupLayer group;
+        // Body, sheen, shade and rim: room for all four spares the list's regrowth on every frame.
+        group.children.reserve(4);
         group.children.push_back(std::move(body.layer));
         GroupLayer sheen;
         sheen.clip = f.outline;
@@ -131,6 +133,7 @@ Layer DuziSeatRenderers::genericSeat(const DuziSeatSurface& f)
         return withShadow(std::move(group), shadow);
     }
     GroupLayer group;
+    group.children.reserve(3);
     const double faceOpacity = w.isOnGlass || !w.liquid() ? 1 : 0.45 * a + 0.55;
     group.children.push_back(faded(
         filled(f.outline, between({{0, w.paint.faceTop}, {1, w.paint.faceBottom}}, start, end, w.side)), faceOpacity));
@@ -256,6 +259,7 @@ Layer DuziSeatRenderers::originalGlowHover(const DuziSeatSurface& f)
         k3 = 0.45;
     }
     GroupLayer group;
+    group.children.reserve(4); // shade, sheen, inner shadow and rim, without regrowing the list
     group.children.push_back(filled(f.outline, black(k1)));
     GroupLayer sheen;
     sheen.clip = f.outline;

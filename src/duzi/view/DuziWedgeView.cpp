@@ -89,6 +89,8 @@ Layer hoverLooks(const DuziSeatSurface& s)
     const DuziAppearance& a = w.appearance;
     const DuziHoverLook look = a.hoverLook;
     GroupLayer looks;
+    // Most seats show one or two looks; room for them up front spares the list's regrowth on every frame.
+    looks.children.reserve(2);
     const Rgba gemTint = w.paint.isDark ? DuziGlowPalette::glowWhite() : DuziGlowPalette::glowGrey();
     if (look == DuziHoverLook::gem && a.theme != DuziThemeKind::solaris && w.theme != DuziThemeKind::ceramic)
         looks.children.push_back(multiplied(
@@ -242,6 +244,7 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
     // 1. The surface, with the light seat shade over it: one raster per hover, selection and drag
     // state, which the moving looks, the shrink and the squash only composite.
     GroupLayer face;
+    face.children.reserve(2);
     // The original glow's face does not change with the hover, so its hover steps share one raster of it.
     const char hovered = originalGlow() ? '-' : isHovered ? '1' : '0';
     face.key = pieceKey(std::string("face|") + hovered + (isSelected ? '1' : '0') + (isDragging ? '1' : '0'));
@@ -253,11 +256,13 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
     face.children.push_back(std::move(surfaceLayer));
     if (auto shade = DuziSeatRenderers::lightSeatShade(surface)) face.children.push_back(std::move(*shade));
     std::vector<Layer> looks;
+    looks.reserve(2 + surface.fadingOver.size());
     looks.push_back(std::move(face));
     for (Layer& over : surface.fadingOver) looks.push_back(std::move(over));
 
     // 2. The hover looks (or the light glass pad) and the metal edge, squashed with the halo glass.
     GroupLayer over;
+    over.children.reserve(2);
     if (whiteArcPlain && !haloGlowConcept()) {
         const double pad = f.level(identity + "|pad", isHovered ? 1 : 0, Animation::easeOut(0.18));
         if (pad > 0.001) {
@@ -294,7 +299,13 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
         f.level(identity + "|shrink", shrinks ? 0.965 : 1, Animation::timingCurve(0.2, 0.7, 0.2, 1.0, 0.6)), bounds, anchor);
     DuziSeatHoverSteps::keep(*this, f, looks);
     const bool shrunkKept = shrink != 1 && DuziSeatHoverSteps::keepShrunk(*this, shrink, bounds, anchor, looks);
-    for (Layer& look : looks) seat.children.push_back(std::move(look));
+    // The looks join the backdrop picture, when there is one, without regrowing the seat's list.
+    if (seat.children.empty()) {
+        seat.children = std::move(looks);
+    } else {
+        seat.children.reserve(seat.children.size() + looks.size());
+        for (Layer& look : looks) seat.children.push_back(std::move(look));
+    }
     seat.opacity = unit(opacity);
     if (shrink != 1 && !shrunkKept) seat.transform = AffineTransform::scalingAbout(anchor, shrink);
     HaloChargeSquashSmooth charge;
