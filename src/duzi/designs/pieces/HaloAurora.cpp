@@ -66,10 +66,14 @@ Layer HaloAuroraEdge::layer(const Path& shape, double scale, Vec2 centre, double
     if (!(fade > 0) || shape.isEmpty()) return Layer(std::move(edge));
     const double theta = phase(elapsed);
     // Stroking the outline with a turning gradient every frame cost most of the aurora's frame. The
-    // stroke and the gradient are each kept instead: the stroke in its colour, the gradient as a mask
-    // of alphas round the origin, turned to this frame's phase and moved to the centre. The mask's
-    // square reaches past the farthest corner of the outline; its side is rounded up to whole steps
-    // so that seats of one layer share it.
+    // stroke and the gradient are each kept instead: the stroke's coverage, and the gradient in the
+    // stroke's colour round the origin, turned to this frame's phase and moved to the centre. The
+    // turned gradient is the drawn content and the stroke its mask, not the other way round: a mask's
+    // turned picture is drawn by Qt's general path, content by the renderer's own (several times
+    // cheaper), and the stroke's coverage lands on whole pixels. The gradient's disc reaches past the
+    // farthest corner of the outline; its radius is rounded up to whole steps so that seats of one layer
+    // share it. A disc rather than its square: its kept picture then has a clear pixel round its edge,
+    // which the renderer's own turned draw asks for.
     const Box bounds = shape.controlBounds();
     double reach = 0;
     for (Vec2 corner : {Vec2{bounds.x, bounds.y}, Vec2{bounds.x + bounds.width, bounds.y}, Vec2{bounds.x, bounds.y + bounds.height},
@@ -86,19 +90,19 @@ Layer HaloAuroraEdge::layer(const Path& shape, double scale, Vec2 centre, double
         line.key = "haloAuroraEdgeLine|" + std::to_string(look);
         line.children.push_back(stroked(shape, colour, width));
         GroupLayer sweep;
-        sweep.key = "haloAuroraSweep|" + std::to_string(ends) + "|" + std::to_string(middle) + "|" + std::to_string(reach);
+        sweep.key = "haloAuroraSweep|";
+        for (double v : {colour.red, colour.green, colour.blue, ends, middle, reach}) sweep.key += std::to_string(v) + "|";
         sweep.transform = AffineTransform::rotation(theta).then(AffineTransform::translation(centre.x, centre.y));
-        const Rgba white{1, 1, 1, 1};
-        sweep.children.push_back(filled(Path::rect({-reach, -reach, 2 * reach, 2 * reach}),
-                                        AngularGradient{{{0, withOpacity(white, ends)},
-                                                         {0.3, withOpacity(white, middle)},
-                                                         {0.7, withOpacity(white, middle)},
-                                                         {1, withOpacity(white, ends)}},
+        sweep.children.push_back(filled(Path::circle({0, 0}, reach),
+                                        AngularGradient{{{0, withOpacity(colour, ends)},
+                                                         {0.3, withOpacity(colour, middle)},
+                                                         {0.7, withOpacity(colour, middle)},
+                                                         {1, withOpacity(colour, ends)}},
                                                         {0, 0}, 0, kTau}));
         GroupLayer lit;
         lit.opacity = halo::unitClamp(fade);
-        lit.mask = std::make_shared<const Layer>(Layer(std::move(sweep)));
-        lit.children.push_back(std::move(line));
+        lit.mask = std::make_shared<const Layer>(Layer(std::move(line)));
+        lit.children.push_back(Layer(std::move(sweep)));
         return Layer(std::move(lit));
     };
     edge.children.push_back(ring({0.62, 0.75, 1.0, 1}, 0.26, 0.08, 2.4 * scale));
