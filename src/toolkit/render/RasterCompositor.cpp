@@ -76,9 +76,6 @@ inline Pixel mix255(Pixel x, Pixel y, Pixel a)
     return u | t;
 }
 
-// `s` onto `d` as `B` asks. An added light at an opacity is the full sum mixed back with what was there,
-// which is how Qt's Plus works its opacity (and darker where the sum is held at 255 than adding the faded
-// light would be).
 // Each colour 255 − (255 − s)·(255 − d)/255 and the alpha s + d − s·d/255, the products rounded as
 // byteMul rounds: Qt's Screen, to the level (the two forms round apart by one now and then).
 inline Pixel screened(Pixel d, Pixel s)
@@ -97,13 +94,15 @@ inline Pixel screened(Pixel d, Pixel s)
     return out;
 }
 
+// `s` onto `d` as `B` asks. An added light at an opacity is the full sum mixed back with what was there,
+// which is how Qt's Plus works its opacity (and darker where the sum is held at 255 than adding the faded
+// light would be); screened light at an opacity is mixed back the same way.
 template <Blend B>
 inline Pixel blendPixel(Pixel d, Pixel s, Pixel constAlpha)
 {
     if constexpr (B == Blend::sourceOver) {
         return sourceOver(d, s, constAlpha);
     } else {
-        // Screened light at an opacity is mixed back with what was there, as added light is.
         const Pixel full = B == Blend::plus ? addSaturated(d, s) : screened(d, s);
         return constAlpha == 255 ? full : mix255(full, d, constAlpha);
     }
@@ -283,17 +282,22 @@ VORN_AVX2 inline __m256i mix255High(__m256i x, __m256i a, __m256i y, __m256i b, 
     return _mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), l.half);
 }
 
+// A blend's full result mixed back with the target by a constant opacity below 1, for eight pixels.
+VORN_AVX2 inline __m256i mixedBack8(__m256i full, __m256i d, Pixel constAlpha, const Lanes& l)
+{
+    if (constAlpha == 255)
+        return full;
+    const __m256i a = _mm256_set1_epi16(static_cast<short>(constAlpha));
+    const __m256i b = _mm256_set1_epi16(static_cast<short>(255 - constAlpha));
+    const __m256i rb = _mm256_srli_epi16(mix255High(_mm256_and_si256(full, l.mask), a, _mm256_and_si256(d, l.mask), b, l), 8);
+    const __m256i ag = _mm256_andnot_si256(l.mask, mix255High(_mm256_srli_epi16(full, 8), a, _mm256_srli_epi16(d, 8), b, l));
+    return _mm256_or_si256(rb, ag);
+}
+
 // `s` added to `d` for eight pixels, as blendPixel adds.
 VORN_AVX2 inline __m256i plus8(__m256i d, __m256i s, Pixel constAlpha, const Lanes& l)
 {
-    const __m256i sum = _mm256_adds_epu8(s, d);
-    if (constAlpha == 255)
-        return sum;
-    const __m256i a = _mm256_set1_epi16(static_cast<short>(constAlpha));
-    const __m256i b = _mm256_set1_epi16(static_cast<short>(255 - constAlpha));
-    const __m256i rb = _mm256_srli_epi16(mix255High(_mm256_and_si256(sum, l.mask), a, _mm256_and_si256(d, l.mask), b, l), 8);
-    const __m256i ag = _mm256_andnot_si256(l.mask, mix255High(_mm256_srli_epi16(sum, 8), a, _mm256_srli_epi16(d, 8), b, l));
-    return _mm256_or_si256(rb, ag);
+    return mixedBack8(_mm256_adds_epu8(s, d), d, constAlpha, l);
 }
 
 // `s` screened onto `d` for eight pixels, as blendPixel screens: one product a channel, of the colours'
@@ -308,14 +312,7 @@ VORN_AVX2 inline __m256i screen8(__m256i d, __m256i s, Pixel constAlpha, const L
     const __m256i product = _mm256_or_si256(rb, ag);
     const __m256i alpha = _mm256_andnot_si256(colours, _mm256_sub_epi8(_mm256_add_epi8(s, d), product));
     const __m256i full = _mm256_or_si256(alpha, _mm256_and_si256(_mm256_xor_si256(product, colours), colours));
-    if (constAlpha == 255)
-        return full;
-    const __m256i a = _mm256_set1_epi16(static_cast<short>(constAlpha));
-    const __m256i b = _mm256_set1_epi16(static_cast<short>(255 - constAlpha));
-    const __m256i mixedRb =
-        _mm256_srli_epi16(mix255High(_mm256_and_si256(full, l.mask), a, _mm256_and_si256(d, l.mask), b, l), 8);
-    const __m256i mixedAg = _mm256_andnot_si256(l.mask, mix255High(_mm256_srli_epi16(full, 8), a, _mm256_srli_epi16(d, 8), b, l));
-    return _mm256_or_si256(mixedRb, mixedAg);
+    return mixedBack8(full, d, constAlpha, l);
 }
 
 template <Blend B>
@@ -627,17 +624,22 @@ VORN_AVX512 inline __m512i mix255High16(__m512i x, __m512i a, __m512i y, __m512i
     return _mm512_add_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), l.half);
 }
 
+// A blend's full result mixed back with the target by a constant opacity below 1, for sixteen pixels.
+VORN_AVX512 inline __m512i mixedBack16(__m512i full, __m512i d, Pixel constAlpha, const Lanes16& l)
+{
+    if (constAlpha == 255)
+        return full;
+    const __m512i a = _mm512_set1_epi16(static_cast<short>(constAlpha));
+    const __m512i b = _mm512_set1_epi16(static_cast<short>(255 - constAlpha));
+    const __m512i rb = _mm512_srli_epi16(mix255High16(_mm512_and_si512(full, l.mask), a, _mm512_and_si512(d, l.mask), b, l), 8);
+    const __m512i ag = _mm512_andnot_si512(l.mask, mix255High16(_mm512_srli_epi16(full, 8), a, _mm512_srli_epi16(d, 8), b, l));
+    return _mm512_or_si512(rb, ag);
+}
+
 // `s` added to `d` for sixteen pixels, as blendPixel adds.
 VORN_AVX512 inline __m512i plus16(__m512i s, __m512i d, Pixel constAlpha, const Lanes16& l)
 {
-    const __m512i sum = _mm512_adds_epu8(s, d);
-    if (constAlpha == 255)
-        return sum;
-    const __m512i a = _mm512_set1_epi16(static_cast<short>(constAlpha));
-    const __m512i b = _mm512_set1_epi16(static_cast<short>(255 - constAlpha));
-    const __m512i rb = _mm512_srli_epi16(mix255High16(_mm512_and_si512(sum, l.mask), a, _mm512_and_si512(d, l.mask), b, l), 8);
-    const __m512i ag = _mm512_andnot_si512(l.mask, mix255High16(_mm512_srli_epi16(sum, 8), a, _mm512_srli_epi16(d, 8), b, l));
-    return _mm512_or_si512(rb, ag);
+    return mixedBack16(_mm512_adds_epu8(s, d), d, constAlpha, l);
 }
 
 // `s` screened onto `d` for sixteen pixels, as screen8 does.
@@ -650,15 +652,7 @@ VORN_AVX512 inline __m512i screen16(__m512i s, __m512i d, Pixel constAlpha, cons
     const __m512i product = _mm512_or_si512(rb, ag);
     const __m512i alpha = _mm512_andnot_si512(colours, _mm512_sub_epi8(_mm512_add_epi8(s, d), product));
     const __m512i full = _mm512_or_si512(alpha, _mm512_and_si512(_mm512_xor_si512(product, colours), colours));
-    if (constAlpha == 255)
-        return full;
-    const __m512i a = _mm512_set1_epi16(static_cast<short>(constAlpha));
-    const __m512i b = _mm512_set1_epi16(static_cast<short>(255 - constAlpha));
-    const __m512i mixedRb =
-        _mm512_srli_epi16(mix255High16(_mm512_and_si512(full, l.mask), a, _mm512_and_si512(d, l.mask), b, l), 8);
-    const __m512i mixedAg =
-        _mm512_andnot_si512(l.mask, mix255High16(_mm512_srli_epi16(full, 8), a, _mm512_srli_epi16(d, 8), b, l));
-    return _mm512_or_si512(mixedRb, mixedAg);
+    return mixedBack16(full, d, constAlpha, l);
 }
 
 template <Blend B>

@@ -43,6 +43,21 @@ std::vector<ShapeLayer> strokes(const Layer& layer)
 
 Path seatOutline() { return Path().addAnnularSector({120, 120}, 40, 80, -2.0, -1.2).close(); }
 
+// A lamp on the seat above, with its arc on the seat's outer edge.
+DuziBootLamp seatLamp()
+{
+    DuziBootLamp lamp;
+    lamp.shape = seatOutline();
+    lamp.from = -115;
+    lamp.to = -70;
+    lamp.radius = 78;
+    lamp.light = Rgba{1, 0.7, 0.3, 1};
+    lamp.lineWidth = 1.5;
+    lamp.inset = 2;
+    lamp.side = 240;
+    return lamp;
+}
+
 TEST(DuziSignatureMarks, SonarOverlayShowsOnlyWhileTheSweepIsUnderWay)
 {
     // Present only while 0.5 < Σ < 359.5, so no seam shows at twelve o'clock.
@@ -253,15 +268,7 @@ TEST(DuziSignatureMarks, TraceLineDrawsItsOutlineAsItProgresses)
 
 TEST(DuziSignatureMarks, BootLampsFlashAndGoDarkWhenClosing)
 {
-    DuziBootLamp lamp;
-    lamp.shape = seatOutline();
-    lamp.from = -115;
-    lamp.to = -70;
-    lamp.radius = 78;
-    lamp.light = Rgba{1, 0.7, 0.3, 1};
-    lamp.lineWidth = 1.5;
-    lamp.inset = 2;
-    lamp.side = 240;
+    DuziBootLamp lamp = seatLamp();
     lamp.layer = 2;
     lamp.index = 12;
     const auto at = [&](double t, double c, bool fan = false) {
@@ -320,20 +327,12 @@ TEST(DuziSignatureMarks, SeatsAskWhetherTheirLampOrLineShowsAsTheMarksDo)
             for (const bool fan : {false, true})
                 for (const int layer : {0, 2})
                     for (const int index : {0, 5, 13}) {
-                        DuziBootLamp lamp;
+                        DuziBootLamp lamp = seatLamp();
                         lamp.t = t;
                         lamp.c = c;
                         lamp.fan = fan;
                         lamp.layer = layer;
                         lamp.index = index;
-                        lamp.shape = seatOutline();
-                        lamp.from = -115;
-                        lamp.to = -70;
-                        lamp.radius = 78;
-                        lamp.light = Rgba{1, 0.7, 0.3, 1};
-                        lamp.lineWidth = 1.5;
-                        lamp.inset = 2;
-                        lamp.side = 240;
                         const bool on = DuziSignatureFrame::bootLampLit(fan, layer, index, t, c);
                         EXPECT_EQ(on, !empty(draw(lamp))) << "t = " << t << ", c = " << c << ", fan " << fan << ", layer "
                                                           << layer << ", index " << index;

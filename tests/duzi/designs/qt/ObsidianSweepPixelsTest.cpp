@@ -37,6 +37,16 @@ ObsidianOrbitSweep blueSweep(double angle, double scale, std::string identity)
     return sweep;
 }
 
+// `layers` over the design's dark ground, on a square of `side` points.
+LayerTree onDarkGround(double side, std::vector<Layer> layers)
+{
+    LayerTree tree;
+    tree.size = {side, side};
+    tree.layers.push_back(ShapeLayer{Path::rect({0, 0, side, side}), Fill(Rgba{0.07, 0.07, 0.08, 1}), std::nullopt});
+    for (Layer& layer : layers) tree.layers.push_back(std::move(layer));
+    return tree;
+}
+
 } // namespace
 
 TEST(ObsidianSweepPixels, ALineGrownInPiecesMeetsWithNoGapAlongTheWholeLine)
@@ -44,12 +54,7 @@ TEST(ObsidianSweepPixels, ALineGrownInPiecesMeetsWithNoGapAlongTheWholeLine)
     const ObsidianOrbitSweep sweep = blueSweep(-1.2, 1.5, "pixels");
     const auto circles = obsidianSweepCircles(sweep.rings);
     const auto picture = [&](double progress) {
-        LayerTree tree;
-        tree.size = {240, 240};
-        tree.layers.push_back(ShapeLayer{Path::rect({0, 0, 240, 240}), Fill(Rgba{0.07, 0.07, 0.08, 1}), std::nullopt});
-        tree.layers.push_back(obsidianOrbitSweepLayer(sweep, circles, {progress, progress}));
-        LayerRenderer renderer;
-        return renderer.renderImage(tree, 2);
+        return LayerRenderer().renderImage(onDarkGround(240, {obsidianOrbitSweepLayer(sweep, circles, {progress, progress})}), 2);
     };
     const QImage pieces = picture(0.9999999); // all but a hair grown: still in pieces
     const QImage whole = picture(1);          // grown: one stroke per arc
@@ -90,13 +95,7 @@ TEST(ObsidianSweepPixels, AGrownLineDrawnStraightLooksAsItsKeptPictureDid)
     const auto isLine = [](const Layer& child) {
         return !child.group() || child.group()->key.find("|line|whole|") != std::string::npos;
     };
-    const auto treeOf = [](Layer sweepLayer) {
-        LayerTree tree;
-        tree.size = {240, 240};
-        tree.layers.push_back(ShapeLayer{Path::rect({0, 0, 240, 240}), Fill(Rgba{0.07, 0.07, 0.08, 1}), std::nullopt});
-        tree.layers.push_back(std::move(sweepLayer));
-        return tree;
-    };
+    const auto treeOf = [](Layer sweepLayer) { return onDarkGround(240, {std::move(sweepLayer)}); };
     // The grown sweep, and the same with each circle's two strokes kept as one picture.
     const Layer grown = obsidianOrbitSweepLayer(sweep, circles, {1, 1});
     GroupLayer kept;
@@ -156,11 +155,7 @@ TEST(ObsidianSweepPixels, ClosingACircleRedrawsThatCircleOnly)
     sweep.side = 560;
     const auto circles = obsidianSweepCircles(sweep.rings);
     const auto treeOf = [&](double inner, double outer) {
-        LayerTree tree;
-        tree.size = {560, 560};
-        tree.layers.push_back(ShapeLayer{Path::rect({0, 0, 560, 560}), Fill(Rgba{0.07, 0.07, 0.08, 1}), std::nullopt});
-        tree.layers.push_back(obsidianOrbitSweepLayer(sweep, circles, {inner, outer}));
-        return tree;
+        return onDarkGround(560, {obsidianOrbitSweepLayer(sweep, circles, {inner, outer})});
     };
     const double scale = 2;
     // The inner circle's line and its glow's blurred tails reach 76 points and some 30 more from the middle.
@@ -187,13 +182,7 @@ TEST(ObsidianSweepPixels, TheGlowInPiecesLooksAsTheWholeArcBlurred)
     sweep.side = 560;
     const auto circles = obsidianSweepCircles(sweep.rings);
     const Layer grown = obsidianOrbitSweepLayer(sweep, circles, {1, 1});
-    const auto treeOf = [](std::vector<Layer> glows) {
-        LayerTree tree;
-        tree.size = {560, 560};
-        tree.layers.push_back(ShapeLayer{Path::rect({0, 0, 560, 560}), Fill(Rgba{0.07, 0.07, 0.08, 1}), std::nullopt});
-        for (Layer& glow : glows) tree.layers.push_back(std::move(glow));
-        return tree;
-    };
+    const auto treeOf = [](std::vector<Layer> glows) { return onDarkGround(560, std::move(glows)); };
     std::vector<Layer> pieces;
     for (const Layer& circle : grown.group()->children)
         for (const Layer& child : circle.group()->children)
@@ -227,13 +216,7 @@ TEST(ObsidianSweepPixels, TheTipsDrawnStraightLookAsWhenKept)
     sweep.rings = {76, 196};
     sweep.side = 560;
     const auto circles = obsidianSweepCircles(sweep.rings);
-    const auto treeOf = [](Layer sweepLayer) {
-        LayerTree tree;
-        tree.size = {560, 560};
-        tree.layers.push_back(ShapeLayer{Path::rect({0, 0, 560, 560}), Fill(Rgba{0.07, 0.07, 0.08, 1}), std::nullopt});
-        tree.layers.push_back(std::move(sweepLayer));
-        return tree;
-    };
+    const auto treeOf = [](Layer sweepLayer) { return onDarkGround(560, {std::move(sweepLayer)}); };
     // Every piece not kept (a blurred glow, a line's stroke) kept under a key of its own.
     const auto tipsKept = [](Layer layer, int& tips) {
         for (Layer& circle : std::get<GroupLayer>(layer.node).children)
