@@ -1069,19 +1069,9 @@ std::optional<std::pair<QImage, QPoint>> LayerRenderer::functionPictureAsRaster(
         return std::nullopt;
     // The group's own raster keeps a clear pixel round its content: filtering a scaled or turned draw
     // past the picture's edge must read clear pixels here too.
-    const QImage& image = raster->image;
-    const int w = image.width(), h = image.height();
-    const auto* top = reinterpret_cast<const QRgb*>(image.constScanLine(0));
-    const auto* bottom = reinterpret_cast<const QRgb*>(image.constScanLine(h - 1));
-    for (int x = 0; x < w; ++x)
-        if (top[x] != 0 || bottom[x] != 0)
-            return std::nullopt;
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        if (row[0] != 0 || row[w - 1] != 0)
-            return std::nullopt;
-    }
-    return std::pair(image, QPoint(static_cast<int>(std::lround(edges[0])), static_cast<int>(std::lround(edges[1]))));
+    if (!RasterCompositor::clearRing(raster->image, raster->image.rect()))
+        return std::nullopt;
+    return std::pair(raster->image, QPoint(static_cast<int>(std::lround(edges[0])), static_cast<int>(std::lround(edges[1]))));
 }
 
 // Draws `image` whose pixels `placement` maps to the target's pixels. Qt spreads a draw of more

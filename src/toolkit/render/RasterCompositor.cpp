@@ -1022,26 +1022,6 @@ void drawScaled(QImage& target, std::span<const QRect> clips, const QImage& imag
     }
 }
 
-// Whether the pixels round the edge of `part` are all clear. A turned picture's edge then only fades
-// in from clear: which of the target pixels along the turned edge are drawn changes nothing, so they are
-// found here with plain arithmetic rather than with Qt's rasteriser.
-bool clearRing(const QImage& image, const QRect& part)
-{
-    const SourceRows rowOf(image);
-    for (const int y : {part.top(), part.bottom()}) {
-        const Pixel* row = rowOf(y);
-        for (int x = part.left(); x <= part.right(); ++x)
-            if (row[x] != 0)
-                return false;
-    }
-    for (int y = part.top() + 1; y < part.bottom(); ++y) {
-        const Pixel* row = rowOf(y);
-        if (row[part.left()] != 0 || row[part.right()] != 0)
-            return false;
-    }
-    return true;
-}
-
 // A placement that turns (or shears): each target pixel whose centre falls inside the placed part is
 // taken back into the picture and filtered from its four nearest pixels, stepping in 16.16 fixed point
 // from the first pixel of each row as Qt's span does. Qt's own turned draw reads its positions a little
@@ -1101,6 +1081,26 @@ bool isUsable(const QTransform& t)
 }
 
 } // namespace
+
+// Whether the pixels round the edge of `part` are all clear. A turned picture's edge then only fades
+// in from clear: which of the target pixels along the turned edge are drawn changes nothing, so they are
+// found here with plain arithmetic rather than with Qt's rasteriser.
+bool RasterCompositor::clearRing(const QImage& image, const QRect& part)
+{
+    const SourceRows rowOf(image);
+    for (const int y : {part.top(), part.bottom()}) {
+        const Pixel* row = rowOf(y);
+        for (int x = part.left(); x <= part.right(); ++x)
+            if (row[x] != 0)
+                return false;
+    }
+    for (int y = part.top() + 1; y < part.bottom(); ++y) {
+        const Pixel* row = rowOf(y);
+        if (row[part.left()] != 0 || row[part.right()] != 0)
+            return false;
+    }
+    return true;
+}
 
 RasterCompositor::Rows RasterCompositor::nonZeroRows(const QImage& image)
 {

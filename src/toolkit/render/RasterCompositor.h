@@ -52,8 +52,9 @@ public:
     // edges of `part` held. `opacity` is the painter's, 0 to 1.
     // False, with nothing drawn, for what it does not handle: other formats, a tinted turn, a turn or
     // shear of a part with any pixel on its edge, perspective, less than half size across when
-    // unturned, a non-finite or huge transform, an empty part, a picture over 32767 pixels wide or tall. `rows`, when given, is nonZeroRows of `image` (or wider stretches);
-    // it is ignored when it does not have a row for each of the image's. `tint`, when given, recolours
+    // unturned, a non-finite or huge transform, an empty part, a picture over 32767 pixels wide or tall.
+    // `rows`, when given, is nonZeroRows of `image` (or wider stretches); it is ignored when it does not
+    // have a row for each of the image's. `tint`, when given, recolours
     // the image's pixels before they are filtered and blended: the same pixels as drawing a copy of the
     // image tinted whole, without making one.
     static bool draw(QImage& target, const QRect& clip, const QImage& image, const QRect& part,
@@ -68,6 +69,9 @@ public:
 
     // True when `kernel` runs on this processor (a draw asking for one that does not uses the plain loop).
     static bool runs(Kernel kernel);
+    // Whether every pixel round the edge of `part` of `image` (premultiplied ARGB32) is clear: a turned
+    // draw of such a part is one draw takes.
+    static bool clearRing(const QImage& image, const QRect& part);
 };
 
 } // namespace vorn

@@ -10,6 +10,8 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vorn {
 
@@ -139,18 +141,10 @@ constexpr double kPiecesFrom = 300;
 // would otherwise clear, fill, mask and add onto the bezel though the mask clears it there. The pieces'
 // edges lie on multiples of 4 points (whole pixels at 1, 1.25, 1.5, 1.75, 2 or 3 pixels per point), so
 // each pixel is one piece's; the light is added, so even a pixel two pieces share gets the same sum.
-struct LivingLightMasks {
-    double side = -1;
-    bool inPieces = false;
-    std::vector<std::shared_ptr<const Layer>> masks{};
-};
+using LivingLightMasks = std::vector<std::shared_ptr<const Layer>>;
 
-const LivingLightMasks& livingLightMasks(double side, bool inPieces)
+LivingLightMasks makeLivingLightMasks(double side, bool inPieces)
 {
-    thread_local LivingLightMasks made;
-    if (made.side == side && made.inPieces == inPieces) return made;
-    made.side = side, made.inPieces = inPieces;
-    made.masks.clear();
     const double inner = std::floor(smallestOpeningRatio() * side / 2 / std::numbers::sqrt2 - 0.01 * side);
     const double a = 4 * std::ceil((side / 2 - inner) / 4), b = 4 * std::floor((side / 2 + inner) / 4);
     std::vector<Box> cuts;
@@ -161,14 +155,22 @@ const LivingLightMasks& livingLightMasks(double side, bool inPieces)
         cuts = {{-m, -m, side + 2 * m, a + m}, {-m, a, a + m, b - a}, {b, a, side - b + m, b - a}, {-m, b, side + 2 * m, side - b + m}};
     }
     const Path band = duziChromeBandPath({0, 0, side, side});
+    LivingLightMasks masks;
     for (std::size_t i = 0; i < std::max<std::size_t>(cuts.size(), 1); ++i) {
         GroupLayer mask;
         mask.key = cuts.empty() ? "chromeLivingLightMask" : "chromeLivingLightMask/" + std::to_string(i);
         if (!cuts.empty()) mask.clip = Path::rect(cuts[i]);
         mask.children.push_back(ShapeLayer{band, Fill(Rgba{1, 1, 1, 1}), std::nullopt});
-        made.masks.push_back(std::make_shared<const Layer>(std::move(mask)));
+        masks.push_back(std::make_shared<const Layer>(std::move(mask)));
     }
-    return made;
+    return masks;
+}
+
+// The last masks made are kept per thread; the reference holds until the next call.
+const LivingLightMasks& livingLightMasks(double side, bool inPieces)
+{
+    thread_local RecentlyMade<std::pair<double, bool>, LivingLightMasks, 1> made;
+    return made.get({side, inPieces}, [&] { return makeLivingLightMasks(side, inPieces); });
 }
 
 } // namespace
@@ -238,22 +240,22 @@ DuziDesignDrawing duziChromeLivingLight(double side, const DuziDesignFrame& fram
 
     const bool inPieces = side >= kPiecesFrom;
     const LivingLightMasks& masks = livingLightMasks(side, inPieces);
-    if (masks.masks.size() > 1) blurred.key = "chromeLivingLightBlur"; // blurred once a tick for all the pieces
+    if (masks.size() > 1) blurred.key = "chromeLivingLightBlur"; // blurred once a tick for all the pieces
     const auto piece = [&](std::size_t i) {
         GroupLayer light;
         // Redrawn only when its tick moves the arcs.
-        light.key = masks.masks.size() > 1 ? "chromeLivingLight/" + std::to_string(i) : "chromeLivingLight";
-        light.mask = masks.masks[i];
+        light.key = masks.size() > 1 ? "chromeLivingLight/" + std::to_string(i) : "chromeLivingLight";
+        light.mask = masks[i];
         light.blendMode = BlendMode::plusLighter;
         light.opacity = 0.62;
         light.children.push_back(blurred);
         return light;
     };
     GroupLayer light;
-    if (masks.masks.size() == 1) {
+    if (masks.size() == 1) {
         light = piece(0);
     } else {
-        for (std::size_t i = 0; i < masks.masks.size(); ++i) light.children.push_back(piece(i));
+        for (std::size_t i = 0; i < masks.size(); ++i) light.children.push_back(piece(i));
     }
 
     DuziDesignDrawing drawing;
