@@ -113,7 +113,7 @@ TEST(DuziChromeCentrePicture, TheLightLeavesOutOnlyCornersItNeverReaches)
             }
 }
 
-// A large light is kept in four pieces round the opening's middle, the blurred arcs kept once a tick for
+// A large light is kept in pieces that hug the bezel's band, the blurred arcs kept once a tick for
 // them all: added onto a mid-grey ground, the pieces must give the light drawn as one picture (the band
 // as its mask, the arcs blurred on their own), at the sizes and scales a hub is drawn at, placed on whole
 // points and between them.
@@ -131,7 +131,7 @@ TEST(DuziChromeCentrePicture, TheLightInPiecesIsTheLightInOnePicture)
                     EXPECT_LT(side, 300) << "only a small light is one picture";
                     continue;
                 }
-                ASSERT_EQ(pieces.children.size(), 4u);
+                ASSERT_GE(pieces.children.size(), 2u);
                 GroupLayer mask;
                 mask.children.push_back(ShapeLayer{duziChromeBandPath({0, 0, side, side}), Fill(Rgba{1, 1, 1, 1}), std::nullopt});
                 GroupLayer blurred = *pieces.children.at(0).group()->children.at(0).group();
