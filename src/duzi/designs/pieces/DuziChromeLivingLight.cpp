@@ -83,8 +83,6 @@ std::vector<GradientStop> livingLightStops(double width, double brightness)
 
 namespace {
 
-// Angular samples of the combined light: every half degree.
-constexpr int kLightSamples = 720;
 constexpr double kLivingLightTicksPerSecond = 30;
 constexpr double kLivingLightInterval = 1 / kLivingLightTicksPerSecond;
 
@@ -111,7 +109,9 @@ Path makeLivingLightArea(double side)
     // the blur), and to the square's edges where the outline comes that close to them. The area still
     // spans the whole square, so the light's pictures keep their size and place.
     Path area;
-    for (int degrees = 0; degrees <= 360; degrees += 2) {
+    // Every 6 degrees: a chord then falls short of the curve by under a thousandth of the side, well
+    // inside the tenth the area keeps past the blur's reach (fewer points to compare on every frame).
+    for (int degrees = 0; degrees <= 360; degrees += 6) {
         const double theta = degrees * kPi / 180;
         const double sine = std::sin(theta), cosine = std::cos(theta);
         const double toEdge = side / 2 / std::max(std::abs(sine), std::abs(cosine));
@@ -243,11 +243,12 @@ const LivingLightMasks& livingLightMasks(double side, bool inPieces)
 
 } // namespace
 
-Layer livingLightArcs(double side, double t)
+Layer livingLightArcs(double side, double t, int samples)
 {
+    samples = std::clamp(samples, 1, 3600);
     // The six arcs are white over one another, so where they overlap their opacities combine as
-    // 1 − Π(1 − a): one angular gradient sampled every half degree draws the same light as six, at a
-    // sixth of the cost.
+    // 1 − Π(1 − a): one angular gradient sampled round the turn draws the same light as six, at a sixth
+    // of the cost.
     std::array<LivingLightArc, 6> arcs;
     std::array<double, 6> starts{};
     for (int i = 0; i < 6; ++i) {
@@ -258,9 +259,9 @@ Layer livingLightArcs(double side, double t)
         starts[static_cast<std::size_t>(i)] = degrees / 360;
     }
     std::vector<GradientStop> stops;
-    stops.reserve(kLightSamples + 1);
-    for (int k = 0; k <= kLightSamples; ++k) {
-        const double u = static_cast<double>(k) / kLightSamples;
+    stops.reserve(static_cast<std::size_t>(samples) + 1);
+    for (int k = 0; k <= samples; ++k) {
+        const double u = static_cast<double>(k) / samples;
         double clear = 1;
         for (std::size_t i = 0; i < arcs.size(); ++i) {
             double location = u - starts[i];
