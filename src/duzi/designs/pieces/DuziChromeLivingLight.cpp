@@ -189,8 +189,9 @@ std::vector<Box> livingLightCuts(double side)
     if (!(rows[1] > 0 && rows[1] < rows[2] && rows[2] < rows[3] && rows[3] < rows[4] && rows[4] < side)) return {};
     const std::vector<Vec2> outline = polygonPoints(duziChromeOutlinePath({0, 0, side, side}));
     const std::vector<Vec2> hole = polygonPoints(duziChromeOpeningPath({0, 0, side, side}));
-    // Antialiased edges reach less than a pixel, at most a point, past the polygons.
-    constexpr double kEdge = 1;
+    // Antialiased edges reach up to a pixel past the polygons: a point at one pixel per point, and no more
+    // than this margin for a hub drawn shrunk (a pulse about its centre) down to half a pixel per point.
+    constexpr double kEdge = 2;
     // Cuts at the square's sides run well past them: only edges inside the square cut the band.
     const double far = side;
     std::vector<Box> cuts;

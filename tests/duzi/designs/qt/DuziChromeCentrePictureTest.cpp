@@ -115,14 +115,14 @@ TEST(DuziChromeCentrePicture, TheLightLeavesOutOnlyCornersItNeverReaches)
 
 // A large light is kept in pieces that hug the bezel's band, the blurred arcs kept once a tick for
 // them all: added onto a mid-grey ground, the pieces must give the light drawn as one picture with the
-// band as its mask, at the sizes and scales a hub is drawn at, placed on whole points and between them.
-// From the same kept blur, within a level (each piece filters it up from its own corner); against the
-// arcs sampled every half degree and blurred inside the picture, within two levels (that blur meets the
-// quarter-size grid apart from a kept one).
+// band as its mask, at the sizes and scales a hub is drawn at (shrunk too), placed on whole points and
+// between them. From the same kept blur, within a level (each piece filters it up from its own corner);
+// against the arcs sampled every half degree and blurred inside the picture, within two levels (that
+// blur meets the quarter-size grid apart from a kept one).
 TEST(DuziChromeCentrePicture, TheLightInPiecesIsTheLightInOnePicture)
 {
     for (const double side : {168.0, 256.0, 300.0, 364.0, 420.0, 501.0})
-        for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0})
+        for (const double scale : {0.5, 1.0, 1.25, 1.5, 1.75, 2.0, 3.0})
             for (const double t : {0.0, 13.25, 59.9}) {
                 SCOPED_TRACE(testing::Message() << "side " << side << " scale " << scale << " at " << t);
                 DuziDesignFrame frame;
