@@ -173,20 +173,20 @@ std::optional<std::pair<double, double>> acrossBetween(const std::vector<Vec2>& 
     return std::pair{low, high};
 }
 
-// The rectangles the light is cut to in a `side` square: five bands of rows round the opening, each cut
-// to the columns the bezel's band reaches there, the three middle ones without the opening's middle
-// (left and right pieces). None when the square is too small for that to leave anything out.
+// The rectangles the light is cut to in a `side` square: three bands of rows, each cut to the columns the
+// bezel's band reaches there, the middle one without the opening's middle (a left and a right piece).
+// None when the square is too small for that to leave anything out.
 std::vector<Box> livingLightCuts(double side)
 {
     const double c = side / 2;
     const double opening = smallestOpeningRatio() * c;
     const auto down = [](double v) { return 4 * std::floor(v / 4); };
     const auto up = [](double v) { return 4 * std::ceil(v / 4); };
-    // Rows a tenth of the opening's radius from its top and bottom, and two fifths from its middle: the
-    // middle rows hold the opening's widest part, the outer ones the band above and below it (measured
-    // over the sizes a hub is drawn at, these leave out the most).
-    const std::array<double, 6> rows{0, down(c - 0.9 * opening), down(c - 0.58 * opening), up(c + 0.58 * opening), up(c + 0.9 * opening), side};
-    if (!(rows[1] > 0 && rows[1] < rows[2] && rows[2] < rows[3] && rows[3] < rows[4] && rows[4] < side)) return {};
+    // The middle rows reach 0.73 of the opening's radius either side of its middle: over the sizes a hub is
+    // drawn at, that leaves out the most of three bands. Five bands (eight pieces) leave out a sixth more,
+    // but each piece costs a tick a raster of its own and every frame a comparison: measured, four cost less.
+    const std::array<double, 4> rows{0, down(c - 0.73 * opening), up(c + 0.73 * opening), side};
+    if (!(rows[1] > 0 && rows[1] < rows[2] && rows[2] < side)) return {};
     const std::vector<Vec2> outline = polygonPoints(duziChromeOutlinePath({0, 0, side, side}));
     const std::vector<Vec2> hole = polygonPoints(duziChromeOpeningPath({0, 0, side, side}));
     // Antialiased edges reach up to a pixel past the polygons: a point at one pixel per point, and no more
