@@ -24,7 +24,7 @@ inline constexpr int livingLightSamples = 180;
 Layer livingLightArcs(double side, double t, int samples = livingLightSamples);
 
 // The layer in its `side` square; the pose of a hidden preview is kept in the store. A large light is
-// kept in pieces round the opening's middle, which add the same pixels as one picture.
+// kept in pieces that hug the bezel's band, which add the same pixels as one picture.
 DuziDesignDrawing duziChromeLivingLight(double side, const DuziDesignFrame& frame);
 
 } // namespace vorn
