@@ -98,6 +98,9 @@ void frames(benchmark::State& state, Vec2 size, Build build)
     state.counters["rasterised_per_frame"] =
         n ? static_cast<double>(renderer.statistics().rasterised - before.rasterised) / static_cast<double>(n) : 0;
     state.counters["evictions"] = static_cast<double>(renderer.statistics().evictions - before.evictions);
+    // Frame pixels cleared and drawn again: what a changed piece's damage costs beyond its own raster.
+    state.counters["redrawn_pixels_per_frame"] =
+        n ? static_cast<double>(renderer.statistics().redrawnPixels - before.redrawnPixels) / static_cast<double>(n) : 0;
 }
 
 void GlassWarmFrame(benchmark::State& state, const char* scene)

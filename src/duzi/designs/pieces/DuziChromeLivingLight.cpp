@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -82,8 +83,6 @@ std::vector<GradientStop> livingLightStops(double width, double brightness)
 
 namespace {
 
-// Angular samples of the combined light: every half degree.
-constexpr int kLightSamples = 720;
 constexpr double kLivingLightTicksPerSecond = 30;
 constexpr double kLivingLightInterval = 1 / kLivingLightTicksPerSecond;
 
@@ -110,7 +109,9 @@ Path makeLivingLightArea(double side)
     // the blur), and to the square's edges where the outline comes that close to them. The area still
     // spans the whole square, so the light's pictures keep their size and place.
     Path area;
-    for (int degrees = 0; degrees <= 360; degrees += 2) {
+    // Every 6 degrees: a chord then falls short of the curve by under a thousandth of the side, well
+    // inside the tenth the area keeps past the blur's reach (fewer points to compare on every frame).
+    for (int degrees = 0; degrees <= 360; degrees += 6) {
         const double theta = degrees * kPi / 180;
         const double sine = std::sin(theta), cosine = std::cos(theta);
         const double toEdge = side / 2 / std::max(std::abs(sine), std::abs(cosine));
@@ -136,24 +137,92 @@ Path livingLightArea(double side)
 constexpr double kPiecesFrom = 300;
 
 // The band's mask for each piece of the light, shared from frame to frame (comparing a piece with its
-// kept picture then compares no outline). In pieces, the light leaves out the largest square inside the
-// opening, less a margin wider than an antialiased edge: a fifth of the light's square that every tick
-// would otherwise clear, fill, mask and add onto the bezel though the mask clears it there. The pieces'
+// kept picture then compares no outline). In pieces, the light is cut to rectangles that hug the band:
+// the square's corners past the outline and the opening's middle hold no band, and every tick would
+// otherwise clear, fill, mask and add them onto the bezel though the mask clears them there. The pieces'
 // edges lie on multiples of 4 points (whole pixels at 1, 1.25, 1.5, 1.75, 2 or 3 pixels per point), so
 // each pixel is one piece's; the light is added, so even a pixel two pieces share gets the same sum.
 using LivingLightMasks = std::vector<std::shared_ptr<const Layer>>;
 
+std::vector<Vec2> polygonPoints(const Path& path)
+{
+    std::vector<Vec2> points;
+    points.reserve(path.elements().size());
+    for (const PathElement& e : path.elements())
+        if (e.verb == PathElement::Verb::move || e.verb == PathElement::Verb::line) points.push_back(e.points[0]);
+    return points;
+}
+
+// The leftmost and rightmost x of the polygon's edges (`points` in order, the last back at the first)
+// between heights y0 and y1; none when no edge comes between them.
+std::optional<std::pair<double, double>> acrossBetween(const std::vector<Vec2>& points, double y0, double y1)
+{
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    const auto take = [&](double x) { low = std::min(low, x), high = std::max(high, x); };
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        Vec2 a = points[i], b = points[i + 1];
+        if (a.y == b.y) {
+            if (a.y >= y0 && a.y <= y1) take(a.x), take(b.x);
+            continue;
+        }
+        if (a.y > b.y) std::swap(a, b);
+        if (b.y < y0 || a.y > y1) continue;
+        for (const double y : {std::max(a.y, y0), std::min(b.y, y1)}) take(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y));
+    }
+    if (!(low <= high)) return std::nullopt;
+    return std::pair{low, high};
+}
+
+// The rectangles the light is cut to in a `side` square: three bands of rows, each cut to the columns the
+// bezel's band reaches there, the middle one without the opening's middle (a left and a right piece).
+// None when the square is too small for that to leave anything out.
+std::vector<Box> livingLightCuts(double side)
+{
+    const double c = side / 2;
+    const double opening = smallestOpeningRatio() * c;
+    const auto down = [](double v) { return 4 * std::floor(v / 4); };
+    const auto up = [](double v) { return 4 * std::ceil(v / 4); };
+    // The middle rows reach 0.73 of the opening's radius either side of its middle: over the sizes a hub is
+    // drawn at, that leaves out the most of three bands. Five bands (eight pieces) leave out a sixth more,
+    // but each piece costs a tick a raster of its own and every frame a comparison: measured, four cost less.
+    const std::array<double, 4> rows{0, down(c - 0.73 * opening), up(c + 0.73 * opening), side};
+    if (!(rows[1] > 0 && rows[1] < rows[2] && rows[2] < side)) return {};
+    const std::vector<Vec2> outline = polygonPoints(duziChromeOutlinePath({0, 0, side, side}));
+    const std::vector<Vec2> hole = polygonPoints(duziChromeOpeningPath({0, 0, side, side}));
+    // Antialiased edges reach up to a pixel past the polygons: a point at one pixel per point, and no more
+    // than this margin for a hub drawn shrunk (a pulse about its centre) down to half a pixel per point.
+    constexpr double kEdge = 2;
+    // Cuts at the square's sides run well past them: only edges inside the square cut the band.
+    const double far = side;
+    std::vector<Box> cuts;
+    for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+        const double y0 = rows[r], y1 = rows[r + 1];
+        const auto across = acrossBetween(outline, y0 - kEdge, y1 + kEdge);
+        if (!across) continue;
+        double left = down(across->first - kEdge), right = up(across->second + kEdge);
+        left = left <= 0 ? -far : left;
+        right = right >= side ? side + far : right;
+        const double top = r == 0 ? -far : y0, bottom = r + 2 == rows.size() ? side + far : y1;
+        // The opening's middle, where the rows lie wholly across it: between its inner edges at the rows'
+        // top and bottom (the opening is convex, so its narrowest there).
+        const auto atTop = acrossBetween(hole, y0 - kEdge, y0 - kEdge), atBottom = acrossBetween(hole, y1 + kEdge, y1 + kEdge);
+        if (atTop && atBottom) {
+            const double inLeft = up(std::max(atTop->first, atBottom->first) + kEdge);
+            const double inRight = down(std::min(atTop->second, atBottom->second) - kEdge);
+            if (inLeft < inRight) {
+                cuts.push_back({left, top, inLeft - left, bottom - top});
+                cuts.push_back({inRight, top, right - inRight, bottom - top});
+                continue;
+            }
+        }
+        cuts.push_back({left, top, right - left, bottom - top});
+    }
+    return cuts;
+}
+
 LivingLightMasks makeLivingLightMasks(double side, bool inPieces)
 {
-    const double inner = std::floor(smallestOpeningRatio() * side / 2 / std::numbers::sqrt2 - 0.01 * side);
-    const double a = 4 * std::ceil((side / 2 - inner) / 4), b = 4 * std::floor((side / 2 + inner) / 4);
-    std::vector<Box> cuts;
-    if (inPieces && b - a >= 0.2 * side) {
-        // The cuts run well past the square's sides: only their inner edges cut the band, where no edge of
-        // the band's own lies (a cut's edge on a pixel the band part covers would take its share twice).
-        const double m = side;
-        cuts = {{-m, -m, side + 2 * m, a + m}, {-m, a, a + m, b - a}, {b, a, side - b + m, b - a}, {-m, b, side + 2 * m, side - b + m}};
-    }
+    const std::vector<Box> cuts = inPieces ? livingLightCuts(side) : std::vector<Box>{};
     const Path band = duziChromeBandPath({0, 0, side, side});
     LivingLightMasks masks;
     for (std::size_t i = 0; i < std::max<std::size_t>(cuts.size(), 1); ++i) {
@@ -175,11 +244,12 @@ const LivingLightMasks& livingLightMasks(double side, bool inPieces)
 
 } // namespace
 
-Layer livingLightArcs(double side, double t)
+Layer livingLightArcs(double side, double t, int samples)
 {
+    samples = std::clamp(samples, 1, 3600);
     // The six arcs are white over one another, so where they overlap their opacities combine as
-    // 1 − Π(1 − a): one angular gradient sampled every half degree draws the same light as six, at a
-    // sixth of the cost.
+    // 1 − Π(1 − a): one angular gradient sampled round the turn draws the same light as six, at a sixth
+    // of the cost.
     std::array<LivingLightArc, 6> arcs;
     std::array<double, 6> starts{};
     for (int i = 0; i < 6; ++i) {
@@ -190,9 +260,9 @@ Layer livingLightArcs(double side, double t)
         starts[static_cast<std::size_t>(i)] = degrees / 360;
     }
     std::vector<GradientStop> stops;
-    stops.reserve(kLightSamples + 1);
-    for (int k = 0; k <= kLightSamples; ++k) {
-        const double u = static_cast<double>(k) / kLightSamples;
+    stops.reserve(static_cast<std::size_t>(samples) + 1);
+    for (int k = 0; k <= samples; ++k) {
+        const double u = static_cast<double>(k) / samples;
         double clear = 1;
         for (std::size_t i = 0; i < arcs.size(); ++i) {
             double location = u - starts[i];

@@ -16,11 +16,15 @@ inline constexpr std::array<double, 6> livingLightAngles{323, 14, 73, 147, 204, 
 // centred at location 0.5.
 std::vector<GradientStop> livingLightStops(double width, double brightness);
 
-// The six arcs at time t in a `side` square, before blur and mask.
-Layer livingLightArcs(double side, double t);
+// The six arcs at time t in a `side` square, before blur and mask: one angular gradient of their light
+// combined, sampled `samples` times round the turn. Blurred by a fiftieth of the side (a few degrees
+// round the band), samples every 2 degrees show the light within a level of finer ones, and each frame
+// compares and copies the gradient's stops a few times over.
+inline constexpr int livingLightSamples = 180;
+Layer livingLightArcs(double side, double t, int samples = livingLightSamples);
 
 // The layer in its `side` square; the pose of a hidden preview is kept in the store. A large light is
-// kept in pieces round the opening's middle, which add the same pixels as one picture.
+// kept in pieces that hug the bezel's band, which add the same pixels as one picture.
 DuziDesignDrawing duziChromeLivingLight(double side, const DuziDesignFrame& frame);
 
 } // namespace vorn

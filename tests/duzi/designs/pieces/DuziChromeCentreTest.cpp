@@ -163,8 +163,8 @@ TEST(DuziChromeLivingLight, StopsClearAtBothEndsAndPeakInTheMiddle)
         }
 }
 
-// The combined light is the six arcs' gradients (livingLightStops) laid over one another, sampled every
-// half degree: checked against a plain walk of each arc's stops, at times across a minute and at sizes.
+// The combined light is the six arcs' gradients (livingLightStops) laid over one another, sampled evenly
+// round the turn: checked against a plain walk of each arc's stops, at times across a minute and at sizes.
 TEST(DuziChromeLivingLight, CombinedLightIsTheSixArcsGradientsOverOneAnother)
 {
     const auto walk = [](const std::vector<GradientStop>& stops, double location) {
@@ -182,7 +182,7 @@ TEST(DuziChromeLivingLight, CombinedLightIsTheSixArcsGradientsOverOneAnother)
             const Layer arcs = livingLightArcs(side, t);
             const auto& shape = std::get<ShapeLayer>(arcs.group()->children.at(0).node);
             const auto& gradient = std::get<AngularGradient>(*shape.fill);
-            ASSERT_EQ(gradient.stops.size(), 721u);
+            ASSERT_EQ(gradient.stops.size(), static_cast<std::size_t>(livingLightSamples) + 1);
             double worst = 0;
             for (const GradientStop& stop : gradient.stops) {
                 double clear = 1;

@@ -113,14 +113,16 @@ TEST(DuziChromeCentrePicture, TheLightLeavesOutOnlyCornersItNeverReaches)
             }
 }
 
-// A large light is kept in four pieces round the opening's middle, the blurred arcs kept once a tick for
-// them all: added onto a mid-grey ground, the pieces must give the light drawn as one picture (the band
-// as its mask, the arcs blurred on their own), at the sizes and scales a hub is drawn at, placed on whole
-// points and between them.
+// A large light is kept in pieces that hug the bezel's band, the blurred arcs kept once a tick for
+// them all: added onto a mid-grey ground, the pieces must give the light drawn as one picture with the
+// band as its mask, at the sizes and scales a hub is drawn at (shrunk too), placed on whole points and
+// between them. From the same kept blur, within a level (each piece filters it up from its own corner);
+// against the arcs sampled every half degree and blurred inside the picture, within two levels (that
+// blur meets the quarter-size grid apart from a kept one).
 TEST(DuziChromeCentrePicture, TheLightInPiecesIsTheLightInOnePicture)
 {
     for (const double side : {168.0, 256.0, 300.0, 364.0, 420.0, 501.0})
-        for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0})
+        for (const double scale : {0.5, 1.0, 1.25, 1.5, 1.75, 2.0, 3.0})
             for (const double t : {0.0, 13.25, 59.9}) {
                 SCOPED_TRACE(testing::Message() << "side " << side << " scale " << scale << " at " << t);
                 DuziDesignFrame frame;
@@ -131,10 +133,11 @@ TEST(DuziChromeCentrePicture, TheLightInPiecesIsTheLightInOnePicture)
                     EXPECT_LT(side, 300) << "only a small light is one picture";
                     continue;
                 }
-                ASSERT_EQ(pieces.children.size(), 4u);
+                ASSERT_GE(pieces.children.size(), 2u);
                 GroupLayer mask;
                 mask.children.push_back(ShapeLayer{duziChromeBandPath({0, 0, side, side}), Fill(Rgba{1, 1, 1, 1}), std::nullopt});
-                GroupLayer blurred = *pieces.children.at(0).group()->children.at(0).group();
+                const GroupLayer kept = *pieces.children.at(0).group()->children.at(0).group();
+                GroupLayer blurred = kept;
                 blurred.key.clear();
                 GroupLayer whole;
                 whole.key = "chromeLivingLight.whole";
@@ -154,11 +157,52 @@ TEST(DuziChromeCentrePicture, TheLightInPiecesIsTheLightInOnePicture)
                         return LayerRenderer().renderImage(tree, scale);
                     };
                     const QImage inPieces = picture(light);
+                    GroupLayer wholeFromKept = whole;
+                    wholeFromKept.children = {kept};
+                    EXPECT_LE(test::largestChannelDifference(inPieces, picture(wholeFromKept)), 1) << "placed at " << at.x << ", " << at.y;
+                    // The arcs of the light's tick sampled every half degree, blurred inside the picture.
+                    blurred.children = {livingLightArcs(side, std::floor(t * 30 + 1e-4) / 30, 720)};
+                    whole.children = {blurred};
                     const QImage reference = picture(whole);
                     ASSERT_EQ(inPieces.size(), reference.size());
                     EXPECT_LE(test::largestChannelDifference(inPieces, reference), 2) << "placed at " << at.x << ", " << at.y;
                     EXPECT_GT(test::largestChannelDifference(reference, picture(GroupLayer{})), 20) << "the light shows";
                 }
+            }
+}
+
+// The light's arcs are sampled every 2 degrees: blurred and masked as one picture and added onto a
+// mid-grey ground, they must give the light sampled every half degree within a level, at the sizes and
+// scales a hub is drawn at and across a minute.
+TEST(DuziChromeCentrePicture, TheLightSampledEveryTwoDegreesIsTheLightSampledFiner)
+{
+    for (const double side : {168.0, 364.0, 501.0})
+        for (const double scale : {1.0, 2.0})
+            for (const double t : {0.0, 13.25, 59.9}) {
+                SCOPED_TRACE(testing::Message() << "side " << side << " scale " << scale << " at " << t);
+                const auto picture = [&](int samples) {
+                    GroupLayer mask;
+                    mask.children.push_back(ShapeLayer{duziChromeBandPath({0, 0, side, side}), Fill(Rgba{1, 1, 1, 1}), std::nullopt});
+                    GroupLayer blurred;
+                    blurred.blurRadius = 0.02 * side;
+                    blurred.rasterScale = 0.25;
+                    blurred.children.push_back(livingLightArcs(side, t, samples));
+                    GroupLayer light;
+                    light.mask = std::make_shared<const Layer>(std::move(mask));
+                    light.blendMode = BlendMode::plusLighter;
+                    light.opacity = 0.62;
+                    light.children.push_back(std::move(blurred));
+                    LayerTree tree;
+                    tree.size = {side, side};
+                    tree.layers.push_back(ShapeLayer{Path::rect({0, 0, side, side}), Fill(Rgba{0.5, 0.5, 0.5, 1}), std::nullopt});
+                    tree.layers.push_back(std::move(light));
+                    return LayerRenderer().renderImage(tree, scale);
+                };
+                const QImage shown = picture(livingLightSamples);
+                const QImage finer = picture(720);
+                ASSERT_EQ(shown.size(), finer.size());
+                EXPECT_LE(test::largestChannelDifference(shown, finer), 1);
+                EXPECT_GT(test::largestChannelDifference(finer, picture(1)), 20) << "the light shows";
             }
 }
 
