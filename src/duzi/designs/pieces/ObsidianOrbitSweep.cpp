@@ -31,22 +31,51 @@ constexpr double kObsidianLineOverlap = 0.2;
 // each after the first starts `overlap` points back. The whole pieces are kept under their keys; the piece
 // the tip is in changes with nearly every frame and is drawn straight into the frame: kept, its picture
 // would be cleared, drawn, searched for its drawn rows and composited, to be shown once.
+// `built` holds the arc's whole pieces made so far for this look, by index: a whole piece is the same
+// layer on every frame after it is first whole, and is copied from there rather than made again.
 template <typename Draw>
-void addArcPieces(std::vector<Layer>& into, Vec2 centre, double radius, double from, double direction, double grown,
-                  int pieces, const std::string& key, const Draw& draw, double overlap = 0)
+void addArcPieces(std::vector<Layer>& into, std::vector<Layer>& built, Vec2 centre, double radius, double from, double direction,
+                  double grown, int pieces, const std::string& key, const Draw& draw, double overlap = 0)
 {
     const double step = kObsidianArcSweep / pieces;
     for (int q = 0; q < pieces; ++q) {
         const double end = std::min(grown * kObsidianArcSweep, (q + 1) * step);
         if (!(end > q * step)) break; // the tip has not reached this piece yet
+        const bool whole = grown >= 1 || end >= (q + 1) * step;
+        const auto index = static_cast<std::size_t>(q);
+        if (whole && index < built.size()) {
+            into.push_back(built[index]);
+            continue;
+        }
         const double start = q == 0 ? 0 : q * step - overlap / radius;
         Path piece = Path().addArc(centre, radius, from + direction * start, from + direction * end);
-        if (grown >= 1 || end >= (q + 1) * step)
+        if (whole) {
             into.push_back(keyed(key + std::to_string(q), {draw(std::move(piece))}));
-        else
+            if (index == built.size()) built.push_back(into.back());
+        } else {
             into.push_back(draw(std::move(piece)));
+        }
     }
 }
+
+// The whole pieces made for the last look drawn on this thread (see addArcPieces): a circle's glow and
+// line each way, four lists a circle. The look is compared exactly, as the pieces are made from it.
+struct ObsidianBuiltPieces {
+    ObsidianOrbitSweep sweep{};
+    std::vector<ObsidianSweepDuzi> circles{};
+    std::vector<std::vector<Layer>> arcs{};
+
+    bool madeFor(const ObsidianOrbitSweep& look, const std::vector<ObsidianSweepDuzi>& lookCircles) const
+    {
+        const auto sameCircle = [](const ObsidianSweepDuzi& a, const ObsidianSweepDuzi& b) {
+            return a.radius == b.radius && a.width == b.width;
+        };
+        return sweep.angle == look.angle && sweep.scale == look.scale && sweep.side == look.side &&
+               sweep.strength == look.strength && sweep.colour == look.colour && sweep.glow == look.glow &&
+               sweep.identity == look.identity &&
+               std::equal(circles.begin(), circles.end(), lookCircles.begin(), lookCircles.end(), sameCircle);
+    }
+};
 } // namespace
 
 Path obsidianOrbitArcPath(Vec2 centre, double radius, double from, double direction)
@@ -72,6 +101,8 @@ Layer obsidianOrbitSweepLayer(const ObsidianOrbitSweep& sweep, const std::vector
     if (!std::isfinite(s) || !(s > 0) || !std::isfinite(side) || !(side > 0) || !std::isfinite(sweep.angle)) return Layer{};
     const Vec2 c{side / 2, side / 2};
     const double a = unit(sweep.strength);
+    thread_local ObsidianBuiltPieces built;
+    if (!built.madeFor(sweep, circles)) built = {sweep, circles, std::vector<std::vector<Layer>>(4 * circles.size())};
     GroupLayer all;
     for (std::size_t i = 0; i < circles.size(); ++i) {
         const ObsidianSweepDuzi& circle = circles[i];
@@ -97,10 +128,11 @@ Layer obsidianOrbitSweepLayer(const ObsidianOrbitSweep& sweep, const std::vector
         const Fill line = withAlpha(sweep.colour, 0.75 * a);
         for (const double d : {-1.0, 1.0}) {
             const std::string way = d < 0 ? "-" : "+";
+            std::vector<Layer>* const arcs = &built.arcs[4 * i + (d < 0 ? 0 : 2)]; // its glow's, then its line's
             // Pieces of the glow meet end to end before the blur, so together they blur as the whole arc.
             // The glow is soft enough for a third of the pixels: the tip's piece is blurred at that third and
             // scaled up straight into the frame.
-            addArcPieces(drawn.children, c, circle.radius, sweep.angle, d, glowGrown, kObsidianGlowPieces, key + "|glow|" + way,
+            addArcPieces(drawn.children, arcs[0], c, circle.radius, sweep.angle, d, glowGrown, kObsidianGlowPieces, key + "|glow|" + way,
                          [&](Path piece) { return Layer(blurred({stroked(std::move(piece), glow, 4 * s)}, 2.2 * s, 0.35)); });
             // A grown line is one stroke, with no joins; while it grows it is drawn in pieces. A circle that
             // closes while a later one still grows is kept as a picture: the growing tip's redraws meet the
@@ -112,7 +144,7 @@ Layer obsidianOrbitSweepLayer(const ObsidianOrbitSweep& sweep, const std::vector
             else if (grown >= 1)
                 lines.push_back(stroked(obsidianOrbitArcPath(c, circle.radius, sweep.angle, d), line, circle.width * s));
             else
-                addArcPieces(lines, c, circle.radius, sweep.angle, d, grown, kObsidianLinePieces, key + "|line|" + way,
+                addArcPieces(lines, arcs[1], c, circle.radius, sweep.angle, d, grown, kObsidianLinePieces, key + "|line|" + way,
                              [&](Path piece) { return stroked(std::move(piece), line, circle.width * s); }, kObsidianLineOverlap);
         }
         // The last circle's grown line is drawn straight, not kept: its kept picture would span the whole

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 #include <numbers>
+#include <thread>
+#include <vector>
 
 using namespace vorn;
 
@@ -256,4 +258,44 @@ TEST(ObsidianOrbitSweep, TheGlowIsGrownBeforeItsLineCloses)
     for (const Layer& piece : grownTiny.group()->children.front().group()->children)
         glowPieces += piece.group() && piece.group()->key.find("|glow|") != std::string::npos ? 1 : 0;
     EXPECT_EQ(glowPieces, 16);
+}
+
+// A sweep's whole pieces are made once per look and copied on later frames. Whatever look was drawn
+// before, a sweep drawn now is the one made afresh for its look and progress (here on a new thread,
+// which has kept nothing), each way it can differ: a hair of angle or radius included.
+TEST(ObsidianOrbitSweep, KeptPiecesFollowEveryChangeOfTheLook)
+{
+    const ObsidianOrbitSweep first = sweepRound({80, 104}, 1);
+    std::vector<std::pair<std::string, ObsidianOrbitSweep>> looks{{"first", first}};
+    const auto change = [&](std::string what, auto edit) {
+        ObsidianOrbitSweep look = first;
+        edit(look);
+        looks.emplace_back(std::move(what), look);
+    };
+    change("angle", [](ObsidianOrbitSweep& s) { s.angle += 1e-7; });
+    change("scale", [](ObsidianOrbitSweep& s) { s.scale = 1.5; });
+    change("side", [](ObsidianOrbitSweep& s) { s.side = 301; });
+    change("strength", [](ObsidianOrbitSweep& s) { s.strength = 0.6; });
+    change("colour", [](ObsidianOrbitSweep& s) { s.colour.green = 0.5; });
+    change("glow", [](ObsidianOrbitSweep& s) { s.glow.blue = 0.8; });
+    change("identity", [](ObsidianOrbitSweep& s) { s.identity = "seat-b"; });
+    change("radius", [](ObsidianOrbitSweep& s) { s.rings[1] += 1e-7; });
+    change("circles", [](ObsidianOrbitSweep& s) { s.rings.push_back(130); });
+    const auto fresh = [](const ObsidianOrbitSweep& look, const std::vector<double>& progress) {
+        Layer made;
+        std::thread([&] { made = obsidianOrbitSweepLayer(look, obsidianSweepCircles(look.rings), progress); }).join();
+        return made;
+    };
+    const auto drawn = [](const ObsidianOrbitSweep& look, const std::vector<double>& progress) {
+        return obsidianOrbitSweepLayer(look, obsidianSweepCircles(look.rings), progress);
+    };
+    // Part grown, further grown (pieces kept from before and new ones), grown, and back to part grown.
+    const std::vector<std::vector<double>> progresses{{0.4, 0.1, 0}, {0.8, 0.55, 0.2}, {1, 1, 1}, {0.3, 0, 0}};
+    for (const auto& [what, look] : looks)
+        for (const auto& progress : progresses) {
+            drawn(first, {0.9, 0.7, 0.5}); // the first look's pieces kept
+            EXPECT_TRUE(drawn(look, progress) == fresh(look, progress)) << what << ' ' << progress[0];
+            EXPECT_TRUE(drawn(first, progress) == fresh(first, progress)) << what << ' ' << progress[0];
+        }
+    EXPECT_FALSE(drawn(looks[1].second, {1, 1}) == drawn(first, {1, 1})); // the looks do differ
 }
