@@ -23,6 +23,24 @@ Path haloGlintBandRect(const HaloLocalShape& local, double pad)
     return Path::rect({-pad, -pad, b.x + b.width + 1 + pad, b.y + b.height + 1 + pad});
 }
 
+bool haloGlintReachesOutline(const HaloLocalShape& local, Vec2 anchor, double h, double shift)
+{
+    // The band's gradient runs along the down-right diagonal from (anchor - h) to (anchor + h), so it
+    // is constant along x + y = c; it has light only a fraction (0, 0.34) of the way along, moved on by
+    // the shift. The line is clipped to the outline, so it lies within the outline's x + y range.
+    const Box b = local.outline.controlBounds();
+    if (local.outline.isEmpty() || !(h > 0) || !std::isfinite(h + shift + anchor.x + anchor.y + b.x + b.y + b.width + b.height))
+        return true;
+    // Light and line meet short of this: the moved band is sampled a pixel either side of each point,
+    // and the clip's antialiased edge reaches a pixel past the outline, each two points of x + y at one
+    // pixel a point (less at denser scales).
+    constexpr double kReach = 8;
+    const double start = anchor.x + anchor.y - 2 * h + 2 * shift; // x + y where the band's light begins
+    const double end = start + 0.34 * 4 * h;                      // and where it has died out again
+    const double near = b.x + b.y, far = b.x + b.width + b.y + b.height;
+    return start < far + kReach && end > near - kReach;
+}
+
 HaloChargeFrame HaloChargeFrame::at(const HaloChargeLight& light, const HaloLocalShape& local, double level)
 {
     HaloChargeFrame f;
@@ -39,6 +57,34 @@ HaloChargeFrame HaloChargeFrame::at(const HaloChargeLight& light, const HaloLoca
     f.glintFrom = {(a.x - h + f.shift) / local.width, (a.y - h + f.shift) / local.height};
     f.glintTo = {(a.x + h + f.shift) / local.width, (a.y + h + f.shift) / local.height};
     return f;
+}
+
+Layer HaloChargeFrame::glintLayer(const HaloChargeLight& light, const HaloLocalShape& local, const HaloChargeFrame& f)
+{
+    const double scale = light.scale;
+    // The band slides along the diagonal by `shift` and the line brightens by G: a kept band moved
+    // and a kept line faded, over a band wide enough to cover the box at the largest shift.
+    const double shift = f.shift;
+    const double h = 0.9 * std::abs(light.thickness);
+    const double pad = 1.6 * h + 1;
+    const Vec2 a = local.local(light.anchor);
+    const Vec2 from{a.x - h, a.y - h};
+    const Vec2 to{a.x + h, a.y + h};
+    LinearGradient band{{{0, {1, 1, 1, 0}}, {0.07, {1, 1, 1, 1}}, {0.16, {1, 1, 1, 1}}, {0.34, {1, 1, 1, 0}}, {1, {1, 1, 1, 0}}}, from, to};
+    GroupLayer bandMask;
+    bandMask.key = "haloChargeBand|" + light.identity;
+    bandMask.transform = AffineTransform::translation(shift, shift);
+    bandMask.children.push_back(ShapeLayer{haloGlintBandRect(local, pad), Fill(band), std::nullopt});
+    GroupLayer line;
+    line.key = "haloChargeGlintLine|" + light.identity;
+    line.opacity = f.glint;
+    line.clip = local.outline;
+    line.children.push_back(stroked(local.outline, withOpacity(light.line, 0.95), 3.4 * scale));
+    GroupLayer glint;
+    glint.key = "haloChargeGlint|" + light.identity;
+    glint.mask = std::make_shared<const Layer>(Layer(std::move(bandMask)));
+    glint.children.push_back(std::move(line));
+    return Layer(std::move(glint));
 }
 
 Layer HaloChargeFrame::layer(const HaloChargeLight& light, double level)
@@ -100,31 +146,8 @@ Layer HaloChargeFrame::layer(const HaloChargeLight& light, double level)
         stack.children.push_back(std::move(rim));
     }
 
-    if (f.glint > 0) {
-        // The band slides along the diagonal by `shift` and the line brightens by G: a kept band moved
-        // and a kept line faded, over a band wide enough to cover the box at the largest shift.
-        const double shift = f.shift;
-        const double h = 0.9 * std::abs(light.thickness);
-        const double pad = 1.6 * h + 1;
-        const Vec2 a = local.local(light.anchor);
-        const Vec2 from{a.x - h, a.y - h};
-        const Vec2 to{a.x + h, a.y + h};
-        LinearGradient band{{{0, {1, 1, 1, 0}}, {0.07, {1, 1, 1, 1}}, {0.16, {1, 1, 1, 1}}, {0.34, {1, 1, 1, 0}}, {1, {1, 1, 1, 0}}}, from, to};
-        GroupLayer bandMask;
-        bandMask.key = "haloChargeBand|" + light.identity;
-        bandMask.transform = AffineTransform::translation(shift, shift);
-        bandMask.children.push_back(ShapeLayer{haloGlintBandRect(local, pad), Fill(band), std::nullopt});
-        GroupLayer line;
-        line.key = "haloChargeGlintLine|" + light.identity;
-        line.opacity = f.glint;
-        line.clip = local.outline;
-        line.children.push_back(stroked(local.outline, withOpacity(light.line, 0.95), 3.4 * scale));
-        GroupLayer glint;
-        glint.key = "haloChargeGlint|" + light.identity;
-        glint.mask = std::make_shared<const Layer>(Layer(std::move(bandMask)));
-        glint.children.push_back(std::move(line));
-        stack.children.push_back(std::move(glint));
-    }
+    if (f.glint > 0 && haloGlintReachesOutline(local, local.local(light.anchor), 0.9 * std::abs(light.thickness), f.shift))
+        stack.children.push_back(glintLayer(light, local, f));
 
     stack.transform = AffineTransform::translation(local.box.x, local.box.y);
     return Layer(std::move(stack));

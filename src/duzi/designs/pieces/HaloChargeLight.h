@@ -24,7 +24,15 @@ struct HaloChargeFrame {
     static HaloChargeFrame at(const HaloChargeLight& light, const HaloLocalShape& local, double level);
     // The frame's layer in the light's square (side × side).
     static Layer layer(const HaloChargeLight& light, double level);
+    // The glint of frame `f`: the line masked by the band moved by the frame's shift, in the box.
+    static Layer glintLayer(const HaloChargeLight& light, const HaloLocalShape& local, const HaloChargeFrame& f);
 };
+
+// Whether the glint band, of half-length `h` about `anchor` (box coordinates) and moved down-right by
+// `shift`, lights any of the outline it is clipped to. Early in a rise and late in a fall the band has
+// slid past the outline: the glint draws no pixel then, and is left out rather than made as a clear
+// picture on every frame.
+bool haloGlintReachesOutline(const HaloLocalShape& local, Vec2 anchor, double h, double shift);
 
 // The area the glint's band is filled over, in the light's box: from `pad` points up and left of the box
 // (its farthest shift) to just past the outline's far edges, so that it covers the outline at every shift.

@@ -1,6 +1,7 @@
 #include "duzi/designs/pieces/HaloSquash.h"
 
 #include "duzi/designs/pieces/DuziSlotShapes.h"
+#include "duzi/designs/pieces/HaloCarriedTransform.h"
 #include "duzi/designs/pieces/HaloCurves.h"
 #include "duzi/designs/pieces/HaloLocalShape.h"
 
@@ -117,7 +118,9 @@ DuziDesignDrawing haloChargeSquashSmooth(const HaloChargeSquashSmooth& modifier,
     state.outro.prune(now);
     const Vec2 anchor{modifier.size.x * modifier.anchor.x, modifier.size.y * modifier.anchor.y};
     const double factor = haloShownSquash(haloSquash(state.intro.value(now), state.outro.value(now)), modifier.angle, anchor, modifier.size);
-    content.layer = transformed(std::move(content.layer), HaloSquashEffect::transform(factor, modifier.angle, anchor));
+    // Carried down to the seat's kept pictures, so a hovered seat composites the pictures it keeps
+    // unsquashed rather than making each again at the squash's finer scale.
+    content.layer = haloCarriedTransform(std::move(content.layer), HaloSquashEffect::transform(factor, modifier.angle, anchor));
     content.animating = content.animating || !state.settled(now);
     return content;
 }

@@ -178,6 +178,36 @@ TEST(HaloChargeLight, LightsOfOneReachShareTheirDiscPicture)
     EXPECT_EQ(discB->transform, AffineTransform::scaling(f.discRadius / b.reach).then(AffineTransform::translation(anchor.x, anchor.y)));
 }
 
+// The band lights x + y from anchor − 2h + 2·shift over 1.36 h; an outline within reach of that
+// keeps its glint, and any doubt about the numbers keeps it too.
+TEST(HaloChargeLight, TheGlintIsLeftOutOnlyWhenItsBandHasClearlyPassedTheOutline)
+{
+    const HaloChargeLight light = seatLight(); // outline 40 × 30 at 28, 28 of its box: x + y from 56 to 126
+    const HaloLocalShape local = HaloLocalShape::of(light.shape, light.side, light.scale);
+    const Vec2 a = local.local(light.anchor); // 48, 43: x + y = 91
+    struct Case {
+        const char* what;
+        const HaloLocalShape* shape;
+        Vec2 anchor;
+        double h, shift;
+        bool reaches;
+    };
+    const HaloLocalShape empty{};
+    const double nan = std::nan("");
+    for (const Case& c : {Case{"at rest", &local, a, 27, 0, true},
+                          Case{"its light begins at the far corner", &local, a, 27, (126 - 91 + 54) / 2.0, true},
+                          Case{"its light begins within reach past the far corner", &local, a, 27, (126 + 7 - 91 + 54) / 2.0, true},
+                          Case{"slid well past the far corner", &local, a, 27, (126 + 9 - 91 + 54) / 2.0, false},
+                          Case{"slid far past", &local, a, 27, 1.6 * 27 + 80, false},
+                          Case{"its light dies out before the near corner", &local, {a.x - 80, a.y - 80}, 27, 0, false},
+                          Case{"no half-length", &local, a, 0, 500, true},
+                          Case{"no outline", &empty, a, 27, 500, true},
+                          Case{"a shift that is no number", &local, a, 27, nan, true}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(haloGlintReachesOutline(*c.shape, c.anchor, c.h, c.shift), c.reaches);
+    }
+}
+
 TEST(HaloChargeLight, AMovingLevelRedrawsOnlyTheGrowingFillAndTheSlidingGlint)
 {
     HaloChargeLight light = seatLight();

@@ -4,6 +4,7 @@
 #include "SceneRegistry.h"
 
 #include "duzi/designs/pieces/DuziDesignKit.h"
+#include "duzi/designs/pieces/DuziSlotShapes.h"
 #include "duzi/designs/pieces/HaloAurora.h"
 #include "duzi/designs/pieces/HaloChargeLight.h"
 #include "duzi/designs/pieces/HaloSpillLayer.h"
@@ -169,6 +170,72 @@ TEST(HaloChargeLight, GlintBandFilledOverTheOutlineDrawsTheWholeBoxsPixels)
             ASSERT_NE(boxed, striped);
             EXPECT_EQ(largestDifference(render(striped, light.side), render(boxed, light.side)), 0);
         }
+    }
+}
+
+// Early in a rise and late in a fall the glint's band has slid past the outline its line is clipped
+// to: the glint is then left out of the frame, and must be one that draws no pixel at all. Swept over
+// the levels of seats of several shapes, at one and two pixels a point; the sweep must also reach
+// levels where the glint is left out, or it tests nothing.
+TEST(HaloChargeLight, AGlintLeftOutIsOneThatDrawsNoPixel)
+{
+    HaloChargeLight light;
+    light.side = 260;
+    light.scale = 2;
+    light.accent = {0.3, 0.5, 1, 1};
+    light.line = {1, 1, 1, 1};
+    light.strength = 1;
+    light.reach = 60;
+    light.identity = "seat";
+    struct Seat {
+        Path shape;
+        Vec2 anchor;
+        double thickness;
+    };
+    // Seats of a ring of twelve facing every way the band slides against, lit as the ring lights them:
+    // from their middles, by a light as thick as the band they sit in (their outlines are inset from
+    // it); and a flat bar lit near its lower right end.
+    std::vector<Seat> seats;
+    for (const int i : {0, 1, 2, 4, 7, 10}) {
+        DuziSlotShape capsule;
+        capsule.kind = DuziSlotShape::Capsule{};
+        const double mid = -std::numbers::pi / 2 + i * std::numbers::pi / 6;
+        capsule.startAngle = mid - 0.42 * std::numbers::pi / 6;
+        capsule.endAngle = mid + 0.42 * std::numbers::pi / 6;
+        capsule.innerRadius = 78;
+        capsule.outerRadius = 114;
+        seats.push_back({duziSlotShapePath(capsule, {0, 0, 260, 260}), {130 + 96 * std::cos(mid), 130 + 96 * std::sin(mid)}, 60});
+    }
+    seats.push_back({Path::rect({40, 120, 70, 12}), {104, 128}, 20});
+    for (const Seat& seat : seats) {
+        light.shape = seat.shape;
+        light.anchor = seat.anchor;
+        light.thickness = seat.thickness;
+        const HaloLocalShape local = HaloLocalShape::of(light.shape, light.side, light.scale);
+        int leftOut = 0, kept = 0;
+        for (int i = 0; i <= 320; ++i) { // the band slides past only at the faintest levels: fine steps
+            const double level = i / 400.0;
+            SCOPED_TRACE(testing::Message() << seat.anchor.x << ", " << seat.anchor.y << " at " << level);
+            const HaloChargeFrame f = HaloChargeFrame::at(light, local, level);
+            if (f.glint <= 0) continue;
+            if (haloGlintReachesOutline(local, local.local(light.anchor), 0.9 * seat.thickness, f.shift)) {
+                ++kept;
+                continue;
+            }
+            ++leftOut;
+            GroupLayer placed;
+            placed.transform = AffineTransform::translation(local.box.x, local.box.y);
+            placed.children.push_back(HaloChargeFrame::glintLayer(light, local, f));
+            for (const double scale : {1.0, 2.0}) {
+                const QImage glint = render(Layer(placed), light.side, scale);
+                EXPECT_EQ(largestDifference(glint, render(Layer(GroupLayer{}), light.side, scale)), 0) << scale;
+            }
+            const Layer frame = HaloChargeFrame::layer(light, level);
+            for (const Layer& piece : frame.group()->children)
+                EXPECT_NE(piece.group()->key, "haloChargeGlint|seat");
+        }
+        EXPECT_GE(leftOut, 3);
+        EXPECT_GE(kept, 3);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "../../view/qt/NeighbourhoodBound.h"
 
 #include "duzi/designs/pieces/DuziSlotShapes.h"
+#include "duzi/designs/pieces/HaloCarriedTransform.h"
 #include "duzi/designs/pieces/HaloChargeLight.h"
 #include "duzi/designs/pieces/HaloSquash.h"
 #include "toolkit/render/LayerRenderer.h"
@@ -42,8 +43,9 @@ double largestSnapped(double angle, Vec2 anchor, Vec2 frame, double direction)
     return 1 + direction * inside;
 }
 
-// Seat `i` of twelve in a square of `side`: its face, an outline, and its charge light at `level`.
-Layer lightSeat(int i, double side, double level)
+// Seat `i` of twelve in a square of `side`: its face, an outline, and its charge light at `level`, with
+// its pieces keyed as the light keeps them.
+Layer keptLightSeat(int i, double side, double level)
 {
     DuziSlotShape shape;
     shape.kind = DuziSlotShape::Capsule{};
@@ -74,8 +76,11 @@ Layer lightSeat(int i, double side, double level)
     GroupLayer seat;
     seat.children.push_back(ShapeLayer{outline, Fill(Rgba{0.12, 0.12, 0.14, 1}), edge});
     seat.children.push_back(HaloChargeFrame::layer(light, level));
-    return squashTestUnkept(Layer(std::move(seat)));
+    return Layer(std::move(seat));
 }
+
+// The same with nothing kept.
+Layer lightSeat(int i, double side, double level) { return squashTestUnkept(keptLightSeat(i, side, level)); }
 
 // Each pixel of the seat drawn at the exact squash lies within three levels of the range of the pixels
 // round it in the seat squashed by a hair (2·10⁻⁶, which moves no pixel): moving by under a quarter
@@ -106,6 +111,55 @@ TEST(HaloSquashPixels, ASnappedSquashStaysWithinAQuarterPixelOfTheExactOne)
                 ASSERT_NE(factor, 1);
                 const auto [outside, worst] = test::outsideNeighbourhood(drawn(factor), drawn(1 + direction * 2e-6), 3);
                 EXPECT_EQ(outside, 0) << worst << " levels outside";
+            }
+        }
+    }
+}
+
+// A hovered seat's squash is carried down to its kept pictures, which are then made at the ring's own
+// pixels per point and stretched by it, instead of made again a quarter step finer: the squashed seat
+// makes no picture the unsquashed one has not made. A squash that shortens the seat was drawn from
+// those pictures already, and its pixels stay exactly as they were. One that lengthens it stays within
+// four levels of the range of the pixels round each in the seat squashed whole with nothing kept (the
+// pictures kept a quarter step finer came within four too): the two sample the same edges at
+// different densities.
+TEST(HaloSquashPixels, ACarriedSquashStaysWithinAPixelOfTheSeatSquashedWhole)
+{
+    const double side = 348;
+    const auto draw = [&](Layer layer, LayerRenderer&& renderer) {
+        LayerTree tree;
+        tree.size = {side, side};
+        tree.layers = {std::move(layer)};
+        return renderer.renderImage(tree, 2);
+    };
+    const auto under = [](const AffineTransform& transform, Layer layer) {
+        GroupLayer group;
+        group.transform = transform;
+        group.children = {std::move(layer)};
+        return Layer(std::move(group));
+    };
+    for (const int i : {0, 1, 2, 4, 7}) {
+        const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 6;
+        const Vec2 anchor{side / 2 + 0.37 * side * std::cos(angle), side / 2 + 0.37 * side * std::sin(angle)};
+        for (const double level : {0.4, 1.0}) {
+            LayerRenderer kept;
+            LayerTree tree;
+            tree.size = {side, side};
+            tree.layers = {keptLightSeat(i, side, level)};
+            kept.renderImage(tree, 2);
+            for (const double factor : {0.86, 1.07, 1.16}) { // the squash's keyframes
+                SCOPED_TRACE(testing::Message() << "seat " << i << " lit " << level << " squashed " << factor);
+                const AffineTransform squash = HaloSquashEffect::transform(factor, angle, anchor);
+                tree.layers = {haloCarriedTransform(keptLightSeat(i, side, level), squash)};
+                const std::uint64_t before = kept.statistics().rasterised;
+                const QImage carried = kept.renderImage(tree, 2);
+                EXPECT_EQ(kept.statistics().rasterised, before);
+                if (factor < 1) {
+                    EXPECT_EQ(carried, draw(under(squash, keptLightSeat(i, side, level)), LayerRenderer()));
+                } else {
+                    const auto [outside, worst] = test::outsideNeighbourhood(carried, draw(under(squash, lightSeat(i, side, level)), LayerRenderer()), 4);
+                    EXPECT_EQ(outside, 0) << worst << " levels outside";
+                }
             }
         }
     }
