@@ -1,6 +1,7 @@
 // A glint icon's blur eases off over a third of a second. Near its end the blur is too small for the
 // renderer to show, and the icon is then drawn without it: the very pixels the blur would draw, with
-// no offscreen pass (at half size, which would soften the icon far more than the blur itself).
+// no offscreen pass (at half size, which would soften the icon far more than the blur itself). Its lift
+// is given on a grid finer than any pixel shows, and draws within a level of the exact lift.
 #include "ImageDifference.h"
 #include "LayerOnGround.h"
 
