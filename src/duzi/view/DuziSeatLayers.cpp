@@ -26,6 +26,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <string>
 
 namespace vorn {
@@ -104,6 +105,24 @@ Vec2 ringOrigin(const DuziViewContext& c)
 }
 
 bool isSeat(const std::optional<DuziSlotIndex>& a, DuziSlotIndex b) { return a && *a == b; }
+
+// The start of every seat's cache key: the ring's group, look and scale, the same for all the seats of
+// a frame and from frame to frame. It is written once while those three stay, not once a seat a frame
+// (the group's name alone is thirty-six characters of hex). Kept per thread.
+const std::string& seatKeyPrefix(const Uuid& group, const std::string& lookKey, double scale)
+{
+    struct Kept {
+        Uuid group{};
+        std::string lookKey{};
+        double scale = 0;
+        std::string prefix{};
+    };
+    thread_local std::optional<Kept> kept;
+    // A scale that is not a number never equals itself: its prefix is written again each time.
+    if (!kept || kept->group != group || kept->lookKey != lookKey || !(kept->scale == scale))
+        kept = Kept{group, lookKey, scale, "seat|" + group.toString() + '|' + lookKey + '|' + shortNumber(scale) + '|'};
+    return kept->prefix;
+}
 
 } // namespace
 
@@ -189,9 +208,8 @@ DuziWedgeView DuziSeatLayers::wedge(const DuziViewContext& c, int layer, int slo
     w.reportAs(index, c.view.onHover, c.view.onActivate);
     w.haloHoverConcept = DuziHaloHoverConcept::read(c.state.services().defaults);
     w.identity = "seat|" + seatName(layer, slot);
-    w.cacheKey = "seat|" + c.view.group.id.toString() + '|' + look.lookKey() + '|' + shortNumber(g.scale) + '|' + seatName(layer, slot) +
-                 '|' + (w.paint.isDark ? "dark" : "light") + '|' + std::to_string(static_cast<int>(look.appearance.hoverLook)) + '|' +
-                 std::to_string(w.haloHoverConcept);
+    w.cacheKey = seatKeyPrefix(c.view.group.id, look.lookKey(), g.scale) + seatName(layer, slot) + '|' + (w.paint.isDark ? "dark" : "light") +
+                 '|' + std::to_string(static_cast<int>(look.appearance.hoverLook)) + '|' + std::to_string(w.haloHoverConcept);
     return w;
 }
 

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -144,6 +146,37 @@ TEST(DuziSeatLayers, EverySeatIsAnAccessibleButton)
     EXPECT_EQ(std::count_if(frame.elements.begin(), frame.elements.end(),
                             [](const DuziAccessibleElement& e) { return e.label == "App 0"; }),
               1);
+}
+
+TEST(DuziSeatLayers, SeatCacheKeyFollowsTheRingBuiltLast)
+{
+    // Rings built in turn, each differing from the one before in one thing the seat's raster depends
+    // on (its group, its design, its scale), then the first again: the seat's key is the same whenever
+    // the same ring is built, and differs between rings, so no ring is drawn from another's rasters.
+    const DuziGroup first = ring({6});
+    const DuziGroup second = ring({6});
+    const struct {
+        const DuziGroup* group;
+        DuziThemeKind design;
+        double scale;
+    } rings[] = {
+        {&first, DuziThemeKind::original, 1},  {&second, DuziThemeKind::original, 1}, {&second, DuziThemeKind::ceramic, 1},
+        {&second, DuziThemeKind::ceramic, 2}, {&first, DuziThemeKind::original, 1},
+    };
+    std::vector<std::string> keys;
+    for (const auto& r : rings) {
+        KitWorld world;
+        DuziConfiguration config = configWith(*r.group, r.design);
+        config.scale = r.scale;
+        world.show(DuziView::live(*r.group, config, std::nullopt));
+        const DuziViewContext context = world.context();
+        const std::string key = DuziSeatLayers::wedge(context, 0, 3, r.group->layers[0].slots[3], 0, {}).cacheKey;
+        EXPECT_NE(key.find(r.group->id.toString()), std::string::npos) << key;
+        EXPECT_NE(key.find(context.look.lookKey()), std::string::npos) << key;
+        keys.push_back(key);
+    }
+    for (std::size_t i = 1; i + 1 < keys.size(); ++i) EXPECT_NE(keys[i], keys[i - 1]) << "ring " << i;
+    EXPECT_EQ(keys.front(), keys.back());
 }
 
 TEST(DuziSeatLayers, ArrivalOnlyCompositesACachedSeat)

@@ -37,6 +37,11 @@ std::string colourKey(Rgba colour)
            shortNumber(colour.alpha);
 }
 
+// An opacity in the 256ths Qt draws opacities in, rounded as Qt rounds them: the same pixels, and a
+// fade's long tail (a lamp's flash decays for most of a second) changes the layer only when it changes
+// a pixel, so frames in between redraw nothing for it.
+double drawnOpacity(double opacity) { return std::round(clamp01(opacity) * 256) / 256; }
+
 Layer sonarLayer(const DuziSignatureOverlay& overlay)
 {
     const double sweep = sonarSweep(overlay.t, overlay.c);
@@ -88,7 +93,19 @@ Layer glintLayer(const DuziSignatureOverlay& overlay)
         return path;
     };
     GroupLayer group;
-    if (trail > 0 && p > 0) {
+    if (trail > 0 && p >= 1 && !sweeping && 1.4 * u > 1) {
+        // Once the head has gone round, the trail stays where it stopped and only fades, for about half
+        // a second: it is stroked once, kept, and composited at its opacity, instead of over a quarter
+        // of the ring's circle being stroked again every frame for the same outline. A trail a point
+        // wide or less (on a ring of radius under 88 points) is stroked as before: Qt draws lines
+        // that thin with a pixel-wide pen that blends its segments' ends twice, and kept at full
+        // strength they would meet there up to six levels brighter than stroked at the fade.
+        GroupLayer kept;
+        kept.key = "signature.glintTrail|" + std::to_string(overlay.radius) + '|' + std::to_string(overlay.side);
+        kept.opacity = drawnOpacity(trail);
+        kept.children.push_back(ShapeLayer{arc(std::max(p - 0.28, 0.0), p), std::nullopt, Stroke{Fill(Rgba{1, 1, 1, 1}), 1.4 * u}});
+        group.children.push_back(std::move(kept));
+    } else if (trail > 0 && p > 0) {
         Stroke stroke{Fill(Rgba{1, 1, 1, trail}), 1.4 * u};
         group.children.push_back(ShapeLayer{arc(std::max(p - 0.28, 0.0), p), std::nullopt, stroke});
     }
@@ -299,11 +316,6 @@ Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f, c
     group.children.push_back(lineStroke(line, box, opacity, width, LineScale{}));
     return group;
 }
-
-// An opacity in the 256ths Qt draws opacities in, rounded as Qt rounds them: the same pixels, and a
-// fade's long tail (a lamp's flash decays for most of a second) changes the layer only when it changes
-// a pixel, so frames in between redraw nothing for it.
-double drawnOpacity(double opacity) { return std::round(clamp01(opacity) * 256) / 256; }
 
 Layer keyedFade(Layer content, std::string key, double opacity)
 {

@@ -165,6 +165,15 @@ double blurOf(const DuziSignatureFrame& f, double unit)
     return f.glyphBlur > 0.05 && blur > kUnseenBlur ? blur : 0;
 }
 
+// A glint's lift follows the light's bell and the sweep's ease, whose tails move an icon by a thousandth
+// of a point a frame or far less for the better part of a second: each such frame the icon's transform
+// differed, so the ring was drawn again for a change no pixel could show. The lift is given on a grid of this many
+// steps a point: moved by at most half a step, an icon's edge is off by under a level at three pixels a
+// point, and an icon whose lift eases within a step leaves its frame as it was.
+constexpr double kLiftSteps = 512;
+
+double liftStep(double lift) { return std::isfinite(lift) ? std::round(lift * kLiftSteps) / kLiftSteps : lift; }
+
 } // namespace
 
 DuziDesignDrawing applySeatLight(const DuziSeatLight& light, DuziDesignDrawing content)
@@ -196,7 +205,7 @@ DuziDesignDrawing applySignatureGlyph(const DuziSignatureGlyph& glyph, DuziDesig
     const DuziSignatureFrame f =
         DuziSignatureFrame::ringGlyph(glyph.kind, glyph.t, glyph.c, glyph.radius, glyph.angle, glyph.layer, glyph.index);
     const double theta = glyph.angle * std::numbers::pi / 180;
-    const double lift = f.glyphLift * glyph.unit;
+    const double lift = liftStep(f.glyphLift * glyph.unit);
     Effects e;
     // The icon is drawn about its own centre at the origin; the lift moves it outward along its seat.
     const double scale = signatureShownScale(f.glyphScale, glyph.reach);

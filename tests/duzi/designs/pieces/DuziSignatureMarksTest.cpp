@@ -87,13 +87,25 @@ TEST(DuziSignatureMarks, GlintHeadAndTrail)
     EXPECT_EQ(std::get<Rgba>(sweeping[0].stroke->paint).alpha, 0.5);
     EXPECT_EQ(std::get<Rgba>(sweeping[1].stroke->paint).alpha, 0.95);
     EXPECT_EQ(sweeping[1].stroke->cap, LineCap::round);
-    // The head is gone once it has passed 360; the trail fades from 0.5 to 0 by about 1.30.
-    const auto after = strokes(draw(overlay(DuziSignature::glint, passing + 0.01, 0)));
-    ASSERT_EQ(after.size(), 1u);
-    EXPECT_NEAR(std::get<Rgba>(after[0].stroke->paint).alpha, 0.5 * (1 - 2 * (passing + 0.01 - 0.7980073782644131)), 1e-9);
-    const auto fading = strokes(draw(overlay(DuziSignature::glint, 1.05, 0)));
-    ASSERT_EQ(fading.size(), 1u);
-    EXPECT_NEAR(std::get<Rgba>(fading[0].stroke->paint).alpha, 0.5 * (1 - 2 * (1.05 - 0.7980073782644131)), 1e-9);
+    // The head is gone once it has passed 360; the trail, where the head left it, fades from 0.5 to 0
+    // by about 1.30: one kept stroke (the trail at full strength) composited at the fade, in the 256ths
+    // the renderer composites in.
+    const Layer after = draw(overlay(DuziSignature::glint, passing + 0.01, 0));
+    const Layer fading = draw(overlay(DuziSignature::glint, 1.05, 0));
+    const struct {
+        const Layer* drawn;
+        double t;
+    } moments[] = {{&after, passing + 0.01}, {&fading, 1.05}};
+    for (const auto& m : moments) {
+        ASSERT_TRUE(m.drawn->group() && m.drawn->group()->children.size() == 1u) << m.t;
+        const GroupLayer* kept = m.drawn->group()->children[0].group();
+        ASSERT_TRUE(kept && !kept->key.empty()) << m.t;
+        EXPECT_NEAR(kept->opacity, 0.5 * (1 - 2 * (m.t - 0.7980073782644131)), 0.5 / 256) << m.t;
+        const auto trail = strokes(Layer(*kept));
+        ASSERT_EQ(trail.size(), 1u) << m.t;
+        EXPECT_EQ(std::get<Rgba>(trail[0].stroke->paint).alpha, 1) << m.t;
+    }
+    EXPECT_TRUE(after.group()->children[0].group()->sameContent(*fading.group()->children[0].group())); // stroked once
     EXPECT_TRUE(empty(draw(overlay(DuziSignature::glint, 1.3, 0))));
     // Closing removes both at once.
     EXPECT_TRUE(empty(draw(overlay(DuziSignature::glint, 0.4, 0.01))));

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <utility>
 #include <limits>
+#include <numbers>
+#include <optional>
 #include <vector>
 
 using namespace vorn;
@@ -401,7 +403,8 @@ TEST(DuziSignatureModifiers, GlyphLiftsOutwardAndBlursAtAReducedRaster)
     ASSERT_TRUE(w.outer);
     const double light = glintLight(0, 90);
     const double lift = (2.5 * light - 4) * unit;
-    EXPECT_NEAR(w.outer->transform.tx, lift, 1e-9); // sin 90° × lift: along x, inward here
+    // The lift is given on a grid of 512ths of a point (see the tail test below).
+    EXPECT_NEAR(w.outer->transform.tx, lift, 0.5 / 512); // sin 90° × lift: along x, inward here
     EXPECT_NEAR(w.outer->transform.ty, 0, 1e-9);
     EXPECT_NEAR(w.outer->blurRadius, 3 * unit, 1e-9);
     EXPECT_LT(w.outer->rasterScale, 1);
@@ -412,7 +415,7 @@ TEST(DuziSignatureModifiers, GlyphLiftsOutwardAndBlursAtAReducedRaster)
     ASSERT_TRUE(top.outer);
     EXPECT_NEAR(top.outer->transform.tx, 0, 1e-9);
     EXPECT_NEAR(top.outer->transform.ty, -2.5 * glintLight(1.0, 0) * unit + 4 * (1 - DuziSignatureFrame::glint(1.0, 0, 0).seatOpacity) * unit,
-                1e-6);
+                0.5 / 512);
     // A blur of 0.05 units or less is no blur.
     const double t = 1.0; // e close to 1: blur 3 (1 − e) tiny
     const DuziDesignDrawing settling = apply(DuziSignatureGlyph{t, 0, DuziSignature::glint, 0.5, 20, 0, 0, unit});
@@ -502,3 +505,39 @@ TEST(DuziSignatureModifiers, FanSeatBlursAndLightsPlainItems)
 }
 
 } // namespace
+
+TEST(DuziSignatureModifiers, GlintLiftEasingWithinAStepLeavesTheIconsFrameAsItWas)
+{
+    // Over the glint's last second the lift's tails move icons by far less than a pixel a frame:
+    // whenever the lift stays within one step of its grid the icon's layer is the previous frame's, and
+    // it is never more than half a step from the exact lift.
+    const double unit = 2.1;
+    int kept = 0, moved = 0, easing = 0; // easing: frames whose exact lift differs from the last
+    for (const double angle : {0.0, 30.0, 60.0, 90.0, 180.0, 330.0}) {
+        std::optional<DuziDesignDrawing> previous;
+        double previousLift = 0;
+        for (int frame = 120; frame <= 200; ++frame) {
+            const double t = frame / 120.0;
+            const DuziDesignDrawing drawn = apply(DuziSignatureGlyph{t, 0, DuziSignature::glint, 0.6, angle, 0, 1, unit});
+            const double lift = DuziSignatureFrame::glint(t, 0, angle).glyphLift * unit;
+            const GroupLayer* group = drawn.layer.group();
+            ASSERT_TRUE(group);
+            const double theta = angle * std::numbers::pi / 180;
+            EXPECT_NEAR(group->transform.tx, std::sin(theta) * lift, 0.5 / 512 + 1e-12) << angle << ", t " << t;
+            EXPECT_NEAR(group->transform.ty, -std::cos(theta) * lift, 0.5 / 512 + 1e-12) << angle << ", t " << t;
+            if (previous && lift != previousLift) ++easing;
+            if (previous && std::round(lift * 512) == std::round(previousLift * 512)) {
+                EXPECT_EQ(drawn.layer, previous->layer) << angle << ", t " << t;
+                ++kept;
+            } else if (previous && !(drawn.layer == previous->layer)) {
+                ++moved;
+            }
+            previous = drawn;
+            previousLift = lift;
+        }
+    }
+    // Until the head stops (t = 1.5) the exact lift eases on every one of these frames; on the grid,
+    // fewer than a third of them move an icon, the icons near the head's resting place.
+    EXPECT_GE(easing, 6 * 60);
+    EXPECT_LT(3 * moved, easing);
+}
