@@ -35,6 +35,43 @@ bool operator==(const FrameDamage::Unit& a, const FrameDamage::Unit& b)
     return a.opacity == b.opacity && a.device == b.device && a.layer && b.layer && (a.layer == b.layer || *a.layer == *b.layer);
 }
 
+namespace {
+
+// How a group is composited, all but its transform.
+bool samePlacedLook(const GroupLayer& x, const GroupLayer& y)
+{
+    return x.opacity == y.opacity && x.blendMode == y.blendMode && x.multiply == y.multiply && x.contrast == y.contrast &&
+           x.saturation == y.saturation && x.rasterScale == y.rasterScale;
+}
+
+// The same kept picture composited alike, all but where it is placed: a keyed group, or a plain group
+// around one keyed group (which only finishes its picture), with the transforms of both left out.
+bool samePictureButPlace(const GroupLayer& x, const GroupLayer& y)
+{
+    if (&x == &y)
+        return true;
+    if (!samePlacedLook(x, y))
+        return false;
+    if (!x.key.empty() || !y.key.empty())
+        return x.sameContent(y);
+    const GroupLayer* inner = x.children.size() == 1 ? x.children.front().group() : nullptr;
+    const GroupLayer* other = y.children.size() == 1 ? y.children.front().group() : nullptr;
+    return inner && other && !inner->key.empty() && x.clip == y.clip && sameSubtree(x.mask, y.mask) &&
+           x.shadow == y.shadow && x.blurRadius == y.blurRadius && x.brightness == y.brightness &&
+           x.compositingGroup == y.compositingGroup && samePictureButPlace(*inner, *other);
+}
+
+} // namespace
+
+bool landsAlike(const FrameDamage::Unit& a, const FrameDamage::Unit& b)
+{
+    if (!a.landing || !b.landing || !(*a.landing == *b.landing) || a.opacity != b.opacity || !a.layer || !b.layer)
+        return false;
+    const GroupLayer* x = a.layer->group();
+    const GroupLayer* y = b.layer->group();
+    return x && y && samePictureButPlace(*x, *y);
+}
+
 void FrameDamage::reset()
 {
     valid_ = false;
@@ -43,7 +80,8 @@ void FrameDamage::reset()
 }
 
 FrameDamage::Change FrameDamage::update(LayerTree tree, std::vector<Unit> units, QSize size, double scale,
-                                        const std::function<QRect(const Unit&)>& measure)
+                                        const std::function<QRect(const Unit&)>& measure,
+                                        const std::function<bool(const Unit&)>& pictured)
 {
     Change change;
     const auto measured = [&](Unit& unit) -> const QRect& {
@@ -67,10 +105,22 @@ FrameDamage::Change FrameDamage::update(LayerTree tree, std::vector<Unit> units,
         std::size_t run = 0;
         std::size_t walked = 0; // units of the last frame looked through past the look-ahead
         for (Unit& unit : units) {
+            // Whether the unit is drawn from its kept picture, asked once and only when it lands as a kept
+            // unit did (the answer costs a comparison with the kept picture's content).
+            enum class Pictured { unasked, yes, no } isPictured = Pictured::unasked;
+            const auto same = [&](const Unit& kept) {
+                if (unit == kept)
+                    return true;
+                if (!pictured || !landsAlike(unit, kept))
+                    return false;
+                if (isPictured == Pictured::unasked)
+                    isPictured = pictured(unit) ? Pictured::yes : Pictured::no;
+                return isPictured == Pictured::yes;
+            };
             const auto find = [&](std::size_t first, std::size_t reach) {
                 const std::size_t end = std::min(units_.size(), first + reach);
                 for (std::size_t i = first; i < end; ++i)
-                    if (unit == units_[i])
+                    if (same(units_[i]))
                         return i;
                 return units_.size();
             };

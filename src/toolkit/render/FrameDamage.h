@@ -9,6 +9,11 @@
 // same order change nothing; every other unit damages the pixels it covered and the pixels it covers
 // now. Redrawing every unit that meets the damage, in order, over cleared damage, gives the image a
 // full redraw would.
+//
+// A keyed group drawn from its kept picture by a move alone lands that picture on whole pixels: two
+// such units of one picture that land on the same pixels draw the same pixels, however their
+// placements differ within a pixel, and are the same too (a slow move costs no redraw until the
+// picture steps a pixel).
 
 #include "toolkit/layer/Layer.h"
 
@@ -17,6 +22,7 @@
 #include <QTransform>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace vorn {
@@ -28,18 +34,30 @@ public:
         QTransform device;            // the layer's parent coordinates -> the image's pixels
         double opacity = 1;           // the painter's opacity it is drawn at
         QRect pixels;                 // the image pixels it can touch
+        // For a keyed group whose kept picture is placed by a move alone (or a plain group around one
+        // that leaves its picture as it is): the whole pixel the picture's own origin lands on (its
+        // raster's origin goes on top), at the raster scale it is kept at.
+        struct Landing {
+            QPoint pixel;
+            double scale = 0;
+            friend bool operator==(const Landing&, const Landing&) = default;
+        };
+        std::optional<Landing> landing{};
     };
 
     // What changed from the kept frame to `units` (taken from `tree`, which is kept with them for the
     // next frame) in an image of `size` pixels at `scale`. A unit equal to a kept one keeps its pixels;
     // `measure` gives the pixels of the others (bounds cost a walk of the layer's subtree, so units
-    // that stay are not measured again).
+    // that stay are not measured again). `pictured` tells whether a unit with a landing will be drawn
+    // from its kept picture; it is asked only of a unit that lands as a kept one did, and without it
+    // units are the same only when placed alike.
     struct Change {
         bool whole = false;       // draw everything (a first frame, a new size or scale, or most pixels changed)
         std::vector<QRect> rects; // otherwise these pixels only (none: nothing changed)
     };
     Change update(LayerTree tree, std::vector<Unit> units, QSize size, double scale,
-                  const std::function<QRect(const Unit&)>& measure = {});
+                  const std::function<QRect(const Unit&)>& measure = {},
+                  const std::function<bool(const Unit&)>& pictured = {});
     // The units of the kept frame, with their pixels.
     const std::vector<Unit>& units() const { return units_; }
 
@@ -60,5 +78,8 @@ private:
 
 // The same layer drawn alike (the pixels follow from these, so they are not compared).
 bool operator==(const FrameDamage::Unit& a, const FrameDamage::Unit& b);
+// The same kept picture landing on the same pixels at the same opacity: the same pixels once both
+// are known to be drawn from their kept picture.
+bool landsAlike(const FrameDamage::Unit& a, const FrameDamage::Unit& b);
 
 } // namespace vorn

@@ -395,9 +395,10 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
     std::vector<FrameDamage::Unit> units;
     collectUnits(tree.layers, target.device, 1, 0, units);
     const QRect whole = frame.rect();
-    FrameDamage::Change change = kept.update(std::move(tree), std::move(units), size, scale, [&](const FrameDamage::Unit& unit) {
-        return unitPixels(*unit.layer, unit.device, whole);
-    });
+    FrameDamage::Change change = kept.update(
+        std::move(tree), std::move(units), size, scale,
+        [&](const FrameDamage::Unit& unit) { return unitPixels(*unit.layer, unit.device, whole); },
+        [&](const FrameDamage::Unit& unit) { return drawnFromKept(unit); });
 
     QPainter painter(&frame);
     target.painter = &painter;
@@ -525,8 +526,62 @@ void LayerRenderer::collectUnits(const std::vector<Layer>& layers, const QTransf
             collectUnits(group->children, inner, faded, depth + 1, units);
             continue;
         }
-        units.push_back({&layer, device, opacity, QRect()});
+        units.push_back({&layer, device, opacity, QRect(), landingOf(layer, device)});
     }
+}
+
+std::optional<FrameDamage::Unit::Landing> LayerRenderer::landingOf(const Layer& layer, const QTransform& device)
+{
+    // What drawKeyed does with a keyed group whose placement only moves: its picture's pixels land on whole
+    // pixels, the offset rounded (by the compositor as by Qt). Only plain colours and the blends the
+    // compositor draws itself; a tint may be drawn from a copy on one frame and in passing on the next.
+    const GroupLayer* group = layer.group();
+    // A plain group around one keyed group that neither brightens nor tints it draws that group's picture
+    // as it is (drawGroup), moved by both transforms and faded by both opacities.
+    if (group && group->key.empty() && brightensOneRaster(*group) && group->brightness == 0 && !group->hasColourEffects())
+        return landingOf(group->children.front(), toQTransform(group->transform) * device);
+    if (!group || group->key.empty() || group->hasColourEffects() ||
+        (group->blendMode != BlendMode::normal && group->blendMode != BlendMode::plusLighter &&
+         group->blendMode != BlendMode::screen))
+        return std::nullopt;
+    const double scale = keyedRasterScale(*group, device);
+    const QTransform placed = toQTransform(group->transform) * device;
+    // The picture, kept at `scale`, is then placed by its raster's origin (whole pixels) and this move.
+    if (!(scale > 0) || !isFinite(placed) || placed.m11() != scale || placed.m22() != scale || placed.m12() != 0 ||
+        placed.m21() != 0 || placed.m13() != 0 || placed.m23() != 0 || placed.m33() != 1)
+        return std::nullopt;
+    // Never from about a half: each way of rounding lands there alike only away from it (the draw rounds
+    // the move plus the origin, and Qt each edge of the picture).
+    const auto whole = [](double d) -> std::optional<int> {
+        if (!(std::abs(d) < kFarthest) || std::abs(d - std::floor(d) - 0.5) < 1e-6)
+            return std::nullopt;
+        return static_cast<int>(std::lround(d));
+    };
+    const std::optional<int> x = whole(placed.dx()), y = whole(placed.dy());
+    if (!x || !y)
+        return std::nullopt;
+    return FrameDamage::Unit::Landing{QPoint(*x, *y), scale};
+}
+
+bool LayerRenderer::drawnFromKept(const FrameDamage::Unit& unit)
+{
+    // drawKeyed draws the group from the raster kept under its key at its scale when that raster holds the
+    // group's content; the answer is kept so that measuring and drawing do not compare again.
+    const GroupLayer* group = unit.layer ? unit.layer->group() : nullptr;
+    if (group && group->key.empty() && group->children.size() == 1)
+        group = group->children.front().group(); // the keyed group a plain one finishes
+    if (!group || group->key.empty() || !unit.landing)
+        return false;
+    const CachedRaster* raster = cache_.find(group->key, unit.landing->scale);
+    const auto* content = raster ? std::get_if<GroupLayer>(&raster->content) : nullptr;
+    if (!content)
+        return false;
+    if (std::find(sameAsKept_.begin(), sameAsKept_.end(), std::pair(group, raster)) != sameAsKept_.end())
+        return true;
+    if (!content->sameContent(*group))
+        return false;
+    sameAsKept_.push_back({group, raster});
+    return true;
 }
 
 namespace {
@@ -542,30 +597,6 @@ bool drawsNothing(const Layer& layer)
     if (const auto* text = std::get_if<TextLayer>(&layer.node))
         return text->text.empty() || !(text->colour.alpha > 0);
     return false;
-}
-
-// Extra pixels beyond a layer's bounds that its drawing can reach: blurs and shadows are box passes
-// whose tails and rounding reach a few pixels past three deviations, and a raster drawn at a reduced
-// share is filtered up by a pixel of its own, several of the target's.
-int softReach(const Layer& layer, double pixelsPerPoint)
-{
-    const GroupLayer* group = layer.group();
-    if (!group)
-        return 0;
-    int reach = 0;
-    if (group->blurRadius > 0 || group->shadow)
-        reach = 8;
-    if (group->rasterScale < 1 || group->blurRadius > 0) {
-        // A blur of a few points is worked at as little as a quarter of the pixels (rasterShare), its
-        // box passes then reaching a few of those coarse pixels further.
-        const double share = std::min(group->blurRadius > 0 ? 0.25 : 1.0, std::clamp(finiteOr(group->rasterScale, 1), 0.1, 1.0));
-        reach += static_cast<int>(std::ceil(4 * std::max(1.0, pixelsPerPoint) / share));
-    }
-    for (const Layer& child : group->children)
-        reach = std::max(reach, softReach(child, pixelsPerPoint));
-    if (group->mask)
-        reach = std::max(reach, softReach(*group->mask, pixelsPerPoint));
-    return reach;
 }
 
 } // namespace
@@ -613,6 +644,44 @@ QRect LayerRenderer::unitPixels(const Layer& layer, const QTransform& device, co
     for (const Layer& child : group->children)
         touched |= unitPixels(child, inner, image);
     return touched;
+}
+
+// Extra pixels beyond a layer's bounds that its drawing can reach: blurs and shadows are box passes
+// whose tails and rounding reach a few pixels past three deviations, and a raster drawn at a reduced
+// share is filtered up by a pixel of its own, several of the target's.
+int LayerRenderer::softReach(const Layer& layer, double pixelsPerPoint)
+{
+    const GroupLayer* group = layer.group();
+    if (!group)
+        return 0;
+    int reach = 0;
+    if (group->blurRadius > 0 || group->shadow)
+        reach = 8;
+    if (group->rasterScale < 1 || group->blurRadius > 0) {
+        // A blur of a few points is worked at as little as a quarter of the pixels (rasterShare), its
+        // box passes then reaching a few of those coarse pixels further.
+        const double share = std::min(group->blurRadius > 0 ? 0.25 : 1.0, std::clamp(finiteOr(group->rasterScale, 1), 0.1, 1.0));
+        reach += static_cast<int>(std::ceil(4 * std::max(1.0, pixelsPerPoint) / share));
+    }
+    // The children show only where the mask draws. When their bounds hold the mask's, the group's bounds
+    // are the mask's, and what the children reach past their own bounds lies past the mask: only the
+    // mask's reach counts. Otherwise a child's soft edge may show inside the mask past the group's bounds.
+    bool maskBoundsAll = false;
+    if (group->mask) {
+        const QRectF masked = bounds(*group->mask);
+        QRectF children;
+        for (const Layer& child : group->children) {
+            const QRectF b = bounds(child);
+            if (!b.isEmpty() && isSane(b))
+                children = children.isNull() ? b : children.united(b);
+        }
+        maskBoundsAll = !masked.isEmpty() && isSane(masked) && children.contains(masked);
+        reach = std::max(reach, softReach(*group->mask, pixelsPerPoint));
+    }
+    if (!maskBoundsAll)
+        for (const Layer& child : group->children)
+            reach = std::max(reach, softReach(child, pixelsPerPoint));
+    return reach;
 }
 
 const CachedRaster& LayerRenderer::storeKept(const std::string& key, double scale, CachedRaster raster)

@@ -97,12 +97,20 @@ private:
         QRect placed;
     };
     std::optional<CopiedRaster> copiedRaster(const FrameDamage::Unit& unit);
+    // Where a keyed group drawn at `device` lands its kept picture when its placement only moves it; none
+    // for any other layer or placement.
+    static std::optional<FrameDamage::Unit::Landing> landingOf(const Layer& layer, const QTransform& device);
+    // Whether a unit with a landing is drawn from the picture kept for its group (its raster holds the
+    // group's content).
+    bool drawnFromKept(const FrameDamage::Unit& unit);
     // The target pixels a layer drawn at `device` can touch, within `image`: a keyed group whose kept
     // raster holds its content only over that raster's drawn part, a plain group over its children's,
     // anything else over its bounds.
     QRect unitPixels(const Layer& layer, const QTransform& device, const QRect& image);
     // The same from the layer's bounds alone.
     QRect boundsPixels(const Layer& layer, const QTransform& device, const QRect& image);
+    // Pixels beyond a layer's bounds its soft effects (blurs, shadows, reduced rasters) can reach.
+    int softReach(const Layer& layer, double pixelsPerPoint);
     // The scale a keyed group's raster is kept at when its parent is drawn at `device`.
     static double keyedRasterScale(const GroupLayer& group, const QTransform& device);
     void drawLayer(const Layer& layer, const Target& target);

@@ -632,3 +632,131 @@ TEST(FrameDamage, AKeptBackdropCopiedIntoTheDamageMatchesWholeRedraws)
         EXPECT_GT(expectDamagedFramesMatch(c.name, 6, treeAt, 2), 0.5) << c.name;
     }
 }
+
+TEST(FrameDamage, AKeptPictureMovedWithinAPixelDamagesNothingUntilItsPixelsChange)
+{
+    // A keyed moon over a still backdrop. Moved by a move alone, its kept picture lands on whole pixels:
+    // sub-pixel steps that land it where it was draw the same pixels and must damage nothing, and a step
+    // onto other pixels, another opacity or another colour must damage what changed. Placements that are
+    // more than a move keep being compared as placed.
+    struct Case {
+        const char* name;
+        std::function<void(GroupLayer&, int frame)> place;
+        bool stillWhenSame; // no damage exactly when a whole redraw shows the same pixels as the frame before
+        bool wrapped = false; // moved and faded by a plain group around it instead
+    };
+    const Case cases[] = {
+        {"sliding slowly", [](GroupLayer& m, int f) { m.transform = AffineTransform::translation(20.1 + 0.27 * f, 30.2); }, true},
+        {"sliding slowly while fading",
+         [](GroupLayer& m, int f) {
+             m.transform = AffineTransform::translation(20.1 + 0.11 * f, 30.2 - 0.06 * f);
+             m.opacity = f % 6 < 3 ? 1 : 0.8;
+         },
+         true},
+        {"recoloured where it stands",
+         [](GroupLayer& m, int f) {
+             m.transform = AffineTransform::translation(20.1 + 0.01 * f, 30.2);
+             m.children.front() = filled(Path::circle({10, 10}, 9), f % 3 == 0 ? Rgba{1, 0.3, 0.2, 1} : Rgba{0.2, 0.6, 1, 1});
+         },
+         true},
+        {"added while sliding", [](GroupLayer& m, int f) {
+             m.transform = AffineTransform::translation(20.1 + 0.27 * f, 30.2);
+             m.blendMode = BlendMode::plusLighter;
+         }, true},
+        {"sliding slowly in a faded plain group",
+         [](GroupLayer& m, int f) { m.transform = AffineTransform::translation(20.1 + 0.27 * f, 30.2 + 0.04 * f); }, true, true},
+        {"sliding scaled", [](GroupLayer& m, int f) {
+             m.transform = AffineTransform::scaling(1.1).then(AffineTransform::translation(20.1 + 0.27 * f, 30.2));
+         }, false},
+    };
+    for (const double scale : {1.0, 2.0})
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + " at " + std::to_string(scale);
+            const auto treeAt = [&](int frame) {
+                GroupLayer moon;
+                moon.key = "moon";
+                moon.children.push_back(filled(Path::circle({10, 10}, 9), Rgba{0.9, 0.85, 0.7, 1}));
+                moon.children.push_back(ShapeLayer{Path::circle({10, 10}, 6), std::nullopt, Stroke{Rgba{0.3, 0.3, 0.4, 0.8}, 1.5}});
+                c.place(moon, frame);
+                Layer placed = moon;
+                if (c.wrapped) {
+                    GroupLayer around;
+                    around.transform = moon.transform;
+                    around.opacity = 0.9;
+                    moon.transform = {};
+                    around.children.push_back(moon);
+                    placed = around;
+                }
+                std::vector<Layer> layers{filled(Path::rect({0, 0, 90, 80}), Rgba{0.05, 0.1, 0.2, 0.9}), placed,
+                                          filled(Path::circle({70, 60}, 8), Rgba{0.8, 0.2, 0.4, 1})};
+                return treeOf(90, 80, std::move(layers));
+            };
+            LayerRenderer damaged, whole;
+            FrameDamage kept;
+            QImage image, before;
+            int still = 0, same = 0;
+            for (int frame = 0; frame < 13; ++frame) {
+                LayerTree tree = treeAt(frame);
+                const QImage expected = whole.renderImage(tree, scale).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                const FrameDamage::Change change = damaged.renderChanged(image, std::move(tree), scale, kept);
+                const Difference d = difference(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+                EXPECT_EQ(d.pixels, 0) << name << " frame " << frame << ": " << d.pixels << " pixels differ by up to " << d.largest;
+                if (frame > 0) {
+                    const bool unchanged = difference(before, expected).pixels == 0;
+                    const bool undamaged = !change.whole && change.rects.empty();
+                    same += unchanged ? 1 : 0;
+                    still += undamaged ? 1 : 0;
+                    if (c.stillWhenSame)
+                        EXPECT_EQ(undamaged, unchanged) << name << " frame " << frame;
+                    else
+                        EXPECT_FALSE(undamaged) << name << " frame " << frame;
+                }
+                before = expected;
+            }
+            // The steps are small enough that many land where the one before did.
+            if (c.stillWhenSame) {
+                EXPECT_GE(same, 4) << name;
+                EXPECT_EQ(still, same) << name;
+            }
+        }
+}
+
+TEST(FrameDamage, AMaskedGroupDamagesWhatItsMaskLetsThrough)
+{
+    // Blurred content reaches tens of pixels past its bounds; a mask cut from it shows none of that past
+    // the mask. A mask inside the content's bounds measures the group by the mask (and the mask's own
+    // soft reach); content inside a larger mask still reaches past its bounds within the mask.
+    const auto blurred = [](Box box, double radius, double share = 1) {
+        GroupLayer soft;
+        soft.blurRadius = radius;
+        soft.rasterScale = share; // drawn coarse and filtered up: several pixels past the blur's reach
+        soft.children.push_back(filled(Path::rect(box), Rgba{0.9, 0.8, 0.3, 1}));
+        return soft;
+    };
+    const auto treeAt = [&](int frame) {
+        GroupLayer cut; // the content's bounds hold the mask
+        cut.mask = std::make_shared<const Layer>(filled(Path::circle({40, 40}, 18), Rgba{0, 0, 0, 1}));
+        cut.children.push_back(blurred({10.0 + frame, 10, 60, 60}, 6));
+        GroupLayer inside; // small soft content well inside a large mask
+        inside.transform = AffineTransform::translation(100, 0);
+        inside.mask = std::make_shared<const Layer>(filled(Path::rect({0, 0, 90, 90}), Rgba{0, 0, 0, 1}));
+        inside.children.push_back(blurred({40.0 + frame, 40, 10, 10}, 1, 0.2));
+        GroupLayer softMask; // a blurred mask reaches past its own bounds
+        softMask.transform = AffineTransform::translation(0, 100);
+        softMask.mask = std::make_shared<const Layer>(blurred({30.0 + frame, 30, 30, 30}, 4));
+        softMask.children.push_back(filled(Path::rect({0, 0, 90, 90}), Rgba{0.2, 0.5, 0.9, 1}));
+        return treeOf(200, 200, {filled(Path::rect({0, 0, 200, 200}), Rgba{0.1, 0.1, 0.1, 1}), cut, inside, softMask});
+    };
+    for (const double scale : {1.0, 2.0}) {
+        const std::string name = "masked at " + std::to_string(scale);
+        LayerRenderer renderer;
+        FrameDamage kept;
+        QImage image;
+        renderer.renderChanged(image, treeAt(0), scale, kept);
+        ASSERT_EQ(kept.units().size(), 4u) << name;
+        expectUnitsWithinTheirPixels(name, kept, image.size(), scale);
+        // The cut group is measured by its mask: a 36 point disc and a few pixels of edge, not the blur's reach.
+        EXPECT_LE(kept.units()[1].pixels.width(), 36 * scale + 8) << name;
+        EXPECT_GT(expectDamagedFramesMatch(name, 5, treeAt, scale), 0.5) << name;
+    }
+}
