@@ -9,9 +9,59 @@
 
 namespace vorn {
 
+Path::Path(const Path& other)
+    : fillRule(other.fillRule), elements_(other.elements_), open_(other.open_), current_(other.current_)
+{
+    if (elements_)
+        elements_->shared.store(true, std::memory_order_relaxed);
+}
+
+Path& Path::operator=(const Path& other)
+{
+    if (other.elements_)
+        other.elements_->shared.store(true, std::memory_order_relaxed);
+    fillRule = other.fillRule;
+    elements_ = other.elements_;
+    open_ = other.open_;
+    current_ = other.current_;
+    return *this;
+}
+
+const std::vector<PathElement>& Path::noElements()
+{
+    static const std::vector<PathElement> none;
+    return none;
+}
+
+Path::Elements& Path::own()
+{
+    if (!elements_)
+        elements_ = std::make_shared<Elements>();
+    else if (elements_->shared.load(std::memory_order_relaxed))
+        elements_ = std::make_shared<Elements>(*elements_);
+    return *elements_;
+}
+
+void Path::append(const PathElement& element)
+{
+    Elements& mine = own();
+    mine.list.push_back(element);
+    for (const Vec2& p : element.points)
+        mine.unordered |= std::isnan(p.x) || std::isnan(p.y);
+}
+
+bool operator==(const Path& l, const Path& r)
+{
+    if (l.fillRule != r.fillRule || l.open_ != r.open_ || !(l.current_ == r.current_))
+        return false;
+    if (l.elements_ == r.elements_ && (!l.elements_ || !l.elements_->unordered))
+        return true;
+    return l.elements() == r.elements();
+}
+
 Path& Path::moveTo(Vec2 point)
 {
-    elements_.push_back({PathElement::Verb::move, {point}});
+    append({PathElement::Verb::move, {point}});
     open_ = true;
     current_ = point;
     return *this;
@@ -21,7 +71,7 @@ Path& Path::lineTo(Vec2 point)
 {
     if (!open_)
         return moveTo(point);
-    elements_.push_back({PathElement::Verb::line, {point}});
+    append({PathElement::Verb::line, {point}});
     current_ = point;
     return *this;
 }
@@ -30,7 +80,7 @@ Path& Path::quadTo(Vec2 control, Vec2 end)
 {
     if (!open_)
         moveTo(current_);
-    elements_.push_back({PathElement::Verb::quad, {control, end}});
+    append({PathElement::Verb::quad, {control, end}});
     current_ = end;
     return *this;
 }
@@ -39,7 +89,7 @@ Path& Path::cubicTo(Vec2 control1, Vec2 control2, Vec2 end)
 {
     if (!open_)
         moveTo(current_);
-    elements_.push_back({PathElement::Verb::cubic, {control1, control2, end}});
+    append({PathElement::Verb::cubic, {control1, control2, end}});
     current_ = end;
     return *this;
 }
@@ -47,7 +97,7 @@ Path& Path::cubicTo(Vec2 control1, Vec2 control2, Vec2 end)
 Path& Path::close()
 {
     if (open_)
-        elements_.push_back({PathElement::Verb::close, {}});
+        append({PathElement::Verb::close, {}});
     open_ = false;
     return *this;
 }
@@ -65,7 +115,7 @@ void Path::arcSegments(Vec2 centre, double radius, double start, double sweep)
         const Vec2 p3{centre.x + radius * std::cos(next), centre.y + radius * std::sin(next)};
         const Vec2 c1{p0.x - k * radius * std::sin(angle), p0.y + k * radius * std::cos(angle)};
         const Vec2 c2{p3.x + k * radius * std::sin(next), p3.y - k * radius * std::cos(next)};
-        elements_.push_back({PathElement::Verb::cubic, {c1, c2, p3}});
+        append({PathElement::Verb::cubic, {c1, c2, p3}});
         angle = next;
     }
     current_ = {centre.x + radius * std::cos(start + sweep), centre.y + radius * std::sin(start + sweep)};
@@ -117,10 +167,10 @@ Path& Path::addEllipse(Box box)
     const Vec2 c = box.centre();
     const double rx = box.width / 2;
     const double ry = box.height / 2;
-    for (PathElement element : unit.elements_) {
+    for (PathElement element : unit.elements()) {
         for (Vec2& p : element.points)
             p = {c.x + p.x * rx, c.y + p.y * ry};
-        elements_.push_back(element);
+        append(element);
     }
     open_ = false;
     return *this;
@@ -178,7 +228,7 @@ Box Path::controlBounds() const
 {
     bool any = false;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (const PathElement& element : elements_) {
+    for (const PathElement& element : elements()) {
         int count = 0;
         switch (element.verb) {
         case PathElement::Verb::move:
@@ -246,7 +296,7 @@ bool Path::contains(Vec2 point) const
             lineTo(start);
         open = false;
     };
-    for (const PathElement& e : elements_) {
+    for (const PathElement& e : elements()) {
         switch (e.verb) {
         case PathElement::Verb::move:
             closeSubpath();
