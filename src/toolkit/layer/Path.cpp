@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vorn {
 
@@ -50,12 +55,56 @@ void Path::append(const PathElement& element)
         mine.unordered |= std::isnan(p.x) || std::isnan(p.y);
 }
 
+namespace {
+
+// Whether two elements' six coordinates have the same bits.
+bool sameBits(const Vec2 (&a)[3], const Vec2 (&b)[3])
+{
+#if defined(__SSE2__)
+    // Three byte compares of two coordinates each and one mask: about half the instructions of a
+    // memcmp the compiler unrolls into eight-byte steps.
+    const auto pair = [&](int i) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&a[i])),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b[i])));
+    };
+    return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(pair(0), pair(1)), pair(2))) == 0xffff;
+#else
+    return std::memcmp(a, b, sizeof a) == 0;
+#endif
+}
+
+// Elements compared by their coordinates' bits first: without a NaN, equal bits are equal values, and
+// only where the bits differ (a zero of the other sign, or a real difference) are the values compared.
+bool sameElements(const std::vector<PathElement>& l, const std::vector<PathElement>& r)
+{
+    static_assert(sizeof(PathElement::points) == 6 * sizeof(double), "coordinates only, no padding");
+    if (l.size() != r.size())
+        return false;
+    for (std::size_t i = 0; i < l.size(); ++i) {
+        const PathElement& a = l[i];
+        const PathElement& b = r[i];
+        if (a.verb != b.verb)
+            return false;
+        if (!sameBits(a.points, b.points) && !(a == b))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool operator==(const Path& l, const Path& r)
 {
     if (l.fillRule != r.fillRule || l.open_ != r.open_ || !(l.current_ == r.current_))
         return false;
-    if (l.elements_ == r.elements_ && (!l.elements_ || !l.elements_->unordered))
+    if (!l.elements_ || !r.elements_)
+        return l.isEmpty() && r.isEmpty();
+    const bool lOrdered = !l.elements_->unordered;
+    if (l.elements_ == r.elements_ && lOrdered)
         return true;
+    // Equal bits are equal values when one side has no NaN (the other then has none where they agree).
+    if (lOrdered || !r.elements_->unordered)
+        return sameElements(l.elements_->list, r.elements_->list);
     return l.elements() == r.elements();
 }
 

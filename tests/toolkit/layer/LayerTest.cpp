@@ -202,6 +202,31 @@ TEST(Path, CopiesCompareAsTheirElementsDo)
     const Path oddCopy = odd;
     EXPECT_NE(oddCopy, odd);
     EXPECT_NE(odd, odd);
+    // Paths built apart compare their values: a zero equals a zero of the other sign, a NaN equals
+    // nothing, and the least step apart is a difference.
+    const auto line = [](Vec2 a, Vec2 b) { return Path().moveTo({1, 1}).lineTo(a).cubicTo({2, 3}, b, {4, 4}); };
+    const double tiny = std::nextafter(2.0, 3.0);
+    struct Pair {
+        const char* name;
+        Path l, r;
+        bool equal;
+    };
+    const Pair pairs[] = {
+        {"alike", line({0, 2}, {1, 2}), line({0, 2}, {1, 2}), true},
+        {"signed zeros", line({0.0, 2}, {1, 0.0}), line({-0.0, 2}, {1, -0.0}), true},
+        {"least step", line({0, 2}, {1, 2}), line({0, 2}, {1, tiny}), false},
+        {"NaN one side", line({0, 2}, {1, nan}), line({0, 2}, {1, 2}), false},
+        {"NaN other side", line({0, 2}, {1, 2}), line({0, 2}, {1, nan}), false},
+        {"NaN both sides", line({nan, 2}, {1, 2}), line({nan, 2}, {1, 2}), false},
+        {"other verb", Path().moveTo({0, 0}).lineTo({1, 1}), Path().moveTo({0, 0}).quadTo({1, 1}, {0, 0}), false},
+        {"longer", Path::circle({0, 0}, 1), Path::circle({0, 0}, 1).addCircle({0, 0}, 1), false},
+        {"empty", Path(), Path().moveTo({0, 0}), false},
+    };
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(pair.name);
+        EXPECT_EQ(pair.l == pair.r, pair.equal);
+        EXPECT_EQ(pair.r == pair.l, pair.equal);
+    }
     // An open pen and its place count too, not only the shared elements.
     Path closed = Path().moveTo({0, 0}).lineTo({4, 0});
     Path open = closed;
