@@ -51,6 +51,8 @@ void Path::append(const PathElement& element)
 {
     Elements& mine = own();
     mine.list.push_back(element);
+    for (std::atomic<std::size_t>& kept : mine.hashes)
+        kept.store(0, std::memory_order_relaxed);
     for (const Vec2& p : element.points)
         mine.unordered |= std::isnan(p.x) || std::isnan(p.y);
 }
@@ -388,6 +390,19 @@ bool Path::contains(Vec2 point) const
 } // namespace vorn
 
 std::size_t std::hash<vorn::Path>::operator()(const vorn::Path& path) const noexcept
+{
+    if (!path.elements_)
+        return walk(path);
+    std::atomic<std::size_t>& kept = path.elements_->hashes[path.fillRule == vorn::FillRule::evenOdd ? 1 : 0];
+    std::size_t h = kept.load(std::memory_order_relaxed);
+    if (h == 0) {
+        h = walk(path);
+        kept.store(h, std::memory_order_relaxed);
+    }
+    return h;
+}
+
+std::size_t std::hash<vorn::Path>::walk(const vorn::Path& path) noexcept
 {
     std::size_t h = static_cast<std::size_t>(path.fillRule) + 0x9e3779b97f4a7c15ull;
     for (const vorn::PathElement& element : path.elements()) {

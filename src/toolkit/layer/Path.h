@@ -14,6 +14,14 @@
 #include <vector>
 
 namespace vorn {
+class Path;
+}
+
+// Declared before the path befriends it: the hash is kept with a path's shared elements.
+template <>
+struct std::hash<vorn::Path>;
+
+namespace vorn {
 
 enum class FillRule { nonZero, evenOdd };
 
@@ -90,6 +98,8 @@ public:
     friend bool operator==(const Path& l, const Path& r);
 
 private:
+    friend struct std::hash<Path>;
+
     struct Elements {
         std::vector<PathElement> list;
         // Some coordinate is NaN: the list then differs even from itself.
@@ -99,6 +109,9 @@ private:
         // then adds to a copy of its own). Counting holders instead would not tell a holder that let
         // go on another thread from one still reading.
         mutable std::atomic<bool> shared{false};
+        // The path's hash under each fill rule once asked for (0: not yet): a kept outline is hashed
+        // again by every frame that looks it up. Racing threads store the same number.
+        mutable std::atomic<std::size_t> hashes[2]{};
 
         Elements() = default;
         Elements(const Elements& other) : list(other.list), unordered(other.unordered) {}
@@ -120,4 +133,7 @@ private:
 template <>
 struct std::hash<vorn::Path> {
     std::size_t operator()(const vorn::Path& path) const noexcept;
+
+private:
+    static std::size_t walk(const vorn::Path& path) noexcept;
 };

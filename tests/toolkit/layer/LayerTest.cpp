@@ -261,6 +261,37 @@ TEST(Path, CopiesReadOnAnotherThreadWhileTheOriginalGrows)
     EXPECT_EQ(growing.elements().size(), Path::circle({0, 0}, 10).elements().size() + 1008);
 }
 
+TEST(Path, HashesFollowTheValueThroughCopiesAndChanges)
+{
+    // A path's hash is kept once asked for: it must still be the hash of a path built alike after the
+    // path grows, changes fill rule, or is copied and the copy grows.
+    const auto fresh = [](int circles, FillRule rule) {
+        Path p;
+        for (int i = 0; i < circles; ++i)
+            p.addCircle({double(i), 0}, 3);
+        p.fillRule = rule;
+        return std::hash<Path>()(p);
+    };
+    Path grown;
+    grown.addCircle({0, 0}, 3);
+    const std::size_t first = std::hash<Path>()(grown);
+    EXPECT_EQ(first, fresh(1, FillRule::nonZero));
+    const Path copy = grown;
+    grown.addCircle({1, 0}, 3);
+    EXPECT_EQ(std::hash<Path>()(grown), fresh(2, FillRule::nonZero));
+    EXPECT_NE(std::hash<Path>()(grown), first);
+    EXPECT_EQ(std::hash<Path>()(copy), first);
+    grown.fillRule = FillRule::evenOdd;
+    EXPECT_EQ(std::hash<Path>()(grown), fresh(2, FillRule::evenOdd));
+    grown.fillRule = FillRule::nonZero;
+    EXPECT_EQ(std::hash<Path>()(grown), fresh(2, FillRule::nonZero));
+    Path copyGrown = copy;
+    copyGrown.addCircle({1, 0}, 3);
+    EXPECT_EQ(std::hash<Path>()(copyGrown), fresh(2, FillRule::nonZero));
+    EXPECT_EQ(std::hash<Path>()(copy), fresh(1, FillRule::nonZero));
+    EXPECT_EQ(std::hash<Path>()(Path()), fresh(0, FillRule::nonZero));
+}
+
 TEST(Layer, TreesCompareAndHashByValue)
 {
     const Layer a = seat(0.3, {1, 0, 0, 1});
