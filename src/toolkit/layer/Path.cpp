@@ -5,13 +5,114 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vorn {
 
+Path::Path(const Path& other)
+    : fillRule(other.fillRule), elements_(other.elements_), open_(other.open_), current_(other.current_)
+{
+    if (elements_)
+        elements_->shared.store(true, std::memory_order_relaxed);
+}
+
+Path& Path::operator=(const Path& other)
+{
+    if (other.elements_)
+        other.elements_->shared.store(true, std::memory_order_relaxed);
+    fillRule = other.fillRule;
+    elements_ = other.elements_;
+    open_ = other.open_;
+    current_ = other.current_;
+    return *this;
+}
+
+const std::vector<PathElement>& Path::noElements()
+{
+    static const std::vector<PathElement> none;
+    return none;
+}
+
+Path::Elements& Path::own()
+{
+    if (!elements_)
+        elements_ = std::make_shared<Elements>();
+    else if (elements_->shared.load(std::memory_order_relaxed))
+        elements_ = std::make_shared<Elements>(*elements_);
+    return *elements_;
+}
+
+void Path::append(const PathElement& element)
+{
+    Elements& mine = own();
+    mine.list.push_back(element);
+    for (std::atomic<std::size_t>& kept : mine.hashes)
+        kept.store(0, std::memory_order_relaxed);
+    for (const Vec2& p : element.points)
+        mine.unordered |= std::isnan(p.x) || std::isnan(p.y);
+}
+
+namespace {
+
+// Whether two elements' six coordinates have the same bits.
+bool sameBits(const Vec2 (&a)[3], const Vec2 (&b)[3])
+{
+#if defined(__SSE2__)
+    // Three byte compares of two coordinates each and one mask: about half the instructions of a
+    // memcmp the compiler unrolls into eight-byte steps.
+    const auto pair = [&](int i) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&a[i])),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b[i])));
+    };
+    return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(pair(0), pair(1)), pair(2))) == 0xffff;
+#else
+    return std::memcmp(a, b, sizeof a) == 0;
+#endif
+}
+
+// Elements compared by their coordinates' bits first: without a NaN, equal bits are equal values, and
+// only where the bits differ (a zero of the other sign, or a real difference) are the values compared.
+bool sameElements(const std::vector<PathElement>& l, const std::vector<PathElement>& r)
+{
+    static_assert(sizeof(PathElement::points) == 6 * sizeof(double), "coordinates only, no padding");
+    if (l.size() != r.size())
+        return false;
+    for (std::size_t i = 0; i < l.size(); ++i) {
+        const PathElement& a = l[i];
+        const PathElement& b = r[i];
+        if (a.verb != b.verb)
+            return false;
+        if (!sameBits(a.points, b.points) && !(a == b))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool operator==(const Path& l, const Path& r)
+{
+    if (l.fillRule != r.fillRule || l.open_ != r.open_ || !(l.current_ == r.current_))
+        return false;
+    if (!l.elements_ || !r.elements_)
+        return l.isEmpty() && r.isEmpty();
+    const bool lOrdered = !l.elements_->unordered;
+    if (l.elements_ == r.elements_ && lOrdered)
+        return true;
+    // Equal bits are equal values when one side has no NaN (the other then has none where they agree).
+    if (lOrdered || !r.elements_->unordered)
+        return sameElements(l.elements_->list, r.elements_->list);
+    return l.elements() == r.elements();
+}
+
 Path& Path::moveTo(Vec2 point)
 {
-    elements_.push_back({PathElement::Verb::move, {point}});
+    append({PathElement::Verb::move, {point}});
     open_ = true;
     current_ = point;
     return *this;
@@ -21,7 +122,7 @@ Path& Path::lineTo(Vec2 point)
 {
     if (!open_)
         return moveTo(point);
-    elements_.push_back({PathElement::Verb::line, {point}});
+    append({PathElement::Verb::line, {point}});
     current_ = point;
     return *this;
 }
@@ -30,7 +131,7 @@ Path& Path::quadTo(Vec2 control, Vec2 end)
 {
     if (!open_)
         moveTo(current_);
-    elements_.push_back({PathElement::Verb::quad, {control, end}});
+    append({PathElement::Verb::quad, {control, end}});
     current_ = end;
     return *this;
 }
@@ -39,7 +140,7 @@ Path& Path::cubicTo(Vec2 control1, Vec2 control2, Vec2 end)
 {
     if (!open_)
         moveTo(current_);
-    elements_.push_back({PathElement::Verb::cubic, {control1, control2, end}});
+    append({PathElement::Verb::cubic, {control1, control2, end}});
     current_ = end;
     return *this;
 }
@@ -47,7 +148,7 @@ Path& Path::cubicTo(Vec2 control1, Vec2 control2, Vec2 end)
 Path& Path::close()
 {
     if (open_)
-        elements_.push_back({PathElement::Verb::close, {}});
+        append({PathElement::Verb::close, {}});
     open_ = false;
     return *this;
 }
@@ -65,7 +166,7 @@ void Path::arcSegments(Vec2 centre, double radius, double start, double sweep)
         const Vec2 p3{centre.x + radius * std::cos(next), centre.y + radius * std::sin(next)};
         const Vec2 c1{p0.x - k * radius * std::sin(angle), p0.y + k * radius * std::cos(angle)};
         const Vec2 c2{p3.x + k * radius * std::sin(next), p3.y - k * radius * std::cos(next)};
-        elements_.push_back({PathElement::Verb::cubic, {c1, c2, p3}});
+        append({PathElement::Verb::cubic, {c1, c2, p3}});
         angle = next;
     }
     current_ = {centre.x + radius * std::cos(start + sweep), centre.y + radius * std::sin(start + sweep)};
@@ -117,10 +218,10 @@ Path& Path::addEllipse(Box box)
     const Vec2 c = box.centre();
     const double rx = box.width / 2;
     const double ry = box.height / 2;
-    for (PathElement element : unit.elements_) {
+    for (PathElement element : unit.elements()) {
         for (Vec2& p : element.points)
             p = {c.x + p.x * rx, c.y + p.y * ry};
-        elements_.push_back(element);
+        append(element);
     }
     open_ = false;
     return *this;
@@ -178,7 +279,7 @@ Box Path::controlBounds() const
 {
     bool any = false;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (const PathElement& element : elements_) {
+    for (const PathElement& element : elements()) {
         int count = 0;
         switch (element.verb) {
         case PathElement::Verb::move:
@@ -246,7 +347,7 @@ bool Path::contains(Vec2 point) const
             lineTo(start);
         open = false;
     };
-    for (const PathElement& e : elements_) {
+    for (const PathElement& e : elements()) {
         switch (e.verb) {
         case PathElement::Verb::move:
             closeSubpath();
@@ -289,6 +390,19 @@ bool Path::contains(Vec2 point) const
 } // namespace vorn
 
 std::size_t std::hash<vorn::Path>::operator()(const vorn::Path& path) const noexcept
+{
+    if (!path.elements_)
+        return walk(path);
+    std::atomic<std::size_t>& kept = path.elements_->hashes[path.fillRule == vorn::FillRule::evenOdd ? 1 : 0];
+    std::size_t h = kept.load(std::memory_order_relaxed);
+    if (h == 0) {
+        h = walk(path);
+        kept.store(h, std::memory_order_relaxed);
+    }
+    return h;
+}
+
+std::size_t std::hash<vorn::Path>::walk(const vorn::Path& path) noexcept
 {
     std::size_t h = static_cast<std::size_t>(path.fillRule) + 0x9e3779b97f4a7c15ull;
     for (const vorn::PathElement& element : path.elements()) {

@@ -7,9 +7,19 @@
 #include "toolkit/layer/Box.h"
 #include "toolkit/layer/Vec2.h"
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
+
+namespace vorn {
+class Path;
+}
+
+// Declared before the path befriends it: the hash is kept with a path's shared elements.
+template <>
+struct std::hash<vorn::Path>;
 
 namespace vorn {
 
@@ -27,8 +37,18 @@ struct PathElement {
     }
 };
 
+// Copies of a path share its elements (a copy costs a count, not an allocation), and two paths that
+// share them compare equal without a walk: a ring's kept outlines are copied into every frame's
+// layers, and the renderer compares those with the last frame's copies of the same outline. A path
+// changed after it was copied takes its own elements first, so every copy stays the value it was.
 class Path {
 public:
+    Path() = default;
+    Path(const Path& other);
+    Path(Path&&) noexcept = default;
+    Path& operator=(const Path& other);
+    Path& operator=(Path&&) noexcept = default;
+
     Path& moveTo(Vec2 point);
     Path& lineTo(Vec2 point);
     Path& quadTo(Vec2 control, Vec2 end);
@@ -58,8 +78,8 @@ public:
 
     FillRule fillRule = FillRule::nonZero;
 
-    const std::vector<PathElement>& elements() const { return elements_; }
-    bool isEmpty() const { return elements_.empty(); }
+    const std::vector<PathElement>& elements() const { return elements_ ? elements_->list : noElements(); }
+    bool isEmpty() const { return !elements_ || elements_->list.empty(); }
     // The box of every point and control point: it contains the outline.
     Box controlBounds() const;
     // The part of the outline between two shares of its length (0 … 1), measured along every
@@ -73,12 +93,37 @@ public:
     // a view can take clicks only inside its outline. Curves are followed to within 0.05 points.
     bool contains(Vec2 point) const;
 
-    friend bool operator==(const Path&, const Path&) = default;
+    // Equal by value: the same fill rule, elements and pen. Shared elements are equal unless a
+    // coordinate is NaN, which differs from itself as it does in a walk.
+    friend bool operator==(const Path& l, const Path& r);
 
 private:
+    friend struct std::hash<Path>;
+
+    struct Elements {
+        std::vector<PathElement> list;
+        // Some coordinate is NaN: the list then differs even from itself.
+        bool unordered = false;
+        // Set when a path holding these elements is copied: they are never changed after that, so
+        // copies handed to other threads may read them while the path that made them goes on (which
+        // then adds to a copy of its own). Counting holders instead would not tell a holder that let
+        // go on another thread from one still reading.
+        mutable std::atomic<bool> shared{false};
+        // The path's hash under each fill rule once asked for (0: not yet): a kept outline is hashed
+        // again by every frame that looks it up. Racing threads store the same number.
+        mutable std::atomic<std::size_t> hashes[2]{};
+
+        Elements() = default;
+        Elements(const Elements& other) : list(other.list), unordered(other.unordered) {}
+    };
+
+    static const std::vector<PathElement>& noElements();
+    // The elements to add to: this path's own, copied first when another path holds them too.
+    Elements& own();
+    void append(const PathElement& element);
     void arcSegments(Vec2 centre, double radius, double start, double sweep);
 
-    std::vector<PathElement> elements_{};
+    std::shared_ptr<Elements> elements_{};
     bool open_ = false;
     Vec2 current_{};
 };
@@ -88,4 +133,7 @@ private:
 template <>
 struct std::hash<vorn::Path> {
     std::size_t operator()(const vorn::Path& path) const noexcept;
+
+private:
+    static std::size_t walk(const vorn::Path& path) noexcept;
 };

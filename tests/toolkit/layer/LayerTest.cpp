@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <thread>
+#include <vector>
 
 using namespace vorn;
 
@@ -145,6 +148,148 @@ TEST(Path, TrimmedFollowsTheOutlineByLength)
     EXPECT_TRUE(square.trimmed(0.7, 0.2).isEmpty());
     EXPECT_NEAR(square.trimmed(-1, 2).length(), 40, 1e-6);
     EXPECT_TRUE(Path().trimmed(0, 1).isEmpty());
+}
+
+TEST(Path, CopiesKeepTheirValueWhicheverSideChanges)
+{
+    // Each change is made to one side of a copy after the copy was taken: the changed side takes the
+    // new value, the other keeps the outline it had, and the two then differ.
+    const Path ring = Path::annulus({0, 0}, 10, 20);
+    struct Case {
+        const char* name;
+        void (*change)(Path&);
+    };
+    const Case cases[] = {
+        {"line", [](Path& p) { p.lineTo({1, 2}); }},
+        {"circle", [](Path& p) { p.addCircle({3, 4}, 5); }},
+        {"ellipse", [](Path& p) { p.addEllipse({0, 0, 4, 2}); }},
+        {"fill rule", [](Path& p) { p.fillRule = FillRule::evenOdd; }},
+        {"moved from", [](Path& p) { Path taken = std::move(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Path original = ring;
+        const Path copy = original;
+        c.change(original);
+        EXPECT_EQ(copy, ring);
+        EXPECT_NE(original, copy);
+        EXPECT_EQ(copy.elements(), ring.elements());
+
+        const Path source = Path::annulus({0, 0}, 10, 20);
+        Path assigned;
+        assigned = source;
+        c.change(assigned);
+        EXPECT_EQ(source, ring);
+        EXPECT_NE(assigned, source);
+    }
+    // A path built on from a copy gives what building it whole gives, and the copy is unchanged.
+    Path grown = ring;
+    grown.addCircle({0, 0}, 30);
+    EXPECT_EQ(grown, Path::annulus({0, 0}, 10, 20).addCircle({0, 0}, 30));
+    EXPECT_EQ(ring, Path::annulus({0, 0}, 10, 20));
+}
+
+TEST(Path, CopiesCompareAsTheirElementsDo)
+{
+    // Copies of one path are equal as two paths built alike are, and a NaN coordinate makes a path
+    // differ even from its own copy, as it differs from one built alike.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Path plain = Path::circle({5, 5}, 4);
+    const Path odd = Path().moveTo({0, 0}).lineTo({nan, 1}).lineTo({2, 2});
+    const Path copy = plain;
+    EXPECT_EQ(copy, plain);
+    EXPECT_EQ(copy, Path::circle({5, 5}, 4));
+    const Path oddCopy = odd;
+    EXPECT_NE(oddCopy, odd);
+    EXPECT_NE(odd, odd);
+    // Paths built apart compare their values: a zero equals a zero of the other sign, a NaN equals
+    // nothing, and the least step apart is a difference.
+    const auto line = [](Vec2 a, Vec2 b) { return Path().moveTo({1, 1}).lineTo(a).cubicTo({2, 3}, b, {4, 4}); };
+    const double tiny = std::nextafter(2.0, 3.0);
+    struct Pair {
+        const char* name;
+        Path l, r;
+        bool equal;
+    };
+    const Pair pairs[] = {
+        {"alike", line({0, 2}, {1, 2}), line({0, 2}, {1, 2}), true},
+        {"signed zeros", line({0.0, 2}, {1, 0.0}), line({-0.0, 2}, {1, -0.0}), true},
+        {"least step", line({0, 2}, {1, 2}), line({0, 2}, {1, tiny}), false},
+        {"NaN one side", line({0, 2}, {1, nan}), line({0, 2}, {1, 2}), false},
+        {"NaN other side", line({0, 2}, {1, 2}), line({0, 2}, {1, nan}), false},
+        {"NaN both sides", line({nan, 2}, {1, 2}), line({nan, 2}, {1, 2}), false},
+        {"other verb", Path().moveTo({0, 0}).lineTo({1, 1}), Path().moveTo({0, 0}).quadTo({1, 1}, {0, 0}), false},
+        {"longer", Path::circle({0, 0}, 1), Path::circle({0, 0}, 1).addCircle({0, 0}, 1), false},
+        {"empty", Path(), Path().moveTo({0, 0}), false},
+    };
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(pair.name);
+        EXPECT_EQ(pair.l == pair.r, pair.equal);
+        EXPECT_EQ(pair.r == pair.l, pair.equal);
+    }
+    // An open pen and its place count too, not only the shared elements.
+    Path closed = Path().moveTo({0, 0}).lineTo({4, 0});
+    Path open = closed;
+    closed.close();
+    Path reopened = closed;
+    EXPECT_NE(open, closed);
+    EXPECT_EQ(reopened, closed);
+    EXPECT_TRUE(Path().isEmpty());
+    EXPECT_EQ(Path(), Path().close());
+}
+
+TEST(Path, CopiesReadOnAnotherThreadWhileTheOriginalGrows)
+{
+    // Pictures are painted on other threads from copies of a frame's paths while the builder goes on
+    // adding to the paths it keeps: the copies must see the outline they were taken with.
+    Path growing = Path::circle({0, 0}, 10);
+    std::vector<Path> copies;
+    for (int i = 0; i < 8; ++i) {
+        copies.push_back(growing);
+        growing.lineTo({double(i), double(i)});
+    }
+    std::thread reader([&] {
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            const std::size_t expected = Path::circle({0, 0}, 10).elements().size() + i;
+            EXPECT_EQ(copies[i].elements().size(), expected);
+            EXPECT_DOUBLE_EQ(copies[i].controlBounds().width, 20);
+        }
+    });
+    for (int i = 0; i < 1000; ++i)
+        growing.lineTo({double(i % 7), 0});
+    reader.join();
+    EXPECT_EQ(growing.elements().size(), Path::circle({0, 0}, 10).elements().size() + 1008);
+}
+
+TEST(Path, HashesFollowTheValueThroughCopiesAndChanges)
+{
+    // A path's hash is kept once asked for: it must still be the hash of a path built alike after the
+    // path grows, changes fill rule, or is copied and the copy grows.
+    const auto fresh = [](int circles, FillRule rule) {
+        Path p;
+        for (int i = 0; i < circles; ++i)
+            p.addCircle({double(i), 0}, 3);
+        p.fillRule = rule;
+        return std::hash<Path>()(p);
+    };
+    Path grown;
+    grown.addCircle({0, 0}, 3);
+    const std::size_t first = std::hash<Path>()(grown);
+    EXPECT_EQ(first, fresh(1, FillRule::nonZero));
+    const Path copy = grown;
+    grown.addCircle({1, 0}, 3);
+    EXPECT_EQ(std::hash<Path>()(grown), fresh(2, FillRule::nonZero));
+    EXPECT_NE(std::hash<Path>()(grown), first);
+    EXPECT_EQ(std::hash<Path>()(copy), first);
+    grown.fillRule = FillRule::evenOdd;
+    EXPECT_EQ(std::hash<Path>()(grown), fresh(2, FillRule::evenOdd));
+    grown.fillRule = FillRule::nonZero;
+    EXPECT_EQ(std::hash<Path>()(grown), fresh(2, FillRule::nonZero));
+    Path copyGrown = copy;
+    copyGrown.addCircle({1, 0}, 3);
+    EXPECT_EQ(std::hash<Path>()(copyGrown), fresh(2, FillRule::nonZero));
+    EXPECT_EQ(std::hash<Path>()(copy), fresh(1, FillRule::nonZero));
+    EXPECT_EQ(std::hash<Path>()(Path()), fresh(0, FillRule::nonZero));
 }
 
 TEST(Layer, TreesCompareAndHashByValue)
