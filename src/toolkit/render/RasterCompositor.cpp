@@ -150,6 +150,9 @@ struct Scratch {
     std::vector<Pixel> row;      // one source row span, filtered vertically
     std::vector<std::int32_t> left, right; // each target column's two source columns (relative to the span)
     std::vector<Pixel> weight;   // each column's right-hand weight, 0..256, in both 16-bit halves
+    // Per column: whether it and the seven after it read eight neighbouring source pixels and each the one
+    // after (a scale near one, away from the held edges), so a step fetches them with two plain loads.
+    std::vector<std::uint8_t> straight;
     std::vector<Extent> extents; // each source row's non-zero columns, found when first needed
     // Per source column of the span: the first target column whose right source column reaches it,
     // and the first whose left source column lies past it (the bisections of a row's stretch, made once).
@@ -189,7 +192,7 @@ void verticalPortable(Pixel* out, const Pixel* top, const Pixel* bottom, int n, 
 
 template <Blend B>
 void horizontalBlendPortable(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
-                             const Pixel* weight, int n, int /*span*/, Pixel constAlpha)
+                             const Pixel* weight, const std::uint8_t* /*straight*/, int n, int /*span*/, Pixel constAlpha)
 {
     for (int i = 0; i < n; ++i) {
         const Pixel s = interpolate(row[left[i]], row[right[i]], weight[i] & 0x1ffu);
@@ -432,16 +435,23 @@ VORN_AVX2 inline void filterBlend8(Pixel* dst, __m256i a, __m256i b, const Pixel
 // many processors. Elsewhere (the last columns of a span) they are fetched one by one.
 template <Blend B>
 VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
-                                   const Pixel* weight, int n, int span, Pixel constAlpha)
+                                   const Pixel* weight, const std::uint8_t* straight, int n, int span, Pixel constAlpha)
 {
     const Lanes l;
     const __m256i eight = _mm256_set1_epi32(8);
     const __m256i seven = _mm256_set1_epi32(7);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
+        __m256i a, b;
+        if (straight[i]) {
+            // Eight neighbouring source pixels and the eight after them: two loads, no permutes.
+            a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + left[i]));
+            b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + left[i] + 1));
+            filterBlend8<B>(dst + i, a, b, weight + i, constAlpha, l);
+            continue;
+        }
         const int first = std::min(left[i], left[i + 7]);
         const int last = std::max(right[i], right[i + 7]);
-        __m256i a, b;
         if (last - first < 8 && first + 8 <= span) {
             const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
             const __m256i base = _mm256_set1_epi32(first);
@@ -714,7 +724,7 @@ VORN_AVX512 void verticalAvx512(Pixel* out, const Pixel* top, const Pixel* botto
 // two-register permute fetches each side.
 template <Blend B>
 VORN_AVX512 void horizontalBlendAvx512(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
-                                       const Pixel* weight, int n, int span, Pixel constAlpha)
+                                       const Pixel* weight, const std::uint8_t* /*straight*/, int n, int span, Pixel constAlpha)
 {
     const Lanes16 l;
     for (int i = 0; i < n; i += 16) {
@@ -759,7 +769,8 @@ VORN_AVX512 void horizontalBlendAvx512(Pixel* dst, const Pixel* row, const std::
 struct Kernels {
     void (*blendRow)(Pixel*, const Pixel*, int, Pixel);
     void (*vertical)(Pixel*, const Pixel*, const Pixel*, int, Pixel);
-    void (*horizontalBlend)(Pixel*, const Pixel*, const std::int32_t*, const std::int32_t*, const Pixel*, int, int, Pixel);
+    void (*horizontalBlend)(Pixel*, const Pixel*, const std::int32_t*, const std::int32_t*, const Pixel*, const std::uint8_t*, int,
+                            int, Pixel);
     void (*turnedRow)(Pixel*, const TurnedSource&, int, int, int, int, int, Pixel);
 };
 
@@ -898,6 +909,13 @@ void drawScaled(QImage& target, std::span<const QRect> clips, const QImage& imag
         s.left[static_cast<std::size_t>(i)] -= spanLeft;
         s.right[static_cast<std::size_t>(i)] -= spanLeft;
     }
+    s.straight.assign(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i + 7 < n; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        // The clamped columns at the edges (left = right) come first or last, so two unclamped ends
+        // seven columns apart that are seven apart in the source have every column between unclamped.
+        s.straight[at] = s.left[at + 7] - s.left[at] == 7 && s.right[at] - s.left[at] == 1 && s.right[at + 7] - s.left[at + 7] == 1;
+    }
     s.row.resize(static_cast<std::size_t>(span));
     s.extents.assign(static_cast<std::size_t>(part.height()), Extent{});
     const SourceRows sourceRows(image);
@@ -1016,7 +1034,7 @@ void drawScaled(QImage& target, std::span<const QRect> clips, const QImage& imag
                 row = s.row.data();
             }
             auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + area.left() + from;
-            k.horizontalBlend(dst, row, s.left.data() + from, s.right.data() + from, s.weight.data() + from, to - from, span,
+            k.horizontalBlend(dst, row, s.left.data() + from, s.right.data() + from, s.weight.data() + from, s.straight.data() + from, to - from, span,
                               constAlpha);
         }
     }
