@@ -271,18 +271,26 @@ TEST(RasterCompositor, EveryKernelGivesThePlainLoopsPixels)
     }
 }
 
-// Onto clear pixels the wide kernels write the source at the opacity without the blend's arithmetic: every
-// blend still gives the plain loop's pixels exactly, on a target clear in blocks (whole steps clear, steps
-// partly clear, none clear) and on one clear throughout, as a scratch picture's first draw finds it.
-TEST(RasterCompositor, EveryBlendOntoClearPixelsGivesThePlainLoops)
+// Onto a clear target the wide kernels write the source at the opacity onto clear steps without the
+// blend's arithmetic: every blend still gives the plain loop's pixels exactly, on a target clear throughout
+// (as a scratch picture's first draw finds it) and on ones clear but for drawn blocks and dots (whole steps
+// clear, steps partly clear, none clear) that the grid the kernels are chosen by sees or misses.
+TEST(RasterCompositor, EveryBlendOntoMostlyClearPixelsGivesThePlainLoops)
 {
     using Kernel = RasterCompositor::Kernel;
     using Blend = RasterCompositor::Blend;
     QImage blocks = backdrop();
     for (int y = 0; y < blocks.height(); ++y)
         for (int x = 0; x < blocks.width(); ++x)
-            if ((x / 8 + y / 3) % 2 == 0 || (x % 13 == 5 && y % 2 == 0))
+            if ((x / 8 + y / 3) % 3 != 0 && !(x % 13 == 5 && y % 2 == 0))
                 blocks.setPixel(x, y, 0);
+    // Clear but for short stretches in every seventh row.
+    QImage sparse(backdrop().size(), QImage::Format_ARGB32_Premultiplied);
+    sparse.fill(0);
+    for (int y = 0; y < sparse.height(); ++y)
+        for (int x = 0; x < sparse.width(); ++x)
+            if (y % 7 == 3 && (x / 4) % 3 == 1)
+                sparse.setPixel(x, y, backdrop().pixel(x, y));
     QImage clear(backdrop().size(), QImage::Format_ARGB32_Premultiplied);
     clear.fill(0);
     std::vector<Case> all = cases();
@@ -295,7 +303,7 @@ TEST(RasterCompositor, EveryBlendOntoClearPixelsGivesThePlainLoops)
         const QImage picture = ::picture(c.shape, c.size);
         const QRect part = c.part.isNull() ? picture.rect() : c.part;
         for (const Blend blend : {Blend::sourceOver, Blend::plus, Blend::screen})
-            for (const QImage& ground : {blocks, clear}) {
+            for (const QImage& ground : {blocks, sparse, clear}) {
                 QImage plain = ground;
                 RasterCompositor::draw(plain, plain.rect(), picture, part, c.placement, c.opacity, Kernel::portable, nullptr,
                                        nullptr, blend);
@@ -304,7 +312,7 @@ TEST(RasterCompositor, EveryBlendOntoClearPixelsGivesThePlainLoops)
                     RasterCompositor::draw(out, out.rect(), picture, part, c.placement, c.opacity, kernel, nullptr, nullptr, blend);
                     const Difference d = compare(out, plain);
                     EXPECT_EQ(d.most, 0) << "blend " << static_cast<int>(blend) << ", kernel " << static_cast<int>(kernel)
-                                         << (ground.pixel(0, 0) == 0 && ground.pixel(40, 0) == 0 ? ", clear" : ", blocks")
+                                         << (ground == clear ? ", clear" : ground == sparse ? ", sparse" : ", blocks")
                                          << ", at " << d.x << "," << d.y;
                 }
             }
