@@ -1229,7 +1229,8 @@ bool RasterCompositor::draw(QImage& target, std::span<const QRect> clips, const 
     if (constAlpha == 0 || count == 0)
         return true;
     const std::span<const QRect> within = far.empty() ? std::span<const QRect>(near.data(), count) : std::span<const QRect>(far);
-    const QRect reach = toTarget.mapRect(QRectF(part)).toAlignedRect().intersected(within.front());
+    // Cut to the clip before rounding to whole pixels: a large scale's corners lie beyond what an int holds.
+    const QRect reach = toTarget.mapRect(QRectF(part)).intersected(QRectF(within.front())).toAlignedRect().intersected(within.front());
     const Kernels k = kernels(kernel, blend, looksClear(target, reach));
     const auto height = static_cast<std::size_t>(image.height());
     if (rows && (rows->first.size() != height || rows->last.size() != height))
