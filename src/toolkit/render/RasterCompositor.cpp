@@ -1198,6 +1198,12 @@ bool RasterCompositor::draw(QImage& target, std::span<const QRect> clips, const 
     // Source positions are worked in 16.16 fixed point, which holds coordinates below 32768.
     if (image.width() > kLargestSide || image.height() > kLargestSide)
         return false;
+    // The placed part's edges are rounded to whole pixels in ints: a scale that carries them past that
+    // (each value of the transform in bounds, the part's width times its scale not) is Qt's to refuse.
+    const QRectF placed = toTarget.mapRect(QRectF(part));
+    if (!(std::abs(placed.left()) < kFarthest && std::abs(placed.right()) < kFarthest && std::abs(placed.top()) < kFarthest &&
+          std::abs(placed.bottom()) < kFarthest))
+        return false;
     const QTransform::TransformationType type = toTarget.type();
     // A turned picture is drawn here only with a clear edge (see clearRing); a shear that leaves each
     // row of the source upright is filtered by Qt as a scale, and is left to it.

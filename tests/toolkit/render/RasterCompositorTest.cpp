@@ -551,6 +551,8 @@ TEST(RasterCompositor, RefusesWhatItCannotDrawAndLeavesTheTargetAlone)
         {"perspective", picture, picture.rect(), QTransform(1, 0, 0.001, 0, 1, 0, 0, 0, 1), QImage::Format_ARGB32_Premultiplied},
         {"not finite", picture, picture.rect(), QTransform::fromScale(qInf(), 1), QImage::Format_ARGB32_Premultiplied},
         {"far away", picture, picture.rect(), QTransform::fromTranslate(1e12, 0), QImage::Format_ARGB32_Premultiplied},
+        {"scaled past any pixel position", pattern(300, 2), QRect(0, 0, 300, 2), QTransform::fromScale(9e6, 1),
+         QImage::Format_ARGB32_Premultiplied},
         {"under half size across", picture, picture.rect(), QTransform::fromScale(0.45, 1), QImage::Format_ARGB32_Premultiplied},
         {"vanishing scale", picture, picture.rect(), QTransform::fromScale(1e-6, 1e-6), QImage::Format_ARGB32_Premultiplied},
         {"part outside the picture", picture, QRect(10, 10, 20, 20), QTransform(), QImage::Format_ARGB32_Premultiplied},
