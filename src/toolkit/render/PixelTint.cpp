@@ -65,37 +65,48 @@ __attribute__((target_clones("avx2", "default"))) void brightenRow(std::uint32_t
 // brightenRow eight pixels a step in 16-bit lanes (twice the pixels of 32-bit ones), exactly: with the
 // step's sign taken out, |step|·a + 127 and the division's terms stay below 65536, and the colours are
 // held to 0…alpha by unsigned minimum and saturating subtraction. The alpha lane gets nothing added.
-// Returns how many pixels it did (the rest, below eight, are the caller's).
-__attribute__((target("avx2"))) int brightenRowAvx2(std::uint32_t* out, const std::uint32_t* in, int count, int step)
+// The last few pixels go through masked lanes (nothing read or written past them): a compositor's tinted
+// rows are short stretches, and their ends cost as much again in the plain loop.
+// Eight pixels brightened by `step` (its magnitude in `magnitude`).
+__attribute__((target("avx2"))) inline __m256i brightened8(__m256i p, int step, __m256i magnitude)
 {
     const __m256i low = _mm256_set1_epi32(0x00ff00ff);
-    const __m256i greenOnly = _mm256_set1_epi32(0x0000ffff);
-    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i rb = _mm256_and_si256(p, low);
+    const __m256i ag = _mm256_and_si256(_mm256_srli_epi32(p, 8), low);
+    const __m256i alpha = _mm256_srli_epi32(p, 24);
+    const __m256i a = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16));
+    const __m256i product = _mm256_mullo_epi16(magnitude, a);
+    // Brightening adds (|s|·a + 127) / 255; darkening takes (|s|·a − 127) / 255, nothing below 127.
     const __m256i bias = _mm256_set1_epi16(127);
+    const __m256i v = step > 0 ? _mm256_add_epi16(product, bias) : _mm256_subs_epu16(product, bias);
+    const __m256i q = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(v, _mm256_set1_epi16(1)), _mm256_srli_epi16(v, 8)), 8);
+    const __m256i qg = _mm256_and_si256(q, _mm256_set1_epi32(0x0000ffff));
+    __m256i r, g;
+    if (step > 0) {
+        r = _mm256_min_epu16(_mm256_add_epi16(rb, q), a);
+        g = _mm256_min_epu16(_mm256_add_epi16(ag, qg), a);
+    } else {
+        r = _mm256_min_epu16(_mm256_subs_epu16(rb, q), a);
+        g = _mm256_min_epu16(_mm256_subs_epu16(ag, qg), a);
+    }
+    return _mm256_or_si256(r, _mm256_slli_epi32(g, 8));
+}
+
+// The last few pixels go through masked lanes (nothing read or written past them): the compositor tints
+// short stretches of rows, whose ends cost a third as much again in the plain loop.
+__attribute__((target("avx2"))) void brightenRowAvx2(std::uint32_t* out, const std::uint32_t* in, int count, int step)
+{
     const __m256i magnitude = _mm256_set1_epi16(static_cast<short>(step < 0 ? -step : step));
     int x = 0;
-    for (; x + 8 <= count; x += 8) {
-        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
-        const __m256i rb = _mm256_and_si256(p, low);
-        const __m256i ag = _mm256_and_si256(_mm256_srli_epi32(p, 8), low);
-        const __m256i alpha = _mm256_srli_epi32(p, 24);
-        const __m256i a = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16));
-        const __m256i product = _mm256_mullo_epi16(magnitude, a);
-        // Brightening adds (|s|·a + 127) / 255; darkening takes (|s|·a − 127) / 255, nothing below 127.
-        const __m256i v = step > 0 ? _mm256_add_epi16(product, bias) : _mm256_subs_epu16(product, bias);
-        const __m256i q = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(v, one), _mm256_srli_epi16(v, 8)), 8);
-        const __m256i qg = _mm256_and_si256(q, greenOnly);
-        __m256i r, g;
-        if (step > 0) {
-            r = _mm256_min_epu16(_mm256_add_epi16(rb, q), a);
-            g = _mm256_min_epu16(_mm256_add_epi16(ag, qg), a);
-        } else {
-            r = _mm256_min_epu16(_mm256_subs_epu16(rb, q), a);
-            g = _mm256_min_epu16(_mm256_subs_epu16(ag, qg), a);
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_or_si256(r, _mm256_slli_epi32(g, 8)));
+    for (; x + 8 <= count; x += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            brightened8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x)), step, magnitude));
+    if (x < count) {
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(out + x), mask,
+                               brightened8(_mm256_maskload_epi32(reinterpret_cast<const int*>(in + x), mask), step, magnitude));
     }
-    return x;
+    _mm256_zeroupper();
 }
 #endif
 
@@ -120,13 +131,13 @@ __attribute__((target_clones("avx2", "default"))) void tintRow(std::uint32_t* ou
 
 void brighten(std::uint32_t* out, const std::uint32_t* in, int count, int step)
 {
-    int done = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (processorHasAvx2())
-        done = brightenRowAvx2(out, in, count, step);
+    if (processorHasAvx2()) {
+        brightenRowAvx2(out, in, count, step);
+        return;
+    }
 #endif
-    if (done < count)
-        brightenRow(out + done, in + done, count - done, step);
+    brightenRow(out, in, count, step);
 }
 
 } // namespace

@@ -150,6 +150,9 @@ struct Scratch {
     std::vector<Pixel> row;      // one source row span, filtered vertically
     std::vector<std::int32_t> left, right; // each target column's two source columns (relative to the span)
     std::vector<Pixel> weight;   // each column's right-hand weight, 0..256, in both 16-bit halves
+    // Per column: whether it and the seven after it read eight neighbouring source pixels and each the one
+    // after (a scale near one, away from the held edges), so a step fetches them with two plain loads.
+    std::vector<std::uint8_t> straight;
     std::vector<Extent> extents; // each source row's non-zero columns, found when first needed
     // Per source column of the span: the first target column whose right source column reaches it,
     // and the first whose left source column lies past it (the bisections of a row's stretch, made once).
@@ -189,7 +192,7 @@ void verticalPortable(Pixel* out, const Pixel* top, const Pixel* bottom, int n, 
 
 template <Blend B>
 void horizontalBlendPortable(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
-                             const Pixel* weight, int n, int /*span*/, Pixel constAlpha)
+                             const Pixel* weight, const std::uint8_t* /*straight*/, int n, int /*span*/, Pixel constAlpha)
 {
     for (int i = 0; i < n; ++i) {
         const Pixel s = interpolate(row[left[i]], row[right[i]], weight[i] & 0x1ffu);
@@ -315,9 +318,13 @@ VORN_AVX2 inline __m256i screen8(__m256i d, __m256i s, Pixel constAlpha, const L
     return mixedBack8(full, d, constAlpha, l);
 }
 
-template <Blend B>
+template <Blend B, bool C>
 VORN_AVX2 inline __m256i blend8(__m256i d, __m256i s, Pixel constAlpha, const Lanes& l)
 {
+    // Onto clear pixels every blend gives the source at the opacity, s·α/255 rounded as the full
+    // arithmetic rounds it there: a draw into a freshly cleared picture skips that arithmetic (`C`).
+    if (C && _mm256_testz_si256(d, d))
+        return constAlpha == 255 ? s : byteMul8(s, _mm256_set1_epi16(static_cast<short>(constAlpha)), l);
     if constexpr (B == Blend::sourceOver)
         return over8(d, s, constAlpha, l);
     else if constexpr (B == Blend::plus)
@@ -327,11 +334,11 @@ VORN_AVX2 inline __m256i blend8(__m256i d, __m256i s, Pixel constAlpha, const La
 }
 
 // Eight pixels blended into `dst`.
-template <Blend B>
+template <Blend B, bool C>
 VORN_AVX2 inline void blendInto8(Pixel* dst, __m256i s, Pixel constAlpha, const Lanes& l)
 {
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), blend8<B>(d, s, constAlpha, l));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), blend8<B, C>(d, s, constAlpha, l));
 }
 
 // The first `count` (below eight) of eight lanes: a row's last pixels are loaded and stored through it,
@@ -343,14 +350,14 @@ VORN_AVX2 inline __m256i firstLanes8(int count)
 }
 
 // The first `count` of eight pixels blended into `dst`.
-template <Blend B>
+template <Blend B, bool C>
 VORN_AVX2 inline void blendTail(Pixel* dst, __m256i s, __m256i mask, Pixel constAlpha, const Lanes& l)
 {
     const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), mask);
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), mask, blend8<B>(d, s, constAlpha, l));
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), mask, blend8<B, C>(d, s, constAlpha, l));
 }
 
-template <Blend B>
+template <Blend B, bool C>
 VORN_AVX2 void blendRowAvx2(Pixel* dst, const Pixel* src, int n, Pixel constAlpha)
 {
     const Lanes l;
@@ -364,13 +371,13 @@ VORN_AVX2 void blendRowAvx2(Pixel* dst, const Pixel* src, int n, Pixel constAlph
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
             continue;
         }
-        blendInto8<B>(dst + i, s, constAlpha, l);
+        blendInto8<B, C>(dst + i, s, constAlpha, l);
     }
     if (i < n) {
         const __m256i mask = firstLanes8(n - i);
         const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
         if (!_mm256_testz_si256(s, s))
-            blendTail<B>(dst + i, s, mask, constAlpha, l);
+            blendTail<B, C>(dst + i, s, mask, constAlpha, l);
     }
     _mm256_zeroupper(); // the caller's plain SSE code would pay for dirty upper halves
 }
@@ -410,7 +417,7 @@ VORN_AVX2 void verticalAvx2(Pixel* out, const Pixel* top, const Pixel* bottom, i
 }
 
 // Filters eight pixels from their left and right source pixels and blends them into `dst`.
-template <Blend B>
+template <Blend B, bool C>
 VORN_AVX2 inline void filterBlend8(Pixel* dst, __m256i a, __m256i b, const Pixel* weight, Pixel constAlpha, const Lanes& l)
 {
     const __m256i any = _mm256_or_si256(a, b);
@@ -424,24 +431,31 @@ VORN_AVX2 inline void filterBlend8(Pixel* dst, __m256i a, __m256i b, const Pixel
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), s);
         return;
     }
-    blendInto8<B>(dst, s, constAlpha, l);
+    blendInto8<B, C>(dst, s, constAlpha, l);
 }
 
 // Each column's two source pixels come from the row span by lane permutes where the eight columns of a
 // step read at most sixteen neighbouring source pixels (any scale above about half); gathers are slow on
 // many processors. Elsewhere (the last columns of a span) they are fetched one by one.
-template <Blend B>
+template <Blend B, bool C>
 VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
-                                   const Pixel* weight, int n, int span, Pixel constAlpha)
+                                   const Pixel* weight, const std::uint8_t* straight, int n, int span, Pixel constAlpha)
 {
     const Lanes l;
     const __m256i eight = _mm256_set1_epi32(8);
     const __m256i seven = _mm256_set1_epi32(7);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
+        __m256i a, b;
+        if (straight[i]) {
+            // Eight neighbouring source pixels and the eight after them: two loads, no permutes.
+            a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + left[i]));
+            b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + left[i] + 1));
+            filterBlend8<B, C>(dst + i, a, b, weight + i, constAlpha, l);
+            continue;
+        }
         const int first = std::min(left[i], left[i + 7]);
         const int last = std::max(right[i], right[i + 7]);
-        __m256i a, b;
         if (last - first < 8 && first + 8 <= span) {
             const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
             const __m256i base = _mm256_set1_epi32(first);
@@ -466,7 +480,7 @@ VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int3
             a = _mm256_load_si256(reinterpret_cast<const __m256i*>(as));
             b = _mm256_load_si256(reinterpret_cast<const __m256i*>(bs));
         }
-        filterBlend8<B>(dst + i, a, b, weight + i, constAlpha, l);
+        filterBlend8<B, C>(dst + i, a, b, weight + i, constAlpha, l);
     }
     if (i < n) {
         // The last few columns: their lanes only (masked loads read nothing past the tables' ends), from
@@ -496,14 +510,14 @@ VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int3
         const __m256i any = _mm256_or_si256(a, b);
         if (!_mm256_testz_si256(any, any)) {
             const __m256i w = _mm256_maskload_epi32(reinterpret_cast<const int*>(weight + i), lanes);
-            blendTail<B>(dst + i, interpolate8(a, b, w, _mm256_sub_epi16(l.whole, w), l), lanes, constAlpha, l);
+            blendTail<B, C>(dst + i, interpolate8(a, b, w, _mm256_sub_epi16(l.whole, w), l), lanes, constAlpha, l);
         }
     }
     _mm256_zeroupper();
 }
 
 // Eight turned pixels a step: each lane walks its own source position, its two pairs of pixels fetched.
-template <Blend B>
+template <Blend B, bool C>
 VORN_AVX2 void turnedRowAvx2(Pixel* dst, const TurnedSource& src, int n, int fx, int fy, int fdx, int fdy, Pixel constAlpha)
 {
     if (src.right <= src.left) {
@@ -568,9 +582,9 @@ VORN_AVX2 void turnedRowAvx2(Pixel* dst, const TurnedSource& src, int n, int fx,
         const __m256i s = interpolate8(interpolate8(tl, tr, dx, idx, l), interpolate8(bl, br, dx, idx, l), dy,
                                        _mm256_sub_epi16(l.whole, dy), l);
         if (count == 8)
-            blendInto8<B>(dst + i, s, constAlpha, l);
+            blendInto8<B, C>(dst + i, s, constAlpha, l);
         else
-            blendTail<B>(dst + i, s, lanes, constAlpha, l);
+            blendTail<B, C>(dst + i, s, lanes, constAlpha, l);
     }
     _mm256_zeroupper();
 }
@@ -655,9 +669,12 @@ VORN_AVX512 inline __m512i screen16(__m512i s, __m512i d, Pixel constAlpha, cons
     return mixedBack16(full, d, constAlpha, l);
 }
 
-template <Blend B>
+template <Blend B, bool C>
 VORN_AVX512 inline __m512i blend16(__m512i s, __m512i d, Pixel constAlpha, const Lanes16& l)
 {
+    // Onto clear pixels, the source at the opacity, as blend8 gives it.
+    if (C && _mm512_test_epi32_mask(d, d) == 0)
+        return constAlpha == 255 ? s : byteMul16px(s, _mm512_set1_epi16(static_cast<short>(constAlpha)), l);
     if constexpr (B == Blend::sourceOver)
         return sourceOver16(s, d, constAlpha, l);
     else if constexpr (B == Blend::plus)
@@ -675,7 +692,7 @@ VORN_AVX512 inline __m512i interpolate16(__m512i x, __m512i y, __m512i w, __m512
     return _mm512_or_si512(_mm512_srli_epi16(rb, 8), _mm512_andnot_si512(l.mask, ag));
 }
 
-template <Blend B>
+template <Blend B, bool C>
 VORN_AVX512 void blendRowAvx512(Pixel* dst, const Pixel* src, int n, Pixel constAlpha)
 {
     const Lanes16 l;
@@ -690,7 +707,7 @@ VORN_AVX512 void blendRowAvx512(Pixel* dst, const Pixel* src, int n, Pixel const
             continue;
         }
         const __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
-        _mm512_mask_storeu_epi32(dst + i, m, blend16<B>(s, d, constAlpha, l));
+        _mm512_mask_storeu_epi32(dst + i, m, blend16<B, C>(s, d, constAlpha, l));
     }
     _mm256_zeroupper();
 }
@@ -712,9 +729,9 @@ VORN_AVX512 void verticalAvx512(Pixel* out, const Pixel* top, const Pixel* botto
 
 // Sixteen columns read at most thirty-two neighbouring source pixels at any scale of half or more, so one
 // two-register permute fetches each side.
-template <Blend B>
+template <Blend B, bool C>
 VORN_AVX512 void horizontalBlendAvx512(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
-                                       const Pixel* weight, int n, int span, Pixel constAlpha)
+                                       const Pixel* weight, const std::uint8_t* /*straight*/, int n, int span, Pixel constAlpha)
 {
     const Lanes16 l;
     for (int i = 0; i < n; i += 16) {
@@ -747,7 +764,7 @@ VORN_AVX512 void horizontalBlendAvx512(Pixel* dst, const Pixel* row, const std::
             continue;
         }
         const __m512i d = _mm512_maskz_loadu_epi32(m, dst + i);
-        _mm512_mask_storeu_epi32(dst + i, m, blend16<B>(s, d, constAlpha, l));
+        _mm512_mask_storeu_epi32(dst + i, m, blend16<B, C>(s, d, constAlpha, l));
     }
     _mm256_zeroupper();
 }
@@ -759,11 +776,12 @@ VORN_AVX512 void horizontalBlendAvx512(Pixel* dst, const Pixel* row, const std::
 struct Kernels {
     void (*blendRow)(Pixel*, const Pixel*, int, Pixel);
     void (*vertical)(Pixel*, const Pixel*, const Pixel*, int, Pixel);
-    void (*horizontalBlend)(Pixel*, const Pixel*, const std::int32_t*, const std::int32_t*, const Pixel*, int, int, Pixel);
+    void (*horizontalBlend)(Pixel*, const Pixel*, const std::int32_t*, const std::int32_t*, const Pixel*, const std::uint8_t*, int,
+                            int, Pixel);
     void (*turnedRow)(Pixel*, const TurnedSource&, int, int, int, int, int, Pixel);
 };
 
-template <Blend B>
+template <Blend B, bool C>
 Kernels kernelsBlending(RasterCompositor::Kernel kernel)
 {
 #ifdef VORN_COMPOSITOR_AVX2
@@ -773,25 +791,52 @@ Kernels kernelsBlending(RasterCompositor::Kernel kernel)
     // lower clock). Measured over the ring's warm frames, the eight-wide kernels cost 11-15% less CPU a
     // frame with the display's idle time between frames, and no more when frames run back to back.
     if (kernel == Kernel::sixteenWide && processorHasAvx512())
-        return {blendRowAvx512<B>, verticalAvx512, horizontalBlendAvx512<B>, turnedRowAvx2<B>};
+        return {blendRowAvx512<B, C>, verticalAvx512, horizontalBlendAvx512<B, C>, turnedRowAvx2<B, C>};
     if ((kernel == Kernel::automatic || kernel == Kernel::eightWide) && processorHasAvx2())
-        return {blendRowAvx2<B>, verticalAvx2, horizontalBlendAvx2<B>, turnedRowAvx2<B>};
+        return {blendRowAvx2<B, C>, verticalAvx2, horizontalBlendAvx2<B, C>, turnedRowAvx2<B, C>};
 #endif
     (void)kernel;
     return {blendRowPortable<B>, verticalPortable, horizontalBlendPortable<B>, turnedRowPortable<B>};
 }
 
-Kernels kernels(RasterCompositor::Kernel kernel, Blend blend)
+template <Blend B>
+Kernels kernelsBlending(RasterCompositor::Kernel kernel, bool ontoClear)
+{
+    return ontoClear ? kernelsBlending<B, true>(kernel) : kernelsBlending<B, false>(kernel);
+}
+
+Kernels kernels(RasterCompositor::Kernel kernel, Blend blend, bool ontoClear)
 {
     switch (blend) {
     case Blend::plus:
-        return kernelsBlending<Blend::plus>(kernel);
+        return kernelsBlending<Blend::plus>(kernel, ontoClear);
     case Blend::screen:
-        return kernelsBlending<Blend::screen>(kernel);
+        return kernelsBlending<Blend::screen>(kernel, ontoClear);
     case Blend::sourceOver:
         break;
     }
-    return kernelsBlending<Blend::sourceOver>(kernel);
+    return kernelsBlending<Blend::sourceOver>(kernel, ontoClear);
+}
+
+// Whether `area` of `target` looks clear, from a grid of pixels across it all clear: a picture drawn into
+// a freshly cleared scratch picture (an offscreen group's first draw, a chrome light's scaled-up arcs)
+// then takes the kernels that write the source straight onto clear steps. Over drawn pixels that test
+// costs a little on every step (3% of the ring's warm frame, whose glows reach past the ring into clear
+// pixels, when half the grid was enough), so any drawn pixel keeps the plain blend. Either gives the
+// same pixels.
+bool looksClear(const QImage& target, const QRect& area)
+{
+    if (area.isEmpty())
+        return false;
+    constexpr int kAcross = 5;
+    int clear = 0;
+    for (int j = 0; j < kAcross; ++j) {
+        const int y = area.top() + static_cast<int>(static_cast<qint64>(area.height() - 1) * j / (kAcross - 1));
+        const auto* row = reinterpret_cast<const Pixel*>(target.constScanLine(y));
+        for (int i = 0; i < kAcross; ++i)
+            clear += row[area.left() + static_cast<int>(static_cast<qint64>(area.width() - 1) * i / (kAcross - 1))] == 0;
+    }
+    return clear == kAcross * kAcross;
 }
 
 // A picture's rows without a call into Qt per row.
@@ -897,6 +942,13 @@ void drawScaled(QImage& target, std::span<const QRect> clips, const QImage& imag
     for (int i = 0; i < n; ++i) {
         s.left[static_cast<std::size_t>(i)] -= spanLeft;
         s.right[static_cast<std::size_t>(i)] -= spanLeft;
+    }
+    s.straight.assign(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i + 7 < n; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        // The clamped columns at the edges (left = right) come first or last, so two unclamped ends
+        // seven columns apart that are seven apart in the source have every column between unclamped.
+        s.straight[at] = s.left[at + 7] - s.left[at] == 7 && s.right[at] - s.left[at] == 1 && s.right[at + 7] - s.left[at + 7] == 1;
     }
     s.row.resize(static_cast<std::size_t>(span));
     s.extents.assign(static_cast<std::size_t>(part.height()), Extent{});
@@ -1016,7 +1068,7 @@ void drawScaled(QImage& target, std::span<const QRect> clips, const QImage& imag
                 row = s.row.data();
             }
             auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + area.left() + from;
-            k.horizontalBlend(dst, row, s.left.data() + from, s.right.data() + from, s.weight.data() + from, to - from, span,
+            k.horizontalBlend(dst, row, s.left.data() + from, s.right.data() + from, s.weight.data() + from, s.straight.data() + from, to - from, span,
                               constAlpha);
         }
     }
@@ -1146,6 +1198,12 @@ bool RasterCompositor::draw(QImage& target, std::span<const QRect> clips, const 
     // Source positions are worked in 16.16 fixed point, which holds coordinates below 32768.
     if (image.width() > kLargestSide || image.height() > kLargestSide)
         return false;
+    // The placed part's edges are rounded to whole pixels in ints: a scale that carries them past that
+    // (each value of the transform in bounds, the part's width times its scale not) is Qt's to refuse.
+    const QRectF placed = toTarget.mapRect(QRectF(part));
+    if (!(std::abs(placed.left()) < kFarthest && std::abs(placed.right()) < kFarthest && std::abs(placed.top()) < kFarthest &&
+          std::abs(placed.bottom()) < kFarthest))
+        return false;
     const QTransform::TransformationType type = toTarget.type();
     // A turned picture is drawn here only with a clear edge (see clearRing); a shear that leaves each
     // row of the source upright is filtered by Qt as a scale, and is left to it.
@@ -1177,7 +1235,9 @@ bool RasterCompositor::draw(QImage& target, std::span<const QRect> clips, const 
     if (constAlpha == 0 || count == 0)
         return true;
     const std::span<const QRect> within = far.empty() ? std::span<const QRect>(near.data(), count) : std::span<const QRect>(far);
-    const Kernels k = kernels(kernel, blend);
+    // Cut to the clip before rounding to whole pixels: a large scale's corners lie beyond what an int holds.
+    const QRect reach = toTarget.mapRect(QRectF(part)).intersected(QRectF(within.front())).toAlignedRect().intersected(within.front());
+    const Kernels k = kernels(kernel, blend, looksClear(target, reach));
     const auto height = static_cast<std::size_t>(image.height());
     if (rows && (rows->first.size() != height || rows->last.size() != height))
         rows = nullptr;

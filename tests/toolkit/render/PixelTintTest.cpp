@@ -129,4 +129,20 @@ TEST(PixelTint, BrightensEveryLevelExactly)
             ASSERT_EQ(out[i], qRgba(held(qRed(p)), held(qGreen(p)), held(qBlue(p)), a)) << "step " << step << " pixel " << std::hex << p;
         }
     }
+    // Short stretches, as the compositor tints a row's drawn part: every length up to two wide steps and a
+    // tail, the same pixels as the long row gave, and nothing written past the stretch.
+    for (const int step : {-200, -1, 1, 77}) {
+        PixelTint tint;
+        tint.brightnessStep = step;
+        std::vector<std::uint32_t> whole(row.size());
+        tint.applyRow(whole.data(), row.data(), static_cast<int>(row.size()));
+        for (int count = 1; count <= 19; ++count) {
+            const std::size_t from = static_cast<std::size_t>(count) * 1013 % (row.size() - 32);
+            std::vector<std::uint32_t> part(32, 0xdeadbeefu);
+            tint.applyRow(part.data(), row.data() + from, count);
+            for (int i = 0; i < 32; ++i)
+                ASSERT_EQ(part[static_cast<std::size_t>(i)], i < count ? whole[from + static_cast<std::size_t>(i)] : 0xdeadbeefu)
+                    << "step " << step << ", " << count << " pixels, at " << i;
+        }
+    }
 }

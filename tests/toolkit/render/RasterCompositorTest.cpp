@@ -245,6 +245,11 @@ TEST(RasterCompositor, EveryKernelGivesThePlainLoopsPixels)
     all.push_back({"long rows, moved", {300, 12}, {}, QTransform::fromTranslate(-37, 3), 1});
     all.push_back({"mirrored", {60, 30}, {}, QTransform::fromScale(-1.05, 1) * QTransform::fromTranslate(80.2, 4.4), 1});
     all.push_back({"ring, long rows", {200, 64}, {}, QTransform::fromScale(1.3, 1.1) * QTransform::fromTranslate(-50.3, 1.2), 0.9, Shape::ring});
+    // A shade off full size, as a seat settling from a hover is: most steps read eight neighbouring source
+    // pixels, one now and then skips or repeats one, and the held edges sit at both ends.
+    all.push_back({"long rows, a shade smaller", {300, 12}, {}, QTransform::fromScale(0.996, 0.997) * QTransform::fromTranslate(3.4, 1.3), 1});
+    all.push_back({"ring, long rows, a shade smaller, faded", {260, 40}, {}, QTransform::fromScale(0.995, 0.995) * QTransform::fromTranslate(-80.6, 2.2), 0.8, Shape::ring});
+    all.push_back({"long rows, a shade larger", {280, 12}, {}, QTransform::fromScale(1.004, 1.002) * QTransform::fromTranslate(-60.2, 0.7), 1});
     for (const Case& c : turnedCases())
         all.push_back(c);
     all.push_back({"ring, turned, long rows", {200, 64}, {}, QTransform().rotate(25) * QTransform::fromTranslate(-20.3, -30.2), 0.9, Shape::ring});
@@ -263,6 +268,54 @@ TEST(RasterCompositor, EveryKernelGivesThePlainLoopsPixels)
             const Difference d = compare(wide, plain);
             EXPECT_EQ(d.most, 0) << "at " << d.x << "," << d.y << (kernel == Kernel::sixteenWide ? " sixteen" : " eight");
         }
+    }
+}
+
+// Onto a clear target the wide kernels write the source at the opacity onto clear steps without the
+// blend's arithmetic: every blend still gives the plain loop's pixels exactly, on a target clear throughout
+// (as a scratch picture's first draw finds it) and on ones clear but for drawn blocks and dots (whole steps
+// clear, steps partly clear, none clear) that the grid the kernels are chosen by sees or misses.
+TEST(RasterCompositor, EveryBlendOntoMostlyClearPixelsGivesThePlainLoops)
+{
+    using Kernel = RasterCompositor::Kernel;
+    using Blend = RasterCompositor::Blend;
+    QImage blocks = backdrop();
+    for (int y = 0; y < blocks.height(); ++y)
+        for (int x = 0; x < blocks.width(); ++x)
+            if ((x / 8 + y / 3) % 3 != 0 && !(x % 13 == 5 && y % 2 == 0))
+                blocks.setPixel(x, y, 0);
+    // Clear but for short stretches in every seventh row.
+    QImage sparse(backdrop().size(), QImage::Format_ARGB32_Premultiplied);
+    sparse.fill(0);
+    for (int y = 0; y < sparse.height(); ++y)
+        for (int x = 0; x < sparse.width(); ++x)
+            if (y % 7 == 3 && (x / 4) % 3 == 1)
+                sparse.setPixel(x, y, backdrop().pixel(x, y));
+    QImage clear(backdrop().size(), QImage::Format_ARGB32_Premultiplied);
+    clear.fill(0);
+    std::vector<Case> all = cases();
+    all.push_back({"long rows, a shade smaller, faded", {300, 12}, {}, QTransform::fromScale(0.996, 0.997) * QTransform::fromTranslate(3.4, 1.3), 0.6});
+    all.push_back({"long rows, moved, faded", {300, 12}, {}, QTransform::fromTranslate(-37, 3), 0.45});
+    for (const Case& c : turnedCases())
+        all.push_back(c);
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.name);
+        const QImage picture = ::picture(c.shape, c.size);
+        const QRect part = c.part.isNull() ? picture.rect() : c.part;
+        for (const Blend blend : {Blend::sourceOver, Blend::plus, Blend::screen})
+            for (const QImage& ground : {blocks, sparse, clear}) {
+                QImage plain = ground;
+                RasterCompositor::draw(plain, plain.rect(), picture, part, c.placement, c.opacity, Kernel::portable, nullptr,
+                                       nullptr, blend);
+                for (const Kernel kernel : runningKernels()) {
+                    QImage out = ground;
+                    RasterCompositor::draw(out, out.rect(), picture, part, c.placement, c.opacity, kernel, nullptr, nullptr, blend);
+                    const Difference d = compare(out, plain);
+                    EXPECT_EQ(d.most, 0) << "blend " << static_cast<int>(blend) << ", kernel " << static_cast<int>(kernel)
+                                         << (ground == clear ? ", clear" : ground == sparse ? ", sparse" : ", blocks")
+                                         << ", at " << d.x << "," << d.y;
+                }
+            }
     }
 }
 
@@ -498,6 +551,8 @@ TEST(RasterCompositor, RefusesWhatItCannotDrawAndLeavesTheTargetAlone)
         {"perspective", picture, picture.rect(), QTransform(1, 0, 0.001, 0, 1, 0, 0, 0, 1), QImage::Format_ARGB32_Premultiplied},
         {"not finite", picture, picture.rect(), QTransform::fromScale(qInf(), 1), QImage::Format_ARGB32_Premultiplied},
         {"far away", picture, picture.rect(), QTransform::fromTranslate(1e12, 0), QImage::Format_ARGB32_Premultiplied},
+        {"scaled past any pixel position", pattern(300, 2), QRect(0, 0, 300, 2), QTransform::fromScale(9e6, 1),
+         QImage::Format_ARGB32_Premultiplied},
         {"under half size across", picture, picture.rect(), QTransform::fromScale(0.45, 1), QImage::Format_ARGB32_Premultiplied},
         {"vanishing scale", picture, picture.rect(), QTransform::fromScale(1e-6, 1e-6), QImage::Format_ARGB32_Premultiplied},
         {"part outside the picture", picture, QRect(10, 10, 20, 20), QTransform(), QImage::Format_ARGB32_Premultiplied},
