@@ -8,6 +8,7 @@
 #include "duzi/view/DuziPreviewEditing.h"
 #include "duzi/view/DuziSeatsUnion.h"
 #include "duzi/view/DuziSeatLabels.h"
+#include "duzi/view/DuziSeatStrokes.h"
 #include "duzi/view/DuziViewBody.h"
 
 #include <gtest/gtest.h>
@@ -386,4 +387,60 @@ TEST(DuziFanLayers, APlateFollowsItsItemsWhenTheyChange)
     ASSERT_NE(after, before);
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), after), drawn.end());
     EXPECT_EQ(std::find(drawn.begin(), drawn.end(), before), drawn.end());
+}
+
+namespace {
+
+// Where a shown glyph's picture puts a point of the settled glyph: its corner, then the picture's own
+// grid place and scale.
+Vec2 shownPoint(const DuziFanItems::ShownGlyph& shown, Vec2 point)
+{
+    const GroupLayer* picture = shown.picture.group();
+    const GroupLayer* placed = picture && !picture->children.empty() ? picture->children.front().group() : nullptr;
+    if (!placed) return {NAN, NAN};
+    const Vec2 inside = placed->transform.map(point);
+    return {shown.corner.x + inside.x, shown.corner.y + inside.y};
+}
+
+std::string shownKey(const DuziFanItems::ShownGlyph& shown) { return shown.picture.group() ? shown.picture.group()->key : ""; }
+
+GroupLayer settledGlyph()
+{
+    GroupLayer kept;
+    kept.key = "fanGlyph|test|rest";
+    kept.children.push_back(seatdraw::filled(Path::circle({0, 0}, 10), Rgba{1, 1, 1, 1}));
+    return kept;
+}
+
+} // namespace
+
+TEST(DuziFanLayers, AShownGlyphSitsAtWholePointsWithinThreeSixteenthsOfItsPlace)
+{
+    constexpr double reach = 40;
+    struct Case {
+        double scale;
+        Vec2 at;
+    };
+    const Case cases[] = {
+        {1, {100, 200}},        {1, {100.3, 200.71}},     {1.07, {100.05, 200.49}}, {1.14, {99.94, 200.12}},
+        {0.93, {-3.2, 7.99}},   {1.0312, {0.0624, 0.0626}}, {1.14, {512.437, 96.563}},
+    };
+    for (const Case& k : cases) {
+        const DuziFanItems::ShownGlyph shown = DuziFanItems::shownGlyph(settledGlyph(), k.scale, k.at, reach);
+        EXPECT_EQ(shown.corner.x, std::floor(shown.corner.x)) << k.at.x;
+        EXPECT_EQ(shown.corner.y, std::floor(shown.corner.y)) << k.at.y;
+        EXPECT_TRUE(shownKey(shown).starts_with("fanGlyph|test|rest|shown|")) << shownKey(shown);
+        for (const Vec2 p : {Vec2{0, 0}, Vec2{reach, 0}, Vec2{0, -reach}, Vec2{-reach * 0.6, reach * 0.8}}) {
+            const Vec2 got = shownPoint(shown, p);
+            const double off = std::hypot(got.x - (k.at.x + k.scale * p.x), got.y - (k.at.y + k.scale * p.y));
+            EXPECT_LE(off, 3.0 / 16 + 1e-9) << k.scale << " at " << k.at.x << ", " << k.at.y << ", point " << p.x << ", " << p.y;
+        }
+    }
+    // Places and scales within one step of the grid share a picture; a step apart they do not.
+    const auto key = [&](double scale, Vec2 at) { return shownKey(DuziFanItems::shownGlyph(settledGlyph(), scale, at, reach)); };
+    EXPECT_EQ(key(1.0, {10.02, 20.98}), key(1.001, {9.99, 21.01}));
+    EXPECT_NE(key(1.0, {10.0, 21.0}), key(1.0, {10.125, 21.0}));
+    EXPECT_NE(key(1.0, {10.0, 21.0}), key(1.0, {10.0, 21.125}));
+    EXPECT_NE(key(1.0, {10.0, 21.0}), key(1.0 + 0.25 / reach, {10.0, 21.0}));
+    EXPECT_EQ(key(1.0, {10.0, 21.0}), key(1.0, {11.0, 22.0})) << "whole points apart: the same picture, placed elsewhere";
 }
