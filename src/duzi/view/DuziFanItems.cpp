@@ -522,9 +522,16 @@ DuziDesignDrawing DuziFanItems::glyph(const DuziViewContext& c, const DuziExpans
     if (const auto signature = glyphSignature(c, i, n)) drawing = c.pieces().apply(*signature, std::move(drawing), c.frame);
     Vec2 shownAt{c.centre().x + x, c.centre().y + y};
     // A settled glyph that neither its arrival nor the signature moves is shown from a picture kept
-    // as it is shown.
+    // as it is shown, while only its lift moves: a glyph whose place travels (pulled, pushed, or on a
+    // preview's orbiting moon) would make a picture for every frame of its way.
+    const auto moving = [&](const std::string& role) {
+        const auto found = c.state.levels.find(role);
+        return found != c.state.levels.end() && found->second.isAnimating(c.t);
+    };
+    const bool placeMoves = (g.isSolaris && c.view.isPreview) || moving("fanGlyph.pull." + key) ||
+                            moving("fanGlyph.pushX." + key) || moving("fanGlyph.pushY." + key);
     auto* settledGlyph = std::get_if<GroupLayer>(&drawing.layer.node);
-    if (drawnSettled && at.transform.isIdentity() && settledGlyph && settledGlyph->key == keptKey &&
+    if (drawnSettled && !placeMoves && at.transform.isIdentity() && settledGlyph && settledGlyph->key == keptKey &&
         settledGlyph->transform == keptTransform && settledGlyph->opacity == 1 && settledGlyph->blendMode == BlendMode::normal &&
         !settledGlyph->hasColourEffects()) {
         settledGlyph->transform = {};

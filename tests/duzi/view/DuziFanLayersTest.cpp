@@ -444,3 +444,33 @@ TEST(DuziFanLayers, AShownGlyphSitsAtWholePointsWithinThreeSixteenthsOfItsPlace)
     EXPECT_NE(key(1.0, {10.0, 21.0}), key(1.0 + 0.25 / reach, {10.0, 21.0}));
     EXPECT_EQ(key(1.0, {10.0, 21.0}), key(1.0, {11.0, 22.0})) << "whole points apart: the same picture, placed elsewhere";
 }
+
+// A fan glyph is shown from a picture kept as it is shown while only its lift moves. While the magnet
+// look pushes it aside its place travels, and a picture per frame of the way would only crowd the
+// renderer's kept pictures: it is drawn from its settled picture as it goes, and kept as shown again
+// once it rests.
+TEST(DuziFanLayers, AGlyphIsShownFromAPictureKeptAsShownOnlyWhileItsPlaceRests)
+{
+    FanWorld world(DuziThemeKind::chrome, false, true, 6);
+    world.config.appearance.hoverLook = DuziHoverLook::magnet;
+    world.show(DuziView::live(world.outer, world.config, std::nullopt));
+    DuziViewHandlers::appear(*world.state);
+    world.scheduler.advance(1);
+    world.show(withFan(world, 2));
+    world.scheduler.advance(2);
+    const auto shownKey = [&](std::optional<int> hovered) {
+        const DuziViewContext c = world.context();
+        const auto fan = DuziSeatPlacement::expansionFor(c, 0, 2);
+        if (!fan) return std::string("no fan");
+        const DuziDesignDrawing glyph = DuziFanItems::glyph(c, *fan, 1, hovered, DuziFanItems::Play{});
+        const GroupLayer* placed = glyph.layer.group();
+        const GroupLayer* picture = placed && !placed->children.empty() ? placed->children.front().group() : nullptr;
+        return picture ? picture->key : std::string("no picture");
+    };
+    EXPECT_NE(shownKey(std::nullopt).find("|shown|"), std::string::npos) << "at rest";
+    const std::string pushed = shownKey(2);
+    EXPECT_EQ(pushed.find("|shown|"), std::string::npos) << "pushed by its hovered neighbour: " << pushed;
+    EXPECT_TRUE(pushed.starts_with("fanGlyph|")) << pushed;
+    world.scheduler.advance(1);
+    EXPECT_NE(shownKey(2).find("|shown|"), std::string::npos) << "pushed aside and resting there";
+}
