@@ -186,7 +186,8 @@ Vec2 DuziFanItems::magnetPush(const DuziViewContext& c, const DuziExpansion& fan
 
 DuziFanItems::ShownGlyph DuziFanItems::shownGlyph(GroupLayer kept, double scale, Vec2 at, double reach)
 {
-    const long scaleStep = reach > 0 && std::isfinite(scale) ? std::lround(std::clamp((scale - 1) * reach / shownReach, -1e6, 1e6)) : 0;
+    const long scaleStep =
+        reach > 0 && std::isfinite(scale) ? std::lround(std::clamp((scale - 1) * reach / shownReach, -1e6, 1e6)) : 0;
     const double stepped = reach > 0 ? 1 + static_cast<double>(scaleStep) * shownReach / reach : 1;
     const auto split = [](double v) {
         const double grid = std::round(v / shownPlace) * shownPlace;
@@ -198,10 +199,10 @@ DuziFanItems::ShownGlyph DuziFanItems::shownGlyph(GroupLayer kept, double scale,
     GroupLayer shown;
     shown.key = kept.key + "|shown|" + std::to_string(scaleStep) + '|' + std::to_string(std::lround(phaseX / shownPlace)) + '|' +
                 std::to_string(std::lround(phaseY / shownPlace));
-    GroupLayer placed;
-    placed.transform = AffineTransform::scaling(stepped).then(AffineTransform::translation(phaseX, phaseY));
-    placed.children.push_back(Layer(std::move(kept)));
-    shown.children.push_back(Layer(std::move(placed)));
+    // The settled picture takes the grid's scale and place as its own transform: its raster is then
+    // asked for at the frame's pixels per point, the one it already has, not at a scale of its own.
+    kept.transform = AffineTransform::scaling(stepped).then(AffineTransform::translation(phaseX, phaseY));
+    shown.children.push_back(Layer(std::move(kept)));
     return {Layer(std::move(shown)), {wholeX, wholeY}};
 }
 
@@ -530,10 +531,15 @@ DuziDesignDrawing DuziFanItems::glyph(const DuziViewContext& c, const DuziExpans
     };
     const bool placeMoves = (g.isSolaris && c.view.isPreview) || moving("fanGlyph.pull." + key) ||
                             moving("fanGlyph.pushX." + key) || moving("fanGlyph.pushY." + key);
+    // The original glow's items keep a picture per step of their hover and of their shrink, which
+    // already fill the renderer's store of kept pictures as a hover runs along the fan: glyph pictures
+    // there push the seats' own out, to be drawn again on the next pass (frames of twice the work).
+    const bool seatsFillTheStore =
+        c.design() == DuziThemeKind::original && c.look.appearance.hoverLook == DuziHoverLook::glow;
     auto* settledGlyph = std::get_if<GroupLayer>(&drawing.layer.node);
-    if (drawnSettled && !placeMoves && at.transform.isIdentity() && settledGlyph && settledGlyph->key == keptKey &&
-        settledGlyph->transform == keptTransform && settledGlyph->opacity == 1 && settledGlyph->blendMode == BlendMode::normal &&
-        !settledGlyph->hasColourEffects()) {
+    if (drawnSettled && !placeMoves && !seatsFillTheStore && at.transform.isIdentity() && settledGlyph &&
+        settledGlyph->key == keptKey && settledGlyph->transform == keptTransform && settledGlyph->opacity == 1 &&
+        settledGlyph->blendMode == BlendMode::normal && !settledGlyph->hasColourEffects()) {
         settledGlyph->transform = {};
         ShownGlyph shown =
             shownGlyph(std::move(*settledGlyph), k, {shownAt.x, shownAt.y + rest}, 1.5 * glyph.iconSide() * settled.scale);

@@ -391,14 +391,14 @@ TEST(DuziFanLayers, APlateFollowsItsItemsWhenTheyChange)
 
 namespace {
 
-// Where a shown glyph's picture puts a point of the settled glyph: its corner, then the picture's own
-// grid place and scale.
+// Where a shown glyph's picture puts a point of the settled glyph: its corner, then the settled
+// picture's grid place and scale.
 Vec2 shownPoint(const DuziFanItems::ShownGlyph& shown, Vec2 point)
 {
     const GroupLayer* picture = shown.picture.group();
-    const GroupLayer* placed = picture && !picture->children.empty() ? picture->children.front().group() : nullptr;
-    if (!placed) return {NAN, NAN};
-    const Vec2 inside = placed->transform.map(point);
+    const GroupLayer* settled = picture && !picture->children.empty() ? picture->children.front().group() : nullptr;
+    if (!settled) return {NAN, NAN};
+    const Vec2 inside = settled->transform.map(point);
     return {shown.corner.x + inside.x, shown.corner.y + inside.y};
 }
 

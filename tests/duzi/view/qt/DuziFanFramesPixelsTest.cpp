@@ -153,9 +153,10 @@ void collectSettledGlyphs(const std::vector<Layer>& layers, std::vector<GroupLay
     for (const Layer& layer : layers)
         if (const GroupLayer* group = layer.group()) {
             if (group->key.find("|shown|") != std::string::npos) {
-                const GroupLayer* placed = group->children.front().group();
-                if (placed && !placed->children.empty() && placed->children.front().group())
-                    glyphs.push_back(*placed->children.front().group());
+                if (const GroupLayer* settled = group->children.front().group()) {
+                    glyphs.push_back(*settled);
+                    glyphs.back().transform = {};
+                }
                 continue;
             }
             collectSettledGlyphs(group->children, glyphs);
@@ -184,11 +185,19 @@ LayerTree glyphAlone(Layer layer, AffineTransform transform)
 // A fan glyph shown from a picture kept at its grid's nearest place and scale stays within the range of
 // the pixels around each pixel of the glyph drawn at its exact place and scale, both as its kept picture
 // was composited there before (within four levels) and drawn straight from its shapes (within six: the
-// kept picture at its settled scale is resampled once either way); at scale 2 in the designs whose
-// glyphs differ most (a hovered item's is lifted, the original's are faded by the signature).
+// kept picture at its settled scale is resampled once either way); at scale 2 in designs with and
+// without a shadowed glyph (a hovered item's is lifted). The original glow's fan keeps its glyphs'
+// pictures as they were: its seats' hover pictures already fill the renderer's store.
 TEST(DuziFanFramesPixels, AGlyphShownFromItsKeptPlaceStaysNearItsExactPlace)
 {
-    for (const DuziThemeKind design : {DuziThemeKind::original, DuziThemeKind::chrome, DuziThemeKind::dial}) {
+    {
+        FanFramesRing ring(DuziThemeKind::original);
+        ring.hoverItem(2);
+        std::vector<GroupLayer> glyphs;
+        collectSettledGlyphs(ring.next().layers, glyphs);
+        EXPECT_TRUE(glyphs.empty()) << "the original glow's glyphs";
+    }
+    for (const DuziThemeKind design : {DuziThemeKind::chrome, DuziThemeKind::ceramic, DuziThemeKind::dial}) {
         const std::string name(duziCaseName(design));
         FanFramesRing ring(design);
         ring.hoverItem(2);
@@ -206,8 +215,8 @@ TEST(DuziFanFramesPixels, AGlyphShownFromItsKeptPlaceStaysNearItsExactPlace)
             for (const Case& c : cases) {
                 const std::string what = name + " glyph " + std::to_string(g) + " at scale " + std::to_string(c.scale);
                 DuziFanItems::ShownGlyph shown = DuziFanItems::shownGlyph(glyphs[g], c.scale, c.at, reach);
-                const QImage kept =
-                    LayerRenderer().renderImage(glyphAlone(std::move(shown.picture), AffineTransform::translation(shown.corner.x, shown.corner.y)), 2);
+                const AffineTransform corner = AffineTransform::translation(shown.corner.x, shown.corner.y);
+                const QImage kept = LayerRenderer().renderImage(glyphAlone(std::move(shown.picture), corner), 2);
                 const AffineTransform exact = AffineTransform::scaling(c.scale).then(AffineTransform::translation(c.at.x, c.at.y));
                 const QImage before = LayerRenderer().renderImage(glyphAlone(Layer(glyphs[g]), exact), 2);
                 const QImage straight = LayerRenderer().renderImage(glyphAlone(withoutKeys(Layer(glyphs[g])), exact), 2);
