@@ -24,6 +24,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <unordered_set>
 
 namespace vorn {
 
@@ -125,6 +126,37 @@ DuziTransition itemTransition(const DuziViewContext& c, const DuziExpansion& fan
     return c.motion.fanTransition(item, n, anchor, c.look.usesLiquidGlass(), glyph, c.profile().fanSeatTranslates, rise,
                                   launch, DuziFanItems::routeEnds(c, fan, item));
 }
+
+// The glyph pictures kept as shown that a view has asked for, and how many new ones this frame. A
+// first pass along the fan would make one for every item on every frame, each a resample into a
+// cleared picture and a search of its rows on top of the composite it spares: one new picture a frame
+// keeps that pass's frames near the cost of drawing the glyphs as before (eight made at once cost a
+// chrome fan's frame a sixth more); the others are composited from their settled pictures meanwhile.
+struct ShownGlyphBudget {
+    static constexpr int newPerFrame = 1;
+    static constexpr std::size_t remembered = 4096;
+    std::unordered_set<std::string> asked;
+    double frame = -1;
+    int made = 0;
+
+    static ShownGlyphBudget& of(const DuziViewContext& c)
+    {
+        return c.state.designStore().entry<ShownGlyphBudget>("fan|shownGlyphs");
+    }
+    bool allows(const std::string& key, double now)
+    {
+        if (now != frame) {
+            frame = now;
+            made = 0;
+        }
+        if (asked.contains(key)) return true;
+        if (made >= newPerFrame) return false;
+        if (asked.size() >= remembered) asked.clear();
+        asked.insert(key);
+        ++made;
+        return true;
+    }
+};
 
 // Built for every item several times a frame: plain appends, not a stream (a stream's locale set-up
 // costs more than the text it makes).
@@ -543,8 +575,14 @@ DuziDesignDrawing DuziFanItems::glyph(const DuziViewContext& c, const DuziExpans
         settledGlyph->transform = {};
         ShownGlyph shown =
             shownGlyph(std::move(*settledGlyph), k, {shownAt.x, shownAt.y + rest}, 1.5 * glyph.iconSide() * settled.scale);
-        drawing.layer = std::move(shown.picture);
-        shownAt = shown.corner;
+        if (ShownGlyphBudget::of(c).allows(shown.picture.group()->key, c.t)) {
+            drawing.layer = std::move(shown.picture);
+            shownAt = shown.corner;
+        } else {
+            GroupLayer kept = std::move(std::get<GroupLayer>(std::get<GroupLayer>(shown.picture.node).children.front().node));
+            kept.transform = keptTransform;
+            drawing.layer = Layer(std::move(kept));
+        }
     }
 
     GroupLayer placed;

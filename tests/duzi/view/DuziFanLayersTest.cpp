@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -473,4 +474,52 @@ TEST(DuziFanLayers, AGlyphIsShownFromAPictureKeptAsShownOnlyWhileItsPlaceRests)
     EXPECT_TRUE(pushed.starts_with("fanGlyph|")) << pushed;
     world.scheduler.advance(1);
     EXPECT_NE(shownKey(2).find("|shown|"), std::string::npos) << "pushed aside and resting there";
+}
+
+namespace {
+
+void collectShownKeys(const std::vector<Layer>& layers, std::vector<std::string>& keys)
+{
+    for (const Layer& layer : layers)
+        if (const GroupLayer* group = layer.group()) {
+            if (group->key.find("|shown|") != std::string::npos) keys.push_back(group->key);
+            collectShownKeys(group->children, keys);
+        }
+}
+
+} // namespace
+
+// A first pass of the hover along a fan would ask for a new glyph picture for every item on every
+// frame (each lifting or settling at a new scale), each made on top of the frame's drawing: a view asks
+// for one new picture a frame at most, and the glyphs still lit or settling are all shown once their
+// pictures have come.
+TEST(DuziFanLayers, AFanAsksForOneNewGlyphPictureAFrameAtMost)
+{
+    FanWorld world(DuziThemeKind::chrome, false, true, 6);
+    DuziViewHandlers::appear(*world.state);
+    world.scheduler.advance(1);
+    world.show(withFan(world, 2));
+    world.scheduler.advance(2);
+    std::set<std::string> seen;
+    std::size_t most = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        DuziView view = *world.state->view();
+        view.hoveredRaw = DuziSlotIndex::expansion(frame % 6);
+        world.show(std::move(view));
+        world.scheduler.advance(1.0 / 60);
+        std::vector<std::string> keys;
+        collectShownKeys(DuziViewBody::build(*world.state, world.scheduler.now()).tree.layers, keys);
+        std::size_t fresh = 0;
+        for (const std::string& key : keys) fresh += seen.insert(key).second ? 1 : 0;
+        most = std::max(most, fresh);
+    }
+    EXPECT_EQ(most, 1u);
+    world.scheduler.advance(2);
+    std::vector<std::string> keys;
+    for (int frame = 0; frame < 12; ++frame) {
+        world.scheduler.advance(1.0 / 60);
+        keys.clear();
+        collectShownKeys(DuziViewBody::build(*world.state, world.scheduler.now()).tree.layers, keys);
+    }
+    EXPECT_GE(keys.size(), 6u) << "every item's glyph at rest";
 }
