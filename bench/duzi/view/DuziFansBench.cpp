@@ -60,6 +60,14 @@ DuziView withFanItemHovered(Ring& ring, int item)
     return view;
 }
 
+// One measured frame: a new item hovered, then the frame built and drawn. Kept out of line so that
+// callgrind can count just these frames (--toggle-collect='*fanFrameWithNextItem*').
+[[gnu::noinline]] DuziViewFrame fanFrameWithNextItem(Ring& ring, LayerRenderer& renderer, QImage& image, int item)
+{
+    DuziViewHandlers::update(ring.state, withFanItemHovered(ring, item));
+    return ring.drawNextFrame(renderer, image);
+}
+
 void DuziViewFanFrame(benchmark::State& state)
 {
     offscreenApplication("fans-bench");
@@ -81,8 +89,8 @@ void DuziViewFanFrame(benchmark::State& state)
     const LayerRenderer::Statistics before = renderer.statistics();
     for (auto _ : state) {
         const double start = threadCpuSeconds();
-        DuziViewHandlers::update(ring.state, withFanItemHovered(ring, item = (item + 1) % 8));
-        frame = ring.drawNextFrame(renderer, image);
+        item = (item + 1) % 8;
+        frame = fanFrameWithNextItem(ring, renderer, image, item);
         worst = std::max(worst, threadCpuSeconds() - start);
     }
     // The dearest single frame of the run, CPU ms, the pictures made again and the thousands of

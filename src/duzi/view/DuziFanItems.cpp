@@ -24,6 +24,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <unordered_set>
 
 namespace vorn {
 
@@ -126,12 +127,44 @@ DuziTransition itemTransition(const DuziViewContext& c, const DuziExpansion& fan
                                   launch, DuziFanItems::routeEnds(c, fan, item));
 }
 
+// The glyph pictures kept as shown that a view has asked for, and how many new ones this frame. A
+// first pass along the fan would make one for every item on every frame, each a resample into a
+// cleared picture and a search of its rows on top of the composite it spares: one new picture a frame
+// keeps that pass's frames near the cost of drawing the glyphs as before (eight made at once cost a
+// chrome fan's frame a sixth more); the others are composited from their settled pictures meanwhile.
+struct ShownGlyphBudget {
+    static constexpr int newPerFrame = 1;
+    static constexpr std::size_t remembered = 4096;
+    std::unordered_set<std::string> asked;
+    double frame = -1;
+    int made = 0;
+
+    static ShownGlyphBudget& of(const DuziViewContext& c)
+    {
+        return c.state.designStore().entry<ShownGlyphBudget>("fan|shownGlyphs");
+    }
+    bool allows(const std::string& key, double now)
+    {
+        if (now != frame) {
+            frame = now;
+            made = 0;
+        }
+        if (asked.contains(key)) return true;
+        if (made >= newPerFrame) return false;
+        if (asked.size() >= remembered) asked.clear();
+        asked.insert(key);
+        ++made;
+        return true;
+    }
+};
+
 // Built for every item several times a frame: plain appends, not a stream (a stream's locale set-up
 // costs more than the text it makes).
 std::string itemKey(const DuziExpansion& fan, int item)
 {
     return std::to_string(fan.parent.layer) + '.' + std::to_string(fan.parent.slot) + '.' + std::to_string(item);
 }
+
 
 } // namespace
 
@@ -181,6 +214,28 @@ Vec2 DuziFanItems::magnetPush(const DuziViewContext& c, const DuziExpansion& fan
     const Vec2 from = itemPoint(c, fan, item), to = itemPoint(c, fan, *hovered);
     const double length = std::max(std::hypot(to.x - from.x, to.y - from.y), 1.0);
     return {push * (to.x - from.x) / length, push * (to.y - from.y) / length};
+}
+
+DuziFanItems::ShownGlyph DuziFanItems::shownGlyph(GroupLayer kept, double scale, Vec2 at, double reach)
+{
+    const long scaleStep =
+        reach > 0 && std::isfinite(scale) ? std::lround(std::clamp((scale - 1) * reach / shownReach, -1e6, 1e6)) : 0;
+    const double stepped = reach > 0 ? 1 + static_cast<double>(scaleStep) * shownReach / reach : 1;
+    const auto split = [](double v) {
+        const double grid = std::round(v / shownPlace) * shownPlace;
+        const double whole = std::floor(grid);
+        return std::pair{whole, grid - whole};
+    };
+    const auto [wholeX, phaseX] = split(at.x);
+    const auto [wholeY, phaseY] = split(at.y);
+    GroupLayer shown;
+    shown.key = kept.key + "|shown|" + std::to_string(scaleStep) + '|' + std::to_string(std::lround(phaseX / shownPlace)) + '|' +
+                std::to_string(std::lround(phaseY / shownPlace));
+    // The settled picture takes the grid's scale and place as its own transform: its raster is then
+    // asked for at the frame's pixels per point, the one it already has, not at a scale of its own.
+    kept.transform = AffineTransform::scaling(stepped).then(AffineTransform::translation(phaseX, phaseY));
+    shown.children.push_back(Layer(std::move(kept)));
+    return {Layer(std::move(shown)), {wholeX, wholeY}};
 }
 
 DuziTransition DuziFanItems::seatTransition(const DuziViewContext& c, const DuziExpansion& fan, int item)
@@ -473,32 +528,65 @@ DuziDesignDrawing DuziFanItems::glyph(const DuziViewContext& c, const DuziExpans
     const Lift now = lifting(glyph.progress(), es);
     const double p = glyph.hoverProgress;
     const bool fading = glyph.revealedText() && p > 0 && p < 1;
-    {
-        const bool drawnSettled = !fading && settled.scale > 0;
-        const Lift inside = drawnSettled ? settled : now;
-        GroupLayer sized;
-        sized.transform = AffineTransform::scaling(inside.scale).then(AffineTransform::translation(0, inside.drop));
-        sized.children.push_back(std::move(drawn));
-        GroupLayer kept;
-        kept.key = "fanGlyph|" + fan.group.id.toString() + '|' + key + (fading ? "|moving" : glyph.isHovered ? "|lit" : "|rest");
-        if (drawnSettled) {
-            const double k = now.scale / settled.scale;
-            kept.transform = AffineTransform::scaling(k).then(AffineTransform::translation(0, now.drop - k * settled.drop));
-        }
-        kept.children.push_back(Layer(std::move(sized)));
-        drawn = Layer(std::move(kept));
-    }
-    DuziDesignDrawing drawing{std::move(drawn), false, std::nullopt};
-    if (const auto signature = glyphSignature(c, i, n)) drawing = c.pieces().apply(*signature, std::move(drawing), c.frame);
-
     const DuziTransition transition = glyphTransition(c, fan, i);
     const auto fallback = play.inserting ? c.motion.fanOpen() : c.motion.fanClose();
     // The glyph's own frame is a point at its centre: its pose turns and scales about it, its route
     // moves it from the parent's point.
     const DuziFanPlayback::Frame at = DuziFanPlayback::at(transition, play.inserting, play.elapsed, {0, 0}, {0, 0}, fallback);
+    const bool drawnSettled = !fading && settled.scale > 0;
+    const double k = drawnSettled ? now.scale / settled.scale : 1;
+    const double rest = drawnSettled ? now.drop - k * settled.drop : 0;
+    const AffineTransform keptTransform =
+        drawnSettled ? AffineTransform::scaling(k).then(AffineTransform::translation(0, rest)) : AffineTransform{};
+    const std::string keptKey =
+        "fanGlyph|" + fan.group.id.toString() + '|' + key + (fading ? "|moving" : glyph.isHovered ? "|lit" : "|rest");
+    {
+        const Lift inside = drawnSettled ? settled : now;
+        GroupLayer sized;
+        sized.transform = AffineTransform::scaling(inside.scale).then(AffineTransform::translation(0, inside.drop));
+        sized.children.push_back(std::move(drawn));
+        GroupLayer kept;
+        kept.key = keptKey;
+        kept.transform = keptTransform;
+        kept.children.push_back(Layer(std::move(sized)));
+        drawn = Layer(std::move(kept));
+    }
+    DuziDesignDrawing drawing{std::move(drawn), false, std::nullopt};
+    if (const auto signature = glyphSignature(c, i, n)) drawing = c.pieces().apply(*signature, std::move(drawing), c.frame);
+    Vec2 shownAt{c.centre().x + x, c.centre().y + y};
+    // A settled glyph that neither its arrival nor the signature moves is shown from a picture kept
+    // as it is shown, while only its lift moves: a glyph whose place travels (pulled, pushed, or on a
+    // preview's orbiting moon) would make a picture for every frame of its way.
+    const auto moving = [&](const std::string& role) {
+        const auto found = c.state.levels.find(role);
+        return found != c.state.levels.end() && found->second.isAnimating(c.t);
+    };
+    const bool placeMoves = (g.isSolaris && c.view.isPreview) || moving("fanGlyph.pull." + key) ||
+                            moving("fanGlyph.pushX." + key) || moving("fanGlyph.pushY." + key);
+    // The original glow's items keep a picture per step of their hover and of their shrink, which
+    // already fill the renderer's store of kept pictures as a hover runs along the fan: glyph pictures
+    // there push the seats' own out, to be drawn again on the next pass (frames of twice the work).
+    const bool seatsFillTheStore =
+        c.design() == DuziThemeKind::original && c.look.appearance.hoverLook == DuziHoverLook::glow;
+    auto* settledGlyph = std::get_if<GroupLayer>(&drawing.layer.node);
+    if (drawnSettled && !placeMoves && !seatsFillTheStore && at.transform.isIdentity() && settledGlyph &&
+        settledGlyph->key == keptKey && settledGlyph->transform == keptTransform && settledGlyph->opacity == 1 &&
+        settledGlyph->blendMode == BlendMode::normal && !settledGlyph->hasColourEffects()) {
+        settledGlyph->transform = {};
+        ShownGlyph shown =
+            shownGlyph(std::move(*settledGlyph), k, {shownAt.x, shownAt.y + rest}, 1.5 * glyph.iconSide() * settled.scale);
+        if (ShownGlyphBudget::of(c).allows(shown.picture.group()->key, c.t)) {
+            drawing.layer = std::move(shown.picture);
+            shownAt = shown.corner;
+        } else {
+            GroupLayer kept = std::move(std::get<GroupLayer>(std::get<GroupLayer>(shown.picture.node).children.front().node));
+            kept.transform = keptTransform;
+            drawing.layer = Layer(std::move(kept));
+        }
+    }
+
     GroupLayer placed;
-    placed.transform = at.transform
-                           .then(AffineTransform::translation(c.centre().x + x, c.centre().y + y));
+    placed.transform = at.transform.then(AffineTransform::translation(shownAt.x, shownAt.y));
     placed.opacity = unit(eo * DuziGlyphLayers::dragGlyphOpacity(c, index) * at.opacity);
     placed.children.push_back(std::move(drawing.layer));
     drawing.layer = Layer(std::move(placed));

@@ -41,6 +41,21 @@ struct DuziFanItems {
     static DuziDesignDrawing seat(const DuziViewContext& context, const DuziExpansion& fan, int item,
                                   const std::vector<DuziSlotShape>& shapes, std::optional<int> hovered, bool plate,
                                   bool shade, std::optional<Box> bounds, Play play);
+    // A settled glyph's kept picture (`kept`, its transform cleared) as it is shown: scaled by `scale`
+    // about its centre and moved to `at`. Composited so, the picture would be resampled on every frame,
+    // for every item of a fan the pointer runs along (their lifts all move at once). So it is kept as it
+    // is shown, on a grid of eighth points for its place and of scales that move its farthest point
+    // (`reach` from its centre) by a quarter point, and placed at `corner`, whole points: a hover that
+    // passes the same places and scales again composites it unscaled, at whole pixels at one or two
+    // pixels a point. At the grid's nearest point the glyph lies within three sixteenths of a point of
+    // where it belongs.
+    static constexpr double shownPlace = 1.0 / 8; // points
+    static constexpr double shownReach = 1.0 / 4; // points, at the farthest point
+    struct ShownGlyph {
+        Layer picture;
+        Vec2 corner;
+    };
+    static ShownGlyph shownGlyph(GroupLayer kept, double scale, Vec2 at, double reach);
     // One item's glyph, placed and played.
     static DuziDesignDrawing glyph(const DuziViewContext& context, const DuziExpansion& fan, int item,
                                    std::optional<int> hovered, Play play);

@@ -8,6 +8,7 @@
 #include "duzi/view/DuziPreviewEditing.h"
 #include "duzi/view/DuziSeatsUnion.h"
 #include "duzi/view/DuziSeatLabels.h"
+#include "duzi/view/DuziSeatStrokes.h"
 #include "duzi/view/DuziViewBody.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -386,4 +388,138 @@ TEST(DuziFanLayers, APlateFollowsItsItemsWhenTheyChange)
     ASSERT_NE(after, before);
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), after), drawn.end());
     EXPECT_EQ(std::find(drawn.begin(), drawn.end(), before), drawn.end());
+}
+
+namespace {
+
+// Where a shown glyph's picture puts a point of the settled glyph: its corner, then the settled
+// picture's grid place and scale.
+Vec2 shownPoint(const DuziFanItems::ShownGlyph& shown, Vec2 point)
+{
+    const GroupLayer* picture = shown.picture.group();
+    const GroupLayer* settled = picture && !picture->children.empty() ? picture->children.front().group() : nullptr;
+    if (!settled) return {NAN, NAN};
+    const Vec2 inside = settled->transform.map(point);
+    return {shown.corner.x + inside.x, shown.corner.y + inside.y};
+}
+
+std::string shownKey(const DuziFanItems::ShownGlyph& shown) { return shown.picture.group() ? shown.picture.group()->key : ""; }
+
+GroupLayer settledGlyph()
+{
+    GroupLayer kept;
+    kept.key = "fanGlyph|test|rest";
+    kept.children.push_back(seatdraw::filled(Path::circle({0, 0}, 10), Rgba{1, 1, 1, 1}));
+    return kept;
+}
+
+} // namespace
+
+TEST(DuziFanLayers, AShownGlyphSitsAtWholePointsWithinThreeSixteenthsOfItsPlace)
+{
+    constexpr double reach = 40;
+    struct Case {
+        double scale;
+        Vec2 at;
+    };
+    const Case cases[] = {
+        {1, {100, 200}},        {1, {100.3, 200.71}},     {1.07, {100.05, 200.49}}, {1.14, {99.94, 200.12}},
+        {0.93, {-3.2, 7.99}},   {1.0312, {0.0624, 0.0626}}, {1.14, {512.437, 96.563}},
+    };
+    for (const Case& k : cases) {
+        const DuziFanItems::ShownGlyph shown = DuziFanItems::shownGlyph(settledGlyph(), k.scale, k.at, reach);
+        EXPECT_EQ(shown.corner.x, std::floor(shown.corner.x)) << k.at.x;
+        EXPECT_EQ(shown.corner.y, std::floor(shown.corner.y)) << k.at.y;
+        EXPECT_TRUE(shownKey(shown).starts_with("fanGlyph|test|rest|shown|")) << shownKey(shown);
+        for (const Vec2 p : {Vec2{0, 0}, Vec2{reach, 0}, Vec2{0, -reach}, Vec2{-reach * 0.6, reach * 0.8}}) {
+            const Vec2 got = shownPoint(shown, p);
+            const double off = std::hypot(got.x - (k.at.x + k.scale * p.x), got.y - (k.at.y + k.scale * p.y));
+            EXPECT_LE(off, 3.0 / 16 + 1e-9) << k.scale << " at " << k.at.x << ", " << k.at.y << ", point " << p.x << ", " << p.y;
+        }
+    }
+    // Places and scales within one step of the grid share a picture; a step apart they do not.
+    const auto key = [&](double scale, Vec2 at) { return shownKey(DuziFanItems::shownGlyph(settledGlyph(), scale, at, reach)); };
+    EXPECT_EQ(key(1.0, {10.02, 20.98}), key(1.001, {9.99, 21.01}));
+    EXPECT_NE(key(1.0, {10.0, 21.0}), key(1.0, {10.125, 21.0}));
+    EXPECT_NE(key(1.0, {10.0, 21.0}), key(1.0, {10.0, 21.125}));
+    EXPECT_NE(key(1.0, {10.0, 21.0}), key(1.0 + 0.25 / reach, {10.0, 21.0}));
+    EXPECT_EQ(key(1.0, {10.0, 21.0}), key(1.0, {11.0, 22.0})) << "whole points apart: the same picture, placed elsewhere";
+}
+
+// A fan glyph is shown from a picture kept as it is shown while only its lift moves. While the magnet
+// look pushes it aside its place travels, and a picture per frame of the way would only crowd the
+// renderer's kept pictures: it is drawn from its settled picture as it goes, and kept as shown again
+// once it rests.
+TEST(DuziFanLayers, AGlyphIsShownFromAPictureKeptAsShownOnlyWhileItsPlaceRests)
+{
+    FanWorld world(DuziThemeKind::chrome, false, true, 6);
+    world.config.appearance.hoverLook = DuziHoverLook::magnet;
+    world.show(DuziView::live(world.outer, world.config, std::nullopt));
+    DuziViewHandlers::appear(*world.state);
+    world.scheduler.advance(1);
+    world.show(withFan(world, 2));
+    world.scheduler.advance(2);
+    const auto shownKey = [&](std::optional<int> hovered) {
+        const DuziViewContext c = world.context();
+        const auto fan = DuziSeatPlacement::expansionFor(c, 0, 2);
+        if (!fan) return std::string("no fan");
+        const DuziDesignDrawing glyph = DuziFanItems::glyph(c, *fan, 1, hovered, DuziFanItems::Play{});
+        const GroupLayer* placed = glyph.layer.group();
+        const GroupLayer* picture = placed && !placed->children.empty() ? placed->children.front().group() : nullptr;
+        return picture ? picture->key : std::string("no picture");
+    };
+    EXPECT_NE(shownKey(std::nullopt).find("|shown|"), std::string::npos) << "at rest";
+    const std::string pushed = shownKey(2);
+    EXPECT_EQ(pushed.find("|shown|"), std::string::npos) << "pushed by its hovered neighbour: " << pushed;
+    EXPECT_TRUE(pushed.starts_with("fanGlyph|")) << pushed;
+    world.scheduler.advance(1);
+    EXPECT_NE(shownKey(2).find("|shown|"), std::string::npos) << "pushed aside and resting there";
+}
+
+namespace {
+
+void collectShownKeys(const std::vector<Layer>& layers, std::vector<std::string>& keys)
+{
+    for (const Layer& layer : layers)
+        if (const GroupLayer* group = layer.group()) {
+            if (group->key.find("|shown|") != std::string::npos) keys.push_back(group->key);
+            collectShownKeys(group->children, keys);
+        }
+}
+
+} // namespace
+
+// A first pass of the hover along a fan would ask for a new glyph picture for every item on every
+// frame (each lifting or settling at a new scale), each made on top of the frame's drawing: a view asks
+// for one new picture a frame at most, and the glyphs still lit or settling are all shown once their
+// pictures have come.
+TEST(DuziFanLayers, AFanAsksForOneNewGlyphPictureAFrameAtMost)
+{
+    FanWorld world(DuziThemeKind::chrome, false, true, 6);
+    DuziViewHandlers::appear(*world.state);
+    world.scheduler.advance(1);
+    world.show(withFan(world, 2));
+    world.scheduler.advance(2);
+    std::set<std::string> seen;
+    std::size_t most = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        DuziView view = *world.state->view();
+        view.hoveredRaw = DuziSlotIndex::expansion(frame % 6);
+        world.show(std::move(view));
+        world.scheduler.advance(1.0 / 60);
+        std::vector<std::string> keys;
+        collectShownKeys(DuziViewBody::build(*world.state, world.scheduler.now()).tree.layers, keys);
+        std::size_t fresh = 0;
+        for (const std::string& key : keys) fresh += seen.insert(key).second ? 1 : 0;
+        most = std::max(most, fresh);
+    }
+    EXPECT_EQ(most, 1u);
+    world.scheduler.advance(2);
+    std::vector<std::string> keys;
+    for (int frame = 0; frame < 12; ++frame) {
+        world.scheduler.advance(1.0 / 60);
+        keys.clear();
+        collectShownKeys(DuziViewBody::build(*world.state, world.scheduler.now()).tree.layers, keys);
+    }
+    EXPECT_GE(keys.size(), 6u) << "every item's glyph at rest";
 }

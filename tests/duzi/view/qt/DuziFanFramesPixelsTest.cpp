@@ -4,9 +4,11 @@
 // straight instead: in every design at scale 2. A kept picture that missed a change, or was placed off
 // by a pixel, shows here.
 #include "ImageDifference.h"
+#include "NeighbourhoodBound.h"
 #include "../ViewFixture.h"
 #include "base/FakeScheduler.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
+#include "duzi/view/DuziFanItems.h"
 #include "duzi/view/DuziSeatPlacement.h"
 #include "duzi/view/DuziViewBody.h"
 #include "duzi/view/DuziViewHandlers.h"
@@ -141,3 +143,88 @@ INSTANTIATE_TEST_SUITE_P(EveryDesign, DuziFanFramesPixels,
                                            DuziThemeKind::ceramic, DuziThemeKind::halo, DuziThemeKind::console,
                                            DuziThemeKind::dial, DuziThemeKind::solaris),
                          [](const ::testing::TestParamInfo<DuziThemeKind>& info) { return std::string(duziCaseName(info.param)); });
+
+namespace {
+
+// The settled glyphs of a fan's items (their kept pictures, transform cleared) that a frame shows from
+// pictures kept as they are shown.
+void collectSettledGlyphs(const std::vector<Layer>& layers, std::vector<GroupLayer>& glyphs)
+{
+    for (const Layer& layer : layers)
+        if (const GroupLayer* group = layer.group()) {
+            if (group->key.find("|shown|") != std::string::npos) {
+                if (const GroupLayer* settled = group->children.front().group()) {
+                    glyphs.push_back(*settled);
+                    glyphs.back().transform = {};
+                }
+                continue;
+            }
+            collectSettledGlyphs(group->children, glyphs);
+        }
+}
+
+Layer withoutKeys(Layer layer)
+{
+    if (auto* group = std::get_if<GroupLayer>(&layer.node)) {
+        group->key.clear();
+        for (Layer& child : group->children) child = withoutKeys(std::move(child));
+    }
+    return layer;
+}
+
+LayerTree glyphAlone(Layer layer, AffineTransform transform)
+{
+    GroupLayer placed;
+    placed.transform = transform;
+    placed.children.push_back(std::move(layer));
+    return LayerTree{{120, 120}, {Layer(std::move(placed))}};
+}
+
+} // namespace
+
+// A fan glyph shown from a picture kept at its grid's nearest place and scale stays within the range of
+// the pixels around each pixel of the glyph drawn at its exact place and scale, both as its kept picture
+// was composited there before (within four levels) and drawn straight from its shapes (within six: the
+// kept picture at its settled scale is resampled once either way); at scale 2 in designs with and
+// without a shadowed glyph (a hovered item's is lifted). The original glow's fan keeps its glyphs'
+// pictures as they were: its seats' hover pictures already fill the renderer's store.
+TEST(DuziFanFramesPixels, AGlyphShownFromItsKeptPlaceStaysNearItsExactPlace)
+{
+    {
+        FanFramesRing ring(DuziThemeKind::original);
+        ring.hoverItem(2);
+        std::vector<GroupLayer> glyphs;
+        collectSettledGlyphs(ring.next().layers, glyphs);
+        EXPECT_TRUE(glyphs.empty()) << "the original glow's glyphs";
+    }
+    for (const DuziThemeKind design : {DuziThemeKind::chrome, DuziThemeKind::ceramic, DuziThemeKind::dial}) {
+        const std::string name(duziCaseName(design));
+        FanFramesRing ring(design);
+        ring.hoverItem(2);
+        for (int k = 0; k < 40; ++k) ring.next();
+        std::vector<GroupLayer> glyphs;
+        collectSettledGlyphs(ring.next().layers, glyphs);
+        ASSERT_GE(glyphs.size(), 8u) << name;
+        constexpr double reach = 40;
+        struct Case {
+            double scale;
+            Vec2 at;
+        };
+        const Case cases[] = {{1, {60.3, 60.71}}, {1.07, {60.05, 59.49}}, {1.14, {59.94, 60.12}}, {0.93, {60.5, 60.0625}}};
+        for (const std::size_t g : {std::size_t(0), std::size_t(2), std::size_t(5)})
+            for (const Case& c : cases) {
+                const std::string what = name + " glyph " + std::to_string(g) + " at scale " + std::to_string(c.scale);
+                DuziFanItems::ShownGlyph shown = DuziFanItems::shownGlyph(glyphs[g], c.scale, c.at, reach);
+                const AffineTransform corner = AffineTransform::translation(shown.corner.x, shown.corner.y);
+                const QImage kept = LayerRenderer().renderImage(glyphAlone(std::move(shown.picture), corner), 2);
+                const AffineTransform exact = AffineTransform::scaling(c.scale).then(AffineTransform::translation(c.at.x, c.at.y));
+                const QImage before = LayerRenderer().renderImage(glyphAlone(Layer(glyphs[g]), exact), 2);
+                const QImage straight = LayerRenderer().renderImage(glyphAlone(withoutKeys(Layer(glyphs[g])), exact), 2);
+                ASSERT_EQ(kept.size(), before.size());
+                const auto [outsideBefore, worstBefore] = test::outsideNeighbourhood(before, kept, 4);
+                EXPECT_EQ(outsideBefore, 0) << what << ": " << worstBefore << " levels outside";
+                const auto [outsideStraight, worstStraight] = test::outsideNeighbourhood(straight, kept, 6);
+                EXPECT_EQ(outsideStraight, 0) << what << ": " << worstStraight << " levels outside";
+            }
+    }
+}
