@@ -32,7 +32,9 @@ Path seatPath(const DuziSlotShape& shape, Box rect)
         Box rect{};
         bool operator==(const Traced&) const = default;
     };
-    thread_local RecentPaths<Traced, 64> traced;
+    // A three-layer ring of twelve asks for 72 outlines a frame (in the ring's square and in the view's
+    // frame): a store smaller than that replaces every outline before it is asked for again.
+    thread_local RecentPaths<Traced, 128> traced;
     return traced.get(Traced{shape, rect}, [&] { return duziSlotShapePath(shape, rect); });
 }
 
