@@ -992,8 +992,8 @@ QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform
         keepWhereCovered(image, coverage);
         scratch_.give(std::move(coverage));
     }
-    // A mask that is one kept picture cuts straight from it; any other draws its coverage (kept while it
-    // holds).
+    // A mask that is one kept picture (perhaps beside clear areas) cuts straight from it; any other draws
+    // its coverage (kept while it holds).
     if (group.mask && !cutToKeptMask(image, *group.mask, toImage))
         keepWhereCovered(image, maskCoverage(group.mask, toImage, size));
     if (group.brightness != 0 && std::isfinite(group.brightness))
@@ -1013,8 +1013,52 @@ QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform
     return image;
 }
 
+namespace {
+
+// Whether a layer leaves every pixel under it as it was, whatever it is drawn over: a shape with nothing
+// to paint or painting only in clear colours, or a group that draws none (no children, no opacity) or
+// whose children are all such and which composites them normally. Gradients and other blends answer no,
+// as a blend may erase what is beneath even where the group's own pixels are clear.
+bool leavesEveryPixel(const Layer& layer)
+{
+    if (const auto* shape = std::get_if<ShapeLayer>(&layer.node)) {
+        const auto clear = [](const Fill& fill) {
+            const Rgba* colour = std::get_if<Rgba>(&fill);
+            return colour && colour->alpha <= 0;
+        };
+        return shape->path.isEmpty() || ((!shape->fill || clear(*shape->fill)) &&
+                                         (!shape->stroke || !(shape->stroke->width > 0) || clear(shape->stroke->paint)));
+    }
+    const GroupLayer* group = layer.group();
+    if (!group)
+        return false;
+    if (group->children.empty() || !(group->opacity > 0))
+        return true;
+    return group->key.empty() && group->blendMode == BlendMode::normal && group->brightness == 0 &&
+           !group->hasColourEffects() &&
+           std::all_of(group->children.begin(), group->children.end(), [](const Layer& child) { return leavesEveryPixel(child); });
+}
+
+} // namespace
+
 bool LayerRenderer::cutToKeptMask(QImage& image, const Layer& mask, const QTransform& toImage)
 {
+    // A plain group around the kept picture whose other children draw nothing (clear areas that keep the
+    // mask's size steady) draws the kept picture alone: it is placed by the group's transform and cut as
+    // if it were the mask.
+    if (const GroupLayer* outer = mask.group(); outer && outer->key.empty() && outer->opacity >= 1 && !needsOffscreen(*outer)) {
+        const Layer* kept = nullptr;
+        for (const Layer& child : outer->children) {
+            if (leavesEveryPixel(child))
+                continue;
+            const GroupLayer* group = child.group();
+            if (kept || !group || group->key.empty())
+                return false;
+            kept = &child;
+        }
+        if (kept)
+            return cutToKeptMask(image, *kept, toQTransform(outer->transform) * toImage);
+    }
     // Drawn into a clear coverage image, such a mask leaves its kept raster's pixels there untouched: the
     // raster is its own coverage, with no image to clear and draw into.
     const GroupLayer* group = mask.group();

@@ -134,8 +134,9 @@ private:
 
     // The group's content in an image whose pixels are `toImage` of the group's coordinates.
     QImage rasteriseContent(const GroupLayer& group, const QTransform& toImage, QSize size);
-    // Cuts `image` to a mask that is one keyed group only moved into it (by `toImage`), straight from its
-    // kept raster; false, with `image` untouched, for any other mask.
+    // Cuts `image` to a mask that is one keyed group only moved into it (by `toImage`), alone or in a plain
+    // group beside layers that draw no pixel, straight from its kept raster; false, with `image`
+    // untouched, for any other mask.
     bool cutToKeptMask(QImage& image, const Layer& mask, const QTransform& toImage);
     // The kept raster (null when it cannot be made); it stays valid until the cache next changes.
     // Handed out in place: a copy would copy the group's whole subtree on every frame.

@@ -46,6 +46,17 @@ ShapeLayer filled(Path path, Fill fill)
                                          << expected.alpha << ")";
 }
 
+// The mask one group deeper, under a clip that holds everything: the group draws its children straight
+// into the mask's coverage as a plain one does, but is no plain group, so the mask is drawn, never cut
+// from a kept picture.
+Layer drawnAsCoverage(Layer mask)
+{
+    GroupLayer holder;
+    holder.clip = Path::rect({-1000, -1000, 2000, 2000});
+    holder.children.push_back(std::move(mask));
+    return Layer(std::move(holder));
+}
+
 double alphaSum(const QImage& image)
 {
     double sum = 0;
@@ -270,9 +281,83 @@ TEST(LayerRenderer, AKeptMaskCutsAsItsDrawnCoverageDoes)
                 };
                 GroupLayer deeper;
                 deeper.children.push_back(shape);
-                LayerRenderer direct, drawn;
-                EXPECT_EQ(direct.renderImage(masked(shape), scale), drawn.renderImage(masked(deeper), scale));
+                LayerRenderer direct, nested, drawn;
+                const QImage frame = direct.renderImage(masked(shape), scale);
+                EXPECT_EQ(frame, nested.renderImage(masked(deeper), scale));
+                EXPECT_EQ(frame, drawn.renderImage(masked(drawnAsCoverage(shape)), scale));
             }
+}
+
+// A mask that is a plain group of one kept picture and layers that leave every pixel as it was (clear
+// areas holding its size, empty groups, clear strokes, groups of no opacity) cuts as the kept picture
+// placed by the group; the frame is the one drawing the mask into a coverage image gives. A sibling that
+// draws anything, a second kept picture, a faded or blending group or a stretched picture draw their
+// coverage as before, and so give the same frame too.
+TEST(LayerRenderer, AKeptMaskAmongClearLayersCutsAsItsDrawnCoverageDoes)
+{
+    GroupLayer light;
+    light.key = "light";
+    light.children.push_back(filled(Path::circle({0, 0}, 24), RadialGradient{evenStops({white, Rgba{1, 1, 1, 0}}), {0, 0}, 4, 24}));
+    const auto movedLight = [&](AffineTransform transform) {
+        GroupLayer moved = light;
+        moved.transform = transform;
+        return Layer(moved);
+    };
+    const Layer clearArea = filled(Path::rect({-20, -20, 140, 120}), Rgba{0, 0, 0, 0});
+    const Layer clearStroke = ShapeLayer{Path::circle({50, 40}, 30), std::nullopt, Stroke{Rgba{1, 0, 0, 0}, 6}};
+    GroupLayer unseen; // draws red, at no opacity
+    unseen.opacity = 0;
+    unseen.children.push_back(filled(Path::rect({0, 0, 60, 60}), red));
+    GroupLayer clearInside; // a plain group of clear layers
+    clearInside.transform = AffineTransform::scaling(1.7);
+    clearInside.children = {clearArea, Layer(GroupLayer{})};
+    GroupLayer erasing = clearInside; // clear itself, but erases beneath it
+    erasing.blendMode = BlendMode::destinationIn;
+    const Layer faint = filled(Path::rect({30, 10, 20, 50}), Rgba{0, 0, 0, 0.3});
+
+    struct Case {
+        const char* name;
+        std::vector<Layer> children;
+        AffineTransform transform = {};
+        double opacity = 1;
+    };
+    const Case cases[] = {
+        {"alone", {movedLight(AffineTransform::translation(45, 40))}},
+        {"with a clear area", {movedLight(AffineTransform::translation(45, 40)), clearArea}},
+        {"after clear layers",
+         {clearArea, Layer(GroupLayer{}), clearStroke, Layer(unseen), Layer(clearInside), movedLight(AffineTransform::translation(52, 33))}},
+        {"moved by part of a point", {movedLight(AffineTransform::translation(45.3, 39.55)), clearArea}},
+        {"the group moved", {movedLight(AffineTransform::translation(40, 30)), clearArea}, AffineTransform::translation(6.25, 8.5)},
+        {"partly outside", {clearArea, movedLight(AffineTransform::translation(-8, 70))}},
+        {"with a drawn sibling", {movedLight(AffineTransform::translation(45, 40)), clearArea, faint}},
+        {"with an erasing sibling", {movedLight(AffineTransform::translation(45, 40)), Layer(erasing)}},
+        {"with a second picture", {movedLight(AffineTransform::translation(30, 40)), movedLight(AffineTransform::translation(60, 40))}},
+        {"faded", {movedLight(AffineTransform::translation(45, 40)), clearArea}, {}, 0.5},
+        {"stretched", {movedLight(AffineTransform::translation(45, 40)), clearArea}, AffineTransform::scaling(1.25)},
+    };
+    const ShapeLayer backdrop = filled(Path::rect({0, 0, 100, 80}), Rgba{0.1, 0.2, 0.3, 0.7});
+    GroupLayer content;
+    content.key = "content";
+    content.children.push_back(filled(Path::rect({5, 5, 90, 70}), LinearGradient{evenStops({red, blue}), {5, 0}, {95, 0}}));
+    for (const Case& c : cases)
+        for (const double scale : {1.0, 2.0}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(scale));
+            GroupLayer mask;
+            mask.children = c.children;
+            mask.transform = c.transform;
+            mask.opacity = c.opacity;
+            const auto masked = [&](Layer maskLayer) {
+                GroupLayer group;
+                group.mask = std::make_shared<const Layer>(std::move(maskLayer));
+                group.children.push_back(content);
+                return treeOf(100, 80, {backdrop, group});
+            };
+            LayerRenderer cut, drawn;
+            const QImage frame = cut.renderImage(masked(mask), scale);
+            EXPECT_EQ(frame, drawn.renderImage(masked(drawnAsCoverage(mask)), scale));
+            // Drawn again from the kept pictures, the same.
+            EXPECT_EQ(frame, cut.renderImage(masked(mask), scale));
+        }
 }
 
 TEST(LayerRenderer, GroupOpacityAppliesOnceOverOverlappingChildren)
