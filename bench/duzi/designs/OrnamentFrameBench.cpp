@@ -3,11 +3,11 @@
 // moving, the sun breathing, a moon lit; original: the pointer along a seat's rim over a bloom;
 // obsidian: the sweep growing; console: the halo pulsing, then lit; dial: a seat hovered).
 // Each repeat draws the ring from t = 0 on a fresh renderer and stage, two seconds unmeasured to warm
-// it, then measures the next four seconds frame by frame (t = 2 to 6); the repeats draw the same frames.
+// it, then measures the next six seconds frame by frame (t = 2 to 8); the repeats draw the same frames.
 // `mean_ms` and `cpu_ms` are per measured frame on the wall clock and in this thread's CPU time (what
 // the frame itself costs, without the waits of a busy machine); `worst_ms` and `worst_cpu_ms` are the
 // slowest frame seen. `worst_repeatable_ms` and `worst_repeatable_cpu_ms` are the slowest frame of the
-// four seconds at its best over the repeats: a frame that is dear every time, not one that waited for
+// six seconds at its best over the repeats: a frame that is dear every time, not one that waited for
 // the machine or was cut short by it; `worst_repeatable_at_s` is when that frame (in CPU time) is drawn.
 // `rasterised_per_frame` counts the kept pictures drawn afresh (a warm frame should mostly composite),
 // `redrawn_kpixels_per_frame` the thousands of image pixels cleared and drawn again. Also the rim
@@ -36,11 +36,11 @@
 
 namespace {
 
-// The frames measured: after two seconds of warm frames, four seconds of the ring (t = 2 to 6: a whole
-// obsidian round and the start of the next, console's halo lit at 4, original's pointer over a whole
-// sweep), drawn again from t = 0 on a fresh renderer and stage for each of kRuns repeats.
+// The frames measured: after two seconds of warm frames, six seconds of the ring (t = 2 to 8: three
+// obsidian rounds, console's halo lit from 4 to 6 and its turns on and off, original's pointer over a
+// whole sweep and back), drawn again from t = 0 on a fresh renderer and stage for each of kRuns repeats.
 constexpr int kWarmFrames = 240;
-constexpr int kMeasuredFrames = 480;
+constexpr int kMeasuredFrames = 720;
 constexpr int kRuns = 5;
 
 // One ring drawn from t = 0: everything a frame keeps from the last lives here, so a repeat draws the
