@@ -1,8 +1,16 @@
 // Warm frames of the materials at scale 2, 120 frames a second, of which the 30-per-second timelines
 // move on every fourth: frost and liquid rings over a prepared picture (a seat hovered), liquid-metal
-// edges on a rim, a hub and 12 seat pods, and the chrome bezel with its living light, hovered. Also the
-// capture and preparation of a 1040-pixel square behind a ring on a private Xvfb.
+// edges on a rim, a hub and 12 seat pods, and the chrome bezel with its living light, hovered. Each
+// repeat draws the scene from t = 0 on a fresh renderer (and the metal's clock, the chrome's store),
+// eight frames unmeasured to warm it, then measures the next four seconds frame by frame; the repeats
+// draw the same frames. Times are per frame: `cpu_ms` the mean in this process's CPU time (Qt's fill
+// threads too), `worst_ms` and `worst_cpu_ms` the slowest frame seen on the wall clock and in CPU time,
+// `worst_repeatable_ms` and `worst_repeatable_cpu_ms` the slowest frame of the four seconds at its best
+// over the repeats (a frame that is dear every time, not one that waited for the machine or was cut
+// short by it) and `worst_repeatable_at_s` when that frame (in CPU time) is drawn. Also the capture and
+// preparation of a 1040-pixel square behind a ring on a private Xvfb.
 #include "MaterialScenes.h"
+#include "RepeatableWorst.h"
 #include "BenchApplication.h"
 #include "SceneRegistry.h"
 #include "XvfbServer.h"
@@ -27,6 +35,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <memory>
 #include <numbers>
 
 namespace {
@@ -58,49 +67,92 @@ template <typename Frame>
     frame();
 }
 
-// Runs `build(frameTime)` and composites it frame after frame; reports mean CPU and the worst frame.
-template <typename Build>
-void frames(benchmark::State& state, Vec2 size, Build build)
+// The frames measured: after kWarmFrames unmeasured, four seconds of frames, drawn again from t = 0 on a
+// fresh renderer and scene for each of kRuns repeats.
+constexpr int kWarmFrames = 8;
+constexpr int kMeasuredFrames = 480;
+constexpr int kRuns = 5;
+
+// Runs a scene made by `makeBuild()` (its `build(frameTime)`) and composites it frame after frame;
+// reports mean CPU, the worst frame and the worst frame that is dear on every repeat.
+template <typename MakeBuild>
+void frames(benchmark::State& state, Vec2 size, MakeBuild makeBuild)
 {
     vorn::bench::ensureGuiApplication();
-    QImage image(static_cast<int>(size.x * kScale), static_cast<int>(size.y * kScale), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(kScale);
-    LayerRenderer renderer;
-    FrameDamage shown; // what the image holds: each frame draws again only what changed
-    double t = 0;
-    std::int64_t drawn = 0;
-    const auto frame = [&] {
-        renderer.renderChanged(image, build(t), kScale, shown); // the pieces keep to their own ticks
-        t += kFrame;
-        ++drawn;
+    // One repeat: everything a frame keeps from the last lives here, so each repeat draws the same frames.
+    struct Run {
+        Run(Vec2 size, decltype(makeBuild()) build)
+            : image(static_cast<int>(size.x * kScale), static_cast<int>(size.y * kScale), QImage::Format_ARGB32_Premultiplied),
+              build(std::move(build))
+        {
+            image.setDevicePixelRatio(kScale);
+        }
+        QImage image;
+        LayerRenderer renderer;
+        FrameDamage shown; // what the image holds: each frame draws again only what changed
+        decltype(makeBuild()) build;
+        double t = 0;
+        std::int64_t drawn = 0;
+        void operator()()
+        {
+            renderer.renderChanged(image, build(t), kScale, shown); // the pieces keep to their own ticks
+            t += kFrame;
+            ++drawn;
+        }
     };
-    for (int i = 0; i < 8; ++i) frame(); // warm
+    std::unique_ptr<Run> run;
+    int index = kMeasuredFrames; // the place in the measured frames; at the end a new repeat starts
     double worst = 0, cpu = 0, worstCpu = 0;
     std::int64_t n = 0;
-    const LayerRenderer::Statistics before = renderer.statistics();
+    LayerRenderer::Statistics before{};
+    double rasterised = 0, evictions = 0, redrawn = 0;
+    const auto finish = [&] {
+        if (!run) return;
+        rasterised += static_cast<double>(run->renderer.statistics().rasterised - before.rasterised);
+        evictions += static_cast<double>(run->renderer.statistics().evictions - before.evictions);
+        redrawn += static_cast<double>(run->renderer.statistics().redrawnPixels - before.redrawnPixels);
+    };
+    vorn::bench::RepeatableWorst repeatable(kMeasuredFrames);
     for (auto _ : state) {
+        if (index == kMeasuredFrames) {
+            state.PauseTiming();
+            finish();
+            run.reset();
+            run = std::make_unique<Run>(size, makeBuild());
+            for (int i = 0; i < kWarmFrames; ++i) (*run)(); // warm
+            before = run->renderer.statistics();
+            index = 0;
+            state.ResumeTiming();
+        }
+        Run& frame = *run;
         const double c0 = cpuSeconds();
         const auto start = std::chrono::steady_clock::now();
-        if (drawn % 4 == 0) tickFrame(frame);
+        if (frame.drawn % 4 == 0) tickFrame(frame);
         else plainFrame(frame);
-        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         const double frameCpu = cpuSeconds() - c0;
+        worst = std::max(worst, ms);
         // Process CPU (Qt's fill threads too): on a busy machine it tells a slow tick from a descheduled one.
         worstCpu = std::max(worstCpu, frameCpu);
+        repeatable.add(static_cast<std::size_t>(index), ms, 1000 * frameCpu);
         cpu += frameCpu;
         ++n;
-        benchmark::DoNotOptimize(image.constBits());
+        ++index;
+        benchmark::DoNotOptimize(frame.image.constBits());
     }
+    finish();
     state.counters["worst_ms"] = worst;
     state.counters["cpu_ms"] = n ? 1000 * cpu / static_cast<double>(n) : 0;
     state.counters["worst_cpu_ms"] = 1000 * worstCpu;
+    state.counters["worst_repeatable_ms"] = repeatable.worstMs();
+    state.counters["worst_repeatable_cpu_ms"] = repeatable.worstCpuMs();
+    // When that frame is drawn, in seconds from the start of the scene.
+    state.counters["worst_repeatable_at_s"] = static_cast<double>(kWarmFrames + static_cast<int>(repeatable.worstCpuFrame())) * kFrame;
     // Kept pictures drawn afresh and dropped for room: a warm frame should mostly composite.
-    state.counters["rasterised_per_frame"] =
-        n ? static_cast<double>(renderer.statistics().rasterised - before.rasterised) / static_cast<double>(n) : 0;
-    state.counters["evictions"] = static_cast<double>(renderer.statistics().evictions - before.evictions);
+    state.counters["rasterised_per_frame"] = n ? rasterised / static_cast<double>(n) : 0;
+    state.counters["evictions"] = evictions;
     // Frame pixels cleared and drawn again: what a changed piece's damage costs beyond its own raster.
-    state.counters["redrawn_pixels_per_frame"] =
-        n ? static_cast<double>(renderer.statistics().redrawnPixels - before.redrawnPixels) / static_cast<double>(n) : 0;
+    state.counters["redrawn_pixels_per_frame"] = n ? redrawn / static_cast<double>(n) : 0;
 }
 
 void GlassWarmFrame(benchmark::State& state, const char* scene)
@@ -109,12 +161,17 @@ void GlassWarmFrame(benchmark::State& state, const char* scene)
     SceneRegistry registry;
     addMaterialScenes(registry);
     const LayerTree tree = registry.find(scene)->build(1); // the picture is prepared once, when the ring opens
-    frames(state, tree.size, [&](double) { return tree; });
+    frames(state, tree.size, [&] { return [&](double) { return tree; }; });
 }
 
-LayerTree metalRing(double t)
+// The metal ring with its own clock, so each repeat starts it afresh.
+struct MetalRing {
+    DuziMetalClock clock;
+    LayerTree operator()(double t);
+};
+
+LayerTree MetalRing::operator()(double t)
 {
-    static DuziMetalClock clock;
     const double side = 520;
     LayerTree tree;
     tree.size = {side, side};
@@ -145,9 +202,14 @@ LayerTree metalRing(double t)
     return tree;
 }
 
-LayerTree chromeHub(double t)
+// The chrome hub with its own store, so each repeat starts it afresh.
+struct ChromeHub {
+    DuziDesignStore store;
+    LayerTree operator()(double t);
+};
+
+LayerTree ChromeHub::operator()(double t)
 {
-    static DuziDesignStore store;
     LayerTree tree;
     tree.size = {520, 520};
     DuziChromeCentre centre;
@@ -203,18 +265,22 @@ void BackdropCapture(benchmark::State& state, DuziGlassKind glass)
 
 const bool registered = [] {
     benchmark::RegisterBenchmark("DesignWarmFrame/frost", [](benchmark::State& s) { GlassWarmFrame(s, "glass-frost-dark"); })
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kRuns * kMeasuredFrames);
     benchmark::RegisterBenchmark("DesignWarmFrame/liquid", [](benchmark::State& s) { GlassWarmFrame(s, "glass-liquid-dark"); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("DesignWarmFrame/metal", [](benchmark::State& s) { frames(s, {520, 520}, metalRing); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("DesignWarmFrame/chrome", [](benchmark::State& s) { frames(s, {520, 520}, chromeHub); })
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kRuns * kMeasuredFrames);
+    benchmark::RegisterBenchmark("DesignWarmFrame/metal", [](benchmark::State& s) { frames(s, {520, 520}, [] { return MetalRing{}; }); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kRuns * kMeasuredFrames);
+    benchmark::RegisterBenchmark("DesignWarmFrame/chrome", [](benchmark::State& s) { frames(s, {520, 520}, [] { return ChromeHub{}; }); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kRuns * kMeasuredFrames);
     // Two ticks and six frames between them, always the same: for counting instructions per frame kind.
-    benchmark::RegisterBenchmark("DesignTicks/metal", [](benchmark::State& s) { frames(s, {520, 520}, metalRing); })
+    benchmark::RegisterBenchmark("DesignTicks/metal", [](benchmark::State& s) { frames(s, {520, 520}, [] { return MetalRing{}; }); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(8);
-    benchmark::RegisterBenchmark("DesignTicks/chrome", [](benchmark::State& s) { frames(s, {520, 520}, chromeHub); })
+    benchmark::RegisterBenchmark("DesignTicks/chrome", [](benchmark::State& s) { frames(s, {520, 520}, [] { return ChromeHub{}; }); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(8);
     benchmark::RegisterBenchmark("BackdropCapture/frost", [](benchmark::State& s) { BackdropCapture(s, DuziGlassKind::frost); })
