@@ -194,6 +194,16 @@ std::vector<Case> turnedCases()
     };
 }
 
+// The table's cases, then `extra`, then the turned ones.
+std::vector<Case> casesAndTurned(const std::vector<Case>& extra = {})
+{
+    std::vector<Case> all = cases();
+    all.insert(all.end(), extra.begin(), extra.end());
+    for (const Case& c : turnedCases())
+        all.push_back(c);
+    return all;
+}
+
 // The case drawn by the compositor over the backdrop, against Qt's smooth draw of it.
 Difference differenceFromQt(const Case& c)
 {
@@ -239,19 +249,18 @@ TEST(RasterCompositor, TurnedDrawMatchesQtsWithinItsBound)
 // too, where their row ends and fetches differ).
 TEST(RasterCompositor, EveryKernelGivesThePlainLoopsPixels)
 {
-    std::vector<Case> all = cases();
-    all.push_back({"long rows, slightly smaller", {300, 12}, {}, QTransform::fromScale(0.95, 0.9) * QTransform::fromTranslate(-40.3, 2.6), 0.8});
-    all.push_back({"long rows, larger", {120, 12}, {}, QTransform::fromScale(1.7, 1.2) * QTransform::fromTranslate(-60.7, 1.4), 1});
-    all.push_back({"long rows, moved", {300, 12}, {}, QTransform::fromTranslate(-37, 3), 1});
-    all.push_back({"mirrored", {60, 30}, {}, QTransform::fromScale(-1.05, 1) * QTransform::fromTranslate(80.2, 4.4), 1});
-    all.push_back({"ring, long rows", {200, 64}, {}, QTransform::fromScale(1.3, 1.1) * QTransform::fromTranslate(-50.3, 1.2), 0.9, Shape::ring});
-    // A shade off full size, as a seat settling from a hover is: most steps read eight neighbouring source
-    // pixels, one now and then skips or repeats one, and the held edges sit at both ends.
-    all.push_back({"long rows, a shade smaller", {300, 12}, {}, QTransform::fromScale(0.996, 0.997) * QTransform::fromTranslate(3.4, 1.3), 1});
-    all.push_back({"ring, long rows, a shade smaller, faded", {260, 40}, {}, QTransform::fromScale(0.995, 0.995) * QTransform::fromTranslate(-80.6, 2.2), 0.8, Shape::ring});
-    all.push_back({"long rows, a shade larger", {280, 12}, {}, QTransform::fromScale(1.004, 1.002) * QTransform::fromTranslate(-60.2, 0.7), 1});
-    for (const Case& c : turnedCases())
-        all.push_back(c);
+    std::vector<Case> all = casesAndTurned({
+        {"long rows, slightly smaller", {300, 12}, {}, QTransform::fromScale(0.95, 0.9) * QTransform::fromTranslate(-40.3, 2.6), 0.8},
+        {"long rows, larger", {120, 12}, {}, QTransform::fromScale(1.7, 1.2) * QTransform::fromTranslate(-60.7, 1.4), 1},
+        {"long rows, moved", {300, 12}, {}, QTransform::fromTranslate(-37, 3), 1},
+        {"mirrored", {60, 30}, {}, QTransform::fromScale(-1.05, 1) * QTransform::fromTranslate(80.2, 4.4), 1},
+        {"ring, long rows", {200, 64}, {}, QTransform::fromScale(1.3, 1.1) * QTransform::fromTranslate(-50.3, 1.2), 0.9, Shape::ring},
+        // A shade off full size, as a seat settling from a hover is: most steps read eight neighbouring source
+        // pixels, one now and then skips or repeats one, and the held edges sit at both ends.
+        {"long rows, a shade smaller", {300, 12}, {}, QTransform::fromScale(0.996, 0.997) * QTransform::fromTranslate(3.4, 1.3), 1},
+        {"ring, long rows, a shade smaller, faded", {260, 40}, {}, QTransform::fromScale(0.995, 0.995) * QTransform::fromTranslate(-80.6, 2.2), 0.8, Shape::ring},
+        {"long rows, a shade larger", {280, 12}, {}, QTransform::fromScale(1.004, 1.002) * QTransform::fromTranslate(-60.2, 0.7), 1},
+    });
     all.push_back({"ring, turned, long rows", {200, 64}, {}, QTransform().rotate(25) * QTransform::fromTranslate(-20.3, -30.2), 0.9, Shape::ring});
     using Kernel = RasterCompositor::Kernel;
     for (const Case& c : all) {
@@ -293,11 +302,10 @@ TEST(RasterCompositor, EveryBlendOntoMostlyClearPixelsGivesThePlainLoops)
                 sparse.setPixel(x, y, backdrop().pixel(x, y));
     QImage clear(backdrop().size(), QImage::Format_ARGB32_Premultiplied);
     clear.fill(0);
-    std::vector<Case> all = cases();
-    all.push_back({"long rows, a shade smaller, faded", {300, 12}, {}, QTransform::fromScale(0.996, 0.997) * QTransform::fromTranslate(3.4, 1.3), 0.6});
-    all.push_back({"long rows, moved, faded", {300, 12}, {}, QTransform::fromTranslate(-37, 3), 0.45});
-    for (const Case& c : turnedCases())
-        all.push_back(c);
+    std::vector<Case> all = casesAndTurned({
+        {"long rows, a shade smaller, faded", {300, 12}, {}, QTransform::fromScale(0.996, 0.997) * QTransform::fromTranslate(3.4, 1.3), 0.6},
+        {"long rows, moved, faded", {300, 12}, {}, QTransform::fromTranslate(-37, 3), 0.45},
+    });
     for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         const QImage picture = ::picture(c.shape, c.size);
@@ -324,9 +332,7 @@ TEST(RasterCompositor, EveryBlendOntoMostlyClearPixelsGivesThePlainLoops)
 TEST(RasterCompositor, KeptRowStretchesChangeNoPixel)
 {
     using Kernel = RasterCompositor::Kernel;
-    std::vector<Case> all = cases();
-    for (const Case& c : turnedCases())
-        all.push_back(c);
+    std::vector<Case> all = casesAndTurned();
     for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         const QImage picture = ::picture(c.shape, c.size);
@@ -467,11 +473,10 @@ void expectQtsLight(RasterCompositor::Blend blend, QPainter::CompositionMode mod
 {
     using Kernel = RasterCompositor::Kernel;
     using Blend = RasterCompositor::Blend;
-    std::vector<Case> all = cases();
-    all.push_back({"long rows, slightly smaller", {300, 12}, {}, QTransform::fromScale(0.95, 0.9) * QTransform::fromTranslate(-40.3, 2.6), 0.8});
-    all.push_back({"long rows, moved, faded", {300, 12}, {}, QTransform::fromTranslate(-37, 3), 0.45});
-    for (const Case& c : turnedCases())
-        all.push_back(c);
+    std::vector<Case> all = casesAndTurned({
+        {"long rows, slightly smaller", {300, 12}, {}, QTransform::fromScale(0.95, 0.9) * QTransform::fromTranslate(-40.3, 2.6), 0.8},
+        {"long rows, moved, faded", {300, 12}, {}, QTransform::fromTranslate(-37, 3), 0.45},
+    });
     for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         const QImage picture = ::picture(c.shape, c.size);
@@ -611,9 +616,7 @@ TEST(RasterCompositor, ADrawIntoSeveralRectanglesGivesTheirDrawsOneByOne)
     using Kernel = RasterCompositor::Kernel;
     const std::vector<QRect> pieces = {QRect(2, 3, 30, 9),   QRect(40, 1, 7, 50), QRect(0, 20, 25, 31),
                                        QRect(60, 20, 50, 17), QRect(25, 60, 3, 3), QRect(-10, 70, 200, 30)};
-    std::vector<Case> all = cases();
-    for (const Case& c : turnedCases())
-        all.push_back(c);
+    std::vector<Case> all = casesAndTurned();
     const std::vector<std::pair<std::string, PixelTint>> tinted = tints();
     for (const Case& c : all) {
         SCOPED_TRACE(c.name);

@@ -29,6 +29,27 @@ namespace {
 
 using vorn::test::artifactFolder;
 
+// A seat's outline, where the light that lights it stands, and how thick that light is.
+struct GlintSeat {
+    Path shape;
+    Vec2 anchor;
+    double thickness;
+};
+
+// The charge light the glint tests light their seats with: a blue accent under a white line.
+HaloChargeLight glintTestLight(double side)
+{
+    HaloChargeLight light;
+    light.side = side;
+    light.scale = 2;
+    light.accent = {0.3, 0.5, 1, 1};
+    light.line = {1, 1, 1, 1};
+    light.strength = 1;
+    light.reach = 60;
+    light.identity = "seat";
+    return light;
+}
+
 QImage render(const Layer& layer, double side, double scale = 2)
 {
     LayerTree tree;
@@ -123,25 +144,13 @@ TEST(HaloChargeLight, FullLevelIsOpaqueAtTheAnchorWithBloomOnlyWhenGiven)
 // under the box's pixels.
 TEST(HaloChargeLight, GlintBandFilledOverTheOutlineDrawsTheWholeBoxsPixels)
 {
-    HaloChargeLight light;
-    light.side = 200;
-    light.scale = 2;
-    light.accent = {0.3, 0.5, 1, 1};
-    light.line = {1, 1, 1, 1};
-    light.strength = 1;
-    light.reach = 60;
-    light.identity = "seat";
-    struct Seat {
-        Path shape;
-        Vec2 anchor;
-        double thickness;
-    };
-    const Seat seats[] = {
+    HaloChargeLight light = glintTestLight(200);
+    const GlintSeat seats[] = {
         {Path::roundedRect({60, 60, 80, 50}, 20), {100, 85}, 50},
         {Path::roundedRect({30.5, 110.25, 40, 70}, 18), {50.3, 146.7}, 38},
         {Path::rect({120, 20, 60, 24}), {151.75, 31.2}, 24},
     };
-    for (const Seat& seat : seats) {
+    for (const GlintSeat& seat : seats) {
         light.shape = seat.shape;
         light.anchor = seat.anchor;
         light.thickness = seat.thickness;
@@ -179,23 +188,11 @@ TEST(HaloChargeLight, GlintBandFilledOverTheOutlineDrawsTheWholeBoxsPixels)
 // levels where the glint is left out, or it tests nothing.
 TEST(HaloChargeLight, AGlintLeftOutIsOneThatDrawsNoPixel)
 {
-    HaloChargeLight light;
-    light.side = 260;
-    light.scale = 2;
-    light.accent = {0.3, 0.5, 1, 1};
-    light.line = {1, 1, 1, 1};
-    light.strength = 1;
-    light.reach = 60;
-    light.identity = "seat";
-    struct Seat {
-        Path shape;
-        Vec2 anchor;
-        double thickness;
-    };
+    HaloChargeLight light = glintTestLight(260);
     // Seats of a ring of twelve facing every way the band slides against, lit as the ring lights them:
     // from their middles, by a light as thick as the band they sit in (their outlines are inset from
     // it); and a flat bar lit near its lower right end.
-    std::vector<Seat> seats;
+    std::vector<GlintSeat> seats;
     for (const int i : {0, 1, 2, 4, 7, 10}) {
         DuziSlotShape capsule;
         capsule.kind = DuziSlotShape::Capsule{};
@@ -207,7 +204,7 @@ TEST(HaloChargeLight, AGlintLeftOutIsOneThatDrawsNoPixel)
         seats.push_back({duziSlotShapePath(capsule, {0, 0, 260, 260}), {130 + 96 * std::cos(mid), 130 + 96 * std::sin(mid)}, 60});
     }
     seats.push_back({Path::rect({40, 120, 70, 12}), {104, 128}, 20});
-    for (const Seat& seat : seats) {
+    for (const GlintSeat& seat : seats) {
         light.shape = seat.shape;
         light.anchor = seat.anchor;
         light.thickness = seat.thickness;
