@@ -332,23 +332,50 @@ void doubleInto(const QImage& half, QImage& image)
 // Whether every pixel holds one value in all four components: white light (or a grey) at any opacity,
 // premultiplied, and clear pixels. Such a picture blurs to one of the same kind, each component as its
 // alpha does. The scan stops at the first pixel that differs.
+#if defined(__x86_64__) && defined(__GNUC__)
+// Whether the row's first pixels, eight a step, each hold their alpha in all four components; how many
+// it looked at in `done`.
+VORN_BLUR_AVX2 bool rowAlikeAvx2(const std::uint32_t* row, int w, int& done)
+{
+    // Each pixel's alpha byte copied over its four.
+    const __m256i alphas = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11,
+                                            15, 15, 15, 15);
+    __m256i any = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
+        any = _mm256_or_si256(any, _mm256_xor_si256(p, _mm256_shuffle_epi8(p, alphas)));
+    }
+    done = x;
+    return _mm256_testz_si256(any, any) != 0;
+}
+#endif
+
 bool allComponentsAlike(const QImage& image)
 {
     const int w = image.width();
     const int h = image.height();
+#if defined(__x86_64__) && defined(__GNUC__)
+    const bool avx2 = processorHasAvx2();
+#endif
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
         std::uint32_t differs = 0;
         int x = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-        __m128i any = _mm_setzero_si128();
-        for (; x + 4 <= w; x += 4) {
-            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-            const __m128i a = _mm_srli_epi32(p, 24);
-            const __m128i spread = _mm_or_si128(_mm_or_si128(a, _mm_slli_epi32(a, 8)), _mm_or_si128(_mm_slli_epi32(a, 16), _mm_slli_epi32(a, 24)));
-            any = _mm_or_si128(any, _mm_xor_si128(p, spread));
+        if (avx2) {
+            differs = !rowAlikeAvx2(row, w, x);
+        } else {
+            __m128i any = _mm_setzero_si128();
+            for (; x + 4 <= w; x += 4) {
+                const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+                const __m128i a = _mm_srli_epi32(p, 24);
+                const __m128i spread =
+                    _mm_or_si128(_mm_or_si128(a, _mm_slli_epi32(a, 8)), _mm_or_si128(_mm_slli_epi32(a, 16), _mm_slli_epi32(a, 24)));
+                any = _mm_or_si128(any, _mm_xor_si128(p, spread));
+            }
+            differs = _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF;
         }
-        differs = _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF;
 #endif
         for (; x < w; ++x)
             differs |= row[x] ^ ((row[x] >> 24) * 0x01010101u);

@@ -240,6 +240,28 @@ TEST(GaussianBlur, WideBlursWorkedAtHalfSizeStayCloseToTheFullSizeBlur)
 
 } // namespace
 
+TEST(GaussianBlur, OneColouredPixelAmongWhiteLightKeepsItsColour)
+{
+    // A picture of white light but for one pixel is blurred in all four components: the pixel is found
+    // wherever it lies, in the first or last row, inside a vector step or in a row's ragged end.
+    const struct {
+        int x, y;
+    } places[] = {{0, 0}, {9, 22}, {36, 22}, {33, 11}, {18, 0}};
+    for (const auto& place : places) {
+        QImage picture(37, 23, QImage::Format_ARGB32_Premultiplied);
+        std::mt19937 random(static_cast<unsigned>(place.x * 100 + place.y));
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const int a = static_cast<int>(random() % 256);
+                reinterpret_cast<QRgb*>(picture.scanLine(y))[x] = qRgba(a, a, a, a);
+            }
+        reinterpret_cast<QRgb*>(picture.scanLine(place.y))[place.x] = qRgba(0, 90, 20, 200);
+        QImage blurred = picture;
+        gaussianBlur(blurred, 1.5);
+        EXPECT_EQ(largestDifference(blurred, integerBoxBlur(picture, {1, 1, 1})), 0) << "coloured at " << place.x << ", " << place.y;
+    }
+}
+
 TEST(GaussianBlur, WhiteLightBlursAsItsAlphaDoes)
 {
     // White (or grey) light at any opacity holds one value in all four components, and only its alpha is
