@@ -191,7 +191,7 @@ inline Rgba DuziLiquidMetalField::colourAtPhase(double phase, double alpha) cons
     return colourAtStep((phase - static_cast<double>(whole - (phase < static_cast<double>(whole) ? 1 : 0))) * kCosineSteps, alpha);
 }
 
-inline Rgba DuziLiquidMetalField::atInRow(Vec2 p, double coverage, double time, DuziLiquidMetalRow& row) const
+Rgba DuziLiquidMetalField::at(Vec2 p, double coverage, double time, DuziLiquidMetalRow& row) const
 {
     if (!(coverage > 0 && coverage <= std::numeric_limits<double>::max()) || !std::isfinite(p.x) || !std::isfinite(p.y))
         return {0, 0, 0, 0};
@@ -238,16 +238,12 @@ inline Rgba DuziLiquidMetalField::atInRow(Vec2 p, double coverage, double time, 
     return colourAtPhase(a.a4 * f, alpha);
 }
 
-Rgba DuziLiquidMetalField::at(Vec2 p, double coverage, double time, DuziLiquidMetalRow& row) const
-{
-    return atInRow(p, coverage, time, row);
-}
-
-void DuziLiquidMetalField::atRow(Vec2 first, double step, const std::uint8_t* coverage, int count, double time, Rgba* out) const
+// Flattened: at() is inlined into the loop, so a pixel costs no call.
+[[gnu::flatten]] void DuziLiquidMetalField::atRow(Vec2 first, double step, const std::uint8_t* coverage, int count, double time, Rgba* out) const
 {
     DuziLiquidMetalRow row;
     for (int i = 0; i < count; ++i)
-        out[i] = atInRow(Vec2{first.x + i * step, first.y}, coverage[i] / 255.0, time, row);
+        out[i] = at(Vec2{first.x + i * step, first.y}, coverage[i] / 255.0, time, row);
 }
 
 Rgba DuziLiquidMetalField::atFarPhase(double phase, double alpha) const

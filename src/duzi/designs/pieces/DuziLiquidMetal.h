@@ -62,11 +62,10 @@ public:
     Rgba at(Vec2 point, double coverage, double time, DuziLiquidMetalRow& row) const;
     // A run of `count` pixels along a row: pixel i's centre is at (first.x + i·step, first.y) and its
     // coverage is coverage[i] / 255. Each colour is the one at() gives for that point and coverage; the
-    // row's terms are worked out once and each pixel costs no call of its own.
+    // row's terms are worked out once a run and no pixel goes through a std::function.
     void atRow(Vec2 first, double step, const std::uint8_t* coverage, int count, double time, Rgba* out) const;
 
 private:
-    [[gnu::always_inline]] inline Rgba atInRow(Vec2 point, double coverage, double time, DuziLiquidMetalRow& row) const;
     Rgba atFarPhase(double phase, double alpha) const;
     // The colour for the green band's phase `phase` (its noise and slope summed and scaled).
     [[gnu::always_inline]] inline Rgba colourAtPhase(double phase, double alpha) const;
