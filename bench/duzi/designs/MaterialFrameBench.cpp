@@ -16,6 +16,7 @@
 #include "XvfbServer.h"
 
 #include "duzi/designs/pieces/DuziChromeCentre.h"
+#include "duzi/designs/pieces/DuziLiquidMetal.h"
 #include "duzi/designs/pieces/DuziMetalEdgeLayer.h"
 #include "duzi/designs/qt/DuziBackdropCapture.h"
 #include "platform/x11/X11Connection.h"
@@ -35,8 +36,10 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -232,6 +235,70 @@ LayerTree ChromeHub::operator()(double t)
     return tree;
 }
 
+// The liquid-metal field over the covered pixels of a rim's rows (a ring of 520 points at scale 2, its
+// 2.2-point edge 4 to 5 pixels across each side on the rows near the middle), asked the way a function
+// picture asks: one call a pixel through a std::function, or one call a run. Counted alone under
+// callgrind (--toggle-collect='*metalFieldPass*'), they tell what asking by the run saves a pixel.
+struct MetalFieldRuns {
+    DuziLiquidMetalField field;
+    std::function<Rgba(Vec2, double, double)> perPixel;
+    std::vector<std::uint8_t> coverage;
+    std::vector<Rgba> colours;
+};
+
+MetalFieldRuns metalFieldRuns()
+{
+    DuziMetalEdge e;
+    e.shape = Path::circle({260, 260}, 250);
+    e.canvas = 520;
+    e.fieldSize = 0.55 * 520;
+    e.width = 2.2;
+    e.exposure = 1.25f;
+    e.fringeAmount = 0.5f;
+    const DuziLiquidMetalArguments arguments = duziMetalEdgeArguments(e, 0.5f);
+    MetalFieldRuns runs{DuziLiquidMetalField(arguments), {}, {}, {}};
+    runs.perPixel = [field = DuziLiquidMetalField(arguments), row = DuziLiquidMetalRow{}](Vec2 p, double c, double t) mutable {
+        return field.at(p, c, t, row);
+    };
+    runs.coverage = {64, 200, 255, 255, 255, 180, 30, 0, 0, 0}; // an edge crossing, and clear past it
+    runs.colours.resize(runs.coverage.size());
+    return runs;
+}
+
+// Two edge crossings on each of the rim's 1040 rows, at the run lengths above, at time `t`.
+template <bool byRun>
+[[gnu::noipa]] void metalFieldPass(MetalFieldRuns& runs, double t)
+{
+    const int length = static_cast<int>(runs.coverage.size());
+    for (int y = 0; y < 1040; ++y) {
+        const double py = (y + 0.5) / kScale;
+        const double dy = py - 260;
+        const double reach = std::sqrt(std::max(0.0, 250.0 * 250.0 - dy * dy));
+        for (const double x : {260 - reach - 2.5, 260 + reach - 2.5}) {
+            const Vec2 first{(std::floor(x * kScale) + 0.5) / kScale, py};
+            if constexpr (byRun) {
+                runs.field.atRow(first, 1 / kScale, runs.coverage.data(), length, t, runs.colours.data());
+            } else {
+                for (int i = 0; i < length; ++i)
+                    runs.colours[static_cast<std::size_t>(i)] = runs.perPixel(Vec2{first.x + i / kScale, py}, runs.coverage[static_cast<std::size_t>(i)] / 255.0, t);
+            }
+            benchmark::DoNotOptimize(runs.colours.data());
+        }
+    }
+}
+
+template <bool byRun>
+void MetalFieldRows(benchmark::State& state)
+{
+    MetalFieldRuns runs = metalFieldRuns();
+    double t = 0;
+    for (auto _ : state) {
+        metalFieldPass<byRun>(runs, t);
+        t += 1.0 / 30;
+    }
+    state.counters["pixels_per_pass"] = 1040.0 * 2 * static_cast<double>(runs.coverage.size());
+}
+
 // A frost ring prepares the soft and heavy pictures; a liquid one the clear picture too.
 void BackdropCapture(benchmark::State& state, DuziGlassKind glass)
 {
@@ -283,6 +350,8 @@ const bool registered = [] {
     benchmark::RegisterBenchmark("DesignTicks/chrome", [](benchmark::State& s) { frames(s, {520, 520}, [] { return ChromeHub{}; }); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(8);
+    benchmark::RegisterBenchmark("MetalFieldRows/perPixel", MetalFieldRows<false>)->Iterations(20);
+    benchmark::RegisterBenchmark("MetalFieldRows/byRun", MetalFieldRows<true>)->Iterations(20);
     benchmark::RegisterBenchmark("BackdropCapture/frost", [](benchmark::State& s) { BackdropCapture(s, DuziGlassKind::frost); })
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BackdropCapture/liquid", [](benchmark::State& s) { BackdropCapture(s, DuziGlassKind::liquid); })

@@ -329,6 +329,186 @@ void doubleInto(const QImage& half, QImage& image)
     }
 }
 
+// Whether every pixel holds one value in all four components: white light (or a grey) at any opacity,
+// premultiplied, and clear pixels. Such a picture blurs to one of the same kind, each component as its
+// alpha does. The scan stops at the first pixel that differs.
+#if defined(__x86_64__) && defined(__GNUC__)
+// Whether the row's first pixels, eight a step, each hold their alpha in all four components; how many
+// it looked at in `done`.
+VORN_BLUR_AVX2 bool rowAlikeAvx2(const std::uint32_t* row, int w, int& done)
+{
+    // Each pixel's alpha byte copied over its four.
+    const __m256i alphas = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11,
+                                            15, 15, 15, 15);
+    __m256i any = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
+        any = _mm256_or_si256(any, _mm256_xor_si256(p, _mm256_shuffle_epi8(p, alphas)));
+    }
+    done = x;
+    return _mm256_testz_si256(any, any) != 0;
+}
+#endif
+
+bool allComponentsAlike(const QImage& image)
+{
+    const int w = image.width();
+    const int h = image.height();
+#if defined(__x86_64__) && defined(__GNUC__)
+    const bool avx2 = processorHasAvx2();
+#endif
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        std::uint32_t differs = 0;
+        int x = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (avx2) {
+            differs = !rowAlikeAvx2(row, w, x);
+        } else {
+            __m128i any = _mm_setzero_si128();
+            for (; x + 4 <= w; x += 4) {
+                const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+                const __m128i a = _mm_srli_epi32(p, 24);
+                const __m128i spread =
+                    _mm_or_si128(_mm_or_si128(a, _mm_slli_epi32(a, 8)), _mm_or_si128(_mm_slli_epi32(a, 16), _mm_slli_epi32(a, 24)));
+                any = _mm_or_si128(any, _mm_xor_si128(p, spread));
+            }
+            differs = _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF;
+        }
+#endif
+        for (; x < w; ++x)
+            differs |= row[x] ^ ((row[x] >> 24) * 0x01010101u);
+        if (differs != 0)
+            return false;
+    }
+    return true;
+}
+
+// A row's alphas, sixteen pixels a step where SSE2 is at hand.
+void takeAlphas(const std::uint32_t* row, std::uint8_t* alpha, int w)
+{
+    int x = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    for (; x + 16 <= w; x += 16) {
+        __m128i a[4];
+        for (int i = 0; i < 4; ++i)
+            a[i] = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 4 * i)), 24);
+        // Alphas are at most 255, so the saturating packs keep them as they are.
+        const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(a[0], a[1]), _mm_packs_epi32(a[2], a[3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha + x), packed);
+    }
+#endif
+    for (; x < w; ++x)
+        alpha[x] = static_cast<std::uint8_t>(row[x] >> 24);
+}
+
+// Each alpha back into all four components of its pixel.
+void spreadAlphas(const std::uint8_t* alpha, std::uint32_t* row, int w)
+{
+    int x = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    for (; x + 16 <= w; x += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + x));
+        const __m128i low = _mm_unpacklo_epi8(a, a), high = _mm_unpackhi_epi8(a, a);
+        auto* out = reinterpret_cast<__m128i*>(row + x);
+        _mm_storeu_si128(out, _mm_unpacklo_epi16(low, low));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(low, low));
+        _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(high, high));
+        _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(high, high));
+    }
+#endif
+    for (; x < w; ++x)
+        row[x] = alpha[x] * 0x01010101u;
+}
+
+// `to` (w rows of `toStride` bytes) becomes `from` (h rows of w bytes, `fromStride` apart) turned about its
+// diagonal, each of its rows clear past its h bytes: whole 8 × 8 blocks in SSE2 registers (bytes
+// interleaved in pairs, then pairs of pairs, then fours), the ragged edges one at a time.
+void transposeBytes(const std::uint8_t* from, int fromStride, std::uint8_t* to, int toStride, int w, int h)
+{
+    const auto at = [](int row, int column, int stride) {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(stride) + static_cast<std::size_t>(column);
+    };
+    for (int x = 0; x < w; ++x)
+        std::memset(to + at(x, h, toStride), 0, static_cast<std::size_t>(toStride - h));
+    int yBlocks = 0, xBlocks = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    yBlocks = h / 8 * 8, xBlocks = w / 8 * 8;
+    for (int y = 0; y < yBlocks; y += 8)
+        for (int x = 0; x < xBlocks; x += 8) {
+            __m128i r[8];
+            for (int i = 0; i < 8; ++i)
+                r[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + at(y + i, x, fromStride)));
+            const __m128i t0 = _mm_unpacklo_epi8(r[0], r[1]), t1 = _mm_unpacklo_epi8(r[2], r[3]);
+            const __m128i t2 = _mm_unpacklo_epi8(r[4], r[5]), t3 = _mm_unpacklo_epi8(r[6], r[7]);
+            const __m128i u0 = _mm_unpacklo_epi16(t0, t1), u1 = _mm_unpackhi_epi16(t0, t1);
+            const __m128i u2 = _mm_unpacklo_epi16(t2, t3), u3 = _mm_unpackhi_epi16(t2, t3);
+            // Each holds two of the source's columns, eight rows each.
+            const __m128i columns[4] = {_mm_unpacklo_epi32(u0, u2), _mm_unpackhi_epi32(u0, u2), _mm_unpacklo_epi32(u1, u3),
+                                        _mm_unpackhi_epi32(u1, u3)};
+            for (int k = 0; k < 4; ++k) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(to + at(x + 2 * k, y, toStride)), columns[k]);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(to + at(x + 2 * k + 1, y, toStride)), _mm_unpackhi_epi64(columns[k], columns[k]));
+            }
+        }
+#endif
+    for (int y = 0; y < yBlocks; ++y)
+        for (int x = xBlocks; x < w; ++x)
+            to[at(x, y, toStride)] = from[at(y, x, fromStride)];
+    for (int y = yBlocks; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            to[at(x, y, toStride)] = from[at(y, x, fromStride)];
+}
+
+// The blur of a picture whose pixels hold one value in all four components (see allComponentsAlike):
+// its alpha alone is blurred, a quarter of the bytes, and written back to all four. Each component is
+// blurred on its own with the same sums, so the pixels are those of the four-component blur.
+void blurAlikeComponents(QImage& image, const std::array<int, 3>& radii)
+{
+    const int w = image.width();
+    const int h = image.height();
+    // Rows are padded with clear bytes to whole vector steps, so the passes run no byte-by-byte tail: a
+    // clear column stays clear and leaves its neighbours alone, as pixels past the edge count as clear.
+    const auto padded = [](int length) { return (length + 31) / 32 * 32; };
+    const int across = padded(w), down = padded(h);
+    const std::size_t count = static_cast<std::size_t>(std::max(across * h, down * w));
+    // Kept between blurs like the four-component passes' memory.
+    thread_local std::vector<std::uint8_t> plane, other;
+    thread_local std::vector<std::uint32_t> sums;
+    thread_local std::vector<std::uint16_t> sums16;
+    thread_local std::vector<std::uint8_t> clearRow;
+    plane.resize(std::max(plane.size(), count));
+    other.resize(std::max(other.size(), count));
+    if (clearRow.size() < static_cast<std::size_t>(std::max(across, down)))
+        clearRow.resize(static_cast<std::size_t>(std::max(across, down)), 0);
+    const auto rowOf = [](std::uint8_t* bytes, int y, int stride) { return bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride); };
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* row = rowOf(plane.data(), y, across);
+        takeAlphas(reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)), row, w);
+        std::memset(row + w, 0, static_cast<std::size_t>(across - w));
+    }
+    std::uint8_t* current = plane.data();
+    std::uint8_t* spare = other.data();
+    const auto passes = [&](int rowLength, int rows) {
+        for (int radius : radii) {
+            if (radius <= 0)
+                continue;
+            const auto bytes = static_cast<std::size_t>(rowLength);
+            radius <= kLargest16BitRadius ? columnBox(current, spare, bytes, rows, radius, sums16, clearRow)
+                                          : columnBox(current, spare, bytes, rows, radius, sums, clearRow);
+            std::swap(current, spare);
+        }
+    };
+    passes(across, h);
+    transposeBytes(current, across, spare, down, w, h);
+    std::swap(current, spare);
+    passes(down, w);
+    transposeBytes(current, down, spare, across, h, w);
+    for (int y = 0; y < h; ++y)
+        spreadAlphas(rowOf(spare, y, across), reinterpret_cast<std::uint32_t*>(image.scanLine(y)), w);
+}
+
 } // namespace
 
 void gaussianBlur(QImage& image, double sigma)
@@ -347,6 +527,11 @@ void gaussianBlur(QImage& image, double sigma)
         QImage half = halve(image);
         gaussianBlur(half, sigma / 2);
         doubleInto(half, image);
+        return;
+    }
+    // White light (the commonest soft content: glows, highlights, light masks) needs only its alpha blurred.
+    if (allComponentsAlike(image)) {
+        blurAlikeComponents(image, boxRadii(sigma));
         return;
     }
     // The three vertical passes, then the three horizontal ones as vertical passes of the image turned

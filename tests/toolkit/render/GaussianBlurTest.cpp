@@ -239,3 +239,68 @@ TEST(GaussianBlur, WideBlursWorkedAtHalfSizeStayCloseToTheFullSizeBlur)
 }
 
 } // namespace
+
+TEST(GaussianBlur, OneColouredPixelAmongWhiteLightKeepsItsColour)
+{
+    // A picture of white light but for one pixel is blurred in all four components: the pixel is found
+    // wherever it lies, in the first or last row, inside a vector step or in a row's ragged end.
+    const struct {
+        int x, y;
+    } places[] = {{0, 0}, {9, 22}, {36, 22}, {33, 11}, {18, 0}};
+    for (const auto& place : places) {
+        QImage picture(37, 23, QImage::Format_ARGB32_Premultiplied);
+        std::mt19937 random(static_cast<unsigned>(place.x * 100 + place.y));
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const int a = static_cast<int>(random() % 256);
+                reinterpret_cast<QRgb*>(picture.scanLine(y))[x] = qRgba(a, a, a, a);
+            }
+        reinterpret_cast<QRgb*>(picture.scanLine(place.y))[place.x] = qRgba(0, 90, 20, 200);
+        QImage blurred = picture;
+        gaussianBlur(blurred, 1.5);
+        EXPECT_EQ(largestDifference(blurred, integerBoxBlur(picture, {1, 1, 1})), 0) << "coloured at " << place.x << ", " << place.y;
+    }
+}
+
+TEST(GaussianBlur, WhiteLightBlursAsItsAlphaDoes)
+{
+    // White (or grey) light at any opacity holds one value in all four components, and only its alpha is
+    // blurred: each component must come out exactly as the alpha of the same coverage in black does,
+    // through the four-component passes, on shapes below, at and past the 8 × 8 blocks the alpha is
+    // turned in, with small boxes, large ones, a blur worked at half size and rows padded apart.
+    const struct {
+        int w, h;
+        bool paddedRows;
+    } shapes[] = {{1, 1, false}, {7, 3, false}, {8, 8, false}, {9, 17, false}, {37, 23, false}, {100, 36, false}, {45, 131, false}, {13, 21, true}};
+    unsigned seed = 90;
+    for (const auto& shape : shapes)
+        for (const double sigma : {1.5, 2.3, 5.5, 9.0, 14.0}) {
+            std::mt19937 random(seed++);
+            const auto stride = static_cast<std::size_t>(shape.w) * 4 + (shape.paddedRows ? 12 : 0);
+            std::vector<uchar> memory(stride * static_cast<std::size_t>(shape.h), 0xAB);
+            QImage white(memory.data(), shape.w, shape.h, static_cast<qsizetype>(stride), QImage::Format_ARGB32_Premultiplied);
+            QImage black(shape.w, shape.h, QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < shape.h; ++y)
+                for (int x = 0; x < shape.w; ++x) {
+                    // Clear, partly covered and full pixels in patches, as light and its soft edges are.
+                    const int a = (x / 3 + y / 2) % 3 == 0 ? 0 : static_cast<int>(random() % 256);
+                    reinterpret_cast<QRgb*>(white.scanLine(y))[x] = qRgba(a, a, a, a);
+                    reinterpret_cast<QRgb*>(black.scanLine(y))[x] = qRgba(0, 0, 0, a);
+                }
+            gaussianBlur(white, sigma);
+            gaussianBlur(black, sigma);
+            EXPECT_EQ(white.constBits(), memory.data()) << "blurred where it lies";
+            int worst = 0;
+            for (int y = 0; y < shape.h; ++y)
+                for (int x = 0; x < shape.w; ++x) {
+                    const QRgb p = reinterpret_cast<const QRgb*>(white.constScanLine(y))[x];
+                    const int a = qAlpha(reinterpret_cast<const QRgb*>(black.constScanLine(y))[x]);
+                    worst = std::max({worst, std::abs(qAlpha(p) - a), std::abs(qRed(p) - a), std::abs(qGreen(p) - a), std::abs(qBlue(p) - a)});
+                }
+            EXPECT_EQ(worst, 0) << shape.w << "x" << shape.h << (shape.paddedRows ? " padded" : "") << " σ " << sigma;
+            if (shape.paddedRows)
+                for (int y = 0; y < shape.h; ++y)
+                    for (std::size_t i = static_cast<std::size_t>(shape.w) * 4; i < stride; ++i)
+                        ASSERT_EQ(memory[stride * static_cast<std::size_t>(y) + i], 0xAB) << "padding between rows left alone";
+        }
+}

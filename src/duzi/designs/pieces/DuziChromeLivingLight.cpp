@@ -97,42 +97,6 @@ double smallestOpeningRatio()
     return ratio;
 }
 
-// Where the arcs are drawn in a `side` square.
-Path makeLivingLightArea(double side)
-{
-    // Only the bezel's band shows the light, and the blur reaches 3σ (0.06 of the side) into it: the
-    // middle of the opening further in is left out.
-    const Vec2 centre{side / 2, side / 2};
-    const double hole = smallestOpeningRatio() * side / 2 - 0.07 * side;
-    // So are the square's corners beyond the outline: the light is drawn out to a tenth of the side past
-    // it (more than the blur reaches at one pixel per point or more, with the filtering either side of
-    // the blur), and to the square's edges where the outline comes that close to them. The area still
-    // spans the whole square, so the light's pictures keep their size and place.
-    Path area;
-    // Every 6 degrees: a chord then falls short of the curve by under a thousandth of the side, well
-    // inside the tenth the area keeps past the blur's reach (fewer points to compare on every frame).
-    for (int degrees = 0; degrees <= 360; degrees += 6) {
-        const double theta = degrees * kPi / 180;
-        const double sine = std::sin(theta), cosine = std::cos(theta);
-        const double toEdge = side / 2 / std::max(std::abs(sine), std::abs(cosine));
-        const double r = std::min(side / 2 * chromeOutlineRatio(degrees) + 0.1 * side, toEdge);
-        const Vec2 point{centre.x + r * sine, centre.y - r * cosine};
-        if (degrees == 0) area.moveTo(point);
-        else area.lineTo(point);
-    }
-    area.close();
-    if (hole > 0) area.addCircleReversed(centre, hole);
-    return area;
-}
-
-// The same for every tick at a size: the last one made is kept (per thread) rather than worked out
-// again, a sine and cosine per vertex, 30 times a second.
-Path livingLightArea(double side)
-{
-    thread_local RecentPaths<double, 1> made;
-    return made.get(side, [side] { return makeLivingLightArea(side); });
-}
-
 // A light of at least this many points across is kept in pieces.
 constexpr double kPiecesFrom = 300;
 
@@ -273,7 +237,11 @@ Layer livingLightArcs(double side, double t, int samples)
     }
     const Vec2 centre{side / 2, side / 2};
     GroupLayer light;
-    light.children.push_back(ShapeLayer{livingLightArea(side), Fill(AngularGradient{std::move(stops), centre, 0, 2 * kPi}), std::nullopt});
+    // Over the whole square: only the bezel's band shows the light, and the blur reaches 3σ (0.06 of the
+    // side) from where it is drawn, so the opening's middle further than 0.07 of the side inside the band
+    // and the square's corners past the outline could be left out without changing a pixel the band
+    // shows; but Qt fills an antialiased outline with a hole for four times what the plain square costs it.
+    light.children.push_back(ShapeLayer{Path::rect({0, 0, side, side}), Fill(AngularGradient{std::move(stops), centre, 0, 2 * kPi}), std::nullopt});
     return light;
 }
 

@@ -238,6 +238,14 @@ Rgba DuziLiquidMetalField::at(Vec2 p, double coverage, double time, DuziLiquidMe
     return colourAtPhase(a.a4 * f, alpha);
 }
 
+// Flattened: at() is inlined into the loop, so a pixel costs no call.
+[[gnu::flatten]] void DuziLiquidMetalField::atRow(Vec2 first, double step, const std::uint8_t* coverage, int count, double time, Rgba* out) const
+{
+    DuziLiquidMetalRow row;
+    for (int i = 0; i < count; ++i)
+        out[i] = at(Vec2{first.x + i * step, first.y}, coverage[i] / 255.0, time, row);
+}
+
 Rgba DuziLiquidMetalField::atFarPhase(double phase, double alpha) const
 {
     const double at = (phase - std::floor(phase)) * kCosineSteps;

@@ -6,6 +6,7 @@
 #include "base/Rgba.h"
 #include "toolkit/layer/Vec2.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace vorn {
@@ -59,6 +60,10 @@ public:
     Rgba at(Vec2 point, double coverage, double time) const;
     // The same colour, with the row's terms taken from `row` when it holds them and kept there otherwise.
     Rgba at(Vec2 point, double coverage, double time, DuziLiquidMetalRow& row) const;
+    // A run of `count` pixels along a row: pixel i's centre is at (first.x + i·step, first.y) and its
+    // coverage is coverage[i] / 255. Each colour is the one at() gives for that point and coverage; the
+    // row's terms are worked out once a run and no pixel goes through a std::function.
+    void atRow(Vec2 first, double step, const std::uint8_t* coverage, int count, double time, Rgba* out) const;
 
 private:
     Rgba atFarPhase(double phase, double alpha) const;

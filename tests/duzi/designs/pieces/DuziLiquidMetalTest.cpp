@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace vorn;
 
@@ -160,6 +162,46 @@ TEST(DuziLiquidMetal, RowKeptBetweenCallsGivesTheSameColours)
                 const Rgba alone = field.at(p, coverage, w.time);
                 ASSERT_EQ(kept, alone) << w.name << " pixel " << i << " canvas " << canvas;
             }
+    }
+}
+
+// A run asked for at once: each colour must be the very one asked alone for the pixel's centre and
+// coverage byte, over runs along a ring's row, right to left, across lattice cells at a later tick,
+// far out and beyond where the lattice index fits an int, from a point that is not a number, with clear
+// and partial coverage, and with no pixels at all (nothing written).
+TEST(DuziLiquidMetal, RunAskedAtOnceGivesEachPixelsColour)
+{
+    struct Run {
+        const char* name;
+        Vec2 first;
+        double step;
+        int count;
+        double time;
+    };
+    const Run runs[] = {
+        {"a row of a ring", {4.25, 130.75}, 0.5, 500, 0.37}, {"right to left", {300.75, 131.25}, -0.5, 400, 0.37},
+        {"hours in", {4.25, 130.75}, 0.5, 300, 15840},     {"negative lattice", {-900.25, -77.75}, 0.75, 300, 2},
+        {"beyond an int", {1e11, 20.25}, 1e9, 20, 1},       {"far row", {10.25, 3e12}, 0.5, 20, 1},
+        {"not a number", {NAN, 20.25}, 0.5, 3, 1},          {"no pixels", {10.25, 20.25}, 0.5, 0, 1},
+    };
+    for (const auto& [canvas, fringe] : {std::pair{520.0, 0.5f}, std::pair{92.0, 0.0f}}) {
+        DuziMetalEdge e = edge();
+        e.canvas = canvas;
+        e.fieldSize = 0.55 * canvas;
+        e.fringeAmount = fringe;
+        const DuziLiquidMetalField field(duziMetalEdgeArguments(e, 0));
+        for (const Run& r : runs) {
+            std::vector<std::uint8_t> coverage(static_cast<std::size_t>(r.count));
+            for (std::size_t i = 0; i < coverage.size(); ++i) coverage[i] = static_cast<std::uint8_t>(i % 7 == 3 ? 0 : (i * 37) % 256);
+            const Rgba untouched{0.25, 0.5, 0.75, 0.125};
+            std::vector<Rgba> colours(coverage.size() + 1, untouched);
+            field.atRow(r.first, r.step, coverage.data(), r.count, r.time, colours.data());
+            for (int i = 0; i < r.count; ++i) {
+                const Rgba alone = field.at(Vec2{r.first.x + i * r.step, r.first.y}, coverage[static_cast<std::size_t>(i)] / 255.0, r.time);
+                ASSERT_EQ(colours[static_cast<std::size_t>(i)], alone) << r.name << " pixel " << i << " canvas " << canvas;
+            }
+            EXPECT_EQ(colours.back(), untouched) << r.name << ": nothing written past the run";
+        }
     }
 }
 

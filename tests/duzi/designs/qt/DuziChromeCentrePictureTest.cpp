@@ -63,20 +63,21 @@ TEST(DuziChromeCentrePicture, TheSettledBezelLooksLikeItsLayersAtTheEndOfTheFade
     }
 }
 
-// The living light's arcs leave out the square's corners past the bezel's outline, further than the blur
-// reaches: drawn over a mid-grey ground, the light must come out exactly as from arcs over the whole
-// square (bar the middle of the opening), at the sizes and scales a hub is drawn at and across a minute.
-TEST(DuziChromeCentrePicture, TheLightLeavesOutOnlyCornersItNeverReaches)
+// The living light's arcs are drawn over the whole square, though only the bezel's band shows them: the
+// opening's middle, further inside than the blur reaches, adds nothing the band shows. Drawn over a
+// mid-grey ground, the light must come out as from arcs that leave the opening's middle out, at the sizes
+// and scales a hub is drawn at (shrunk too) and across a minute.
+TEST(DuziChromeCentrePicture, TheLightOverTheOpeningsMiddleAddsNothingTheBandShows)
 {
-    for (const double side : {168.0, 364.0})
-        for (const double scale : {1.0, 2.0})
+    for (const double side : {168.0, 300.0, 364.0, 501.0})
+        for (const double scale : {0.5, 1.0, 1.25, 2.0, 3.0})
             for (const double t : {0.0, 13.25, 59.9}) {
                 SCOPED_TRACE(testing::Message() << "side " << side << " scale " << scale << " at " << t);
                 DuziDesignFrame frame;
                 frame.environment.date = t;
                 const Layer light = duziChromeLivingLight(side, frame).layer;
-                // The same light with its arcs over the whole square but the opening's middle, in each
-                // of its pieces when it is kept in pieces (a light and each piece hold the blurred arcs).
+                // The same light with its arcs over the square but the opening's middle, in each of its
+                // pieces when it is kept in pieces (a light and each piece hold the blurred arcs).
                 double smallest = 1;
                 for (int degrees = 0; degrees < 360; ++degrees) smallest = std::min(smallest, chromeOpeningRatio(degrees));
                 const auto overWholeSquare = [&](GroupLayer piece) {
@@ -105,10 +106,11 @@ TEST(DuziChromeCentrePicture, TheLightLeavesOutOnlyCornersItNeverReaches)
                     tree.layers.push_back(layer);
                     return LayerRenderer().renderImage(tree, scale);
                 };
-                const QImage trimmed = picture(light);
+                const QImage shown = picture(light);
                 const QImage reference = picture(whole);
-                ASSERT_EQ(trimmed.size(), reference.size());
-                EXPECT_EQ(test::largestChannelDifference(trimmed, reference), 0);
+                ASSERT_EQ(shown.size(), reference.size());
+                // Exactly at one and two pixels a point, within a level at the others.
+                EXPECT_LE(test::largestChannelDifference(shown, reference), scale == 1 || scale == 2 ? 0 : 1);
                 EXPECT_GT(test::largestChannelDifference(reference, picture(GroupLayer{})), 20) << "the light shows";
             }
 }
