@@ -60,7 +60,7 @@ Layer consoleHaloLayer(const DuziConsoleHalo& halo, const DuziConsoleRings& ring
     // Outer and middle keep their blur: one raster each, moved only by opacity and scale. The inner
     // ring's blur follows the pulse, so it alone is drawn again.
     const auto ring = [&](const char* name, const DuziConsoleRing& r, bool fixed) {
-        GroupLayer blur = blurred({stroked(Path::circle(c, side / 2), light, r.lineWidth)}, r.blur, r.blur >= 8 ? 0.5 : 1);
+        GroupLayer blur = blurred({strokedCurve(Path::circle(c, side / 2), light, r.lineWidth)}, r.blur, r.blur >= 8 ? 0.5 : 1);
         blur.key = std::string("console.halo.") + name + "|" + halo.identity + "|" + (fixed ? keyOf({side, r.blur}) : keyOf({side}));
         blur.opacity = unit(r.opacity);
         blur.transform = AffineTransform::scalingAbout(c, r.scale);

@@ -41,6 +41,17 @@ inline Layer stroked(Path path, Fill paint, double width, LineCap cap = LineCap:
     return shape;
 }
 
+// The stroke of a smooth curve (a circle, an arc): its segments meet tangentially, where a round join
+// draws what a miter does. A miter's bounds must allow for its limit, ten half-widths round every
+// stroke, so a kept picture of a soft ring stroked with one was cleared, drawn, blurred and searched
+// over many times the area the ring reaches.
+inline Layer strokedCurve(Path path, Fill paint, double width, LineCap cap = LineCap::butt)
+{
+    Layer layer = stroked(std::move(path), std::move(paint), width, cap);
+    std::get<ShapeLayer>(layer.node).stroke->join = LineJoin::round;
+    return layer;
+}
+
 inline GroupLayer group(std::vector<Layer> children)
 {
     GroupLayer g;

@@ -133,19 +133,19 @@ Layer obsidianOrbitSweepLayer(const ObsidianOrbitSweep& sweep, const std::vector
             // The glow is soft enough for a third of the pixels: the tip's piece is blurred at that third and
             // scaled up straight into the frame.
             addArcPieces(drawn.children, arcs[0], c, circle.radius, sweep.angle, d, glowGrown, kObsidianGlowPieces, key + "|glow|" + way,
-                         [&](Path piece) { return Layer(blurred({stroked(std::move(piece), glow, 4 * s)}, 2.2 * s, 0.35)); });
+                         [&](Path piece) { return Layer(blurred({strokedCurve(std::move(piece), glow, 4 * s)}, 2.2 * s, 0.35)); });
             // A grown line is one stroke, with no joins; while it grows it is drawn in pieces. A circle that
             // closes while a later one still grows is kept as a picture: the growing tip's redraws meet the
             // whole circle's bounds and would stroke it again frame after frame. The last circle to close
             // is drawn straight (see below).
             if (grown >= 1 && i + 1 < circles.size())
                 lines.push_back(keyed(key + "|line|whole|" + way,
-                                      {stroked(obsidianOrbitArcPath(c, circle.radius, sweep.angle, d), line, circle.width * s)}));
+                                      {strokedCurve(obsidianOrbitArcPath(c, circle.radius, sweep.angle, d), line, circle.width * s)}));
             else if (grown >= 1)
-                lines.push_back(stroked(obsidianOrbitArcPath(c, circle.radius, sweep.angle, d), line, circle.width * s));
+                lines.push_back(strokedCurve(obsidianOrbitArcPath(c, circle.radius, sweep.angle, d), line, circle.width * s));
             else
                 addArcPieces(lines, arcs[1], c, circle.radius, sweep.angle, d, grown, kObsidianLinePieces, key + "|line|" + way,
-                             [&](Path piece) { return stroked(std::move(piece), line, circle.width * s); }, kObsidianLineOverlap);
+                             [&](Path piece) { return strokedCurve(std::move(piece), line, circle.width * s); }, kObsidianLineOverlap);
         }
         // The last circle's grown line is drawn straight, not kept: its kept picture would span the whole
         // circle, fresh memory of several megabytes made in the frame the line closes (a frame that already

@@ -46,8 +46,8 @@ GroupLayer solarisTrailPicture(const SolarisOrbitTrail& trail, double canvas, co
     core.reserve(pieces.size());
     for (const SolarisTrailPiece& piece : pieces) {
         const double f = piece.weight;
-        glow.push_back(stroked(piece.path, withAlpha(trail.colour, a * f * 0.5), s * f * 5.5, LineCap::round));
-        core.push_back(stroked(piece.path, withAlpha(trail.colour, a * f * 0.95), s * (1.7 * f + 0.7), LineCap::round));
+        glow.push_back(strokedCurve(piece.path, withAlpha(trail.colour, a * f * 0.5), s * f * 5.5, LineCap::round));
+        core.push_back(strokedCurve(piece.path, withAlpha(trail.colour, a * f * 0.95), s * (1.7 * f + 0.7), LineCap::round));
     }
     return keyed(key, {Layer(blurred(std::move(glow), 2.4 * s, 0.5)), Layer(group(std::move(core)))});
 }

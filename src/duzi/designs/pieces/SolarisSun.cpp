@@ -67,7 +67,7 @@ Layer solarisSunLayerAt(const SolarisSun& sun, SolarisSunPhase phase, double fla
                          {1, mix(body, black, 0.16)}},
                         c, 0, r};
     RadialGradient highlight{{{0, Rgba{1, 1, 1, 0.34}}, {1, Rgba{1, 1, 1, 0}}}, {0.38 * D, 0.3 * D}, 0, 0.42 * D};
-    GroupLayer rim = blurred({stroked(Path::circle(c, r - 0.025 * D), withAlpha(mix(body, black, 0.35), 0.28), 0.05 * D)},
+    GroupLayer rim = blurred({strokedCurve(Path::circle(c, r - 0.025 * D), withAlpha(mix(body, black, 0.35), 0.28), 0.05 * D)},
                              0.025 * D);
     // The rim's blur does not follow the flare: kept apart, it is not blurred again with the face.
     GroupLayer clippedRim = keyed("solaris.sun.rim", {Layer(std::move(rim))});

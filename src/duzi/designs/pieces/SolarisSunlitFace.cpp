@@ -89,8 +89,8 @@ Layer solarisSunlitFaceLayer(const SolarisSunlitFace& face, double level)
     }
 
     GroupLayer rings = keyed(key + "|rings",
-                             {Layer(blurred({stroked(Path::circle(c, r + 8 * s), withAlpha(colour, 0.8), 5 * s)}, 4.5 * s, 0.5)),
-                              stroked(Path::circle(c, r + 6 * s), withAlpha(L, 0.95), 1.3 * s)});
+                             {Layer(blurred({strokedCurve(Path::circle(c, r + 8 * s), withAlpha(colour, 0.8), 5 * s)}, 4.5 * s, 0.5)),
+                              strokedCurve(Path::circle(c, r + 6 * s), withAlpha(L, 0.95), 1.3 * s)});
     rings.transform = AffineTransform::scalingAbout(c, 0.7 + 0.3 * unit(level));
 
     // Each part keeps its own picture and takes the face's opacity as it is composited. The rings are
