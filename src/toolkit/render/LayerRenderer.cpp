@@ -2,6 +2,7 @@
 
 #include "toolkit/render/ColourEffects.h"
 #include "toolkit/render/CoverageMask.h"
+#include "toolkit/render/FreedMemoryKeeper.h"
 #include "toolkit/render/GaussianBlur.h"
 #include "toolkit/render/PixelTint.h"
 #include "toolkit/render/QtPaint.h"
@@ -320,7 +321,12 @@ std::optional<QRect> drawnPart(const QImage& image, const RasterCompositor::Rows
 
 } // namespace
 
-LayerRenderer::LayerRenderer(std::size_t cacheBytes) : cache_(cacheBytes) {}
+LayerRenderer::LayerRenderer(std::size_t cacheBytes) : cache_(cacheBytes)
+{
+    // Frames free and make pictures and layer trees of a few megabytes: kept within the process, the
+    // next frame's reuse pages already touched instead of faulting fresh ones.
+    FreedMemoryKeeper::keepFreedMemory();
+}
 
 LayerRenderer::Statistics LayerRenderer::statistics() const
 {
