@@ -18,7 +18,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,47 @@ void DiscRaster(benchmark::State& state)
     }
 }
 BENCHMARK(DiscRaster)->Unit(benchmark::kMillisecond);
+
+// A colour function over a ring's rim of 520 points at scale 2, computed afresh each frame (its time
+// moves): Arg(0) asks its colours pixel by pixel, Arg(1) run by run along rows with the same maths per
+// pixel, written plainly: the difference is the renderer's calls saved plus the row's terms (here the
+// cosine of its height) the compiler then works out once a run.
+void FunctionRaster(benchmark::State& state)
+{
+    vorn::bench::ensureGuiApplication();
+    QImage image = frameImage();
+    vorn::LayerRenderer renderer;
+    const bool byRow = state.range(0) == 1;
+    const auto colour = [](vorn::Vec2 p, double coverage, double t) {
+        const double shade = 0.5 + 0.5 * std::sin(p.x * 0.05 + t) * std::cos(p.y * 0.05);
+        return vorn::Rgba{shade, shade * 0.9, 0.8, coverage};
+    };
+    const auto base = std::make_shared<const vorn::Layer>(
+        vorn::Layer(vorn::ShapeLayer{vorn::Path::annulus({260, 260}, 230, 250), vorn::Fill{vorn::Rgba{1, 1, 1, 1}}, {}}));
+    double t = 0;
+    for (auto _ : state) {
+        t += 1.0 / 120;
+        vorn::ColorFunctionLayer function;
+        function.key = "rim";
+        function.time = t;
+        function.frame = {0, 0, 520, 520};
+        function.coverage = base;
+        if (byRow)
+            function.row = [&colour](vorn::Vec2 first, double step, const std::uint8_t* coverage, int count, double time,
+                                     vorn::Rgba* out) {
+                for (int i = 0; i < count; ++i)
+                    out[i] = colour(vorn::Vec2{first.x + i * step, first.y}, coverage[i] / 255.0, time);
+            };
+        else
+            function.function = colour;
+        vorn::LayerTree tree;
+        tree.size = {520, 520};
+        tree.layers.push_back(std::move(function));
+        drawFrame(renderer, image, tree);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(FunctionRaster)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // What one small offscreen group that changes every frame adds to a warm ring frame: three circles
 // moving inside a group with a 4-point blur, over the warm ring of RingWarmFrame.

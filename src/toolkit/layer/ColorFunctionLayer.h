@@ -6,6 +6,13 @@
 // frame is covered. Pixels the base does not touch are left clear without calling the function;
 // a function that recolours the base should scale its opacity by the coverage it is given.
 //
+// A caller whose colours share work along a row (terms of the row's height, a running phase) can
+// also give `row`: it is then called once for each covered run of a row instead of `function` for
+// each pixel, with the centre of the run's first pixel in points, the step between pixel centres
+// along x (1 / resolution: pixel i's centre is first.x + i × step, at first.y), the run's coverage
+// (0...255 for 0...1), its length, the time, and an array of that many colours to fill. Its colours
+// must be those `function` gives for the same pixels; either may then stand for the other.
+//
 // Functions do not compare, so layers compare by `key`, `time`, frame, resolution and base: the
 // same key must always name the same function. The renderer caches the result on that identity.
 
@@ -13,6 +20,7 @@
 #include "toolkit/layer/Box.h"
 #include "toolkit/layer/Vec2.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +37,7 @@ struct ColorFunctionLayer {
     // resolution is scaled up smoothly.
     double pixelsPerPoint = 0;
     std::function<Rgba(Vec2 point, double coverage, double time)> function{};
+    std::function<void(Vec2 first, double step, const std::uint8_t* coverage, int count, double time, Rgba* out)> row{};
     std::shared_ptr<const Layer> coverage{};
 
     bool operator==(const ColorFunctionLayer& other) const;

@@ -2,6 +2,7 @@
 
 #include "toolkit/render/ColourEffects.h"
 #include "toolkit/render/CoverageMask.h"
+#include "toolkit/render/FreedMemoryKeeper.h"
 #include "toolkit/render/GaussianBlur.h"
 #include "toolkit/render/PixelTint.h"
 #include "toolkit/render/QtPaint.h"
@@ -320,7 +321,12 @@ std::optional<QRect> drawnPart(const QImage& image, const RasterCompositor::Rows
 
 } // namespace
 
-LayerRenderer::LayerRenderer(std::size_t cacheBytes) : cache_(cacheBytes) {}
+LayerRenderer::LayerRenderer(std::size_t cacheBytes) : cache_(cacheBytes)
+{
+    // Frames free and make pictures and layer trees of a few megabytes: kept within the process, the
+    // next frame's reuse pages already touched instead of faulting fresh ones.
+    FreedMemoryKeeper::keepFreedMemory();
+}
 
 LayerRenderer::Statistics LayerRenderer::statistics() const
 {
@@ -873,22 +879,35 @@ const CachedRaster* LayerRenderer::functionRaster(const ColorFunctionLayer& func
         }
         raster.covered = std::move(covered);
     }
+    // Straight colours to premultiplied pixels; values are in 0 … 255 here, so adding a half and
+    // truncating rounds them.
+    const auto pixel = [](const Rgba& c) {
+        auto channel = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
+        const double a = channel(c.alpha);
+        const auto level = [](double v) { return static_cast<int>(v * 255 + 0.5); };
+        return qRgba(level(channel(c.red) * a), level(channel(c.green) * a), level(channel(c.blue) * a), level(a));
+    };
+    std::vector<Rgba>& colours = rowColours_;
     for (const FunctionCoverage::Run& run : raster.covered->runs) {
         auto* row = reinterpret_cast<QRgb*>(raster.image.scanLine(run.y)) + run.x;
         const double y = function.frame.y + (run.y + 0.5) / pixelsPerPoint;
+        const std::uint8_t* values = raster.covered->values.data() + run.offset;
+        if (function.row) {
+            // One call a run: the caller's row terms are worked out once, not once a pixel.
+            colours.assign(static_cast<std::size_t>(run.length), Rgba{0, 0, 0, 0});
+            function.row(Vec2{function.frame.x + (run.x + 0.5) / pixelsPerPoint, y}, 1 / pixelsPerPoint, values, run.length,
+                         function.time, colours.data());
+            for (int i = 0; i < run.length; ++i)
+                row[i] = pixel(colours[static_cast<std::size_t>(i)]);
+            continue;
+        }
         for (int i = 0; i < run.length; ++i) {
             if (!function.function) {
                 row[i] = 0;
                 continue;
             }
-            const double amount = raster.covered->values[run.offset + static_cast<std::size_t>(i)] / 255.0;
             const Vec2 point{function.frame.x + (run.x + i + 0.5) / pixelsPerPoint, y};
-            const Rgba c = function.function(point, amount, function.time);
-            auto channel = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
-            const double a = channel(c.alpha);
-            // Values are in 0 … 255 here, so adding a half and truncating rounds them.
-            const auto level = [](double v) { return static_cast<int>(v * 255 + 0.5); };
-            row[i] = qRgba(level(channel(c.red) * a), level(channel(c.green) * a), level(channel(c.blue) * a), level(a));
+            row[i] = pixel(function.function(point, values[i] / 255.0, function.time));
         }
     }
     ++statistics_.functionEvaluations;

@@ -180,6 +180,7 @@ private:
     };
     std::vector<ConvertedImage> converted_; // the last few, oldest first
     Statistics statistics_;
+    std::vector<Rgba> rowColours_; // a run's colours from a function's row, kept for the next run
     TextShaper textShaper_;
 };
 

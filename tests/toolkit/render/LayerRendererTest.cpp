@@ -919,6 +919,63 @@ TEST(LayerRenderer, ColourFunctionRunsPerPixelOverItsBaseAndIsCachedByTime)
     EXPECT_EQ(renderer.statistics().functionEvaluations, 2u);
 }
 
+TEST(LayerRenderer, AFunctionsRowGivesThePictureItsPerPixelFunctionGivesOneCallARun)
+{
+    // Colours that change within a pixel's width, use the coverage and run out of range (clamped), so a
+    // run handed a wrong place, step, coverage or length shows.
+    const auto colour = [](Vec2 p, double coverage, double t) {
+        return Rgba{0.5 + 0.6 * std::sin(p.x * 1.7 + t), 0.5 + 0.5 * std::cos(p.y * 0.9), std::fmod(p.x * p.y * 0.01, 1.0),
+                    coverage * (0.6 + 0.4 * std::sin(p.x * 0.4 + p.y * 0.3))};
+    };
+    struct Case {
+        const char* name;
+        Box frame;
+        double pixelsPerPoint; // 0: the render's
+        bool base;
+        double renderScale;
+    };
+    const Case cases[] = {
+        {"over a disc at a pixel a point", {2, 3, 40, 36}, 1, true, 1},
+        {"over a disc at the render's two pixels a point", {2, 3, 40, 36}, 0, true, 2},
+        {"a whole frame at a part of a point", {1.25, 0.5, 30.5, 20.25}, 1.5, false, 1},
+        {"over a ring, many runs a row", {0, 0, 44, 42}, 0, true, 1},
+    };
+    for (const Case& c : cases) {
+        int rowCalls = 0;
+        int rowPixels = 0;
+        const auto layerAt = [&](double time, bool byRow) {
+            ColorFunctionLayer function;
+            function.key = byRow ? "by row" : "by pixel";
+            function.time = time;
+            function.frame = c.frame;
+            function.pixelsPerPoint = c.pixelsPerPoint;
+            if (byRow)
+                function.row = [&](Vec2 first, double step, const std::uint8_t* coverage, int count, double t, Rgba* out) {
+                    ++rowCalls;
+                    rowPixels += count;
+                    for (int i = 0; i < count; ++i)
+                        out[i] = colour(Vec2{first.x + i * step, first.y}, coverage[i] / 255.0, t);
+                };
+            else
+                function.function = colour;
+            if (c.base)
+                function.coverage = std::make_shared<const Layer>(filled(
+                    std::string(c.name).find("ring") != std::string::npos ? Path::annulus({22, 21}, 8, 19) : Path::circle({22, 21}, 17),
+                    white));
+            return function;
+        };
+        LayerRenderer renderer;
+        for (double time : {0.0, 0.7}) { // the second time reuses the runs found for the first
+            rowCalls = rowPixels = 0;
+            const QImage byPixel = renderer.renderImage(treeOf(48, 44, {layerAt(time, false)}), c.renderScale);
+            const QImage byRow = renderer.renderImage(treeOf(48, 44, {layerAt(time, true)}), c.renderScale);
+            EXPECT_EQ(byRow, byPixel) << c.name << " at " << time;
+            EXPECT_GT(rowPixels, 100) << c.name;
+            EXPECT_LT(rowCalls * 4, rowPixels) << c.name << ": not one call a run";
+        }
+    }
+}
+
 TEST(LayerRenderer, AKeyedGroupShowingOnlyAFunctionsPictureDrawsAsOneCopiedOntoItsOwnRaster)
 {
     // Such a group keeps the function's picture itself as its raster; a second child that draws nothing
