@@ -45,7 +45,9 @@ Box haloChargeDiscArea(Vec2 anchor, double full, double radius)
 {
     // The disc is drawn over a square of half-side full + 1 scaled by radius / full.
     const double step = (full + 1) / 4;
-    const double reach = (full + 1) * std::clamp(radius / full, 0.0, 1.0);
+    // A radius that is no number (a reach that is none) holds the whole square, as a finite area must.
+    const double share = radius / full;
+    const double reach = (full + 1) * (std::isfinite(share) ? std::clamp(share, 0.0, 1.0) : 1.0);
     const double half = std::max(std::ceil(reach / step - 1e-9), 1.0) * step;
     return {anchor.x - half, anchor.y - half, 2 * half, 2 * half};
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -89,6 +90,13 @@ TEST(HaloChargeLight, TheFillsAreaHoldsItsDiscInOneOfFourSizes)
     EXPECT_DOUBLE_EQ(sizes.begin()->first, (full + 1) / 2);
     // Past its full reach (a light whose reach grew) the disc is held to its full square still.
     EXPECT_DOUBLE_EQ(haloChargeDiscArea(anchor, full, 2 * full).width, 2 * (full + 1));
+    // A radius that is no number (a light whose reach is none) is held to the full square, not to none.
+    for (const double radius : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(radius);
+        const Box area = haloChargeDiscArea(anchor, full, radius);
+        EXPECT_DOUBLE_EQ(area.width, 2 * (full + 1));
+        EXPECT_DOUBLE_EQ(area.x, anchor.x - (full + 1));
+    }
 }
 
 TEST(HaloChargeLight, AFlatOutlineDividesByOne)
