@@ -41,6 +41,17 @@ bool haloGlintReachesOutline(const HaloLocalShape& local, Vec2 anchor, double h,
     return start < far + kReach && end > near - kReach;
 }
 
+Box haloChargeDiscArea(Vec2 anchor, double full, double radius)
+{
+    // The disc is drawn over a square of half-side full + 1 scaled by radius / full.
+    const double step = (full + 1) / 4;
+    // A radius that is no number (a reach that is none) holds the whole square, as a finite area must.
+    const double share = radius / full;
+    const double reach = (full + 1) * (std::isfinite(share) ? std::clamp(share, 0.0, 1.0) : 1.0);
+    const double half = std::max(std::ceil(reach / step - 1e-9), 1.0) * step;
+    return {anchor.x - half, anchor.y - half, 2 * half, 2 * half};
+}
+
 HaloChargeFrame HaloChargeFrame::at(const HaloChargeLight& light, const HaloLocalShape& local, double level)
 {
     HaloChargeFrame f;
@@ -106,7 +117,6 @@ Layer HaloChargeFrame::layer(const HaloChargeLight& light, double level)
         stack.children.push_back(std::move(bloom));
     }
 
-    const double W = local.box.width, H = local.box.height;
     if (!light.fillColours.empty() && f.fillOpacity > 0) {
         const Vec2 centre{light.side / 2 - local.box.x, light.side / 2 - local.box.y};
         Fill paint = light.fillColours.front();
@@ -131,7 +141,7 @@ Layer HaloChargeFrame::layer(const HaloChargeLight& light, double level)
         GroupLayer fill;
         fill.key = "haloChargeFill|" + light.identity;
         fill.opacity = f.fillOpacity;
-        fill.mask = std::make_shared<const Layer>(steadyMask(Layer(std::move(discMask)), {0, 0, W, H}));
+        fill.mask = std::make_shared<const Layer>(steadyMask(Layer(std::move(discMask)), haloChargeDiscArea(a, full, f.discRadius)));
         fill.children.push_back(std::move(filled));
         stack.children.push_back(std::move(fill));
     }

@@ -38,6 +38,14 @@ bool haloGlintReachesOutline(const HaloLocalShape& local, Vec2 anchor, double h,
 // (its farthest shift) to just past the outline's far edges, so that it covers the outline at every shift.
 Path haloGlintBandRect(const HaloLocalShape& local, double pad);
 
+// The area the fill's picture is held to under a disc of `radius` (of `full` at its largest) round
+// `anchor`: the disc's square rounded up to a quarter of its largest. The fill is the light's paint
+// masked by the disc, and made again on every frame the disc grows or shrinks: held to the whole box,
+// each such frame cleared, filled and masked all of it however small the disc, as on every frame of a
+// light that only flickers on while a pointer runs past. A few steps keep the picture to one of four
+// sizes from frame to frame, so its memory is still reused.
+Box haloChargeDiscArea(Vec2 anchor, double full, double radius);
+
 struct HaloChargeLightState {
     Animated<double> level{};
     bool active = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -64,6 +65,38 @@ TEST(HaloChargeLight, FrameValuesFollowTheLevel)
     const HaloChargeFrame early = HaloChargeFrame::at(light, local, quarter);
     EXPECT_NEAR(early.fillOpacity, 1, 1e-9);
     EXPECT_NEAR(early.discRadius, 12.5, 1e-9);
+}
+
+// The fill's picture is held to the disc's square, rounded up to a quarter of the full reach: it
+// always holds the disc (a square of half-side full + 1 scaled to the radius) and takes one of four
+// sizes, the largest the disc's own square at its full reach.
+TEST(HaloChargeLight, TheFillsAreaHoldsItsDiscInOneOfFourSizes)
+{
+    const Vec2 anchor{30, 40};
+    const double full = 50;
+    std::map<double, int> sizes;
+    for (double radius = 0; radius <= full; radius += 0.25) {
+        SCOPED_TRACE(radius);
+        const Box area = haloChargeDiscArea(anchor, full, radius);
+        const double half = (full + 1) * radius / full;
+        EXPECT_DOUBLE_EQ(area.x + area.width / 2, anchor.x);
+        EXPECT_DOUBLE_EQ(area.y + area.height / 2, anchor.y);
+        EXPECT_DOUBLE_EQ(area.width, area.height);
+        EXPECT_GE(area.width / 2, half);
+        ++sizes[area.width];
+    }
+    EXPECT_EQ(sizes.size(), 4u);
+    EXPECT_DOUBLE_EQ(sizes.rbegin()->first, 2 * (full + 1));
+    EXPECT_DOUBLE_EQ(sizes.begin()->first, (full + 1) / 2);
+    // Past its full reach (a light whose reach grew) the disc is held to its full square still.
+    EXPECT_DOUBLE_EQ(haloChargeDiscArea(anchor, full, 2 * full).width, 2 * (full + 1));
+    // A radius that is no number (a light whose reach is none) is held to the full square, not to none.
+    for (const double radius : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(radius);
+        const Box area = haloChargeDiscArea(anchor, full, radius);
+        EXPECT_DOUBLE_EQ(area.width, 2 * (full + 1));
+        EXPECT_DOUBLE_EQ(area.x, anchor.x - (full + 1));
+    }
 }
 
 TEST(HaloChargeLight, AFlatOutlineDividesByOne)

@@ -22,6 +22,7 @@
 #include <functional>
 #include <numbers>
 #include <optional>
+#include <set>
 
 using namespace vorn;
 
@@ -340,7 +341,9 @@ DuziSlotShape upperLeftCapsule()
 
 // A growing disc or a sliding light masks a kept picture that is drawn afresh on each frame of the
 // move. Its masks carry a clear area, so that picture keeps one size (and the renderer its memory)
-// from frame to frame; the clear area must change no pixel of what the light alone masks.
+// from frame to frame, or for the growing disc one of four (its square rounded up to quarters of its
+// reach, so a small disc masks a small picture); the clear area must change no pixel of what the light
+// alone masks.
 TEST(HaloLights, MovingLightsKeepTheirPicturesSizeAndPixels)
 {
     // The same layer with each mask's clear area taken away: the light alone.
@@ -383,10 +386,11 @@ TEST(HaloLights, MovingLightsKeepTheirPicturesSizeAndPixels)
         const char* name;
         std::function<Layer(int)> frame;
         double side;
+        std::size_t sizes; // how many sizes its kept pictures may take over the move
     };
     const Move moves[] = {
         // Rising: the disc grows from a fifth of its reach to nearly all of it, the band slides.
-        {"charge light", [&](int i) { return HaloChargeFrame::layer(light, 0.15 + 0.1 * i); }, 200},
+        {"charge light", [&](int i) { return HaloChargeFrame::layer(light, 0.15 + 0.1 * i); }, 200, 4},
         // The light glides from a neighbour's centre across the seat and beyond it.
         {"spill",
          [&](int i) {
@@ -394,20 +398,20 @@ TEST(HaloLights, MovingLightsKeepTheirPicturesSizeAndPixels)
              std::get<GroupLayer>(lit.node).key = "haloSpill|seat|lit"; // kept as the layer keeps it
              return lit;
          },
-         260},
+         260, 1},
     };
     for (const Move& move : moves) {
         SCOPED_TRACE(move.name);
         LayerTree tree;
         tree.size = {move.side, move.side};
         LayerRenderer kept;
-        std::optional<std::size_t> bytes;
+        std::set<std::size_t> bytes;
         for (int i = 0; i < 7; ++i) {
             SCOPED_TRACE(i);
             tree.layers = {move.frame(i)};
             const QImage drawn = kept.renderImage(tree, 2);
-            if (!bytes) bytes = kept.statistics().cachedBytes;
-            EXPECT_EQ(kept.statistics().cachedBytes, *bytes);
+            bytes.insert(kept.statistics().cachedBytes);
+            EXPECT_LE(bytes.size(), move.sizes);
             lightOnly(tree.layers[0]);
             const QImage direct = LayerRenderer().renderImage(tree, 2);
             ASSERT_EQ(drawn.size(), direct.size());
