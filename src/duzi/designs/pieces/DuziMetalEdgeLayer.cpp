@@ -129,6 +129,11 @@ DuziDesignDrawing duziMetalEdgeDrawing(const DuziMetalEdge& edge, const DuziDesi
                                                                                              double time) mutable {
         return field.at(point, coverage, time, row);
     };
+    // The renderer asks for whole covered runs when it can: one call a run instead of one a pixel.
+    function.row = [field = DuziLiquidMetalField(arguments)](Vec2 first, double step, const std::uint8_t* coverage,
+                                                             int count, double time, Rgba* out) {
+        field.atRow(first, step, coverage, count, time, out);
+    };
 
     GroupLayer group;
     // A filled edge is cut to its shape. A stroked one needs no clip: its function's frame lies within the
