@@ -14,10 +14,20 @@ DuziRingShrinkMemory::Pass DuziRingShrinkMemory::pass(const std::string& seat, b
 bool DuziRingShrinkMemory::keeps(const std::string& key, Pass pass)
 {
     const auto found = shown_.find(key);
-    if (found != shown_.end()) return pass.sweeping && found->second < pass.number;
-    if (shown_.size() >= remembered) shown_.clear();
-    shown_.emplace(key, pass.number);
-    return false;
+    if (found == shown_.end()) {
+        if (shown_.size() >= remembered) {
+            shown_.clear();
+            kept_ = 0;
+        }
+        shown_.emplace(key, Shown{pass.number, false});
+        return false;
+    }
+    Shown& shown = found->second;
+    if (shown.kept) return true;
+    if (!pass.sweeping || shown.pass >= pass.number || kept_ >= keptAtMost) return false;
+    shown.kept = true;
+    ++kept_;
+    return true;
 }
 
 } // namespace vorn

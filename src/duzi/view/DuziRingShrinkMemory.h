@@ -19,6 +19,10 @@ class DuziRingShrinkMemory {
 public:
     // Beyond this many remembered pictures the memory starts again, so a long session stays bounded.
     static constexpr std::size_t remembered = 4096;
+    // At most this many are kept until then: a dozen or so for each of a ring's seats, a sweep's
+    // worth. Sweeps of every pace would otherwise fill the renderer's store with pictures of their
+    // own and push out the hover steps warmed for every hover.
+    static constexpr std::size_t keptAtMost = 192;
 
     struct Pass {
         long number = 0;
@@ -28,7 +32,8 @@ public:
     // pass the seat is in (a new one from each frame where its hover starts).
     Pass pass(const std::string& seat, bool hovered, bool moving);
     // Whether the picture named `key` is to be kept in `pass`: a sweeping pass, and the picture was first
-    // shown in an earlier pass. The first time it is shown, it is remembered with its pass.
+    // shown in an earlier pass (and fewer than keptAtMost are kept). The first time it is shown, it is
+    // remembered with its pass.
     bool keeps(const std::string& key, Pass pass);
 
 private:
@@ -38,7 +43,12 @@ private:
         Pass pass{};
     };
     std::unordered_map<std::string, Seat> seats_;
-    std::unordered_map<std::string, long> shown_; // a picture's name → the pass it was first shown in
+    struct Shown {
+        long pass = 0; // the pass it was first shown in
+        bool kept = false;
+    };
+    std::unordered_map<std::string, Shown> shown_; // by the picture's name
+    std::size_t kept_ = 0;
 };
 
 } // namespace vorn

@@ -70,3 +70,24 @@ TEST(DuziRingShrinkMemory, SeatsCountTheirPassesApart)
     EXPECT_FALSE(memory.keeps("a-picture", a)) << "first shown now";
     EXPECT_FALSE(memory.keeps("a-picture", a)) << "shown again in the same pass";
 }
+
+// A kept picture stays kept in every later pass, sweeping or not; and no more than keptAtMost are
+// kept, whatever the sweeps show.
+TEST(DuziRingShrinkMemory, KeptPicturesStayKeptAndAreBounded)
+{
+    DuziRingShrinkMemory memory;
+    const auto sweep = [&](const std::string& seat) {
+        memory.pass(seat, false, true);
+        return memory.pass(seat, true, true);
+    };
+    const std::size_t offered = DuziRingShrinkMemory::keptAtMost + 20;
+    for (std::size_t i = 0; i < offered; ++i) memory.keeps("p" + std::to_string(i), memory.pass("s" + std::to_string(i), true, true));
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < offered; ++i) kept += memory.keeps("p" + std::to_string(i), sweep("s" + std::to_string(i))) ? 1 : 0;
+    EXPECT_EQ(kept, DuziRingShrinkMemory::keptAtMost);
+    // Held at rest and hovered from rest again, a kept picture is still the one kept.
+    memory.pass("s0", false, false);
+    const DuziRingShrinkMemory::Pass fromRest = memory.pass("s0", true, true);
+    EXPECT_FALSE(fromRest.sweeping);
+    EXPECT_TRUE(memory.keeps("p0", fromRest));
+}
