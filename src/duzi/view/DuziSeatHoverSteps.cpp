@@ -75,6 +75,18 @@ bool folds(const DuziWedgeView& w)
     return w.originalGlow() && !w.selectionShown() && w.appearance.palette != DuziPalette::metalV2 && !w.cacheKey.empty();
 }
 
+// `looks` become one kept picture of the seat at `step` (the rim and the glow at its levels).
+void keepWith(const DuziWedgeView& w, int step, std::vector<Layer>& looks, const Pieces& pieces)
+{
+    setLevels(looks, pieces, step);
+    GroupLayer kept;
+    kept.key = w.pieceKey(std::string("hoverStep|") + (w.isSelected ? '1' : '0') + (w.isDragging ? '1' : '0') + '|' +
+                          std::to_string(step));
+    kept.children = std::move(looks);
+    looks.clear();
+    looks.push_back(std::move(kept));
+}
+
 } // namespace
 
 std::optional<int> DuziSeatHoverSteps::stepOf(double glow, std::optional<double> rim)
@@ -171,25 +183,21 @@ void DuziSeatHoverSteps::keepRingShrunk(Layer& shrunk, std::string key)
 void DuziSeatHoverSteps::keep(const DuziWedgeView& w, DuziSeatFrame& f, std::vector<Layer>& looks)
 {
     if (!folds(w)) return;
-    // At rest the seat is kept whole by its ring; a picture per step pays only while the hover moves.
-    if (!moving(f, glowLevelKey(w)) && !moving(f, rimLevelKey(w)) && !moving(f, w.identity + "|shrink")) return;
     const auto glow = f.levels.find(glowLevelKey(w));
     if (glow == f.levels.end()) return;
-    const std::optional<int> step = stepOf(glow->second.value(f.t), rimOpacity(looks, piecesOf(w)));
+    // At rest the seat is kept whole by its ring; a picture per step pays only while the hover moves.
+    if (!glow->second.isAnimating(f.t) && !moving(f, rimLevelKey(w)) && !moving(f, w.identity + "|shrink")) return;
+    // The pieces' names are made once for both the search and the setting (each is a seat's long key).
+    const Pieces pieces = piecesOf(w);
+    const std::optional<int> step = stepOf(glow->second.value(f.t), rimOpacity(looks, pieces));
     if (!step) return;
-    keepAt(w, *step, looks);
+    keepWith(w, *step, looks, pieces);
 }
 
 void DuziSeatHoverSteps::keepAt(const DuziWedgeView& w, int step, std::vector<Layer>& looks)
 {
     if (!folds(w) || step < 0 || step > steps) return;
-    setLevels(looks, piecesOf(w), step);
-    GroupLayer kept;
-    kept.key = w.pieceKey(std::string("hoverStep|") + (w.isSelected ? '1' : '0') + (w.isDragging ? '1' : '0') + '|' +
-                          std::to_string(step));
-    kept.children = std::move(looks);
-    looks.clear();
-    looks.push_back(std::move(kept));
+    keepWith(w, step, looks, piecesOf(w));
 }
 
 } // namespace vorn
