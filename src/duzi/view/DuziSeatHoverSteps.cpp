@@ -166,10 +166,16 @@ std::string DuziSeatHoverSteps::ringShrunkKey(const Layer& shrunk)
     const GroupLayer* group = shrunk.group();
     const GroupLayer* step = group ? shrunkStep(*group) : nullptr;
     if (!step) return {};
-    // The shrink is a grid point: its digits name it, for this seat and step.
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, group->transform.a, std::chars_format::general, 12);
-    return step->key + "|ringShrink|" + std::string(text, written.ec == std::errc() ? written.ptr : text);
+    // The shrink is a grid point about the seat's icon point: its scale and offset name it, for this
+    // seat and step.
+    std::string key = step->key + "|ringShrink";
+    for (const double value : {group->transform.a, group->transform.tx, group->transform.ty}) {
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 12);
+        key += '|';
+        key.append(text, written.ec == std::errc() ? written.ptr : text);
+    }
+    return key;
 }
 
 void DuziSeatHoverSteps::keepRingShrunk(Layer& shrunk, std::string key)

@@ -469,3 +469,44 @@ TEST(DuziSeatHoverSteps, ARingSeatOnTheShrinkGridStaysNearItsExactShrink)
         if (!look.frost && !look.liquid) EXPECT_GT(gridded, 0) << look.name();
     }
 }
+
+// A ring seat's shrunk picture is found through unnamed groups only, and named by its step, its scale
+// and the point it shrinks about: a seat whose icon point moves never shows a picture shrunk about
+// the old one.
+TEST(DuziSeatHoverSteps, ARingShrunkPictureIsNamedByItsStepAndItsShrink)
+{
+    const auto shrunkAbout = [](Vec2 anchor, double shrink, const std::string& step) {
+        GroupLayer picture;
+        picture.key = "seatPiece|hoverStep|00|3|seat|0.2";
+        picture.key += step;
+        GroupLayer shrunk;
+        shrunk.transform = AffineTransform::scalingAbout(anchor, shrink);
+        shrunk.children.push_back(Layer(std::move(picture)));
+        GroupLayer seat;
+        seat.children.push_back(Layer(std::move(shrunk)));
+        return Layer(std::move(seat));
+    };
+    const auto keyOf = [](Layer seat) {
+        Layer* found = DuziSeatHoverSteps::ringShrunk(seat);
+        return found ? DuziSeatHoverSteps::ringShrunkKey(*found) : std::string("none");
+    };
+    const std::string base = keyOf(shrunkAbout({100, 60}, 0.996, ""));
+    ASSERT_NE(base, "none");
+    struct Case {
+        const char* what;
+        Layer seat;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same shrink", shrunkAbout({100, 60}, 0.996, ""), true},
+        {"another grid point", shrunkAbout({100, 60}, 0.9975, ""), false},
+        {"another icon point", shrunkAbout({104, 60}, 0.996, ""), false},
+        {"another step", shrunkAbout({100, 60}, 0.996, "|4"), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keyOf(c.seat) == base, c.same) << c.what;
+
+    Layer named = shrunkAbout({100, 60}, 0.996, "");
+    std::get<GroupLayer>(named.node).key = "seat|kept";
+    EXPECT_EQ(keyOf(named), "none") << "a named group is drawn as kept: nothing inside it is searched";
+    EXPECT_EQ(keyOf(shrunkAbout({100, 60}, 1, "")), "none") << "unshrunk";
+}
