@@ -1,7 +1,9 @@
 #include "duzi/view/DuziSeatHoverSteps.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace vorn {
 
@@ -73,6 +75,18 @@ bool folds(const DuziWedgeView& w)
     return w.originalGlow() && !w.selectionShown() && w.appearance.palette != DuziPalette::metalV2 && !w.cacheKey.empty();
 }
 
+// `looks` become one kept picture of the seat at `step` (the rim and the glow at its levels).
+void keepWith(const DuziWedgeView& w, int step, std::vector<Layer>& looks, const Pieces& pieces)
+{
+    setLevels(looks, pieces, step);
+    GroupLayer kept;
+    kept.key = w.pieceKey(std::string("hoverStep|") + (w.isSelected ? '1' : '0') + (w.isDragging ? '1' : '0') + '|' +
+                          std::to_string(step));
+    kept.children = std::move(looks);
+    looks.clear();
+    looks.push_back(std::move(kept));
+}
+
 } // namespace
 
 std::optional<int> DuziSeatHoverSteps::stepOf(double glow, std::optional<double> rim)
@@ -90,23 +104,31 @@ double DuziSeatHoverSteps::shownShrink(double shrink, const Box& bounds, Vec2 an
     return std::abs(1 - shrink) * reach < shrinkSnap ? 1 : shrink;
 }
 
-DuziSeatHoverSteps::SteppedShrink DuziSeatHoverSteps::steppedShrink(double shrink, const Box& bounds, Vec2 anchor)
+DuziSeatHoverSteps::SteppedShrink DuziSeatHoverSteps::steppedShrink(double shrink, const Box& bounds, Vec2 anchor, double step)
 {
     const double reach = reachOf(bounds, anchor);
-    if (!std::isfinite(shrink) || !std::isfinite(reach) || !(reach > 0)) return {0, std::isfinite(shrink) ? shrink : 1};
+    if (!std::isfinite(shrink) || !std::isfinite(reach) || !(reach > 0) || !(step > 0))
+        return {0, std::isfinite(shrink) ? shrink : 1};
     // The grid ends far beyond any hover's shrink, so that the index always fits.
-    const double steps = std::clamp((1 - shrink) * reach / shrinkStep, -1e6, 1e6);
+    const double steps = std::clamp((1 - shrink) * reach / step, -1e6, 1e6);
     const long index = std::lround(steps);
-    return {index, 1 - static_cast<double>(index) * shrinkStep / reach};
+    return {index, 1 - static_cast<double>(index) * step / reach};
 }
 
 bool DuziSeatHoverSteps::keepShrunk(const DuziWedgeView& w, double shrink, const Box& bounds, Vec2 anchor, std::vector<Layer>& looks)
 {
-    if (!w.isFan || looks.size() != 1) return false;
+    if (looks.size() != 1) return false;
     const GroupLayer* step = looks.front().group();
     if (!step || w.cacheKey.empty() || !step->key.starts_with("seatPiece|hoverStep|")) return false;
-    const SteppedShrink stepped = steppedShrink(shrink, bounds, anchor);
     GroupLayer shrunk;
+    if (!w.isFan) {
+        if (w.seatGlassDrawn()) return false;
+        shrunk.transform = AffineTransform::scalingAbout(anchor, steppedShrink(shrink, bounds, anchor, ringShrinkStep).shrink);
+        shrunk.children.push_back(std::move(looks.front()));
+        looks.front() = Layer(std::move(shrunk));
+        return true;
+    }
+    const SteppedShrink stepped = steppedShrink(shrink, bounds, anchor);
     shrunk.transform = AffineTransform::scalingAbout(anchor, stepped.shrink);
     GroupLayer kept;
     kept.key = step->key + "|shrink|" + std::to_string(stepped.index);
@@ -117,28 +139,71 @@ bool DuziSeatHoverSteps::keepShrunk(const DuziWedgeView& w, double shrink, const
     return true;
 }
 
+namespace {
+
+// The step picture a ring seat's grid shrink holds: an unnamed group of that one picture.
+const GroupLayer* shrunkStep(const GroupLayer& group)
+{
+    if (!group.key.empty() || group.children.size() != 1) return nullptr;
+    const GroupLayer* step = group.children.front().group();
+    return step && step->key.starts_with("seatPiece|hoverStep|") ? step : nullptr;
+}
+
+} // namespace
+
+Layer* DuziSeatHoverSteps::ringShrunk(Layer& seat)
+{
+    GroupLayer* group = std::get_if<GroupLayer>(&seat.node);
+    if (!group || !group->key.empty()) return nullptr;
+    if (shrunkStep(*group) && !(group->transform == AffineTransform::identity())) return &seat;
+    for (Layer& child : group->children)
+        if (Layer* found = ringShrunk(child)) return found;
+    return nullptr;
+}
+
+std::string DuziSeatHoverSteps::ringShrunkKey(const Layer& shrunk)
+{
+    const GroupLayer* group = shrunk.group();
+    const GroupLayer* step = group ? shrunkStep(*group) : nullptr;
+    if (!step) return {};
+    // The shrink is a grid point about the seat's icon point: its scale and offset name it, for this
+    // seat and step.
+    std::string key = step->key + "|ringShrink";
+    for (const double value : {group->transform.a, group->transform.tx, group->transform.ty}) {
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 12);
+        key += '|';
+        key.append(text, written.ec == std::errc() ? written.ptr : text);
+    }
+    return key;
+}
+
+void DuziSeatHoverSteps::keepRingShrunk(Layer& shrunk, std::string key)
+{
+    GroupLayer kept;
+    kept.key = std::move(key);
+    kept.children.push_back(std::move(shrunk));
+    shrunk = Layer(std::move(kept));
+}
+
 void DuziSeatHoverSteps::keep(const DuziWedgeView& w, DuziSeatFrame& f, std::vector<Layer>& looks)
 {
     if (!folds(w)) return;
-    // At rest the seat is kept whole by its ring; a picture per step pays only while the hover moves.
-    if (!moving(f, glowLevelKey(w)) && !moving(f, rimLevelKey(w)) && !moving(f, w.identity + "|shrink")) return;
     const auto glow = f.levels.find(glowLevelKey(w));
     if (glow == f.levels.end()) return;
-    const std::optional<int> step = stepOf(glow->second.value(f.t), rimOpacity(looks, piecesOf(w)));
+    // At rest the seat is kept whole by its ring; a picture per step pays only while the hover moves.
+    if (!glow->second.isAnimating(f.t) && !moving(f, rimLevelKey(w)) && !moving(f, w.identity + "|shrink")) return;
+    // The pieces' names are made once for both the search and the setting (each is a seat's long key).
+    const Pieces pieces = piecesOf(w);
+    const std::optional<int> step = stepOf(glow->second.value(f.t), rimOpacity(looks, pieces));
     if (!step) return;
-    keepAt(w, *step, looks);
+    keepWith(w, *step, looks, pieces);
 }
 
 void DuziSeatHoverSteps::keepAt(const DuziWedgeView& w, int step, std::vector<Layer>& looks)
 {
     if (!folds(w) || step < 0 || step > steps) return;
-    setLevels(looks, piecesOf(w), step);
-    GroupLayer kept;
-    kept.key = w.pieceKey(std::string("hoverStep|") + (w.isSelected ? '1' : '0') + (w.isDragging ? '1' : '0') + '|' +
-                          std::to_string(step));
-    kept.children = std::move(looks);
-    looks.clear();
-    looks.push_back(std::move(kept));
+    keepWith(w, step, looks, piecesOf(w));
 }
 
 } // namespace vorn

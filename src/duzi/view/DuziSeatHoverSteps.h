@@ -47,11 +47,28 @@ struct DuziSeatHoverSteps {
         long index = 0;
         double shrink = 1;
     };
-    static SteppedShrink steppedShrink(double shrink, const Box& bounds, Vec2 anchor);
+    static SteppedShrink steppedShrink(double shrink, const Box& bounds, Vec2 anchor, double step = shrinkStep);
+    // A ring seat's steps are warmed before its hover and need no picture per shrink; but a pointer
+    // running round the ring leaves every seat it crossed easing back from a shrink that moves its far
+    // corner by a point or less for half a second, resampled on every frame. Shrunk on a grid whose
+    // neighbours move no point by more than `ringShrinkStep`, most of those frames draw the seat as
+    // the frame before did: nothing of it changes, so nothing of it is drawn. The grid point nearest
+    // the shrink is a quarter pixel off at most (at two pixels a point).
+    static constexpr double ringShrinkStep = shrinkSnap; // points
     // Where `looks` is one step's picture of a fan item (see keep), it becomes that picture shrunk to the
-    // grid point nearest `shrink` about `anchor`, kept as its own picture: true. Otherwise nothing
+    // grid point nearest `shrink` about `anchor`, kept as its own picture: true. Where it is a ring
+    // seat's step picture (with no glass picture beneath it, which would have to shrink with it), it
+    // becomes that picture under the ring's grid shrink, not kept apart: true. Otherwise nothing
     // changes (the seat is then to be shrunk as a whole): false.
     static bool keepShrunk(const DuziWedgeView& seat, double shrink, const Box& bounds, Vec2 anchor, std::vector<Layer>& looks);
+
+    // A ring seat's step picture under its grid shrink (made by keepShrunk) within `seat`, searched
+    // through unnamed groups; null when there is none.
+    static Layer* ringShrunk(Layer& seat);
+    // The name of that picture kept as shown: its step's and its shrink's.
+    static std::string ringShrunkKey(const Layer& shrunk);
+    // That picture kept as shown under `key`: composited where it is drawn again, not resampled.
+    static void keepRingShrunk(Layer& shrunk, std::string key);
 
     // `looks` are the seat's face, what fades over it and its hover looks, back to front, at the live
     // levels in `frame`. While the original glow moves, they become one kept picture at the nearest

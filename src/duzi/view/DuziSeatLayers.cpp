@@ -13,6 +13,7 @@
 #include "duzi/view/DuziHaloHoverConcept.h"
 #include "duzi/view/DuziPlate.h"
 #include "duzi/view/DuziPoseAnimation.h"
+#include "duzi/view/DuziRingShrinkMemory.h"
 #include "duzi/view/DuziSeatHoverEffect.h"
 #include "duzi/view/DuziSeatHoverSteps.h"
 #include "duzi/view/DuziSeatPlacement.h"
@@ -277,6 +278,16 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
                                                   c.frame.environment.backdropOrigin.y - seatOrigin.y};
     DuziSeatFrame frame{c.pieces(), seatDesignFrame, c.state.levels, c.t};
     DuziDesignDrawing drawing{w.body(frame), frame.animating, std::nullopt};
+    // A seat easing under the original glow's grid shrink keeps that picture once it shows it again in a
+    // later pass (see DuziRingShrinkMemory).
+    if (w.originalGlow()) {
+        DuziRingShrinkMemory& memory = c.state.designStore().entry<DuziRingShrinkMemory>("ring|shrunkSteps");
+        const DuziRingShrinkMemory::Pass pass = memory.pass(w.identity, w.isHovered, drawing.animating);
+        if (Layer* shrunk = DuziSeatHoverSteps::ringShrunk(drawing.layer)) {
+            std::string key = DuziSeatHoverSteps::ringShrunkKey(*shrunk);
+            if (!key.empty() && memory.keeps(key, pass)) DuziSeatHoverSteps::keepRingShrunk(*shrunk, std::move(key));
+        }
+    }
 
     // The Solaris seat's white ring, or its gilded ring and sunlit face.
     if (solaris) {

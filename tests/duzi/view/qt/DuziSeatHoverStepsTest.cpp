@@ -401,3 +401,112 @@ TEST(DuziSeatHoverSteps, AFanItemShrunkFromKeptPicturesStaysNearItsExactShrink)
         EXPECT_GT(kept, 0) << look.name();
     }
 }
+
+// A ring seat easing under the original glow's shrink is drawn at the nearest point of the ring's grid:
+// no point of it more than half a grid step (a quarter pixel at two pixels a point) from where the live
+// shrink puts it, and each pixel of the seat drawn at the exact shrink lies within the range of the
+// drawn seat's pixels around it (within four levels, as for the fan). Kept as its own picture (as a
+// sweep round the ring keeps it), it draws the same seat within two levels of a channel.
+TEST(DuziSeatHoverSteps, ARingSeatOnTheShrinkGridStaysNearItsExactShrink)
+{
+    for (const Look& look : looks) {
+        SeatRing ring(look);
+        int gridded = 0;
+        const auto compare = [&](const std::string& when) {
+            const DuziViewContext c = ring.context();
+            const DuziWedgeView w = DuziSeatLayers::wedge(c, 0, seat, ring.group.layers[0].slots[seat], 0, DuziSeatLayers::glowColour(c));
+            LayerTree drawn = ring.body(true);
+            Layer* shrunk = DuziSeatHoverSteps::ringShrunk(drawn.layers.front());
+            if (!shrunk) return;
+            ++gridded;
+            const auto level = ring.state.levels.find(w.identity + "|shrink");
+            ASSERT_NE(level, ring.state.levels.end()) << when;
+            const double live = level->second.value(c.t);
+            const Vec2 anchor{w.side / 2 + w.iconOffset.x, w.side / 2 + w.iconOffset.y};
+            const Box bounds = w.outline(c.pieces()).controlBounds();
+            const double reach = std::hypot(std::max(std::abs(bounds.x - anchor.x), std::abs(bounds.x + bounds.width - anchor.x)),
+                                            std::max(std::abs(bounds.y - anchor.y), std::abs(bounds.y + bounds.height - anchor.y)));
+            const double shown = std::get<GroupLayer>(shrunk->node).transform.a;
+            EXPECT_LE(std::abs(shown - live) * reach, DuziSeatHoverSteps::ringShrinkStep / 2 + 1e-9) << when;
+
+            LayerTree exact = drawn;
+            std::get<GroupLayer>(DuziSeatHoverSteps::ringShrunk(exact.layers.front())->node).transform =
+                AffineTransform::scalingAbout(anchor, live);
+            const QImage a = LayerRenderer().renderImage(exact, 2);
+            const QImage b = LayerRenderer().renderImage(drawn, 2);
+            ASSERT_EQ(a.size(), b.size());
+            const auto [outside, worst] = test::outsideNeighbourhood(a, b, 4);
+            EXPECT_EQ(outside, 0) << when << ", " << worst << " levels outside";
+
+            LayerTree kept = drawn;
+            Layer* keptShrunk = DuziSeatHoverSteps::ringShrunk(kept.layers.front());
+            DuziSeatHoverSteps::keepRingShrunk(*keptShrunk, DuziSeatHoverSteps::ringShrunkKey(*keptShrunk));
+            const QImage k = LayerRenderer().renderImage(kept, 2);
+            int largest = 0;
+            for (int y = 0; y < k.height(); ++y)
+                for (int x = 0; x < 4 * k.width(); ++x)
+                    largest = std::max(largest, std::abs(int(k.constScanLine(y)[x]) - int(b.constScanLine(y)[x])));
+            EXPECT_LE(largest, 2) << when << ": kept as its own picture";
+        };
+        ring.body(true); // at rest, so the hover moves from it
+        ring.hover(true);
+        ring.body(true); // the hover starts here
+        for (int frame = 1; frame <= 6; ++frame) {
+            ring.scheduler.advance(1.0 / 60);
+            compare(look.name() + " coming in, frame " + std::to_string(frame));
+        }
+        ring.scheduler.advance(1);
+        ring.body(true);
+        ring.hover(false);
+        ring.body(true); // the leave starts here
+        double at = 0;
+        for (const double instant : {0.05, 0.15, 0.3, 0.45}) {
+            ring.scheduler.advance(instant - at);
+            at = instant;
+            compare(look.name() + " leaving " + std::to_string(instant));
+        }
+        // Glass seats shrink with the picture behind them, as a whole: they keep no grid.
+        if (!look.frost && !look.liquid) EXPECT_GT(gridded, 0) << look.name();
+    }
+}
+
+// A ring seat's shrunk picture is found through unnamed groups only, and named by its step, its scale
+// and the point it shrinks about: a seat whose icon point moves never shows a picture shrunk about
+// the old one.
+TEST(DuziSeatHoverSteps, ARingShrunkPictureIsNamedByItsStepAndItsShrink)
+{
+    const auto shrunkAbout = [](Vec2 anchor, double shrink, const std::string& step) {
+        GroupLayer picture;
+        picture.key = "seatPiece|hoverStep|00|3|seat|0.2";
+        picture.key += step;
+        GroupLayer shrunk;
+        shrunk.transform = AffineTransform::scalingAbout(anchor, shrink);
+        shrunk.children.push_back(Layer(std::move(picture)));
+        GroupLayer seat;
+        seat.children.push_back(Layer(std::move(shrunk)));
+        return Layer(std::move(seat));
+    };
+    const auto keyOf = [](Layer seat) {
+        Layer* found = DuziSeatHoverSteps::ringShrunk(seat);
+        return found ? DuziSeatHoverSteps::ringShrunkKey(*found) : std::string("none");
+    };
+    const std::string base = keyOf(shrunkAbout({100, 60}, 0.996, ""));
+    ASSERT_NE(base, "none");
+    struct Case {
+        const char* what;
+        Layer seat;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same shrink", shrunkAbout({100, 60}, 0.996, ""), true},
+        {"another grid point", shrunkAbout({100, 60}, 0.9975, ""), false},
+        {"another icon point", shrunkAbout({104, 60}, 0.996, ""), false},
+        {"another step", shrunkAbout({100, 60}, 0.996, "|4"), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keyOf(c.seat) == base, c.same) << c.what;
+
+    Layer named = shrunkAbout({100, 60}, 0.996, "");
+    std::get<GroupLayer>(named.node).key = "seat|kept";
+    EXPECT_EQ(keyOf(named), "none") << "a named group is drawn as kept: nothing inside it is searched";
+    EXPECT_EQ(keyOf(shrunkAbout({100, 60}, 1, "")), "none") << "unshrunk";
+}
