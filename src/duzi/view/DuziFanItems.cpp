@@ -430,10 +430,12 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
     const std::optional<DuziSignatureFanSeat> signature = seatSignature(c, i, n, icon);
     const bool placedAsArrived = at.transform.isIdentity() && at.opacity >= 1;
     const bool arrived = kind == DuziSignature::none && placedAsArrived;
-    // Only a square on whole points keeps its picture's pixels where the view's own frame would: one
+    // Only a square on whole pixels keeps its picture's pixels where the view's own frame would: one
     // between pixels is resampled as it is composited, and what lies under it would be blurred with it.
-    const bool wholePoints = origin.x == std::round(origin.x) && origin.y == std::round(origin.y);
-    if (!background.children.empty() && !backgroundMoves && keepsPlateWithItems && wholePoints && placedAsArrived &&
+    // A square on even points is on whole pixels at one, one and a half and two pixels a point.
+    const auto even = [](double v) { return std::isfinite(v) && std::fmod(v, 2.0) == 0; };
+    const bool wholePixels = even(origin.x) && even(origin.y);
+    if (!background.children.empty() && !backgroundMoves && keepsPlateWithItems && wholePixels && placedAsArrived &&
         signatureRests(c, signature)) {
         w.beneath = Layer(std::move(background));
         background.children.clear();

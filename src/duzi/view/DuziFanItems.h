@@ -40,7 +40,7 @@ struct DuziFanItems {
     // One item's seat, placed and played.
     //
     // Once the item has arrived, what lies under it (its own plate, its shade, the Solaris moon's ring)
-    // is kept with the picture of its surface where its square sits on whole points, so a hover moving
+    // is kept with the picture of its surface where its square sits on whole pixels, so a hover moving
     // over the fan composites one picture for the item instead of two: the item's background is drawn
     // right under its surface either way, and the two pictures differ from the one by rounding alone.
     static DuziDesignDrawing seat(const DuziViewContext& context, const DuziExpansion& fan, int item,
