@@ -99,6 +99,31 @@ std::optional<DuziSignatureFanGlyph> glyphSignature(const DuziViewContext& c, in
     return signature;
 }
 
+// The design's signature over item i's seat of a fan of n, its icon at `icon` in the ring's square, when
+// the design has one.
+std::optional<DuziSignatureFanSeat> seatSignature(const DuziViewContext& c, int i, int n, Vec2 icon)
+{
+    const DuziSignature kind = signatureKind(c);
+    if (kind == DuziSignature::none) return std::nullopt;
+    const DuziGeometry& g = c.geometry;
+    const double size = g.size();
+    auto signature = fanSignature<DuziSignatureFanSeat>(c, kind, i, n);
+    signature.anchor = size > 0 ? Vec2{icon.x / size + 0.5, icon.y / size + 0.5} : Vec2{0.5, 0.5};
+    signature.plain = !c.look.usesLiquidGlass() && c.look.appearance.palette != DuziPalette::metalV2;
+    signature.active = c.look.liveSignature();
+    signature.unit = g.outerRadius(std::max(g.layerCount - 1, 0)) / 123.0;
+    signature.side = size;
+    return signature;
+}
+
+// Whether the seat's signature, if any, has come to rest: it leaves the seat's drawing as it is.
+bool signatureRests(const DuziViewContext& c, const std::optional<DuziSignatureFanSeat>& signature)
+{
+    if (!signature) return true;
+    const DuziDesignDrawing probe = c.pieces().apply(*signature, DuziDesignDrawing{Layer(), false, std::nullopt}, c.frame);
+    return !probe.animating && probe.layer == Layer();
+}
+
 // The settings preview's fans scale in from 0.85 with a short fade (Solaris moons appear at once).
 DuziTransition previewTransition(const DuziViewContext& c, DuziUnitPoint anchor)
 {
@@ -363,17 +388,6 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
     seatDesignFrame.environment.backdropOrigin = {c.frame.environment.backdropOrigin.x - origin.x,
                                                   c.frame.environment.backdropOrigin.y - origin.y};
     DuziSeatFrame frame{c.pieces(), seatDesignFrame, c.state.levels, c.t};
-    Layer body = w.body(frame);
-    bool animating = frame.animating;
-    // Its pixels change with hover, drag and look; the arrival and the signature only composite it.
-    // While a hover look moves, the item is not one raster: its surface pieces keep their own and only
-    // the moving looks are drawn, instead of the whole item being rasterised again every frame.
-    if (!frame.animating) {
-        GroupLayer kept;
-        kept.key = w.cacheKey + '|' + std::to_string(w.isHovered) + std::to_string(w.isDragging);
-        kept.children.push_back(std::move(body));
-        body = Layer(std::move(kept));
-    }
 
     // Background: the item's plate, the shade over glass, the Solaris moon's ring.
     GroupLayer background;
@@ -385,13 +399,14 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
         return *traced;
     };
     bool backgroundMoves = false;
+    bool animating = false;
     if (plate) {
         const bool darkGlass = look.darkObsidianOrHaloGlass() || look.darkChromeConsoleOrDialGlass();
         const int style = darkGlass || solaris ? static_cast<int>(DuziThemeKind::original) : static_cast<int>(c.design());
-        DuziDesignDrawing piece = DuziPlate::plateBody(c, style, w.paint, outline(), false, bounds, {0.5, 0}, {0.5, 1});
-        backgroundMoves = piece.animating;
-        animating = animating || piece.animating;
-        background.children.push_back(std::move(piece.layer));
+        DuziDesignDrawing plateBody = DuziPlate::plateBody(c, style, w.paint, outline(), false, bounds, {0.5, 0}, {0.5, 1});
+        backgroundMoves = plateBody.animating;
+        animating = plateBody.animating;
+        background.children.push_back(std::move(plateBody.layer));
     }
     if (shade) background.children.push_back(filled(outline(), black(DuziFanShapes::fanPlateShade(look))));
     if (solaris) {
@@ -407,19 +422,43 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
     const DuziFanPlayback::Frame at =
         DuziFanPlayback::at(transition, play.inserting, play.elapsed, {size, size}, {size / 2, size / 2}, fallback);
 
-    // Once the item has arrived, its background does not change with hover: kept as a picture, a hover
-    // moving over the fan composites it instead of filling the item's plate gradient along its outline
-    // on every frame. It is kept in the view's own frame (the item's square may sit between pixels),
-    // so the picture is copied as it was drawn, not resampled.
+    // Once the item has arrived, its background does not change with hover. Kept with the item's own
+    // surface (see seat in the header) or as a picture of its own in the view's frame (the item's square
+    // may sit between pixels), copied as it was drawn, not resampled: either way a hover moving over the
+    // fan composites it instead of filling the item's plate gradient along its outline on every frame.
     std::optional<Layer> keptBackground;
-    const bool arrived = kind == DuziSignature::none && at.transform.isIdentity() && at.opacity >= 1;
-    if (!background.children.empty() && !backgroundMoves && arrived) {
+    const std::optional<DuziSignatureFanSeat> signature = seatSignature(c, i, n, icon);
+    const bool placedAsArrived = at.transform.isIdentity() && at.opacity >= 1;
+    const bool arrived = kind == DuziSignature::none && placedAsArrived;
+    // Only a square on whole pixels keeps its picture's pixels where the view's own frame would: one
+    // between pixels is resampled as it is composited, and what lies under it would be blurred with it.
+    // A square on even points is on whole pixels at one, one and a half and two pixels a point.
+    const auto even = [](double v) { return std::isfinite(v) && std::fmod(v, 2.0) == 0; };
+    const bool wholePixels = even(origin.x) && even(origin.y);
+    if (!background.children.empty() && !backgroundMoves && keepsPlateWithItems && wholePixels && placedAsArrived &&
+        signatureRests(c, signature)) {
+        w.beneath = Layer(std::move(background));
+        background.children.clear();
+    } else if (!background.children.empty() && !backgroundMoves && arrived) {
         GroupLayer kept;
         kept.key = "fanSeatPlate|" + fan.group.id.toString() + '|' + key;
         kept.children.push_back(moved(Layer(std::move(background)), origin));
         keptBackground = Layer(std::move(kept));
         background.children.clear();
     }
+
+    Layer body = w.body(frame);
+    animating = animating || frame.animating;
+    // Its pixels change with hover, drag and look; the arrival and the signature only composite it.
+    // While a hover look moves, the item is not one raster: its surface pieces keep their own and only
+    // the moving looks are drawn, instead of the whole item being rasterised again every frame.
+    if (!frame.animating) {
+        GroupLayer kept;
+        kept.key = w.cacheKey + '|' + std::to_string(w.isHovered) + std::to_string(w.isDragging) + (w.beneath ? "|beneath" : "");
+        kept.children.push_back(std::move(body));
+        body = Layer(std::move(kept));
+    }
+
     GroupLayer seatGroup;
     if (!background.children.empty()) seatGroup.children.push_back(Layer(std::move(background)));
     seatGroup.children.push_back(std::move(body));
@@ -447,15 +486,7 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
         seatGroup.children.push_back(std::move(overlay.layer));
     }
     DuziDesignDrawing drawing{Layer(std::move(seatGroup)), animating, std::nullopt};
-    if (kind != DuziSignature::none) {
-        auto signature = fanSignature<DuziSignatureFanSeat>(c, kind, i, n);
-        signature.anchor = size > 0 ? Vec2{icon.x / size + 0.5, icon.y / size + 0.5} : Vec2{0.5, 0.5};
-        signature.plain = !look.usesLiquidGlass() && look.appearance.palette != DuziPalette::metalV2;
-        signature.active = look.liveSignature();
-        signature.unit = g.outerRadius(std::max(g.layerCount - 1, 0)) / 123.0;
-        signature.side = size;
-        drawing = c.pieces().apply(signature, std::move(drawing), c.frame);
-    }
+    if (signature) drawing = c.pieces().apply(*signature, std::move(drawing), c.frame);
 
     GroupLayer placed;
     placed.transform = at.transform.then(AffineTransform::translation(origin.x, origin.y));

@@ -38,9 +38,17 @@ struct DuziFanItems {
     static DuziTransition glyphTransition(const DuziViewContext& context, const DuziExpansion& fan, int item);
 
     // One item's seat, placed and played.
+    //
+    // Once the item has arrived, what lies under it (its own plate, its shade, the Solaris moon's ring)
+    // is kept with the picture of its surface where its square sits on whole pixels, so a hover moving
+    // over the fan composites one picture for the item instead of two: the item's background is drawn
+    // right under its surface either way, and the two pictures differ from the one by rounding alone.
     static DuziDesignDrawing seat(const DuziViewContext& context, const DuziExpansion& fan, int item,
                                   const std::vector<DuziSlotShape>& shapes, std::optional<int> hovered, bool plate,
                                   bool shade, std::optional<Box> bounds, Play play);
+    // Whether arrived items keep their background with their surface's picture (above); off, each item's
+    // background is a picture apart, the plain drawing tests measure the kept one against.
+    static inline bool keepsPlateWithItems = true;
     // A settled glyph's kept picture (`kept`, its transform cleared) as it is shown: scaled by `scale`
     // about its centre and moved to `at`. Composited so, the picture would be resampled on every frame,
     // for every item of a fan the pointer runs along (their lifts all move at once). So it is kept as it

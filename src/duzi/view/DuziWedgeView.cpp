@@ -240,24 +240,49 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
     const bool ownGlass = haloGlassSquash() || haloLiquidSeat();
     surface.glass = !ownGlass ? surface.outline : side > 0 ? f.pieces.path(glassShape(intro, outro), frameBox()) : Path();
 
+    // The drag fade and the original glow's shrink about the icon point, wrapped around the whole in 3.
+    const double opacity = f.level(identity + "|drag", isDragging ? 0.45 : 1, hoverAnimation);
+    const bool shrinks = originalGlow() && isHovered;
+    const Vec2 anchor{side / 2 + iconOffset.x, side / 2 + iconOffset.y};
+    const Box bounds = surface.outline.controlBounds();
+    const double shrink = DuziSeatHoverSteps::shownShrink(
+        f.level(identity + "|shrink", shrinks ? 0.965 : 1, Animation::timingCurve(0.2, 0.7, 0.2, 1.0, 0.6)), bounds, anchor);
+    HaloChargeSquashSmooth charge;
+    charge.enabled = haloGlowConcept() && haloHoverConcept == 0 && !liquid();
+
     GroupLayer seat;
     // 1. The surface, with the light seat shade over it: one raster per hover, selection and drag
     // state, which the moving looks, the shrink and the squash only composite.
     GroupLayer face;
     face.children.reserve(2);
+    Layer surfaceLayer = surfaceOf(*this) == Surface::spot ? DuziSeatRenderers::spotSeat(surface) : seatBody(surface);
+    // The picture behind the ring lies beneath the surface's raster, so a new ring's capture keeps it.
+    auto picture = surface.plate ? duziLiftBackdropPicture(surfaceLayer, f.frame.environment.materials.get(), pieceKey("backdrop"))
+                                 : std::nullopt;
+    // What lies beneath joins the surface's picture only where nothing comes between them and the seat
+    // is composited as it was drawn; the original glow's hover steps keep pictures of their own.
+    const bool beneathInFace = beneath && !cacheKey.empty() && !picture && !originalGlow() && opacity == 1 && shrink == 1 &&
+                               !charge.enabled;
     // The original glow's face does not change with the hover, so its hover steps share one raster of it.
     const char hovered = originalGlow() ? '-' : isHovered ? '1' : '0';
     face.key = pieceKey(std::string("face|") + hovered + (isSelected ? '1' : '0') + (isDragging ? '1' : '0'));
-    Layer surfaceLayer = surfaceOf(*this) == Surface::spot ? DuziSeatRenderers::spotSeat(surface) : seatBody(surface);
-    // The picture behind the ring lies beneath the surface's raster, so a new ring's capture keeps it.
-    if (auto picture = surface.plate ? duziLiftBackdropPicture(surfaceLayer, f.frame.environment.materials.get(), pieceKey("backdrop"))
-                                     : std::nullopt)
-        seat.children.push_back(std::move(*picture));
+    if (picture) seat.children.push_back(std::move(*picture));
     face.children.push_back(std::move(surfaceLayer));
     if (auto shade = DuziSeatRenderers::lightSeatShade(surface)) face.children.push_back(std::move(*shade));
     std::vector<Layer> looks;
     looks.reserve(2 + surface.fadingOver.size());
-    looks.push_back(std::move(face));
+    if (beneathInFace) {
+        // The surface keeps its own picture inside, drawn apart as before: its sheens and edges blend
+        // with the surface alone, not with what lies beneath.
+        GroupLayer onBeneath;
+        onBeneath.key = face.key + "|beneath";
+        onBeneath.children.reserve(2);
+        onBeneath.children.push_back(*beneath);
+        onBeneath.children.push_back(std::move(face));
+        looks.push_back(std::move(onBeneath));
+    } else {
+        looks.push_back(std::move(face));
+    }
     for (Layer& over : surface.fadingOver) looks.push_back(std::move(over));
 
     // 2. The hover looks (or the light glass pad) and the metal edge, squashed with the halo glass.
@@ -291,12 +316,6 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
 
     // 3. Around the whole: the drag fade, the original glow's shrink about the icon point, the halo
     // charge squash.
-    const double opacity = f.level(identity + "|drag", isDragging ? 0.45 : 1, hoverAnimation);
-    const bool shrinks = originalGlow() && isHovered;
-    const Vec2 anchor{side / 2 + iconOffset.x, side / 2 + iconOffset.y};
-    const Box bounds = surface.outline.controlBounds();
-    const double shrink = DuziSeatHoverSteps::shownShrink(
-        f.level(identity + "|shrink", shrinks ? 0.965 : 1, Animation::timingCurve(0.2, 0.7, 0.2, 1.0, 0.6)), bounds, anchor);
     DuziSeatHoverSteps::keep(*this, f, looks);
     const bool shrunkKept = shrink != 1 && DuziSeatHoverSteps::keepShrunk(*this, shrink, bounds, anchor, looks);
     // The looks join the backdrop picture, when there is one, without regrowing the seat's list.
@@ -308,8 +327,6 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
     }
     seat.opacity = unit(opacity);
     if (shrink != 1 && !shrunkKept) seat.transform = AffineTransform::scalingAbout(anchor, shrink);
-    HaloChargeSquashSmooth charge;
-    charge.enabled = haloGlowConcept() && haloHoverConcept == 0 && !liquid();
     charge.active = isHovered;
     charge.angle = midAngle();
     charge.anchor = middlePoint();
@@ -317,6 +334,12 @@ Layer DuziWedgeView::body(DuziSeatFrame& f) const
     charge.size = {side, side};
     DuziDesignDrawing charged = f.pieces.apply(charge, DuziDesignDrawing{Layer(std::move(seat)), false, std::nullopt}, f.frame);
     f.animating = f.animating || charged.animating;
+    if (beneath && !beneathInFace) {
+        GroupLayer under;
+        under.key = pieceKey("beneath");
+        under.children.push_back(*beneath);
+        return stack({Layer(std::move(under)), std::move(charged.layer)});
+    }
     return std::move(charged.layer);
 }
 

@@ -78,6 +78,11 @@ struct DuziWedgeView {
     int haloHoverConcept = 0;
     // Where the seat's states are kept.
     std::string identity{};
+    // What lies under the seat in its frame and moves with none of its looks (a fan item's own plate and
+    // shade): kept with the picture of the seat's surface where the seat shows unfaded and unshrunk,
+    // so a hover composites one picture there instead of two; under the whole seat, untouched by its fade
+    // and shrink, otherwise.
+    std::optional<Layer> beneath{};
     // Names what the seat's pixels depend on (ring, look, scale, seat) for the raster cache; empty: its
     // pieces are not cached.
     std::string cacheKey{};

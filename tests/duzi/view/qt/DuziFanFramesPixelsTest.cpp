@@ -228,3 +228,68 @@ TEST(DuziFanFramesPixels, AGlyphShownFromItsKeptPlaceStaysNearItsExactPlace)
             }
     }
 }
+
+namespace {
+
+// How many of the layers' groups keep what lies under a fan item with the item's own pictures.
+int itemPicturesWithPlate(const std::vector<Layer>& layers)
+{
+    int found = 0;
+    for (const Layer& layer : layers)
+        if (const GroupLayer* group = layer.group()) {
+            if (group->key.find("fanSeat|") != std::string::npos && group->key.ends_with("|beneath")) ++found;
+            found += itemPicturesWithPlate(group->children);
+        }
+    return found;
+}
+
+// The next frame drawn with arrived fan items keeping their plate in their own pictures, or plain.
+LayerTree nextFrame(FanFramesRing& ring, bool kept)
+{
+    struct Restore {
+        ~Restore() { DuziFanItems::keepsPlateWithItems = true; }
+    } restore;
+    DuziFanItems::keepsPlateWithItems = kept;
+    return ring.next();
+}
+
+} // namespace
+
+// Arrived fan items keep what lies under them (their own plate, their shade) with their surface's
+// picture instead of a picture apart. The frames of a fan opening and hovered along, and hovered along
+// again once settled, stay within two levels of the plain drawing (each item's background a picture
+// apart) in every design at scale 2; the designs whose items carry their own plate do keep it so.
+TEST(DuziFanFramesPixels, ItemsKeepingTheirPlateStayWithinTwoLevelsOfThePlainDrawing)
+{
+    for (const DuziThemeKind design : {DuziThemeKind::original, DuziThemeKind::chrome, DuziThemeKind::obsidian,
+                                       DuziThemeKind::ceramic, DuziThemeKind::halo, DuziThemeKind::console,
+                                       DuziThemeKind::dial, DuziThemeKind::solaris}) {
+        const std::string name(duziCaseName(design));
+        FanFramesRing keptRing(design), plainRing(design);
+        std::vector<int> hovers;
+        for (int k = 0; k < 8; ++k) hovers.push_back(k);
+        hovers.push_back(-1);
+        for (int k = 0; k < 10; ++k) hovers.push_back((k * 3) % 8);
+        int withPlate = 0;
+        for (std::size_t f = 0; f < hovers.size(); ++f) {
+            if (hovers[f] < 0) {
+                keptRing.scheduler.advance(3);
+                plainRing.scheduler.advance(3);
+                continue;
+            }
+            keptRing.hoverItem(hovers[f]);
+            plainRing.hoverItem(hovers[f]);
+            const LayerTree kept = nextFrame(keptRing, true);
+            const LayerTree plain = nextFrame(plainRing, false);
+            withPlate += itemPicturesWithPlate(kept.layers);
+            EXPECT_EQ(itemPicturesWithPlate(plain.layers), 0) << name << ", frame " << f;
+            const QImage keptImage = LayerRenderer().renderImage(kept, 2);
+            const QImage plainImage = LayerRenderer().renderImage(plain, 2);
+            EXPECT_LE(test::largestChannelDifference(keptImage, plainImage), 2) << name << ", frame " << f;
+        }
+        const bool plated = design == DuziThemeKind::obsidian || design == DuziThemeKind::halo || design == DuziThemeKind::dial;
+        if (plated) {
+            EXPECT_GT(withPlate, 0) << name;
+        }
+    }
+}
