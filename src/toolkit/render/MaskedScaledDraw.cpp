@@ -225,7 +225,9 @@ VORN_AVX2 inline void step8(const Row& r, int i, __m256i lanes, const Lanes& l)
     __m256i s = interpolate8(a, b, w, _mm256_sub_epi16(l.whole, w), l);
     if (r.scaledAlpha != 255)
         s = byteMul8(s, _mm256_set1_epi16(static_cast<short>(r.scaledAlpha)), l);
-    s = byteMul8(s, _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16)), l);
+    // Inside the band the mask is opaque, and cutting by an opaque mask leaves each pixel as it is.
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))) != -1)
+        s = byteMul8(s, _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16)), l);
     const __m256i out = blend8<B>(load8<Tail>(lanes, r.dst + i), s, r.alpha, l);
     if constexpr (Tail)
         _mm256_maskstore_epi32(reinterpret_cast<int*>(r.dst + i), lanes, out);

@@ -43,11 +43,12 @@ QImage softLight(int width, int height)
     return image;
 }
 
-// A band's coverage: a ring, soft at its edges, in alpha (white premultiplied), clear elsewhere.
+// A band's coverage: a ring, soft at its edges and wide enough to be opaque across whole vector steps,
+// in alpha (white premultiplied), clear elsewhere.
 QImage bandCoverage(int side)
 {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    const double centre = side / 2.0, outer = side * 0.45, inner = side * 0.3;
+    const double centre = side / 2.0, outer = side * 0.48, inner = side * 0.2;
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             const double r = std::hypot(x + 0.5 - centre, y + 0.5 - centre);
