@@ -164,24 +164,33 @@ VORN_AVX2 inline __m256i mix255High(__m256i x, __m256i a, __m256i y, __m256i b, 
     return _mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), l.half);
 }
 
-// `s` onto `d` for eight pixels; a clear `s` leaves `d` exactly as it was under both blends.
-template <Blend B>
-VORN_AVX2 inline __m256i blend8(__m256i d, __m256i s, Pixel alpha, const Lanes& l)
+// What a row's steps share: the lane constants and the opacities in lanes, worked out once a row.
+struct Constants {
+    Lanes l;
+    __m256i origin;      // the filtered row's first source column
+    __m256i scaledAlpha; // the light's opacity onto its clear piece
+    __m256i alpha;       // the piece's opacity onto the target
+    __m256i rest;        // 255 less that
+};
+
+// `s` onto `d` for eight pixels (`Faded`: at the piece's opacity below one); a clear `s` leaves `d`
+// exactly as it was under both blends.
+template <Blend B, bool Faded>
+VORN_AVX2 inline __m256i blend8(__m256i d, __m256i s, const Constants& c)
 {
+    const Lanes& l = c.l;
     if constexpr (B == Blend::sourceOver) {
-        if (alpha != 255)
-            s = byteMul8(s, _mm256_set1_epi16(static_cast<short>(alpha)), l);
+        if constexpr (Faded)
+            s = byteMul8(s, c.alpha, l);
         const __m256i sa = _mm256_srli_epi32(s, 24);
         const __m256i inverse = _mm256_sub_epi16(l.full, _mm256_or_si256(sa, _mm256_slli_epi32(sa, 16)));
         return _mm256_add_epi32(s, byteMul8(d, inverse, l));
     } else {
         const __m256i full = _mm256_adds_epu8(s, d);
-        if (alpha == 255)
+        if constexpr (!Faded)
             return full;
-        const __m256i a = _mm256_set1_epi16(static_cast<short>(alpha));
-        const __m256i b = _mm256_set1_epi16(static_cast<short>(255 - alpha));
-        const __m256i rb = _mm256_srli_epi16(mix255High(_mm256_and_si256(full, l.mask), a, _mm256_and_si256(d, l.mask), b, l), 8);
-        const __m256i ag = _mm256_andnot_si256(l.mask, mix255High(_mm256_srli_epi16(full, 8), a, _mm256_srli_epi16(d, 8), b, l));
+        const __m256i rb = _mm256_srli_epi16(mix255High(_mm256_and_si256(full, l.mask), c.alpha, _mm256_and_si256(d, l.mask), c.rest, l), 8);
+        const __m256i ag = _mm256_andnot_si256(l.mask, mix255High(_mm256_srli_epi16(full, 8), c.alpha, _mm256_srli_epi16(d, 8), c.rest, l));
         return _mm256_or_si256(rb, ag);
     }
 }
@@ -202,16 +211,17 @@ VORN_AVX2 inline __m256i load8(__m256i lanes, const void* p)
         return _mm256_loadu_si256(static_cast<const __m256i*>(p));
 }
 
-// Eight pixels from column `i`; with `lanes`, only those of them are read and written.
-template <Blend B, bool Tail>
-VORN_AVX2 inline void step8(const Row& r, int i, __m256i lanes, const Lanes& l)
+// Eight pixels from column `i`; with `lanes`, only those of them are read and written. `LightFaded`: the
+// light drawn into its piece below full opacity; `Faded`: the piece onto the target so.
+template <Blend B, bool LightFaded, bool Faded, bool Tail>
+VORN_AVX2 inline void step8(const Row& r, int i, __m256i lanes, const Constants& c)
 {
+    const Lanes& l = c.l;
     const __m256i alpha = _mm256_srli_epi32(load8<Tail>(lanes, r.cover + i), 24);
     if (_mm256_testz_si256(alpha, alpha))
         return; // cut away: the target stays
-    const __m256i origin = _mm256_set1_epi32(r.origin);
-    const __m256i kl = _mm256_sub_epi32(load8<Tail>(lanes, r.left + i), origin);
-    const __m256i kr = _mm256_sub_epi32(load8<Tail>(lanes, r.right + i), origin);
+    const __m256i kl = _mm256_sub_epi32(load8<Tail>(lanes, r.left + i), c.origin);
+    const __m256i kr = _mm256_sub_epi32(load8<Tail>(lanes, r.right + i), c.origin);
     const auto* filtered = reinterpret_cast<const int*>(r.filtered);
     __m256i a, b;
     if constexpr (Tail) {
@@ -223,28 +233,43 @@ VORN_AVX2 inline void step8(const Row& r, int i, __m256i lanes, const Lanes& l)
     }
     const __m256i w = load8<Tail>(lanes, r.weight + i);
     __m256i s = interpolate8(a, b, w, _mm256_sub_epi16(l.whole, w), l);
-    if (r.scaledAlpha != 255)
-        s = byteMul8(s, _mm256_set1_epi16(static_cast<short>(r.scaledAlpha)), l);
+    if constexpr (LightFaded)
+        s = byteMul8(s, c.scaledAlpha, l);
     // Inside the band the mask is opaque, and cutting by an opaque mask leaves each pixel as it is.
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))) != -1)
         s = byteMul8(s, _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16)), l);
-    const __m256i out = blend8<B>(load8<Tail>(lanes, r.dst + i), s, r.alpha, l);
+    const __m256i out = blend8<B, Faded>(load8<Tail>(lanes, r.dst + i), s, c);
     if constexpr (Tail)
         _mm256_maskstore_epi32(reinterpret_cast<int*>(r.dst + i), lanes, out);
     else
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(r.dst + i), out);
 }
 
+template <Blend B, bool LightFaded, bool Faded>
+VORN_AVX2 void rowStepsAvx2(const Row& r, const Constants& c)
+{
+    int i = 0;
+    for (; i + 8 <= r.n; i += 8)
+        step8<B, LightFaded, Faded, false>(r, i, __m256i{}, c);
+    if (i < r.n)
+        step8<B, LightFaded, Faded, true>(r, i, firstLanes8(r.n - i), c);
+}
+
 // Eight pixels a step, the last few through masked lanes; gives the count done (all of them).
 template <Blend B>
 VORN_AVX2 int rowAvx2(const Row& r)
 {
-    const Lanes l;
-    int i = 0;
-    for (; i + 8 <= r.n; i += 8)
-        step8<B, false>(r, i, __m256i{}, l);
-    if (i < r.n)
-        step8<B, true>(r, i, firstLanes8(r.n - i), l);
+    const Constants c{Lanes(), _mm256_set1_epi32(r.origin), _mm256_set1_epi16(static_cast<short>(r.scaledAlpha)),
+                      _mm256_set1_epi16(static_cast<short>(r.alpha)), _mm256_set1_epi16(static_cast<short>(255 - r.alpha))};
+    const bool lightFaded = r.scaledAlpha != 255, faded = r.alpha != 255;
+    if (lightFaded && faded)
+        rowStepsAvx2<B, true, true>(r, c);
+    else if (lightFaded)
+        rowStepsAvx2<B, true, false>(r, c);
+    else if (faded)
+        rowStepsAvx2<B, false, true>(r, c);
+    else
+        rowStepsAvx2<B, false, false>(r, c);
     _mm256_zeroupper();
     return r.n;
 }

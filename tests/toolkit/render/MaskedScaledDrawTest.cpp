@@ -111,6 +111,7 @@ TEST(MaskedScaledDraw, GivesThePixelsOfDrawingCuttingAndCompositingAPiece)
         {"twice, fractions, faded light", QTransform(2, 0, 0, 2.5, 3.3, -2.7), QRect(0, 0, 23, 19), {-3, 4}, {20, 3, 58, 62}, 0.8, 0.4, Blend::plus, whole},
         {"whole opacity, over", QTransform(3, 0, 0, 3, -5.25, 1.5), QRect(2, 0, 19, 19), {0, 0}, {12, 8, 62, 62}, 1, 1, Blend::sourceOver, whole},
         {"whole opacity, added", QTransform(3, 0, 0, 3, -5.25, 1.5), QRect(2, 0, 19, 19), {0, 0}, {12, 8, 62, 62}, 1, 1, Blend::plus, whole},
+        {"faded light at whole opacity", QTransform(3, 0, 0, 3, -5.25, 1.5), QRect(2, 0, 19, 19), {0, 0}, {12, 8, 62, 62}, 0.7, 1, Blend::plus, whole},
         {"near one, three-quarters", QTransform(1.25, 0, 0, 0.75, 0.4, 0.1), QRect(0, 0, 23, 19), {1, 1}, {5, 5, 40, 40}, 0.5, 0.9, Blend::sourceOver, whole},
         {"in several clips", QTransform::fromScale(4, 4).translate(-0.3, -0.9), QRect(0, 0, 23, 19), {1, 2}, {8, 4, 64, 64}, 1, 0.62, Blend::plus, pieces},
         {"past the frame's edges", QTransform::fromScale(4, 4).translate(-0.3, -0.9), QRect(0, 0, 23, 19), {-4, -6}, {-20, -15, 64, 64}, 1, 0.62, Blend::plus, pieces},
