@@ -428,6 +428,11 @@ bool MaskedScaledDraw::draw(QImage& target, std::span<const QRect> clips, const 
         rows = nullptr;
     const QRect covered = QRect(mask.offset, cut.size()).intersected(cover).translated(piece.topLeft());
     uchar* const bits = target.bits();
+    // Rows by their strides: a frame's ticks walk thousands of rows over three pictures.
+    const uchar* const pictureBits = image.constBits();
+    const qsizetype pictureStride = image.bytesPerLine();
+    const uchar* const cutBits = cut.constBits();
+    const qsizetype cutStride = cut.bytesPerLine();
     const qsizetype stride = target.bytesPerLine();
     for (const QRect& c : clips) {
         const QRect area = covered.intersected(c).intersected(target.rect());
@@ -454,13 +459,13 @@ bool MaskedScaledDraw::draw(QImage& target, std::span<const QRect> clips, const 
             int y1 = fy >> 16, y2 = y1 + 1;
             clamp(y1, y2, part.top(), part.bottom());
             const Pixel w = weightOf(fy);
-            const auto* top = reinterpret_cast<const Pixel*>(image.constScanLine(y1)) + sourceFirst;
+            const auto* top = reinterpret_cast<const Pixel*>(pictureBits + y1 * pictureStride) + sourceFirst;
             const Pixel* filtered = top;
             if (y1 != y2 && w != 0) {
                 const int span = sourceLast - sourceFirst + 1;
                 if (s.filtered.size() < static_cast<std::size_t>(span))
                     s.filtered.resize(static_cast<std::size_t>(span));
-                vertical(s.filtered.data(), top, reinterpret_cast<const Pixel*>(image.constScanLine(y2)) + sourceFirst, span, w, wide);
+                vertical(s.filtered.data(), top, reinterpret_cast<const Pixel*>(pictureBits + y2 * pictureStride) + sourceFirst, span, w, wide);
                 filtered = s.filtered.data();
             }
             const Row r{reinterpret_cast<Pixel*>(bits + y * stride) + (c0 + piece.left()),
@@ -469,7 +474,7 @@ bool MaskedScaledDraw::draw(QImage& target, std::span<const QRect> clips, const 
                         s.left.data() + i0,
                         s.right.data() + i0,
                         s.weight.data() + i0,
-                        reinterpret_cast<const Pixel*>(cut.constScanLine(my)) + (c0 - mask.offset.x()),
+                        reinterpret_cast<const Pixel*>(cutBits + my * cutStride) + (c0 - mask.offset.x()),
                         count,
                         scaledAlpha,
                         alpha};
