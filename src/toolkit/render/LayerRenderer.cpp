@@ -4,6 +4,7 @@
 #include "toolkit/render/CoverageMask.h"
 #include "toolkit/render/FreedMemoryKeeper.h"
 #include "toolkit/render/GaussianBlur.h"
+#include "toolkit/render/MaskedScaledDraw.h"
 #include "toolkit/render/PixelTint.h"
 #include "toolkit/render/QtPaint.h"
 #include "toolkit/render/RasterCompositor.h"
@@ -1331,6 +1332,96 @@ bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, con
     return true;
 }
 
+bool LayerRenderer::drawMaskedScaled(const GroupLayer& group, const Target& target)
+{
+    // What drawKeyed would composite is the group's picture: its one kept child drawn into it scaled, cut
+    // by its kept mask, nothing more done to it. Each piece of a soft light is such a group, its light
+    // kept small and its mask a thin band: drawing it straight onto the target visits only the band.
+    const GroupLayer* child = group.children.size() == 1 ? group.children.front().group() : nullptr;
+    const GroupLayer* cutter = group.mask ? group.mask->group() : nullptr;
+    if (!child || !cutter || group.clip || group.shadow || group.blurRadius > 0 || group.brightness != 0 ||
+        group.hasColourEffects() || (group.blendMode != BlendMode::normal && group.blendMode != BlendMode::plusLighter) ||
+        child->key.empty() || child->children.empty() || !(child->opacity > 0) || invisible(std::min(child->opacity, 1.0)) ||
+        child->blendMode != BlendMode::normal || child->hasColourEffects() || cutter->key.empty() || cutter->key == child->key ||
+        cutter->children.empty() || !(cutter->opacity >= 1) || cutter->blendMode != BlendMode::normal || cutter->hasColourEffects())
+        return false;
+    QPainter& painter = *target.painter;
+    if (invisible(painter.opacity() * std::min(group.opacity, 1.0)))
+        return false;
+    // Only where the compositor would have drawn the group's picture (see compositeDirectly).
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || engine->type() != QPaintEngine::Raster ||
+        (painter.hasClipping() && !target.clip))
+        return false;
+    auto& out = *static_cast<QImage*>(device);
+    const QRegion system = engine->systemClip();
+    if (!out.isDetached() || (!system.isEmpty() && system.rectCount() != 1))
+        return false;
+    // The group's picture as groupRaster would make it: its pixels, and the child and the mask placed there.
+    const QTransform placed = toQTransform(group.transform) * target.device;
+    const double scale = keyedRasterScale(group, target.device);
+    const QRectF local = contentBounds(group);
+    if (!isFinite(placed) || !(scale > 0) || local.isEmpty())
+        return false;
+    const QRect pixels =
+        QRectF(local.x() * scale, local.y() * scale, local.width() * scale, local.height() * scale).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (qint64(pixels.width()) * pixels.height() > kLargestRaster || pixels.width() > 32767 || pixels.height() > 32767)
+        return false;
+    const QTransform toImage = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(-pixels.x(), -pixels.y());
+    const QTransform childDevice = toQTransform(child->transform) * toImage;
+    const QTransform cutterDevice = toQTransform(cutter->transform) * toImage;
+    if (!isFinite(childDevice) || !isFinite(cutterDevice))
+        return false;
+    const double childScale = keyedRasterScale(*child, toImage);
+    const double cutterScale = keyedRasterScale(*cutter, toImage);
+    const std::uint64_t evictions = cache_.evictions();
+    const CachedRaster* picture = groupRaster(*child, childScale);
+    const CachedRaster* cut = groupRaster(*cutter, cutterScale);
+    // Keeping the mask's picture may have dropped the child's.
+    if (!picture || !cut || cache_.evictions() != evictions || picture->image.isNull() || (picture->drawn && picture->drawn->isEmpty()))
+        return false;
+    const QTransform toPiece = QTransform::fromTranslate(picture->origin.x(), picture->origin.y()) *
+                               QTransform::fromScale(1 / childScale, 1 / childScale) * childDevice;
+    const QTransform cutPlacement = QTransform::fromTranslate(cut->origin.x(), cut->origin.y()) *
+                                    QTransform::fromScale(1 / cutterScale, 1 / cutterScale) * cutterDevice;
+    if (toPiece.type() != QTransform::TxScale || cutPlacement.type() > QTransform::TxTranslate ||
+        !(std::abs(cutPlacement.dx()) < 1e6) || !(std::abs(cutPlacement.dy()) < 1e6))
+        return false;
+    // The group's picture lands on the target as drawKeyed places it: a move, by whole pixels when within
+    // a hair of them, through the painter's own transform.
+    QTransform placement = QTransform::fromTranslate(pixels.x(), pixels.y()) * QTransform::fromScale(1 / scale, 1 / scale) * placed;
+    if (placement.type() <= QTransform::TxTranslate && std::abs(placement.dx() - std::round(placement.dx())) < 1e-3 &&
+        std::abs(placement.dy() - std::round(placement.dy())) < 1e-3)
+        placement = QTransform::fromTranslate(std::round(placement.dx()), std::round(placement.dy()));
+    painter.save();
+    setPixelTransform(painter, placement, target.toWorld);
+    const QTransform onTarget = painter.deviceTransform();
+    painter.setOpacity(painter.opacity() * std::min(group.opacity, 1.0));
+    const double opacity = painter.opacity();
+    painter.restore();
+    if (onTarget.type() > QTransform::TxTranslate || !(std::abs(onTarget.dx()) < 1e6) || !(std::abs(onTarget.dy()) < 1e6))
+        return false;
+    const auto roundLikeQt = [](double d) { return d >= 0.0 ? static_cast<int>(d + 0.5) : static_cast<int>(d - 0.5); };
+    const QRect piece(QPoint(roundLikeQt(onTarget.dx()), roundLikeQt(onTarget.dy())), pixels.size());
+    const QRect clip = system.isEmpty() ? out.rect() : system.boundingRect();
+    std::vector<QRect>& pieces = clipPieces();
+    pieces.clear();
+    if (painter.hasClipping())
+        for (const QRect& r : *target.clip)
+            pieces.push_back(clip.intersected(r));
+    else
+        pieces.push_back(clip);
+    const MaskedScaledDraw::Scaled scaled{&picture->image, picture->drawn.value_or(picture->image.rect()), toPiece,
+                                          std::min(child->opacity, 1.0)};
+    const MaskedScaledDraw::Mask mask{&cut->image,
+                                      QPoint(static_cast<int>(std::lround(cutPlacement.dx())), static_cast<int>(std::lround(cutPlacement.dy()))),
+                                      &cut->rows};
+    return MaskedScaledDraw::draw(out, pieces, piece, scaled, mask, opacity,
+                                  group.blendMode == BlendMode::plusLighter ? RasterCompositor::Blend::plus
+                                                                           : RasterCompositor::Blend::sourceOver);
+}
+
 void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
 {
     if (group.children.empty() || !(group.opacity > 0))
@@ -1343,7 +1434,7 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
     if (invisible(painter.opacity() * opacity))
         return;
 
-    if (!group.key.empty() && drawKeyed(group, target, nullptr))
+    if (!group.key.empty() && (drawMaskedScaled(group, target) || drawKeyed(group, target, nullptr)))
         return;
     if (brightensOneRaster(group)) {
         const GroupLayer& child = *group.children.front().group();

@@ -124,6 +124,9 @@ private:
     // Draws a keyed group from its kept raster, brightened and tinted as `finish` (a parent group that
     // only brightens or tints it, or null) asks; false when the group has no raster (too large).
     bool drawKeyed(const GroupLayer& group, const Target& target, const GroupLayer* finish);
+    // Draws a keyed group that shows one kept picture, scaled, cut by a kept mask, straight onto the
+    // target without making its own picture (MaskedScaledDraw); false, with nothing drawn, for any other.
+    bool drawMaskedScaled(const GroupLayer& group, const Target& target);
     // `source`, when not null, is the part of the image to draw (the rest is clear).
     // `rows`, when not null, is each row's non-zero stretch of the image. `tint`, when not null, recolours
     // the image as it is composited; only the compositor does that, so such a draw it refuses draws
