@@ -4,6 +4,7 @@
 
 #include "duzi/designs/DuziSignatureCurves.h"
 #include "duzi/panel/DuziSeatArrivalOpacity.h"
+#include "duzi/view/DuziKeptSeatOutlines.h"
 #include "duzi/view/DuziObsidianGuides.h"
 #include "duzi/view/DuziPoseAnimation.h"
 #include "duzi/view/DuziSeatLayers.h"
@@ -44,7 +45,11 @@ Path seatOutline(const DuziViewContext& c, int layer, int slot)
 {
     const double f = c.geometry.frameSize();
     const int n = countOf(c, layer);
-    return c.pieces().path(DuziViewPlacement::seatOutline(c, slot, DuziViewPlacement::seatBand(c, layer, slot, n)), {0, 0, f, f});
+    // Kept from the frame before while the seat stays put: the plate is built again on every frame.
+    return c.state.designStore()
+        .entry<DuziKeptSeatOutlines>(duziKeptSeatOutlinesName)
+        .outline(c.pieces(), "plate|" + DuziSeatLayers::seatName(layer, slot),
+                 DuziViewPlacement::seatOutline(c, slot, DuziViewPlacement::seatBand(c, layer, slot, n)), {0, 0, f, f});
 }
 
 // A keyed group drawn as it was kept: no transform, fade or colour effect of its own.

@@ -11,6 +11,7 @@
 #include "duzi/panel/SolarisLayout.h"
 #include "duzi/view/DuziGlowPalette.h"
 #include "duzi/view/DuziHaloHoverConcept.h"
+#include "duzi/view/DuziKeptSeatOutlines.h"
 #include "duzi/view/DuziPlate.h"
 #include "duzi/view/DuziPoseAnimation.h"
 #include "duzi/view/DuziRingShrinkMemory.h"
@@ -466,6 +467,7 @@ std::vector<DuziAccessibleElement> DuziSeatLayers::seatElements(const DuziViewCo
 {
     std::vector<DuziAccessibleElement> elements;
     const Vec2 origin = ringOrigin(c);
+    DuziKeptSeatOutlines& outlines = c.state.designStore().entry<DuziKeptSeatOutlines>(duziKeptSeatOutlinesName);
     for (int layer = 0; layer < static_cast<int>(c.view.group.layers.size()); ++layer) {
         const auto& slots = c.view.group.layers[static_cast<std::size_t>(layer)].slots;
         const int count = static_cast<int>(slots.size());
@@ -478,7 +480,8 @@ std::vector<DuziAccessibleElement> DuziSeatLayers::seatElements(const DuziViewCo
             element.label = displayTitle(slots[static_cast<std::size_t>(slot)], c.view.config);
             if (side > 0) {
                 const DuziSlotShape shape = DuziViewPlacement::seatOutline(c, slot, DuziViewPlacement::seatBand(c, layer, slot, count));
-                const Box b = c.pieces().path(shape, {0, 0, side, side}).controlBounds();
+                // The seat's body keeps the same outline under its own name (see DuziWedgeView::body).
+                const Box b = outlines.bounds(c.pieces(), "seat|" + seatName(layer, slot), shape, {0, 0, side, side});
                 element.frame = {b.x + origin.x, b.y + origin.y, b.width, b.height};
             } else {
                 element.frame = {origin.x, origin.y, 0, 0};

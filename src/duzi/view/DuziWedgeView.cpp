@@ -5,6 +5,7 @@
 #include "base/HexColour.h"
 #include "duzi/view/DuziBackdropBeneath.h"
 #include "duzi/view/DuziGlowPalette.h"
+#include "duzi/view/DuziKeptSeatOutlines.h"
 #include "duzi/view/DuziSeatHoverEffect.h"
 #include "duzi/view/DuziSeatHoverSteps.h"
 #include "duzi/view/DuziSeatRenderers.h"
@@ -190,7 +191,10 @@ std::optional<Layer> metalEdge(const DuziWedgeView& w, DuziSeatFrame& f)
         if (w.isOnGlass) return std::nullopt;
         edge.shape = f.pieces.path(DuziMetalPod{46 * w.scale, w.iconOffset}, {0, 0, canvas, canvas});
     } else {
-        edge.shape = f.pieces.path(w.shape, {0, 0, canvas, canvas});
+        // The seat's kept outline where the canvas is its frame; kept apart under a name of its own
+        // otherwise, so neither is traced again on every frame.
+        edge.shape = duziKeptSeatOutline(f.frame.store, f.pieces, canvas == w.side ? w.identity : w.identity + "|canvas", w.shape,
+                                         {0, 0, canvas, canvas});
     }
     edge.canvas = canvas;
     edge.fieldSize = 0.3 * w.side;
@@ -235,7 +239,9 @@ std::pair<double, double> DuziWedgeView::squash(DuziSeatFrame& f) const
 Layer DuziWedgeView::body(DuziSeatFrame& f) const
 {
     const auto [intro, outro] = squash(f);
-    DuziSeatSurface surface{*this, f, outline(f.pieces), Path(), seatGlassPlate(f.pieces, intro, outro)};
+    // The outline is kept from the frame before under the seat's identity while the seat stays put.
+    Path traced = side > 0 ? duziKeptSeatOutline(f.frame.store, f.pieces, identity, shape, frameBox()) : Path();
+    DuziSeatSurface surface{*this, f, std::move(traced), Path(), seatGlassPlate(f.pieces, intro, outro)};
     // Only the halo's glass moves away from the seat's outline; any other seat's is the outline itself.
     const bool ownGlass = haloGlassSquash() || haloLiquidSeat();
     surface.glass = !ownGlass ? surface.outline : side > 0 ? f.pieces.path(glassShape(intro, outro), frameBox()) : Path();
