@@ -25,6 +25,14 @@ int slotCount(const DuziViewContext& c, int layer)
     return static_cast<int>(c.view.group.layers[static_cast<std::size_t>(layer)].slots.size());
 }
 
+// Which settling lifts' pictures are kept (see glyphLayer), and whether every glyph it last heard of
+// was at rest and unhovered: a seat that stays so changes nothing in the memory, so while the whole ring
+// rests (as on the frames that open it) the glyphs need not tell it so one by one.
+struct LiftedGlyphs {
+    DuziRingShrinkMemory memory;
+    bool resting = false;
+};
+
 } // namespace
 
 double DuziGlyphLayers::symbolFactor(DuziThemeKind design)
@@ -133,7 +141,8 @@ DuziGlyphLayers::Lift DuziGlyphLayers::shownLift(const DuziSlotGlyph& glyph, dou
     const double grow = glyph.liftScale() - 1;
     const double drop = glyph.liftDrop();
     const Lift exact{1 + grow * lifted, drop * lifted, 0, true};
-    if (glyph.revealedText() || !std::isfinite(lifted) || lifted == 0 || lifted == 1) {
+    if (lifted == 0) return exact;
+    if (glyph.revealedText() || !std::isfinite(lifted) || lifted == 1) {
         if (exact.scale != 1 && shownLift(exact.scale, glyph) == 1) return {1, exact.drop, 0, true};
         return exact;
     }
@@ -187,7 +196,9 @@ Layer DuziGlyphLayers::glyphLayer(const DuziViewContext& c, DuziIconCaches& cach
     const double labelLift = DuziViewPlacement::slotLabelSize(c.look) * g.scale;
     const bool solaris = c.design() == DuziThemeKind::solaris;
     // Which settling lifts' pictures are kept: those a pointer sweeping the ring shows again.
-    DuziRingShrinkMemory& liftMemory = c.state.designStore().entry<DuziRingShrinkMemory>("ring|liftedGlyphs");
+    LiftedGlyphs& liftedGlyphs = c.state.designStore().entry<LiftedGlyphs>("glyph|lifts");
+    const bool restedBefore = liftedGlyphs.resting;
+    liftedGlyphs.resting = true;
     // A glyph's levels are named by role and seat; the names are written into one buffer rather than
     // made afresh, six a glyph, every frame.
     std::string role;
@@ -264,11 +275,14 @@ Layer DuziGlyphLayers::glyphLayer(const DuziViewContext& c, DuziIconCaches& cach
             // (named by its grid point) and composites it, rather than resample its own on every frame
             // the seat beneath it is drawn again. Only a lift that resizes is worth it: a drop alone
             // only moves the picture.
-            const DuziRingShrinkMemory::Pass pass = liftMemory.pass(name, glyph.isHovered, lifted != 0 && lifted != 1);
+            const bool moving = lifted != 0 && lifted != 1;
+            std::optional<DuziRingShrinkMemory::Pass> pass;
+            if (glyph.isHovered || moving || !restedBefore) pass = liftedGlyphs.memory.pass(name, glyph.isHovered, moving);
+            if (glyph.isHovered || moving) liftedGlyphs.resting = false;
             std::string liftedKey;
-            if (!lift.exact && lift.scale != 1) {
+            if (pass && !lift.exact && lift.scale != 1) {
                 liftedKey = glyphKey + "|lift|" + std::to_string(lift.step);
-                if (!liftMemory.keeps(liftedKey, pass)) liftedKey.clear();
+                if (!liftedGlyphs.memory.keeps(liftedKey, *pass)) liftedKey.clear();
             }
             if (liftedKey.empty()) {
                 placed.children.push_back(std::move(drawn));
