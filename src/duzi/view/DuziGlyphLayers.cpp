@@ -1,5 +1,6 @@
 #include "duzi/view/DuziGlyphLayers.h"
 
+#include "duzi/view/DuziRingShrinkMemory.h"
 #include "duzi/view/DuziSeatHoverSteps.h"
 #include "duzi/view/DuziSeatLayers.h"
 #include "duzi/view/DuziSeatPlacement.h"
@@ -7,6 +8,7 @@
 #include "duzi/view/DuziViewPlacement.h"
 #include "duzi/view/DuziViewStaging.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -22,6 +24,14 @@ int slotCount(const DuziViewContext& c, int layer)
     if (layer < 0 || layer >= static_cast<int>(c.view.group.layers.size())) return 0;
     return static_cast<int>(c.view.group.layers[static_cast<std::size_t>(layer)].slots.size());
 }
+
+// Which settling lifts' pictures are kept (see glyphLayer), and whether every glyph it last heard of
+// was at rest and unhovered: a seat that stays so changes nothing in the memory, so while the whole ring
+// rests (as on the frames that open it) the glyphs need not tell it so one by one.
+struct LiftedGlyphs {
+    DuziRingShrinkMemory memory;
+    bool resting = false;
+};
 
 } // namespace
 
@@ -126,6 +136,29 @@ double DuziGlyphLayers::shownLift(double lift, const DuziSlotGlyph& glyph)
     return DuziSeatHoverSteps::shownShrink(lift, Box::centred({0, 0}, side, side), {0, 0});
 }
 
+DuziGlyphLayers::Lift DuziGlyphLayers::shownLift(const DuziSlotGlyph& glyph, double lifted)
+{
+    const double grow = glyph.liftScale() - 1;
+    const double drop = glyph.liftDrop();
+    const Lift exact{1 + grow * lifted, drop * lifted, 0, true};
+    if (lifted == 0) return exact;
+    if (glyph.revealedText() || !std::isfinite(lifted) || lifted == 1) {
+        if (exact.scale != 1 && shownLift(exact.scale, glyph) == 1) return {1, exact.drop, 0, true};
+        return exact;
+    }
+    // A point (x, y) of the box lifted by u lies at (x, y)·(1 + grow·u) + (0, drop·u): it moves fastest at
+    // the corner where the growth and the drop add up.
+    const double half = 0.6 * glyph.iconSide();
+    const double reach = std::hypot(half * std::abs(grow), half * std::abs(grow) + std::abs(drop));
+    if (!(reach > 0) || !std::isfinite(reach)) return exact;
+    const double span = DuziSeatHoverSteps::ringShrinkStep / reach; // of the lift, between grid points
+    const long step = std::lround(std::clamp(lifted / span, -1e6, 1e6));
+    const double stepped = static_cast<double>(step) * span;
+    // Whether the size is left out is asked of the exact lift, so the grid leaves out what it did before.
+    const double scale = shownLift(exact.scale, glyph) == 1 ? 1 : 1 + grow * stepped;
+    return {scale, drop * stepped, step, false};
+}
+
 DuziSlotGlyph DuziGlyphLayers::glyphFor(const DuziViewContext& c, DuziSlotIndex seat, const DuziAction& action)
 {
     DuziSlotGlyph glyph;
@@ -162,6 +195,10 @@ Layer DuziGlyphLayers::glyphLayer(const DuziViewContext& c, DuziIconCaches& cach
     const std::string hoverKey = glyphHoverKey(c);
     const double labelLift = DuziViewPlacement::slotLabelSize(c.look) * g.scale;
     const bool solaris = c.design() == DuziThemeKind::solaris;
+    // Which settling lifts' pictures are kept: those a pointer sweeping the ring shows again.
+    LiftedGlyphs& liftedGlyphs = c.state.designStore().entry<LiftedGlyphs>("glyph|lifts");
+    const bool restedBefore = liftedGlyphs.resting;
+    liftedGlyphs.resting = true;
     // A glyph's levels are named by role and seat; the names are written into one buffer rather than
     // made afresh, six a glyph, every frame.
     std::string role;
@@ -201,10 +238,10 @@ Layer DuziGlyphLayers::glyphLayer(const DuziViewContext& c, DuziIconCaches& cach
             }
             Layer drawn = glyph.content(caches, c.pieces());
             const double lifted = slots[static_cast<std::size_t>(s)].kind == DuziActionKind::empty ? 0 : glyph.hoverProgress;
-            const double lift = shownLift(1 + (glyph.liftScale() - 1) * lifted, glyph);
-            const AffineTransform liftTransform =
-                AffineTransform::scaling(lift).then(AffineTransform::translation(0, glyph.liftDrop() * lifted));
-            placed.transform = liftTransform.then(placed.transform);
+            const Lift lift = shownLift(glyph, lifted);
+            const AffineTransform liftTransform = AffineTransform::scaling(lift.scale).then(AffineTransform::translation(0, lift.drop));
+            const AffineTransform placement = placed.transform;
+            placed.transform = liftTransform.then(placement);
             // Keyed by its hover state too, so the resting and the lit glyph each keep their raster
             // and moving the pointer from seat to seat redraws no shadow of a settled glyph (the lift
             // is the keyed group's own transform; only a text reveal fades inside it).
@@ -234,8 +271,37 @@ Layer DuziGlyphLayers::glyphLayer(const DuziViewContext& c, DuziIconCaches& cach
                 if (!glyph.revealedText()) signature.reach = 0.6 * std::numbers::sqrt2 * glyph.iconSide();
                 drawn = c.pieces().apply(signature, DuziDesignDrawing{std::move(drawn), false, std::nullopt}, c.frame).layer;
             }
-            placed.children.push_back(std::move(drawn));
-            if (!signed_) placed.key = glyphKey;
+            // A glyph settling under a lift on its grid that a sweep shows again keeps that lifted picture
+            // (named by its grid point) and composites it, rather than resample its own on every frame
+            // the seat beneath it is drawn again. Only a lift that resizes is worth it: a drop alone
+            // only moves the picture.
+            const bool moving = lifted != 0 && lifted != 1;
+            std::optional<DuziRingShrinkMemory::Pass> pass;
+            if (glyph.isHovered || moving || !restedBefore) pass = liftedGlyphs.memory.pass(name, glyph.isHovered, moving);
+            if (glyph.isHovered || moving) liftedGlyphs.resting = false;
+            std::string liftedKey;
+            if (pass && !lift.exact && lift.scale != 1) {
+                liftedKey = glyphKey + "|lift|" + std::to_string(lift.step);
+                if (!liftedGlyphs.memory.keeps(liftedKey, *pass)) liftedKey.clear();
+            }
+            if (liftedKey.empty()) {
+                placed.children.push_back(std::move(drawn));
+                if (!signed_) placed.key = glyphKey;
+            } else {
+                GroupLayer lifting;
+                lifting.transform = liftTransform;
+                if (signed_) {
+                    lifting.children.push_back(std::move(drawn));
+                } else {
+                    GroupLayer own;
+                    own.key = glyphKey;
+                    own.children.push_back(std::move(drawn));
+                    lifting.children.push_back(Layer(std::move(own)));
+                }
+                placed.transform = placement;
+                placed.key = std::move(liftedKey);
+                placed.children.push_back(Layer(std::move(lifting)));
+            }
 
             // The glyph arrives and leaves with its seat.
             DuziPose target = DuziViewPlacement::seatArrivalPose(c, l, s, n, true);

@@ -36,6 +36,22 @@ struct DuziGlyphLayers {
     // a glyph settling back, the first frame of a hover) would resample the glyph's picture on every
     // frame for a change no eye finds; unlifted, the picture is only composited. A text slot's glyph keeps its lift.
     static double shownLift(double lift, const DuziSlotGlyph& glyph);
+    // How a glyph whose hover has brought it `lifted` of the way to its hovered size and drop is drawn.
+    // While a lift settles it eases for half a second, every frame a little: drawn exactly, the glyph is
+    // resampled and its seat drawn again on every one of those frames. So the lift is drawn at the point
+    // nearest it on a grid whose neighbours move no point of the icon's box by more than
+    // `DuziSeatHoverSteps::ringShrinkStep` (size and drop together): the glyph is at most a quarter pixel
+    // (at two pixels a point) from its exact place, and the frames within one step leave it as it was.
+    // At rest and fully lifted it is exact; a text slot's glyph keeps its exact lift; a size that
+    // shownLift leaves out is left out.
+    struct Lift {
+        double scale = 1;
+        double drop = 0;  // points, downwards
+        long step = 0;    // the grid point (0 at rest), for naming a picture of it
+        bool exact = true; // not on the grid
+        friend bool operator==(const Lift&, const Lift&) = default;
+    };
+    static Lift shownLift(const DuziSlotGlyph& glyph, double lifted);
     // The glyph of one ring seat, its inputs filled in.
     static DuziSlotGlyph glyphFor(const DuziViewContext& context, DuziSlotIndex seat, const DuziAction& action);
     // Every ring seat's glyph, placed and arriving with its seat.

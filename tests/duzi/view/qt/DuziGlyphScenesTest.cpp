@@ -231,6 +231,139 @@ TEST(DuziGlyphScenes, AnUnliftedGlyphStaysWithinHalfAPixelOfItsExactLift)
     EXPECT_GT(kept, 0) << "a lift that moves the icon's corners by more than the snap is drawn";
 }
 
+// A settling lift drawn on its grid: every corner of the icon's box (where the lift moves a point
+// farthest) lies within a quarter pixel (at two pixels a point) of where the exact lift puts it, and the
+// drawn glyph within its exact drawing's neighbourhood; a text slot keeps its exact lift, rest and the full
+// lift are exact, and a settle of half a second shows only as many lifts as the grid has points on its way.
+TEST(DuziGlyphScenes, ASettlingLiftOnItsGridStaysWithinAQuarterPixelOfItsExactLift)
+{
+    Scene scene;
+    const DuziGroup group = kindsRing();
+    scene.show(DuziView::live(group, configFor(group, DuziThemeKind::original), std::nullopt));
+    const DuziViewContext c = DuziViewContext::make(*scene.widget->viewState().view(), scene.widget->viewState(), scene.scheduler.now());
+    DuziIconCaches& caches = DuziIconCaches::shared();
+    const auto transform = [](double scale, double drop) {
+        return AffineTransform::scaling(scale).then(AffineTransform::translation(60, 60 + drop));
+    };
+    const auto drawn = [](const Layer& content, const AffineTransform& at) {
+        GroupLayer placed;
+        placed.transform = at;
+        placed.children.push_back(content);
+        LayerTree tree;
+        tree.size = {120, 120};
+        tree.layers.push_back(std::move(placed));
+        return LayerRenderer().renderImage(tree, 2);
+    };
+    int stepped = 0;
+    for (int slot = 0; slot < 8; ++slot) {
+        const DuziAction& action = group.layers[0].slots[static_cast<std::size_t>(slot)];
+        for (const bool pressed : {true, false})
+            for (const bool hovered : {false, true}) {
+                DuziSlotGlyph glyph = DuziGlyphLayers::glyphFor(c, {0, slot}, action);
+                glyph.lifts = true; // as where motion is on
+                glyph.pressed = pressed;
+                glyph.isHovered = hovered;
+                const std::string name = action.title + (pressed ? " pressed" : "") + (hovered ? " lit" : "");
+                const double grow = glyph.liftScale() - 1, drop = glyph.liftDrop();
+                const double half = 0.6 * glyph.iconSide();
+                const Layer content = glyph.content(caches, c.pieces());
+                for (const double lifted : {0.0, 0.013, 0.04, 0.09, 0.16, 0.23, 0.37, 0.58, 0.81, 0.97, 1.0}) {
+                    const DuziGlyphLayers::Lift shown = DuziGlyphLayers::shownLift(glyph, lifted);
+                    const double exactScale = DuziGlyphLayers::shownLift(1 + grow * lifted, glyph);
+                    if (glyph.revealedText() || lifted == 0 || lifted == 1) {
+                        EXPECT_EQ(shown, (DuziGlyphLayers::Lift{exactScale, drop * lifted, 0, true})) << name << " at " << lifted;
+                        continue;
+                    }
+                    ++stepped;
+                    EXPECT_FALSE(shown.exact) << name << " at " << lifted;
+                    // Where the size is left out, it is left out of the exact drawing too.
+                    const AffineTransform exact = transform(exactScale, drop * lifted);
+                    const AffineTransform grid = transform(shown.scale, shown.drop);
+                    for (const Vec2 corner : {Vec2{-half, -half}, Vec2{half, -half}, Vec2{-half, half}, Vec2{half, half}}) {
+                        const Vec2 a = exact.map(corner), b = grid.map(corner);
+                        EXPECT_LE(std::hypot(a.x - b.x, a.y - b.y), DuziSeatHoverSteps::ringShrinkStep / 2 + 1e-9)
+                            << name << " at " << lifted;
+                    }
+                    const auto [outside, worst] = test::outsideNeighbourhood(drawn(content, exact), drawn(content, grid), 4);
+                    EXPECT_EQ(outside, 0) << name << " at " << lifted << ", " << worst << " levels outside";
+                }
+                if (glyph.revealedText()) continue;
+                // Half a second at 120 Hz easing from 0.3 to rest: neighbouring frames share their grid point,
+                // so the glyph changes only as often as the grid has points on the way (and once more
+                // where its size starts to be left out).
+                const double reach = std::hypot(half * std::abs(grow), half * std::abs(grow) + std::abs(drop));
+                std::vector<DuziGlyphLayers::Lift> lifts;
+                for (int frame = 1; frame < 60; ++frame) {
+                    const double t = frame / 60.0;
+                    const DuziGlyphLayers::Lift lift = DuziGlyphLayers::shownLift(glyph, 0.3 * (1 - t) * (1 - t) * (1 - t));
+                    if (lifts.empty() || !(lifts.back() == lift)) lifts.push_back(lift);
+                }
+                EXPECT_LE(static_cast<double>(lifts.size()), std::ceil(0.3 * reach / DuziSeatHoverSteps::ringShrinkStep) + 2) << name;
+            }
+    }
+    EXPECT_GT(stepped, 0);
+}
+
+namespace {
+
+// The first group of `layers` (searched through groups) whose key holds `part`.
+GroupLayer* keyedWith(std::vector<Layer>& layers, const std::string& part)
+{
+    for (Layer& layer : layers)
+        if (auto* group = std::get_if<GroupLayer>(&layer.node)) {
+            if (group->key.find(part) != std::string::npos) return group;
+            if (GroupLayer* found = keyedWith(group->children, part)) return found;
+        }
+    return nullptr;
+}
+
+} // namespace
+
+// A pointer sweeping round the ring, a seat a frame as fast as it goes, shows each glyph's settling lifts
+// again on every round: those lifted pictures are kept and composited. The frame drawn with them lies
+// within the neighbourhood of the frame drawn with each glyph resampled under its lift (within four
+// levels): the kept picture lands at whole pixels, up to half a pixel from the resampled glyph.
+TEST(DuziGlyphScenes, AGlyphsKeptLiftDrawsAsItsLiftedGlyph)
+{
+    Scene scene;
+    const DuziGroup group = kindsRing();
+    DuziConfiguration config = configFor(group, DuziThemeKind::original);
+    config.motion = DuziMotionSettings::standard();
+    config.appearance.symbolScale = 1.6; // large enough that the settling lifts resize the icons
+    scene.show(DuziView::live(group, config, std::nullopt));
+    int compared = 0;
+    for (int frame = 0; frame < 8 * 6; ++frame) {
+        DuziViewHandlers::update(scene.widget->viewState(), DuziView::live(group, config, DuziSlotIndex{0, frame % 8}));
+        scene.scheduler.advance(1.0 / 60);
+        LayerTree kept = scene.widget->buildFrame().tree;
+        GroupLayer* lifted = keyedWith(kept.layers, "|lift|");
+        if (!lifted) continue;
+        ++compared;
+        // The same glyph resampled under its lift where it is drawn, as when it is not kept.
+        LayerTree plain = kept;
+        GroupLayer* placed = keyedWith(plain.layers, lifted->key);
+        ASSERT_EQ(placed->children.size(), 1u);
+        GroupLayer lifting = std::get<GroupLayer>(placed->children.front().node);
+        GroupLayer unkept;
+        unkept.transform = lifting.transform.then(placed->transform);
+        unkept.children = std::move(lifting.children);
+        if (unkept.children.size() == 1)
+            if (const GroupLayer* own = unkept.children.front().group(); own && own->transform == AffineTransform::identity()) {
+                GroupLayer moved = *own;
+                moved.transform = unkept.transform;
+                unkept = std::move(moved);
+            }
+        unkept.opacity = placed->opacity;
+        *placed = std::move(unkept);
+        const QImage a = LayerRenderer().renderImage(plain, 2);
+        const QImage b = LayerRenderer().renderImage(kept, 2);
+        ASSERT_EQ(a.size(), b.size());
+        const auto [outside, worst] = test::outsideNeighbourhood(a, b, 4);
+        EXPECT_EQ(outside, 0) << "frame " << frame << ", " << worst << " levels outside";
+    }
+    EXPECT_GT(compared, 0) << "a sweep keeps lifted glyphs";
+}
+
 TEST(DuziGlyphScenes, HubsAtRestAndHoveredInEveryDesign)
 {
     for (const std::string_view name : DuziCaseNames<DuziThemeKind>::names) {
