@@ -28,6 +28,16 @@ DuziMetalEdge edge(bool filled = false)
     return e;
 }
 
+// The field of an edge on a canvas of `canvas` points, its field over 0.55 of it, with `fringe`.
+DuziLiquidMetalField fieldOn(double canvas, float fringe)
+{
+    DuziMetalEdge e = edge();
+    e.canvas = canvas;
+    e.fieldSize = 0.55 * canvas;
+    e.fringeAmount = fringe;
+    return DuziLiquidMetalField(duziMetalEdgeArguments(e, 0));
+}
+
 DuziDesignEnvironment at(double mediaTime)
 {
     DuziDesignEnvironment e;
@@ -148,11 +158,7 @@ TEST(DuziLiquidMetal, RowKeptBetweenCallsGivesTheSameColours)
         {"not a number", {NAN, 20.25}, 0.5, 3, 1},               {"no coverage", {10.25, 20.25}, 0.5, 3, 1},
     };
     for (const auto& [canvas, fringe] : {std::pair{520.0, 0.5f}, std::pair{92.0, 0.0f}}) {
-        DuziMetalEdge e = edge();
-        e.canvas = canvas;
-        e.fieldSize = 0.55 * canvas;
-        e.fringeAmount = fringe;
-        const DuziLiquidMetalField field(duziMetalEdgeArguments(e, 0));
+        const DuziLiquidMetalField field = fieldOn(canvas, fringe);
         DuziLiquidMetalRow row;
         for (const Walk& w : walks)
             for (int i = 0; i < w.length; ++i) {
@@ -185,11 +191,7 @@ TEST(DuziLiquidMetal, RunAskedAtOnceGivesEachPixelsColour)
         {"not a number", {NAN, 20.25}, 0.5, 3, 1},          {"no pixels", {10.25, 20.25}, 0.5, 0, 1},
     };
     for (const auto& [canvas, fringe] : {std::pair{520.0, 0.5f}, std::pair{92.0, 0.0f}}) {
-        DuziMetalEdge e = edge();
-        e.canvas = canvas;
-        e.fieldSize = 0.55 * canvas;
-        e.fringeAmount = fringe;
-        const DuziLiquidMetalField field(duziMetalEdgeArguments(e, 0));
+        const DuziLiquidMetalField field = fieldOn(canvas, fringe);
         for (const Run& r : runs) {
             std::vector<std::uint8_t> coverage(static_cast<std::size_t>(r.count));
             for (std::size_t i = 0; i < coverage.size(); ++i) coverage[i] = static_cast<std::uint8_t>(i % 7 == 3 ? 0 : (i * 37) % 256);
