@@ -1,5 +1,6 @@
 #include "toolkit/render/MaskedScaledDraw.h"
 
+#include "toolkit/render/PixelArithmetic.h"
 #include "toolkit/render/ProcessorFeatures.h"
 
 #include <algorithm>
@@ -7,68 +8,15 @@
 #include <cstdint>
 #include <vector>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
+#ifdef VORN_PIXEL_AVX2
 #define VORN_MASKED_AVX2 1
 #endif
 
 namespace vorn {
 namespace {
 
-using Pixel = std::uint32_t;
+using namespace pixel;
 using Blend = RasterCompositor::Blend;
-
-// Beyond these the compositor refuses a draw, and so does this.
-constexpr double kFarthest = 1e7;
-constexpr int kLargestSide = 32767;
-
-int roundLikeQt(double d) { return d >= 0.0 ? static_cast<int>(d + 0.5) : static_cast<int>(d - 0.5); }
-
-// The opacity as the compositor (and Qt) works it: in 256ths, then as a byte.
-Pixel constAlphaOf(double opacity)
-{
-    const int intOpacity = roundLikeQt(std::clamp(std::isfinite(opacity) ? opacity : 0.0, 0.0, 1.0) * 256);
-    return static_cast<Pixel>((255 * intOpacity) >> 8);
-}
-
-// x·a/255 on each channel, rounded: the compositor's opacity, the mask cut's coverage.
-inline Pixel byteMul(Pixel x, Pixel a)
-{
-    Pixel t = (x & 0xff00ffu) * a;
-    t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
-    x = ((x >> 8) & 0xff00ffu) * a;
-    x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
-    return x | t;
-}
-
-// (x·(256−w) + y·w) / 256 on each channel, truncated: one step of the bilinear filter.
-inline Pixel interpolate(Pixel x, Pixel y, Pixel w)
-{
-    const Pixel iw = 256 - w;
-    const Pixel rb = (((x & 0xff00ffu) * iw + (y & 0xff00ffu) * w) >> 8) & 0xff00ffu;
-    const Pixel ag = (((x >> 8) & 0xff00ffu) * iw + ((y >> 8) & 0xff00ffu) * w) & 0xff00ff00u;
-    return ag | rb;
-}
-
-inline Pixel addSaturated(Pixel d, Pixel s)
-{
-    const Pixel rb = (d & 0xff00ffu) + (s & 0xff00ffu);
-    const Pixel ag = ((d >> 8) & 0xff00ffu) + ((s >> 8) & 0xff00ffu);
-    const Pixel rbHeld = (rb | (0x1000100u - ((rb >> 8) & 0x10001u))) & 0xff00ffu;
-    const Pixel agHeld = (ag | (0x1000100u - ((ag >> 8) & 0x10001u))) & 0xff00ffu;
-    return agHeld << 8 | rbHeld;
-}
-
-// (x·a + y·(255−a)) / 255 on each channel, rounded as byteMul rounds.
-inline Pixel mix255(Pixel x, Pixel y, Pixel a)
-{
-    const Pixel b = 255 - a;
-    Pixel t = (x & 0xff00ffu) * a + (y & 0xff00ffu) * b;
-    t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
-    Pixel u = ((x >> 8) & 0xff00ffu) * a + ((y >> 8) & 0xff00ffu) * b;
-    u = (u + ((u >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
-    return u | t;
-}
 
 // `s` onto `d` as the compositor blends it; an added light at an opacity is the full sum mixed back with
 // what was there, as Qt's Plus works its opacity.
@@ -116,53 +64,8 @@ void rowPortable(const Row& r, int from)
     }
 }
 
-void verticalPortable(Pixel* out, const Pixel* top, const Pixel* bottom, int n, Pixel w, int from)
-{
-    for (int i = from; i < n; ++i)
-        out[i] = interpolate(top[i], bottom[i], w);
-}
-
 #ifdef VORN_MASKED_AVX2
 #define VORN_AVX2 __attribute__((target("avx2")))
-
-// Each 32-bit pixel split into its red-blue and alpha-green pairs in the low bytes of 16-bit lanes, as
-// the compositor's eight-wide loops split them, so the arithmetic (and its rounding) is the plain loop's.
-struct Lanes {
-    VORN_AVX2 Lanes()
-        : mask(_mm256_set1_epi32(0x00ff00ff)), half(_mm256_set1_epi16(0x80)), full(_mm256_set1_epi16(255)),
-          whole(_mm256_set1_epi16(256))
-    {
-    }
-    __m256i mask, half, full, whole;
-};
-
-VORN_AVX2 inline __m256i byteMulHigh(__m256i x, __m256i a, const Lanes& l)
-{
-    const __m256i t = _mm256_mullo_epi16(x, a);
-    return _mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), l.half);
-}
-
-VORN_AVX2 inline __m256i byteMul8(__m256i x, __m256i a, const Lanes& l)
-{
-    const __m256i rb = _mm256_srli_epi16(byteMulHigh(_mm256_and_si256(x, l.mask), a, l), 8);
-    const __m256i ag = _mm256_andnot_si256(l.mask, byteMulHigh(_mm256_srli_epi16(x, 8), a, l));
-    return _mm256_or_si256(rb, ag);
-}
-
-VORN_AVX2 inline __m256i interpolate8(__m256i x, __m256i y, __m256i w, __m256i iw, const Lanes& l)
-{
-    const __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(x, l.mask), iw),
-                                        _mm256_mullo_epi16(_mm256_and_si256(y, l.mask), w));
-    const __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(x, 8), iw),
-                                        _mm256_mullo_epi16(_mm256_srli_epi16(y, 8), w));
-    return _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_andnot_si256(l.mask, ag));
-}
-
-VORN_AVX2 inline __m256i mix255High(__m256i x, __m256i a, __m256i y, __m256i b, const Lanes& l)
-{
-    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, a), _mm256_mullo_epi16(y, b));
-    return _mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), l.half);
-}
 
 // What a row's steps share: the lane constants and the opacities in lanes, worked out once a row.
 struct Constants {
@@ -193,13 +96,6 @@ VORN_AVX2 inline __m256i blend8(__m256i d, __m256i s, const Constants& c)
         const __m256i ag = _mm256_andnot_si256(l.mask, mix255High(_mm256_srli_epi16(full, 8), c.alpha, _mm256_srli_epi16(d, 8), c.rest, l));
         return _mm256_or_si256(rb, ag);
     }
-}
-
-// The first `count` (below eight) of eight lanes: a row's last pixels are read and written through it,
-// nothing past the row's end touched.
-VORN_AVX2 inline __m256i firstLanes8(int count)
-{
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
 template <bool Tail>
@@ -274,26 +170,6 @@ VORN_AVX2 int rowAvx2(const Row& r)
     return r.n;
 }
 
-VORN_AVX2 int verticalAvx2(Pixel* out, const Pixel* top, const Pixel* bottom, int n, Pixel w)
-{
-    const Lanes l;
-    const __m256i wb = _mm256_set1_epi16(static_cast<short>(w));
-    const __m256i wt = _mm256_set1_epi16(static_cast<short>(256 - w));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), interpolate8(t, b, wb, wt, l));
-    }
-    if (i < n) {
-        const __m256i lanes = firstLanes8(n - i);
-        const __m256i t = _mm256_maskload_epi32(reinterpret_cast<const int*>(top + i), lanes);
-        const __m256i b = _mm256_maskload_epi32(reinterpret_cast<const int*>(bottom + i), lanes);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), lanes, interpolate8(t, b, wb, wt, l));
-    }
-    _mm256_zeroupper();
-    return n;
-}
 #undef VORN_AVX2
 #endif
 
@@ -312,22 +188,13 @@ void drawRow(const Row& r, bool wide)
 
 void vertical(Pixel* out, const Pixel* top, const Pixel* bottom, int n, Pixel w, bool wide)
 {
-    int from = 0;
 #ifdef VORN_MASKED_AVX2
     if (wide)
-        from = verticalAvx2(out, top, bottom, n, w);
+        return verticalAvx2(out, top, bottom, n, w);
 #else
     (void)wide;
 #endif
-    verticalPortable(out, top, bottom, n, w, from);
-}
-
-bool isUsable(const QTransform& t)
-{
-    for (const double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()})
-        if (!std::isfinite(v) || std::abs(v) > kFarthest)
-            return false;
-    return true;
+    verticalPortable(out, top, bottom, n, w);
 }
 
 // Tables kept between draws (a frame draws several pieces, a tick every few frames).
@@ -383,37 +250,10 @@ bool MaskedScaledDraw::draw(QImage& target, std::span<const QRect> clips, const 
     if (cover.isEmpty())
         return true;
 
-    // Each covered column's two source columns and weight, in 16.16 fixed point from the pixel centre.
-    const QTransform back = toPiece.inverted();
-    constexpr double fixed = 65536;
-    constexpr int half = 32768;
-    const auto clamp = [](int& a, int& b, int low, int high) {
-        if (a < low)
-            a = b = low;
-        else if (b > high)
-            a = b = high;
-    };
-    const auto weightOf = [](int f) { return static_cast<Pixel>((f & 0xffff) >> 8); };
+    // Each covered column's two source columns and weight.
+    const ScaledSteps steps(toPiece, part);
     Scratch& s = scratch();
-    const int n = cover.width();
-    s.left.resize(static_cast<std::size_t>(n));
-    s.right.resize(static_cast<std::size_t>(n));
-    s.weight.resize(static_cast<std::size_t>(n));
-    {
-        const double cx = unclipped.left() + 0.5;
-        const double cy = cover.top() + 0.5;
-        const int fdx = static_cast<int>(back.m11() * fixed);
-        int fx = static_cast<int>(static_cast<std::int64_t>((back.m21() * cy + back.m11() * cx + back.dx()) * fixed) - half +
-                                  static_cast<std::int64_t>(cover.left() - unclipped.left()) * fdx);
-        for (int i = 0; i < n; ++i, fx += fdx) {
-            int x1 = fx >> 16, x2 = x1 + 1;
-            clamp(x1, x2, part.left(), part.right());
-            s.left[static_cast<std::size_t>(i)] = x1;
-            s.right[static_cast<std::size_t>(i)] = x2;
-            const Pixel w = weightOf(fx);
-            s.weight[static_cast<std::size_t>(i)] = w | w << 16;
-        }
-    }
+    steps.columns(unclipped.left(), cover.left(), cover.width(), cover.top(), s.left, s.right, s.weight);
 
 #ifdef VORN_MASKED_AVX2
     const bool wide = kernel != RasterCompositor::Kernel::portable && processorHasAvx2();
@@ -454,11 +294,7 @@ bool MaskedScaledDraw::draw(QImage& target, std::span<const QRect> clips, const 
             const int sourceLast = s.right[static_cast<std::size_t>(i0 + count - 1)];
             // The picture's two rows for this piece row, filtered down the column over the source columns
             // the stretch reads (one row alone where the weight is nothing or the edge is held).
-            const double cx = cover.left() + 0.5, cy = py + 0.5;
-            const int fy = static_cast<int>((back.m22() * cy + back.m12() * cx + back.dy()) * fixed) - half;
-            int y1 = fy >> 16, y2 = y1 + 1;
-            clamp(y1, y2, part.top(), part.bottom());
-            const Pixel w = weightOf(fy);
+            const auto [y1, y2, w] = steps.row(py, cover.left());
             const auto* top = reinterpret_cast<const Pixel*>(pictureBits + y1 * pictureStride) + sourceFirst;
             const Pixel* filtered = top;
             if (y1 != y2 && w != 0) {

@@ -1,5 +1,6 @@
 #include "toolkit/render/RasterCompositor.h"
 
+#include "toolkit/render/PixelArithmetic.h"
 #include "toolkit/render/ProcessorFeatures.h"
 
 #include <algorithm>
@@ -19,61 +20,14 @@ namespace vorn {
 
 namespace {
 
-using Pixel = std::uint32_t;
+using namespace pixel;
 using Blend = RasterCompositor::Blend;
-
-// Coordinates beyond this come from a broken transform; such draws are left to Qt's own checks.
-constexpr double kFarthest = 1e7;
-constexpr int kLargestSide = 32767;
-
-// Qt rounds device coordinates half away from zero; placing pixels the same way keeps edges identical.
-int roundLikeQt(double d) { return d >= 0.0 ? static_cast<int>(d + 0.5) : static_cast<int>(d - 0.5); }
-
-// x·a/255 on each channel, rounded (two channels at a time in the spare bits).
-inline Pixel byteMul(Pixel x, Pixel a)
-{
-    Pixel t = (x & 0xff00ffu) * a;
-    t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
-    x = ((x >> 8) & 0xff00ffu) * a;
-    x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
-    return x | t;
-}
-
-// (x·(256−w) + y·w) / 256 on each channel, truncated: one step of the bilinear filter.
-inline Pixel interpolate(Pixel x, Pixel y, Pixel w)
-{
-    const Pixel iw = 256 - w;
-    const Pixel rb = (((x & 0xff00ffu) * iw + (y & 0xff00ffu) * w) >> 8) & 0xff00ffu;
-    const Pixel ag = (((x >> 8) & 0xff00ffu) * iw + ((y >> 8) & 0xff00ffu) * w) & 0xff00ff00u;
-    return ag | rb;
-}
 
 inline Pixel sourceOver(Pixel d, Pixel s, Pixel constAlpha)
 {
     if (constAlpha != 255)
         s = byteMul(s, constAlpha);
     return s + byteMul(d, 255 - (s >> 24));
-}
-
-// Each channel of `d` and `s` added, held at 255: a carry out of a byte fills that byte instead.
-inline Pixel addSaturated(Pixel d, Pixel s)
-{
-    const Pixel rb = (d & 0xff00ffu) + (s & 0xff00ffu);
-    const Pixel ag = ((d >> 8) & 0xff00ffu) + ((s >> 8) & 0xff00ffu);
-    const Pixel rbHeld = (rb | (0x1000100u - ((rb >> 8) & 0x10001u))) & 0xff00ffu;
-    const Pixel agHeld = (ag | (0x1000100u - ((ag >> 8) & 0x10001u))) & 0xff00ffu;
-    return agHeld << 8 | rbHeld;
-}
-
-// (x·a + y·(255−a)) / 255 on each channel, rounded as byteMul rounds.
-inline Pixel mix255(Pixel x, Pixel y, Pixel a)
-{
-    const Pixel b = 255 - a;
-    Pixel t = (x & 0xff00ffu) * a + (y & 0xff00ffu) * b;
-    t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
-    Pixel u = ((x >> 8) & 0xff00ffu) * a + ((y >> 8) & 0xff00ffu) * b;
-    u = (u + ((u >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
-    return u | t;
 }
 
 // Each colour 255 − (255 − s)·(255 − d)/255 and the alpha s + d − s·d/255, the products rounded as
@@ -184,12 +138,6 @@ void blendRowPortable(Pixel* dst, const Pixel* src, int n, Pixel constAlpha)
         dst[i] = blendPixel<B>(dst[i], src[i], constAlpha);
 }
 
-void verticalPortable(Pixel* out, const Pixel* top, const Pixel* bottom, int n, Pixel w)
-{
-    for (int i = 0; i < n; ++i)
-        out[i] = interpolate(top[i], bottom[i], w);
-}
-
 template <Blend B>
 void horizontalBlendPortable(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
                              const Pixel* weight, const std::uint8_t* /*straight*/, int n, int /*span*/, Pixel constAlpha)
@@ -239,35 +187,6 @@ void turnedRowPortable(Pixel* dst, const TurnedSource& src, int n, int fx, int f
 
 #define VORN_AVX2 __attribute__((target("avx2")))
 
-// Eight pixels a step, each 32-bit pixel split into its red-blue and alpha-green pairs held in the low
-// bytes of 16-bit lanes (the masked and shifted halves), the way the plain loop splits them. This keeps
-// the work on the multiply and add units: byte unpacking and packing would all queue on the one shuffle
-// unit most processors have.
-struct Lanes {
-    VORN_AVX2 Lanes()
-        : mask(_mm256_set1_epi32(0x00ff00ff)), half(_mm256_set1_epi16(0x80)), full(_mm256_set1_epi16(255)),
-          whole(_mm256_set1_epi16(256))
-    {
-    }
-    __m256i mask, half, full, whole;
-};
-
-// x·a/255 per 16-bit lane, rounded as the plain loop does; the result in the high byte of each lane
-// (ready for the alpha-green half) before the final shift.
-VORN_AVX2 inline __m256i byteMulHigh(__m256i x, __m256i a, const Lanes& l)
-{
-    const __m256i t = _mm256_mullo_epi16(x, a);
-    return _mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), l.half);
-}
-
-// byteMul of whole pixels by per-lane factors `a` (in both 16-bit halves of each pixel).
-VORN_AVX2 inline __m256i byteMul8(__m256i x, __m256i a, const Lanes& l)
-{
-    const __m256i rb = _mm256_srli_epi16(byteMulHigh(_mm256_and_si256(x, l.mask), a, l), 8);
-    const __m256i ag = _mm256_andnot_si256(l.mask, byteMulHigh(_mm256_srli_epi16(x, 8), a, l));
-    return _mm256_or_si256(rb, ag);
-}
-
 // `s` over `d` for eight pixels.
 VORN_AVX2 inline __m256i over8(__m256i d, __m256i s, Pixel constAlpha, const Lanes& l)
 {
@@ -276,13 +195,6 @@ VORN_AVX2 inline __m256i over8(__m256i d, __m256i s, Pixel constAlpha, const Lan
     const __m256i alpha = _mm256_srli_epi32(s, 24);
     const __m256i inverse = _mm256_sub_epi16(l.full, _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16)));
     return _mm256_add_epi32(s, byteMul8(d, inverse, l));
-}
-
-// (x·a + y·b) / 255 per 16-bit lane (a + b = 255), rounded as byteMulHigh, in the high byte.
-VORN_AVX2 inline __m256i mix255High(__m256i x, __m256i a, __m256i y, __m256i b, const Lanes& l)
-{
-    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, a), _mm256_mullo_epi16(y, b));
-    return _mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), l.half);
 }
 
 // A blend's full result mixed back with the target by a constant opacity below 1, for eight pixels.
@@ -341,14 +253,6 @@ VORN_AVX2 inline void blendInto8(Pixel* dst, __m256i s, Pixel constAlpha, const 
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), blend8<B, C>(d, s, constAlpha, l));
 }
 
-// The first `count` (below eight) of eight lanes: a row's last pixels are loaded and stored through it,
-// as the masked lanes are neither read nor written. The plain loop cost as much as the vector steps of a
-// seat's row before it.
-VORN_AVX2 inline __m256i firstLanes8(int count)
-{
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-}
-
 // The first `count` of eight pixels blended into `dst`.
 template <Blend B, bool C>
 VORN_AVX2 inline void blendTail(Pixel* dst, __m256i s, __m256i mask, Pixel constAlpha, const Lanes& l)
@@ -380,40 +284,6 @@ VORN_AVX2 void blendRowAvx2(Pixel* dst, const Pixel* src, int n, Pixel constAlph
             blendTail<B, C>(dst + i, s, mask, constAlpha, l);
     }
     _mm256_zeroupper(); // the caller's plain SSE code would pay for dirty upper halves
-}
-
-// (x·(256−w) + y·w) / 256 per channel, truncated; `w` and `iw` hold each pixel's weights in both halves.
-VORN_AVX2 inline __m256i interpolate8(__m256i x, __m256i y, __m256i w, __m256i iw, const Lanes& l)
-{
-    const __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(x, l.mask), iw),
-                                        _mm256_mullo_epi16(_mm256_and_si256(y, l.mask), w));
-    const __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(x, 8), iw),
-                                        _mm256_mullo_epi16(_mm256_srli_epi16(y, 8), w));
-    return _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_andnot_si256(l.mask, ag));
-}
-
-VORN_AVX2 void verticalAvx2(Pixel* out, const Pixel* top, const Pixel* bottom, int n, Pixel w)
-{
-    const Lanes l;
-    const __m256i wb = _mm256_set1_epi16(static_cast<short>(w));
-    const __m256i wt = _mm256_set1_epi16(static_cast<short>(256 - w));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i));
-        const __m256i any = _mm256_or_si256(t, b);
-        // Clear in both rows (the hole of a ring, say): the filter gives clear.
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                            _mm256_testz_si256(any, any) ? any : interpolate8(t, b, wb, wt, l));
-    }
-    if (i < n) {
-        // The last few pixels in masked lanes, nothing read or written past them.
-        const __m256i lanes = firstLanes8(n - i);
-        const __m256i t = _mm256_maskload_epi32(reinterpret_cast<const int*>(top + i), lanes);
-        const __m256i b = _mm256_maskload_epi32(reinterpret_cast<const int*>(bottom + i), lanes);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), lanes, interpolate8(t, b, wb, wt, l));
-    }
-    _mm256_zeroupper();
 }
 
 // Filters eight pixels from their left and right source pixels and blends them into `dst`.
@@ -903,39 +773,10 @@ void drawScaled(QImage& target, std::span<const QRect> clips, const QImage& imag
     if (columns.isEmpty())
         return;
     const QRect area = columns;
-    const QTransform back = toTarget.inverted();
-    constexpr double fixed = 65536;
-    constexpr int half = 32768;
-    const auto clamp = [](int& a, int& b, int low, int high) {
-        if (a < low)
-            a = b = low;
-        else if (b > high)
-            a = b = high;
-    };
-
-    const auto weightOf = [](int f) { return static_cast<Pixel>((f & 0xffff) >> 8); };
+    const ScaledSteps steps(toTarget, part);
     Scratch& s = scratch();
     const int n = area.width();
-    s.left.resize(static_cast<std::size_t>(n));
-    s.right.resize(static_cast<std::size_t>(n));
-    s.weight.resize(static_cast<std::size_t>(n));
-    {
-        // Columns step from the placed picture's own left edge, not the clip's: a picture drawn into
-        // several damaged rectangles then filters each column as one draw over them all would.
-        const double cx = unclipped.left() + 0.5;
-        const double cy = area.top() + 0.5;
-        const int fdx = static_cast<int>(back.m11() * fixed);
-        int fx = static_cast<int>(static_cast<std::int64_t>((back.m21() * cy + back.m11() * cx + back.dx()) * fixed) - half +
-                                  static_cast<std::int64_t>(area.left() - unclipped.left()) * fdx);
-        for (int i = 0; i < n; ++i, fx += fdx) {
-            int x1 = fx >> 16, x2 = x1 + 1;
-            clamp(x1, x2, part.left(), part.right());
-            s.left[static_cast<std::size_t>(i)] = x1;
-            s.right[static_cast<std::size_t>(i)] = x2;
-            const Pixel w = weightOf(fx);
-            s.weight[static_cast<std::size_t>(i)] = w | w << 16;
-        }
-    }
+    steps.columns(unclipped.left(), area.left(), n, area.top(), s.left, s.right, s.weight);
     const int spanLeft = std::min(s.left.front(), s.left.back());
     const int spanRight = std::max(s.right.front(), s.right.back());
     const int span = spanRight - spanLeft + 1;
@@ -1031,11 +872,7 @@ void drawScaled(QImage& target, std::span<const QRect> clips, const QImage& imag
         const int pieceFrom = piece.left() - area.left(), pieceTo = piece.right() + 1 - area.left();
         for (int y = piece.top(); y <= piece.bottom(); ++y) {
             // A scale has no turn: the row's source position does not depend on its first column.
-            const double cx = area.left() + 0.5, cy = y + 0.5;
-            const int fy = static_cast<int>((back.m22() * cy + back.m12() * cx + back.dy()) * fixed) - half;
-            int y1 = fy >> 16, y2 = y1 + 1;
-            clamp(y1, y2, part.top(), part.bottom());
-            const Pixel w = weightOf(fy);
+            const auto [y1, y2, w] = steps.row(y, area.left());
             const bool filtered = y1 != y2 && w != 0;
             // Only the source columns non-zero in either row the filter reads can change the target.
             Extent e = extentOf(y1);
@@ -1124,14 +961,6 @@ void drawTurned(QImage& target, std::span<const QRect> clips, const QImage& imag
     }
 }
 
-bool isUsable(const QTransform& t)
-{
-    for (const double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()})
-        if (!std::isfinite(v) || std::abs(v) > kFarthest)
-            return false;
-    return true;
-}
-
 } // namespace
 
 // Whether the pixels round the edge of `part` are all clear. A turned picture's edge then only fades
@@ -1212,8 +1041,7 @@ bool RasterCompositor::draw(QImage& target, std::span<const QRect> clips, const 
                    static_cast<int>(toTarget.inverted().m12() * 65536) == 0 || std::abs(toTarget.determinant()) < 1e-6))
         return false;
     // Qt works opacity in 256ths, then scales the 8-bit coverage of a span by it.
-    const int intOpacity = roundLikeQt(std::clamp(std::isfinite(opacity) ? opacity : 0.0, 0.0, 1.0) * 256);
-    const Pixel constAlpha = static_cast<Pixel>((255 * intOpacity) >> 8);
+    const Pixel constAlpha = constAlphaOf(opacity);
     // The clip rectangles within the target; a few of them are the rule (a damaged frame's pieces).
     constexpr std::size_t kNear = 16;
     std::array<QRect, kNear> near;
