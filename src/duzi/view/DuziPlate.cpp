@@ -434,7 +434,7 @@ std::vector<Layer> DuziPlate::seatTiles(const DuziViewContext& c, int layer)
             signature.anchor = f > 0 ? Vec2{point.x / f + 0.5, point.y / f + 0.5} : Vec2{0.5, 0.5};
             signature.side = f;
             signature.plain = c.look.plainGlassCase();
-            signature.reach = signatureReach(outline.controlBounds(), {signature.anchor.x * f, signature.anchor.y * f});
+            signature.reach = DuziSeatLayers::signatureReach(DuziViewPlacement::seatBand(c, layer, slot, n), point);
             tile = c.pieces().apply(signature, std::move(tile), c.frame);
         }
         tiles.push_back(std::move(tile.layer));

@@ -170,6 +170,17 @@ Layer DuziSeatLayers::seatsLayer(const DuziViewContext& c, bool framed)
 // more than the text it makes).
 std::string DuziSeatLayers::seatName(int layer, int slot) { return std::to_string(layer) + '.' + std::to_string(slot); }
 
+double DuziSeatLayers::signatureReach(const DuziSeatBand& band, DuziPoint point)
+{
+    double reach = 0;
+    for (const double r : {band.innerRadius, band.outerRadius})
+        for (const double a : {band.startAngle, band.endAngle}) {
+            const double radians = a * std::numbers::pi / 180;
+            reach = std::max(reach, std::hypot(r * std::cos(radians) - point.x, r * std::sin(radians) - point.y));
+        }
+    return std::isfinite(reach) ? reach : 0;
+}
+
 DuziWedgeView DuziSeatLayers::wedge(const DuziViewContext& c, int layer, int slot, const DuziAction& action,
                                     double bloomRadius, Rgba bloomColour)
 {
@@ -396,12 +407,7 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
         signature.anchor = unitPoint;
         signature.plain = c.look.plainGlassCase();
         signature.side = size;
-        // The band's corners are the outline's farthest points from a point inside it.
-        for (const double r : {band.innerRadius, band.outerRadius})
-            for (const double a : {band.startAngle, band.endAngle}) {
-                const double radians = a * std::numbers::pi / 180;
-                signature.reach = std::max(signature.reach, std::hypot(r * std::cos(radians) - point.x, r * std::sin(radians) - point.y));
-            }
+        signature.reach = signatureReach(band, point);
         drawing = c.pieces().apply(signature, std::move(drawing), c.frame);
     }
 

@@ -7,6 +7,7 @@
 
 #include "duzi/view/DuziViewBody.h"
 #include "duzi/view/DuziViewContext.h"
+#include "duzi/view/DuziViewPlacement.h"
 #include "duzi/view/DuziWedgeView.h"
 #include "model/DuziAction.h"
 
@@ -42,6 +43,11 @@ struct DuziSeatLayers {
     // The name a seat's levels, poses and pictures are kept under ("layer.slot"): the plate's tile of a
     // seat reads the seat's own arrival and pose by it.
     static std::string seatName(int layer, int slot);
+    // How far a seat's outline reaches from `point` (the seat's anchor, from the ring's centre): its band's
+    // farthest corner, which the rounded outline stays within. The seat and its plate tile snap their
+    // opening scale to rest by it, so both must ask with the same reach or one scales while the other,
+    // under or over it, already rests.
+    static double signatureReach(const DuziSeatBand& band, DuziPoint point);
     // The halo aurora, the hub glow and the ceramic seat glow of a hovered seat or hub.
     static std::optional<Layer> hoverGlow(const DuziViewContext& context, std::optional<DuziSlotIndex> seat,
                                           bool hubHovered, double strength, double spread, double radius);

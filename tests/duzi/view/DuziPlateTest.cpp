@@ -3,6 +3,7 @@
 
 #include "duzi/view/DuziObsidianGuides.h"
 #include "duzi/view/DuziPlate.h"
+#include "duzi/view/DuziSeatLayers.h"
 
 #include <gtest/gtest.h>
 
@@ -218,7 +219,53 @@ bool anyMoved(const Layer& layer)
     return false;
 }
 
+// The scale a kept picture whose key starts with `prefix` is drawn at: the product of the scales of the
+// groups down to it and its own (0 when there is none).
+double keptScale(const Layer& layer, const std::string& prefix, double above = 1)
+{
+    const GroupLayer* group = layer.group();
+    if (!group) return 0;
+    const double scale = above * group->transform.a;
+    if (group->key.rfind(prefix, 0) == 0) return scale;
+    for (const Layer& child : group->children)
+        if (const double found = keptScale(child, prefix, scale); found != 0) return found;
+    return 0;
+}
+
 } // namespace
+
+// A seat's plate tile lies under the seat in its very outline: through an opening both are drawn at one
+// scale, or in the springs' tails the tile would still resample and peek out from under a seat that
+// already rests (or the other way round).
+TEST(DuziPlate, SeatTileScalesWithItsSeatThroughTheOpening)
+{
+    KitWorld world;
+    contextOf(world, looked(DuziThemeKind::original, DuziGlassKind::none, DuziPalette::dark), true, false, {12, 12, 12});
+    int scaled = 0, rested = 0;
+    for (int frame = 0; frame <= 204; ++frame) {
+        const double t = frame / 120.0;
+        world.state->sigT.set(t, world.scheduler.now(), Transaction::immediate());
+        world.state->sigC.set(0, world.scheduler.now(), Transaction::immediate());
+        const DuziViewContext c = world.context();
+        for (int layer = 0; layer < 3; ++layer) {
+            const std::vector<Layer> tiles = DuziPlate::seatTiles(c, layer);
+            ASSERT_EQ(tiles.size(), 12u);
+            for (int slot = 0; slot < 12; ++slot) {
+                const DuziAction& action = c.view.group.layers[static_cast<std::size_t>(layer)].slots[static_cast<std::size_t>(slot)];
+                const DuziDesignDrawing seat = DuziSeatLayers::duziSeat(c, layer, slot, action, false, 40, {1, 1, 1, 1}, DuziThemeKind::original);
+                const double seatScale = keptScale(seat.layer, "seat|");
+                const double tileScale = keptScale(tiles[static_cast<std::size_t>(slot)], "plateTile|");
+                ASSERT_NE(seatScale, 0);
+                ASSERT_NE(tileScale, 0);
+                EXPECT_EQ(tileScale, seatScale) << "seat " << layer << "." << slot << " at t = " << t;
+                (seatScale == 1 ? rested : scaled) += 1;
+            }
+        }
+    }
+    // The opening both scaled and rested seats along the way.
+    EXPECT_GT(scaled, 1000);
+    EXPECT_GT(rested, 1000);
+}
 
 // While a signature scales, fades and lights the plate's pieces, what each kept raster holds stays the
 // same from frame to frame: only its transform, opacity and colour effects change, so an opening never
