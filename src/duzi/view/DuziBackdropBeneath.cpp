@@ -102,6 +102,15 @@ std::optional<Layer> duziLiftBackdropPicture(Layer& surface, const DuziMaterialB
     Layer picture = std::move(*path->back());
     auto& siblings = std::get<GroupLayer>((*path)[path->size() - 2]->node).children;
     siblings.erase(siblings.begin());
+    // A material cut by the very outline the plate cuts it by (the usual plate) is kept under the key
+    // itself: a group around it would cost a raster of its own at every new capture (cleared, the
+    // outline filled again, composited) only to cut the rim by the same outline a second time, which
+    // fades the picture there twice where the plate's veil over it fades once.
+    if (GroupLayer* material = std::get_if<GroupLayer>(&picture.node);
+        material && clips.size() == 1 && material->key.empty() && material->clip && *material->clip == clips.front()) {
+        material->key = key;
+        return picture;
+    }
     // The outermost clip goes on the kept layer itself: its raster is cut once, where a group of its own
     // would cost a picture of its own (cleared, cut and copied) at every new capture, for the same pixels.
     for (std::size_t i = clips.size(); i-- > 1;) {

@@ -8,8 +8,10 @@
 // The lift is made only where it changes no pixel beyond the anti-aliased rim of the clip: the material
 // must be the bottom-most thing drawn, reached through plain groups (no mask, shadow, blur, opacity
 // below 1, colour effect or transform), the surface must show the picture exactly once, and nothing in
-// it may blend with what lies under it. Otherwise the surface is left whole. The plate's own key does
-// not name the capture (see DuziLiquidPlate), so the surface left is the same from ring to ring.
+// it may blend with what lies under it. Otherwise the surface is left whole. A material cut by the
+// plate's own outline is kept under the key as it is, cut once at its rim like the veil over it. The
+// plate's own key does not name the capture (see DuziLiquidPlate), so the surface left is the same
+// from ring to ring.
 
 #include "duzi/view/DuziDesignPieces.h"
 

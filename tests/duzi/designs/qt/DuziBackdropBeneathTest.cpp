@@ -3,6 +3,7 @@
 #include "StripedBackdrop.h"
 #include "duzi/view/DuziBackdropBeneath.h"
 #include "toolkit/render/LayerRenderer.h"
+#include "toolkit/render/QtPaint.h"
 
 #include <QImage>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -45,6 +47,35 @@ struct Seat {
         return group;
     }
 };
+
+// The outline's coverage at `scale`, as the renderer's clips fill it (alpha 0 … 255).
+QImage outlineCoverage(const Path& shape, QSize size, double scale)
+{
+    QImage coverage(size, QImage::Format_ARGB32_Premultiplied);
+    coverage.fill(Qt::transparent);
+    QPainter painter(&coverage);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    painter.fillPath(toQPainterPath(shape), Qt::black);
+    return coverage;
+}
+
+// The partial coverage nearest to being half at a pixel or beside it (a raster's origin may put the
+// renderer's rim a pixel off the test's): 0 off the rim.
+double rimCoverage(const QImage& coverage, int x, int y)
+{
+    double nearest = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int px = x + dx, py = y + dy;
+            if (px < 0 || py < 0 || px >= coverage.width() || py >= coverage.height()) continue;
+            const int alpha = qAlpha(coverage.pixel(px, py));
+            if (alpha == 0 || alpha == 255) continue;
+            const double c = alpha / 255.0;
+            if (std::abs(c - 0.5) < std::abs(nearest - 0.5)) nearest = c;
+        }
+    return nearest;
+}
 
 Layer kept(Layer surface)
 {
@@ -84,20 +115,28 @@ TEST(DuziBackdropBeneath, TheLiftedPictureDrawsTheSameSeatAndANewCaptureKeepsThe
             const QImage whole = LayerRenderer().renderImage(treeOf({kept(seat.surface())}), 2);
             const QImage split = renderer.renderImage(treeOf({*picture, kept(lifted)}), 2);
 
-            // The same pixels, but for the outline's anti-aliased rim (one device pixel, about 500 of
-            // them here), where the picture shows a little more under the edge strokes: within two
-            // levels everywhere else.
-            int rim = 0, worst = 0;
+            // The same pixels within two levels, but for the outline's anti-aliased rim (one device
+            // pixel, about 500 of them here): there the whole seat fades the picture by the outline's
+            // coverage c twice (the plate's clip and the material's), the lifted picture once, as the
+            // veil over it is, so a rim pixel may show up to c (1 − c) of a full level more of it.
+            const QImage coverage = outlineCoverage(seat.plate.shape, whole.size(), 2);
+            int rim = 0, worstInside = 0, worstRim = 0;
             for (int y = 0; y < whole.height(); ++y)
                 for (int x = 0; x < whole.width(); ++x) {
                     const QRgb a = whole.pixel(x, y), b = split.pixel(x, y);
                     const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                                             std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-                    worst = std::max(worst, d);
+                    const double c = rimCoverage(coverage, x, y);
+                    if (c <= 0) {
+                        worstInside = std::max(worstInside, d);
+                        continue;
+                    }
+                    worstRim = std::max(worstRim, d - static_cast<int>(std::ceil(255 * c * (1 - c))));
                     if (d > 2) ++rim;
                 }
-            EXPECT_LE(rim, 600) << "only rim pixels differ by more than 2 levels";
-            EXPECT_LE(worst, 32);
+            EXPECT_LE(worstInside, 2) << "off the rim the seat is drawn the same";
+            EXPECT_LE(rim, 600);
+            EXPECT_LE(worstRim, 2) << "a rim pixel gains at most c (1 - c) of the picture";
             EXPECT_GT(qRed(split.pixel(120, 120)) + qGreen(split.pixel(120, 120)), 30) << "the picture shows through";
 
             // Only the picture is drawn anew for a new capture (the lifted piece and the one kept
