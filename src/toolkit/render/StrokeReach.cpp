@@ -51,7 +51,9 @@ struct Heading {
 
 Heading headingOf(Vec2 v, Vec2 at)
 {
-    const double length = std::hypot(v.x, v.y);
+    // A plain root, not hypot: bounds are asked for every frame, and a length too large to square
+    // comes out infinite, an unknown heading, as it should.
+    const double length = std::sqrt(v.x * v.x + v.y * v.y);
     const double scale = 1 + std::max(std::abs(at.x), std::abs(at.y));
     if (!(length > 1e-9 * scale) || !std::isfinite(length))
         return {};
