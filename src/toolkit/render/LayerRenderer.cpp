@@ -8,6 +8,7 @@
 #include "toolkit/render/PixelTint.h"
 #include "toolkit/render/QtPaint.h"
 #include "toolkit/render/RasterCompositor.h"
+#include "toolkit/render/StrokeReach.h"
 #include "toolkit/render/TintedRasters.h"
 
 #include <QPaintEngine>
@@ -933,16 +934,9 @@ QRectF LayerRenderer::bounds(const Layer& layer)
     if (const auto* shape = std::get_if<ShapeLayer>(&layer.node)) {
         if (shape->path.isEmpty() || (!shape->fill && !shape->stroke))
             return {};
-        QRectF r = toQRect(shape->path.controlBounds());
-        if (shape->stroke && shape->stroke->width > 0) {
-            double reach = shape->stroke->width / 2;
-            if (shape->stroke->join == LineJoin::miter)
-                reach *= std::max(1.0, shape->stroke->miterLimit);
-            else if (shape->stroke->cap == LineCap::square)
-                reach *= std::sqrt(2.0);
-            r.adjust(-reach, -reach, reach, reach);
-        }
-        return r;
+        if (shape->stroke && shape->stroke->width > 0)
+            return toQRect(strokeBounds(shape->path, *shape->stroke));
+        return toQRect(shape->path.controlBounds());
     }
     if (const auto* text = std::get_if<TextLayer>(&layer.node)) {
         if (text->text.empty())

@@ -120,9 +120,9 @@ TEST(HaloSquashPixels, ASnappedSquashStaysWithinAQuarterPixelOfTheExactOne)
 // pixels per point and stretched by it, instead of made again a quarter step finer: the squashed seat
 // makes no picture the unsquashed one has not made. A squash that shortens the seat was drawn from
 // those pictures already, and its pixels stay exactly as they were. One that lengthens it stays within
-// four levels of the range of the pixels round each in the seat squashed whole with nothing kept (the
-// pictures kept a quarter step finer came within four too): the two sample the same edges at
-// different densities.
+// five levels of the range of the pixels round each in the seat squashed whole with nothing kept (the
+// pictures kept a quarter step finer came within four): the two sample the same edges at different
+// densities, and the bloom's blur is worked on a coarser grid placed from each picture's own bounds.
 TEST(HaloSquashPixels, ACarriedSquashStaysWithinAPixelOfTheSeatSquashedWhole)
 {
     const double side = 348;
@@ -157,7 +157,7 @@ TEST(HaloSquashPixels, ACarriedSquashStaysWithinAPixelOfTheSeatSquashedWhole)
                 if (factor < 1) {
                     EXPECT_EQ(carried, draw(under(squash, keptLightSeat(i, side, level)), LayerRenderer()));
                 } else {
-                    const auto [outside, worst] = test::outsideNeighbourhood(carried, draw(under(squash, lightSeat(i, side, level)), LayerRenderer()), 4);
+                    const auto [outside, worst] = test::outsideNeighbourhood(carried, draw(under(squash, lightSeat(i, side, level)), LayerRenderer()), 5);
                     EXPECT_EQ(outside, 0) << worst << " levels outside";
                 }
             }
