@@ -2,6 +2,7 @@
 
 #include "toolkit/render/ColourEffects.h"
 #include "toolkit/render/CoverageMask.h"
+#include "toolkit/render/FilledRoundStroke.h"
 #include "toolkit/render/FreedMemoryKeeper.h"
 #include "toolkit/render/GaussianBlur.h"
 #include "toolkit/render/MaskedScaledDraw.h"
@@ -779,11 +780,10 @@ void LayerRenderer::drawShape(const ShapeLayer& shape, const Target& target)
         return;
     QPainter& painter = *target.painter;
     setPixelTransform(painter, target.device, target.toWorld);
-    const QPainterPath path = toQPainterPath(shape.path);
     if (shape.fill)
-        painter.fillPath(path, toQBrush(*shape.fill));
-    if (shape.stroke && shape.stroke->width > 0)
-        painter.strokePath(path, toQPen(*shape.stroke));
+        painter.fillPath(toQPainterPath(shape.path), toQBrush(*shape.fill));
+    if (shape.stroke && shape.stroke->width > 0 && !fillRoundStroke(painter, shape.path, *shape.stroke, target.clip))
+        painter.strokePath(toQPainterPath(shape.path), toQPen(*shape.stroke));
 }
 
 void LayerRenderer::drawText(const TextLayer& text, const Target& target)

@@ -78,7 +78,9 @@ struct Ornament {
 
 // A soft ring's kept picture now starts elsewhere, so its blur, which works on a half-size copy for
 // wide glows, samples the ring at another phase: the glow may move by a fraction of a pixel, a few
-// levels at a pixel but within two of the range round it. A sharp line does not move at all.
+// levels at a pixel but within two of the range round it. A round-capped ring is also filled by the
+// renderer's own exact coverage while its mitered twin is Qt's, whose curves' offsets stray by up to a
+// fifth of a pixel: up to eight levels once blurred. A sharp line does not move at all.
 TEST(StrokedCurvePixels, CurvesStrokedWithRoundJoinsDrawAsMiteredOnes)
 {
     const DuziConsoleHalo halo{120, 1.5, {0.3, 0.85, 1, 1}, false, "joins"};
@@ -117,7 +119,7 @@ TEST(StrokedCurvePixels, CurvesStrokedWithRoundJoinsDrawAsMiteredOnes)
             const QImage fast = drawn(ornament.layer(), ornament.side, ornament.at, scale);
             const QImage slow = drawn(plain, ornament.side, ornament.at, scale);
             const int difference = test::largestChannelDifference(fast, slow);
-            EXPECT_LE(difference, ornament.sharp ? 0 : 4) << ornament.name << " at " << scale;
+            EXPECT_LE(difference, ornament.sharp ? 0 : 8) << ornament.name << " at " << scale;
             EXPECT_EQ(test::outsideNeighbourhood(fast, slow, 2).outside, 0) << ornament.name << " at " << scale;
         }
 }

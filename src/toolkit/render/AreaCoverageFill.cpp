@@ -1,0 +1,118 @@
+#include "toolkit/render/AreaCoverageFill.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorn {
+
+void AreaCoverageFill::reset(Box box)
+{
+    box_ = box;
+    const int height = std::max(box.bottom - box.top, 0);
+    for (std::vector<Cell>& cells : rows_)
+        cells.clear();
+    // Rows keep their storage from shape to shape (a frame fills dozens of strokes): the list only grows.
+    height_ = height;
+    if (static_cast<int>(rows_.size()) < height)
+        rows_.resize(static_cast<std::size_t>(height));
+}
+
+void AreaCoverageFill::addPolygon(const std::vector<Point>& points)
+{
+    if (points.size() < 3)
+        return;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        addEdge(points[i], points[i + 1]);
+    addEdge(points.back(), points.front());
+}
+
+void AreaCoverageFill::add(int row, int x, float delta)
+{
+    // Cells right of the box only bring the sum back past pixels not asked for; cells left of it
+    // count for every pixel of the row, so they gather at its first pixel.
+    if (x >= box_.right)
+        return;
+    x = std::max(x, box_.left);
+    std::vector<Cell>& cells = rows_[static_cast<std::size_t>(row)];
+    if (!cells.empty() && cells.back().x == x)
+        cells.back().delta += delta;
+    else
+        cells.push_back({x, delta});
+}
+
+void AreaCoverageFill::addEdge(Point from, Point to)
+{
+    if (!(std::isfinite(from.x) && std::isfinite(from.y) && std::isfinite(to.x) && std::isfinite(to.y)))
+        return;
+    if (from.y == to.y)
+        return; // a level edge bounds no area of a row
+    // Walked downwards; an upward edge counts negatively.
+    const float direction = from.y < to.y ? 1.0f : -1.0f;
+    const Point p0 = from.y < to.y ? from : to;
+    const Point p1 = from.y < to.y ? to : from;
+    if (p1.y <= box_.top || p0.y >= box_.bottom)
+        return;
+    const double dxdy = (p1.x - p0.x) / (p1.y - p0.y);
+    const int firstRow = std::max(static_cast<int>(std::floor(p0.y)), box_.top);
+    const int endRow = std::min(static_cast<int>(std::ceil(p1.y)), box_.bottom);
+    double x = p0.x + (std::max(double(firstRow), p0.y) - p0.y) * dxdy;
+    for (int y = firstRow; y < endRow; ++y) {
+        const int row = y - box_.top;
+        const double dy = std::min(double(y + 1), p1.y) - std::max(double(y), p0.y);
+        const double xNext = x + dxdy * dy;
+        const double d = dy * direction;
+        const double x0 = std::min(x, xNext);
+        const double x1 = std::max(x, xNext);
+        const double x0Floor = std::floor(x0);
+        const int x0i = static_cast<int>(x0Floor);
+        const double x1Ceil = std::ceil(x1);
+        const int x1i = static_cast<int>(x1Ceil);
+        if (x1i <= x0i + 1) {
+            // Within one pixel: the area right of the edge's middle goes to the next cell.
+            const double middle = 0.5 * (x + xNext) - x0Floor;
+            add(row, x0i, static_cast<float>(d - d * middle));
+            add(row, x0i + 1, static_cast<float>(d * middle));
+        } else {
+            // Across pixels: a triangle at each end, equal slices between.
+            const double s = 1 / (x1 - x0);
+            const double x0f = x0 - x0Floor;
+            const double a0 = 0.5 * s * (1 - x0f) * (1 - x0f);
+            const double x1f = x1 - x1Ceil + 1;
+            const double aEnd = 0.5 * s * x1f * x1f;
+            add(row, x0i, static_cast<float>(d * a0));
+            if (x1i == x0i + 2) {
+                add(row, x0i + 1, static_cast<float>(d * (1 - a0 - aEnd)));
+            } else {
+                const double a1 = s * (1.5 - x0f);
+                add(row, x0i + 1, static_cast<float>(d * (a1 - a0)));
+                for (int xi = x0i + 2; xi < x1i - 1; ++xi)
+                    add(row, xi, static_cast<float>(d * s));
+                const double a2 = a1 + (x1i - x0i - 3) * s;
+                add(row, x1i - 1, static_cast<float>(d * (1 - a2 - aEnd)));
+            }
+            add(row, x1i, static_cast<float>(d * aEnd));
+        }
+        x = xNext;
+    }
+}
+
+void AreaCoverageFill::sortCells(std::vector<Cell>& cells)
+{
+    // Short rows (an edge crossing steeply leaves a cell or two) by insertion; long ones, which level
+    // edges leave in runs walked either way, by a general sort. Cells at one x sum in any order.
+    if (cells.size() > 16) {
+        std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.x < b.x; });
+        return;
+    }
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        const Cell cell = cells[i];
+        std::size_t j = i;
+        while (j > 0 && cells[j - 1].x > cell.x) {
+            cells[j] = cells[j - 1];
+            --j;
+        }
+        cells[j] = cell;
+    }
+}
+
+} // namespace vorn
