@@ -254,7 +254,7 @@ Layer DuziSeatLayers::hoverStepPictures(const DuziViewContext& c)
                 const double glow = static_cast<double>(step) / DuziSeatHoverSteps::steps;
                 const double towards = w.isHovered ? 1 : 0;
                 const Transaction slow = Transaction::animated(Animation::linear(1e6));
-                std::map<std::string, Animated<double>> levels;
+                DuziLevelMap levels;
                 levels.emplace(DuziSeatHoverSteps::glowLevelKey(w), Animated<double>(glow)).first->second.set(towards, c.t, slow);
                 levels.emplace(DuziSeatHoverSteps::rimLevelKey(w), Animated<double>(DuziSeatHoverSteps::rimLevel(glow)))
                     .first->second.set(DuziSeatHoverSteps::rimLevel(towards), c.t, slow);

@@ -12,6 +12,7 @@
 #include "duzi/designs/DuziPose.h"
 #include "duzi/panel/DuziArrivalPhase.h"
 #include "duzi/view/DuziCaptionMemory.h"
+#include "duzi/view/DuziLevelMap.h"
 #include "duzi/view/DuziPoseAnimation.h"
 #include "duzi/view/DuziStillBody.h"
 #include "duzi/view/DuziView.h"
@@ -72,7 +73,7 @@ public:
     // The ring's and the seats' poses as drawn, retargeted by the body.
     Animated<DuziPose> ringPose{DuziPose::shown()};
     std::map<std::string, Animated<DuziPose>> seatPoses;
-    std::map<std::string, Animated<double>> levels; // small animated levels keyed by their role
+    DuziLevelMap levels; // small animated levels keyed by their role
 
     // The transaction that the next retargeting of poses runs under (the last phase change), and when.
     struct PhaseChange {

@@ -8,6 +8,7 @@
 // identity in the view's animated levels.
 
 #include "duzi/view/DuziDesignPieces.h"
+#include "duzi/view/DuziLevelMap.h"
 #include "model/DuziAction.h"
 #include "model/DuziAppearance.h"
 #include "model/DuziSlotIndex.h"
@@ -25,7 +26,7 @@ namespace vorn {
 struct DuziSeatFrame {
     DuziDesignPieces& pieces;
     const DuziDesignFrame& frame;
-    std::map<std::string, Animated<double>>& levels;
+    DuziLevelMap& levels;
     double t = 0;
     bool animating = false;
 

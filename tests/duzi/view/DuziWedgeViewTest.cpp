@@ -16,7 +16,7 @@ namespace {
 struct Drawn {
     RecordingKit kit;
     DuziDesignFrame design{};
-    std::map<std::string, Animated<double>> levels;
+    DuziLevelMap levels;
     double t = 0;
 
     Layer draw(const DuziWedgeView& w)
@@ -254,7 +254,7 @@ TEST(DuziWedgeView, SpotSeatFollowsHoverGlossOnlyWhenSelected)
 {
     RecordingKit kit;
     DuziDesignFrame design;
-    std::map<std::string, Animated<double>> levels;
+    DuziLevelMap levels;
     DuziSeatFrame frame{kit, design, levels, 0};
     DuziWedgeView w = seatOf(DuziThemeKind::chrome, DuziGlassKind::frost);
     w.appearance.hoverGloss = 1;
