@@ -1,6 +1,7 @@
 #include "toolkit/render/FilledRoundStroke.h"
 
 #include "toolkit/render/AreaCoverageFill.h"
+#include "toolkit/render/PixelArithmetic.h"
 #include "toolkit/render/QtPaint.h"
 #include "toolkit/render/RoundStrokeOutline.h"
 
@@ -18,6 +19,8 @@ namespace vorn {
 namespace {
 
 using Point = AreaCoverageFill::Point;
+// Qt's 8-bit arithmetic, so a pixel blends as Qt would blend it.
+using pixel::byteMul;
 
 // How far flattened curves and arcs' chords may stray from the true outline, in pixels: a fiftieth of
 // a pixel moves an antialiased edge by at most five levels, and mostly far less.
@@ -84,18 +87,6 @@ std::vector<StrokeLine> flattened(const Path& path, const QTransform& toPixels)
         }
     }
     return lines;
-}
-
-// Qt's 8-bit arithmetic, so a pixel blends as Qt would blend it.
-std::uint32_t byteMul(std::uint32_t x, std::uint32_t a)
-{
-    std::uint32_t t = (x & 0xff00ff) * a;
-    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
-    t &= 0xff00ff;
-    x = ((x >> 8) & 0xff00ff) * a;
-    x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
-    x &= 0xff00ff00;
-    return x | t;
 }
 
 // A colour at the painter's opacity, premultiplied, in Qt's 16 bits a channel.
