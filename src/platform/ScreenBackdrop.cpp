@@ -1,5 +1,7 @@
 #include "platform/ScreenBackdrop.h"
 
+#include "base/PixelBlockMeans.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <utility>
@@ -20,31 +22,20 @@ std::optional<ScreenArea> clipScreenArea(const ScreenArea& area, int screenWidth
 
 namespace {
 
-// A pixel's four 8-bit components spread into 16-bit lanes, so four pixels add up in one sum.
-inline std::uint64_t spread(const std::uint8_t* p)
-{
-    return std::uint64_t(p[0]) | (std::uint64_t(p[1]) << 16) | (std::uint64_t(p[2]) << 32) | (std::uint64_t(p[3]) << 48);
-}
-
 DesktopPictureImage halved(const DesktopPictureImage& image)
 {
     DesktopPictureImage half;
     half.width = (image.width + 1) / 2;
     half.height = (image.height + 1) / 2;
     half.rgba.resize(static_cast<std::size_t>(half.width) * static_cast<std::size_t>(half.height) * 4);
-    const auto at = [&](int x, int y) {
-        return &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4];
+    // The bytes are read and written as 32-bit pixels (the vectors' memory is aligned for them).
+    const auto row = [&](int y) {
+        return reinterpret_cast<const std::uint32_t*>(image.rgba.data()) + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
     };
-    for (int y = 0; y < half.height; ++y) {
-        const int y0 = 2 * y, y1 = std::min(2 * y + 1, image.height - 1);
-        std::uint8_t* out = &half.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(half.width) * 4];
-        for (int x = 0; x < half.width; ++x, out += 4) {
-            const int x0 = 2 * x, x1 = std::min(2 * x + 1, image.width - 1);
-            const std::uint64_t sum = spread(at(x0, y0)) + spread(at(x1, y0)) + spread(at(x0, y1)) + spread(at(x1, y1)) +
-                                      0x0002'0002'0002'0002ull;
-            for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>((sum >> (16 * c + 2)) & 0xff);
-        }
-    }
+    auto* out = reinterpret_cast<std::uint32_t*>(half.rgba.data());
+    for (int y = 0; y < half.height; ++y)
+        halvePixelRows(row(2 * y), row(std::min(2 * y + 1, image.height - 1)), image.width,
+                       out + static_cast<std::size_t>(y) * static_cast<std::size_t>(half.width), half.width);
     return half;
 }
 

@@ -133,11 +133,15 @@ void X11Connection::dispatchQueuedSoon()
 
 void X11Connection::recordError(int code, unsigned long serial)
 {
-    if (trap_ && serial >= trap_->firstSerial_) {
-        if (trap_->firstError_ == 0) trap_->firstError_ = code;
-    } else {
-        ++untrappedErrors_;
+    // An error belongs to the innermost trap its request was made in: one of an outer trap's requests
+    // may only come in while an inner trap waits for a reply.
+    for (ErrorTrap* trap = trap_; trap; trap = trap->outer_) {
+        if (serial >= trap->firstSerial_) {
+            if (trap->firstError_ == 0) trap->firstError_ = code;
+            return;
+        }
     }
+    ++untrappedErrors_;
 }
 
 X11Connection::ErrorTrap::ErrorTrap(X11Connection& connection, bool syncAtEnd)
@@ -157,8 +161,11 @@ X11Connection::ErrorTrap::~ErrorTrap()
 
 void X11Connection::ErrorTrap::finish()
 {
-    // Every time: requests may have been made since the last question.
-    if (syncAtEnd_) XSync(connection_.display_, False);
+    // Every time requests were made since the server last answered: a round trip costs the caller a
+    // wake-up of the server. When the server has answered the newest request (a reply, or an earlier
+    // sync), every error before it has already come in and been handled in order.
+    if (syncAtEnd_ && XLastKnownRequestProcessed(connection_.display_) + 1 < XNextRequest(connection_.display_))
+        XSync(connection_.display_, False);
 }
 
 bool X11Connection::ErrorTrap::failed()

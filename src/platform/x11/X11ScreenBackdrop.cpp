@@ -136,9 +136,12 @@ bool X11ScreenBackdrop::compositorRunning()
 {
     Display* display = connection_.display();
     if (!display) return false;
-    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
-    const Atom atom = XInternAtom(display, name.c_str(), False);
-    return atom != None && XGetSelectionOwner(display, atom) != None;
+    // The selection's name is asked for once: an atom keeps its number while the server runs.
+    if (compositorSelection_ == 0) {
+        const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+        compositorSelection_ = XInternAtom(display, name.c_str(), False);
+    }
+    return compositorSelection_ != None && XGetSelectionOwner(display, compositorSelection_) != None;
 }
 
 std::optional<ScreenCapture> X11ScreenBackdrop::capture(const ScreenArea& area, const std::vector<std::uint64_t>& ownWindows)

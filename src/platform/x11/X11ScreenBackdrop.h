@@ -44,6 +44,7 @@ private:
     DesktopPicture* desktopPicture_;
     std::unique_ptr<X11SharedImage> shared_;
     std::unique_ptr<X11ServerReduction> reduction_;
+    unsigned long compositorSelection_ = 0; // the _NET_WM_CM_S<n> atom, once asked
 };
 
 } // namespace vorn

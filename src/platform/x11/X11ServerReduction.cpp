@@ -94,9 +94,12 @@ bool X11ServerReduction::read(const ScreenArea& area, int divisor, const PixmapR
             source = target, last = pixmap;
             offsetX = offsetY = 0;
         }
-        drawn = !trap.failed();
+        // The read waits for the server's answer, and with it every error of the requests above: asked
+        // after it, the trap needs no round trip of its own. A failed drawing throws the read away.
+        const bool read = readPixmap(last, visual, depth, ScreenArea{0, 0, width, height});
+        drawn = read && !trap.failed();
     }
-    return drawn && readPixmap(last, visual, depth, ScreenArea{0, 0, width, height});
+    return drawn;
 }
 
 } // namespace vorn

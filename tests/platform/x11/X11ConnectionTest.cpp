@@ -52,6 +52,22 @@ TEST(X11ConnectionTest, ErrorsAreCaughtByTheTrapOfTheirRequestAndNeverEndTheProg
         EXPECT_TRUE(outer.failed());
     }
 
+    // An outer trap's error that only comes in while an inner trap waits for a reply stays the outer
+    // trap's: it is not lost, and the inner trap does not fail for it.
+    {
+        X11Connection::ErrorTrap outer(*connection, true);
+        XMapWindow(display, missing); // no reply: the error waits in the stream
+        {
+            X11Connection::ErrorTrap inner(*connection, true);
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(display, &focus, &revert); // a reply, read after the error
+            EXPECT_FALSE(inner.failed());
+        }
+        EXPECT_EQ(outer.firstErrorCode(), BadWindow);
+    }
+    EXPECT_EQ(connection->untrappedErrors(), 2u);
+
     // A toolkit that installs its own handler later does not take our errors away.
     XSetErrorHandler([](Display*, XErrorEvent*) -> int { ADD_FAILURE() << "our error reached a foreign handler"; return 0; });
     {

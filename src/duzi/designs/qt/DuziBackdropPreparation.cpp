@@ -1,5 +1,6 @@
 #include "duzi/designs/qt/DuziBackdropPreparation.h"
 
+#include "base/PixelBlockMeans.h"
 #include "duzi/designs/qt/DuziNarrowBlur.h"
 #include "toolkit/render/GaussianBlur.h"
 #include "toolkit/render/ProcessorFeatures.h"
@@ -12,9 +13,6 @@
 #include <cstdint>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define VORN_BACKDROP_AVX2 1
@@ -31,44 +29,6 @@ std::uint64_t nextContentId()
     // Three images per capture: soft, heavy (+1) and clear (+2).
     static std::atomic<std::uint64_t> next{0xBAC4'D400'0000'0000ull};
     return next.fetch_add(4);
-}
-
-// A pixel's four 8-bit components spread into 16-bit lanes, so four pixels add up in one sum.
-inline std::uint64_t spread(std::uint32_t p)
-{
-    const std::uint64_t v = p;
-    return (v & 0xff) | ((v & 0xff00) << 8) | ((v & 0xff0000) << 16) | ((v & 0xff000000) << 24);
-}
-
-// The rounded mean of four spread pixels, packed again.
-inline std::uint32_t meanOfFour(std::uint64_t sum)
-{
-    sum = ((sum + 0x0002'0002'0002'0002ull) >> 2) & 0x00ff'00ff'00ff'00ffull;
-    return static_cast<std::uint32_t>((sum & 0xff) | ((sum >> 8) & 0xff00) | ((sum >> 16) & 0xff0000) | ((sum >> 24) & 0xff000000));
-}
-
-// Two rows' 2 × 2 block means into `out`, `count` pixels from a row `w` wide (an odd last column repeats).
-void halveRows(const std::uint32_t* row0, const std::uint32_t* row1, int w, std::uint32_t* out, int count)
-{
-    int x = 0;
-#ifdef __SSE2__
-    // Four means a step, the same sums in 16-bit lanes, while every block's two columns lie in the row.
-    const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
-    const auto twoMeans = [&](int at) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + at));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + at));
-        const __m128i low = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));   // columns 0 and 1
-        const __m128i high = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)); // columns 2 and 3
-        const __m128i sums = _mm_add_epi16(_mm_unpacklo_epi64(low, high), _mm_unpackhi_epi64(low, high));
-        return _mm_srli_epi16(_mm_add_epi16(sums, two), 2);
-    };
-    for (; x + 4 <= count && 2 * x + 8 <= w; x += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(twoMeans(2 * x), twoMeans(2 * x + 4)));
-#endif
-    for (; x < count; ++x) {
-        const int x0 = 2 * x, x1 = std::min(2 * x + 1, w - 1);
-        out[x] = meanOfFour(spread(row0[x0]) + spread(row0[x1]) + spread(row1[x0]) + spread(row1[x1]));
-    }
 }
 
 // A picture to blur: `image` holds it `pad` pixels in from every side, the margin its edges extended
@@ -123,9 +83,9 @@ PaddedPicture paddedHalf(const QImage& source, int pad)
     const int hw = (w + 1) / 2, hh = (h + 1) / 2;
     QImage out(hw + 2 * pad, hh + 2 * pad, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < hh; ++y)
-        halveRows(reinterpret_cast<const std::uint32_t*>(source.constScanLine(2 * y)),
-                  reinterpret_cast<const std::uint32_t*>(source.constScanLine(std::min(2 * y + 1, h - 1))), w,
-                  reinterpret_cast<std::uint32_t*>(out.scanLine(y + pad)) + pad, hw);
+        halvePixelRows(reinterpret_cast<const std::uint32_t*>(source.constScanLine(2 * y)),
+                       reinterpret_cast<const std::uint32_t*>(source.constScanLine(std::min(2 * y + 1, h - 1))), w,
+                       reinterpret_cast<std::uint32_t*>(out.scanLine(y + pad)) + pad, hw);
     extendEdges(out, pad);
     return {std::move(out), pad};
 }
@@ -267,9 +227,9 @@ QImage duziHalvedPicture(const QImage& image)
     if (w <= 0 || h <= 0) return {};
     QImage half((w + 1) / 2, (h + 1) / 2, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < half.height(); ++y)
-        halveRows(reinterpret_cast<const std::uint32_t*>(source.constScanLine(2 * y)),
-                  reinterpret_cast<const std::uint32_t*>(source.constScanLine(std::min(2 * y + 1, h - 1))), w,
-                  reinterpret_cast<std::uint32_t*>(half.scanLine(y)), half.width());
+        halvePixelRows(reinterpret_cast<const std::uint32_t*>(source.constScanLine(2 * y)),
+                       reinterpret_cast<const std::uint32_t*>(source.constScanLine(std::min(2 * y + 1, h - 1))), w,
+                       reinterpret_cast<std::uint32_t*>(half.scanLine(y)), half.width());
     return half;
 }
 
@@ -299,15 +259,15 @@ std::shared_ptr<const DuziMaterialBackdrop> prepare(const QImage& picture, bool 
     const double softSigma = blur.softSigma * quarterWidth / size.x;
     // The quarter picture with the margin its blur needs, made once: the soft blur works it in place.
     PaddedPicture quarter = isHalf ? paddedHalf(picture, blurPad(softSigma)) : PaddedPicture{picture, 0};
+    auto backdrop = std::make_shared<DuziMaterialBackdrop>();
     // A blur this wide leaves no detail an eighth of the pixels per axis could not hold: the heavy image
     // is made and kept at that size, and drawn scaled up smoothly like the others.
-    auto backdrop = std::make_shared<DuziMaterialBackdrop>();
     {
         const QImage eighth = duziHalvedPicture(quarter.middle());
         backdrop->heavy = blurred({eighth, 0}, blur.heavySigma * eighth.width() / size.x, blur.heavySaturation);
     }
-    const bool clear = blur.clear && isHalf;
     backdrop->soft = blurred(std::move(quarter), softSigma, blur.softSaturation, isHalf ? std::vector<std::uint8_t>{} : std::move(memory));
+    const bool clear = blur.clear && isHalf;
     if (clear) backdrop->clear = blurred({picture, 0}, blur.clearSigma * picture.width() / size.x, 1, std::move(memory));
     backdrop->contentId = nextContentId();
     backdrop->size = size;
