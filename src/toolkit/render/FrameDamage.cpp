@@ -21,9 +21,11 @@ constexpr std::size_t kWalks = 4;
 constexpr double kMostlyDamaged = 0.6;
 
 // At most this many rectangles are redrawn; each is one more walk of the frame's units, but a unit is
-// handed only the rectangles it meets. Eight measured better than four over the designs' warm frames
-// (a hovered ring's damage merged into four grows by a fifth over the damaged pixels themselves).
-constexpr std::size_t kMostRects = 8;
+// handed only the rectangles it meets. A hovered ring damages a dozen glyphs and a few seats apart from
+// each other: merged into eight, their rectangles grew to take in seats that had not changed, each then
+// composited again under them. Sixteen keep them apart (more gained nothing further); eight had measured
+// better than four over the designs' warm frames.
+constexpr std::size_t kMostRects = 16;
 
 qint64 area(const QRect& r) { return r.isEmpty() ? 0 : qint64(r.width()) * r.height(); }
 

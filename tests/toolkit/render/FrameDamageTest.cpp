@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <string>
 
 using namespace vorn;
@@ -484,6 +485,24 @@ LayerTree scatteredAt(int frame)
     return treeOf(240, 160, std::move(layers));
 }
 
+// A ring's twelve glyphs fading at once round a kept plate, each far from the next: every one changes
+// every frame, and nothing between them does.
+LayerTree twelveRoundAt(int frame)
+{
+    std::vector<Layer> layers;
+    GroupLayer plate;
+    plate.key = "ring plate";
+    plate.children.push_back(filled(Path::circle({150, 150}, 140), Rgba{0.3, 0.3, 0.35, 0.9}));
+    layers.push_back(plate);
+    for (int k = 0; k < 12; ++k) {
+        const double angle = k * 2 * std::numbers::pi / 12;
+        const Vec2 at{150 + 110 * std::cos(angle), 150 + 110 * std::sin(angle)};
+        const double level = 0.3 + 0.05 * ((frame + k) % 9);
+        layers.push_back(filled(Path::circle(at, 9), Rgba{1, 1, 0.8, level}));
+    }
+    return treeOf(300, 300, std::move(layers));
+}
+
 } // namespace
 
 TEST(FrameDamage, ScatteredChangesStayApartAndMatchWholeRedraws)
@@ -504,6 +523,23 @@ TEST(FrameDamage, ScatteredChangesStayApartAndMatchWholeRedraws)
     for (const QRect& r : change.rects)
         damaged += qint64(r.width()) * r.height();
     EXPECT_LT(damaged, 240 * 160 / 10);
+
+    // Twelve changes round a ring stay twelve rectangles too: merged into fewer, each join would take in
+    // the plate between two glyphs, drawn again for nothing.
+    expectDamagedFramesMatch("twelve round a ring", 6, twelveRoundAt, 2);
+    LayerRenderer ringRenderer;
+    FrameDamage ringKept;
+    QImage ringImage;
+    ringRenderer.renderChanged(ringImage, twelveRoundAt(0), 2, ringKept);
+    const FrameDamage::Change round = ringRenderer.renderChanged(ringImage, twelveRoundAt(1), 2, ringKept);
+    ASSERT_FALSE(round.whole);
+    EXPECT_EQ(round.rects.size(), 12u);
+    qint64 roundDamaged = 0;
+    for (const QRect& r : round.rects)
+        roundDamaged += qint64(r.width()) * r.height();
+    // Each glyph's 36 × 36 pixels and the few of its antialiased edge, twelve times: well under a fifth
+    // of the ring's 600 × 600.
+    EXPECT_LT(roundDamaged, 12 * 44 * 44);
 }
 
 namespace {
