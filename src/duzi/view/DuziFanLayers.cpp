@@ -304,6 +304,8 @@ DuziDesignDrawing DuziFanLayers::fanLayer(const DuziViewContext& c, const DuziEx
         look.darkChromeConsoleOrDialGlass() || look.darkCeramicGlass() ? look.darkGlassPaint(c.pieces()) : look.paint;
     if (plate == DuziFanShapes::Plate::signaturePieces) {
         GroupLayer pieces;
+        std::vector<bool> movingPiece;
+        bool piecesMove = false;
         for (int i = 0; i < static_cast<int>(shapes.size()); ++i) {
             const Path outline = c.pieces().path(shapes[static_cast<std::size_t>(i)], {0, 0, size, size});
             DuziDesignDrawing piece = DuziPlate::plateBody(c, style, platePaint, outline, false, bounds, {0.5, 0}, {0.5, 1});
@@ -320,14 +322,23 @@ DuziDesignDrawing DuziFanLayers::fanLayer(const DuziViewContext& c, const DuziEx
             signature.unit = 0;
             signature.side = size;
             piece = c.pieces().apply(signature, std::move(piece), c.frame);
-            // A piece at rest is kept as a picture: the fan's hover redraws the items over it every
-            // frame, and a gradient filled along its outline costs several times the composite of its
-            // picture. While the signature plays the piece is drawn as it goes.
-            if (!piece.animating)
-                piece.layer = keptAs(std::move(piece.layer), "fanPlatePiece|" + fanIdentity(fan) + '|' + std::to_string(i));
-            animating = animating || piece.animating;
+            movingPiece.push_back(piece.animating);
+            piecesMove = piecesMove || piece.animating;
             pieces.children.push_back(std::move(piece.layer));
         }
+        // Pieces at rest are kept as one picture: the fan's hover redraws the items over them every
+        // frame, and a gradient filled along each outline costs several times the composite of its
+        // picture, while the pieces' own pictures, each as wide as its item's box, overlap their
+        // neighbours' and would be composited two or three deep where the boxes meet. While the
+        // signature plays, a piece at rest keeps its own picture and a moving one is drawn as it goes.
+        if (!piecesMove) {
+            pieces.key = "fanPlatePiece|" + fanIdentity(fan) + "|all";
+        } else {
+            for (std::size_t i = 0; i < pieces.children.size(); ++i)
+                if (!movingPiece[i])
+                    pieces.children[i] = keptAs(std::move(pieces.children[i]), "fanPlatePiece|" + fanIdentity(fan) + '|' + std::to_string(i));
+        }
+        animating = animating || piecesMove;
         stackLayer.children.push_back(played(inFrame(Layer(std::move(pieces))), plateFade, inserting, elapsed, 0, fallback));
     } else if (plate == DuziFanShapes::Plate::bodyTopToBottom || plate == DuziFanShapes::Plate::bodyOverBounds) {
         DuziDesignDrawing body;
