@@ -210,6 +210,54 @@ Rgba haloAccent(const DuziViewContext& c)
     return plain ? Rgba{0.88, 0.93, 1.0, 1} : DuziGlowPalette::blendColour({1, 1, 1, 1}, DuziSeatLayers::glowColour(c), 0.45);
 }
 
+// The console rail as kept between frames: the strips it was cut into for the inputs they were made
+// from, at full opacity.
+struct KeptRail {
+    struct Inputs {
+        double from = 0, to = 0; // degrees
+        double side = 0;
+        Vec2 mid;
+        double radius = 0;
+        Rgba light;
+        double scale = 1;
+        friend bool operator==(const Inputs&, const Inputs&) = default;
+    };
+    std::optional<Inputs> inputs;
+    std::vector<Layer> strips;
+};
+
+// The rail's strips in its square of `side` points: the arc's stroke and its blur, each strip clipped
+// to its own part and faded out at both ends of the arc by the shared mask.
+std::vector<Layer> cutRail(const KeptRail::Inputs& in)
+{
+    const auto mask = std::make_shared<const Layer>(
+        filled(Path::rect({-1, -1, in.side + 2, in.side + 2}),
+               AngularGradient{{{0, white(0)}, {0.22, white(1)}, {0.78, white(1)}, {1, white(0)}}, in.mid, radians(in.from - 90),
+                               radians(in.to - 90)}));
+    std::vector<Vec2> points;
+    for (int k = 0; k <= kTraceArcSteps; ++k) points.push_back(traceArcPoint(in.from, in.to, in.radius, in.mid, k));
+    // Each strip reaches as far as the soft stroke's half width and its blur spread past its edges.
+    const double margin = 20 * in.scale;
+    std::vector<Layer> strips;
+    int index = 0;
+    for (DuziFanShapes::RailStrip& strip : DuziFanShapes::railStrips(points, margin, 32 * in.scale)) {
+        Path path;
+        for (const std::vector<Vec2>& run : strip.runs)
+            for (std::size_t i = 0; i < run.size(); ++i) {
+                if (i == 0) path.moveTo(run[i]);
+                else path.lineTo(run[i]);
+            }
+        GroupLayer piece;
+        piece.clip = Path::rect(strip.clip);
+        piece.mask = mask;
+        piece.children.push_back(traceStroke(path, in.light, in.scale));
+        // Its blurred stroke and mask are drawn once per fan; the fade only composites the strips.
+        piece.key = "fanRail|" + std::to_string(index++);
+        strips.push_back(Layer(std::move(piece)));
+    }
+    return strips;
+}
+
 } // namespace
 
 std::vector<DuziExpansion> DuziFanLayers::allExpansions(const DuziViewContext& c)
@@ -256,6 +304,8 @@ DuziDesignDrawing DuziFanLayers::fanLayer(const DuziViewContext& c, const DuziEx
         look.darkChromeConsoleOrDialGlass() || look.darkCeramicGlass() ? look.darkGlassPaint(c.pieces()) : look.paint;
     if (plate == DuziFanShapes::Plate::signaturePieces) {
         GroupLayer pieces;
+        std::vector<bool> movingPiece;
+        bool piecesMove = false;
         for (int i = 0; i < static_cast<int>(shapes.size()); ++i) {
             const Path outline = c.pieces().path(shapes[static_cast<std::size_t>(i)], {0, 0, size, size});
             DuziDesignDrawing piece = DuziPlate::plateBody(c, style, platePaint, outline, false, bounds, {0.5, 0}, {0.5, 1});
@@ -272,14 +322,23 @@ DuziDesignDrawing DuziFanLayers::fanLayer(const DuziViewContext& c, const DuziEx
             signature.unit = 0;
             signature.side = size;
             piece = c.pieces().apply(signature, std::move(piece), c.frame);
-            // A piece at rest is kept as a picture: the fan's hover redraws the items over it every
-            // frame, and a gradient filled along its outline costs several times the composite of its
-            // picture. While the signature plays the piece is drawn as it goes.
-            if (!piece.animating)
-                piece.layer = keptAs(std::move(piece.layer), "fanPlatePiece|" + fanIdentity(fan) + '|' + std::to_string(i));
-            animating = animating || piece.animating;
+            movingPiece.push_back(piece.animating);
+            piecesMove = piecesMove || piece.animating;
             pieces.children.push_back(std::move(piece.layer));
         }
+        // Pieces at rest are kept as one picture: the fan's hover redraws the items over them every
+        // frame, and a gradient filled along each outline costs several times the composite of its
+        // picture, while the pieces' own pictures, each as wide as its item's box, overlap their
+        // neighbours' and would be composited two or three deep where the boxes meet. While the
+        // signature plays, a piece at rest keeps its own picture and a moving one is drawn as it goes.
+        if (!piecesMove) {
+            pieces.key = "fanPlatePiece|" + fanIdentity(fan) + "|all";
+        } else {
+            for (std::size_t i = 0; i < pieces.children.size(); ++i)
+                if (!movingPiece[i])
+                    pieces.children[i] = keptAs(std::move(pieces.children[i]), "fanPlatePiece|" + fanIdentity(fan) + '|' + std::to_string(i));
+        }
+        animating = animating || piecesMove;
         stackLayer.children.push_back(played(inFrame(Layer(std::move(pieces))), plateFade, inserting, elapsed, 0, fallback));
     } else if (plate == DuziFanShapes::Plate::bodyTopToBottom || plate == DuziFanShapes::Plate::bodyOverBounds) {
         DuziDesignDrawing body;
@@ -502,33 +561,19 @@ std::optional<Layer> DuziFanLayers::consoleFanRail(const DuziViewContext& c)
     const Vec2 mid{centre.x - corner.x, centre.y - corner.y};
     const double radius = g.outerRadius(std::max(g.layerCount - 1, 0)) - 0.8 * g.scale;
     const Rgba light = colourFromHex(c.look.appearance.consoleLight);
-    // The rail fades out at both ends.
-    const auto mask = std::make_shared<const Layer>(filled(
-        Path::rect({-1, -1, side + 2, side + 2}),
-        AngularGradient{{{0, white(0)}, {0.22, white(1)}, {0.78, white(1)}, {1, white(0)}}, mid, radians(from - 90), radians(to - 90)}));
-    std::vector<Vec2> points;
-    for (int k = 0; k <= kTraceArcSteps; ++k) points.push_back(traceArcPoint(from, to, radius, mid, k));
-    // Each strip reaches as far as the soft stroke's half width and its blur spread past its edges.
-    const double margin = 20 * g.scale;
-    GroupLayer rail;
-    int index = 0;
-    for (DuziFanShapes::RailStrip& strip : DuziFanShapes::railStrips(points, margin, 32 * g.scale)) {
-        Path path;
-        for (const std::vector<Vec2>& run : strip.runs)
-            for (std::size_t i = 0; i < run.size(); ++i) {
-                if (i == 0) path.moveTo(run[i]);
-                else path.lineTo(run[i]);
-            }
-        GroupLayer piece;
-        piece.clip = Path::rect(strip.clip);
-        piece.mask = mask;
-        piece.children.push_back(traceStroke(path, light, g.scale));
-        // Its blurred stroke and mask are drawn once per fan; the fade only composites the strips, which
-        // never overlap, so each takes the rail's opacity itself.
-        piece.opacity = unit(opacity);
-        piece.key = "fanRail|" + std::to_string(index++);
-        rail.children.push_back(std::move(piece));
+    // The rail's strips only fade while the fan stays open: cutting the arc into strips, stroking and
+    // masking them are done once per rail and the same strips shown at each frame's opacity, so their
+    // kept pictures are found equal by their shared paths rather than by comparing new ones.
+    auto& kept = c.state.designStore().entry<KeptRail>("fan|rail");
+    const KeptRail::Inputs inputs{from, to, side, mid, radius, light, g.scale};
+    if (!kept.inputs || !(*kept.inputs == inputs)) {
+        kept.inputs = inputs;
+        kept.strips = cutRail(inputs);
     }
+    GroupLayer rail;
+    rail.children = kept.strips;
+    // The strips never overlap, so each takes the rail's opacity itself.
+    for (Layer& strip : rail.children) std::get<GroupLayer>(strip.node).opacity = unit(opacity);
     return moved(Layer(std::move(rail)), corner);
 }
 

@@ -293,3 +293,91 @@ TEST(DuziFanFramesPixels, ItemsKeepingTheirPlateStayWithinTwoLevelsOfThePlainDra
         }
     }
 }
+
+namespace {
+
+// The fan's plate kept whole (its pieces at rest in one picture), with the transform that places it.
+struct WholePlate {
+    const GroupLayer* group = nullptr;
+    AffineTransform placement;
+};
+
+void findWholePlate(const std::vector<Layer>& layers, const AffineTransform& outer, WholePlate& found)
+{
+    for (const Layer& layer : layers)
+        if (const GroupLayer* group = layer.group()) {
+            const AffineTransform placement = group->transform.then(outer);
+            if (group->key.starts_with("fanPlatePiece|") && group->key.ends_with("|all")) found = {group, outer};
+            else findWholePlate(group->children, placement, found);
+        }
+}
+
+// The tree with the whole plate's picture taken apart again: each piece a picture of its own.
+Layer piecesApart(Layer layer)
+{
+    if (auto* group = std::get_if<GroupLayer>(&layer.node)) {
+        if (group->key.starts_with("fanPlatePiece|") && group->key.ends_with("|all")) {
+            const std::string prefix = group->key.substr(0, group->key.size() - 3);
+            group->key.clear();
+            for (std::size_t i = 0; i < group->children.size(); ++i) {
+                GroupLayer piece;
+                piece.key = prefix + std::to_string(i);
+                piece.children.push_back(std::move(group->children[i]));
+                group->children[i] = Layer(std::move(piece));
+            }
+            return layer;
+        }
+        for (Layer& child : group->children) child = piecesApart(std::move(child));
+    }
+    return layer;
+}
+
+} // namespace
+
+// A settled fan's plate pieces are composited as one kept picture rather than a picture each: the frame
+// stays within one level of the pieces composited one by one, and differs only where two pieces' own
+// pixels meet (their anti-aliased seams), in the designs whose live fan has such pieces, at scale 2.
+TEST(DuziFanFramesPixels, APlateKeptWholeDiffersFromItsPiecesOnlyAtTheirSeams)
+{
+    for (const DuziThemeKind design : {DuziThemeKind::chrome, DuziThemeKind::console, DuziThemeKind::original}) {
+        const std::string name(duziCaseName(design));
+        FanFramesRing ring(design);
+        ring.hoverItem(2);
+        ring.scheduler.advance(3);
+        ring.hoverItem(5);
+        const LayerTree tree = ring.next();
+        WholePlate plate;
+        findWholePlate(tree.layers, {}, plate);
+        ASSERT_TRUE(plate.group) << name << ": the settled plate is kept whole";
+        ASSERT_GE(plate.group->children.size(), 8u) << name;
+
+        LayerTree apart = tree;
+        for (Layer& layer : apart.layers) layer = piecesApart(std::move(layer));
+        const QImage whole = LayerRenderer().renderImage(tree, 2);
+        const QImage pieces = LayerRenderer().renderImage(apart, 2);
+        ASSERT_EQ(whole.size(), pieces.size());
+        EXPECT_LE(test::largestChannelDifference(whole, pieces), 1) << name;
+
+        // Where each piece alone leaves any pixel: a pixel two of them reach is on a seam.
+        std::vector<QImage> alone;
+        for (const Layer& piece : plate.group->children) {
+            GroupLayer placed;
+            placed.transform = plate.group->transform.then(plate.placement);
+            placed.children.push_back(piece);
+            alone.push_back(LayerRenderer().renderImage(LayerTree{tree.size, {Layer(std::move(placed))}}, 2)
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
+        const QImage a = whole.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage b = pieces.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        int differing = 0, offSeams = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                if (a.pixel(x, y) == b.pixel(x, y)) continue;
+                ++differing;
+                int reached = 0;
+                for (const QImage& piece : alone) reached += x < piece.width() && y < piece.height() && qAlpha(piece.pixel(x, y)) > 0;
+                offSeams += reached < 2;
+            }
+        EXPECT_EQ(offSeams, 0) << name << ": " << differing << " pixels differ";
+    }
+}

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numbers>
 
 #undef slots
@@ -292,4 +293,47 @@ TEST(FanScenes, TheConsoleRailCutInStripsDrawsWhatTheWholeRailDoes)
         }
     EXPECT_GT(lit, 500) << "the rail is drawn";
     EXPECT_LE(worst, 3) << "no seam where strips meet";
+}
+
+namespace {
+
+// The console rail of `scene` with its fan open (the seat hovered a second after it opened).
+std::optional<Layer> openConsoleRail(FanScene& scene)
+{
+    scene.show(DuziView::live(scene.ring, scene.config, std::nullopt));
+    DuziView view = DuziView::live(scene.ring, scene.config, DuziSlotIndex::expansion(1));
+    view.expansion = scene.fan();
+    if (!view.expansion) return std::nullopt;
+    scene.show(view);
+    scene.widget.buildFrame();
+    scene.scheduler.advance(1);
+    DuziViewState& state = scene.widget.viewState();
+    return DuziFanLayers::consoleFanRail(DuziViewContext::make(*state.view(), state, scene.scheduler.now()));
+}
+
+} // namespace
+
+// The rail's strips are kept from frame to frame; a ring whose rail changes (another light, another
+// count of items and so another arc) shows the rail a fresh ring shows, not the kept one.
+TEST(FanScenes, TheKeptConsoleRailFollowsItsLightAndArc)
+{
+    const std::function<void(FanScene&)> changes[] = {
+        [](FanScene& s) { s.config.appearance.consoleLight = "#40C0FF"; },
+        [](FanScene& s) {
+            s.fanRing.layers[0].slots.pop_back();
+            s.config.groups = {s.ring, s.fanRing};
+        },
+    };
+    for (std::size_t k = 0; k < std::size(changes); ++k) {
+        FanScene kept(DuziThemeKind::console), fresh(DuziThemeKind::console);
+        const auto before = openConsoleRail(kept);
+        ASSERT_TRUE(before) << "change " << k;
+        changes[k](kept);
+        changes[k](fresh);
+        const auto after = openConsoleRail(kept);
+        const auto expected = openConsoleRail(fresh);
+        ASSERT_TRUE(after && expected) << "change " << k;
+        EXPECT_FALSE(*after == *before) << "change " << k;
+        EXPECT_TRUE(*after == *expected) << "change " << k;
+    }
 }
