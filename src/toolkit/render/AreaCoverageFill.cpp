@@ -26,7 +26,9 @@ void AreaCoverageFill::addPolygon(const std::vector<Point>& points)
     addEdge(points.back(), points.front());
 }
 
-void AreaCoverageFill::add(int row, int x, float delta)
+// Inlined into the edge walk: a thin outline adds several cells an edge a row, and the call was a
+// good part of each.
+[[gnu::always_inline]] inline void AreaCoverageFill::add(int row, int x, float delta)
 {
     // Cells right of the box only bring the sum back past pixels not asked for; cells left of it
     // count for every pixel of the row, so they gather at its first pixel.
