@@ -2,8 +2,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace vorn {
+
+namespace {
+
+// std::floor and std::ceil are library calls on a build without SSE4.1, made for each row an edge
+// crosses. Through a 64-bit integer they are a few instructions; values too large for one (or not
+// finite) go to the library. (A negative zero comes back positive, which no sum here tells apart.)
+double floorOf(double v)
+{
+    if (!(std::abs(v) < 4.0e15))
+        return std::floor(v);
+    const double t = static_cast<double>(static_cast<std::int64_t>(v));
+    return t > v ? t - 1 : t;
+}
+
+double ceilOf(double v)
+{
+    if (!(std::abs(v) < 4.0e15))
+        return std::ceil(v);
+    const double t = static_cast<double>(static_cast<std::int64_t>(v));
+    return t < v ? t + 1 : t;
+}
+
+} // namespace
 
 void AreaCoverageFill::reset(Box box)
 {
@@ -26,7 +50,9 @@ void AreaCoverageFill::addPolygon(const std::vector<Point>& points)
     addEdge(points.back(), points.front());
 }
 
-void AreaCoverageFill::add(int row, int x, float delta)
+// Inlined into the edge walk: a thin outline adds several cells an edge a row, and the call was a
+// good part of each.
+[[gnu::always_inline]] inline void AreaCoverageFill::add(int row, int x, float delta)
 {
     // Cells right of the box only bring the sum back past pixels not asked for; cells left of it
     // count for every pixel of the row, so they gather at its first pixel.
@@ -53,8 +79,8 @@ void AreaCoverageFill::addEdge(Point from, Point to)
     if (p1.y <= box_.top || p0.y >= box_.bottom)
         return;
     const double dxdy = (p1.x - p0.x) / (p1.y - p0.y);
-    const int firstRow = std::max(static_cast<int>(std::floor(p0.y)), box_.top);
-    const int endRow = std::min(static_cast<int>(std::ceil(p1.y)), box_.bottom);
+    const int firstRow = std::max(static_cast<int>(floorOf(p0.y)), box_.top);
+    const int endRow = std::min(static_cast<int>(ceilOf(p1.y)), box_.bottom);
     double x = p0.x + (std::max(double(firstRow), p0.y) - p0.y) * dxdy;
     for (int y = firstRow; y < endRow; ++y) {
         const int row = y - box_.top;
@@ -63,9 +89,9 @@ void AreaCoverageFill::addEdge(Point from, Point to)
         const double d = dy * direction;
         const double x0 = std::min(x, xNext);
         const double x1 = std::max(x, xNext);
-        const double x0Floor = std::floor(x0);
+        const double x0Floor = floorOf(x0);
         const int x0i = static_cast<int>(x0Floor);
-        const double x1Ceil = std::ceil(x1);
+        const double x1Ceil = ceilOf(x1);
         const int x1i = static_cast<int>(x1Ceil);
         if (x1i <= x0i + 1) {
             // Within one pixel: the area right of the edge's middle goes to the next cell.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorn {
@@ -137,6 +138,35 @@ TEST(AreaCoverageFill, WithinABoxMatchesTheWholeFillThere)
                     EXPECT_NEAR(part[i], inside ? whole[i] : 0.0f, 1e-5)
                         << c.name << " in box " << box.left << ',' << box.top << " at " << x << ',' << y;
                 }
+        }
+    }
+}
+
+// Moved by whole pixels, into negative pixels too, with the box moved alike, a shape covers the box's
+// pixels as before: the rows and cells an edge crosses are found by rounding down and up, which must
+// hold on both sides of zero and far from it.
+TEST(AreaCoverageFill, MovedByWholePixelsCoversTheSame)
+{
+    const std::vector<std::pair<int, int>> moves{{-24, -24}, {-13, 7}, {5, -31}, {1000, -3000}, {-65536, 65536}};
+    for (const FillCase& c : fillCases()) {
+        const std::vector<float> still = fillCoverage(c.polygons);
+        for (const auto& [dx, dy] : moves) {
+            std::vector<Polygon> moved = c.polygons;
+            for (Polygon& polygon : moved)
+                for (Point& p : polygon)
+                    p = {p.x + dx, p.y + dy};
+            std::vector<float> got(kFillSide * kFillSide, 0);
+            AreaCoverageFill fill;
+            fill.reset({dx, dy, dx + kFillSide, dy + kFillSide});
+            for (const Polygon& polygon : moved)
+                fill.addPolygon(polygon);
+            fill.runs([&](int y, int x, int count, float coverage) {
+                for (int i = 0; i < count; ++i)
+                    got[static_cast<std::size_t>((y - dy) * kFillSide + x - dx + i)] = coverage;
+            });
+            for (std::size_t i = 0; i < got.size(); ++i)
+                ASSERT_NEAR(got[i], still[i], 1e-5) << c.name << " moved by " << dx << ',' << dy << " at pixel " << i % kFillSide
+                                                    << ',' << i / kFillSide;
         }
     }
 }
