@@ -20,6 +20,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 
 using namespace vorn;
 
@@ -503,6 +504,22 @@ LayerTree twelveRoundAt(int frame)
     return treeOf(300, 300, std::move(layers));
 }
 
+// How many rectangles the second frame of `frames` redraws, and their pixels (0, 0 when it is redrawn whole).
+std::pair<std::size_t, qint64> secondFrameDamage(LayerTree (*frames)(int), double scale)
+{
+    LayerRenderer renderer;
+    FrameDamage kept;
+    QImage image;
+    renderer.renderChanged(image, frames(0), scale, kept);
+    const FrameDamage::Change change = renderer.renderChanged(image, frames(1), scale, kept);
+    EXPECT_FALSE(change.whole);
+    if (change.whole) return {0, 0};
+    qint64 damaged = 0;
+    for (const QRect& r : change.rects)
+        damaged += qint64(r.width()) * r.height();
+    return {change.rects.size(), damaged};
+}
+
 } // namespace
 
 TEST(FrameDamage, ScatteredChangesStayApartAndMatchWholeRedraws)
@@ -512,31 +529,15 @@ TEST(FrameDamage, ScatteredChangesStayApartAndMatchWholeRedraws)
         EXPECT_GT(partial, 0.5) << "most frames change a part only";
     }
     // Six small changes far apart are redrawn as six small rectangles, not merged across the image.
-    LayerRenderer renderer;
-    FrameDamage kept;
-    QImage image;
-    renderer.renderChanged(image, scatteredAt(0), 1, kept);
-    const FrameDamage::Change change = renderer.renderChanged(image, scatteredAt(1), 1, kept);
-    ASSERT_FALSE(change.whole);
-    EXPECT_EQ(change.rects.size(), 6u);
-    qint64 damaged = 0;
-    for (const QRect& r : change.rects)
-        damaged += qint64(r.width()) * r.height();
+    const auto [rects, damaged] = secondFrameDamage(scatteredAt, 1);
+    EXPECT_EQ(rects, 6u);
     EXPECT_LT(damaged, 240 * 160 / 10);
 
     // Twelve changes round a ring stay twelve rectangles too: merged into fewer, each join would take in
     // the plate between two glyphs, drawn again for nothing.
     expectDamagedFramesMatch("twelve round a ring", 6, twelveRoundAt, 2);
-    LayerRenderer ringRenderer;
-    FrameDamage ringKept;
-    QImage ringImage;
-    ringRenderer.renderChanged(ringImage, twelveRoundAt(0), 2, ringKept);
-    const FrameDamage::Change round = ringRenderer.renderChanged(ringImage, twelveRoundAt(1), 2, ringKept);
-    ASSERT_FALSE(round.whole);
-    EXPECT_EQ(round.rects.size(), 12u);
-    qint64 roundDamaged = 0;
-    for (const QRect& r : round.rects)
-        roundDamaged += qint64(r.width()) * r.height();
+    const auto [roundRects, roundDamaged] = secondFrameDamage(twelveRoundAt, 2);
+    EXPECT_EQ(roundRects, 12u);
     // Each glyph's 36 × 36 pixels and the few of its antialiased edge, twelve times: well under a fifth
     // of the ring's 600 × 600.
     EXPECT_LT(roundDamaged, 12 * 44 * 44);
