@@ -66,9 +66,12 @@ bool RoundStrokeOutline::appendLeftSide(const std::vector<Point>& line, bool clo
         const Point na = leftOf(ua), nb = leftOf(ub);
         const double turn = std::atan2(cross(ua, ub), dot(ua, ub));
         out.push_back(corner + na * radius_);
-        if (turn <= 0) {
+        // Points in line can come out a hair's turn either way: that is no bend at all, not an inside
+        // corner to cut (which would find no crossing and give the line up as folded).
+        constexpr double kStraight = 1e-9;
+        if (turn <= kStraight) {
             // Bending right (or not at all): this side is the outside, rounded.
-            if (turn < 0)
+            if (turn < -kStraight)
                 appendArc(corner, na, turn, out);
             return;
         }
