@@ -259,15 +259,15 @@ std::shared_ptr<const DuziMaterialBackdrop> prepare(const QImage& picture, bool 
     const double softSigma = blur.softSigma * quarterWidth / size.x;
     // The quarter picture with the margin its blur needs, made once: the soft blur works it in place.
     PaddedPicture quarter = isHalf ? paddedHalf(picture, blurPad(softSigma)) : PaddedPicture{picture, 0};
-    auto backdrop = std::make_shared<DuziMaterialBackdrop>();
     // A blur this wide leaves no detail an eighth of the pixels per axis could not hold: the heavy image
     // is made and kept at that size, and drawn scaled up smoothly like the others.
+    auto backdrop = std::make_shared<DuziMaterialBackdrop>();
     {
         const QImage eighth = duziHalvedPicture(quarter.middle());
         backdrop->heavy = blurred({eighth, 0}, blur.heavySigma * eighth.width() / size.x, blur.heavySaturation);
     }
-    backdrop->soft = blurred(std::move(quarter), softSigma, blur.softSaturation, isHalf ? std::vector<std::uint8_t>{} : std::move(memory));
     const bool clear = blur.clear && isHalf;
+    backdrop->soft = blurred(std::move(quarter), softSigma, blur.softSaturation, isHalf ? std::vector<std::uint8_t>{} : std::move(memory));
     if (clear) backdrop->clear = blurred({picture, 0}, blur.clearSigma * picture.width() / size.x, 1, std::move(memory));
     backdrop->contentId = nextContentId();
     backdrop->size = size;
