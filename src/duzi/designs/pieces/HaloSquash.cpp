@@ -1,7 +1,6 @@
 #include "duzi/designs/pieces/HaloSquash.h"
 
 #include "duzi/designs/pieces/DuziSlotShapes.h"
-#include "duzi/designs/pieces/HaloCarriedTransform.h"
 #include "duzi/designs/pieces/HaloCurves.h"
 #include "duzi/designs/pieces/HaloLocalShape.h"
 
@@ -118,9 +117,19 @@ DuziDesignDrawing haloChargeSquashSmooth(const HaloChargeSquashSmooth& modifier,
     state.outro.prune(now);
     const Vec2 anchor{modifier.size.x * modifier.anchor.x, modifier.size.y * modifier.anchor.y};
     const double factor = haloShownSquash(haloSquash(state.intro.value(now), state.outro.value(now)), modifier.angle, anchor, modifier.size);
-    // Carried down to the seat's kept pictures, so a hovered seat composites the pictures it keeps
-    // unsquashed rather than making each again at the squash's finer scale.
-    content.layer = haloCarriedTransform(std::move(content.layer), HaloSquashEffect::transform(factor, modifier.angle, anchor));
+    // The seat is kept as one picture at the ring's own pixels per point, which the squash turns into
+    // place as its own transform: a squash along a slanted axis is a turned draw, the dearest the
+    // compositor makes, and carried down to each of the seat's pictures (face, bloom, fill, rim, glint)
+    // it was made five times a seat on every frame. While the light moves the picture is made again,
+    // from the pieces' pictures copied upright, which costs less than the four turned draws it spares.
+    const AffineTransform squash = HaloSquashEffect::transform(factor, modifier.angle, anchor);
+    if (!squash.isIdentity()) {
+        GroupLayer squashed;
+        squashed.key = "haloSquashed|" + modifier.identity;
+        squashed.transform = squash;
+        squashed.children.push_back(std::move(content.layer));
+        content.layer = Layer(std::move(squashed));
+    }
     content.animating = content.animating || !state.settled(now);
     return content;
 }

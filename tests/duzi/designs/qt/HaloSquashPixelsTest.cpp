@@ -3,6 +3,7 @@
 // squashed by a hair, along the axes of seats round a ring.
 #include "../../view/qt/NeighbourhoodBound.h"
 
+#include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/designs/pieces/DuziSlotShapes.h"
 #include "duzi/designs/pieces/HaloCarriedTransform.h"
 #include "duzi/designs/pieces/HaloChargeLight.h"
@@ -116,7 +117,7 @@ TEST(HaloSquashPixels, ASnappedSquashStaysWithinAQuarterPixelOfTheExactOne)
     }
 }
 
-// A hovered seat's squash is carried down to its kept pictures, which are then made at the ring's own
+// A squash carried down to a seat's kept pictures (haloCarriedTransform) has them made at the ring's own
 // pixels per point and stretched by it, instead of made again a quarter step finer: the squashed seat
 // makes no picture the unsquashed one has not made. A squash that shortens the seat was drawn from
 // those pictures already, and its pixels stay exactly as they were. One that lengthens it stays within
@@ -160,6 +161,63 @@ TEST(HaloSquashPixels, ACarriedSquashStaysWithinAPixelOfTheSeatSquashedWhole)
                     const auto [outside, worst] = test::outsideNeighbourhood(carried, draw(under(squash, lightSeat(i, side, level)), LayerRenderer()), 5);
                     EXPECT_EQ(outside, 0) << worst << " levels outside";
                 }
+            }
+        }
+    }
+}
+
+// A hovered seat is squashed as one picture of its own, made at the ring's pixels per point and turned
+// into place by the squash: one turned draw a frame instead of one for each of its pieces. While its
+// light holds, the squash moving on makes no picture at all; at each of the squash's keyframes the
+// seat stays within 5 levels of the range of the pixels round each in the seat squashed whole
+// with nothing kept.
+TEST(HaloSquashPixels, ASquashedSeatIsOnePictureTurnedIntoPlace)
+{
+    const double side = 348;
+    const auto draw = [&](Layer layer, LayerRenderer& renderer) {
+        LayerTree tree;
+        tree.size = {side, side};
+        tree.layers = {std::move(layer)};
+        return renderer.renderImage(tree, 2);
+    };
+    for (const int i : {0, 1, 2, 4, 7}) {
+        const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 6;
+        const Vec2 anchor{0.5 + 0.37 * std::cos(angle), 0.5 + 0.37 * std::sin(angle)};
+        for (const double level : {0.4, 1.0}) {
+            DuziDesignKit kit;
+            DuziDesignStore store;
+            LayerRenderer kept;
+            double now = 1;
+            const auto squashed = [&](bool active) {
+                store.beginFrame();
+                DuziDesignFrame frame{{}, &store};
+                frame.environment.time = now;
+                HaloChargeSquashSmooth m{true, active, angle, anchor, "seat", {side, side}};
+                DuziDesignDrawing d = kit.apply(m, {keptLightSeat(i, side, level), false, std::nullopt}, frame);
+                store.endFrame(now);
+                return d.layer;
+            };
+            draw(squashed(false), kept); // at rest: the seat's own pictures
+            squashed(true);
+            std::uint64_t made = kept.statistics().rasterised;
+            // The squash's keyframes: pressed flat, past its rest length, settled long.
+            for (const auto& [at, factor] : {std::pair{0.077, 0.86}, {0.24, 1.16}, {0.6, 1.07}}) {
+                SCOPED_TRACE(testing::Message() << "seat " << i << " lit " << level << " squashed " << factor);
+                now = 1 + at;
+                const Layer layer = squashed(true);
+                const GroupLayer* group = layer.group();
+                ASSERT_NE(group, nullptr);
+                EXPECT_FALSE(group->transform.isIdentity());
+                const QImage shown = draw(layer, kept);
+                // The first squash makes the seat's picture; later ones only turn it.
+                EXPECT_EQ(kept.statistics().rasterised, made + (at < 0.1 ? 1 : 0));
+                made = kept.statistics().rasterised;
+                LayerRenderer exact;
+                GroupLayer whole;
+                whole.transform = HaloSquashEffect::transform(factor, angle, {side * anchor.x, side * anchor.y});
+                whole.children = {lightSeat(i, side, level)};
+                const auto [outside, worst] = test::outsideNeighbourhood(shown, draw(Layer(std::move(whole)), exact), 5);
+                EXPECT_EQ(outside, 0) << worst << " levels outside";
             }
         }
     }
