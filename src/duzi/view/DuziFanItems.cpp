@@ -24,6 +24,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace vorn {
@@ -191,7 +192,75 @@ std::string itemKey(const DuziExpansion& fan, int item)
 }
 
 
+// A group that draws its children as they are, moved at most: nothing about it changes their pixels.
+bool plainGroup(const GroupLayer& g)
+{
+    return g.opacity == 1 && g.blendMode == BlendMode::normal && !g.clip && !g.mask && !g.shadow && g.blurRadius == 0 &&
+           g.brightness == 0 && !g.hasColourEffects() && g.rasterScale == 1 && !g.compositingGroup;
+}
+
+// Whether a layer draws nothing at all: a group without anything in it.
+bool drawsNothing(const Layer& layer)
+{
+    const GroupLayer* g = layer.group();
+    return g && std::all_of(g->children.begin(), g->children.end(), drawsNothing);
+}
+
+constexpr std::string_view kSurfaceKey = "seatPiece|face|";
+
+// Whether the first thing `layer` draws is a surface picture reached through plain groups.
+bool leadsWithSurface(const Layer& layer)
+{
+    const GroupLayer* g = layer.group();
+    if (!g || !plainGroup(*g)) return false;
+    if (g->key.starts_with(kSurfaceKey)) return true;
+    for (const Layer& child : g->children) {
+        if (leadsWithSurface(child)) return true;
+        if (!drawsNothing(child)) return false;
+    }
+    return false;
+}
+
+// Takes the first thing `layer` draws out of it when that is a surface picture reached through plain
+// groups, with the transform that places it in the frame `outer` maps from.
+std::optional<Layer> takeLeading(Layer& layer, const AffineTransform& outer)
+{
+    auto* g = std::get_if<GroupLayer>(&layer.node);
+    if (!g || !plainGroup(*g)) return std::nullopt;
+    const AffineTransform placement = g->transform.then(outer);
+    if (g->key.starts_with(kSurfaceKey)) {
+        GroupLayer surface = std::move(*g);
+        surface.transform = placement;
+        layer = Layer();
+        return Layer(std::move(surface));
+    }
+    for (Layer& child : g->children) {
+        if (auto taken = takeLeading(child, placement)) return taken;
+        if (!drawsNothing(child)) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+bool DuziFanItems::hasSurface(const Layer& item) { return leadsWithSurface(item); }
+
+// The surface's pictures (itself, and the surface kept inside it with what lies beneath) under their
+// keys at rest: "face|" and the hover, selection and drag flags, the hover flag cleared.
+void keyedAtRest(GroupLayer& g)
+{
+    if (g.key.starts_with(kSurfaceKey) && g.key.size() > kSurfaceKey.size() && g.key[kSurfaceKey.size()] == '1')
+        g.key[kSurfaceKey.size()] = '0';
+    for (Layer& child : g.children)
+        if (auto* inner = std::get_if<GroupLayer>(&child.node)) keyedAtRest(*inner);
+}
+
+std::optional<Layer> DuziFanItems::takeSurface(Layer& item)
+{
+    auto taken = takeLeading(item, {});
+    if (taken) keyedAtRest(std::get<GroupLayer>(taken->node));
+    return taken;
+}
 
 Vec2 DuziFanItems::itemPoint(const DuziViewContext& c, const DuziExpansion& fan, int item)
 {

@@ -49,6 +49,15 @@ struct DuziFanItems {
     // Whether arrived items keep their background with their surface's picture (above); off, each item's
     // background is a picture apart, the plain drawing tests measure the kept one against.
     static inline bool keepsPlateWithItems = true;
+    // The picture of an item's surface taken out of the item's drawing (`item`, as seat returns it), for
+    // the fan to keep the surfaces of all its items in one picture over its plate: the first thing the
+    // item draws, a group kept under a surface key ("seatPiece|face|"), reached through plain groups only
+    // (moved, none faded, clipped, masked or blended), placed in the fan's frame and kept under the key
+    // of the surface at rest (`hovered` cleared: the designs that keep theirs so draw the same surface
+    // hovered). None, and the item left whole, when its drawing has no such surface.
+    static std::optional<Layer> takeSurface(Layer& item);
+    // Whether takeSurface finds one in `item`.
+    static bool hasSurface(const Layer& item);
     // A settled glyph's kept picture (`kept`, its transform cleared) as it is shown: scaled by `scale`
     // about its centre and moved to `at`. Composited so, the picture would be resampled on every frame,
     // for every item of a fan the pointer runs along (their lifts all move at once). So it is kept as it

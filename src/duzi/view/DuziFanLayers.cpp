@@ -258,6 +258,65 @@ std::vector<Layer> cutRail(const KeptRail::Inputs& in)
     return strips;
 }
 
+// Whether a layer draws nothing at all: a group without anything in it.
+bool drawsNothing(const Layer& layer)
+{
+    const GroupLayer* g = layer.group();
+    return g && std::all_of(g->children.begin(), g->children.end(), drawsNothing);
+}
+
+// Whether a layer is composited as it is drawn: at full opacity, unmoved, nothing done to it.
+bool shownAsDrawn(const Layer& layer)
+{
+    const GroupLayer* g = layer.group();
+    return g && g->transform.isIdentity() && g->opacity == 1 && g->blendMode == BlendMode::normal && !g->clip && !g->mask &&
+           !g->shadow && g->blurRadius == 0 && g->brightness == 0 && !g->hasColourEffects() && g->rasterScale == 1 &&
+           !g->compositingGroup;
+}
+
+// The surfaces of a settled fan's items with the plate under them, as one kept picture. A hover moving
+// along the fan fades every item's looks at once, so each frame redraws all the items: with the plate,
+// each surface and each look a picture of its own, every pixel of an item is composited three deep; with
+// the plate and the surfaces at rest in one picture, two. The chrome and console surfaces draw the same
+// hovered or not, and their looks stay inside their own items' outlines, so drawing every surface before
+// the looks of the items under them changes no pixel but at the seams where two items meet. (The dial's
+// hover light reaches past its item, over its neighbour's surface: drawn under it, it would show.)
+// `below` is the fan's stack so far (its plate last, when it has one), `seats` its items: their
+// surfaces are taken out of them. None, with the items left whole, unless every item gives its surface.
+std::optional<Layer> keptSurfaces(const DuziViewContext& c, const DuziExpansion& fan, std::vector<Layer>& below,
+                                  std::vector<Layer>& seats)
+{
+    if (!DuziFanLayers::keepsSurfacesTogether || c.view.isPreview || seats.empty()) return std::nullopt;
+    const DuziThemeKind design = c.design();
+    if (design != DuziThemeKind::chrome && design != DuziThemeKind::console) return std::nullopt;
+    // The plate joins the picture only when it is the settled one kept whole, right under the items.
+    const std::string plateKey = "fanPlatePiece|" + fanIdentity(fan) + "|all";
+    const auto settledPlate = [&](const Layer& layer) {
+        // Its fade played out (whole and unmoved), then moved into the view's frame.
+        const GroupLayer* played = layer.group();
+        if (!shownAsDrawn(layer) || played->children.size() != 1) return false;
+        const GroupLayer* placed = played->children.front().group();
+        return placed && placed->children.size() == 1 && placed->children.front().group() &&
+               placed->children.front().group()->key == plateKey;
+    };
+    // What lies between the plate and the items draws nothing once played out (the trace signature's
+    // finished traces): the plate is the last layer below that draws anything.
+    auto plate = std::find_if(below.rbegin(), below.rend(), [](const Layer& layer) { return !drawsNothing(layer); });
+    const bool plateUnder = plate != below.rend() && settledPlate(*plate);
+    if (DuziFanShapes::plate(c.look) != DuziFanShapes::Plate::none && DuziFanShapes::plate(c.look) != DuziFanShapes::Plate::hidden &&
+        !plateUnder)
+        return std::nullopt;
+    if (!std::all_of(seats.begin(), seats.end(), DuziFanItems::hasSurface)) return std::nullopt;
+    GroupLayer kept;
+    kept.key = "fanSurfaces|" + fanIdentity(fan) + (plateUnder ? "|plate" : "");
+    kept.children.reserve(seats.size() + 1);
+    if (plateUnder) kept.children.push_back(std::move(*plate));
+    for (Layer& seat : seats)
+        if (auto surface = DuziFanItems::takeSurface(seat)) kept.children.push_back(std::move(*surface));
+    if (plateUnder) below.erase(std::next(plate).base());
+    return Layer(std::move(kept));
+}
+
 } // namespace
 
 std::vector<DuziExpansion> DuziFanLayers::allExpansions(const DuziViewContext& c)
@@ -406,12 +465,16 @@ DuziDesignDrawing DuziFanLayers::fanLayer(const DuziViewContext& c, const DuziEx
     // 6. The seats.
     const bool plateHidden = plate == DuziFanShapes::Plate::hidden;
     const bool liveShade = !c.view.isPreview && shade > 0;
+    std::vector<Layer> seats;
+    seats.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         DuziDesignDrawing seat = DuziFanItems::seat(c, fan, i, shapes, hovered, plateHidden, liveShade, bounds,
                                                     DuziFanItems::Play{inserting, elapsed});
         animating = animating || seat.animating;
-        stackLayer.children.push_back(std::move(seat.layer));
+        seats.push_back(std::move(seat.layer));
     }
+    if (auto surfaces = keptSurfaces(c, fan, stackLayer.children, seats)) stackLayer.children.push_back(std::move(*surfaces));
+    for (Layer& seat : seats) stackLayer.children.push_back(std::move(seat));
 
     // 7. The metal edge of console and dial fans.
     if ((c.design() == DuziThemeKind::console || c.design() == DuziThemeKind::dial) &&

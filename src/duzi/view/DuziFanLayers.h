@@ -22,6 +22,11 @@ struct DuziFanLayers {
     // The rectangle (relative to the ring's centre) the preview's open fan covers; none on the live ring.
     static std::optional<Box> fanReach(const DuziViewContext& context);
 
+    // Whether a settled live fan of the chrome or console design keeps its items' surfaces with its
+    // plate in one picture (see the fan's layer); off, each is a picture apart, the plain drawing the
+    // tests measure the kept one against.
+    static inline bool keepsSurfacesTogether = true;
+
     // The fans the ring's group seats open, layer by layer, slot by slot.
     static std::vector<DuziExpansion> allExpansions(const DuziViewContext& context);
     // One fan's stack of layers with `hovered` item lit, played `elapsed` seconds into its arrival (or

@@ -9,6 +9,7 @@
 #include "base/FakeScheduler.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/view/DuziFanItems.h"
+#include "duzi/view/DuziFanLayers.h"
 #include "duzi/view/DuziSeatPlacement.h"
 #include "duzi/view/DuziViewBody.h"
 #include "duzi/view/DuziViewHandlers.h"
@@ -20,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -379,5 +382,115 @@ TEST(DuziFanFramesPixels, APlateKeptWholeDiffersFromItsPiecesOnlyAtTheirSeams)
                 offSeams += reached < 2;
             }
         EXPECT_EQ(offSeams, 0) << name << ": " << differing << " pixels differ";
+    }
+}
+
+namespace {
+
+// The fan's surfaces kept in one picture with its plate, with the transform that places it.
+void findKeptSurfaces(const std::vector<Layer>& layers, const AffineTransform& outer, WholePlate& found)
+{
+    for (const Layer& layer : layers)
+        if (const GroupLayer* group = layer.group()) {
+            if (group->key.starts_with("fanSurfaces|")) found = {group, outer};
+            else findKeptSurfaces(group->children, group->transform.then(outer), found);
+        }
+}
+
+// The next frame drawn with a settled fan's surfaces kept with its plate, or each a picture apart.
+LayerTree nextSurfacesFrame(FanFramesRing& ring, bool together)
+{
+    struct Restore {
+        ~Restore() { DuziFanLayers::keepsSurfacesTogether = true; }
+    } restore;
+    DuziFanLayers::keepsSurfacesTogether = together;
+    return ring.next();
+}
+
+} // namespace
+
+// A settled chrome or console fan keeps its items' surfaces in one picture with its plate, under the
+// items' hover looks. Hovered along item by item (every item's look on its way at once), resting on one,
+// and along again once settled, its frames differ from the surfaces each drawn as a picture apart under
+// its own item's look only on the seams where two items' surfaces meet (a pixel either side of where
+// both reach: a look now lies over its neighbour's anti-aliased edge instead of under it), by a level
+// at most elsewhere, at scale 2.
+TEST(DuziFanFramesPixels, SurfacesKeptWithThePlateDifferOnlyOnTheItemsSeams)
+{
+    for (const DuziThemeKind design : {DuziThemeKind::chrome, DuziThemeKind::console}) {
+        const std::string name(duziCaseName(design));
+        FanFramesRing together(design), apart(design);
+        constexpr int kRest = -1;
+        std::vector<int> hovers;
+        for (int k = 0; k < 12; ++k) hovers.push_back(k % 8);
+        for (int k = 0; k < 6; ++k) hovers.push_back(5);
+        hovers.push_back(kRest);
+        for (int k = 0; k < 10; ++k) hovers.push_back((k * 3) % 8);
+        int kept = 0, worst = 0;
+        for (std::size_t f = 0; f < hovers.size(); ++f) {
+            if (hovers[f] == kRest) {
+                together.scheduler.advance(3);
+                apart.scheduler.advance(3);
+                continue;
+            }
+            together.hoverItem(hovers[f]);
+            apart.hoverItem(hovers[f]);
+            const LayerTree one = nextSurfacesFrame(together, true);
+            const LayerTree each = nextSurfacesFrame(apart, false);
+            WholePlate surfaces, none;
+            findKeptSurfaces(one.layers, {}, surfaces);
+            findKeptSurfaces(each.layers, {}, none);
+            EXPECT_FALSE(none.group) << name << ", frame " << f;
+            const QImage a = LayerRenderer().renderImage(one, 2).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage b = LayerRenderer().renderImage(each, 2).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            ASSERT_EQ(a.size(), b.size());
+            const int apartBy = test::largestChannelDifference(a, b);
+            worst = std::max(worst, apartBy);
+            if (!surfaces.group) {
+                EXPECT_EQ(apartBy, 0) << name << ", frame " << f;
+                continue;
+            }
+            ++kept;
+            EXPECT_TRUE(surfaces.group->key.ends_with("|plate")) << name << ": the plate lies in the surfaces' picture";
+            // Where each surface alone leaves any pixel: a pixel two of them reach is on a seam.
+            std::vector<QImage> alone;
+            // The plate comes first, under the surfaces.
+            for (std::size_t k = 1; k < surfaces.group->children.size(); ++k) {
+                const Layer& surface = surfaces.group->children[k];
+                GroupLayer placed;
+                placed.transform = surfaces.group->transform.then(surfaces.placement);
+                placed.children.push_back(surface);
+                alone.push_back(LayerRenderer().renderImage(LayerTree{one.size, {Layer(std::move(placed))}}, 2)
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+            }
+            ASSERT_EQ(alone.size(), 8u) << name;
+            // Off the seams a pixel may only round apart: the plate and the surfaces are blended in their
+            // own picture before they meet what lies under the fan.
+            int differing = 0, offSeams = 0, worstOffSeams = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
+                    if (pa == pb) continue;
+                    ++differing;
+                    // On a seam, or beside one: a look's own edge is anti-aliased a pixel on either side.
+                    int reached = 0;
+                    for (const QImage& piece : alone) {
+                        bool near = false;
+                        for (int dy = -1; dy <= 1 && !near; ++dy)
+                            for (int dx = -1; dx <= 1 && !near; ++dx)
+                                near = piece.rect().contains(x + dx, y + dy) && qAlpha(piece.pixel(x + dx, y + dy)) > 0;
+                        reached += near;
+                    }
+                    if (reached >= 2) continue;
+                    ++offSeams;
+                    worstOffSeams = std::max({worstOffSeams, std::abs(qRed(pa) - qRed(pb)), std::abs(qGreen(pa) - qGreen(pb)),
+                                              std::abs(qBlue(pa) - qBlue(pb)), std::abs(qAlpha(pa) - qAlpha(pb))});
+                }
+            EXPECT_LE(worstOffSeams, 1) << name << ", frame " << f << ": " << offSeams << " of " << differing << " pixels off the seams";
+        }
+        // Every frame once the fan has settled (the plate still fades in while it opens).
+        EXPECT_GE(kept, 10) << name;
+        // On a seam a look just hovered shows at full strength over its neighbour's anti-aliased edge.
+        EXPECT_LE(worst, 40) << name;
     }
 }
