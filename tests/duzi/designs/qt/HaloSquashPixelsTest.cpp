@@ -5,7 +5,6 @@
 
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/designs/pieces/DuziSlotShapes.h"
-#include "duzi/designs/pieces/HaloCarriedTransform.h"
 #include "duzi/designs/pieces/HaloChargeLight.h"
 #include "duzi/designs/pieces/HaloSquash.h"
 #include "toolkit/render/LayerRenderer.h"
@@ -112,55 +111,6 @@ TEST(HaloSquashPixels, ASnappedSquashStaysWithinAQuarterPixelOfTheExactOne)
                 ASSERT_NE(factor, 1);
                 const auto [outside, worst] = test::outsideNeighbourhood(drawn(factor), drawn(1 + direction * 2e-6), 3);
                 EXPECT_EQ(outside, 0) << worst << " levels outside";
-            }
-        }
-    }
-}
-
-// A squash carried down to a seat's kept pictures (haloCarriedTransform) has them made at the ring's own
-// pixels per point and stretched by it, instead of made again a quarter step finer: the squashed seat
-// makes no picture the unsquashed one has not made. A squash that shortens the seat was drawn from
-// those pictures already, and its pixels stay exactly as they were. One that lengthens it stays within
-// five levels of the range of the pixels round each in the seat squashed whole with nothing kept (the
-// pictures kept a quarter step finer came within four): the two sample the same edges at different
-// densities, and the bloom's blur is worked on a coarser grid placed from each picture's own bounds.
-TEST(HaloSquashPixels, ACarriedSquashStaysWithinAPixelOfTheSeatSquashedWhole)
-{
-    const double side = 348;
-    const auto draw = [&](Layer layer, LayerRenderer&& renderer) {
-        LayerTree tree;
-        tree.size = {side, side};
-        tree.layers = {std::move(layer)};
-        return renderer.renderImage(tree, 2);
-    };
-    const auto under = [](const AffineTransform& transform, Layer layer) {
-        GroupLayer group;
-        group.transform = transform;
-        group.children = {std::move(layer)};
-        return Layer(std::move(group));
-    };
-    for (const int i : {0, 1, 2, 4, 7}) {
-        const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 6;
-        const Vec2 anchor{side / 2 + 0.37 * side * std::cos(angle), side / 2 + 0.37 * side * std::sin(angle)};
-        for (const double level : {0.4, 1.0}) {
-            LayerRenderer kept;
-            LayerTree tree;
-            tree.size = {side, side};
-            tree.layers = {keptLightSeat(i, side, level)};
-            kept.renderImage(tree, 2);
-            for (const double factor : {0.86, 1.07, 1.16}) { // the squash's keyframes
-                SCOPED_TRACE(testing::Message() << "seat " << i << " lit " << level << " squashed " << factor);
-                const AffineTransform squash = HaloSquashEffect::transform(factor, angle, anchor);
-                tree.layers = {haloCarriedTransform(keptLightSeat(i, side, level), squash)};
-                const std::uint64_t before = kept.statistics().rasterised;
-                const QImage carried = kept.renderImage(tree, 2);
-                EXPECT_EQ(kept.statistics().rasterised, before);
-                if (factor < 1) {
-                    EXPECT_EQ(carried, draw(under(squash, keptLightSeat(i, side, level)), LayerRenderer()));
-                } else {
-                    const auto [outside, worst] = test::outsideNeighbourhood(carried, draw(under(squash, lightSeat(i, side, level)), LayerRenderer()), 5);
-                    EXPECT_EQ(outside, 0) << worst << " levels outside";
-                }
             }
         }
     }

@@ -90,7 +90,9 @@ TEST(DuziRingSweepFrames, LaterSweepsCompositeKeptPicturesOfTheSameFrames)
                     largest = std::max(largest, std::abs(int(a.constScanLine(y)[x]) - int(b.constScanLine(y)[x])));
             EXPECT_LE(largest, 2) << "sweep " << sweep << ", seat " << slot;
         }
-        if (sweep >= 5) EXPECT_EQ(renderer.statistics().rasterised - before, 0u) << "sweep " << sweep;
+        if (sweep >= 5) {
+            EXPECT_EQ(renderer.statistics().rasterised - before, 0u) << "sweep " << sweep;
+        }
     }
     EXPECT_GT(keptFrames, 12) << "later sweeps draw eased seats from kept pictures";
 }
