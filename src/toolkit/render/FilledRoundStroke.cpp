@@ -154,10 +154,15 @@ public:
             return;
         }
         const double t = at0_ + perX_ * (x + 0.5) + perY_ * (y + 0.5);
-        over(out, count, alpha, [&](int i) {
-            const double index = std::floor(t + perX_ * i + 0.5);
-            return table_[static_cast<std::size_t>(std::clamp(index, 0.0, 1023.0))];
-        });
+        // The nearest entry, padded at the ends. Truncation is the floor from 0 on, and std::floor
+        // is a library call on a build without SSE4.1, made for every pixel.
+        const auto entry = [&](int i) {
+            const double index = t + perX_ * i + 0.5;
+            if (!(index >= 0))
+                return table_[0];
+            return table_[index >= 1023 ? 1023 : static_cast<std::size_t>(static_cast<int>(index))];
+        };
+        over(out, count, alpha, entry);
     }
 
 private:

@@ -15,7 +15,13 @@ Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
 Point operator*(Point a, double k) { return {a.x * k, a.y * k}; }
 double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
 double cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
-double length(Point a) { return std::hypot(a.x, a.y); }
+// std::hypot guards against overflow at a good many times the cost of a square root; a stroke's
+// points are pixels, so only lengths far out of any image's range need it.
+double length(Point a)
+{
+    const double squared = a.x * a.x + a.y * a.y;
+    return squared > 1e-200 && squared < 1e200 ? std::sqrt(squared) : std::hypot(a.x, a.y);
+}
 // Left of the way `u` runs, as x runs to the right and y down: a quarter turn from u.
 Point leftOf(Point u) { return {-u.y, u.x}; }
 Point rotated(Point v, double angle)
@@ -39,14 +45,20 @@ RoundStrokeOutline::RoundStrokeOutline(double radius, double tolerance) : radius
     step_ = std::max(step_, 0.01);
 }
 
-void RoundStrokeOutline::appendArc(Point centre, Point fromDirection, double sweep, std::vector<Point>& out) const
+void RoundStrokeOutline::appendArc(Point centre, Point fromDirection, Point toDirection, double sweep,
+                                   std::vector<Point>& out) const
 {
     const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / step_)));
     // The points between the ends lie a little outside the circle, so the chords cross it and the area
     // they cut off balances what they add: half the error of chords inside it.
-    const double outward = 2 / (1 + std::cos(sweep / steps / 2));
-    for (int k = 1; k <= steps; ++k)
-        out.push_back(centre + rotated(fromDirection, sweep * k / steps) * (radius_ * (k == steps ? 1 : outward)));
+    if (steps > 1) {
+        const double outward = 2 / (1 + std::cos(sweep / steps / 2));
+        for (int k = 1; k < steps; ++k)
+            out.push_back(centre + rotated(fromDirection, sweep * k / steps) * (radius_ * outward));
+    }
+    // The arc's end is known without turning: most arcs (the bends between a flattened curve's short
+    // pieces) are one chord, and a cosine and sine each cost more than the rest of the bend.
+    out.push_back(centre + toDirection * radius_);
 }
 
 bool RoundStrokeOutline::appendLeftSide(const std::vector<Point>& line, bool closed, std::vector<Point>& out) const
@@ -64,7 +76,11 @@ bool RoundStrokeOutline::appendLeftSide(const std::vector<Point>& line, bool clo
         const Point corner = line[(before + 1) % n];
         const Point ua = way[before], ub = way[after];
         const Point na = leftOf(ua), nb = leftOf(ub);
-        const double turn = std::atan2(cross(ua, ub), dot(ua, ub));
+        // Within one chord's angle of straight on (a flattened curve's bends), the turn serves only to
+        // tell its side and that its arc is one chord, and the tangent of the angle tells both: the
+        // arctangent, a library call at every bend, is left to wider turns.
+        const double across = cross(ua, ub), along = dot(ua, ub);
+        const double turn = along > 0 && std::abs(across) < step_ * along ? across / along : std::atan2(across, along);
         out.push_back(corner + na * radius_);
         // Points in line can come out a hair's turn either way: that is no bend at all, not an inside
         // corner to cut (which would find no crossing and give the line up as folded).
@@ -72,7 +88,7 @@ bool RoundStrokeOutline::appendLeftSide(const std::vector<Point>& line, bool clo
         if (turn <= kStraight) {
             // Bending right (or not at all): this side is the outside, rounded.
             if (turn < -kStraight)
-                appendArc(corner, na, turn, out);
+                appendArc(corner, na, nb, turn, out);
             return;
         }
         // The inside: the outline so far is cut where it crosses the next segment's offset line, and
@@ -147,11 +163,13 @@ std::optional<std::vector<std::vector<Point>>> RoundStrokeOutline::polygons(cons
     if (!appendLeftSide(points, false, outline))
         return std::nullopt;
     const Point endWay = points.back() - points[points.size() - 2];
-    appendArc(points.back(), leftOf(endWay * (1 / length(endWay))), -std::numbers::pi, outline);
+    const Point endSide = leftOf(endWay * (1 / length(endWay)));
+    appendArc(points.back(), endSide, endSide * -1, -std::numbers::pi, outline);
     if (!appendLeftSide(backwards, false, outline))
         return std::nullopt;
     const Point startWay = points.front() - points[1];
-    appendArc(points.front(), leftOf(startWay * (1 / length(startWay))), -std::numbers::pi, outline);
+    const Point startSide = leftOf(startWay * (1 / length(startWay)));
+    appendArc(points.front(), startSide, startSide * -1, -std::numbers::pi, outline);
     result.push_back(std::move(outline));
     return result;
 }

@@ -39,7 +39,8 @@ private:
     // One side of the stroke, left of the line's way, from its first point to its last, joining
     // segments with round bends outside and where the offset lines cross inside. False where they cannot.
     bool appendLeftSide(const std::vector<Point>& line, bool closed, std::vector<Point>& out) const;
-    void appendArc(Point centre, Point fromDirection, double sweep, std::vector<Point>& out) const;
+    // The arc about `centre` from `fromDirection` turning by `sweep` to `toDirection` (unit vectors).
+    void appendArc(Point centre, Point fromDirection, Point toDirection, double sweep, std::vector<Point>& out) const;
 
     double radius_;
     double step_; // the largest angle one chord of an arc spans

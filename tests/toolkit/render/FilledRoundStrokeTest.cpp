@@ -263,50 +263,54 @@ TEST(FilledRoundStroke, FollowsCurvesWithinAFewLevels)
 
 // In the trace's paint (white at the top to light grey at the bottom) faded by the painter, over a
 // coloured ground, each pixel is what Qt's blend of the stroke's own coverage gives: the paint is Qt's
-// to the level. Held where the stroke covers its pixels wholly, so the outline plays no part.
+// to the level. Held where the stroke covers its pixels wholly, so the outline plays no part. Also
+// with the paint's axis slanted, a little (a run's ends mostly share a colour, sometimes not) and
+// much (the colour changes along every run).
 TEST(FilledRoundStroke, PaintsAsQtPaints)
 {
     const QTransform twice = QTransform::fromScale(2, 2);
-    for (const double opacity : {1.0, 0.55})
-        for (const double painterOpacity : {1.0, 0.7}) {
-            // A thick straight band: its middle pixels are wholly covered by both.
-            Path band;
-            band.moveTo({4, 3});
-            band.lineTo({4, 21});
-            band.moveTo({13, 3});
-            band.lineTo({19, 20});
-            Stroke stroke = traceStrokePaint(opacity);
-            stroke.width = 5;
-            QImage mine = clearedStrokeImage(), theirs = clearedStrokeImage();
-            mine.fill(qRgba(40, 60, 90, 255));
-            theirs.fill(qRgba(40, 60, 90, 255));
-            for (QImage* image : {&mine, &theirs}) {
-                QPainter painter(image);
-                painter.setRenderHint(QPainter::Antialiasing);
-                painter.setTransform(twice);
-                painter.setOpacity(painterOpacity);
-                if (image == &mine)
-                    ASSERT_TRUE(fillRoundStroke(painter, band, stroke, nullptr));
-                else
-                    painter.strokePath(toQPainterPath(band), toQPen(stroke));
-            }
-            int worst = 0, compared = 0;
-            for (int y = 8; y < 40; ++y)
-                for (int x = 0; x < kStrokeSide; ++x) {
-                    const QRgb a = mine.pixel(x, y), b = theirs.pixel(x, y);
-                    // Wholly covered: the pixels either side in the row are covered too (a level off
-                    // the ground in both pictures).
-                    if (x < 1 || x + 1 >= kStrokeSide || mine.pixel(x - 1, y) == qRgba(40, 60, 90, 255) ||
-                        mine.pixel(x + 1, y) == qRgba(40, 60, 90, 255) || a == qRgba(40, 60, 90, 255))
-                        continue;
-                    if (std::abs(x - 8) > 2 && std::abs(x - (26 + (y - 6) * 12 / 34)) > 2)
-                        continue;
-                    ++compared;
-                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    for (const Vec2 axisEnd : {Vec2{3, 21}, Vec2{3.4, 21}, Vec2{21, 15}})
+        for (const double opacity : {1.0, 0.55})
+            for (const double painterOpacity : {1.0, 0.7}) {
+                // A thick straight band: its middle pixels are wholly covered by both.
+                Path band;
+                band.moveTo({4, 3});
+                band.lineTo({4, 21});
+                band.moveTo({13, 3});
+                band.lineTo({19, 20});
+                Stroke stroke = traceStrokePaint(opacity);
+                stroke.paint = Fill(LinearGradient{{{0, Rgba{1, 1, 1, opacity}}, {1, Rgba{0.6, 0.6, 0.6, opacity}}}, {3, 3}, axisEnd});
+                stroke.width = 5;
+                QImage mine = clearedStrokeImage(), theirs = clearedStrokeImage();
+                mine.fill(qRgba(40, 60, 90, 255));
+                theirs.fill(qRgba(40, 60, 90, 255));
+                for (QImage* image : {&mine, &theirs}) {
+                    QPainter painter(image);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    painter.setTransform(twice);
+                    painter.setOpacity(painterOpacity);
+                    if (image == &mine)
+                        ASSERT_TRUE(fillRoundStroke(painter, band, stroke, nullptr));
+                    else
+                        painter.strokePath(toQPainterPath(band), toQPen(stroke));
                 }
-            EXPECT_GT(compared, 100);
-            EXPECT_LE(worst, 1) << "opacity " << opacity << " painter " << painterOpacity;
-        }
+                int worst = 0, compared = 0;
+                for (int y = 8; y < 40; ++y)
+                    for (int x = 0; x < kStrokeSide; ++x) {
+                        const QRgb a = mine.pixel(x, y), b = theirs.pixel(x, y);
+                        // Wholly covered: the pixels either side in the row are covered too (a level off
+                        // the ground in both pictures).
+                        if (x < 1 || x + 1 >= kStrokeSide || mine.pixel(x - 1, y) == qRgba(40, 60, 90, 255) ||
+                            mine.pixel(x + 1, y) == qRgba(40, 60, 90, 255) || a == qRgba(40, 60, 90, 255))
+                            continue;
+                        if (std::abs(x - 8) > 2 && std::abs(x - (26 + (y - 6) * 12 / 34)) > 2)
+                            continue;
+                        ++compared;
+                        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+                    }
+                EXPECT_GT(compared, 100);
+                EXPECT_LE(worst, 1) << "opacity " << opacity << " painter " << painterOpacity << " axis to " << axisEnd.x << ',' << axisEnd.y;
+            }
 }
 
 // Drawn into a painter clipped to rectangles (a frame's redrawn pixels), the stroke changes those
