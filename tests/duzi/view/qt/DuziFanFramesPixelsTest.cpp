@@ -246,13 +246,15 @@ int itemPicturesWithPlate(const std::vector<Layer>& layers)
     return found;
 }
 
-// The next frame drawn with arrived fan items keeping their plate in their own pictures, or plain.
-LayerTree nextFrame(FanFramesRing& ring, bool kept)
+// The next frame drawn with one of the fan's drawing switches (on in the program) set as asked; the
+// switch is back on afterwards, whatever the frame does.
+LayerTree nextFrameWith(FanFramesRing& ring, bool& drawingSwitch, bool on)
 {
     struct Restore {
-        ~Restore() { DuziFanItems::keepsPlateWithItems = true; }
-    } restore;
-    DuziFanItems::keepsPlateWithItems = kept;
+        bool& flag;
+        ~Restore() { flag = true; }
+    } restore{drawingSwitch};
+    drawingSwitch = on;
     return ring.next();
 }
 
@@ -282,8 +284,8 @@ TEST(DuziFanFramesPixels, ItemsKeepingTheirPlateStayWithinTwoLevelsOfThePlainDra
             }
             keptRing.hoverItem(hovers[f]);
             plainRing.hoverItem(hovers[f]);
-            const LayerTree kept = nextFrame(keptRing, true);
-            const LayerTree plain = nextFrame(plainRing, false);
+            const LayerTree kept = nextFrameWith(keptRing, DuziFanItems::keepsPlateWithItems, true);
+            const LayerTree plain = nextFrameWith(plainRing, DuziFanItems::keepsPlateWithItems, false);
             withPlate += itemPicturesWithPlate(kept.layers);
             EXPECT_EQ(itemPicturesWithPlate(plain.layers), 0) << name << ", frame " << f;
             const QImage keptImage = LayerRenderer().renderImage(kept, 2);
@@ -397,16 +399,6 @@ void findKeptSurfaces(const std::vector<Layer>& layers, const AffineTransform& o
         }
 }
 
-// The next frame drawn with a settled fan's surfaces kept with its plate, or each a picture apart.
-LayerTree nextSurfacesFrame(FanFramesRing& ring, bool together)
-{
-    struct Restore {
-        ~Restore() { DuziFanLayers::keepsSurfacesTogether = true; }
-    } restore;
-    DuziFanLayers::keepsSurfacesTogether = together;
-    return ring.next();
-}
-
 } // namespace
 
 // A settled chrome or console fan keeps its items' surfaces in one picture with its plate, under the
@@ -435,8 +427,8 @@ TEST(DuziFanFramesPixels, SurfacesKeptWithThePlateDifferOnlyOnTheItemsSeams)
             }
             together.hoverItem(hovers[f]);
             apart.hoverItem(hovers[f]);
-            const LayerTree one = nextSurfacesFrame(together, true);
-            const LayerTree each = nextSurfacesFrame(apart, false);
+            const LayerTree one = nextFrameWith(together, DuziFanLayers::keepsSurfacesTogether, true);
+            const LayerTree each = nextFrameWith(apart, DuziFanLayers::keepsSurfacesTogether, false);
             WholePlate surfaces, none;
             findKeptSurfaces(one.layers, {}, surfaces);
             findKeptSurfaces(each.layers, {}, none);
