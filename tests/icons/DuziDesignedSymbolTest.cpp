@@ -12,11 +12,6 @@ namespace {
 
 using namespace designed_symbol;
 
-std::size_t position(const std::vector<std::string>& names, const std::string& name)
-{
-    return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
-}
-
 TEST(DuziDesignedSymbol, WeighsIdentifierNameWordsAndCategory)
 {
     // app-chrome: 10 (identifier) + 8 (name) + 2 ("chrome" is a part of its name) + 1 ("google" a

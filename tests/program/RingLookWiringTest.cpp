@@ -102,13 +102,6 @@ QImage grab(TestClient& client)
     return picture;
 }
 
-int distance(QRgb pixel, const Rgba& colour)
-{
-    const auto level = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-    return std::abs(qRed(pixel) - level(colour.red)) + std::abs(qGreen(pixel) - level(colour.green)) +
-           std::abs(qBlue(pixel) - level(colour.blue));
-}
-
 // The configuration the program wrote at its first start (rings, shortcuts), shared by the cases.
 struct FirstStart {
     XvfbServer server;

@@ -50,12 +50,6 @@ bool away(const DuziViewContext& c)
     return c.view.isLeaving || !c.state.hasAppeared;
 }
 
-bool arrived(const DuziViewContext& c)
-{
-    if (c.view.isPreview) return c.state.previewPhase == DuziArrivalPhase::shown;
-    return !c.view.isLeaving && c.state.hasAppeared;
-}
-
 DuziSeatArrivalOpacity arrivalOpacity(const DuziViewContext& c, int layer, int slot, int count, double hiddenOpacity)
 {
     const DuziDesignProfile& p = c.profile();
