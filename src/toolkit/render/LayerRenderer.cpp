@@ -990,12 +990,15 @@ QRectF LayerRenderer::contentBounds(const GroupLayer& group)
 QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform& toImage, QSize size, QRect* drawn)
 {
     QImage image = scratch_.take(size);
-    // Where the image may hold pixels, followed through each step: the children touch what they would
-    // touch in a frame (what damage is worked out from), cuts only clear pixels, blurs and the shadow
-    // spread them by their reach.
-    QRect touched;
-    for (const Layer& child : group.children)
-        touched |= unitPixels(child, toImage, image.rect());
+    // Where the image may hold pixels, followed through each step when asked for: the children touch
+    // what they would touch in a frame (what damage is worked out from), cuts only clear pixels, blurs
+    // and the shadow spread them by their reach. A kept raster is scanned for its rows anyway.
+    QRect touched = image.rect();
+    if (drawn) {
+        touched = QRect();
+        for (const Layer& child : group.children)
+            touched |= unitPixels(child, toImage, image.rect());
+    }
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -1022,7 +1025,8 @@ QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform
     if (group.mask) {
         if (!cutToKeptMask(image, *group.mask, toImage))
             keepWhereCovered(image, maskCoverage(group.mask, toImage, size));
-        touched &= unitPixels(*group.mask, toImage, image.rect());
+        if (drawn)
+            touched &= unitPixels(*group.mask, toImage, image.rect());
     }
     if (group.brightness != 0 && std::isfinite(group.brightness))
         addBrightness(image, std::clamp(group.brightness, -1.0, 1.0)); // clear pixels stay clear
