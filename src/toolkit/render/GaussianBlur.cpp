@@ -519,7 +519,8 @@ void gaussianBlur(QImage& image, double sigma)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = image.width();
     const int h = image.height();
-    // Beyond the image's size a wider kernel only spreads the same colour thinner.
+    // Beyond the image's size a wider kernel only spreads the same colour thinner. (gaussianBlurReach
+    // takes the same steps.)
     sigma = std::min(sigma, 2.0 * std::max(w, h));
     // A wide blur leaves no detail that half the resolution could not hold: blur a half-size copy
     // (a quarter of the pixels and half the radius) and scale it back up.
@@ -589,6 +590,22 @@ void gaussianBlur(QImage& image, double sigma)
     if (!packed)
         for (int y = 0; y < h; ++y)
             std::memcpy(image.scanLine(y), &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)], static_cast<std::size_t>(w) * 4);
+}
+
+int gaussianBlurReach(double sigma, QSize size)
+{
+    const int w = size.width();
+    const int h = size.height();
+    if (!(sigma > 0.3) || w <= 0 || h <= 0)
+        return 0;
+    sigma = std::min(sigma, 2.0 * std::max(w, h));
+    if (sigma > 6 && w >= 8 && h >= 8) {
+        // Pixel x falls in half pixel ⌊x/2⌋, the half blur spreads that by its reach, and doubling back
+        // mixes each full pixel from its half pixel and the ones either side: 2 × reach + 3 in all.
+        return 2 * gaussianBlurReach(sigma / 2, QSize((w + 1) / 2, (h + 1) / 2)) + 3;
+    }
+    const std::array<int, 3> radii = boxRadii(sigma);
+    return std::max(radii[0], 0) + std::max(radii[1], 0) + std::max(radii[2], 0);
 }
 
 } // namespace vorn

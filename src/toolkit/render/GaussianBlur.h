@@ -9,5 +9,9 @@ namespace vorn {
 
 // Blurs `image` (converted to ARGB32 premultiplied) in place with standard deviation `sigma` pixels.
 void gaussianBlur(QImage& image, double sigma);
+// How far past an image's non-clear pixels gaussianBlur(image, sigma) of an image of `size` may leave
+// non-clear ones, in pixels: the sum of its box passes' radii, doubled for each halving with the
+// half-size copy's rounding. Exact or wider, never narrower.
+int gaussianBlurReach(double sigma, QSize size);
 
 } // namespace vorn

@@ -987,9 +987,18 @@ QRectF LayerRenderer::contentBounds(const GroupLayer& group)
     return isSane(r) ? r : QRectF();
 }
 
-QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform& toImage, QSize size)
+QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform& toImage, QSize size, QRect* drawn)
 {
     QImage image = scratch_.take(size);
+    // Where the image may hold pixels, followed through each step when asked for: the children touch
+    // what they would touch in a frame (what damage is worked out from), cuts only clear pixels, blurs
+    // and the shadow spread them by their reach. A kept raster is scanned for its rows anyway.
+    QRect touched = image.rect();
+    if (drawn) {
+        touched = QRect();
+        for (const Layer& child : group.children)
+            touched |= unitPixels(child, toImage, image.rect());
+    }
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -1001,29 +1010,49 @@ QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform
         QPainter painter(&coverage);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setTransform(toImage);
-        painter.fillPath(toQPainterPath(*group.clip), Qt::black);
+        const QPainterPath clip = toQPainterPath(*group.clip);
+        painter.fillPath(clip, Qt::black);
         painter.end();
         keepWhereCovered(image, coverage);
-        scratch_.give(std::move(coverage));
+        // Antialiasing reaches a pixel past the path's bounds; one more for rounding.
+        const QRectF clipped = toImage.mapRect(clip.boundingRect());
+        const QRect covered = isSane(clipped) ? clipped.toAlignedRect().adjusted(-2, -2, 2, 2) : image.rect();
+        touched &= covered;
+        scratch_.give(std::move(coverage), covered);
     }
     // A mask that is one kept picture (perhaps beside clear areas) cuts straight from it; any other draws
     // its coverage (kept while it holds).
-    if (group.mask && !cutToKeptMask(image, *group.mask, toImage))
-        keepWhereCovered(image, maskCoverage(group.mask, toImage, size));
+    if (group.mask) {
+        if (!cutToKeptMask(image, *group.mask, toImage))
+            keepWhereCovered(image, maskCoverage(group.mask, toImage, size));
+        if (drawn)
+            touched &= unitPixels(*group.mask, toImage, image.rect());
+    }
     if (group.brightness != 0 && std::isfinite(group.brightness))
-        addBrightness(image, std::clamp(group.brightness, -1.0, 1.0));
+        addBrightness(image, std::clamp(group.brightness, -1.0, 1.0)); // clear pixels stay clear
     const double scale = scaleOf(toImage);
-    if (blurSigma(group) > 0)
+    const auto spread = [&image](const QRect& r, double sigma) {
+        const int reach = gaussianBlurReach(sigma, image.size());
+        return r.isEmpty() ? r : r.adjusted(-reach, -reach, reach, reach).intersected(image.rect());
+    };
+    if (blurSigma(group) > 0) {
         gaussianBlur(image, blurSigma(group) * scale);
+        touched = spread(touched, blurSigma(group) * scale);
+    }
     if (group.shadow && group.shadow->colour.alpha > 0) {
         QImage shadow = scratch_.take(size);
         paintShadow(shadow, image, group.shadow->colour);
         gaussianBlur(shadow, shadowSigma(*group.shadow) * scale);
+        const QRect shaded = spread(touched, shadowSigma(*group.shadow) * scale);
         const QPointF offset =
             toImage.map(QPointF(group.shadow->offset.x, group.shadow->offset.y)) - toImage.map(QPointF(0, 0));
-        putUnder(image, shadow, QPoint(qRound(offset.x()), qRound(offset.y())));
-        scratch_.give(std::move(shadow));
+        const QPoint moved(qRound(offset.x()), qRound(offset.y()));
+        putUnder(image, shadow, moved);
+        touched |= shaded.translated(moved).intersected(image.rect());
+        scratch_.give(std::move(shadow), shaded);
     }
+    if (drawn)
+        *drawn = touched;
     return image;
 }
 
@@ -1115,8 +1144,9 @@ const QImage& LayerRenderer::maskCoverage(const std::shared_ptr<const Layer>& ma
     painter.end();
     // Drawing the mask may have kept a mask of its own in the meantime; this one replaces it.
     if (!keptMask_.coverage.isNull())
-        scratch_.give(std::move(keptMask_.coverage));
-    keptMask_ = KeptMask{mask, toImage, std::move(coverage)};
+        scratch_.give(std::move(keptMask_.coverage), keptMask_.drawn);
+    const QRect drawn = unitPixels(*mask, toImage, coverage.rect());
+    keptMask_ = KeptMask{mask, toImage, std::move(coverage), drawn};
     return keptMask_.coverage;
 }
 
@@ -1470,8 +1500,9 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
     // group keeps one size of raster from frame to frame and its scratch image is reused.
     const auto block = [](double length) { return (std::max(1, static_cast<int>(std::ceil(length))) + 31) / 32 * 32; };
     const QSize pixels(block(area.width() * share), block(area.height() * share));
+    QRect drawn;
     QImage image = rasteriseContent(
-        group, device * QTransform::fromTranslate(-area.x(), -area.y()) * QTransform::fromScale(share, share), pixels);
+        group, device * QTransform::fromTranslate(-area.x(), -area.y()) * QTransform::fromScale(share, share), pixels, &drawn);
     if (group.hasColourEffects())
         applyColourEffects(image, group);
     painter.save();
@@ -1482,8 +1513,9 @@ void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)
     drawPlaced(painter, image, QTransform::fromScale(1 / share, 1 / share) * QTransform::fromTranslate(area.x(), area.y()),
                target);
     painter.restore();
-    // A group that changes every frame rasterises into the same pixels again next frame.
-    scratch_.give(std::move(image));
+    // A group that changes every frame rasterises into the same pixels again next frame, which need be
+    // cleared only where this one drew (colour effects leave clear pixels clear).
+    scratch_.give(std::move(image), drawn);
 }
 
 } // namespace vorn

@@ -135,8 +135,9 @@ private:
                            const QRect& source = QRect(), const RasterCompositor::Rows* rows = nullptr,
                            const PixelTint* tint = nullptr);
 
-    // The group's content in an image whose pixels are `toImage` of the group's coordinates.
-    QImage rasteriseContent(const GroupLayer& group, const QTransform& toImage, QSize size);
+    // The group's content in an image whose pixels are `toImage` of the group's coordinates. `drawn`, when
+    // given, becomes a rectangle of the image that holds all of its non-zero pixels.
+    QImage rasteriseContent(const GroupLayer& group, const QTransform& toImage, QSize size, QRect* drawn = nullptr);
     // Cuts `image` to a mask that is one keyed group only moved into it (by `toImage`), alone or in a plain
     // group beside layers that draw no pixel, straight from its kept raster; false, with `image`
     // untouched, for any other mask.
@@ -163,6 +164,7 @@ private:
         std::shared_ptr<const Layer> mask;
         QTransform toImage;
         QImage coverage;
+        QRect drawn; // holds every non-zero pixel of the coverage
     };
     KeptMask keptMask_;
 

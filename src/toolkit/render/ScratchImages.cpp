@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace vorn {
 
@@ -53,6 +55,19 @@ void ScratchImages::give(QImage image, RasterCompositor::Rows drawn)
         bytes_ -= static_cast<std::size_t>(kept_.back().image.sizeInBytes());
         kept_.pop_back();
     }
+}
+
+void ScratchImages::give(QImage image, const QRect& drawn)
+{
+    const QRect part = drawn.intersected(image.rect());
+    const auto height = static_cast<std::size_t>(std::max(image.height(), 0));
+    // Rows outside the rectangle are clear: first past last.
+    RasterCompositor::Rows rows{std::vector<int>(height, 0), std::vector<int>(height, -1)};
+    for (int y = part.top(); y <= part.bottom() && !part.isEmpty(); ++y) {
+        rows.first[static_cast<std::size_t>(y)] = part.left();
+        rows.last[static_cast<std::size_t>(y)] = part.right();
+    }
+    give(std::move(image), std::move(rows));
 }
 
 void ScratchImages::clear()

@@ -7,6 +7,7 @@
 #include "toolkit/render/RasterCompositor.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 #include <cstddef>
@@ -24,6 +25,9 @@ public:
     // a row for each of the image's, holds every non-zero pixel of each row (nonZeroRows or wider): only
     // those stretches are cleared when it is taken again.
     void give(QImage image, RasterCompositor::Rows drawn = {});
+    // The same where every non-zero pixel lies inside `drawn`: only that rectangle is cleared again. What
+    // drew the image knows where it drew, which spares reading the image to find out.
+    void give(QImage image, const QRect& drawn);
     void clear();
 
     std::size_t bytes() const { return bytes_; }

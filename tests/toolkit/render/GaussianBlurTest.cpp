@@ -240,6 +240,33 @@ TEST(GaussianBlur, WideBlursWorkedAtHalfSizeStayCloseToTheFullSizeBlur)
 
 } // namespace
 
+// What the blur may touch is worked out without looking at the pixels (to clear a kept image only
+// there): no pixel past that reach may be left non-clear, at full size, on half-size copies (whichever
+// way the content falls on their pixel pairs) and for white light and colours alike.
+TEST(GaussianBlur, NothingIsLeftPastItsReach)
+{
+    const QRgb colours[] = {qRgba(255, 255, 255, 255), qRgba(200, 90, 30, 255), qRgba(1, 1, 1, 1)};
+    for (const double sigma : {0.3, 0.31, 1.0, 2.4, 4.7, 6.0, 6.01, 9.0, 13.5, 27.0, 60.0})
+        for (const QRgb colour : colours)
+            for (const QRect content : {QRect(150, 101, 1, 1), QRect(151, 100, 4, 3), QRect(0, 0, 2, 2), QRect(298, 3, 3, 20), QRect(100, 61, 60, 50)}) {
+                QImage image(301, 211, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                for (int y = content.top(); y <= content.bottom(); ++y)
+                    for (int x = content.left(); x <= content.right(); ++x) reinterpret_cast<QRgb*>(image.scanLine(y))[x] = colour;
+                gaussianBlur(image, sigma);
+                const int reach = gaussianBlurReach(sigma, image.size());
+                const QRect allowed = content.adjusted(-reach, -reach, reach, reach);
+                int outside = 0;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        outside += reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] != 0 && !allowed.contains(x, y);
+                EXPECT_EQ(outside, 0) << "σ " << sigma << ", colour " << std::hex << colour << std::dec << ", content at "
+                                      << content.x() << "," << content.y() << ", reach " << reach;
+            }
+    EXPECT_EQ(gaussianBlurReach(0.3, QSize(50, 50)), 0) << "too small to blur";
+    EXPECT_EQ(gaussianBlurReach(3, QSize()), 0) << "no image";
+}
+
 TEST(GaussianBlur, OneColouredPixelAmongWhiteLightKeepsItsColour)
 {
     // A picture of white light but for one pixel is blurred in all four components: the pixel is found

@@ -703,6 +703,60 @@ TEST(LayerRenderer, AKeptMaskCoverageDrawsLikeAFreshOne)
     }
 }
 
+// An offscreen group's image is kept for the next frame of its size and cleared only where the group
+// drew: as its content shrinks and moves frame by frame, whatever blurs, shadows, clips, masks and
+// effects spread or cut, no pixel of an earlier frame may show. Each frame must equal the same tree
+// drawn by a renderer that keeps nothing.
+TEST(LayerRenderer, OffscreenGroupsDrawnFrameAfterFrameDrawLikeFreshOnes)
+{
+    struct Case {
+        const char* name;
+        void (*effect)(GroupLayer&);
+    };
+    const Case cases[] = {
+        {"faded", [](GroupLayer& g) { g.opacity = 0.6; }},
+        {"blurred", [](GroupLayer& g) { g.blurRadius = 2; }},
+        {"blurred at half size", [](GroupLayer& g) { g.blurRadius = 5; }},
+        {"shadow below right", [](GroupLayer& g) { g.shadow = Shadow{{0, 0, 0.3, 0.8}, 3, {9, 6}}; }},
+        {"shadow above left", [](GroupLayer& g) { g.shadow = Shadow{{0.3, 0, 0, 0.8}, 1, {-7, -11}}; }},
+        {"blurred with a shadow", [](GroupLayer& g) {
+             g.blurRadius = 1.5;
+             g.shadow = Shadow{{0, 0, 0, 1}, 4, {5, -8}};
+         }},
+        {"clipped to a wedge", [](GroupLayer& g) { g.clip = Path().addAnnularSector({40, 36}, 6, 30, -0.4, 2.2); }},
+        {"masked", [](GroupLayer& g) { g.mask = std::make_shared<const Layer>(filled(Path::circle({38, 42}, 30), white)); }},
+        {"brightened and tinted", [](GroupLayer& g) {
+             g.brightness = 0.2;
+             g.multiply = Rgba{0.8, 1, 0.6, 0.9};
+             g.contrast = 1.3;
+         }},
+        {"at a reduced share", [](GroupLayer& g) {
+             g.rasterScale = 0.5;
+             g.opacity = 0.8;
+         }},
+    };
+    struct Frame {
+        double side; // the content's, shrinking so that the image keeps its size for a few frames
+        double dot;  // where a small dot stands, moving across it
+    };
+    const Frame frames[] = {{62, 70}, {60, 12}, {57, 64}, {55, 20}, {52, 58}, {50, 28}, {47, 50}, {44, 36}, {62, 14}, {41, 40}};
+    for (const double scale : {1.0, 2.0})
+        for (const Case& c : cases) {
+            LayerRenderer kept;
+            for (std::size_t i = 0; i < std::size(frames); ++i) {
+                const Frame& f = frames[i];
+                GroupLayer group;
+                c.effect(group);
+                group.transform = AffineTransform::translation(f.side / 7, 3);
+                group.children.push_back(filled(Path::roundedRect({10, 8, f.side, f.side * 0.8}, 6), Rgba{0.9, 0.5, 0.2, 0.85}));
+                group.children.push_back(filled(Path::circle({f.dot, 10 + f.side * 0.6}, 5), Rgba{0.1, 0.7, 0.9, 1}));
+                const LayerTree tree = treeOf(100, 100, {group});
+                const QImage drawn = kept.renderImage(tree, scale);
+                EXPECT_EQ(drawn, LayerRenderer().renderImage(tree, scale)) << c.name << ", frame " << i << " at scale " << scale;
+            }
+        }
+}
+
 TEST(LayerRenderer, ShadowFallsAtItsOffsetUnderTheContent)
 {
     LayerRenderer renderer;

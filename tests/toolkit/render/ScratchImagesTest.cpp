@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <tuple>
+
 using namespace vorn;
 
 namespace {
@@ -25,11 +27,13 @@ TEST(ScratchImages, ATakenImageIsAllClearWhateverWasDrawnIntoItBefore)
         const char* name;
         bool withRows; // given back with its drawn rows, as a stale kept picture is
         bool rowsFitTheImage;
+        bool withRectangle; // given back with a rectangle round what was drawn, as an offscreen group is
     };
     const Case cases[] = {
-        {"given back without rows", false, true},
-        {"given back with its drawn rows", true, true},
-        {"given back with rows of another image", true, false},
+        {"given back without rows", false, true, false},
+        {"given back with its drawn rows", true, true, false},
+        {"given back with rows of another image", true, false, false},
+        {"given back with a rectangle round its pixels", false, true, true},
     };
     for (const Case& c : cases) {
         ScratchImages scratch;
@@ -53,13 +57,31 @@ TEST(ScratchImages, ATakenImageIsAllClearWhateverWasDrawnIntoItBefore)
             }
         }
         const uchar* bits = image.constBits();
-        scratch.give(std::move(image), std::move(rows));
+        if (c.withRectangle)
+            scratch.give(std::move(image), QRect(0, 0, 90, 70));
+        else
+            scratch.give(std::move(image), std::move(rows));
         ASSERT_EQ(scratch.count(), 1u) << c.name;
         const QImage again = scratch.take(QSize(90, 70));
         EXPECT_EQ(again.constBits(), bits) << c.name << ": the kept memory is reused";
         EXPECT_EQ(nonZeroPixels(again), 0) << c.name;
         EXPECT_EQ(scratch.count(), 0u) << c.name;
     }
+}
+
+TEST(ScratchImages, AnImageGivenBackWithARectangleIsClearedThereOnly)
+{
+    // Pixels outside the rectangle are taken to be clear already and are not written again: what is
+    // left there shows that the clearing touched the rectangle alone (a rectangle reaching past the
+    // image is held to it).
+    ScratchImages scratch;
+    QImage image = scratch.take(QSize(40, 30));
+    image.fill(Qt::red);
+    scratch.give(std::move(image), QRect(-5, 10, 30, 100));
+    const QImage again = scratch.take(QSize(40, 30));
+    for (const auto& [x, y, clear] : {std::tuple{0, 10, true}, {24, 29, true}, {25, 10, false}, {0, 9, false}, {39, 0, false}})
+        EXPECT_EQ(again.pixel(x, y) == 0, clear) << x << "," << y;
+    EXPECT_EQ(nonZeroPixels(again), 40 * 30 - 25 * 20);
 }
 
 TEST(ScratchImages, ImagesSharedWithOthersOrOfOtherFormatsAreNotKept)
