@@ -8,6 +8,10 @@ namespace {
 
 // A frame draws a few dozen kept pictures; more draws than this noted in one frame are not held.
 constexpr std::size_t kMostSeen = 256;
+// The frame in a row of frames making the same draw that holds its picture. Making one filters the whole
+// placed part onto a clear picture and then copies it: a draw held for two frames only (common as
+// animations ease in and out) costs more so than drawing it twice, one held for three costs about the same.
+constexpr int kHeldFrom = 3;
 
 } // namespace
 
@@ -39,11 +43,14 @@ const HeldPictures::Held* HeldPictures::find(const QImage& source, const QRect& 
     const auto seen = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.key == key; });
     if (seen == seen_.end()) {
         if (seen_.size() < kMostSeen)
-            seen_.push_back(Seen{key, frame_});
+            seen_.push_back(Seen{key, frame_, 1});
         return nullptr;
     }
     if (seen->frame == frame_)
-        return nullptr; // drawn twice in this frame: held only once it holds into the next
+        return nullptr; // drawn twice in this frame: only frames in a row count
+    seen->frame = frame_;
+    if (++seen->frames < kHeldFrom)
+        return nullptr;
     seen_.erase(seen);
     std::optional<RasterCompositor::Resampled> resampled =
         RasterCompositor::resample(source, part, placement, RasterCompositor::Kernel::automatic, rows);

@@ -1,8 +1,8 @@
 #pragma once
 // Kept pictures drawn scaled at the same placement frame after frame, kept already filtered to it. A
 // seat held at a steady scale while the frame round it moves, or a glow fading in in place, is filtered
-// anew from its kept raster on every frame; its filtered pixels are the same each time, so the second
-// frame keeps them and from then on each frame copies them at its opacity (moved by whole pixels, the
+// anew from its kept raster on every frame; its filtered pixels are the same each time, so the third frame
+// in a row keeps them and from then on each frame copies them at its opacity (moved by whole pixels, the
 // pixels of the scaled draw exactly: see RasterCompositor::resample).
 //
 // A held picture goes with the draw it stands for, named by the source image's content (its cache key),
@@ -36,8 +36,8 @@ public:
     // A new frame begins: what the frame before did not draw is let go.
     void nextFrame();
     // The held picture of `part` of `source` drawn by `placement` (the target's pixels). Made now when the
-    // frame before drew the same; null when it did not (the draw is noted for the next frame), when the
-    // placement is not one RasterCompositor::resample takes, or when it would not fit the limit.
+    // two frames before drew the same; null when they did not (the draw is noted for the next frames),
+    // when the placement is not one RasterCompositor::resample takes, or when it would not fit the limit.
     // `rows` are the source's non-zero stretches, or null.
     const Held* find(const QImage& source, const QRect& part, const QTransform& placement, const RasterCompositor::Rows* rows);
     void clear();
@@ -61,7 +61,8 @@ private:
     };
     struct Seen {
         Key key;
-        std::uint64_t frame = 0;
+        std::uint64_t frame = 0; // the last frame that drew it
+        int frames = 0;          // in a row up to that one
     };
 
     void drop(std::size_t index);

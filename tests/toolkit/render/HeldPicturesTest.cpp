@@ -83,7 +83,7 @@ TEST(HeldPictures, ASeatHeldAtAScaleDrawsAFreshRenderersFramesFromOneFilteredCop
 {
     // A seat held at 0.96 (a subpixel offset, its opacity changing every frame, as a glow fades in),
     // drawn whole and drawn into the frame before's image where it changed, over eight frames: each frame
-    // is the frame a fresh renderer draws (into the same image, where it changed), and from the second
+    // is the frame a fresh renderer draws (into the same image, where it changed), and from the third
     // frame on the seat is copied from the one picture filtered to its placement then.
     struct Case {
         const char* name;
@@ -128,7 +128,7 @@ TEST(HeldPictures, ASeatHeldAtAScaleDrawsAFreshRenderersFramesFromOneFilteredCop
             }
             const LayerRenderer::Statistics s = renderer.statistics();
             EXPECT_EQ(s.heldMade, 1u);
-            EXPECT_EQ(s.heldDraws, std::uint64_t(kFrames - 1));
+            EXPECT_EQ(s.heldDraws, std::uint64_t(kFrames - 2));
             EXPECT_EQ(s.heldPictures, 1u);
         }
     }
@@ -136,9 +136,10 @@ TEST(HeldPictures, ASeatHeldAtAScaleDrawsAFreshRenderersFramesFromOneFilteredCop
 
 TEST(HeldPictures, AHeldPictureGoesWhenItsDrawChanges)
 {
-    // Three frames hold a seat (the second and third copy it); then its draw changes in one way. The changed frame
-    // filters afresh and is a fresh renderer's frame; by the next frame the old picture is gone: a seat
-    // that holds its new draw is held again (one picture, one more made), one that is gone holds nothing.
+    // Four frames hold a seat (the third and fourth copy it); then its draw changes in one way. The
+    // changed frame filters afresh and is a fresh renderer's frame; by the next frame the old picture is
+    // gone: a seat that holds its new draw is held again from its third frame, one that is gone holds
+    // nothing.
     struct Case {
         const char* name;
         Seat changed;
@@ -163,18 +164,19 @@ TEST(HeldPictures, AHeldPictureGoesWhenItsDrawChanges)
             const LayerTree tree = sceneAt(frame, drawn ? std::vector<Seat>{seat} : std::vector<Seat>{});
             EXPECT_EQ(differingPixels(renderer.renderImage(tree, 2), freshFrame(tree)), 0u) << "frame " << frame;
         };
-        for (int frame = 0; frame < 3; ++frame)
+        for (int frame = 0; frame < 4; ++frame)
             draw(frame, Seat{}, true);
         ASSERT_EQ(renderer.statistics().heldDraws, 2u);
         ASSERT_EQ(renderer.statistics().heldPictures, 1u);
-        draw(3, c.changed, c.drawn);
-        EXPECT_EQ(renderer.statistics().heldDraws, 2u) << "the changed draw copies nothing";
         draw(4, c.changed, c.drawn);
+        EXPECT_EQ(renderer.statistics().heldDraws, 2u) << "the changed draw copies nothing";
         draw(5, c.changed, c.drawn);
+        EXPECT_EQ(renderer.statistics().heldPictures, 0u);
+        draw(6, c.changed, c.drawn);
         const LayerRenderer::Statistics s = renderer.statistics();
         EXPECT_EQ(s.heldPictures, c.drawn ? 1u : 0u);
         EXPECT_EQ(s.heldMade, c.drawn ? 2u : 1u);
-        EXPECT_EQ(s.heldDraws, c.drawn ? 4u : 2u);
+        EXPECT_EQ(s.heldDraws, c.drawn ? 3u : 2u);
         if (!c.drawn)
             EXPECT_EQ(s.heldBytes, 0u);
     }
@@ -198,7 +200,7 @@ TEST(HeldPictures, ManySeatsHeldAtOnceStayWithinTheBound)
         EXPECT_EQ(differingPixels(renderer.renderImage(tree, 2), freshFrame(tree)), 0u) << "frame " << frame;
     }
     EXPECT_EQ(renderer.statistics().heldPictures, 40u);
-    EXPECT_EQ(renderer.statistics().heldDraws, 80u); // the second frame's and the third's
+    EXPECT_EQ(renderer.statistics().heldDraws, 40u); // the third frame's
     EXPECT_LT(renderer.statistics().heldBytes, std::size_t(24) << 20);
     renderer.renderImage(sceneAt(3, {}), 2);
     renderer.renderImage(sceneAt(4, {}), 2);
