@@ -125,52 +125,75 @@ std::vector<QRect>& clipPieces()
     return kept;
 }
 
-// Composites a raster straight into the painter's image when nothing in the painter's state needs Qt:
-// an unclipped source-over or adding draw into a premultiplied image, moved or scaled, smooth. Qt's own
-// draw of a scaled or faded picture costs several times as much (an added one goes through its general
-// path, several times again). False when Qt must draw it.
+// Where a draw composites straight into the painter's image when nothing in the painter's state needs
+// Qt: an unclipped source-over, adding or screening draw into a premultiplied image. None when Qt must draw.
 // `painterClip`, when not null, is the painter's clip in the image's pixels (the redrawn rectangles, which
 // do not overlap, so no pixel is composited twice).
-bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part, const RasterCompositor::Rows* rows,
-                       const std::vector<QRect>* painterClip, const PixelTint* tint)
+struct DirectTarget {
+    QImage* out = nullptr;
+    QRect clip;                               // the engine's system clip, or the whole image
+    const std::vector<QRect>* pieces = nullptr; // the painter's clip within it, when it has one
+    RasterCompositor::Blend blend = RasterCompositor::Blend::sourceOver;
+};
+
+std::optional<DirectTarget> directTarget(QPainter& painter, const std::vector<QRect>* painterClip)
 {
     // The engine's device: for a widget's painter, the window's backing store image.
     QPaintEngine* engine = painter.paintEngine();
     QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image || !engine || engine->type() != QPaintEngine::Raster ||
         (painter.hasClipping() && !painterClip))
-        return false;
+        return std::nullopt;
     const QPainter::CompositionMode mode = painter.compositionMode();
     if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Plus &&
         mode != QPainter::CompositionMode_Screen)
-        return false;
-    const auto blend = mode == QPainter::CompositionMode_Plus     ? RasterCompositor::Blend::plus
-                       : mode == QPainter::CompositionMode_Screen ? RasterCompositor::Blend::screen
-                                                                   : RasterCompositor::Blend::sourceOver;
-    const QTransform& placement = painter.deviceTransform();
-    if (placement.type() > QTransform::TxTranslate && !painter.testRenderHint(QPainter::SmoothPixmapTransform))
-        return false;
-    auto& out = *static_cast<QImage*>(device);
+        return std::nullopt;
+    DirectTarget direct;
+    direct.blend = mode == QPainter::CompositionMode_Plus     ? RasterCompositor::Blend::plus
+                   : mode == QPainter::CompositionMode_Screen ? RasterCompositor::Blend::screen
+                                                               : RasterCompositor::Blend::sourceOver;
+    direct.out = static_cast<QImage*>(device);
     // Writing a shared image would detach it from under the painter.
-    if (!out.isDetached())
-        return false;
+    if (!direct.out->isDetached())
+        return std::nullopt;
     // A widget's painter draws into its window's backing store, held to the widget's update region by
     // the engine's system clip (in the image's pixels): a single rectangle is honoured, anything else is Qt's.
     const QRegion system = engine->systemClip();
     if (!system.isEmpty() && system.rectCount() != 1)
-        return false;
-    const QRect clip = system.isEmpty() ? out.rect() : system.boundingRect();
-    if (!painter.hasClipping())
-        return RasterCompositor::draw(out, clip, image, part, placement, painter.opacity(),
-                                      RasterCompositor::Kernel::automatic, rows, tint, blend);
+        return std::nullopt;
+    direct.clip = system.isEmpty() ? direct.out->rect() : system.boundingRect();
+    direct.pieces = painter.hasClipping() ? painterClip : nullptr;
+    return direct;
+}
+
+// Composites `part` of a raster placed by `placement` (its pixels -> the image's) at the painter's opacity.
+bool compositeInto(const DirectTarget& direct, QPainter& painter, const QImage& image, const QRect& part,
+                   const QTransform& placement, const RasterCompositor::Rows* rows, const PixelTint* tint)
+{
+    if (!direct.pieces)
+        return RasterCompositor::draw(*direct.out, direct.clip, image, part, placement, painter.opacity(),
+                                      RasterCompositor::Kernel::automatic, rows, tint, direct.blend);
     // One draw into all the rectangles: a scaled picture's tables are worked out once, not once a rectangle.
     // The rectangles stay apart when cut to the system clip.
     std::vector<QRect>& pieces = clipPieces();
     pieces.clear();
-    for (const QRect& r : *painterClip)
-        pieces.push_back(clip.intersected(r));
-    return RasterCompositor::draw(out, pieces, image, part, placement, painter.opacity(), RasterCompositor::Kernel::automatic,
-                                  rows, tint, blend);
+    for (const QRect& r : *direct.pieces)
+        pieces.push_back(direct.clip.intersected(r));
+    return RasterCompositor::draw(*direct.out, pieces, image, part, placement, painter.opacity(), RasterCompositor::Kernel::automatic,
+                                  rows, tint, direct.blend);
+}
+
+// Composites a raster straight into the painter's image at the painter's transform, smooth, when the
+// painter allows (directTarget). Qt's own draw of a scaled or faded picture costs several times as much
+// (an added one goes through its general path, several times again). False when Qt must draw it.
+bool compositeDirectly(QPainter& painter, const QImage& image, const QRect& part, const RasterCompositor::Rows* rows,
+                       const std::vector<QRect>* painterClip, const PixelTint* tint)
+{
+    const QTransform& placement = painter.deviceTransform();
+    if (placement.type() > QTransform::TxTranslate && !painter.testRenderHint(QPainter::SmoothPixmapTransform))
+        return false;
+    const std::optional<DirectTarget> direct = directTarget(painter, painterClip);
+    return direct && compositeInto(*direct, painter, image, part, placement, rows, tint);
 }
 
 // c + b × alpha on premultiplied channels: brightness added where the pixel is covered.
@@ -337,6 +360,9 @@ LayerRenderer::Statistics LayerRenderer::statistics() const
     s.evictions = cache_.evictions();
     s.cachedBytes = cache_.bytes();
     s.cachedRasters = cache_.count();
+    s.heldMade = held_.made();
+    s.heldBytes = held_.bytes();
+    s.heldPictures = held_.count();
     return s;
 }
 
@@ -346,6 +372,7 @@ void LayerRenderer::clearCache()
     cache_.clear();
     keptMask_ = KeptMask{};
     tinted_.clear();
+    held_.clear();
     converted_.clear();
     textShaper_.clear();
 }
@@ -354,6 +381,7 @@ void LayerRenderer::render(QPainter& painter, const LayerTree& tree)
 {
     // A converted image goes with the buffer it came from.
     std::erase_if(converted_, [](const ConvertedImage& kept) { return kept.pixels.expired(); });
+    held_.nextFrame();
     painter.save();
     const double pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     Target target;
@@ -387,6 +415,7 @@ QImage LayerRenderer::renderImage(const LayerTree& tree, double scale)
 FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, double scale, FrameDamage& kept)
 {
     std::erase_if(converted_, [](const ConvertedImage& kept) { return kept.pixels.expired(); });
+    held_.nextFrame();
     if (!(scale > 0) || !std::isfinite(scale))
         scale = 1;
     const QSize size = frameSize(tree.size, scale);
@@ -1280,6 +1309,28 @@ bool LayerRenderer::drawPlaced(QPainter& painter, const QImage& image, const QTr
     return true;
 }
 
+bool LayerRenderer::drawHeld(QPainter& painter, const QImage& image, const QTransform& placement, const Target& target,
+                             const QRect& source, const RasterCompositor::Rows* rows)
+{
+    const QRect part = source.isNull() ? image.rect() : source;
+    if (placement.mapRect(QRectF(part)).toAlignedRect().intersected(target.pixels).isEmpty())
+        return false;
+    setPixelTransform(painter, placement, target.toWorld);
+    // Only a draw the compositor would filter as a scale itself: its held picture is then its very pixels.
+    const QTransform device = painter.deviceTransform();
+    if (device.type() != QTransform::TxScale || !painter.testRenderHint(QPainter::SmoothPixmapTransform))
+        return false;
+    const std::optional<DirectTarget> direct = directTarget(painter, target.clip);
+    if (!direct)
+        return false;
+    const HeldPictures::Held* held = held_.find(image, part, device, rows);
+    if (!held || !compositeInto(*direct, painter, held->image, held->image.rect(),
+                                QTransform::fromTranslate(held->origin.x(), held->origin.y()), &held->rows, nullptr))
+        return false;
+    ++statistics_.heldDraws;
+    return true;
+}
+
 bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, const GroupLayer* finish)
 {
     if (group.children.empty() || invisible(target.painter->opacity() * std::min(group.opacity, 1.0)))
@@ -1348,8 +1399,9 @@ bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, con
             ++statistics_.tintedCopies;
         }
         // Tints and brightness leave clear pixels clear, so the kept raster's stretches hold for the copy.
-        drawPlaced(painter, *tinted, placement, target, source, &raster->rows);
-    } else {
+        if (!drawHeld(painter, *tinted, placement, target, source, &raster->rows))
+            drawPlaced(painter, *tinted, placement, target, source, &raster->rows);
+    } else if (!drawHeld(painter, raster->image, placement, target, source, &raster->rows)) {
         drawPlaced(painter, raster->image, placement, target, source, &raster->rows);
     }
     painter.restore();

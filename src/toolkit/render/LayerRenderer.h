@@ -17,6 +17,7 @@
 
 #include "toolkit/layer/Layer.h"
 #include "toolkit/render/FrameDamage.h"
+#include "toolkit/render/HeldPictures.h"
 #include "toolkit/render/RasterCache.h"
 #include "toolkit/render/ScratchImages.h"
 #include "toolkit/render/TextShaper.h"
@@ -49,6 +50,10 @@ public:
         std::uint64_t tintedCopies = 0;         // brightened or tinted copies of kept rasters made
         std::uint64_t redrawnPixels = 0;        // image pixels cleared and drawn again by renderChanged
         std::uint64_t copiedPixels = 0;         // of those, pixels a kept raster was copied into instead
+        std::uint64_t heldMade = 0;             // kept rasters filtered to a placement held from frame to frame
+        std::uint64_t heldDraws = 0;            // draws copied from those instead of filtered again
+        std::size_t heldBytes = 0;
+        std::size_t heldPictures = 0;
         std::uint64_t evictions = 0;
         std::size_t cachedBytes = 0;
         std::size_t cachedRasters = 0;
@@ -124,6 +129,10 @@ private:
     // Draws a keyed group from its kept raster, brightened and tinted as `finish` (a parent group that
     // only brightens or tints it, or null) asks; false when the group has no raster (too large).
     bool drawKeyed(const GroupLayer& group, const Target& target, const GroupLayer* finish);
+    // Draws `source` of `image` (a kept raster, or its tinted copy) as drawPlaced would from the picture held
+    // filtered to its placement (HeldPictures); false, with nothing drawn, when there is none.
+    bool drawHeld(QPainter& painter, const QImage& image, const QTransform& placement, const Target& target,
+                  const QRect& source, const RasterCompositor::Rows* rows);
     // Draws a keyed group that shows one kept picture, scaled, cut by a kept mask, straight onto the
     // target without making its own picture (MaskedScaledDraw); false, with nothing drawn, for any other.
     bool drawMaskedScaled(const GroupLayer& group, const Target& target);
@@ -178,6 +187,7 @@ private:
     std::vector<std::pair<const GroupLayer*, const CachedRaster*>> sameAsKept_;
     ScratchImages scratch_; // images drawn into for one frame, kept for the next
     TintedRasters tinted_{std::size_t(32) << 20}; // brightened and tinted copies of kept rasters
+    HeldPictures held_{std::size_t(24) << 20};    // kept rasters filtered to a placement that holds
     struct ConvertedImage {
         std::uint64_t contentId = 0;
         std::weak_ptr<const PixelBuffer> pixels; // the buffer it was made from, to tell a reused id

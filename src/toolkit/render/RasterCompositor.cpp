@@ -758,9 +758,11 @@ void drawMoved(QImage& target, std::span<const QRect> clips, const QImage& image
 // A placement that scales: each target pixel's centre is taken back into the picture and filtered
 // from its four nearest pixels in 16.16 fixed point, the picture's edge pixels repeated past `part`.
 // Rows are filtered vertically over the span they need first, so the costly per-column work reads one row.
+// `origin` is the target pixel `target`'s first pixel stands for: a picture resampled on its own holds
+// just the placed part's pixels, at the positions the draw onto the whole target works them for.
 void drawScaled(QImage& target, std::span<const QRect> clips, const QImage& image, const QRect& part,
                 const QTransform& toTarget, Pixel constAlpha, const Kernels& k, const RasterCompositor::Rows* rows,
-                const PixelTint* tint)
+                const PixelTint* tint, QPoint origin = QPoint())
 {
     const QRectF placed = toTarget.mapRect(QRectF(part));
     const QRect unclipped(QPoint(roundLikeQt(placed.left()), roundLikeQt(placed.top())),
@@ -904,7 +906,7 @@ void drawScaled(QImage& target, std::span<const QRect> clips, const QImage& imag
                 k.vertical(s.row.data() + lo, top + lo, sourceRow(y2) + lo, hi - lo + 1, w);
                 row = s.row.data();
             }
-            auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + area.left() + from;
+            auto* dst = reinterpret_cast<Pixel*>(bits + (y - origin.y()) * stride) + (area.left() + from - origin.x());
             k.horizontalBlend(dst, row, s.left.data() + from, s.right.data() + from, s.weight.data() + from, s.straight.data() + from, to - from, span,
                               constAlpha);
         }
@@ -1015,31 +1017,82 @@ bool RasterCompositor::draw(QImage& target, const QRect& clip, const QImage& ima
     return draw(target, std::span<const QRect>(&clip, 1), image, part, toTarget, opacity, kernel, rows, tint, blend);
 }
 
-bool RasterCompositor::draw(QImage& target, std::span<const QRect> clips, const QImage& image, const QRect& part,
-                            const QTransform& toTarget, double opacity, Kernel kernel, const Rows* rows,
-                            const PixelTint* tint, Blend blend)
+namespace {
+
+enum class Path { refused, moved, scaled, turned };
+
+// How `part` of `image` placed by `toTarget` is drawn, whatever the target, its clip and opacity.
+Path pathOf(const QImage& image, const QRect& part, const QTransform& toTarget)
 {
-    if (target.format() != QImage::Format_ARGB32_Premultiplied || image.format() != QImage::Format_ARGB32_Premultiplied)
-        return false;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        return Path::refused;
     const QRect source = part.intersected(image.rect());
     if (source.isEmpty() || source != part || !isUsable(toTarget))
-        return false;
+        return Path::refused;
     // Source positions are worked in 16.16 fixed point, which holds coordinates below 32768.
     if (image.width() > kLargestSide || image.height() > kLargestSide)
-        return false;
+        return Path::refused;
     // The placed part's edges are rounded to whole pixels in ints: a scale that carries them past that
     // (each value of the transform in bounds, the part's width times its scale not) is Qt's to refuse.
     const QRectF placed = toTarget.mapRect(QRectF(part));
     if (!(std::abs(placed.left()) < kFarthest && std::abs(placed.right()) < kFarthest && std::abs(placed.top()) < kFarthest &&
           std::abs(placed.bottom()) < kFarthest))
-        return false;
+        return Path::refused;
     const QTransform::TransformationType type = toTarget.type();
     // A turned picture is drawn here only with a clear edge (see clearRing); a shear that leaves each
     // row of the source upright is filtered by Qt as a scale, and is left to it.
-    const bool turned = type > QTransform::TxScale;
-    if (turned && (type > QTransform::TxShear || !clearRing(image, part) ||
-                   static_cast<int>(toTarget.inverted().m12() * 65536) == 0 || std::abs(toTarget.determinant()) < 1e-6))
+    if (type > QTransform::TxScale) {
+        if (type > QTransform::TxShear || !RasterCompositor::clearRing(image, part) ||
+            static_cast<int>(toTarget.inverted().m12() * 65536) == 0 || std::abs(toTarget.determinant()) < 1e-6)
+            return Path::refused;
+        return Path::turned;
+    }
+    if (type <= QTransform::TxTranslate)
+        return Path::moved;
+    // Qt filters a picture drawn at less than half its width with weights in 16ths in the middle of a row
+    // and in 256ths at its ends; such draws are rare in a frame, so they are left to Qt rather than copied.
+    if (!(std::abs(toTarget.m11()) >= 0.5) || !(std::abs(toTarget.m22()) > 1e-3))
+        return Path::refused;
+    return Path::scaled;
+}
+
+} // namespace
+
+std::optional<RasterCompositor::Resampled> RasterCompositor::resample(const QImage& image, const QRect& part,
+                                                                      const QTransform& toTarget, Kernel kernel,
+                                                                      const Rows* rows)
+{
+    if (pathOf(image, part, toTarget) != Path::scaled)
+        return std::nullopt;
+    // The pixels drawScaled visits, each as it is filtered there: written onto clear at full opacity,
+    // the filtered pixel itself.
+    const QRectF placed = toTarget.mapRect(QRectF(part));
+    const QRect unclipped(QPoint(roundLikeQt(placed.left()), roundLikeQt(placed.top())),
+                          QPoint(roundLikeQt(placed.right()) - 1, roundLikeQt(placed.bottom()) - 1));
+    if (unclipped.isEmpty() || unclipped.width() > kLargestSide || unclipped.height() > kLargestSide)
+        return std::nullopt;
+    Resampled out{QImage(unclipped.size(), QImage::Format_ARGB32_Premultiplied), unclipped.topLeft()};
+    if (out.image.isNull())
+        return std::nullopt;
+    out.image.fill(0);
+    if (rows && (rows->first.size() != static_cast<std::size_t>(image.height()) ||
+                 rows->last.size() != static_cast<std::size_t>(image.height())))
+        rows = nullptr;
+    drawScaled(out.image, std::span<const QRect>(&unclipped, 1), image, part, toTarget, 255,
+               kernels(kernel, Blend::sourceOver, true), rows, nullptr, unclipped.topLeft());
+    return out;
+}
+
+bool RasterCompositor::draw(QImage& target, std::span<const QRect> clips, const QImage& image, const QRect& part,
+                            const QTransform& toTarget, double opacity, Kernel kernel, const Rows* rows,
+                            const PixelTint* tint, Blend blend)
+{
+    if (target.format() != QImage::Format_ARGB32_Premultiplied)
         return false;
+    const Path path = pathOf(image, part, toTarget);
+    if (path == Path::refused)
+        return false;
+    const bool turned = path == Path::turned;
     // Qt works opacity in 256ths, then scales the 8-bit coverage of a span by it.
     const Pixel constAlpha = constAlphaOf(opacity);
     // The clip rectangles within the target; a few of them are the rule (a damaged frame's pieces).
@@ -1077,14 +1130,10 @@ bool RasterCompositor::draw(QImage& target, std::span<const QRect> clips, const 
         drawTurned(target, within, image, part, toTarget, constAlpha, k);
         return true;
     }
-    if (type <= QTransform::TxTranslate) {
+    if (path == Path::moved) {
         drawMoved(target, within, image, part, toTarget, constAlpha, k, rows, tint);
         return true;
     }
-    // Qt filters a picture drawn at less than half its width with weights in 16ths in the middle of a row
-    // and in 256ths at its ends; such draws are rare in a frame, so they are left to Qt rather than copied.
-    if (!(std::abs(toTarget.m11()) >= 0.5) || !(std::abs(toTarget.m22()) > 1e-3))
-        return false;
     drawScaled(target, within, image, part, toTarget, constAlpha, k, rows, tint);
     return true;
 }

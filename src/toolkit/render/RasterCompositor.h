@@ -13,9 +13,11 @@
 #include "toolkit/render/PixelTint.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QTransform>
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -66,6 +68,17 @@ public:
     static bool draw(QImage& target, std::span<const QRect> clips, const QImage& image, const QRect& part,
                      const QTransform& toTarget, double opacity, Kernel kernel = Kernel::automatic,
                      const Rows* rows = nullptr, const PixelTint* tint = nullptr, Blend blend = Blend::sourceOver);
+
+    // The pixels a draw of `part` of `image` by `toTarget` that scales (without turning) filters, before
+    // they meet any target: `image` holds them, its pixel (0, 0) at the target's pixel `origin`. Drawn
+    // moved there, at an opacity and blend, it gives the very pixels of the scaled draw at them (the
+    // filter does not depend on the target or the clip). None for any other placement, or one draw refuses.
+    struct Resampled {
+        QImage image;
+        QPoint origin;
+    };
+    static std::optional<Resampled> resample(const QImage& image, const QRect& part, const QTransform& toTarget,
+                                             Kernel kernel = Kernel::automatic, const Rows* rows = nullptr);
 
     // True when `kernel` runs on this processor (a draw asking for one that does not uses the plain loop).
     static bool runs(Kernel kernel);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -638,4 +639,56 @@ TEST(RasterCompositor, ADrawIntoSeveralRectanglesGivesTheirDrawsOneByOne)
                 }
         }
     }
+}
+
+TEST(RasterCompositor, AResampledPictureDrawnMovedGivesTheScaledDrawsPixels)
+{
+    // What a held picture stands on: the pixels a scaled draw filters, kept on their own and drawn moved
+    // by whole pixels to where they were filtered, give the scaled draw's pixels exactly, at any opacity,
+    // blend, clip and ground, with and without kept row stretches, on every kernel the processor runs.
+    // Placements the compositor does not filter as a scale give no resampled picture.
+    using Kernel = RasterCompositor::Kernel;
+    using Blend = RasterCompositor::Blend;
+    const std::vector<QRect> pieces = {QRect(2, 3, 30, 9), QRect(40, 1, 7, 50), QRect(0, 20, 25, 31), QRect(60, 20, 50, 17)};
+    QImage clear(backdrop().size(), QImage::Format_ARGB32_Premultiplied);
+    clear.fill(0);
+    std::vector<Case> all = casesAndTurned({
+        {"a hair smaller, a glow", {60, 50}, {}, QTransform::fromScale(0.96, 0.96) * QTransform::fromTranslate(20.517, 11.184), 0.27,
+         Shape::glow},
+        {"too small to filter as a scale", {90, 80}, {}, QTransform::fromScale(0.4, 0.4) * QTransform::fromTranslate(3.3, 2.2), 1},
+    });
+    int resampled = 0;
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.name);
+        const QImage picture = ::picture(c.shape, c.size);
+        const QRect part = c.part.isNull() ? picture.rect() : c.part;
+        const RasterCompositor::Rows rows = RasterCompositor::nonZeroRows(picture);
+        const bool scales = c.placement.type() == QTransform::TxScale && std::abs(c.placement.m11()) >= 0.5;
+        for (const Kernel kernel : runningKernels()) {
+            for (const RasterCompositor::Rows* kept : {static_cast<const RasterCompositor::Rows*>(nullptr), &rows}) {
+                const std::optional<RasterCompositor::Resampled> held = RasterCompositor::resample(picture, part, c.placement, kernel, kept);
+                ASSERT_EQ(held.has_value(), scales);
+                if (!held)
+                    continue;
+                ++resampled;
+                const RasterCompositor::Rows heldRows = RasterCompositor::nonZeroRows(held->image);
+                const QTransform moved = QTransform::fromTranslate(held->origin.x(), held->origin.y());
+                for (const Blend blend : {Blend::sourceOver, Blend::plus, Blend::screen})
+                    for (const QImage& ground : {backdrop(), clear})
+                        for (const bool cut : {false, true}) {
+                            const std::vector<QRect> clips = cut ? pieces : std::vector<QRect>{ground.rect()};
+                            QImage scaled = ground, copied = ground;
+                            ASSERT_TRUE(RasterCompositor::draw(scaled, clips, picture, part, c.placement, c.opacity, kernel, kept,
+                                                               nullptr, blend));
+                            ASSERT_TRUE(RasterCompositor::draw(copied, clips, held->image, held->image.rect(), moved, c.opacity,
+                                                               kernel, &heldRows, nullptr, blend));
+                            const Difference d = compare(copied, scaled);
+                            EXPECT_EQ(d.most, 0) << "blend " << static_cast<int>(blend) << ", kernel " << static_cast<int>(kernel)
+                                                 << (kept ? ", stretches" : "") << (ground == clear ? ", clear" : "")
+                                                 << (cut ? ", in pieces" : "") << ", at " << d.x << "," << d.y;
+                        }
+            }
+        }
+    }
+    EXPECT_GT(resampled, 10);
 }
