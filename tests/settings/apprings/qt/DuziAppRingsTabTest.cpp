@@ -141,7 +141,10 @@ TEST(AppRingsTab, SearchAndSwitchFollowThePage)
 {
     TabStage t(true);
     t.tab->card()->searchField()->lineEdit()->setText("calc");
-    settleUntil([&] { return !findNamed<DuziAppTileView>(t.tab, "Writer"); });
+    // Both halves: before the first layout there is no Writer tile either.
+    settleUntil([&] {
+        return findNamed<DuziAppTileView>(t.tab, "Calculator") && !findNamed<DuziAppTileView>(t.tab, "Writer");
+    });
     EXPECT_TRUE(findNamed<DuziAppTileView>(t.tab, "Calculator"));
     EXPECT_FALSE(findNamed<DuziAppTileView>(t.tab, "Writer"));
     t.tab->card()->searchField()->lineEdit()->setText("no such thing");
