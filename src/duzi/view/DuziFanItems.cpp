@@ -9,6 +9,7 @@
 #include "duzi/view/DuziGlyphLayers.h"
 #include "duzi/view/DuziHaloHoverConcept.h"
 #include "duzi/view/DuziHubGlyphLayers.h"
+#include "duzi/view/DuziLayerChecks.h"
 #include "duzi/view/DuziIconCaches.h"
 #include "duzi/view/DuziPlate.h"
 #include "duzi/view/DuziSeatLayers.h"
@@ -192,31 +193,17 @@ std::string itemKey(const DuziExpansion& fan, int item)
 }
 
 
-// A group that draws its children as they are, moved at most: nothing about it changes their pixels.
-bool plainGroup(const GroupLayer& g)
-{
-    return g.opacity == 1 && g.blendMode == BlendMode::normal && !g.clip && !g.mask && !g.shadow && g.blurRadius == 0 &&
-           g.brightness == 0 && !g.hasColourEffects() && g.rasterScale == 1 && !g.compositingGroup;
-}
-
-// Whether a layer draws nothing at all: a group without anything in it.
-bool drawsNothing(const Layer& layer)
-{
-    const GroupLayer* g = layer.group();
-    return g && std::all_of(g->children.begin(), g->children.end(), drawsNothing);
-}
-
 constexpr std::string_view kSurfaceKey = "seatPiece|face|";
 
 // Whether the first thing `layer` draws is a surface picture reached through plain groups.
 bool leadsWithSurface(const Layer& layer)
 {
     const GroupLayer* g = layer.group();
-    if (!g || !plainGroup(*g)) return false;
+    if (!g || !drawsChildrenAsTheyAre(*g)) return false;
     if (g->key.starts_with(kSurfaceKey)) return true;
     for (const Layer& child : g->children) {
         if (leadsWithSurface(child)) return true;
-        if (!drawsNothing(child)) return false;
+        if (!holdsNoLayer(child)) return false;
     }
     return false;
 }
@@ -226,7 +213,7 @@ bool leadsWithSurface(const Layer& layer)
 std::optional<Layer> takeLeading(Layer& layer, const AffineTransform& outer)
 {
     auto* g = std::get_if<GroupLayer>(&layer.node);
-    if (!g || !plainGroup(*g)) return std::nullopt;
+    if (!g || !drawsChildrenAsTheyAre(*g)) return std::nullopt;
     const AffineTransform placement = g->transform.then(outer);
     if (g->key.starts_with(kSurfaceKey)) {
         GroupLayer surface = std::move(*g);
@@ -236,14 +223,10 @@ std::optional<Layer> takeLeading(Layer& layer, const AffineTransform& outer)
     }
     for (Layer& child : g->children) {
         if (auto taken = takeLeading(child, placement)) return taken;
-        if (!drawsNothing(child)) return std::nullopt;
+        if (!holdsNoLayer(child)) return std::nullopt;
     }
     return std::nullopt;
 }
-
-} // namespace
-
-bool DuziFanItems::hasSurface(const Layer& item) { return leadsWithSurface(item); }
 
 // The surface's pictures (itself, and the surface kept inside it with what lies beneath) under their
 // keys at rest: "face|" and the hover, selection and drag flags, the hover flag cleared.
@@ -254,6 +237,10 @@ void keyedAtRest(GroupLayer& g)
     for (Layer& child : g.children)
         if (auto* inner = std::get_if<GroupLayer>(&child.node)) keyedAtRest(*inner);
 }
+
+} // namespace
+
+bool DuziFanItems::hasSurface(const Layer& item) { return leadsWithSurface(item); }
 
 std::optional<Layer> DuziFanItems::takeSurface(Layer& item)
 {

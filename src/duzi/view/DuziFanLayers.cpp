@@ -8,6 +8,7 @@
 #include "duzi/view/DuziFanPlayback.h"
 #include "duzi/view/DuziFanShapes.h"
 #include "duzi/view/DuziGlowPalette.h"
+#include "duzi/view/DuziLayerChecks.h"
 #include "duzi/view/DuziHaloHoverConcept.h"
 #include "duzi/view/DuziHubGlyphLayers.h"
 #include "duzi/view/DuziOffscreenPass.h"
@@ -258,20 +259,11 @@ std::vector<Layer> cutRail(const KeptRail::Inputs& in)
     return strips;
 }
 
-// Whether a layer draws nothing at all: a group without anything in it.
-bool drawsNothing(const Layer& layer)
-{
-    const GroupLayer* g = layer.group();
-    return g && std::all_of(g->children.begin(), g->children.end(), drawsNothing);
-}
-
 // Whether a layer is composited as it is drawn: at full opacity, unmoved, nothing done to it.
 bool shownAsDrawn(const Layer& layer)
 {
     const GroupLayer* g = layer.group();
-    return g && g->transform.isIdentity() && g->opacity == 1 && g->blendMode == BlendMode::normal && !g->clip && !g->mask &&
-           !g->shadow && g->blurRadius == 0 && g->brightness == 0 && !g->hasColourEffects() && g->rasterScale == 1 &&
-           !g->compositingGroup;
+    return g && g->transform.isIdentity() && drawsChildrenAsTheyAre(*g);
 }
 
 // The surfaces of a settled fan's items with the plate under them, as one kept picture. A hover moving
@@ -301,7 +293,7 @@ std::optional<Layer> keptSurfaces(const DuziViewContext& c, const DuziExpansion&
     };
     // What lies between the plate and the items draws nothing once played out (the trace signature's
     // finished traces): the plate is the last layer below that draws anything.
-    auto plate = std::find_if(below.rbegin(), below.rend(), [](const Layer& layer) { return !drawsNothing(layer); });
+    auto plate = std::find_if(below.rbegin(), below.rend(), [](const Layer& layer) { return !holdsNoLayer(layer); });
     const bool plateUnder = plate != below.rend() && settledPlate(*plate);
     if (DuziFanShapes::plate(c.look) != DuziFanShapes::Plate::none && DuziFanShapes::plate(c.look) != DuziFanShapes::Plate::hidden &&
         !plateUnder)
