@@ -302,18 +302,23 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
         const Vec2 moon{size / 2 + point.x, size / 2 + point.y};
         GroupLayer extras;
         GroupLayer under; // the lit moon's wake along its orbit
+        // The moon's ring is kept as a picture under the seat's key: it is redrawn whenever a neighbour's
+        // light changes round it, and a gilded ring's angular gradient is dear to fill again.
+        GroupLayer ring;
+        ring.key = w.cacheKey + "|solaris.ring";
         if (!glass && !c.look.appearance.solarisGilded) {
             const double level = c.paint().isDark ? 0.84 : 0.24;
-            extras.children.push_back(stroked(Path::circle(moon, r - g.scale), grey(level), 2 * g.scale));
+            ring.children.push_back(stroked(Path::circle(moon, r - g.scale), grey(level), 2 * g.scale));
         }
         const bool gilded = c.look.appearance.solarisGilded && !glass;
         if (gilded) {
             const Rgba light = colourFromHex(c.look.appearance.solarisLight);
-            AngularGradient ring{{{0, alpha(light, 0.95)}, {0.14, alpha(light, 0.55)}, {0.4, white(0.14)}, {0.5, white(0.1)},
-                                  {0.6, white(0.14)}, {0.86, alpha(light, 0.55)}, {1, alpha(light, 0.95)}},
-                                 moon, 0, 2 * std::numbers::pi};
-            extras.children.push_back(stroked(Path::circle(moon, r - 0.55 * g.scale), ring, 1.1 * g.scale));
+            AngularGradient gradient{{{0, alpha(light, 0.95)}, {0.14, alpha(light, 0.55)}, {0.4, white(0.14)}, {0.5, white(0.1)},
+                                      {0.6, white(0.14)}, {0.86, alpha(light, 0.55)}, {1, alpha(light, 0.95)}},
+                                     moon, 0, 2 * std::numbers::pi};
+            ring.children.push_back(stroked(Path::circle(moon, r - 0.55 * g.scale), gradient, 1.1 * g.scale));
         }
+        if (!ring.children.empty()) extras.children.push_back(std::move(ring));
         if (c.look.appearance.hoverLook == DuziHoverLook::glow) {
             SolarisSunlitFace face;
             face.radius = r;

@@ -1,9 +1,9 @@
 #pragma once
-// Kept pictures drawn scaled at the same placement frame after frame, kept already filtered to it. A
-// seat held at a steady scale while the frame round it moves, or a glow fading in in place, is filtered
-// anew from its kept raster on every frame; its filtered pixels are the same each time, so the third frame
+// Kept pictures drawn scaled or turned at the same placement frame after frame, kept already filtered to
+// it. A seat held at a steady scale while the frame round it moves, a glow fading in in place, or a
+// turned wake fading out, is filtered anew from its kept raster on every frame; its filtered pixels are the same each time, so the third frame
 // in a row keeps them and from then on each frame copies them at its opacity (moved by whole pixels, the
-// pixels of the scaled draw exactly: see RasterCompositor::resample).
+// pixels of the scaled or turned draw exactly: see RasterCompositor::resample).
 //
 // A held picture goes with the draw it stands for, named by the source image's content (its cache key),
 // the part drawn and the whole placement, subpixel offset included: any change draws afresh. Pictures not

@@ -1316,9 +1316,10 @@ bool LayerRenderer::drawHeld(QPainter& painter, const QImage& image, const QTran
     if (placement.mapRect(QRectF(part)).toAlignedRect().intersected(target.pixels).isEmpty())
         return false;
     setPixelTransform(painter, placement, target.toWorld);
-    // Only a draw the compositor would filter as a scale itself: its held picture is then its very pixels.
+    // Only a draw the compositor would filter itself, scaled or turned: its held picture is then its very
+    // pixels. A draw that only moves has nothing to hold.
     const QTransform device = painter.deviceTransform();
-    if (device.type() != QTransform::TxScale || !painter.testRenderHint(QPainter::SmoothPixmapTransform))
+    if (device.type() < QTransform::TxScale || !painter.testRenderHint(QPainter::SmoothPixmapTransform))
         return false;
     const std::optional<DirectTarget> direct = directTarget(painter, target.clip);
     if (!direct)

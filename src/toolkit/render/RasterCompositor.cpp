@@ -915,11 +915,14 @@ void drawScaled(QImage& target, std::span<const QRect> clips, const QImage& imag
 
 // A placement that turns (or shears): each target pixel whose centre falls inside the placed part is
 // taken back into the picture and filtered from its four nearest pixels, stepping in 16.16 fixed point
-// from the first pixel of each row as Qt's span does. Qt's own turned draw reads its positions a little
+// from the first pixel of each row as Qt's span does. The steps start at the row's first pixel inside the
+// placed part whatever the clip, so a picture drawn in pieces (a damaged frame's rectangles, a held copy)
+// has the pixels of the whole draw. Qt's own turned draw reads its positions a little
 // more coarsely (up to about a sixtieth of a pixel off these): on a picture of hard single-pixel
 // contrasts that moves a pixel by up to ten levels, on a kept glow or seat by one or two.
+// `origin` is the target pixel that `target`'s pixel (0, 0) stands for (a picture of part of the target).
 void drawTurned(QImage& target, std::span<const QRect> clips, const QImage& image, const QRect& part,
-                const QTransform& toTarget, Pixel constAlpha, const Kernels& k)
+                const QTransform& toTarget, Pixel constAlpha, const Kernels& k, QPoint origin = {})
 {
     const QRect placed = toTarget.mapRect(QRectF(part)).toAlignedRect();
     const QTransform back = toTarget.inverted();
@@ -935,7 +938,7 @@ void drawTurned(QImage& target, std::span<const QRect> clips, const QImage& imag
         for (int y = area.top(); y <= area.bottom(); ++y) {
             const double cy = y + 0.5;
             // The centres along the row whose source position a·cx + c lies within [low, high].
-            double from = area.left() + 0.5, to = area.right() + 0.5;
+            double from = placed.left() + 0.5, to = placed.right() + 0.5;
             const auto within = [&](double a, double c, double low, double high) {
                 if (std::abs(a) < 1e-12) {
                     if (c < low || c > high)
@@ -950,14 +953,18 @@ void drawTurned(QImage& target, std::span<const QRect> clips, const QImage& imag
             within(back.m12(), back.m22() * cy + back.dy(), part.top(), part.bottom() + 1);
             if (!(from <= to))
                 continue;
-            const int first = std::max(area.left(), static_cast<int>(std::ceil(from - 0.5)));
+            const int start = std::max(placed.left(), static_cast<int>(std::ceil(from - 0.5)));
+            const int first = std::max(area.left(), start);
             const int last = std::min(area.right(), static_cast<int>(std::floor(to - 0.5)));
             if (first > last)
                 continue;
-            const double cx = first + 0.5;
-            const int fx = static_cast<int>((back.m21() * cy + back.m11() * cx + back.dx()) * fixed) - half;
-            const int fy = static_cast<int>((back.m22() * cy + back.m12() * cx + back.dy()) * fixed) - half;
-            auto* dst = reinterpret_cast<Pixel*>(bits + y * stride) + first;
+            const double cx = start + 0.5;
+            const int skipped = first - start;
+            const int fx = static_cast<int>(static_cast<std::int64_t>((back.m21() * cy + back.m11() * cx + back.dx()) * fixed) - half +
+                                            static_cast<std::int64_t>(skipped) * fdx);
+            const int fy = static_cast<int>(static_cast<std::int64_t>((back.m22() * cy + back.m12() * cx + back.dy()) * fixed) - half +
+                                            static_cast<std::int64_t>(skipped) * fdy);
+            auto* dst = reinterpret_cast<Pixel*>(bits + (y - origin.y()) * stride) + (first - origin.x());
             k.turnedRow(dst, src, last - first + 1, fx, fy, fdx, fdy, constAlpha);
         }
     }
@@ -1062,7 +1069,21 @@ std::optional<RasterCompositor::Resampled> RasterCompositor::resample(const QIma
                                                                       const QTransform& toTarget, Kernel kernel,
                                                                       const Rows* rows)
 {
-    if (pathOf(image, part, toTarget) != Path::scaled)
+    const Path path = pathOf(image, part, toTarget);
+    if (path == Path::turned) {
+        // The pixels drawTurned visits (those whose centres fall inside the placed part), each its sample.
+        const QRect placed = toTarget.mapRect(QRectF(part)).toAlignedRect();
+        if (placed.isEmpty() || placed.width() > kLargestSide || placed.height() > kLargestSide)
+            return std::nullopt;
+        Resampled out{QImage(placed.size(), QImage::Format_ARGB32_Premultiplied), placed.topLeft()};
+        if (out.image.isNull())
+            return std::nullopt;
+        out.image.fill(0);
+        drawTurned(out.image, std::span<const QRect>(&placed, 1), image, part, toTarget, 255,
+                   kernels(kernel, Blend::sourceOver, true), placed.topLeft());
+        return out;
+    }
+    if (path != Path::scaled)
         return std::nullopt;
     // The pixels drawScaled visits, each as it is filtered there: written onto clear at full opacity,
     // the filtered pixel itself.

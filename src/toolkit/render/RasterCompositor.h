@@ -69,10 +69,10 @@ public:
                      const QTransform& toTarget, double opacity, Kernel kernel = Kernel::automatic,
                      const Rows* rows = nullptr, const PixelTint* tint = nullptr, Blend blend = Blend::sourceOver);
 
-    // The pixels a draw of `part` of `image` by `toTarget` that scales (without turning) filters, before
-    // they meet any target: `image` holds them, its pixel (0, 0) at the target's pixel `origin`. Drawn
-    // moved there, at an opacity and blend, it gives the very pixels of the scaled draw at them (the
-    // filter does not depend on the target or the clip). None for any other placement, or one draw refuses.
+    // The pixels a draw of `part` of `image` by `toTarget` that scales or turns filters, before they meet
+    // any target: `image` holds them, its pixel (0, 0) at the target's pixel `origin`. Drawn moved there,
+    // at an opacity and blend, it gives the very pixels of the scaled or turned draw at them (the filter
+    // does not depend on the target or the clip). None for a placement that only moves, or one draw refuses.
     struct Resampled {
         QImage image;
         QPoint origin;

@@ -26,6 +26,7 @@ ShapeLayer filled(Path path, Fill fill)
 struct Seat {
     std::string key = "seat";
     double scale = 0.96;
+    double turn = 0; // radians
     Vec2 at{40.37, 30.81};
     double opacity = 1;
     BlendMode blend = BlendMode::normal;
@@ -44,7 +45,7 @@ LayerTree sceneAt(int frame, const std::vector<Seat>& seats)
     for (const Seat& s : seats) {
         GroupLayer seat;
         seat.key = s.key;
-        seat.transform = AffineTransform::scaling(s.scale).then(AffineTransform::translation(s.at.x, s.at.y));
+        seat.transform = AffineTransform::scaling(s.scale).then(AffineTransform::rotation(s.turn)).then(AffineTransform::translation(s.at.x, s.at.y));
         seat.opacity = s.opacity;
         seat.blendMode = s.blend;
         seat.saturation = s.saturation;
@@ -82,19 +83,23 @@ QImage freshFrame(const LayerTree& tree)
 TEST(HeldPictures, ASeatHeldAtAScaleDrawsAFreshRenderersFramesFromOneFilteredCopy)
 {
     // A seat held at 0.96 (a subpixel offset, its opacity changing every frame, as a glow fades in),
-    // drawn whole and drawn into the frame before's image where it changed, over eight frames: each frame
-    // is the frame a fresh renderer draws (into the same image, where it changed), and from the third
-    // frame on the seat is copied from the one picture filtered to its placement then.
+    // upright or turned, drawn whole and drawn into the frame before's image where it changed, over eight
+    // frames: each frame is the frame a fresh renderer draws (into the same image, where it changed), and
+    // from the third frame on the seat is copied from the one picture filtered to its placement then.
     struct Case {
         const char* name;
         BlendMode blend;
         double saturation;
+        double turn = 0;
     };
     const Case cases[] = {
         {"source over", BlendMode::normal, 1},
         {"added light", BlendMode::plusLighter, 1},
         {"screened", BlendMode::screen, 1},
         {"desaturated, from a kept tinted copy", BlendMode::normal, 0.4},
+        {"turned, source over", BlendMode::normal, 1, 0.7},
+        {"turned, added light", BlendMode::plusLighter, 1, -2.1},
+        {"turned, desaturated, from a kept tinted copy", BlendMode::normal, 0.4, 1.3},
     };
     for (const Case& c : cases) {
         for (const bool inPart : {false, true}) {
@@ -108,6 +113,7 @@ TEST(HeldPictures, ASeatHeldAtAScaleDrawsAFreshRenderersFramesFromOneFilteredCop
                 seat.opacity = 0.2 + 0.1 * frame;
                 seat.blend = c.blend;
                 seat.saturation = c.saturation;
+                seat.turn = c.turn;
                 const LayerTree tree = sceneAt(frame, {seat});
                 QImage expected;
                 if (inPart) {
@@ -145,13 +151,15 @@ TEST(HeldPictures, AHeldPictureGoesWhenItsDrawChanges)
         Seat changed;
         bool drawn = true;
     };
-    Seat scaled, nudged, recoloured, renamed;
+    Seat scaled, turned, nudged, recoloured, renamed;
     scaled.scale = 0.961;
+    turned.turn = 0.01;
     nudged.at.x += 0.25; // moved by a part of a pixel: other filter weights
     recoloured.colour = Rgba{0.2, 0.4, 0.9, 1};
     renamed.key = "another seat";
     const Case cases[] = {
         {"scaled", scaled},
+        {"turned", turned},
         {"moved by a part of a pixel", nudged},
         {"content changed under its key", recoloured},
         {"drawn under another key", renamed},

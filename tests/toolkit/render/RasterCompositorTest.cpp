@@ -641,12 +641,12 @@ TEST(RasterCompositor, ADrawIntoSeveralRectanglesGivesTheirDrawsOneByOne)
     }
 }
 
-TEST(RasterCompositor, AResampledPictureDrawnMovedGivesTheScaledDrawsPixels)
+TEST(RasterCompositor, AResampledPictureDrawnMovedGivesTheScaledOrTurnedDrawsPixels)
 {
-    // What a held picture stands on: the pixels a scaled draw filters, kept on their own and drawn moved
-    // by whole pixels to where they were filtered, give the scaled draw's pixels exactly, at any opacity,
-    // blend, clip and ground, with and without kept row stretches, on every kernel the processor runs.
-    // Placements the compositor does not filter as a scale give no resampled picture.
+    // What a held picture stands on: the pixels a scaled or turned draw filters, kept on their own and
+    // drawn moved by whole pixels to where they were filtered, give that draw's pixels exactly, at any
+    // opacity, blend, clip and ground, with and without kept row stretches, on every kernel the processor
+    // runs. Placements that only move, and draws the compositor refuses, give no resampled picture.
     using Kernel = RasterCompositor::Kernel;
     using Blend = RasterCompositor::Blend;
     const std::vector<QRect> pieces = {QRect(2, 3, 30, 9), QRect(40, 1, 7, 50), QRect(0, 20, 25, 31), QRect(60, 20, 50, 17)};
@@ -663,11 +663,13 @@ TEST(RasterCompositor, AResampledPictureDrawnMovedGivesTheScaledDrawsPixels)
         const QImage picture = ::picture(c.shape, c.size);
         const QRect part = c.part.isNull() ? picture.rect() : c.part;
         const RasterCompositor::Rows rows = RasterCompositor::nonZeroRows(picture);
-        const bool scales = c.placement.type() == QTransform::TxScale && std::abs(c.placement.m11()) >= 0.5;
+        QImage probe = backdrop();
+        const bool filters = c.placement.type() >= QTransform::TxScale &&
+                             RasterCompositor::draw(probe, probe.rect(), picture, part, c.placement, c.opacity);
         for (const Kernel kernel : runningKernels()) {
             for (const RasterCompositor::Rows* kept : {static_cast<const RasterCompositor::Rows*>(nullptr), &rows}) {
                 const std::optional<RasterCompositor::Resampled> held = RasterCompositor::resample(picture, part, c.placement, kernel, kept);
-                ASSERT_EQ(held.has_value(), scales);
+                ASSERT_EQ(held.has_value(), filters);
                 if (!held)
                     continue;
                 ++resampled;
