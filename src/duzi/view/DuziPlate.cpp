@@ -388,6 +388,9 @@ Layer DuziPlate::seatCutOutMask(const DuziViewContext& c)
     cut.children.push_back(filled(seats, white(1)));
     group.children.push_back(std::move(cut));
     group.compositingGroup = true;
+    // Kept as a picture: it is its own coverage when it cuts, instead of a frame-sized mask drawn again
+    // on every frame of a sweep that grows beneath it.
+    group.key = "seatCutOut|" + c.view.group.id.toString() + '|' + c.look.lookKey() + '|' + shortNumber(c.geometry.scale);
     return group;
 }
 
