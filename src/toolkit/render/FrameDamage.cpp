@@ -83,7 +83,8 @@ void FrameDamage::reset()
 
 FrameDamage::Change FrameDamage::update(LayerTree tree, std::vector<Unit> units, QSize size, double scale,
                                         const std::function<QRect(const Unit&)>& measure,
-                                        const std::function<bool(const Unit&)>& pictured)
+                                        const std::function<bool(const Unit&)>& pictured,
+                                        const std::function<bool(const Unit&, const Unit&, std::vector<QRect>&)>& differing)
 {
     Change change;
     const auto measured = [&](Unit& unit) -> const QRect& {
@@ -126,6 +127,25 @@ FrameDamage::Change FrameDamage::update(LayerTree tree, std::vector<Unit> units,
                         return i;
                 return units_.size();
             };
+            // The unit in the kept one's place, drawn alike, that changed in part or not at all: only what
+            // differs is damage. Its pixels are the kept unit's and those of the parts that changed, so it is
+            // measured again only when a changed part reaches past the kept unit's pixels.
+            if (differing && from < units_.size() && units_[from].layer && unit.layer &&
+                units_[from].opacity == unit.opacity && units_[from].device == unit.device) {
+                const std::size_t first = damage.size();
+                if (differing(unit, units_[from], damage)) {
+                    const QRect& kept = units_[from].pixels;
+                    const bool inside = std::all_of(damage.begin() + static_cast<std::ptrdiff_t>(first), damage.end(),
+                                                    [&](const QRect& r) { return r.isEmpty() || kept.contains(r); });
+                    if (inside)
+                        unit.pixels = kept;
+                    else
+                        measured(unit);
+                    from += 1;
+                    run = 0;
+                    continue;
+                }
+            }
             std::size_t found = find(from, kLookAhead);
             if (found == units_.size() && run >= kLookAhead)
                 found = find(from + run - kLookAhead / 2, kLookAhead);

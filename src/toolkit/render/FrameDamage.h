@@ -50,14 +50,19 @@ public:
     // `measure` gives the pixels of the others (bounds cost a walk of the layer's subtree, so units
     // that stay are not measured again). `pictured` tells whether a unit with a landing will be drawn
     // from its kept picture; it is asked only of a unit that lands as a kept one did, and without it
-    // units are the same only when placed alike.
+    // units are the same only when placed alike. `differing` is asked first of a unit and the kept unit
+    // in its place when both are placed and faded alike: it adds to `damage` the pixels in which the two
+    // draw differently (none when they are the same) and gives true, or gives false when it cannot tell,
+    // and the unit is then looked for as above. A seat whose lamp alone fades costs the lamp's pixels, not
+    // the seat's.
     struct Change {
         bool whole = false;       // draw everything (a first frame, a new size or scale, or most pixels changed)
         std::vector<QRect> rects; // otherwise these pixels only (none: nothing changed)
     };
     Change update(LayerTree tree, std::vector<Unit> units, QSize size, double scale,
                   const std::function<QRect(const Unit&)>& measure = {},
-                  const std::function<bool(const Unit&)>& pictured = {});
+                  const std::function<bool(const Unit&)>& pictured = {},
+                  const std::function<bool(const Unit&, const Unit&, std::vector<QRect>&)>& differing = {});
     // The units of the kept frame, with their pixels.
     const std::vector<Unit>& units() const { return units_; }
 

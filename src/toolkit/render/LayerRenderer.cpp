@@ -436,7 +436,10 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
     FrameDamage::Change change = kept.update(
         std::move(tree), std::move(units), size, scale,
         [&](const FrameDamage::Unit& unit) { return unitPixels(*unit.layer, unit.device, whole); },
-        [&](const FrameDamage::Unit& unit) { return drawnFromKept(unit); });
+        [&](const FrameDamage::Unit& unit) { return drawnFromKept(unit); },
+        [&](const FrameDamage::Unit& now, const FrameDamage::Unit& before, std::vector<QRect>& damage) {
+            return differingPixels(*now.layer, *before.layer, now.device, whole, damage);
+        });
 
     QPainter painter(&frame);
     target.painter = &painter;
@@ -682,6 +685,42 @@ QRect LayerRenderer::unitPixels(const Layer& layer, const QTransform& device, co
     for (const Layer& child : group->children)
         touched |= unitPixels(child, inner, image);
     return touched;
+}
+
+bool LayerRenderer::differingPixels(const Layer& now, const Layer& kept, const QTransform& device, const QRect& image,
+                                    std::vector<QRect>& damage)
+{
+    // Only a group that draws its children straight into the target, each child over what the ones
+    // before it drew: a pixel no changed child touches then ends as it was. A group drawn offscreen first
+    // (blurred, shadowed, reduced) can spread a child's change past the child's own pixels.
+    const GroupLayer* a = now.group();
+    const GroupLayer* b = kept.group();
+    if (!a || !b || !a->key.empty() || !b->key.empty() || a->children.size() != b->children.size() ||
+        a->transform != b->transform || a->opacity != b->opacity || a->blendMode != b->blendMode ||
+        a->multiply != b->multiply || a->contrast != b->contrast || a->saturation != b->saturation ||
+        a->rasterScale != b->rasterScale || a->clip != b->clip || !sameSubtree(a->mask, b->mask) ||
+        a->shadow != b->shadow || a->blurRadius != b->blurRadius || a->brightness != b->brightness ||
+        a->compositingGroup != b->compositingGroup)
+        return false;
+    for (const GroupLayer* group : {a, b})
+        if (brightensOneRaster(*group) || needsOffscreen(*group, clipCutsNothing(*group)))
+            return false;
+    const QTransform inner = toQTransform(a->transform) * device;
+    if (!isFinite(inner))
+        return false;
+    for (std::size_t i = 0; i < a->children.size(); ++i) {
+        const Layer& x = a->children[i];
+        const Layer& y = b->children[i];
+        if (x == y || differingPixels(x, y, inner, image, damage))
+            continue;
+        damage.push_back(unitPixels(x, inner, image));
+        // Measuring notes the groups found equal to their kept rasters for drawing them; the last frame's
+        // groups are not drawn again.
+        const std::size_t noted = sameAsKept_.size();
+        damage.push_back(unitPixels(y, inner, image));
+        sameAsKept_.resize(std::min(noted, sameAsKept_.size()));
+    }
+    return true;
 }
 
 // Extra pixels beyond a layer's bounds that its drawing can reach: blurs and shadows are box passes

@@ -112,6 +112,11 @@ private:
     // raster holds its content only over that raster's drawn part, a plain group over its children's,
     // anything else over its bounds.
     QRect unitPixels(const Layer& layer, const QTransform& device, const QRect& image);
+    // Adds to `damage` the pixels in which `now` and `kept`, both drawn at `device`, differ: plain groups
+    // alike but for some of their children differ in those children's pixels only. False, with nothing
+    // added, when the two are not such groups.
+    bool differingPixels(const Layer& now, const Layer& kept, const QTransform& device, const QRect& image,
+                         std::vector<QRect>& damage);
     // The same from the layer's bounds alone.
     QRect boundsPixels(const Layer& layer, const QTransform& device, const QRect& image);
     // Pixels beyond a layer's bounds its soft effects (blurs, shadows, reduced rasters) can reach.

@@ -309,6 +309,129 @@ TEST(FrameDamage, AChangingUnitThatDrawsNothingDamagesNothing)
     EXPECT_GT(expectDamagedFramesMatch("nothing drawn", 5, treeAt, 1), 0.5);
 }
 
+TEST(FrameDamage, AUnitChangedInPartDamagesWhatTheCheckOfItsPartsFinds)
+{
+    // The check is asked of a unit and the kept unit in its place when both are placed and faded alike;
+    // what it finds is the damage, and the unit keeps the kept unit's pixels unless a changed part
+    // reaches past them (then it is measured). A check that cannot tell leaves the usual diff to it.
+    const Layer before = filled(Path::rect({10, 10, 40, 40}), Rgba{1, 0, 0, 1});
+    const Layer after = filled(Path::rect({10, 10, 40, 40}), Rgba{0, 1, 0, 1});
+    const QSize size(200, 200);
+    const QRect kept(8, 8, 44, 44);
+    struct Case {
+        const char* name;
+        bool tells;                 // the check tells what differs
+        std::vector<QRect> found;   // what it finds
+        double dx;                  // the new unit's move
+        std::vector<QRect> damage;  // the damage expected
+        QRect pixels;               // the unit's pixels afterwards
+        int measured;               // times the unit was measured
+    };
+    const Case cases[] = {
+        {"a part inside", true, {QRect(20, 20, 6, 6)}, 0, {QRect(20, 20, 6, 6)}, kept, 0},
+        {"nothing differs", true, {}, 0, {}, kept, 0},
+        {"a part past the unit", true, {QRect(40, 40, 30, 5)}, 0, {QRect(40, 40, 30, 5)}, QRect(1, 1, 99, 99), 1},
+        {"cannot tell", false, {QRect(20, 20, 6, 6)}, 0, {kept, QRect(1, 1, 99, 99)}, QRect(1, 1, 99, 99), 1},
+        {"placed elsewhere: not asked", true, {QRect(20, 20, 6, 6)}, 5, {kept, QRect(1, 1, 99, 99)}, QRect(1, 1, 99, 99), 1},
+    };
+    for (const Case& c : cases) {
+        FrameDamage damage;
+        damage.update({}, {FrameDamage::Unit{&before, QTransform(), 1, kept}}, size, 1);
+        int measured = 0, asked = 0;
+        const FrameDamage::Change change = damage.update(
+            {}, {FrameDamage::Unit{&after, QTransform::fromTranslate(c.dx, 0), 1, QRect()}}, size, 1,
+            [&](const FrameDamage::Unit&) {
+                ++measured;
+                return QRect(1, 1, 99, 99);
+            },
+            {},
+            [&](const FrameDamage::Unit& now, const FrameDamage::Unit& was, std::vector<QRect>& found) {
+                ++asked;
+                EXPECT_EQ(now.layer, &after) << c.name;
+                EXPECT_EQ(was.layer, &before) << c.name;
+                if (!c.tells)
+                    return false;
+                found.insert(found.end(), c.found.begin(), c.found.end());
+                return true;
+            });
+        EXPECT_FALSE(change.whole) << c.name;
+        QRegion got, expected;
+        for (const QRect& r : change.rects)
+            got += r;
+        for (const QRect& r : c.damage)
+            expected += r;
+        EXPECT_EQ(got, expected) << c.name;
+        EXPECT_EQ(asked, c.dx == 0 ? 1 : 0) << c.name;
+        EXPECT_EQ(measured, c.measured) << c.name;
+        ASSERT_EQ(damage.units().size(), 1u);
+        EXPECT_EQ(damage.units()[0].pixels, c.pixels) << c.name;
+    }
+}
+
+namespace {
+
+// A ring seat deeper than units are opened to: its kept picture and, over it, a small lamp (a kept disc
+// whose opacity changes every frame) and a thin arc along its top edge. `look` sets what the group
+// holding them does: nothing more, a blur, or an opacity over both (drawn offscreen).
+enum class SeatLook { plain, blurred, faded, lampComesAndGoes, lampWanders };
+
+LayerTree lampSeatAt(SeatLook look, int frame)
+{
+    GroupLayer seat;
+    seat.key = "seat";
+    seat.children.push_back(filled(Path::rect({20, 20, 120, 90}), Rgba{0.3, 0.35, 0.4, 1}));
+    GroupLayer lamp;
+    lamp.key = "lamp";
+    lamp.opacity = 0.2 + 0.1 * (frame % 7);
+    const double x = look == SeatLook::lampWanders ? 40.0 + 25 * frame : 40.0;
+    lamp.children.push_back(filled(Path::circle({x, 60}, 8), Rgba{1, 0.8, 0.3, 1}));
+    GroupLayer arc;
+    arc.key = "arc";
+    arc.opacity = 1 - 0.1 * (frame % 5);
+    arc.children.push_back(ShapeLayer{Path().moveTo({30, 24}).lineTo({130, 24}), std::nullopt, Stroke{Rgba{1, 1, 1, 1}, 2}});
+    GroupLayer marks;
+    if (look != SeatLook::lampComesAndGoes || frame % 2 == 0)
+        marks.children.push_back(std::move(lamp));
+    marks.children.push_back(std::move(arc));
+    GroupLayer holder;
+    holder.children.push_back(std::move(seat));
+    holder.children.push_back(std::move(marks));
+    if (look == SeatLook::blurred)
+        holder.blurRadius = 2;
+    if (look == SeatLook::faded)
+        holder.opacity = 0.7;
+    GroupLayer deep = std::move(holder);
+    for (int level = 0; level < 12; ++level) {
+        GroupLayer outer;
+        outer.children.push_back(std::move(deep));
+        deep = std::move(outer);
+    }
+    return treeOf(400, 240, {filled(Path::rect({0, 0, 400, 240}), Rgba{0.1, 0.1, 0.15, 1}), std::move(deep)});
+}
+
+} // namespace
+
+TEST(FrameDamage, APartOfADeepUnitThatChangesAloneIsAllThatIsRedrawn)
+{
+    // The lamp and the arc fade, the seat under them stays: only their pixels are damage, not the seat's.
+    const auto plain = [](int frame) { return lampSeatAt(SeatLook::plain, frame); };
+    expectDamageOnlyWithin("lamp", plain, QRect(25, 15, 115, 60));
+    // However the group holding them is drawn, and whether the lamp comes, goes or moves past the seat,
+    // frames drawn into the kept image equal whole redraws, and every unit stays within its pixels.
+    for (const SeatLook look : {SeatLook::plain, SeatLook::blurred, SeatLook::faded, SeatLook::lampComesAndGoes, SeatLook::lampWanders})
+        for (const double scale : {1.0, 2.0}) {
+            const std::string name = "look " + std::to_string(int(look)) + " at " + std::to_string(scale);
+            const auto treeAt = [look](int frame) { return lampSeatAt(look, frame); };
+            EXPECT_GT(expectDamagedFramesMatch(name, 9, treeAt, scale), 0.5) << name;
+            LayerRenderer renderer;
+            FrameDamage kept;
+            QImage image;
+            for (int frame = 0; frame < 9; ++frame)
+                renderer.renderChanged(image, treeAt(frame), scale, kept);
+            expectUnitsWithinTheirPixels(name, kept, image.size(), scale);
+        }
+}
+
 TEST(FrameDamage, MergesRectanglesIntoFewThatHoldThemAll)
 {
     struct Case {
@@ -451,7 +574,7 @@ TEST(FrameDamage, RingFramesRedrawnInPartMatchWholeRedraws)
                                  [&](int i) { return ornamentRingTree(design, true, 0.5 + i / 60.0, stage); }, 1);
     }
     // Openings, frame by frame at 60 Hz, and a closing.
-    for (const DuziSignature kind : {DuziSignature::awaken, DuziSignature::sonar, DuziSignature::glint}) {
+    for (const DuziSignature kind : {DuziSignature::awaken, DuziSignature::sonar, DuziSignature::glint, DuziSignature::boot}) {
         SignatureRing ring(kind);
         expectDamagedFramesMatch(std::string("opening ") + signatureName(kind), 16,
                                  [&](int i) { return i < 14 ? ring.frame(i * 0.12) : ring.frame(1.7, (i - 13) * 0.3); }, 1);
