@@ -448,15 +448,33 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
     // Every unit that meets the damage is drawn once, clipped to all the damaged pixels: drawn once per
     // rectangle instead, a unit that spans several (the ring's body, an offscreen group) pays its
     // rasterising or its offscreen pass again for each.
+    // Kept rasters copied into the redrawn pixels instead of drawn over them cleared, and the redrawn
+    // pixels each is still drawn over as usual (those a raster copied before it holds).
+    struct Copied {
+        std::size_t unit = 0;
+        QRegion drawnOver;
+    };
+    std::vector<Copied> copies;
     std::vector<QRect> meeting;
-    const auto drawUnits = [&](const std::vector<QRect>* area, std::size_t firstUnit) {
-        for (std::size_t u = firstUnit; u < kept.units().size(); ++u) {
+    // `damage` is the painter's clip (none for a whole frame).
+    const auto drawUnits = [&](const std::vector<QRect>* area, const QRegion* damage) {
+        auto next = copies.begin();
+        for (std::size_t u = 0; u < kept.units().size(); ++u) {
             const FrameDamage::Unit& unit = kept.units()[u];
-            if (area) {
+            const Copied* copied = next != copies.end() && next->unit == u ? &*next++ : nullptr;
+            const std::vector<QRect>* within = area;
+            std::vector<QRect> over;
+            if (copied) {
+                if (copied->drawnOver.isEmpty())
+                    continue;
+                over.assign(copied->drawnOver.begin(), copied->drawnOver.end());
+                within = &over;
+            }
+            if (within) {
                 // Only the damaged rectangles this unit can reach: each one the compositor is handed
                 // costs a pass over the unit's placement.
                 meeting.clear();
-                for (const QRect& r : *area)
+                for (const QRect& r : *within)
                     if (unit.pixels.intersects(r))
                         meeting.push_back(r);
                 if (meeting.empty())
@@ -464,54 +482,71 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
             }
             Target inner = target;
             inner.device = unit.device;
-            inner.clip = area ? &meeting : nullptr;
+            inner.clip = within ? &meeting : nullptr;
             painter.setOpacity(unit.opacity);
+            if (copied) {
+                painter.resetTransform();
+                painter.setClipRegion(copied->drawnOver);
+            }
             drawLayer(*unit.layer, inner);
+            if (copied) {
+                painter.resetTransform();
+                if (damage)
+                    painter.setClipRegion(*damage);
+                else
+                    painter.setClipping(false);
+            }
         }
     };
-    // The first unit, when it is a kept raster only moved at full opacity, is copied into the redrawn
-    // pixels instead of drawn over them cleared: source over a clear pixel is the source pixel, so
-    // copying its rows (clear ones too) clears and draws those pixels in one pass.
-    const auto clearOrCopy = [&](const std::vector<QRect>& pieces) {
-        const std::optional<CopiedRaster> copied = kept.units().empty() ? std::nullopt : copiedRaster(kept.units().front());
+    // A unit that is a kept raster only moved at full opacity, and the first unit drawn into some of the
+    // redrawn pixels, is copied into them instead of drawn over them cleared: source over a clear pixel
+    // is the source pixel, so copying its rows (clear ones too) clears and draws those pixels in one pass.
+    // The pixels it does not cover go to the next unit drawn into them, and so on; what is left is
+    // cleared. A settled fan's picture is copied where it reaches past the ring's body so, and drawn only
+    // where it lies over the body.
+    const auto clearOrCopy = [&](const QRegion& damage) {
         uchar* const bits = frame.bits();
         const qsizetype stride = frame.bytesPerLine();
-        const auto clearRect = [&](const QRect& r) {
+        for (const QRect& r : damage)
+            statistics_.redrawnPixels += static_cast<std::uint64_t>(r.width()) * static_cast<std::uint64_t>(r.height());
+        QRegion left = damage; // nothing copied into these yet
+        const std::vector<FrameDamage::Unit>& units = kept.units();
+        for (std::size_t from = 0; !left.isEmpty();) {
+            std::size_t u = from;
+            while (u < units.size() && !left.intersects(units[u].pixels))
+                ++u;
+            const std::optional<CopiedRaster> copied = u < units.size() ? copiedRaster(units[u]) : std::nullopt;
+            if (!copied)
+                break;
+            const QImage& source = copied->raster->image;
+            for (const QRect& r : left.intersected(copied->placed)) {
+                statistics_.copiedPixels += static_cast<std::uint64_t>(r.width()) * static_cast<std::uint64_t>(r.height());
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    std::memcpy(bits + y * stride + std::size_t(r.left()) * 4,
+                                source.constScanLine(y - copied->placed.top()) + std::size_t(r.left() - copied->placed.left()) * 4,
+                                std::size_t(r.width()) * 4);
+            }
+            copies.push_back({u, damage.subtracted(left)});
+            left -= copied->placed;
+            from = u + 1;
+        }
+        for (const QRect& r : left)
             for (int y = r.top(); y <= r.bottom(); ++y)
                 std::memset(bits + y * stride + std::size_t(r.left()) * 4, 0, std::size_t(r.width()) * 4);
-        };
-        for (const QRect& area : pieces) {
-            statistics_.redrawnPixels += static_cast<std::uint64_t>(area.width()) * static_cast<std::uint64_t>(area.height());
-            const QRect covered = copied ? area.intersected(copied->placed) : QRect();
-            if (covered.isEmpty()) {
-                clearRect(area);
-                continue;
-            }
-            clearRect(QRect(QPoint(area.left(), area.top()), QPoint(area.right(), covered.top() - 1)));
-            clearRect(QRect(QPoint(area.left(), covered.bottom() + 1), QPoint(area.right(), area.bottom())));
-            clearRect(QRect(QPoint(area.left(), covered.top()), QPoint(covered.left() - 1, covered.bottom())));
-            clearRect(QRect(QPoint(covered.right() + 1, covered.top()), QPoint(area.right(), covered.bottom())));
-            statistics_.copiedPixels += static_cast<std::uint64_t>(covered.width()) * static_cast<std::uint64_t>(covered.height());
-            const QImage& source = copied->raster->image;
-            for (int y = covered.top(); y <= covered.bottom(); ++y)
-                std::memcpy(bits + y * stride + std::size_t(covered.left()) * 4,
-                            source.constScanLine(y - copied->placed.top()) + std::size_t(covered.left() - copied->placed.left()) * 4,
-                            std::size_t(covered.width()) * 4);
-        }
-        return copied ? std::size_t(1) : std::size_t(0);
     };
     if (change.whole) {
-        drawUnits(nullptr, clearOrCopy({frame.rect()}));
+        clearOrCopy(QRegion(frame.rect()));
+        drawUnits(nullptr, nullptr);
     } else if (!change.rects.empty()) {
         // Damaged rectangles may overlap; the region's rectangles do not.
         QRegion damage;
         for (const QRect& r : change.rects)
             damage += r;
         const std::vector<QRect> pieces(damage.begin(), damage.end());
-        const std::size_t firstDrawn = clearOrCopy(pieces);
+        clearOrCopy(damage);
         painter.resetTransform();
         painter.setClipRegion(damage);
-        drawUnits(&pieces, firstDrawn);
+        drawUnits(&pieces, &damage);
         painter.setClipping(false);
     }
     painter.end();

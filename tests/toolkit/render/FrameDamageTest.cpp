@@ -793,6 +793,75 @@ TEST(FrameDamage, AKeptBackdropCopiedIntoTheDamageMatchesWholeRedraws)
     }
 }
 
+TEST(FrameDamage, EachKeptPictureFirstDrawnIntoTheDamageIsCopiedThere)
+{
+    // Two keyed pictures (translucent discs with clear corners) with discs fading over them. Where the
+    // damage meets a picture that is the first unit drawn there, its rows are copied in; where one lies
+    // over the other, the upper one is composited over the lower one's copy. A unit drawn before them
+    // away from the damage changes nothing; one that changes under them leaves nothing to copy. Every
+    // frame gives a whole redraw's pixels.
+    enum class Ahead { nothing, stillApart, changingUnder };
+    struct Case {
+        const char* name;
+        double secondX; // the second picture's left edge; the first spans 4..84
+        Ahead ahead;
+        bool allCopied; // every damaged pixel copied from a picture, none cleared
+        bool noneCopied;
+    };
+    const Case cases[] = {
+        {"side by side", 90, Ahead::nothing, true, false},
+        {"overlapping", 50, Ahead::nothing, false, false},
+        {"after a still layer apart", 90, Ahead::stillApart, true, false},
+        {"after a layer changing under them", 90, Ahead::changingUnder, false, true},
+    };
+    for (const Case& c : cases) {
+        const auto picture = [](const std::string& key, double x, Rgba colour) {
+            GroupLayer p;
+            p.key = key;
+            p.children.push_back(filled(Path::circle({40, 40}, 39), colour));
+            p.children.push_back(ShapeLayer{Path::circle({40, 40}, 36), std::nullopt, Stroke{Rgba{1, 1, 1, 0.5}, 2}});
+            p.transform = AffineTransform::translation(x, 4);
+            return p;
+        };
+        const auto faded = [](Layer layer, double opacity) {
+            GroupLayer g;
+            g.opacity = opacity;
+            g.children.push_back(std::move(layer));
+            return Layer(std::move(g));
+        };
+        const auto treeAt = [&](int frame) {
+            std::vector<Layer> layers;
+            if (c.ahead == Ahead::stillApart)
+                layers.push_back(filled(Path::rect({0, 100, 20, 16}), Rgba{0.3, 0.8, 0.4, 1}));
+            if (c.ahead == Ahead::changingUnder)
+                layers.push_back(faded(filled(Path::circle({60, 44}, 12), Rgba{0.9, 0.9, 0.2, 1}), 0.3 + 0.1 * (frame % 4)));
+            layers.push_back(picture("first", 4, Rgba{0.15, 0.2, 0.3, 0.85}));
+            layers.push_back(picture("second", c.secondX, Rgba{0.3, 0.15, 0.2, 0.9}));
+            for (int i = 0; i < 4; ++i)
+                layers.push_back(faded(filled(Path::circle({30.0 + 36 * i, 44}, 7), Rgba{1, 0.6, 0.1, 1}),
+                                       0.4 + 0.1 * ((frame + i) % 5)));
+            return treeOf(180, 120, std::move(layers));
+        };
+        LayerRenderer renderer;
+        FrameDamage kept;
+        QImage image;
+        renderer.renderChanged(image, treeAt(0), 2, kept);
+        const LayerRenderer::Statistics first = renderer.statistics();
+        for (int frame = 1; frame < 4; ++frame)
+            ASSERT_FALSE(renderer.renderChanged(image, treeAt(frame), 2, kept).whole) << c.name;
+        const std::uint64_t redrawn = renderer.statistics().redrawnPixels - first.redrawnPixels;
+        const std::uint64_t copied = renderer.statistics().copiedPixels - first.copiedPixels;
+        EXPECT_GT(redrawn, 0u) << c.name;
+        if (c.allCopied)
+            EXPECT_EQ(copied, redrawn) << c.name;
+        if (c.noneCopied)
+            EXPECT_EQ(copied, 0u) << c.name;
+        if (!c.allCopied && !c.noneCopied)
+            EXPECT_GT(copied, 0u) << c.name;
+        EXPECT_GT(expectDamagedFramesMatch(c.name, 6, treeAt, 2), 0.5) << c.name;
+    }
+}
+
 TEST(FrameDamage, AKeptPictureMovedWithinAPixelDamagesNothingUntilItsPixelsChange)
 {
     // A keyed moon over a still backdrop. Moved by a move alone, its kept picture lands on whole pixels:
