@@ -227,9 +227,13 @@ bool MaskedScaledDraw::draw(QImage& target, std::span<const QRect> clips, const 
     if (part.isEmpty() || part.intersected(image.rect()) != part || image.width() > kLargestSide ||
         image.height() > kLargestSide || !isUsable(scaled.toPiece))
         return false;
-    // An upright scale the compositor filters itself (at least half size across), not mirrored.
+    // An upright scale the compositor filters itself (at least half size across), not mirrored, or a move
+    // by whole pixels, which it copies: each piece pixel then reads one picture pixel at a weight of nothing.
     const QTransform& toPiece = scaled.toPiece;
-    if (toPiece.type() != QTransform::TxScale || !(toPiece.m11() >= 0.5) || !(toPiece.m22() > 1e-3))
+    const bool scaledUp = toPiece.type() == QTransform::TxScale && toPiece.m11() >= 0.5 && toPiece.m22() > 1e-3;
+    const bool copied = toPiece.type() <= QTransform::TxTranslate && toPiece.dx() == std::round(toPiece.dx()) &&
+                        toPiece.dy() == std::round(toPiece.dy());
+    if (!scaledUp && !copied)
         return false;
     const QRectF placed = toPiece.mapRect(QRectF(part));
     if (!(std::abs(placed.left()) < kFarthest && std::abs(placed.right()) < kFarthest && std::abs(placed.top()) < kFarthest &&
