@@ -1468,6 +1468,10 @@ bool LayerRenderer::drawMaskedScaled(const GroupLayer& group, const Target& targ
     // The group's picture as groupRaster would make it: its pixels, and the child and the mask placed there.
     const QTransform placed = toQTransform(group.transform) * target.device;
     const double scale = keyedRasterScale(group, target.device);
+    // Asked first: a child copied at the picture's pixels whose picture holds is composited from it,
+    // without measuring anything here.
+    if (scale > 0 && keyedRasterScale(*child, QTransform::fromScale(scale, scale)) == scale && !changingStraight(group, scale))
+        return false;
     const QRectF local = contentBounds(group);
     if (!isFinite(placed) || !(scale > 0) || local.isEmpty())
         return false;
@@ -1534,6 +1538,24 @@ bool LayerRenderer::drawMaskedScaled(const GroupLayer& group, const Target& targ
     return MaskedScaledDraw::draw(out, pieces, piece, scaled, mask, opacity,
                                   group.blendMode == BlendMode::plusLighter ? RasterCompositor::Blend::plus
                                                                            : RasterCompositor::Blend::sourceOver);
+}
+
+bool LayerRenderer::changingStraight(const GroupLayer& group, double scale)
+{
+    if (const CachedRaster* cached = cache_.find(group.key, scale)) {
+        const auto* content = std::get_if<GroupLayer>(&cached->content);
+        if (content && content->sameContent(group))
+            return false;
+    }
+    auto last = changedStraight_.find(group.key);
+    if (last != changedStraight_.end() && last->second.sameContent(group)) {
+        changedStraight_.erase(last);
+        return false;
+    }
+    if (last == changedStraight_.end() && changedStraight_.size() >= 256)
+        changedStraight_.clear();
+    changedStraight_[group.key] = group;
+    return true;
 }
 
 void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)

@@ -254,13 +254,15 @@ LayerTree pieceTree(const LightPiece& p, bool throughPicture, double markX = -10
 using namespace masked_scaled_draw_test;
 
 // A ring's piece of light drawn straight onto the frame is the frame its own picture gives, on the
-// first frame and drawn again from the kept light and band, and it never makes that picture.
+// first frame and drawn again from the kept light and band. A light scaled up never makes that picture;
+// one copied at the picture's pixels makes it once its content holds from one frame to the next.
 TEST(MaskedScaledDraw, APieceOfLightDrawsTheFrameItsOwnPictureGives)
 {
+    enum Drawn { alwaysStraight, straightWhileChanging, throughItsPicture };
     struct Case {
         const char* name;
         LightPiece piece;
-        bool straight; // drawn without a picture of its own
+        Drawn drawn;
     };
     const auto with = [](auto change) {
         LightPiece p;
@@ -268,33 +270,33 @@ TEST(MaskedScaledDraw, APieceOfLightDrawsTheFrameItsOwnPictureGives)
         return p;
     };
     const Case cases[] = {
-        {"added", LightPiece{}, true},
-        {"laid over", with([](LightPiece& p) { p.blend = BlendMode::normal; }), true},
-        {"whole opacity", with([](LightPiece& p) { p.opacity = 1; }), true},
-        {"faded light", with([](LightPiece& p) { p.lightOpacity = 0.7; }), true},
+        {"added", LightPiece{}, alwaysStraight},
+        {"laid over", with([](LightPiece& p) { p.blend = BlendMode::normal; }), alwaysStraight},
+        {"whole opacity", with([](LightPiece& p) { p.opacity = 1; }), alwaysStraight},
+        {"faded light", with([](LightPiece& p) { p.lightOpacity = 0.7; }), alwaysStraight},
         {"light and mask moved by fractions",
          with([](LightPiece& p) {
              p.lightMove = AffineTransform::translation(0.37, -1.3);
              p.maskMove = AffineTransform::translation(1.6, 0.45);
          }),
-         true},
-        {"piece moved by fractions", with([](LightPiece& p) { p.pieceMove = AffineTransform::translation(3.3, -2.7); }), true},
-        {"past the frame's edges", with([](LightPiece& p) { p.pieceMove = AffineTransform::translation(24, -15); }), true},
-        {"light at half share, unblurred", with([](LightPiece& p) { p.lightShare = 0.5, p.blur = 0; }), true},
-        {"light at full share", with([](LightPiece& p) { p.lightShare = 1, p.blur = 0; }), true},
+         alwaysStraight},
+        {"piece moved by fractions", with([](LightPiece& p) { p.pieceMove = AffineTransform::translation(3.3, -2.7); }), alwaysStraight},
+        {"past the frame's edges", with([](LightPiece& p) { p.pieceMove = AffineTransform::translation(24, -15); }), alwaysStraight},
+        {"light at half share, unblurred", with([](LightPiece& p) { p.lightShare = 0.5, p.blur = 0; }), alwaysStraight},
+        {"light at full share", with([](LightPiece& p) { p.lightShare = 1, p.blur = 0; }), straightWhileChanging},
         {"light at full share, faded, band beside a clear area",
          with([](LightPiece& p) {
              p.lightShare = 1, p.blur = 0, p.lightOpacity = 0.55, p.steadyMask = true;
              p.maskMove = AffineTransform::translation(1.6, 0.45);
          }),
-         true},
-        {"band beside a clear area", with([](LightPiece& p) { p.steadyMask = true; }), true},
+         straightWhileChanging},
+        {"band beside a clear area", with([](LightPiece& p) { p.steadyMask = true; }), alwaysStraight},
         {"light at full share between pixels",
          with([](LightPiece& p) {
              p.lightShare = 1, p.blur = 0;
              p.lightMove = AffineTransform::translation(0.37, -1.3);
          }),
-         false},
+         throughItsPicture},
     };
     for (const Case& c : cases)
         for (const double scale : {1.0, 2.0}) {
@@ -303,9 +305,10 @@ TEST(MaskedScaledDraw, APieceOfLightDrawsTheFrameItsOwnPictureGives)
             const QImage frame = straight.renderImage(pieceTree(c.piece, false), scale);
             EXPECT_EQ(frame, pictured.renderImage(pieceTree(c.piece, true), scale));
             EXPECT_EQ(frame, straight.renderImage(pieceTree(c.piece, false), scale));
-            // The light and the band are kept; the piece's own picture only when drawn through it.
+            // The light and the band are kept; the piece's own picture only when drawn through it, or, copied,
+            // on the second frame, which finds it unchanged.
             const std::uint64_t kept = pictured.statistics().rasterised;
-            EXPECT_EQ(straight.statistics().rasterised, c.straight ? kept - 1 : kept);
+            EXPECT_EQ(straight.statistics().rasterised, c.drawn == alwaysStraight ? kept - 1 : kept);
         }
 }
 
