@@ -1185,6 +1185,33 @@ bool leavesEveryPixel(const Layer& layer)
            std::all_of(group->children.begin(), group->children.end(), [](const Layer& child) { return leavesEveryPixel(child); });
 }
 
+// The kept group a mask's coverage is: the mask itself, or the one kept group inside a plain group whose
+// other children draw nothing (clear areas that keep a sliding mask's size steady), placed by that
+// group's transform. No group when the mask is anything else.
+struct KeptCutter {
+    const GroupLayer* group = nullptr;
+    QTransform around;
+};
+
+KeptCutter keptCutterIn(const Layer* mask)
+{
+    const GroupLayer* outer = mask ? mask->group() : nullptr;
+    if (!outer || !outer->key.empty())
+        return {outer, QTransform()};
+    if (!(outer->opacity >= 1) || needsOffscreen(*outer))
+        return {};
+    const GroupLayer* kept = nullptr;
+    for (const Layer& child : outer->children) {
+        if (leavesEveryPixel(child))
+            continue;
+        const GroupLayer* group = child.group();
+        if (kept || !group || group->key.empty())
+            return {};
+        kept = group;
+    }
+    return {kept, toQTransform(outer->transform)};
+}
+
 } // namespace
 
 bool LayerRenderer::cutToKeptMask(QImage& image, const Layer& mask, const QTransform& toImage)
@@ -1485,11 +1512,15 @@ bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, con
 
 bool LayerRenderer::drawMaskedScaled(const GroupLayer& group, const Target& target)
 {
-    // What drawKeyed would composite is the group's picture: its one kept child drawn into it scaled, cut
-    // by its kept mask, nothing more done to it. Each piece of a soft light is such a group, its light
-    // kept small and its mask a thin band: drawing it straight onto the target visits only the band.
+    // What drawKeyed would composite is the group's picture: its one kept child drawn into it scaled (or
+    // copied), cut by its kept mask, nothing more done to it. Each piece of a soft light is such a group,
+    // its light kept small and its mask a thin band: drawing it straight onto the target visits only the
+    // band. A light whose mask slides over a kept picture (a glint's band along its line, a spill's light
+    // over a seat's lit look) is one too, and would otherwise make its picture again on every frame of
+    // the slide.
     const GroupLayer* child = group.children.size() == 1 ? group.children.front().group() : nullptr;
-    const GroupLayer* cutter = group.mask ? group.mask->group() : nullptr;
+    const KeptCutter cutterFound = keptCutterIn(group.mask.get());
+    const GroupLayer* cutter = cutterFound.group;
     if (!child || !cutter || group.clip || group.shadow || group.blurRadius > 0 || group.brightness != 0 ||
         group.hasColourEffects() || (group.blendMode != BlendMode::normal && group.blendMode != BlendMode::plusLighter) ||
         child->key.empty() || child->children.empty() || !(child->opacity > 0) || invisible(std::min(child->opacity, 1.0)) ||
@@ -1512,6 +1543,10 @@ bool LayerRenderer::drawMaskedScaled(const GroupLayer& group, const Target& targ
     // The group's picture as groupRaster would make it: its pixels, and the child and the mask placed there.
     const QTransform placed = toQTransform(group.transform) * target.device;
     const double scale = keyedRasterScale(group, target.device);
+    // Asked first: a child copied at the picture's pixels whose picture holds is composited from it,
+    // without measuring anything here.
+    if (scale > 0 && keyedRasterScale(*child, QTransform::fromScale(scale, scale)) == scale && !changingStraight(group, scale))
+        return false;
     const QRectF local = contentBounds(group);
     if (!isFinite(placed) || !(scale > 0) || local.isEmpty())
         return false;
@@ -1521,7 +1556,7 @@ bool LayerRenderer::drawMaskedScaled(const GroupLayer& group, const Target& targ
         return false;
     const QTransform toImage = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(-pixels.x(), -pixels.y());
     const QTransform childDevice = toQTransform(child->transform) * toImage;
-    const QTransform cutterDevice = toQTransform(cutter->transform) * toImage;
+    const QTransform cutterDevice = toQTransform(cutter->transform) * cutterFound.around * toImage;
     if (!isFinite(childDevice) || !isFinite(cutterDevice))
         return false;
     const double childScale = keyedRasterScale(*child, toImage);
@@ -1532,11 +1567,18 @@ bool LayerRenderer::drawMaskedScaled(const GroupLayer& group, const Target& targ
     // Keeping the mask's picture may have dropped the child's.
     if (!picture || !cut || cache_.evictions() != evictions || picture->image.isNull() || (picture->drawn && picture->drawn->isEmpty()))
         return false;
-    const QTransform toPiece = QTransform::fromTranslate(picture->origin.x(), picture->origin.y()) *
-                               QTransform::fromScale(1 / childScale, 1 / childScale) * childDevice;
+    QTransform toPiece = QTransform::fromTranslate(picture->origin.x(), picture->origin.y()) *
+                         QTransform::fromScale(1 / childScale, 1 / childScale) * childDevice;
+    // A child drawn at the picture's own pixels lands on whole pixels when within a hair of them, as
+    // drawKeyed places it; one placed between pixels is left to the picture.
+    if (toPiece.type() <= QTransform::TxTranslate) {
+        if (!(std::abs(toPiece.dx() - std::round(toPiece.dx())) < 1e-3) || !(std::abs(toPiece.dy() - std::round(toPiece.dy())) < 1e-3))
+            return false;
+        toPiece = QTransform::fromTranslate(std::round(toPiece.dx()), std::round(toPiece.dy()));
+    }
     const QTransform cutPlacement = QTransform::fromTranslate(cut->origin.x(), cut->origin.y()) *
                                     QTransform::fromScale(1 / cutterScale, 1 / cutterScale) * cutterDevice;
-    if (toPiece.type() != QTransform::TxScale || cutPlacement.type() > QTransform::TxTranslate ||
+    if (toPiece.type() > QTransform::TxScale || cutPlacement.type() > QTransform::TxTranslate ||
         !(std::abs(cutPlacement.dx()) < 1e6) || !(std::abs(cutPlacement.dy()) < 1e6))
         return false;
     // The group's picture lands on the target as drawKeyed places it: a move, by whole pixels when within
@@ -1571,6 +1613,24 @@ bool LayerRenderer::drawMaskedScaled(const GroupLayer& group, const Target& targ
     return MaskedScaledDraw::draw(out, pieces, piece, scaled, mask, opacity,
                                   group.blendMode == BlendMode::plusLighter ? RasterCompositor::Blend::plus
                                                                            : RasterCompositor::Blend::sourceOver);
+}
+
+bool LayerRenderer::changingStraight(const GroupLayer& group, double scale)
+{
+    if (const CachedRaster* cached = cache_.find(group.key, scale)) {
+        const auto* content = std::get_if<GroupLayer>(&cached->content);
+        if (content && content->sameContent(group))
+            return false;
+    }
+    auto last = changedStraight_.find(group.key);
+    if (last != changedStraight_.end() && last->second.sameContent(group)) {
+        changedStraight_.erase(last);
+        return false;
+    }
+    if (last == changedStraight_.end() && changedStraight_.size() >= 256)
+        changedStraight_.clear();
+    changedStraight_[group.key] = group;
+    return true;
 }
 
 void LayerRenderer::drawGroup(const GroupLayer& group, const Target& target)

@@ -186,7 +186,15 @@ private:
     const CachedRaster& storeKept(const std::string& key, double scale, CachedRaster raster);
     std::optional<CachedRaster> takeKept(const std::string& key, double scale);
 
+    // Whether a keyed group whose child is copied at its picture's own pixels is drawn straight: while its
+    // content changes from one drawing to the next (a light sliding over it). Once it holds, its picture
+    // is made and kept, and compositing that costs less than cutting the child by its mask again.
+    bool changingStraight(const GroupLayer& group, double scale);
+
     RasterCache cache_;
+    // Keyed groups drawn straight last time with the content they had: seen again unchanged, one gets its
+    // picture. Emptied when it grows past a few hundred keys no longer drawn.
+    std::unordered_map<std::string, GroupLayer> changedStraight_;
     // Keyed groups of the frame being drawn found equal to their kept raster's content while measuring
     // the frame's damage, so drawing them does not compare again; forgotten when the cache changes.
     std::vector<std::pair<const GroupLayer*, const CachedRaster*>> sameAsKept_;

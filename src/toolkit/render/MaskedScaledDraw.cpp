@@ -46,6 +46,7 @@ struct Row {
     int n;
     Pixel scaledAlpha; // the picture's opacity onto its clear piece
     Pixel alpha;       // the piece's onto the target
+    bool copied;       // the picture moved by whole pixels: its columns one after another, at no weight
 };
 
 template <Blend B>
@@ -107,15 +108,12 @@ VORN_AVX2 inline __m256i load8(__m256i lanes, const void* p)
         return _mm256_loadu_si256(static_cast<const __m256i*>(p));
 }
 
-// Eight pixels from column `i`; with `lanes`, only those of them are read and written. `LightFaded`: the
-// light drawn into its piece below full opacity; `Faded`: the piece onto the target so.
-template <Blend B, bool LightFaded, bool Faded, bool Tail>
-VORN_AVX2 inline void step8(const Row& r, int i, __m256i lanes, const Constants& c)
+// Eight pixels of the scaled picture from column `i`, filtered along the row; with `lanes`, only those
+// of them are read.
+template <bool Tail>
+VORN_AVX2 inline __m256i filtered8(const Row& r, int i, __m256i lanes, const Constants& c)
 {
     const Lanes& l = c.l;
-    const __m256i alpha = _mm256_srli_epi32(load8<Tail>(lanes, r.cover + i), 24);
-    if (_mm256_testz_si256(alpha, alpha))
-        return; // cut away: the target stays
     const __m256i kl = _mm256_sub_epi32(load8<Tail>(lanes, r.left + i), c.origin);
     const __m256i kr = _mm256_sub_epi32(load8<Tail>(lanes, r.right + i), c.origin);
     const auto* filtered = reinterpret_cast<const int*>(r.filtered);
@@ -128,7 +126,24 @@ VORN_AVX2 inline void step8(const Row& r, int i, __m256i lanes, const Constants&
         b = _mm256_i32gather_epi32(filtered, kr, 4);
     }
     const __m256i w = load8<Tail>(lanes, r.weight + i);
-    __m256i s = interpolate8(a, b, w, _mm256_sub_epi16(l.whole, w), l);
+    return interpolate8(a, b, w, _mm256_sub_epi16(l.whole, w), l);
+}
+
+// Eight pixels from column `i`; with `lanes`, only those of them are read and written. `LightFaded`: the
+// light drawn into its piece below full opacity; `Faded`: the piece onto the target so; `Copied`: the
+// picture moved by whole pixels.
+template <Blend B, bool LightFaded, bool Faded, bool Tail, bool Copied>
+VORN_AVX2 inline void step8(const Row& r, int i, __m256i lanes, const Constants& c)
+{
+    const Lanes& l = c.l;
+    const __m256i alpha = _mm256_srli_epi32(load8<Tail>(lanes, r.cover + i), 24);
+    if (_mm256_testz_si256(alpha, alpha))
+        return; // cut away: the target stays
+    __m256i s;
+    if constexpr (Copied)
+        s = load8<Tail>(lanes, r.filtered + (r.left[0] - r.origin) + i); // no weight: side by side, as they are
+    else
+        s = filtered8<Tail>(r, i, lanes, c);
     if constexpr (LightFaded)
         s = byteMul8(s, c.scaledAlpha, l);
     // Inside the band the mask is opaque, and cutting by an opaque mask leaves each pixel as it is.
@@ -141,14 +156,28 @@ VORN_AVX2 inline void step8(const Row& r, int i, __m256i lanes, const Constants&
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(r.dst + i), out);
 }
 
-template <Blend B, bool LightFaded, bool Faded>
+template <Blend B, bool LightFaded, bool Faded, bool Copied>
 VORN_AVX2 void rowStepsAvx2(const Row& r, const Constants& c)
 {
     int i = 0;
     for (; i + 8 <= r.n; i += 8)
-        step8<B, LightFaded, Faded, false>(r, i, __m256i{}, c);
+        step8<B, LightFaded, Faded, false, Copied>(r, i, __m256i{}, c);
     if (i < r.n)
-        step8<B, LightFaded, Faded, true>(r, i, firstLanes8(r.n - i), c);
+        step8<B, LightFaded, Faded, true, Copied>(r, i, firstLanes8(r.n - i), c);
+}
+
+template <Blend B, bool Copied>
+VORN_AVX2 void rowOpacitiesAvx2(const Row& r, const Constants& c)
+{
+    const bool lightFaded = r.scaledAlpha != 255, faded = r.alpha != 255;
+    if (lightFaded && faded)
+        rowStepsAvx2<B, true, true, Copied>(r, c);
+    else if (lightFaded)
+        rowStepsAvx2<B, true, false, Copied>(r, c);
+    else if (faded)
+        rowStepsAvx2<B, false, true, Copied>(r, c);
+    else
+        rowStepsAvx2<B, false, false, Copied>(r, c);
 }
 
 // Eight pixels a step, the last few through masked lanes; gives the count done (all of them).
@@ -157,15 +186,10 @@ VORN_AVX2 int rowAvx2(const Row& r)
 {
     const Constants c{Lanes(), _mm256_set1_epi32(r.origin), _mm256_set1_epi16(static_cast<short>(r.scaledAlpha)),
                       _mm256_set1_epi16(static_cast<short>(r.alpha)), _mm256_set1_epi16(static_cast<short>(255 - r.alpha))};
-    const bool lightFaded = r.scaledAlpha != 255, faded = r.alpha != 255;
-    if (lightFaded && faded)
-        rowStepsAvx2<B, true, true>(r, c);
-    else if (lightFaded)
-        rowStepsAvx2<B, true, false>(r, c);
-    else if (faded)
-        rowStepsAvx2<B, false, true>(r, c);
+    if (r.copied)
+        rowOpacitiesAvx2<B, true>(r, c);
     else
-        rowStepsAvx2<B, false, false>(r, c);
+        rowOpacitiesAvx2<B, false>(r, c);
     _mm256_zeroupper();
     return r.n;
 }
@@ -227,9 +251,13 @@ bool MaskedScaledDraw::draw(QImage& target, std::span<const QRect> clips, const 
     if (part.isEmpty() || part.intersected(image.rect()) != part || image.width() > kLargestSide ||
         image.height() > kLargestSide || !isUsable(scaled.toPiece))
         return false;
-    // An upright scale the compositor filters itself (at least half size across), not mirrored.
+    // An upright scale the compositor filters itself (at least half size across), not mirrored, or a move
+    // by whole pixels, which it copies: each piece pixel then reads one picture pixel at a weight of nothing.
     const QTransform& toPiece = scaled.toPiece;
-    if (toPiece.type() != QTransform::TxScale || !(toPiece.m11() >= 0.5) || !(toPiece.m22() > 1e-3))
+    const bool scaledUp = toPiece.type() == QTransform::TxScale && toPiece.m11() >= 0.5 && toPiece.m22() > 1e-3;
+    const bool copied = toPiece.type() <= QTransform::TxTranslate && toPiece.dx() == std::round(toPiece.dx()) &&
+                        toPiece.dy() == std::round(toPiece.dy());
+    if (!scaledUp && !copied)
         return false;
     const QRectF placed = toPiece.mapRect(QRectF(part));
     if (!(std::abs(placed.left()) < kFarthest && std::abs(placed.right()) < kFarthest && std::abs(placed.top()) < kFarthest &&
@@ -313,7 +341,8 @@ bool MaskedScaledDraw::draw(QImage& target, std::span<const QRect> clips, const 
                         reinterpret_cast<const Pixel*>(cutBits + my * cutStride) + (c0 - mask.offset.x()),
                         count,
                         scaledAlpha,
-                        alpha};
+                        alpha,
+                        copied && !scaledUp};
             if (blend == Blend::plus)
                 drawRow<Blend::plus>(r, wide);
             else

@@ -27,7 +27,7 @@ public:
     struct Scaled {
         const QImage* image = nullptr;
         QRect part;            // the part of it drawn; its edge pixels are held past it
-        QTransform toPiece;    // its pixels -> the piece's: a scale and a move, nothing else
+        QTransform toPiece;    // its pixels -> the piece's: a scale and a move, or a move by whole pixels
         double opacity = 1;    // the painter's while drawing it
     };
     // The mask's kept picture, moved by whole pixels into the piece; only its alpha counts.
@@ -40,8 +40,8 @@ public:
     // Draws the piece, `piece` (the group's picture's pixels, placed in the target's pixels), into the
     // pixels of `target` inside `clips` (rectangles that do not overlap) at `opacity`, blended as `blend`
     // asks. False, with nothing drawn, for what it does not handle (other formats, a placement other than
-    // an upright scale of at least a half, a picture over 32767 pixels a side, a blend other than source
-    // over or adding).
+    // an upright scale of at least a half or a move by whole pixels, a picture over 32767 pixels a side, a
+    // blend other than source over or adding).
     static bool draw(QImage& target, std::span<const QRect> clips, const QRect& piece, const Scaled& scaled, const Mask& mask,
                      double opacity, RasterCompositor::Blend blend,
                      RasterCompositor::Kernel kernel = RasterCompositor::Kernel::automatic);

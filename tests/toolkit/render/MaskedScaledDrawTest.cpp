@@ -84,9 +84,9 @@ int largestChannelGap(const QImage& a, const QImage& b)
 
 using namespace masked_scaled_draw_test;
 
-// Drawn straight onto the frame, a piece gives exactly the pixels of drawing the light scaled into a
-// clear piece picture, cutting that by the mask and compositing it: across scales, fractional placements,
-// opacities, both blends, clips in several pieces and past the frame's edges, with either kernel.
+// Drawn straight onto the frame, a piece gives exactly the pixels of drawing the light scaled (or copied)
+// into a clear piece picture, cutting that by the mask and compositing it: across scales, fractional
+// placements, opacities, both blends, clips in several pieces and past the frame's edges, with either kernel.
 TEST(MaskedScaledDraw, GivesThePixelsOfDrawingCuttingAndCompositingAPiece)
 {
     const QImage picture = softLight(23, 19);
@@ -116,6 +116,9 @@ TEST(MaskedScaledDraw, GivesThePixelsOfDrawingCuttingAndCompositingAPiece)
         {"in several clips", QTransform::fromScale(4, 4).translate(-0.3, -0.9), QRect(0, 0, 23, 19), {1, 2}, {8, 4, 64, 64}, 1, 0.62, Blend::plus, pieces},
         {"past the frame's edges", QTransform::fromScale(4, 4).translate(-0.3, -0.9), QRect(0, 0, 23, 19), {-4, -6}, {-20, -15, 64, 64}, 1, 0.62, Blend::plus, pieces},
         {"past the right and bottom", QTransform::fromScale(3.5, 4), QRect(0, 0, 23, 19), {0, 3}, {50, 30, 70, 70}, 0.9, 0.7, Blend::sourceOver, whole},
+        {"copied, faded, over", QTransform::fromTranslate(3, -2), QRect(1, 1, 20, 16), {-20, -25}, {20, 20, 30, 24}, 0.7, 0.8, Blend::sourceOver, whole},
+        {"copied whole, added, in clips", QTransform::fromTranslate(-4, 5), QRect(0, 0, 23, 19), {-30, -30}, {30, 10, 30, 30}, 1, 0.62, Blend::plus, pieces},
+        {"copied past the frame's edges", QTransform::fromTranslate(2, 1), QRect(0, 0, 23, 19), {-30, -35}, {-5, -6, 30, 30}, 0.9, 1, Blend::sourceOver, whole},
     };
     for (const Case& c : cases)
         for (const Kernel kernel : kernelsHere()) {
@@ -152,13 +155,14 @@ TEST(MaskedScaledDraw, RefusesWhatTheCompositorWouldNotFilterAndLeavesTheFrame)
         bool drawn;
     };
     const Case cases[] = {
-        {"moved only", QTransform::fromTranslate(2, 3), Blend::plus, false},
+        {"moved between pixels", QTransform::fromTranslate(2.5, 3), Blend::plus, false},
         {"turned", QTransform().rotate(30).scale(3, 3), Blend::plus, false},
         {"mirrored", QTransform::fromScale(-3, 3), Blend::plus, false},
         {"shrunk past half", QTransform::fromScale(0.4, 2), Blend::plus, false},
         {"screened", QTransform::fromScale(3, 3), Blend::screen, false},
         {"not finite", QTransform(std::nan(""), 0, 0, 3, 0, 0), Blend::plus, false},
         {"scaled", QTransform::fromScale(3, 3), Blend::plus, true},
+        {"moved by whole pixels", QTransform::fromTranslate(2, 3), Blend::plus, true},
     };
     const std::vector<QRect> clips{QRect(0, 0, 50, 50)};
     for (const Case& c : cases) {
@@ -189,6 +193,7 @@ struct LightPiece {
     double opacity = 0.62;
     double lightOpacity = 1;
     BlendMode blend = BlendMode::plusLighter;
+    bool steadyMask = false; // the band beside a clear area that holds the piece's size as it slides
 };
 
 GroupLayer pieceLayer(const LightPiece& p, bool throughPicture)
@@ -209,7 +214,14 @@ GroupLayer pieceLayer(const LightPiece& p, bool throughPicture)
     cut.children.push_back(ShapeLayer{Path::annulus({30, 30}, 20, 27), Fill(Rgba{1, 1, 1, 1}), std::nullopt});
     GroupLayer piece;
     piece.key = "piece";
-    piece.mask = std::make_shared<const Layer>(cut);
+    if (p.steadyMask) {
+        GroupLayer steady;
+        steady.children.push_back(cut);
+        steady.children.push_back(ShapeLayer{Path::rect({-10, -10, 80, 80}), Fill(Rgba{1, 1, 1, 0}), std::nullopt});
+        piece.mask = std::make_shared<const Layer>(steady);
+    } else {
+        piece.mask = std::make_shared<const Layer>(cut);
+    }
     piece.blendMode = p.blend;
     piece.opacity = p.opacity;
     piece.transform = p.pieceMove;
@@ -242,13 +254,15 @@ LayerTree pieceTree(const LightPiece& p, bool throughPicture, double markX = -10
 using namespace masked_scaled_draw_test;
 
 // A ring's piece of light drawn straight onto the frame is the frame its own picture gives, on the
-// first frame and drawn again from the kept light and band, and it never makes that picture.
+// first frame and drawn again from the kept light and band. A light scaled up never makes that picture;
+// one copied at the picture's pixels makes it once its content holds from one frame to the next.
 TEST(MaskedScaledDraw, APieceOfLightDrawsTheFrameItsOwnPictureGives)
 {
+    enum Drawn { alwaysStraight, straightWhileChanging, throughItsPicture };
     struct Case {
         const char* name;
         LightPiece piece;
-        bool straight; // drawn without a picture of its own
+        Drawn drawn;
     };
     const auto with = [](auto change) {
         LightPiece p;
@@ -256,20 +270,33 @@ TEST(MaskedScaledDraw, APieceOfLightDrawsTheFrameItsOwnPictureGives)
         return p;
     };
     const Case cases[] = {
-        {"added", LightPiece{}, true},
-        {"laid over", with([](LightPiece& p) { p.blend = BlendMode::normal; }), true},
-        {"whole opacity", with([](LightPiece& p) { p.opacity = 1; }), true},
-        {"faded light", with([](LightPiece& p) { p.lightOpacity = 0.7; }), true},
+        {"added", LightPiece{}, alwaysStraight},
+        {"laid over", with([](LightPiece& p) { p.blend = BlendMode::normal; }), alwaysStraight},
+        {"whole opacity", with([](LightPiece& p) { p.opacity = 1; }), alwaysStraight},
+        {"faded light", with([](LightPiece& p) { p.lightOpacity = 0.7; }), alwaysStraight},
         {"light and mask moved by fractions",
          with([](LightPiece& p) {
              p.lightMove = AffineTransform::translation(0.37, -1.3);
              p.maskMove = AffineTransform::translation(1.6, 0.45);
          }),
-         true},
-        {"piece moved by fractions", with([](LightPiece& p) { p.pieceMove = AffineTransform::translation(3.3, -2.7); }), true},
-        {"past the frame's edges", with([](LightPiece& p) { p.pieceMove = AffineTransform::translation(24, -15); }), true},
-        {"light at half share, unblurred", with([](LightPiece& p) { p.lightShare = 0.5, p.blur = 0; }), true},
-        {"light at full share", with([](LightPiece& p) { p.lightShare = 1, p.blur = 0; }), false},
+         alwaysStraight},
+        {"piece moved by fractions", with([](LightPiece& p) { p.pieceMove = AffineTransform::translation(3.3, -2.7); }), alwaysStraight},
+        {"past the frame's edges", with([](LightPiece& p) { p.pieceMove = AffineTransform::translation(24, -15); }), alwaysStraight},
+        {"light at half share, unblurred", with([](LightPiece& p) { p.lightShare = 0.5, p.blur = 0; }), alwaysStraight},
+        {"light at full share", with([](LightPiece& p) { p.lightShare = 1, p.blur = 0; }), straightWhileChanging},
+        {"light at full share, faded, band beside a clear area",
+         with([](LightPiece& p) {
+             p.lightShare = 1, p.blur = 0, p.lightOpacity = 0.55, p.steadyMask = true;
+             p.maskMove = AffineTransform::translation(1.6, 0.45);
+         }),
+         straightWhileChanging},
+        {"band beside a clear area", with([](LightPiece& p) { p.steadyMask = true; }), alwaysStraight},
+        {"light at full share between pixels",
+         with([](LightPiece& p) {
+             p.lightShare = 1, p.blur = 0;
+             p.lightMove = AffineTransform::translation(0.37, -1.3);
+         }),
+         throughItsPicture},
     };
     for (const Case& c : cases)
         for (const double scale : {1.0, 2.0}) {
@@ -278,9 +305,10 @@ TEST(MaskedScaledDraw, APieceOfLightDrawsTheFrameItsOwnPictureGives)
             const QImage frame = straight.renderImage(pieceTree(c.piece, false), scale);
             EXPECT_EQ(frame, pictured.renderImage(pieceTree(c.piece, true), scale));
             EXPECT_EQ(frame, straight.renderImage(pieceTree(c.piece, false), scale));
-            // The light and the band are kept; the piece's own picture only when drawn through it.
+            // The light and the band are kept; the piece's own picture only when drawn through it, or, copied,
+            // on the second frame, which finds it unchanged.
             const std::uint64_t kept = pictured.statistics().rasterised;
-            EXPECT_EQ(straight.statistics().rasterised, c.straight ? kept - 1 : kept);
+            EXPECT_EQ(straight.statistics().rasterised, c.drawn == alwaysStraight ? kept - 1 : kept);
         }
 }
 

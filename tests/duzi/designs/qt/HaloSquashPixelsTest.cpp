@@ -147,7 +147,9 @@ TEST(HaloSquashPixels, ASquashedSeatIsOnePictureTurnedIntoPlace)
                 store.endFrame(now);
                 return d.layer;
             };
-            draw(squashed(false), kept); // at rest: the seat's own pictures
+            // At rest: the seat's own pictures, those of its sliding glint made once it holds.
+            draw(squashed(false), kept);
+            draw(squashed(false), kept);
             squashed(true);
             std::uint64_t made = kept.statistics().rasterised;
             // The squash's keyframes: pressed flat, past its rest length, settled long.
