@@ -1218,30 +1218,18 @@ bool LayerRenderer::cutToKeptMask(QImage& image, const Layer& mask, const QTrans
 {
     // A plain group around the kept picture whose other children draw nothing (clear areas that keep the
     // mask's size steady) draws the kept picture alone: it is placed by the group's transform and cut as
-    // if it were the mask.
-    if (const GroupLayer* outer = mask.group(); outer && outer->key.empty() && outer->opacity >= 1 && !needsOffscreen(*outer)) {
-        const Layer* kept = nullptr;
-        for (const Layer& child : outer->children) {
-            if (leavesEveryPixel(child))
-                continue;
-            const GroupLayer* group = child.group();
-            if (kept || !group || group->key.empty())
-                return false;
-            kept = &child;
-        }
-        if (kept)
-            return cutToKeptMask(image, *kept, toQTransform(outer->transform) * toImage);
-    }
-    // Drawn into a clear coverage image, such a mask leaves its kept raster's pixels there untouched: the
-    // raster is its own coverage, with no image to clear and draw into.
-    const GroupLayer* group = mask.group();
+    // if it were the mask. Drawn into a clear coverage image, such a mask leaves its kept raster's pixels
+    // there untouched: the raster is its own coverage, with no image to clear and draw into.
+    const KeptCutter cutter = keptCutterIn(&mask);
+    const GroupLayer* group = cutter.group;
     if (!group || group->key.empty() || group->children.empty() || !(group->opacity >= 1) ||
         group->blendMode != BlendMode::normal || group->hasColourEffects())
         return false;
-    const QTransform device = toQTransform(group->transform) * toImage;
+    const QTransform around = cutter.around * toImage;
+    const QTransform device = toQTransform(group->transform) * around;
     if (!isFinite(device))
         return false;
-    const double scale = keyedRasterScale(*group, toImage);
+    const double scale = keyedRasterScale(*group, around);
     const CachedRaster* raster = groupRaster(*group, scale);
     if (!raster)
         return false;
