@@ -1479,11 +1479,24 @@ bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, con
                 copy = QImage(kept.size(), QImage::Format_ARGB32_Premultiplied);
             if (own && last) {
                 // The compositor's own tint, row by row from the kept raster into the copy: one pass, the
-                // same pixels as the effects applied to a copy of it one after another.
+                // same pixels as the effects applied to a copy of it one after another. Only each row's
+                // stretch is tinted: the tint keeps clear pixels clear, so the rest is cleared.
                 const PixelTint tint{*own, step, *last};
-                for (int y = 0; y < copy.height(); ++y)
-                    tint.applyRow(reinterpret_cast<std::uint32_t*>(copy.scanLine(y)),
-                                  reinterpret_cast<const std::uint32_t*>(kept.constScanLine(y)), copy.width());
+                const int width = copy.width();
+                const bool stretches = raster->rows.first.size() == static_cast<std::size_t>(copy.height());
+                for (int y = 0; y < copy.height(); ++y) {
+                    auto* out = reinterpret_cast<std::uint32_t*>(copy.scanLine(y));
+                    const auto* in = reinterpret_cast<const std::uint32_t*>(kept.constScanLine(y));
+                    const int from = stretches ? std::max(0, raster->rows.first[static_cast<std::size_t>(y)]) : 0;
+                    const int to = stretches ? std::min(width - 1, raster->rows.last[static_cast<std::size_t>(y)]) : width - 1;
+                    if (from > to) {
+                        std::fill(out, out + width, 0u);
+                        continue;
+                    }
+                    std::fill(out, out + from, 0u);
+                    tint.applyRow(out + from, in + from, to - from + 1);
+                    std::fill(out + to + 1, out + width, 0u);
+                }
             } else {
                 for (int y = 0; y < copy.height(); ++y)
                     std::memcpy(copy.scanLine(y), kept.constScanLine(y), static_cast<std::size_t>(copy.width()) * 4);
