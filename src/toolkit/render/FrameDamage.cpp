@@ -200,16 +200,41 @@ std::vector<QRect> FrameDamage::merged(std::vector<QRect> rects, std::size_t mos
     // Joins go pair by pair in order, the first pair that joins first. Only the rectangle a join grew
     // can join anew with one before it (every other pair before it was found apart already), so the
     // search after a join looks at those pairs and then walks on from that rectangle.
+    // A frame of an opening damages a hundred rectangles or more, and the search asks of the same pairs
+    // again after each join: it works on plain edges (every rectangle here is non-empty, and so is any
+    // bounding one), as QRect's own answers would, without a call into Qt per question.
+    struct Edges {
+        int left, top, right, bottom; // inclusive, as QRect's
+        qint64 area() const { return qint64(right - left + 1) * (bottom - top + 1); }
+    };
+    const auto bounding = [](const Edges& a, const Edges& b) {
+        return Edges{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+    };
+    // The area two rectangles share, none when they are apart.
+    const auto shared = [](const Edges& a, const Edges& b) {
+        const int w = std::min(a.right, b.right) - std::max(a.left, b.left) + 1;
+        const int h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top) + 1;
+        return w > 0 && h > 0 ? qint64(w) * h : qint64(0);
+    };
+    std::vector<Edges> edges;
+    edges.reserve(rects.size());
+    for (const QRect& r : rects)
+        edges.push_back({r.left(), r.top(), r.right(), r.bottom()});
     const auto join = [&](std::size_t i, std::size_t j) {
-        const QRect both = rects[i].united(rects[j]);
-        if (rects[i].adjusted(-1, -1, 1, 1).intersects(rects[j]) &&
-            area(both) <= area(rects[i]) + area(rects[j]) + area(rects[i].intersected(rects[j])) / 2 + 64) {
-            rects[i] = both;
-            rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-            return true;
+        const Edges& a = edges[i];
+        const Edges& b = edges[j];
+        // Overlapping or touching: b meets a grown by a pixel all round.
+        const bool near = a.left - 1 <= b.right && b.left <= a.right + 1 && a.top - 1 <= b.bottom && b.top <= a.bottom + 1;
+        if (near) {
+            const Edges both = bounding(a, b);
+            if (both.area() <= a.area() + b.area() + shared(a, b) / 2 + 64) {
+                edges[i] = both;
+                edges.erase(edges.begin() + static_cast<std::ptrdiff_t>(j));
+                return true;
+            }
         }
-        if (rects[i].contains(rects[j])) {
-            rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+        if (a.left <= b.left && b.right <= a.right && a.top <= b.top && b.bottom <= a.bottom) {
+            edges.erase(edges.begin() + static_cast<std::ptrdiff_t>(j));
             return true;
         }
         return false;
@@ -222,30 +247,33 @@ std::vector<QRect> FrameDamage::merged(std::vector<QRect> rects, std::size_t mos
                 joined = true;
                 grown = i;
             }
-        for (std::size_t i = grown; i < rects.size() && !joined; ++i)
-            for (std::size_t j = i + 1; j < rects.size() && !joined; ++j)
+        for (std::size_t i = grown; i < edges.size() && !joined; ++i)
+            for (std::size_t j = i + 1; j < edges.size() && !joined; ++j)
                 if (join(i, j)) {
                     joined = true;
                     grown = i;
                 }
     }
-    while (rects.size() > std::max<std::size_t>(most, 1)) {
+    while (edges.size() > std::max<std::size_t>(most, 1)) {
         std::size_t bestI = 0, bestJ = 1;
         qint64 bestGrowth = std::numeric_limits<qint64>::max();
-        for (std::size_t i = 0; i < rects.size(); ++i)
-            for (std::size_t j = i + 1; j < rects.size(); ++j) {
-                const qint64 growth = area(rects[i].united(rects[j])) - area(rects[i]) - area(rects[j]);
+        for (std::size_t i = 0; i < edges.size(); ++i)
+            for (std::size_t j = i + 1; j < edges.size(); ++j) {
+                const qint64 growth = bounding(edges[i], edges[j]).area() - edges[i].area() - edges[j].area();
                 if (growth < bestGrowth) {
                     bestGrowth = growth;
                     bestI = i;
                     bestJ = j;
                 }
             }
-        rects[bestI] = rects[bestI].united(rects[bestJ]);
-        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
+        edges[bestI] = bounding(edges[bestI], edges[bestJ]);
+        edges.erase(edges.begin() + static_cast<std::ptrdiff_t>(bestJ));
     }
     // Joined rectangles may now overlap others; overlapping rectangles would each be cleared and drawn
     // again, which is correct but wasteful, and a later join above catches the common cases.
+    rects.clear();
+    for (const Edges& e : edges)
+        rects.push_back(QRect(QPoint(e.left, e.top), QPoint(e.right, e.bottom)));
     return rects;
 }
 

@@ -1462,8 +1462,8 @@ bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, con
         TintRecipe recipe{kept.cacheKey(), step, colourRecipe(group), finish ? colourRecipe(*finish) : colourRecipe(GroupLayer{})};
         const QImage* tinted = tinted_.find(recipe);
         // A multiply and a brightness step act on each premultiplied pixel alone: the compositor applies
-        // them to the kept raster's rows as it draws them, so a tint that changes from frame to frame (a
-        // seat lighting up) makes no copy of the whole raster per level. One that holds gets its copy.
+        // them to the kept raster's rows as it draws them, so a tint that changes from frame to frame makes
+        // no copy of the whole raster per value. One asked for again (a light holding a step) gets its copy.
         const std::optional<PixelTint::Factors> own = multiplyFactors(group);
         const std::optional<PixelTint::Factors> last = finish ? multiplyFactors(*finish) : PixelTint().finish;
         if (!tinted && own && last && !tinted_.worthCopying(recipe)) {
@@ -1477,14 +1477,36 @@ bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, con
             QImage copy = tinted_.reusable(kept.size());
             if (copy.isNull())
                 copy = QImage(kept.size(), QImage::Format_ARGB32_Premultiplied);
-            for (int y = 0; y < copy.height(); ++y)
-                std::memcpy(copy.scanLine(y), kept.constScanLine(y), static_cast<std::size_t>(copy.width()) * 4);
-            if (group.hasColourEffects())
-                applyColourEffects(copy, group);
-            if (step != 0)
-                addBrightnessStep(copy, step);
-            if (finish && finish->hasColourEffects())
-                applyColourEffects(copy, *finish);
+            if (own && last) {
+                // The compositor's own tint, row by row from the kept raster into the copy: one pass, the
+                // same pixels as the effects applied to a copy of it one after another. Only each row's
+                // stretch is tinted: the tint keeps clear pixels clear, so the rest is cleared.
+                const PixelTint tint{*own, step, *last};
+                const int width = copy.width();
+                const bool stretches = raster->rows.first.size() == static_cast<std::size_t>(copy.height());
+                for (int y = 0; y < copy.height(); ++y) {
+                    auto* out = reinterpret_cast<std::uint32_t*>(copy.scanLine(y));
+                    const auto* in = reinterpret_cast<const std::uint32_t*>(kept.constScanLine(y));
+                    const int from = stretches ? std::max(0, raster->rows.first[static_cast<std::size_t>(y)]) : 0;
+                    const int to = stretches ? std::min(width - 1, raster->rows.last[static_cast<std::size_t>(y)]) : width - 1;
+                    if (from > to) {
+                        std::fill(out, out + width, 0u);
+                        continue;
+                    }
+                    std::fill(out, out + from, 0u);
+                    tint.applyRow(out + from, in + from, to - from + 1);
+                    std::fill(out + to + 1, out + width, 0u);
+                }
+            } else {
+                for (int y = 0; y < copy.height(); ++y)
+                    std::memcpy(copy.scanLine(y), kept.constScanLine(y), static_cast<std::size_t>(copy.width()) * 4);
+                if (group.hasColourEffects())
+                    applyColourEffects(copy, group);
+                if (step != 0)
+                    addBrightnessStep(copy, step);
+                if (finish && finish->hasColourEffects())
+                    applyColourEffects(copy, *finish);
+            }
             tinted = &tinted_.store(recipe, std::move(copy));
             ++statistics_.tintedCopies;
         }

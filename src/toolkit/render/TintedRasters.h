@@ -36,14 +36,14 @@ public:
     // image larger than the whole limit is not kept. Returns the kept copy (or `image` itself).
     const QImage& store(const TintRecipe& recipe, QImage image);
     // Whether a recipe with no copy has now been asked for often enough to be worth one: a tint that
-    // holds still is then drawn from its copy at no cost, while one that changes from frame to frame (an
-    // opening's light) is applied as it is composited, without a copy per level. Counts this ask.
+    // holds still is then drawn from its copy at no cost, while one that changes from frame to frame is
+    // applied as it is composited, without a copy per value. Counts this ask.
     bool worthCopying(const TintRecipe& recipe);
-    // Asked for this many times (a quarter second of frames), a tint is at rest (a hover's dim, say).
-    // Applying one as it is composited costs a few microseconds a draw for a seat; making its copy
-    // costs several draws' worth (copying, tinting, fresh pages), and an opening's light holds a level
-    // for a few frames: with copies at the third ask, the openings still made three in four of them.
-    static constexpr int kAsksBeforeACopy = 16;
+    // Asked for a second time, a tint is taken to hold: a multiply and brightness step the compositor
+    // can apply is copied in one pass from the kept raster (about what one tinted draw costs), and an
+    // opening's light, in steps of four levels, holds each step for several frames (awaken's ring
+    // seats about eight), each of which then composites the copy untinted.
+    static constexpr int kAsksBeforeACopy = 2;
     // An image of `size` that a dropped copy no longer needs, to be drawn over; null when none.
     QImage reusable(QSize size);
     void clear();

@@ -462,6 +462,30 @@ TEST(FrameDamage, MergesRectanglesIntoFewThatHoldThemAll)
     }
 }
 
+TEST(FrameDamage, MergingJoinsNeighboursThatAddLittleAndThenTheCheapestPairs)
+{
+    struct Case {
+        const char* what;
+        std::vector<QRect> rects;
+        std::size_t most;
+        std::vector<QRect> expected;
+    };
+    const Case cases[] = {
+        {"touching side by side", {QRect(0, 0, 10, 10), QRect(10, 0, 10, 10)}, 4, {QRect(0, 0, 20, 10)}},
+        {"a pixel apart", {QRect(0, 0, 10, 10), QRect(11, 0, 10, 10)}, 4, {QRect(0, 0, 10, 10), QRect(11, 0, 10, 10)}},
+        {"touching whose bounds add up to 64 pixels", {QRect(0, 0, 10, 10), QRect(10, 0, 10, 11)}, 4, {QRect(0, 0, 20, 11)}},
+        {"corners touching", {QRect(0, 0, 10, 10), QRect(10, 10, 10, 10)}, 4, {QRect(0, 0, 10, 10), QRect(10, 10, 10, 10)}},
+        {"crossing bars", {QRect(0, 0, 100, 4), QRect(0, 0, 4, 100)}, 4, {QRect(0, 0, 100, 4), QRect(0, 0, 4, 100)}},
+        {"one inside a later one", {QRect(2, 2, 3, 3), QRect(0, 0, 40, 40)}, 4, {QRect(0, 0, 40, 40)}},
+        {"too many: the closest pair joins", {QRect(0, 0, 10, 10), QRect(20, 0, 10, 10), QRect(100, 100, 10, 10)}, 2,
+         {QRect(0, 0, 30, 10), QRect(100, 100, 10, 10)}},
+        {"too many, two pairs alike: the first joins", {QRect(0, 0, 10, 10), QRect(20, 0, 10, 10), QRect(40, 0, 10, 10)}, 2,
+         {QRect(0, 0, 30, 10), QRect(40, 0, 10, 10)}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FrameDamage::merged(c.rects, c.most), c.expected) << c.what;
+}
+
 TEST(FrameDamage, ChangedPartsRedrawnInTheKeptImageMatchAWholeRedraw)
 {
     for (const double scale : {1.0, 2.0}) {

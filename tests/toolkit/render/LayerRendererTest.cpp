@@ -543,12 +543,13 @@ TEST(LayerRenderer, BrightenedRastersAreKeptPerStepAndFollowTheirContent)
     const QImage first = frame(0.2, grey);
     EXPECT_TRUE(colourIs(first, 15, 15, {0.6, 0.6, 0.6, 1}, 0.01));
     // Values within one 8-bit step share a recipe and its pixels; a step not yet held is applied as the
-    // raster is composited, and one asked for often enough gets its copy, with the same pixels.
+    // raster is composited, and one asked for often enough (by either value) gets its copy, with the same
+    // pixels.
+    for (int ask = 2; ask < TintedRasters::kAsksBeforeACopy; ++ask)
+        EXPECT_EQ(frame(ask % 2 == 0 ? 0.2 + 0.4 / 255 : 0.2, grey), first);
+    EXPECT_EQ(renderer.statistics().tintedCopies, 0u);
     EXPECT_EQ(frame(0.2 + 0.4 / 255, grey), first);
-    EXPECT_EQ(renderer.statistics().tintedCopies, 0u);
-    for (int ask = 3; ask < TintedRasters::kAsksBeforeACopy; ++ask)
-        frame(0.2, grey);
-    EXPECT_EQ(renderer.statistics().tintedCopies, 0u);
+    EXPECT_EQ(renderer.statistics().tintedCopies, 1u);
     EXPECT_EQ(frame(0.2, grey), first);
     EXPECT_EQ(renderer.statistics().tintedCopies, 1u);
     EXPECT_TRUE(colourIs(frame(0.3, grey), 15, 15, {0.7, 0.7, 0.7, 1}, 0.01));
