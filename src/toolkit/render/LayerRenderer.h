@@ -102,6 +102,9 @@ private:
         QRect placed;
     };
     std::optional<CopiedRaster> copiedRaster(const FrameDamage::Unit& unit);
+    // Copies `layer`, drawn at `toImage`, into the clear `image` when it is such a raster; false, with
+    // nothing written, for any other layer.
+    bool copyOntoClear(const Layer& layer, const QTransform& toImage, QImage& image);
     // Where a keyed group drawn at `device` lands its kept picture when its placement only moves it; none
     // for any other layer or placement.
     static std::optional<FrameDamage::Unit::Landing> landingOf(const Layer& layer, const QTransform& device);
