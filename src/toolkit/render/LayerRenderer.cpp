@@ -1058,7 +1058,7 @@ QRectF LayerRenderer::bounds(const Layer& layer)
         if (shape->path.isEmpty() || (!shape->fill && !shape->stroke))
             return {};
         if (shape->stroke && shape->stroke->width > 0)
-            return toQRect(strokeBounds(shape->path, *shape->stroke));
+            return toQRect(pathBounds_.strokeBounds(shape->path, *shape->stroke));
         return toQRect(shape->path.controlBounds());
     }
     if (const auto* text = std::get_if<TextLayer>(&layer.node)) {
@@ -1096,7 +1096,7 @@ QRectF LayerRenderer::contentBounds(const GroupLayer& group)
             r = r.isNull() ? b : r.united(b);
     }
     if (group.clip)
-        r = r.intersected(toQPainterPath(*group.clip).boundingRect());
+        r = r.intersected(pathBounds_.curveBounds(*group.clip));
     if (group.mask)
         r = r.intersected(bounds(*group.mask));
     if (r.isEmpty() || !isSane(r))
