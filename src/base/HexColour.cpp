@@ -40,8 +40,18 @@ std::size_t trailingSpace(std::string_view text)
     return 0;
 }
 
+// A byte that is neither a space nor part of a multi-byte character (a Unicode space is one).
+bool plainByte(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x80 && u != ' ' && !(u >= '\t' && u <= '\r');
+}
+
 std::string_view trimmed(std::string_view text)
 {
+    // Colours mostly come as written ("#RRGGBB"): with a plain byte at either end there is nothing to
+    // trim, and the Unicode spaces are not looked for (a seat's lamp reads its colour every frame).
+    if (!text.empty() && plainByte(text.front()) && plainByte(text.back())) return text;
     while (std::size_t n = leadingSpace(text)) text.remove_prefix(n);
     while (std::size_t n = trailingSpace(text)) text.remove_suffix(n);
     return text;

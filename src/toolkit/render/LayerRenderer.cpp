@@ -582,6 +582,26 @@ std::optional<LayerRenderer::CopiedRaster> LayerRenderer::copiedRaster(const Fra
     return CopiedRaster{raster, raster->image.rect().translated(offset)};
 }
 
+bool LayerRenderer::copyOntoClear(const Layer& layer, const QTransform& toImage, QImage& image)
+{
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const std::optional<CopiedRaster> copied = copiedRaster(FrameDamage::Unit{&layer, toImage, 1, QRect(), std::nullopt});
+    if (!copied)
+        return false;
+    // Only its drawn part holds pixels; the rest of the image is clear already.
+    const QRect drawn = copied->raster->drawn.value_or(copied->raster->image.rect()).translated(copied->placed.topLeft());
+    const QRect part = drawn.intersected(copied->placed).intersected(image.rect());
+    const QImage& source = copied->raster->image;
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        std::memcpy(bits + y * stride + std::size_t(part.left()) * 4,
+                    source.constScanLine(y - copied->placed.top()) + std::size_t(part.left() - copied->placed.left()) * 4,
+                    std::size_t(part.width()) * 4);
+    return true;
+}
+
 void LayerRenderer::collectUnits(const std::vector<Layer>& layers, const QTransform& device, double opacity, int depth,
                                  std::vector<FrameDamage::Unit>& units)
 {
@@ -1038,7 +1058,7 @@ QRectF LayerRenderer::bounds(const Layer& layer)
         if (shape->path.isEmpty() || (!shape->fill && !shape->stroke))
             return {};
         if (shape->stroke && shape->stroke->width > 0)
-            return toQRect(strokeBounds(shape->path, *shape->stroke));
+            return toQRect(pathBounds_.strokeBounds(shape->path, *shape->stroke));
         return toQRect(shape->path.controlBounds());
     }
     if (const auto* text = std::get_if<TextLayer>(&layer.node)) {
@@ -1076,7 +1096,7 @@ QRectF LayerRenderer::contentBounds(const GroupLayer& group)
             r = r.isNull() ? b : r.united(b);
     }
     if (group.clip)
-        r = r.intersected(toQPainterPath(*group.clip).boundingRect());
+        r = r.intersected(pathBounds_.curveBounds(*group.clip));
     if (group.mask)
         r = r.intersected(bounds(*group.mask));
     if (r.isEmpty() || !isSane(r))
@@ -1103,10 +1123,42 @@ QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform
             touched |= unitPixels(child, toImage, image.rect());
     }
     {
+        // The first layer drawn, when it lands a kept picture unchanged (alone or first in plain groups
+        // that draw their children straight through), is copied into the clear image: source over a
+        // clear pixel is the source pixel. A seat fading in under its lamp starts from its picture.
+        struct Level {
+            const std::vector<Layer>* layers;
+            QTransform device;
+        };
+        std::vector<Level> levels{{&group.children, toImage}};
+        bool copied = false;
+        while (!levels.back().layers->empty()) {
+            const Level level = levels.back();
+            const Layer& first = level.layers->front();
+            if (copyOntoClear(first, level.device, image)) {
+                copied = true;
+                break;
+            }
+            const GroupLayer* plain = first.group();
+            if (!plain || !plain->key.empty() || !(plain->opacity >= 1) || brightensOneRaster(*plain) ||
+                needsOffscreen(*plain, clipCutsNothing(*plain)))
+                break;
+            const QTransform inner = toQTransform(plain->transform) * level.device;
+            if (!isFinite(inner))
+                break;
+            levels.push_back({&plain->children, inner});
+        }
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        drawLayers(group.children, Target{&painter, toImage, 1, image.rect()});
+        if (!copied) {
+            drawLayers(group.children, Target{&painter, toImage, 1, image.rect()});
+        } else {
+            // The rest in drawing order: the copied layer's siblings, then those of each group around it.
+            for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+                for (std::size_t i = 1; i < level->layers->size(); ++i)
+                    drawLayer((*level->layers)[i], Target{&painter, level->device, 1, image.rect()});
+        }
     }
     if (group.clip) {
         QImage coverage = scratch_.take(size);

@@ -18,6 +18,7 @@
 #include "toolkit/layer/Layer.h"
 #include "toolkit/render/FrameDamage.h"
 #include "toolkit/render/HeldPictures.h"
+#include "toolkit/render/KeptPathBounds.h"
 #include "toolkit/render/RasterCache.h"
 #include "toolkit/render/ScratchImages.h"
 #include "toolkit/render/TextShaper.h"
@@ -102,6 +103,9 @@ private:
         QRect placed;
     };
     std::optional<CopiedRaster> copiedRaster(const FrameDamage::Unit& unit);
+    // Copies `layer`, drawn at `toImage`, into the clear `image` when it is such a raster; false, with
+    // nothing written, for any other layer.
+    bool copyOntoClear(const Layer& layer, const QTransform& toImage, QImage& image);
     // Where a keyed group drawn at `device` lands its kept picture when its placement only moves it; none
     // for any other layer or placement.
     static std::optional<FrameDamage::Unit::Landing> landingOf(const Layer& layer, const QTransform& device);
@@ -192,6 +196,7 @@ private:
     bool changingStraight(const GroupLayer& group, double scale);
 
     RasterCache cache_;
+    KeptPathBounds pathBounds_; // clips' and strokes' bounds, measured again on every frame a group changes
     // Keyed groups drawn straight last time with the content they had: seen again unchanged, one gets its
     // picture. Emptied when it grows past a few hundred keys no longer drawn.
     std::unordered_map<std::string, GroupLayer> changedStraight_;

@@ -758,6 +758,67 @@ TEST(LayerRenderer, OffscreenGroupsDrawnFrameAfterFrameDrawLikeFreshOnes)
         }
 }
 
+// An offscreen group whose first layer is a kept picture landing on whole pixels (alone, or first in
+// plain groups that draw their children straight through) starts from a copy of that picture: the very
+// pixels drawing it over the clear image gives (here drawn so behind a clear first layer), whether or
+// not the picture qualifies, reaches past the frame, holds clear margins or lies in groups around it.
+TEST(LayerRenderer, AnOffscreenGroupStartingWithAKeptPictureDrawsAsItsDrawnPicture)
+{
+    enum class Around { none, plain, moved, faded };
+    struct Case {
+        const char* name;
+        Vec2 at;                   // the kept child's move
+        void (*kept)(GroupLayer&); // what else the kept child does
+        Around around;             // the group it lies in, first, before a light of its own
+    };
+    const Case cases[] = {
+        {"moved by whole points", {3, 5}, [](GroupLayer&) {}, Around::none},
+        {"moved by a fraction", {2.3, 4.6}, [](GroupLayer&) {}, Around::none},
+        {"reaching past the frame", {-12, 70}, [](GroupLayer&) {}, Around::none},
+        {"faded itself", {3, 5}, [](GroupLayer& g) { g.opacity = 0.7; }, Around::none},
+        {"tinted", {3, 5}, [](GroupLayer& g) { g.multiply = Rgba{0.8, 0.9, 0.5, 1}; }, Around::none},
+        {"with wide clear margins", {3, 5}, [](GroupLayer& g) {
+             g.children.push_back(filled(Path::rect({-30, -30, 1, 1}), Rgba{0, 0, 0, 0}));
+         }, Around::none},
+        {"first in a plain group", {3, 5}, [](GroupLayer&) {}, Around::plain},
+        {"first in a moved plain group", {3, 5}, [](GroupLayer&) {}, Around::moved},
+        {"first in a faded group", {3, 5}, [](GroupLayer&) {}, Around::faded},
+    };
+    for (const double scale : {1.0, 2.0})
+        for (const Case& c : cases) {
+            const auto tree = [&](bool clearFirst) {
+                GroupLayer kept;
+                kept.key = std::string("seat|") + c.name;
+                kept.transform = AffineTransform::translation(c.at.x, c.at.y);
+                kept.children.push_back(filled(Path::roundedRect({8, 6, 50, 34}, 7), Rgba{0.2, 0.45, 0.7, 0.9}));
+                c.kept(kept);
+                Layer first = std::move(kept);
+                if (c.around != Around::none) {
+                    GroupLayer around;
+                    if (c.around == Around::moved)
+                        around.transform = AffineTransform::translation(4, 2);
+                    if (c.around == Around::faded)
+                        around.opacity = 0.8;
+                    around.children.push_back(std::move(first));
+                    around.children.push_back(filled(Path::circle({30, 20}, 9), Rgba{0.9, 0.9, 1, 0.6}));
+                    first = std::move(around);
+                }
+                GroupLayer fading;
+                fading.opacity = 0.55;
+                if (clearFirst)
+                    fading.children.push_back(filled(Path(), red));
+                fading.children.push_back(std::move(first));
+                fading.children.push_back(filled(Path::roundedRect({12, 10, 40, 24}, 5), Rgba{1, 0.7, 0.3, 0.35}));
+                return treeOf(90, 90, {Layer(std::move(fading))});
+            };
+            LayerRenderer renderer;
+            const QImage copied = renderer.renderImage(tree(false), scale);
+            const QImage drawn = renderer.renderImage(tree(true), scale);
+            EXPECT_EQ(copied, drawn) << c.name << " at scale " << scale;
+            EXPECT_GT(alphaSum(copied), 100) << c.name << " at scale " << scale;
+        }
+}
+
 TEST(LayerRenderer, ShadowFallsAtItsOffsetUnderTheContent)
 {
     LayerRenderer renderer;

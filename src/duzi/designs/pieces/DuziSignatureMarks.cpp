@@ -30,11 +30,19 @@ bool finite(std::initializer_list<double> values)
 Rgba withAlpha(Rgba colour, double alpha) { return Rgba{colour.red, colour.green, colour.blue, colour.alpha * clamp01(alpha)}; }
 
 // Six significant digits a channel (see shortNumber): every boot lamp names its kept rasters with it
-// each frame.
-std::string colourKey(Rgba colour)
+// each frame, all in the one light, so the last colour's text is kept (per thread) and written again
+// only for another colour (or one that is not a number, which equals no colour).
+const std::string& colourKey(Rgba colour)
 {
-    return shortNumber(colour.red) + ',' + shortNumber(colour.green) + ',' + shortNumber(colour.blue) + ',' +
-           shortNumber(colour.alpha);
+    struct Kept {
+        Rgba colour;
+        std::string key;
+    };
+    thread_local std::optional<Kept> kept;
+    if (!kept || !(kept->colour == colour))
+        kept = Kept{colour, shortNumber(colour.red) + ',' + shortNumber(colour.green) + ',' + shortNumber(colour.blue) + ',' +
+                                shortNumber(colour.alpha)};
+    return kept->key;
 }
 
 // An opacity in the 256ths Qt draws opacities in, rounded as Qt rounds them: the same pixels, and a

@@ -309,6 +309,8 @@ TEST(DuziSignatureMarks, BootLampsFlashAndGoDarkWhenClosing)
     EXPECT_EQ(flashKey(Rgba{1, 0.7, 0.3, 1}), on.group()->children[0].group()->key);
     for (const Rgba other : {Rgba{1, 0.7001, 0.3, 1}, Rgba{1, 0.7, 0.3, 0.5}, Rgba{0.3, 0.7, 1, 1}, Rgba{1, 0.7, 0.300001, 1}})
         EXPECT_NE(flashKey(other), on.group()->children[0].group()->key);
+    // And back to the first light after the others: its own rasters again.
+    EXPECT_EQ(flashKey(Rgba{1, 0.7, 0.3, 1}), on.group()->children[0].group()->key);
     // Every lamp is dark the moment closing starts, and after the effect.
     for (const double t : {0.0, 0.3, 1.27, 1.5}) EXPECT_TRUE(empty(at(t, 0.001))) << t;
     EXPECT_TRUE(empty(at(1.7, 0)));
