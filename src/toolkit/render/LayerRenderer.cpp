@@ -6,6 +6,7 @@
 #include "toolkit/render/FreedMemoryKeeper.h"
 #include "toolkit/render/GaussianBlur.h"
 #include "toolkit/render/MaskedScaledDraw.h"
+#include "toolkit/render/NonZeroRegion.h"
 #include "toolkit/render/PixelTint.h"
 #include "toolkit/render/QtPaint.h"
 #include "toolkit/render/RasterCompositor.h"
@@ -500,10 +501,11 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
     };
     // A unit that is a kept raster only moved at full opacity, and the first unit drawn into some of the
     // redrawn pixels, is copied into them instead of drawn over them cleared: source over a clear pixel
-    // is the source pixel, so copying its rows (clear ones too) clears and draws those pixels in one pass.
-    // The pixels it does not cover go to the next unit drawn into them, and so on; what is left is
-    // cleared. A settled fan's picture is copied where it reaches past the ring's body so, and drawn only
-    // where it lies over the body.
+    // is the source pixel, so copying its rows (clear pixels among them too) clears and draws those pixels
+    // in one pass. Only the rows' non-zero stretches are copied: the pixels it does not cover, its clear
+    // margins among them, go to the next unit drawn into them, and so on; what is left is cleared. A
+    // settled fan's picture is copied where it reaches past the ring's body so, even over the body's glow
+    // margin, and drawn only where it lies over the body's stretches.
     const auto clearOrCopy = [&](const QRegion& damage) {
         uchar* const bits = frame.bits();
         const qsizetype stride = frame.bytesPerLine();
@@ -519,7 +521,10 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
             if (!copied)
                 break;
             const QImage& source = copied->raster->image;
-            for (const QRect& r : left.intersected(copied->placed)) {
+            const QRegion stretches = copied->raster->stretches
+                                          ? copied->raster->stretches->translated(copied->placed.topLeft())
+                                          : nonZeroRegion(copied->raster->rows, copied->placed);
+            for (const QRect& r : left.intersected(stretches)) {
                 statistics_.copiedPixels += static_cast<std::uint64_t>(r.width()) * static_cast<std::uint64_t>(r.height());
                 for (int y = r.top(); y <= r.bottom(); ++y)
                     std::memcpy(bits + y * stride + std::size_t(r.left()) * 4,
@@ -527,7 +532,7 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
                                 std::size_t(r.width()) * 4);
             }
             copies.push_back({u, damage.subtracted(left)});
-            left -= copied->placed;
+            left -= stretches;
             from = u + 1;
         }
         for (const QRect& r : left)
@@ -1313,6 +1318,7 @@ const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double s
         }
         raster.rows = RasterCompositor::nonZeroRows(raster.image);
         raster.drawn = drawnPart(raster.image, raster.rows);
+        raster.stretches = nonZeroRegion(raster.rows, raster.image.rect());
     }
     ++statistics_.rasterised;
     return &storeKept(group.key, scale, std::move(raster));
