@@ -501,11 +501,12 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
     };
     // A unit that is a kept raster only moved at full opacity, and the first unit drawn into some of the
     // redrawn pixels, is copied into them instead of drawn over them cleared: source over a clear pixel
-    // is the source pixel, so copying its rows (clear pixels among them too) clears and draws those pixels
-    // in one pass. Only the rows' non-zero stretches are copied: the pixels it does not cover, its clear
-    // margins among them, go to the next unit drawn into them, and so on; what is left is cleared. A
-    // settled fan's picture is copied where it reaches past the ring's body so, even over the body's glow
-    // margin, and drawn only where it lies over the body's stretches.
+    // is the source pixel, so copying its rows (clear ones too) clears and draws those pixels in one pass.
+    // The pixels it does not cover go to the next unit drawn into them, and so on; what is left is
+    // cleared. A clear margin round a picture (a glow's) goes the same way when the next unit drawn into
+    // it is copied too: only the picture's non-zero stretches are copied then. A settled fan's picture is
+    // copied so wherever it reaches past the ring body's stretches, over the body's glow margin too, and
+    // drawn only where it lies over those stretches.
     const auto clearOrCopy = [&](const QRegion& damage) {
         uchar* const bits = frame.bits();
         const qsizetype stride = frame.bytesPerLine();
@@ -513,17 +514,33 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
             statistics_.redrawnPixels += static_cast<std::uint64_t>(r.width()) * static_cast<std::uint64_t>(r.height());
         QRegion left = damage; // nothing copied into these yet
         const std::vector<FrameDamage::Unit>& units = kept.units();
-        for (std::size_t from = 0; !left.isEmpty();) {
-            std::size_t u = from;
-            while (u < units.size() && !left.intersects(units[u].pixels))
+        const auto firstMeeting = [&](std::size_t u, const QRegion& area) {
+            while (u < units.size() && !area.intersects(units[u].pixels))
                 ++u;
-            const std::optional<CopiedRaster> copied = u < units.size() ? copiedRaster(units[u]) : std::nullopt;
+            return u;
+        };
+        std::optional<CopiedRaster> next; // the copy of the unit after `from` asked for already
+        std::size_t nextUnit = units.size();
+        for (std::size_t from = 0; !left.isEmpty();) {
+            const std::size_t u = firstMeeting(from, left);
+            const std::optional<CopiedRaster> copied =
+                u == nextUnit ? next : u < units.size() ? copiedRaster(units[u]) : std::nullopt;
             if (!copied)
                 break;
-            const QImage& source = copied->raster->image;
-            const QRegion stretches = copied->raster->stretches
-                                          ? copied->raster->stretches->translated(copied->placed.topLeft())
-                                          : nonZeroRegion(copied->raster->rows, copied->placed);
+            // Held by a reference of its own: asking whether the next unit is copied may draw that unit's
+            // picture anew, and the cache may then let this one go.
+            const QImage source = copied->raster->image;
+            // Its clear margin within the damage is left to the next unit drawn there only when that unit
+            // is copied too; under any other it would only be cleared, and copying the margin's rows with
+            // the rest clears it in as few passes.
+            QRegion stretches = copied->raster->stretches
+                                    ? copied->raster->stretches->translated(copied->placed.topLeft())
+                                    : nonZeroRegion(copied->raster->rows, copied->placed);
+            const QRegion margin = left.intersected(copied->placed).subtracted(stretches);
+            nextUnit = margin.isEmpty() ? units.size() : firstMeeting(u + 1, margin);
+            next = nextUnit < units.size() ? copiedRaster(units[nextUnit]) : std::nullopt;
+            if (!next)
+                stretches = QRegion(copied->placed);
             for (const QRect& r : left.intersected(stretches)) {
                 statistics_.copiedPixels += static_cast<std::uint64_t>(r.width()) * static_cast<std::uint64_t>(r.height());
                 for (int y = r.top(); y <= r.bottom(); ++y)
