@@ -6,6 +6,7 @@
 #include "toolkit/render/FreedMemoryKeeper.h"
 #include "toolkit/render/GaussianBlur.h"
 #include "toolkit/render/MaskedScaledDraw.h"
+#include "toolkit/render/NonZeroRegion.h"
 #include "toolkit/render/PixelTint.h"
 #include "toolkit/render/QtPaint.h"
 #include "toolkit/render/RasterCompositor.h"
@@ -502,8 +503,10 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
     // redrawn pixels, is copied into them instead of drawn over them cleared: source over a clear pixel
     // is the source pixel, so copying its rows (clear ones too) clears and draws those pixels in one pass.
     // The pixels it does not cover go to the next unit drawn into them, and so on; what is left is
-    // cleared. A settled fan's picture is copied where it reaches past the ring's body so, and drawn only
-    // where it lies over the body.
+    // cleared. A clear margin round a picture (a glow's) goes the same way when the next unit drawn into
+    // it is copied too: only the picture's non-zero stretches are copied then. A settled fan's picture is
+    // copied so wherever it reaches past the ring body's stretches, over the body's glow margin too, and
+    // drawn only where it lies over those stretches.
     const auto clearOrCopy = [&](const QRegion& damage) {
         uchar* const bits = frame.bits();
         const qsizetype stride = frame.bytesPerLine();
@@ -511,15 +514,34 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
             statistics_.redrawnPixels += static_cast<std::uint64_t>(r.width()) * static_cast<std::uint64_t>(r.height());
         QRegion left = damage; // nothing copied into these yet
         const std::vector<FrameDamage::Unit>& units = kept.units();
-        for (std::size_t from = 0; !left.isEmpty();) {
-            std::size_t u = from;
-            while (u < units.size() && !left.intersects(units[u].pixels))
+        const auto firstMeeting = [&](std::size_t u, const QRegion& area) {
+            while (u < units.size() && !area.intersects(units[u].pixels))
                 ++u;
-            const std::optional<CopiedRaster> copied = u < units.size() ? copiedRaster(units[u]) : std::nullopt;
+            return u;
+        };
+        std::optional<CopiedRaster> next; // the copy of the unit after `from` asked for already
+        std::size_t nextUnit = units.size();
+        for (std::size_t from = 0; !left.isEmpty();) {
+            const std::size_t u = firstMeeting(from, left);
+            const std::optional<CopiedRaster> copied =
+                u == nextUnit ? next : u < units.size() ? copiedRaster(units[u]) : std::nullopt;
             if (!copied)
                 break;
-            const QImage& source = copied->raster->image;
-            for (const QRect& r : left.intersected(copied->placed)) {
+            // Held by a reference of its own: asking whether the next unit is copied may draw that unit's
+            // picture anew, and the cache may then let this one go.
+            const QImage source = copied->raster->image;
+            // Its clear margin within the damage is left to the next unit drawn there only when that unit
+            // is copied too; under any other it would only be cleared, and copying the margin's rows with
+            // the rest clears it in as few passes.
+            QRegion stretches = copied->raster->stretches
+                                    ? copied->raster->stretches->translated(copied->placed.topLeft())
+                                    : nonZeroRegion(copied->raster->rows, copied->placed);
+            const QRegion margin = left.intersected(copied->placed).subtracted(stretches);
+            nextUnit = margin.isEmpty() ? units.size() : firstMeeting(u + 1, margin);
+            next = nextUnit < units.size() ? copiedRaster(units[nextUnit]) : std::nullopt;
+            if (!next)
+                stretches = QRegion(copied->placed);
+            for (const QRect& r : left.intersected(stretches)) {
                 statistics_.copiedPixels += static_cast<std::uint64_t>(r.width()) * static_cast<std::uint64_t>(r.height());
                 for (int y = r.top(); y <= r.bottom(); ++y)
                     std::memcpy(bits + y * stride + std::size_t(r.left()) * 4,
@@ -527,7 +549,7 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
                                 std::size_t(r.width()) * 4);
             }
             copies.push_back({u, damage.subtracted(left)});
-            left -= copied->placed;
+            left -= stretches;
             from = u + 1;
         }
         for (const QRect& r : left)
@@ -1365,6 +1387,7 @@ const CachedRaster* LayerRenderer::groupRaster(const GroupLayer& group, double s
         }
         raster.rows = RasterCompositor::nonZeroRows(raster.image);
         raster.drawn = drawnPart(raster.image, raster.rows);
+        raster.stretches = nonZeroRegion(raster.rows, raster.image.rect());
     }
     ++statistics_.rasterised;
     return &storeKept(group.key, scale, std::move(raster));

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +47,9 @@ struct CachedRaster {
     std::shared_ptr<const FunctionCoverage> covered{};
     // Of a group: each row's non-zero stretch, so compositing reads none of its clear margins.
     RasterCompositor::Rows rows{};
+    // Of a group: those stretches as a region of the image (nonZeroRegion), where a copy of the picture
+    // into a frame must land. None: not worked out.
+    std::optional<QRegion> stretches{};
 };
 
 class RasterCache {

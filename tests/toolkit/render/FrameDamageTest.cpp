@@ -820,10 +820,11 @@ TEST(FrameDamage, AKeptBackdropCopiedIntoTheDamageMatchesWholeRedraws)
 TEST(FrameDamage, EachKeptPictureFirstDrawnIntoTheDamageIsCopiedThere)
 {
     // Two keyed pictures (translucent discs with clear corners) with discs fading over them. Where the
-    // damage meets a picture that is the first unit drawn there, its rows are copied in; where one lies
-    // over the other, the upper one is composited over the lower one's copy. A unit drawn before them
-    // away from the damage changes nothing; one that changes under them leaves nothing to copy. Every
-    // frame gives a whole redraw's pixels.
+    // damage meets a picture that is the first unit drawn there, its rows' non-zero stretches are copied
+    // in; where one lies over the other, the upper one is composited over the lower one's copy. A clear
+    // margin of the first picture (a glow's) that lies over the second leaves those pixels to the second's
+    // copy, and pixels neither holds are cleared. A unit drawn before them away from the damage changes
+    // nothing; one that changes under them leaves nothing to copy. Every frame gives a whole redraw's pixels.
     enum class Ahead { nothing, stillApart, changingUnder };
     struct Case {
         const char* name;
@@ -831,17 +832,24 @@ TEST(FrameDamage, EachKeptPictureFirstDrawnIntoTheDamageIsCopiedThere)
         Ahead ahead;
         bool allCopied; // every damaged pixel copied from a picture, none cleared
         bool noneCopied;
+        double margin = 0; // the first picture's clear margin to the right and below
+        bool fadingInTheMargin = false; // a disc fading where only that margin lies
     };
     const Case cases[] = {
         {"side by side", 90, Ahead::nothing, true, false},
         {"overlapping", 50, Ahead::nothing, false, false},
         {"after a still layer apart", 90, Ahead::stillApart, true, false},
         {"after a layer changing under them", 90, Ahead::changingUnder, false, true},
+        {"a clear margin over the next", 90, Ahead::nothing, true, false, 80},
+        {"a clear margin over the next and over nothing", 90, Ahead::nothing, false, false, 80, true},
+        {"a clear margin over the next, which overlaps it", 50, Ahead::nothing, false, false, 80},
     };
     for (const Case& c : cases) {
-        const auto picture = [](const std::string& key, double x, Rgba colour) {
+        const auto picture = [](const std::string& key, double x, Rgba colour, double margin) {
             GroupLayer p;
             p.key = key;
+            if (margin > 0) // clear, but the picture is drawn this much larger
+                p.children.push_back(filled(Path::rect({0, 0, 80 + margin, 80 + margin}), Rgba{1, 1, 1, 0}));
             p.children.push_back(filled(Path::circle({40, 40}, 39), colour));
             p.children.push_back(ShapeLayer{Path::circle({40, 40}, 36), std::nullopt, Stroke{Rgba{1, 1, 1, 0.5}, 2}});
             p.transform = AffineTransform::translation(x, 4);
@@ -859,11 +867,13 @@ TEST(FrameDamage, EachKeptPictureFirstDrawnIntoTheDamageIsCopiedThere)
                 layers.push_back(filled(Path::rect({0, 100, 20, 16}), Rgba{0.3, 0.8, 0.4, 1}));
             if (c.ahead == Ahead::changingUnder)
                 layers.push_back(faded(filled(Path::circle({60, 44}, 12), Rgba{0.9, 0.9, 0.2, 1}), 0.3 + 0.1 * (frame % 4)));
-            layers.push_back(picture("first", 4, Rgba{0.15, 0.2, 0.3, 0.85}));
-            layers.push_back(picture("second", c.secondX, Rgba{0.3, 0.15, 0.2, 0.9}));
+            layers.push_back(picture("first", 4, Rgba{0.15, 0.2, 0.3, 0.85}, c.margin));
+            layers.push_back(picture("second", c.secondX, Rgba{0.3, 0.15, 0.2, 0.9}, 0));
             for (int i = 0; i < 4; ++i)
                 layers.push_back(faded(filled(Path::circle({30.0 + 36 * i, 44}, 7), Rgba{1, 0.6, 0.1, 1}),
                                        0.4 + 0.1 * ((frame + i) % 5)));
+            if (c.fadingInTheMargin)
+                layers.push_back(faded(filled(Path::circle({60, 106}, 6), Rgba{0.2, 0.6, 1, 1}), 0.4 + 0.1 * (frame % 5)));
             return treeOf(180, 120, std::move(layers));
         };
         LayerRenderer renderer;
@@ -880,8 +890,10 @@ TEST(FrameDamage, EachKeptPictureFirstDrawnIntoTheDamageIsCopiedThere)
             EXPECT_EQ(copied, redrawn) << c.name;
         if (c.noneCopied)
             EXPECT_EQ(copied, 0u) << c.name;
-        if (!c.allCopied && !c.noneCopied)
+        if (!c.allCopied && !c.noneCopied) {
             EXPECT_GT(copied, 0u) << c.name;
+            EXPECT_LT(copied, redrawn) << c.name;
+        }
         EXPECT_GT(expectDamagedFramesMatch(c.name, 6, treeAt, 2), 0.5) << c.name;
     }
 }
