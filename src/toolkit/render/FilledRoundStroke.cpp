@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace vorn {
 
@@ -308,13 +309,35 @@ bool fillRoundStroke(QPainter& painter, const Path& path, const Stroke& stroke, 
     fill.reset({reach.left(), reach.top(), reach.right() + 1, reach.bottom() + 1});
     for (const std::vector<Point>& polygon : polygons)
         fill.addPolygon(polygon);
-    fill.runs([&](int y, int x, int count, float coverage) {
-        for (const QRect& box : boxes) {
-            if (y < box.top() || y > box.bottom())
-                continue;
+    // Through a plain reference: a thread-local named inside the run callbacks is looked up again at
+    // every run.
+    const SpanPaint& spans = paint;
+    if (boxes.size() == 1) {
+        const QRect box = boxes.front();
+        fill.runs([&](int y, int x, int count, float coverage) {
             const int from = std::max(x, box.left()), to = std::min(x + count, box.right() + 1);
             if (from < to)
-                paint.blend(bits + y * stride, y, from, to - from, coverage);
+                spans.blend(bits + y * stride, y, from, to - from, coverage);
+        });
+        return true;
+    }
+    // Runs come row by row, a dozen or more a row, and a frame's damage can be sixteen rectangles:
+    // each row picks the rectangles it crosses once, and its runs are cut to those alone.
+    std::vector<std::pair<int, int>> rowSpans; // [left, right] of the boxes crossing `spansRow`
+    rowSpans.reserve(boxes.size());
+    int spansRow = reach.top() - 1;
+    fill.runs([&](int y, int x, int count, float coverage) {
+        if (y != spansRow) {
+            spansRow = y;
+            rowSpans.clear();
+            for (const QRect& box : boxes)
+                if (y >= box.top() && y <= box.bottom())
+                    rowSpans.emplace_back(box.left(), box.right());
+        }
+        for (const auto& [left, right] : rowSpans) {
+            const int from = std::max(x, left), to = std::min(x + count, right + 1);
+            if (from < to)
+                spans.blend(bits + y * stride, y, from, to - from, coverage);
         }
     });
     return true;
