@@ -3,6 +3,7 @@
 #include "toolkit/render/AreaCoverageFill.h"
 #include "toolkit/render/PixelArithmetic.h"
 #include "toolkit/render/QtPaint.h"
+#include "toolkit/render/RecentStrokeCoverage.h"
 #include "toolkit/render/RoundStrokeOutline.h"
 
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace vorn {
 
@@ -282,9 +284,9 @@ bool fillRoundStroke(QPainter& painter, const Path& path, const Stroke& stroke, 
         return true;
     if (!(std::isfinite(left) && std::isfinite(top) && std::isfinite(right) && std::isfinite(bottom)))
         return true; // nothing Qt would draw either
-    const QRect bounds = QRect(QPoint(static_cast<int>(std::floor(std::max(left, -1e6))), static_cast<int>(std::floor(std::max(top, -1e6)))),
-                               QPoint(static_cast<int>(std::ceil(std::min(right, 1e6))), static_cast<int>(std::ceil(std::min(bottom, 1e6)))))
-                             .intersected(system.isEmpty() ? image.rect() : system.boundingRect().intersected(image.rect()));
+    const QRect whole(QPoint(static_cast<int>(std::floor(std::max(left, -1e6))), static_cast<int>(std::floor(std::max(top, -1e6)))),
+                      QPoint(static_cast<int>(std::ceil(std::min(right, 1e6))), static_cast<int>(std::ceil(std::min(bottom, 1e6)))));
+    const QRect bounds = whole.intersected(system.isEmpty() ? image.rect() : system.boundingRect().intersected(image.rect()));
     if (bounds.isEmpty())
         return true;
     std::vector<QRect> boxes;
@@ -302,19 +304,55 @@ bool fillRoundStroke(QPainter& painter, const Path& path, const Stroke& stroke, 
     QRect reach;
     for (const QRect& box : boxes)
         reach |= box;
-    thread_local AreaCoverageFill fill;
     auto* const bits = reinterpret_cast<std::uint32_t*>(image.bits());
     const qsizetype stride = image.bytesPerLine() / 4;
-    fill.reset({reach.left(), reach.top(), reach.right() + 1, reach.bottom() + 1});
+    // Through a plain reference: a thread-local named inside the run callbacks is looked up again at
+    // every run.
+    const SpanPaint& spans = paint;
+    const AreaCoverageFill::Box fillBox{reach.left(), reach.top(), reach.right() + 1, reach.bottom() + 1};
+    if (reach == whole) {
+        // The whole stroke is drawn, uncut: its runs are the last few strokes' where its outline did
+        // not change, so a growing line fills again only the rows its end crosses. (Cut, a row's sum
+        // gathers at the cut, and the runs would be those of that cut alone.)
+        thread_local RecentStrokeCoverage recent;
+        for (const RecentStrokeCoverage::Run& run : recent.runs(polygons, fillBox))
+            for (const QRect& box : boxes) {
+                const int from = std::max(run.x, box.left()), to = std::min(run.x + run.count, box.right() + 1);
+                if (run.y >= box.top() && run.y <= box.bottom() && from < to)
+                    spans.blend(bits + run.y * stride, run.y, from, to - from, run.coverage);
+            }
+        return true;
+    }
+    thread_local AreaCoverageFill fill;
+    fill.reset(fillBox);
     for (const std::vector<Point>& polygon : polygons)
         fill.addPolygon(polygon);
-    fill.runs([&](int y, int x, int count, float coverage) {
-        for (const QRect& box : boxes) {
-            if (y < box.top() || y > box.bottom())
-                continue;
+    if (boxes.size() == 1) {
+        const QRect box = boxes.front();
+        fill.runs([&](int y, int x, int count, float coverage) {
             const int from = std::max(x, box.left()), to = std::min(x + count, box.right() + 1);
             if (from < to)
-                paint.blend(bits + y * stride, y, from, to - from, coverage);
+                spans.blend(bits + y * stride, y, from, to - from, coverage);
+        });
+        return true;
+    }
+    // Runs come row by row, a dozen or more a row, and a frame's damage can be sixteen rectangles:
+    // each row picks the rectangles it crosses once, and its runs are cut to those alone.
+    std::vector<std::pair<int, int>> rowSpans; // [left, right] of the boxes crossing `spansRow`
+    rowSpans.reserve(boxes.size());
+    int spansRow = reach.top() - 1;
+    fill.runs([&](int y, int x, int count, float coverage) {
+        if (y != spansRow) {
+            spansRow = y;
+            rowSpans.clear();
+            for (const QRect& box : boxes)
+                if (y >= box.top() && y <= box.bottom())
+                    rowSpans.emplace_back(box.left(), box.right());
+        }
+        for (const auto& [left, right] : rowSpans) {
+            const int from = std::max(x, left), to = std::min(x + count, right + 1);
+            if (from < to)
+                spans.blend(bits + y * stride, y, from, to - from, coverage);
         }
     });
     return true;

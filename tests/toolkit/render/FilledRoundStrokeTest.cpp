@@ -319,7 +319,8 @@ TEST(FilledRoundStroke, DrawsOnlyIntoThePaintersClip)
 {
     const Path path = seatStrokeOutline(0.8);
     const QTransform twice = QTransform::fromScale(2, 2);
-    const std::vector<QRect> clip{QRect(0, 0, 20, 9), QRect(25, 14, 13, 30), QRect(3, 30, 5, 1)};
+    // Side by side on the same rows too, as a frame's damage often is.
+    const std::vector<QRect> clip{QRect(0, 0, 20, 9), QRect(25, 14, 13, 30), QRect(3, 30, 5, 1), QRect(40, 2, 9, 5), QRect(10, 28, 12, 6)};
     const QImage whole = ourStroke(path, traceStrokePaint(0.8), twice);
     const QImage cut = ourStroke(path, traceStrokePaint(0.8), twice, &clip);
     for (int y = 0; y < kStrokeSide; ++y)
