@@ -346,6 +346,18 @@ std::optional<QRect> drawnPart(const QImage& image, const RasterCompositor::Rows
     return part;
 }
 
+// Copies the pixels of `part` (in `target`'s pixels) from `source`, a picture whose top left lands at
+// `placedAt`: a kept picture copied into a frame or into a clear image, both premultiplied.
+void copyPlacedRows(QImage& target, const QRect& part, const QImage& source, const QPoint& placedAt)
+{
+    uchar* const bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        std::memcpy(bits + y * stride + std::size_t(part.left()) * 4,
+                    source.constScanLine(y - placedAt.y()) + std::size_t(part.left() - placedAt.x()) * 4,
+                    std::size_t(part.width()) * 4);
+}
+
 } // namespace
 
 LayerRenderer::LayerRenderer(std::size_t cacheBytes) : cache_(cacheBytes)
@@ -543,10 +555,7 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
                 stretches = QRegion(copied->placed);
             for (const QRect& r : left.intersected(stretches)) {
                 statistics_.copiedPixels += static_cast<std::uint64_t>(r.width()) * static_cast<std::uint64_t>(r.height());
-                for (int y = r.top(); y <= r.bottom(); ++y)
-                    std::memcpy(bits + y * stride + std::size_t(r.left()) * 4,
-                                source.constScanLine(y - copied->placed.top()) + std::size_t(r.left() - copied->placed.left()) * 4,
-                                std::size_t(r.width()) * 4);
+                copyPlacedRows(frame, r, source, copied->placed.topLeft());
             }
             copies.push_back({u, damage.subtracted(left)});
             left -= stretches;
@@ -614,13 +623,7 @@ bool LayerRenderer::copyOntoClear(const Layer& layer, const QTransform& toImage,
     // Only its drawn part holds pixels; the rest of the image is clear already.
     const QRect drawn = copied->raster->drawn.value_or(copied->raster->image.rect()).translated(copied->placed.topLeft());
     const QRect part = drawn.intersected(copied->placed).intersected(image.rect());
-    const QImage& source = copied->raster->image;
-    uchar* const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    for (int y = part.top(); y <= part.bottom(); ++y)
-        std::memcpy(bits + y * stride + std::size_t(part.left()) * 4,
-                    source.constScanLine(y - copied->placed.top()) + std::size_t(part.left() - copied->placed.left()) * 4,
-                    std::size_t(part.width()) * 4);
+    copyPlacedRows(image, part, copied->raster->image, copied->placed.topLeft());
     return true;
 }
 
@@ -634,8 +637,7 @@ void LayerRenderer::collectUnits(const std::vector<Layer>& layers, const QTransf
     constexpr int kDeepest = 8;
     for (const Layer& layer : layers) {
         const GroupLayer* group = layer.group();
-        if (group && depth < kDeepest && group->key.empty() && !brightensOneRaster(*group) &&
-            !needsOffscreen(*group, clipCutsNothing(*group))) {
+        if (group && depth < kDeepest && drawsChildrenStraight(*group)) {
             // What drawGroup does with a plain group: nothing, or its children straight into the target.
             const QTransform inner = toQTransform(group->transform) * device;
             const double faded = opacity * std::min(group->opacity, 1.0);
@@ -772,16 +774,15 @@ bool LayerRenderer::differingPixels(const Layer& now, const Layer& kept, const Q
     // (blurred, shadowed, reduced) can spread a child's change past the child's own pixels.
     const GroupLayer* a = now.group();
     const GroupLayer* b = kept.group();
-    if (!a || !b || !a->key.empty() || !b->key.empty() || a->children.size() != b->children.size() ||
+    if (!a || !b || a->children.size() != b->children.size() ||
         a->transform != b->transform || a->opacity != b->opacity || a->blendMode != b->blendMode ||
         a->multiply != b->multiply || a->contrast != b->contrast || a->saturation != b->saturation ||
         a->rasterScale != b->rasterScale || a->clip != b->clip || !sameSubtree(a->mask, b->mask) ||
         a->shadow != b->shadow || a->blurRadius != b->blurRadius || a->brightness != b->brightness ||
         a->compositingGroup != b->compositingGroup)
         return false;
-    for (const GroupLayer* group : {a, b})
-        if (brightensOneRaster(*group) || needsOffscreen(*group, clipCutsNothing(*group)))
-            return false;
+    if (!drawsChildrenStraight(*a) || !drawsChildrenStraight(*b))
+        return false;
     const QTransform inner = toQTransform(a->transform) * device;
     if (!isFinite(inner))
         return false;
@@ -1109,6 +1110,11 @@ bool LayerRenderer::clipCutsNothing(const GroupLayer& group)
     return true;
 }
 
+bool LayerRenderer::drawsChildrenStraight(const GroupLayer& group)
+{
+    return group.key.empty() && !brightensOneRaster(group) && !needsOffscreen(group, clipCutsNothing(group));
+}
+
 QRectF LayerRenderer::contentBounds(const GroupLayer& group)
 {
     QRectF r;
@@ -1162,8 +1168,7 @@ QImage LayerRenderer::rasteriseContent(const GroupLayer& group, const QTransform
                 break;
             }
             const GroupLayer* plain = first.group();
-            if (!plain || !plain->key.empty() || !(plain->opacity >= 1) || brightensOneRaster(*plain) ||
-                needsOffscreen(*plain, clipCutsNothing(*plain)))
+            if (!plain || !(plain->opacity >= 1) || !drawsChildrenStraight(*plain))
                 break;
             const QTransform inner = toQTransform(plain->transform) * level.device;
             if (!isFinite(inner))

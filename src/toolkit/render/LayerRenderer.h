@@ -174,6 +174,9 @@ private:
     QRectF contentBounds(const GroupLayer& group);
     // A rectangular clip that holds all of the group's content: it cuts nothing, so costs no offscreen pass.
     bool clipCutsNothing(const GroupLayer& group);
+    // A plain group that drawGroup draws by drawing its children straight into the target, one over the
+    // other: no key, no offscreen pass, not the brightening of one kept raster.
+    bool drawsChildrenStraight(const GroupLayer& group);
 
     // The coverage of `mask` drawn at `toImage` into an image of `size`: the last one drawn is kept and
     // handed out again while the mask, its placement and the size hold.
