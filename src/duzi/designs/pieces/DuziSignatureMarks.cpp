@@ -386,10 +386,10 @@ Layer bootLampLayer(const DuziBootLamp& lamp)
     const std::string id = std::string(lamp.fan ? "fan" : "ring") + '|' + std::to_string(lamp.layer) + '|' +
                            std::to_string(lamp.index) + '|' + colourKey(lamp.light);
     GroupLayer group;
-    if (f.lampFlash > 0 && !lamp.shape.isEmpty())
+    if (drawsAtOpacity(f.lampFlash) && !lamp.shape.isEmpty())
         group.children.push_back(
             keyedFade(ShapeLayer{lamp.shape, Fill(lamp.light), std::nullopt}, "signature.flash|" + id, f.lampFlash));
-    if (f.arcOpacity > 0) {
+    if (drawsAtOpacity(f.arcOpacity)) {
         const Path arc = bootArcPath({lamp.side / 2, lamp.side / 2}, lamp.from + lamp.inset, lamp.to - lamp.inset, lamp.radius);
         if (!arc.isEmpty())
             group.children.push_back(keyedFade(ShapeLayer{arc, std::nullopt, Stroke{Fill(lamp.light), lamp.lineWidth}},
@@ -404,7 +404,7 @@ Layer bootCentreLayer(const DuziBootCentreDuzi& ring)
     if (!finite({ring.t, ring.c, ring.side, ring.lineWidth})) return Layer{};
     const double opacity = bootCentreOpacity(ring.t, ring.c);
     const double r = ring.side / 2 - ring.lineWidth / 2;
-    if (!(opacity > 0) || !(r > 0)) return Layer{};
+    if (!drawsAtOpacity(opacity) || !(r > 0)) return Layer{};
     return keyedFade(ShapeLayer{Path::circle({ring.side / 2, ring.side / 2}, r), std::nullopt, Stroke{Fill(ring.colour), ring.lineWidth}},
                      "signature.bootCentre|" + std::to_string(ring.side) + '|' + colourKey(ring.colour), opacity);
 }
