@@ -137,6 +137,8 @@ double bootCentreOpacity(double t, double c)
     return smooth((t - 0.02) / 0.14);
 }
 
+bool drawsAtOpacity(double opacity) { return std::round(clamp01(opacity) * 256) >= 2; }
+
 double bootDelay(int layer, int index) { return 0.25 * layer + 0.06 + std::min(0.07 * index, 0.7); }
 
 } // namespace vorn

@@ -62,6 +62,10 @@ double settledHubOpacity(DuziSignature kind, double t, double c);
 double glintLight(double t, double angle);
 // Opacity of the boot effect's ring about the hub.
 double bootCentreOpacity(double t, double c);
+// Whether a mark faded to `opacity` draws any pixel: Qt rounds an opacity to 256ths and scales a
+// picture's pixels by (255 · 256ths) / 256 levels, so a single 256th scales them to nothing. A fade's
+// last step then costs a redraw that changes no pixel; a mark there is left out instead.
+bool drawsAtOpacity(double opacity);
 // When a ring seat of the boot effect switches on (layer and index 0-based; beyond index 10 a layer
 // waits no longer).
 double bootDelay(int layer, int index);

@@ -279,7 +279,7 @@ bool DuziSignatureFrame::bootLampLit(bool fan, int layer, int index, double t, d
     if (c > 0 || t >= length) return false; // dark
     const double delay = fan ? 0.07 * index : bootDelay(layer, index);
     const DuziSignatureFrame f = boot(t - delay);
-    return f.lampFlash > 0 || f.arcOpacity > 0;
+    return drawsAtOpacity(f.lampFlash) || drawsAtOpacity(f.arcOpacity);
 }
 
 } // namespace vorn

@@ -24,12 +24,16 @@ QImage ScratchImages::take(QSize size)
                 std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));
                 return image;
             }
+            // Rows found from the image's bits once: Qt's scanLine asks whether the image is shared on
+            // every call, and an offscreen group's picture has a few hundred rows a frame.
             const int width = image.width();
+            uchar* const bits = image.bits();
+            const qsizetype stride = image.bytesPerLine();
             for (int y = 0; y < image.height(); ++y) {
                 const int from = std::max(drawn.first[static_cast<std::size_t>(y)], 0);
                 const int to = std::min(drawn.last[static_cast<std::size_t>(y)], width - 1);
                 if (from <= to)
-                    std::memset(reinterpret_cast<std::uint32_t*>(image.scanLine(y)) + from, 0,
+                    std::memset(reinterpret_cast<std::uint32_t*>(bits + y * stride) + from, 0,
                                 static_cast<std::size_t>(to - from + 1) * 4);
             }
             return image;

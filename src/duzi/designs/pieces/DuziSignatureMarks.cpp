@@ -3,6 +3,7 @@
 #include "base/ShortNumber.h"
 #include "duzi/designs/DuziSignatureCurves.h"
 #include "duzi/designs/DuziSignatureFrame.h"
+#include "duzi/designs/pieces/RecentPaths.h"
 #include "duzi/designs/pieces/StraightCubics.h"
 #include "toolkit/layer/MeasuredPath.h"
 
@@ -376,6 +377,23 @@ Path bootArcPath(Vec2 centre, double from, double to, double radius)
     return path;
 }
 
+namespace {
+
+// A lamp's arc is the same every frame it shows: the arcs of the last few dozen lamps are kept (a ring of
+// three layers of twelve has 36), so a frame copies each instead of working out its curve again.
+const Path& keptBootArc(Vec2 centre, double from, double to, double radius)
+{
+    struct Key {
+        Vec2 centre;
+        double from, to, radius;
+        bool operator==(const Key&) const = default;
+    };
+    thread_local RecentPaths<Key, 48> kept;
+    return kept.get(Key{centre, from, to, radius}, [&] { return bootArcPath(centre, from, to, radius); });
+}
+
+} // namespace
+
 Layer bootLampLayer(const DuziBootLamp& lamp)
 {
     if (!finite({lamp.side, lamp.from, lamp.to, lamp.inset})) return Layer{};
@@ -386,11 +404,11 @@ Layer bootLampLayer(const DuziBootLamp& lamp)
     const std::string id = std::string(lamp.fan ? "fan" : "ring") + '|' + std::to_string(lamp.layer) + '|' +
                            std::to_string(lamp.index) + '|' + colourKey(lamp.light);
     GroupLayer group;
-    if (f.lampFlash > 0 && !lamp.shape.isEmpty())
+    if (drawsAtOpacity(f.lampFlash) && !lamp.shape.isEmpty())
         group.children.push_back(
             keyedFade(ShapeLayer{lamp.shape, Fill(lamp.light), std::nullopt}, "signature.flash|" + id, f.lampFlash));
-    if (f.arcOpacity > 0) {
-        const Path arc = bootArcPath({lamp.side / 2, lamp.side / 2}, lamp.from + lamp.inset, lamp.to - lamp.inset, lamp.radius);
+    if (drawsAtOpacity(f.arcOpacity)) {
+        const Path& arc = keptBootArc({lamp.side / 2, lamp.side / 2}, lamp.from + lamp.inset, lamp.to - lamp.inset, lamp.radius);
         if (!arc.isEmpty())
             group.children.push_back(keyedFade(ShapeLayer{arc, std::nullopt, Stroke{Fill(lamp.light), lamp.lineWidth}},
                                                "signature.arc|" + id, f.arcOpacity));
@@ -404,7 +422,7 @@ Layer bootCentreLayer(const DuziBootCentreDuzi& ring)
     if (!finite({ring.t, ring.c, ring.side, ring.lineWidth})) return Layer{};
     const double opacity = bootCentreOpacity(ring.t, ring.c);
     const double r = ring.side / 2 - ring.lineWidth / 2;
-    if (!(opacity > 0) || !(r > 0)) return Layer{};
+    if (!drawsAtOpacity(opacity) || !(r > 0)) return Layer{};
     return keyedFade(ShapeLayer{Path::circle({ring.side / 2, ring.side / 2}, r), std::nullopt, Stroke{Fill(ring.colour), ring.lineWidth}},
                      "signature.bootCentre|" + std::to_string(ring.side) + '|' + colourKey(ring.colour), opacity);
 }

@@ -322,6 +322,44 @@ TEST(DuziSignatureMarks, BootLampsFlashAndGoDarkWhenClosing)
     EXPECT_TRUE(bootArcPath({120, 120}, 10, 5, 78).isEmpty());
 }
 
+TEST(DuziSignatureMarks, EachLampDrawsItsOwnArcWhateverLampsCameBefore)
+{
+    // Lamps that differ in any one of the arc's inputs, more of them than a ring has, drawn in turn and
+    // then again in another order: each draws the arc made from its own inputs.
+    std::vector<DuziBootLamp> lamps;
+    for (int i = 0; i < 70; ++i) {
+        DuziBootLamp lamp = seatLamp();
+        lamp.t = 0.3;
+        lamp.layer = 0;
+        lamp.index = 0;
+        switch (i % 5) {
+        case 0: lamp.from -= i * 0.5; break;
+        case 1: lamp.to += i * 0.25; break;
+        case 2: lamp.radius += i; break;
+        case 3: lamp.side += 2 * i; break;
+        default: lamp.inset += i * 0.1; break;
+        }
+        lamps.push_back(lamp);
+    }
+    const auto arcOf = [](const DuziBootLamp& lamp) {
+        const Layer drawn = draw(lamp);
+        const GroupLayer* group = drawn.group();
+        if (!group) return Path();
+        for (const Layer& child : group->children)
+            if (child.group() && child.group()->key.rfind("signature.arc|", 0) == 0)
+                return std::get<ShapeLayer>(child.group()->children.front().node).path;
+        return Path();
+    };
+    for (const int step : {1, 7, -1})
+        for (std::size_t n = 0; n < lamps.size(); ++n) {
+            const std::size_t i = step > 0 ? (n * static_cast<std::size_t>(step)) % lamps.size() : lamps.size() - 1 - n;
+            const DuziBootLamp& lamp = lamps[i];
+            const Path expected = bootArcPath({lamp.side / 2, lamp.side / 2}, lamp.from + lamp.inset, lamp.to - lamp.inset, lamp.radius);
+            ASSERT_FALSE(expected.isEmpty());
+            EXPECT_EQ(arcOf(lamp), expected) << "lamp " << i << ", step " << step;
+        }
+}
+
 TEST(DuziSignatureMarks, SeatsAskWhetherTheirLampOrLineShowsAsTheMarksDo)
 {
     // A seat leaves its boot lamp or trace line out, outline and all, when these say it draws
