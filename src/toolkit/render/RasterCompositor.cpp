@@ -290,11 +290,17 @@ VORN_AVX2 void blendRowAvx2(Pixel* dst, const Pixel* src, int n, Pixel constAlph
 template <Blend B, bool C>
 VORN_AVX2 inline void filterBlend8(Pixel* dst, __m256i a, __m256i b, const Pixel* weight, Pixel constAlpha, const Lanes& l)
 {
-    const __m256i any = _mm256_or_si256(a, b);
-    if (_mm256_testz_si256(any, any))
-        return; // clear on both sides: the target stays
-    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight));
-    const __m256i s = interpolate8(a, b, w, _mm256_sub_epi16(l.whole, w), l);
+    __m256i s;
+    const __m256i differ = _mm256_xor_si256(a, b);
+    if (_mm256_testz_si256(differ, differ)) {
+        // The same pixels on both sides (a flat fill, most of a seat): the filter gives them as they are.
+        if (_mm256_testz_si256(a, a))
+            return; // clear on both sides: the target stays
+        s = a;
+    } else {
+        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight));
+        s = interpolate8(a, b, w, _mm256_sub_epi16(l.whole, w), l);
+    }
     // Opaque where both sides are opaque: the filtered pixels replace the target's.
     if (B == Blend::sourceOver && constAlpha == 255 &&
         _mm256_testc_si256(_mm256_and_si256(a, b), _mm256_set1_epi32(static_cast<int>(0xff000000u)))) {
