@@ -344,66 +344,57 @@ VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int3
                                    const Pixel* weight, const std::uint8_t* fetches, int n, int span, Pixel constAlpha)
 {
     const Lanes l;
-    const __m256i eight = _mm256_set1_epi32(8);
-    const __m256i seven = _mm256_set1_epi32(7);
-    const __m256i one = _mm256_set1_epi32(1);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i a, b;
         const unsigned how = fetches[i];
+        // One blend after the fetches, not one per kind of fetch: the copies would each hold the blend's
+        // constants in registers of their own, and some reload them every step.
         if (how == fetch::straight) {
             // Eight neighbouring source pixels and the eight after them: two loads, no permutes.
             a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + left[i]));
             b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + left[i] + 1));
-            filterBlend8<B, C>(dst + i, a, b, weight + i, constAlpha, l);
-            continue;
-        }
-        if (how - fetch::skip < 7u) {
+        } else if (how - fetch::skip < 7u) {
             // Nine neighbouring pixels, one skipped: the columns from the skip on read one further along.
             const Pixel* at = row + left[i];
             const __m256i from = _mm256_load_si256(reinterpret_cast<const __m256i*>(kFromLane[how - fetch::skip + 1]));
-            const __m256i p0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
             const __m256i p1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
-            const __m256i p2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2));
-            a = _mm256_blendv_epi8(p0, p1, from);
-            b = _mm256_blendv_epi8(p1, p2, from);
-            filterBlend8<B, C>(dst + i, a, b, weight + i, constAlpha, l);
-            continue;
-        }
-        if (how - fetch::repeat < 7u) {
+            a = _mm256_blendv_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), p1, from);
+            b = _mm256_blendv_epi8(p1, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2)), from);
+        } else if (how - fetch::repeat < 7u) {
             // Seven neighbouring pixels and the one after, one read twice: one load, one permute a side.
             const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + left[i]));
             const __m256i at = _mm256_load_si256(reinterpret_cast<const __m256i*>(kRepeatedAt[how - fetch::repeat + 1]));
             a = _mm256_permutevar8x32_epi32(p, at);
-            b = _mm256_permutevar8x32_epi32(p, _mm256_add_epi32(at, one));
-            filterBlend8<B, C>(dst + i, a, b, weight + i, constAlpha, l);
-            continue;
-        }
-        const int first = std::min(left[i], left[i + 7]);
-        const int last = std::max(right[i], right[i + 7]);
-        if (last - first < 8 && first + 8 <= span) {
-            const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
-            const __m256i base = _mm256_set1_epi32(first);
-            a = _mm256_permutevar8x32_epi32(lo, _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + i)), base));
-            b = _mm256_permutevar8x32_epi32(lo, _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(right + i)), base));
-        } else if (last - first < 16 && first + 16 <= span) {
-            const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
-            const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first + 8));
-            const __m256i base = _mm256_set1_epi32(first);
-            const __m256i kl = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + i)), base);
-            const __m256i kr = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(right + i)), base);
-            a = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(lo, kl), _mm256_permutevar8x32_epi32(hi, _mm256_sub_epi32(kl, eight)),
-                                   _mm256_cmpgt_epi32(kl, seven));
-            b = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(lo, kr), _mm256_permutevar8x32_epi32(hi, _mm256_sub_epi32(kr, eight)),
-                                   _mm256_cmpgt_epi32(kr, seven));
+            b = _mm256_permutevar8x32_epi32(p, _mm256_add_epi32(at, _mm256_set1_epi32(1)));
         } else {
-            alignas(32) Pixel as[8], bs[8];
-            for (int j = 0; j < 8; ++j) {
-                as[j] = row[left[i + j]];
-                bs[j] = row[right[i + j]];
+            const int first = std::min(left[i], left[i + 7]);
+            const int last = std::max(right[i], right[i + 7]);
+            if (last - first < 8 && first + 8 <= span) {
+                const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
+                const __m256i base = _mm256_set1_epi32(first);
+                a = _mm256_permutevar8x32_epi32(lo, _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + i)), base));
+                b = _mm256_permutevar8x32_epi32(lo, _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(right + i)), base));
+            } else if (last - first < 16 && first + 16 <= span) {
+                const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
+                const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first + 8));
+                const __m256i base = _mm256_set1_epi32(first);
+                const __m256i eight = _mm256_set1_epi32(8), seven = _mm256_set1_epi32(7);
+                const __m256i kl = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + i)), base);
+                const __m256i kr = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(right + i)), base);
+                a = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(lo, kl), _mm256_permutevar8x32_epi32(hi, _mm256_sub_epi32(kl, eight)),
+                                       _mm256_cmpgt_epi32(kl, seven));
+                b = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(lo, kr), _mm256_permutevar8x32_epi32(hi, _mm256_sub_epi32(kr, eight)),
+                                       _mm256_cmpgt_epi32(kr, seven));
+            } else {
+                alignas(32) Pixel as[8], bs[8];
+                for (int j = 0; j < 8; ++j) {
+                    as[j] = row[left[i + j]];
+                    bs[j] = row[right[i + j]];
+                }
+                a = _mm256_load_si256(reinterpret_cast<const __m256i*>(as));
+                b = _mm256_load_si256(reinterpret_cast<const __m256i*>(bs));
             }
-            a = _mm256_load_si256(reinterpret_cast<const __m256i*>(as));
-            b = _mm256_load_si256(reinterpret_cast<const __m256i*>(bs));
         }
         filterBlend8<B, C>(dst + i, a, b, weight + i, constAlpha, l);
     }
