@@ -220,10 +220,11 @@ VORN_PIXEL_AVX2_FN inline void verticalAvx2(Pixel* out, const Pixel* top, const 
     for (; i + 8 <= n; i += 8) {
         const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i));
-        const __m256i any = _mm256_or_si256(t, b);
-        // Clear in both rows (the hole of a ring, say): the filter gives clear.
+        const __m256i differ = _mm256_xor_si256(t, b);
+        // The same pixels in both rows (a flat fill, or clear in the hole of a ring): the filter gives
+        // them as they are, whatever the weight, so the arithmetic is skipped.
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                            _mm256_testz_si256(any, any) ? any : interpolate8(t, b, wb, wt, l));
+                            _mm256_testz_si256(differ, differ) ? t : interpolate8(t, b, wb, wt, l));
     }
     if (i < n) {
         // The last few pixels in masked lanes, nothing read or written past them.

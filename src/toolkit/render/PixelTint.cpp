@@ -93,14 +93,23 @@ __attribute__((target("avx2"))) inline __m256i brightened8(__m256i p, int step, 
 }
 
 // The last few pixels go through masked lanes (nothing read or written past them): the compositor tints
-// short stretches of rows, whose ends cost a third as much again in the plain loop.
+// short stretches of rows, whose ends cost a third as much again in the plain loop. Eight pixels the
+// same as the eight before (a flat fill: most of a seat) are given the same pixels again; clear ones
+// stay clear.
 __attribute__((target("avx2"))) void brightenRowAvx2(std::uint32_t* out, const std::uint32_t* in, int count, int step)
 {
     const __m256i magnitude = _mm256_set1_epi16(static_cast<short>(step < 0 ? -step : step));
+    __m256i before = _mm256_setzero_si256(), given = before;
     int x = 0;
-    for (; x + 8 <= count; x += 8)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
-                            brightened8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x)), step, magnitude));
+    for (; x + 8 <= count; x += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        const __m256i differ = _mm256_xor_si256(p, before);
+        if (!_mm256_testz_si256(differ, differ)) {
+            before = p;
+            given = brightened8(p, step, magnitude);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), given);
+    }
     if (x < count) {
         const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
         _mm256_maskstore_epi32(reinterpret_cast<int*>(out + x), mask,

@@ -99,14 +99,26 @@ Extent nonZeroColumns(const Pixel* row, int from, int to)
     return e;
 }
 
+// How the eight columns from a column fetch their two source pixels each, worked out once a draw. At a
+// scale near one (a seat a shade smaller or larger than its picture) eight columns read eight
+// neighbouring source pixels, or nine with one skipped, or seven with one read twice: those steps take
+// plain loads and a blend or one permute from a fixed table, instead of working out a window of the
+// row from the columns' own table every step.
+namespace fetch {
+constexpr std::uint8_t general = 0;  // any other: the window or the pixels one by one
+constexpr std::uint8_t straight = 1; // column j reads first + j and the one after
+constexpr std::uint8_t skip = 2;     // skip + p − 1 (p = 1…7): columns from p read one further along
+constexpr std::uint8_t repeat = 9;   // repeat + p − 1 (p = 1…7): columns from p read one further back
+} // namespace fetch
+
 // Per-draw tables kept between draws: the renderer draws dozens of pictures a frame.
 struct Scratch {
     std::vector<Pixel> row;      // one source row span, filtered vertically
     std::vector<std::int32_t> left, right; // each target column's two source columns (relative to the span)
     std::vector<Pixel> weight;   // each column's right-hand weight, 0..256, in both 16-bit halves
-    // Per column: whether it and the seven after it read eight neighbouring source pixels and each the one
-    // after (a scale near one, away from the held edges), so a step fetches them with two plain loads.
-    std::vector<std::uint8_t> straight;
+    // Per column: how it and the seven after it fetch their pixels (see fetch).
+    std::vector<std::uint8_t> fetches;
+    std::vector<std::int32_t> change; // per column: the first column from it whose next one is not one along
     std::vector<Extent> extents; // each source row's non-zero columns, found when first needed
     // Per source column of the span: the first target column whose right source column reaches it,
     // and the first whose left source column lies past it (the bisections of a row's stretch, made once).
@@ -140,7 +152,7 @@ void blendRowPortable(Pixel* dst, const Pixel* src, int n, Pixel constAlpha)
 
 template <Blend B>
 void horizontalBlendPortable(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
-                             const Pixel* weight, const std::uint8_t* /*straight*/, int n, int /*span*/, Pixel constAlpha)
+                             const Pixel* weight, const std::uint8_t* /*fetches*/, int n, int /*span*/, Pixel constAlpha)
 {
     for (int i = 0; i < n; ++i) {
         const Pixel s = interpolate(row[left[i]], row[right[i]], weight[i] & 0x1ffu);
@@ -290,11 +302,17 @@ VORN_AVX2 void blendRowAvx2(Pixel* dst, const Pixel* src, int n, Pixel constAlph
 template <Blend B, bool C>
 VORN_AVX2 inline void filterBlend8(Pixel* dst, __m256i a, __m256i b, const Pixel* weight, Pixel constAlpha, const Lanes& l)
 {
-    const __m256i any = _mm256_or_si256(a, b);
-    if (_mm256_testz_si256(any, any))
-        return; // clear on both sides: the target stays
-    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight));
-    const __m256i s = interpolate8(a, b, w, _mm256_sub_epi16(l.whole, w), l);
+    __m256i s;
+    const __m256i differ = _mm256_xor_si256(a, b);
+    if (_mm256_testz_si256(differ, differ)) {
+        // The same pixels on both sides (a flat fill, most of a seat): the filter gives them as they are.
+        if (_mm256_testz_si256(a, a))
+            return; // clear on both sides: the target stays
+        s = a;
+    } else {
+        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight));
+        s = interpolate8(a, b, w, _mm256_sub_epi16(l.whole, w), l);
+    }
     // Opaque where both sides are opaque: the filtered pixels replace the target's.
     if (B == Blend::sourceOver && constAlpha == 255 &&
         _mm256_testc_si256(_mm256_and_si256(a, b), _mm256_set1_epi32(static_cast<int>(0xff000000u)))) {
@@ -304,51 +322,79 @@ VORN_AVX2 inline void filterBlend8(Pixel* dst, __m256i a, __m256i b, const Pixel
     blendInto8<B, C>(dst, s, constAlpha, l);
 }
 
-// Each column's two source pixels come from the row span by lane permutes where the eight columns of a
-// step read at most sixteen neighbouring source pixels (any scale above about half); gathers are slow on
-// many processors. Elsewhere (the last columns of a span) they are fetched one by one.
+// Lanes p to 7 set, for p = 0…7: the columns of a step from its skip on.
+alignas(32) constexpr std::int32_t kFromLane[8][8] = {
+    {-1, -1, -1, -1, -1, -1, -1, -1}, {0, -1, -1, -1, -1, -1, -1, -1}, {0, 0, -1, -1, -1, -1, -1, -1},
+    {0, 0, 0, -1, -1, -1, -1, -1},     {0, 0, 0, 0, -1, -1, -1, -1},    {0, 0, 0, 0, 0, -1, -1, -1},
+    {0, 0, 0, 0, 0, 0, -1, -1},       {0, 0, 0, 0, 0, 0, 0, -1},
+};
+// Lane j reads pixel j, less one from lane p on, for p = 0…7: a step whose column p reads its pixel again.
+alignas(32) constexpr std::int32_t kRepeatedAt[8][8] = {
+    {0, 1, 2, 3, 4, 5, 6, 7}, {0, 0, 1, 2, 3, 4, 5, 6}, {0, 1, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 2, 3, 4, 5, 6},
+    {0, 1, 2, 3, 3, 4, 5, 6}, {0, 1, 2, 3, 4, 4, 5, 6}, {0, 1, 2, 3, 4, 5, 5, 6}, {0, 1, 2, 3, 4, 5, 6, 6},
+};
+
+// Each column's two source pixels come by plain loads where the step's columns read neighbouring
+// pixels with at most one skipped or read twice (fetches), elsewhere from the row span by lane permutes
+// where the eight columns of a step read at most sixteen neighbouring source pixels (any scale above
+// about half); gathers are slow on many processors. Elsewhere (the last columns of a span) they are
+// fetched one by one.
 template <Blend B, bool C>
 VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
-                                   const Pixel* weight, const std::uint8_t* straight, int n, int span, Pixel constAlpha)
+                                   const Pixel* weight, const std::uint8_t* fetches, int n, int span, Pixel constAlpha)
 {
     const Lanes l;
-    const __m256i eight = _mm256_set1_epi32(8);
-    const __m256i seven = _mm256_set1_epi32(7);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i a, b;
-        if (straight[i]) {
+        const unsigned how = fetches[i];
+        // One blend after the fetches, not one per kind of fetch: the copies would each hold the blend's
+        // constants in registers of their own, and some reload them every step.
+        if (how == fetch::straight) {
             // Eight neighbouring source pixels and the eight after them: two loads, no permutes.
             a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + left[i]));
             b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + left[i] + 1));
-            filterBlend8<B, C>(dst + i, a, b, weight + i, constAlpha, l);
-            continue;
-        }
-        const int first = std::min(left[i], left[i + 7]);
-        const int last = std::max(right[i], right[i + 7]);
-        if (last - first < 8 && first + 8 <= span) {
-            const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
-            const __m256i base = _mm256_set1_epi32(first);
-            a = _mm256_permutevar8x32_epi32(lo, _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + i)), base));
-            b = _mm256_permutevar8x32_epi32(lo, _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(right + i)), base));
-        } else if (last - first < 16 && first + 16 <= span) {
-            const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
-            const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first + 8));
-            const __m256i base = _mm256_set1_epi32(first);
-            const __m256i kl = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + i)), base);
-            const __m256i kr = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(right + i)), base);
-            a = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(lo, kl), _mm256_permutevar8x32_epi32(hi, _mm256_sub_epi32(kl, eight)),
-                                   _mm256_cmpgt_epi32(kl, seven));
-            b = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(lo, kr), _mm256_permutevar8x32_epi32(hi, _mm256_sub_epi32(kr, eight)),
-                                   _mm256_cmpgt_epi32(kr, seven));
+        } else if (how - fetch::skip < 7u) {
+            // Nine neighbouring pixels, one skipped: the columns from the skip on read one further along.
+            const Pixel* at = row + left[i];
+            const __m256i from = _mm256_load_si256(reinterpret_cast<const __m256i*>(kFromLane[how - fetch::skip + 1]));
+            const __m256i p1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+            a = _mm256_blendv_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), p1, from);
+            b = _mm256_blendv_epi8(p1, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2)), from);
+        } else if (how - fetch::repeat < 7u) {
+            // Seven neighbouring pixels and the one after, one read twice: one load, one permute a side.
+            const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + left[i]));
+            const __m256i at = _mm256_load_si256(reinterpret_cast<const __m256i*>(kRepeatedAt[how - fetch::repeat + 1]));
+            a = _mm256_permutevar8x32_epi32(p, at);
+            b = _mm256_permutevar8x32_epi32(p, _mm256_add_epi32(at, _mm256_set1_epi32(1)));
         } else {
-            alignas(32) Pixel as[8], bs[8];
-            for (int j = 0; j < 8; ++j) {
-                as[j] = row[left[i + j]];
-                bs[j] = row[right[i + j]];
+            const int first = std::min(left[i], left[i + 7]);
+            const int last = std::max(right[i], right[i + 7]);
+            if (last - first < 8 && first + 8 <= span) {
+                const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
+                const __m256i base = _mm256_set1_epi32(first);
+                a = _mm256_permutevar8x32_epi32(lo, _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + i)), base));
+                b = _mm256_permutevar8x32_epi32(lo, _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(right + i)), base));
+            } else if (last - first < 16 && first + 16 <= span) {
+                const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first));
+                const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first + 8));
+                const __m256i base = _mm256_set1_epi32(first);
+                const __m256i eight = _mm256_set1_epi32(8), seven = _mm256_set1_epi32(7);
+                const __m256i kl = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + i)), base);
+                const __m256i kr = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(right + i)), base);
+                a = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(lo, kl), _mm256_permutevar8x32_epi32(hi, _mm256_sub_epi32(kl, eight)),
+                                       _mm256_cmpgt_epi32(kl, seven));
+                b = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(lo, kr), _mm256_permutevar8x32_epi32(hi, _mm256_sub_epi32(kr, eight)),
+                                       _mm256_cmpgt_epi32(kr, seven));
+            } else {
+                alignas(32) Pixel as[8], bs[8];
+                for (int j = 0; j < 8; ++j) {
+                    as[j] = row[left[i + j]];
+                    bs[j] = row[right[i + j]];
+                }
+                a = _mm256_load_si256(reinterpret_cast<const __m256i*>(as));
+                b = _mm256_load_si256(reinterpret_cast<const __m256i*>(bs));
             }
-            a = _mm256_load_si256(reinterpret_cast<const __m256i*>(as));
-            b = _mm256_load_si256(reinterpret_cast<const __m256i*>(bs));
         }
         filterBlend8<B, C>(dst + i, a, b, weight + i, constAlpha, l);
     }
@@ -601,7 +647,7 @@ VORN_AVX512 void verticalAvx512(Pixel* out, const Pixel* top, const Pixel* botto
 // two-register permute fetches each side.
 template <Blend B, bool C>
 VORN_AVX512 void horizontalBlendAvx512(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
-                                       const Pixel* weight, const std::uint8_t* /*straight*/, int n, int span, Pixel constAlpha)
+                                       const Pixel* weight, const std::uint8_t* /*fetches*/, int n, int span, Pixel constAlpha)
 {
     const Lanes16 l;
     for (int i = 0; i < n; i += 16) {
@@ -786,12 +832,29 @@ void drawScaled(QImage& target, std::span<const QRect> clips, const QImage& imag
         s.left[static_cast<std::size_t>(i)] -= spanLeft;
         s.right[static_cast<std::size_t>(i)] -= spanLeft;
     }
-    s.straight.assign(static_cast<std::size_t>(n), 0);
+    s.fetches.assign(static_cast<std::size_t>(n), fetch::general);
+    s.change.resize(static_cast<std::size_t>(n));
+    if (n > 0)
+        s.change[static_cast<std::size_t>(n - 1)] = n - 1;
+    for (int i = n - 2; i >= 0; --i) {
+        const auto at = static_cast<std::size_t>(i);
+        s.change[at] = s.left[at + 1] - s.left[at] == 1 ? s.change[at + 1] : i;
+    }
     for (int i = 0; i + 7 < n; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        // The clamped columns at the edges (left = right) come first or last, so two unclamped ends
-        // seven columns apart that are seven apart in the source have every column between unclamped.
-        s.straight[at] = s.left[at + 7] - s.left[at] == 7 && s.right[at] - s.left[at] == 1 && s.right[at + 7] - s.left[at + 7] == 1;
+        // The clamped columns at the edges (left = right) come first or last, so between two unclamped
+        // ends every column is unclamped. Eight columns that advance through the source by at most a
+        // pixel (or at least one) a column and are eight (or six) apart skip (or repeat) exactly one pixel.
+        if (s.right[at] - s.left[at] != 1 || s.right[at + 7] - s.left[at + 7] != 1)
+            continue;
+        const int apart = s.left[at + 7] - s.left[at];
+        const int p = s.change[at] - i + 1; // the first column that does not read one along
+        if (apart == 7)
+            s.fetches[at] = fetch::straight;
+        else if (apart == 8 && p <= 7)
+            s.fetches[at] = static_cast<std::uint8_t>(fetch::skip + p - 1);
+        else if (apart == 6 && p <= 7)
+            s.fetches[at] = static_cast<std::uint8_t>(fetch::repeat + p - 1);
     }
     s.row.resize(static_cast<std::size_t>(span));
     s.extents.assign(static_cast<std::size_t>(part.height()), Extent{});
@@ -907,7 +970,7 @@ void drawScaled(QImage& target, std::span<const QRect> clips, const QImage& imag
                 row = s.row.data();
             }
             auto* dst = reinterpret_cast<Pixel*>(bits + (y - origin.y()) * stride) + (area.left() + from - origin.x());
-            k.horizontalBlend(dst, row, s.left.data() + from, s.right.data() + from, s.weight.data() + from, s.straight.data() + from, to - from, span,
+            k.horizontalBlend(dst, row, s.left.data() + from, s.right.data() + from, s.weight.data() + from, s.fetches.data() + from, to - from, span,
                               constAlpha);
         }
     }

@@ -109,6 +109,8 @@ TEST(PixelTint, HoldsFactorsToTheirRangeAndKnowsTheIdentity)
 // Brightness alone, exactly: c + (step·a + 127) / 255 (the division truncated, as a whole-raster
 // brightening works it), held to 0…alpha, for every premultiplied level under every alpha and every
 // step, each channel on its own and the alpha kept; rows long enough for the wide path and its tail.
+// Rows of flat runs too (a seat's fill): runs of one pixel, clear ones among them, of every length
+// from one to past two wide steps, starting anywhere in a step.
 TEST(PixelTint, BrightensEveryLevelExactly)
 {
     std::vector<std::uint32_t> row;
@@ -116,17 +118,26 @@ TEST(PixelTint, BrightensEveryLevelExactly)
         for (int c = 0; c <= a; ++c)
             row.push_back(qRgba(c, a - c, c / 2, a));
     row.push_back(qRgba(1, 2, 3, 9)); // a tail below eight pixels
-    std::vector<std::uint32_t> out(row.size());
-    for (int step = -255; step <= 255; ++step) {
-        PixelTint tint;
-        tint.brightnessStep = step;
-        tint.applyRow(out.data(), row.data(), static_cast<int>(row.size()));
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            const QRgb p = row[i];
-            const int a = qAlpha(p);
-            const int add = (step * a + 127) / 255;
-            const auto held = [&](int c) { return std::clamp(c + add, 0, a); };
-            ASSERT_EQ(out[i], qRgba(held(qRed(p)), held(qGreen(p)), held(qBlue(p)), a)) << "step " << step << " pixel " << std::hex << p;
+    std::vector<std::uint32_t> runs;
+    for (int k = 0; runs.size() < 4000; ++k) {
+        const std::uint32_t p = k % 5 == 0 ? 0u : row[static_cast<std::size_t>(k) * 7919 % row.size()];
+        runs.insert(runs.end(), static_cast<std::size_t>(1 + k * 13 % 23), p);
+    }
+    runs.push_back(runs.back()); // a tail the same as the step before it
+    for (const std::vector<std::uint32_t>* pixels : {&row, &runs}) {
+        std::vector<std::uint32_t> out(pixels->size());
+        for (int step = -255; step <= 255; ++step) {
+            PixelTint tint;
+            tint.brightnessStep = step;
+            tint.applyRow(out.data(), pixels->data(), static_cast<int>(pixels->size()));
+            for (std::size_t i = 0; i < pixels->size(); ++i) {
+                const QRgb p = (*pixels)[i];
+                const int a = qAlpha(p);
+                const int add = (step * a + 127) / 255;
+                const auto held = [&](int c) { return std::clamp(c + add, 0, a); };
+                ASSERT_EQ(out[i], qRgba(held(qRed(p)), held(qGreen(p)), held(qBlue(p)), a))
+                    << "step " << step << " pixel " << std::hex << p << (pixels == &runs ? " in runs" : "");
+            }
         }
     }
     // Short stretches, as the compositor tints a row's drawn part: every length up to two wide steps and a

@@ -45,13 +45,24 @@ QImage pattern(int width, int height)
 // Kept pictures are mostly clear: a rim is a thin ring with a clear middle and clear corners. Drawing
 // skips what is clear, so these check that nothing that shows is skipped with it.
 // `framed`: the pattern inside a clear edge of one pixel, as a kept picture's drawn part is turned;
-// `glow`: a soft light fading to clear at its edge, as a kept glow is.
-enum class Shape { pattern, ring, clearRows, clear, framed, glow };
+// `glow`: a soft light fading to clear at its edge, as a kept glow is;
+// `flat`: fills of one colour each (opaque, translucent, clear) parted by a slanted edge, as a seat's
+// body is: most steps read the same pixels on both sides and in both rows, and some cross an edge.
+enum class Shape { pattern, ring, clearRows, clear, framed, glow, flat };
 
 QImage picture(Shape shape, QSize size)
 {
     QImage image = pattern(size.width(), size.height());
     const double cx = size.width() / 2.0, cy = size.height() / 2.0;
+    if (shape == Shape::flat) {
+        const QRgb fills[] = {qRgba(40, 44, 52, 255), qPremultiply(qRgba(60, 80, 120, 150)), 0};
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const bool edge = 2 * x < size.width() / 2 + y;
+                image.setPixel(x, y, edge ? qPremultiply(qRgba(200, 120, 30, 230)) : fills[3 * y / size.height()]);
+            }
+        return image;
+    }
     if (shape == Shape::glow) {
         for (int y = 0; y < size.height(); ++y)
             for (int x = 0; x < size.width(); ++x) {
@@ -261,6 +272,10 @@ TEST(RasterCompositor, EveryKernelGivesThePlainLoopsPixels)
         {"long rows, a shade smaller", {300, 12}, {}, QTransform::fromScale(0.996, 0.997) * QTransform::fromTranslate(3.4, 1.3), 1},
         {"ring, long rows, a shade smaller, faded", {260, 40}, {}, QTransform::fromScale(0.995, 0.995) * QTransform::fromTranslate(-80.6, 2.2), 0.8, Shape::ring},
         {"long rows, a shade larger", {280, 12}, {}, QTransform::fromScale(1.004, 1.002) * QTransform::fromTranslate(-60.2, 0.7), 1},
+        // Flat fills, as a seat's body: a seat at rest shrinks a little, an opening's glow swells it.
+        {"flat fills, smaller", {240, 48}, {}, QTransform::fromScale(0.93, 0.93) * QTransform::fromTranslate(-20.4, 1.7), 1, Shape::flat},
+        {"flat fills, larger, faded", {160, 48}, {}, QTransform::fromScale(1.17, 1.17) * QTransform::fromTranslate(-30.6, -4.2), 0.7, Shape::flat},
+        {"flat fills, much smaller", {200, 60}, {}, QTransform::fromScale(0.6, 0.7) * QTransform::fromTranslate(2.2, 3.1), 1, Shape::flat},
     });
     all.push_back({"ring, turned, long rows", {200, 64}, {}, QTransform().rotate(25) * QTransform::fromTranslate(-20.3, -30.2), 0.9, Shape::ring});
     using Kernel = RasterCompositor::Kernel;
@@ -306,6 +321,8 @@ TEST(RasterCompositor, EveryBlendOntoMostlyClearPixelsGivesThePlainLoops)
     std::vector<Case> all = casesAndTurned({
         {"long rows, a shade smaller, faded", {300, 12}, {}, QTransform::fromScale(0.996, 0.997) * QTransform::fromTranslate(3.4, 1.3), 0.6},
         {"long rows, moved, faded", {300, 12}, {}, QTransform::fromTranslate(-37, 3), 0.45},
+        {"flat fills, smaller", {240, 48}, {}, QTransform::fromScale(0.93, 0.93) * QTransform::fromTranslate(-20.4, 1.7), 1, Shape::flat},
+        {"flat fills, larger, faded", {160, 48}, {}, QTransform::fromScale(1.17, 1.17) * QTransform::fromTranslate(-30.6, -4.2), 0.7, Shape::flat},
     });
     for (const Case& c : all) {
         SCOPED_TRACE(c.name);
@@ -477,6 +494,8 @@ void expectQtsLight(RasterCompositor::Blend blend, QPainter::CompositionMode mod
     std::vector<Case> all = casesAndTurned({
         {"long rows, slightly smaller", {300, 12}, {}, QTransform::fromScale(0.95, 0.9) * QTransform::fromTranslate(-40.3, 2.6), 0.8},
         {"long rows, moved, faded", {300, 12}, {}, QTransform::fromTranslate(-37, 3), 0.45},
+        {"flat fills, smaller", {240, 48}, {}, QTransform::fromScale(0.93, 0.93) * QTransform::fromTranslate(-20.4, 1.7), 1, Shape::flat},
+        {"flat fills, larger, faded", {160, 48}, {}, QTransform::fromScale(1.17, 1.17) * QTransform::fromTranslate(-30.6, -4.2), 0.7, Shape::flat},
     });
     for (const Case& c : all) {
         SCOPED_TRACE(c.name);
