@@ -185,8 +185,9 @@ TEST(HeldPictures, AHeldPictureGoesWhenItsDrawChanges)
         EXPECT_EQ(s.heldPictures, c.drawn ? 1u : 0u);
         EXPECT_EQ(s.heldMade, c.drawn ? 2u : 1u);
         EXPECT_EQ(s.heldDraws, c.drawn ? 3u : 2u);
-        if (!c.drawn)
+        if (!c.drawn) {
             EXPECT_EQ(s.heldBytes, 0u);
+        }
     }
 }
 

@@ -76,8 +76,9 @@ TEST(PixelTint, MatchesTheLongWayWithinALevel)
             for (int c = 0; c < 4; ++c)
                 most = std::max(most, std::abs(got[c] - expected[c]));
             ASSERT_LE(std::max({qRed(q), qGreen(q), qBlue(q)}), qAlpha(q)) << std::hex << p << " -> " << q;
-            if (qAlpha(p) == 0)
+            if (qAlpha(p) == 0) {
                 ASSERT_EQ(q, 0u) << std::hex << p;
+            }
         }
         EXPECT_LE(most, name == std::string("all three") ? 2 : 1);
     }
