@@ -1,6 +1,7 @@
 #include "toolkit/render/AreaCoverageFill.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -124,20 +125,40 @@ void AreaCoverageFill::addEdge(Point from, Point to)
 
 void AreaCoverageFill::sortCells(std::vector<Cell>& cells)
 {
-    // Short rows (an edge crossing steeply leaves a cell or two) by insertion; long ones, which level
-    // edges leave in runs walked either way, by a general sort. Cells at one x sum in any order.
-    if (cells.size() > 16) {
+    // Long rows (level edges leave cells in runs walked either way) by a general sort. Cells at one x
+    // sum in the order the sort leaves them, which decides a sum's last bit: a row's order is the same
+    // whichever way it is sorted as long as each way keeps it.
+    const std::size_t n = cells.size();
+    if (n > 16) {
         std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.x < b.x; });
         return;
     }
-    for (std::size_t i = 1; i < cells.size(); ++i) {
-        const Cell cell = cells[i];
-        std::size_t j = i;
-        while (j > 0 && cells[j - 1].x > cell.x) {
-            cells[j] = cells[j - 1];
-            --j;
+    if (n < 2)
+        return;
+    // Short rows, in the order a stable sort gives (cells at one x as they came). A thin stroke's row
+    // holds a few stretches of cells, each walked left or right by one edge: each stretch is put in
+    // order on its own (one walked leftwards has no two cells at one x, so turning it round keeps the
+    // order) and the stretches are merged, earlier ones first where x is the same. Sorting them by
+    // insertion moved most cells past all the cells of the stretch walked the other way.
+    std::array<Cell, 16> merged;
+    std::size_t sorted = 0; // cells[0, sorted) are in order
+    while (sorted < n) {
+        std::size_t end = sorted + 1;
+        if (end < n && cells[end].x < cells[end - 1].x) {
+            while (end < n && cells[end].x < cells[end - 1].x)
+                ++end;
+            std::reverse(cells.begin() + static_cast<std::ptrdiff_t>(sorted), cells.begin() + static_cast<std::ptrdiff_t>(end));
+        } else {
+            while (end < n && cells[end].x >= cells[end - 1].x)
+                ++end;
         }
-        cells[j] = cell;
+        if (sorted > 0 && cells[sorted].x < cells[sorted - 1].x) {
+            const auto first = cells.begin(), middle = cells.begin() + static_cast<std::ptrdiff_t>(sorted),
+                       last = cells.begin() + static_cast<std::ptrdiff_t>(end);
+            std::merge(first, middle, middle, last, merged.begin(), [](const Cell& a, const Cell& b) { return a.x < b.x; });
+            std::copy(merged.begin(), merged.begin() + static_cast<std::ptrdiff_t>(end), first);
+        }
+        sorted = end;
     }
 }
 

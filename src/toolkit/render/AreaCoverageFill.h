@@ -56,13 +56,18 @@ public:
         }
     }
 
-private:
+    // A row's cell: signed area added at pixel x.
     struct Cell {
         int x;
         float delta;
     };
-    void add(int row, int x, float delta);
+    // Puts a row's cells in order of x. Cells at one x keep the order they came in on a row of up to
+    // sixteen (as a stable sort keeps them); a longer row is sorted by std::sort. The order of cells at
+    // one x decides the last bit of a row's sums, so it is fixed for any given list.
     static void sortCells(std::vector<Cell>& cells);
+
+private:
+    void add(int row, int x, float delta);
 
     Box box_{};
     int height_ = 0;
