@@ -274,23 +274,36 @@ public:
         spans_.reserve(boxes.size());
     }
 
+    // Paints one run.
     [[gnu::always_inline]] void operator()(int y, int x, int count, float coverage)
     {
         if (y != row_)
             startRow(y);
+        // In locals: the pixels written could be any of the members, as far as the compiler knows.
+        std::uint32_t* const line = line_;
+        const std::uint32_t colour = colour_;
+        const bool plain = plain_;
         for (const auto& [left, right] : spans_) {
             const int from = std::max(x, left), to = std::min(x + count, right + 1);
             if (from >= to)
                 continue;
-            if (plain_)
-                SpanPaint::blendColour(line_ + from, to - from, coverage, colour_);
+            if (plain)
+                SpanPaint::blendColour(line + from, to - from, coverage, colour);
             else
-                paint_.blend(line_, y, from, to - from, coverage);
+                paint_.blend(line, y, from, to - from, coverage);
         }
     }
 
+    // Paints kept runs. A function of its own, small enough that the pixel arithmetic is inlined into
+    // it: a run is mostly a pixel or two, and a call for each pixel's product cost more than the product.
+    [[gnu::noinline]] void paint(const std::vector<RecentStrokeCoverage::Run>& runs)
+    {
+        for (const RecentStrokeCoverage::Run& run : runs)
+            (*this)(run.y, run.x, run.count, run.coverage);
+    }
+
 private:
-    void startRow(int y)
+    [[gnu::noinline]] void startRow(int y)
     {
         row_ = y;
         line_ = bits_ + y * stride_;
@@ -398,8 +411,7 @@ bool fillRoundStroke(QPainter& painter, const Path& path, const Stroke& stroke, 
         // not change, so a growing line fills again only the rows its end crosses. (Cut, a row's sum
         // gathers at the cut, and the runs would be those of that cut alone.)
         thread_local RecentStrokeCoverage recent;
-        for (const RecentStrokeCoverage::Run& run : recent.runs(polygons, fillBox))
-            paintRun(run.y, run.x, run.count, run.coverage);
+        paintRun.paint(recent.runs(polygons, fillBox));
         return true;
     }
     thread_local AreaCoverageFill fill;
