@@ -51,21 +51,34 @@ void AreaCoverageFill::addPolygon(const std::vector<Point>& points)
     addEdge(points.back(), points.front());
 }
 
-// Inlined into the edge walk: a thin outline adds several cells an edge a row, and the call was a
-// good part of each.
-[[gnu::always_inline]] inline void AreaCoverageFill::add(int row, int x, float delta)
-{
-    // Cells right of the box only bring the sum back past pixels not asked for; cells left of it
-    // count for every pixel of the row, so they gather at its first pixel.
-    if (x >= box_.right)
-        return;
-    x = std::max(x, box_.left);
-    std::vector<Cell>& cells = rows_[static_cast<std::size_t>(row)];
-    if (!cells.empty() && cells.back().x == x)
-        cells.back().delta += delta;
-    else
-        cells.push_back({x, delta});
-}
+namespace {
+
+// Adds cells to one row. Inlined into the edge walk: a thin outline adds several cells an edge a row,
+// and a call was a good part of each. The box's sides are its own copies: a cell written could be the
+// fill's own box as far as the compiler knows, which read them again after every cell.
+class RowCells {
+public:
+    RowCells(std::vector<AreaCoverageFill::Cell>& cells, int left, int right) : cells_(cells), left_(left), right_(right) {}
+
+    [[gnu::always_inline]] void add(int x, float delta)
+    {
+        // Cells right of the box only bring the sum back past pixels not asked for; cells left of it
+        // count for every pixel of the row, so they gather at its first pixel.
+        if (x >= right_)
+            return;
+        x = std::max(x, left_);
+        if (!cells_.empty() && cells_.back().x == x)
+            cells_.back().delta += delta;
+        else
+            cells_.push_back({x, delta});
+    }
+
+private:
+    std::vector<AreaCoverageFill::Cell>& cells_;
+    const int left_, right_;
+};
+
+} // namespace
 
 void AreaCoverageFill::addEdge(Point from, Point to)
 {
@@ -83,8 +96,9 @@ void AreaCoverageFill::addEdge(Point from, Point to)
     const int firstRow = std::max(static_cast<int>(floorOf(p0.y)), box_.top);
     const int endRow = std::min(static_cast<int>(ceilOf(p1.y)), box_.bottom);
     double x = p0.x + (std::max(double(firstRow), p0.y) - p0.y) * dxdy;
+    const int boxLeft = box_.left, boxRight = box_.right, boxTop = box_.top;
     for (int y = firstRow; y < endRow; ++y) {
-        const int row = y - box_.top;
+        RowCells row(rows_[static_cast<std::size_t>(y - boxTop)], boxLeft, boxRight);
         const double dy = std::min(double(y + 1), p1.y) - std::max(double(y), p0.y);
         const double xNext = x + dxdy * dy;
         const double d = dy * direction;
@@ -97,8 +111,8 @@ void AreaCoverageFill::addEdge(Point from, Point to)
         if (x1i <= x0i + 1) {
             // Within one pixel: the area right of the edge's middle goes to the next cell.
             const double middle = 0.5 * (x + xNext) - x0Floor;
-            add(row, x0i, static_cast<float>(d - d * middle));
-            add(row, x0i + 1, static_cast<float>(d * middle));
+            row.add(x0i, static_cast<float>(d - d * middle));
+            row.add(x0i + 1, static_cast<float>(d * middle));
         } else {
             // Across pixels: a triangle at each end, equal slices between.
             const double s = 1 / (x1 - x0);
@@ -106,18 +120,18 @@ void AreaCoverageFill::addEdge(Point from, Point to)
             const double a0 = 0.5 * s * (1 - x0f) * (1 - x0f);
             const double x1f = x1 - x1Ceil + 1;
             const double aEnd = 0.5 * s * x1f * x1f;
-            add(row, x0i, static_cast<float>(d * a0));
+            row.add(x0i, static_cast<float>(d * a0));
             if (x1i == x0i + 2) {
-                add(row, x0i + 1, static_cast<float>(d * (1 - a0 - aEnd)));
+                row.add(x0i + 1, static_cast<float>(d * (1 - a0 - aEnd)));
             } else {
                 const double a1 = s * (1.5 - x0f);
-                add(row, x0i + 1, static_cast<float>(d * (a1 - a0)));
+                row.add(x0i + 1, static_cast<float>(d * (a1 - a0)));
                 for (int xi = x0i + 2; xi < x1i - 1; ++xi)
-                    add(row, xi, static_cast<float>(d * s));
+                    row.add(xi, static_cast<float>(d * s));
                 const double a2 = a1 + (x1i - x0i - 3) * s;
-                add(row, x1i - 1, static_cast<float>(d * (1 - a2 - aEnd)));
+                row.add(x1i - 1, static_cast<float>(d * (1 - a2 - aEnd)));
             }
-            add(row, x1i, static_cast<float>(d * aEnd));
+            row.add(x1i, static_cast<float>(d * aEnd));
         }
         x = xNext;
     }

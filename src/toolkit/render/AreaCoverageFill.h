@@ -34,6 +34,8 @@ public:
     template <class Run>
     void runs(Run&& run)
     {
+        // The box's sides as copies: the callback's writes could be the box as far as the compiler knows.
+        const int top = box_.top, right = box_.right;
         for (int row = 0; row < height_; ++row) {
             std::vector<Cell>& cells = rows_[static_cast<std::size_t>(row)];
             if (cells.empty())
@@ -44,13 +46,13 @@ public:
                 const int x = cells[i].x;
                 while (i < cells.size() && cells[i].x == x)
                     sum += cells[i++].delta;
-                const int next = i < cells.size() ? cells[i].x : box_.right;
+                const int next = i < cells.size() ? cells[i].x : right;
                 float coverage = sum < 0 ? -sum : sum;
                 if (coverage > 1)
                     coverage = 1;
                 // Below a 512th no 8-bit pixel changes; float sums leave such crumbs inside shapes.
                 if (coverage > 1.0f / 512 && next > x)
-                    run(box_.top + row, x, next - x, coverage);
+                    run(top + row, x, next - x, coverage);
             }
             cells.clear();
         }
@@ -67,8 +69,6 @@ public:
     static void sortCells(std::vector<Cell>& cells);
 
 private:
-    void add(int row, int x, float delta);
-
     Box box_{};
     int height_ = 0;
     std::vector<std::vector<Cell>> rows_;
