@@ -298,6 +298,28 @@ public:
     // it: a run is mostly a pixel or two, and a call for each pixel's product cost more than the product.
     [[gnu::noinline]] void paint(const std::vector<RecentStrokeCoverage::Run>& runs)
     {
+        if (plain_ && boxes_.size() == 1) {
+            // One box (a stroke drawn whole, or into one damaged rectangle) in one colour a row: the
+            // common case, without the walk over each row's boxes.
+            const QRect& box = boxes_.front();
+            const int left = box.left(), right = box.right() + 1, top = box.top(), bottom = box.bottom();
+            int y = std::numeric_limits<int>::min();
+            std::uint32_t* line = nullptr;
+            std::uint32_t colour = 0;
+            for (const RecentStrokeCoverage::Run& run : runs) {
+                if (run.y < top || run.y > bottom)
+                    continue;
+                if (run.y != y) {
+                    y = run.y;
+                    line = bits_ + y * stride_;
+                    colour = paint_.rowColour(y);
+                }
+                const int from = std::max(run.x, left), to = std::min(run.x + run.count, right);
+                if (from < to)
+                    SpanPaint::blendColour(line + from, to - from, run.coverage, colour);
+            }
+            return;
+        }
         for (const RecentStrokeCoverage::Run& run : runs)
             (*this)(run.y, run.x, run.count, run.coverage);
     }
