@@ -34,6 +34,8 @@ public:
     template <class Run>
     void runs(Run&& run)
     {
+        // The box's sides as copies: the callback's writes could be the box as far as the compiler knows.
+        const int top = box_.top, right = box_.right;
         for (int row = 0; row < height_; ++row) {
             std::vector<Cell>& cells = rows_[static_cast<std::size_t>(row)];
             if (cells.empty())
@@ -44,26 +46,29 @@ public:
                 const int x = cells[i].x;
                 while (i < cells.size() && cells[i].x == x)
                     sum += cells[i++].delta;
-                const int next = i < cells.size() ? cells[i].x : box_.right;
+                const int next = i < cells.size() ? cells[i].x : right;
                 float coverage = sum < 0 ? -sum : sum;
                 if (coverage > 1)
                     coverage = 1;
                 // Below a 512th no 8-bit pixel changes; float sums leave such crumbs inside shapes.
                 if (coverage > 1.0f / 512 && next > x)
-                    run(box_.top + row, x, next - x, coverage);
+                    run(top + row, x, next - x, coverage);
             }
             cells.clear();
         }
     }
 
-private:
+    // A row's cell: signed area added at pixel x.
     struct Cell {
         int x;
         float delta;
     };
-    void add(int row, int x, float delta);
+    // Puts a row's cells in order of x. Cells at one x keep the order they came in on a row of up to
+    // sixteen (as a stable sort keeps them); a longer row is sorted by std::sort. The order of cells at
+    // one x decides the last bit of a row's sums, so it is fixed for any given list.
     static void sortCells(std::vector<Cell>& cells);
 
+private:
     Box box_{};
     int height_ = 0;
     std::vector<std::vector<Cell>> rows_;

@@ -14,7 +14,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
+#include <vector>
 
 namespace vorn {
 
@@ -146,15 +148,48 @@ public:
         return true;
     }
 
-    // Blends `count` pixels from x on row y at `coverage`, source over.
+    // Every pixel of a row one colour: a plain colour, or a gradient along the columns (a seat's line,
+    // white at the top to grey at the bottom, upright). A row's colour is then found once, not at
+    // every run.
+    bool rowsPlain() const { return solid_ || perX_ == 0; }
+
+    // The colour of row y where rowsPlain. For a gradient, the entry each pixel's own sums pick, as
+    // adding a zero step along the row changes no sum.
+    std::uint32_t rowColour(int y) const
+    {
+        if (solid_)
+            return colour_;
+        const double index = at0_ + perY_ * (y + 0.5) + 0.5;
+        if (!(index >= 0))
+            return table_[0];
+        return table_[index >= 1023 ? 1023 : static_cast<std::size_t>(static_cast<int>(index))];
+    }
+
+    // Blends `count` pixels at `out` in `colour` at `coverage`, source over: the colour at the coverage
+    // is worked out once for the run.
+    [[gnu::always_inline]] static void blendColour(std::uint32_t* out, int count, float coverage, std::uint32_t s)
+    {
+        const std::uint32_t alpha = std::min(255u, static_cast<std::uint32_t>(coverage * 256));
+        if (alpha == 255) {
+            if (s >= 0xff000000u) {
+                std::fill(out, out + count, s);
+                return;
+            }
+            if (s == 0)
+                return;
+        } else {
+            s = byteMul(s, alpha);
+        }
+        const std::uint32_t keep = (~s) >> 24;
+        for (int i = 0; i < count; ++i)
+            out[i] = s + byteMul(out[i], keep);
+    }
+
+    // Blends `count` pixels from x on row y at `coverage`, source over, each in its own colour.
     void blend(std::uint32_t* row, int y, int x, int count, float coverage) const
     {
         const std::uint32_t alpha = std::min(255u, static_cast<std::uint32_t>(coverage * 256));
         std::uint32_t* out = row + x;
-        if (solid_) {
-            over(out, count, alpha, [&](int) { return colour_; });
-            return;
-        }
         const double t = at0_ + perX_ * (x + 0.5) + perY_ * (y + 0.5);
         // The nearest entry, padded at the ends. Truncation is the floor from 0 on, and std::floor
         // is a library call on a build without SSE4.1, made for every pixel.
@@ -226,6 +261,91 @@ private:
     std::uint32_t colour_ = 0;
     std::array<std::uint32_t, 1024> table_{};
     double perX_ = 0, perY_ = 0, at0_ = 0;
+};
+
+// Paints a fill's runs, row by row from the top, cut to the boxes (rectangles that do not overlap):
+// a row picks the boxes it crosses, and its colour where the paint's rows are plain, once, and each of
+// its runs (a dozen or more, mostly a pixel or two) is cut to those alone.
+class RunPainter {
+public:
+    RunPainter(const SpanPaint& paint, std::uint32_t* bits, qsizetype stride, const std::vector<QRect>& boxes)
+        : paint_(paint), bits_(bits), stride_(stride), boxes_(boxes), plain_(paint.rowsPlain())
+    {
+        spans_.reserve(boxes.size());
+    }
+
+    // Paints one run.
+    [[gnu::always_inline]] void operator()(int y, int x, int count, float coverage)
+    {
+        if (y != row_)
+            startRow(y);
+        // In locals: the pixels written could be any of the members, as far as the compiler knows.
+        std::uint32_t* const line = line_;
+        const std::uint32_t colour = colour_;
+        const bool plain = plain_;
+        for (const auto& [left, right] : spans_) {
+            const int from = std::max(x, left), to = std::min(x + count, right + 1);
+            if (from >= to)
+                continue;
+            if (plain)
+                SpanPaint::blendColour(line + from, to - from, coverage, colour);
+            else
+                paint_.blend(line, y, from, to - from, coverage);
+        }
+    }
+
+    // Paints kept runs. A function of its own, small enough that the pixel arithmetic is inlined into
+    // it: a run is mostly a pixel or two, and a call for each pixel's product cost more than the product.
+    [[gnu::noinline]] void paint(const std::vector<RecentStrokeCoverage::Run>& runs)
+    {
+        if (plain_ && boxes_.size() == 1) {
+            // One box (a stroke drawn whole, or into one damaged rectangle) in one colour a row: the
+            // common case, without the walk over each row's boxes.
+            const QRect& box = boxes_.front();
+            const int left = box.left(), right = box.right() + 1, top = box.top(), bottom = box.bottom();
+            int y = std::numeric_limits<int>::min();
+            std::uint32_t* line = nullptr;
+            std::uint32_t colour = 0;
+            for (const RecentStrokeCoverage::Run& run : runs) {
+                if (run.y < top || run.y > bottom)
+                    continue;
+                if (run.y != y) {
+                    y = run.y;
+                    line = bits_ + y * stride_;
+                    colour = paint_.rowColour(y);
+                }
+                const int from = std::max(run.x, left), to = std::min(run.x + run.count, right);
+                if (from < to)
+                    SpanPaint::blendColour(line + from, to - from, run.coverage, colour);
+            }
+            return;
+        }
+        for (const RecentStrokeCoverage::Run& run : runs)
+            (*this)(run.y, run.x, run.count, run.coverage);
+    }
+
+private:
+    [[gnu::noinline]] void startRow(int y)
+    {
+        row_ = y;
+        line_ = bits_ + y * stride_;
+        spans_.clear();
+        for (const QRect& box : boxes_)
+            if (y >= box.top() && y <= box.bottom())
+                spans_.emplace_back(box.left(), box.right());
+        if (plain_ && !spans_.empty())
+            colour_ = paint_.rowColour(y);
+    }
+
+    const SpanPaint& paint_;
+    std::uint32_t* const bits_;
+    const qsizetype stride_;
+    const std::vector<QRect>& boxes_;
+    const bool plain_;
+    int row_ = std::numeric_limits<int>::min();
+    std::uint32_t* line_ = nullptr;
+    std::uint32_t colour_ = 0;
+    std::vector<std::pair<int, int>> spans_; // [left, right] of the boxes crossing `row_`
 };
 
 } // namespace
@@ -304,57 +424,23 @@ bool fillRoundStroke(QPainter& painter, const Path& path, const Stroke& stroke, 
     QRect reach;
     for (const QRect& box : boxes)
         reach |= box;
-    auto* const bits = reinterpret_cast<std::uint32_t*>(image.bits());
-    const qsizetype stride = image.bytesPerLine() / 4;
+    const AreaCoverageFill::Box fillBox{reach.left(), reach.top(), reach.right() + 1, reach.bottom() + 1};
     // Through a plain reference: a thread-local named inside the run callbacks is looked up again at
     // every run.
-    const SpanPaint& spans = paint;
-    const AreaCoverageFill::Box fillBox{reach.left(), reach.top(), reach.right() + 1, reach.bottom() + 1};
+    RunPainter paintRun(paint, reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4, boxes);
     if (reach == whole) {
         // The whole stroke is drawn, uncut: its runs are the last few strokes' where its outline did
         // not change, so a growing line fills again only the rows its end crosses. (Cut, a row's sum
         // gathers at the cut, and the runs would be those of that cut alone.)
         thread_local RecentStrokeCoverage recent;
-        for (const RecentStrokeCoverage::Run& run : recent.runs(polygons, fillBox))
-            for (const QRect& box : boxes) {
-                const int from = std::max(run.x, box.left()), to = std::min(run.x + run.count, box.right() + 1);
-                if (run.y >= box.top() && run.y <= box.bottom() && from < to)
-                    spans.blend(bits + run.y * stride, run.y, from, to - from, run.coverage);
-            }
+        paintRun.paint(recent.runs(polygons, fillBox));
         return true;
     }
     thread_local AreaCoverageFill fill;
     fill.reset(fillBox);
     for (const std::vector<Point>& polygon : polygons)
         fill.addPolygon(polygon);
-    if (boxes.size() == 1) {
-        const QRect box = boxes.front();
-        fill.runs([&](int y, int x, int count, float coverage) {
-            const int from = std::max(x, box.left()), to = std::min(x + count, box.right() + 1);
-            if (from < to)
-                spans.blend(bits + y * stride, y, from, to - from, coverage);
-        });
-        return true;
-    }
-    // Runs come row by row, a dozen or more a row, and a frame's damage can be sixteen rectangles:
-    // each row picks the rectangles it crosses once, and its runs are cut to those alone.
-    std::vector<std::pair<int, int>> rowSpans; // [left, right] of the boxes crossing `spansRow`
-    rowSpans.reserve(boxes.size());
-    int spansRow = reach.top() - 1;
-    fill.runs([&](int y, int x, int count, float coverage) {
-        if (y != spansRow) {
-            spansRow = y;
-            rowSpans.clear();
-            for (const QRect& box : boxes)
-                if (y >= box.top() && y <= box.bottom())
-                    rowSpans.emplace_back(box.left(), box.right());
-        }
-        for (const auto& [left, right] : rowSpans) {
-            const int from = std::max(x, left), to = std::min(x + count, right + 1);
-            if (from < to)
-                spans.blend(bits + y * stride, y, from, to - from, coverage);
-        }
-    });
+    fill.runs(paintRun);
     return true;
 }
 

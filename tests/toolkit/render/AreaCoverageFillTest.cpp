@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -180,6 +181,50 @@ TEST(AreaCoverageFill, OverlapCountsOnceInside)
     EXPECT_FLOAT_EQ(got[10 * kFillSide + 10], 1.0f);
     EXPECT_FLOAT_EQ(got[4 * kFillSide + 4], 1.0f);
     EXPECT_FLOAT_EQ(got[4 * kFillSide + 16], 0.0f);
+}
+
+// A row's cells come in order of x, and the order of cells at one x (which decides a sum's last bit)
+// is fixed: on a row of up to sixteen, the order they came in, as a stable sort leaves them; on a
+// longer one, std::sort's. Rows of a thin stroke's shapes (stretches walked either way, meeting at
+// one x) and scrambled rows, every length to twenty, many of them with cells at one x.
+TEST(AreaCoverageFill, SortsARowsCellsKeepingTheOrderAtOneX)
+{
+    using Cell = AreaCoverageFill::Cell;
+    const auto byX = [](const Cell& a, const Cell& b) { return a.x < b.x; };
+    std::uint32_t seed = 12345;
+    const auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    int tried = 0;
+    for (std::size_t n = 0; n <= 20; ++n)
+        for (int shape = 0; shape < 4; ++shape)
+            for (int round = 0; round < 60; ++round) {
+                std::vector<Cell> cells;
+                for (std::size_t i = 0; i < n; ++i) {
+                    int x = 0;
+                    switch (shape) {
+                    case 0: x = static_cast<int>(next() % 6); break;                                   // many at one x
+                    case 1: x = static_cast<int>(next() % 40) - 20; break;                             // scrambled
+                    case 2: x = i < n / 2 ? static_cast<int>(i) : static_cast<int>(n - i) + 2; break; // out and back
+                    default: x = static_cast<int>(i % 5 < 3 ? 10 - i % 5 : 3 + i % 5 + next() % 2); break; // stretches either way
+                    }
+                    // Each cell told apart by its delta, so any move among cells at one x shows.
+                    cells.push_back({x, static_cast<float>(i)});
+                }
+                std::vector<Cell> want = cells;
+                if (n <= 16)
+                    std::stable_sort(want.begin(), want.end(), byX);
+                else
+                    std::sort(want.begin(), want.end(), byX);
+                AreaCoverageFill::sortCells(cells);
+                ASSERT_EQ(cells.size(), want.size());
+                for (std::size_t i = 0; i < n; ++i)
+                    ASSERT_TRUE(cells[i].x == want[i].x && cells[i].delta == want[i].delta)
+                        << "row of " << n << ", shape " << shape << ", round " << round << ": cell " << i;
+                ++tried;
+            }
+    EXPECT_EQ(tried, 21 * 4 * 60);
 }
 
 } // namespace

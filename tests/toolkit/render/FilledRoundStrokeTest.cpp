@@ -313,6 +313,48 @@ TEST(FilledRoundStroke, PaintsAsQtPaints)
             }
 }
 
+// A paint whose colour holds along each row (an upright gradient, or one turned a half turn with the
+// picture) is found once a row: the same pixels, to the bit, as each pixel's own colour (an axis
+// slanted by a billionth of a point, too little to move any pixel to another entry), over a coloured
+// ground, faded, whole and cut to a frame's rectangles.
+TEST(FilledRoundStroke, PaintsARowsOneColourAsEachPixelsOwn)
+{
+    const Path path = seatStrokeOutline(0.9);
+    const std::vector<QRect> clip{QRect(0, 0, 20, 9), QRect(25, 14, 13, 30), QRect(10, 28, 12, 6)};
+    const QTransform turned = QTransform(-2, 0, 0, -2, 46, 47);
+    for (const QTransform& transform : {QTransform::fromScale(2, 2), QTransform::fromTranslate(0.3, 0.6).scale(2.5, 2.5), turned})
+        for (const double opacity : {1.0, 0.55})
+            for (const bool cut : {false, true}) {
+                QImage pictures[2];
+                for (int k = 0; k < 2; ++k) {
+                    QImage& image = pictures[k];
+                    image = clearedStrokeImage();
+                    image.fill(qRgba(40, 60, 90, 255));
+                    QPainter painter(&image);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    painter.setTransform(transform);
+                    painter.setOpacity(0.7);
+                    if (cut) {
+                        QRegion region;
+                        for (const QRect& r : clip)
+                            region += r;
+                        painter.setClipRegion(region);
+                    }
+                    Stroke stroke = traceStrokePaint(opacity);
+                    stroke.paint = Fill(LinearGradient{{{0, Rgba{1, 1, 1, opacity}}, {1, Rgba{0.6, 0.6, 0.6, opacity}}},
+                                                       {3, 3},
+                                                       {k == 0 ? 3.0 : 3.000000001, 21}});
+                    ASSERT_TRUE(fillRoundStroke(painter, path, stroke, cut ? &clip : nullptr));
+                }
+                EXPECT_EQ(pictures[0], pictures[1]) << "opacity " << opacity << (cut ? ", cut" : "");
+                int drawn = 0; // pixels the stroke changed
+                for (int y = 0; y < kStrokeSide; ++y)
+                    for (int x = 0; x < kStrokeSide; ++x)
+                        drawn += pictures[0].pixel(x, y) != qRgba(40, 60, 90, 255);
+                EXPECT_GT(drawn, cut ? 20 : 150);
+            }
+}
+
 // Drawn into a painter clipped to rectangles (a frame's redrawn pixels), the stroke changes those
 // pixels exactly as unclipped and no other pixel.
 TEST(FilledRoundStroke, DrawsOnlyIntoThePaintersClip)

@@ -187,6 +187,7 @@ constexpr int kTipSteps = 4;
 struct TraceStretches {
     Path shape;
     std::string id;
+    Box bounds; // the outline's control bounds: its paint's axis and the seat's reach are measured on them
     std::array<Path, kTraceStretches> upTo;    // [k]: the outline up to the end of stretch k − 1
     std::array<Path, kTraceStretches> stretch; // [k]: stretch k alone
     std::array<std::array<Path, kTipSteps>, kTraceStretches> tip; // [k][j]: stretch k up to step j + 1
@@ -204,6 +205,7 @@ const TraceStretches& stretchesOf(const Path& shape)
     TraceStretches made;
     made.shape = shape;
     made.id = std::to_string(hash);
+    made.bounds = shape.controlBounds();
     made.measured = MeasuredPath(shape);
     for (int k = 0; k < kTraceStretches; ++k) {
         const auto i = static_cast<std::size_t>(k);
@@ -262,21 +264,25 @@ ShapeLayer lineStroke(const Path& part, const Box& box, double opacity, double w
 // scale rather than drawn under it so the raster is copied, not resampled (a raster made while the
 // scale moves would serve one frame). While it grows it is stroked every frame: parts kept apart would
 // each anti-alias the fringe where they meet.
-Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f, const LineScale& seat)
+// Whether a line along `shape` shows in frame `f`: asked before its outline's parts are made.
+bool traceDrawn(const Path& shape, const DuziSignatureFrame& f) { return clamp01(f.traceOpacity) > 0 && f.traceProgress > 0 && !shape.isEmpty(); }
+
+Layer traceLayer(const TraceStretches& stretches, double scale, const DuziSignatureFrame& f, const LineScale& seat)
 {
+    const Path& shape = stretches.shape;
     const double opacity = clamp01(f.traceOpacity);
     if (!(opacity > 0) || !(f.traceProgress > 0) || shape.isEmpty() || !finite({scale, seat.factor})) return Layer{};
     const double progress = std::min(f.traceProgress, 1.0);
-    const Box box = shape.controlBounds();
+    const Box& box = stretches.bounds;
     const double width = 1.6 * scale;
     const double glowOpacity = 0.36 * opacity * opacity;
-    const TraceStretches& stretches = stretchesOf(shape);
     const std::string id = stretches.id + '|' + std::to_string(scale);
     const AffineTransform seatScale =
         seat.factor == 1 ? AffineTransform{} : AffineTransform::scalingAbout(seat.anchor, seat.factor);
 
     GroupLayer glows;
-    Path line = shape;
+    Path trimmed;
+    const Path* line = &shape;
     if (progress >= 1) {
         GroupLayer glow;
         glow.blurRadius = 2.6 * scale;
@@ -301,8 +307,9 @@ Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f, c
         // The line is the whole outline's trim up to the tip, as one curve: cut where a stretch ends,
         // its curve would be flattened in other places and its edge would shift by a tenth of a pixel.
         // The tip's glow, blurred anyway, is its stretch up to the nearest step, kept.
-        line = stretches.measured.trimmed(0, progress);
-        if (line.isEmpty()) return Layer{};
+        trimmed = stretches.measured.trimmed(0, progress);
+        if (trimmed.isEmpty()) return Layer{};
+        line = &trimmed;
         const double within = std::min(progress * kTraceStretches - passed, 1.0);
         const int step = std::clamp(static_cast<int>(std::lround(within * kTipSteps)), 0, kTipSteps);
         if (passed > 0) {
@@ -322,7 +329,7 @@ Layer traceLayer(const Path& shape, double scale, const DuziSignatureFrame& f, c
     GroupLayer group;
     group.transform = seatScale;
     group.children.push_back(std::move(glows));
-    group.children.push_back(lineStroke(line, box, opacity, width, LineScale{}));
+    group.children.push_back(lineStroke(*line, box, opacity, width, LineScale{}));
     return group;
 }
 
@@ -351,22 +358,26 @@ Layer traceLineLayer(const DuziTraceLine& line)
 {
     if (!finite({line.side}) || !DuziSignatureFrame::ringTraceShows(line.t, line.c)) return Layer{};
     const DuziSignatureFrame f = DuziSignatureFrame::trace(line.t, line.c);
+    if (!traceDrawn(line.shape, f)) return Layer{};
     // In the seat's own steps, so the line stays on the seat's outline. Opening, the scale holds while
     // a frame later (at 120 Hz) it is the same step; closing, it moves every frame.
     LineScale seat;
     seat.anchor = {line.anchor.x * line.side, line.anchor.y * line.side};
     // Snapped to 1 as the seat's own scale is, the outline being the seat's.
-    const double reach = signatureReach(line.shape.controlBounds(), seat.anchor);
+    // The outline's parts and bounds, kept from the frames before.
+    const TraceStretches& stretches = stretchesOf(line.shape);
+    const double reach = signatureReach(stretches.bounds, seat.anchor);
     seat.factor = signatureShownScale(f.seatScale, reach);
     seat.holds = !(line.c > 0) && signatureShownScale(DuziSignatureFrame::trace(line.t + 1.0 / 120, 0).seatScale, reach) == seat.factor;
-    return traceLayer(line.shape, line.scale, f, seat);
+    return traceLayer(stretches, line.scale, f, seat);
 }
 
 Layer fanTraceLayer(const DuziFanTrace& trace)
 {
     if (!finite({trace.t, trace.c})) return Layer{};
     const DuziSignatureFrame f = DuziSignatureFrame::fan(trace.kind, trace.index, trace.count, trace.t, trace.c);
-    return traceLayer(trace.shape, trace.scale, f, LineScale{});
+    if (!traceDrawn(trace.shape, f)) return Layer{};
+    return traceLayer(stretchesOf(trace.shape), trace.scale, f, LineScale{});
 }
 
 Path bootArcPath(Vec2 centre, double from, double to, double radius)
