@@ -2,6 +2,7 @@
 
 #include "duzi/view/DuziWatchedPieces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -9,14 +10,26 @@ namespace vorn {
 
 namespace {
 
-// Every input of a seat's view but the callbacks, which its body never calls.
+// Every input of a seat's view but the callbacks, which its body never calls: the states and measures
+// that change from frame to frame first, the look that seldom does last.
 auto inputsOf(const DuziWedgeView& w)
 {
-    return std::tie(w.action, w.appearance, w.title, w.side, w.isOnGlass, w.isFan, w.fanPlate, w.fanFrame, w.isPreview,
-                    w.bloomRadius, w.bloomColour, w.shape, w.theme, w.paint, w.iconOffset, w.scale, w.isHovered, w.isSelected,
-                    w.hoverAnimation, w.liftAnimation, w.lifts, w.isDragging, w.drawsGlyph, w.spotOnly, w.unzipShift, w.glyphTurn,
-                    w.glyphBoost, w.glyphAnimation, w.whiteArcPlain, w.darkInk, w.haloHoverConcept, w.identity, w.beneath,
-                    w.cacheKey);
+    return std::tie(w.isHovered, w.isSelected, w.isDragging, w.shape, w.iconOffset, w.side, w.scale, w.bloomRadius, w.bloomColour,
+                    w.isOnGlass, w.isFan, w.fanPlate, w.fanFrame, w.isPreview, w.theme, w.unzipShift, w.glyphTurn, w.glyphBoost,
+                    w.lifts, w.drawsGlyph, w.spotOnly, w.whiteArcPlain, w.darkInk, w.haloHoverConcept, w.hoverAnimation,
+                    w.liftAnimation, w.glyphAnimation, w.identity, w.cacheKey, w.title, w.paint, w.beneath, w.action, w.appearance);
+}
+
+// Each level once, as the body first read it: a later read of the same level within one build gave the
+// same value unless the body moved it, and a moving body is not kept.
+void firstReadsOnly(std::vector<std::pair<std::string, double>>& levels)
+{
+    std::vector<std::pair<std::string, double>> first;
+    first.reserve(levels.size());
+    for (auto& read : levels)
+        if (std::none_of(first.begin(), first.end(), [&](const auto& kept) { return kept.first == read.first; }))
+            first.push_back(std::move(read));
+    levels = std::move(first);
 }
 
 // The environment without its clocks: a body that may be kept draws nothing that follows them.
@@ -80,6 +93,9 @@ Layer DuziSeatBodyMemory::body(const DuziWedgeView& seat, DuziSeatFrame& frame)
     if (store) store->note(nullptr);
     frame.animating = frame.animating || watching.animating;
     if (watching.animating || !watched.plain() || reads.restarted) return body;
+    firstReadsOnly(reads.levels);
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     if (kept_.size() >= most) kept_.clear();
     kept_.insert_or_assign(seat.identity, Kept{seat, environment, &frame.pieces, store, frame.levelsIdentity(), std::move(reads),
                                                std::move(entries), body});

@@ -32,21 +32,10 @@ double DuziSeatFrame::restart(const std::string& key, double from, double target
     return it->second.value(t);
 }
 
-const Animated<double>* DuziSeatFrame::find(const std::string& key) const
+void DuziSeatFrame::noteFound(const std::string& key, const Animated<double>* level) const
 {
-    const auto found = levels_.find(key);
-    if (found == levels_.end()) {
-        // An absent level read is a read too: one made later changes what the body draws.
-        if (reads) reads->levels.emplace_back(key, std::numeric_limits<double>::quiet_NaN());
-        return nullptr;
-    }
-    noteRead(key, found->second);
-    return &found->second;
-}
-
-void DuziSeatFrame::noteRead(const std::string& key, const Animated<double>& level) const
-{
-    if (reads) reads->levels.emplace_back(key, level.value(t));
+    // An absent level read is a read too: one made later changes what the body draws.
+    reads->levels.emplace_back(key, level ? level->value(t) : std::numeric_limits<double>::quiet_NaN());
 }
 
 double DuziWedgeView::midAngle() const { return (shape.startAngle + shape.endAngle) / 2; }

@@ -53,7 +53,13 @@ public:
     // Sets a level without animation (a reset) and then moves it to `target`.
     double restart(const std::string& key, double from, double target, const std::optional<Animation>& animation);
     // The level kept under `key` as it stands, untouched; null when there is none.
-    const Animated<double>* find(const std::string& key) const;
+    const Animated<double>* find(const std::string& key) const
+    {
+        const auto found = levels_.find(key);
+        const Animated<double>* level = found == levels_.end() ? nullptr : &found->second;
+        if (reads) noteFound(key, level);
+        return level;
+    }
     // The same levels, frame and time, drawn with other pieces.
     DuziSeatFrame with(DuziDesignPieces& other) const
     {
@@ -65,7 +71,11 @@ public:
     const void* levelsIdentity() const { return &levels_; }
 
 private:
-    void noteRead(const std::string& key, const Animated<double>& level) const;
+    void noteRead(const std::string& key, const Animated<double>& level) const
+    {
+        if (reads) noteFound(key, &level);
+    }
+    void noteFound(const std::string& key, const Animated<double>* level) const;
 
     DuziLevelMap& levels_;
 };
