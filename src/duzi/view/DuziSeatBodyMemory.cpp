@@ -69,7 +69,7 @@ Layer DuziSeatBodyMemory::body(const DuziWedgeView& seat, DuziSeatFrame& frame)
 {
     DuziDesignStore* const store = frame.frame.store;
     // Another body being kept around this one (none is) or a frame noting reads already: built as it is.
-    if (seat.originalGlow() || seat.identity.empty() || frame.reads || (store && store->noted())) {
+    if (seat.identity.empty() || frame.reads || (store && store->noted())) {
         ++built_;
         return seat.body(frame);
     }

@@ -13,8 +13,8 @@
 //   targets those parameters name (DuziWatchedPieces), and the body itself not moving: so no clock
 //   changes it;
 // - the store's entries it used still there (asked for again, they are kept for the next frame too).
-// A body that fails any of these is built afresh; one that moves is not kept. The original glow's
-// seats are never kept here: their hover steps and shrinks keep pictures of their own as they are built.
+// A body that fails any of these is built afresh; one that moves is not kept. (The original glow's hover
+// steps and grid shrinks are worked out from the seat's levels and inputs alone, so they hold too.)
 
 #include "duzi/view/DuziWedgeView.h"
 

@@ -284,11 +284,9 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
     seatDesignFrame.environment.backdropOrigin = {c.frame.environment.backdropOrigin.x - seatOrigin.x,
                                                   c.frame.environment.backdropOrigin.y - seatOrigin.y};
     DuziSeatFrame frame{c.pieces(), seatDesignFrame, c.state.levels, c.t};
-    // While an opening effect moves the seat, its body stays as it was: kept from the frame before (the
-    // original glow's seats keep pictures of their own as they are built, and are built every frame).
-    Layer body = w.originalGlow() ? w.body(frame)
-                                  : c.state.designStore().entry<DuziSeatBodyMemory>(duziSeatBodyMemoryName).body(w, frame);
-    DuziDesignDrawing drawing{std::move(body), frame.animating, std::nullopt};
+    // While an opening effect moves the seat, its body stays as it was: kept from the frame before.
+    DuziSeatBodyMemory& bodies = c.state.designStore().entry<DuziSeatBodyMemory>(duziSeatBodyMemoryName);
+    DuziDesignDrawing drawing{bodies.body(w, frame), frame.animating, std::nullopt};
     // A seat easing under the original glow's grid shrink keeps that picture once it shows it again in a
     // later pass (see DuziRingShrinkMemory).
     if (w.originalGlow()) {

@@ -65,14 +65,14 @@ DuziConfiguration kitConfig(const DuziGroup& group, DuziThemeKind design)
 TEST(DuziSeatBodyMemory, OpeningsBuildTheSameTreesAsFreshBodiesAndKeepTheSeatsThatHold)
 {
     // Every design opening with its own effect and settling: a kept body is handed back only where a
-    // fresh one would be the same, frame by frame. The original glow's seats keep pictures of their own as
-    // they are built, and the halo's seats draw their charge squash, which follows the clock: never kept.
+    // fresh one would be the same, frame by frame. The halo's seats draw their charge squash, which
+    // follows the clock: never kept.
     const struct {
         DuziThemeKind design;
         bool keeps;
     } cases[] = {{DuziThemeKind::console, true},  {DuziThemeKind::chrome, true},   {DuziThemeKind::dial, true},
                  {DuziThemeKind::ceramic, true},  {DuziThemeKind::obsidian, true}, {DuziThemeKind::solaris, true},
-                 {DuziThemeKind::original, false}, {DuziThemeKind::halo, false}};
+                 {DuziThemeKind::original, true}, {DuziThemeKind::halo, false}};
     for (const auto& c : cases) {
         const std::string where(duziCaseName(c.design));
         Twins twins;
@@ -96,71 +96,74 @@ TEST(DuziSeatBodyMemory, OpeningsBuildTheSameTreesAsFreshBodiesAndKeepTheSeatsTh
 
 TEST(DuziSeatBodyMemory, AChangedInputOrLevelBuildsTheSeatAgain)
 {
-    // A settled console ring keeps every seat; each change below reaches a seat's body. The ring that keeps
-    // bodies must build the same trees as the one that builds them afresh, through the change and after it
-    // settles, and the change must show (a kept body handed back stale would hide it).
-    const DuziGroup group = ring({6, 6});
-    const DuziConfiguration config = kitConfig(group, DuziThemeKind::console);
-    const struct {
-        const char* name;
-        std::function<void(KitRing&)> change;
-        bool shows;
-    } cases[] = {
-        {"hover", [&](KitRing& r) { DuziViewHandlers::update(*r.state, DuziView::live(group, config, DuziSlotIndex{0, 2})); }, true},
-        {"hover glow", [&](KitRing& r) {
-             DuziConfiguration glossy = config;
-             glossy.appearance.hoverGloss = config.appearance.hoverGloss * 0.5 + 0.3;
-             DuziViewHandlers::update(*r.state, DuziView::live(group, glossy, DuziSlotIndex{0, 2}));
-         }, true},
-        {"glass", [&](KitRing& r) {
-             DuziConfiguration glassy = config;
-             glassy.appearance.liquidGlass = true;
-             DuziViewHandlers::update(*r.state, DuziView::live(group, glassy, std::nullopt));
-         }, true},
-        {"scale", [&](KitRing& r) {
-             DuziConfiguration larger = config;
-             larger.scale = config.scale * 1.25;
-             DuziViewHandlers::update(*r.state, DuziView::live(group, larger, std::nullopt));
-         }, true},
-        {"slot", [&](KitRing& r) {
-             DuziGroup renamed = group;
-             renamed.layers[1].slots[3] = app("Another");
-             DuziConfiguration changed = config;
-             changed.groups = {renamed};
-             DuziViewHandlers::update(*r.state, DuziView::live(renamed, changed, std::nullopt));
-         }, false},
-        // A level the body reads, moved from outside it: the drag fade of one seat, at once.
-        {"level", [](KitRing& r) { r.state->levels.insert_or_assign("seat|1.4|drag", Animated<double>(0.45)); }, true},
-        {"level gone", [](KitRing& r) { r.state->levels.erase("seat|0.1|drag"); }, false},
-    };
-    for (const auto& c : cases) {
-        Twins twins;
-        twins.both([&](KitRing& ring) {
-            ring.state->setColourScheme(DuziColourScheme::dark);
-            DuziViewHandlers::update(*ring.state, DuziView::live(group, config, std::nullopt));
-            DuziViewHandlers::appear(*ring.state);
-            ring.scheduler.runPending();
-            ring.scheduler.advance(3);
-        });
-        // A seat's first body reads a level it then makes: it is kept from its second frame on.
-        twins.expectSameFrames(3, 1.0 / 120, std::string(c.name) + " before");
-        const std::uint64_t reused = twins.kept.memory().reused();
-        EXPECT_GE(reused, 12u) << c.name << ": a settled ring keeps its seats";
-        const LayerTree before = twins.kept.frame();
-        twins.both(c.change);
-        const LayerTree changed = twins.fresh.frame();
-        ASSERT_EQ(twins.kept.frame(), changed) << c.name;
-        if (c.shows) {
-            EXPECT_NE(changed, before) << c.name;
+    // A settled ring keeps every seat; each change below reaches a seat's body. The ring that keeps bodies
+    // must build the same trees as the one that builds them afresh, through the change and after it
+    // settles, and the change must show (a kept body handed back stale would hide it). The console's seats
+    // fade a hover wash the pieces keep; the original glow's light and shrink in hover steps of their own.
+    for (const DuziThemeKind design : {DuziThemeKind::console, DuziThemeKind::original}) {
+        const DuziGroup group = ring({6, 6});
+        const DuziConfiguration config = kitConfig(group, design);
+        const struct {
+            const char* name;
+            std::function<void(KitRing&)> change;
+            bool shows;
+        } cases[] = {
+            {"hover", [&](KitRing& r) { DuziViewHandlers::update(*r.state, DuziView::live(group, config, DuziSlotIndex{0, 2})); }, true},
+            {"hover glow", [&](KitRing& r) {
+                 DuziConfiguration glossy = config;
+                 glossy.appearance.hoverGloss = config.appearance.hoverGloss * 0.5 + 0.3;
+                 DuziViewHandlers::update(*r.state, DuziView::live(group, glossy, DuziSlotIndex{0, 2}));
+             }, true},
+            {"glass", [&](KitRing& r) {
+                 DuziConfiguration glassy = config;
+                 glassy.appearance.liquidGlass = true;
+                 DuziViewHandlers::update(*r.state, DuziView::live(group, glassy, std::nullopt));
+             }, true},
+            {"scale", [&](KitRing& r) {
+                 DuziConfiguration larger = config;
+                 larger.scale = config.scale * 1.25;
+                 DuziViewHandlers::update(*r.state, DuziView::live(group, larger, std::nullopt));
+             }, true},
+            {"slot", [&](KitRing& r) {
+                 DuziGroup renamed = group;
+                 renamed.layers[1].slots[3] = app("Another");
+                 DuziConfiguration changed = config;
+                 changed.groups = {renamed};
+                 DuziViewHandlers::update(*r.state, DuziView::live(renamed, changed, std::nullopt));
+             }, false},
+            // A level the body reads, moved from outside it: the drag fade of one seat, at once.
+            {"level", [](KitRing& r) { r.state->levels.insert_or_assign("seat|1.4|drag", Animated<double>(0.45)); }, true},
+            {"level gone", [](KitRing& r) { r.state->levels.erase("seat|0.1|drag"); }, false},
+        };
+        for (const auto& c : cases) {
+            Twins twins;
+            twins.both([&](KitRing& ring) {
+                ring.state->setColourScheme(DuziColourScheme::dark);
+                DuziViewHandlers::update(*ring.state, DuziView::live(group, config, std::nullopt));
+                DuziViewHandlers::appear(*ring.state);
+                ring.scheduler.runPending();
+                ring.scheduler.advance(3);
+            });
+            // A seat's first body reads a level it then makes: it is kept from its second frame on.
+            twins.expectSameFrames(3, 1.0 / 120, std::string(duziCaseName(design)) + " " + c.name + " before");
+            const std::uint64_t reused = twins.kept.memory().reused();
+            EXPECT_GE(reused, 12u) << duziCaseName(design) << " " << c.name << ": a settled ring keeps its seats";
+            const LayerTree before = twins.kept.frame();
+            twins.both(c.change);
+            const LayerTree changed = twins.fresh.frame();
+            ASSERT_EQ(twins.kept.frame(), changed) << duziCaseName(design) << " " << c.name;
+            if (c.shows) {
+                EXPECT_NE(changed, before) << duziCaseName(design) << " " << c.name;
+            }
+            twins.expectSameFrames(90, 1.0 / 60, std::string(duziCaseName(design)) + " " + c.name + " after");
         }
-        twins.expectSameFrames(90, 1.0 / 60, std::string(c.name) + " after");
     }
 }
 
-TEST(DuziSeatBodyMemory, AnEnvironmentOrPiecesBeyondTheClocksBuildTheSeatAgain)
+TEST(DuziSeatBodyMemory, AnEnvironmentBeyondItsClocksBuildsTheSeatAgain)
 {
     // The clocks move every frame and a kept body draws nothing that follows them; anything else in the
-    // frame's environment, and other pieces, build it again.
+    // frame's environment builds it again.
     KitRing ring;
     const DuziGroup group = test::ring({6});
     DuziViewHandlers::update(*ring.state, DuziView::live(group, kitConfig(group, DuziThemeKind::console), std::nullopt));
