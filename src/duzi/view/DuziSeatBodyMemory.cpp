@@ -83,6 +83,16 @@ Layer DuziSeatBodyMemory::body(const DuziWedgeView& seat, DuziSeatFrame& frame)
         kept_.erase(found);
     }
     ++built_;
+    // A seat whose last body could not be kept (it moved) is built as it is, without noting what it reads,
+    // until a body of it stands still: a hover fading over many frames pays for no notes it cannot use.
+    if (const auto moved = unkept_.find(seat.identity); moved != unkept_.end()) {
+        const bool wasAnimating = frame.animating;
+        frame.animating = false;
+        Layer body = seat.body(frame);
+        if (!frame.animating) unkept_.erase(moved);
+        frame.animating = frame.animating || wasAnimating;
+        return body;
+    }
     DuziWatchedPieces watched(frame.pieces);
     DuziSeatFrame watching = frame.with(watched);
     DuziSeatReads reads;
@@ -92,7 +102,11 @@ Layer DuziSeatBodyMemory::body(const DuziWedgeView& seat, DuziSeatFrame& frame)
     Layer body = seat.body(watching);
     if (store) store->note(nullptr);
     frame.animating = frame.animating || watching.animating;
-    if (watching.animating || !watched.plain() || reads.restarted) return body;
+    if (watching.animating || !watched.plain() || reads.restarted || reads.moving) {
+        if (unkept_.size() >= most) unkept_.clear();
+        unkept_.insert(seat.identity);
+        return body;
+    }
     firstReadsOnly(reads.levels);
     std::sort(entries.begin(), entries.end());
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());

@@ -8,12 +8,13 @@
 // - the seat's inputs (every field of its view but the two callbacks it only hands on);
 // - the frame's environment but its clocks, the same pieces, store and levels;
 // - every level it read through its frame, each settled at the value it gave (its frame notes them,
-//   and levels are read through the frame alone), none of them restarted;
+//   and levels are read through the frame alone), none of them moving or restarted;
 // - every drawing the pieces gave it one that follows from its parameters and levels that settle on
 //   targets those parameters name (DuziWatchedPieces), and the body itself not moving: so no clock
 //   changes it;
 // - the store's entries it used still there (asked for again, they are kept for the next frame too).
-// A body that fails any of these is built afresh; one that moves is not kept. (The original glow's hover
+// A body that fails any of these is built afresh; one that moves is not kept, and its seat is built
+// without notes until a body of it stands still. (The original glow's hover
 // steps and grid shrinks are worked out from the seat's levels and inputs alone, so they hold too.)
 
 #include "duzi/view/DuziWedgeView.h"
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vorn {
@@ -60,6 +62,8 @@ private:
                     const DuziDesignEnvironment& environment) const;
 
     std::unordered_map<std::string, Kept> kept_;
+    // Seats whose last noted body could not be kept, built plainly until one stands still.
+    std::unordered_set<std::string> unkept_;
     std::uint64_t reused_ = 0;
     std::uint64_t built_ = 0;
 };

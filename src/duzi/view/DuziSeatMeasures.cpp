@@ -34,6 +34,13 @@ double DuziSeatFrame::restart(const std::string& key, double from, double target
 
 void DuziSeatFrame::noteFound(const std::string& key, const Animated<double>* level) const
 {
+    if (reads->moving) return;
+    // A moving level's value is not worked out again only to be noted: such a body is never kept.
+    if (level && level->isAnimating(t)) {
+        reads->moving = true;
+        reads->levels.clear();
+        return;
+    }
     // An absent level read is a read too: one made later changes what the body draws.
     reads->levels.emplace_back(key, level ? level->value(t) : std::numeric_limits<double>::quiet_NaN());
 }

@@ -29,6 +29,8 @@ namespace vorn {
 struct DuziSeatReads {
     std::vector<std::pair<std::string, double>> levels{};
     bool restarted = false;
+    // A level read while it moved: the body follows the clock, and what it read is no longer noted.
+    bool moving = false;
 };
 
 // Where a seat keeps what moves between frames, and what it reports back. Its levels are reached only
