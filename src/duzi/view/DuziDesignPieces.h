@@ -147,8 +147,14 @@ public:
             slot.settled = [](const void*, double) { return true; };
         }
         slot.touched = true;
+        if (noted_) noted_->push_back(identity);
         return *static_cast<T*>(slot.value.get());
     }
+    // While `noted` is not null, the identity of every entry asked for is added to it.
+    void note(std::vector<std::string>* noted) { noted_ = noted; }
+    std::vector<std::string>* noted() const { return noted_; }
+    // Marks the entry of `identity` as used this frame, as asking for it would; false when there is none.
+    bool touch(const std::string& identity);
     // How the entry of `identity` tells that it has settled at a time (default: always).
     void setSettled(const std::string& identity, std::function<bool(const void*, double)> settled);
 
@@ -166,6 +172,7 @@ private:
         std::function<bool(const void*, double)> settled{};
     };
     std::map<std::string, Entry> entries_;
+    std::vector<std::string>* noted_ = nullptr;
 };
 
 struct DuziDesignFrame {

@@ -13,6 +13,14 @@ void DuziDesignStore::beginFrame()
     for (auto& [identity, entry] : entries_) entry.touched = false;
 }
 
+bool DuziDesignStore::touch(const std::string& identity)
+{
+    const auto found = entries_.find(identity);
+    if (found == entries_.end() || !found->second.value) return false;
+    found->second.touched = true;
+    return true;
+}
+
 void DuziDesignStore::endFrame(double now)
 {
     for (auto it = entries_.begin(); it != entries_.end();) {

@@ -64,8 +64,8 @@ void setLevels(std::vector<Layer>& layers, const Pieces& p, int step)
 
 bool moving(const DuziSeatFrame& f, const std::string& key)
 {
-    const auto found = f.levels.find(key);
-    return found != f.levels.end() && found->second.isAnimating(f.t);
+    const Animated<double>* found = f.find(key);
+    return found && found->isAnimating(f.t);
 }
 
 // Where a seat's looks are something this picture holds: the original glow with no selection rim (which
@@ -189,13 +189,13 @@ void DuziSeatHoverSteps::keepRingShrunk(Layer& shrunk, std::string key)
 void DuziSeatHoverSteps::keep(const DuziWedgeView& w, DuziSeatFrame& f, std::vector<Layer>& looks)
 {
     if (!folds(w)) return;
-    const auto glow = f.levels.find(glowLevelKey(w));
-    if (glow == f.levels.end()) return;
+    const Animated<double>* glow = f.find(glowLevelKey(w));
+    if (!glow) return;
     // At rest the seat is kept whole by its ring; a picture per step pays only while the hover moves.
-    if (!glow->second.isAnimating(f.t) && !moving(f, rimLevelKey(w)) && !moving(f, w.identity + "|shrink")) return;
+    if (!glow->isAnimating(f.t) && !moving(f, rimLevelKey(w)) && !moving(f, w.identity + "|shrink")) return;
     // The pieces' names are made once for both the search and the setting (each is a seat's long key).
     const Pieces pieces = piecesOf(w);
-    const std::optional<int> step = stepOf(glow->second.value(f.t), rimOpacity(looks, pieces));
+    const std::optional<int> step = stepOf(glow->value(f.t), rimOpacity(looks, pieces));
     if (!step) return;
     keepWith(w, *step, looks, pieces);
 }

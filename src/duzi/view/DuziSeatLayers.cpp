@@ -15,6 +15,7 @@
 #include "duzi/view/DuziPlate.h"
 #include "duzi/view/DuziPoseAnimation.h"
 #include "duzi/view/DuziRingShrinkMemory.h"
+#include "duzi/view/DuziSeatBodyMemory.h"
 #include "duzi/view/DuziSeatHoverEffect.h"
 #include "duzi/view/DuziSeatHoverSteps.h"
 #include "duzi/view/DuziSeatPlacement.h"
@@ -283,7 +284,9 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
     seatDesignFrame.environment.backdropOrigin = {c.frame.environment.backdropOrigin.x - seatOrigin.x,
                                                   c.frame.environment.backdropOrigin.y - seatOrigin.y};
     DuziSeatFrame frame{c.pieces(), seatDesignFrame, c.state.levels, c.t};
-    DuziDesignDrawing drawing{w.body(frame), frame.animating, std::nullopt};
+    // While an opening effect moves the seat, its body stays as it was: kept from the frame before.
+    DuziSeatBodyMemory& bodies = c.state.designStore().entry<DuziSeatBodyMemory>(duziSeatBodyMemoryName);
+    DuziDesignDrawing drawing{bodies.body(w, frame), frame.animating, std::nullopt};
     // A seat easing under the original glow's grid shrink keeps that picture once it shows it again in a
     // later pass (see DuziRingShrinkMemory).
     if (w.originalGlow()) {

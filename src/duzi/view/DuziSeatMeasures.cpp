@@ -5,27 +5,44 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vorn {
 
 double DuziSeatFrame::level(const std::string& key, double target, const std::optional<Animation>& animation)
 {
-    auto [it, made] = levels.try_emplace(key, Animated<double>(target));
+    auto [it, made] = levels_.try_emplace(key, Animated<double>(target));
     Animated<double>& value = it->second;
     if (!made && value.target() != target)
         value.set(target, t, animation ? Transaction::animated(*animation) : Transaction::immediate());
     value.prune(t); // settled means exactly the target, not a spring's last hair of motion
     animating = animating || value.isAnimating(t);
+    noteRead(key, value);
     return value.value(t);
 }
 
 double DuziSeatFrame::restart(const std::string& key, double from, double target, const std::optional<Animation>& animation)
 {
-    auto [it, made] = levels.try_emplace(key, Animated<double>(from));
+    auto [it, made] = levels_.try_emplace(key, Animated<double>(from));
     it->second.reset(from);
     it->second.set(target, t, animation ? Transaction::animated(*animation) : Transaction::immediate());
     animating = animating || it->second.isAnimating(t);
+    if (reads) reads->restarted = true;
+    noteRead(key, it->second);
     return it->second.value(t);
+}
+
+void DuziSeatFrame::noteFound(const std::string& key, const Animated<double>* level) const
+{
+    if (reads->moving) return;
+    // A moving level's value is not worked out again only to be noted: such a body is never kept.
+    if (level && level->isAnimating(t)) {
+        reads->moving = true;
+        reads->levels.clear();
+        return;
+    }
+    // An absent level read is a read too: one made later changes what the body draws.
+    reads->levels.emplace_back(key, level ? level->value(t) : std::numeric_limits<double>::quiet_NaN());
 }
 
 double DuziWedgeView::midAngle() const { return (shape.startAngle + shape.endAngle) / 2; }

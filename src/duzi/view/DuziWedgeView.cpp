@@ -216,8 +216,8 @@ std::pair<double, double> DuziWedgeView::squash(DuziSeatFrame& f) const
     const std::string intro = identity + "|squashIntro";
     const std::string outro = identity + "|squashOutro";
     const double now = isHovered ? 1 : 0;
-    const auto it = f.levels.find(seen);
-    const bool changed = it != f.levels.end() && it->second.target() != now;
+    const Animated<double>* before = f.find(seen);
+    const bool changed = before && before->target() != now;
     f.level(seen, now, std::nullopt);
     if (changed && haloGlassSquash()) {
         if (isHovered) {
@@ -228,10 +228,10 @@ std::pair<double, double> DuziWedgeView::squash(DuziSeatFrame& f) const
         }
     }
     const auto read = [&](const std::string& key) {
-        const auto found = f.levels.find(key);
-        if (found == f.levels.end()) return 0.0;
-        f.animating = f.animating || found->second.isAnimating(f.t);
-        return found->second.value(f.t);
+        const Animated<double>* found = f.find(key);
+        if (!found) return 0.0;
+        f.animating = f.animating || found->isAnimating(f.t);
+        return found->value(f.t);
     };
     return {read(intro), read(outro)};
 }

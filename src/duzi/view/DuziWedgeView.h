@@ -19,26 +19,72 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vorn {
 
-// Where a seat keeps what moves between frames, and what it reports back.
-struct DuziSeatFrame {
+// What a seat's body read while it was built: the levels (with the value each gave) and whether it
+// restarted any. A body built again from the same inputs over these same settled levels is the same.
+struct DuziSeatReads {
+    std::vector<std::pair<std::string, double>> levels{};
+    bool restarted = false;
+    // A level read while it moved: the body follows the clock, and what it read is no longer noted.
+    bool moving = false;
+};
+
+// Where a seat keeps what moves between frames, and what it reports back. Its levels are reached only
+// through it, so a body's reads can be noted (`reads`) and nothing it reads goes unseen.
+class DuziSeatFrame {
+public:
+    DuziSeatFrame(DuziDesignPieces& pieces, const DuziDesignFrame& frame, DuziLevelMap& levels, double t)
+        : pieces(pieces), frame(frame), t(t), levels_(levels)
+    {
+    }
+
     DuziDesignPieces& pieces;
     const DuziDesignFrame& frame;
-    DuziLevelMap& levels;
     double t = 0;
     bool animating = false;
+    // When not null, every level read through this frame is noted here.
+    DuziSeatReads* reads = nullptr;
 
     // The level kept under `key`, moved to `target` with `animation` (at once without one) when the
     // target changed; made at the target the first time it is asked for.
     double level(const std::string& key, double target, const std::optional<Animation>& animation);
     // Sets a level without animation (a reset) and then moves it to `target`.
     double restart(const std::string& key, double from, double target, const std::optional<Animation>& animation);
+    // The level kept under `key` as it stands, untouched; null when there is none.
+    const Animated<double>* find(const std::string& key) const
+    {
+        const auto found = levels_.find(key);
+        const Animated<double>* level = found == levels_.end() ? nullptr : &found->second;
+        if (reads) noteFound(key, level);
+        return level;
+    }
+    // The same levels, frame and time, drawn with other pieces.
+    DuziSeatFrame with(DuziDesignPieces& other) const
+    {
+        DuziSeatFrame frame{other, this->frame, levels_, t};
+        frame.reads = reads;
+        return frame;
+    }
+    // Which levels these are: two frames over one map read the same levels.
+    const void* levelsIdentity() const { return &levels_; }
+
+private:
+    void noteRead(const std::string& key, const Animated<double>& level) const
+    {
+        if (reads) noteFound(key, &level);
+    }
+    void noteFound(const std::string& key, const Animated<double>* level) const;
+
+    DuziLevelMap& levels_;
 };
 
 struct DuziWedgeView {
-    // Inputs, in the order the builders fill them.
+    // Inputs, in the order the builders fill them. A ring seat's body is kept while all of them but the
+    // callbacks stay the same (DuziSeatBodyMemory::sameInputs): a new input joins that comparison.
     DuziAction action{};
     DuziAppearance appearance{}; // the ring's appearance in effect
     std::string title{};         // the slot's title, the seat's accessibility label

@@ -789,7 +789,16 @@ bool LayerRenderer::differingPixels(const Layer& now, const Layer& kept, const Q
     for (std::size_t i = 0; i < a->children.size(); ++i) {
         const Layer& x = a->children[i];
         const Layer& y = b->children[i];
-        if (x == y || differingPixels(x, y, inner, image, damage))
+        // Two plain groups are compared child by child at once: asked first whether they are equal, a
+        // change deep inside would be looked for again at every level down to it (a lamp fading over a
+        // seat compared the seat's whole body once a level). A clip is measured to tell whether it cuts:
+        // such groups are compared whole first.
+        const GroupLayer* gx = x.group();
+        const GroupLayer* gy = y.group();
+        const bool opened = gx && gy && gx->key.empty() && gy->key.empty() && !gx->clip && !gy->clip;
+        if (opened && differingPixels(x, y, inner, image, damage))
+            continue;
+        if (x == y || (!opened && differingPixels(x, y, inner, image, damage)))
             continue;
         damage.push_back(unitPixels(x, inner, image));
         // Measuring notes the groups found equal to their kept rasters for drawing them; the last frame's
