@@ -27,7 +27,7 @@ void spanRows(const std::vector<AreaCoverageFill::Point>& polygon, std::size_t f
 
 } // namespace
 
-RecentStrokeCoverage::Kept* RecentStrokeCoverage::match(const std::vector<std::vector<Point>>& polygons, Box box)
+RecentStrokeCoverage::Kept* RecentStrokeCoverage::match(const std::vector<std::vector<Point>>& polygons)
 {
     // A line growing from its start keeps its first outline points. Which kept stroke is asked for
     // only decides how much is copied: the rows are compared edge by edge all the same.
@@ -63,7 +63,7 @@ const std::vector<RecentStrokeCoverage::Run>& RecentStrokeCoverage::runs(const s
 {
     rowsFilled_ = 0;
     made_.clear();
-    Kept* kept = match(polygons, box);
+    Kept* kept = match(polygons);
     if (!kept) {
         fill(polygons, box, made_);
         if (kept_.size() < kKept) {

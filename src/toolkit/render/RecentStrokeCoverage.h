@@ -42,7 +42,7 @@ private:
         Box box{};
     };
     // The kept stroke `polygons` is most likely a moved form of, or none.
-    Kept* match(const std::vector<std::vector<Point>>& polygons, Box box);
+    Kept* match(const std::vector<std::vector<Point>>& polygons);
     void fill(const std::vector<std::vector<Point>>& polygons, Box box, std::vector<Run>& out);
 
     // A frame strokes a few dozen lines (a ring's seats); more than that and the oldest go.
