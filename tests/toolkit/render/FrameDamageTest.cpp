@@ -538,6 +538,64 @@ TEST(FrameDamage, KeptPicturesSqueezedOutWhileAFrameIsDrawnStillMatchWholeRedraw
     }
 }
 
+// Two groups under one key whose contents part on some frames: the kept raster the first is found equal to
+// while the damage is measured is replaced when the second is drawn, and a picture whose raster left (or
+// was squeezed out of a small cache, or whose own content changed) must be compared afresh, in this frame
+// and in the next, never drawn from an answer about a raster that is gone. Each frame looks like a whole
+// redraw.
+LayerTree twinsAt(int frame, int changes)
+{
+    std::vector<Layer> layers;
+    layers.push_back(filled(Path::rect({0, 0, 160, 120}), Rgba{0.1, 0.1, 0.2, 1}));
+    const auto keyed = [](std::string key, double x, double y, Rgba colour, double radius) {
+        GroupLayer group;
+        group.key = std::move(key);
+        group.transform = AffineTransform::translation(x, y);
+        group.children.push_back(filled(Path::circle({14, 14}, radius), colour));
+        return group;
+    };
+    const auto inPlain = [](Layer layer) {
+        GroupLayer plain;
+        plain.children.push_back(std::move(layer));
+        return plain;
+    };
+    // Steady pictures, alone and in plain groups, under a light that changes over them.
+    for (int k = 0; k < 3; ++k) {
+        Layer picture = keyed("steady " + std::to_string(k), 8 + 40 * k, 6, Rgba{0.3 * k, 0.7, 0.4, 1}, 12);
+        layers.push_back(k % 2 ? inPlain(std::move(picture)) : std::move(picture));
+    }
+    GroupLayer light;
+    light.key = "light";
+    light.opacity = 0.2 + 0.05 * (frame % 5);
+    light.children.push_back(filled(Path::rect({0, 0, 150, 36}), Rgba{1, 1, 0.8, 1}));
+    layers.push_back(light);
+    // The first twin holds (or changes itself); the second, under the same key, differs from it on the
+    // frames `changes` picks. Something changing over both draws each again every frame.
+    const bool apart = changes == 1 ? frame % 2 == 1 : changes == 2 ? frame >= 3 : false;
+    const bool firstChanges = changes == 3 && frame % 3 == 2;
+    layers.push_back(keyed("twin", 20, 60, firstChanges ? Rgba{0.5, 0.2, 0.9, 1} : Rgba{0.9, 0.5, 0.1, 1}, 13));
+    layers.push_back(keyed("changing", 36, 64, Rgba{0.1 * (frame % 8), 0.3, 0.9, 0.8}, 14));
+    layers.push_back(inPlain(keyed("twin", 54, 62, apart ? Rgba{0.2, 0.9, 0.9, 1} : Rgba{0.9, 0.5, 0.1, 1}, apart ? 9 : 13)));
+    return treeOf(160, 120, std::move(layers));
+}
+
+TEST(FrameDamage, GroupsUnderOneKeyWhoseContentsPartDrawTheirOwnFrameAfterFrame)
+{
+    struct Case {
+        const char* name;
+        int changes; // 0: twins alike, 1: apart every other frame, 2: apart from frame 3 on, 3: first twin changes
+        std::size_t cacheBytes;
+    };
+    for (const Case& c : {Case{"twins alike", 0, std::size_t(128) << 20}, Case{"twins apart every other frame", 1, std::size_t(128) << 20},
+                          Case{"twins apart from frame 3", 2, std::size_t(128) << 20}, Case{"first twin changes", 3, std::size_t(128) << 20},
+                          Case{"apart, small cache", 1, std::size_t(12) << 10}, Case{"apart, tiny cache", 2, std::size_t(4) << 10},
+                          Case{"changing, small cache", 3, std::size_t(12) << 10}})
+        for (const double scale : {1.0, 2.0}) {
+            const std::string name = std::string(c.name) + " at " + std::to_string(scale);
+            expectDamagedFramesMatch(name, 12, [&](int frame) { return twinsAt(frame, c.changes); }, scale, c.cacheBytes);
+        }
+}
+
 TEST(FrameDamage, EveryUnitDrawsWithinThePixelsMeasuredForIt)
 {
     // Shapes, strokes with sharp joins and square caps, text, blurred and shadowed groups, reduced
