@@ -274,7 +274,7 @@ VORN_AVX2 inline void blendTail(Pixel* dst, __m256i s, __m256i mask, Pixel const
 }
 
 template <Blend B, bool C>
-VORN_AVX2 void blendRowAvx2(Pixel* dst, const Pixel* src, int n, Pixel constAlpha)
+VORN_AVX2 __attribute__((always_inline)) inline void blendRowSteps(Pixel* dst, const Pixel* src, int n, Pixel constAlpha)
 {
     const Lanes l;
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xff000000u));
@@ -296,6 +296,17 @@ VORN_AVX2 void blendRowAvx2(Pixel* dst, const Pixel* src, int n, Pixel constAlph
             blendTail<B, C>(dst + i, s, mask, constAlpha, l);
     }
     _mm256_zeroupper(); // the caller's plain SSE code would pay for dirty upper halves
+}
+
+// Most draws are at full opacity: a copy of the steps with the opacity known to be whole drops its
+// tests and the fading arithmetic from every step, the same pixels.
+template <Blend B, bool C>
+VORN_AVX2 void blendRowAvx2(Pixel* dst, const Pixel* src, int n, Pixel constAlpha)
+{
+    if (constAlpha == 255)
+        blendRowSteps<B, C>(dst, src, n, 255);
+    else
+        blendRowSteps<B, C>(dst, src, n, constAlpha);
 }
 
 // Filters eight pixels from their left and right source pixels and blends them into `dst`.
@@ -340,8 +351,9 @@ alignas(32) constexpr std::int32_t kRepeatedAt[8][8] = {
 // about half); gathers are slow on many processors. Elsewhere (the last columns of a span) they are
 // fetched one by one.
 template <Blend B, bool C>
-VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
-                                   const Pixel* weight, const std::uint8_t* fetches, int n, int span, Pixel constAlpha)
+VORN_AVX2 __attribute__((always_inline)) inline void horizontalBlendSteps(Pixel* dst, const Pixel* row, const std::int32_t* left,
+                                                                 const std::int32_t* right, const Pixel* weight,
+                                                                 const std::uint8_t* fetches, int n, int span, Pixel constAlpha)
 {
     const Lanes l;
     int i = 0;
@@ -430,6 +442,17 @@ VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int3
         }
     }
     _mm256_zeroupper();
+}
+
+// As blendRowAvx2: a copy of the steps for full opacity, the same pixels.
+template <Blend B, bool C>
+VORN_AVX2 void horizontalBlendAvx2(Pixel* dst, const Pixel* row, const std::int32_t* left, const std::int32_t* right,
+                                   const Pixel* weight, const std::uint8_t* fetches, int n, int span, Pixel constAlpha)
+{
+    if (constAlpha == 255)
+        horizontalBlendSteps<B, C>(dst, row, left, right, weight, fetches, n, span, 255);
+    else
+        horizontalBlendSteps<B, C>(dst, row, left, right, weight, fetches, n, span, constAlpha);
 }
 
 // Eight turned pixels a step: each lane walks its own source position, its two pairs of pixels fetched.

@@ -276,6 +276,12 @@ TEST(RasterCompositor, EveryKernelGivesThePlainLoopsPixels)
         {"flat fills, smaller", {240, 48}, {}, QTransform::fromScale(0.93, 0.93) * QTransform::fromTranslate(-20.4, 1.7), 1, Shape::flat},
         {"flat fills, larger, faded", {160, 48}, {}, QTransform::fromScale(1.17, 1.17) * QTransform::fromTranslate(-30.6, -4.2), 0.7, Shape::flat},
         {"flat fills, much smaller", {200, 60}, {}, QTransform::fromScale(0.6, 0.7) * QTransform::fromTranslate(2.2, 3.1), 1, Shape::flat},
+        // Either side of the last opacity step below full: 0.999 rounds to whole opacity (the steps kept
+        // for it), 0.997 to the step below (the fading arithmetic), on flat fills and soft edges alike.
+        {"flat fills, a shade smaller, opacity rounding to whole", {240, 48}, {}, QTransform::fromScale(0.996, 0.995) * QTransform::fromTranslate(-10.4, 1.3), 0.999, Shape::flat},
+        {"flat fills, a shade smaller, opacity a step below whole", {240, 48}, {}, QTransform::fromScale(0.996, 0.995) * QTransform::fromTranslate(-10.4, 1.3), 0.997, Shape::flat},
+        {"ring, long rows, opacity rounding to whole", {200, 64}, {}, QTransform::fromScale(1.3, 1.1) * QTransform::fromTranslate(-50.3, 1.2), 0.999, Shape::ring},
+        {"long rows, moved, opacity a step below whole", {300, 12}, {}, QTransform::fromTranslate(-37, 3), 0.997},
     });
     all.push_back({"ring, turned, long rows", {200, 64}, {}, QTransform().rotate(25) * QTransform::fromTranslate(-20.3, -30.2), 0.9, Shape::ring});
     using Kernel = RasterCompositor::Kernel;
