@@ -41,12 +41,16 @@ public:
             if (cells.empty())
                 continue;
             sortCells(cells);
+            // The row's cells through plain pointers: the callback's writes could be the list as far as
+            // the compiler knows, which read its start and end again after every run.
+            const Cell* cell = cells.data();
+            const Cell* const end = cell + cells.size();
             float sum = 0;
-            for (std::size_t i = 0; i < cells.size();) {
-                const int x = cells[i].x;
-                while (i < cells.size() && cells[i].x == x)
-                    sum += cells[i++].delta;
-                const int next = i < cells.size() ? cells[i].x : right;
+            while (cell != end) {
+                const int x = cell->x;
+                while (cell != end && cell->x == x)
+                    sum += (cell++)->delta;
+                const int next = cell != end ? cell->x : right;
                 float coverage = sum < 0 ? -sum : sum;
                 if (coverage > 1)
                     coverage = 1;
