@@ -157,12 +157,7 @@ public:
     // adding a zero step along the row changes no sum.
     std::uint32_t rowColour(int y) const
     {
-        if (solid_)
-            return colour_;
-        const double index = at0_ + perY_ * (y + 0.5) + 0.5;
-        if (!(index >= 0))
-            return table_[0];
-        return table_[index >= 1023 ? 1023 : static_cast<std::size_t>(static_cast<int>(index))];
+        return solid_ ? colour_ : entryAt(at0_ + perY_ * (y + 0.5) + 0.5);
     }
 
     // Blends `count` pixels at `out` in `colour` at `coverage`, source over: the colour at the coverage
@@ -191,18 +186,20 @@ public:
         const std::uint32_t alpha = std::min(255u, static_cast<std::uint32_t>(coverage * 256));
         std::uint32_t* out = row + x;
         const double t = at0_ + perX_ * (x + 0.5) + perY_ * (y + 0.5);
-        // The nearest entry, padded at the ends. Truncation is the floor from 0 on, and std::floor
-        // is a library call on a build without SSE4.1, made for every pixel.
-        const auto entry = [&](int i) {
-            const double index = t + perX_ * i + 0.5;
-            if (!(index >= 0))
-                return table_[0];
-            return table_[index >= 1023 ? 1023 : static_cast<std::size_t>(static_cast<int>(index))];
-        };
-        over(out, count, alpha, entry);
+        over(out, count, alpha, [&](int i) { return entryAt(t + perX_ * i + 0.5); });
     }
 
 private:
+    // The table's entry nearest a gradient parameter already offset by a half, padded at the ends.
+    // Truncation is the floor from 0 on, and std::floor is a library call on a build without SSE4.1,
+    // made for every pixel.
+    std::uint32_t entryAt(double index) const
+    {
+        if (!(index >= 0))
+            return table_[0];
+        return table_[index >= 1023 ? 1023 : static_cast<std::size_t>(static_cast<int>(index))];
+    }
+
     template <class Source>
     static void over(std::uint32_t* out, int count, std::uint32_t alpha, Source source)
     {

@@ -255,6 +255,9 @@ ShapeLayer lineStroke(const Path& part, const Box& box, double opacity, double w
                       Stroke{Fill(paint), width * scale.factor, LineCap::round, LineJoin::round}};
 }
 
+// Whether a line along `shape` shows in frame `f`: asked before its outline's parts are made.
+bool traceDrawn(const Path& shape, const DuziSignatureFrame& f) { return clamp01(f.traceOpacity) > 0 && f.traceProgress > 0 && !shape.isEmpty(); }
+
 // The line along an outline: drawn as far as the frame's progress, white at the top fading to a light
 // grey at the bottom, with a white glow under it that fades with the square of the line's opacity.
 // The line's opacity goes into its paint, so it is stroked straight onto the seat, as crisp as the
@@ -263,15 +266,12 @@ ShapeLayer lineStroke(const Path& part, const Box& box, double opacity, double w
 // cost each seat a tenth of a millisecond: it is kept while the seat's scale holds, stroked at that
 // scale rather than drawn under it so the raster is copied, not resampled (a raster made while the
 // scale moves would serve one frame). While it grows it is stroked every frame: parts kept apart would
-// each anti-alias the fringe where they meet.
-// Whether a line along `shape` shows in frame `f`: asked before its outline's parts are made.
-bool traceDrawn(const Path& shape, const DuziSignatureFrame& f) { return clamp01(f.traceOpacity) > 0 && f.traceProgress > 0 && !shape.isEmpty(); }
-
+// each anti-alias the fringe where they meet. Its callers have asked traceDrawn.
 Layer traceLayer(const TraceStretches& stretches, double scale, const DuziSignatureFrame& f, const LineScale& seat)
 {
     const Path& shape = stretches.shape;
     const double opacity = clamp01(f.traceOpacity);
-    if (!(opacity > 0) || !(f.traceProgress > 0) || shape.isEmpty() || !finite({scale, seat.factor})) return Layer{};
+    if (!finite({scale, seat.factor})) return Layer{};
     const double progress = std::min(f.traceProgress, 1.0);
     const Box& box = stretches.bounds;
     const double width = 1.6 * scale;
