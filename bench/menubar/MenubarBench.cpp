@@ -7,7 +7,7 @@
 #include "menubar/qt/DuziTrayStatusItem.h"
 #include "platform/fake/FakeSystemAppearance.h"
 #include "platform/fake/MemoryDefaults.h"
-#include "settings/kit/VornInterface.h"
+#include "kit/VornInterface.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -2,8 +2,8 @@
 // 1400 × 900 settings content (veil path, outlines and card, painted into an image at the window's
 // scale), and measuring a step's targets and placing the card.
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/KitWidget.h"
 #include "tour/TourOverlayLayout.h"
 #include "tour/qt/TourCardPainter.h"
 #include "tour/qt/TourSpotlightPaths.h"

@@ -17,7 +17,7 @@
 #include "app/DuziMouseInput.h"
 #include "app/DuziMouseOwner.h"
 #include "app/DuziPreviewSelection.h"
-#include "settings/kit/DuziSettingsPage.h"
+#include "kit/DuziSettingsPage.h"
 #include "app/DuziShelfItem.h"
 #include "model/DuziSoundEvent.h"
 #include "base/Published.h"

@@ -4,7 +4,7 @@
 // the open window's prompts and panels, and the application's key monitors.
 
 #include "settings/apprings/DuziAppRingsPageHost.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 #include "settings/recording/qt/DuziQtKeyEventMonitors.h"
 
 class QWidget;

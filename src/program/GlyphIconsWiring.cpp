@@ -5,7 +5,7 @@
 #include "duzi/view/qt/DuziQtIconSource.h"
 #include "icons/qt/DuziLibraryIconPieces.h"
 #include "icons/qt/DuziSymbolGlyph.h"
-#include "settings/kit/qt/KitSymbols.h"
+#include "kit/qt/KitSymbols.h"
 
 #include <QCoreApplication>
 

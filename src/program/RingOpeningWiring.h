@@ -5,7 +5,7 @@
 // commands, mouse feel, the attached mice) and the rings page's add-a-ring step.
 
 #include "base/Subscription.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 #include "settings/opening/DuziOpeningHost.h"
 #include "settings/root/DuziNotificationCentre.h"
 #include "settings/recording/qt/DuziQtKeyEventMonitors.h"

@@ -7,7 +7,7 @@
 #include "settings/preview/DuziAppSwitcher.h"
 #include "settings/preview/DuziChipMenus.h"
 #include "settings/preview/DuziEditHistory.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 #include "settings/preview/DuziRingOperations.h"
 
 #include <memory>

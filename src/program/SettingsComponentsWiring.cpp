@@ -11,7 +11,7 @@
 #include "model/DuziBuiltInRings.h"
 #include "platform/DesktopEntry.h"
 #include "platform/Workspace.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 #include "toolkit/render/PixelBufferImage.h"
 
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #include "program/SettingsWindowUpdatePrompt.h"
 
 #include "diagnostics/DuziLogFile.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 
 namespace vorn {
 

@@ -5,7 +5,7 @@
 // or with nothing to edit) the question goes to the log and the answer is the last button, which
 // changes nothing.
 
-#include "settings/kit/DuziGlassDialog.h"
+#include "kit/DuziGlassDialog.h"
 #include "updates/DuziUpdatePrompt.h"
 
 #include <functional>

@@ -7,7 +7,7 @@
 #include "app/ports/DuziSettingsWindowService.h"
 #include "settings/general/DuziSetupFlows.h"
 #include "program/SettingsControllerAdapter.h"
-#include "settings/kit/VornInterface.h"
+#include "kit/VornInterface.h"
 #include "settings/root/qt/DuziSettingsHostedViews.h"
 
 #include <memory>

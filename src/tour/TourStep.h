@@ -2,7 +2,7 @@
 // One step of the welcome tour: what the card says, where the settings window goes for it, which
 // controls are lit, and whether those controls stay usable while the step is on show.
 
-#include "settings/kit/DuziSettingsPage.h"
+#include "kit/DuziSettingsPage.h"
 #include "tour/TourTarget.h"
 
 #include <optional>

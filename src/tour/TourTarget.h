@@ -3,7 +3,7 @@
 // the cards, buttons and one row the tour explains. Marked controls carry the target's name (see
 // `name`), so the pages that draw them need nothing of the tour but that text.
 
-#include "settings/kit/DuziSettingsPage.h"
+#include "kit/DuziSettingsPage.h"
 
 #include <cmath>
 #include <limits>

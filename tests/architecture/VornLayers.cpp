@@ -44,80 +44,80 @@ LayerTable vornLayers()
 
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.
         {"app/qt", {"app", "toolkit/render"}, {Qt}},
-        {"actions/qt", {"actions", "actions/lock", "settings/kit/qt", "toolkit/render"}, {Qt}},
+        {"actions/qt", {"actions", "actions/lock", "kit/qt", "toolkit/render"}, {Qt}},
         {"duzi/panel/qt", {"duzi/panel", "duzi/view/qt", "toolkit/render"}, {Qt}},
         {"duzi/view/qt", {"duzi/view", "toolkit/fonts", "toolkit/render"}, {Qt}},
         {"duzi/designs/qt", {"duzi/designs/pieces", "toolkit/render"}, {Qt}},
         // The settings window and its About page; the root view's widgets host the pages.
-        {"settings/qt", {"settings", "settings/root/qt", "settings/kit/qt", "toolkit/render"}, {Qt}},
+        {"settings/qt", {"settings", "settings/root/qt", "kit/qt", "toolkit/render"}, {Qt}},
         {"settings/root/qt", {"settings/root", "settings/general/qt", "settings/search/qt"}, {Qt}},
-        {"settings/general/qt", {"settings/general", "settings/kit/qt", "toolkit/render"}, {Qt}},
-        {"settings/search/qt", {"settings/search", "settings/kit/qt"}, {Qt}},
+        {"settings/general/qt", {"settings/general", "kit/qt", "toolkit/render"}, {Qt}},
+        {"settings/search/qt", {"settings/search", "kit/qt"}, {Qt}},
         {"settings/wallpaper/qt", {"settings/wallpaper", "toolkit/render"}, {Qt}},
-        {"settings/preview/qt", {"settings/preview", "settings/kit/qt", "settings/root/qt", "settings/wallpaper/qt", "duzi/view/qt"}, {Qt}},
+        {"settings/preview/qt", {"settings/preview", "kit/qt", "settings/root/qt", "settings/wallpaper/qt", "duzi/view/qt"}, {Qt}},
         // The App rings page's widgets: the tab, its tiles, disclosure rows and grids.
-        {"settings/apprings/qt", {"settings/apprings", "settings/kit/qt", "toolkit/render"}, {Qt}},
+        {"settings/apprings/qt", {"settings/apprings", "kit/qt", "toolkit/render"}, {Qt}},
         // Key recording as an application-wide event filter while a recorder listens.
         {"settings/recording/qt", {"settings/recording"}, {Qt}},
         // The slot card, the slot editor's form, the group slot editor and the symbol sheet.
-        {"settings/slots/qt", {"settings/slots", "settings/recording/qt", "settings/kit/qt", "settings/root/qt", "actions/qt", "icons/qt"}, {Qt}},
-        {"settings/opening/qt", {"settings/opening", "settings/recording/qt", "settings/kit/qt", "settings/root/qt"}, {Qt}},
+        {"settings/slots/qt", {"settings/slots", "settings/recording/qt", "kit/qt", "settings/root/qt", "actions/qt", "icons/qt"}, {Qt}},
+        {"settings/opening/qt", {"settings/opening", "settings/recording/qt", "kit/qt", "settings/root/qt"}, {Qt}},
         // The look sub-tabs, the Effects page and the design cards; the colour pickers they and the slot
         // editor host.
         {"settings/look/qt", {"settings/look", "settings/colour/qt", "settings/root/qt", "settings/preview", "duzi/designs/pieces", "toolkit/render"}, {Qt}},
-        {"settings/colour/qt", {"settings/colour", "settings/kit/qt"}, {Qt}},
+        {"settings/colour/qt", {"settings/colour", "kit/qt"}, {Qt}},
         // The settings window's painted controls: they draw what the kit's plain rules say.
-        {"settings/kit/qt", {"settings/kit", "toolkit/fonts", "toolkit/render"}, {Qt}},
-        {"menubar/qt", {"menubar", "settings/kit/qt", "toolkit/render"}, {Qt}},
+        {"kit/qt", {"kit", "toolkit/fonts", "toolkit/render"}, {Qt}},
+        {"menubar/qt", {"menubar", "kit/qt", "toolkit/render"}, {Qt}},
         // The sounds block, drawn with the settings kit's controls.
-        {"sound/qt", {"sound", "settings/kit/qt"}, {Qt}},
-        {"tour/qt", {"tour", "settings/kit/qt", "toolkit/render"}, {Qt}},
+        {"sound/qt", {"sound", "kit/qt"}, {Qt}},
+        {"tour/qt", {"tour", "kit/qt", "toolkit/render"}, {Qt}},
         // The icons drawn with Qt's path operations and image codecs, and the ring's icon seam filled.
-        {"icons/qt", {"icons", "duzi/view", "settings/kit/qt", "toolkit/render"}, {Qt}},
+        {"icons/qt", {"icons", "duzi/view", "kit/qt", "toolkit/render"}, {Qt}},
         // The fill app rings sheet, drawn with the settings kit.
-        {"apprings/qt", {"apprings", "duzi/view", "settings/kit/qt", "toolkit/render"}, {Qt}},
+        {"apprings/qt", {"apprings", "duzi/view", "kit/qt", "toolkit/render"}, {Qt}},
         // The update section's widgets, drawn with the settings kit.
-        {"updates/qt", {"updates", "menubar/qt", "settings/kit/qt", "toolkit/render"}, {Qt}},
+        {"updates/qt", {"updates", "menubar/qt", "kit/qt", "toolkit/render"}, {Qt}},
 
         // The controller and the service interfaces it calls.
         {"app",
-         {"app/ports", "settings", "settings/kit", "settings/general", "menubar", "tour", "duzi/panel", "duzi/view",
+         {"app/ports", "settings", "kit", "settings/general", "menubar", "tour", "duzi/panel", "duzi/view",
           "apprings", "apprings/presets", "actions", "input", "input/vendor", "input/hidpp", "icons", "sound", "updates"},
          {}},
         {"app/ports", {"diagnostics", "model"}, {}},
 
         // Subsystems: plain C++ over platform interfaces.
         {"settings",
-         {"settings/root", "settings/kit", "duzi/view", "apprings", "actions", "input", "icons", "sound", "updates"},
+         {"settings/root", "kit", "duzi/view", "apprings", "actions", "input", "icons", "sound", "updates"},
          {}},
         // The settings window's root state: pages, sub-tabs, the edited ring, the modal layer, the
         // events and requests it answers; the controller reached through its own interface.
         {"settings/root", {"settings/general", "settings/search", "duzi/panel"}, {}},
         // The General page's rules, the page bar and sub-tab bar rules, the window's placement, and the
         // whole-setup exchange; the controller is reached through a seam of its own.
-        {"settings/general", {"settings/kit", "apprings"}, {}},
+        {"settings/general", {"kit", "apprings"}, {}},
         // The settings search: catalogue, folded index and ranking, the search panel's state.
-        {"settings/search", {"settings/kit"}, {}},
+        {"settings/search", {"kit"}, {}},
         {"settings/wallpaper", {"platform"}, {}},
         {"settings/preview", {"settings/root", "duzi/panel"}, {}},
         // The App rings page's rules: sections, tiles, the tile menu and the dialogs' conversations.
-        {"settings/apprings", {"settings/kit", "settings/recording", "apprings", "input"}, {}},
+        {"settings/apprings", {"kit", "settings/recording", "apprings", "input"}, {}},
         // The slot editor's view models: the slot card, the editor's write path and approvals, the
         // group slot editor, the symbol picker's search.
-        {"settings/slots", {"settings/recording", "settings/root", "settings/kit", "actions", "apprings", "icons"}, {}},
+        {"settings/slots", {"settings/recording", "settings/root", "kit", "actions", "apprings", "icons"}, {}},
         // The one rule of key recording and the recorder's session over the application's key monitors.
         {"settings/recording", {"model", "platform"}, {}},
         // How a ring opens: the shortcut rows, ring menu, chips, button rows and mouse feel, over a
         // seam of their own that the program adapts the controller to.
-        {"settings/opening", {"settings/recording", "settings/root", "settings/kit", "input", "input/vendor", "apprings"}, {}},
+        {"settings/opening", {"settings/recording", "settings/root", "kit", "input", "input/vendor", "apprings"}, {}},
         // A ring's look and motion as the look sub-tabs and the Effects page edit them.
         {"settings/look", {"settings/root", "settings/colour", "duzi/panel"}, {}},
         // The colour pickers' maths, the colour code field, the tint and light colour rules.
-        {"settings/colour", {"settings/kit", "model"}, {}},
+        {"settings/colour", {"kit", "model"}, {}},
         // The settings window's design system and window look as plain rules, tables and geometry.
-        {"settings/kit", {"diagnostics", "model/json", "toolkit/layer"}, {}},
+        {"kit", {"diagnostics", "model/json", "toolkit/layer"}, {}},
         {"menubar", {"diagnostics", "model", "updates"}, {}},
-        {"tour", {"settings/kit", "diagnostics"}, {}},
+        {"tour", {"kit", "diagnostics"}, {}},
         // The designs' drawing pieces answer the view's design seam, so they sit above it; the
         // per-design records they and the panel read stay below the panel.
         {"duzi/designs/pieces", {"duzi/view"}, {}},

@@ -10,7 +10,7 @@
 #include "base/Json.h"
 #include "menubar/qt/DuziStatusMenuView.h"
 #include "platform/fake/MemoryDefaults.h"
-#include "settings/kit/VornInterface.h"
+#include "kit/VornInterface.h"
 
 #include <QApplication>
 

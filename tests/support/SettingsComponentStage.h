@@ -4,11 +4,11 @@
 // screenshot kept under test-artifacts/<folder>.
 
 #include "WidgetClick.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/DuziPromptCenter.h"
-#include "settings/kit/qt/DuziPromptLayer.h"
-#include "settings/kit/qt/KitWidget.h"
-#include "settings/kit/qt/VDWindowBackgroundView.h"
+#include "kit/ContentScale.h"
+#include "kit/DuziPromptCenter.h"
+#include "kit/qt/DuziPromptLayer.h"
+#include "kit/qt/KitWidget.h"
+#include "kit/qt/VDWindowBackgroundView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

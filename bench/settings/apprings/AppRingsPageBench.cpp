@@ -6,7 +6,7 @@
 #include "settings/apprings/DuziAppRingsEntries.h"
 #include "settings/apprings/DuziAppTileModel.h"
 #include "settings/apprings/qt/DuziAppTileGrid.h"
-#include "settings/kit/ContentScale.h"
+#include "kit/ContentScale.h"
 #include "WidgetBenchApplication.h"
 
 #include <QApplication>

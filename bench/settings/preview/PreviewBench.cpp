@@ -5,7 +5,7 @@
 
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "model/DuziBrand.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 #include "settings/preview/DuziAppSwitcher.h"
 #include "settings/preview/DuziSwitcherStrip.h"
 #include "settings/preview/qt/DuziPreviewCard.h"

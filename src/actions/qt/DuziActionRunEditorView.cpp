@@ -1,17 +1,17 @@
 #include "actions/qt/DuziActionRunEditorView.h"
 
 #include "actions/DuziRunPlan.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/DuziGlassMenuItem.h"
-#include "settings/kit/DuziPromptCenter.h"
-#include "settings/kit/qt/DuziGlassMenu.h"
-#include "settings/kit/qt/DuziKitDivider.h"
-#include "settings/kit/qt/DuziKitLabel.h"
-#include "settings/kit/qt/DuziRow.h"
-#include "settings/kit/qt/DuziSegmentedPicker.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/VDButton.h"
-#include "settings/kit/qt/VDToggle.h"
+#include "kit/ContentScale.h"
+#include "kit/DuziGlassMenuItem.h"
+#include "kit/DuziPromptCenter.h"
+#include "kit/qt/DuziGlassMenu.h"
+#include "kit/qt/DuziKitDivider.h"
+#include "kit/qt/DuziKitLabel.h"
+#include "kit/qt/DuziRow.h"
+#include "kit/qt/DuziSegmentedPicker.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/VDButton.h"
+#include "kit/qt/VDToggle.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 // edit is DuziActionRunEditor's; this only draws it and forwards input.
 
 #include "actions/DuziActionRunEditor.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 #include "actions/qt/DuziZararIruzCardPaint.h"
 #include "actions/qt/DuziZararIruzKeyboardPainter.h"
 
-#include "settings/kit/HoverLooks.h"
-#include "settings/kit/qt/KitAnimator.h"
+#include "kit/HoverLooks.h"
+#include "kit/qt/KitAnimator.h"
 
 #include <QMouseEvent>
 #include <QPainter>

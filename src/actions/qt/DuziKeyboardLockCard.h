@@ -5,7 +5,7 @@
 // for good when Unlock is pressed.
 
 #include "actions/lock/DuziLockCard.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QVariantAnimation>
 

@@ -1,6 +1,6 @@
 #include "actions/qt/DuziPillButtonStyles.h"
 
-#include "settings/kit/HoverLooks.h"
+#include "kit/HoverLooks.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "actions/qt/DuziZararIruzCardPaint.h"
 
-#include "settings/kit/KitColour.h"
-#include "settings/kit/qt/FloatingGlass.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/KitWidget.h"
-#include "settings/kit/qt/VornRunArrow.h"
+#include "kit/KitColour.h"
+#include "kit/qt/FloatingGlass.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/KitWidget.h"
+#include "kit/qt/VornRunArrow.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

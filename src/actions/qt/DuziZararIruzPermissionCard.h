@@ -4,7 +4,7 @@
 // focus so those two keys reach it.
 
 #include "actions/lock/DuziLockCard.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <functional>
 

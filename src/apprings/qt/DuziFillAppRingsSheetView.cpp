@@ -1,15 +1,15 @@
 #include "apprings/qt/DuziFillAppRingsSheetView.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/DuziGlassDialog.h"
-#include "settings/kit/DuziPromptCenter.h"
-#include "settings/kit/SurfacePaint.h"
-#include "settings/kit/qt/DuziKitLabel.h"
-#include "settings/kit/qt/FloatingGlass.h"
-#include "settings/kit/qt/KitOffscreen.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/KitSymbols.h"
-#include "settings/kit/qt/VDButton.h"
+#include "kit/ContentScale.h"
+#include "kit/DuziGlassDialog.h"
+#include "kit/DuziPromptCenter.h"
+#include "kit/SurfacePaint.h"
+#include "kit/qt/DuziKitLabel.h"
+#include "kit/qt/FloatingGlass.h"
+#include "kit/qt/KitOffscreen.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/KitSymbols.h"
+#include "kit/qt/VDButton.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>

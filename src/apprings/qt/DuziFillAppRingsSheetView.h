@@ -5,7 +5,7 @@
 // again whenever the page calls refresh (the controller published).
 
 #include "apprings/DuziFillAppRingsSheet.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <functional>
 #include <string>

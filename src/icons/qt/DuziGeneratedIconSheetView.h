@@ -6,7 +6,7 @@
 // DuziGeneratedIconSheet's.
 
 #include "icons/DuziGeneratedIconSheet.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
 #include "icons/qt/DuziIconChip.h"
 
 #include "duzi/view/DuziPlainDesignPieces.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/KitOffscreen.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/KitOffscreen.h"
 #include "toolkit/render/LayerRenderer.h"
 
 #include <QMouseEvent>

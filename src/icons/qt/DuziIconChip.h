@@ -4,7 +4,7 @@
 // label and the action.
 
 #include "duzi/view/DuziSlotGlyph.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <functional>
 

@@ -2,12 +2,12 @@
 
 #include "icons/qt/DuziIconChip.h"
 #include "icons/qt/DuziIconColourRowView.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/ControlModels.h"
-#include "settings/kit/qt/DuziKitLabel.h"
-#include "settings/kit/qt/DuziSegmentedPicker.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/VDButton.h"
+#include "kit/ContentScale.h"
+#include "kit/ControlModels.h"
+#include "kit/qt/DuziKitLabel.h"
+#include "kit/qt/DuziSegmentedPicker.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/VDButton.h"
 
 #include <QMetaObject>
 

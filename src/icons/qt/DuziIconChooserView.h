@@ -6,7 +6,7 @@
 
 #include "icons/DuziIconChooser.h"
 #include "model/DuziConfiguration.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // chooser uses the bare picker. The rules are DuziIconColourRow's.
 
 #include "icons/DuziIconColourRow.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 namespace vorn {
 

@@ -3,7 +3,7 @@
 // note's inline styles kept), with an optional widget at the trailing side. Both texts wrap and take
 // their full height; the row is at least 42 high with 6 above and below.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 #include "updates/DuziParsedNotes.h"
 
 #include <optional>

@@ -1,13 +1,13 @@
 #include "menubar/qt/DuziPopoutFrame.h"
 
 #include "menubar/qt/DuziSheetInks.h"
-#include "settings/kit/SurfacePaint.h"
-#include "settings/kit/qt/FloatingGlass.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/KitSymbols.h"
-#include "settings/kit/qt/VDButton.h"
-#include "settings/kit/qt/VornEdgeFade.h"
-#include "settings/kit/qt/VornScrollIndicatorView.h"
+#include "kit/SurfacePaint.h"
+#include "kit/qt/FloatingGlass.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/KitSymbols.h"
+#include "kit/qt/VDButton.h"
+#include "kit/qt/VornEdgeFade.h"
+#include "kit/qt/VornScrollIndicatorView.h"
 
 #include <QKeyEvent>
 #include <QPainter>

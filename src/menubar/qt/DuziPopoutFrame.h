@@ -3,7 +3,7 @@
 // one-line subtitle, Done) over a scrolling column of the sheet's content. Return presses Done and
 // Escape closes the sheet as well; both call `onClose`.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include "menubar/qt/DuziPopoutLabel.h"
 
 #include "menubar/qt/DuziSheetInks.h"
-#include "settings/kit/SurfacePaint.h"
-#include "settings/kit/qt/KitPainter.h"
+#include "kit/SurfacePaint.h"
+#include "kit/qt/KitPainter.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 // The small upper-case caption above each group of a help sheet, with an optional widget after it
 // (a badge, a date).
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 namespace vorn {
 

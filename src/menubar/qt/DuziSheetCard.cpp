@@ -1,10 +1,10 @@
 #include "menubar/qt/DuziSheetCard.h"
 
-#include "settings/kit/HoverLooks.h"
-#include "settings/kit/SurfacePaint.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/DuziRow.h"
-#include "settings/kit/qt/KitPainter.h"
+#include "kit/HoverLooks.h"
+#include "kit/SurfacePaint.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/DuziRow.h"
+#include "kit/qt/KitPainter.h"
 
 #include <QPainter>
 

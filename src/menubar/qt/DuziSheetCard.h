@@ -2,7 +2,7 @@
 // A help sheet's card: the settings card's glass panel holding rows of any kind (note rows, check
 // rows), stacked at their height for the card's width, with a hairline between rows.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 
 #include "menubar/qt/DuziStatusSymbol.h"
 #include "model/DuziBrand.h"
-#include "settings/kit/VornInterface.h"
-#include "settings/kit/qt/FloatingGlass.h"
-#include "settings/kit/qt/KitSymbols.h"
+#include "kit/VornInterface.h"
+#include "kit/qt/FloatingGlass.h"
+#include "kit/qt/KitSymbols.h"
 #include "toolkit/render/BrandMark.h"
 
 #include <QMouseEvent>

@@ -7,7 +7,7 @@
 
 #include "base/Subscription.h"
 #include "menubar/DuziStatusMenu.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QRectF>
 

@@ -3,7 +3,7 @@
 // outside it and when it loses the keyboard. Keys go to the card's controller as macOS key codes with
 // Control standing in for the command key; what the card does not take goes on as usual.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <functional>
 

@@ -6,9 +6,9 @@
 #include "menubar/qt/DuziStatusPanel.h"
 #include "menubar/qt/DuziStatusSymbol.h"
 #include "model/DuziBrand.h"
-#include "settings/kit/VornInterface.h"
+#include "kit/VornInterface.h"
 #include "platform/SystemAppearance.h"
-#include "settings/kit/qt/VornAppearanceFollower.h"
+#include "kit/qt/VornAppearanceFollower.h"
 
 #include <QCursor>
 #include <QGuiApplication>

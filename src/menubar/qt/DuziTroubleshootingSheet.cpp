@@ -5,9 +5,9 @@
 #include "menubar/qt/DuziPopoutLabel.h"
 #include "menubar/qt/DuziSheetCard.h"
 #include "menubar/qt/DuziSheetInks.h"
-#include "settings/kit/qt/DuziRow.h"
-#include "settings/kit/qt/KitSymbols.h"
-#include "settings/kit/qt/VDButton.h"
+#include "kit/qt/DuziRow.h"
+#include "kit/qt/KitSymbols.h"
+#include "kit/qt/VDButton.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -15,8 +15,8 @@
 #include "settings/apprings/DuziFillAndReset.h"
 #include "settings/apprings/DuziMouseButtonDialog.h"
 #include "settings/apprings/DuziRefreshSuggestions.h"
-#include "settings/kit/DuziGlassMenuItem.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziGlassMenuItem.h"
+#include "kit/DuziPromptCenter.h"
 
 namespace vorn {
 namespace {

@@ -5,7 +5,7 @@
 #include "model/DuziKeyNames.h"
 #include "model/DuziText.h"
 #include "settings/apprings/DuziAppRingsPageHost.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 #include "settings/recording/DuziKeyRecorder.h"
 #include "settings/recording/DuziKeyRecording.h"
 

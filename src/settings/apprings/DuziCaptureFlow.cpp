@@ -1,7 +1,7 @@
 #include "settings/apprings/DuziCaptureFlow.h"
 
 #include "base/Scheduler.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 
 namespace vorn {
 

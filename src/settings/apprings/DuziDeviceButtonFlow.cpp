@@ -1,7 +1,7 @@
 #include "settings/apprings/DuziDeviceButtonFlow.h"
 
 #include "settings/apprings/DuziAppRingsPageHost.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 #include "apprings/DuziAppRingFill.h"
 #include "settings/apprings/DuziAppRingsPageHost.h"
 #include "settings/apprings/DuziAppRingsTexts.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 
 namespace vorn {
 

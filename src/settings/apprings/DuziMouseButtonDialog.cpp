@@ -2,7 +2,7 @@
 
 #include "input/DuziButtonAssigner.h"
 #include "input/DuziButtonRecorder.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 
 #include "apprings/presets/DuziSmartRefreshPlan.h"
 #include "settings/apprings/DuziAppRingsPageHost.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 
 namespace vorn {
 

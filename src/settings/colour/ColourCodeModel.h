@@ -4,7 +4,7 @@
 // of its own: it reads and writes the one colour the wheel and the shade strip above it edit.
 
 #include "base/Rgba.h"
-#include "settings/kit/ControlModels.h"
+#include "kit/ControlModels.h"
 
 #include <functional>
 #include <memory>

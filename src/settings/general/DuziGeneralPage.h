@@ -3,7 +3,7 @@
 // rows, the look of a permission badge, which window-look rows show for a material, and the page's
 // permission watch (taken when the page appears, given back once when it disappears).
 
-#include "settings/kit/VornMaterial.h"
+#include "kit/VornMaterial.h"
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 // and the window's state, the window look, the prompts, the setup flows and the page's actions.
 
 #include "base/Subscription.h"
-#include "settings/kit/ControlModels.h"
+#include "kit/ControlModels.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // The page bar's rules: which pages it offers (every page but Appearance, in order), a pill's title,
 // and the look of a pill: its title's grey and opacity, and the ink behind it.
 
-#include "settings/kit/DuziSettingsPage.h"
+#include "kit/DuziSettingsPage.h"
 
 #include <string>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "model/DuziSetupParsed.h"
 #include "settings/general/DuziSetupFlows.h"
 #include "settings/general/DuziSetupHost.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 // The sub-tab bar's rules: the right-click menu of a tab, the size of the first tab's leading
 // symbol, its accessibility hint, the dialog that renames a tab, and the colours of a tab's label.
 
-#include "settings/kit/DuziGlassDialog.h"
+#include "kit/DuziGlassDialog.h"
 
 #include <functional>
 #include <optional>

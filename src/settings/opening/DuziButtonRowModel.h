@@ -7,7 +7,7 @@
 // completions, dialog answers and timers hold it weakly, so an answer that comes after the rows are
 // gone changes nothing.
 
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 #include "settings/opening/DuziOpeningHost.h"
 
 #include "base/Scheduler.h"

@@ -3,7 +3,7 @@
 // (the rings, the one being set checked, then "Add a ring" while the limits allow one more).
 
 #include "model/DuziGroup.h"
-#include "settings/kit/DuziGlassMenuItem.h"
+#include "kit/DuziGlassMenuItem.h"
 
 #include <functional>
 #include <string>

@@ -7,7 +7,7 @@
 #include "model/DuziAppAssignment.h"
 #include "model/DuziAppProfileSet.h"
 #include "model/DuziConfiguration.h"
-#include "settings/kit/DuziGlassMenuItem.h"
+#include "kit/DuziGlassMenuItem.h"
 
 #include <functional>
 #include <optional>

@@ -5,7 +5,7 @@
 #include "model/DuziFanOwnership.h"
 #include "model/DuziGroupSlots.h"
 #include "model/DuziLimits.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 #include "settings/root/DuziSettingsView.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // in one of four ways; built for the edited ring from the ring operations. The Qt view draws them
 // with the kit's count steppers; `fitScale` keeps a row that is too wide inside the card.
 
-#include "settings/kit/ControlModels.h"
+#include "kit/ControlModels.h"
 
 #include <optional>
 #include <string>

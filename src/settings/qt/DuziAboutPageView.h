@@ -4,7 +4,7 @@
 // bug). Each time the page comes on screen it asks the updater to check if a check is due.
 
 #include "settings/DuziAboutPage.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <functional>
 #include <optional>

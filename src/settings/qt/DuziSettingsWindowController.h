@@ -5,11 +5,11 @@
 // text field. It is deleted only after its teardown has run.
 
 #include "base/Subscription.h"
-#include "settings/kit/DuziPromptCenter.h"
-#include "settings/kit/DuziSearchGlowState.h"
-#include "settings/kit/DuziSearchJump.h"
+#include "kit/DuziPromptCenter.h"
+#include "kit/DuziSearchGlowState.h"
+#include "kit/DuziSearchJump.h"
 #include "settings/root/DuziNotificationCentre.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 #include "settings/root/DuziSettingsView.h"
 
 #include <QObject>

@@ -2,8 +2,8 @@
 
 #include "base/Scheduler.h"
 #include "model/DuziBrand.h"
-#include "settings/kit/DuziSearchGlowState.h"
-#include "settings/kit/DuziSearchJump.h"
+#include "kit/DuziSearchGlowState.h"
+#include "kit/DuziSearchJump.h"
 #include "settings/root/DuziSettingsSubTabs.h"
 #include "settings/root/DuziSettingsView.h"
 

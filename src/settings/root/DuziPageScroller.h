@@ -9,8 +9,8 @@
 #include "base/TimerHandle.h"
 #include "model/DuziMotionSettings.h"
 #include "model/DuziTiming.h"
-#include "settings/kit/DuziSettingsPage.h"
-#include "settings/kit/VDDensity.h"
+#include "kit/DuziSettingsPage.h"
+#include "kit/VDDensity.h"
 #include "toolkit/animation/Animation.h"
 
 #include <cstdint>

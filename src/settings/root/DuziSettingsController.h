@@ -8,7 +8,7 @@
 #include "model/DuziAppearance.h"
 #include "model/DuziConfiguration.h"
 #include "model/DuziGroup.h"
-#include "settings/kit/DuziSettingsPage.h"
+#include "kit/DuziSettingsPage.h"
 
 #include <functional>
 #include <optional>

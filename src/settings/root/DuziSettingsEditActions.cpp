@@ -4,7 +4,7 @@
 
 #include "base/Graphemes.h"
 #include "platform/Defaults.h"
-#include "settings/kit/VornInterface.h"
+#include "kit/VornInterface.h"
 #include "settings/root/DuziSettingsSubTabs.h"
 
 namespace vorn {

@@ -3,7 +3,7 @@
 // the edited ring, the clamped reading of a stored sub-tab, which sub-tab shows a search item's
 // section, and how an Appearance sub-tab maps onto the rings page's look sub-tabs.
 
-#include "settings/kit/DuziSettingsPage.h"
+#include "kit/DuziSettingsPage.h"
 
 #include <map>
 #include <string>

@@ -10,7 +10,7 @@
 #include "base/Uuid.h"
 #include "duzi/panel/DuziReplay.h"
 #include "model/DuziSlotIndex.h"
-#include "settings/kit/DuziSettingsPage.h"
+#include "kit/DuziSettingsPage.h"
 #include "settings/root/DuziModalLayer.h"
 #include "settings/root/DuziSettingsController.h"
 

@@ -4,7 +4,7 @@
 // row does. The panel widget draws it; the window makes a new panel, so a new state, for every
 // opening.
 
-#include "settings/kit/DuziSettingsSearchItem.h"
+#include "kit/DuziSettingsSearchItem.h"
 
 #include <cstddef>
 #include <functional>

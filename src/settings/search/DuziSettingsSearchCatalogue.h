@@ -3,8 +3,8 @@
 // life of the process (identities are fresh for each run). The page names the search matches and
 // shows are the pill titles of the window; the rings page is known by the brand name.
 
-#include "settings/kit/DuziSettingsPage.h"
-#include "settings/kit/DuziSettingsSearchItem.h"
+#include "kit/DuziSettingsPage.h"
+#include "kit/DuziSettingsSearchItem.h"
 
 #include <string>
 #include <vector>

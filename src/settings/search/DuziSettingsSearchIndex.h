@@ -5,7 +5,7 @@
 // title, 3 inside the section or page name, 4 start of a keyword. Score = 100 × worst tier + sum of
 // tiers; lower comes first, equal scores by title (code points of the composed form).
 
-#include "settings/kit/DuziSettingsSearchItem.h"
+#include "kit/DuziSettingsSearchItem.h"
 
 #include <optional>
 #include <string>

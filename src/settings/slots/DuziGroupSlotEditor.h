@@ -8,7 +8,7 @@
 #include "model/DuziAction.h"
 #include "model/DuziGroup.h"
 #include "model/DuziSlotIndex.h"
-#include "settings/kit/DuziGlassMenuItem.h"
+#include "kit/DuziGlassMenuItem.h"
 #include "settings/slots/DuziSlotEditorServices.h"
 
 #include <cstddef>

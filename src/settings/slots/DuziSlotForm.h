@@ -6,7 +6,7 @@
 
 #include "apprings/presets/DuziPresetCommand.h"
 #include "model/DuziAction.h"
-#include "settings/kit/DuziGlassMenuItem.h"
+#include "kit/DuziGlassMenuItem.h"
 
 #include <functional>
 #include <string>

@@ -7,9 +7,9 @@
 // ease-out of 0.2 s: the card fades while the block grows or shrinks to its new height; switching
 // the sounds off or on changes the block at once.
 
-#include "settings/kit/DuziSearchJump.h"
-#include "settings/kit/SearchAnchorId.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/DuziSearchJump.h"
+#include "kit/SearchAnchorId.h"
+#include "kit/qt/KitWidget.h"
 #include "sound/DuziSoundSettings.h"
 
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "tour/qt/DuziWelcomeTourView.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/HoverLooks.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/TourTargets.h"
+#include "kit/ContentScale.h"
+#include "kit/HoverLooks.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/TourTargets.h"
 #include "tour/qt/TourOverlayCanvas.h"
 #include "tour/qt/TourRegistryFeed.h"
 #include "tour/qt/TourSpotlightPaths.h"

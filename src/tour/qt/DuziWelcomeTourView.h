@@ -7,7 +7,7 @@
 // is swallowed. It draws on a sibling canvas just under it, so its input mask never clips the picture.
 
 #include "base/Subscription.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 #include "toolkit/animation/Spring.h"
 #include "tour/DuziWelcomeTour.h"
 #include "tour/SpotlightSlots.h"

@@ -1,13 +1,13 @@
 #include "tour/qt/TourCardPainter.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/HoverLooks.h"
-#include "settings/kit/KitColour.h"
-#include "settings/kit/qt/FloatingGlass.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/KitSymbols.h"
-#include "settings/kit/qt/KitWidget.h"
-#include "settings/kit/qt/VornRunArrow.h"
+#include "kit/ContentScale.h"
+#include "kit/HoverLooks.h"
+#include "kit/KitColour.h"
+#include "kit/qt/FloatingGlass.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/KitSymbols.h"
+#include "kit/qt/KitWidget.h"
+#include "kit/qt/VornRunArrow.h"
 #include "toolkit/render/BrandMark.h"
 
 #include <QFontMetricsF>

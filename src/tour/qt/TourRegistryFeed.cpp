@@ -1,6 +1,6 @@
 #include "tour/qt/TourRegistryFeed.h"
 
-#include "settings/kit/qt/TourTargets.h"
+#include "kit/qt/TourTargets.h"
 
 namespace vorn {
 

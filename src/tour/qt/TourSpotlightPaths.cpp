@@ -1,6 +1,6 @@
 #include "tour/qt/TourSpotlightPaths.h"
 
-#include "settings/kit/qt/KitPainter.h"
+#include "kit/qt/KitPainter.h"
 
 #include <QPainter>
 #include <QRegion>

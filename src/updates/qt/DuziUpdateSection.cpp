@@ -1,9 +1,9 @@
 #include "updates/qt/DuziUpdateSection.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/KitColour.h"
-#include "settings/kit/qt/KitAnimator.h"
-#include "settings/kit/qt/KitPainter.h"
+#include "kit/ContentScale.h"
+#include "kit/KitColour.h"
+#include "kit/qt/KitAnimator.h"
+#include "kit/qt/KitPainter.h"
 #include "updates/VornUpdateControlsLook.h"
 #include "updates/qt/VornBadgeSurface.h"
 #include "updates/qt/VornCheckingPill.h"

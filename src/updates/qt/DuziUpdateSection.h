@@ -5,7 +5,7 @@
 // failed or why updates are off. It draws DuziUpdateSectionModel's row and hands every press back to
 // it; the model asks the updater.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 #include "updates/DuziUpdateSectionModel.h"
 
 #include <QPixmap>

@@ -5,7 +5,7 @@
 // and "Update to …"). Return presses the foot's main button, Escape closes in every situation.
 
 #include "base/Subscription.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 #include "updates/DuziWhatsNewModel.h"
 
 #include <functional>

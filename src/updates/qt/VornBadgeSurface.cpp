@@ -1,10 +1,10 @@
 #include "updates/qt/VornBadgeSurface.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/KitColour.h"
-#include "settings/kit/qt/FloatingGlass.h"
-#include "settings/kit/qt/KitAnimator.h"
-#include "settings/kit/qt/KitPainter.h"
+#include "kit/ContentScale.h"
+#include "kit/KitColour.h"
+#include "kit/qt/FloatingGlass.h"
+#include "kit/qt/KitAnimator.h"
+#include "kit/qt/KitPainter.h"
 #include "updates/qt/VornFrameClock.h"
 
 #include <QPainter>

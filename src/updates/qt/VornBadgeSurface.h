@@ -3,7 +3,7 @@
 // opaque control-coloured face with a hairline in the plain material and the window's glass in frost
 // and liquid, with a soft shadow; with `glow` a wash and rim of the ink that breathe every 2 s.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <optional>
 

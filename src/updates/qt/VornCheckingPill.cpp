@@ -1,8 +1,8 @@
 #include "updates/qt/VornCheckingPill.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/KitColour.h"
-#include "settings/kit/qt/KitPainter.h"
+#include "kit/ContentScale.h"
+#include "kit/KitColour.h"
+#include "kit/qt/KitPainter.h"
 #include "updates/qt/VornUpdateSymbols.h"
 #include "updates/VornUpdateControlsLook.h"
 #include "updates/qt/VornFrameClock.h"

@@ -3,7 +3,7 @@
 // which a band of light sweeps every 1.25 s. It keeps moving under reduced motion (it is the only
 // sign that something is happening) and repaints at most 30 times a second while shown.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QFont>
 #include <QImage>

@@ -4,8 +4,8 @@
 // a button that acts and popped only by the button that pushed it, the press that darkens the face
 // by 0.08 for 0.12 s, and the action when a click ends on the button.
 
-#include "settings/kit/FineTuneGroup.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/FineTuneGroup.h"
+#include "kit/qt/KitWidget.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 // second while shown, and holds still under reduced motion. 6 points high; not an accessibility
 // element (the row shows the percentage as text).
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "updates/qt/VornUpdateButton.h"
 
-#include "settings/kit/qt/KitAnimator.h"
+#include "kit/qt/KitAnimator.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 // through every value in between (0.14 s), darkened by 0.08 while held. It pushes the pointing-hand
 // cursor on entering and gives it back on leaving or leaving the screen.
 
-#include "settings/kit/FineTuneGroup.h"
+#include "kit/FineTuneGroup.h"
 #include "updates/qt/VornUpdateFace.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "updates/VornUpdateFaceLook.h"
 
-#include "settings/kit/qt/KitPainter.h"
+#include "kit/qt/KitPainter.h"
 #include "toolkit/render/CoverageMask.h"
 
 #include <QDateTime>

@@ -4,7 +4,7 @@
 // VornUpdateFaceLook says for the title, the hover amount, the scheme and the time; it repaints at
 // most 30 times a second while shown and holds still under reduced motion.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 #include "updates/VornUpdateFaceLook.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "updates/qt/VornUpdateSymbols.h"
 
-#include "settings/kit/qt/KitSymbols.h"
+#include "kit/qt/KitSymbols.h"
 
 #include <QPainter>
 #include <QPainterPath>

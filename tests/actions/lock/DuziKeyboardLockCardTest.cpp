@@ -3,8 +3,8 @@
 #include "actions/qt/DuziKeyboardLockCard.h"
 #include "actions/qt/DuziZararIruzPermissionCard.h"
 #include "model/DuziBrand.h"
-#include "settings/kit/qt/FloatingGlass.h"
-#include "settings/kit/qt/KitAnimator.h"
+#include "kit/qt/FloatingGlass.h"
+#include "kit/qt/KitAnimator.h"
 
 #include <QApplication>
 #include <QImage>

@@ -6,11 +6,11 @@
 
 #include "SettingsComponentStage.h"
 #include "actions/DuziApprovals.h"
-#include "settings/kit/qt/DuziGlassMenu.h"
-#include "settings/kit/qt/DuziKitDivider.h"
-#include "settings/kit/qt/DuziSegmentedPicker.h"
-#include "settings/kit/qt/VDButton.h"
-#include "settings/kit/qt/VDToggle.h"
+#include "kit/qt/DuziGlassMenu.h"
+#include "kit/qt/DuziKitDivider.h"
+#include "kit/qt/DuziSegmentedPicker.h"
+#include "kit/qt/VDButton.h"
+#include "kit/qt/VDToggle.h"
 
 #include <QPlainTextEdit>
 

@@ -8,8 +8,8 @@
 #include "SettingsComponentStage.h"
 #include "model/DuziBrand.h"
 #include "icons/qt/DuziSymbolGlyph.h"
-#include "settings/kit/qt/KitSymbols.h"
-#include "settings/kit/qt/VDButton.h"
+#include "kit/qt/KitSymbols.h"
+#include "kit/qt/VDButton.h"
 
 #include <QPainter>
 

@@ -9,9 +9,9 @@
 #include "icons/qt/DuziLibraryIconPieces.h"
 
 #include "SettingsComponentStage.h"
-#include "settings/kit/qt/DuziSegmentedPicker.h"
-#include "settings/kit/qt/KitAnimator.h"
-#include "settings/kit/qt/VDButton.h"
+#include "kit/qt/DuziSegmentedPicker.h"
+#include "kit/qt/KitAnimator.h"
+#include "kit/qt/VDButton.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -10,7 +10,7 @@
 #include "base/FakeScheduler.h"
 #include "model/DuziBrand.h"
 #include "platform/fake/MemoryDefaults.h"
-#include "settings/kit/VornInterface.h"
+#include "kit/VornInterface.h"
 #include "TestApplication.h"
 
 #include <QApplication>

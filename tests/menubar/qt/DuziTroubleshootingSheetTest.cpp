@@ -4,7 +4,7 @@
 #include "SettingsWindowFixture.h"
 #include "menubar/qt/DuziTroubleshootingSheet.h"
 #include "model/DuziBrand.h"
-#include "settings/kit/qt/VDButton.h"
+#include "kit/qt/VDButton.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

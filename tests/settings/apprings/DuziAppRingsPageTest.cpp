@@ -4,7 +4,7 @@
 #include "FakeAppRingsHost.h"
 #include "apprings/DuziAppRingFile.h"
 #include "settings/apprings/DuziRefreshSuggestions.h"
-#include "settings/kit/DuziGlassMenuItem.h"
+#include "kit/DuziGlassMenuItem.h"
 
 #include <gtest/gtest.h>
 

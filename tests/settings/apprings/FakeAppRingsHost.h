@@ -7,7 +7,7 @@
 #include "base/FakeScheduler.h"
 #include "settings/apprings/DuziAppRingsPageHost.h"
 #include "ScriptedKeyMonitors.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 
 #include <deque>
 #include <map>

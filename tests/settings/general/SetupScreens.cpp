@@ -1,9 +1,9 @@
 #include "SetupScreens.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/DuziPromptLayer.h"
-#include "settings/kit/qt/KitWidget.h"
-#include "settings/kit/qt/VDWindowBackgroundView.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/DuziPromptLayer.h"
+#include "kit/qt/KitWidget.h"
+#include "kit/qt/VDWindowBackgroundView.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -3,7 +3,7 @@
 // a window of the settings' size with the prompt layer over it, and pictures of it kept under the
 // build's test-artifacts/setup folder for review by eye.
 
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 
 #include <QImage>
 

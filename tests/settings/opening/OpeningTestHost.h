@@ -6,7 +6,7 @@
 #include "diagnostics/DuziLog.h"
 #include "model/DuziBrand.h"
 #include "platform/fake/MemoryDefaults.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 #include "settings/opening/DuziButtonRowModel.h"
 #include "settings/opening/DuziOpeningHost.h"
 

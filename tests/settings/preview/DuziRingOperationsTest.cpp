@@ -6,7 +6,7 @@
 
 #include "SettingsTestServices.h"
 #include "model/DuziBrand.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 #include "settings/preview/DuziRingOperations.h"
 
 namespace vorn {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SettingsTestServices.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 #include "settings/preview/DuziRingOperations.h"
 #include "settings/preview/DuziStructureCounts.h"
 

@@ -1,6 +1,6 @@
 #include "SettingsWindowFixture.h"
 
-#include "settings/kit/qt/KitAnimator.h"
+#include "kit/qt/KitAnimator.h"
 #include "TestArtifacts.h"
 
 #include <QCoreApplication>

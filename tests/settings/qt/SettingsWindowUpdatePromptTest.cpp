@@ -12,7 +12,7 @@
 #include "model/DuziBrand.h"
 #include "platform/fake/MemoryNotificationCentre.h"
 #include "program/SettingsWindowUpdatePrompt.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 #include "updates/DuziUpdateNotifier.h"
 #include "ShownBrand.h"
 

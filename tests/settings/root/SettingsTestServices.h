@@ -6,9 +6,9 @@
 #include "base/FakeScheduler.h"
 #include "diagnostics/DuziLog.h"
 #include "platform/fake/MemoryDefaults.h"
-#include "settings/kit/DuziSearchGlowState.h"
-#include "settings/kit/DuziSearchJump.h"
-#include "settings/kit/VornInterface.h"
+#include "kit/DuziSearchGlowState.h"
+#include "kit/DuziSearchJump.h"
+#include "kit/VornInterface.h"
 #include "settings/root/DuziSettingsView.h"
 
 #include <memory>

@@ -6,8 +6,8 @@
 #include "SettingsWindowFixture.h"
 
 #include "model/DuziBrand.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/VornInterface.h"
+#include "kit/ContentScale.h"
+#include "kit/VornInterface.h"
 #include "tour/qt/DuziWelcomeTourView.h"
 #include "TestArtifacts.h"
 

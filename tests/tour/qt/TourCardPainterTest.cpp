@@ -4,9 +4,9 @@
 
 #include "SettingsWindowFixture.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/KitSymbols.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/KitSymbols.h"
+#include "kit/qt/KitWidget.h"
 #include "tour/TourStep.h"
 #include "tour/qt/TourCardPainter.h"
 

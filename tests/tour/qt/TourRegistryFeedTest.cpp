@@ -4,8 +4,8 @@
 
 #include "SettingsWindowFixture.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/TourTargets.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/TourTargets.h"
 #include "tour/qt/TourRegistryFeed.h"
 
 #include <QScrollArea>

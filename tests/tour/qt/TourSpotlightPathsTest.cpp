@@ -2,7 +2,7 @@
 // the plain shapes (the whole overlay minus the united holes, a pen along each hole's edge), with no
 // seam and no pixel blended twice where the pieces meet.
 
-#include "settings/kit/ContentScale.h"
+#include "kit/ContentScale.h"
 #include "tour/qt/TourSpotlightPaths.h"
 
 #include <QImage>

@@ -2,8 +2,8 @@
 // What the update row's widget tests share: the application, the artifacts folder, a click, the
 // shown children of a kind, and a host painted like the About page's card.
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/KitWidget.h"
 
 #include "../../support/WidgetClick.h"
 

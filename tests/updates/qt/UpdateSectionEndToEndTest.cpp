@@ -6,7 +6,7 @@
 #include "LoopbackUpdater.h"
 #include "SectionTestSupport.h"
 
-#include "settings/kit/qt/KitAnimator.h"
+#include "kit/qt/KitAnimator.h"
 #include "updates/DuziLaunchVersion.h"
 #include "updates/qt/DuziUpdateSection.h"
 #include "updates/qt/DuziWhatsNewSheet.h"

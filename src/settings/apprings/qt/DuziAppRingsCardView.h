@@ -3,8 +3,8 @@
 // which app picks the ring, the search row (field, Browse, Import) and the line that says why the
 // lists are empty. It is the welcome tour's "appsCard".
 
-#include "settings/kit/DuziSearchJump.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/DuziSearchJump.h"
+#include "kit/qt/KitWidget.h"
 
 #include "base/Subscription.h"
 

@@ -6,8 +6,8 @@
 #include "settings/apprings/qt/DuziAppTileView.h"
 #include "settings/apprings/qt/DuziDisclosureRowView.h"
 #include "settings/apprings/qt/DuziSectionHeaderView.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/DuziKitLabel.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/DuziKitLabel.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>

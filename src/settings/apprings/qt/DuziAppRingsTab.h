@@ -4,7 +4,7 @@
 // the last notice. Everything is drawn again from the page whenever it or the controller changes.
 
 #include "settings/apprings/DuziAppRingsPage.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QPointer>
 

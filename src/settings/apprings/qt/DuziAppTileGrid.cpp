@@ -1,6 +1,6 @@
 #include "settings/apprings/qt/DuziAppTileGrid.h"
 
-#include "settings/kit/ContentScale.h"
+#include "kit/ContentScale.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>

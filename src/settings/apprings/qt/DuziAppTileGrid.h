@@ -7,7 +7,7 @@
 #include "settings/apprings/DuziAppRingsEntries.h"
 #include "settings/apprings/DuziTileGridLayout.h"
 #include "settings/apprings/qt/DuziAppTileView.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QMetaObject>
 

@@ -2,12 +2,12 @@
 
 #include "settings/apprings/qt/DuziAppIcons.h"
 #include "settings/apprings/qt/DuziAppRingsInks.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/SurfacePaint.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/KitSymbols.h"
-#include "settings/kit/qt/VDButton.h"
-#include "settings/kit/qt/VDToggle.h"
+#include "kit/ContentScale.h"
+#include "kit/SurfacePaint.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/KitSymbols.h"
+#include "kit/qt/VDButton.h"
+#include "kit/qt/VDToggle.h"
 
 #include <QFontMetricsF>
 #include <QHash>

@@ -7,8 +7,8 @@
 
 #include "settings/apprings/DuziAppRingsEntries.h"
 #include "settings/apprings/DuziAppTileModel.h"
-#include "settings/kit/qt/KitAnimator.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitAnimator.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QImage>
 

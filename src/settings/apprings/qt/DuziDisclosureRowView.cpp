@@ -4,10 +4,10 @@
 #include "settings/apprings/qt/DuziAppIcons.h"
 #include "settings/apprings/qt/DuziAppRingsInks.h"
 #include "settings/apprings/qt/DuziSectionHeaderView.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/SurfacePaint.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/KitSymbols.h"
+#include "kit/ContentScale.h"
+#include "kit/SurfacePaint.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/KitSymbols.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

@@ -4,7 +4,7 @@
 // that turns down while open.
 
 #include "settings/apprings/DuziAppRingsEntries.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #include "settings/apprings/qt/DuziSectionHeaderView.h"
 
 #include "settings/apprings/qt/DuziAppRingsInks.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/KitSymbols.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/KitSymbols.h"
 #include "toolkit/render/BrandMark.h"
 
 #include <QFontMetricsF>

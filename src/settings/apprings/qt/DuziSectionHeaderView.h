@@ -2,7 +2,7 @@
 // A section's header on the App rings page: its symbol (the program's own mark for the apps with a ring
 // of their own), its title and how many apps it holds.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 #include "settings/colour/DuziHsb.h"
 #include "settings/colour/qt/ColourPaint.h"
 #include "settings/colour/qt/DuziColourPopover.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/KitPainter.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/KitPainter.h"
 
 #include <QConicalGradient>
 #include <QMouseEvent>

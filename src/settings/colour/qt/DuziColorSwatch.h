@@ -6,7 +6,7 @@
 
 #include "base/Rgba.h"
 #include "settings/colour/qt/DuziColourPopover.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "settings/colour/qt/DuziColourCode.h"
 
 #include "settings/colour/qt/ColourPaint.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/KitPainter.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/KitPainter.h"
 
 #include <QApplication>
 #include <QClipboard>

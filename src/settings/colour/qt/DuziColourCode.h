@@ -3,7 +3,7 @@
 // into (red while a submitted text is not a colour), and a button that copies the code.
 
 #include "settings/colour/ColourCodeModel.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <memory>
 

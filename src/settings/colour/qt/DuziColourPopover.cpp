@@ -3,7 +3,7 @@
 #include "settings/colour/qt/DuziColourCode.h"
 #include "settings/colour/qt/DuziHueWheel.h"
 #include "settings/colour/qt/DuziShadeStrip.h"
-#include "settings/kit/ContentScale.h"
+#include "kit/ContentScale.h"
 
 #include <QPainter>
 #include <QScreen>

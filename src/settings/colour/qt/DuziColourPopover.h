@@ -4,8 +4,8 @@
 // a click outside it. It keeps no colour: it reads and writes its binding.
 
 #include "base/Rgba.h"
-#include "settings/kit/ControlModels.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/ControlModels.h"
+#include "kit/qt/KitWidget.h"
 
 #include <functional>
 

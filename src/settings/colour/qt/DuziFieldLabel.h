@@ -2,7 +2,7 @@
 // The fixed-width label at the leading edge of a form row (84 wide, 12-point secondary text). Made by
 // its owner as `new DuziFieldLabel("Colour", parent)`.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 namespace vorn {
 

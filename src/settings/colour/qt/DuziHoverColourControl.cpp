@@ -4,8 +4,8 @@
 #include "settings/colour/qt/DuziColourPopover.h"
 #include "settings/colour/qt/DuziHueBar.h"
 #include "settings/colour/qt/DuziRoundSwatch.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/VDButton.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/VDButton.h"
 
 namespace vorn {
 

@@ -7,7 +7,7 @@
 #include "settings/colour/DuziHoverColourModel.h"
 #include "settings/colour/qt/DuziColourPopover.h"
 #include "settings/colour/qt/DuziRoundSwatch.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QPointer>
 

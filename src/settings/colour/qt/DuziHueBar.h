@@ -4,8 +4,8 @@
 // wrap round.
 
 #include "base/Rgba.h"
-#include "settings/kit/ControlModels.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/ControlModels.h"
+#include "kit/qt/KitWidget.h"
 
 namespace vorn {
 

@@ -4,7 +4,7 @@
 #include "settings/colour/DuziHueSpectrum.h"
 #include "settings/colour/DuziHueWheelMaths.h"
 #include "settings/colour/qt/ColourPaint.h"
-#include "settings/kit/ContentScale.h"
+#include "kit/ContentScale.h"
 
 #include <QConicalGradient>
 #include <QMouseEvent>

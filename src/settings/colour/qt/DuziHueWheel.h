@@ -4,8 +4,8 @@
 // and keeps the brightness chosen on the shade strip. The disc is drawn once per size and kept.
 
 #include "base/Rgba.h"
-#include "settings/kit/ControlModels.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/ControlModels.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 #include "settings/colour/qt/DuziRoundSwatch.h"
 
 #include "settings/colour/qt/ColourPaint.h"
-#include "settings/kit/ContentScale.h"
+#include "kit/ContentScale.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

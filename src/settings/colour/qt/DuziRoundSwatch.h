@@ -3,7 +3,7 @@
 // a ring round it at a distance (full while its popover is open), lit under the pointer.
 
 #include "base/Rgba.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <functional>
 

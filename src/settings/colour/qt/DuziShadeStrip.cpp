@@ -3,7 +3,7 @@
 #include "settings/colour/DuziHsb.h"
 #include "settings/colour/DuziShadeStripMaths.h"
 #include "settings/colour/qt/ColourPaint.h"
-#include "settings/kit/ContentScale.h"
+#include "kit/ContentScale.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>

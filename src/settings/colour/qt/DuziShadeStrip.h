@@ -3,8 +3,8 @@
 // saturation. To assistive technology it is one adjustable "Shade" reading a percentage.
 
 #include "base/Rgba.h"
-#include "settings/kit/ControlModels.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/ControlModels.h"
+#include "kit/qt/KitWidget.h"
 
 namespace vorn {
 

@@ -3,9 +3,9 @@
 #include "base/HexColour.h"
 #include "settings/colour/qt/DuziColourPopover.h"
 #include "settings/colour/qt/DuziRoundSwatch.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/KitColour.h"
-#include "settings/kit/qt/VDButton.h"
+#include "kit/ContentScale.h"
+#include "kit/KitColour.h"
+#include "kit/qt/VDButton.h"
 
 #include <QHBoxLayout>
 

@@ -12,7 +12,7 @@
 
 #include "settings/colour/DuziTintPickerModel.h"
 #include "settings/colour/qt/DuziColourPopover.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "settings/general/qt/DuziNavPillView.h"
 
 #include "settings/general/DuziNavPill.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/KitPainter.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/KitPainter.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

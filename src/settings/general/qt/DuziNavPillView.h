@@ -2,8 +2,8 @@
 // One pill of the settings window's page bar: the page's title on a capsule that lights when the
 // page shows and, faintly, under the pointer. A click selects the page.
 
-#include "settings/kit/DuziSettingsPage.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/DuziSettingsPage.h"
+#include "kit/qt/KitWidget.h"
 
 #include <functional>
 

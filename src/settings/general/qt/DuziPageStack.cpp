@@ -1,8 +1,8 @@
 #include "settings/general/qt/DuziPageStack.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/DuziCard.h"
-#include "settings/kit/qt/DuziRow.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/DuziCard.h"
+#include "kit/qt/DuziRow.h"
 
 #include <cmath>
 

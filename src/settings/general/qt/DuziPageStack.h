@@ -3,7 +3,7 @@
 // spacing (content units), each as tall as it wants to be at that width (cards and rows by their
 // own measure, everything else by its size hint). The page column asks it for its height.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <functional>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "settings/general/qt/DuziPermissionBadge.h"
 
 #include "settings/general/DuziGeneralPage.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/KitSymbols.h"
-#include "settings/kit/qt/VDButton.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/KitSymbols.h"
+#include "kit/qt/VDButton.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // A permission's state on the General page: "Allowed" on a solid ink capsule or "Needs access"
 // outlined, and a button that reads the grant again.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
 #include "settings/general/qt/DuziSupportCard.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/ControlModels.h"
-#include "settings/kit/SurfacePaint.h"
-#include "settings/kit/qt/DuziRow.h"
-#include "settings/kit/qt/KitPainter.h"
+#include "kit/ContentScale.h"
+#include "kit/ControlModels.h"
+#include "kit/SurfacePaint.h"
+#include "kit/qt/DuziRow.h"
+#include "kit/qt/KitPainter.h"
 
 #include <QPainter>
 

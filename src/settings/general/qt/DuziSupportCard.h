@@ -2,7 +2,7 @@
 // A settings card that stacks support rows (and settings rows) with dividers between them: the
 // card surface of radius 24 with the density's paddings, each support row 8 above and below.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <vector>
 

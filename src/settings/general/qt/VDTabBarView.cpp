@@ -1,11 +1,11 @@
 #include "settings/general/qt/VDTabBarView.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/DuziPromptCenter.h"
-#include "settings/kit/SurfacePaint.h"
-#include "settings/kit/qt/FloatingGlass.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/KitSymbols.h"
+#include "kit/ContentScale.h"
+#include "kit/DuziPromptCenter.h"
+#include "kit/SurfacePaint.h"
+#include "kit/qt/FloatingGlass.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/KitSymbols.h"
 #include "settings/general/qt/VDTabInfoBubble.h"
 
 #include <QContextMenuEvent>

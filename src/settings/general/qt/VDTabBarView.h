@@ -5,8 +5,8 @@
 
 #include "settings/general/VDTabBarRules.h"
 #include "settings/general/qt/VDTabInfoBubble.h"
-#include "settings/kit/ControlModels.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/ControlModels.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QPointer>
 #include <QStringList>

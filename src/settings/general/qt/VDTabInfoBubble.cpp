@@ -1,11 +1,11 @@
 #include "settings/general/qt/VDTabInfoBubble.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/KitColour.h"
-#include "settings/kit/SurfacePaint.h"
-#include "settings/kit/qt/FloatingGlass.h"
-#include "settings/kit/qt/KitAnimator.h"
-#include "settings/kit/qt/KitPainter.h"
+#include "kit/ContentScale.h"
+#include "kit/KitColour.h"
+#include "kit/SurfacePaint.h"
+#include "kit/qt/FloatingGlass.h"
+#include "kit/qt/KitAnimator.h"
+#include "kit/qt/KitPainter.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -4,7 +4,7 @@
 // takes no clicks, and comes and goes with a fade and a 4-point drop in 0.14 s.
 
 #include "settings/general/VDTabBarRules.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 namespace vorn {
 

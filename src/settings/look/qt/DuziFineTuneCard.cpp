@@ -1,7 +1,7 @@
 #include "settings/look/qt/DuziFineTuneCard.h"
 
 #include "settings/general/qt/DuziPageStack.h"
-#include "settings/kit/ContentScale.h"
+#include "kit/ContentScale.h"
 #include "settings/look/qt/DuziLookContext.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 // A "Fine-tune" group under a look card: its header opens a card of finer rows (built when it opens,
 // so their search anchors appear with them); a search jump to one of its rows opens it.
 
-#include "settings/kit/qt/DuziCard.h"
-#include "settings/kit/qt/VDFineTune.h"
+#include "kit/qt/DuziCard.h"
+#include "kit/qt/VDFineTune.h"
 
 #include <functional>
 

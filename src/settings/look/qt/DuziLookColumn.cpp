@@ -1,10 +1,10 @@
 #include "settings/look/qt/DuziLookColumn.h"
 
 #include "model/DuziMotionSettings.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/DuziSearchJump.h"
-#include "settings/kit/SearchAnchorId.h"
-#include "settings/kit/qt/VDButton.h"
+#include "kit/ContentScale.h"
+#include "kit/DuziSearchJump.h"
+#include "kit/SearchAnchorId.h"
+#include "kit/qt/VDButton.h"
 #include "settings/look/qt/DuziLookSections.h"
 #include "settings/root/DuziSettingsView.h"
 

@@ -1,9 +1,9 @@
 #include "settings/look/qt/DuziLookContext.h"
 
-#include "settings/kit/qt/DuziCard.h"
-#include "settings/kit/qt/DuziRow.h"
-#include "settings/kit/qt/DuziSliderTrack.h"
-#include "settings/kit/qt/VDToggle.h"
+#include "kit/qt/DuziCard.h"
+#include "kit/qt/DuziRow.h"
+#include "kit/qt/DuziSliderTrack.h"
+#include "kit/qt/VDToggle.h"
 
 #include <QPointer>
 #include <QStringList>

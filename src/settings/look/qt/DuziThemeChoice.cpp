@@ -1,9 +1,9 @@
 #include "settings/look/qt/DuziThemeChoice.h"
 
 #include "duzi/designs/pieces/DuziThemeCover.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/KitAnimator.h"
-#include "settings/kit/qt/KitPainter.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/KitAnimator.h"
+#include "kit/qt/KitPainter.h"
 #include "toolkit/render/LayerRenderer.h"
 
 #include <QMouseEvent>

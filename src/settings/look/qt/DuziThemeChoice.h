@@ -5,7 +5,7 @@
 // round the cover. A click hands the choice back to the section.
 
 #include "model/DuziThemeKind.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
 #include "settings/look/qt/DuziThemeComingSoon.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/KitAnimator.h"
-#include "settings/kit/qt/KitPainter.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/KitAnimator.h"
+#include "kit/qt/KitPainter.h"
 #include "settings/look/DuziComingSoonClock.h"
 #include "settings/look/qt/DuziThemeChoice.h"
 #include "settings/preview/DuziComingSoonMark.h"

@@ -3,7 +3,7 @@
 // card, captioned "Soon". It redraws at most 30 times a second, and only while the settings window
 // can be seen and the desktop does not ask for reduced motion; then it stands at one moment.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QTimer>
 

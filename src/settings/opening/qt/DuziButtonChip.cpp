@@ -1,9 +1,9 @@
 #include "settings/opening/qt/DuziButtonChip.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/SurfacePaint.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/KitSymbols.h"
+#include "kit/ContentScale.h"
+#include "kit/SurfacePaint.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/KitSymbols.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 // a small clear button, on the field surface in a capsule; its help text says who holds the input.
 
 #include "settings/opening/DuziButtonsInUseChips.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <functional>
 

@@ -5,7 +5,7 @@
 // whenever it or the controller changes. Showing and hiding the view starts and ends the model's
 // watching and poll.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 #include "settings/opening/DuziButtonRowModel.h"
 
 #include "base/Subscription.h"

@@ -1,8 +1,8 @@
 #include "settings/opening/qt/DuziDevicePill.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/SurfacePaint.h"
-#include "settings/kit/qt/KitPainter.h"
+#include "kit/ContentScale.h"
+#include "kit/SurfacePaint.h"
+#include "kit/qt/KitPainter.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // A capsule on the field surface with a button's name, cut at the tail past 260 points; its help text
 // is the whole name. The button rows show the button that a role, an app or the middle click uses.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 namespace vorn {
 

@@ -1,6 +1,6 @@
 #include "settings/opening/qt/DuziFlowLayout.h"
 
-#include "settings/kit/ContentScale.h"
+#include "kit/ContentScale.h"
 #include "settings/opening/DuziFlowArrangement.h"
 
 #include <QWidget>

@@ -1,10 +1,10 @@
 #include "settings/opening/qt/DuziGroupMenu.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/DuziPromptCenter.h"
-#include "settings/kit/KitColour.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/KitSymbols.h"
+#include "kit/ContentScale.h"
+#include "kit/DuziPromptCenter.h"
+#include "kit/KitColour.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/KitSymbols.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 // characters) and the up-and-down chevrons; a click opens the glass menu of the rings below it.
 
 #include "settings/opening/DuziGroupMenuModel.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 namespace vorn {
 

@@ -1,7 +1,7 @@
 #include "settings/opening/qt/DuziKeyCaps.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/KitPainter.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/KitPainter.h"
 #include "settings/opening/DuziGroupMenuModel.h"
 
 #include <QFontMetricsF>

@@ -2,7 +2,7 @@
 // A key combination drawn as a row of raised key caps, one cap per character: "⌘Space" is the six
 // caps ⌘, S, p, a, c, e. One accessible element named by the whole combination.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <string>
 #include <vector>

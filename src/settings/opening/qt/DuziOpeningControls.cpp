@@ -1,6 +1,6 @@
 #include "settings/opening/qt/DuziOpeningControls.h"
 
-#include "settings/kit/qt/VDButton.h"
+#include "kit/qt/VDButton.h"
 #include "settings/opening/qt/DuziRecordLabel.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 // The trailing controls of an opening row, left to right with 8 points between them; the row asks
 // them for their size.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "settings/opening/qt/DuziOpeningMouseCard.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/SearchAnchorId.h"
-#include "settings/kit/DuziSearchJump.h"
-#include "settings/kit/qt/DuziKitLabel.h"
+#include "kit/ContentScale.h"
+#include "kit/SearchAnchorId.h"
+#include "kit/DuziSearchJump.h"
+#include "kit/qt/DuziKitLabel.h"
 #include "settings/opening/qt/DuziButtonChip.h"
 #include "settings/opening/qt/DuziButtonRowView.h"
 #include "settings/opening/qt/DuziFlowLayout.h"

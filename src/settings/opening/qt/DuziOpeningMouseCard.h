@@ -2,7 +2,7 @@
 // The Mouse sub-tab: a header that wraps over lines ("Setting how this ring opens:", the ring menu and
 // the chips of every button in use) and the button rows of the ring being set.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 #include "settings/opening/DuziButtonRowModel.h"
 #include "settings/opening/DuziButtonsInUseChips.h"
 #include "settings/opening/DuziOpeningCards.h"

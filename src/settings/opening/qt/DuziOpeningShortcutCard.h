@@ -4,7 +4,7 @@
 // releasing and clicking. Drawn again, one event-loop turn later, whenever the controller publishes
 // or the settings view changes; the rows' recordings live on while the ring stays the same.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 #include "settings/opening/DuziOpeningCards.h"
 #include "settings/opening/DuziShortcutRowModel.h"
 

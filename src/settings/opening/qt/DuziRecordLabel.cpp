@@ -1,8 +1,8 @@
 #include "settings/opening/qt/DuziRecordLabel.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/VDButton.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/VDButton.h"
 
 #include <QFontMetricsF>
 

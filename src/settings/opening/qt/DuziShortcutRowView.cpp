@@ -1,8 +1,8 @@
 #include "settings/opening/qt/DuziShortcutRowView.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/DuziKitLabel.h"
-#include "settings/kit/qt/VDButton.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/DuziKitLabel.h"
+#include "kit/qt/VDButton.h"
 #include "settings/opening/qt/DuziKeyCaps.h"
 #include "settings/opening/qt/DuziOpeningControls.h"
 

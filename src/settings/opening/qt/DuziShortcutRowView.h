@@ -3,7 +3,7 @@
 // "Not set", Record and the clear button. The card makes a new one whenever something it shows
 // changed; the row model, which holds the recording, lives on in the card.
 
-#include "settings/kit/qt/DuziRow.h"
+#include "kit/qt/DuziRow.h"
 #include "settings/opening/DuziShortcutRowModel.h"
 
 #include <string>

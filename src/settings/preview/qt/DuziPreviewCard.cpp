@@ -2,8 +2,8 @@
 
 #include "duzi/view/DuziViewServices.h"
 #include "duzi/view/qt/DuziViewWidget.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/VDButton.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/VDButton.h"
 #include "settings/preview/DuziEditHistory.h"
 #include "settings/preview/DuziHistoryKeys.h"
 #include "settings/preview/qt/DuziHistoryRouting.h"
@@ -11,8 +11,8 @@
 #include "settings/preview/DuziRingPageColumns.h"
 #include "settings/preview/DuziStructureCounts.h"
 #include "model/DuziBrand.h"
-#include "settings/kit/qt/KitAnimator.h"
-#include "settings/kit/qt/WidgetOpacity.h"
+#include "kit/qt/KitAnimator.h"
+#include "kit/qt/WidgetOpacity.h"
 #include "settings/preview/qt/DuziPreviewCardLayer.h"
 #include "settings/preview/qt/DuziPreviewPill.h"
 #include "settings/preview/qt/DuziRemovedToastView.h"
@@ -23,8 +23,8 @@
 #include "settings/wallpaper/DuziWallpaperCache.h"
 #include "settings/wallpaper/qt/DuziDesktopBackdrop.h"
 
-#include "settings/kit/DuziGlassDialog.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziGlassDialog.h"
+#include "kit/DuziPromptCenter.h"
 
 #include <QLabel>
 #include <QPointer>

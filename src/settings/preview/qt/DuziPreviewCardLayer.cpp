@@ -1,6 +1,6 @@
 #include "settings/preview/qt/DuziPreviewCardLayer.h"
 
-#include "settings/kit/ContentScale.h"
+#include "kit/ContentScale.h"
 
 #include <QLinearGradient>
 #include <QPainter>

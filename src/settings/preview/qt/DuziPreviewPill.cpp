@@ -1,8 +1,8 @@
 #include "settings/preview/qt/DuziPreviewPill.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/KitSymbols.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/KitSymbols.h"
 #include "settings/preview/qt/DuziPreviewCapsule.h"
 
 #include <QFontMetricsF>

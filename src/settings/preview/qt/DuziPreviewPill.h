@@ -3,7 +3,7 @@
 // white action label ("Allow…", "Fill app rings…") and a round dismiss cross. The screen-recording
 // hint, the fill offer and the app-ring note are each one of these with their own texts.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QRectF>
 #include <QString>

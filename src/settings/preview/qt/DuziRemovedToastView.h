@@ -2,7 +2,7 @@
 // The "Removed | Undo" capsule in front of the strip while the toast is up: the word, a hairline
 // and the Undo button, at least as wide as the strip once it has been measured.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <functional>
 

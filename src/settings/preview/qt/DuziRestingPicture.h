@@ -6,7 +6,7 @@
 // fading, or a mouse event came less than 0.3 s ago, the control draws itself as usual; the picture
 // is taken one event-loop turn after a paint found it missing or out of date.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QElapsedTimer>
 #include <QEvent>

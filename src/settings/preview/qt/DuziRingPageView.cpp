@@ -1,8 +1,8 @@
 #include "settings/preview/qt/DuziRingPageView.h"
 
 #include "model/DuziGroupSlots.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/TourTargets.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/TourTargets.h"
 #include "settings/root/DuziSettingsView.h"
 
 #include <QHBoxLayout>

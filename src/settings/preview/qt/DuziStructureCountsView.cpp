@@ -1,8 +1,8 @@
 #include "settings/preview/qt/DuziStructureCountsView.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/DuziCountStepper.h"
-#include "settings/kit/qt/KitAnimator.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/DuziCountStepper.h"
+#include "kit/qt/KitAnimator.h"
 #include "settings/preview/qt/DuziRestingPicture.h"
 #include "settings/preview/qt/DuziScaleFadeEffect.h"
 

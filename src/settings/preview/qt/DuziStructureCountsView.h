@@ -9,8 +9,8 @@
 // one spring without bounce.
 
 #include "settings/preview/DuziStructureCounts.h"
-#include "settings/kit/qt/DuziCountStepper.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/DuziCountStepper.h"
+#include "kit/qt/KitWidget.h"
 #include "toolkit/animation/Animated.h"
 
 #include <QPointer>

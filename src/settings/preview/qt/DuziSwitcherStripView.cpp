@@ -2,11 +2,11 @@
 
 #include "settings/preview/qt/DuziPreviewCapsule.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/DuziPillChip.h"
-#include "settings/kit/qt/DuziRightClickCatcher.h"
-#include "settings/kit/qt/KitSymbols.h"
-#include "settings/kit/qt/VDButton.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/DuziPillChip.h"
+#include "kit/qt/DuziRightClickCatcher.h"
+#include "kit/qt/KitSymbols.h"
+#include "kit/qt/VDButton.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "settings/preview/DuziAppSwitcher.h"
 #include "settings/preview/DuziChipMenus.h"
 #include "settings/preview/DuziSwitcherStrip.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <functional>
 #include <optional>

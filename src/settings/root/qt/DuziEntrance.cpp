@@ -1,7 +1,7 @@
 #include "settings/root/qt/DuziEntrance.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/KitAnimator.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/KitAnimator.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QWidget>

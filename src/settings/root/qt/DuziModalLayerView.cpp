@@ -1,6 +1,6 @@
 #include "settings/root/qt/DuziModalLayerView.h"
 
-#include "settings/kit/ContentScale.h"
+#include "kit/ContentScale.h"
 #include "settings/root/DuziSettingsView.h"
 #include "settings/root/qt/DuziSettingsHostedViews.h"
 

@@ -2,7 +2,7 @@
 // The settings window's modal layer as drawn: a scrim over everything whose click closes all, and
 // over it the open members in order (changelog, troubleshooting, popout, what's new), each centred.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <functional>
 #include <vector>

@@ -2,12 +2,12 @@
 
 #include "settings/general/DuziNavPill.h"
 #include "settings/general/qt/DuziNavPillView.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/SurfacePaint.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/TourTargets.h"
-#include "settings/kit/qt/VDButton.h"
-#include "settings/kit/qt/VornBrandMark.h"
+#include "kit/ContentScale.h"
+#include "kit/SurfacePaint.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/TourTargets.h"
+#include "kit/qt/VDButton.h"
+#include "kit/qt/VornBrandMark.h"
 
 #include <QPainter>
 

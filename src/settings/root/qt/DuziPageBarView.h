@@ -2,8 +2,8 @@
 // The bar across the top of the settings window: the mark, one pill for each page the bar offers
 // and the round search button, centred on the bar surface.
 
-#include "settings/kit/DuziSettingsPage.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/DuziSettingsPage.h"
+#include "kit/qt/KitWidget.h"
 
 #include <functional>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "settings/root/qt/DuziPageColumnView.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/DuziRow.h"
-#include "settings/kit/qt/VornEdgeFade.h"
-#include "settings/kit/qt/VornScrollIndicatorView.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/DuziRow.h"
+#include "kit/qt/VornEdgeFade.h"
+#include "kit/qt/VornScrollIndicatorView.h"
 #include "settings/root/qt/DuziEntrance.h"
 #include "settings/root/qt/DuziPageHeaderView.h"
 

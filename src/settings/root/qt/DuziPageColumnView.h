@@ -4,7 +4,7 @@
 // top; outside requests scroll it to an anchor by identity. The window's own thin indicator shows
 // while it scrolls, and its edges fade where more content lies beyond them.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QPointer>
 #include <QScrollArea>

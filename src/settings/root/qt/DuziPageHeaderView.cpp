@@ -1,7 +1,7 @@
 #include "settings/root/qt/DuziPageHeaderView.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/KitPainter.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/KitPainter.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

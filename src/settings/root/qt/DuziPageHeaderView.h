@@ -2,7 +2,7 @@
 // A page's header: its title in the large gradient type, the subtitle under it, and room for the
 // sub-tab bar (placed by the column).
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 namespace vorn {
 

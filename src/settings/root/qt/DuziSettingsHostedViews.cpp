@@ -1,10 +1,10 @@
 #include "settings/root/qt/DuziSettingsHostedViews.h"
 
 #include "diagnostics/DuziLog.h"
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/SurfacePaint.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/ContentScale.h"
+#include "kit/SurfacePaint.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QPainter>
 

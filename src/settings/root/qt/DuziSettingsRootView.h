@@ -4,7 +4,7 @@
 // the glass prompts. It draws what the plain root state says and forwards every input to it.
 
 #include "base/Subscription.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 #include "settings/root/DuziSettingsView.h"
 #include "settings/root/qt/DuziSettingsHostedViews.h"
 

@@ -1,8 +1,8 @@
 #include "settings/root/qt/DuziShowRingButton.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/TourTargets.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/TourTargets.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>

@@ -2,7 +2,7 @@
 // "Show the ring" in the window's top-trailing corner: a plain text button with no background of its
 // own, that puts the edited ring on screen.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #include "settings/search/qt/DuziSearchOverlay.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/FloatingGlass.h"
-#include "settings/kit/qt/KitAnimator.h"
-#include "settings/kit/qt/KitPainter.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/FloatingGlass.h"
+#include "kit/qt/KitAnimator.h"
+#include "kit/qt/KitPainter.h"
 #include "settings/search/qt/DuziPanelMotionEffect.h"
 #include "settings/search/qt/DuziSidebarSearchField.h"
 

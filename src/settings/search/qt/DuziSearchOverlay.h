@@ -5,7 +5,7 @@
 // and goes with a fade; the panel (glass and field together) arrives from 98% of its size, hanging
 // from the middle of its top edge, and 8 above its place, and goes back the same way.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 #include "settings/search/DuziSearchPanelState.h"
 #include "toolkit/animation/Animated.h"
 

@@ -1,9 +1,9 @@
 #include "settings/search/qt/DuziSidebarSearchField.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/SurfacePaint.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/KitSymbols.h"
+#include "kit/ContentScale.h"
+#include "kit/SurfacePaint.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/KitSymbols.h"
 #include "settings/search/DuziSettingsSearchCatalogue.h"
 #include "settings/search/qt/DuziInlineSearchField.h"
 

@@ -4,7 +4,7 @@
 // keep it in view, the pointer highlights without scrolling, Return or a click opens the setting.
 // It draws no background of its own; the overlay puts it on floating glass.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 #include "settings/search/DuziSearchPanelState.h"
 
 namespace vorn {

@@ -1,9 +1,9 @@
 #include "settings/slots/qt/DuziFanItemView.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/KitColour.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/KitSymbols.h"
+#include "kit/ContentScale.h"
+#include "kit/KitColour.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/KitSymbols.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -3,7 +3,7 @@
 // rim that brightens under the pointer, a remove button over its top trailing corner, and the
 // outline of the seat open in the nested editor. A click on the disc opens or closes the seat.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <QString>
 

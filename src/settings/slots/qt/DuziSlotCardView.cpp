@@ -1,11 +1,11 @@
 #include "settings/slots/qt/DuziSlotCardView.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/SurfacePaint.h"
-#include "settings/kit/qt/DuziEditField.h"
-#include "settings/kit/qt/DuziKitLabel.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/VDButton.h"
+#include "kit/ContentScale.h"
+#include "kit/SurfacePaint.h"
+#include "kit/qt/DuziEditField.h"
+#include "kit/qt/DuziKitLabel.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/VDButton.h"
 #include "settings/slots/qt/DuziSlotEditorView.h"
 #include "settings/slots/qt/DuziSymbolButton.h"
 

@@ -5,7 +5,7 @@
 
 #include "base/Subscription.h"
 #include "settings/slots/DuziSlotQuickCard.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 #include "settings/slots/qt/DuziSlotViewHosts.h"
 
 #include <memory>

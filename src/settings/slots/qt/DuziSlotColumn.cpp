@@ -1,8 +1,8 @@
 #include "settings/slots/qt/DuziSlotColumn.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/qt/DuziKitDivider.h"
-#include "settings/kit/qt/DuziRow.h"
+#include "kit/ContentScale.h"
+#include "kit/qt/DuziKitDivider.h"
+#include "kit/qt/DuziRow.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // A column that stacks the slot editor's rows, dividers and sections at the height each needs for
 // the column's width (rows wrap their captions), with padding above and below where asked.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "settings/slots/qt/DuziSlotControls.h"
 
-#include "settings/kit/ContentScale.h"
+#include "kit/ContentScale.h"
 
 #include <algorithm>
 #include <cmath>

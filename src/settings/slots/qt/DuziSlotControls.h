@@ -2,7 +2,7 @@
 // Small holders for the controls of the slot editor's rows: a strip of controls side by side at
 // their own sizes, centred up and down, and a control held at a fixed width.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <initializer_list>
 #include <vector>

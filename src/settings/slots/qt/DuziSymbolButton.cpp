@@ -1,10 +1,10 @@
 #include "settings/slots/qt/DuziSymbolButton.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/HoverLooks.h"
-#include "settings/kit/KitColour.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/KitSymbols.h"
+#include "kit/ContentScale.h"
+#include "kit/HoverLooks.h"
+#include "kit/KitColour.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/KitSymbols.h"
 #include "settings/slots/DuziSymbolPicker.h"
 #include "settings/slots/qt/DuziSymbolSheetView.h"
 

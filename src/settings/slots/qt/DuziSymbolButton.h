@@ -3,7 +3,7 @@
 // changes its symbol itself: the owner stores the choice and hands the button the new one. Without a
 // popout presenter (outside the settings window) it does nothing.
 
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 #include "settings/slots/qt/DuziSlotViewHosts.h"
 
 #include <functional>

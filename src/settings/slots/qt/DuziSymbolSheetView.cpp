@@ -1,13 +1,13 @@
 #include "settings/slots/qt/DuziSymbolSheetView.h"
 
-#include "settings/kit/ContentScale.h"
-#include "settings/kit/KitColour.h"
-#include "settings/kit/SurfacePaint.h"
-#include "settings/kit/qt/DuziKitLabel.h"
-#include "settings/kit/qt/FloatingGlass.h"
-#include "settings/kit/qt/KitPainter.h"
-#include "settings/kit/qt/KitSymbols.h"
-#include "settings/kit/qt/VDButton.h"
+#include "kit/ContentScale.h"
+#include "kit/KitColour.h"
+#include "kit/SurfacePaint.h"
+#include "kit/qt/DuziKitLabel.h"
+#include "kit/qt/FloatingGlass.h"
+#include "kit/qt/KitPainter.h"
+#include "kit/qt/KitSymbols.h"
+#include "kit/qt/VDButton.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 // never closes itself.
 
 #include "settings/slots/DuziSymbolPicker.h"
-#include "settings/kit/qt/KitWidget.h"
+#include "kit/qt/KitWidget.h"
 
 #include <memory>
 

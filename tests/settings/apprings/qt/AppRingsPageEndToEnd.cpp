@@ -17,7 +17,7 @@
 #include "settings/apprings/qt/DuziAppRingsTab.h"
 #include "settings/apprings/qt/DuziAppTileView.h"
 #include "settings/general/qt/VDTabBarView.h"
-#include "settings/kit/DuziPromptCenter.h"
+#include "kit/DuziPromptCenter.h"
 #include "settings/qt/DuziSettingsWindow.h"
 #include "settings/qt/DuziSettingsWindowController.h"
 

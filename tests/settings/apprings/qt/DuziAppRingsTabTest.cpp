@@ -10,12 +10,12 @@
 #include "settings/apprings/qt/DuziAppTileGrid.h"
 #include "settings/apprings/qt/DuziAppTileView.h"
 #include "settings/apprings/qt/DuziDisclosureRowView.h"
-#include "settings/kit/DuziSearchGlowState.h"
-#include "settings/kit/DuziSearchJump.h"
-#include "settings/kit/SearchAnchorId.h"
-#include "settings/kit/qt/DuziEditField.h"
-#include "settings/kit/qt/KitAnimator.h"
-#include "settings/kit/qt/VDToggle.h"
+#include "kit/DuziSearchGlowState.h"
+#include "kit/DuziSearchJump.h"
+#include "kit/SearchAnchorId.h"
+#include "kit/qt/DuziEditField.h"
+#include "kit/qt/KitAnimator.h"
+#include "kit/qt/VDToggle.h"
 
 #include "model/DuziBrand.h"
 

@@ -17,7 +17,7 @@
 #include "settings/colour/qt/DuziColourPopover.h"
 #include "settings/colour/qt/DuziHoverColourControl.h"
 #include "settings/general/qt/VDTabBarView.h"
-#include "settings/kit/qt/DuziSliderTrack.h"
+#include "kit/qt/DuziSliderTrack.h"
 #include "settings/qt/DuziSettingsWindow.h"
 #include "settings/qt/DuziSettingsWindowController.h"
 

@@ -6,8 +6,8 @@
 
 #include "PreviewQtApplication.h"
 #include "SettingsTestServices.h"
-#include "settings/kit/DuziPromptCenter.h"
-#include "settings/kit/qt/DuziCountStepper.h"
+#include "kit/DuziPromptCenter.h"
+#include "kit/qt/DuziCountStepper.h"
 #include "settings/preview/DuziRingOperations.h"
 #include "settings/preview/qt/DuziStructureCountsView.h"
 

@@ -1,0 +1,93 @@
+#pragma once
+// The overlay over the settings content that draws what the prompt center publishes: the glass menu
+// next to the pointer or its control, and the glass dialog over a dimmed backdrop. With nothing
+// published it hides and every click reaches the content. While a menu is open a click outside its
+// card closes it and goes no further; a dialog's backdrop swallows clicks; Return confirms a dialog
+// and Escape cancels it (when it can be cancelled) or closes the menu. Prompts fade in and out (menus
+// over 0.14 s, dialogs over 0.16 s; a closing prompt fades on a picture of its last frame that takes
+// no clicks), and a menu row's highlight eases over 0.1 s.
+
+#include "base/Subscription.h"
+#include "kit/DuziPromptCenter.h"
+#include "kit/GlassDialogLayout.h"
+#include "kit/GlassMenuLayout.h"
+#include "kit/HoverLooks.h"
+#include "kit/qt/KitWidget.h"
+
+#include <QImage>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+
+namespace vorn {
+
+class DuziEditField;
+
+class DuziPromptLayer : public KitWidget {
+public:
+    DuziPromptLayer(DuziPromptCenter& center, QWidget* parent);
+
+    // Geometry in content units, for tests and the gallery.
+    std::optional<QRectF> menuCardRect() const;
+    std::optional<QRectF> dialogCardRect() const;
+    std::optional<QRectF> confirmButtonRect() const;
+    std::optional<QRectF> cancelButtonRect() const;
+    QRectF menuRowRect(std::size_t index) const;
+    QLineEdit* field() const;
+    DuziEditField* editField() const { return field_; }
+    // How far the shown menu and dialog have faded in, 0…1.
+    double menuPresence() const;
+    double dialogPresence() const;
+    bool menuLocked() const { return chosen_.has_value(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct DialogGeometry {
+        QRectF card;
+        QRectF icon;
+        QRectF title;
+        std::vector<QRectF> paragraphs;
+        std::optional<QRectF> field;
+        double firstDivider = -1;
+        double secondDivider = 0;
+        QRectF confirm;
+        std::optional<QRectF> cancel;
+    };
+
+    void promptsChanged();
+    void confirmDialog();
+    // Leaves a fading picture of the closing menu's or dialog's last frame behind.
+    void fadeOut(bool menu, bool dialog);
+    std::optional<DialogGeometry> dialogGeometry() const;
+    void paintMenu(QPainter& painter, const KitEnvironment& env);
+    void paintDialog(QPainter& painter, const KitEnvironment& env);
+    QPointF contentPoint(const QPointF& pixels) const;
+
+    DuziPromptCenter& center_;
+    Subscription menuSubscription_;
+    Subscription dialogSubscription_;
+    DuziEditField* field_;
+    std::string fieldText_;
+    std::optional<Uuid> shownDialog_;
+    std::optional<Uuid> shownMenu_;
+    std::optional<Uuid> chosen_; // the entry chosen in the shown menu: the card is locked
+    int hoveredRow_ = -1;
+    std::vector<Animated<double>> rowLight_; // per row of the shown menu
+    Animated<double> menuPresence_{0.0};
+    Animated<double> dialogPresence_{0.0};
+    // What the layer drew last of the menu and of the dialog, for their fade-outs.
+    QImage menuFrame_;
+    QImage dialogFrame_;
+};
+
+} // namespace vorn

@@ -1,0 +1,179 @@
+#include "kit/qt/DuziSegmentedPicker.h"
+
+#include "kit/ContentScale.h"
+#include "kit/KitColour.h"
+#include "kit/SurfacePaint.h"
+#include "kit/qt/KitAnimator.h"
+#include "kit/qt/KitPainter.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace vorn {
+
+DuziSegmentedPicker::DuziSegmentedPicker(Binding<int> selection, QStringList titles, QWidget* parent)
+    : KitWidget(parent), selection_(std::move(selection)), titles_(std::move(titles))
+{
+    setMouseTracking(true);
+    setFixedSize(sizeHint());
+}
+
+void DuziSegmentedPicker::setSlim(bool slim)
+{
+    slim_ = slim;
+    setFixedSize(sizeHint());
+}
+
+void DuziSegmentedPicker::setCompact(bool compact)
+{
+    compact_ = compact;
+    setFixedSize(sizeHint());
+}
+
+void DuziSegmentedPicker::choose(int option)
+{
+    // The pill starts where it is drawn now and slides to whatever the binding made of the choice.
+    const std::optional<QRectF> from = pillRect();
+    selection_.set(option); // the same option again is written again
+    const int selected = selectedSegment();
+    if (from && selected >= 0) {
+        const QRectF to = segments()[static_cast<std::size_t>(selected)];
+        KitAnimator& driver = animator();
+        const Transaction curve = Transaction::animated(Animation::easeOut(0.08));
+        pillX_.reset(from->x());
+        pillWidth_.reset(from->width());
+        pillX_.set(to.x(), driver.now(), curve);
+        pillWidth_.set(to.width(), driver.now(), curve);
+        driver.run([this](double now) { return pillX_.isAnimating(now) || pillWidth_.isAnimating(now); });
+    }
+    update();
+}
+
+std::optional<QRectF> DuziSegmentedPicker::pillRect() const
+{
+    const int selected = selectedSegment();
+    if (selected < 0) return std::nullopt;
+    const QRectF segment = segments()[static_cast<std::size_t>(selected)];
+    const double now = animator().now();
+    // Only a slide still under way to this segment moves the pill away from it (a selection changed
+    // elsewhere shows at once).
+    const bool sliding = pillX_.isAnimating(now) || pillWidth_.isAnimating(now);
+    if (!sliding || pillX_.target() != segment.x() || pillWidth_.target() != segment.width()) return segment;
+    return QRectF(pillX_.value(now), segment.y(), pillWidth_.value(now), segment.height());
+}
+
+int DuziSegmentedPicker::selectedSegment() const
+{
+    const int selected = selection_.get();
+    return selected >= 0 && selected < titles_.size() ? selected : -1;
+}
+
+std::vector<QRectF> DuziSegmentedPicker::segments() const
+{
+    const QFontMetricsF metrics(kitFont(this, shownAs(12.5), 500), this);
+    const double pad = compact_ ? 9 : 13;
+    std::vector<QRectF> rects;
+    double x = 4;
+    for (const QString& title : titles_) {
+        const double w = metrics.horizontalAdvance(title) + 2 * pad;
+        rects.emplace_back(x, 4, w, segmentHeight());
+        x += w + 2;
+    }
+    return rects;
+}
+
+QSize DuziSegmentedPicker::sizeHint() const
+{
+    const auto rects = segments();
+    const double width = rects.empty() ? 8 : rects.back().right() + 4;
+    return pixels(width, segmentHeight() + 8);
+}
+
+QPoint DuziSegmentedPicker::segmentCentre(int option) const
+{
+    const auto rects = segments();
+    if (option < 0 || static_cast<std::size_t>(option) >= rects.size()) return {};
+    const QPointF centre = rects[static_cast<std::size_t>(option)].center();
+    return QPointF(toPixels(centre.x()), toPixels(centre.y())).toPoint();
+}
+
+void DuziSegmentedPicker::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !isEnabled()) return event->ignore();
+    const QPointF p(toContent(event->position().x()), toContent(event->position().y()));
+    const auto rects = segments();
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        if (rects[i].contains(p)) return choose(static_cast<int>(i));
+}
+
+void DuziSegmentedPicker::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF p(toContent(event->position().x()), toContent(event->position().y()));
+    int hovered = -1;
+    const auto rects = segments();
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        if (rects[i].contains(p)) hovered = static_cast<int>(i);
+    if (hovered != hovered_) {
+        hovered_ = hovered;
+        lightHovered();
+    }
+}
+
+void DuziSegmentedPicker::hoverChanged()
+{
+    if (!hovering()) hovered_ = -1;
+    lightHovered();
+}
+
+void DuziSegmentedPicker::lightHovered()
+{
+    // The hover capsule eases in and out over 0.18 s.
+    hoverLight_.resize(static_cast<std::size_t>(titles_.size()), Animated<double>(0.0));
+    KitAnimator& driver = animator();
+    const Transaction curve = Transaction::animated(Animation::easeInOut(0.18));
+    for (std::size_t i = 0; i < hoverLight_.size(); ++i)
+        hoverLight_[i].set(static_cast<int>(i) == hovered_ ? 1.0 : 0.0, driver.now(), curve);
+    driver.run([this](double now) {
+        return std::any_of(hoverLight_.begin(), hoverLight_.end(), [now](const auto& light) { return light.isAnimating(now); });
+    });
+}
+
+void DuziSegmentedPicker::paintEvent(QPaintEvent*)
+{
+    const KitEnvironment env = environment();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(kContentScale, kContentScale);
+    const QRectF rect(QPointF(0, 0), contentSize());
+    // The liquid well's shadow reaches 10 below a control only 30 high: cut off at the widget's edge it
+    // showed as dark square corners, so the picker goes without it.
+    SurfacePaint well = surfacePaint(VDRole::well, env.material, env.dark);
+    well.shadow = {};
+    paintSurface(painter, rect, rect.height() / 2, well, env.dark);
+    const auto rects = segments();
+    const int selected = selectedSegment();
+    const double now = animator().now();
+    painter.setFont(kitFont(this, shownAs(12.5), 500));
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const double light = i < hoverLight_.size() ? hoverLight_[i].value(now) : (static_cast<int>(i) == hovered_ ? 1.0 : 0.0);
+        if (static_cast<int>(i) != selected && light > 0)
+            painter.fillPath(roundedPath(rects[i], rects[i].height() / 2), toQColor(tint(env.dark, 0.07 * light)));
+    }
+    if (const auto pill = pillRect()) {
+        paintShadow(painter, *pill, pill->height() / 2, {black(env.dark ? 0.35 : 0.18), 1.5, 1});
+        painter.fillPath(roundedPath(*pill, pill->height() / 2), toQColor(tint(env.dark, 1)));
+    }
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const QRectF& r = rects[i];
+        const bool isSelected = static_cast<int>(i) == selected;
+        const Rgba ink = isSelected ? (env.dark ? black() : white())
+                                    : withOpacity(secondaryInk(env.dark), static_cast<int>(i) == hovered_ ? 1 : 0.95);
+        painter.setPen(toQColor(ink));
+        painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, titles_[static_cast<int>(i)]);
+    }
+}
+
+} // namespace vorn

@@ -1,0 +1,42 @@
+#pragma once
+// A disclosure group of finer settings: a divider, a header with its title and a chevron, and while
+// open the rows it holds (built only when it opens, so their search anchors appear with them). A
+// search jump aimed at a row it holds opens it; a jump never closes it.
+
+#include "base/Subscription.h"
+#include "kit/FineTuneGroup.h"
+#include "kit/qt/KitWidget.h"
+
+#include <functional>
+
+namespace vorn {
+
+class VDFineTune : public KitWidget {
+public:
+    using Builder = std::function<QWidget*(QWidget* parent)>;
+
+    VDFineTune(QString title, std::vector<std::string> holds, Builder content, DuziSearchJump* jump, QWidget* parent = nullptr);
+
+    bool isOpen() const { return group_.open(); }
+    QWidget* content() const { return content_; }
+    void toggle();
+    double heightFor(double width) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void openedOrClosed();
+
+    QString title_;
+    FineTuneGroup group_;
+    Builder builder_;
+    DuziSearchJump* jump_;
+    Subscription requests_;
+    QWidget* content_ = nullptr;
+};
+
+} // namespace vorn

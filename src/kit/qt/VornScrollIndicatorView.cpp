@@ -1,0 +1,89 @@
+#include "kit/qt/VornScrollIndicatorView.h"
+
+#include "kit/ContentScale.h"
+#include "kit/qt/KitAnimator.h"
+#include "kit/qt/KitPainter.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace vorn {
+
+namespace {
+
+constexpr double kFadeSeconds = 0.15;
+
+} // namespace
+
+ScrollMetrics scrollMetricsOf(const QAbstractScrollArea& area)
+{
+    const QScrollBar* bar = area.verticalScrollBar();
+    const double viewport = area.viewport()->height();
+    // A scroll bar's range is the content height less the page.
+    const double content = bar->maximum() - bar->minimum() + viewport;
+    return {toContent(bar->value() - bar->minimum()), toContent(content), toContent(viewport)};
+}
+
+VornScrollIndicatorView::VornScrollIndicatorView(QAbstractScrollArea* area, Scheduler& scheduler)
+    : KitWidget(area), area_(area), indicator_(scheduler), animator_(new KitAnimator(this))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area_->viewport()->installEventFilter(this);
+    area_->installEventFilter(this);
+    QScrollBar* bar = area_->verticalScrollBar();
+    QObject::connect(bar, &QScrollBar::valueChanged, this, [this] { follow(); });
+    QObject::connect(bar, &QScrollBar::rangeChanged, this, [this] { follow(); });
+    indicator_.onChange = [this] { visibilityChanged(); };
+    follow();
+    show();
+}
+
+std::optional<ScrollThumb> VornScrollIndicatorView::thumb() const
+{
+    return scrollThumb(indicator_.metrics());
+}
+
+double VornScrollIndicatorView::opacity() const
+{
+    return opacity_.value(animator_->now());
+}
+
+void VornScrollIndicatorView::follow()
+{
+    setGeometry(area_->viewport()->geometry());
+    raise();
+    indicator_.report(scrollMetricsOf(*area_));
+    update();
+}
+
+void VornScrollIndicatorView::visibilityChanged()
+{
+    opacity_.set(indicator_.visible() ? 1.0 : 0.0, animator_->now(), Transaction::animated(Animation::easeOut(kFadeSeconds)));
+    animator_->run([this](double now) { return opacity_.isAnimating(now); });
+}
+
+bool VornScrollIndicatorView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show) follow();
+    return KitWidget::eventFilter(watched, event);
+}
+
+void VornScrollIndicatorView::paintEvent(QPaintEvent*)
+{
+    const double shown = opacity();
+    const auto t = thumb();
+    if (!t || shown <= 0) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(kContentScale, kContentScale);
+    painter.setOpacity(shown);
+    const QRectF capsule(contentSize().width() - t->x - t->width, t->y, t->width, t->length);
+    painter.fillPath(roundedPath(capsule, t->width / 2), toQColor(scrollThumbColour(environment().dark)));
+}
+
+} // namespace vorn
