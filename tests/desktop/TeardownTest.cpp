@@ -1,0 +1,41 @@
+// Whatever a desktop started ends with it: its servers, the apps and what they started in turn,
+// and its temporary folder.
+#include "TestDesktop.h"
+
+#include <gtest/gtest.h>
+
+namespace vorn::test {
+namespace {
+
+TEST(Teardown, LeavesNoProcessAndNoFolder)
+{
+    std::string id;
+    std::filesystem::path folder;
+    {
+        TestDesktop desktop({.name = "teardown", .compositor = true, .tray = true});
+        ASSERT_TRUE(desktop.ready());
+        ASSERT_NE(desktop.startApp(DesktopAppSpec::mousepad()), nullptr);
+        for (const auto& entry : desktop.environment())
+            if (entry.starts_with(std::string(kDesktopIdVariable) + "=")) id = entry.substr(entry.find('=') + 1);
+        folder = desktop.folder();
+        // The session bus, the accessibility bus and its registry, openbox, picom, trayer, mousepad.
+        EXPECT_GE(processesOfDesktop(id).size(), 7u);
+    }
+    ASSERT_FALSE(id.empty());
+    EXPECT_TRUE(processesOfDesktop(id).empty());
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST(Teardown, AServerThatCannotStartFailsWithTheReason)
+{
+    std::vector<std::string> reasons;
+    TestDesktop desktop({.name = "failing", .width = 0, .reportFailure = [&](const std::string& reason) {
+                             reasons.push_back(reason);
+                         }});
+    EXPECT_FALSE(desktop.ready());
+    ASSERT_EQ(reasons.size(), 1u);
+    EXPECT_NE(reasons[0].find("Xvfb"), std::string::npos) << reasons[0];
+}
+
+} // namespace
+} // namespace vorn::test
