@@ -15,6 +15,12 @@ struct AppCase {
     std::vector<std::string> someItems;
 };
 
+void PrintTo(const AppCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+
 class AccessibleApp : public ::testing::TestWithParam<AppCase> {};
 
 TEST_P(AccessibleApp, ShowsAFramedWindowAndItsMenuBarReadsOverTheAccessibilityBus)

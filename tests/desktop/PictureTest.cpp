@@ -46,6 +46,12 @@ struct CompositorCase {
     bool compositor;
 };
 
+void PrintTo(const CompositorCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+
 class PictureOnScreen : public ::testing::TestWithParam<CompositorCase> {};
 
 TEST_P(PictureOnScreen, ShowsWhereNoWindowIs)

@@ -15,8 +15,7 @@ TEST(Teardown, LeavesNoProcessAndNoFolder)
         TestDesktop desktop({.name = "teardown", .compositor = true, .tray = true});
         ASSERT_TRUE(desktop.ready());
         ASSERT_NE(desktop.startApp(DesktopAppSpec::mousepad()), nullptr);
-        for (const auto& entry : desktop.environment())
-            if (entry.starts_with(std::string(kDesktopIdVariable) + "=")) id = entry.substr(entry.find('=') + 1);
+        id = desktop.id();
         folder = desktop.folder();
         // The session bus, the accessibility bus and its registry, openbox, picom, trayer, mousepad.
         EXPECT_GE(processesOfDesktop(id).size(), 7u);

@@ -12,6 +12,12 @@ struct TrayCase {
     bool startedLater;
 };
 
+void PrintTo(const TrayCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+
 class Tray : public ::testing::TestWithParam<TrayCase> {};
 
 TEST_P(Tray, OwnsTheSelectionWhileItRuns)

@@ -30,6 +30,12 @@ DesktopProcess::DesktopProcess(const Start& start) : output_(start.output)
     if (child < 0) return;
     if (child == 0) {
         ::setpgid(0, 0);
+        // A blocked or ignored signal outlives exec: a test program that holds SIGTERM back for
+        // itself would otherwise give its servers and apps a deaf ear to stop().
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (const int number : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) ::signal(number, SIG_DFL);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) ::_exit(1); // the test died before the line above took hold
         const int devNull = ::open("/dev/null", O_RDONLY);

@@ -127,7 +127,7 @@ bool TestDesktop::start()
         if (const auto failure = setRootPicture(display_, picture_); !failure.empty()) return fail(failure);
     }
 
-    bus_ = std::make_unique<SessionBus>(folder_ / "bus", environment());
+    bus_ = std::make_unique<SessionBus>(folder_ / "bus", ownEnvironment());
     if (!bus_->running()) return fail(bus_->failure());
 
     if (options_.windowManager == WindowManager::Openbox && !startWindowManager()) return false;
@@ -158,10 +158,16 @@ std::vector<std::string> TestDesktop::environment() const
         "XDG_RUNTIME_DIR=" + (folder_ / "runtime").string(),
         // Settings stay in memory: no settings service runs on this bus, and none of a user's is read.
         "GSETTINGS_BACKEND=memory",
-        std::string(kDesktopIdVariable) + "=" + id_,
     };
     if (bus_ && !bus_->address().empty()) environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus_->address());
     useHome(environment, folder_ / "home");
+    return environment;
+}
+
+std::vector<std::string> TestDesktop::ownEnvironment() const
+{
+    auto environment = this->environment();
+    environment.push_back(std::string(kDesktopIdVariable) + "=" + id_);
     return environment;
 }
 
@@ -169,7 +175,7 @@ bool TestDesktop::startWindowManager()
 {
     const auto config = std::filesystem::path(VORN_DESKTOP_SUPPORT_DIR) / "openbox-rc.xml";
     windowManager_ = std::make_unique<DesktopProcess>(DesktopProcess::Start{
-        {"openbox", "--sm-disable", "--config-file", config.string()}, environment(), folder_ / "openbox.log"});
+        {"openbox", "--sm-disable", "--config-file", config.string()}, ownEnvironment(), folder_ / "openbox.log"});
     if (!windowManager_->started()) return fail("cannot start openbox (is it installed?)");
     if (!waitFor([&] { return windowManagerRunning() || !windowManager_->running(); }, kServiceStart)
         || !windowManagerRunning())
@@ -200,7 +206,7 @@ bool TestDesktop::startCompositor()
     if (compositorRunning()) return fail("a compositor already runs");
     const auto config = std::filesystem::path(VORN_DESKTOP_SUPPORT_DIR) / "picom.conf";
     compositor_ = std::make_unique<DesktopProcess>(DesktopProcess::Start{
-        {"picom", "--config", config.string()}, environment(), folder_ / "picom.log"});
+        {"picom", "--config", config.string()}, ownEnvironment(), folder_ / "picom.log"});
     if (!compositor_->started()) return fail("cannot start picom (is it installed?)");
     if (!waitFor([&] { return compositorRunning() || !compositor_->running(); }, kServiceStart) || !compositorRunning())
         return fail("picom did not take the compositing selection within " + describe(kServiceStart) + ": "
@@ -224,11 +230,19 @@ bool TestDesktop::startTray()
         {"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "160", "--heighttype",
          "pixel", "--height", "32", "--SetDockType", "true", "--SetPartialStrut", "true", "--transparent", "false",
          "--expand", "false"},
-        environment(), folder_ / "trayer.log"});
+        ownEnvironment(), folder_ / "trayer.log"});
     if (!tray_->started()) return fail("cannot start trayer (is it installed?)");
     if (!waitFor([&] { return trayRunning() || !tray_->running(); }, kServiceStart) || !trayRunning())
         return fail("trayer did not take the system-tray selection within " + describe(kServiceStart) + ": "
                     + tail(tray_->output()));
+    // It owns the selection before its window is shown, and shows it small elsewhere before it moves
+    // to the top right corner: a screenshot is only worth taking once it is there.
+    const auto docked = [&] {
+        const auto window = x_->findWindow({"panel", ""}); // trayer names its shown window so
+        const QRect area = window ? x_->area(*window) : QRect();
+        return area.top() == 0 && area.right() == options_.width - 1 && area.height() > 10;
+    };
+    if (!waitFor(docked, kServiceStart)) return fail("trayer's window did not show at the top right corner");
     return true;
 }
 
@@ -246,7 +260,7 @@ DesktopApp* TestDesktop::startApp(const DesktopAppSpec& spec, std::chrono::milli
     auto app = std::make_unique<DesktopApp>();
     app->name = spec.name;
     app->home = makeHome(spec.name);
-    auto environment = this->environment();
+    auto environment = ownEnvironment();
     useHome(environment, app->home);
     addVariables(environment, spec.environment);
     app->process = std::make_unique<DesktopProcess>(
@@ -282,8 +296,12 @@ std::vector<std::string> TestDesktop::accessibleMenuBar(const DesktopApp& app, s
 {
     const std::vector<std::string> command{VORN_DESKTOP_MENU_READER, "--pid", std::to_string(app.pid()), "--timeout",
                                            std::to_string(timeout.count())};
+    // Without a display, so it cannot take the accessibility bus from the root window's property:
+    // it asks the session bus, as the test means to show that apps and clients meet there.
+    auto environment = ownEnvironment();
+    std::erase_if(environment, [](const std::string& entry) { return entry.starts_with("DISPLAY="); });
     // The reader keeps its own time; this one only catches a reader that hangs all the same.
-    const auto result = runCommand(command, environment(), timeout + std::chrono::seconds(10));
+    const auto result = runCommand(command, environment, timeout + std::chrono::seconds(10));
     std::vector<std::string> items;
     std::istringstream lines(result.output);
     std::string line;
@@ -387,18 +405,14 @@ std::vector<pid_t> processesOfDesktop(const std::string& id)
         const std::string name = entry.path().filename().string();
         if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
         std::ifstream in(entry.path() / "environ", std::ios::binary);
-        std::string environ(kMaxEnviron, '\0');
-        in.read(environ.data(), static_cast<std::streamsize>(environ.size()));
-        environ.resize(static_cast<std::size_t>(in.gcount()));
-        std::size_t start = 0;
-        while (start < environ.size()) {
-            const auto end = environ.find('\0', start);
-            if (environ.compare(start, end == std::string::npos ? std::string::npos : end - start, mark) == 0) {
+        std::string variable;
+        std::size_t read = 0;
+        while (read < kMaxEnviron && std::getline(in, variable, '\0')) {
+            read += variable.size() + 1;
+            if (variable == mark) {
                 found.push_back(static_cast<pid_t>(std::stol(name)));
                 break;
             }
-            if (end == std::string::npos) break;
-            start = end + 1;
         }
     }
     return found;

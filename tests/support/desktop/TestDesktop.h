@@ -45,6 +45,9 @@ public:
     // The whole environment for a program started on this desktop ("NAME=value" each): its display,
     // its session bus, a home and XDG folders of the desktop's own, and nothing of the test's.
     std::vector<std::string> environment() const;
+    // What the programs this desktop started itself carry in their environment, and only they
+    // (kDesktopIdVariable=id), so that none is left behind at the end.
+    const std::string& id() const { return id_; }
     // The desktop's temporary folder (removed at the end).
     const std::filesystem::path& folder() const { return folder_; }
     DesktopConnection& x() { return *x_; }
@@ -55,7 +58,7 @@ public:
     bool startCompositor();
     bool stopCompositor();
     bool compositorRunning(); // the compositing-manager selection of screen 0 has an owner
-    bool startTray();
+    bool startTray(); // shown at the top right corner, 160 × 32
     bool trayRunning();       // the system-tray selection of screen 0 has an owner
     bool windowManagerRunning();
 
@@ -99,6 +102,7 @@ private:
     bool startWindowManager();
     bool fail(const std::string& reason);
     std::filesystem::path makeHome(const std::string& name);
+    std::vector<std::string> ownEnvironment() const;
     void endLeftovers();
 
     TestDesktopOptions options_;
@@ -118,8 +122,8 @@ private:
     int homes_ = 0;
 };
 
-// The name every process this desktop started carries in its environment with the desktop's id
-// (VORN_TEST_DESKTOP_ID=<id>), so that none is left behind when the end comes.
+// The variable that marks the processes a desktop started with its id. Programs a test starts with
+// environment() do not carry it: a desktop ends only what it started.
 inline constexpr const char* kDesktopIdVariable = "VORN_TEST_DESKTOP_ID";
 
 // The processes on the machine whose environment carries `id` in kDesktopIdVariable.

@@ -17,6 +17,13 @@
 
 namespace {
 
+volatile std::sig_atomic_t stopAsked = 0;
+
+void askStop(int)
+{
+    stopAsked = 1;
+}
+
 // Single quotes for the shell: only a single quote itself needs more.
 std::string quoted(const std::string& text)
 {
@@ -42,12 +49,14 @@ int main(int argc, char** argv)
         std::cerr << "usage: desktop-host <exports file> [options]\n";
         return 2;
     }
-    // Blocked before anything starts, so a stop that comes early waits for the desktop to be whole.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
+    // Caught, not blocked, while the desktop starts: a blocked signal would stay blocked in the
+    // servers it starts, and they would not hear their own stop. A stop asked for early waits for the
+    // desktop to be whole, then ends it.
+    struct sigaction action {};
+    action.sa_handler = askStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 
     const std::string exportsFile = argv[1];
     TestDesktopOptions options;
@@ -92,6 +101,9 @@ int main(int argc, char** argv)
             if (name == "PATH" || name == "LANG") continue;
             exports << "export " << name << "=" << quoted(entry.substr(equals + 1)) << "\n";
         }
+        // Not the mark itself: the programs the test starts from this shell would carry it.
+        exports << "export VORN_TEST_DESKTOP_PROCESS_MARK=" << quoted(std::string(kDesktopIdVariable) + "=" + desktop.id())
+                << "\n";
         exports << "export VORN_TEST_DESKTOP_FOLDER=" << quoted(desktop.folder().string()) << "\n";
         const auto picture = desktop.folder() / "picture.png";
         desktop.picture().save(QString::fromStdString(picture.string()));
@@ -110,7 +122,12 @@ int main(int argc, char** argv)
     exports.close();
     if (failed) return 1;
 
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &stopSignals, &before);
+    while (!stopAsked) sigsuspend(&before);
     return 0;
 }
