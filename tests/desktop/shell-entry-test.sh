@@ -19,10 +19,7 @@ check() { # description, command...
 }
 
 processes_of() { # mark: the processes whose environment carries it
-  local mark="$1" pid
-  for pid in /proc/[0-9]*; do
-    { tr '\0' '\n' <"$pid/environ"; } 2>/dev/null | grep -qx -- "$mark" && echo "${pid#/proc/}"
-  done
+  grep -lzx -- "$1" /proc/[0-9]*/environ 2>/dev/null
 }
 
 if ! exports="$(timeout 240 "$entry" start --compositor on --tray present --app mousepad)"; then
