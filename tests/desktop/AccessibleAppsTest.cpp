@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace vorn::test {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 struct AppCase {
     const char* name;
     DesktopAppSpec (*spec)();
-    std::vector<std::string> someItems;
+    std::vector<std::string> menuBar; // in order, as the app shows it
 };
 
 void PrintTo(const AppCase& value, std::ostream* out)
@@ -20,6 +21,16 @@ void PrintTo(const AppCase& value, std::ostream* out)
     *out << value.name;
 }
 
+
+// A variable as the kernel keeps it for a running process, or empty.
+std::string variableOf(pid_t pid, const std::string& name)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+    std::string entry;
+    while (std::getline(in, entry, '\0'))
+        if (entry.starts_with(name + "=")) return entry.substr(name.size() + 1);
+    return {};
+}
 
 class AccessibleApp : public ::testing::TestWithParam<AppCase> {};
 
@@ -31,15 +42,19 @@ TEST_P(AccessibleApp, ShowsAFramedWindowAndItsMenuBarReadsOverTheAccessibilityBu
     DesktopApp* app = desktop.startApp(GetParam().spec());
     ASSERT_NE(app, nullptr);
     EXPECT_NE(app->frame, app->window);
-    const auto items = desktop.accessibleMenuBar(*app);
-    for (const auto& item : GetParam().someItems)
-        EXPECT_NE(std::find(items.begin(), items.end(), item), items.end()) << "no menu item " << item;
+    EXPECT_EQ(desktop.accessibleMenuBar(*app), GetParam().menuBar);
     desktop.keep(desktop.screenshot(), GetParam().name);
+    // Its home is its own, inside the desktop's folder: no user's settings reach it.
+    const std::string home = variableOf(app->pid(), "HOME");
+    EXPECT_TRUE(home.starts_with(desktop.folder().string() + "/")) << home;
+    EXPECT_EQ(std::filesystem::path(home), app->home);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, AccessibleApp,
-                         ::testing::Values(AppCase{"mousepad", &DesktopAppSpec::mousepad, {"File", "Edit", "Help"}},
-                                           AppCase{"featherpad", &DesktopAppSpec::featherpad, {"File", "Edit", "Help"}}),
+                         ::testing::Values(AppCase{"mousepad", &DesktopAppSpec::mousepad,
+                                                   {"File", "Edit", "Search", "View", "Document", "Help"}},
+                                           AppCase{"featherpad", &DesktopAppSpec::featherpad,
+                                                   {"File", "Edit", "Options", "Search", "Help"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace vorn::test {
 
@@ -44,40 +45,42 @@ Window DesktopConnection::selectionOwner(const std::string& selection)
     return XGetSelectionOwner(display(), XInternAtom(display(), selection.c_str(), False));
 }
 
-std::optional<Window> DesktopConnection::windowProperty(Window window, const std::string& name)
+DesktopConnection::Property DesktopConnection::readProperty(Window window, const std::string& name, long maxLongs)
 {
-    Atom type = None;
+    Property property;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    const Atom property = XInternAtom(display(), name.c_str(), False);
-    if (XGetWindowProperty(display(), window, property, 0, 1, False, AnyPropertyType, &type, &format, &count, &after,
-                           &data) != Success)
-        return std::nullopt;
-    std::optional<Window> value;
-    if ((type == XA_WINDOW || type == XA_PIXMAP) && format == 32 && count == 1 && data)
-        value = static_cast<Window>(reinterpret_cast<unsigned long*>(data)[0]);
+    const Atom atom = XInternAtom(display(), name.c_str(), False);
+    if (XGetWindowProperty(display(), window, atom, 0, maxLongs, False, AnyPropertyType, &property.type, &format,
+                           &count, &after, &data) == Success && data) {
+        property.format = format;
+        // Xlib hands 32-bit items as longs; the rest as bytes or shorts.
+        const std::size_t itemSize = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
+        property.bytes.assign(reinterpret_cast<char*>(data), count * itemSize);
+        property.count = count;
+    }
     if (data) XFree(data);
-    return value;
+    return property;
+}
+
+std::optional<Window> DesktopConnection::windowProperty(Window window, const std::string& name)
+{
+    const Property property = readProperty(window, name, 1);
+    if ((property.type != XA_WINDOW && property.type != XA_PIXMAP) || property.format != 32 || property.count != 1)
+        return std::nullopt;
+    unsigned long value = 0;
+    std::memcpy(&value, property.bytes.data(), sizeof value);
+    return static_cast<Window>(value);
 }
 
 std::string DesktopConnection::textProperty(Window window, const std::string& name)
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const Atom property = XInternAtom(display(), name.c_str(), False);
-    if (XGetWindowProperty(display(), window, property, 0, kMaxTextLongs, False, AnyPropertyType, &type, &format,
-                           &count, &after, &data) != Success)
-        return {};
-    std::string text;
+    const Property property = readProperty(window, name, kMaxTextLongs);
     const Atom utf8 = XInternAtom(display(), "UTF8_STRING", False);
-    if ((type == utf8 || type == XA_STRING) && format == 8 && data) text.assign(reinterpret_cast<char*>(data), count);
-    if (data) XFree(data);
-    return text;
+    if ((property.type != utf8 && property.type != XA_STRING) || property.format != 8) return {};
+    return property.bytes;
 }
 
 std::vector<std::string> DesktopConnection::wmClass(Window window)

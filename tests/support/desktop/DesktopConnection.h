@@ -50,6 +50,14 @@ public:
     QImage screenshot(const QRect& area);
 
 private:
+    struct Property {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        std::string bytes;
+    };
+    // At most `maxLongs` 32-bit units of it: what other programs wrote is not read whole on trust.
+    Property readProperty(Window window, const std::string& name, long maxLongs);
     std::optional<Window> search(Window window, const WindowQuery& query, int depth, int& budget);
 
     TestClient client_;
