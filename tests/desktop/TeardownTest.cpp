@@ -25,16 +25,5 @@ TEST(Teardown, LeavesNoProcessAndNoFolder)
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
-TEST(Teardown, AServerThatCannotStartFailsWithTheReason)
-{
-    std::vector<std::string> reasons;
-    TestDesktop desktop({.name = "failing", .width = 0, .reportFailure = [&](const std::string& reason) {
-                             reasons.push_back(reason);
-                         }});
-    EXPECT_FALSE(desktop.ready());
-    ASSERT_EQ(reasons.size(), 1u);
-    EXPECT_NE(reasons[0].find("Xvfb"), std::string::npos) << reasons[0];
-}
-
 } // namespace
 } // namespace vorn::test

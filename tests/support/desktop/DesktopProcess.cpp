@@ -24,6 +24,8 @@ DesktopProcess::DesktopProcess(const Start& start) : output_(start.output)
     for (auto& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
     const std::string output = start.output.empty() ? std::string("/dev/null") : start.output.string();
+    // Said in its log when the program is not there, so the failure that follows can say why.
+    const std::string missing = "cannot run " + start.command.front() + " (is it installed?)\n";
 
     const pid_t parent = ::getpid();
     const pid_t child = ::fork();
@@ -46,6 +48,7 @@ DesktopProcess::DesktopProcess(const Start& start) : output_(start.output)
             ::dup2(fd, STDERR_FILENO);
         }
         ::execvpe(argv[0], argv.data(), envp.data());
+        [[maybe_unused]] const auto written = ::write(STDERR_FILENO, missing.data(), missing.size());
         ::_exit(127);
     }
     // Set from both sides: a stop() right after the fork must already reach the child's group.

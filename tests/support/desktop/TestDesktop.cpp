@@ -176,7 +176,7 @@ bool TestDesktop::startWindowManager()
     const auto config = std::filesystem::path(VORN_DESKTOP_SUPPORT_DIR) / "openbox-rc.xml";
     windowManager_ = std::make_unique<DesktopProcess>(DesktopProcess::Start{
         {"openbox", "--sm-disable", "--config-file", config.string()}, ownEnvironment(), folder_ / "openbox.log"});
-    if (!windowManager_->started()) return fail("cannot start openbox (is it installed?)");
+    if (!windowManager_->started()) return fail("cannot start openbox");
     if (!waitFor([&] { return windowManagerRunning() || !windowManager_->running(); }, kServiceStart)
         || !windowManagerRunning())
         return fail("openbox did not manage the screen within " + describe(kServiceStart) + ": "
@@ -207,7 +207,7 @@ bool TestDesktop::startCompositor()
     const auto config = std::filesystem::path(VORN_DESKTOP_SUPPORT_DIR) / "picom.conf";
     compositor_ = std::make_unique<DesktopProcess>(DesktopProcess::Start{
         {"picom", "--config", config.string()}, ownEnvironment(), folder_ / "picom.log"});
-    if (!compositor_->started()) return fail("cannot start picom (is it installed?)");
+    if (!compositor_->started()) return fail("cannot start picom");
     if (!waitFor([&] { return compositorRunning() || !compositor_->running(); }, kServiceStart) || !compositorRunning())
         return fail("picom did not take the compositing selection within " + describe(kServiceStart) + ": "
                     + tail(compositor_->output()));
@@ -231,7 +231,7 @@ bool TestDesktop::startTray()
          "pixel", "--height", "32", "--SetDockType", "true", "--SetPartialStrut", "true", "--transparent", "false",
          "--expand", "false"},
         ownEnvironment(), folder_ / "trayer.log"});
-    if (!tray_->started()) return fail("cannot start trayer (is it installed?)");
+    if (!tray_->started()) return fail("cannot start trayer");
     if (!waitFor([&] { return trayRunning() || !tray_->running(); }, kServiceStart) || !trayRunning())
         return fail("trayer did not take the system-tray selection within " + describe(kServiceStart) + ": "
                     + tail(tray_->output()));
