@@ -64,6 +64,11 @@ TEST_P(PictureOnScreen, ShowsWhereNoWindowIs)
     const QImage shot = desktop.screenshot();
     desktop.keep(shot, "screen");
     EXPECT_EQ(desktop.differencesFromPicture(shot), 0);
+    // The comparison leaves out what windows cover: a compositor's window over the whole screen,
+    // taken for one, would leave nothing to compare.
+    long covered = 0;
+    for (const QRect& area : desktop.x().shownAreas()) covered += long(area.width()) * area.height();
+    EXPECT_LT(covered, long(shot.width()) * shot.height() / 4);
     // And the window is not the picture: a screenshot that missed the windows would pass above.
     const QRect window = desktop.areaOf(reader->window);
     EXPECT_EQ(shot.pixel(window.center()), qRgb(255, 255, 255));
