@@ -41,6 +41,17 @@ TEST(Picture, IsColourful)
     EXPECT_GT(colours.size(), 200u);
 }
 
+TEST(Picture, OffLeavesABlackRootThatNamesNoPixmap)
+{
+    TestDesktop desktop({.name = "no-picture", .windowManager = WindowManager::Absent, .picture = false});
+    ASSERT_TRUE(desktop.ready());
+    EXPECT_FALSE(desktop.x().windowProperty(desktop.x().root(), "_XROOTPMAP_ID"));
+    EXPECT_FALSE(desktop.x().windowProperty(desktop.x().root(), "ESETROOT_PMAP_ID"));
+    const QImage shot = desktop.screenshot();
+    EXPECT_EQ(desktop.differencesFromPicture(shot), 0);
+    EXPECT_EQ(shot.pixel(shot.width() / 2, shot.height() / 2), qRgb(0, 0, 0));
+}
+
 struct CompositorCase {
     const char* name;
     bool compositor;

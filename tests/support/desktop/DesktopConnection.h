@@ -20,6 +20,8 @@ namespace vorn::test {
 
 class DesktopConnection {
 public:
+    // Sets Xlib's error handler, which is the process's, to one that lets errors pass: a window
+    // asked about may be gone by then, and that is no reason to end the test program.
     explicit DesktopConnection(const std::string& displayName);
 
     Display* display() const { return client_.display(); }
