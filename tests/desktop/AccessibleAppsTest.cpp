@@ -37,7 +37,7 @@ class AccessibleApp : public ::testing::TestWithParam<AppCase> {};
 TEST_P(AccessibleApp, ShowsAFramedWindowAndItsMenuBarReadsOverTheAccessibilityBus)
 {
     TestDesktop& desktop = sharedDesktop();
-    ASSERT_TRUE(desktop.ready());
+    ASSERT_TRUE(desktop.ready()) << desktop.lastFailure();
     EXPECT_TRUE(desktop.accessibilityBusAddress().starts_with("unix:"));
     DesktopApp* app = desktop.startApp(GetParam().spec());
     ASSERT_NE(app, nullptr);

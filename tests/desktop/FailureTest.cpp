@@ -26,7 +26,7 @@ TEST(Failure, AnAppThatIsNotThereIsNamedAndItsDesktopStillEndsWhole)
         TestDesktop desktop({.name = "missing-app", .reportFailure = [&](const std::string& reason) {
                                  reasons.push_back(reason);
                              }});
-        ASSERT_TRUE(desktop.ready());
+        ASSERT_TRUE(desktop.ready()) << desktop.lastFailure();
         id = desktop.id();
         const DesktopAppSpec missing{"missing", {"vorn-no-such-program"}, {}, {"NoSuchProgram", ""}};
         EXPECT_EQ(desktop.startApp(missing, std::chrono::seconds(5)), nullptr);

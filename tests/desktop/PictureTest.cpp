@@ -13,7 +13,7 @@ namespace {
 TEST(Picture, TheRootNamesItsPixmapInBothProperties)
 {
     TestDesktop& desktop = sharedDesktop();
-    ASSERT_TRUE(desktop.ready());
+    ASSERT_TRUE(desktop.ready()) << desktop.lastFailure();
     const auto pixmap = desktop.x().windowProperty(desktop.x().root(), "_XROOTPMAP_ID");
     ASSERT_TRUE(pixmap && *pixmap);
     EXPECT_EQ(desktop.x().windowProperty(desktop.x().root(), "ESETROOT_PMAP_ID"), pixmap);
@@ -32,7 +32,7 @@ TEST(Picture, TheRootNamesItsPixmapInBothProperties)
 TEST(Picture, IsColourful)
 {
     TestDesktop& desktop = sharedDesktop();
-    ASSERT_TRUE(desktop.ready());
+    ASSERT_TRUE(desktop.ready()) << desktop.lastFailure();
     // A comparison with a black or a one-coloured picture would not tell a window from the root.
     std::set<QRgb> colours;
     const QImage& picture = desktop.picture();
@@ -44,7 +44,7 @@ TEST(Picture, IsColourful)
 TEST(Picture, OffLeavesABlackRootThatNamesNoPixmap)
 {
     TestDesktop desktop({.name = "no-picture", .windowManager = WindowManager::Absent, .picture = false});
-    ASSERT_TRUE(desktop.ready());
+    ASSERT_TRUE(desktop.ready()) << desktop.lastFailure();
     EXPECT_FALSE(desktop.x().windowProperty(desktop.x().root(), "_XROOTPMAP_ID"));
     EXPECT_FALSE(desktop.x().windowProperty(desktop.x().root(), "ESETROOT_PMAP_ID"));
     const QImage shot = desktop.screenshot();
@@ -68,7 +68,7 @@ class PictureOnScreen : public ::testing::TestWithParam<CompositorCase> {};
 TEST_P(PictureOnScreen, ShowsWhereNoWindowIs)
 {
     TestDesktop desktop({.name = GetParam().name, .compositor = GetParam().compositor, .tray = true});
-    ASSERT_TRUE(desktop.ready());
+    ASSERT_TRUE(desktop.ready()) << desktop.lastFailure();
     EXPECT_EQ(desktop.compositorRunning(), GetParam().compositor);
     DesktopApp* reader = desktop.startApp(DesktopAppSpec::keyReader("over the picture"));
     ASSERT_NE(reader, nullptr);
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Compositor, PictureOnScreen,
 TEST(Compositor, StartedAndStoppedMidwayOwnsAndLeavesItsSelection)
 {
     TestDesktop desktop({.name = "compositor-midway"});
-    ASSERT_TRUE(desktop.ready());
+    ASSERT_TRUE(desktop.ready()) << desktop.lastFailure();
     EXPECT_FALSE(desktop.compositorRunning());
     ASSERT_TRUE(desktop.startCompositor());
     EXPECT_TRUE(desktop.compositorRunning());

@@ -13,7 +13,7 @@ TEST(Teardown, LeavesNoProcessAndNoFolder)
     std::filesystem::path folder;
     {
         TestDesktop desktop({.name = "teardown", .compositor = true, .tray = true});
-        ASSERT_TRUE(desktop.ready());
+        ASSERT_TRUE(desktop.ready()) << desktop.lastFailure();
         ASSERT_NE(desktop.startApp(DesktopAppSpec::mousepad()), nullptr);
         id = desktop.id();
         folder = desktop.folder();

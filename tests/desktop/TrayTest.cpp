@@ -24,7 +24,7 @@ TEST_P(Tray, OwnsTheSelectionWhileItRuns)
 {
     const TrayCase& tray = GetParam();
     TestDesktop desktop({.name = std::string("tray-") + tray.name, .tray = tray.atStart});
-    ASSERT_TRUE(desktop.ready());
+    ASSERT_TRUE(desktop.ready()) << desktop.lastFailure();
     EXPECT_EQ(desktop.trayRunning(), tray.atStart);
     if (tray.startedLater) {
         ASSERT_TRUE(desktop.startTray());

@@ -13,7 +13,7 @@ namespace {
 TEST(WindowManager, OpenboxNamesItselfAndFramesAWindow)
 {
     TestDesktop& desktop = sharedDesktop();
-    ASSERT_TRUE(desktop.ready());
+    ASSERT_TRUE(desktop.ready()) << desktop.lastFailure();
     ASSERT_TRUE(desktop.windowManagerRunning());
     const auto check = desktop.x().windowProperty(desktop.x().root(), "_NET_SUPPORTING_WM_CHECK");
     ASSERT_TRUE(check);
@@ -31,7 +31,7 @@ TEST(WindowManager, OpenboxNamesItselfAndFramesAWindow)
 TEST(WindowManager, WithoutOneAWindowStaysOnTheRootAndNothingClaimsTheScreen)
 {
     TestDesktop desktop({.name = "bare", .windowManager = WindowManager::Absent});
-    ASSERT_TRUE(desktop.ready());
+    ASSERT_TRUE(desktop.ready()) << desktop.lastFailure();
     EXPECT_FALSE(desktop.windowManagerRunning());
     DesktopApp* reader = desktop.startApp(DesktopAppSpec::keyReader("bare"));
     ASSERT_NE(reader, nullptr);
@@ -44,7 +44,7 @@ TEST(WindowManager, WithoutOneAWindowStaysOnTheRootAndNothingClaimsTheScreen)
 TEST(WindowManager, AClickFocusesTheWindowUnderThePointerAndItGetsTheKeys)
 {
     TestDesktop& desktop = sharedDesktop();
-    ASSERT_TRUE(desktop.ready());
+    ASSERT_TRUE(desktop.ready()) << desktop.lastFailure();
     DesktopApp* first = desktop.startApp(DesktopAppSpec::keyReader("first"));
     ASSERT_NE(first, nullptr);
     DesktopApp* second = desktop.startApp(DesktopAppSpec::keyReader("second"));
