@@ -70,7 +70,8 @@ LayerTable vornLayers()
         {"settings/colour/qt", {"settings/colour", "kit/qt"}, {Qt}},
         // The settings window's painted controls: they draw what the kit's plain rules say.
         {"kit/qt", {"kit", "platform", "toolkit/render"}, {Qt}},
-        {"menubar/qt", {"menubar", "kit/qt", "diagnostics", "platform", "toolkit/render"}, {Qt}},
+        // The tray card and the help sheets; the changelog draws its notes as the what's-new sheet does.
+        {"menubar/qt", {"menubar", "updates/qt", "kit/qt", "diagnostics", "platform", "toolkit/render"}, {Qt}},
         // The sounds block, drawn with the settings kit's controls.
         {"sound/qt", {"sound", "kit/qt"}, {Qt}},
         {"tour/qt", {"tour", "kit/qt", "toolkit/render"}, {Qt}},
@@ -78,8 +79,10 @@ LayerTable vornLayers()
         {"icons/qt", {"icons", "duzi/view", "kit/qt", "toolkit/render"}, {Qt}},
         // The fill app rings sheet, drawn with the settings kit.
         {"apprings/qt", {"apprings", "kit/qt"}, {Qt}},
-        // The update section's widgets, drawn with the settings kit.
-        {"updates/qt", {"updates", "menubar/qt", "kit/qt", "toolkit/render"}, {Qt}},
+        // The update section's widgets and the what's-new sheet, drawn with the settings kit, and the
+        // release notes' cards the changelog shows too. Splitting a note line into its lead and body
+        // is still the menubar's, the one thing this row borrows sideways.
+        {"updates/qt", {"updates", "menubar", "kit/qt", "toolkit/render"}, {Qt}},
 
         // The controller and the service interfaces it calls.
         {"app", {"app/ports", "kit", "settings/general", "duzi/panel", "apprings", "input", "input/vendor", "updates"}, {}},
