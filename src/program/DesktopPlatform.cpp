@@ -6,7 +6,19 @@
 #include "sound/DuziUserSounds.h"
 #include "updates/DuziAppVersion.h"
 
+#include <cstdlib>
+
 namespace vorn {
+
+namespace {
+
+std::string environmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+} // namespace
 
 DesktopPlatform::DesktopPlatform()
     : systemLog_("app.duzi", "duzi"),
@@ -26,6 +38,11 @@ DesktopPlatform::DesktopPlatform()
     if (display_) screenBackdrop_ = std::make_unique<X11ScreenBackdrop>(display_->connection(), rootBackground_.get());
     if (display_) buttonSender_ = std::make_unique<X11ButtonSender>(display_->connection(), &buttonLedger_);
     if (display_) appearance_ = std::make_unique<PortalSystemAppearance>();
+    // Without a display there is no desktop whose settings could be read.
+    const std::string home = environmentValue("HOME");
+    if (display_ && home.starts_with("/"))
+        wallpaper_ = std::make_unique<LinuxDesktopWallpaperSettings>(home, environmentValue("XDG_CURRENT_DESKTOP"),
+                                                                     &gsettings_, &xfconf_);
 }
 
 DesktopPlatform::~DesktopPlatform() = default;

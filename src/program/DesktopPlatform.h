@@ -9,6 +9,8 @@
 #include "platform/linux/AtspiMenuAccessibility.h"
 #include "platform/linux/CurlHttpClient.h"
 #include "platform/linux/DbusNotificationCentre.h"
+#include "platform/linux/DesktopWallpaperSettings.h"
+#include "platform/linux/GioDesktopSettings.h"
 #include "platform/linux/JsonFileDefaults.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/PortalSystemAppearance.h"
@@ -78,6 +80,7 @@ public:
     DesktopChangeEvents* desktopChanges() override { return desktopChanges_.get(); }
     ScreenBackdrop* screenBackdrop() override { return screenBackdrop_.get(); }
     SystemAppearance* systemAppearance() override { return appearance_.get(); }
+    DesktopWallpaperSettings* desktopWallpaper() override { return wallpaper_.get(); }
 
     void reportSettingsLoad(DuziLogFile& logFile) override;
 
@@ -115,6 +118,9 @@ private:
     std::unique_ptr<X11ScreenBackdrop> screenBackdrop_;
     std::unique_ptr<X11ButtonSender> buttonSender_;
     std::unique_ptr<PortalSystemAppearance> appearance_;
+    GioGSettings gsettings_;
+    GioXfconf xfconf_;
+    std::unique_ptr<LinuxDesktopWallpaperSettings> wallpaper_;
 };
 
 } // namespace vorn

@@ -6,6 +6,7 @@
 
 #include "base/FakeScheduler.h"
 #include "platform/fake/FakeDefaultApps.h"
+#include "platform/fake/FakeDesktopWallpaperSettings.h"
 #include "platform/fake/FakeFileChecks.h"
 #include "platform/fake/FakeFrontAppSource.h"
 #include "platform/fake/FakeHidDeviceList.h"
@@ -57,6 +58,7 @@ public:
     DuziQtPanelWindows::InputOnlyCatcherMaker inputOnlyCatcher() override { return {}; }
     MouseButtonTap& mouseTap() override { return buttonTap; }
     HidDeviceList& hidDevices() override { return hid; }
+    DesktopWallpaperSettings* desktopWallpaper() override { return &wallpaper; }
 
     class GrantedPermissions final : public DuziPermissionChecks {
     public:
@@ -87,6 +89,7 @@ public:
     MemoryMenuTree menus;
     FakeRunningApps runningAppList;
     RecordingAudioOutput audio;
+    FakeDesktopWallpaperSettings wallpaper;
 };
 
 } // namespace vorn

@@ -7,6 +7,7 @@
 #include "duzi/panel/qt/DuziQtPanelWindows.h"
 #include "platform/DesktopChangeEvents.h"
 #include "platform/DesktopPicture.h"
+#include "platform/DesktopWallpaperSettings.h"
 #include "platform/AudioOutput.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopDefaultApps.h"
@@ -90,6 +91,8 @@ public:
     virtual ScreenBackdrop* screenBackdrop() { return nullptr; }
     // The desktop's dark setting and accent colour; none where no desktop can be asked.
     virtual SystemAppearance* systemAppearance() { return nullptr; }
+    // The wallpaper the desktop's own settings name; none where no desktop can be asked.
+    virtual DesktopWallpaperSettings* desktopWallpaper() { return nullptr; }
 
     // Says in the log file what loading the settings had to do; the log session must have started.
     virtual void reportSettingsLoad(DuziLogFile&) {}

@@ -1,7 +1,5 @@
 #include "program/WallpaperWiring.h"
 
-#include "platform/linux/DesktopWallpaperSettings.h"
-#include "platform/linux/GioDesktopSettings.h"
 #include "program/ProgramPlatform.h"
 #include "settings/wallpaper/qt/DuziQtSettingsWindowProbe.h"
 #include "settings/wallpaper/qt/DuziQtWallpaperLoader.h"
@@ -9,33 +7,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <cstdlib>
-
 namespace vorn {
-
-namespace {
-
-std::string environmentValue(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-} // namespace
 
 WallpaperWiring::WallpaperWiring(ProgramPlatform& platform, std::function<QWidget*()> settingsWindow)
     : platform_(platform)
 {
-    const bool desktop = platform.hasDisplay();
-    if (desktop) {
-        gsettings_ = std::make_unique<GioGSettings>();
-        xfconf_ = std::make_unique<GioXfconf>();
-    }
-    const std::string home = environmentValue("HOME");
-    // Without a display there is no desktop whose settings could be read.
-    if (desktop && home.starts_with("/"))
-        settings_ = std::make_unique<LinuxDesktopWallpaperSettings>(home, environmentValue("XDG_CURRENT_DESKTOP"),
-                                                                    gsettings_.get(), xfconf_.get());
     if (DesktopPicture* picture = platform.desktopPicture())
         capturer_ = std::make_unique<DuziRootPictureCapturer>(*picture, platform.scheduler());
     loader_ = std::make_unique<DuziQtWallpaperLoader>(platform.scheduler());
@@ -45,7 +21,7 @@ WallpaperWiring::WallpaperWiring(ProgramPlatform& platform, std::function<QWidge
     cache_ = std::make_unique<DuziWallpaperCache>(DuziWallpaperCacheServices{
         platform.scheduler(), access, capturer, *loader_, *probe_, [this] {
             SystemAppearance* appearance = platform_.systemAppearance();
-            return DuziWallpaperEnvironment{settings_.get(), appearance && appearance->dark().value()};
+            return DuziWallpaperEnvironment{platform_.desktopWallpaper(), appearance && appearance->dark().value()};
         }});
 
     // The events that may change the picture; each refresh does nothing while the cache is stopped.

@@ -1,7 +1,6 @@
 #pragma once
 // The desktop picture cache behind the settings preview, over the platform: captures from the root
-// background where the display has one, files from the desktops' own settings (GSettings, xfconf,
-// config files under the home), decoding on a worker queue, the settings window's screen, and the
+// background where the display has one, files from the desktop's own wallpaper settings, decoding on a worker queue, the settings window's screen, and the
 // events that refresh it (the application becoming active, screens changing, a new root background
 // or workspace). The delegate starts it with the settings window and stops it when that closes.
 
@@ -17,12 +16,9 @@ class QWidget;
 
 namespace vorn {
 
-class DesktopWallpaperSettings;
 class DuziQtSettingsWindowProbe;
 class DuziQtWallpaperLoader;
-class GSettingsSource;
 class ProgramPlatform;
-class XfconfSource;
 
 class WallpaperWiring final : public DuziWallpaperCacheService {
 public:
@@ -44,9 +40,6 @@ private:
     };
 
     ProgramPlatform& platform_;
-    std::unique_ptr<GSettingsSource> gsettings_;
-    std::unique_ptr<XfconfSource> xfconf_;
-    std::unique_ptr<DesktopWallpaperSettings> settings_;
     NoCapture noCapture_;
     DuziRootPictureAccess rootAccess_;
     std::unique_ptr<DuziRootPictureCapturer> capturer_;

@@ -129,6 +129,7 @@ CheckResult checkIncludes(const LayerTable& table, const SourceTree& tree,
 {
     CheckResult result;
     std::vector<bool> used(exemptions.size(), false);
+    std::set<Arrow> taken;
     auto report = [&](Violation violation) {
         for (std::size_t i = 0; i < exemptions.size(); ++i) {
             const Exemption& exemption = exemptions[i];
@@ -155,6 +156,8 @@ CheckResult checkIncludes(const LayerTable& table, const SourceTree& tree,
                     report({file, include.line, include.path,
                             shown(folder) + " may not include " + shown(*target) + " (below it: "
                                 + listed(table.below(folder)) + ")"});
+                else
+                    taken.insert({folder, *target});
                 continue;
             }
             const auto family = headerFamily(include.path);
@@ -165,7 +168,15 @@ CheckResult checkIncludes(const LayerTable& table, const SourceTree& tree,
     }
     for (std::size_t i = 0; i < exemptions.size(); ++i)
         if (!used[i]) result.stale.push_back(exemptions[i]);
+    for (const Layer& layer : table.layers())
+        for (const std::string& to : layer.uses)
+            if (!taken.contains({layer.folder, to})) result.unusedArrows.push_back({layer.folder, to});
     return result;
+}
+
+std::string describe(const Arrow& arrow)
+{
+    return shown(arrow.from) + " may include " + shown(arrow.to) + ", but none of its files does";
 }
 
 std::string describe(const Violation& violation)

@@ -1,7 +1,8 @@
 #pragma once
 // Reads every #include of a source tree and holds each against the layer table: an include of a
 // folder the including folder may not reach, a system header family the folder may not use, and a
-// file in a folder the table does not know are all reported with file, line and reason.
+// file in a folder the table does not know are all reported with file, line and reason. It also
+// holds the table against the tree: an arrow that no include follows allows what nothing needs.
 
 #include "LayerTable.h"
 
@@ -43,15 +44,29 @@ struct Violation {
     std::string reason;
 };
 
+// One arrow of a row: `from` may include `to` directly.
+struct Arrow {
+    std::string from;
+    std::string to;
+
+    bool operator==(const Arrow&) const = default;
+    auto operator<=>(const Arrow&) const = default;
+};
+
 struct CheckResult {
     std::vector<Violation> violations;
     // Exemptions that no longer match an include: the fault they covered is gone, so is their row.
     std::vector<Exemption> stale;
+    // Arrows of the table that no file of the row's folder includes across, in the table's order.
+    // Reach stays transitive for includes, but each arrow must be one that some include takes, so
+    // the rows say what the folders really use.
+    std::vector<Arrow> unusedArrows;
 };
 
 CheckResult checkIncludes(const LayerTable& table, const SourceTree& tree,
                           const std::vector<Exemption>& exemptions = {});
 
 std::string describe(const Violation& violation);
+std::string describe(const Arrow& arrow);
 
 } // namespace vorn::architecture

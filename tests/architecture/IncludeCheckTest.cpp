@@ -38,11 +38,12 @@ SourceTree treeWith(std::string file, std::string text)
     return tree;
 }
 
+// One file added to the starting tree and what the check must report, in its order: "file:line"
+// of each violation, or "from->to" of each arrow no include takes.
 struct TreeCase {
     const char* name;
     const char* file;
     const char* text;
-    // "file:line" of each expected violation, in the checker's order.
     std::vector<std::string> expected;
 };
 
@@ -101,6 +102,41 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"AFolderWithoutARowIsReported", "sound/Mixer.cpp", "#include \"base/Uuid.h\"\n",
                  {"sound/Mixer.cpp:0"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class UnusedArrowCases : public ::testing::TestWithParam<TreeCase> {};
+
+// In the starting tree nothing in app/ includes platform/ and nothing in platform/ includes base/.
+TEST_P(UnusedArrowCases, ReportsExactlyTheArrowsNoIncludeTakes)
+{
+    const TreeCase& c = GetParam();
+    const CheckResult result = checkIncludes(tinyTable(), treeWith(c.file, c.text));
+    std::vector<std::string> unused;
+    for (const Arrow& arrow : result.unusedArrows) unused.push_back(arrow.from + "->" + arrow.to);
+    EXPECT_EQ(unused, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, UnusedArrowCases,
+    ::testing::Values(
+        TreeCase{"ADirectIncludeTakesItsArrow", "platform/Defaults.h", "#include \"base/Uuid.h\"\n",
+                 {"app->platform"}},
+        TreeCase{"AnIncludeOfAFolderFurtherDownTakesNoArrowOnTheWay", "app/DuziOpen.cpp",
+                 "#include \"base/Uuid.h\"\n", {"app->platform", "platform->base"}},
+        TreeCase{"AnIncludeFromAFolderAboveTakesNoArrowOfTheFolderBelow", "app/qt/Tray.cpp",
+                 "#include \"platform/FileChecks.h\"\n", {"app->platform", "platform->base"}},
+        TreeCase{"ARelativeIncludeTakesItsArrow", "app/DuziOpen.cpp", "#include \"../platform/FileChecks.h\"\n",
+                 {"platform->base"}},
+        TreeCase{"AHeaderStillToBeWrittenTakesItsArrow", "app/DuziOpen.cpp",
+                 "#include \"platform/NotYetWritten.h\"\n", {"platform->base"}},
+        TreeCase{"ACommentedOutIncludeTakesNothing", "app/DuziOpen.cpp",
+                 "// #include \"platform/FileChecks.h\"\n", {"app->platform", "platform->base"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IncludeCheck, AnUnusedArrowIsDescribedByItsTwoFolders)
+{
+    EXPECT_EQ(describe(Arrow{"app", "platform"}), "'app' may include 'platform', but none of its files does");
+    EXPECT_EQ(describe(Arrow{"", "program"}), "src/ may include 'program', but none of its files does");
+}
 
 TEST(IncludeCheck, TheMessageNamesBothFoldersAndWhatIsBelow)
 {

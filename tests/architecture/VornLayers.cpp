@@ -10,8 +10,9 @@ using enum HeaderFamily;
 
 LayerTable vornLayers()
 {
-    // Top to bottom. A row lists only the folders directly below it; what those reach it reaches
-    // too. Folders still to come have their rows already, so new code lands in its place.
+    // Top to bottom. A row lists the folders below it that its files include directly, and no
+    // others: an arrow that no include takes fails the check. What those folders reach it reaches
+    // too. A folder still to come may have its row already, with no arrows until its includes do.
     return LayerTable({
         // The entry point and the composition root: the only code that picks the real X11 and
         // Linux implementations (or the fakes) and joins subsystems to each other.
@@ -35,6 +36,7 @@ LayerTable vornLayers()
           "settings/opening/qt",
           "updates/qt",
           "apprings/menus",
+          "input/hidpp",
           "platform/x11",
           "platform/linux",
           "platform/fake",
@@ -43,63 +45,61 @@ LayerTable vornLayers()
          {Qt, X11, Udev, Hidraw, PulseAudio, DBus, AtSpi}},
 
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.
-        {"app/qt", {"app", "toolkit/render"}, {Qt}},
-        {"actions/qt", {"actions", "actions/lock", "kit/qt", "toolkit/render"}, {Qt}},
+        {"app/qt", {"app"}, {Qt}},
+        {"actions/qt", {"actions", "actions/lock", "kit/qt", "toolkit/fonts", "toolkit/render"}, {Qt}},
         {"duzi/panel/qt", {"duzi/panel", "duzi/view/qt", "toolkit/render"}, {Qt}},
         {"duzi/view/qt", {"duzi/view", "toolkit/fonts", "toolkit/render"}, {Qt}},
         {"duzi/designs/qt", {"duzi/designs/pieces", "toolkit/render"}, {Qt}},
         // The settings window and its About page; the root view's widgets host the pages.
-        {"settings/qt", {"settings", "settings/root/qt", "kit/qt", "toolkit/render"}, {Qt}},
+        {"settings/qt", {"settings", "settings/root/qt", "kit/qt"}, {Qt}},
         {"settings/root/qt", {"settings/root", "settings/general/qt", "settings/search/qt"}, {Qt}},
-        {"settings/general/qt", {"settings/general", "kit/qt", "toolkit/render"}, {Qt}},
+        {"settings/general/qt", {"settings/general", "kit/qt"}, {Qt}},
         {"settings/search/qt", {"settings/search", "kit/qt"}, {Qt}},
-        {"settings/wallpaper/qt", {"settings/wallpaper", "toolkit/render"}, {Qt}},
+        {"settings/wallpaper/qt", {"settings/wallpaper"}, {Qt}},
         {"settings/preview/qt", {"settings/preview", "kit/qt", "settings/root/qt", "settings/wallpaper/qt", "duzi/view/qt"}, {Qt}},
         // The App rings page's widgets: the tab, its tiles, disclosure rows and grids.
         {"settings/apprings/qt", {"settings/apprings", "kit/qt", "toolkit/render"}, {Qt}},
         // Key recording as an application-wide event filter while a recorder listens.
         {"settings/recording/qt", {"settings/recording"}, {Qt}},
         // The slot card, the slot editor's form, the group slot editor and the symbol sheet.
-        {"settings/slots/qt", {"settings/slots", "settings/recording/qt", "kit/qt", "settings/root/qt", "actions/qt", "icons/qt"}, {Qt}},
-        {"settings/opening/qt", {"settings/opening", "settings/recording/qt", "kit/qt", "settings/root/qt"}, {Qt}},
+        {"settings/slots/qt", {"settings/slots", "kit/qt", "settings/root/qt"}, {Qt}},
+        {"settings/opening/qt", {"settings/opening", "kit/qt"}, {Qt}},
         // The look sub-tabs, the Effects page and the design cards; the colour pickers they and the slot
         // editor host.
-        {"settings/look/qt", {"settings/look", "settings/colour/qt", "settings/root/qt", "settings/preview", "duzi/designs/pieces", "toolkit/render"}, {Qt}},
+        {"settings/look/qt", {"settings/look", "settings/colour/qt", "settings/general/qt", "settings/preview", "duzi/designs/pieces", "toolkit/render"}, {Qt}},
         {"settings/colour/qt", {"settings/colour", "kit/qt"}, {Qt}},
         // The settings window's painted controls: they draw what the kit's plain rules say.
-        {"kit/qt", {"kit", "toolkit/fonts", "toolkit/render"}, {Qt}},
-        {"menubar/qt", {"menubar", "kit/qt", "toolkit/render"}, {Qt}},
+        {"kit/qt", {"kit", "platform", "toolkit/render"}, {Qt}},
+        // The tray card and the help sheets; the changelog draws its notes as the what's-new sheet does.
+        {"menubar/qt", {"menubar", "updates/qt", "kit/qt", "diagnostics", "platform", "toolkit/render"}, {Qt}},
         // The sounds block, drawn with the settings kit's controls.
         {"sound/qt", {"sound", "kit/qt"}, {Qt}},
         {"tour/qt", {"tour", "kit/qt", "toolkit/render"}, {Qt}},
         // The icons drawn with Qt's path operations and image codecs, and the ring's icon seam filled.
         {"icons/qt", {"icons", "duzi/view", "kit/qt", "toolkit/render"}, {Qt}},
         // The fill app rings sheet, drawn with the settings kit.
-        {"apprings/qt", {"apprings", "duzi/view", "kit/qt", "toolkit/render"}, {Qt}},
-        // The update section's widgets, drawn with the settings kit.
-        {"updates/qt", {"updates", "menubar/qt", "kit/qt", "toolkit/render"}, {Qt}},
+        {"apprings/qt", {"apprings", "kit/qt"}, {Qt}},
+        // The update section's widgets and the what's-new sheet, drawn with the settings kit, and the
+        // release notes' cards the changelog shows too. Splitting a note line into its lead and body
+        // is still the menubar's, the one thing this row borrows sideways.
+        {"updates/qt", {"updates", "menubar", "kit/qt", "toolkit/render"}, {Qt}},
 
         // The controller and the service interfaces it calls.
-        {"app",
-         {"app/ports", "settings", "kit", "settings/general", "menubar", "tour", "duzi/panel", "duzi/view",
-          "apprings", "apprings/presets", "actions", "input", "input/vendor", "input/hidpp", "icons", "sound", "updates"},
-         {}},
-        {"app/ports", {"diagnostics", "model"}, {}},
+        {"app", {"app/ports", "kit", "settings/general", "duzi/panel", "apprings", "input", "input/vendor", "updates"}, {}},
+        {"app/ports", {"model"}, {}},
 
         // Subsystems: plain C++ over platform interfaces.
-        {"settings",
-         {"settings/root", "kit", "duzi/view", "apprings", "actions", "input", "icons", "sound", "updates"},
-         {}},
+        {"settings", {"model"}, {}},
         // The settings window's root state: pages, sub-tabs, the edited ring, the modal layer, the
         // events and requests it answers; the controller reached through its own interface.
-        {"settings/root", {"settings/general", "settings/search", "duzi/panel"}, {}},
+        {"settings/root", {"kit", "duzi/panel"}, {}},
         // The General page's rules, the page bar and sub-tab bar rules, the window's placement, and the
         // whole-setup exchange; the controller is reached through a seam of its own.
         {"settings/general", {"kit", "apprings"}, {}},
         // The settings search: catalogue, folded index and ranking, the search panel's state.
         {"settings/search", {"kit"}, {}},
         {"settings/wallpaper", {"platform"}, {}},
-        {"settings/preview", {"settings/root", "duzi/panel"}, {}},
+        {"settings/preview", {"settings/root", "kit", "duzi/panel", "apprings"}, {}},
         // The App rings page's rules: sections, tiles, the tile menu and the dialogs' conversations.
         {"settings/apprings", {"kit", "settings/recording", "apprings", "input"}, {}},
         // The slot editor's view models: the slot card, the editor's write path and approvals, the
@@ -109,40 +109,41 @@ LayerTable vornLayers()
         {"settings/recording", {"model", "platform"}, {}},
         // How a ring opens: the shortcut rows, ring menu, chips, button rows and mouse feel, over a
         // seam of their own that the program adapts the controller to.
-        {"settings/opening", {"settings/recording", "settings/root", "kit", "input", "input/vendor", "apprings"}, {}},
+        {"settings/opening", {"settings/recording", "settings/root", "kit", "input", "input/vendor"}, {}},
         // A ring's look and motion as the look sub-tabs and the Effects page edit them.
-        {"settings/look", {"settings/root", "settings/colour", "duzi/panel"}, {}},
+        {"settings/look", {"settings/root", "duzi/panel"}, {}},
         // The colour pickers' maths, the colour code field, the tint and light colour rules.
         {"settings/colour", {"kit", "model"}, {}},
         // The settings window's design system and window look as plain rules, tables and geometry.
-        {"kit", {"diagnostics", "model/json", "toolkit/layer"}, {}},
-        {"menubar", {"diagnostics", "model", "updates"}, {}},
-        {"tour", {"kit", "diagnostics"}, {}},
+        {"kit", {"model/json", "platform", "toolkit/layer"}, {}},
+        {"menubar", {"model", "updates"}, {}},
+        {"tour", {"kit"}, {}},
         // The designs' drawing pieces answer the view's design seam, so they sit above it; the
         // per-design records they and the panel read stay below the panel.
         {"duzi/designs/pieces", {"duzi/view"}, {}},
         {"duzi/view", {"duzi/panel", "duzi/designs", "toolkit/layer"}, {}},
         {"duzi/panel", {"duzi/designs", "diagnostics", "model", "toolkit/animation"}, {}},
         {"duzi/designs", {"model", "toolkit/layer"}, {}},
-        {"apprings", {"apprings/presets", "icons", "diagnostics", "model/json"}, {}},
+        {"apprings", {"apprings/presets", "model/json"}, {}},
         // App presets: the built-in command tables, the button planner and the refresh of app rings,
         // pure functions over the menus' vocabulary.
         {"apprings/presets", {"apprings/menus"}, {}},
         // Other apps' menus: it answers the action runner's seam for pressing them.
-        {"apprings/menus", {"actions", "diagnostics", "model/json"}, {}},
-        {"actions", {"diagnostics", "model/json"}, {}},
+        {"apprings/menus", {"actions", "model/json"}, {}},
+        {"actions", {"diagnostics", "model"}, {}},
         // Vendor button commands: the catalogue of mice, their words, and the service that sends them.
-        {"input/vendor", {"diagnostics", "model"}, {}},
+        {"input/vendor", {"model", "platform"}, {}},
         // HID++ 2.0 bookkeeping and the driver of Logitech controls, over a report seam.
-        {"input/hidpp", {"input"}, {}},
+        {"input/hidpp", {"input", "platform"}, {}},
         // The keyboard lock for cleaning: its states, watches and card rules over platform seams.
         {"actions/lock", {"diagnostics", "model"}, {}},
-        {"input", {"diagnostics", "model"}, {}},
-        {"icons", {"diagnostics", "model", "toolkit/layer"}, {}},
-        {"sound", {"diagnostics", "model"}, {}},
-        {"updates", {"diagnostics", "model"}, {}},
+        {"input", {"model", "platform"}, {}},
+        {"icons", {"model", "platform", "toolkit/layer"}, {}},
+        {"sound", {"model", "platform"}, {}},
+        {"updates", {"model", "platform"}, {}},
 
-        // The one log, crash reports, launch diagnostics: above the platform, below every subsystem.
+        // The one log, crash reports, launch diagnostics: above the platform, below the subsystems
+        // that log.
         {"diagnostics", {"platform"}, {}},
 
         // Platform implementations: the real ones and the in-memory fakes.
@@ -160,7 +161,7 @@ LayerTable vornLayers()
         {"toolkit/render", {"toolkit/layer"}, {Qt, X11}},
         // The program's own font files and the rule that names a face for a size and weight; the
         // headers are plain, registration with Qt's font database happens inside.
-        {"toolkit/fonts", {"base"}, {Qt}},
+        {"toolkit/fonts", {}, {Qt}},
         {"toolkit/layer", {"toolkit/animation"}, {}},
         {"toolkit/animation", {"base"}, {}},
 

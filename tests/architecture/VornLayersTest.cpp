@@ -79,17 +79,32 @@ TEST(VornLayers, OnlyQtAndPlatformFoldersMayIncludeToolkitOrDesktopHeaders)
     }
 }
 
+// The check over src/ as it is on disk, read once for the tests below.
+const CheckResult& checkOfSrc()
+{
+    static const CheckResult result = [] {
+        const std::filesystem::path src = std::filesystem::path(VORN_SOURCE_DIR) / "src";
+        const SourceTree tree = readSourceTree(src);
+        EXPECT_GT(tree.size(), 100u) << "read too little of " << src;
+        return checkIncludes(vornLayers(), tree, pendingExemptions());
+    }();
+    return result;
+}
+
 TEST(VornLayers, EveryIncludeInSrcFollowsTheTable)
 {
-    const std::filesystem::path src = std::filesystem::path(VORN_SOURCE_DIR) / "src";
-    const SourceTree tree = readSourceTree(src);
-    ASSERT_GT(tree.size(), 100u) << "read too little of " << src;
-
-    const CheckResult result = checkIncludes(vornLayers(), tree, pendingExemptions());
+    const CheckResult& result = checkOfSrc();
     for (const Violation& violation : result.violations) ADD_FAILURE() << describe(violation);
     for (const Exemption& stale : result.stale)
         ADD_FAILURE() << "src/" << stale.file << ": the exemption for '" << stale.include
                       << "' matches nothing any more; delete its row in VornLayers.cpp";
+}
+
+// A stale arrow would let a folder start depending on another without anyone deciding it should.
+TEST(VornLayers, EveryArrowOfTheTableIsTakenBySomeInclude)
+{
+    for (const Arrow& arrow : checkOfSrc().unusedArrows)
+        ADD_FAILURE() << describe(arrow) << "; drop the arrow in VornLayers.cpp";
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 #include "menubar/qt/DuziChangelogSheet.h"
 
-#include "menubar/qt/DuziNoteRow.h"
-#include "menubar/qt/DuziPopoutLabel.h"
-#include "menubar/qt/DuziSheetCard.h"
-#include "menubar/qt/DuziSheetInks.h"
+#include "kit/qt/DuziPopoutLabel.h"
+#include "kit/qt/DuziSheetInks.h"
+#include "updates/qt/DuziNotesCard.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -63,30 +62,16 @@ DuziChangelogSheet::DuziChangelogSheet(std::vector<DuziChangelogEntry> entries, 
     : DuziPopoutFrame(QStringLiteral("Changelog"), QString::fromStdString(DuziChangelog::subtitle(entries.size())),
                       QStringLiteral("clock.arrow.circlepath"), std::move(onClose), scheduler, parent)
 {
-    const auto noteCard = [](const char* text) {
-        auto* card = new DuziSheetCard();
-        card->addRow(new DuziNoteRow(std::nullopt, DuziNoteRow::plainRuns(QString::fromUtf8(text))));
-        return card;
-    };
-    if (entries.empty()) addContent(noteCard(DuziChangelog::emptyText));
+    if (entries.empty()) addContent(sentenceCard(DuziChangelog::emptyText));
     for (const DuziChangelogEntry& entry : entries) {
         addContent(new DuziPopoutLabel(QStringLiteral("Version ") + QString::fromStdString(entry.version), trailingOf(entry)));
         if (entry.sections.empty()) {
-            addContent(noteCard(DuziChangelog::noNotesText));
+            addContent(sentenceCard(DuziChangelog::noNotesText));
             continue;
         }
         for (const DuziParsedNotes::Section& section : entry.sections) {
             if (section.title) addContent(new SectionTitle(QString::fromStdString(*section.title)));
-            auto* card = new DuziSheetCard();
-            for (const DuziParsedNotes::Item& item : section.items) {
-                const DuziNoteLine line = notesAttributedText(item.text);
-                std::optional<QString> title;
-                if (line.title) title = QString::fromStdString(*line.title);
-                std::optional<std::vector<DuziStyledRun>> body;
-                if (!line.body.empty()) body = line.body;
-                card->addRow(new DuziNoteRow(title, body));
-            }
-            addContent(card);
+            addContent(notesCard(section.items));
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "menubar/qt/DuziPopoutFrame.h"
 
-#include "menubar/qt/DuziSheetInks.h"
+#include "kit/qt/DuziSheetInks.h"
 #include "kit/SurfacePaint.h"
 #include "kit/qt/FloatingGlass.h"
 #include "kit/qt/KitPainter.h"

@@ -1,13 +1,13 @@
 #include "menubar/qt/DuziTroubleshootingSheet.h"
 
 #include "base/Scheduler.h"
-#include "menubar/qt/DuziNoteRow.h"
-#include "menubar/qt/DuziPopoutLabel.h"
-#include "menubar/qt/DuziSheetCard.h"
-#include "menubar/qt/DuziSheetInks.h"
+#include "kit/qt/DuziPopoutLabel.h"
 #include "kit/qt/DuziRow.h"
+#include "kit/qt/DuziSheetCard.h"
+#include "kit/qt/DuziSheetInks.h"
 #include "kit/qt/KitSymbols.h"
 #include "kit/qt/VDButton.h"
+#include "updates/qt/DuziNoteRow.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

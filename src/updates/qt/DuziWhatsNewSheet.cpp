@@ -1,13 +1,10 @@
 #include "updates/qt/DuziWhatsNewSheet.h"
 
-#include "menubar/DuziChangelog.h"
-#include "menubar/qt/DuziNoteRow.h"
-#include "menubar/qt/DuziPopoutLabel.h"
-#include "menubar/qt/DuziSheetCard.h"
 #include "model/DuziBrand.h"
 #include "kit/ContentScale.h"
 #include "kit/KitColour.h"
 #include "kit/SurfacePaint.h"
+#include "kit/qt/DuziPopoutLabel.h"
 #include "kit/qt/FloatingGlass.h"
 #include "kit/qt/KitAnimator.h"
 #include "kit/qt/KitPainter.h"
@@ -16,6 +13,7 @@
 #include "kit/qt/VornScrollIndicatorView.h"
 #include "kit/qt/WidgetOpacity.h"
 #include "updates/DuziUpdater.h"
+#include "updates/qt/DuziNotesCard.h"
 #include "updates/qt/VornUpdateButton.h"
 #include "updates/qt/VornUpdateSymbols.h"
 
@@ -104,23 +102,12 @@ void DuziWhatsNewSheet::fillNotes()
     shownNotes_ = model_.effectiveNotes(updater_.state.value(), updater_.info.value());
     const auto parsed = model_.parsedNotes(updater_.state.value(), updater_.info.value());
     if (!parsed) {
-        auto* card = new DuziSheetCard();
-        card->addRow(new DuziNoteRow(std::nullopt, DuziNoteRow::plainRuns(QString::fromUtf8(DuziWhatsNewModel::kNoNotes))));
         layout_->addSpacing(static_cast<int>(toPixels(10)));
-        layout_->addWidget(card);
+        layout_->addWidget(sentenceCard(DuziWhatsNewModel::kNoNotes));
     } else {
         for (const DuziParsedNotes::Section& section : parsed->sections) {
             if (section.title) layout_->addWidget(new DuziPopoutLabel(QString::fromStdString(*section.title)));
-            auto* card = new DuziSheetCard();
-            for (const DuziParsedNotes::Item& item : section.items) {
-                const DuziNoteLine line = notesAttributedText(item.text);
-                std::optional<QString> title;
-                if (line.title) title = QString::fromStdString(*line.title);
-                std::optional<std::vector<DuziStyledRun>> caption;
-                if (!line.body.empty()) caption = line.body;
-                card->addRow(new DuziNoteRow(title, caption));
-            }
-            layout_->addWidget(card);
+            layout_->addWidget(notesCard(section.items));
         }
     }
     layout_->addStretch(1);

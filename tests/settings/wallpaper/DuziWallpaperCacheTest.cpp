@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/FakeScheduler.h"
-#include "platform/DesktopWallpaperSettings.h"
+#include "platform/fake/FakeDesktopWallpaperSettings.h"
 #include "settings/wallpaper/DuziWallpaperCache.h"
 
 #include <deque>
@@ -64,11 +64,6 @@ struct Windows final : DuziSettingsWindowProbe {
     bool settingsWindowIsVisible() override { return visible; }
 };
 
-struct Settings final : DesktopWallpaperSettings {
-    std::optional<DesktopWallpaperChoice> answer;
-    std::optional<DesktopWallpaperChoice> choice(const std::string&, bool) override { return answer; }
-};
-
 struct Rig {
     Rig()
     {
@@ -89,7 +84,7 @@ struct Rig {
     Capturer capturer;
     Loader loader;
     Windows windows;
-    Settings settings;
+    FakeDesktopWallpaperSettings settings;
     DuziWallpaperCache cache{{clock, access, capturer, loader, windows,
                               [this] { return DuziWallpaperEnvironment{&settings, false}; }}};
     int published = 0;

@@ -31,12 +31,44 @@ TEST_F(LinuxDesktopWallpaperSettingsTest, TheRunningDesktopIsAskedFirst)
     gsettings.set("org.mate.background", "picture-filename", "/m.jpg");
     xfconf.set("/backdrop/screen0/monitorDP-1/workspace0/last-image", "/x.jpg");
     home.write(".fehbg", "feh --bg-fill '/f.jpg'\n");
+    home.write(".config/plasma-org.kde.plasma.desktop-appletsrc",
+               "[Containments][1]\nwallpaperplugin=org.kde.image\n"
+               "[Containments][1][Wallpaper][org.kde.image][General]\nImage=file:///k/\n");
+    EXPECT_EQ(fileOf("KDE"), "/k"); // a GNOME schema left on a KDE box does not win
     EXPECT_EQ(fileOf("X-Cinnamon"), "/c.jpg");
     EXPECT_EQ(fileOf("MATE"), "/m.jpg");
     EXPECT_EQ(fileOf("XFCE"), "/x.jpg");
     EXPECT_EQ(fileOf("Budgie:GNOME"), "/g.jpg");
     EXPECT_EQ(fileOf(""), "/g.jpg"); // no desktop named: the fixed order
     EXPECT_EQ(fileOf("i3"), "/g.jpg");
+}
+
+TEST_F(LinuxDesktopWallpaperSettingsTest, ASettingNamesALocalFileOrNone)
+{
+    const std::vector<std::pair<std::string, std::optional<std::filesystem::path>>> cases = {
+        {"file:///g.jpg", "/g.jpg"},
+        {"file:///my%20sky.jpg", "/my sky.jpg"},
+        {"/plain/path.jpg", "/plain/path.jpg"},
+        {"https://example.invalid/sky.jpg", std::nullopt},
+    };
+    for (const auto& [value, expected] : cases) {
+        gsettings.set("org.gnome.desktop.background", "picture-uri", value);
+        LinuxDesktopWallpaperSettings settings{home.path(), "GNOME", &gsettings, &xfconf};
+        const auto choice = settings.choice("DP-1", false);
+        ASSERT_TRUE(choice) << value; // a setting that names no local file still answers
+        EXPECT_EQ(choice->desktop, "gnome") << value;
+        EXPECT_EQ(choice->file, expected) << value;
+    }
+}
+
+TEST_F(LinuxDesktopWallpaperSettingsTest, TheDarkSchemeAsksForTheDarkPictureFirst)
+{
+    gsettings.set("org.gnome.desktop.background", "picture-uri", "file:///light.jpg");
+    LinuxDesktopWallpaperSettings settings{home.path(), "GNOME", &gsettings, &xfconf};
+    EXPECT_EQ(settings.choice("DP-1", true)->file, "/light.jpg"); // no dark picture: the one picture
+    gsettings.set("org.gnome.desktop.background", "picture-uri-dark", "file:///dark.jpg");
+    EXPECT_EQ(settings.choice("DP-1", true)->file, "/dark.jpg");
+    EXPECT_EQ(settings.choice("DP-1", false)->file, "/light.jpg");
 }
 
 TEST_F(LinuxDesktopWallpaperSettingsTest, XfceTakesThisMonitorsFirstWorkspace)

@@ -1,6 +1,6 @@
-#include "menubar/qt/DuziNoteRow.h"
+#include "updates/qt/DuziNoteRow.h"
 
-#include "menubar/qt/DuziSheetInks.h"
+#include "kit/qt/DuziSheetInks.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "menubar/qt/DuziPopoutLabel.h"
+#include "kit/qt/DuziPopoutLabel.h"
 
-#include "menubar/qt/DuziSheetInks.h"
+#include "kit/qt/DuziSheetInks.h"
 #include "kit/SurfacePaint.h"
 #include "kit/qt/KitPainter.h"
 

@@ -1,4 +1,4 @@
-#include "menubar/qt/DuziSheetCard.h"
+#include "kit/qt/DuziSheetCard.h"
 
 #include "kit/HoverLooks.h"
 #include "kit/SurfacePaint.h"
