@@ -6,6 +6,7 @@
 // - BM_SwitchAppRingAtLimits: 1,024 rings of 3 layers of 12 slots and 200 app rings of 3 rings.
 
 #include "AppCoreFakes.h"
+#include "ShortPass.h"
 #include "app/DuziMigrations.h"
 #include "apprings/DuziStoredAppRingSet.h"
 #include "model/json/DuziAppProfileSetJson.h"
@@ -87,7 +88,7 @@ void BM_SwitchAppRingAtLimits(benchmark::State& state)
     vorn::test::ControllerFixture f;
     markDecided(f);
     DuziConfiguration main;
-    for (int r = 0; r < 1024; ++r) main.groups.push_back(filledRing("Ring " + std::to_string(r), 3));
+    for (int r = 0, rings = bench::count(1024, 16); r < rings; ++r) main.groups.push_back(filledRing("Ring " + std::to_string(r), 3));
     if (!f.defaults.setDocument("configuration", toJson(main))) std::abort();
     if (!f.defaults.setDocument("appProfiles", toJson(appRings(200, 3)))) std::abort();
     switchRings(state, f);

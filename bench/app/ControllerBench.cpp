@@ -5,6 +5,7 @@
 // - one edit through the edit step: copy, apply, compare, shelf bookkeeping, publish, schedule the save.
 
 #include "AppCoreFakes.h"
+#include "ShortPass.h"
 #include "app/DuziMigrations.h"
 #include "model/DuziBrand.h"
 #include "model/json/DuziActionJson.h"
@@ -22,7 +23,7 @@ using namespace vorn;
 DuziConfiguration limitConfiguration()
 {
     DuziConfiguration configuration;
-    for (int r = 0; r < 1024; ++r) {
+    for (int r = 0, rings = bench::count(1024, 16); r < rings; ++r) {
         DuziGroup ring;
         ring.id = Uuid::random();
         ring.name = "Ring " + std::to_string(r);
@@ -117,7 +118,7 @@ void BM_OneEdit(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         const std::string title = "Renamed " + std::to_string(++round);
-        controller.editConfiguration([&](DuziConfiguration& c) { c.groups[512].layers[1].slots[5].title = title; });
+        controller.editConfiguration([&](DuziConfiguration& c) { c.groups[c.groups.size() / 2].layers[1].slots[5].title = title; });
     }
     benchmark::DoNotOptimize(controller.configuration.value().groups.size());
 }

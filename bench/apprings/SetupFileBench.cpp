@@ -4,6 +4,7 @@
 
 #include "apprings/DuziAppRingFile.h"
 #include "model/json/DuziSetupFile.h"
+#include "ShortPass.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,7 +62,8 @@ DuziSetupFile maximalSetup()
 {
     DuziSetupFile file;
     auto& rings = file.configuration.groups;
-    for (std::size_t i = 0; i < 1024; ++i) rings.push_back(fullRing(i));
+    const auto ringCount = static_cast<std::size_t>(bench::count(1024, 16));
+    for (std::size_t i = 0; i < ringCount; ++i) rings.push_back(fullRing(i));
     // A tree of fans under the first ring: ring i is opened from a slot of ring (i - 1) / 36.
     for (std::size_t i = 1; i < rings.size(); ++i) {
         const std::size_t parent = (i - 1) / 36, seat = (i - 1) % 36;
@@ -71,7 +73,8 @@ DuziSetupFile maximalSetup()
         slot.groupID = rings[i].id;
     }
     DuziAppProfileSet set;
-    for (std::size_t i = 0; i < 200; ++i) {
+    const auto appRingCount = static_cast<std::size_t>(bench::count(200, 4));
+    for (std::size_t i = 0; i < appRingCount; ++i) {
         DuziAppProfile profile;
         profile.id = Uuid::random();
         profile.name = "App ring " + std::to_string(i);

@@ -10,7 +10,10 @@ namespace {
 std::string sampleDocument()
 {
     vorn::Json rings = vorn::Json::array();
-    for (int ring = 0; rings.dump().size() < 1'000'000; ++ring) {
+    // What rings.dump() would measure, counted ring by ring: dumping the whole array after every ring
+    // took seconds under the sanitizers.
+    std::size_t size = 2; // "[]"
+    for (int ring = 0; size < 1'000'000; ++ring) {
         vorn::Json layers = vorn::Json::array();
         for (int layer = 0; layer < 3; ++layer) {
             vorn::Json slots = vorn::Json::array();
@@ -24,7 +27,9 @@ std::string sampleDocument()
                                  {"scale", 1.25 + slot}});
             layers.push_back({{"slots", slots}});
         }
-        rings.push_back({{"id", ring}, {"name", "Ring " + std::to_string(ring)}, {"layers", layers}});
+        vorn::Json entry = {{"id", ring}, {"name", "Ring " + std::to_string(ring)}, {"layers", layers}};
+        size += entry.dump().size() + (ring > 0 ? 1 : 0); // and the comma before it
+        rings.push_back(std::move(entry));
     }
     return vorn::Json{{"version", 3}, {"groups", rings}}.dump();
 }

@@ -5,6 +5,7 @@
 
 #include "ThreadCpuClock.h"
 #include "PanelBenchStage.h"
+#include "ShortPass.h"
 #include "duzi/panel/DuziPanelController.h"
 #include "duzi/panel/qt/DuziQtPanelWindows.h"
 #include "input/DuziMouseMonitor.h"
@@ -77,4 +78,4 @@ void MousePressToFirstFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(MousePressToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(MousePressToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(vorn::bench::count(40));

@@ -8,6 +8,7 @@
 #include "model/json/DuziConfigurationText.h"
 
 #include "ConfigurationGenerators.h"
+#include "ShortPass.h"
 #include "model/json/DuziActionJson.h"
 #include "model/json/DuziAppearanceJson.h"
 #include "model/json/DuziConfigurationJson.h"
@@ -68,7 +69,8 @@ const DuziConfiguration& largeConfiguration()
     static const DuziConfiguration configuration = [] {
         DuziConfiguration large;
         std::size_t index = 0;
-        for (std::size_t r = 0; r < vorn::DuziLimits::maximumEntries; ++r) {
+        const auto rings = static_cast<std::size_t>(vorn::bench::count(static_cast<int>(vorn::DuziLimits::maximumEntries), 16));
+        for (std::size_t r = 0; r < rings; ++r) {
             vorn::DuziGroup ring;
             ring.id = vorn::Uuid::random();
             ring.name = "Ring " + std::to_string(r);
@@ -90,7 +92,7 @@ const DuziConfiguration& largeConfiguration()
 // carriers, menu commands, long and unusual texts, a look of its own on half the rings.
 const DuziConfiguration& randomLargeConfiguration()
 {
-    static const DuziConfiguration configuration = vorn::testing::sizedConfiguration(1024, 3, 12, 2026);
+    static const DuziConfiguration configuration = vorn::testing::sizedConfiguration(vorn::bench::count(1024, 16), 3, 12, 2026);
     return configuration;
 }
 

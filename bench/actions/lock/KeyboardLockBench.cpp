@@ -1,7 +1,7 @@
 // What the keyboard lock costs while it is on: every key the grab receives goes through the shared
 // grab's drop path (which must not allocate), and once a second the watchdog re-asserts the grab,
 // probes it, counts the pointing devices through udev and reads the displays' power state. The
-// watchdog case needs an X display ($DISPLAY); without one it is skipped.
+// watchdog case runs on the X display of $DISPLAY or, without one, on a private Xvfb.
 #include "actions/lock/DuziKeyboardLock.h"
 
 #include "base/FakeScheduler.h"
@@ -12,6 +12,8 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11KeyboardGrab.h"
 #include "platform/x11/X11ScreenSaverWatch.h"
+
+#include "BenchDisplay.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,9 +81,10 @@ BENCHMARK(KeyboardLockDropOneKey);
 
 void KeyboardLockWatchdogTick(benchmark::State& state)
 {
-    auto connection = X11Connection::open();
+    const bench::BenchDisplay display;
+    auto connection = display.ready() ? X11Connection::open(display.name()) : nullptr;
     if (!connection) {
-        state.SkipWithError("no X display");
+        state.SkipWithError(display.ready() ? "no X display" : "no Xvfb");
         return;
     }
     X11KeyboardGrab keyboard(*connection);

@@ -1,6 +1,7 @@
 // How long an opening app ring waits for the availability of its menu commands, and how long a capture
-// of a large menu bar takes. The real-bus case runs when a display and a session bus are there
-// (for example `dbus-run-session -- xvfb-run -a bench_menus`); it starts the end-to-end test app.
+// of a large menu bar takes. The real-bus case needs a session bus (for example
+// `dbus-run-session -- bench_menus`); it starts the end-to-end test app on the display of $DISPLAY or,
+// without one, on a private Xvfb.
 
 #include "apprings/menus/DuziMenuCapture.h"
 #include "apprings/menus/DuziMenuCommandService.h"
@@ -8,6 +9,8 @@
 #include "platform/fake/FakeRunningApps.h"
 #include "platform/fake/MemoryMenuTree.h"
 #include "platform/linux/AtspiMenuAccessibility.h"
+
+#include "BenchDisplay.h"
 
 #include <benchmark/benchmark.h>
 
@@ -96,13 +99,20 @@ BENCHMARK(BM_CaptureOfA4000ItemMenuBar)->Unit(benchmark::kMillisecond);
 
 void BM_CheckAvailabilityOfEightSlotsOnTheRealBus(benchmark::State& state)
 {
-    if (!std::getenv("DISPLAY") || !std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
-        state.SkipWithError("needs a display and a session bus");
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+        state.SkipWithError("needs a session bus");
         return;
     }
+    const bench::BenchDisplay display;
+    if (!display.ready()) {
+        state.SkipWithError("no Xvfb");
+        return;
+    }
+    const std::string displayName = display.name();
     const std::string program = std::string(VORN_BINARY_DIR) + "/tests/apprings/menus/vorn_menu_test_app";
     const pid_t pid = ::fork();
     if (pid == 0) {
+        if (!displayName.empty()) ::setenv("DISPLAY", displayName.c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         ::setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
         if (!std::freopen("/dev/null", "w", stdout)) ::_exit(126);

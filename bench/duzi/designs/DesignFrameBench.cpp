@@ -3,6 +3,7 @@
 // Also the one-time build of the chrome bezel texture (640 × 640 pixels).
 #include "DesignScenes.h"
 #include "BenchApplication.h"
+#include "ShortPass.h"
 
 #include "duzi/designs/pieces/DuziChromeTexture.h"
 #include "toolkit/render/LayerRenderer.h"
@@ -47,7 +48,7 @@ void ChromeTextureBuild(benchmark::State& state)
 {
     for (auto _ : state) benchmark::DoNotOptimize(vorn::chromeBandTexture(vorn::kChromeTextureSide));
 }
-BENCHMARK(ChromeTextureBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ChromeTextureBuild)->Unit(benchmark::kMillisecond)->Iterations(vorn::bench::count(3));
 
 const bool registered = [] {
     for (const std::string_view name : vorn::DuziCaseNames<vorn::DuziThemeKind>::names) {

@@ -5,6 +5,7 @@
 // the wall clock also counts the waits for a core).
 #include "HaloScenes.h"
 #include "BenchApplication.h"
+#include "ShortPass.h"
 #include "ThreadCpuClock.h"
 
 #include "toolkit/render/LayerRenderer.h"
@@ -37,7 +38,7 @@ void DesignWarmFrame(benchmark::State& state, int concept_, bool moving)
         ++frames;
         renderer.renderChanged(image, run.frame(kFrame), kScale, shown);
     };
-    for (int i = 0; i < 240; ++i) frame(); // warm: two seconds of frames
+    for (int i = 0, warm = vorn::bench::count(240, 2); i < warm; ++i) frame(); // warm: two seconds of frames
     const auto before = renderer.statistics();
     double worst = 0;
     double worstCpu = 0;
@@ -56,7 +57,7 @@ void DesignWarmFrame(benchmark::State& state, int concept_, bool moving)
     state.counters["rasters_per_frame"] = double(after.rasterised - before.rasterised) / double(state.iterations());
 }
 
-BENCHMARK_CAPTURE(DesignWarmFrame, halo, 0, true)->Name("DesignWarmFrame/halo")->Unit(benchmark::kMillisecond)->Iterations(720);
-BENCHMARK_CAPTURE(DesignWarmFrame, halo_aurora, 4, false)->Name("DesignWarmFrame/halo-aurora")->Unit(benchmark::kMillisecond)->Iterations(720);
+BENCHMARK_CAPTURE(DesignWarmFrame, halo, 0, true)->Name("DesignWarmFrame/halo")->Unit(benchmark::kMillisecond)->Iterations(vorn::bench::count(720));
+BENCHMARK_CAPTURE(DesignWarmFrame, halo_aurora, 4, false)->Name("DesignWarmFrame/halo-aurora")->Unit(benchmark::kMillisecond)->Iterations(vorn::bench::count(720));
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "RepeatableWorst.h"
 #include "BenchApplication.h"
 #include "SceneRegistry.h"
+#include "ShortPass.h"
 #include "XvfbServer.h"
 
 #include "duzi/designs/pieces/DuziChromeCentre.h"
@@ -72,9 +73,9 @@ template <typename Frame>
 
 // The frames measured: after kWarmFrames unmeasured, four seconds of frames, drawn again from t = 0 on a
 // fresh renderer and scene for each of kRuns repeats.
-constexpr int kWarmFrames = 8;
-constexpr int kMeasuredFrames = 480;
-constexpr int kRuns = 5;
+const int kWarmFrames = vorn::bench::count(8, 2);
+const int kMeasuredFrames = vorn::bench::count(480, 2);
+const int kRuns = vorn::bench::count(5);
 
 // Runs a scene made by `makeBuild()` (its `build(frameTime)`) and composites it frame after frame;
 // reports mean CPU, the worst frame and the worst frame that is dear on every repeat.
@@ -346,12 +347,12 @@ const bool registered = [] {
     // Two ticks and six frames between them, always the same: for counting instructions per frame kind.
     benchmark::RegisterBenchmark("DesignTicks/metal", [](benchmark::State& s) { frames(s, {520, 520}, [] { return MetalRing{}; }); })
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(8);
+        ->Iterations(vorn::bench::count(8));
     benchmark::RegisterBenchmark("DesignTicks/chrome", [](benchmark::State& s) { frames(s, {520, 520}, [] { return ChromeHub{}; }); })
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(8);
-    benchmark::RegisterBenchmark("MetalFieldRows/perPixel", MetalFieldRows<false>)->Iterations(20);
-    benchmark::RegisterBenchmark("MetalFieldRows/byRun", MetalFieldRows<true>)->Iterations(20);
+        ->Iterations(vorn::bench::count(8));
+    benchmark::RegisterBenchmark("MetalFieldRows/perPixel", MetalFieldRows<false>)->Iterations(vorn::bench::count(20));
+    benchmark::RegisterBenchmark("MetalFieldRows/byRun", MetalFieldRows<true>)->Iterations(vorn::bench::count(20));
     benchmark::RegisterBenchmark("BackdropCapture/frost", [](benchmark::State& s) { BackdropCapture(s, DuziGlassKind::frost); })
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BackdropCapture/liquid", [](benchmark::State& s) { BackdropCapture(s, DuziGlassKind::liquid); })

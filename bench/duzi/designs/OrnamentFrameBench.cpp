@@ -16,6 +16,7 @@
 #include "ThreadCpuClock.h"
 #include "OrnamentScenes.h"
 #include "BenchApplication.h"
+#include "ShortPass.h"
 
 #include "duzi/designs/pieces/DuziRimSliver.h"
 #include "toolkit/render/LayerRenderer.h"
@@ -39,9 +40,9 @@ namespace {
 // The frames measured: after two seconds of warm frames, six seconds of the ring (t = 2 to 8: three
 // obsidian rounds, console's halo lit from 4 to 6 and its turns on and off, original's pointer over a
 // whole sweep and back), drawn again from t = 0 on a fresh renderer and stage for each of kRuns repeats.
-constexpr int kWarmFrames = 240;
-constexpr int kMeasuredFrames = 720;
-constexpr int kRuns = 5;
+const int kWarmFrames = vorn::bench::count(240, 2);
+const int kMeasuredFrames = vorn::bench::count(720, 2);
+const int kRuns = vorn::bench::count(5);
 
 // One ring drawn from t = 0: everything a frame keeps from the last lives here, so a repeat draws the
 // same frames from the same start.

@@ -5,6 +5,7 @@
 // that waited for the machine); the `_cpu_` counters are the same in this thread's CPU time. `SignatureCurves` is one seat's frame from the curves.
 #include "SignatureScenes.h"
 #include "BenchApplication.h"
+#include "ShortPass.h"
 #include "ThreadCpuClock.h"
 
 #include "duzi/designs/DuziSignatureFrame.h"
@@ -43,7 +44,8 @@ void SignatureOpening(benchmark::State& state, vorn::DuziSignature kind)
         frameIndex = (frameIndex + 1) % (kFrames + 1);
         renderer.renderChanged(image, ring.frame(t), kScale, shown);
     };
-    for (int i = 0; i <= kFrames; ++i) frame(); // warm: one whole opening
+    const int warmFrames = vorn::bench::count(kFrames + 1, 2);
+    for (int i = 0; i < warmFrames; ++i) frame(); // warm: one whole opening
     double worst = 0, worstCpu = 0;
     // Each frame of the opening is drawn once per measured opening: its fastest draw is its own cost,
     // whatever else the machine was doing at the time. The same in this thread's CPU time, which
@@ -73,7 +75,7 @@ void SignatureOpening(benchmark::State& state, vorn::DuziSignature kind)
     state.counters["worst_repeatable_ms"] = dearestOf(fastest);
     state.counters["worst_cpu_ms"] = worstCpu;
     state.counters["worst_repeatable_cpu_ms"] = dearestOf(fastestCpu);
-    state.counters["rasterised_per_frame"] = static_cast<double>(renderer.statistics().rasterised) / (state.iterations() + kFrames + 1);
+    state.counters["rasterised_per_frame"] = static_cast<double>(renderer.statistics().rasterised) / (state.iterations() + warmFrames);
 }
 
 void SignatureCurves(benchmark::State& state)
@@ -96,7 +98,7 @@ const bool registered = [] {
         benchmark::RegisterBenchmark((std::string("SignatureOpening/") + vorn::signatureName(kind)).c_str(),
                                      [kind](benchmark::State& state) { SignatureOpening(state, kind); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3 * (kFrames + 1));
+            ->Iterations(vorn::bench::count(3 * (kFrames + 1)));
     return true;
 }();
 

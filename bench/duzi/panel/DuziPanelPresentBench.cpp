@@ -12,6 +12,7 @@
 // every ring, so every capture is new and the glass draws its pictures again.
 
 #include "PanelBenchStage.h"
+#include "ShortPass.h"
 #include "base/Scheduler.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/panel/DuziPanelController.h"
@@ -117,6 +118,6 @@ void HotKeyToFirstFrame(benchmark::State& state) { presentRings(state, false); }
 void HotKeyToFirstFrameFrost(benchmark::State& state) { presentRings(state, true); }
 void HotKeyToFirstFrameFrostNewDesktop(benchmark::State& state) { presentRings(state, true, true); }
 
-BENCHMARK(HotKeyToFirstFrame)->Args({1, 0})->Args({3, 0})->Args({1, 1})->Args({3, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(HotKeyToFirstFrameFrost)->Args({1, 0})->Args({3, 0})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(HotKeyToFirstFrameFrostNewDesktop)->Args({1, 0})->Args({3, 0})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(HotKeyToFirstFrame)->Args({1, 0})->Args({3, 0})->Args({1, 1})->Args({3, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(vorn::bench::minTime(1.0));
+BENCHMARK(HotKeyToFirstFrameFrost)->Args({1, 0})->Args({3, 0})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(vorn::bench::minTime(1.0));
+BENCHMARK(HotKeyToFirstFrameFrostNewDesktop)->Args({1, 0})->Args({3, 0})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(vorn::bench::minTime(1.0));

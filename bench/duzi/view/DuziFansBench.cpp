@@ -3,6 +3,7 @@
 // preview's hover handler and one drag change.
 #include "ThreadCpuClock.h"
 #include "ViewBenchRing.h"
+#include "ShortPass.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/view/DuziPreviewEditing.h"
 #include "duzi/view/DuziSeatPlacement.h"
@@ -82,7 +83,7 @@ void DuziViewFanFrame(benchmark::State& state)
     // redraws what changed since the one before, as every later one does, not the whole image.
     for (int item = 0; item < 8; ++item) {
         DuziViewHandlers::update(ring.state, withFanItemHovered(ring, item));
-        for (int i = 0; i < 40; ++i) ring.drawNextFrame(renderer, image);
+        for (int i = 0, settle = bench::count(40); i < settle; ++i) ring.drawNextFrame(renderer, image);
     }
     int item = 0;
     double worst = 0;

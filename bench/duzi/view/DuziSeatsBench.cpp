@@ -1,6 +1,7 @@
 // The seats drawn by the designs' kit: a warm frame of every design (one layer of 12 slots at scale 2,
 // a new seat hovered each frame, caches warm: tree build plus render), and one seat view built alone.
 #include "ViewBenchRing.h"
+#include "ShortPass.h"
 #include "base/FakeScheduler.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/view/DuziSeatLayers.h"
@@ -38,7 +39,7 @@ void DuziSeatsWarmFrame(benchmark::State& state)
     // Every seat lit and at rest once, each long enough for its hover looks to settle.
     for (int slot = 0; slot < 12; ++slot) {
         ring.hover(slot);
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0, settle = bench::count(40); i < settle; ++i) {
             ring.scheduler.advance(1.0 / 60);
             renderer.warm(DuziViewBody::build(ring.state, ring.scheduler.now()).tree, 2);
         }

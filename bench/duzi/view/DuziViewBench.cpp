@@ -3,6 +3,7 @@
 // Each frame is 1/60 s after the last: at a frozen clock no hover motion would ever end, and the
 // motions still running would pile up with every frame.
 #include "ViewBenchRing.h"
+#include "ShortPass.h"
 #include "base/FakeScheduler.h"
 #include "duzi/view/DuziPlainDesignPieces.h"
 #include "duzi/view/DuziSeatLayers.h"
@@ -96,7 +97,7 @@ void DuziViewHubHoverFrame(benchmark::State& state)
         ++count;
         frame = ring.drawNextFrame(renderer, image);
     };
-    for (int warm = 0; warm < 4 * framesPerTurn; ++warm) step();
+    for (int warm = 0, warmFrames = bench::count(4 * framesPerTurn, 2); warm < warmFrames; ++warm) step();
     const std::uint64_t before = renderer.statistics().rasterised;
     double worst = 0;
     for (auto _ : state) {
