@@ -1,6 +1,6 @@
 #pragma once
-// The changelog's words: its subtitle, one note line split into a bold title and a body, and the
-// versions it lists with the notes of each (from the release-notes store, newest first).
+// The changelog's words: its subtitle and the versions it lists with the notes of each (from the
+// release-notes store, newest first).
 
 #include "updates/DuziParsedNotes.h"
 #include "updates/DuziReleaseNotesStore.h"
@@ -10,15 +10,6 @@
 #include <vector>
 
 namespace vorn {
-
-struct DuziNoteLine {
-    std::optional<std::string> title;
-    std::vector<DuziStyledRun> body; // empty: the row shows the title alone
-};
-
-// "**Faster rings:** Opens sooner." gives the title "Faster rings" and the body "Opens sooner."; a
-// line that does not open with a closed, non-empty "**…**" is all body.
-DuziNoteLine notesAttributedText(const std::string& line);
 
 struct DuziChangelogEntry {
     std::string version;

@@ -80,9 +80,8 @@ LayerTable vornLayers()
         // The fill app rings sheet, drawn with the settings kit.
         {"apprings/qt", {"apprings", "kit/qt"}, {Qt}},
         // The update section's widgets and the what's-new sheet, drawn with the settings kit, and the
-        // release notes' cards the changelog shows too. Splitting a note line into its lead and body
-        // is still the menubar's, the one thing this row borrows sideways.
-        {"updates/qt", {"updates", "menubar", "kit/qt", "toolkit/render"}, {Qt}},
+        // release notes' cards the changelog shows too.
+        {"updates/qt", {"updates", "kit/qt", "toolkit/render"}, {Qt}},
 
         // The controller and the service interfaces it calls.
         {"app", {"app/ports", "kit", "settings/general", "duzi/panel", "apprings", "input", "input/vendor", "updates"}, {}},

@@ -1,6 +1,6 @@
 #include "updates/qt/DuziNotesCard.h"
 
-#include "menubar/DuziChangelog.h"
+#include "updates/DuziNoteLine.h"
 #include "updates/qt/DuziNoteRow.h"
 
 namespace vorn {
