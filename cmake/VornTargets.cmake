@@ -63,10 +63,9 @@ endfunction()
 function(_vorn_test_program program labels program_sources)
   add_executable(${program} ${program_sources})
   target_link_libraries(${program} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${program} PRIVATE
-    VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VORN_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  # Helpers every test folder may share (one application, a click, the shown brand, a temporary folder).
-  target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  # Helpers every test folder may share (one application, a click, the shown brand, a temporary
+  # folder), and the folders of the tree and the build.
+  target_link_libraries(${program} PRIVATE vorn_test_paths)
   if(ARG_QT)
     set_target_properties(${program} PROPERTIES AUTOMOC ON)
   endif()
@@ -103,6 +102,15 @@ function(_vorn_test_program program labels program_sources)
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
+
+# The folders of the tree and of the build, for every test program: tests/support/BuildPaths.h is
+# force-included into each test file and answered by one file generated here, so no test file's
+# compile command or text names the clone's folder and the compiler cache serves any clone.
+# Linking vorn_test_paths brings the header, its folder (tests/support) and the answer.
+configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildPaths.cpp.in ${CMAKE_BINARY_DIR}/vorn_test_paths/BuildPaths.cpp @ONLY)
+add_library(vorn_test_paths STATIC ${CMAKE_BINARY_DIR}/vorn_test_paths/BuildPaths.cpp)
+target_include_directories(vorn_test_paths PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
+target_compile_options(vorn_test_paths INTERFACE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include BuildPaths.h>")
 
 # vorn_bench(<name> SOURCES <files>... DEPS <targets>...)
 function(vorn_bench name)
