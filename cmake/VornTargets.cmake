@@ -61,8 +61,26 @@ endfunction()
 
 # One test program and its cases in CTest; the caller's ARG_DEPS and ARG_QT apply.
 function(_vorn_test_program program labels program_sources)
+  # Support files shared across folders come compiled once (see vorn_test_shared below).
+  set(own_sources)
+  set(shared)
+  foreach(file IN LISTS program_sources)
+    if(file STREQUAL "")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${file})
+    list(FIND VORN_SHARED_TEST_SOURCES ${relative} index)
+    if(index EQUAL -1)
+      list(APPEND own_sources ${file})
+    else()
+      get_filename_component(stem ${file} NAME_WE)
+      list(APPEND shared vorn_test_${stem})
+    endif()
+  endforeach()
+  set(program_sources ${own_sources})
   add_executable(${program} ${program_sources})
-  target_link_libraries(${program} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${program} PRIVATE ${shared} ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Helpers every test folder may share (one application, a click, the shown brand, a temporary
   # folder), and the folders of the tree and the build.
   target_link_libraries(${program} PRIVATE vorn_test_paths)
@@ -111,6 +129,28 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildPaths.cpp.in ${CMAKE_BINARY_DIR}/v
 add_library(vorn_test_paths STATIC ${CMAKE_BINARY_DIR}/vorn_test_paths/BuildPaths.cpp)
 target_include_directories(vorn_test_paths PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
 target_compile_options(vorn_test_paths INTERFACE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include BuildPaths.h>")
+
+# Support files that test programs of many folders share (a private X server, X11 helpers, the real
+# program started as a user would, a Qt application on Xvfb or offscreen) are compiled once, as object
+# libraries vorn_test_<file name>, rather than again in every program that lists them: vorn_tests
+# swaps a listed file for its library, and other test programs link it by name. Objects rather than
+# a static library, so a file's static registrations (QtEnvironment's GoogleTest environment) still
+# run in every program.
+set(VORN_SHARED_TEST_SOURCES)
+function(vorn_test_shared file)
+  get_filename_component(stem ${file} NAME_WE)
+  add_library(vorn_test_${stem} OBJECT ${CMAKE_SOURCE_DIR}/${file})
+  target_include_directories(vorn_test_${stem} PUBLIC ${CMAKE_SOURCE_DIR}/tests/platform/x11)
+  target_link_libraries(vorn_test_${stem} PUBLIC vorn_test_paths ${ARGN})
+  # The flags of the test programs they join.
+  target_compile_options(vorn_test_${stem} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  set(VORN_SHARED_TEST_SOURCES ${VORN_SHARED_TEST_SOURCES} ${file} PARENT_SCOPE)
+endfunction()
+vorn_test_shared(tests/platform/x11/XvfbServer.cpp Qt6::Core)
+vorn_test_shared(tests/platform/x11/X11TestSupport.cpp X11::X11 X11::Xtst)
+vorn_test_shared(tests/support/RunningVorn.cpp)
+vorn_test_shared(tests/support/QtOnXvfb.cpp Qt6::Widgets GTest::gtest X11::X11)
+vorn_test_shared(tests/support/QtEnvironment.cpp Qt6::Widgets GTest::gtest)
 
 # vorn_bench(<name> SOURCES <files>... DEPS <targets>...)
 function(vorn_bench name)
