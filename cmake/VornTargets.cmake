@@ -20,6 +20,13 @@ function(vorn_library name)
   if(ARG_QT AND sources)
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
   endif()
+  # A folder's files include the same Qt and project headers: compiled in batches they cost a
+  # fraction of the compile time. VORN_UNITY_LIBRARIES=OFF compiles them one by one, which recompiles
+  # less after editing a single file.
+  if(VORN_UNITY_LIBRARIES AND sources)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_BATCH_SIZE})
+    _vorn_compile_alone("${sources}")
+  endif()
   set_property(GLOBAL APPEND PROPERTY VORN_LIBRARIES ${target})
 endfunction()
 
@@ -95,7 +102,7 @@ function(_vorn_test_program program labels program_sources)
   # batches of eight they cost well under half the compile time. VORN_UNITY_TESTS=OFF compiles them
   # one by one, which recompiles less after editing a single test file.
   if(VORN_UNITY_TESTS)
-    set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_BATCH_SIZE})
     _vorn_compile_alone("${program_sources}")
   endif()
   # No precompiled header: one of GoogleTest and the common standard headers saved nothing measurable
@@ -161,10 +168,10 @@ function(vorn_bench name)
 endfunction()
 
 # Files that cannot share a batch compile on their own: those that include Xlib, whose macros (Bool,
-# Status, None) break every Qt header after them, and those listed in tests/CompileAlone.txt, whose
+# Status, None) break every Qt header after them, and those listed in cmake/CompileAlone.txt, whose
 # file-local names clash with a neighbour's.
 function(_vorn_compile_alone sources)
-  file(STRINGS ${CMAKE_SOURCE_DIR}/tests/CompileAlone.txt listed REGEX "^[^#]")
+  file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/CompileAlone.txt listed REGEX "^[^#]")
   foreach(file IN LISTS sources)
     if(NOT IS_ABSOLUTE ${file})
       set(file ${CMAKE_CURRENT_SOURCE_DIR}/${file})
