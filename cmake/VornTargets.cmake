@@ -20,6 +20,13 @@ function(vorn_library name)
   if(ARG_QT AND sources)
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
   endif()
+  # A folder's files include the same Qt and project headers: compiled in batches they cost a
+  # fraction of the compile time. VORN_UNITY_LIBRARIES=OFF compiles them one by one, which recompiles
+  # less after editing a single file.
+  if(VORN_UNITY_LIBRARIES AND sources)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_BATCH_SIZE})
+    _vorn_compile_alone("${sources}")
+  endif()
   set_property(GLOBAL APPEND PROPERTY VORN_LIBRARIES ${target})
 endfunction()
 
@@ -61,12 +68,29 @@ endfunction()
 
 # One test program and its cases in CTest; the caller's ARG_DEPS and ARG_QT apply.
 function(_vorn_test_program program labels program_sources)
+  # Support files shared across folders come compiled once (see vorn_test_shared below).
+  set(own_sources)
+  set(shared)
+  foreach(file IN LISTS program_sources)
+    if(file STREQUAL "")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${file})
+    list(FIND VORN_SHARED_TEST_SOURCES ${relative} index)
+    if(index EQUAL -1)
+      list(APPEND own_sources ${file})
+    else()
+      get_filename_component(stem ${file} NAME_WE)
+      list(APPEND shared vorn_test_${stem})
+    endif()
+  endforeach()
+  set(program_sources ${own_sources})
   add_executable(${program} ${program_sources})
-  target_link_libraries(${program} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${program} PRIVATE
-    VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VORN_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  # Helpers every test folder may share (one application, a click, the shown brand, a temporary folder).
-  target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  target_link_libraries(${program} PRIVATE ${shared} ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Helpers every test folder may share (one application, a click, the shown brand, a temporary
+  # folder), and the folders of the tree and the build.
+  target_link_libraries(${program} PRIVATE vorn_test_paths)
   if(ARG_QT)
     set_target_properties(${program} PROPERTIES AUTOMOC ON)
   endif()
@@ -78,7 +102,7 @@ function(_vorn_test_program program labels program_sources)
   # batches of eight they cost well under half the compile time. VORN_UNITY_TESTS=OFF compiles them
   # one by one, which recompiles less after editing a single test file.
   if(VORN_UNITY_TESTS)
-    set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_BATCH_SIZE})
     _vorn_compile_alone("${program_sources}")
   endif()
   # No precompiled header: one of GoogleTest and the common standard headers saved nothing measurable
@@ -104,6 +128,37 @@ function(_vorn_test_program program labels program_sources)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
 
+# The folders of the tree and of the build, for every test program: tests/support/BuildPaths.h is
+# force-included into each test file and answered by one file generated here, so no test file's
+# compile command or text names the clone's folder and the compiler cache serves any clone.
+# Linking vorn_test_paths brings the header, its folder (tests/support) and the answer.
+configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildPaths.cpp.in ${CMAKE_BINARY_DIR}/vorn_test_paths/BuildPaths.cpp @ONLY)
+add_library(vorn_test_paths STATIC ${CMAKE_BINARY_DIR}/vorn_test_paths/BuildPaths.cpp)
+target_include_directories(vorn_test_paths PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
+target_compile_options(vorn_test_paths INTERFACE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include BuildPaths.h>")
+
+# Support files that test programs of many folders share (a private X server, X11 helpers, the real
+# program started as a user would, a Qt application on Xvfb or offscreen) are compiled once, as object
+# libraries vorn_test_<file name>, rather than again in every program that lists them: vorn_tests
+# swaps a listed file for its library, and other test programs link it by name. Objects rather than
+# a static library, so a file's static registrations (QtEnvironment's GoogleTest environment) still
+# run in every program.
+set(VORN_SHARED_TEST_SOURCES)
+function(vorn_test_shared file)
+  get_filename_component(stem ${file} NAME_WE)
+  add_library(vorn_test_${stem} OBJECT ${CMAKE_SOURCE_DIR}/${file})
+  target_include_directories(vorn_test_${stem} PUBLIC ${CMAKE_SOURCE_DIR}/tests/platform/x11)
+  target_link_libraries(vorn_test_${stem} PUBLIC vorn_test_paths ${ARGN})
+  # The flags of the test programs they join.
+  target_compile_options(vorn_test_${stem} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  set(VORN_SHARED_TEST_SOURCES ${VORN_SHARED_TEST_SOURCES} ${file} PARENT_SCOPE)
+endfunction()
+vorn_test_shared(tests/platform/x11/XvfbServer.cpp Qt6::Core)
+vorn_test_shared(tests/platform/x11/X11TestSupport.cpp X11::X11 X11::Xtst)
+vorn_test_shared(tests/support/RunningVorn.cpp)
+vorn_test_shared(tests/support/QtOnXvfb.cpp Qt6::Widgets GTest::gtest X11::X11)
+vorn_test_shared(tests/support/QtEnvironment.cpp Qt6::Widgets GTest::gtest)
+
 # vorn_bench(<name> SOURCES <files>... DEPS <targets>...)
 function(vorn_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
@@ -113,10 +168,10 @@ function(vorn_bench name)
 endfunction()
 
 # Files that cannot share a batch compile on their own: those that include Xlib, whose macros (Bool,
-# Status, None) break every Qt header after them, and those listed in tests/CompileAlone.txt, whose
+# Status, None) break every Qt header after them, and those listed in cmake/CompileAlone.txt, whose
 # file-local names clash with a neighbour's.
 function(_vorn_compile_alone sources)
-  file(STRINGS ${CMAKE_SOURCE_DIR}/tests/CompileAlone.txt listed REGEX "^[^#]")
+  file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/CompileAlone.txt listed REGEX "^[^#]")
   foreach(file IN LISTS sources)
     if(NOT IS_ABSOLUTE ${file})
       set(file ${CMAKE_CURRENT_SOURCE_DIR}/${file})

@@ -105,7 +105,7 @@ TEST(DuziLibraryIcon, DesignGlyphsPaintTheirShapes)
     EXPECT_EQ(alphaAt(chrome, 120, 30), 255);     // inside a wedge
     EXPECT_EQ(alphaAt(chrome, 120, 120), 255);    // the gem
 
-    const QString folder = QStringLiteral(VORN_BINARY_DIR "/test-artifacts/icons");
+    const QString folder = QString::fromUtf8(VORN_BINARY_DIR) + "/test-artifacts/icons";
     QDir().mkpath(folder);
     ceramic.save(folder + "/icons-duzi-ceramic.png");
     chrome.save(folder + "/icons-duzi-chrome.png");

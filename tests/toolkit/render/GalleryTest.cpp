@@ -49,7 +49,7 @@ TEST(Gallery, ToolWritesThePngOfTheTestScene)
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
     QProcess tool;
-    tool.start(QStringLiteral(VORN_BINARY_DIR "/tools/gallery/vorn-gallery"), {"--out", out.path(), "toolkit-test"});
+    tool.start(QString::fromUtf8(VORN_BINARY_DIR) + "/tools/gallery/vorn-gallery", {"--out", out.path(), "toolkit-test"});
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     const QImage png(QDir(out.path()).filePath("toolkit-test.png"));
@@ -57,7 +57,7 @@ TEST(Gallery, ToolWritesThePngOfTheTestScene)
     EXPECT_EQ(png.size(), QSize(1080, 760)); // 540 × 380 points at scale 2
 
     QProcess unknown;
-    unknown.start(QStringLiteral(VORN_BINARY_DIR "/tools/gallery/vorn-gallery"), {"--out", out.path(), "no-such-scene"});
+    unknown.start(QString::fromUtf8(VORN_BINARY_DIR) + "/tools/gallery/vorn-gallery", {"--out", out.path(), "no-such-scene"});
     ASSERT_TRUE(unknown.waitForFinished(60000));
     EXPECT_NE(unknown.exitCode(), 0);
     EXPECT_TRUE(unknown.readAllStandardError().contains("no scene"));
