@@ -2,6 +2,7 @@
 // configuration, state and runtime folders: the first launch, a second start handing over, a clean
 // quit on SIGTERM, a crash noticed by the next launch, a settings file with a broken configuration,
 // and the app rings kept across starts.
+#include "EndToEndRequirement.h"
 #include "RunningVorn.h"
 #include "TempFolder.h"
 #include "XvfbServer.h"
@@ -89,7 +90,7 @@ class VornProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(kProgram)) GTEST_SKIP() << "the program is not built: " << kProgram;
+        VORN_E2E_REQUIRE(std::filesystem::exists(kProgram), "the program is not built: " << kProgram);
         ASSERT_TRUE(xvfb.running()) << xvfb.failure();
     }
     bool started(const UserFolders& folders)

@@ -2,6 +2,7 @@
 // controls in their states, drawn on a real X server and kept as PNG files under the build's
 // test-artifacts folder for review by eye. Pixel probes check the plain window background.
 
+#include "EndToEndRequirement.h"
 #include "KitTestApplication.h"
 #include "XvfbServer.h"
 
@@ -58,7 +59,7 @@ protected:
 
     void SetUp() override
     {
-        if (!server_->running()) GTEST_SKIP() << "no X server: " << server_->failure();
+        VORN_E2E_REQUIRE(server_->running(), "no X server: " << server_->failure());
     }
 
     static std::string nameOf(VornMaterial material)
