@@ -81,6 +81,23 @@ std::optional<Json> readDefaults(const UserFolders& folders)
     return *parsed;
 }
 
+// A display nobody serves: no server has left its lock or its socket, and nothing answers on it (a
+// server may listen on an abstract socket only). Counted up from the test's own number so that two
+// runs side by side look at different ones first.
+std::string unservedDisplay()
+{
+    for (int number = 77 + static_cast<int>(::getpid() % 400);; ++number) {
+        const std::string n = std::to_string(number);
+        if (std::filesystem::exists("/tmp/.X" + n + "-lock") || std::filesystem::exists("/tmp/.X11-unix/X" + n)) continue;
+        Display* answering = XOpenDisplay((":" + n).c_str());
+        if (answering) {
+            XCloseDisplay(answering);
+            continue;
+        }
+        return ":" + n;
+    }
+}
+
 bool cleanExit(const std::optional<int>& status)
 {
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
@@ -209,9 +226,10 @@ TEST_F(VornProgram, ABrokenConfigurationIsKeptAndTheProgramStartsFromDefaults)
 
 TEST_F(VornProgram, WithoutADisplayItEndsWithStatusTwoAndOneSentenceSavingNothing)
 {
+    const std::string unserved = unservedDisplay();
     const std::pair<std::string, std::string> cases[] = {
         {"", "Vorn needs an X11 display: DISPLAY is not set\n"},
-        {":77", "Vorn needs an X11 display: cannot connect to the X display :77\n"},
+        {unserved, "Vorn needs an X11 display: cannot connect to the X display " + unserved + "\n"},
     };
     for (const auto& [display, sentence] : cases) {
         UserFolders folders;
