@@ -108,7 +108,8 @@ DuziSettingsWindow& SettingsWindowWiring::windowNow()
             const std::string page = supportPageURL(shortVersion_, build_, DuziOsRelease::current().version);
             platform_.workspace().openURL(page, [](const WorkspaceResult&) {});
         },
-        [] { return true; }});
+        [] { return true; },
+        platform_.pointer()});
     return *window_;
 }
 

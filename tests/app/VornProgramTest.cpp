@@ -2,6 +2,7 @@
 // configuration, state and runtime folders: the first launch, a second start handing over, a clean
 // quit on SIGTERM, a crash noticed by the next launch, a settings file with a broken configuration,
 // and the app rings kept across starts.
+#include "EndToEndRequirement.h"
 #include "RunningVorn.h"
 #include "TempFolder.h"
 #include "XvfbServer.h"
@@ -80,6 +81,23 @@ std::optional<Json> readDefaults(const UserFolders& folders)
     return *parsed;
 }
 
+// A display nobody serves: no server has left its lock or its socket, and nothing answers on it (a
+// server may listen on an abstract socket only). Counted up from the test's own number so that two
+// runs side by side look at different ones first.
+std::string unservedDisplay()
+{
+    for (int number = 77 + static_cast<int>(::getpid() % 400);; ++number) {
+        const std::string n = std::to_string(number);
+        if (std::filesystem::exists("/tmp/.X" + n + "-lock") || std::filesystem::exists("/tmp/.X11-unix/X" + n)) continue;
+        Display* answering = XOpenDisplay((":" + n).c_str());
+        if (answering) {
+            XCloseDisplay(answering);
+            continue;
+        }
+        return ":" + n;
+    }
+}
+
 bool cleanExit(const std::optional<int>& status)
 {
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
@@ -89,7 +107,7 @@ class VornProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(kProgram)) GTEST_SKIP() << "the program is not built: " << kProgram;
+        VORN_E2E_REQUIRE(std::filesystem::exists(kProgram), "the program is not built: " << kProgram);
         ASSERT_TRUE(xvfb.running()) << xvfb.failure();
     }
     bool started(const UserFolders& folders)
@@ -208,9 +226,10 @@ TEST_F(VornProgram, ABrokenConfigurationIsKeptAndTheProgramStartsFromDefaults)
 
 TEST_F(VornProgram, WithoutADisplayItEndsWithStatusTwoAndOneSentenceSavingNothing)
 {
+    const std::string unserved = unservedDisplay();
     const std::pair<std::string, std::string> cases[] = {
         {"", "Vorn needs an X11 display: DISPLAY is not set\n"},
-        {":77", "Vorn needs an X11 display: cannot connect to the X display :77\n"},
+        {unserved, "Vorn needs an X11 display: cannot connect to the X display " + unserved + "\n"},
     };
     for (const auto& [display, sentence] : cases) {
         UserFolders folders;

@@ -93,11 +93,10 @@ TEST(DuziCrashHandlers, UnknownSignalsGetTheTrapText)
     EXPECT_NE(fatalSignalText(SIGSEGV), fatalSignalText(SIGTRAP));
 }
 
+// Under the address sanitizer too: it lets a handler installed after its own start take SIGSEGV, so a
+// sanitizer report instead of our line means the program's handler was lost.
 TEST(DuziCrashHandlers, AStackOverflowStillGetsItsLine)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer reports stack overflows itself";
-#else
     test::TempFolder temp;
     const Death death = dieInChild(temp.path(), [](DuziLogFile&) {
         struct Recurse {
@@ -116,7 +115,6 @@ TEST(DuziCrashHandlers, AStackOverflowStillGetsItsLine)
     EXPECT_EQ(death.signal, SIGSEGV);
     EXPECT_TRUE(readWhole(temp.path() / "Vorn.log")
                     .ends_with("\n[fatal] SIGSEGV: invalid memory access. Vorn is going down.\n"));
-#endif
 }
 
 TEST(DuziCrashHandlers, AfterRotationFatalLinesReachTheCurrentFile)

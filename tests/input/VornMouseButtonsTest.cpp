@@ -2,6 +2,7 @@
 // the app under the pointer seeing the click, a held back button let go over a seat runs that seat,
 // and a stored middle-button stand-in turns a button into a middle click for every app until the
 // program quits. The screenshot of the ring opened by the button is kept.
+#include "EndToEndRequirement.h"
 #include "VornRun.h"
 #include "XvfbServer.h"
 #include "duzi/panel/DuziPanelController.h"
@@ -99,7 +100,7 @@ class VornMouseButtons : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(kProgram)) GTEST_SKIP() << "the program is not built: " << kProgram;
+        VORN_E2E_REQUIRE(std::filesystem::exists(kProgram), "the program is not built: " << kProgram);
         ASSERT_TRUE(xvfb.running()) << xvfb.failure();
         auto first = firstConfiguration(folders, xvfb.displayName());
         ASSERT_TRUE(first) << folders.logText();

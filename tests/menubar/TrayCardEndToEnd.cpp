@@ -2,6 +2,7 @@
 // Debian's `trayer`. A person clicks the tray icon and the card drops under it; the arrow keys and
 // Return open the ring; a second click closes the card; the rings' Dark segment stores the palette;
 // a waiting update shows its row and the icon's dot; Control+Q in the card quits for real.
+#include "EndToEndRequirement.h"
 #include "RunningVorn.h"
 #include "TempFolder.h"
 #include "XvfbServer.h"
@@ -172,8 +173,8 @@ class TrayCardEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(kProgram)) GTEST_SKIP() << "the program is not built: " << kProgram;
-        if (!std::filesystem::exists(kTrayer)) GTEST_SKIP() << "no system tray to test with: " << kTrayer;
+        VORN_E2E_REQUIRE(std::filesystem::exists(kProgram), "the program is not built: " << kProgram);
+        VORN_E2E_REQUIRE(std::filesystem::exists(kTrayer), "no system tray to test with: " << kTrayer);
         ASSERT_TRUE(xvfb.running()) << xvfb.failure();
     }
     void writeDefaults(const Folders& folders, const Json& extra)

@@ -2,6 +2,7 @@
 // opened with Ctrl+Alt+Q for two designs in their light and dark palettes, and the `auto` palette
 // following the desktop. Each open ring's screenshot is kept under test-artifacts; the probes read the
 // hub and a seat's face and compare them with the design's own paint.
+#include "EndToEndRequirement.h"
 #include "RunningVorn.h"
 #include "TempFolder.h"
 #include "XvfbServer.h"
@@ -151,7 +152,7 @@ class RingLookWiring : public ::testing::TestWithParam<Case> {};
 TEST_P(RingLookWiring, TheOpenRingShowsItsDesignsPaint)
 {
     FirstStart& first = FirstStart::get();
-    if (!first.configuration) GTEST_SKIP() << first.failure;
+    VORN_E2E_REQUIRE(first.configuration, first.failure);
     const Case c = GetParam();
     const std::string name = std::string(duziCaseName(c.design)) + "-" + std::string(duziCaseName(c.palette));
 

@@ -273,8 +273,11 @@ TEST(DuziUpdateSectionModel, ATimerThatOutlivesTheSectionTouchesNothing)
     f.updater->state.set(DuziUpdateState::of(Kind::idle));
     f.section->pressVersion();
     f.section.reset();
-    f.scheduler.advance(10); // the 1.1 s and 5 s tasks run after the section has gone
-    SUCCEED();
+    // The two presses' tasks are never cancelled: they stay behind the section, and a task that
+    // reached it now would be a use after free.
+    EXPECT_GE(f.scheduler.pendingCount(), 2u);
+    EXPECT_GE(f.scheduler.advance(10), 2u) << "the 1.1 s and 5 s tasks ran after the section had gone";
+    EXPECT_EQ(f.updater->state.value().kind, Kind::checking) << "and left the updater as the press had";
 }
 
 } // namespace

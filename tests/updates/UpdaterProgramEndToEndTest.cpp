@@ -1,5 +1,6 @@
 // The real program under a private X server: a pending update found by an earlier run is kept while
 // it is newer than the running build and forgotten once the running build has caught up with it.
+#include "EndToEndRequirement.h"
 #include "RunningVorn.h"
 #include "TempFolder.h"
 #include "XvfbServer.h"
@@ -50,7 +51,7 @@ public:
 
 TEST(UpdaterProgramEndToEnd, PendingBuildIsKeptOnlyWhileNewer)
 {
-    if (!std::filesystem::exists(kProgram)) GTEST_SKIP() << "the program is not built: " << kProgram;
+    VORN_E2E_REQUIRE(std::filesystem::exists(kProgram), "the program is not built: " << kProgram);
     XvfbServer xvfb;
     ASSERT_TRUE(xvfb.running()) << xvfb.failure();
     const std::string running = appBuildString();

@@ -18,6 +18,7 @@ class DuziLog;
 class DuziSettingsController;
 class DuziSettingsWindowController;
 class DuziSetupFlows;
+class PointerQuery;
 class Scheduler;
 class SystemAppearance;
 class VornInterface;
@@ -39,6 +40,9 @@ struct DuziSettingsWindowServices {
     std::function<void(double interval)> refreshUpdatesIfDue;
     std::function<void()> openSupportPage;
     std::function<bool()> screenCaptureGranted = [] { return true; };
+    // What the display reports held, for Caps Lock: with it on, Control and a letter is typed text, not
+    // an edit command. None where no display can be asked.
+    PointerQuery* heldKeys = nullptr;
 };
 
 class DuziSettingsWindow {

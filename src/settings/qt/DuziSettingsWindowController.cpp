@@ -1,6 +1,8 @@
 #include "settings/qt/DuziSettingsWindowController.h"
 
 #include "model/DuziBrand.h"
+#include "platform/KeyChord.h"
+#include "platform/PointerQuery.h"
 #include "settings/DuziKeyEquivalents.h"
 #include "settings/general/DuziWindowPlacement.h"
 #include "settings/general/qt/DuziNavPillView.h"
@@ -228,6 +230,14 @@ bool DuziSettingsWindowController::ownsWidget(const QObject* object) const
     return widget && window_ && widget->window() == window_.data();
 }
 
+// Qt folds Caps Lock into the letter it reports and keeps no modifier for it: the display is asked,
+// only for a press with Control, the one kind it can turn away.
+bool DuziSettingsWindowController::capsLockOn() const
+{
+    const auto held = services_.heldKeys ? services_.heldKeys->pointerState() : std::nullopt;
+    return held && (held->macModifiers & MacModifier::capsLock) != 0;
+}
+
 bool DuziSettingsWindowController::eventFilter(QObject* watched, QEvent* event)
 {
     if (tornDown_ || !window_ || !ownsWidget(watched)) return false;
@@ -257,7 +267,7 @@ bool DuziSettingsWindowController::eventFilter(QObject* watched, QEvent* event)
         const Qt::KeyboardModifiers mods = key->modifiers();
         DuziKeyPress press{static_cast<char>('a' + (key->key() - Qt::Key_A)), (mods & Qt::ControlModifier) != 0,
                            (mods & Qt::ShiftModifier) != 0, (mods & Qt::AltModifier) != 0, (mods & Qt::MetaModifier) != 0,
-                           false};
+                           (mods & Qt::ControlModifier) != 0 && capsLockOn()};
         const bool editable = line ? !line->isReadOnly() : !text->isReadOnly();
         const auto command = textCommandFor(press, editable);
         if (!command) return false;

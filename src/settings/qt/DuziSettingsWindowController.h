@@ -55,6 +55,7 @@ protected:
 private:
     void tearDown();
     bool ownsWidget(const QObject* object) const;
+    bool capsLockOn() const;
 
     DuziSettingsWindowServices& services_;
     std::function<void(DuziSettingsWindowController*)> closed_;

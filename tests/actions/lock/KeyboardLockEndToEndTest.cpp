@@ -3,6 +3,7 @@
 // screen-saver watch, and a second client that owns a focused window and types and clicks with
 // XTest as a person would. Screenshots of the card and the permission card are kept under the
 // build's test-artifacts/lock folder.
+#include "EndToEndRequirement.h"
 #include "LockTestFakes.h"
 #include "QtOnXvfb.h"
 #include "actions/lock/DuziKeyboardLock.h"
@@ -80,7 +81,7 @@ class KeyboardLockEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!world().ready) GTEST_SKIP() << world().failure;
+        VORN_E2E_REQUIRE(world().ready, world().failure);
         client = std::make_unique<TestClient>(world().server.displayName());
         x11 = X11Services::open(world().server.displayName());
         ASSERT_TRUE(x11);
@@ -232,7 +233,7 @@ TEST_F(KeyboardLockEndToEnd, ChoosingTwiceTogglesAndTheScreenSaverEndsTheLock)
     EXPECT_FALSE(lock->isLocked.value());
     EXPECT_TRUE(keyArrives(XK_b));
 
-    if (!watches->saver().hasScreenSaverExtension()) GTEST_SKIP() << "no screen-saver extension";
+    VORN_E2E_REQUIRE(watches->saver().hasScreenSaverExtension(), "no screen-saver extension");
     ASSERT_TRUE(lock->lock());
     const std::string command = "xset -display " + world().server.displayName() + " s activate";
     ASSERT_EQ(std::system(command.c_str()), 0);

@@ -1,6 +1,7 @@
 // The keyboard lock in the real program: a running `vorn` whose first ring has a Zarar Iruz slot,
 // opened with its shortcut by a person typing through XTest; keys typed into another client's
 // focused window arrive nowhere until the person clicks Unlock where the card's layout puts it.
+#include "EndToEndRequirement.h"
 #include "RunningVorn.h"
 #include "TempFolder.h"
 #include "XvfbServer.h"
@@ -102,7 +103,7 @@ class KeyboardLockInTheProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(kProgram)) GTEST_SKIP() << "the program is not built: " << kProgram;
+        VORN_E2E_REQUIRE(std::filesystem::exists(kProgram), "the program is not built: " << kProgram);
         ASSERT_TRUE(xvfb.running()) << xvfb.failure();
     }
     bool started(const Folders& folders)

@@ -4,6 +4,7 @@
 
 #include "actions/qt/DuziActionRunEditorView.h"
 
+#include "ImageDifference.h"
 #include "SettingsComponentStage.h"
 #include "actions/DuziApprovals.h"
 #include "kit/qt/DuziGlassMenu.h"
@@ -176,6 +177,9 @@ TEST(DuziActionRunEditorView, PlaceholderButtonsAndTheSwitchEditTheSlot)
 TEST(DuziActionRunEditorView, Gallery)
 {
     for (bool dark : {true, false}) {
+        SettingsComponentStage empty(dark, 620, 560);
+        const QImage background = empty.root->grab().toImage();
+        std::vector<QImage> engines;
         for (int engine : {0, 1, 2}) {
             EditorStage s(runSlot(), dark);
             if (engine > 0) s.pickEngine(engine);
@@ -184,8 +188,14 @@ TEST(DuziActionRunEditorView, Gallery)
             }
             const std::string name = std::string("run-editor-") + (engine == 0 ? "shortcut" : engine == 1 ? "quick-action" : "command") +
                 (dark ? "-dark" : "-light");
-            EXPECT_FALSE(s.stage.shoot("actions", name).isNull());
+            engines.push_back(s.stage.shoot("actions", name));
+            ASSERT_EQ(engines.back().size(), background.size()) << name;
+            EXPECT_GT(test::largestChannelDifference(engines.back(), background), 100) << name << ": the editor is drawn";
         }
+        // Each engine shows its own rows.
+        EXPECT_GT(test::largestChannelDifference(engines[0], engines[1]), 64);
+        EXPECT_GT(test::largestChannelDifference(engines[1], engines[2]), 64);
+        EXPECT_GT(test::largestChannelDifference(engines[0], engines[2]), 64);
     }
 }
 

@@ -4,6 +4,7 @@
 // of the main ring (its screenshot is kept under test-artifacts). The next opening finds the ring
 // ready; after a restart it is still there and is not planned again.
 
+#include "../../support/EndToEndRequirement.h"
 #include "XvfbServer.h"
 #include "base/Json.h"
 
@@ -152,9 +153,9 @@ bool requestRing(Person& person, User& user)
 
 TEST(AppRingsEndToEnd, AnAppGetsItsRingAtTheFirstOpeningAndKeepsIt)
 {
-    if (!std::filesystem::exists(vornProgram())) GTEST_SKIP() << "the program is not built";
+    VORN_E2E_REQUIRE(std::filesystem::exists(vornProgram()), "the program is not built");
     XvfbServer server;
-    if (!server.running()) GTEST_SKIP() << "Xvfb: " << server.failure();
+    VORN_E2E_REQUIRE(server.running(), "Xvfb: " << server.failure());
     Person person(server.displayName());
     person.showApp();
     User user;

@@ -5,6 +5,7 @@
 #include "apprings/qt/DuziFillAppRingsSheetView.h"
 
 #include "AppRingTestSupport.h"
+#include "ImageDifference.h"
 #include "SettingsComponentStage.h"
 #include "model/DuziBrand.h"
 #include "icons/qt/DuziSymbolGlyph.h"
@@ -147,19 +148,29 @@ TEST(DuziFillAppRingsSheetView, Gallery)
 {
     for (bool dark : {true, false}) {
         const std::string scheme = dark ? "-dark" : "-light";
+        SettingsComponentStage bare(dark, 640, 560);
+        const QImage background = bare.root->grab().toImage();
+        QImage listed, empty, question;
         {
             SheetStage s({"Files", "Mail+", "Notes~", "Music", "Terminal+"}, dark);
-            EXPECT_FALSE(s.stage.shoot("apprings", "fill-app-rings" + scheme).isNull());
+            listed = s.stage.shoot("apprings", "fill-app-rings" + scheme);
         }
         {
             SheetStage s({}, dark);
-            EXPECT_FALSE(s.stage.shoot("apprings", "fill-app-rings-empty" + scheme).isNull());
+            empty = s.stage.shoot("apprings", "fill-app-rings-empty" + scheme);
         }
         {
             SheetStage s({"Files", "Notes~"}, dark);
             test::click(s.sheet->fillAllButton());
-            EXPECT_FALSE(s.stage.shoot("apprings", "fill-app-rings-question" + scheme).isNull());
+            question = s.stage.shoot("apprings", "fill-app-rings-question" + scheme);
+            ASSERT_TRUE(s.stage.prompts.dialog().value()) << "the question is asked over the sheet";
         }
+        for (const QImage* picture : {&listed, &empty, &question}) {
+            ASSERT_EQ(picture->size(), background.size()) << scheme;
+            EXPECT_GT(test::largestChannelDifference(*picture, background), 100) << scheme << ": the sheet is drawn";
+        }
+        EXPECT_GT(test::largestChannelDifference(listed, empty), 64) << scheme << ": the apps' rows show";
+        EXPECT_GT(test::largestChannelDifference(listed, question), 64) << scheme << ": the question shows";
     }
 }
 

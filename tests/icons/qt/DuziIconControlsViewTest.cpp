@@ -8,6 +8,7 @@
 #include "icons/qt/DuziIconColourRowView.h"
 #include "icons/qt/DuziLibraryIconPieces.h"
 
+#include "ImageDifference.h"
 #include "SettingsComponentStage.h"
 #include "kit/qt/DuziSegmentedPicker.h"
 #include "kit/qt/KitAnimator.h"
@@ -246,27 +247,37 @@ TEST(DuziIconControlsView, Gallery)
     }
     for (bool dark : {true, false}) {
         const std::string scheme = dark ? "-dark" : "-light";
+        QImage symbol, picture;
         {
             ChooserStage s(appSlot(DuziIcon::symbol("lc.pen")), dark);
-            EXPECT_FALSE(s.stage.shoot("icons", "icon-chooser-symbol" + scheme).isNull());
+            symbol = s.stage.shoot("icons", "icon-chooser-symbol" + scheme);
         }
         {
             ChooserStage s(appSlot(DuziIcon::image(std::vector<std::uint8_t>(bytes.begin(), bytes.end()))), dark);
-            EXPECT_FALSE(s.stage.shoot("icons", "icon-chooser-picture" + scheme).isNull());
+            picture = s.stage.shoot("icons", "icon-chooser-picture" + scheme);
         }
+        // The chip shows the chosen picture, and the picture's row its own buttons.
+        EXPECT_GT(test::largestChannelDifference(symbol, picture), 64) << scheme;
         struct Sheet {
             const char* name;
             std::uint8_t quality;
             std::vector<std::string> suggestions;
         };
+        SettingsComponentStage bare(dark, 680, 520);
+        const QImage background = bare.root->grab().toImage();
+        std::vector<QImage> sheets;
         for (const Sheet& state : {Sheet{"designed", 2, {"pen-line", "pencil", "brush", "feather"}}, Sheet{"traced", 1, {}},
                                    Sheet{"nothing", 0, {}}}) {
             SettingsComponentStage stage(dark, 680, 520);
             auto* sheet = new DuziGeneratedIconSheetView(target, "Text Editor", DuziIcon::file(target), {}, stage.root.get(),
                                                          fakeLookUp(state.quality, state.suggestions));
             sheet->move(static_cast<int>(toPixels(30)), static_cast<int>(toPixels(30)));
-            EXPECT_FALSE(stage.shoot("icons", std::string("generated-icon-sheet-") + state.name + scheme).isNull());
+            sheets.push_back(stage.shoot("icons", std::string("generated-icon-sheet-") + state.name + scheme));
+            ASSERT_EQ(sheets.back().size(), background.size()) << state.name;
+            EXPECT_GT(test::largestChannelDifference(sheets.back(), background), 100) << state.name << ": the sheet is drawn";
         }
+        // The suggestions of a designed icon show only on its sheet.
+        EXPECT_GT(test::largestChannelDifference(sheets[0], sheets[2]), 64) << scheme;
     }
 }
 

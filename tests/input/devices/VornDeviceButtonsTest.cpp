@@ -3,6 +3,7 @@
 // handed to the panel on its release, the mouse going away while the key is held closes the ring,
 // the key stored as the middle-button stand-in clicks as the middle button in the app under the
 // pointer, and a remembered vendor mouse has its button turned over again at launch.
+#include "EndToEndRequirement.h"
 #include "HidTestbed.h"
 #include "VornRun.h"
 #include "XvfbServer.h"
@@ -53,7 +54,7 @@ class VornDeviceButtons : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(kProgram)) GTEST_SKIP() << "the program is not built: " << kProgram;
+        VORN_E2E_REQUIRE(std::filesystem::exists(kProgram), "the program is not built: " << kProgram);
         ASSERT_TRUE(std::filesystem::exists(kPreload)) << "the udev test bed (umockdev) is not installed";
         ASSERT_TRUE(xvfb.running()) << xvfb.failure();
         auto first = firstConfiguration(folders, xvfb.displayName());

@@ -2,6 +2,7 @@
 // controls in their states, drawn on a real X server and kept as PNG files under the build's
 // test-artifacts folder for review by eye. Pixel probes check the plain window background.
 
+#include "EndToEndRequirement.h"
 #include "KitTestApplication.h"
 #include "XvfbServer.h"
 
@@ -34,6 +35,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -58,7 +60,7 @@ protected:
 
     void SetUp() override
     {
-        if (!server_->running()) GTEST_SKIP() << "no X server: " << server_->failure();
+        VORN_E2E_REQUIRE(server_->running(), "no X server: " << server_->failure());
     }
 
     static std::string nameOf(VornMaterial material)
@@ -181,6 +183,16 @@ TEST_F(SettingsKitGallery, SurfacesByRole)
             painter.end();
             const std::string name = std::string("roles-") + nameOf(material) + (dark ? "-dark" : "-light");
             ASSERT_TRUE(image.save(QString::fromStdString((artifactFolder("settings-kit") / (name + ".png")).string())));
+            // Each role's surface stands apart from the window showing in the gap to its left, at the
+            // same height (the window's shade runs from top to bottom).
+            const int y = static_cast<int>(toPixels(60));
+            for (int role = 0; role < 5; ++role) {
+                const QColor gap = image.pixelColor(static_cast<int>(toPixels(20 + 110 * role - 10)), y);
+                const QColor middle = image.pixelColor(static_cast<int>(toPixels(20 + 110 * role + 45)), y);
+                EXPECT_TRUE(dark ? gap.lightness() < 60 : gap.lightness() > 200) << name << ": " << gap.name().toStdString();
+                EXPECT_GT(std::abs(middle.red() - gap.red()) + std::abs(middle.green() - gap.green()) + std::abs(middle.blue() - gap.blue()), 6)
+                    << name << " role " << role << ": " << middle.name().toStdString() << " over " << gap.name().toStdString();
+            }
         }
 }
 
@@ -234,7 +246,25 @@ TEST_F(SettingsKitGallery, ArrowPillsAndTheMark)
         plain->setGeometry(static_cast<int>(toPixels(270)), static_cast<int>(toPixels(24)), static_cast<int>(toPixels(230)), plain->height());
         auto* mark = new VornBrandMark(40, &root);
         mark->move(static_cast<int>(toPixels(24)), static_cast<int>(toPixels(74)));
-        shoot(root, std::string("arrow-pills") + (dark ? "-dark" : "-light"));
+        const std::string name = std::string("arrow-pills") + (dark ? "-dark" : "-light");
+        const QImage image = shoot(root, name);
+        ASSERT_EQ(image.size(), root.size()) << name;
+        // The filled pill is tinted and the plain one is not: at their middles, off the titles' letters
+        // (the arrow side is clear of text), they differ; the mark is drawn in more than one colour.
+        const auto inside = [&](QWidget* widget) {
+            const QRect r = widget->geometry();
+            return image.pixelColor(r.right() - r.height() / 2 - r.height() / 4, r.top() + r.height() / 6);
+        };
+        const QColor tinted = inside(filled), untinted = inside(plain);
+        EXPECT_GT(std::abs(tinted.red() - untinted.red()) + std::abs(tinted.green() - untinted.green()) +
+                      std::abs(tinted.blue() - untinted.blue()),
+                  30)
+            << name << ": " << tinted.name().toStdString() << " beside " << untinted.name().toStdString();
+        QSet<QRgb> markColours;
+        const QRect markArea = mark->geometry();
+        for (int y = markArea.top(); y <= markArea.bottom(); ++y)
+            for (int x = markArea.left(); x <= markArea.right(); ++x) markColours.insert(image.pixel(x, y));
+        EXPECT_GT(markColours.size(), 8) << name << ": the mark is drawn";
     }
 }
 

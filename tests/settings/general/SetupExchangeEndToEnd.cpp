@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QTimer>
 
+#include "EndToEndRequirement.h"
 #include "AppCoreFakes.h"
 #include "SetupScreens.h"
 #include "XvfbServer.h"
@@ -142,7 +143,7 @@ protected:
 
     void SetUp() override
     {
-        if (!server_->running()) GTEST_SKIP() << "no X server: " << server_->failure();
+        VORN_E2E_REQUIRE(server_->running(), "no X server: " << server_->failure());
         // The panels open in the home folder: the test's own.
         setenv("HOME", folder.path().c_str(), 1);
         unsetenv("XDG_DATA_HOME");

@@ -5,6 +5,8 @@
 #include "SettingsWindowFixture.h"
 
 #include "model/DuziBrand.h"
+#include "platform/KeyChord.h"
+#include "platform/fake/FakePointerQuery.h"
 #include "settings/general/qt/DuziGeneralPageView.h"
 #include "settings/general/qt/DuziNavPillView.h"
 #include "settings/general/qt/VDTabBarView.h"
@@ -26,6 +28,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QScreen>
@@ -199,6 +202,52 @@ TEST(DuziSettingsWindow, SearchPanelFindsOpensAndClosesByKey)
     std::optional<std::string> glowing = f.view().glow().pulse().value();
     EXPECT_EQ(glowing.value_or(""), "row:Haptics");
     test::shoot(f.top(), "search-jump-haptics-dark");
+}
+
+// Counts the key presses that reach a widget, after the window's own filter has had them.
+struct KeysReaching : QObject {
+    explicit KeysReaching(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        presses += event->type() == QEvent::KeyPress ? 1 : 0;
+        return false;
+    }
+    int presses = 0;
+};
+
+// Control and a letter in a text field is the window's edit command; with Caps Lock on, as the display
+// reports it, the window turns it away and the field gets the key as typed.
+TEST(DuziSettingsWindow, ControlAndALetterIsAnEditCommandUnlessTheDisplayHoldsCapsLock)
+{
+    SettingsWindowFixture f;
+    FakePointerQuery display;
+    f.window->services().heldKeys = &display;
+    f.open();
+    f.view().toggleSearch();
+    f.sync();
+    ASSERT_NE(f.root().searchOverlay(), nullptr);
+    QLineEdit* field = f.root().searchOverlay()->panel()->field();
+    f.top().activateWindow();
+    field->setFocus();
+    f.sync();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    KeysReaching reaching(field);
+    struct Case {
+        const char* name;
+        std::optional<std::uint64_t> held; // none: the display cannot be asked
+        bool takenByTheWindow;
+    };
+    for (const Case& c : {Case{"nothing held", 0, true}, Case{"Caps Lock", MacModifier::capsLock, false},
+                          Case{"Shift", MacModifier::shift, true}, Case{"no display to ask", std::nullopt, true}}) {
+        display.state = c.held ? std::optional(PointerState{.macModifiers = *c.held}) : std::nullopt;
+        field->setText("light");
+        field->deselect();
+        reaching.presses = 0;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, "a");
+        QApplication::sendEvent(field, &press);
+        EXPECT_EQ(reaching.presses, c.takenByTheWindow ? 0 : 1) << c.name;
+        if (c.takenByTheWindow) EXPECT_EQ(field->selectedText(), "light") << c.name << ": the window selected all";
+    }
 }
 
 TEST(DuziSettingsWindow, TheWindowLookRowsFollowTheMaterial)

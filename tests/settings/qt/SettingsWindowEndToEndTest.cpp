@@ -4,6 +4,7 @@
 // as a user would (into Qt's file dialog too, from a thread of its own while the dialog runs its
 // loop). Screenshots are kept under test-artifacts/settings.
 
+#include "EndToEndRequirement.h"
 #include "TempFolder.h"
 #include "XvfbServer.h"
 
@@ -77,7 +78,7 @@ protected:
 
     void SetUp() override
     {
-        if (!server_->running()) GTEST_SKIP() << "no X server: " << server_->failure();
+        VORN_E2E_REQUIRE(server_->running(), "no X server: " << server_->failure());
     }
 
     static std::filesystem::path defaultsFile() { return folder_->path() / "config" / "vorn" / "defaults.json"; }

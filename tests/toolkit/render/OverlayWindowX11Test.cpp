@@ -1,11 +1,13 @@
 // The compositor check against a real X server: a bare Xvfb has no compositing manager until some
 // client takes the _NET_WM_CM_S0 selection, as a compositor does when it starts.
 #include "toolkit/render/OverlayWindow.h"
+#include "EndToEndRequirement.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -47,15 +49,15 @@ TEST(OverlayWindowX11, ChildAnswers)
 
 TEST(OverlayWindowX11, CompositorSelectionOwnerMeansTranslucency)
 {
-    if (!QFile::exists("/usr/bin/Xvfb"))
-        GTEST_SKIP() << "Xvfb is not installed";
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    VORN_E2E_REQUIRE(!xvfb.isEmpty(), "Xvfb is not on the PATH");
     // A display number nobody uses.
     int number = 140 + static_cast<int>(QCoreApplication::applicationPid() % 400);
     while (QFile::exists(QString("/tmp/.X%1-lock").arg(number)))
         ++number;
     const QString display = QString(":%1").arg(number);
     QProcess server;
-    server.start("/usr/bin/Xvfb", {display, "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+    server.start(xvfb, {display, "-nolisten", "tcp", "-screen", "0", "640x480x24"});
     ASSERT_TRUE(server.waitForStarted(10000));
     xcb_connection_t* connection = nullptr;
     for (int attempt = 0; attempt < 100; ++attempt) {

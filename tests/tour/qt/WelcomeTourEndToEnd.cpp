@@ -3,6 +3,7 @@
 // primary button, Escape ends it, a second start shows no tour, and About's "Replay the tour" brings
 // it back. Pictures under test-artifacts/tour.
 
+#include "EndToEndRequirement.h"
 #include "TempFolder.h"
 #include "XvfbServer.h"
 
@@ -59,7 +60,7 @@ protected:
 
     void SetUp() override
     {
-        if (!server_->running()) GTEST_SKIP() << "no X server: " << server_->failure();
+        VORN_E2E_REQUIRE(server_->running(), "no X server: " << server_->failure());
     }
 
     static Json defaults()

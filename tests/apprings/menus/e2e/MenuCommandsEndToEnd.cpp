@@ -3,6 +3,7 @@
 // then the running program, whose ring holds a shortcut slot carrying the app's File › Save, pressing
 // it in the app in front. Run under dbus-run-session by CTest; without a session bus it skips and says why.
 
+#include "../../../support/EndToEndRequirement.h"
 #include "XvfbServer.h"
 #include "apprings/menus/DuziMenuCommandService.h"
 #include "base/FakeScheduler.h"
@@ -84,7 +85,7 @@ private:
 
 TEST(MenuCommandsEndToEnd, CapturesPressesAndRefusesOnARealQtApp)
 {
-    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "no session bus: run it under dbus-run-session";
+    VORN_E2E_REQUIRE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), "no session bus: run it under dbus-run-session");
     test::XvfbServer xvfb;
     ASSERT_TRUE(xvfb.running()) << xvfb.failure();
     test::TempFolder home;
@@ -216,8 +217,8 @@ void keepScreenshot(test::TestClient& client, const std::string& name)
 
 TEST(MenuCommandsEndToEnd, TheProgramPressesAMenuCommandOfTheAppInFront)
 {
-    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "no session bus: run it under dbus-run-session";
-    if (!std::filesystem::exists(kProgram)) GTEST_SKIP() << "the program is not built: " << kProgram;
+    VORN_E2E_REQUIRE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), "no session bus: run it under dbus-run-session");
+    VORN_E2E_REQUIRE(std::filesystem::exists(kProgram), "the program is not built: " << kProgram);
     test::XvfbServer xvfb;
     ASSERT_TRUE(xvfb.running()) << xvfb.failure();
     test::TempFolder home;

@@ -1,5 +1,6 @@
 // The ring panel on a real X server: a private Xvfb, the X11 platform, Qt windows on the xcb platform,
 // and a second client that types and clicks with XTest as a person would.
+#include "EndToEndRequirement.h"
 #include "PanelTestDriver.h"
 #include "QtOnXvfb.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
@@ -49,7 +50,7 @@ class PanelEndToEnd : public ::testing::Test, protected PanelTestDriver {
 protected:
     void SetUp() override
     {
-        if (!world().ready) GTEST_SKIP() << world().failure;
+        VORN_E2E_REQUIRE(world().ready, world().failure);
         openClient(world().server.displayName());
         ASSERT_NO_FATAL_FAILURE(openHost(world().server.displayName(), sixAppRing(),
                                          (world().home / "state" / "panel-host.log").string()));
@@ -196,7 +197,7 @@ TEST_F(PanelEndToEnd, ARingOpenedInACornerLiesWhollyOnScreenAndItsSeatsCanBeChos
 // its glass; a ring without glass reads nothing.
 TEST(PanelBackdropEndToEnd, AFrostRingOverAColouredWindowShowsThatColourAndAPlainRingCapturesNothing)
 {
-    if (!world().ready) GTEST_SKIP() << world().failure;
+    VORN_E2E_REQUIRE(world().ready, world().failure);
     const std::string display = world().server.displayName();
     PanelTestDriver driver;
     driver.openClient(display);

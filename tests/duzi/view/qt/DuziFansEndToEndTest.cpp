@@ -2,6 +2,7 @@
 // Ctrl+Alt+Q opens holds a group seat whose ring has three apps. Resting on it opens its fan (kept as
 // fans-open.png) where the screen was empty; moving back onto the ring folds it; releasing the
 // shortcut over a fan item runs that item's slot.
+#include "EndToEndRequirement.h"
 #include "PanelTestDriver.h"
 #include "QtOnXvfb.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
@@ -43,7 +44,7 @@ class FansEndToEnd : public ::testing::Test, protected PanelTestDriver {
 protected:
     void SetUp() override
     {
-        if (!world().ready) GTEST_SKIP() << world().failure;
+        VORN_E2E_REQUIRE(world().ready, world().failure);
         openClient(world().server.displayName());
         DuziConfiguration config = sixAppRing();
         DuziGroup inner;

@@ -1,6 +1,7 @@
 // The ring's glyphs, hub and caption on a real X server: a private Xvfb, the X11 platform and Qt on
 // xcb, the fixture icon theme and desktop entries, and a second client that moves the pointer and
 // types as a person would. The screenshot of the open ring is kept under test-artifacts.
+#include "EndToEndRequirement.h"
 #include "GlyphSceneSupport.h"
 #include "PanelTestDriver.h"
 #include "QtOnXvfb.h"
@@ -98,7 +99,7 @@ class GlyphsEndToEnd : public ::testing::Test, protected PanelTestDriver {
 protected:
     void SetUp() override
     {
-        if (!world().ready) GTEST_SKIP() << world().failure;
+        VORN_E2E_REQUIRE(world().ready, world().failure);
         openClient(world().server.displayName());
     }
     void TearDown() override { closeAll(); }

@@ -2,6 +2,7 @@
 // (xdotool): dragging seat 0 onto seat 2 swaps them once the drop has settled, dragging a seat out of
 // the ring removes it, and resting a dragged slot on a group seat opens its fan (kept, mid-drag, as
 // preview-drag.png). The callbacks record what they are told and apply the model's own swaps.
+#include "EndToEndRequirement.h"
 #include "QtOnXvfb.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/view/qt/DuziViewWidget.h"
@@ -49,7 +50,7 @@ class PreviewEditingEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!world().ready) GTEST_SKIP() << world().failure;
+        VORN_E2E_REQUIRE(world().ready, world().failure);
         client = std::make_unique<TestClient>(world().server.displayName());
         DuziGroup inner;
         inner.id = Uuid::random();

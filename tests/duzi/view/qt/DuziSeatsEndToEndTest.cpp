@@ -2,6 +2,7 @@
 // Ctrl+Alt+Q opens, kept as seats-<design>.png, and again with the pointer on its first seat
 // (seats-<design>-hover.png). Hovering the first seat changes it across its outline and leaves the
 // third seat as it was.
+#include "EndToEndRequirement.h"
 #include "PanelTestDriver.h"
 #include "QtOnXvfb.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
@@ -52,7 +53,7 @@ class SeatsEndToEnd : public ::testing::TestWithParam<SeatCase>, protected Panel
 protected:
     void SetUp() override
     {
-        if (!world().ready) GTEST_SKIP() << world().failure;
+        VORN_E2E_REQUIRE(world().ready, world().failure);
         openClient(world().server.displayName());
         DuziConfiguration config = sixAppRing();
         config.appearance = DuziAppearance::standard(GetParam().design);

@@ -1,6 +1,7 @@
 // The ring view in the ring panel on a real X server: a private Xvfb, the X11 platform, Qt windows on
 // the xcb platform, and a second client that types and moves the pointer with XTest as a person would.
 // The screenshot of the open ring is kept under the build's test-artifacts folder.
+#include "EndToEndRequirement.h"
 #include "PanelTestDriver.h"
 #include "QtOnXvfb.h"
 #include "model/DuziGroup.h"
@@ -43,7 +44,7 @@ class ViewEndToEnd : public ::testing::Test, protected PanelTestDriver {
 protected:
     void SetUp() override
     {
-        if (!world().ready) GTEST_SKIP() << world().failure;
+        VORN_E2E_REQUIRE(world().ready, world().failure);
         openClient(world().server.displayName());
         ASSERT_NO_FATAL_FAILURE(openHost(world().server.displayName(), sixAppRing(),
                                          (world().home / "state" / "view-host.log").string()));

@@ -4,6 +4,7 @@
 // divert exactly that control, open the ring on its press, apply the stored smooth-scrolling
 // choice, divert again after the receiver says the device came back, and give the control back
 // when it is terminated.
+#include "EndToEndRequirement.h"
 #include "HidTestbed.h"
 #include "SimulatedHidppDevice.h"
 #include "VornRun.h"
@@ -108,7 +109,7 @@ class VornHidpp : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(kProgram)) GTEST_SKIP() << "the program is not built: " << kProgram;
+        VORN_E2E_REQUIRE(std::filesystem::exists(kProgram), "the program is not built: " << kProgram);
         ASSERT_TRUE(std::filesystem::exists(kPreload)) << "the udev test bed (umockdev) is not installed";
         ASSERT_TRUE(xvfb.running()) << xvfb.failure();
         auto first = firstConfiguration(folders, xvfb.displayName());

@@ -4,6 +4,7 @@
 // appearance reads the scheme and the accent at start and follows both; other settings and malformed
 // accents change nothing they should not.
 
+#include "../../../support/EndToEndRequirement.h"
 #include "platform/linux/PortalSystemAppearance.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ class PortalSystemAppearanceBusTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "no session bus: run it under dbus-run-session";
+        VORN_E2E_REQUIRE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), "no session bus: run it under dbus-run-session");
         static int argc = 1;
         static char name[] = "portal-bus-test";
         static char* argv[] = {name, nullptr};

@@ -3,6 +3,7 @@
 // device list, the device reader, the report writer and the attach watch work on it as on a real
 // machine. Runs under the test bed's preload library; where a kernel virtual device can be made
 // (/dev/uhid), the list and the reader are also checked against it.
+#include "../../../support/EndToEndRequirement.h"
 #include "HidTestbed.h"
 #include "../../../support/KernelHidDevice.h"
 
@@ -69,7 +70,7 @@ class HidrawTestbed : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!HidTestbed::active()) GTEST_SKIP() << "not under the test bed's preload (run through umockdev-wrapper)";
+        VORN_E2E_REQUIRE(HidTestbed::active(), "not under the test bed's preload (run through umockdev-wrapper)");
         application();
     }
     HidTestbed bed;

@@ -4,6 +4,7 @@
 // and types the search; each change is read back from defaults.json. The export and the import go
 // through Qt's own file panels to real files. Screenshots are kept under test-artifacts/appringspage.
 
+#include "EndToEndRequirement.h"
 #include "TempFolder.h"
 #include "XvfbServer.h"
 
@@ -78,7 +79,7 @@ protected:
 
     void SetUp() override
     {
-        if (!server_->running()) GTEST_SKIP() << "no X server: " << server_->failure();
+        VORN_E2E_REQUIRE(server_->running(), "no X server: " << server_->failure());
     }
 
     static Json defaults()

@@ -7,6 +7,7 @@
 // through the icon chooser, the fill sheet, the app-ring note's Fill…. Screenshots are kept under
 // test-artifacts/settings.
 
+#include "EndToEndRequirement.h"
 #include "TempFolder.h"
 #include "XvfbServer.h"
 
@@ -104,7 +105,7 @@ protected:
     static constexpr unsigned long kWallpaper = 0x3C8C5A;
     void SetUp() override
     {
-        if (!server_->running()) GTEST_SKIP() << "no X server: " << server_->failure();
+        VORN_E2E_REQUIRE(server_->running(), "no X server: " << server_->failure());
     }
     static std::size_t storedRings()
     {

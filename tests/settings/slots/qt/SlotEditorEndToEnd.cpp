@@ -4,6 +4,7 @@
 // window's prompt center, as their entries are drawn and have no widgets of their own. Screenshots are
 // kept under test-artifacts/slots.
 
+#include "EndToEndRequirement.h"
 #include "TempFolder.h"
 #include "XvfbServer.h"
 
@@ -71,7 +72,7 @@ protected:
 
     void SetUp() override
     {
-        if (!server_->running()) GTEST_SKIP() << "no X server: " << server_->failure();
+        VORN_E2E_REQUIRE(server_->running(), "no X server: " << server_->failure());
     }
 
     static std::filesystem::path defaultsFile() { return folder_->path() / "config" / "vorn" / "defaults.json"; }

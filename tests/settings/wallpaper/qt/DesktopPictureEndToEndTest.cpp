@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EndToEndRequirement.h"
 #include "QtOnXvfb.h"
 #include "platform/linux/QtScheduler.h"
 #include "settings/wallpaper/DuziRootPictureCapturer.h"
@@ -34,7 +35,7 @@ QtOnXvfb& world()
 
 TEST(DesktopPictureEndToEnd, TheBackdropShowsTheRootBackgroundAndFollowsANewOne)
 {
-    if (!world().ready) GTEST_SKIP() << world().failure;
+    VORN_E2E_REQUIRE(world().ready, world().failure);
     test::TestClient setter(world().server.displayName());
     test::publishRootPixmap(setter.display(), 1024, 768, 0xC03020, 0xC03020);
 

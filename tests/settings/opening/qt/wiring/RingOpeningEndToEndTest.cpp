@@ -4,6 +4,7 @@
 // found by their accessible names, types the shortcut and presses the mouse button through XTest.
 // Screenshots are kept under test-artifacts/opening.
 
+#include "EndToEndRequirement.h"
 #include "TempFolder.h"
 #include "XvfbServer.h"
 
@@ -71,7 +72,7 @@ protected:
 
     void SetUp() override
     {
-        if (!server_->running()) GTEST_SKIP() << "no X server: " << server_->failure();
+        VORN_E2E_REQUIRE(server_->running(), "no X server: " << server_->failure());
     }
 
     static std::filesystem::path defaultsFile() { return folder_->path() / "config" / "vorn" / "defaults.json"; }
