@@ -1,5 +1,4 @@
 #include "toolkit/render/FreedMemoryKeeper.h"
-#include "toolkit/render/LayerRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +26,9 @@ void* (*volatile allocate)(std::size_t) = std::malloc;
 // back, so a huge picture does not stay once freed.
 TEST(FreedMemoryKeeper, AFreedFrameStaysInTheHeapUpToItsBounds)
 {
-    LayerRenderer renderer; // a renderer sets the bounds
-    // A sanitizer's allocator stands in for glibc's and takes no bounds: nothing to check then.
-    if (!FreedMemoryKeeper::keepFreedMemory())
-        GTEST_SKIP() << "the allocator takes no bounds here";
+    // The renderer sets the bounds when it starts; this program, built without the sanitizers, has
+    // glibc's allocator, so they must take.
+    ASSERT_TRUE(FreedMemoryKeeper::keepFreedMemory());
     struct Case {
         const char* name;
         std::size_t blockBytes;
