@@ -1,6 +1,7 @@
 #include "platform/linux/AtspiMenuAccessibility.h"
 
 #include "platform/MenuKeyBinding.h"
+#include "platform/linux/AtspiOwnerContext.h"
 
 #include <atspi/atspi.h>
 
@@ -138,16 +139,18 @@ bool AtspiMenuAccessibility::connect()
         failed_ = true;
         return false;
     }
+    // Every connection of the library is dispatched on a context of this thread's own, never on the
+    // program's main loop (Qt runs GLib's default context), so no library code runs on two threads:
+    // the bus's from the start, and each app's direct connection when it is opened later.
+    if (!context_) {
+        context_ = g_main_context_new();
+        setAtspiOwnerContext(context_);
+    }
     // 0: connected now, 1: connected before; anything else: no bus.
     const int result = atspi_init();
     connected_ = result == 0 || result == 1;
     failed_ = !connected_;
-    if (connected_) {
-        // The bus connection is dispatched on a context of this thread's own, never on the program's
-        // main loop (Qt runs GLib's default context), so no library code runs on two threads.
-        context_ = g_main_context_new();
-        atspi_set_main_context(context_);
-    }
+    if (connected_) atspi_set_main_context(context_);
     return connected_;
 }
 
