@@ -66,6 +66,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
           .cacheFolder = menuCacheFolder(),
           .locale = preferredMenuLocale(),
           .now = {},
+          .log = &log,
       }),
       // The chosen slot's action: keys go out through the display (none without one), and the text
       // slot and the program's own app slot reach the settings through the controller.

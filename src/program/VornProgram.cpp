@@ -4,6 +4,7 @@
 #include "duzi/designs/qt/DuziMarkImageLoader.h"
 #include "program/GlyphIconsWiring.h"
 #include "model/DuziBrand.h"
+#include "program/DesktopHoldWiring.h"
 #include "program/DisplayCheck.h"
 #include "program/ProgramWindows.h"
 #include "toolkit/render/PaintThreads.h"
@@ -86,6 +87,12 @@ int VornProgram::runUntilQuit(int argc, char** argv, std::optional<std::filesyst
     VornProgram program(*platform, logFile, DuziCrashBookkeeping::forThisProcess(), [] { QCoreApplication::quit(); });
     ProgramWindows windows(program.delegate(), instance, logFile,
                            [&program] { program.services().deviceButtons.restoreDevicesBeforeQuit(); });
+
+    DesktopHoldWiring desktopHold(*platform, logFile, [&program] {
+        if (program.services().ringPanelMade())
+            program.services().ringPanel().closeDuzi("the program did not answer", false, false);
+    });
+    windows.setOnUnansweredSignal([&desktopHold](int signal) { desktopHold.endUnanswered(signal); });
 
     program.launch(atLogin ? DuziLaunchKind::loginItem : DuziLaunchKind::standard);
     windows.observeDesktop();

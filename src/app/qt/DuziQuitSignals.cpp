@@ -2,10 +2,14 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace vorn {
@@ -14,14 +18,36 @@ namespace {
 
 constexpr std::array<int, 3> kQuitSignals{SIGTERM, SIGINT, SIGHUP};
 int gPipe[2] = {-1, -1};
+// To the countdown's thread; a 0 byte tells it to stop.
+int gCountdown[2] = {-1, -1};
 
 void onQuitSignal(int signal)
 {
     const int saved = errno;
     const unsigned char number = static_cast<unsigned char>(signal);
-    const ssize_t written = ::write(gPipe[1], &number, 1); // a full pipe drops it: one is enough
+    ssize_t written = ::write(gPipe[1], &number, 1); // a full pipe drops it: one is enough
+    written = ::write(gCountdown[1], &number, 1);
     (void)written;
     errno = saved;
+}
+
+// Waits up to `seconds` for a byte on `fd`; the byte, or -1 on time-out.
+int readWithin(int fd, double seconds)
+{
+    struct pollfd entry{fd, POLLIN, 0};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const int timeout = seconds < 0 ? -1 : static_cast<int>(std::max<long long>(0, left.count()));
+        const int ready = ::poll(&entry, 1, timeout);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return -1;
+        unsigned char byte = 0;
+        const ssize_t got = ::read(fd, &byte, 1);
+        if (got == 1) return byte;
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        return 0; // closed: as a stop
+    }
 }
 
 } // namespace
@@ -30,6 +56,13 @@ DuziQuitSignals::DuziQuitSignals(std::function<void(int)> onSignal, QObject* par
     : QObject(parent), onSignal_(std::move(onSignal))
 {
     if (gPipe[0] >= 0 || ::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    if (::pipe2(gCountdown, O_CLOEXEC | O_NONBLOCK) != 0) {
+        ::close(gPipe[0]);
+        ::close(gPipe[1]);
+        gPipe[0] = gPipe[1] = -1;
+        return;
+    }
+    countdown_ = std::thread([this] { countDown(); });
     notifier_ = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] { readSignals(); });
     struct sigaction action = {};
@@ -46,9 +79,37 @@ DuziQuitSignals::~DuziQuitSignals()
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (int signal : kQuitSignals) sigaction(signal, &action, nullptr);
-    ::close(gPipe[0]);
-    ::close(gPipe[1]);
-    gPipe[0] = gPipe[1] = -1;
+    const unsigned char stop = 0;
+    const ssize_t written = ::write(gCountdown[1], &stop, 1);
+    (void)written;
+    countdown_.join();
+    for (int* fds : {gPipe, gCountdown}) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        fds[0] = fds[1] = -1;
+    }
+}
+
+void DuziQuitSignals::setOnUnanswered(std::function<void(int)> onUnanswered)
+{
+    onUnanswered_ = std::move(onUnanswered);
+}
+
+void DuziQuitSignals::countDown()
+{
+    pthread_setname_np(pthread_self(), "vorn.quitwatch");
+    const int signal = readWithin(gCountdown[0], -1);
+    if (signal <= 0) return;
+    // The orderly quit has this long from the first signal; a stop (this object going) ends the
+    // wait, further signals do not lengthen it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(unansweredAfter);
+    for (;;) {
+        const double left = std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
+        const int next = left > 0 ? readWithin(gCountdown[0], left) : -1;
+        if (next == 0) return;
+        if (next < 0) break;
+    }
+    if (onUnanswered_) onUnanswered_(signal);
 }
 
 void DuziQuitSignals::readSignals()

@@ -2,10 +2,16 @@
 // Turns SIGTERM, SIGINT and SIGHUP into a call on the main thread. The signal handler only writes the
 // signal number into a pipe (async-signal-safe); a socket notifier on the Qt event loop reads it and
 // calls the handler, where quitting can be done properly (save, unregister, clean-quit line).
+//
+// A main thread that does not answer must not keep the program (and whatever it holds of the
+// desktop) alive: the handler also wakes a thread of its own, which gives the orderly quit
+// `unansweredAfter` seconds and then calls `onUnanswered` on that thread, to let the desktop go and
+// end the process. The orderly quit stops that countdown when this object goes.
 
 #include <QObject>
 
 #include <functional>
+#include <thread>
 
 class QSocketNotifier;
 
@@ -20,11 +26,19 @@ public:
 
     bool isInstalled() const { return notifier_ != nullptr; }
 
+    static constexpr double unansweredAfter = 1.5;
+    // Runs on the countdown's thread with the signal number when the orderly quit did not finish in
+    // time; it is expected to end the process. Set once, before a signal can come.
+    void setOnUnanswered(std::function<void(int)> onUnanswered);
+
 private:
     void readSignals();
+    void countDown();
 
     std::function<void(int)> onSignal_;
+    std::function<void(int)> onUnanswered_;
     QSocketNotifier* notifier_ = nullptr;
+    std::thread countdown_;
 };
 
 } // namespace vorn

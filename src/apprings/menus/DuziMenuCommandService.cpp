@@ -19,19 +19,45 @@ double steadySeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// A clock that jumps far ahead once the service closes, so that every deadline of a walk under way
+// has passed at its next look.
+DuziMenuClock closingClock(DuziMenuClock clock, std::shared_ptr<std::atomic<bool>> closing)
+{
+    return [clock = std::move(clock), closing = std::move(closing)] {
+        constexpr double farAhead = 1e6;
+        return clock() + (closing->load() ? farAhead : 0.0);
+    };
+}
+
+std::string quoted(const std::string& name)
+{
+    return "“" + name + "”";
+}
+
 } // namespace
 
 DuziMenuCommandService::DuziMenuCommandService(DuziMenuCommandServiceSetup setup)
     : main_(setup.main),
+      log_(setup.log),
       bus_(setup.bus),
       apps_(setup.apps),
       locale_(std::move(setup.locale)),
-      now_(setup.now ? std::move(setup.now) : DuziMenuClock(steadySeconds)),
+      now_(closingClock(setup.now ? std::move(setup.now) : DuziMenuClock(steadySeconds), closing_)),
       cache_(std::move(setup.cacheFolder))
 {
 }
 
-DuziMenuCommandService::~DuziMenuCommandService() = default;
+// The queue, the last member, goes after this: it runs what is queued with the clock past every
+// deadline, and what has not started yet sees the service closing and does nothing.
+DuziMenuCommandService::~DuziMenuCommandService()
+{
+    closing_->store(true);
+}
+
+void DuziMenuCommandService::note(std::string message)
+{
+    if (log_) log_->notice("menus: " + message);
+}
 
 template <class T>
 std::optional<T> DuziMenuCommandService::waitOnQueue(double seconds, std::function<T()> job)
@@ -44,11 +70,11 @@ std::optional<T> DuziMenuCommandService::waitOnQueue(double seconds, std::functi
         bool abandoned = false;
     };
     auto state = std::make_shared<State>();
-    queue_.async([state, job = std::move(job)] {
+    queue_.async([state, job = std::move(job), closing = closing_] {
         {
             // Nobody waits for it any more: the queue moves on to work someone still waits for.
             std::lock_guard lock(state->mutex);
-            if (state->abandoned) return;
+            if (state->abandoned || closing->load()) return;
         }
         T value = job();
         {
@@ -65,7 +91,9 @@ std::optional<T> DuziMenuCommandService::waitOnQueue(double seconds, std::functi
 
 void DuziMenuCommandService::warmUp()
 {
-    queue_.async([this] { bus_.busAnswers(); });
+    queue_.async([this] {
+        if (!closing_->load()) bus_.busAnswers();
+    });
 }
 
 bool DuziMenuCommandService::accessibilityAvailable()
@@ -118,19 +146,31 @@ void DuziMenuCommandService::captureMenus(const RunningApp& app, double budget,
                                           std::function<void(DuziMenuSnapshot)> done)
 {
     DuziMenuCaptureRequest request{app, budget, appVersion(app), locale_};
-    queue_.async([this, request = std::move(request), done = std::move(done)]() mutable {
+    queue_.async([this, request = std::move(request), done = std::move(done), alive = std::weak_ptr<int>(alive_)]() mutable {
+        if (closing_->load()) return;
         auto snapshot = DuziMenuCapture(bus_, now_).capture(request);
-        main_.post([done = std::move(done), snapshot = std::move(snapshot)]() mutable { done(std::move(snapshot)); });
+        main_.post([this, alive, done = std::move(done), snapshot = std::move(snapshot)]() mutable {
+            if (!alive.expired() && !snapshot.complete)
+                note("reading " + quoted(snapshot.appName.value_or(snapshot.bundleID)) + "’s menus gave up after "
+                     + std::to_string(snapshot.elapsedMilliseconds) + " ms with " + std::to_string(snapshot.items.size())
+                     + " item(s): the app did not answer in time, or has no menu bar to read");
+            done(std::move(snapshot));
+        });
     });
 }
 
 std::vector<DuziDiscoveredCommand> DuziMenuCommandService::readMenuCommands(const RunningApp& app)
 {
     constexpr double wait = DuziMenuCommandReader::readTime + DuziMenuCommandReader::messagingTimeout;
-    return waitOnQueue<std::vector<DuziDiscoveredCommand>>(wait, [this, app] {
-               return DuziMenuCommandReader(bus_, now_).read(app);
-           })
-        .value_or(std::vector<DuziDiscoveredCommand>{});
+    auto commands = waitOnQueue<std::vector<DuziDiscoveredCommand>>(wait, [this, app] {
+        return DuziMenuCommandReader(bus_, now_).read(app);
+    });
+    if (!commands) {
+        note("reading " + quoted(app.name.empty() ? app.bundleID : app.name) + "’s menu commands gave up after "
+             + std::to_string(static_cast<int>(wait * 1000)) + " ms: the app, or a read before it, did not answer in time");
+        return {};
+    }
+    return std::move(*commands);
 }
 
 std::vector<DuziDiscoveredCommand> DuziMenuCommandService::runningAppMenuCommands(const std::string& bundleID)
@@ -149,6 +189,8 @@ DuziMenuAvailabilities DuziMenuCommandService::resolveAll(const std::vector<Duzi
         return vorn::resolveAll(bus_, now_, bus_.busAnswers(), app, descriptors, bundleID, budget - (now_() - asked));
     });
     if (answers) return std::move(*answers);
+    note("checking " + quoted(app ? (app->name.empty() ? bundleID : app->name) : bundleID) + "’s menu commands gave up after "
+         + std::to_string(static_cast<int>(budget * 1000)) + " ms: the app, or a read before it, did not answer in time");
     // Too slow: nothing is known, so nothing is marked.
     DuziMenuAvailabilities unknown;
     for (const auto& descriptor : descriptors)
@@ -190,6 +232,7 @@ void DuziMenuCommandService::refreshBehind(const RunningApp& app, std::vector<Du
     refreshing_ = true;
     const double asked = now_();
     queue_.async([this, app, descriptors = std::move(descriptors), asked, alive = std::weak_ptr<int>(alive_)]() mutable {
+        if (closing_->load()) return;
         auto answers = vorn::resolveAll(bus_, now_, bus_.busAnswers(), app, descriptors, app.bundleID, availabilityBudget);
         main_.post([this, alive, app, asked, answers = std::move(answers)]() mutable {
             if (alive.expired()) return;

@@ -5,9 +5,12 @@
 // the action runner.
 //
 // The accessibility library is not thread-safe, so every request to the bus runs on this service's own
-// serial queue. A capture comes back through the main scheduler; a press, an availability check and a
-// command read wait for the queue no longer than their budgets and then answer as for a slow app. The
-// running apps and the cache are used on the main thread only.
+// serial queue, the one thread that owns the library. A capture comes back through the main
+// scheduler; a press, an availability check and a command read wait for the queue no longer than
+// their budgets and then answer as for a slow app (and the log says so); work nobody waits for any
+// more is dropped before it starts. The running apps and the cache are used on the main thread only.
+// Going away, the service ends a walk under way at its next look at the clock and starts no other,
+// so that a quit does not wait for a slow app.
 
 #include "actions/DuziMenuPressing.h"
 #include "apprings/menus/DuziDiscoveredCommand.h"
@@ -17,10 +20,12 @@
 #include "apprings/menus/DuziMenuResolver.h"
 #include "base/Scheduler.h"
 #include "base/SerialQueue.h"
+#include "diagnostics/DuziLog.h"
 #include "model/DuziGroup.h"
 #include "model/DuziMenuSnapshot.h"
 #include "platform/RunningApps.h"
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -37,6 +42,7 @@ struct DuziMenuCommandServiceSetup {
     std::optional<std::filesystem::path> cacheFolder; // none: snapshots stay in memory
     std::optional<std::string> locale;               // the user's first language
     DuziMenuClock now;                               // empty: the steady clock
+    DuziLog* log = nullptr;                          // where a read that gave up says so
 };
 
 class DuziMenuCommandService final : public DuziMenuPressing {
@@ -109,7 +115,11 @@ private:
     void remember(const std::string& bundleID, std::int32_t pid, double readAt, DuziMenuAvailabilities answers);
     void refreshBehind(const RunningApp& app, std::vector<DuziMenuCommandDescriptor> descriptors);
 
+    void note(std::string message);
+
     Scheduler& main_;
+    DuziLog* log_;
+    std::shared_ptr<std::atomic<bool>> closing_ = std::make_shared<std::atomic<bool>>(false);
     MenuAccessibility& bus_;
     RunningApps& apps_;
     std::optional<std::string> locale_;

@@ -150,7 +150,12 @@ bool AtspiMenuAccessibility::connect()
     const int result = atspi_init();
     connected_ = result == 0 || result == 1;
     failed_ = !connected_;
-    if (connected_) atspi_set_main_context(context_);
+    if (connected_) {
+        atspi_set_main_context(context_);
+        // Until a reader sets its own, no request may wait longer than an app is given to answer;
+        // the library's defaults let a request wait seconds, and far longer for an app just started.
+        atspi_set_timeout(defaultTimeoutMilliseconds, defaultTimeoutMilliseconds);
+    }
     return connected_;
 }
 

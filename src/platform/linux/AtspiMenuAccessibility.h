@@ -7,7 +7,9 @@
 //
 // Everything from the bus is bounded: titles to 4 KiB of valid UTF-8, children to 4000 per element,
 // the menu-bar search to 6 levels and 500 elements; a failed or odd reply reads as absent. libatspi is
-// not thread-safe: one thread (the menu service's queue) makes every call, the first one included.
+// not thread-safe: one thread (the menu service's queue) makes every call, the first one included,
+// and every connection the library opens is dispatched on that thread's context alone
+// (AtspiOwnerContext), never on the main loop.
 //
 // Every request is a round trip to the app. The app element of the last process asked for and the
 // menu bar of its active window are kept and checked with one request each before they are used
@@ -27,6 +29,8 @@ public:
     static constexpr int mostApplications = 1000;
     static constexpr int menuBarSearchDepth = 6;
     static constexpr int menuBarSearchElements = 500;
+    // What one request may wait before any reader sets its own time-out.
+    static constexpr int defaultTimeoutMilliseconds = 300;
 
     AtspiMenuAccessibility() = default;
     ~AtspiMenuAccessibility() override;

@@ -1,5 +1,7 @@
 #include "platform/x11/X11InputCatcher.h"
 
+#include "platform/x11/X11DesktopRelease.h"
+
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -17,6 +19,8 @@ X11InputCatcher::X11InputCatcher(X11Connection& connection, int x, int y, int wi
     window_ = XCreateWindow(connection_.display(), connection_.root(), x, y,
                             static_cast<unsigned>(std::max(1, width)), static_cast<unsigned>(std::max(1, height)), 0,
                             0, InputOnly, CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
+    // So that a watchdog can take it off the screen while the main thread does not answer.
+    if (window_) markAsHolding(connection_, window_);
     listener_ = connection_.addListener([this](const _XEvent& event) { onEvent(event); });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/x11/X11KeyboardGrab.h"
 
 #include "platform/MacKeyCodes.h"
+#include "platform/x11/X11DesktopRelease.h"
 
 #include <X11/Xlib.h>
 
@@ -10,22 +11,48 @@ X11KeyboardGrab::X11KeyboardGrab(X11Connection& connection)
     : connection_(connection), modifiers_(X11ModifierMap::read(connection.display()))
 {
     listener_ = connection_.addListener([this](const _XEvent& event) { onEvent(event); });
+    // The grab is held on a window of our own rather than the root: the server ends a grab whose
+    // window stops being viewable, so unmapping this window, from any connection, gives the keys
+    // back even while this connection's thread does not answer (X11DesktopRelease).
+    X11Connection::ErrorTrap trap(connection_);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    window_ = XCreateWindow(connection_.display(), connection_.root(), -1, -1, 1, 1, 0, 0, InputOnly,
+                            CopyFromParent, CWOverrideRedirect, &attributes);
+    if (window_) markAsHolding(connection_, window_);
 }
 
 X11KeyboardGrab::~X11KeyboardGrab()
 {
     end();
     connection_.removeListener(listener_);
+    if (window_) {
+        X11Connection::ErrorTrap trap(connection_);
+        XDestroyWindow(connection_.display(), window_);
+        XFlush(connection_.display());
+    }
+}
+
+unsigned long X11KeyboardGrab::grabWindow() const
+{
+    return window_ ? window_ : connection_.root();
 }
 
 bool X11KeyboardGrab::begin(Handler handler)
 {
     if (!held_) {
-        const int status = XGrabKeyboard(connection_.display(), connection_.root(), False, GrabModeAsync,
+        // Mapped again each time: a release from outside may have unmapped it since.
+        if (window_) XMapWindow(connection_.display(), window_);
+        const int status = XGrabKeyboard(connection_.display(), grabWindow(), False, GrabModeAsync,
                                          GrabModeAsync, CurrentTime);
-        if (status != GrabSuccess) return false;
+        if (status != GrabSuccess) {
+            if (window_) XUnmapWindow(connection_.display(), window_);
+            XFlush(connection_.display());
+            return false;
+        }
         XFlush(connection_.display());
         held_ = true;
+        if (onHeld_) onHeld_(true);
     }
     handler_ = std::move(handler);
     return true;
@@ -35,7 +62,7 @@ bool X11KeyboardGrab::reassert()
 {
     if (!held_) return false;
     // Asking again while held is a round trip that says whether the server still gives us the keys.
-    return XGrabKeyboard(connection_.display(), connection_.root(), False, GrabModeAsync, GrabModeAsync,
+    return XGrabKeyboard(connection_.display(), grabWindow(), False, GrabModeAsync, GrabModeAsync,
                          CurrentTime) == GrabSuccess;
 }
 
@@ -51,7 +78,9 @@ void X11KeyboardGrab::end()
     if (!held_) return;
     held_ = false;
     XUngrabKeyboard(connection_.display(), CurrentTime);
+    if (window_) XUnmapWindow(connection_.display(), window_);
     XFlush(connection_.display());
+    if (onHeld_) onHeld_(false);
 }
 
 void X11KeyboardGrab::onEvent(const _XEvent& anyEvent)

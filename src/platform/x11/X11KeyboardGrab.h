@@ -1,11 +1,14 @@
 #pragma once
-// KeyboardGrab on the platform's own X connection: an active grab of the whole keyboard on the root
-// window, so the ring gets its keys while the program in front keeps the focus. Key presses are
+// KeyboardGrab on the platform's own X connection: an active grab of the whole keyboard, so the ring
+// gets its keys while the program in front keeps the focus. The grab is held on an input-only window
+// of its own, off the screen and mapped only while held, so that unmapping it lets the keys go. Key presses are
 // translated to the stored key codes and modifier flags before they reach the handler.
 
 #include "platform/KeyboardGrab.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11ModifierMap.h"
+
+#include <functional>
 
 namespace vorn {
 
@@ -23,6 +26,9 @@ public:
     // False inside a compatibility server of another display server, where a grab holds only the
     // keys of that server's own clients.
     static bool holdsEveryProgramsKeys(X11Connection& connection);
+    // Told when the grab is taken (true) and let go (false), on the thread that takes and lets go.
+    void setHeldObserver(std::function<void(bool)> onHeld) { onHeld_ = std::move(onHeld); }
+    unsigned long grabWindow() const;
 
 private:
     void onEvent(const _XEvent& event);
@@ -30,6 +36,8 @@ private:
     X11Connection& connection_;
     X11ModifierMap modifiers_;
     Handler handler_;
+    std::function<void(bool)> onHeld_;
+    unsigned long window_ = 0;
     bool held_ = false;
     int listener_ = 0;
 };
