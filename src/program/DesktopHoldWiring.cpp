@@ -8,24 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 namespace vorn {
 
 namespace {
 
-#ifdef VORN_TEST_HOOKS
-// The test build only: the main thread sleeps this long, once, shortly after a ring first takes the
-// keyboard, so that the end-to-end cases can see the desktop let go while it does not answer.
-double testHangSeconds()
-{
-    const char* text = std::getenv("VORN_TEST_HANG_MAIN_SECONDS");
-    if (!text || !*text) return 0;
-    const double seconds = std::strtod(text, nullptr);
-    return seconds > 0 && seconds <= 120 ? seconds : 0;
-}
-#endif
 
 const char* quitSignalName(int signal)
 {
@@ -39,7 +27,8 @@ const char* quitSignalName(int signal)
 
 } // namespace
 
-DesktopHoldWiring::DesktopHoldWiring(ProgramPlatform& platform, DuziLogFile& logFile, std::function<void()> closeRing)
+DesktopHoldWiring::DesktopHoldWiring(ProgramPlatform& platform, DuziLogFile& logFile, std::function<void()> closeRing,
+                                     std::function<void(bool)> alsoOnHeld)
     : logFile_(logFile), keyboard_(dynamic_cast<X11KeyboardGrab*>(platform.keyboard()))
 {
     if (!platform.hasDisplay()) return;
@@ -53,8 +42,8 @@ DesktopHoldWiring::DesktopHoldWiring(ProgramPlatform& platform, DuziLogFile& log
         .release =
             [this](const std::string& why) {
                 const int released = releaseNow();
-                logFile_.logLine("error", "watchdog: " + why + "; let go of the keyboard and " + std::to_string(released)
-                                              + " window(s) so that the desktop answers");
+                logFile_.logLine("error", "watchdog: " + why + "; let go of " + std::to_string(released)
+                                              + " window(s) holding the keyboard or the screen");
             },
         .recovered =
             [this, closeRing = std::move(closeRing)] {
@@ -63,21 +52,9 @@ DesktopHoldWiring::DesktopHoldWiring(ProgramPlatform& platform, DuziLogFile& log
             },
     });
     if (!keyboard_) return;
-#ifdef VORN_TEST_HOOKS
-    const double hang = testHangSeconds();
-#else
-    const double hang = 0;
-#endif
-    keyboard_->setHeldObserver([this, &scheduler = platform.scheduler(), hang, hung = false](bool held) mutable {
+    keyboard_->setHeldObserver([this, alsoOnHeld = std::move(alsoOnHeld)](bool held) {
         watchdog_->setHeld(held);
-        if (held && hang > 0 && !hung) {
-            hung = true;
-            scheduler.postAfter(0.3, [this, hang] {
-                logFile_.logLine("notice", "test: the main thread stops answering for " + std::to_string(hang) + " s");
-                const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(hang);
-                while (std::chrono::steady_clock::now() < until) std::this_thread::sleep_until(until);
-            });
-        }
+        if (alsoOnHeld) alsoOnHeld(held);
     });
 }
 
@@ -96,7 +73,7 @@ int DesktopHoldWiring::releaseNow()
 void DesktopHoldWiring::endUnanswered(int signal)
 {
     const int released = releaseNow();
-    logFile_.logLine("error", std::string("quit: ") + quitSignalName(signal) + " was not answered within 1.5 s; let go of "
+    logFile_.logLine("error", std::string("quit: ") + quitSignalName(signal) + " was not answered in time; let go of "
                                   + std::to_string(released) + " window(s) and ended before the orderly quit finished");
     logFile_.flush();
     ::_exit(128 + signal);

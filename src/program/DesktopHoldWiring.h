@@ -21,8 +21,10 @@ class X11KeyboardGrab;
 
 class DesktopHoldWiring {
 public:
-    // `closeRing` runs on the main thread after a release, once it answers again.
-    DesktopHoldWiring(ProgramPlatform& platform, DuziLogFile& logFile, std::function<void()> closeRing);
+    // `closeRing` runs on the main thread after a release, once it answers again; `alsoOnHeld` is
+    // told when the keyboard is grabbed and let go (the test build's triggers).
+    DesktopHoldWiring(ProgramPlatform& platform, DuziLogFile& logFile, std::function<void()> closeRing,
+                      std::function<void(bool)> alsoOnHeld = nullptr);
     ~DesktopHoldWiring();
     DesktopHoldWiring(const DesktopHoldWiring&) = delete;
     DesktopHoldWiring& operator=(const DesktopHoldWiring&) = delete;

@@ -6,6 +6,7 @@
 #include "model/DuziBrand.h"
 #include "program/DesktopHoldWiring.h"
 #include "program/DisplayCheck.h"
+#include "program/ProgramTestHooks.h"
 #include "program/ProgramWindows.h"
 #include "toolkit/render/PaintThreads.h"
 
@@ -85,13 +86,14 @@ int VornProgram::runUntilQuit(int argc, char** argv, std::optional<std::filesyst
     const auto platform = choosePlatform(PlatformKind::desktop);
     DuziLogFile& logFile = DuziLogFile::shared();
     VornProgram program(*platform, logFile, DuziCrashBookkeeping::forThisProcess(), [] { QCoreApplication::quit(); });
-    ProgramWindows windows(program.delegate(), instance, logFile,
-                           [&program] { program.services().deviceButtons.restoreDevicesBeforeQuit(); });
-
+    // Before the windows stage, so that it outlives the quit countdown that calls it.
     DesktopHoldWiring desktopHold(*platform, logFile, [&program] {
         if (program.services().ringPanelMade())
             program.services().ringPanel().closeDuzi("the program did not answer", false, false);
-    });
+    }, programTestHooks(*platform, program.services(), logFile));
+    ProgramWindows windows(program.delegate(), instance, logFile,
+                           [&program] { program.services().deviceButtons.restoreDevicesBeforeQuit(); });
+
     windows.setOnUnansweredSignal([&desktopHold](int signal) { desktopHold.endUnanswered(signal); });
 
     program.launch(atLogin ? DuziLaunchKind::loginItem : DuziLaunchKind::standard);

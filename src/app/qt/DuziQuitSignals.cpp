@@ -100,14 +100,22 @@ void DuziQuitSignals::countDown()
     pthread_setname_np(pthread_self(), "vorn.quitwatch");
     const int signal = readWithin(gCountdown[0], -1);
     if (signal <= 0) return;
-    // The orderly quit has this long from the first signal; a stop (this object going) ends the
-    // wait, further signals do not lengthen it.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(unansweredAfter);
+    // The main loop has this long from the first signal to take it up; a quit it took up has longer
+    // to finish. A stop (this object going) ends the wait; further signals do not lengthen it.
+    const auto first = std::chrono::steady_clock::now();
+    auto until = first + std::chrono::duration<double>(unansweredAfter);
+    bool extended = false;
     for (;;) {
         const double left = std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
         const int next = left > 0 ? readWithin(gCountdown[0], left) : -1;
         if (next == 0) return;
-        if (next < 0) break;
+        if (next > 0) continue;
+        if (!extended && answered_.load()) {
+            extended = true;
+            until = first + std::chrono::duration<double>(unfinishedAfter);
+            continue;
+        }
+        break;
     }
     if (onUnanswered_) onUnanswered_(signal);
 }
@@ -115,8 +123,10 @@ void DuziQuitSignals::countDown()
 void DuziQuitSignals::readSignals()
 {
     unsigned char number = 0;
-    while (::read(gPipe[0], &number, 1) == 1)
+    while (::read(gPipe[0], &number, 1) == 1) {
+        answered_.store(true);
         if (onSignal_) onSignal_(number);
+    }
 }
 
 } // namespace vorn

@@ -4,12 +4,14 @@
 // calls the handler, where quitting can be done properly (save, unregister, clean-quit line).
 //
 // A main thread that does not answer must not keep the program (and whatever it holds of the
-// desktop) alive: the handler also wakes a thread of its own, which gives the orderly quit
-// `unansweredAfter` seconds and then calls `onUnanswered` on that thread, to let the desktop go and
-// end the process. The orderly quit stops that countdown when this object goes.
+// desktop) alive: the handler also wakes a thread of its own, which gives the main loop
+// `unansweredAfter` seconds to take the signal up (and a quit it took up `unfinishedAfter` to end)
+// and then calls `onUnanswered` on that thread, to let the desktop go and end the process. The
+// orderly quit stops that countdown when this object goes.
 
 #include <QObject>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -26,7 +28,9 @@ public:
 
     bool isInstalled() const { return notifier_ != nullptr; }
 
+    // How long the main loop has to take a signal up, and how long a quit it took up has to finish.
     static constexpr double unansweredAfter = 1.5;
+    static constexpr double unfinishedAfter = 10.0;
     // Runs on the countdown's thread with the signal number when the orderly quit did not finish in
     // time; it is expected to end the process. Set once, before a signal can come.
     void setOnUnanswered(std::function<void(int)> onUnanswered);
@@ -39,6 +43,7 @@ private:
     std::function<void(int)> onUnanswered_;
     QSocketNotifier* notifier_ = nullptr;
     std::thread countdown_;
+    std::atomic<bool> answered_{false};
 };
 
 } // namespace vorn

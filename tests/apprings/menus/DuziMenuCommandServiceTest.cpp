@@ -2,6 +2,7 @@
 // scheduler and are cached, and a bus that does not answer in time is treated as a slow app.
 
 #include "MenuTestSupport.h"
+#include "apprings/menus/DuziMenuCommandReader.h"
 #include "apprings/menus/DuziMenuCommandService.h"
 #include "base/FakeScheduler.h"
 #include "platform/fake/FakeRunningApps.h"
@@ -11,7 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <set>
 #include <thread>
+#include <utility>
 
 using namespace vorn;
 using namespace vorn::testing;
@@ -92,6 +98,159 @@ TEST_F(ServiceFixture, ABusThatDoesNotAnswerInTimeCountsAsASlowApp)
     EXPECT_EQ(result.outcome, DuziMenuPressOutcome::missing);
     EXPECT_EQ(result.reason, "The menu could not be read in time.");
     release = true;
+}
+
+class NoticeLog final : public DuziLog {
+public:
+    void info(std::string_view) override {}
+    void notice(std::string_view line) override
+    {
+        std::lock_guard lock(mutex);
+        lines.emplace_back(line);
+    }
+    void error(std::string_view) override {}
+    void debug(std::string_view) override {}
+    std::vector<std::string> taken()
+    {
+        std::lock_guard lock(mutex);
+        return std::exchange(lines, {});
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+// The library behind the bus may only ever be entered from one thread; an app that stops answering
+// costs each caller its budget and no more, and the log says the read gave up.
+TEST(MenuServiceOwner, EveryRequestRunsOnOneThreadAndAHungAppCostsOnlyItsBudget)
+{
+    FakeScheduler main;
+    MemoryMenuTree tree;
+    tree.apps[42] = writerMenuBar();
+    FakeRunningApps apps;
+    apps.apps = {RunningApp{.bundleID = "org.example.Writer", .name = "Writer", .pid = 42, .active = true}};
+    NoticeLog log;
+    std::mutex seenMutex;
+    std::set<std::thread::id> seen;
+    std::atomic<bool> hung = false;
+    tree.onRequest = [&] {
+        {
+            std::lock_guard lock(seenMutex);
+            seen.insert(std::this_thread::get_id());
+        }
+        while (hung) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    DuziMenuCommandService service{{.main = main, .bus = tree, .apps = apps, .cacheFolder = std::nullopt,
+                                    .locale = std::nullopt, .now = {}, .log = &log}};
+    const RunningApp writer = apps.apps[0];
+    DuziGroup ring;
+    DuziAction slot = DuziAction::empty();
+    slot.kind = DuziActionKind::keystroke;
+    slot.smart = DuziSmartCommand{{.bundleID = "org.example.Writer", .path = {"Edit", "Copy"}}, DuziSmartOrigin::manual, {}};
+    ring.layers.push_back(DuziLayer{{slot}});
+
+    // Answered: everything runs on the one queue thread, none on the caller's.
+    EXPECT_EQ(service.readMenuCommands(writer).size(), 3u);
+    EXPECT_EQ(service.checkAvailability(ring, "org.example.Writer"), ring);
+    EXPECT_EQ(service.pressMenuItem({.bundleID = "org.example.Writer", .path = {"File", "Save"}}, 1.0),
+              DuziMenuPressOutcome::pressed);
+
+    // Hung: each caller gets its answer for a slow app within its budget.
+    hung = true;
+    struct Case {
+        const char* what;
+        double budget;
+        std::function<void()> call;
+        const char* logged;
+    };
+    ring.layers[0].slots[0].smart->descriptor.path = {"Edit", "Paste"}; // not read before: must ask the bus
+    const std::vector<Case> cases = {
+        {"availability", DuziMenuCommandService::availabilityBudget,
+         [&] { EXPECT_EQ(service.checkAvailability(ring, "org.example.Writer"), ring); }, "checking “Writer”’s menu commands gave up"},
+        {"command read", DuziMenuCommandReader::readTime + DuziMenuCommandReader::messagingTimeout,
+         [&] { EXPECT_TRUE(service.readMenuCommands(writer).empty()); }, "reading “Writer”’s menu commands gave up"},
+        {"press", 0.2,
+         [&] {
+             EXPECT_EQ(service.pressMenuItem({.bundleID = "org.example.Writer", .path = {"File", "Save"}}, 0.2),
+                       DuziMenuPressOutcome::missing);
+         },
+         nullptr},
+        {"bus check", DuziMenuCommandService::busCheckWait, [&] { EXPECT_FALSE(service.accessibilityAvailable()); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto start = std::chrono::steady_clock::now();
+        c.call();
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_GE(took, c.budget * 0.9);
+        EXPECT_LT(took, c.budget + 0.25);
+        const auto lines = log.taken();
+        if (c.logged) {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+        } else {
+            EXPECT_TRUE(lines.empty());
+        }
+    }
+    hung = false;
+    EXPECT_EQ(service.readMenuCommands(writer).size(), 3u);
+    std::lock_guard lock(seenMutex);
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen.contains(std::this_thread::get_id()));
+}
+
+// A quit must not wait for a slow app: closing, the service ends the read under way at its next look
+// at the clock and starts none of the work still queued.
+TEST(MenuServiceOwner, ClosingEndsTheReadUnderWayAndDropsQueuedWork)
+{
+    FakeScheduler main;
+    MemoryMenuTree tree;
+    tree.apps[42] = writerMenuBar();
+    FakeRunningApps apps;
+    const RunningApp writer{.bundleID = "org.example.Writer", .name = "Writer", .pid = 42, .active = true};
+    apps.apps = {writer};
+    std::atomic<int> requests = 0;
+    std::atomic<bool> firstStarted = false;
+    std::atomic<bool> release = false;
+    tree.onRequest = [&] {
+        ++requests;
+        firstStarted = true;
+        // Each request of the first capture takes a while, as a slow app's would.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    int captured = 0;
+    auto service = std::make_unique<DuziMenuCommandService>(DuziMenuCommandServiceSetup{main, tree, apps, std::nullopt, std::nullopt, {}});
+    // What a whole capture asks.
+    release = true;
+    service->captureMenus(writer, 60.0, [&](DuziMenuSnapshot) { ++captured; });
+    for (int i = 0; i < 400 && !captured; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        main.runPending();
+    }
+    ASSERT_EQ(captured, 1);
+    const int whole = requests.exchange(0);
+    captured = 0;
+    release = false;
+    firstStarted = false;
+    service->captureMenus(writer, 60.0, [&](DuziMenuSnapshot) { ++captured; });
+    service->captureMenus(writer, 60.0, [&](DuziMenuSnapshot) { ++captured; });
+    while (!firstStarted) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    service.reset();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    releaser.join();
+    // The one request in flight finishes; the walk then sees its deadline passed at the next menu
+    // and the second capture never starts.
+    EXPECT_LT(requests.load(), whole / 2) << "a whole capture asks " << whole;
+    EXPECT_LT(took, 1.0);
+    main.runPending();
+    EXPECT_LE(captured, 1);
 }
 
 TEST(MenuAvailabilityAnswers, RecentAnswersStandInWhileALiveReadRunsBehindThem)
