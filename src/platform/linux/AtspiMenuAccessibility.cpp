@@ -96,6 +96,13 @@ std::vector<AtspiAccessible*> childrenOf(AtspiAccessible* accessible)
     return children;
 }
 
+// The element's states as the app sees them now: the kept ones are dropped first.
+AtspiStateSet* freshStates(AtspiAccessible* accessible)
+{
+    atspi_accessible_clear_cache(accessible);
+    return atspi_accessible_get_state_set(accessible);
+}
+
 // The index of the press action, when the element has one.
 std::optional<gint> pressIndex(AtspiAction* action)
 {
@@ -215,9 +222,12 @@ MenuElement AtspiMenuAccessibility::application(std::int32_t pid)
     }
     g_object_unref(desktop);
     // The tree is read afresh on every request: nothing here runs the main loop that would keep a
-    // cache of it current.
+    // cache of it current. Only states are kept, and each read takes them afresh (freshStates):
+    // the library handles an app's list of elements, which comes while it waits for a reply, by
+    // asking each element's states, and a request made there, inside the library's own dispatch of
+    // the connection, would wait for that dispatch for good.
     if (found) {
-        atspi_accessible_set_cache_mask(found, ATSPI_CACHE_NONE);
+        atspi_accessible_set_cache_mask(found, ATSPI_CACHE_STATES);
         forget();
         known_.pid = pid;
         known_.application = found;
@@ -231,7 +241,7 @@ MenuElement AtspiMenuAccessibility::menuBar(const MenuElement& application)
     const AtspiElement* app = atspiOf(application);
     if (!app || !connect()) return nullptr;
     const auto isActive = [](AtspiAccessible* frame) {
-        AtspiStateSet* states = atspi_accessible_get_state_set(frame);
+        AtspiStateSet* states = freshStates(frame);
         const bool active = states && atspi_state_set_contains(states, ATSPI_STATE_ACTIVE);
         if (states) g_object_unref(states);
         return active;
@@ -347,7 +357,7 @@ std::optional<MenuElementAttributes> AtspiMenuAccessibility::read(const MenuElem
     if (!failed(error) && title) attributes.title = cleanText(title, longestTitle);
     g_free(title);
 
-    if (AtspiStateSet* states = atspi_accessible_get_state_set(accessible)) {
+    if (AtspiStateSet* states = freshStates(accessible)) {
         attributes.enabled = atspi_state_set_contains(states, ATSPI_STATE_ENABLED)
                           && atspi_state_set_contains(states, ATSPI_STATE_SENSITIVE);
         g_object_unref(states);

@@ -3,27 +3,34 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <optional>
+
 #include <unistd.h>
 
 namespace vorn {
 
 namespace {
 
-// The pid a window names, or -1.
-long windowNamedPid(Display* display, Window window, Atom pidAtom)
+// The first 32-bit value of a window's property of this type; none when it has no such value.
+std::optional<unsigned long> firstValue(Display* display, Window window, Atom property, Atom wanted)
 {
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    long pid = -1;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
-            == Success
-        && type == XA_CARDINAL && format == 32 && count == 1 && data)
-        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    std::optional<unsigned long> value;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, wanted, &type, &format, &count, &after, &data) == Success
+        && type == wanted && format == 32 && count == 1 && data)
+        value = *reinterpret_cast<unsigned long*>(data);
     if (data) XFree(data);
-    return pid;
+    return value;
+}
+
+long windowNamedPid(Display* display, Window window, Atom pidAtom)
+{
+    const auto pid = firstValue(display, window, pidAtom, XA_CARDINAL);
+    return pid ? static_cast<long>(*pid) : -1;
 }
 
 } // namespace
@@ -70,21 +77,8 @@ bool hasProperty(Display* display, Window window, Atom property)
 // override windows kept above the rest.
 bool holdsAsManaged(const Sweep& sweep, Window window)
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    bool holds = false;
-    if (XGetWindowProperty(sweep.display, window, sweep.typeAtom, 0, 1, False, XA_ATOM, &type, &format, &count, &after,
-                           &data)
-            == Success
-        && type == XA_ATOM && format == 32 && count == 1 && data) {
-        const Atom first = static_cast<Atom>(*reinterpret_cast<unsigned long*>(data));
-        holds = first != sweep.normalType && first != sweep.dialogType;
-    }
-    if (data) XFree(data);
-    return holds;
+    const auto first = firstValue(sweep.display, window, sweep.typeAtom, XA_ATOM);
+    return first && *first != sweep.normalType && *first != sweep.dialogType;
 }
 
 void sweepWindow(Sweep& sweep, Window window, int depth)

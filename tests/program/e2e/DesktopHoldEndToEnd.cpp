@@ -17,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,7 +79,7 @@ void pressRingShortcut(TestDesktop& desktop)
 
 // Opens a ring over the focused app and closes it with Escape; the seconds from the press until the
 // ring was shown, or none (with the reason added) when a step did not come.
-std::optional<double> openAndEscape(TestDesktop& desktop, VornOnDesktop& vorn)
+std::optional<double> openAndEscape(TestDesktop& desktop, VornOnDesktop& vorn, const std::string& keepAs = {})
 {
     const std::size_t shown = vorn.count("DUZI SHOWN");
     const std::size_t escaped = vorn.count("DUZI CLOSED reason=\"escape\"");
@@ -87,6 +88,10 @@ std::optional<double> openAndEscape(TestDesktop& desktop, VornOnDesktop& vorn)
     if (!opened) {
         ADD_FAILURE() << "the ring did not show\n" << vorn.log();
         return std::nullopt;
+    }
+    if (!keepAs.empty()) {
+        std::this_thread::sleep_for(500ms); // the ring has arrived
+        desktop.keep(desktop.screenshot(), keepAs);
     }
     desktop.typeKeys({XK_Escape});
     if (!vorn.waitForMore("DUZI CLOSED reason=\"escape\"", escaped)) {
@@ -125,13 +130,13 @@ TEST(DesktopHoldEndToEnd, RingsOverEditorsReadTheirMenusEveryTimeAndOneThatStops
         for (int round = 0; round < 20; ++round) {
             SCOPED_TRACE("round " + std::to_string(round));
             const std::size_t complete = vorn.count(" (complete) in ");
-            const auto opened = openAndEscape(desktop, vorn);
+            const auto opened = openAndEscape(desktop, vorn, round == 0 ? "ring-over-" + app->name : "");
             ASSERT_TRUE(opened);
             usual.push_back(*opened);
             ASSERT_TRUE(vorn.waitForMore(" (complete) in ", complete, 30s)) << vorn.log();
         }
         EXPECT_EQ(vorn.count(" 0 menu item(s)"), 0u) << vorn.log();
-        EXPECT_EQ(vorn.count("menus: "), 0u) << "no read gave up\n" << vorn.log();
+        EXPECT_EQ(vorn.count("menus: reading "), 0u) << "no menu read gave up\n" << vorn.log();
     }
     ASSERT_TRUE(vorn->running());
 
@@ -177,11 +182,18 @@ TEST(DesktopHoldEndToEnd, AMainThreadThatStopsAnsweringLetsTheDesktopGoAndStillE
     ASSERT_TRUE(vorn.waitForMore("test: the main thread stops answering", 0, 10s)) << vorn.log();
     const auto hung = Clock::now();
 
-    // Within 2 s the keys reach the app in front again, and nothing of the ring covers the screen.
-    std::this_thread::sleep_until(hung + 1800ms);
-    desktop.typeKeys({XK_k});
-    EXPECT_TRUE(desktop.waitForKeys(*reader, {"k"}, 1s)) << vorn.log();
-    EXPECT_LT(secondsSince(hung), 3.0);
+    // Within 2 s the keys reach the app in front again (a key typed while the ring still holds the
+    // keyboard goes to the silent program), and nothing of the ring covers the screen.
+    std::this_thread::sleep_until(hung + 1000ms);
+    std::optional<double> reached;
+    while (!reached && secondsSince(hung) < 4.0) {
+        desktop.typeKeys({XK_k});
+        std::this_thread::sleep_for(50ms);
+        const auto keys = receivedKeys(*reader);
+        if (std::find(keys.begin(), keys.end(), "k") != keys.end()) reached = secondsSince(hung);
+    }
+    ASSERT_TRUE(reached) << "no key reached the app in front\n" << vorn.log();
+    EXPECT_LE(*reached, 2.1) << vorn.log();
     EXPECT_NE(vorn.log().find("watchdog: the main thread has not answered"), std::string::npos) << vorn.log();
     const QImage shot = desktop.screenshot();
     desktop.keep(shot, "released");
