@@ -114,19 +114,22 @@ TEST(DesktopHoldEndToEnd, RingsOverEditorsReadTheirMenusEveryTimeAndOneThatStops
     VORN_E2E_REQUIRE(std::filesystem::exists(vornProgram()), "the program is not built");
     TestDesktop desktop({.name = "hold-editors", .compositor = true});
     VORN_E2E_REQUIRE(desktop.ready(), desktop.lastFailure());
-    DesktopApp* mousepad = desktop.startApp(DesktopAppSpec::mousepad());
-    DesktopApp* featherpad = desktop.startApp(DesktopAppSpec::featherpad());
-    VORN_E2E_REQUIRE(mousepad && featherpad, desktop.lastFailure());
     // Each ring that takes the keyboard also reads the front app's menus the way "Refresh
     // suggestions…" does.
     VornOnDesktop vorn(desktop, {"VORN_TEST_READ_MENUS_ON_OPEN=1"});
     ASSERT_TRUE(vorn->waitUntilStarted()) << vorn.log();
     ASSERT_TRUE(vorn->waitUntilWarm()) << vorn.log();
 
+    // Twenty rings over each editor, shown in turn (a new window comes to the front).
     std::vector<double> usual;
-    for (DesktopApp* app : {mousepad, featherpad}) {
-        SCOPED_TRACE(app->name);
-        focus(desktop, *app);
+    DesktopApp* mousepad = nullptr;
+    for (const DesktopAppSpec& spec : {DesktopAppSpec::mousepad(), DesktopAppSpec::featherpad()}) {
+        SCOPED_TRACE(spec.name);
+        DesktopApp* app = desktop.startApp(spec);
+        VORN_E2E_REQUIRE(app, desktop.lastFailure());
+        if (spec.name == DesktopAppSpec::mousepad().name) mousepad = app;
+        ASSERT_TRUE(desktop.waitForFocus(app->window));
+        const std::size_t gaveUpBefore = vorn.count("menus: reading ");
         for (int round = 0; round < 20; ++round) {
             SCOPED_TRACE("round " + std::to_string(round));
             const std::size_t complete = vorn.count(" (complete) in ");
@@ -136,24 +139,24 @@ TEST(DesktopHoldEndToEnd, RingsOverEditorsReadTheirMenusEveryTimeAndOneThatStops
             ASSERT_TRUE(vorn.waitForMore(" (complete) in ", complete, 30s)) << vorn.log();
         }
         EXPECT_EQ(vorn.count(" 0 menu item(s)"), 0u) << vorn.log();
-        EXPECT_EQ(vorn.count("menus: reading "), 0u) << "no menu read gave up\n" << vorn.log();
+        EXPECT_EQ(vorn.count("menus: reading "), gaveUpBefore) << "no menu read gave up\n" << vorn.log();
+        if (app != mousepad) continue;
+
+        // The GTK editor in front stops answering: the ring shows as quickly as ever, the menu read
+        // gives up at its time-out and says so, and the ring still closes.
+        ASSERT_EQ(::kill(mousepad->pid(), SIGSTOP), 0);
+        const std::size_t incomplete = vorn.count(" (incomplete) in ");
+        const std::size_t gaveUp = vorn.count("menus: reading ");
+        const auto opened = openAndEscape(desktop, vorn, "ring-over-stopped-mousepad");
+        const auto readEnded = vorn.waitForMore(" (incomplete) in ", incomplete, 15s);
+        ::kill(mousepad->pid(), SIGCONT);
+        ASSERT_TRUE(opened);
+        const double slowest = *std::max_element(usual.begin(), usual.end());
+        EXPECT_LE(*opened, slowest + 0.5) << "usual openings took up to " << slowest << " s";
+        ASSERT_TRUE(readEnded) << vorn.log();
+        EXPECT_GT(vorn.count("menus: reading "), gaveUp) << vorn.log();
     }
     ASSERT_TRUE(vorn->running());
-
-    // The editor in front stops answering: the ring shows as quickly as ever, the menu read gives
-    // up at its time-out and says so, and the ring still closes.
-    focus(desktop, *mousepad);
-    ASSERT_EQ(::kill(mousepad->pid(), SIGSTOP), 0);
-    const std::size_t incomplete = vorn.count(" (incomplete) in ");
-    const std::size_t gaveUp = vorn.count("menus: reading ");
-    const auto opened = openAndEscape(desktop, vorn);
-    const auto readEnded = vorn.waitForMore(" (incomplete) in ", incomplete, 15s);
-    ::kill(mousepad->pid(), SIGCONT);
-    ASSERT_TRUE(opened);
-    const double slowest = *std::max_element(usual.begin(), usual.end());
-    EXPECT_LE(*opened, slowest + 0.5) << "usual openings took up to " << slowest << " s";
-    ASSERT_TRUE(readEnded) << vorn.log();
-    EXPECT_GT(vorn.count("menus: reading "), gaveUp) << vorn.log();
 
     // And the keys are the user's again: typed into a reader the user brings to the front.
     DesktopApp* reader = desktop.startApp(DesktopAppSpec::keyReader("after rings"));
