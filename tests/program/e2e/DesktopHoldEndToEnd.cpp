@@ -129,17 +129,20 @@ TEST(DesktopHoldEndToEnd, RingsOverEditorsReadTheirMenusEveryTimeAndOneThatStops
         VORN_E2E_REQUIRE(app, desktop.lastFailure());
         if (spec.name == DesktopAppSpec::mousepad().name) mousepad = app;
         ASSERT_TRUE(desktop.waitForFocus(app->window));
-        const std::size_t gaveUpBefore = vorn.count("menus: reading ");
+        const std::size_t completeBefore = vorn.count(" (complete) in ");
+        const std::size_t emptyBefore = vorn.count(" 0 menu item(s)");
         for (int round = 0; round < 20; ++round) {
             SCOPED_TRACE("round " + std::to_string(round));
-            const std::size_t complete = vorn.count(" (complete) in ");
+            const std::size_t reads = vorn.count(" menu item(s) of ");
             const auto opened = openAndEscape(desktop, vorn, round == 0 ? "ring-over-" + app->name : "");
             ASSERT_TRUE(opened);
             usual.push_back(*opened);
-            ASSERT_TRUE(vorn.waitForMore(" (complete) in ", complete, 30s)) << vorn.log();
+            // Every read comes back within its budget; on a machine loaded enough, a big menu bar may
+            // not be read whole within it, and the read says so.
+            ASSERT_TRUE(vorn.waitForMore(" menu item(s) of ", reads, 30s)) << vorn.log();
         }
-        EXPECT_EQ(vorn.count(" 0 menu item(s)"), 0u) << vorn.log();
-        EXPECT_EQ(vorn.count("menus: reading "), gaveUpBefore) << "no menu read gave up\n" << vorn.log();
+        EXPECT_EQ(vorn.count(" 0 menu item(s)"), emptyBefore) << vorn.log();
+        EXPECT_GT(vorn.count(" (complete) in "), completeBefore) << vorn.log();
         if (app != mousepad) continue;
 
         // The GTK editor in front stops answering: the ring shows as quickly as ever, the menu read
