@@ -36,6 +36,25 @@ DuziConfiguration storedConfiguration(std::vector<DuziGroup> rings)
     return configuration;
 }
 
+// What every start over a stored configuration the program cannot use shows: the configuration kept
+// aside exactly, the first-run rings, no migration run over it, a log line, and one notice for the user
+// that says `told` (when given), where the copy is and that the rings started afresh.
+void expectKeptAsideAndTold(ControllerFixture& fixture, DuziController& controller, const Json& stored,
+                            const std::string& told)
+{
+    EXPECT_TRUE(controller.isFirstRun());
+    EXPECT_EQ(fixture.stored("configuration.unreadable"), stored);
+    EXPECT_EQ(controller.configuration.value().groups.at(0).name, "Vorn");
+    for (const auto& migration : DuziMigrations::all()) EXPECT_FALSE(fixture.defaults.contains(migration.guardKey));
+    EXPECT_NE(fixture.logText().find("could not be read"), std::string::npos);
+    const auto notice = controller.storageNotice.value();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->kind, DuziStorageNotice::Kind::unreadableConfiguration);
+    EXPECT_NE(notice->message.find(told), std::string::npos) << notice->message;
+    EXPECT_NE(notice->message.find("\u201Cconfiguration.unreadable\u201D"), std::string::npos) << notice->message;
+    EXPECT_NE(notice->message.find("started afresh"), std::string::npos) << notice->message;
+}
+
 class ControllerPersistence : public ::testing::Test {
 protected:
     void SetUp() override { DuziBrand::name = "Vorn"; }
@@ -105,11 +124,8 @@ TEST_F(ControllerPersistence, UnreadableStoredConfigurationIsKeptAndTheStarterIs
         ControllerFixture fixture;
         ASSERT_TRUE(fixture.defaults.setRawValue("configuration", c.stored));
         DuziController& controller = fixture.make();
-        EXPECT_TRUE(controller.isFirstRun());
-        EXPECT_EQ(fixture.stored("configuration.unreadable"), c.stored);
-        EXPECT_EQ(controller.configuration.value().groups.at(0).name, "Vorn");
+        expectKeptAsideAndTold(fixture, controller, c.stored, "");
         EXPECT_EQ(fixture.appRings.loadSawConfigurationStored, true);
-        EXPECT_NE(fixture.logText().find("could not be read"), std::string::npos);
         controller.start();
         fixture.scheduler.advance(0.3);
         EXPECT_NE(fixture.stored("configuration"), c.stored);
@@ -155,17 +171,7 @@ TEST_F(ControllerPersistence, AStoredConfigurationPassesTheChecksOfAnImportedOne
         ControllerFixture fixture;
         ASSERT_TRUE(fixture.defaults.setRawValue("configuration", c.stored));
         DuziController& controller = fixture.make();
-        EXPECT_TRUE(controller.isFirstRun());
-        EXPECT_EQ(fixture.stored("configuration.unreadable"), c.stored);
-        EXPECT_EQ(controller.configuration.value().groups.at(0).name, "Vorn");
-        for (const auto& migration : DuziMigrations::all()) EXPECT_FALSE(fixture.defaults.contains(migration.guardKey));
-        EXPECT_NE(fixture.logText().find("could not be read"), std::string::npos);
-        const auto notice = controller.storageNotice.value();
-        ASSERT_TRUE(notice);
-        EXPECT_EQ(notice->kind, DuziStorageNotice::Kind::unreadableConfiguration);
-        EXPECT_NE(notice->message.find(c.told), std::string::npos) << notice->message;
-        EXPECT_NE(notice->message.find("\u201Cconfiguration.unreadable\u201D"), std::string::npos) << notice->message;
-        EXPECT_NE(notice->message.find("started afresh"), std::string::npos) << notice->message;
+        expectKeptAsideAndTold(fixture, controller, c.stored, c.told);
         controller.storageNoticeShown();
         controller.start();
         fixture.scheduler.advance(0.3);
