@@ -45,6 +45,16 @@ void DuziAppDelegate::applicationDidFinishLaunching(DuziLaunchKind kind)
 
     controller_ = services_.makeController(whileAlive([this] { openSettings(); }));
     controller_->start();
+    // Rings that could not be read are the user's, not a new install: the message that says so is not
+    // covered by the welcome tour.
+    if (const auto& notice = controller_->storageNotice.value();
+        notice && notice->kind == DuziStorageNotice::Kind::unreadableConfiguration)
+        (void)services_.defaults.setBool(DuziLaunchKeys::hasSeenIntroduction, true);
+    // Told after this step, when the window of a standard launch is open.
+    storageNoticeWatch_ = controller_->storageNotice.subscribe([this](const std::optional<DuziStorageNotice>& notice) {
+        if (notice) services_.scheduler.post(whileAlive([this] { tellStorageNotice(); }));
+    });
+    if (controller_->storageNotice.value()) services_.scheduler.post(whileAlive([this] { tellStorageNotice(); }));
 
     services_.notifier.start(whileAlive([this] { services_.updater.revealUpdate(); }));
     services_.updater.start(whileAlive([this] {
@@ -64,6 +74,16 @@ void DuziAppDelegate::applicationDidFinishLaunching(DuziLaunchKind kind)
         controller_->prewarm();
         services_.memoryRelief.schedule(memoryReliefDelay);
     }));
+}
+
+void DuziAppDelegate::tellStorageNotice()
+{
+    if (!controller_) return;
+    const std::optional<DuziStorageNotice> notice = controller_->storageNotice.value();
+    if (!notice) return;
+    controller_->storageNoticeShown();
+    if (services_.settingsWindow.isOpen() && services_.settingsWindow.inform(notice->title, notice->message)) return;
+    if (services_.showFailureStrip) services_.showFailureStrip(notice->brief, storageNoticeSeconds);
 }
 
 void DuziAppDelegate::applicationWillTerminate()

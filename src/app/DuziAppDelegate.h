@@ -11,6 +11,7 @@
 #include "diagnostics/DuziLogFile.h"
 #include "app/DuziQuitRequest.h"
 #include "app/ports/DuziStatusMenuCommand.h"
+#include "base/Subscription.h"
 #include "updates/DuziAppVersion.h"
 
 #include <functional>
@@ -68,6 +69,8 @@ struct DuziAppServices {
     // Opens the first ring, on the given screen when one is given; empty: the tray's "Show the ring"
     // does nothing.
     std::function<void(std::optional<int> screen)> showMainDuzi;
+    // Shows a message on the failure strip for some seconds; empty: the log alone tells it.
+    std::function<void(const std::string& message, double seconds)> showFailureStrip;
     // Empties the glyphs' in-memory icon caches, which the settings pages filled; empty: nothing.
     std::function<void()> purgeIconCaches;
 };
@@ -77,6 +80,7 @@ public:
     static constexpr double deferredStartDelay = 1.0;  // seconds after launch: warm-up and memory relief
     static constexpr double memoryReliefDelay = 0.5;
     static constexpr double updateCheckDelay = 0.4;
+    static constexpr double storageNoticeSeconds = 12.0; // on the failure strip: long enough to read
 
     explicit DuziAppDelegate(DuziAppServices services);
     ~DuziAppDelegate();
@@ -114,10 +118,13 @@ public:
 
 private:
     std::function<void()> whileAlive(std::function<void()> work);
+    // Tells the controller's storage notice, once: in the open settings window, else on the strip.
+    void tellStorageNotice();
 
     DuziAppServices services_;
     std::shared_ptr<DuziAppDelegate*> self_;
     std::unique_ptr<DuziController> controller_;
+    Subscription storageNoticeWatch_; // after the controller: it goes first
     bool isQuittingForReal_ = false;
     bool terminated_ = false;
 };

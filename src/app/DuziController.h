@@ -20,6 +20,7 @@
 #include "kit/DuziSettingsPage.h"
 #include "app/DuziShelfItem.h"
 #include "model/DuziSoundEvent.h"
+#include "app/DuziStorageNotice.h"
 #include "base/Published.h"
 #include "base/TimerHandle.h"
 #include "base/Uuid.h"
@@ -74,6 +75,11 @@ public:
     Published<DuziAppProfileSet> appProfiles;
     // The app ring being edited in place of the main configuration; none in main mode.
     Published<std::optional<Uuid>> editingProfileID;
+
+    // What the user should be told about their stored setup: the stored rings could not be used, or
+    // a save failed (once until a save works). Whoever shows it calls storageNoticeShown.
+    Published<std::optional<DuziStorageNotice>> storageNotice;
+    void storageNoticeShown() { storageNotice.set(std::nullopt); }
 
     // True when no readable configuration was stored and the first-run configuration was made.
     bool isFirstRun() const { return isFirstRun_; }
@@ -234,6 +240,8 @@ private:
     // Carries the shared settings and ring looks of an edit made on an app ring into the stash.
     void keepStashInStep(const DuziConfiguration& old, const DuziConfiguration& updated);
     bool writeAppProfiles(std::string_view occasion);
+    // After each write of a document: a failure is told once, a success ends the silence.
+    void noteSaveOutcome(bool written, const std::string& reason);
     // (Re)starts the save timer without marking the configuration unsaved: for the app rings alone.
     void scheduleSave();
     // The assigner's capture: cancels a recording, then searches, marking a silent button on time-out
@@ -250,6 +258,8 @@ private:
     bool firstRunMayOverwrite_ = true;
     bool hasUnsavedChanges_ = false;
     bool appProfilesDirty_ = false;
+    // A failed save was told to the user; the next failure is not told again until a save works.
+    bool saveFailureTold_ = false;
     bool recordsRemovals_ = true;
     TimerHandle persistTimer_;
     TimerHandle permissionTimer_;

@@ -10,6 +10,7 @@
 #include "base/Scheduler.h"
 #include "model/DuziBrand.h"
 #include "model/DuziBuiltInRings.h"
+#include "model/DuziConfigurationCheck.h"
 #include "model/json/DuziAppearanceJson.h"
 #include "model/json/DuziConfigurationJson.h"
 #include "model/json/DuziConfigurationText.h"
@@ -45,19 +46,30 @@ void DuziController::load()
     std::optional<DuziConfiguration> loaded;
     if (stored) {
         auto decoded = decodeStored(*stored);
-        if (decoded) {
+        // What decodes must also be a configuration the program can hold: the same checks an imported
+        // one passes, so an empty, oversized or self-opening document is kept aside, not run.
+        std::optional<std::string> problem;
+        if (!decoded) problem = decoded.error().message;
+        else problem = storedConfigurationProblem(decoded.value());
+        if (!problem) {
             loaded = std::move(decoded).value();
         } else if (defaults.copyToUnreadable(defaultsKey)) {
-            services_.log.error("configuration: the stored configuration could not be read ("
-                                + decoded.error().message + "); it is kept under \""
-                                + Defaults::unreadableKey(defaultsKey) + "\" and the first-run configuration is used");
+            const std::string keptUnder = Defaults::unreadableKey(defaultsKey);
+            services_.log.error("configuration: the stored configuration could not be read (" + *problem
+                                + "); it is kept under \"" + keptUnder + "\" and the first-run configuration is used");
+            storageNotice.set(DuziStorageNotice::unreadableConfiguration(*problem, keptUnder));
         } else {
             firstRunMayOverwrite_ = false;
-            services_.log.error("configuration: the stored configuration could not be read ("
-                                + decoded.error().message + ") nor copied aside; it stays under \""
-                                + std::string(defaultsKey) + "\" and the first-run configuration is used");
+            services_.log.error("configuration: the stored configuration could not be read (" + *problem
+                                + ") nor copied aside; it stays under \"" + std::string(defaultsKey)
+                                + "\" and the first-run configuration is used");
+            storageNotice.set(DuziStorageNotice::unreadableConfiguration(*problem, {}));
         }
     }
+
+    // A settings file that could not be read at all was kept aside by the store, which started empty.
+    if (!wasStored && services_.settingsFileNotice)
+        if (auto notice = services_.settingsFileNotice()) storageNotice.set(std::move(*notice));
 
     stored.reset(); // the document can be large; it is not needed any more
 
@@ -136,21 +148,40 @@ void DuziController::scheduleSave()
     persistTimer_ = services_.scheduler.postAfter(saveDelay, whileAlive([this] { saveNow(); }));
 }
 
+void DuziController::noteSaveOutcome(bool written, const std::string& reason)
+{
+    if (written) {
+        saveFailureTold_ = false;
+        return;
+    }
+    if (saveFailureTold_) return;
+    saveFailureTold_ = true;
+    storageNotice.set(DuziStorageNotice::failedSave(reason));
+}
+
 bool DuziController::writeConfiguration(std::string_view occasion)
 {
-    if (services_.defaults.setDocument(defaultsKey, toJson(configuration.value()))) return true;
+    if (services_.defaults.setDocument(defaultsKey, toJson(configuration.value()))) {
+        noteSaveOutcome(true, {});
+        return true;
+    }
     const std::string reason = services_.defaults.lastWriteError();
     services_.log.error("save: the configuration could not be written (" + std::string(occasion) + ")"
                         + (reason.empty() ? std::string() : ": " + reason) + "; the changes stay pending for the next save");
+    noteSaveOutcome(false, reason);
     return false;
 }
 
 bool DuziController::writeAppProfiles(std::string_view occasion)
 {
-    if (services_.appRings.save(appProfiles.value())) return true;
+    if (services_.appRings.save(appProfiles.value())) {
+        noteSaveOutcome(true, {});
+        return true;
+    }
     const std::string reason = services_.appRings.lastSaveError();
     services_.log.error("save: the app rings could not be written (" + std::string(occasion) + ")"
                         + (reason.empty() ? std::string() : ": " + reason) + "; they stay pending for the next save");
+    noteSaveOutcome(false, reason);
     return false;
 }
 

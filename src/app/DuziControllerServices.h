@@ -4,6 +4,8 @@
 
 #include "model/DuziStarterDesktop.h"
 
+#include "app/DuziStorageNotice.h"
+
 #include <functional>
 
 namespace vorn {
@@ -42,6 +44,9 @@ struct DuziControllerServices {
     // The desktop's apps and keys for the rings the program makes by itself, asked each time such
     // rings are made; when empty, those rings get placeholders.
     std::function<DuziStarterDesktop()> starterDesktop;
+    // What to tell the user when the whole settings file could not be read at start (it was kept
+    // aside and the store started empty); none or empty when it was read.
+    std::function<std::optional<DuziStorageNotice>()> settingsFileNotice;
     // The input devices' side of the button operations; none leaves every button recording and
     // stand-in inert.
     DuziMouseButtonsService* mouseButtons = nullptr;

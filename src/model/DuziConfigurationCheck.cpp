@@ -112,4 +112,9 @@ std::optional<std::string> importValidationMessage(const DuziConfiguration& conf
     return std::nullopt;
 }
 
+std::optional<std::string> storedConfigurationProblem(const DuziConfiguration& configuration)
+{
+    return importValidationMessage(configuration, true);
+}
+
 } // namespace vorn

@@ -26,5 +26,8 @@ std::optional<std::string> validationMessage(const DuziConfiguration& configurat
 std::optional<std::string> validationIssue(const DuziConfiguration& configuration, bool ownDuziLimit);
 // validationMessage, then the loop test: a ring that opens itself through its group fans.
 std::optional<std::string> importValidationMessage(const DuziConfiguration& configuration, bool ownDuziLimit);
+// The checks of an imported setup, for the configuration stored in the settings: a stored one is
+// no more trusted than a file, since anything may have written it.
+std::optional<std::string> storedConfigurationProblem(const DuziConfiguration& configuration);
 
 } // namespace vorn

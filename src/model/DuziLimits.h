@@ -1,6 +1,6 @@
 #pragma once
-// The limits of the ring structure. Each is enforced by the operation that would break it; decoding a
-// stored document does not check them.
+// The limits of the ring structure. Each is enforced by the operation that would break it; a stored or
+// imported configuration is checked against them as a whole (DuziConfigurationCheck) before it is used.
 
 #include "model/DuziThemeKind.h"
 

@@ -44,6 +44,10 @@ HidReportDecoder::HidReportDecoder(const HidDescriptorSummary& summary) : usesID
         const auto found = reports_.find(e.reportId);
         if (found == reports_.end()) continue;
         Report& report = found->second;
+        // A field that does not lie wholly inside its report is never read: the bits it names are not
+        // in the bytes the device sends.
+        const std::uint64_t slots = e.isArray ? e.arrayCount : 1;
+        if (std::uint64_t{e.bitOffset} + slots * e.bitSize > std::uint64_t{report.last.size()} * 8) continue;
         const Field field{e.usagePage, e.usage, e.logicalMin, e.logicalMax, e.bitOffset, e.bitSize};
         if (!e.isArray) {
             if (passedOn(e.usagePage)) report.fields.push_back(field);

@@ -120,7 +120,9 @@ HidDescriptorRead HidReportDescriptor::read(std::span<const std::uint8_t> bytes)
                     const bool constant = raw & 1;
                     const bool variable = raw & 2;
                     const auto usages = usagesOf(globals);
-                    if (!(constant && usages.empty())) {
+                    // An item of no bits (no Report Count or Report Size yet) declares no field: one
+                    // would lie outside its report.
+                    if (bits > 0 && !(constant && usages.empty())) {
                         // A variable field per count, each with its usage (the last one repeats); an
                         // array field can report any of its usages, so each is an element.
                         const std::size_t fields = variable ? globals.reportCount : usages.size();

@@ -83,4 +83,13 @@ void DesktopPlatform::reportSettingsLoad(DuziLogFile& logFile)
                                      + ") nor moved aside; it is left as it is and nothing will be saved");
 }
 
+std::optional<DuziStorageNotice> DesktopPlatform::settingsFileNotice() const
+{
+    const auto& report = defaults_.loadReport();
+    using Outcome = JsonFileDefaults::LoadOutcome;
+    if (report.outcome != Outcome::setAside && report.outcome != Outcome::stuck) return std::nullopt;
+    return DuziStorageNotice::unreadableSettingsFile(defaults_.path().string(), report.reason,
+                                                    report.outcome == Outcome::setAside ? report.setAsideAs.string() : "");
+}
+
 } // namespace vorn

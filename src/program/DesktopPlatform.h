@@ -83,6 +83,7 @@ public:
     DesktopWallpaperSettings* desktopWallpaper() override { return wallpaper_.get(); }
 
     void reportSettingsLoad(DuziLogFile& logFile) override;
+    std::optional<DuziStorageNotice> settingsFileNotice() const override;
 
 private:
     // Where a rewrite of a mouse button in force is noted, for the next start to undo after a kill.

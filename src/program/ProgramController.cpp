@@ -73,6 +73,7 @@ ProgramController::ProgramController(ProgramServices& services, LiveController& 
                     .permissions = platform.permissions(),
                     .openSettings = std::move(openSettings),
                     .starterDesktop = [&platform] { return starterDesktopOf(platform.defaultApps()); },
+                    .settingsFileNotice = [&platform] { return platform.settingsFileNotice(); },
                     .mouseButtons = &services.mouseButtons,
                 });
             },
@@ -88,6 +89,9 @@ ProgramController::ProgramController(ProgramServices& services, LiveController& 
                 request.screen = screen;
                 ringOpener_->openDuzi(request);
             },
+        .showFailureStrip = [&services](const std::string& message, double seconds) {
+            services.actions.feedback().showFailure(message, seconds);
+        },
         .purgeIconCaches = [] { DuziIconCaches::shared().purgeIconCaches(); },
     });
     live.attach(*delegate_);

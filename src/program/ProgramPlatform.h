@@ -2,6 +2,7 @@
 // The platform the program runs on, chosen once by choosePlatform: the Linux desktop over the X11
 // display, or the in-memory fakes. Everything built after it sees only these interfaces.
 
+#include "app/DuziStorageNotice.h"
 #include "app/ports/DuziPermissionChecks.h"
 #include "base/Scheduler.h"
 #include "duzi/panel/qt/DuziQtPanelWindows.h"
@@ -30,6 +31,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace vorn {
 
@@ -96,6 +98,8 @@ public:
 
     // Says in the log file what loading the settings had to do; the log session must have started.
     virtual void reportSettingsLoad(DuziLogFile&) {}
+    // What to tell the user when the settings file could not be read at start; none when it could.
+    virtual std::optional<DuziStorageNotice> settingsFileNotice() const { return std::nullopt; }
 };
 
 enum class PlatformKind {

@@ -18,6 +18,7 @@ ProgramWindows::ProgramWindows(DuziAppDelegate& delegate, DuziSingleInstance& in
         QObject::connect(application, &QGuiApplication::commitDataRequest, application,
                          [this](QSessionManager&) { quitFromSystem(); }, Qt::DirectConnection);
 
+    instance.setLog([&logFile](const std::string& line) { logFile.logLine("info", line); });
     if (!instance.listen([this] { delegate_.handleReopen(); }))
         logFile.logLine("error", "single instance: " + instance.failure()
                                      + "; a second start will run beside this one");

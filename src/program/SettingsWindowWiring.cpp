@@ -185,6 +185,14 @@ bool SettingsWindowWiring::isOpen() const
     return window_ && window_->isOpen();
 }
 
+bool SettingsWindowWiring::inform(const std::string& title, const std::string& message)
+{
+    DuziSettingsWindowController* shown = isOpen() ? window_->current() : nullptr;
+    if (!shown) return false;
+    shown->prompts().inform(title, message);
+    return true;
+}
+
 void SettingsWindowWiring::focusSearch()
 {
     if (window_) window_->focusSearch();

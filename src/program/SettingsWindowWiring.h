@@ -42,6 +42,7 @@ public:
     void close() override;
     bool isOpen() const override;
     void focusSearch() override;
+    bool inform(const std::string& title, const std::string& message) override;
 
     DuziSettingsHostedViews& hostedViews() { return hosted_; }
     SettingsControllerAdapter& controllerAdapter() { return controller_; }

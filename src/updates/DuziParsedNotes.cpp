@@ -5,6 +5,7 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace vorn {
@@ -25,9 +26,19 @@ std::string lowercased(std::string text)
     return text;
 }
 
+// One pass, so a heading made of thousands of markers costs no more than its length.
 void removeAll(std::string& text, std::string_view what)
 {
-    for (std::size_t at; (at = text.find(what)) != std::string::npos;) text.erase(at, what.size());
+    std::string kept;
+    kept.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        if (text.compare(at, what.size(), what) == 0) {
+            at += what.size();
+            continue;
+        }
+        kept += text[at++];
+    }
+    text = std::move(kept);
 }
 
 // Lines split at every line separator: LF, CR, VT, FF, NEL, LS and PS. CR LF counts as one break
@@ -164,10 +175,39 @@ DuziParsedNotes DuziParsedNotes::parse(std::string text, const std::string& form
 
 namespace {
 
+// Every place a marker starts, found in one pass, so each later "where does it next occur" is a
+// binary search instead of a scan to the end of the text: a text of many unclosed markers stays
+// linear in its length.
+class MarkerPlaces {
+public:
+    MarkerPlaces(const std::string& text, std::string_view marker)
+    {
+        for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
+            places_.push_back(at);
+    }
+
+    // The first place at or after `from`, like std::string::find.
+    std::size_t next(std::size_t from) const
+    {
+        const auto found = std::lower_bound(places_.begin(), places_.end(), from);
+        return found == places_.end() ? std::string::npos : *found;
+    }
+
+private:
+    std::vector<std::size_t> places_;
+};
+
 struct InlineParser {
     const std::string& text;
     std::vector<DuziStyledRun> runs;
     bool failed = false;
+    MarkerPlaces backticks{text, "`"};
+    MarkerPlaces doubleStars{text, "**"};
+    MarkerPlaces doubleUnderscores{text, "__"};
+    MarkerPlaces stars{text, "*"};
+    MarkerPlaces underscores{text, "_"};
+    MarkerPlaces labelEnds{text, "]("};
+    MarkerPlaces closingParentheses{text, ")"};
 
     void add(std::string piece, const DuziStyledRun& style)
     {
@@ -201,7 +241,7 @@ struct InlineParser {
                 continue;
             }
             if (c == '`') {
-                const auto close = text.find('`', i + 1);
+                const auto close = backticks.next(i + 1);
                 if (close != std::string::npos && close < to) {
                     flush();
                     DuziStyledRun codeStyle = style;
@@ -212,8 +252,7 @@ struct InlineParser {
                 }
             }
             if ((c == '*' || c == '_') && i + 1 < to && text[i + 1] == c) {
-                const std::string marker(2, c);
-                const auto close = text.find(marker, i + 2);
+                const auto close = (c == '*' ? doubleStars : doubleUnderscores).next(i + 2);
                 if (close != std::string::npos && close + 2 <= to && close > i + 2) {
                     flush();
                     DuziStyledRun inner = style;
@@ -224,7 +263,7 @@ struct InlineParser {
                 }
             }
             if (c == '*' || c == '_') {
-                const auto close = text.find(c, i + 1);
+                const auto close = (c == '*' ? stars : underscores).next(i + 1);
                 if (close != std::string::npos && close < to && close > i + 1 && text[i + 1] != ' ') {
                     flush();
                     DuziStyledRun inner = style;
@@ -235,8 +274,8 @@ struct InlineParser {
                 }
             }
             if (c == '[') {
-                const auto closeLabel = text.find("](", i + 1);
-                const auto closeAddress = closeLabel == std::string::npos ? std::string::npos : text.find(')', closeLabel + 2);
+                const auto closeLabel = labelEnds.next(i + 1);
+                const auto closeAddress = closeLabel == std::string::npos ? std::string::npos : closingParentheses.next(closeLabel + 2);
                 if (closeAddress != std::string::npos && closeAddress < to) {
                     flush();
                     DuziStyledRun inner = style;
@@ -257,7 +296,7 @@ struct InlineParser {
 
 std::vector<DuziStyledRun> markdownText(const std::string& text)
 {
-    InlineParser parser{text, {}, false};
+    InlineParser parser{text};
     parser.parse(0, text.size(), {}, 0);
     if (parser.failed || parser.runs.empty()) return text.empty() ? std::vector<DuziStyledRun>{} : std::vector<DuziStyledRun>{{text}};
     return parser.runs;

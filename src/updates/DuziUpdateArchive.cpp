@@ -24,6 +24,13 @@ DuziUpdateError refused(const std::string& why)
     return DuziUpdateError::framework(DuziUpdateError::unpackFailed, "The update archive was refused: " + why);
 }
 
+// libarchive leaves the message empty (a null pointer) for some damaged inputs.
+std::string archiveError(struct archive* reader)
+{
+    const char* message = archive_error_string(reader);
+    return message ? std::string(message) : std::string("no reason given");
+}
+
 using Reader = std::unique_ptr<struct archive, decltype(&archive_read_free)>;
 
 // The entry's name without a leading "./"; none when it is not a plain top-level name.
@@ -58,7 +65,7 @@ std::variant<DuziUnpackedUpdate, DuziUpdateError> unpackFrom(struct archive* rea
     for (;;) {
         const int rc = archive_read_next_header(reader, &entry);
         if (rc == ARCHIVE_EOF) break;
-        if (rc != ARCHIVE_OK) return refused(std::string("it could not be read (") + archive_error_string(reader) + ").");
+        if (rc != ARCHIVE_OK) return refused("it could not be read (" + archiveError(reader) + ").");
         const char* raw = archive_entry_pathname(entry);
         if (archive_entry_filetype(entry) == AE_IFDIR && isDotDirectory(raw)) continue;
         if (archive_entry_hardlink(entry)) return refused("it holds a hard link.");
@@ -84,7 +91,7 @@ std::variant<DuziUnpackedUpdate, DuziUpdateError> unpackFrom(struct archive* rea
         for (;;) {
             const int data = archive_read_data_block(reader, &block, &size, &offset);
             if (data == ARCHIVE_EOF) break;
-            if (data != ARCHIVE_OK) return refused(std::string("it is damaged (") + archive_error_string(reader) + ").");
+            if (data != ARCHIVE_OK) return refused("it is damaged (" + archiveError(reader) + ").");
             if (offset < 0) return refused(*name + " is damaged.");
             written = std::max<std::uint64_t>(written, static_cast<std::uint64_t>(offset) + size);
             total += size;
@@ -136,7 +143,7 @@ std::variant<DuziUnpackedUpdate, DuziUpdateError> DuziUpdateArchive::unpack(cons
 {
     Reader reader = openReader();
     if (archive_read_open_filename(reader.get(), archive.c_str(), 1 << 16) != ARCHIVE_OK)
-        return refused(std::string("it could not be opened (") + archive_error_string(reader.get()) + ").");
+        return refused("it could not be opened (" + archiveError(reader.get()) + ").");
     return unpackFrom(reader.get(), staging);
 }
 
@@ -145,7 +152,7 @@ std::variant<DuziUnpackedUpdate, DuziUpdateError> DuziUpdateArchive::unpackBytes
 {
     Reader reader = openReader();
     if (archive_read_open_memory(reader.get(), data, size) != ARCHIVE_OK)
-        return refused(std::string("it could not be opened (") + archive_error_string(reader.get()) + ").");
+        return refused("it could not be opened (" + archiveError(reader.get()) + ").");
     return unpackFrom(reader.get(), staging);
 }
 

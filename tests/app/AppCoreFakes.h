@@ -22,6 +22,7 @@
 #include "app/ports/DuziWallpaperCacheService.h"
 #include "base/FakeScheduler.h"
 #include "model/DuziBrand.h"
+#include "model/DuziLimits.h"
 #include "model/DuziConfiguration.h"
 #include "base/FileChecks.h"
 #include "platform/SystemLog.h"
@@ -44,12 +45,14 @@ inline DuziAction appSlot(std::string title)
     return slot;
 }
 
-// A ring of one layer holding these slots.
+// A ring of one layer holding these slots, with placeholders up to the fewest a layer keeps (a stored
+// ring of fewer is refused at load like an imported one).
 inline DuziGroup ringOf(std::string name, std::vector<DuziAction> slots)
 {
     DuziGroup group;
     group.id = Uuid::random();
     group.name = std::move(name);
+    while (slots.size() < DuziLimits::minimumSlots) slots.push_back(DuziAction::empty());
     group.layers = {DuziLayer{std::move(slots)}};
     return group;
 }

@@ -91,6 +91,13 @@ public:
     }
     bool isOpen() const override { return open; }
     void focusSearch() override { journal_.add("settings.focusSearch"); }
+    bool inform(const std::string& title, const std::string& message) override
+    {
+        if (!open) return false;
+        informed.push_back(title + " | " + message);
+        return true;
+    }
+    std::vector<std::string> informed;
 
 private:
     CallJournal& journal_;
@@ -120,6 +127,7 @@ struct DelegateFixture {
     int terminations = 0;
     int beeps = 0;
     std::vector<std::optional<int>> ringsShown;
+    std::vector<std::string> strip;
     DuziAppDelegate delegate{{
         .defaults = core.defaults,
         .scheduler = core.scheduler,
@@ -148,6 +156,7 @@ struct DelegateFixture {
         .afterLogSessionStarted = nullptr,
         .beep = [this] { ++beeps; },
         .showMainDuzi = [this](std::optional<int> screen) { ringsShown.push_back(screen); },
+        .showFailureStrip = [this](const std::string& message, double) { strip.push_back(message); },
         .purgeIconCaches = [this] { core.journal.add("icons.purge"); },
     }};
 };
@@ -191,6 +200,38 @@ TEST(AppDelegate, ALoginLaunchStaysInTheTray)
     EXPECT_EQ(f.core.journal.count("wallpaper.start"), 0u);
     EXPECT_EQ(f.core.journal.count("status.install"), 1u);
     EXPECT_NE(f.delegate.controller(), nullptr);
+}
+
+TEST(AppDelegate, UnreadableRingsAreToldOnceWhereTheUserLooksWithNoTourOverThem)
+{
+    // A standard launch tells it in the settings window it opens; a login launch, whose window stays
+    // closed, on the failure strip. Either way once, and the welcome tour is not started over it.
+    for (const DuziLaunchKind kind : {DuziLaunchKind::standard, DuziLaunchKind::loginItem}) {
+        SCOPED_TRACE(kind == DuziLaunchKind::standard ? "standard" : "login");
+        DelegateFixture f;
+        ASSERT_TRUE(f.core.defaults.setRawValue("configuration", Json::object()));
+        f.delegate.applicationDidFinishLaunching(kind);
+        f.core.scheduler.advance(2);
+        EXPECT_TRUE(f.core.defaults.flag(DuziLaunchKeys::hasSeenIntroduction));
+        if (kind == DuziLaunchKind::standard) {
+            ASSERT_EQ(f.settingsWindow.informed.size(), 1u);
+            EXPECT_NE(f.settingsWindow.informed[0].find("Your saved rings could not be read | "), std::string::npos);
+            EXPECT_NE(f.settingsWindow.informed[0].find("started afresh"), std::string::npos);
+            EXPECT_TRUE(f.strip.empty());
+        } else {
+            EXPECT_TRUE(f.settingsWindow.informed.empty());
+            EXPECT_EQ(f.strip, (std::vector<std::string>{"Saved rings unreadable; a copy was kept, rings started afresh"}));
+        }
+        f.delegate.perform(DuziStatusMenuCommand::settings);
+        f.core.scheduler.advance(2);
+        EXPECT_EQ(f.settingsWindow.informed.size() + f.strip.size(), 1u);
+    }
+    // A plain first run has nothing to tell and keeps its tour.
+    DelegateFixture fresh;
+    fresh.delegate.applicationDidFinishLaunching(DuziLaunchKind::standard);
+    fresh.core.scheduler.advance(2);
+    EXPECT_TRUE(fresh.settingsWindow.informed.empty());
+    EXPECT_FALSE(fresh.core.defaults.flag(DuziLaunchKeys::hasSeenIntroduction));
 }
 
 TEST(AppDelegate, OnlyRealQuitsEndTheProgram)

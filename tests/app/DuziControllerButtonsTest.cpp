@@ -38,7 +38,7 @@ DuziGroup ring(std::string name)
     DuziGroup group;
     group.id = Uuid::random();
     group.name = std::move(name);
-    group.layers = {DuziLayer{{DuziAction::empty()}}};
+    group.layers = {DuziLayer::empty(2)}; // the fewest a stored layer may hold
     return group;
 }
 

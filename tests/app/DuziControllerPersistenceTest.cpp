@@ -4,6 +4,7 @@
 #include "app/DuziMigrations.h"
 #include "model/DuziBrand.h"
 #include "model/DuziBuiltInRings.h"
+#include "model/DuziLimits.h"
 #include "model/json/DuziConfigurationJson.h"
 #include "model/json/DuziConfigurationText.h"
 #include "model/json/DuziGroupJson.h"
@@ -33,6 +34,25 @@ DuziConfiguration storedConfiguration(std::vector<DuziGroup> rings)
     DuziConfiguration configuration;
     configuration.groups = std::move(rings);
     return configuration;
+}
+
+// What every start over a stored configuration the program cannot use shows: the configuration kept
+// aside exactly, the first-run rings, no migration run over it, a log line, and one notice for the user
+// that says `told` (when given), where the copy is and that the rings started afresh.
+void expectKeptAsideAndTold(ControllerFixture& fixture, DuziController& controller, const Json& stored,
+                            const std::string& told)
+{
+    EXPECT_TRUE(controller.isFirstRun());
+    EXPECT_EQ(fixture.stored("configuration.unreadable"), stored);
+    EXPECT_EQ(controller.configuration.value().groups.at(0).name, "Vorn");
+    for (const auto& migration : DuziMigrations::all()) EXPECT_FALSE(fixture.defaults.contains(migration.guardKey));
+    EXPECT_NE(fixture.logText().find("could not be read"), std::string::npos);
+    const auto notice = controller.storageNotice.value();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->kind, DuziStorageNotice::Kind::unreadableConfiguration);
+    EXPECT_NE(notice->message.find(told), std::string::npos) << notice->message;
+    EXPECT_NE(notice->message.find("\u201Cconfiguration.unreadable\u201D"), std::string::npos) << notice->message;
+    EXPECT_NE(notice->message.find("started afresh"), std::string::npos) << notice->message;
 }
 
 class ControllerPersistence : public ::testing::Test {
@@ -104,16 +124,127 @@ TEST_F(ControllerPersistence, UnreadableStoredConfigurationIsKeptAndTheStarterIs
         ControllerFixture fixture;
         ASSERT_TRUE(fixture.defaults.setRawValue("configuration", c.stored));
         DuziController& controller = fixture.make();
-        EXPECT_TRUE(controller.isFirstRun());
-        EXPECT_EQ(fixture.stored("configuration.unreadable"), c.stored);
-        EXPECT_EQ(controller.configuration.value().groups.at(0).name, "Vorn");
+        expectKeptAsideAndTold(fixture, controller, c.stored, "");
         EXPECT_EQ(fixture.appRings.loadSawConfigurationStored, true);
-        EXPECT_NE(fixture.logText().find("could not be read"), std::string::npos);
         controller.start();
         fixture.scheduler.advance(0.3);
         EXPECT_NE(fixture.stored("configuration"), c.stored);
         EXPECT_EQ(fixture.stored("configuration.unreadable"), c.stored);
     }
+}
+
+TEST_F(ControllerPersistence, AStoredConfigurationPassesTheChecksOfAnImportedOne)
+{
+    // Each decodes, yet none is a configuration the program can hold: it is kept aside exactly, the
+    // first-run rings start, the user is told once, and no migration runs over it.
+    const auto withRing = [](auto change) {
+        DuziConfiguration configuration = storedConfiguration({storedRing("A")});
+        change(configuration);
+        return toJson(configuration);
+    };
+    struct Case {
+        const char* what;
+        Json stored;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"an empty object", Json::object(), "it has no rings in it"},
+        {"a misspelt ring list", Json{{"grups", Json::array()}}, "it has no rings in it"},
+        {"data that is not base64", Json{{"$data", "%%% not base64 %%%"}}, "it has no rings in it"},
+        {"a layer of 1,000 slots", withRing([](DuziConfiguration& c) { c.groups[0].layers = {DuziLayer::empty(1000)}; }),
+         "has 1000 slots"},
+        {"an empty layer", withRing([](DuziConfiguration& c) { c.groups[0].layers = {DuziLayer::empty(0)}; }),
+         "has 0 slots"},
+        {"2,000 rings", withRing([](DuziConfiguration& c) {
+             for (int i = 0; i < 2000; ++i) c.groups.push_back(storedRing("R"));
+         }), "rings of its own"},
+        {"two rings of one identity", withRing([](DuziConfiguration& c) { c.groups.push_back(c.groups[0]); }),
+         "same identity"},
+        {"a ring that opens itself", withRing([](DuziConfiguration& c) {
+             DuziAction& slot = c.groups[0].layers[0].slots[0];
+             slot.kind = DuziActionKind::group;
+             slot.groupID = c.groups[0].id;
+         }), "opens itself"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ControllerFixture fixture;
+        ASSERT_TRUE(fixture.defaults.setRawValue("configuration", c.stored));
+        DuziController& controller = fixture.make();
+        expectKeptAsideAndTold(fixture, controller, c.stored, c.told);
+        controller.storageNoticeShown();
+        controller.start();
+        fixture.scheduler.advance(0.3);
+        EXPECT_FALSE(controller.storageNotice.value()); // told once
+        EXPECT_EQ(fixture.stored("configuration.unreadable"), c.stored);
+    }
+    // A configuration at the limits loads as it is, with nothing to tell.
+    ControllerFixture fixture;
+    DuziConfiguration full = storedConfiguration(std::vector<DuziGroup>{});
+    for (std::size_t i = 0; i < DuziLimits::maximumGroups; ++i) {
+        DuziGroup ring = storedRing("R" + std::to_string(i));
+        ring.layers = {DuziLayer::empty(DuziLimits::maximumSlots), DuziLayer::empty(DuziLimits::minimumSlots),
+                       DuziLayer::empty(DuziLimits::maximumSlots)};
+        full.groups.push_back(ring);
+    }
+    ASSERT_TRUE(fixture.defaults.setDocument("configuration", toJson(full)));
+    DuziController& controller = fixture.make();
+    EXPECT_FALSE(controller.isFirstRun());
+    EXPECT_EQ(controller.configuration.value().groups, full.groups);
+    EXPECT_FALSE(controller.storageNotice.value());
+}
+
+TEST_F(ControllerPersistence, ASettingsFileThatWasKeptAsideIsToldButARingsOwnStartIsNot)
+{
+    const auto notice = DuziStorageNotice::unreadableSettingsFile(
+        "/home/u/.config/vorn/defaults.json", "not JSON at line 3", "/home/u/.config/vorn/defaults.json.unreadable");
+    EXPECT_NE(notice.message.find("It was kept as /home/u/.config/vorn/defaults.json.unreadable."), std::string::npos);
+    EXPECT_NE(notice.message.find("(not JSON at line 3)"), std::string::npos);
+    {
+        ControllerFixture fixture;
+        auto services = fixture.services();
+        services.settingsFileNotice = [&] { return std::optional(notice); };
+        DuziController controller(services);
+        EXPECT_TRUE(controller.isFirstRun());
+        EXPECT_EQ(controller.storageNotice.value(), notice);
+    }
+    // Rings stored and read: whatever the store says, they are the user's and nothing is told.
+    ControllerFixture fixture;
+    ASSERT_TRUE(fixture.defaults.setDocument("configuration", toJson(storedConfiguration({storedRing("A")}))));
+    auto services = fixture.services();
+    services.settingsFileNotice = [&] { return std::optional(notice); };
+    DuziController controller(services);
+    EXPECT_FALSE(controller.isFirstRun());
+    EXPECT_FALSE(controller.storageNotice.value());
+}
+
+TEST_F(ControllerPersistence, AFailedSaveIsToldOnceUntilASaveWorks)
+{
+    store(storedConfiguration({storedRing("A")}));
+    markAllMigrationsDone();
+    DuziController& controller = f.make();
+    std::vector<DuziStorageNotice> told;
+    auto watch = controller.storageNotice.subscribe([&](const std::optional<DuziStorageNotice>& notice) {
+        if (notice) told.push_back(*notice);
+    });
+    f.defaults.setWritesFail(true, "cannot write /home/u/.config/vorn/defaults.json: No space left on device");
+    for (double scale : {1.2, 1.3, 1.4}) {
+        controller.editConfiguration([scale](DuziConfiguration& c) { c.scale = scale; });
+        f.scheduler.advance(0.3);
+        controller.storageNoticeShown();
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kind, DuziStorageNotice::Kind::failedSave);
+    EXPECT_NE(told[0].message.find("No space left on device"), std::string::npos) << told[0].message;
+
+    f.defaults.setWritesFail(false);
+    controller.editConfiguration([](DuziConfiguration& c) { c.scale = 1.5; });
+    f.scheduler.advance(0.3);
+    EXPECT_EQ(told.size(), 1u);
+    f.defaults.setWritesFail(true, "No space left on device");
+    controller.editConfiguration([](DuziConfiguration& c) { c.scale = 1.6; });
+    f.scheduler.advance(0.3);
+    EXPECT_EQ(told.size(), 2u); // a new failure after a save that worked is told again
 }
 
 TEST_F(ControllerPersistence, UnreadableDataThatCannotBeSetAsideIsNotOverwrittenByTheFirstRun)

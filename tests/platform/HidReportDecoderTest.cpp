@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace vorn {
 namespace {
@@ -80,6 +81,28 @@ TEST(HidReportDecoder, ChangedValuesOnlyAcrossDescriptors)
             EXPECT_EQ(values, step.values) << timeline.name << " step " << i;
         }
     }
+}
+
+TEST(HidReportDecoder, FieldsOutsideTheirReportAreNeverRead)
+{
+    // A summary made elsewhere may name bits past its one-byte report: a variable field straddling
+    // the end and an array whose later slots lie past it. The report is its exact size on the heap,
+    // so a read past it is caught.
+    HidDescriptorSummary summary;
+    summary.inputReportSizes[0] = 1;
+    summary.maxInputReportSize = 1;
+    summary.inputs.push_back({9, 1, 0, 1, 0, 0, 1});
+    summary.inputs.push_back({9, 2, 0, 1, 0, 4, 8});
+    HidInputElement array{9, 3, 0, 255, 0, 0, 8};
+    array.isArray = true;
+    array.arrayCount = 3;
+    summary.inputs.push_back(array);
+    HidReportDecoder decoder(summary);
+    const auto report = std::make_unique<std::uint8_t[]>(1);
+    report[0] = 0xFF;
+    std::vector<HidInputValue> values;
+    ASSERT_TRUE(decoder.decode({report.get(), 1}, values));
+    EXPECT_EQ(values, (std::vector<HidInputValue>{{9, 1, 0, 1, 1, 1}}));
 }
 
 TEST(HidReportDecoder, AStreamIsSplitByTheDeclaredSizes)

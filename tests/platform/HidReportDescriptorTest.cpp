@@ -89,6 +89,30 @@ TEST(HidReportDescriptor, RefusesMalformedInputWithAReason)
     EXPECT_EQ(HidReportDescriptor::read(pushes).error, "the global stack is pushed too deep");
 }
 
+TEST(HidReportDescriptor, AnItemOfNoBitsDeclaresNoField)
+{
+    // Input items before any Report Count, and before any Report Size, each followed by a real field:
+    // every field the reader keeps lies inside its report.
+    const std::vector<std::vector<std::uint8_t>> descriptors = {
+        hidFixture("input_before_report_count.bin"),
+        {0x05, 0x09, 0x09, 0x01, 0x75, 0x08, 0x81, 0x00, 0x09, 0x02, 0x95, 0x01, 0x75, 0x01, 0x81, 0x02, 0x75, 0x07,
+         0x81, 0x01},
+        {0x05, 0x09, 0x09, 0x01, 0x95, 0x03, 0x81, 0x02, 0x09, 0x02, 0x75, 0x08, 0x95, 0x01, 0x81, 0x02},
+    };
+    for (const auto& bytes : descriptors) {
+        const auto read = HidReportDescriptor::read(bytes);
+        ASSERT_TRUE(read.summary) << read.error;
+        for (const auto& e : read.summary->inputs) {
+            const std::uint32_t slots = e.isArray ? e.arrayCount : 1;
+            EXPECT_LE(e.bitOffset + slots * e.bitSize, read.summary->maxInputReportSize * 8) << e.usage;
+            EXPECT_GT(slots, 0u) << e.usage;
+        }
+    }
+    EXPECT_TRUE(HidReportDescriptor::read(descriptors[0]).summary->inputs.empty());
+    EXPECT_EQ(HidReportDescriptor::read(descriptors[1]).summary->inputs.size(), 1u);
+    EXPECT_EQ(HidReportDescriptor::read(descriptors[2]).summary->inputs.size(), 1u);
+}
+
 TEST(HidReportDescriptor, ElementsAreBounded)
 {
     // Usage ranges of 65536 on array fields: the reader stops at its limit.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 namespace vorn {
@@ -93,6 +94,39 @@ TEST(DuziMarkdownText, StyledRuns)
     EXPECT_EQ(runs[5], (DuziStyledRun{"code", false, false, true, std::nullopt}));
     EXPECT_EQ(runs[7], (DuziStyledRun{"docs", false, false, false, "https://x.org"}));
     EXPECT_EQ(runs[8].text, ".\n  kept");
+}
+
+TEST(DuziMarkdownText, UnclosedMarkersCostTimeInProportionToTheText)
+{
+    // 256 KiB of each shape a hostile feed can send: every marker opens and none closes where it
+    // would need to, so a parser that looks ahead to the end of the text for each one never finishes.
+    struct Case {
+        const char* name;
+        std::string unit;
+    };
+    const Case cases[] = {{"empty links", "[]"}, {"labels without addresses", "[a]("},
+                          {"stars", "**a*"}, {"underscores", "__a_"}, {"backticks", "x`"}};
+    for (const auto& c : cases) {
+        std::string text;
+        while (text.size() < 256 * 1024) text += c.unit;
+        const auto started = std::chrono::steady_clock::now();
+        const auto runs = markdownText(text);
+        const auto took = std::chrono::steady_clock::now() - started;
+        // A generous bound: the text is read a few times over in milliseconds, where a look-ahead
+        // per marker takes minutes.
+        EXPECT_LT(took, std::chrono::seconds(5)) << c.name;
+        std::string joined;
+        for (const auto& run : runs) joined += run.text;
+        EXPECT_LE(joined.size(), text.size()) << c.name;
+    }
+    // Well-formed markers among thousands of unclosed ones are still found, and the rest is kept.
+    std::string tail;
+    for (int i = 0; i < 5000; ++i) tail += "[](";
+    const auto runs = markdownText("[docs](https://x.org) **b** " + tail);
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[0], (DuziStyledRun{"docs", false, false, false, "https://x.org"}));
+    EXPECT_EQ(runs[2], (DuziStyledRun{"b", true, false, false, std::nullopt}));
+    EXPECT_EQ(runs[3].text, " " + tail);
 }
 
 struct StoreFixture {

@@ -41,6 +41,7 @@ public:
     DuziActionRunner& runner() { return *runner_; }
     DuziApprovals& approvals() { return *approvals_; }
     DuziRunEngine& engine() { return *engine_; }
+    DuziRunnerFeedback& feedback() { return feedback_; }
 
 private:
     DuziMessageBoxConfirmer confirmer_;

@@ -82,16 +82,13 @@ std::filesystem::path JsonFileDefaults::unreadablePath(const std::filesystem::pa
     return path;
 }
 
-std::filesystem::path JsonFileDefaults::temporaryPath(const std::filesystem::path& file)
-{
-    auto path = file;
-    path += ".tmp";
-    return path;
-}
-
 JsonFileDefaults::JsonFileDefaults(std::filesystem::path file) : file_(std::move(file))
 {
     load();
+    // Whatever a writer killed mid-save left beside the file (or beside the file its link names).
+    removeAbandonedTemporaries(file_.string());
+    if (const auto target = linkTarget(file_.string()); target && *target != file_.string())
+        removeAbandonedTemporaries(*target);
 }
 
 void JsonFileDefaults::load()
@@ -163,6 +160,7 @@ bool JsonFileDefaults::setRawValue(std::string_view key, const Json& value)
         values_.erase(values_.find(key));
         return refused(lock);
     }
+    if (*found == value) return true; // nothing changed: the file is not written again
     Json previous = std::exchange(*found, value);
     if (write(values_)) return true;
     *values_.find(key) = std::move(previous);
@@ -225,10 +223,10 @@ bool JsonFileDefaults::write(const Json& values)
     // The settings are private (0600), and the folder is flushed so that the new file survives a power loss.
     AtomicWriteOptions options;
     options.mode = 0600;
-    options.temporaryPath = temporaryPath(file_).string();
     options.syncFolder = true;
+    options.followLink = true;
     if (auto reason = writeFileAtomically(file_.string(), *text, options))
-        return fail("cannot write " + file_.string() + " through " + options.temporaryPath + ": " + *reason);
+        return fail("cannot write " + file_.string() + ": " + *reason);
     lastWriteError_.clear();
     return true;
 }

@@ -7,10 +7,12 @@
 // spaces, keys in the order they were first set.
 //
 // The file is read once, when the store is made. Every write replaces the file atomically: the new
-// text goes to "defaults.json.tmp" in the same folder, is flushed to disk (fsync), renamed over the
-// file, and the folder is flushed, so a crash or power loss at any moment leaves either the old or
-// the new file, never a torn one. A write that fails leaves memory and file as they were and answers
-// false; lastWriteError() says why.
+// text goes to a temporary file of a fresh name in the same folder, is flushed to disk (fsync),
+// renamed over the file, and the folder is flushed, so a crash or power loss at any moment leaves
+// either the old or the new file, never a torn one; temporary files that killed writers left are
+// removed when the store is made. When the file is a symbolic link, its target is written (beside
+// the target), so the link stays. A value set to what it already holds writes nothing. A write that
+// fails leaves memory and file as they were and answers false; lastWriteError() says why.
 //
 // A file that cannot be used (not JSON, not an object, nested too deeply, over 64 MiB, unreadable) is
 // never dropped: it is renamed to "defaults.json.unreadable", or when that name is taken to the first
@@ -65,7 +67,6 @@ public:
     // The n-th name for a set-aside copy: n = 0 is "<file>.unreadable", then "<file>.unreadable.<n>".
     static std::filesystem::path unreadablePath(const std::filesystem::path& file, unsigned n = 0);
     static constexpr unsigned kMaxUnreadableCopies = 1000;
-    static std::filesystem::path temporaryPath(const std::filesystem::path& file);
 
 private:
     void load();

@@ -4,7 +4,11 @@
 #include "base/Json.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -29,6 +33,21 @@ void writeFile(const std::filesystem::path& path, std::string_view text)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+// The names in the file's folder other than the file's own: what a write left behind.
+std::vector<std::string> besideTheFile(const std::filesystem::path& file)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        if (entry.path().filename() != file.filename()) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+ino_t inodeOf(const std::filesystem::path& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
 } // namespace
@@ -62,7 +81,7 @@ TEST(JsonFileDefaults, RoundTripsEveryFormThroughTheFile)
         ASSERT_TRUE(defaults.setString("gone", "soon"));
         ASSERT_TRUE(defaults.remove("gone"));
     }
-    EXPECT_FALSE(std::filesystem::exists(JsonFileDefaults::temporaryPath(file)));
+    EXPECT_TRUE(besideTheFile(file).empty());
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u); // settings are private
@@ -164,7 +183,7 @@ TEST(JsonFileDefaults, ASaveItCouldNotReadBackIsRefusedLoggedAndChangesNothing)
     EXPECT_FALSE(defaults.contains("added"));
     EXPECT_EQ(defaults.string("k"), "old");
     EXPECT_EQ(contentsOf(file), before);
-    EXPECT_FALSE(std::filesystem::exists(JsonFileDefaults::temporaryPath(file)));
+    EXPECT_TRUE(besideTheFile(file).empty());
     ASSERT_EQ(logged.size(), 2u);
     for (const auto& line : logged) EXPECT_NE(line.find("64 MiB"), std::string::npos) << line;
     EXPECT_NE(defaults.lastWriteError().find("64 MiB"), std::string::npos);
@@ -181,16 +200,21 @@ TEST(JsonFileDefaults, FailedWritesChangeNothingAndSayWhy)
     auto file = folder.path() / "defaults.json";
     JsonFileDefaults defaults{file};
     ASSERT_TRUE(defaults.setString("k", "old"));
-    // A folder where the temporary file must go makes every write fail, even for root.
-    std::filesystem::create_directory(JsonFileDefaults::temporaryPath(file));
+    // A folder in place of the file makes every write fail, even for root (a file is never renamed
+    // over a folder); the file itself waits aside meanwhile.
+    const auto aside = folder.path() / "aside";
+    std::filesystem::rename(file, aside);
+    std::filesystem::create_directories(file / "occupied");
     EXPECT_FALSE(defaults.setString("k", "new"));
     EXPECT_FALSE(defaults.setString("added", "x"));
     EXPECT_FALSE(defaults.remove("k"));
     EXPECT_FALSE(defaults.contains("added"));
-    EXPECT_NE(defaults.lastWriteError().find("defaults.json.tmp"), std::string::npos) << defaults.lastWriteError();
+    EXPECT_NE(defaults.lastWriteError().find("defaults.json: Is a directory"), std::string::npos)
+        << defaults.lastWriteError();
     EXPECT_EQ(defaults.string("k"), "old");
+    std::filesystem::remove_all(file);
+    std::filesystem::rename(aside, file);
     EXPECT_EQ(JsonFileDefaults{file}.string("k"), "old");
-    std::filesystem::remove(JsonFileDefaults::temporaryPath(file));
     EXPECT_FALSE(defaults.setNumber("n", std::numeric_limits<double>::infinity()));
     EXPECT_TRUE(defaults.setString("k", "new"));
     EXPECT_TRUE(defaults.lastWriteError().empty());
@@ -200,7 +224,7 @@ TEST(JsonFileDefaults, FailedWritesChangeNothingAndSayWhy)
     // written through.
     auto victim = folder.path() / "victim";
     writeFile(victim, "untouched");
-    std::filesystem::create_symlink(victim, JsonFileDefaults::temporaryPath(file));
+    std::filesystem::create_symlink(victim, folder.path() / "defaults.json.tmp");
     EXPECT_TRUE(defaults.setString("k", "newer"));
     EXPECT_EQ(contentsOf(victim), "untouched");
     EXPECT_EQ(JsonFileDefaults{file}.string("k"), "newer");
@@ -278,4 +302,93 @@ TEST(JsonFileDefaults, SurvivesBeingKilledMidWrite)
         lastSeen = n;
     }
     EXPECT_FALSE(std::filesystem::exists(JsonFileDefaults::unreadablePath(file)));
+}
+
+TEST(JsonFileDefaults, TwoWritersOfOneFileNeverCollide)
+{
+    // Two programs saving the same file at once (a second start that ran beside the first) each
+    // take their own temporary name: every save succeeds and the file always loads. Leftovers of
+    // killed writers (and the fixed name of earlier versions) are removed at the next start, a
+    // save in progress is not, and a folder at the old fixed name is left alone.
+    TemporaryFolder folder;
+    auto file = folder.path() / "defaults.json";
+    std::filesystem::create_directory(folder.path() / "defaults.json.tmp-inway");
+    JsonFileDefaults first{file};
+    JsonFileDefaults second{file};
+    for (int round = 0; round < 200; ++round) {
+        const std::string value = std::string(static_cast<std::size_t>(1000 + round), 'a' + round % 26);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) ::_exit(second.setString("b", value) ? 0 : 1);
+        EXPECT_TRUE(first.setString("a", value)) << first.lastWriteError();
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+    EXPECT_EQ(JsonFileDefaults{file}.loadReport().outcome, JsonFileDefaults::LoadOutcome::loaded);
+
+    const auto abandoned = folder.path() / "defaults.json.tmp-a1b2c3";
+    const auto earlier = folder.path() / "defaults.json.tmp";
+    const auto inProgress = folder.path() / "defaults.json.tmp-x9y8z7";
+    const auto usersOwn = folder.path() / "defaults.json.backup";
+    for (const auto& path : {abandoned, earlier, inProgress, usersOwn}) {
+        writeFile(path, "{}");
+        const struct timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+    }
+    const int writer = ::open(inProgress.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    JsonFileDefaults restarted{file};
+    ::close(writer);
+    std::vector<std::string> left = besideTheFile(file);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"defaults.json.backup", "defaults.json.tmp-inway", "defaults.json.tmp-x9y8z7"}));
+}
+
+TEST(JsonFileDefaults, ALinkedFileIsWrittenThroughItsLinkAndStaysALink)
+{
+    // Dotfile managers keep the settings elsewhere and link them in, sometimes through a chain of
+    // relative links; every save reaches the file at the end of the chain, atomically beside it.
+    TemporaryFolder folder;
+    const auto store = folder.path() / "dotfiles" / "vorn";
+    const auto config = folder.path() / "config" / "vorn";
+    std::filesystem::create_directories(store);
+    std::filesystem::create_directories(config);
+    const auto target = store / "defaults.json";
+    writeFile(target, "{\"k\": \"old\"}\n");
+    std::filesystem::create_symlink("../../dotfiles/vorn/defaults.json", config / "middle.json");
+    const auto file = config / "defaults.json";
+    std::filesystem::create_symlink("middle.json", file);
+
+    JsonFileDefaults defaults{file};
+    EXPECT_EQ(defaults.string("k"), "old");
+    ASSERT_TRUE(defaults.setString("k", "new")) << defaults.lastWriteError();
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_TRUE(std::filesystem::is_symlink(config / "middle.json"));
+    EXPECT_EQ(JsonFileDefaults{target}.string("k"), "new");
+    EXPECT_EQ(JsonFileDefaults{file}.string("k"), "new");
+    EXPECT_TRUE(besideTheFile(target).empty());
+
+    // A loop of links is refused in words and nothing is written.
+    const auto loop = config / "loop.json";
+    JsonFileDefaults looped{loop};
+    std::filesystem::create_symlink("loop.json", loop);
+    EXPECT_FALSE(looped.setString("k", "x"));
+    EXPECT_NE(looped.lastWriteError().find("symbolic links"), std::string::npos) << looped.lastWriteError();
+}
+
+TEST(JsonFileDefaults, SettingWhatIsAlreadyStoredWritesNothing)
+{
+    TemporaryFolder folder;
+    auto file = folder.path() / "defaults.json";
+    JsonFileDefaults defaults{file};
+    ASSERT_TRUE(defaults.setDocument("configuration", Json::object({{"scale", 1.5}})));
+    ASSERT_TRUE(defaults.setBool("vorn.appRingsDecided", true));
+    const ino_t written = inodeOf(file);
+    EXPECT_TRUE(defaults.setDocument("configuration", Json::object({{"scale", 1.5}})));
+    EXPECT_TRUE(defaults.setBool("vorn.appRingsDecided", true));
+    EXPECT_TRUE(defaults.remove("absent"));
+    EXPECT_EQ(inodeOf(file), written);
+    EXPECT_TRUE(defaults.setBool("vorn.appRingsDecided", false));
+    EXPECT_NE(inodeOf(file), written);
 }

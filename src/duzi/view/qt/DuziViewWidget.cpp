@@ -11,6 +11,7 @@
 #include "duzi/view/qt/DuziCaptionFaces.h"
 #include "duzi/view/qt/DuziViewAccessible.h"
 #include "model/DuziBrand.h"
+#include "model/DuziLimits.h"
 #include "toolkit/render/QtTextMeasurer.h"
 
 #include <QFocusEvent>
@@ -151,8 +152,15 @@ void DuziViewWidget::warmHoveredSeats()
         stampClocks(start);
         renderer().warm(DuziSeatLayers::hoverStepTree(DuziViewContext::make(resting, state_, start, environment_)), ratio);
     }
+    // Each build draws every seat, so warming every seat's hover costs the square of their number: at
+    // most as many seats as a ring may hold are warmed, and a larger ring (which the stored
+    // configuration's checks keep out) costs time in proportion to its size, never its square.
+    constexpr std::size_t kMostWarmedSeats = DuziLimits::maximumSlots * DuziLimits::maximumLayers;
+    std::size_t warmedSeats = 0;
     for (int l = 0; l < static_cast<int>(resting.group.layers.size()); ++l)
-        for (int s = 0; s < static_cast<int>(resting.group.layers[static_cast<std::size_t>(l)].slots.size()); ++s) {
+        for (int s = 0; s < static_cast<int>(resting.group.layers[static_cast<std::size_t>(l)].slots.size())
+                        && warmedSeats < kMostWarmedSeats;
+             ++s, ++warmedSeats) {
             DuziView hovered = resting;
             hovered.hoveredRaw = DuziSlotIndex{l, s};
             warmHovered(std::move(hovered));
