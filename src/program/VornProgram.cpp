@@ -6,9 +6,12 @@
 #include "model/DuziBrand.h"
 #include "program/DisplayCheck.h"
 #include "program/ProgramWindows.h"
+#include "program/VornCommandLine.h"
 #include "toolkit/render/PaintThreads.h"
+#include "updates/DuziAppVersion.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,17 +19,6 @@
 #include <vector>
 
 namespace vorn {
-
-namespace {
-
-bool launchedAtLogin(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (LoginItem::loginArgument == argv[i]) return true;
-    return false;
-}
-
-} // namespace
 
 VornProgram::VornProgram(ProgramPlatform& platform, DuziLogFile& logFile, DuziCrashBookkeeping crashBookkeeping,
                          std::function<void()> terminate)
@@ -43,6 +35,20 @@ VornProgram::~VornProgram() = default;
 
 int VornProgram::run(int argc, char** argv)
 {
+    // Answered before the toolkit or a display is touched, so they work anywhere and return at once.
+    const VornCommandLine line = VornCommandLine::parse(argc, argv);
+    switch (line.action) {
+    case VornCommandLine::Action::printVersion:
+        std::fputs(VornCommandLine::versionText(appVersionString(), appBuildString()).c_str(), stdout);
+        return 0;
+    case VornCommandLine::Action::printHelp:
+        std::fputs(VornCommandLine::helpText().c_str(), stdout);
+        return 0;
+    case VornCommandLine::Action::refuse:
+        std::fputs(VornCommandLine::refusalText(line.refused).c_str(), stderr);
+        return 2;
+    case VornCommandLine::Action::run: break;
+    }
     std::optional<std::filesystem::path> relaunch;
     const int result = runUntilQuit(argc, argv, relaunch);
     if (relaunch) {
@@ -72,9 +78,14 @@ int VornProgram::runUntilQuit(int argc, char** argv, std::optional<std::filesyst
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorn"));
+    // The desktop entry and icon an installed Vorn ships under its application id; the installed
+    // scalable icon stands in where no icon theme carries it (a folder install, a build tree).
+    const QString appId = QString::fromStdString(applicationId());
+    QGuiApplication::setDesktopFileName(appId);
+    QApplication::setWindowIcon(QIcon::fromTheme(appId, QIcon(QString::fromStdString(installedIconPath().string()))));
     QApplication::setQuitOnLastWindowClosed(false);
     paintOnCallingThread();
-    const bool atLogin = launchedAtLogin(argc, argv);
+    const bool atLogin = VornCommandLine::parse(argc, argv).atLogin;
     installVornMarkImage();
 
     // A second start only asks the running program to reopen; it must not touch the log session.
