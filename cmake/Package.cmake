@@ -19,12 +19,12 @@ foreach(line IN LISTS _vorn_releases)
          " -- ${VORN_PACKAGE_MAINTAINER}  ${_date}\n\n")
 endforeach()
 string(REGEX REPLACE "\n\n$" "\n" _vorn_changelog "${_vorn_changelog}")
-file(WRITE ${_vorn_made}/changelog.Debian "${_vorn_changelog}")
-add_custom_command(OUTPUT ${_vorn_made}/changelog.Debian.gz
-                   COMMAND ${VORN_GZIP} -9 -n -c ${_vorn_made}/changelog.Debian > ${_vorn_made}/changelog.Debian.gz
-                   DEPENDS ${_vorn_made}/changelog.Debian VERBATIM)
-add_custom_target(vorn_package_changelog ALL DEPENDS ${_vorn_made}/changelog.Debian.gz)
-install(FILES ${_vorn_made}/copyright ${_vorn_made}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vorn)
+file(WRITE ${_vorn_made}/changelog "${_vorn_changelog}")
+add_custom_command(OUTPUT ${_vorn_made}/changelog.gz
+                   COMMAND ${VORN_GZIP} -9 -n -c ${_vorn_made}/changelog > ${_vorn_made}/changelog.gz
+                   DEPENDS ${_vorn_made}/changelog VERBATIM)
+add_custom_target(vorn_package_changelog ALL DEPENDS ${_vorn_made}/changelog.gz)
+install(FILES ${_vorn_made}/copyright ${_vorn_made}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vorn)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorn)
@@ -34,12 +34,11 @@ set(CPACK_PACKAGE_CONTACT "${VORN_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "radial launcher for the Linux desktop")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "radial launcher for the Linux desktop
- Vorn opens a ring of slots under the pointer when you press a shortcut, a
- mouse button or an extra button of your mouse. A slot opens an app, a file,
- a folder or a link, sends a keystroke, presses a command in the front app's
- menu bar, runs a shell command, or locks the screen or the keyboard. Apps can
- have rings of their own, filled from their menu bars.")
+set(CPACK_PACKAGE_DESCRIPTION "Vorn opens a ring of slots under the pointer when you press a shortcut, a
+mouse button or an extra button of your mouse. A slot opens an app, a file,
+a folder or a link, sends a keystroke, presses a command in the front app's
+menu bar, runs a shell command, or locks the screen or the keyboard. Apps can
+have rings of their own, filled from their menu bars.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

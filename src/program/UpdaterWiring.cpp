@@ -47,6 +47,11 @@ UpdaterWiring::UpdaterWiring(ProgramPlatform& platform, DuziLogFile& logFile, co
 
 UpdaterWiring::~UpdaterWiring() = default;
 
+std::optional<DuziReplacedTree> UpdaterWiring::replacedTree() const
+{
+    return framework_ && updater_.hasFramework() ? framework_->replacedTree() : std::nullopt;
+}
+
 void UpdaterWiring::installLeftForQuit()
 {
     if (framework_ && updater_.hasFramework()) framework_->installPendingOnQuit();

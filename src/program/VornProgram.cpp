@@ -9,9 +9,11 @@
 #include "program/VornCommandLine.h"
 #include "toolkit/render/PaintThreads.h"
 #include "updates/DuziAppVersion.h"
+#include "updates/DuziFolderRelaunch.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,22 +52,29 @@ int VornProgram::run(int argc, char** argv)
     case VornCommandLine::Action::run: break;
     }
     std::optional<std::filesystem::path> relaunch;
-    const int result = runUntilQuit(argc, argv, relaunch);
+    std::optional<DuziReplacedTree> replacedTree;
+    const int result = runUntilQuit(argc, argv, relaunch, replacedTree);
     if (relaunch) {
-        // Everything has been let go (the single-instance socket too): the new file takes over this
+        // Everything has been let go (the single-instance socket too): the new program takes over this
         // process with the same arguments.
         std::vector<std::string> arguments{relaunch->string()};
         for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
         std::vector<char*> pointers;
         for (std::string& argument : arguments) pointers.push_back(argument.data());
         pointers.push_back(nullptr);
-        ::execv(relaunch->c_str(), pointers.data());
-        std::perror("vorn: the updated program could not be started");
+        // A folder install's old tree waits beside the new one until the new program confirms it started.
+        if (replacedTree) {
+            DuziFolderRelaunch::execWithWayBack(*relaunch, DuziBundleInfo::main().installRoot, *replacedTree, pointers.data());
+        } else {
+            ::execv(relaunch->c_str(), pointers.data());
+            std::perror("vorn: the updated program could not be started");
+        }
     }
     return result;
 }
 
-int VornProgram::runUntilQuit(int argc, char** argv, std::optional<std::filesystem::path>& relaunch)
+int VornProgram::runUntilQuit(int argc, char** argv, std::optional<std::filesystem::path>& relaunch,
+                              std::optional<DuziReplacedTree>& replacedTree)
 {
     DuziBrand::name = "Vorn";
 
@@ -99,6 +108,8 @@ int VornProgram::runUntilQuit(int argc, char** argv, std::optional<std::filesyst
                            [&program] { program.services().deviceButtons.restoreDevicesBeforeQuit(); });
 
     program.launch(atLogin ? DuziLaunchKind::loginItem : DuziLaunchKind::standard);
+    // Started by an update of a folder install: now that it runs, the old tree can go.
+    QTimer::singleShot(0, [] { DuziFolderRelaunch::confirmStarted(DuziBundleInfo::main().installRoot); });
     windows.observeDesktop();
 
     const int result = QApplication::exec();
@@ -106,6 +117,7 @@ int VornProgram::runUntilQuit(int argc, char** argv, std::optional<std::filesyst
     // An update the user left for the next quit goes in now, after everything was saved.
     program.services().updates.installLeftForQuit();
     relaunch = program.services().updates.relaunchFile();
+    replacedTree = program.services().updates.replacedTree();
     return result;
 }
 
