@@ -72,4 +72,7 @@ install(FILES ${_vorn_made}/build.json DESTINATION ${CMAKE_INSTALL_DATADIR}/vorn
 # Checks of the installed tree, its desktop entry, metainfo and command line (tests/install).
 add_test(NAME Install.InstalledTree COMMAND ${CMAKE_SOURCE_DIR}/tests/install/check-installed-tree ${CMAKE_BINARY_DIR} ${VORN_APP_ID})
 add_test(NAME Install.CommandLine COMMAND ${CMAKE_SOURCE_DIR}/tests/install/check-command-line $<TARGET_FILE:vorn>)
-set_tests_properties(Install.InstalledTree Install.CommandLine PROPERTIES LABELS install)
+# The release output run for real: scripts/release packs this build as two versions, the older runs
+# from a folder install on the test desktop and finds the newer on 127.0.0.1.
+add_test(NAME Install.UpdateEndToEnd COMMAND ${CMAKE_SOURCE_DIR}/tests/install/update-end-to-end --found-only ${CMAKE_BINARY_DIR})
+set_tests_properties(Install.InstalledTree Install.CommandLine Install.UpdateEndToEnd PROPERTIES LABELS install)

@@ -36,7 +36,8 @@ UpdaterWiring::UpdaterWiring(ProgramPlatform& platform, DuziLogFile& logFile, co
                   [this](const std::filesystem::path& file) {
                       relaunchFile_ = file;
                       if (quit_) quit_();
-                  }});
+                  },
+                  bundle.hasLoopbackFeed()});
               framework_ = framework.get();
               return framework;
           },

@@ -9,7 +9,9 @@
 #include "program/VornCommandLine.h"
 #include "toolkit/render/PaintThreads.h"
 #include "updates/DuziAppVersion.h"
+#include "updates/DuziFolderMenuEntry.h"
 #include "updates/DuziFolderRelaunch.h"
+#include "platform/XdgFolders.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -108,8 +110,13 @@ int VornProgram::runUntilQuit(int argc, char** argv, std::optional<std::filesyst
                            [&program] { program.services().deviceButtons.restoreDevicesBeforeQuit(); });
 
     program.launch(atLogin ? DuziLaunchKind::loginItem : DuziLaunchKind::standard);
-    // Started by an update of a folder install: now that it runs, the old tree can go.
-    QTimer::singleShot(0, [] { DuziFolderRelaunch::confirmStarted(DuziBundleInfo::main().installRoot); });
+    // A folder install: now that it runs, an update's old tree can go, and the app menu names this tree.
+    if (const DuziBundleInfo& bundle = DuziBundleInfo::main(); bundle.installKind == DuziInstallKind::folder)
+        QTimer::singleShot(0, [&logFile, root = std::filesystem::path(bundle.installRoot)] {
+            DuziFolderRelaunch::confirmStarted(root);
+            if (const auto failure = DuziFolderMenuEntry::refresh(root, XdgFolders::fromEnvironment().dataHome, applicationId()))
+                logFile.logLine("error", "folder install: " + *failure);
+        });
     windows.observeDesktop();
 
     const int result = QApplication::exec();

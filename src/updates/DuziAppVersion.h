@@ -35,6 +35,9 @@ struct DuziBundleInfo {
 
     // A program the updater may replace: an AppImage or a folder install.
     bool isInstalledApp() const;
+    // A build released to a feed on this computer (http://127.0.0.1:…), as the release tests make:
+    // it may fetch its feed and archive without TLS, which the signature still guards.
+    bool hasLoopbackFeed() const { return feedAddress && feedAddress->starts_with("http://127.0.0.1:"); }
 
     bool operator==(const DuziBundleInfo&) const = default;
 
