@@ -75,4 +75,5 @@ add_test(NAME Install.CommandLine COMMAND ${CMAKE_SOURCE_DIR}/tests/install/chec
 # The release output run for real: scripts/release packs this build as two versions, the older runs
 # from a folder install on the test desktop and finds the newer on 127.0.0.1.
 add_test(NAME Install.UpdateEndToEnd COMMAND ${CMAKE_SOURCE_DIR}/tests/install/update-end-to-end --found-only ${CMAKE_BINARY_DIR})
-set_tests_properties(Install.InstalledTree Install.CommandLine Install.UpdateEndToEnd PROPERTIES LABELS install)
+set_tests_properties(Install.InstalledTree Install.CommandLine PROPERTIES LABELS install)
+set_tests_properties(Install.UpdateEndToEnd PROPERTIES LABELS "install;e2e" TIMEOUT 600 RUN_SERIAL TRUE)
