@@ -24,6 +24,7 @@ DesktopPlatform::DesktopPlatform()
     : systemLog_("app.duzi", "duzi"),
       loginItem_(XdgAutostartLoginItem::standardPath(), DuziBundleInfo::main().path, DuziBrand::name),
       workspace_(scheduler_), mouseTap_({}, scheduler_, &buttonLedger_, buttonMapNote()), audio_(DuziBrand::name),
+      http_(CurlHttpClient::Options{.allowLoopbackHttp = DuziBundleInfo::main().hasLoopbackFeed()}),
       display_(X11Services::open())
 {
     // A run that was killed may have left a button rewritten in the pointers' maps.

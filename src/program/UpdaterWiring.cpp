@@ -36,7 +36,8 @@ UpdaterWiring::UpdaterWiring(ProgramPlatform& platform, DuziLogFile& logFile, co
                   [this](const std::filesystem::path& file) {
                       relaunchFile_ = file;
                       if (quit_) quit_();
-                  }});
+                  },
+                  bundle.hasLoopbackFeed()});
               framework_ = framework.get();
               return framework;
           },
@@ -46,6 +47,11 @@ UpdaterWiring::UpdaterWiring(ProgramPlatform& platform, DuziLogFile& logFile, co
 }
 
 UpdaterWiring::~UpdaterWiring() = default;
+
+std::optional<DuziReplacedTree> UpdaterWiring::replacedTree() const
+{
+    return framework_ && updater_.hasFramework() ? framework_->replacedTree() : std::nullopt;
+}
 
 void UpdaterWiring::installLeftForQuit()
 {

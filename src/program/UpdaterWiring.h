@@ -42,6 +42,8 @@ public:
     void installLeftForQuit();
     // The file to start once the program has quit, when an update asked for a relaunch.
     const std::optional<std::filesystem::path>& relaunchFile() const { return relaunchFile_; }
+    // With a relaunch of a folder install: where the swapped-out tree lies, for the way back.
+    std::optional<DuziReplacedTree> replacedTree() const;
 
     // Where shipped release notes live: "ReleaseNotes" in the program's data folder.
     static std::filesystem::path releaseNotesFolder();

@@ -8,9 +8,16 @@
 #include "program/DisplayCheck.h"
 #include "program/ProgramTestHooks.h"
 #include "program/ProgramWindows.h"
+#include "program/VornCommandLine.h"
 #include "toolkit/render/PaintThreads.h"
+#include "updates/DuziAppVersion.h"
+#include "updates/DuziFolderMenuEntry.h"
+#include "updates/DuziFolderRelaunch.h"
+#include "platform/XdgFolders.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,17 +25,6 @@
 #include <vector>
 
 namespace vorn {
-
-namespace {
-
-bool launchedAtLogin(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (LoginItem::loginArgument == argv[i]) return true;
-    return false;
-}
-
-} // namespace
 
 VornProgram::VornProgram(ProgramPlatform& platform, DuziLogFile& logFile, DuziCrashBookkeeping crashBookkeeping,
                          std::function<void()> terminate)
@@ -45,23 +41,44 @@ VornProgram::~VornProgram() = default;
 
 int VornProgram::run(int argc, char** argv)
 {
+    // Answered before the toolkit or a display is touched, so they work anywhere and return at once.
+    const VornCommandLine line = VornCommandLine::parse(argc, argv);
+    switch (line.action) {
+    case VornCommandLine::Action::printVersion:
+        std::fputs(VornCommandLine::versionText(appVersionString(), appBuildString()).c_str(), stdout);
+        return 0;
+    case VornCommandLine::Action::printHelp:
+        std::fputs(VornCommandLine::helpText().c_str(), stdout);
+        return 0;
+    case VornCommandLine::Action::refuse:
+        std::fputs(VornCommandLine::refusalText(line.refused).c_str(), stderr);
+        return 2;
+    case VornCommandLine::Action::run: break;
+    }
     std::optional<std::filesystem::path> relaunch;
-    const int result = runUntilQuit(argc, argv, relaunch);
+    std::optional<DuziReplacedTree> replacedTree;
+    const int result = runUntilQuit(argc, argv, relaunch, replacedTree);
     if (relaunch) {
-        // Everything has been let go (the single-instance socket too): the new file takes over this
+        // Everything has been let go (the single-instance socket too): the new program takes over this
         // process with the same arguments.
         std::vector<std::string> arguments{relaunch->string()};
         for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
         std::vector<char*> pointers;
         for (std::string& argument : arguments) pointers.push_back(argument.data());
         pointers.push_back(nullptr);
-        ::execv(relaunch->c_str(), pointers.data());
-        std::perror("vorn: the updated program could not be started");
+        // A folder install's old tree waits beside the new one until the new program confirms it started.
+        if (replacedTree) {
+            DuziFolderRelaunch::execWithWayBack(*relaunch, DuziBundleInfo::main().installRoot, *replacedTree, pointers.data());
+        } else {
+            ::execv(relaunch->c_str(), pointers.data());
+            std::perror("vorn: the updated program could not be started");
+        }
     }
     return result;
 }
 
-int VornProgram::runUntilQuit(int argc, char** argv, std::optional<std::filesystem::path>& relaunch)
+int VornProgram::runUntilQuit(int argc, char** argv, std::optional<std::filesystem::path>& relaunch,
+                              std::optional<DuziReplacedTree>& replacedTree)
 {
     DuziBrand::name = "Vorn";
 
@@ -74,9 +91,14 @@ int VornProgram::runUntilQuit(int argc, char** argv, std::optional<std::filesyst
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorn"));
+    // The desktop entry and icon an installed Vorn ships under its application id; the installed
+    // scalable icon stands in where no icon theme carries it (a folder install, a build tree).
+    const QString appId = QString::fromStdString(applicationId());
+    QGuiApplication::setDesktopFileName(appId);
+    QApplication::setWindowIcon(QIcon::fromTheme(appId, QIcon(QString::fromStdString(installedIconPath().string()))));
     QApplication::setQuitOnLastWindowClosed(false);
     paintOnCallingThread();
-    const bool atLogin = launchedAtLogin(argc, argv);
+    const bool atLogin = VornCommandLine::parse(argc, argv).atLogin;
     installVornMarkImage();
 
     // A second start only asks the running program to reopen; it must not touch the log session.
@@ -97,6 +119,13 @@ int VornProgram::runUntilQuit(int argc, char** argv, std::optional<std::filesyst
     windows.setOnUnansweredSignal([&desktopHold](int signal) { desktopHold.endUnanswered(signal); });
 
     program.launch(atLogin ? DuziLaunchKind::loginItem : DuziLaunchKind::standard);
+    // A folder install: now that it runs, an update's old tree can go, and the app menu names this tree.
+    if (const DuziBundleInfo& bundle = DuziBundleInfo::main(); bundle.installKind == DuziInstallKind::folder)
+        QTimer::singleShot(0, [&logFile, root = std::filesystem::path(bundle.installRoot)] {
+            DuziFolderRelaunch::confirmStarted(root);
+            if (const auto failure = DuziFolderMenuEntry::refresh(root, XdgFolders::fromEnvironment().dataHome, applicationId()))
+                logFile.logLine("error", "folder install: " + *failure);
+        });
     windows.observeDesktop();
 
     const int result = QApplication::exec();
@@ -104,6 +133,7 @@ int VornProgram::runUntilQuit(int argc, char** argv, std::optional<std::filesyst
     // An update the user left for the next quit goes in now, after everything was saved.
     program.services().updates.installLeftForQuit();
     relaunch = program.services().updates.relaunchFile();
+    replacedTree = program.services().updates.replacedTree();
     return result;
 }
 

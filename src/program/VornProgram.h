@@ -7,6 +7,7 @@
 #include "program/ProgramController.h"
 #include "program/ProgramPlatform.h"
 #include "program/ProgramServices.h"
+#include "updates/DuziUpdateInstaller.h"
 
 #include <filesystem>
 #include <functional>
@@ -38,7 +39,8 @@ public:
 private:
     // The program's life up to the end of the event loop; names the file to start after it when an
     // update asked for a relaunch.
-    static int runUntilQuit(int argc, char** argv, std::optional<std::filesystem::path>& relaunch);
+    static int runUntilQuit(int argc, char** argv, std::optional<std::filesystem::path>& relaunch,
+                            std::optional<DuziReplacedTree>& replacedTree);
 
     LiveController live_;
     ProgramServices services_;

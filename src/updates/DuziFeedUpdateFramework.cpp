@@ -3,6 +3,7 @@
 #include "updates/DuziAppcast.h"
 #include "updates/DuziUpdateInstaller.h"
 #include "updates/DuziUpdateSignature.h"
+#include "updates/DuziUpdateTreeArchive.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -36,9 +37,19 @@ struct DownloadFile {
 };
 
 // Checks the signature over the file's exact bytes, then unpacks it. Runs off the main thread.
+// A folder install's whole tree, as the one thing to put in place.
+std::variant<DuziUnpackedUpdate, DuziUpdateError> unpackTree(const void* data, std::size_t size, const std::filesystem::path& staging)
+{
+    auto outcome = DuziUpdateTreeArchive::unpackBytes(data, size, staging);
+    if (auto* error = std::get_if<DuziUpdateError>(&outcome)) return *error;
+    const DuziUnpackedTree& tree = std::get<DuziUnpackedTree>(outcome);
+    return DuziUnpackedUpdate{tree.root, tree.identifier, tree.version, tree.shortVersion};
+}
+
 std::variant<DuziUnpackedUpdate, DuziUpdateError> verifyAndUnpack(const std::filesystem::path& archive,
                                                                    const std::filesystem::path& staging,
-                                                                   const std::string& publicKey, const std::string& signature)
+                                                                   const std::string& publicKey, const std::string& signature,
+                                                                   bool wholeTree)
 {
     const int fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info{};
@@ -63,7 +74,8 @@ std::variant<DuziUnpackedUpdate, DuziUpdateError> verifyAndUnpack(const std::fil
     std::filesystem::create_directory(target, error);
     auto outcome = error ? std::variant<DuziUnpackedUpdate, DuziUpdateError>(DuziUpdateError::framework(
                                DuziUpdateError::unpackFailed, "The staging folder couldn't be made."))
-                         : DuziUpdateArchive::unpackBytes(mapped, size, target);
+                         : wholeTree ? unpackTree(mapped, size, target)
+                                     : DuziUpdateArchive::unpackBytes(mapped, size, target);
     ::munmap(mapped, size);
     return outcome;
 }
@@ -305,7 +317,8 @@ void DuziFeedUpdateFramework::download(std::uint64_t generation)
         fail(DuziUpdateError::framework(DuziUpdateError::downloadFailed, "The update's address is not https."));
         return;
     }
-    staging_ = DuziUpdateInstaller::makeStaging(deps_.bundle.path);
+    // Beside what is replaced, on its file system: the program file, or a folder install's whole tree.
+    staging_ = DuziUpdateInstaller::makeStaging(replacesTree() ? deps_.bundle.installRoot : deps_.bundle.path);
     if (!staging_) {
         fail(DuziUpdateError::framework(DuziUpdateError::installFailed, "The program's folder is not writable."));
         return;
@@ -372,11 +385,14 @@ void DuziFeedUpdateFramework::downloaded(std::uint64_t generation, const HttpRes
     const std::filesystem::path staging = *staging_;
     const std::string key = deps_.bundle.publicKey.value_or("");
     const std::string signature = offered_->signature.value_or("");
+    const bool wholeTree = replacesTree();
     const Poster post = poster();
     const auto back = [this, post, generation](std::variant<DuziUnpackedUpdate, DuziUpdateError> outcome) {
         post([this, generation, outcome = std::move(outcome)] { unpacked(generation, outcome); });
     };
-    checks_.async([staging, key, signature, back] { back(verifyAndUnpack(staging / archiveName, staging, key, signature)); });
+    checks_.async([staging, key, signature, wholeTree, back] {
+        back(verifyAndUnpack(staging / archiveName, staging, key, signature, wholeTree));
+    });
 }
 
 void DuziFeedUpdateFramework::unpacked(std::uint64_t generation, std::variant<DuziUnpackedUpdate, DuziUpdateError> outcome)
@@ -396,9 +412,10 @@ void DuziFeedUpdateFramework::unpacked(std::uint64_t generation, std::variant<Du
                                         "The archive holds build " + update.version + ", not the offered build " + offered_->version + "."));
         return;
     }
-    // The program file is replaced by this staged file alone.
+    // The program file is replaced by this staged file alone; a folder install's tree stays where it
+    // was unpacked and is swapped in whole.
     std::error_code error;
-    std::filesystem::rename(update.programFile, *staging_ / "program", error);
+    if (!replacesTree()) std::filesystem::rename(update.programFile, *staging_ / "program", error);
     if (error) {
         fail(DuziUpdateError::framework(DuziUpdateError::unpackFailed, "The unpacked update couldn't be staged."));
         return;
@@ -420,12 +437,18 @@ void DuziFeedUpdateFramework::chooseInstall(std::uint64_t generation, DuziUpdate
         return;
     }
     client_->willInstall(*offered_);
-    const std::optional<std::string> failure = DuziUpdateInstaller::replace(*staging_ / "program", deps_.bundle.path);
+    const std::optional<std::string> failure = putInPlace(*staging_);
     if (failure) {
         fail(DuziUpdateError::framework(DuziUpdateError::installFailed, *failure));
         return;
     }
     client_->installing(true, {});
+    // The swapped-out tree stays in the staging folder until the new program has started, so a
+    // relaunch that fails can swap it back.
+    if (replacesTree()) {
+        replacedTree_ = DuziReplacedTree{*staging_ / "unpacked" / DuziUpdateTreeArchive::topFolder, *staging_};
+        staging_.reset();
+    }
     cleanUp();
     busy_ = false;
     offered_.reset();
@@ -438,9 +461,21 @@ bool DuziFeedUpdateFramework::installPendingOnQuit()
     const Pending pending = *pending_;
     pending_.reset();
     if (client_) client_->willInstall(pending.item);
-    const bool installed = !DuziUpdateInstaller::replace(pending.staging / "program", pending.programFile);
+    const bool installed = !putInPlace(pending.staging);
+    // After a quit nothing relaunches: a swapped-out tree goes with the staging folder at once.
     DuziUpdateInstaller::removeStaging(pending.staging);
     return installed;
+}
+
+bool DuziFeedUpdateFramework::replacesTree() const
+{
+    return deps_.bundle.installKind == DuziInstallKind::folder && !deps_.bundle.installRoot.empty();
+}
+
+std::optional<std::string> DuziFeedUpdateFramework::putInPlace(const std::filesystem::path& staging)
+{
+    if (!replacesTree()) return DuziUpdateInstaller::replace(staging / "program", deps_.bundle.path);
+    return DuziUpdateInstaller::exchangeTrees(staging / "unpacked" / DuziUpdateTreeArchive::topFolder, deps_.bundle.installRoot);
 }
 
 void DuziFeedUpdateFramework::fail(const DuziUpdateError& error)

@@ -13,6 +13,7 @@
 #include "updates/DuziAppVersion.h"
 #include "updates/DuziUpdateArchive.h"
 #include "updates/DuziUpdateFramework.h"
+#include "updates/DuziUpdateInstaller.h"
 
 #include <filesystem>
 #include <functional>
@@ -58,6 +59,9 @@ public:
     // The quit path: installs an update the user left for the next quit. True when one was installed.
     bool installPendingOnQuit();
     bool hasPendingInstall() const { return pending_.has_value(); }
+    // After an immediate install of a folder install: where the old tree now is, for the relaunch to
+    // swap back should the new program fail to start, and the staging folder to remove once it has.
+    const std::optional<DuziReplacedTree>& replacedTree() const { return replacedTree_; }
 
 private:
     struct Pending {
@@ -77,6 +81,9 @@ private:
     void fail(const DuziUpdateError& error);
     void finish(const std::optional<DuziUpdateError>& error);
     void cleanUp();
+    bool replacesTree() const;
+    // Puts the staged update in place: the program file, or a folder install's whole tree.
+    std::optional<std::string> putInPlace(const std::filesystem::path& staging);
     bool isAllowed(const std::string& address) const;
     using Poster = std::function<void(std::function<void()>)>;
     Poster poster();
@@ -90,6 +97,7 @@ private:
     std::shared_ptr<HttpTransfer> transfer_;
     std::optional<std::filesystem::path> staging_;
     std::optional<Pending> pending_;
+    std::optional<DuziReplacedTree> replacedTree_;
     TimerHandle automaticTimer_;
     std::shared_ptr<DuziFeedUpdateFramework*> self_;
     SerialQueue checks_{"update checks"};

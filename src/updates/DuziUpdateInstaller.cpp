@@ -42,6 +42,16 @@ std::optional<std::string> DuziUpdateInstaller::replace(const std::filesystem::p
     return std::nullopt;
 }
 
+std::optional<std::string> DuziUpdateInstaller::exchangeTrees(const std::filesystem::path& staged, const std::filesystem::path& installed)
+{
+    syncPath(staged, O_RDONLY | O_DIRECTORY);
+    if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, installed.c_str(), RENAME_EXCHANGE) != 0)
+        return "The new version couldn't be put in place: " + std::string(std::strerror(errno));
+    syncPath(installed.parent_path(), O_RDONLY | O_DIRECTORY);
+    syncPath(staged.parent_path(), O_RDONLY | O_DIRECTORY);
+    return std::nullopt;
+}
+
 void DuziUpdateInstaller::removeStaging(const std::filesystem::path& staging)
 {
     std::error_code error;

@@ -83,6 +83,12 @@ void DuziUpdater::start()
     if (framework_) return;
     restorePending();
     const DuziBundleInfo& bundle = deps_.bundle;
+    // The package manager owns a package install's files and brings its updates; replacing them
+    // from here would fight it.
+    if (bundle.installKind == DuziInstallKind::package) {
+        setState(DuziUpdateState::unavailable("This copy of Vorn was installed by your package manager, which also brings its updates."));
+        return;
+    }
     if (!bundle.isInstalledApp()) {
         setState(DuziUpdateState::unavailable("Updates are only available in the installed app."));
         return;

@@ -57,7 +57,8 @@ void DbusNotificationCentre::add(const NotificationRequest& request, std::functi
     const auto known = posted_.find(request.identifier);
     const uint replaces = known == posted_.end() ? 0 : known->second;
     QVariantMap hints;
-    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("vorn"));
+    // The desktop entry's name, so the notification server shows Vorn's own name and icon.
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral(VORN_APP_ID));
     call << QStringLiteral("Vorn") << replaces << QString() << QString::fromStdString(request.title)
          << QString::fromStdString(request.body) << QStringList{QStringLiteral("default"), QStringLiteral("Open")} << hints
          << static_cast<int>(-1);

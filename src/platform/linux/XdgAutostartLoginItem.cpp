@@ -14,6 +14,8 @@ namespace vorn {
 namespace {
 
 constexpr std::uintmax_t kMaxEntryBytes = 64 * 1024;
+// The name the entry had before it took the application id; a user's choice made under it still counts.
+constexpr const char* kEarlierName = "vorn.desktop";
 
 std::filesystem::path configHome()
 {
@@ -27,7 +29,8 @@ std::filesystem::path configHome()
 
 std::filesystem::path XdgAutostartLoginItem::standardPath()
 {
-    return configHome() / "autostart" / "vorn.desktop";
+    // Named by the application id, as the desktop entry the app menu shows.
+    return configHome() / "autostart" / (std::string(VORN_APP_ID) + ".desktop");
 }
 
 XdgAutostartLoginItem::XdgAutostartLoginItem(std::filesystem::path entry, std::string programPath, std::string name)
@@ -56,9 +59,11 @@ std::string XdgAutostartLoginItem::entryText(const std::string& programPath, con
 LoginItemStatus XdgAutostartLoginItem::status() const
 {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(entry_, error)) return LoginItemStatus::notRegistered;
-    if (std::filesystem::file_size(entry_, error) > kMaxEntryBytes || error) return LoginItemStatus::notRegistered;
-    std::ifstream file(entry_);
+    const std::filesystem::path earlier = entry_.parent_path() / kEarlierName;
+    const std::filesystem::path& entry = std::filesystem::is_regular_file(entry_, error) ? entry_ : earlier;
+    if (!std::filesystem::is_regular_file(entry, error)) return LoginItemStatus::notRegistered;
+    if (std::filesystem::file_size(entry, error) > kMaxEntryBytes || error) return LoginItemStatus::notRegistered;
+    std::ifstream file(entry);
     std::string line;
     while (std::getline(file, line)) {
         if (line == "Hidden=true" || line == "X-GNOME-Autostart-enabled=false") return LoginItemStatus::notRegistered;
@@ -76,6 +81,7 @@ std::optional<std::string> XdgAutostartLoginItem::registerItem()
     options.syncFolder = true;
     if (auto reason = writeFileAtomically(entry_.string(), entryText(programPath_, name_), options))
         return "The autostart entry could not be written (" + *reason + ").";
+    if (entry_.filename() != kEarlierName) std::filesystem::remove(entry_.parent_path() / kEarlierName, error);
     return std::nullopt;
 }
 
@@ -83,6 +89,7 @@ std::optional<std::string> XdgAutostartLoginItem::unregisterItem()
 {
     std::error_code error;
     std::filesystem::remove(entry_, error);
+    if (!error && entry_.filename() != kEarlierName) std::filesystem::remove(entry_.parent_path() / kEarlierName, error);
     if (error) return "The autostart entry could not be removed (" + error.message() + ").";
     return std::nullopt;
 }

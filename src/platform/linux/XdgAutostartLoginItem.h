@@ -1,5 +1,5 @@
 #pragma once
-// LoginItem as an XDG autostart entry, $XDG_CONFIG_HOME/autostart/vorn.desktop (~/.config/autostart
+// LoginItem as an XDG autostart entry, $XDG_CONFIG_HOME/autostart/<application id>.desktop (~/.config/autostart
 // when XDG_CONFIG_HOME is unset or not absolute), whose Exec line starts the program with "--login".
 // The entry counts as enabled when it exists and is not hidden; it is written atomically (temporary
 // file, then rename) and removed to switch the item off.

@@ -33,6 +33,24 @@ TEST(XdgAutostartLoginItem, RegisteringWritesAnEntryThatStartsAtLoginAndUnregist
     EXPECT_EQ(item.unregisterItem(), std::nullopt); // already gone
 }
 
+TEST(XdgAutostartLoginItem, AnEntryUnderTheEarlierNameStillCountsUntilItIsReplaced)
+{
+    // Entries were once named vorn.desktop; a user who chose to open at login keeps that choice.
+    testing::TemporaryFolder folder;
+    const auto earlier = folder.path() / "autostart" / "vorn.desktop";
+    std::filesystem::create_directories(earlier.parent_path());
+    std::ofstream(earlier) << XdgAutostartLoginItem::entryText("/usr/bin/vorn", "Vorn");
+    XdgAutostartLoginItem item(folder.path() / "autostart" / "org.vorn.Vorn.desktop", "/usr/bin/vorn", "Vorn");
+    EXPECT_EQ(item.status(), LoginItemStatus::enabled);
+    EXPECT_EQ(item.registerItem(), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(earlier)); // one entry, not two starts at login
+    EXPECT_EQ(item.status(), LoginItemStatus::enabled);
+    std::ofstream(earlier) << XdgAutostartLoginItem::entryText("/usr/bin/vorn", "Vorn");
+    EXPECT_EQ(item.unregisterItem(), std::nullopt);
+    EXPECT_EQ(item.status(), LoginItemStatus::notRegistered);
+    EXPECT_FALSE(std::filesystem::exists(earlier));
+}
+
 TEST(XdgAutostartLoginItem, AHiddenEntryDoesNotCountAsEnabled)
 {
     testing::TemporaryFolder folder;
