@@ -1,6 +1,7 @@
 #include "actions/DuziRunEngine.h"
 
 #include "actions/DuziClipboardAnalysis.h"
+#include "actions/DuziLoginShell.h"
 #include "actions/DuziProcessJob.h"
 #include "actions/DuziVisibleText.h"
 #include "model/DuziBrand.h"
@@ -107,6 +108,11 @@ namespace engine = DuziActionEngine;
 
 DuziRunEngine::DuziRunEngine(DuziRunEngineServices services) : services_(std::move(services)) {}
 
+std::string DuziRunEngine::commandShell() const
+{
+    return services_.shell.empty() ? engine::userCommandShell() : services_.shell;
+}
+
 void DuziRunEngine::run(const DuziRunSpec& spec, Success success, Failure failure)
 {
     const std::string trimmed(duzi_text::trimmed(spec.text, true));
@@ -140,7 +146,8 @@ void DuziRunEngine::dispatch(const std::shared_ptr<Request>& request)
     DuziRunContext context;
     if (request->engine == DuziRunSpec::Engine::command) {
         const std::string workingFolder = request->context == DuziRunSpec::Context::none ? engine::currentFolder() : "";
-        if (engine::commandMayUseClipboard(request->text, services_.home, workingFolder)) {
+        if (engine::commandMayUseClipboard(request->text, services_.home, workingFolder, std::nullopt,
+                                           engine::loginStartupFiles(commandShell(), services_.home))) {
             context.clipboard = services_.readClipboard ? services_.readClipboard() : std::string();
             context.providesClipboard = true;
         }
@@ -177,8 +184,8 @@ void DuziRunEngine::start(const std::shared_ptr<Request>& request, DuziRunContex
                                       request->failure);
     case DuziRunSpec::Engine::command:
         if (request->show == DuziRunSpec::Show::background) return startCommand(request, context);
-        return engine::openInTerminal(services_.main, request->text, context, services_.terminal, request->success,
-                                      request->failure);
+        return engine::openInTerminal(services_.main, request->text, request->show, context, services_.terminal,
+                                      request->success, request->failure);
     }
 }
 
@@ -222,7 +229,8 @@ void DuziRunEngine::startShortcut(const std::shared_ptr<Request>& request, const
 
 void DuziRunEngine::startCommand(const std::shared_ptr<Request>& request, const DuziRunContext& context)
 {
-    const auto plan = engine::backgroundCommand(request->text, context, services_.environment, services_.home);
+    const auto plan =
+        engine::backgroundCommand(request->text, context, services_.environment, services_.home, commandShell());
     if (const auto* refusal = std::get_if<std::string>(&plan)) {
         if (request->failure) request->failure(*refusal);
         return;

@@ -39,6 +39,7 @@ struct DuziRunEngineServices {
     DuziQuickActionSettings quickActions;
     double shortcutTimeout = 300;
     double commandTimeout = 120;
+    std::string shell; // the command shell (DuziLoginShell); empty: the user's
 };
 
 namespace DuziActionEngine {
@@ -87,6 +88,7 @@ private:
         Failure failure;
     };
 
+    std::string commandShell() const;
     void dispatch(const std::shared_ptr<Request>& request);
     void start(const std::shared_ptr<Request>& request, DuziRunContext context);
     void startShortcut(const std::shared_ptr<Request>& request, const DuziRunContext& context);

@@ -42,6 +42,7 @@ protected:
             .quickActions = quickActions,
             .shortcutTimeout = 300,
             .commandTimeout = 120,
+            .shell = shell,
         });
         return *engineInstance;
     }
@@ -71,6 +72,7 @@ protected:
     ScriptedConfirmer confirmer;
     FakeFrontAppSource frontApps;
     std::string clipboard;
+    std::string shell; // empty: the user's own
     DuziEnvironment environment;
     DuziQuickActionSettings quickActions;
     std::unique_ptr<DuziRunEngine> engineInstance;
@@ -139,7 +141,7 @@ TEST_F(RunEngineFixture, EarlyChecksFailWithTheirSentence)
 TEST_F(RunEngineFixture, UnreviewedCommandAsksBeforeItsFirstRunAndNotAfterApproval)
 {
     const std::string marker = home / "written";
-    const std::string command = "print -r -- \"$VORN_CLIPBOARD\" > '" + marker + "'";
+    const std::string command = "printf '%s\\n' \"$VORN_CLIPBOARD\" > '" + marker + "'";
     clipboard = "from the clipboard";
 
     confirmer.answer = false;
@@ -154,7 +156,7 @@ TEST_F(RunEngineFixture, UnreviewedCommandAsksBeforeItsFirstRunAndNotAfterApprov
     ASSERT_TRUE(finished());
     EXPECT_EQ(confirmer.asked.size(), 2u);
     EXPECT_EQ(reported.successes, 1);
-    EXPECT_EQ(readFile(marker), "from the clipboard\n"); // real zsh wrote it, with the clipboard passed in
+    EXPECT_EQ(readFile(marker), "from the clipboard\n"); // the user's shell wrote it, with the clipboard passed in
 
     run(Engine::command, "  " + command + "\n"); // the same command, trimmed: already approved
     ASSERT_TRUE(finished(2));
@@ -319,3 +321,36 @@ TEST_F(RunEngineFixture, ShortcutListIsReadWholeUpToItsLimit)
 }
 
 } // namespace
+
+TEST_F(RunEngineFixture, ACommandRunsInTheChosenShellAndAFailedStartNamesIt)
+{
+    struct Case {
+        std::string shell;
+        std::optional<std::string> failure; // none: the command ran in that shell
+    };
+    const Case cases[] = {
+        {"/bin/sh", std::nullopt},
+        {"/bin/bash", std::nullopt},
+        {home / "gone/zsh", "Could not start zsh"},
+    };
+    // No zsh along the PATH: a command must not depend on it.
+    environment["PATH"] = bin() + ":" + home / "empty";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shell);
+        reported = {};
+        shell = c.shell;
+        std::filesystem::remove(home / "shell.txt");
+        // The folder the program runs in is the command's; the file lands in the test's home.
+        makeEngine().run(DuziRunSpec{Engine::command, "cd \"$HOME\" && echo \"$0\" > shell.txt", Context::none,
+                                     Show::background, true},
+                         [this] { ++reported.successes; },
+                         [this](const std::string& message) { reported.failures.push_back(message); });
+        ASSERT_TRUE(finished());
+        if (c.failure) {
+            EXPECT_EQ(reported.failures, std::vector<std::string>{*c.failure});
+            continue;
+        }
+        EXPECT_EQ(reported.successes, 1) << (reported.failures.empty() ? "" : reported.failures[0]);
+        EXPECT_EQ(readFile(home / "shell.txt"), c.shell + "\n");
+    }
+}

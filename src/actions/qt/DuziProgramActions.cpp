@@ -18,7 +18,8 @@ DuziProgramActions::DuziProgramActions(DuziProgramActionsSetup setup)
             return DuziActionEngine::isHarmlessWorkflow(path, folder);
         });
 
-    const DuziTerminalSettings terminal = DuziTerminalSettings::current();
+    DuziTerminalSettings terminal = DuziTerminalSettings::current();
+    terminal.log = [&log = setup.log](const std::string& line) { log.info(line); };
     engine_ = std::make_unique<DuziRunEngine>(DuziRunEngineServices{
         .main = setup.main,
         .approvals = *approvals_,
@@ -36,6 +37,7 @@ DuziProgramActions::DuziProgramActions(DuziProgramActionsSetup setup)
         .quickActions = quickActions,
         .shortcutTimeout = 300,
         .commandTimeout = 120,
+        .shell = terminal.shell,
     });
 
     runner_ = std::make_unique<DuziActionRunner>(DuziRunnerHost{
