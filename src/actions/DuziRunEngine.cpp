@@ -3,6 +3,7 @@
 #include "actions/DuziClipboardAnalysis.h"
 #include "actions/DuziLoginShell.h"
 #include "actions/DuziProcessJob.h"
+#include "actions/DuziRunPlan.h"
 #include "actions/DuziVisibleText.h"
 #include "model/DuziBrand.h"
 #include "model/DuziText.h"
@@ -209,9 +210,8 @@ void DuziRunEngine::startShortcut(const std::shared_ptr<Request>& request, const
     const auto tool = engine::findExecutable(
         "shortcuts", pathIt == services_.environment.end() ? engine::defaultSearchPath : std::string_view(pathIt->second));
     if (!tool) {
-        const auto status = DuziOutcomeStatus::of(DuziProcessJob::Outcome::failedToStart(), {}, "shortcuts");
-        services_.main.post([request, status] {
-            report(engine::finishShortcut(request->text, status), request->success, request->failure);
+        services_.main.post([request] {
+            if (request->failure) request->failure(std::string(engine::noShortcutsToolText));
         });
         return;
     }
@@ -229,6 +229,18 @@ void DuziRunEngine::startShortcut(const std::shared_ptr<Request>& request, const
 
 void DuziRunEngine::startCommand(const std::shared_ptr<Request>& request, const DuziRunContext& context)
 {
+    if (DuziRunPlan::copiesPaths(request->text)) {
+        const bool copied = services_.writeClipboard
+            && services_.writeClipboard(DuziRunPlan::copiedPaths(context.files, context.folder));
+        services_.main.post([request, copied] {
+            if (copied) {
+                if (request->success) request->success();
+            } else if (request->failure) {
+                request->failure(DuziBrand::name + " could not put the path on the clipboard");
+            }
+        });
+        return;
+    }
     const auto plan =
         engine::backgroundCommand(request->text, context, services_.environment, services_.home, commandShell());
     if (const auto* refusal = std::get_if<std::string>(&plan)) {

@@ -33,6 +33,7 @@ DuziRunEditorServices runEditorServices(DuziController& controller, DuziApproval
         DuziActionEngine::listShortcuts(main, DuziQuickActionSettings::current(), std::move(done));
     };
     services.symbolSearch = [](std::string_view query) { return DuziIconLibrary::search(query); };
+    offerWhatThisComputerRuns(services);
     services.addQuickActionsFan = [&controller, &approvals](const std::vector<DuziQuickActionInfo>& list) {
         std::optional<DuziAction> opener;
         controller.editConfiguration([&](DuziConfiguration& configuration) {

@@ -35,7 +35,7 @@ protected:
             .confirmer = confirmer,
             .frontApps = &frontApps,
             .readClipboard = [this] { return clipboard; },
-            .selection = std::make_shared<DuziUnavailableSelectionSource>(),
+            .selection = selection,
             .environment = environment,
             .home = home.path(),
             .terminal = {},
@@ -43,6 +43,7 @@ protected:
             .shortcutTimeout = 300,
             .commandTimeout = 120,
             .shell = shell,
+            .writeClipboard = writeClipboard,
         });
         return *engineInstance;
     }
@@ -73,6 +74,8 @@ protected:
     FakeFrontAppSource frontApps;
     std::string clipboard;
     std::string shell; // empty: the user's own
+    std::shared_ptr<DuziFileSelectionSource> selection = std::make_shared<DuziUnavailableSelectionSource>();
+    std::function<bool(const std::string&)> writeClipboard;
     DuziEnvironment environment;
     DuziQuickActionSettings quickActions;
     std::unique_ptr<DuziRunEngine> engineInstance;
@@ -182,7 +185,7 @@ TEST_F(RunEngineFixture, ShortcutRunsTheToolByPathOrSaysItCannotStart)
     approvals.approve(engine::runApprovalKey(Engine::shortcut, "Tidy up", Context::none, Show::background));
     run(Engine::shortcut, "Tidy up");
     ASSERT_TRUE(finished());
-    EXPECT_EQ(reported.failures, (std::vector<std::string>{"\u201cTidy up\u201d: Could not start shortcuts"}));
+    EXPECT_EQ(reported.failures, (std::vector<std::string>{std::string(engine::noShortcutsToolText)}));
 
     installTool("shortcuts", "exit 0");
     reported = {};
@@ -352,5 +355,56 @@ TEST_F(RunEngineFixture, ACommandRunsInTheChosenShellAndAFailedStartNamesIt)
         }
         EXPECT_EQ(reported.successes, 1) << (reported.failures.empty() ? "" : reported.failures[0]);
         EXPECT_EQ(readFile(home / "shell.txt"), c.shell + "\n");
+    }
+}
+
+namespace {
+
+class AnsweringSelection final : public DuziFileSelectionSource {
+public:
+    explicit AnsweringSelection(DuziRunContext answer) : answer_(std::move(answer)) {}
+    engine::FinderRead read() override { return engine::FinderRead::answered(answer_); }
+
+private:
+    DuziRunContext answer_;
+};
+
+} // namespace
+
+TEST_F(RunEngineFixture, CopyPathCopiesThroughTheProgramsOwnClipboardWithoutATool)
+{
+    environment["PATH"] = home / "empty"; // no clipboard tool, no shell tools
+    frontApps.front = appNamed("org.gnome.Nautilus");
+    struct Case {
+        const char* what;
+        std::string command;
+        DuziRunContext selected;
+        bool canCopy;
+        std::vector<std::string> copied;
+        std::vector<std::string> failures;
+    };
+    const std::string now = "printf %s \"${VORN_FILES:-$VORN_FOLDER}\"";
+    const Case cases[] = {
+        {"two files", now, {{"/w/a b", "/w/c'd"}, "/w", "", false}, true, {"/w/a b\n/w/c'd"}, {}},
+        {"the open folder", now, {{}, "/w/open", "", false}, true, {"/w/open"}, {}},
+        {"as older versions wrote it", now + " | pbcopy", {{"/w/x"}, "/w", "", false}, true, {"/w/x"}, {}},
+        {"no clipboard", now, {{"/w/x"}, "/w", "", false}, false, {},
+         {DuziBrand::name + " could not put the path on the clipboard"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reported = {};
+        std::vector<std::string> copied;
+        writeClipboard = c.canCopy ? std::function<bool(const std::string&)>([&copied](const std::string& text) {
+            copied.push_back(text);
+            return true;
+        })
+                                   : nullptr;
+        selection = std::make_shared<AnsweringSelection>(c.selected);
+        approvals.approve(engine::runApprovalKey(Engine::command, c.command, Context::finder, Show::background));
+        run(Engine::command, c.command, Context::finder);
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(copied, c.copied);
+        EXPECT_EQ(reported.failures, c.failures);
     }
 }

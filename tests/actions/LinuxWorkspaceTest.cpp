@@ -132,7 +132,9 @@ TEST_F(WorkspaceFixture, ScreenLockTriesTheDesktopsWaysInOrderUntilOneTakesIt)
         std::string expected;
         for (const auto& line : c.tried) expected += line + "\n";
         EXPECT_EQ(readFile(order), expected);
-        if (!c.locked) EXPECT_NE(result.detail.find("dm-tool lock: "), std::string::npos) << result.detail;
+        if (!c.locked) {
+            EXPECT_NE(result.detail.find("dm-tool lock: "), std::string::npos) << result.detail;
+        }
     }
 }
 

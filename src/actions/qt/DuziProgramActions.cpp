@@ -38,6 +38,13 @@ DuziProgramActions::DuziProgramActions(DuziProgramActionsSetup setup)
         .shortcutTimeout = 300,
         .commandTimeout = 120,
         .shell = terminal.shell,
+        .writeClipboard =
+            [](const std::string& text) {
+                QClipboard* clipboard = QGuiApplication::clipboard();
+                if (!clipboard) return false;
+                clipboard->setText(QString::fromStdString(text), QClipboard::Clipboard);
+                return true;
+            },
     });
 
     runner_ = std::make_unique<DuziActionRunner>(DuziRunnerHost{
