@@ -235,7 +235,7 @@ TEST_F(RunEngineFixture, QuickActionRunsAutomatorOncePerInputOrOnceWithoutInput)
 
     run(Engine::quickAction, "Gone");
     ASSERT_TRUE(finished(2));
-    EXPECT_EQ(reported.failures.back(), "The Quick Action \u201cGone\u201d is no longer there");
+    EXPECT_EQ(reported.failures.back(), "The file manager action \u201cGone\u201d is no longer there");
 }
 
 TEST_F(RunEngineFixture, QuickActionsStopAtTheFirstFailingInput)

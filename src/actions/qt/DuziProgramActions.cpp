@@ -1,5 +1,7 @@
 #include "actions/qt/DuziProgramActions.h"
 
+#include "actions/qt/DuziMimeFileTypes.h"
+
 #include "actions/DuziOpenConcern.h"
 #include "actions/DuziQuickActions.h"
 
@@ -59,6 +61,7 @@ DuziProgramActions::DuziProgramActions(DuziProgramActionsSetup setup)
         .approvals = *approvals_,
         .confirmer = confirmer_,
         .trustedAppFolders = DuziActionEngine::trustedAppFolders(terminal.home),
+        .fileTypes = sharedMimeTypes,
         .toggleKeyboardLock = std::move(setup.toggleKeyboardLock),
         .showSlotInSettings = std::move(setup.showSlotInSettings),
         .openSettings = std::move(setup.openSettings),
