@@ -93,7 +93,7 @@ TEST(SlotsOnTheDesktop, CommandScreenshotAndLockScreenSeatsWorkWithoutZsh)
 
     // Seat 1 becomes a new Command slot, approved as the run editor approves what a person types.
     const std::filesystem::path ran = work.path() / "ran.txt";
-    DuziAction command = *fromJson<DuziAction>(slots[1]).value;
+    DuziAction command = fromJson<DuziAction>(slots[1]).value();
     command.kind = DuziActionKind::run;
     command.target.clear();
     command.run = DuziRunSpec{DuziRunSpec::Engine::command, "echo \"$0\" > '" + ran.string() + "'",
