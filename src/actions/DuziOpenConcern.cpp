@@ -19,13 +19,15 @@ namespace fs = std::filesystem;
 const std::set<std::string, std::less<>> safeLinkSchemes{"http", "https", "mailto", "tel"};
 
 // The system's list, and the Linux forms of the same things: desktop entries, AppImages, installer
-// packages and self-extracting programs.
+// packages, self-extracting programs and the Windows programs Wine runs.
 const std::set<std::string, std::less<>> programExtensions{
     "command", "tool",    "sh",       "zsh",    "bash",   "csh",    "ksh",     "fish",     "py",
     "rb",      "pl",      "php",      "js",     "scpt",   "scptd",  "applescript", "workflow", "action",
     "app",     "pkg",     "mpkg",     "dmg",    "jar",    "terminal", "osax",  "prefpane", "saver",
     "plugin",  "xpc",     "kext",     "dylib",  "bundle", "shortcut", "webloc", "inetloc", "fileloc",
-    "url",     "desktop", "appimage", "run",    "deb",    "rpm",    "flatpakref", "snap",  "so"};
+    "url",     "desktop", "appimage", "run",    "deb",    "rpm",    "flatpakref", "snap",  "so",
+    // Windows programs, which a Wine handler runs: not every MIME database names them all.
+    "exe",     "msi",     "bat",      "cmd",    "com"};
 
 const std::set<std::string, std::less<>> programMimeTypes{
     "application/x-executable", "application/x-pie-executable", "application/x-sharedlib",

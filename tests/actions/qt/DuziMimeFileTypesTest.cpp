@@ -20,6 +20,7 @@ TEST(MimeConcerns, FilesAHandlerWouldRunAskFirst)
         {"Tool.AppImage", true},
         {"package.deb", true},
         {"package.rpm", true},
+        {"bundle.flatpak", true},
         {"launch.desktop", true},
         {"script.pl", true},
         {"notes.txt", false},
@@ -34,6 +35,6 @@ TEST(MimeConcerns, FilesAHandlerWouldRunAskFirst)
         EXPECT_EQ(engine::fileConcern(path, path, sharedMimeTypes).has_value(), asks) << name;
     }
     // Without the database only the extension list and the executable bit speak.
-    const std::string exe = (folder.path() / "setup.exe").string();
-    EXPECT_FALSE(engine::fileConcern(exe, exe).has_value());
+    const std::string bundle = (folder.path() / "bundle.flatpak").string();
+    EXPECT_FALSE(engine::fileConcern(bundle, bundle).has_value());
 }
