@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <thread>
 
 // Xlib last: its macros break the headers above.
 #include "X11TestSupport.h"
@@ -120,6 +121,8 @@ TEST(SlotsOnTheDesktop, CommandScreenshotAndLockScreenSeatsWorkWithoutZsh)
             person.type({XK_Control_L, XK_Alt_L}, XK_q);
             person.sync();
             if (waitFor([&] { return program.logSinceStart().find("DUZI SHOWN", before) != std::string::npos; }, 8s)) {
+                std::this_thread::sleep_for(300ms); // the ring's opening motion, for the picture
+                desktop.keep(desktop.screenshot(), "ring-before-" + std::string(XKeysymToString(digit)));
                 desktop.typeKeys({digit});
                 return true;
             }
