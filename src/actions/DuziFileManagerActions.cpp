@@ -27,21 +27,6 @@ bool endsWithFolder(std::string_view folder, std::string_view tail)
     return folder.ends_with(tail);
 }
 
-std::vector<std::string> namesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* directory = opendir(folder.c_str());
-    if (!directory) return names;
-    while (const dirent* entry = readdir(directory)) {
-        if (names.size() >= mostEntries) break;
-        const std::string name = entry->d_name;
-        if (name != "." && name != ".." && name.front() != '.') names.push_back(name);
-    }
-    closedir(directory);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 bool isRunnableFile(const std::string& path)
 {
     struct stat info {};
@@ -105,14 +90,14 @@ std::vector<std::string> listOf(const std::string& value)
 
 void addScripts(const std::string& folder, std::vector<DuziFileManagerAction>& list)
 {
-    for (const std::string& name : namesIn(folder))
+    for (const std::string& name : folderEntries(folder, mostEntries))
         if (isRunnableFile(folder + "/" + name))
             list.push_back({DuziFileManagerAction::Kind::nautilusScript, name, folder + "/" + name, {}, true});
 }
 
 void addNemoActions(const std::string& folder, std::vector<DuziFileManagerAction>& list)
 {
-    for (const std::string& file : namesIn(folder)) {
+    for (const std::string& file : folderEntries(folder, mostEntries)) {
         if (!file.ends_with(".nemo_action")) continue;
         const auto text = smallFile(folder + "/" + file);
         if (!text) continue;
@@ -132,7 +117,7 @@ void addNemoActions(const std::string& folder, std::vector<DuziFileManagerAction
 
 void addServiceMenus(const std::string& folder, std::vector<DuziFileManagerAction>& list)
 {
-    for (const std::string& file : namesIn(folder)) {
+    for (const std::string& file : folderEntries(folder, mostEntries)) {
         if (!file.ends_with(".desktop")) continue;
         const auto text = smallFile(folder + "/" + file);
         if (!text) continue;
@@ -176,6 +161,21 @@ std::string parentOf(const std::string& path)
 }
 
 } // namespace
+
+std::vector<std::string> folderEntries(const std::string& folder, std::size_t limit)
+{
+    std::vector<std::string> names;
+    DIR* directory = opendir(folder.c_str());
+    if (!directory) return names;
+    while (const dirent* entry = readdir(directory)) {
+        if (names.size() >= limit) break;
+        const std::string name = entry->d_name;
+        if (name.front() != '.') names.push_back(name);
+    }
+    closedir(directory);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::vector<std::string> fileManagerActionFolders(std::string_view home)
 {

@@ -38,6 +38,9 @@ struct DuziFileManagerRun {
 
 namespace DuziActionEngine {
 
+// The names in a folder (no "." names), sorted, at most `limit` of them read; none when it cannot be read.
+std::vector<std::string> folderEntries(const std::string& folder, std::size_t limit);
+
 // The four places for a home folder, in the order they are searched (Thunar's is its settings folder,
 // which holds uca.xml).
 std::vector<std::string> fileManagerActionFolders(std::string_view home);

@@ -1,8 +1,8 @@
 #include "actions/DuziTerminalFinder.h"
 
+#include "actions/DuziFileManagerActions.h"
 #include "platform/DesktopEntry.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,28 +41,13 @@ std::optional<std::string> installed(const std::string& program, const DuziEnvir
 
 std::string programBaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-std::vector<std::string> terminalEntryFiles(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* directory = opendir(folder.c_str());
-    if (!directory) return names;
-    while (const dirent* entry = readdir(directory)) {
-        if (names.size() >= mostEntriesPerFolder) break;
-        const std::string name = entry->d_name;
-        if (name.size() > 8 && name.ends_with(".desktop")) names.push_back(name);
-    }
-    closedir(directory);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::optional<TerminalProgram> terminalFromEntries(const DuziEnvironment& environment,
                                                    const std::vector<std::string>& entryFolders)
 {
     std::vector<std::string> seen; // an entry in the user's folder hides the system's of that name
     for (const std::string& folder : entryFolders) {
-        for (const std::string& name : terminalEntryFiles(folder)) {
-            if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+        for (const std::string& name : folderEntries(folder, mostEntriesPerFolder)) {
+            if (!name.ends_with(".desktop") || std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
             seen.push_back(name);
             const auto entry = DesktopEntry::read(folder + "/" + name);
             if (!entry || entry->hidden || (!entry->type.empty() && entry->type != "Application")) continue;
