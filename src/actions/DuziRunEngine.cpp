@@ -44,7 +44,7 @@ std::string emptyRunText(DuziRunSpec::Engine engine)
 {
     switch (engine) {
     case DuziRunSpec::Engine::shortcut: return "This button has no shortcut chosen";
-    case DuziRunSpec::Engine::quickAction: return "This button has no Quick Action chosen";
+    case DuziRunSpec::Engine::quickAction: return "This button has no file manager action chosen";
     case DuziRunSpec::Engine::command: return "This button has no command";
     }
     return {};
@@ -62,8 +62,8 @@ DuziConfirmationText runConfirmation(DuziRunSpec::Engine engine, std::string_vie
         subject = "the shortcut \u201c" + shown + "\u201d from the Shortcuts app";
         break;
     case DuziRunSpec::Engine::quickAction:
-        title = "Run this Quick Action?";
-        subject = "the Quick Action \u201c" + shown + "\u201d on your computer";
+        title = "Run this file manager action?";
+        subject = "the file manager action \u201c" + shown + "\u201d on your computer";
         break;
     case DuziRunSpec::Engine::command:
         title = "Run this command?";

@@ -124,7 +124,7 @@ TEST(RunEngineTexts, ConfirmationShowsTheWholeCommandVisibly)
     EXPECT_EQ(text.detail, std::string(700, 'x') + "<U+202E>; rm -rf ~");
     EXPECT_NE(text.message.find("This button runs a command on your computer."), std::string::npos);
     EXPECT_EQ(engine::runConfirmation(Engine::shortcut, "Tidy").title, "Run this shortcut?");
-    EXPECT_EQ(engine::runConfirmation(Engine::quickAction, "Tidy").title, "Run this Quick Action?");
+    EXPECT_EQ(engine::runConfirmation(Engine::quickAction, "Tidy").title, "Run this file manager action?");
 }
 
 TEST_F(RunEngineFixture, EarlyChecksFailWithTheirSentence)
@@ -135,7 +135,7 @@ TEST_F(RunEngineFixture, EarlyChecksFailWithTheirSentence)
     run(Engine::quickAction, "a/b");
     run(Engine::command, "ls {folder}");
     EXPECT_EQ(reported.failures,
-              (std::vector<std::string>{"This button has no shortcut chosen", "This button has no Quick Action chosen",
+              (std::vector<std::string>{"This button has no shortcut chosen", "This button has no file manager action chosen",
                                         "This button has no command", std::string(engine::invalidNameText),
                                         std::string(engine::finderInputOffText)}));
     EXPECT_TRUE(confirmer.asked.empty());

@@ -263,7 +263,7 @@ void DuziActionRunEditorView::rebuild()
             menu(qs(m.shortcutLabel()), [this] { return model_->shortcutMenu(); }));
         break;
     case Section::quickAction:
-        row(QStringLiteral("Quick Action"), m.quickActionCaption(),
+        row(QStringLiteral("Action"), m.quickActionCaption(),
             menu(qs(m.quickActionLabel()), [this] { return model_->quickActionMenu(); }));
         break;
     case Section::command:
