@@ -3,6 +3,7 @@
 #include "actions/DuziApprovals.h"
 #include "actions/DuziCommandEnvironment.h"
 #include "actions/DuziRunPlan.h"
+#include "actions/DuziTerminalFinder.h"
 #include "base/Graphemes.h"
 #include "model/DuziText.h"
 
@@ -53,16 +54,32 @@ std::string_view DuziActionRunEditor::title(Engine engine)
 {
     switch (engine) {
     case Engine::shortcut: return "Shortcut";
-    case Engine::quickAction: return "Quick Action";
+    case Engine::quickAction: return "File Manager Action";
     case Engine::command: return "Command";
     }
     return {};
 }
 
-DuziRunSpec DuziActionRunEditor::defaultSpec()
+void offerWhatThisComputerRuns(DuziRunEditorServices& services)
+{
+    const DuziEnvironment environment = DuziActionEngine::currentEnvironment();
+    const std::vector<std::string> entries = DuziActionEngine::applicationFolders(environment);
+    const auto path = environment.find("PATH");
+    const bool shortcutsTool = DuziActionEngine::findExecutable(
+        "shortcuts", path == environment.end() ? DuziActionEngine::defaultSearchPath : std::string_view(path->second)).has_value();
+    services.offersEngine = [shortcutsTool](DuziRunSpec::Engine engine) {
+        return engine != DuziRunSpec::Engine::shortcut || shortcutsTool;
+    };
+    services.offersShow = [environment](DuziRunSpec::Show show) { return DuziActionEngine::offersShow(show, environment); };
+    services.offersPreset = [environment, entries](const DuziRunPlan::Preset& preset) {
+        return DuziRunPlan::offered(preset, environment, entries);
+    };
+}
+
+DuziRunSpec DuziActionRunEditor::defaultSpec(Engine engine)
 {
     DuziRunSpec spec;
-    spec.engine = Engine::shortcut;
+    spec.engine = engine;
     spec.context = Context::none;
     spec.show = Show::background;
     spec.reviewed = true;
@@ -76,9 +93,10 @@ void DuziActionRunEditor::approveIfNotBlank(const DuziRunSpec& spec, DuziRunAppr
 }
 
 void DuziActionRunEditor::updateRun(DuziAction& action, const std::function<void(DuziRunSpec&)>& change,
-                                    bool fromTyping, bool approves, DuziRunApprovals& approvals)
+                                    bool fromTyping, bool approves, DuziRunApprovals& approvals,
+                                    const DuziRunSpec& fallback)
 {
-    DuziRunSpec spec = action.run.value_or(defaultSpec());
+    DuziRunSpec spec = action.run.value_or(fallback);
     const bool wasApproved = !isBlank(spec.text) &&
         approvals.isApproved(DuziActionEngine::runApprovalKey(spec.engine, spec.text, spec.context, spec.show));
     change(spec);
@@ -130,7 +148,27 @@ DuziRunApprovals& DuziActionRunEditor::approvalStore() const
     return services_.approvals ? *services_.approvals : none;
 }
 
-DuziRunSpec DuziActionRunEditor::spec() const { return slot_.run.value_or(defaultSpec()); }
+DuziRunSpec DuziActionRunEditor::spec() const { return slot_.run.value_or(defaultSpec(defaultEngine())); }
+
+DuziRunSpec::Engine DuziActionRunEditor::defaultEngine() const
+{
+    return services_.offersEngine && !services_.offersEngine(Engine::shortcut) ? Engine::command : Engine::shortcut;
+}
+
+std::vector<DuziRunSpec::Engine> DuziActionRunEditor::engines() const
+{
+    std::vector<Engine> list;
+    const Engine current = spec().engine;
+    for (Engine engine : {Engine::shortcut, Engine::quickAction, Engine::command})
+        if (engine == current || !services_.offersEngine || services_.offersEngine(engine)) list.push_back(engine);
+    return list;
+}
+
+void DuziActionRunEditor::updateOwnRun(DuziAction& action, const std::function<void(DuziRunSpec&)>& change,
+                                       bool fromTyping, bool approves, DuziRunApprovals& approvals) const
+{
+    updateRun(action, change, fromTyping, approves, approvals, defaultSpec(defaultEngine()));
+}
 
 DuziActionRunEditor::Section DuziActionRunEditor::section() const
 {
@@ -180,7 +218,7 @@ std::vector<DuziRunMenuEntry> DuziActionRunEditor::shortcutMenu()
 
 std::optional<std::string> DuziActionRunEditor::quickActionCaption() const
 {
-    if (quickActions_.empty()) return std::string("None in your Services folder yet.");
+    if (quickActions_.empty()) return std::string("No file manager actions yet.");
     return std::nullopt;
 }
 
@@ -200,7 +238,7 @@ std::vector<DuziRunMenuEntry> DuziActionRunEditor::quickActionMenu()
         if (!info.accepts.empty()) title += "  \u00B7  " + info.accepts;
         entries.push_back({std::move(title), info.file == current, false, [this, info] { chooseQuickAction(info); }});
     }
-    if (quickActions_.empty()) entries.push_back({"No Quick Actions found", false, false, {}});
+    if (quickActions_.empty()) entries.push_back({"No file manager actions found", false, false, {}});
     entries.push_back({{}, false, true, {}});
     if (quickActions_.size() >= 2) {
         const std::size_t count = std::min(quickActions_.size(), fanLimit);
@@ -208,7 +246,7 @@ std::vector<DuziRunMenuEntry> DuziActionRunEditor::quickActionMenu()
         title += std::to_string(count) + " in a fan";
         entries.push_back({std::move(title), false, false, [this] { putQuickActionsInFan(); }});
     }
-    entries.push_back({"Show the Services folder", false, false, services_.showServicesFolder});
+    entries.push_back({"Show the file manager actions folder", false, false, services_.showServicesFolder});
     return entries;
 }
 
@@ -217,7 +255,8 @@ std::vector<DuziRunMenuEntry> DuziActionRunEditor::readyMadeMenu()
     std::vector<DuziRunMenuEntry> entries;
     const auto& presets = DuziRunPlan::presets();
     for (std::size_t i = 0; i < presets.size(); ++i)
-        entries.push_back({presets[i].name, false, false, [this, i] { applyReadyMade(i); }});
+        if (!services_.offersPreset || services_.offersPreset(presets[i]))
+            entries.push_back({presets[i].name, false, false, [this, i] { applyReadyMade(i); }});
     return entries;
 }
 
@@ -228,7 +267,8 @@ std::vector<DuziRunMenuEntry> DuziActionRunEditor::showMenu()
     std::vector<DuziRunMenuEntry> entries;
     const Show current = spec().show;
     for (Show show : {Show::background, Show::terminal, Show::iterm, Show::warp})
-        entries.push_back({std::string(vorn::title(show)), show == current, false, [this, show] { chooseShow(show); }});
+        if (show == current || !services_.offersShow || services_.offersShow(show))
+            entries.push_back({std::string(vorn::title(show)), show == current, false, [this, show] { chooseShow(show); }});
     return entries;
 }
 
@@ -261,7 +301,7 @@ void DuziActionRunEditor::chooseEngine(Engine engine)
 {
     DuziRunApprovals& approvals = approvalStore();
     edit_([&](DuziAction& action) {
-        updateRun(action, [engine](DuziRunSpec& spec) {
+        updateOwnRun(action, [engine](DuziRunSpec& spec) {
             spec.engine = engine;
             spec.text.clear();
         }, false, true, approvals);
@@ -273,7 +313,7 @@ void DuziActionRunEditor::chooseShortcut(const std::string& name)
 {
     DuziRunApprovals& approvals = approvalStore();
     edit_([&](DuziAction& action) {
-        updateRun(action, [&name](DuziRunSpec& spec) { spec.text = name; }, false, true, approvals);
+        updateOwnRun(action, [&name](DuziRunSpec& spec) { spec.text = name; }, false, true, approvals);
     });
 }
 
@@ -351,7 +391,7 @@ void DuziActionRunEditor::typeCommand(std::string_view typed)
     const Uuid id = slot_.id;
     DuziRunApprovals& approvals = approvalStore();
     edit_([&](DuziAction& action) {
-        updateRun(action, [&text](DuziRunSpec& spec) { spec.text = text; }, true, false, approvals);
+        updateOwnRun(action, [&text](DuziRunSpec& spec) { spec.text = text; }, true, false, approvals);
     });
     DuziRunSpec staged = spec();
     staged.text = text;
@@ -362,7 +402,7 @@ void DuziActionRunEditor::insertPlaceholder(std::string_view token)
 {
     DuziRunApprovals& approvals = approvalStore();
     edit_([&](DuziAction& action) {
-        updateRun(action, [token](DuziRunSpec& spec) {
+        updateOwnRun(action, [token](DuziRunSpec& spec) {
             if (!spec.text.empty() && spec.text.back() != ' ') spec.text += ' ';
             spec.text += token;
         }, false, true, approvals);
@@ -373,7 +413,7 @@ void DuziActionRunEditor::chooseShow(Show show)
 {
     DuziRunApprovals& approvals = approvalStore();
     edit_([&](DuziAction& action) {
-        updateRun(action, [show](DuziRunSpec& spec) { spec.show = show; }, false, false, approvals);
+        updateOwnRun(action, [show](DuziRunSpec& spec) { spec.show = show; }, false, false, approvals);
     });
 }
 
@@ -381,7 +421,7 @@ void DuziActionRunEditor::setFinderInput(bool on)
 {
     DuziRunApprovals& approvals = approvalStore();
     edit_([&](DuziAction& action) {
-        updateRun(action, [on](DuziRunSpec& spec) { spec.context = on ? Context::finder : Context::none; }, false, false,
+        updateOwnRun(action, [on](DuziRunSpec& spec) { spec.context = on ? Context::finder : Context::none; }, false, false,
                   approvals);
     });
 }

@@ -8,6 +8,7 @@
 // The host owns the slot: `edit` applies a change to the stored slot and hands the changed slot back
 // through `setSlot`. The editor never changes its own copy otherwise.
 
+#include "actions/DuziRunPlan.h"
 #include "model/DuziAction.h"
 #include "model/DuziQuickActionInfo.h"
 #include "model/DuziRunApprovals.h"
@@ -67,7 +68,15 @@ struct DuziRunEditorServices {
     std::function<std::optional<DuziAction>(const std::vector<DuziQuickActionInfo>&)> addQuickActionsFan;
     std::function<void()> openShortcutsApp;
     std::function<void()> showServicesFolder;
+    // What this computer can run (offerWhatThisComputerRuns); empty: everything is offered.
+    std::function<bool(DuziRunSpec::Engine)> offersEngine;
+    std::function<bool(DuziRunSpec::Show)> offersShow;
+    std::function<bool(const DuziRunPlan::Preset&)> offersPreset;
 };
+
+// Offers only what this computer can run: the Shortcut engine where a shortcuts tool is on the PATH,
+// the terminals that are installed, the ready-made commands whose programs are.
+void offerWhatThisComputerRuns(DuziRunEditorServices& services);
 
 class DuziActionRunEditor {
 public:
@@ -80,14 +89,14 @@ public:
         "Each is filled in as one safely quoted word. VORN_FOLDER, VORN_FILE and VORN_FILES are set too.";
     static const std::array<DuziRunPlaceholder, 4>& placeholders();
     static std::string_view title(DuziRunSpec::Engine engine);
-    // Engine shortcut, empty text, context none, in the background, reviewed.
-    static DuziRunSpec defaultSpec();
+    // The engine given, empty text, context none, in the background, reviewed.
+    static DuziRunSpec defaultSpec(DuziRunSpec::Engine engine = DuziRunSpec::Engine::shortcut);
 
     // Applies `change` to the slot's run (the default one when it has none). Typing clears `reviewed`
     // and approves nothing; `approves` sets it and approves the result; otherwise the approval follows
     // the edit only when the old run was approved. Blank texts are never approved.
     static void updateRun(DuziAction& action, const std::function<void(DuziRunSpec&)>& change, bool fromTyping,
-                          bool approves, DuziRunApprovals& approvals);
+                          bool approves, DuziRunApprovals& approvals, const DuziRunSpec& fallback = defaultSpec());
     static void approveIfNotBlank(const DuziRunSpec& spec, DuziRunApprovals& approvals);
 
     DuziActionRunEditor(DuziAction slot, Edit edit, DuziRunEditorServices services);
@@ -97,6 +106,10 @@ public:
     void setSlot(const DuziAction& slot);
     const DuziAction& slot() const { return slot_; }
     DuziRunSpec spec() const; // the slot's, or the default one
+    // Shortcut, or Command where this computer has no shortcuts tool.
+    DuziRunSpec::Engine defaultEngine() const;
+    // The engines the picker shows: the offered ones, and the slot's own even when it is not.
+    std::vector<DuziRunSpec::Engine> engines() const;
 
     // The view.
     DuziRunSpec::Engine engine() const { return spec().engine; }
@@ -139,6 +152,8 @@ public:
     const DuziTypedApproval& typedApproval() const { return typedApproval_; }
 
 private:
+    void updateOwnRun(DuziAction& action, const std::function<void(DuziRunSpec&)>& change, bool fromTyping,
+                      bool approves, DuziRunApprovals& approvals) const;
     std::string suggestedSymbol(std::string_view title) const;
     DuziRunApprovals& approvalStore() const;
 

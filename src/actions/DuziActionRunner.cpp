@@ -114,7 +114,7 @@ void DuziActionRunner::openLink(const DuziAction& action)
 
 bool DuziActionRunner::confirmedToOpen(const DuziOpenTarget& target)
 {
-    const auto concern = DuziActionEngine::openConcern(target, host_.trustedAppFolders);
+    const auto concern = DuziActionEngine::openConcern(target, host_.trustedAppFolders, host_.fileTypes);
     if (!concern) return true;
     const std::string key = DuziActionEngine::openApprovalKey(target);
     if (host_.approvals.isApproved(key)) return true;

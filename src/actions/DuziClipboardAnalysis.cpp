@@ -1,5 +1,7 @@
 #include "actions/DuziClipboardAnalysis.h"
 
+#include "actions/DuziLoginShell.h"
+
 #include "actions/DuziCommandEnvironment.h"
 #include "actions/DuziShellWords.h"
 #include "actions/DuziTextLines.h"
@@ -168,24 +170,11 @@ std::vector<std::string> analysisSearchFolders(const std::string& home)
     return unique;
 }
 
-std::vector<std::string> loginStartupFiles(const std::string& home)
-{
-    // Debian's zsh reads /etc/zsh/...; other builds read /etc/... directly. Both are searched.
-    std::vector<std::string> files{"/etc/zshenv",  "/etc/zsh/zshenv", "/etc/zprofile",
-                                   "/etc/zsh/zprofile", "/etc/zlogin", "/etc/zsh/zlogin"};
-    std::vector<std::string> userFolders{home};
-    if (const char* zdotdir = std::getenv("ZDOTDIR"); zdotdir && *zdotdir && home != zdotdir)
-        userFolders.emplace_back(zdotdir);
-    for (const auto& folder : userFolders)
-        for (const char* name : {".zshenv", ".zprofile", ".zlogin"}) files.push_back(joinPath(folder, name));
-    return files;
-}
-
 bool commandMayUseClipboard(std::string_view text, const std::string& home, const std::string& workingFolder,
                             std::optional<std::vector<std::string>> searchFolders,
                             std::optional<std::vector<std::string>> startupFiles)
 {
-    for (const auto& file : startupFiles.value_or(loginStartupFiles(home))) {
+    for (const auto& file : startupFiles.value_or(loginStartupFiles(userCommandShell(), home))) {
         if (!kindOf(file).exists) continue;
         const auto content = readSmallText(file);
         if (!content || mentionsClipboard(*content)) return true;

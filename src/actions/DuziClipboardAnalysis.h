@@ -70,8 +70,6 @@ bool isCompiledProgram(const std::string& path);
 std::optional<std::string> readSmallText(const std::string& path);
 // Where a bare command name is looked up: the tool folders, ~/bin, then the program's PATH.
 std::vector<std::string> analysisSearchFolders(const std::string& home);
-// The login shell's start files, in the order zsh reads them for "-lc".
-std::vector<std::string> loginStartupFiles(const std::string& home);
 
 } // namespace DuziActionEngine
 } // namespace vorn

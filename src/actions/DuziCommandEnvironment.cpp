@@ -44,7 +44,7 @@ bool fitsInArguments(const DuziCommandPlan& plan)
 {
     constexpr std::size_t longestString = 32 * 4096 - 1;
     const long space = sysconf(_SC_ARG_MAX);
-    const std::size_t limit = space > 0 ? static_cast<std::size_t>(space) / 2 : 65536; // room for what zsh adds
+    const std::size_t limit = space > 0 ? static_cast<std::size_t>(space) / 2 : 65536; // room for what the shell adds
     std::size_t total = plan.executable.size() + 1;
     for (const auto& argument : plan.arguments) {
         if (argument.size() > longestString) return false;
@@ -145,18 +145,14 @@ std::optional<std::string> findExecutable(std::string_view name, std::string_vie
     return std::nullopt;
 }
 
-std::optional<std::string> loginShellPath(const DuziEnvironment& base, std::string_view home)
-{
-    return findExecutable("zsh", widenedPath(base, home));
-}
-
 std::variant<DuziCommandPlan, std::string> backgroundCommand(std::string_view text, const DuziRunContext& context,
-                                                             const DuziEnvironment& base, std::string_view home)
+                                                             const DuziEnvironment& base, std::string_view home,
+                                                             std::string_view shellPath)
 {
     DuziSubstitution filled = substitutePlaceholders(text, context.files, context.folder, context.clipboard);
     if (!filled.text) return filled.refusal;
     DuziCommandPlan plan;
-    plan.executable = loginShellPath(base, home).value_or("/bin/zsh");
+    plan.executable = std::string(shellPath);
     plan.arguments = {"-lc", std::move(*filled.text)};
     plan.environment = commandEnvironment(context.files, context.folder, context.clipboard, base, home);
     plan.workingDirectory = context.folder;
@@ -170,7 +166,7 @@ std::variant<DuziCommandPlan, std::string> backgroundCommand(std::string_view te
 }
 
 DuziSubstitution terminalScript(std::string_view text, const DuziRunContext& context, const DuziEnvironment& base,
-                                std::string_view home, std::string_view shellPath)
+                                std::string_view home, std::string_view shellPath, std::string_view userShell)
 {
     DuziSubstitution filled = substitutePlaceholders(text, context.files, context.folder, context.clipboard);
     if (!filled.text) return filled;
@@ -186,7 +182,7 @@ DuziSubstitution terminalScript(std::string_view text, const DuziRunContext& con
     script += "export PATH=" + shellQuoted(commandEnvironment(context.files, context.folder, context.clipboard, base, home)["PATH"])
         + ":\"$PATH\"\n";
     script += *filled.text + "\n";
-    script += "exec \"$SHELL\" -l\n";
+    script += "exec " + shellQuoted(userShell.empty() ? shellPath : userShell) + " -l\n";
     return {script, {}};
 }
 

@@ -57,20 +57,19 @@ bool usesFinderInput(std::string_view text);
 
 // The first executable file called `name` in the ":"-separated folders.
 std::optional<std::string> findExecutable(std::string_view name, std::string_view searchPath);
-// zsh, looked up along the widened PATH of the environment.
-std::optional<std::string> loginShellPath(const DuziEnvironment& base, std::string_view home);
-
-// A background command: the shell with "-lc" and the filled-in text, in the command environment,
-// working in the context's folder; or the sentence saying why the text's placeholders cannot be filled
-// in, or that the clipboard or the selection is too large to pass to a program. When zsh is not on
-// the PATH the plan names "/bin/zsh", whose start then fails as "Could not start zsh".
+// A background command: `shellPath` (DuziLoginShell) with "-lc" and the filled-in text, in the
+// command environment, working in the context's folder; or the sentence saying why the text's
+// placeholders cannot be filled in, or that the clipboard or the selection is too large to pass to a
+// program. A shell that cannot start fails as "Could not start " and its name.
 std::variant<DuziCommandPlan, std::string> backgroundCommand(std::string_view text, const DuziRunContext& context,
-                                                             const DuziEnvironment& base, std::string_view home);
+                                                             const DuziEnvironment& base, std::string_view home,
+                                                             std::string_view shellPath);
 
-// The script a terminal runs: change into the folder, export the variables and the widened PATH, run
-// the filled-in text, then stay open in a login shell. A refusal when the placeholders cannot be filled.
+// The script a terminal runs in `shellPath`: change into the folder, export the variables and the
+// widened PATH, run the filled-in text, then stay open in `userShell` (the user's own login shell,
+// whatever its family) as a login shell. A refusal when the placeholders cannot be filled.
 DuziSubstitution terminalScript(std::string_view text, const DuziRunContext& context, const DuziEnvironment& base,
-                                std::string_view home, std::string_view shellPath);
+                                std::string_view home, std::string_view shellPath, std::string_view userShell);
 
 } // namespace DuziActionEngine
 } // namespace vorn

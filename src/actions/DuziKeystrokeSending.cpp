@@ -24,10 +24,11 @@ KeyChord maskedKeystroke(std::uint16_t keyCode, std::uint64_t modifiers)
 std::optional<KeyChord> browserKeystroke(std::uint16_t keyCode, std::uint64_t modifiers, std::string_view frontApp)
 {
     constexpr std::uint16_t zKey = 6;
-    constexpr std::uint16_t leftBracketKey = 33;
+    constexpr std::uint16_t leftArrowKey = 123;
     if (keyCode != zKey || (modifiers & MacModifier::deviceIndependentMask) != MacModifier::command) return std::nullopt;
     if (frontApp.empty() || !browserBundleIDs().contains(frontApp)) return std::nullopt;
-    return KeyChord{leftBracketKey, MacModifier::command};
+    // Linux browsers go back with Alt+Left; Super+[ means nothing to them.
+    return KeyChord{leftArrowKey, MacModifier::option};
 }
 
 } // namespace vorn::DuziActionEngine

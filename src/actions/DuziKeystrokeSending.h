@@ -1,6 +1,6 @@
 #pragma once
 // The keystroke a slot sends: its flags masked to shift, control, option, command and function, and
-// Command-Z sent as Command-[ while a browser is in front, where Command-Z would not go back.
+// Super+Z (stored as Command-Z) sent as Alt+Left while a browser is in front, where it would not go back.
 
 #include "platform/KeyChord.h"
 

@@ -19,13 +19,32 @@ namespace fs = std::filesystem;
 const std::set<std::string, std::less<>> safeLinkSchemes{"http", "https", "mailto", "tel"};
 
 // The system's list, and the Linux forms of the same things: desktop entries, AppImages, installer
-// packages and self-extracting programs.
+// packages, self-extracting programs and the Windows programs Wine runs.
 const std::set<std::string, std::less<>> programExtensions{
     "command", "tool",    "sh",       "zsh",    "bash",   "csh",    "ksh",     "fish",     "py",
     "rb",      "pl",      "php",      "js",     "scpt",   "scptd",  "applescript", "workflow", "action",
     "app",     "pkg",     "mpkg",     "dmg",    "jar",    "terminal", "osax",  "prefpane", "saver",
     "plugin",  "xpc",     "kext",     "dylib",  "bundle", "shortcut", "webloc", "inetloc", "fileloc",
-    "url",     "desktop", "appimage", "run",    "deb",    "rpm",    "flatpakref", "snap",  "so"};
+    "url",     "desktop", "appimage", "run",    "deb",    "rpm",    "flatpakref", "snap",  "so",
+    // Windows programs, which a Wine handler runs: not every MIME database names them all.
+    "exe",     "msi",     "bat",      "cmd",    "com"};
+
+const std::set<std::string, std::less<>> programMimeTypes{
+    "application/x-executable", "application/x-pie-executable", "application/x-sharedlib",
+    "application/x-shellscript", "application/x-csh", "application/x-perl", "text/x-python", "text/x-python3",
+    "application/x-ruby", "application/x-php", "application/x-desktop", "application/x-deb",
+    "application/vnd.debian.binary-package", "application/x-rpm", "application/vnd.flatpak",
+    "application/vnd.flatpak.ref", "application/vnd.flatpak.repo", "application/vnd.appimage",
+    "application/x-iso9660-appimage", "application/vnd.snap", "application/x-java-archive",
+    "application/x-ms-dos-executable", "application/x-msdownload", "application/x-msi", "application/x-ms-shortcut",
+    "application/x-bat", "application/x-msdos-program", "application/x-executable-script"};
+
+bool isProgramType(const std::vector<std::string>& typeAndAncestors)
+{
+    return std::any_of(typeAndAncestors.begin(), typeAndAncestors.end(), [](const std::string& type) {
+        return programMimeTypes.contains(type) || type.starts_with("text/x-script.");
+    });
+}
 
 namespace {
 
@@ -137,12 +156,18 @@ DuziOpenTarget openTarget(const DuziAction& slot)
     return target;
 }
 
-std::optional<DuziOpenConcern> fileConcern(const std::string& trimmedTarget, const std::string& resolved)
+std::optional<DuziOpenConcern> fileConcern(const std::string& trimmedTarget, const std::string& resolved,
+                                           const DuziFileTypes& types)
 {
     if (trimmedTarget.empty()) return std::nullopt;
     const DuziOpenConcern program{DuziOpenConcern::Kind::program, resolved};
     for (const std::string& extension : {extensionOf(trimmedTarget), extensionOf(resolved)})
         if (!extension.empty() && programExtensions.contains(extension)) return program;
+    // The shared MIME database knows more kinds than the list above (a ".exe", ".msi" or ".bat" that
+    // Wine would run, an ".AppImage" in any case), judged for the name as written and as resolved.
+    if (types)
+        for (const std::string& path : {trimmedTarget, resolved})
+            if (!extensionOf(path).empty() && isProgramType(types(path))) return program;
 
     struct stat info {};
     if (stat(resolved.c_str(), &info) != 0) return std::nullopt;
@@ -151,13 +176,14 @@ std::optional<DuziOpenConcern> fileConcern(const std::string& trimmedTarget, con
     return std::nullopt;
 }
 
-std::optional<DuziOpenConcern> openConcern(const DuziOpenTarget& target, const std::vector<std::string>& trustedFolders)
+std::optional<DuziOpenConcern> openConcern(const DuziOpenTarget& target, const std::vector<std::string>& trustedFolders,
+                                           const DuziFileTypes& types)
 {
     switch (target.kind) {
     case DuziActionKind::app: {
         if (target.trimmed.empty()) return std::nullopt;
         if (!isAppEntry(target.resolved) && !isAppEntry(target.trimmed))
-            return fileConcern(target.trimmed, target.resolved);
+            return fileConcern(target.trimmed, target.resolved, types);
         for (const std::string& folder : trustedFolders) {
             const std::string resolvedFolder = resolvedPath(folder);
             if (resolvedFolder.empty()) continue;
@@ -167,7 +193,7 @@ std::optional<DuziOpenConcern> openConcern(const DuziOpenTarget& target, const s
         return DuziOpenConcern{DuziOpenConcern::Kind::app, target.resolved};
     }
     case DuziActionKind::file:
-        return fileConcern(target.trimmed, target.resolved);
+        return fileConcern(target.trimmed, target.resolved, types);
     case DuziActionKind::link: {
         if (target.trimmed.empty()) return std::nullopt;
         // Judged on the URL that would open, so a bare host judged as the https address it becomes.

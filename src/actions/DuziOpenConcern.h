@@ -11,6 +11,7 @@
 
 #include "model/DuziAction.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -44,9 +45,18 @@ struct DuziConfirmationText {
     friend bool operator==(const DuziConfirmationText&, const DuziConfirmationText&) = default;
 };
 
+// The shared MIME database's type of a file name, judged by its name alone, followed by every type
+// it inherits from; empty when the name says nothing. Handed in by the program (Qt's database).
+using DuziFileTypes = std::function<std::vector<std::string>(std::string_view fileName)>;
+
 namespace DuziActionEngine {
 
 extern const std::set<std::string, std::less<>> safeLinkSchemes;
+// Executables, scripts, desktop entries, installers and packages: a file of one of these types (or
+// of a type inheriting one) runs code when opened, also without its executable bit, since a
+// handler (a script runner, a package installer, Wine) runs it.
+extern const std::set<std::string, std::less<>> programMimeTypes;
+bool isProgramType(const std::vector<std::string>& typeAndAncestors);
 extern const std::set<std::string, std::less<>> programExtensions;
 
 // The folders whose apps open without a question, for a home folder.
@@ -64,8 +74,10 @@ std::optional<std::string> urlScheme(std::string_view url);
 
 DuziOpenTarget openTarget(const DuziAction& slot);
 
-std::optional<DuziOpenConcern> openConcern(const DuziOpenTarget& target, const std::vector<std::string>& trustedFolders);
-std::optional<DuziOpenConcern> fileConcern(const std::string& trimmedTarget, const std::string& resolved);
+std::optional<DuziOpenConcern> openConcern(const DuziOpenTarget& target, const std::vector<std::string>& trustedFolders,
+                                           const DuziFileTypes& types = {});
+std::optional<DuziOpenConcern> fileConcern(const std::string& trimmedTarget, const std::string& resolved,
+                                           const DuziFileTypes& types = {});
 
 // The approval digest of opening this target: "vorn.open.v1", the kind's name, the trimmed target.
 std::string openApprovalKey(const DuziOpenTarget& target);

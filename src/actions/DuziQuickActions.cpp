@@ -1,5 +1,6 @@
 #include "actions/DuziQuickActions.h"
 
+#include "actions/DuziFileManagerActions.h"
 #include "actions/DuziOpenConcern.h"
 #include "actions/DuziOutcomeStatus.h"
 #include "actions/DuziProcessJob.h"
@@ -64,7 +65,7 @@ std::string lastComponent(std::string_view path)
 
 std::vector<std::string> quickActionFolders(std::string_view home)
 {
-    return {std::string(home) + "/Library/Services", "/Library/Services"};
+    return fileManagerActionFolders(home);
 }
 
 std::optional<std::string> quickActionPath(std::string_view name, const std::vector<std::string>& folders)
@@ -92,6 +93,7 @@ std::vector<std::string> quickActionNames(const std::vector<std::string>& folder
         }
         closedir(directory);
     }
+    for (const auto& action : fileManagerActions(folders)) names.insert(action.name);
     std::vector<std::string> sorted(names.begin(), names.end());
     std::stable_sort(sorted.begin(), sorted.end(), lessIgnoringCase);
     return sorted;
@@ -100,6 +102,10 @@ std::vector<std::string> quickActionNames(const std::vector<std::string>& folder
 QuickActionInfo quickActionInfo(std::string_view name, const std::vector<std::string>& folders)
 {
     QuickActionInfo info{std::string(name), std::string(name), {}};
+    if (const auto action = fileManagerAction(name, folders)) {
+        if (action->takesItems) info.accepts = "Folders and files";
+        return info;
+    }
     const auto path = quickActionPath(name, folders);
     if (!path) return info;
     const auto plist = DuziPropertyList::read(*path + "/Contents/Info.plist");
@@ -215,13 +221,78 @@ void continueQuickAction(std::shared_ptr<QuickActionRun> run)
 
 } // namespace
 
+namespace {
+
+struct FileManagerActionRun {
+    Scheduler& main;
+    DuziQuickActionSettings settings;
+    DuziFileManagerAction action;
+    std::string folder;
+    std::deque<std::optional<std::string>> inputs;
+    std::function<void()> success;
+    std::function<void(const std::string&)> failure;
+};
+
+// One input at a time, as the file manager would start the action for each; the first failure stops.
+void continueFileManagerAction(std::shared_ptr<FileManagerActionRun> run)
+{
+    if (run->inputs.empty()) {
+        if (run->success) run->success();
+        return;
+    }
+    const std::optional<std::string> input = run->inputs.front();
+    run->inputs.pop_front();
+    const std::string quoted = "\u201c" + run->action.name + "\u201d";
+    const auto plan = fileManagerRun(run->action, input, run->folder);
+    if (!plan) {
+        if (run->failure) run->failure(quoted + " has a command line that cannot be read");
+        return;
+    }
+    // A bare program name is looked up on the PATH, as the file manager's own start would.
+    const auto executable = plan->executable.find('/') == std::string::npos
+        ? findExecutable(plan->executable, searchPathOf(run->settings.environment))
+        : std::optional<std::string>(plan->executable);
+    if (!executable) {
+        if (run->failure) run->failure(quoted + ": Could not start " + plan->executable);
+        return;
+    }
+    DuziProcessJob::Request request;
+    request.executable = *executable;
+    request.arguments = plan->arguments;
+    request.environment = run->settings.environment;
+    for (const auto& [name, value] : plan->variables) request.environment[name] = value;
+    if (!plan->workingDirectory.empty()) request.workingDirectory = plan->workingDirectory;
+    request.timeout = run->settings.runTimeout;
+    request.grace = 2;
+    DuziProcessJob::launchJob(run->main, std::move(request), [run, quoted, executable = *executable](const DuziProcessJob::Report& done) {
+        const auto status = DuziOutcomeStatus::of(done.outcome, done.errorText, executable);
+        if (status.status != 0) {
+            if (run->failure)
+                run->failure(status.detail.empty() ? quoted + " did not finish" : quoted + ": " + status.detail);
+            return;
+        }
+        continueFileManagerAction(run);
+    });
+}
+
+} // namespace
+
 void runQuickAction(Scheduler& main, const DuziQuickActionSettings& settings, std::string_view name,
                     std::vector<std::string> files, std::string folder, bool usesFinderInput,
                     std::function<void()> success, std::function<void(const std::string&)> failure)
 {
+    if (auto action = fileManagerAction(name, settings.folders)) {
+        auto run = std::make_shared<FileManagerActionRun>(FileManagerActionRun{
+            main, settings, std::move(*action), folder, {}, std::move(success), std::move(failure)});
+        if (!usesFinderInput || !run->action.takesItems) run->inputs.emplace_back(std::nullopt);
+        else if (!files.empty()) for (std::string& file : files) run->inputs.emplace_back(std::move(file));
+        else run->inputs.emplace_back(std::move(folder));
+        continueFileManagerAction(run);
+        return;
+    }
     const auto bundle = quickActionPath(name, settings.folders);
     if (!bundle) {
-        if (failure) failure("The Quick Action \u201c" + std::string(name) + "\u201d is no longer there");
+        if (failure) failure("The file manager action \u201c" + std::string(name) + "\u201d is no longer there");
         return;
     }
     auto run = std::make_shared<QuickActionRun>(QuickActionRun{main, settings, std::string(name), *bundle,

@@ -1,7 +1,9 @@
 #include "actions/DuziRunEngine.h"
 
 #include "actions/DuziClipboardAnalysis.h"
+#include "actions/DuziLoginShell.h"
 #include "actions/DuziProcessJob.h"
+#include "actions/DuziRunPlan.h"
 #include "actions/DuziVisibleText.h"
 #include "model/DuziBrand.h"
 #include "model/DuziText.h"
@@ -42,7 +44,7 @@ std::string emptyRunText(DuziRunSpec::Engine engine)
 {
     switch (engine) {
     case DuziRunSpec::Engine::shortcut: return "This button has no shortcut chosen";
-    case DuziRunSpec::Engine::quickAction: return "This button has no Quick Action chosen";
+    case DuziRunSpec::Engine::quickAction: return "This button has no file manager action chosen";
     case DuziRunSpec::Engine::command: return "This button has no command";
     }
     return {};
@@ -60,8 +62,8 @@ DuziConfirmationText runConfirmation(DuziRunSpec::Engine engine, std::string_vie
         subject = "the shortcut \u201c" + shown + "\u201d from the Shortcuts app";
         break;
     case DuziRunSpec::Engine::quickAction:
-        title = "Run this Quick Action?";
-        subject = "the Quick Action \u201c" + shown + "\u201d on your computer";
+        title = "Run this file manager action?";
+        subject = "the file manager action \u201c" + shown + "\u201d on your computer";
         break;
     case DuziRunSpec::Engine::command:
         title = "Run this command?";
@@ -107,6 +109,11 @@ namespace engine = DuziActionEngine;
 
 DuziRunEngine::DuziRunEngine(DuziRunEngineServices services) : services_(std::move(services)) {}
 
+std::string DuziRunEngine::commandShell() const
+{
+    return services_.shell.empty() ? engine::userCommandShell() : services_.shell;
+}
+
 void DuziRunEngine::run(const DuziRunSpec& spec, Success success, Failure failure)
 {
     const std::string trimmed(duzi_text::trimmed(spec.text, true));
@@ -140,7 +147,8 @@ void DuziRunEngine::dispatch(const std::shared_ptr<Request>& request)
     DuziRunContext context;
     if (request->engine == DuziRunSpec::Engine::command) {
         const std::string workingFolder = request->context == DuziRunSpec::Context::none ? engine::currentFolder() : "";
-        if (engine::commandMayUseClipboard(request->text, services_.home, workingFolder)) {
+        if (engine::commandMayUseClipboard(request->text, services_.home, workingFolder, std::nullopt,
+                                           engine::loginStartupFiles(commandShell(), services_.home))) {
             context.clipboard = services_.readClipboard ? services_.readClipboard() : std::string();
             context.providesClipboard = true;
         }
@@ -177,8 +185,8 @@ void DuziRunEngine::start(const std::shared_ptr<Request>& request, DuziRunContex
                                       request->failure);
     case DuziRunSpec::Engine::command:
         if (request->show == DuziRunSpec::Show::background) return startCommand(request, context);
-        return engine::openInTerminal(services_.main, request->text, context, services_.terminal, request->success,
-                                      request->failure);
+        return engine::openInTerminal(services_.main, request->text, request->show, context, services_.terminal,
+                                      request->success, request->failure);
     }
 }
 
@@ -202,9 +210,8 @@ void DuziRunEngine::startShortcut(const std::shared_ptr<Request>& request, const
     const auto tool = engine::findExecutable(
         "shortcuts", pathIt == services_.environment.end() ? engine::defaultSearchPath : std::string_view(pathIt->second));
     if (!tool) {
-        const auto status = DuziOutcomeStatus::of(DuziProcessJob::Outcome::failedToStart(), {}, "shortcuts");
-        services_.main.post([request, status] {
-            report(engine::finishShortcut(request->text, status), request->success, request->failure);
+        services_.main.post([request] {
+            if (request->failure) request->failure(std::string(engine::noShortcutsToolText));
         });
         return;
     }
@@ -222,7 +229,20 @@ void DuziRunEngine::startShortcut(const std::shared_ptr<Request>& request, const
 
 void DuziRunEngine::startCommand(const std::shared_ptr<Request>& request, const DuziRunContext& context)
 {
-    const auto plan = engine::backgroundCommand(request->text, context, services_.environment, services_.home);
+    if (DuziRunPlan::copiesPaths(request->text)) {
+        const bool copied = services_.writeClipboard
+            && services_.writeClipboard(DuziRunPlan::copiedPaths(context.files, context.folder));
+        services_.main.post([request, copied] {
+            if (copied) {
+                if (request->success) request->success();
+            } else if (request->failure) {
+                request->failure(DuziBrand::name + " could not put the path on the clipboard");
+            }
+        });
+        return;
+    }
+    const auto plan =
+        engine::backgroundCommand(request->text, context, services_.environment, services_.home, commandShell());
     if (const auto* refusal = std::get_if<std::string>(&plan)) {
         if (request->failure) request->failure(*refusal);
         return;

@@ -39,6 +39,9 @@ struct DuziRunEngineServices {
     DuziQuickActionSettings quickActions;
     double shortcutTimeout = 300;
     double commandTimeout = 120;
+    std::string shell; // the command shell (DuziLoginShell); empty: the user's
+    // Puts text on the clipboard; false when it could not. Empty: "Copy path" cannot copy.
+    std::function<bool(const std::string&)> writeClipboard;
 };
 
 namespace DuziActionEngine {
@@ -51,6 +54,8 @@ bool isFileManager(std::string_view bundleIdentifier);
 bool isValidRunName(DuziRunSpec::Engine engine, std::string_view trimmed);
 
 std::string emptyRunText(DuziRunSpec::Engine engine);
+// A shortcut slot (stored, or from a setup made elsewhere) where no shortcuts tool is installed.
+inline constexpr std::string_view noShortcutsToolText = "This computer has no Shortcuts tool to run this shortcut.";
 inline constexpr std::string_view invalidNameText = "This button\u2019s name for what it runs is not valid.";
 
 // The question asked before an unconfirmed run. A command is shown whole, in the detail.
@@ -87,6 +92,7 @@ private:
         Failure failure;
     };
 
+    std::string commandShell() const;
     void dispatch(const std::shared_ptr<Request>& request);
     void start(const std::shared_ptr<Request>& request, DuziRunContext context);
     void startShortcut(const std::shared_ptr<Request>& request, const DuziRunContext& context);

@@ -1,9 +1,11 @@
 #include "actions/DuziRunPlan.h"
 
 #include "actions/DuziCommandEnvironment.h"
+#include "actions/DuziTerminalFinder.h"
 #include "model/DuziText.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace vorn::DuziRunPlan {
 
@@ -15,11 +17,47 @@ const std::vector<Preset>& presets()
         {"iTerm here", "lc.square-terminal", ":", Show::iterm},
         {"Warp here", "lc.square-terminal", ":", Show::warp},
         {"Claude Code here", "lc.sparkles", "claude", Show::terminal},
-        {"VS Code here", "lc.code-xml", "open -a \"Visual Studio Code\" {folder}", Show::background},
-        {"Cursor here", "lc.braces", "open -a Cursor {folder}", Show::background},
-        {"Copy path", "lc.copy", "printf %s \"${VORN_FILES:-$VORN_FOLDER}\" | pbcopy", Show::background},
+        {"VS Code here", "lc.code-xml", "code {folder}", Show::background},
+        {"Cursor here", "lc.braces", "cursor {folder}", Show::background},
+        // Copied by the program itself (DuziActionEngine::isCopyPathCommand): no clipboard tool needed.
+        {"Copy path", "lc.copy", "printf %s \"${VORN_FILES:-$VORN_FOLDER}\"", Show::background},
     };
     return list;
+}
+
+bool offered(const Preset& preset, const DuziEnvironment& environment, const std::vector<std::string>& entryFolders)
+{
+    if (!DuziActionEngine::offersShow(preset.show, environment)) return false;
+    // The editors open from their own programs; offered only where one is installed.
+    for (const char* editor : {"code", "cursor"}) {
+        if (preset.command != std::string(editor) + " {folder}") continue;
+        const auto path = environment.find("PATH");
+        return DuziActionEngine::findExecutable(editor, path == environment.end() ? DuziActionEngine::defaultSearchPath
+                                                                                  : std::string_view(path->second))
+            .has_value()
+            && std::ranges::any_of(entryFolders, [&](const std::string& folder) {
+                   std::error_code ignored;
+                   return std::filesystem::exists(folder + "/" + editor + ".desktop", ignored);
+               });
+    }
+    return true;
+}
+
+bool copiesPaths(std::string_view trimmedCommand)
+{
+    constexpr std::string_view current = "printf %s \"${VORN_FILES:-$VORN_FOLDER}\"";
+    return trimmedCommand == current || trimmedCommand == std::string(current) + " | pbcopy";
+}
+
+std::string copiedPaths(const std::vector<std::string>& files, std::string_view folder)
+{
+    if (files.empty()) return std::string(folder);
+    std::string joined;
+    for (const auto& file : files) {
+        if (!joined.empty()) joined += '\n';
+        joined += file;
+    }
+    return joined;
 }
 
 const std::vector<SymbolRule>& symbolRules()

@@ -49,6 +49,7 @@ struct DuziRunnerHost {
     DuziApprovals& approvals;
     DuziConfirmer& confirmer;
     std::vector<std::string> trustedAppFolders;
+    DuziFileTypes fileTypes;                                 // empty: judged by the extension list alone
     std::function<bool()> toggleKeyboardLock;                // empty: the keyboard cannot be locked
     std::function<void(const DuziAction&)> showSlotInSettings; // may be empty
     std::function<void()> openSettings;                      // may be empty

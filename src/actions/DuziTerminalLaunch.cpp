@@ -1,6 +1,7 @@
 #include "actions/DuziTerminalLaunch.h"
 
 #include "actions/DuziChildSpawn.h"
+#include "actions/DuziLoginShell.h"
 #include "actions/DuziOutcomeStatus.h"
 #include "actions/DuziProcessJob.h"
 #include "base/AtomicFile.h"
@@ -22,6 +23,9 @@ DuziTerminalSettings DuziTerminalSettings::current()
     DuziTerminalSettings settings;
     settings.environment = DuziActionEngine::currentEnvironment();
     settings.home = DuziActionEngine::homeFolder(settings.environment);
+    settings.shell = DuziActionEngine::userCommandShell();
+    settings.userShell = DuziActionEngine::userLoginShell();
+    settings.entryFolders = DuziActionEngine::applicationFolders(settings.environment);
     return settings;
 }
 
@@ -35,33 +39,7 @@ std::string variable(const DuziEnvironment& environment, const char* name)
     return it == environment.end() ? std::string() : it->second;
 }
 
-bool isExecutableFile(const std::string& path)
-{
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
 } // namespace
-
-TerminalProgram terminalProgram(const DuziEnvironment& environment)
-{
-    const std::string searchPath = [&] {
-        const std::string path = variable(environment, "PATH");
-        return path.empty() ? std::string(defaultSearchPath) : path;
-    }();
-    std::vector<std::string> names;
-    if (const std::string chosen = variable(environment, "TERMINAL"); !chosen.empty()) names.push_back(chosen);
-    names.emplace_back("x-terminal-emulator");
-    names.emplace_back("xterm");
-    for (const auto& name : names) {
-        if (name.front() == '/') {
-            if (isExecutableFile(name)) return {name.substr(name.rfind('/') + 1), name};
-            continue;
-        }
-        if (auto path = findExecutable(name, searchPath)) return {name, *path};
-    }
-    return {"xterm", std::nullopt};
-}
 
 std::string defaultScriptFolder(const DuziEnvironment& environment)
 {
@@ -95,21 +73,20 @@ std::optional<std::string> writeTerminalScript(const std::string& folder, std::s
 
 void removeTerminalScript(const std::string& path) { unlink(path.c_str()); }
 
-void openInTerminal(Scheduler& main, std::string_view text, const DuziRunContext& context,
+void openInTerminal(Scheduler& main, std::string_view text, DuziRunSpec::Show show, const DuziRunContext& context,
                     const DuziTerminalSettings& settings, std::function<void()> success,
                     std::function<void(const std::string&)> failure)
 {
-    const TerminalProgram terminal = terminalProgram(settings.environment);
+    const TerminalProgram terminal = terminalFor(show, settings.environment, settings.entryFolders);
+    if (show == DuziRunSpec::Show::iterm && !settings.toldAboutITerm->exchange(true) && settings.log)
+        settings.log("A button asks for iTerm, which has no Linux version; it opens in " + terminal.name + " instead");
     if (!terminal.path) {
-        failure(terminal.name + " is not installed");
+        failure(terminal.name == "Warp" ? "Warp is not installed" : std::string("No terminal is installed"));
         return;
     }
-    const auto shell = loginShellPath(settings.environment, settings.home);
-    if (!shell) {
-        failure("Could not start zsh");
-        return;
-    }
-    const DuziSubstitution script = terminalScript(text, context, settings.environment, settings.home, *shell);
+    const std::string shell = settings.shell.empty() ? userCommandShell() : settings.shell;
+    const DuziSubstitution script =
+        terminalScript(text, context, settings.environment, settings.home, shell, settings.userShell);
     if (!script.text) {
         failure(script.refusal);
         return;
@@ -140,7 +117,8 @@ void openInTerminal(Scheduler& main, std::string_view text, const DuziRunContext
 
     DuziSpawnRequest request;
     request.executable = *terminal.path;
-    request.arguments = {"-e", *path};
+    request.arguments = terminal.runPrefix;
+    request.arguments.push_back(*path);
     request.environment = settings.environment;
     request.newSession = true; // the window outlives the program and is never in a run's group
     const auto child = spawnChild(request);

@@ -1,8 +1,7 @@
 #pragma once
 // Running a command visibly in a terminal: the command goes into a script file in a private folder
-// ("vorn-run"), and a terminal is started on it. Every terminal choice of a run slot (terminal,
-// iterm, warp) opens the same terminal here: `$TERMINAL` when it names a program, else
-// x-terminal-emulator, else xterm, each started as "<terminal> -e <script>" in a session of its own.
+// ("vorn-run"), and a terminal is started on it (DuziTerminalFinder chooses which) in a session of
+// its own. The script runs in the command shell and the window then stays open in the user's shell.
 //
 // The terminal counts as opened when it is still running a moment after its start (or ended with
 // status 0 by then, as terminals that hand the window to a server do); an early failure reports its
@@ -11,7 +10,11 @@
 
 #include "actions/DuziCommandEnvironment.h"
 #include "actions/DuziRunContext.h"
+#include "actions/DuziTerminalFinder.h"
 #include "base/Scheduler.h"
+
+#include <atomic>
+#include <memory>
 
 #include <functional>
 #include <optional>
@@ -26,20 +29,17 @@ struct DuziTerminalSettings {
     std::string scriptFolder;     // empty: "vorn-run" in the user's runtime or temporary folder
     double startCheck = 1.0;      // seconds a terminal must survive (or succeed within) to count as opened
     double scriptLifetime = 60;   // seconds from the report to the removal of the script
+    std::string shell;            // the command shell (DuziLoginShell); empty: the user's
+    std::string userShell;        // the shell the window stays open in; empty: the command shell
+    std::vector<std::string> entryFolders; // where terminals' desktop entries are looked for
+    std::function<void(const std::string&)> log; // may be empty
+    // Set once a slot naming a terminal without a Linux build was told about, shared by copies.
+    std::shared_ptr<std::atomic<bool>> toldAboutITerm = std::make_shared<std::atomic<bool>>(false);
 
     static DuziTerminalSettings current(); // from the program's environment
 };
 
 namespace DuziActionEngine {
-
-struct TerminalProgram {
-    std::string name;                // what messages call it
-    std::optional<std::string> path; // none when it is not installed
-};
-
-// The terminal to use: the first of `$TERMINAL`, x-terminal-emulator and xterm that is installed;
-// xterm without a path when none is.
-TerminalProgram terminalProgram(const DuziEnvironment& environment);
 
 // "vorn-run" in $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp.
 std::string defaultScriptFolder(const DuziEnvironment& environment);
@@ -56,7 +56,7 @@ void removeTerminalScript(const std::string& path);
 
 // Writes the script and opens it in the terminal. Exactly one of the reporters runs, on `main`
 // (or at once, before this returns, when preparing fails).
-void openInTerminal(Scheduler& main, std::string_view text, const DuziRunContext& context,
+void openInTerminal(Scheduler& main, std::string_view text, DuziRunSpec::Show show, const DuziRunContext& context,
                     const DuziTerminalSettings& settings, std::function<void()> success,
                     std::function<void(const std::string&)> failure);
 

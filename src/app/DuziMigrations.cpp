@@ -88,6 +88,7 @@ std::vector<DuziMigration> all()
         {defaultShortcutIsQKey, [](DuziConfiguration& c, const FileChecks&) { return moveDefaultShortcut(c); }},
         {trimmedDefaultAppsKey, [](DuziConfiguration& c, const FileChecks& f) { return trimDefaultApps(c, f); }},
         {clearedOldEdgeFadeKey, [](DuziConfiguration& c, const FileChecks&) { return clearOldEdgeFade(c); }},
+        {lockScreenSeatMovedKey, [](DuziConfiguration& c, const FileChecks&) { return moveLockScreenSeats(c); }},
     };
 }
 

@@ -75,7 +75,7 @@ DuziGroup DuziBuiltInRings::essentials(const FileChecks& files, const DuziStarte
     slots.push_back(symbolSlot("Apps", DuziActionKind::group, "square.grid.2x2.fill"));
     slots.push_back(keystrokeSlot("Screenshot", desktop.screenshot, "camera.fill"));
     slots.push_back(keystrokeSlot("Overview", desktop.overview, "rectangle.3.group.fill"));
-    slots.push_back(keystrokeSlot("Lock Screen", DuziAction::lockScreenKeystroke, "lc.lock"));
+    slots.push_back(symbolSlot("Lock Screen", DuziActionKind::lockScreen, "lc.lock"));
     return builtInRing("Essentials", std::string(DuziIdentity::originalSymbol), DuziTint::white, true, std::move(slots));
 }
 
@@ -212,6 +212,23 @@ std::optional<DuziConfiguration> movingOldDefaultShortcut(const DuziConfiguratio
         }
     if (!changed) return std::nullopt;
     return moved;
+}
+
+bool moveLockScreenSeats(DuziConfiguration& configuration)
+{
+    bool changed = false;
+    for (auto& ring : configuration.groups)
+        for (auto& layer : ring.layers)
+            for (auto& slot : layer.slots) {
+                if (slot.kind != DuziActionKind::keystroke || slot.title != "Lock Screen" || slot.smart
+                    || slot.keystroke != DuziAction::lockScreenKeystroke)
+                    continue;
+                slot.kind = DuziActionKind::lockScreen;
+                slot.keystroke.reset();
+                slot.target.clear();
+                changed = true;
+            }
+    return changed;
 }
 
 std::size_t clearRunReviews(DuziConfiguration& configuration)

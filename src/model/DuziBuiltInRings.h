@@ -69,6 +69,14 @@ std::optional<DuziAction> addQuickActionsDuzi(DuziConfiguration& configuration,
 // Moves every ring's ⌃⌥R shortcut to ⌃⌥Q, unless some ring already has ⌃⌥Q. None when nothing changes.
 std::optional<DuziConfiguration> movingOldDefaultShortcut(const DuziConfiguration& configuration);
 
+// The guard of the one-time move of old starter "Lock Screen" seats to the screen-lock kind.
+inline constexpr std::string_view lockScreenSeatMovedKey = "vorn.lockScreenSeatIsKind";
+
+// Every slot titled "Lock Screen" that sends exactly the old starter keystroke (⌃⌘Q, which no Linux
+// desktop binds) becomes a screen-lock slot, keeping its identity, title and icon; true when any did.
+// A seat the user changed in any way (another title, another key) is left as it is.
+bool moveLockScreenSeats(DuziConfiguration& configuration);
+
 // Marks every run slot that has a run spec as not reviewed; the number of such slots,
 // those already not reviewed included.
 std::size_t clearRunReviews(DuziConfiguration& configuration);

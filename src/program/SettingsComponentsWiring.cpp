@@ -1,6 +1,7 @@
 #include "program/SettingsComponentsWiring.h"
 
 #include "actions/DuziApprovals.h"
+#include "actions/DuziFileManagerActions.h"
 #include "actions/DuziQuickActions.h"
 #include "actions/DuziRunPlan.h"
 #include "app/DuziController.h"
@@ -17,6 +18,7 @@
 #include <QFileDialog>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace vorn::SettingsComponentsWiring {
@@ -33,6 +35,7 @@ DuziRunEditorServices runEditorServices(DuziController& controller, DuziApproval
         DuziActionEngine::listShortcuts(main, DuziQuickActionSettings::current(), std::move(done));
     };
     services.symbolSearch = [](std::string_view query) { return DuziIconLibrary::search(query); };
+    offerWhatThisComputerRuns(services);
     services.addQuickActionsFan = [&controller, &approvals](const std::vector<DuziQuickActionInfo>& list) {
         std::optional<DuziAction> opener;
         controller.editConfiguration([&](DuziConfiguration& configuration) {
@@ -48,8 +51,10 @@ DuziRunEditorServices runEditorServices(DuziController& controller, DuziApproval
     services.showServicesFolder = [folders, &workspace] {
         if (folders.empty()) return;
         std::error_code ignored; // a folder that cannot be made is still handed over, as asked
-        std::filesystem::create_directories(folders.front(), ignored);
-        workspace.openFile(folders.front(), [](const WorkspaceResult&) {});
+        const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+        const std::string folder = DuziActionEngine::actionFolderToShow(folders, desktop ? desktop : "");
+        std::filesystem::create_directories(folder, ignored);
+        workspace.openFile(folder, [](const WorkspaceResult&) {});
     };
     return services;
 }

@@ -270,10 +270,10 @@ TEST(DuziActionRunEditor, FanEntryDependsOnTheNumberOfQuickActions)
         if (c.title) {
             EXPECT_EQ(titles[titles.size() - 2], *c.title);
         }
-        EXPECT_EQ(titles.back(), "Show the Services folder");
+        EXPECT_EQ(titles.back(), "Show the file manager actions folder");
         if (c.count == 0) {
-            EXPECT_EQ(titles.front(), "No Quick Actions found");
-            EXPECT_EQ(host.editor->quickActionCaption(), "None in your Services folder yet.");
+            EXPECT_EQ(titles.front(), "No file manager actions found");
+            EXPECT_EQ(host.editor->quickActionCaption(), "No file manager actions yet.");
         } else {
             EXPECT_FALSE(host.editor->quickActionCaption());
         }
@@ -500,6 +500,43 @@ TEST(DuziActionRunEditor, ShowMenuListsTheFourPlacesWithTheCurrentChecked)
     EXPECT_EQ(menu[3].title, "In Warp");
     EXPECT_TRUE(menu[1].checked);
     EXPECT_FALSE(menu[0].checked);
+}
+
+TEST(DuziActionRunEditor, OffersOnlyWhatThisComputerRunsAndKeepsAStoredSlotsOwnChoice)
+{
+    // A Linux desktop: no shortcuts tool, no iTerm, no Warp, no code editor installed.
+    DuziRunEditorServices thisDesktop;
+    thisDesktop.offersEngine = [](Engine engine) { return engine != Engine::shortcut; };
+    thisDesktop.offersShow = [](Show show) { return show == Show::background || show == Show::terminal; };
+    thisDesktop.offersPreset = [](const DuziRunPlan::Preset& preset) {
+        return (preset.show == Show::background || preset.show == Show::terminal) && preset.name != "VS Code here"
+            && preset.name != "Cursor here";
+    };
+    const auto titles = [](const std::vector<DuziRunMenuEntry>& entries) {
+        std::vector<std::string> list;
+        for (const auto& entry : entries) list.push_back(entry.title);
+        return list;
+    };
+
+    Host fresh(runSlot(), thisDesktop);
+    EXPECT_EQ(fresh.editor->engine(), Engine::command) << "a new Action slot is a command here";
+    EXPECT_EQ(fresh.editor->engines(), (std::vector<Engine>{Engine::quickAction, Engine::command}));
+    EXPECT_EQ(titles(fresh.editor->readyMadeMenu()), (std::vector<std::string>{"Terminal here", "Claude Code here", "Copy path"}));
+    EXPECT_EQ(titles(fresh.editor->showMenu()), (std::vector<std::string>{"In the background", "In Terminal"}));
+    fresh.editor->typeCommand("ls");
+    EXPECT_EQ(fresh.stored.run->engine, Engine::command);
+
+    // A slot made elsewhere keeps its own engine and terminal in view, so the person sees what it is.
+    DuziAction stored = runSlot();
+    stored.run = DuziRunSpec{Engine::shortcut, "Tidy", Context::none, Show::iterm, true};
+    Host old(stored, thisDesktop);
+    EXPECT_EQ(old.editor->engines(), (std::vector<Engine>{Engine::shortcut, Engine::quickAction, Engine::command}));
+    stored.run = DuziRunSpec{Engine::command, "ls", Context::none, Show::iterm, true};
+    old.select(stored);
+    EXPECT_EQ(titles(old.editor->showMenu()), (std::vector<std::string>{"In the background", "In Terminal", "In iTerm"}));
+
+    Host everywhere(runSlot());
+    EXPECT_EQ(everywhere.editor->engine(), Engine::shortcut) << "where the shortcuts tool exists it stays the default";
 }
 
 } // namespace

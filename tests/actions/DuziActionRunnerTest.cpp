@@ -203,7 +203,7 @@ TEST_F(RunnerFixture, KeystrokesWaitForThePanelsAndUseTheBrowserRule)
     EXPECT_TRUE(keys.sent.empty());
     feedback.panelVisible = false;
     main.advance(0.03);
-    EXPECT_EQ(keys.sent, (std::vector<KeyChord>{{33, MacModifier::command}}));
+    EXPECT_EQ(keys.sent, (std::vector<KeyChord>{{123, MacModifier::option}})); // Alt+Left: back
 
     keys.sent.clear();
     feedback.panelVisible = true; // a panel that never goes: sent anyway after 0.6 s

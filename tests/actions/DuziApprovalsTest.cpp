@@ -168,9 +168,11 @@ TEST(ReadyMadeCommands, MatchTable)
         {Engine::command, ":", Context::none, Show::background, false},
         {Engine::command, ":", Context::none, Show::warp, true},
         {Engine::command, "claude", Context::none, Show::terminal, true},
-        {Engine::command, "open -a Cursor {folder}", Context::finder, Show::background, true},
-        {Engine::command, "open -a Cursor {folder}", Context::none, Show::background, false},
-        {Engine::command, "printf %s \"${VORN_FILES:-$VORN_FOLDER}\" | pbcopy", Context::finder, Show::background, true},
+        {Engine::command, "cursor {folder}", Context::finder, Show::background, true},
+        {Engine::command, "cursor {folder}", Context::none, Show::background, false},
+        {Engine::command, "printf %s \"${VORN_FILES:-$VORN_FOLDER}\"", Context::finder, Show::background, true},
+        // As an older version wrote it: not what the ready-made command is now.
+        {Engine::command, "printf %s \"${VORN_FILES:-$VORN_FOLDER}\" | pbcopy", Context::finder, Show::background, false},
         {Engine::shortcut, ":", Context::none, Show::terminal, false},
         {Engine::quickAction, "claude", Context::none, Show::terminal, false},
     };
@@ -185,7 +187,7 @@ TEST(ApprovalsMigration, ApprovesReadyMadeCommandsOnceAndClearsReviewedInAppRing
     DuziApprovals approvals(store);
 
     const auto terminalHere = runSlot(Engine::command, ":", Context::none, Show::terminal, true);
-    const auto cursorWithoutFinder = runSlot(Engine::command, "open -a Cursor {folder}", Context::none, Show::background, true);
+    const auto cursorWithoutFinder = runSlot(Engine::command, "cursor {folder}", Context::none, Show::background, true);
     const auto reviewedShortcut = runSlot(Engine::shortcut, "Hello", Context::none, Show::background, true);
     const DuziConfiguration configuration = configurationWith({terminalHere, cursorWithoutFinder, reviewedShortcut});
 
@@ -201,7 +203,7 @@ TEST(ApprovalsMigration, ApprovesReadyMadeCommandsOnceAndClearsReviewedInAppRing
     EXPECT_TRUE(approvals.isApproved(engine::runApprovalKey(Engine::command, ":", Context::none, Show::terminal)));
     EXPECT_TRUE(approvals.isApproved(engine::runApprovalKey(Engine::command, "claude", Context::none, Show::terminal)));
     EXPECT_FALSE(approvals.isApproved(
-        engine::runApprovalKey(Engine::command, "open -a Cursor {folder}", Context::none, Show::background)));
+        engine::runApprovalKey(Engine::command, "cursor {folder}", Context::none, Show::background)));
     EXPECT_EQ(store->hashes.size(), 2u);
 
     const auto& slots = migrated.profiles.at(0).configuration.groups.at(0).layers.at(0).slots;

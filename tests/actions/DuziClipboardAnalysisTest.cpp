@@ -1,4 +1,5 @@
 #include "actions/DuziClipboardAnalysis.h"
+#include "actions/DuziLoginShell.h"
 #include "actions/DuziShellWords.h"
 #include "actions/DuziSubstitution.h"
 
@@ -138,7 +139,7 @@ TEST_F(ClipboardAnalysisFixture, StartFilesOfTheLoginShellCount)
     std::filesystem::create_directories(home / "unreadable");
     EXPECT_TRUE(mayUse("echo ok", {home / "unreadable"}));
     // The defaults cover the system files and the ones in the home folder.
-    const auto files = engine::loginStartupFiles(home.path());
+    const auto files = engine::loginStartupFiles("/usr/bin/zsh", home.path());
     EXPECT_NE(std::find(files.begin(), files.end(), home / ".zshenv"), files.end());
     EXPECT_NE(std::find(files.begin(), files.end(), home / ".zlogin"), files.end());
     EXPECT_NE(std::find(files.begin(), files.end(), "/etc/zsh/zshenv"), files.end());

@@ -73,39 +73,32 @@ TEST(DuziCommandEnvironment, BackgroundCommandRunsTheLoginShellInTheFolder)
 {
     const DuziEnvironment base = {{"PATH", "/usr/bin:/bin"}};
     const DuziRunContext context{{"/w/Bob's Files/a.txt"}, "/w/Bob's Files", "", false};
-    const auto result = engine::backgroundCommand("  wc -l {file}", context, base, "/home/u");
+    const auto result = engine::backgroundCommand("  wc -l {file}", context, base, "/home/u", "/bin/bash");
     ASSERT_TRUE(std::holds_alternative<DuziCommandPlan>(result));
     const auto& plan = std::get<DuziCommandPlan>(result);
-    EXPECT_EQ(std::filesystem::path(plan.executable).filename(), "zsh");
+    EXPECT_EQ(plan.executable, "/bin/bash");
     EXPECT_EQ(plan.arguments, (std::vector<std::string>{"-lc", "  wc -l '/w/Bob'\\''s Files/a.txt'"}));
     EXPECT_EQ(plan.workingDirectory, "/w/Bob's Files");
     EXPECT_EQ(plan.environment.at("VORN_FILE"), "/w/Bob's Files/a.txt");
 
-    const auto refused = engine::backgroundCommand("echo '{file}'", context, base, "/home/u");
+    const auto refused = engine::backgroundCommand("echo '{file}'", context, base, "/home/u", "/bin/sh");
     ASSERT_TRUE(std::holds_alternative<std::string>(refused));
     EXPECT_NE(std::get<std::string>(refused).find("single quotes"), std::string::npos);
-
-    // Without zsh on the PATH the plan names the usual place, whose start then fails.
-    TempFolder empty;
-    const auto noShell = engine::backgroundCommand("ls", {}, {{"PATH", empty.path()}}, empty.path());
-    if (!engine::loginShellPath({{"PATH", empty.path()}}, empty.path())) {
-        EXPECT_EQ(std::get<DuziCommandPlan>(noShell).executable, "/bin/zsh");
-    }
 }
 
 TEST(DuziCommandEnvironment, TerminalScriptExportsTheSelectionAndStaysOpen)
 {
     const DuziEnvironment base = {{"PATH", "/usr/bin"}};
     const DuziRunContext context{{"/w/Bob's Files/a", "/w/b"}, "/w/Bob's Files", "", false};
-    const auto script = engine::terminalScript("ls {files} \"{folder}\"", context, base, "/h", "/usr/bin/zsh");
+    const auto script = engine::terminalScript("ls {files} \"{folder}\"", context, base, "/h", "/bin/sh", "/usr/bin/fish");
     ASSERT_TRUE(script.text);
     const std::string expected =
-        "#!/usr/bin/zsh -l\n"
+        "#!/bin/sh -l\n"
         "cd '/w/Bob'\\''s Files' 2>/dev/null\n"
         "export VORN_FOLDER='/w/Bob'\\''s Files' VORN_FILE='/w/Bob'\\''s Files/a' VORN_FILES='/w/Bob'\\''s Files/a\n/w/b'\n"
         "export PATH='/home/linuxbrew/.linuxbrew/bin:/home/linuxbrew/.linuxbrew/sbin:/usr/local/bin:/h/.local/bin:/usr/bin':\"$PATH\"\n"
         "ls '/w/Bob'\\''s Files/a' '/w/b' \"${VORN_FOLDER}\"\n"
-        "exec \"$SHELL\" -l\n";
+        "exec '/usr/bin/fish' -l\n"; // the window stays open in the user's own shell
     EXPECT_EQ(*script.text, expected);
 }
 
@@ -114,7 +107,7 @@ TEST(DuziCommandEnvironment, TerminalScriptPassesTheClipboardOnlyWhenItIsUsed)
     const DuziEnvironment base = {{"PATH", "/usr/bin"}};
     const auto has = [&](const std::string& text, bool provides) {
         const DuziRunContext context{{}, "", "it's", provides};
-        const auto script = engine::terminalScript(text, context, base, "/h", "/usr/bin/zsh");
+        const auto script = engine::terminalScript(text, context, base, "/h", "/bin/sh", "");
         return script.text->find("export VORN_CLIPBOARD='it'\\''s'\n") != std::string::npos;
     };
     EXPECT_FALSE(has("ls", false));
@@ -122,7 +115,7 @@ TEST(DuziCommandEnvironment, TerminalScriptPassesTheClipboardOnlyWhenItIsUsed)
     EXPECT_TRUE(has("echo $VORN_CLIPBOARD", false));
     EXPECT_TRUE(has("echo \"{clipboard}\"", false));
     // With no selection, all three selection variables are still exported, empty.
-    const auto script = engine::terminalScript("ls", {}, base, "/h", "/usr/bin/zsh");
+    const auto script = engine::terminalScript("ls", {}, base, "/h", "/bin/sh", "");
     EXPECT_NE(script.text->find("export VORN_FOLDER='' VORN_FILE='' VORN_FILES=''\n"), std::string::npos);
     EXPECT_NE(script.text->find("cd '' 2>/dev/null\n"), std::string::npos);
 }
@@ -132,17 +125,17 @@ TEST(DuziCommandEnvironment, RefusesInputTooLargeToPassToAProgram)
     // Past 128 KiB in one string the kernel would refuse to start the shell at all.
     const DuziEnvironment base = {{"PATH", "/usr/bin:/bin"}};
     const DuziRunContext big{{}, "", std::string(200000, 'c'), true};
-    const auto clipboard = engine::backgroundCommand("echo ok", big, base, "/h");
+    const auto clipboard = engine::backgroundCommand("echo ok", big, base, "/h", "/bin/sh");
     ASSERT_TRUE(std::holds_alternative<std::string>(clipboard));
     EXPECT_EQ(std::get<std::string>(clipboard), "The clipboard holds too much text to pass to a command.");
 
     DuziRunContext many;
     for (int k = 0; k < 5000; ++k) many.files.push_back("/some/rather/long/folder/name/file-" + std::to_string(k));
-    const auto files = engine::backgroundCommand("ls {files}", many, base, "/h");
+    const auto files = engine::backgroundCommand("ls {files}", many, base, "/h", "/bin/sh");
     ASSERT_TRUE(std::holds_alternative<std::string>(files));
     EXPECT_EQ(std::get<std::string>(files), "Too many items are selected to pass to a command.");
 
     const DuziRunContext fine{{"/a"}, "/", std::string(60000, 'c'), true};
-    EXPECT_TRUE(std::holds_alternative<DuziCommandPlan>(engine::backgroundCommand("echo ok", fine, base, "/h")));
+    EXPECT_TRUE(std::holds_alternative<DuziCommandPlan>(engine::backgroundCommand("echo ok", fine, base, "/h", "/bin/sh")));
     EXPECT_FALSE(engine::currentFolder().empty());
 }

@@ -46,7 +46,7 @@ TEST(KeystrokeSlot, TypesIntoTheFocusedWindowOfARealDisplay)
     DuziRunEngine engine(bareEngineServices(main, approvals, confirmer));
     DuziActionRunner runner(DuziRunnerHost{.main = main, .workspace = workspace, .keys = &sender, .frontApps = nullptr,
                                            .menuCommands = menus, .feedback = feedback, .log = log, .engine = engine,
-                                           .approvals = approvals, .confirmer = confirmer, .trustedAppFolders = {},
+                                           .approvals = approvals, .confirmer = confirmer, .trustedAppFolders = {}, .fileTypes = {},
                                            .toggleKeyboardLock = {}, .showSlotInSettings = {}, .openSettings = {},
                                            .ownDesktopID = "vorn", .ownExecutable = {}});
 

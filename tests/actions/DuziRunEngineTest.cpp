@@ -35,13 +35,15 @@ protected:
             .confirmer = confirmer,
             .frontApps = &frontApps,
             .readClipboard = [this] { return clipboard; },
-            .selection = std::make_shared<DuziUnavailableSelectionSource>(),
+            .selection = selection,
             .environment = environment,
             .home = home.path(),
             .terminal = {},
             .quickActions = quickActions,
             .shortcutTimeout = 300,
             .commandTimeout = 120,
+            .shell = shell,
+            .writeClipboard = writeClipboard,
         });
         return *engineInstance;
     }
@@ -71,6 +73,9 @@ protected:
     ScriptedConfirmer confirmer;
     FakeFrontAppSource frontApps;
     std::string clipboard;
+    std::string shell; // empty: the user's own
+    std::shared_ptr<DuziFileSelectionSource> selection = std::make_shared<DuziUnavailableSelectionSource>();
+    std::function<bool(const std::string&)> writeClipboard;
     DuziEnvironment environment;
     DuziQuickActionSettings quickActions;
     std::unique_ptr<DuziRunEngine> engineInstance;
@@ -119,7 +124,7 @@ TEST(RunEngineTexts, ConfirmationShowsTheWholeCommandVisibly)
     EXPECT_EQ(text.detail, std::string(700, 'x') + "<U+202E>; rm -rf ~");
     EXPECT_NE(text.message.find("This button runs a command on your computer."), std::string::npos);
     EXPECT_EQ(engine::runConfirmation(Engine::shortcut, "Tidy").title, "Run this shortcut?");
-    EXPECT_EQ(engine::runConfirmation(Engine::quickAction, "Tidy").title, "Run this Quick Action?");
+    EXPECT_EQ(engine::runConfirmation(Engine::quickAction, "Tidy").title, "Run this file manager action?");
 }
 
 TEST_F(RunEngineFixture, EarlyChecksFailWithTheirSentence)
@@ -130,7 +135,7 @@ TEST_F(RunEngineFixture, EarlyChecksFailWithTheirSentence)
     run(Engine::quickAction, "a/b");
     run(Engine::command, "ls {folder}");
     EXPECT_EQ(reported.failures,
-              (std::vector<std::string>{"This button has no shortcut chosen", "This button has no Quick Action chosen",
+              (std::vector<std::string>{"This button has no shortcut chosen", "This button has no file manager action chosen",
                                         "This button has no command", std::string(engine::invalidNameText),
                                         std::string(engine::finderInputOffText)}));
     EXPECT_TRUE(confirmer.asked.empty());
@@ -139,7 +144,7 @@ TEST_F(RunEngineFixture, EarlyChecksFailWithTheirSentence)
 TEST_F(RunEngineFixture, UnreviewedCommandAsksBeforeItsFirstRunAndNotAfterApproval)
 {
     const std::string marker = home / "written";
-    const std::string command = "print -r -- \"$VORN_CLIPBOARD\" > '" + marker + "'";
+    const std::string command = "printf '%s\\n' \"$VORN_CLIPBOARD\" > '" + marker + "'";
     clipboard = "from the clipboard";
 
     confirmer.answer = false;
@@ -154,7 +159,7 @@ TEST_F(RunEngineFixture, UnreviewedCommandAsksBeforeItsFirstRunAndNotAfterApprov
     ASSERT_TRUE(finished());
     EXPECT_EQ(confirmer.asked.size(), 2u);
     EXPECT_EQ(reported.successes, 1);
-    EXPECT_EQ(readFile(marker), "from the clipboard\n"); // real zsh wrote it, with the clipboard passed in
+    EXPECT_EQ(readFile(marker), "from the clipboard\n"); // the user's shell wrote it, with the clipboard passed in
 
     run(Engine::command, "  " + command + "\n"); // the same command, trimmed: already approved
     ASSERT_TRUE(finished(2));
@@ -180,7 +185,7 @@ TEST_F(RunEngineFixture, ShortcutRunsTheToolByPathOrSaysItCannotStart)
     approvals.approve(engine::runApprovalKey(Engine::shortcut, "Tidy up", Context::none, Show::background));
     run(Engine::shortcut, "Tidy up");
     ASSERT_TRUE(finished());
-    EXPECT_EQ(reported.failures, (std::vector<std::string>{"\u201cTidy up\u201d: Could not start shortcuts"}));
+    EXPECT_EQ(reported.failures, (std::vector<std::string>{std::string(engine::noShortcutsToolText)}));
 
     installTool("shortcuts", "exit 0");
     reported = {};
@@ -230,7 +235,7 @@ TEST_F(RunEngineFixture, QuickActionRunsAutomatorOncePerInputOrOnceWithoutInput)
 
     run(Engine::quickAction, "Gone");
     ASSERT_TRUE(finished(2));
-    EXPECT_EQ(reported.failures.back(), "The Quick Action \u201cGone\u201d is no longer there");
+    EXPECT_EQ(reported.failures.back(), "The file manager action \u201cGone\u201d is no longer there");
 }
 
 TEST_F(RunEngineFixture, QuickActionsStopAtTheFirstFailingInput)
@@ -319,3 +324,87 @@ TEST_F(RunEngineFixture, ShortcutListIsReadWholeUpToItsLimit)
 }
 
 } // namespace
+
+TEST_F(RunEngineFixture, ACommandRunsInTheChosenShellAndAFailedStartNamesIt)
+{
+    struct Case {
+        std::string shell;
+        std::optional<std::string> failure; // none: the command ran in that shell
+    };
+    const Case cases[] = {
+        {"/bin/sh", std::nullopt},
+        {"/bin/bash", std::nullopt},
+        {home / "gone/zsh", "Could not start zsh"},
+    };
+    // No zsh along the PATH: a command must not depend on it.
+    environment["PATH"] = bin() + ":" + home / "empty";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shell);
+        reported = {};
+        shell = c.shell;
+        std::filesystem::remove(home / "shell.txt");
+        // The folder the program runs in is the command's; the file lands in the test's home.
+        makeEngine().run(DuziRunSpec{Engine::command, "cd \"$HOME\" && echo \"$0\" > shell.txt", Context::none,
+                                     Show::background, true},
+                         [this] { ++reported.successes; },
+                         [this](const std::string& message) { reported.failures.push_back(message); });
+        ASSERT_TRUE(finished());
+        if (c.failure) {
+            EXPECT_EQ(reported.failures, std::vector<std::string>{*c.failure});
+            continue;
+        }
+        EXPECT_EQ(reported.successes, 1) << (reported.failures.empty() ? "" : reported.failures[0]);
+        EXPECT_EQ(readFile(home / "shell.txt"), c.shell + "\n");
+    }
+}
+
+namespace {
+
+class AnsweringSelection final : public DuziFileSelectionSource {
+public:
+    explicit AnsweringSelection(DuziRunContext answer) : answer_(std::move(answer)) {}
+    engine::FinderRead read() override { return engine::FinderRead::answered(answer_); }
+
+private:
+    DuziRunContext answer_;
+};
+
+} // namespace
+
+TEST_F(RunEngineFixture, CopyPathCopiesThroughTheProgramsOwnClipboardWithoutATool)
+{
+    environment["PATH"] = home / "empty"; // no clipboard tool, no shell tools
+    frontApps.front = appNamed("org.gnome.Nautilus");
+    struct Case {
+        const char* what;
+        std::string command;
+        DuziRunContext selected;
+        bool canCopy;
+        std::vector<std::string> copied;
+        std::vector<std::string> failures;
+    };
+    const std::string now = "printf %s \"${VORN_FILES:-$VORN_FOLDER}\"";
+    const Case cases[] = {
+        {"two files", now, {{"/w/a b", "/w/c'd"}, "/w", "", false}, true, {"/w/a b\n/w/c'd"}, {}},
+        {"the open folder", now, {{}, "/w/open", "", false}, true, {"/w/open"}, {}},
+        {"as older versions wrote it", now + " | pbcopy", {{"/w/x"}, "/w", "", false}, true, {"/w/x"}, {}},
+        {"no clipboard", now, {{"/w/x"}, "/w", "", false}, false, {},
+         {DuziBrand::name + " could not put the path on the clipboard"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reported = {};
+        std::vector<std::string> copied;
+        writeClipboard = c.canCopy ? std::function<bool(const std::string&)>([&copied](const std::string& text) {
+            copied.push_back(text);
+            return true;
+        })
+                                   : nullptr;
+        selection = std::make_shared<AnsweringSelection>(c.selected);
+        approvals.approve(engine::runApprovalKey(Engine::command, c.command, Context::finder, Show::background));
+        run(Engine::command, c.command, Context::finder);
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(copied, c.copied);
+        EXPECT_EQ(reported.failures, c.failures);
+    }
+}

@@ -116,7 +116,7 @@ TEST(DuziSubstitution, RefusesPlaceholdersThatCannotBeFilledInSafely)
 }
 
 // Names and clipboard texts built to break out of whatever quoting they land in.
-TEST(DuziSubstitution, NoFileNameOrClipboardTextRunsAsCodeInRealZsh)
+TEST(DuziSubstitution, NoFileNameOrClipboardTextRunsAsCodeInAnyCommandShell)
 {
     TempFolder folder;
     const std::string marker = folder / "PWNED";
@@ -154,10 +154,16 @@ TEST(DuziSubstitution, NoFileNameOrClipboardTextRunsAsCodeInRealZsh)
 
     DuziEnvironment base = {{"PATH", "/usr/bin:/bin"}, {"HOME", folder.path()}};
     FakeScheduler main;
+    // The login shells commands may run in; each one the machine has runs every case.
+    std::vector<std::string> shells;
+    for (const char* name : {"dash", "bash", "zsh"})
+        if (const auto path = DuziActionEngine::findExecutable(name, "/usr/bin:/bin")) shells.push_back(*path);
+    ASSERT_GE(shells.size(), 2u) << "dash and bash come with every Debian system";
+    for (const auto& shell : shells)
     for (const auto& name : hostile) {
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(shell + ": " + name);
         DuziRunContext context{{name}, folder.path(), name, true};
-        const auto plan = DuziActionEngine::backgroundCommand(text, context, base, folder.path());
+        const auto plan = DuziActionEngine::backgroundCommand(text, context, base, folder.path(), shell);
         ASSERT_TRUE(std::holds_alternative<DuziCommandPlan>(plan)) << std::get<std::string>(plan);
         const auto& command = std::get<DuziCommandPlan>(plan);
 
@@ -178,7 +184,12 @@ TEST(DuziSubstitution, NoFileNameOrClipboardTextRunsAsCodeInRealZsh)
         // Command substitution drops trailing line feeds; the other forms keep the value whole.
         std::string trimmed = name;
         while (!trimmed.empty() && trimmed.back() == '\n') trimmed.pop_back();
-        for (const std::string& value : {name, name, trimmed, trimmed, name, name, name, name, trimmed, name, name, name})
+        // POSIX leaves double quotes inside back quotes inside double quotes undefined: dash and bash
+        // end the outer quotes there, so the value is split into words (printed joined) but still
+        // never runs; zsh keeps it whole.
+        std::string split = trimmed;
+        if (!shell.ends_with("/zsh")) std::erase_if(split, [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
+        for (const std::string& value : {name, name, trimmed, trimmed, name, name, name, name, split, name, name, name})
             expected += "<" + value + ">\n";
         // The line inside the output is capped to 4096 bytes; these texts are short.
         EXPECT_EQ(report->outputText, expected);
@@ -298,8 +309,9 @@ TEST(DuziSubstitution, RandomCommandTextsNeverRunAValue)
         "\";touch " + marker + ";\"", "\nEOF\ntouch " + marker + "\n", "\n\tE\ntouch " + marker + "\n",
         "\\';touch " + marker + ";#", "}$(touch " + marker + "){", ")$(touch " + marker + ")(",
         "\";touch " + marker + ";\"\n\tE\nEOF\ntouch " + marker + "\n#'`touch " + marker + "`'"};
-    const std::string zsh = DuziActionEngine::loginShellPath({{"PATH", "/usr/bin:/bin"}}, folder.path()).value_or("");
-    ASSERT_FALSE(zsh.empty());
+    // The generator writes zsh's own forms too (the widest grammar of the shells commands run in).
+    const std::string zsh = DuziActionEngine::findExecutable("zsh", "/usr/bin:/bin").value_or("");
+    ASSERT_FALSE(zsh.empty()) << "the tests compare shells and need zsh installed (scripts/setup)";
 
     // Each value fills a batch of scripts run by one zsh, since starting processes is the slow part.
     CommandGenerator generator(0x5eed);

@@ -26,6 +26,9 @@ protected:
         settings.home = home.path();
         settings.scriptFolder = home / "vorn-run";
         settings.startCheck = 1.0; // a failing terminal ends long before; only the test below waits it out
+        settings.shell = "/bin/sh";
+        settings.userShell = "/bin/true"; // the window's shell ends at once here
+        settings.entryFolders = {home / "no-entries"};
     }
 
     std::string bin() const { return home / "bin"; }
@@ -38,7 +41,7 @@ protected:
 
     void open(const std::string& text, const DuziRunContext& context)
     {
-        engine::openInTerminal(main, text, context, settings, [this] { ++reported.successes; },
+        engine::openInTerminal(main, text, DuziRunSpec::Show::terminal, context, settings, [this] { ++reported.successes; },
                                [this](const std::string& message) { reported.failures.push_back(message); });
     }
 
@@ -137,7 +140,7 @@ TEST_F(TerminalFixture, NoTerminalInstalledWritesNoScript)
     settings.environment.erase("TERMINAL");
     settings.environment["PATH"] = home / "nothing";
     open("ls", {});
-    EXPECT_EQ(reported.failures, std::vector<std::string>{"xterm is not installed"});
+    EXPECT_EQ(reported.failures, std::vector<std::string>{"No terminal is installed"});
     EXPECT_FALSE(exists(settings.scriptFolder));
 }
 
@@ -155,19 +158,84 @@ TEST_F(TerminalFixture, ACommandThatCannotBeFilledInOrWrittenIsRefused)
     EXPECT_EQ(reported.failures.back(), DuziBrand::name + " could not prepare the command");
 }
 
-TEST_F(TerminalFixture, ChoosesTheTerminalFromTheEnvironmentThenTheUsualNames)
+TEST_F(TerminalFixture, TheDefaultTerminalIsTheFirstOfTheUsualWaysThatIsInstalled)
 {
-    installTerminal("x-terminal-emulator", "exit 0");
-    installTerminal("fake-term", "exit 0");
-    DuziEnvironment environment = settings.environment;
-    EXPECT_EQ(engine::terminalProgram(environment).name, "fake-term");
-    EXPECT_EQ(engine::terminalProgram(environment).path, bin() + "/fake-term");
-    environment["TERMINAL"] = bin() + "/fake-term";
-    EXPECT_EQ(engine::terminalProgram(environment).name, "fake-term");
-    environment["TERMINAL"] = "no-such-terminal";
-    EXPECT_EQ(engine::terminalProgram(environment).name, "x-terminal-emulator");
-    environment.erase("TERMINAL");
-    EXPECT_EQ(engine::terminalProgram(environment).path, bin() + "/x-terminal-emulator");
+    // Each row installs what a desktop may have; the first way that is there opens the command.
+    const std::string entries = home / "applications";
+    const std::string userEntries = home / "user-applications";
+    struct Case {
+        std::vector<std::string> programs;                             // on the PATH
+        std::string terminalVariable;                                  // $TERMINAL
+        std::vector<std::pair<std::string, std::string>> entryFiles;   // name, text
+        engine::TerminalProgram expected;
+    };
+    const std::string terminalEntry = "[Desktop Entry]\nType=Application\nName=T\nCategories=System;TerminalEmulator;\nExec=";
+    const Case cases[] = {
+        {{"xdg-terminal-exec", "x-terminal-emulator", "mine"}, "mine", {}, {"xdg-terminal-exec", bin() + "/xdg-terminal-exec", {}}},
+        {{"x-terminal-emulator", "mine"}, "mine", {}, {"mine", bin() + "/mine", {"-e"}}},
+        {{"x-terminal-emulator", "mine"}, bin() + "/mine", {}, {"mine", bin() + "/mine", {"-e"}}},
+        {{"x-terminal-emulator"}, "not-installed", {}, {"x-terminal-emulator", bin() + "/x-terminal-emulator", {"-e"}}},
+        {{"aterm", "bterm"},
+         "",
+         {{"a-editor.desktop", "[Desktop Entry]\nType=Application\nCategories=Utility;\nExec=aterm\n"},
+          {"b-gone.desktop", terminalEntry + "missing-term\n"},
+          {"c-term.desktop", terminalEntry + "bterm --wide\n"},
+          {"d-term.desktop", terminalEntry + "aterm\n"}},
+         {"bterm", bin() + "/bterm", {"--wide", "-e"}}},
+        {{}, "", {{"a-editor.desktop", "[Desktop Entry]\nType=Application\nExec=sh\n"}}, {"terminal", std::nullopt, {"-e"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected.name);
+        std::filesystem::remove_all(bin());
+        std::filesystem::remove_all(entries);
+        std::filesystem::create_directories(bin());
+        std::filesystem::create_directories(entries);
+        for (const auto& program : c.programs) installTerminal(program, "exit 0");
+        for (const auto& [name, text] : c.entryFiles) writeFile(entries + "/" + name, text);
+        DuziEnvironment environment{{"PATH", bin()}};
+        if (!c.terminalVariable.empty()) environment["TERMINAL"] = c.terminalVariable;
+        EXPECT_EQ(engine::defaultTerminal(environment, {userEntries, entries}), c.expected);
+    }
+
+    // An entry of the user's hides the system's entry of the same name.
+    std::filesystem::create_directories(userEntries);
+    writeFile(userEntries + "/c-term.desktop", "[Desktop Entry]\nType=Application\nHidden=true\n");
+    std::filesystem::remove_all(entries);
+    std::filesystem::create_directories(entries);
+    writeFile(entries + "/c-term.desktop", terminalEntry + "aterm\n");
+    installTerminal("aterm", "exit 0");
+    EXPECT_EQ(engine::defaultTerminal({{"PATH", bin()}}, {userEntries, entries}).path, std::nullopt);
+}
+
+TEST_F(TerminalFixture, EachStoredTerminalChoiceOpensWhereItCan)
+{
+    installTerminal("fake-term", "[ \"$1\" = -e ] || exit 9\nexec \"$2\"");
+    std::vector<std::string> logged;
+    settings.log = [&logged](const std::string& line) { logged.push_back(line); };
+    struct Case {
+        DuziRunSpec::Show show;
+        bool warpInstalled;
+        std::vector<std::string> failures;
+    };
+    const Case cases[] = {
+        {DuziRunSpec::Show::terminal, false, {}},
+        {DuziRunSpec::Show::iterm, false, {}}, // no Linux version: the default terminal instead
+        {DuziRunSpec::Show::iterm, false, {}},
+        {DuziRunSpec::Show::warp, false, {"Warp is not installed"}},
+        {DuziRunSpec::Show::warp, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(duziCaseName(c.show)) + (c.warpInstalled ? " with Warp" : ""));
+        reported = {};
+        if (c.warpInstalled) installTerminal("warp-terminal", "[ \"$1\" = -e ] || exit 9\nexec \"$2\"");
+        EXPECT_EQ(engine::offersShow(c.show, settings.environment), c.show == DuziRunSpec::Show::terminal || c.warpInstalled);
+        engine::openInTerminal(main, "ls", c.show, {}, settings, [this] { ++reported.successes; },
+                               [this](const std::string& message) { reported.failures.push_back(message); });
+        ASSERT_TRUE(pumpUntil(main, [&] { return reported.total() > 0; }));
+        EXPECT_EQ(reported.failures, c.failures);
+    }
+    EXPECT_EQ(logged, std::vector<std::string>{"A button asks for iTerm, which has no Linux version; it opens in fake-term instead"})
+        << "said once, however often such a slot runs";
 }
 
 TEST(DuziTerminalScriptFolder, IsPrivateToTheUser)

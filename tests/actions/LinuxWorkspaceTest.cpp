@@ -1,6 +1,6 @@
 // The desktop workspace with stand-in openers on the PATH: apps start from their desktop entries
 // without a shell, files go to xdg-open, a refusal brings the opener's last error line, and the
-// screen lock falls back from loginctl to xdg-screensaver.
+// screen lock tries the desktops' ways in order.
 
 #include "platform/linux/LinuxWorkspace.h"
 
@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <set>
 
 using namespace vorn;
 using namespace vorn::testing;
@@ -85,16 +87,55 @@ TEST_F(WorkspaceFixture, FilesAndLinksGoToTheOpener)
     EXPECT_TRUE(answer([&](auto done) { workspace.openFile(home / "notes.txt", done); }).opened);
 }
 
-TEST_F(WorkspaceFixture, ScreenLockFallsBackToTheScreenSaver)
+TEST_F(WorkspaceFixture, ScreenLockTriesTheDesktopsWaysInOrderUntilOneTakesIt)
 {
-    installTool("loginctl", "exit 1");
-    installTool("xdg-screensaver", "exit 0");
-    EXPECT_TRUE(answer([&](auto done) { workspace.lockScreen(done); }).opened);
-    EXPECT_EQ(readFile(home / "loginctl.args"), "lock-session\n");
-    EXPECT_EQ(readFile(home / "xdg-screensaver.args"), "lock\n");
-
-    installTool("xdg-screensaver", "echo 'no screen saver' >&2; exit 3");
-    EXPECT_EQ(answer([&](auto done) { workspace.lockScreen(done); }), (WorkspaceResult{false, "no screen saver"}));
+    // Commands are stand-ins on the PATH; the screen savers on the session bus are answered here,
+    // as no test machine runs four desktops' screen savers at once.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, int>> commands; // installed, with their exit status
+        std::set<std::string> busAnswers;                   // bus names that lock
+        std::vector<std::string> tried;                     // in order
+        bool locked;
+    };
+    const Case cases[] = {
+        {"the login manager", {{"loginctl", 0}, {"xdg-screensaver", 0}}, {"org.freedesktop.ScreenSaver"},
+         {"loginctl lock-session"}, true},
+        {"GNOME's screen saver", {{"loginctl", 1}, {"xdg-screensaver", 0}}, {"org.gnome.ScreenSaver"},
+         {"loginctl lock-session", "org.freedesktop.ScreenSaver Lock", "org.gnome.ScreenSaver Lock"}, true},
+        {"xdg-screensaver", {{"xdg-screensaver", 0}}, {},
+         {"org.freedesktop.ScreenSaver Lock", "org.gnome.ScreenSaver Lock", "org.cinnamon.ScreenSaver Lock",
+          "org.mate.ScreenSaver Lock", "xdg-screensaver lock"}, true},
+        {"a desktop's own lock command", {{"xdg-screensaver", 1}, {"xflock4", 1}, {"light-locker-command", 0}}, {},
+         {"org.freedesktop.ScreenSaver Lock", "org.gnome.ScreenSaver Lock", "org.cinnamon.ScreenSaver Lock",
+          "org.mate.ScreenSaver Lock", "xdg-screensaver lock", "xflock4", "light-locker-command -l"}, true},
+        {"nothing answers", {{"loginctl", 1}, {"dm-tool", 1}}, {},
+         {"loginctl lock-session", "org.freedesktop.ScreenSaver Lock", "org.gnome.ScreenSaver Lock",
+          "org.cinnamon.ScreenSaver Lock", "org.mate.ScreenSaver Lock", "dm-tool lock"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(bin());
+        std::filesystem::create_directories(bin());
+        const std::string order = home / "order";
+        std::filesystem::remove(order);
+        for (const auto& [name, status] : c.commands)
+            writeFile(bin() + "/" + name,
+                      "#!/bin/sh\necho \"" + name + "${1:+ $1}\" >> '" + order + "'\nexit " + std::to_string(status) + "\n",
+                      true);
+        workspace.setBusLockCaller([&](const ScreenLockAttempt& attempt, const LinuxScreenLock::Reply& reply) {
+            std::ofstream(order, std::ios::app) << attempt.described() << "\n";
+            reply({c.busAnswers.contains(attempt.service), "not running"});
+        });
+        const WorkspaceResult result = answer([&](auto done) { workspace.lockScreen(done); });
+        EXPECT_EQ(result.opened, c.locked);
+        std::string expected;
+        for (const auto& line : c.tried) expected += line + "\n";
+        EXPECT_EQ(readFile(order), expected);
+        if (!c.locked) {
+            EXPECT_NE(result.detail.find("dm-tool lock: "), std::string::npos) << result.detail;
+        }
+    }
 }
 
 } // namespace

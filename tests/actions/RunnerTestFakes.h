@@ -20,7 +20,7 @@ inline AppWindowInfo appNamed(std::string id)
 // An engine that only needs to check and report (no tools, no clipboard, no selection).
 inline DuziRunEngineServices bareEngineServices(Scheduler& main, DuziApprovals& approvals, DuziConfirmer& confirmer)
 {
-    return DuziRunEngineServices{main, approvals, confirmer, nullptr, {}, nullptr, {}, {}, {}, {}, 300, 120};
+    return DuziRunEngineServices{main, approvals, confirmer, nullptr, {}, nullptr, {}, {}, {}, {}, 300, 120, {}, {}};
 }
 
 class ScriptedConfirmer final : public DuziConfirmer {

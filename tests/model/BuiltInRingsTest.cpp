@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace vorn {
@@ -57,7 +58,7 @@ TEST(Essentials, SlotsWithEveryAppPresent)
         {DuziActionKind::cleanKeyboard, "Zarar Iruz"}, {DuziActionKind::app, "Safari"},
         {DuziActionKind::app, "Finder"},             {DuziActionKind::app, "System Settings"},
         {DuziActionKind::group, "Apps"},             {DuziActionKind::keystroke, "Screenshot"},
-        {DuziActionKind::keystroke, "Overview"}, {DuziActionKind::keystroke, "Lock Screen"}};
+        {DuziActionKind::keystroke, "Overview"}, {DuziActionKind::lockScreen, "Lock Screen"}};
     for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(slots[i].kind, expected[i].first) << i;
         EXPECT_EQ(slots[i].title, expected[i].second) << i;
@@ -69,7 +70,7 @@ TEST(Essentials, SlotsWithEveryAppPresent)
     EXPECT_EQ(slots[1].tint, DuziTint::blue);
     EXPECT_EQ(slots[5].keystroke, DuziStarterDesktop::printKey);
     EXPECT_EQ(slots[6].keystroke, DuziStarterDesktop::superKey);
-    EXPECT_EQ(slots[7].keystroke, DuziAction::lockScreenKeystroke);
+    EXPECT_FALSE(slots[7].keystroke) << "the seat locks the session itself; no desktop binds a key for it";
     EXPECT_EQ(slots[7].icon, DuziIcon::symbol("lc.lock"));
     EXPECT_FALSE(slots[4].groupID);
 }
@@ -136,7 +137,7 @@ TEST(Essentials, DesktopAppsFillTheirSeatsAndMissingOnesStayPlaceholders)
     }
     EXPECT_EQ(main[5].keystroke, DuziStarterDesktop::printKey);
     EXPECT_EQ(main[6].keystroke, (DuziKeystroke{13, DuziKeystroke::commandFlag}));
-    EXPECT_EQ(main[7].keystroke, DuziAction::lockScreenKeystroke);
+    EXPECT_EQ(main[7].kind, DuziActionKind::lockScreen);
     EXPECT_EQ(main[4].groupID, starter.groups[1].id);
 }
 
@@ -250,6 +251,51 @@ TEST(OldDefaultShortcut, MovesOnlyWhenTheNewOneIsFree)
     testing::RingFixture none{"A"};
     none.ring("A").keystroke = DuziKeystroke{15, 0xC0001}; // other device bits: not exactly the old one
     EXPECT_FALSE(movingOldDefaultShortcut(none.configuration));
+}
+
+TEST(LockScreenSeats, OnlyTheUntouchedOldStarterSeatBecomesTheScreenLock)
+{
+    // An older starter ring as it was stored: the seat sent ⌃⌘Q, which no Linux desktop binds.
+    FakeFileChecks none;
+    DuziConfiguration stored = DuziBuiltInRings::starter(none, {});
+    DuziAction& seat = stored.groups[0].layers[0].slots[7];
+    seat.kind = DuziActionKind::keystroke;
+    seat.keystroke = DuziAction::lockScreenKeystroke;
+    const DuziAction before = seat;
+
+    struct Case {
+        const char* what;
+        std::function<void(DuziAction&)> change;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"untouched", [](DuziAction&) {}, true},
+        {"renamed", [](DuziAction& a) { a.title = "Lock"; }, false},
+        {"another key", [](DuziAction& a) { a.keystroke = DuziKeystroke{12, 0x100000}; }, false},
+        {"another kind", [](DuziAction& a) { a.kind = DuziActionKind::link; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DuziConfiguration configuration = stored;
+        c.change(configuration.groups[0].layers[0].slots[7]);
+        const DuziConfiguration untouched = configuration;
+        EXPECT_EQ(moveLockScreenSeats(configuration), c.moves);
+        const DuziAction& after = configuration.groups[0].layers[0].slots[7];
+        if (!c.moves) {
+            EXPECT_EQ(configuration, untouched);
+            continue;
+        }
+        EXPECT_EQ(after.kind, DuziActionKind::lockScreen);
+        EXPECT_FALSE(after.keystroke);
+        EXPECT_EQ(after.id, before.id);
+        EXPECT_EQ(after.title, before.title);
+        EXPECT_EQ(after.icon, before.icon);
+        // The rest of the configuration is as it was.
+        DuziConfiguration withoutSeat = configuration;
+        withoutSeat.groups[0].layers[0].slots[7] = before;
+        EXPECT_EQ(withoutSeat, stored);
+        EXPECT_FALSE(moveLockScreenSeats(configuration)) << "a second run finds nothing to move";
+    }
 }
 
 TEST(ClearRunReviews, CountsRunSlotsWithASpec)

@@ -27,7 +27,6 @@ namespace {
 using Engine = DuziRunSpec::Engine;
 using Section = DuziActionRunEditor::Section;
 
-constexpr Engine kEngines[] = {Engine::shortcut, Engine::quickAction, Engine::command};
 
 int px(double contentUnits) { return static_cast<int>(std::lround(toPixels(contentUnits))); }
 
@@ -237,17 +236,19 @@ void DuziActionRunEditorView::rebuild()
         return r;
     };
 
+    // Only the engines this computer runs, and the slot's own.
+    const std::vector<Engine> engines = model_->engines();
     QStringList titles;
-    for (Engine engine : kEngines) titles << qs(std::string(DuziActionRunEditor::title(engine)));
+    for (Engine engine : engines) titles << qs(std::string(DuziActionRunEditor::title(engine)));
     picker_ = new DuziSegmentedPicker(
-        Binding<int>{[this] {
+        Binding<int>{[this, engines] {
                          const Engine engine = model_->engine();
-                         for (int i = 0; i < 3; ++i)
-                             if (kEngines[i] == engine) return i;
+                         for (std::size_t i = 0; i < engines.size(); ++i)
+                             if (engines[i] == engine) return static_cast<int>(i);
                          return 0;
                      },
-                     [this](int index) {
-                         model_->chooseEngine(kEngines[std::clamp(index, 0, 2)]);
+                     [this, engines](int index) {
+                         model_->chooseEngine(engines[std::clamp<std::size_t>(index, 0, engines.size() - 1)]);
                          refresh();
                      }},
         titles);
@@ -262,7 +263,7 @@ void DuziActionRunEditorView::rebuild()
             menu(qs(m.shortcutLabel()), [this] { return model_->shortcutMenu(); }));
         break;
     case Section::quickAction:
-        row(QStringLiteral("Quick Action"), m.quickActionCaption(),
+        row(QStringLiteral("Action"), m.quickActionCaption(),
             menu(qs(m.quickActionLabel()), [this] { return model_->quickActionMenu(); }));
         break;
     case Section::command:

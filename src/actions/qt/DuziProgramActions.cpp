@@ -1,5 +1,7 @@
 #include "actions/qt/DuziProgramActions.h"
 
+#include "actions/qt/DuziMimeFileTypes.h"
+
 #include "actions/DuziOpenConcern.h"
 #include "actions/DuziQuickActions.h"
 
@@ -18,7 +20,8 @@ DuziProgramActions::DuziProgramActions(DuziProgramActionsSetup setup)
             return DuziActionEngine::isHarmlessWorkflow(path, folder);
         });
 
-    const DuziTerminalSettings terminal = DuziTerminalSettings::current();
+    DuziTerminalSettings terminal = DuziTerminalSettings::current();
+    terminal.log = [&log = setup.log](const std::string& line) { log.info(line); };
     engine_ = std::make_unique<DuziRunEngine>(DuziRunEngineServices{
         .main = setup.main,
         .approvals = *approvals_,
@@ -36,6 +39,14 @@ DuziProgramActions::DuziProgramActions(DuziProgramActionsSetup setup)
         .quickActions = quickActions,
         .shortcutTimeout = 300,
         .commandTimeout = 120,
+        .shell = terminal.shell,
+        .writeClipboard =
+            [](const std::string& text) {
+                QClipboard* clipboard = QGuiApplication::clipboard();
+                if (!clipboard) return false;
+                clipboard->setText(QString::fromStdString(text), QClipboard::Clipboard);
+                return true;
+            },
     });
 
     runner_ = std::make_unique<DuziActionRunner>(DuziRunnerHost{
@@ -50,6 +61,7 @@ DuziProgramActions::DuziProgramActions(DuziProgramActionsSetup setup)
         .approvals = *approvals_,
         .confirmer = confirmer_,
         .trustedAppFolders = DuziActionEngine::trustedAppFolders(terminal.home),
+        .fileTypes = sharedMimeTypes,
         .toggleKeyboardLock = std::move(setup.toggleKeyboardLock),
         .showSlotInSettings = std::move(setup.showSlotInSettings),
         .openSettings = std::move(setup.openSettings),

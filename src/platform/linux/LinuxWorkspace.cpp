@@ -2,6 +2,7 @@
 
 #include "platform/DesktopEntry.h"
 #include "platform/linux/LinuxDetachedLaunch.h"
+#include "platform/linux/LinuxScreenLock.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,17 +112,17 @@ void LinuxWorkspace::launchApp(const std::string& path, Completion done)
 
 void LinuxWorkspace::lockScreen(Completion done)
 {
-    auto shared = std::make_shared<Completion>(std::move(done));
-    // loginctl asks the session manager; a desktop without one is locked by its screen saver.
-    start("loginctl", {"lock-session"}, std::nullopt, [this, shared](const WorkspaceResult& result) {
-        if (result.opened) {
-            if (*shared) (*shared)(result);
-            return;
-        }
-        start("xdg-screensaver", {"lock"}, std::nullopt, [shared](const WorkspaceResult& second) {
-            if (*shared) (*shared)(second);
+    const LinuxScreenLock::CommandStarter start = [this](const std::string& program,
+                                                         const std::vector<std::string>& arguments,
+                                                         LinuxScreenLock::Reply reply) {
+        this->start(program, arguments, std::nullopt, [reply = std::move(reply)](const WorkspaceResult& result) {
+            reply({result.opened, result.detail});
         });
-    });
+    };
+    LinuxScreenLock(start, busCaller_ ? busCaller_ : sessionBusLockCaller())
+        .lock([done = std::move(done)](const LinuxScreenLock::Answer& answer) {
+            if (done) done({answer.locked, answer.detail});
+        });
 }
 
 } // namespace vorn

@@ -1,11 +1,12 @@
 #pragma once
 // The desktop's way of opening things on Linux: files, folders and links through xdg-open, apps from
-// their desktop entries (the Exec line run without a shell), and the screen lock through the
-// session's lock (loginctl lock-session, else xdg-screensaver lock). Everything started lives in a
+// their desktop entries (the Exec line run without a shell), and the screen lock the ways the desktop
+// answers (LinuxScreenLock). Everything started lives in a
 // session of its own and outlives the program; results come back through the main scheduler.
 
 #include "base/Scheduler.h"
 #include "platform/Workspace.h"
+#include "platform/linux/LinuxScreenLock.h"
 
 #include <optional>
 #include <string>
@@ -24,12 +25,16 @@ public:
     void launchApp(const std::string& path, Completion done) override;
     void lockScreen(Completion done) override;
 
+    // Replaces the session bus for the screen savers' "Lock" (tests); empty: the session bus.
+    void setBusLockCaller(LinuxScreenLock::BusCaller caller) { busCaller_ = std::move(caller); }
+
 private:
     void start(const std::string& program, const std::vector<std::string>& arguments,
                const std::optional<std::string>& folder, Completion done);
 
     Scheduler& main_;
     double startCheck_;
+    LinuxScreenLock::BusCaller busCaller_;
 };
 
 } // namespace vorn

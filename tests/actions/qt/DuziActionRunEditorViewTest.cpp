@@ -97,7 +97,7 @@ TEST(DuziActionRunEditorView, EnginePickerSwitchesTheSection)
     s.pickEngine(1);
     ASSERT_TRUE(s.stored.run);
     EXPECT_EQ(s.stored.run->engine, Engine::quickAction);
-    EXPECT_EQ(s.view->rowTitles(), (std::vector<QString>{"Runs", "Quick Action", "Use the file manager selection"}));
+    EXPECT_EQ(s.view->rowTitles(), (std::vector<QString>{"Runs", "Action", "Use the file manager selection"}));
     s.pickEngine(2);
     EXPECT_EQ(s.stored.run->engine, Engine::command);
     EXPECT_EQ(s.view->rowTitles(), (std::vector<QString>{"Runs", "Start from", "Show", "Use the file manager selection"}));
