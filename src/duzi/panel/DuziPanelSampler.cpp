@@ -144,7 +144,9 @@ void DuziPanelController::checkHold(const std::optional<DuziPointerSample>& poin
     if (gap > stallGap && !isHoldGesture_) {
         // The main thread was busy: the frozen time must not turn a tap into a hold.
         openedAt_ += gap;
-        acceptsClicksAfter_ = std::max(acceptsClicksAfter_, now + clickGrace);
+        // A stall while the opening's own click may still come keeps that click away; one later
+        // must not: the person's click waiting behind it would be dropped without a trace.
+        if (now - gap < acceptsClicksAfter_) acceptsClicksAfter_ = std::max(acceptsClicksAfter_, now + clickGrace);
         services_.log.debug("duzi stalled " + std::to_string(static_cast<long long>(gap * 1000))
                    + " ms after opening; hold timing moved on");
     }

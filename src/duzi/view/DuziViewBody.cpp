@@ -12,6 +12,7 @@
 #include "duzi/view/DuziHubGlyphLayers.h"
 #include "duzi/view/DuziPoseAnimation.h"
 #include "duzi/view/DuziPreviewEditing.h"
+#include "duzi/view/DuziRedrawSchedule.h"
 #include "duzi/view/DuziSeatLayers.h"
 #include "duzi/view/DuziViewHandlers.h"
 #include "duzi/view/DuziViewStaging.h"
@@ -69,7 +70,6 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
     DuziViewContext c = DuziViewContext::make(view, state, t, environment);
     c.frame.environment.haloQuietEdges = haloQuietEdges(c);
     c.frame.environment.lightBackdrop = lightBackdropStrength(c);
-    c.frame.environment.duziPreviewHidden = environment.duziPreviewHidden;
 
     const DuziGeometry& g = c.geometry;
     const double side = g.frameSize();
@@ -196,14 +196,7 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
                      state.previewFade.isAnimating(t);
     for (const auto& [id, seat] : state.seatPoses) animating = animating || seat.isAnimating(t);
     for (const auto& [role, level] : state.levels) animating = animating || level.isAnimating(t);
-    if (g.isSolaris && !view.isPreview) {
-        frame.tree.tickInterval = 1.0 / 60.0;
-    } else if (g.isSolaris) {
-        frame.tree.tickInterval = 0.05;
-    } else if (c.design() == DuziThemeKind::console && !c.look.hubHovered && !c.frame.environment.reduceMotion &&
-               !c.frame.environment.duziPreviewHidden) {
-        frame.tree.tickInterval = 1.0 / 30.0; // the hub's halo pulses; lit, it holds still
-    }
+    frame.tree.tickInterval = DuziRedrawSchedule::of(c);
     frame.tree.animating = animating;
 
     // Accessibility: the ring, and the hub that closes it.

@@ -137,7 +137,8 @@ void DuziPillChip::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(toQColor(white(look.disc)));
     painter.drawEllipse(circle());
-    ring_->update();
+    // The ring above is repainted with the chip's region; asking for it here again would repaint the
+    // chip, and everything under it, at the display's rate for as long as the chip is shown.
 }
 
 void DuziPillChip::mousePressEvent(QMouseEvent* event)

@@ -112,6 +112,19 @@ TEST_F(PanelSampler, AStallMovesTheHoldTimingAndTheClickGrace)
     EXPECT_TRUE(panel().isShowingRing());
 }
 
+TEST_F(PanelSampler, AStallLongAfterOpeningDropsNoClick)
+{
+    present(DuziTriggerKind::mouse(3));
+    run(0.1);
+    panel().triggerReleased();
+    pointAtSeat(1, 4);
+    run(1.0);
+    clock.frozen = 0.4; // busy while the person clicks: the click is answered after the stall
+    sample();
+    windows.lastPanel->mouseDown();
+    EXPECT_EQ(activated, std::vector<std::string>{"i"});
+}
+
 TEST_F(PanelSampler, LettingGoOfAShortcutsModifierReleasesAKeyboardRing)
 {
     pointer.state->macModifiers = 0x40000 | 0x80000 | 0x800000; // control, option, function

@@ -16,6 +16,9 @@ DuziCatcherPanel::DuziCatcherPanel(const DuziRect& displayFrame, const DuziScree
     : onClick_(std::move(onClick))
 {
     makeOverlayWindow(*this, true);
+    // Out of the window manager's hands: one that frames the window and focuses on a click can keep the
+    // press for itself, so the person's first click would never arrive.
+    setWindowFlag(Qt::BypassWindowManagerHint, true);
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     setFocusPolicy(Qt::NoFocus);

@@ -31,7 +31,9 @@ public:
 
     void orderBelow(DuziPanelWindow* panel) override;
     void orderOut() override { hide(); }
-    void fadeOut(double, const DuziCloseCurve&) override {} // it shows nothing to fade
+    // It shows nothing to fade: it leaves at once, so a click made while the ring fades out reaches
+    // the window under it instead of a catcher whose ring is already closing.
+    void fadeOut(double, const DuziCloseCurve&) override { hide(); }
     void setHiddenFromCapture(bool) override {}
     void removeContent() override { onClick_ = nullptr; }
 

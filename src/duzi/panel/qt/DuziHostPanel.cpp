@@ -26,6 +26,9 @@ DuziHostPanel::DuziHostPanel(DuziPanelContent content, const DuziScreenSpace& sp
     : DuziViewWidget(std::move(services)), content_(std::move(content)), space_(space), translucent_(translucent)
 {
     makeOverlayWindow(*this, translucent);
+    // Out of the window manager's hands: one that frames the window and focuses on a click can keep the
+    // press for itself, so the person's first click would never arrive.
+    setWindowFlag(Qt::BypassWindowManagerHint, true);
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     setFocusPolicy(Qt::NoFocus);

@@ -320,6 +320,12 @@ void DuziPreviewCard::refresh()
     DuziSettingsView& view = services_.view;
     // Under a sheet or the tour the strip does not follow the app in front.
     switcher_->setCovered(view.showsWelcomeTour() || view.modal().showsChangelog() || view.modal().showsTroubleshooting());
+    // What moves by itself in the preview holds still while the window is hidden or another program
+    // is the active one, so a window left open costs nothing.
+    DuziDesignEnvironment environment = ring_->environment();
+    environment.metalPaused = view.metalPaused();
+    environment.duziPreviewHidden = view.windowHidden();
+    ring_->setEnvironment(std::move(environment));
     rebuildRing();
     counts_->rebuild();
     strip_->rebuild();

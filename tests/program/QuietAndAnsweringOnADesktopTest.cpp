@@ -1,0 +1,183 @@
+// The real program on the test desktop (a window manager, a compositor, a desktop picture), used as a
+// person uses it: with its settings window open and nothing moving, or a ring held open and still, it
+// costs next to nothing, and with no window shown it costs nothing. One desktop and one program serve
+// the cases, so the whole costs well under a minute beyond the program's start.
+
+#include "EndToEndRequirement.h"
+#include "RunningVorn.h"
+#include "TestDesktop.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+// Xlib last: its macros break the headers above.
+#include "DesktopConnection.h"
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace vorn::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+#if defined(__SANITIZE_ADDRESS__)
+// Every allocation costs several times as much under the sanitizers, and the suite shares a loaded
+// machine: here the check keeps a redraw loop (most of a core) from coming back; the release program
+// is the one measured against a hundredth of a core.
+constexpr double kIdleShare = 0.3;
+constexpr double kHiddenShare = 0.15;
+#else
+constexpr double kIdleShare = 0.03;
+constexpr double kHiddenShare = 0.01;
+#endif
+
+// The share of one core the process used over `span`, from its user and system ticks.
+double coreShare(pid_t pid, std::chrono::milliseconds span)
+{
+    const auto ticks = [pid] {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        long long user = 0, system = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14) user = std::stoll(field);
+            if (i == 15) system = std::stoll(field);
+        }
+        return user + system;
+    };
+    const long long before = ticks();
+    std::this_thread::sleep_for(span);
+    const long long after = ticks();
+    return static_cast<double>(after - before) / static_cast<double>(::sysconf(_SC_CLK_TCK)) /
+           std::chrono::duration<double>(span).count();
+}
+
+int countOf(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+class QuietAndAnswering : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        desktop_ = new TestDesktop({.name = "quiet-and-answering", .compositor = true});
+        if (!desktop_->ready()) return;
+        std::vector<std::string> environment = desktop_->environment();
+        std::string home;
+        for (const std::string& entry : environment)
+            if (entry.rfind("HOME=", 0) == 0) home = entry.substr(5);
+        environment.push_back(vornLeakSuppressions());
+        // The welcome tour would stand over the controls these cases click.
+        std::filesystem::create_directories(std::filesystem::path(home) / ".config" / "vorn");
+        std::ofstream(std::filesystem::path(home) / ".config" / "vorn" / "defaults.json") << R"({"vorn.hasSeenIntroduction": true})";
+        program_ = new RunningVorn(RunningVorn::Start{environment, {}, std::filesystem::path(home) / "vorn-output.txt",
+                                                      std::filesystem::path(home) / ".local" / "state" / "vorn" / "Vorn.log"});
+        if (!program_->waitUntilStarted() || !program_->waitUntilWarm()) return;
+        const auto window = desktop_->waitForWindow({.wmClass = "Vorn", .titleContains = "Vorn"}, 60s);
+        if (window) settings_ = desktop_->areaOf(*window);
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete program_;
+        delete desktop_;
+        program_ = nullptr;
+        desktop_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        VORN_E2E_REQUIRE(desktop_ && desktop_->ready(), "the test desktop did not start");
+        VORN_E2E_REQUIRE(program_ && program_->running(), "the program did not start");
+        VORN_E2E_REQUIRE(!settings_.isEmpty(), "the settings window did not show");
+    }
+
+    static Display* x() { return desktop_->x().display(); }
+    static QPoint at(int x, int y) { return settings_.topLeft() + QPoint(x, y); }
+    // The ring page's pill in the settings window's bar.
+    static QPoint ringPill() { return at(381, 28); }
+
+    static void press(const std::vector<KeySym>& chord)
+    {
+        for (const KeySym key : chord) XTestFakeKeyEvent(x(), XKeysymToKeycode(x(), key), True, CurrentTime);
+        for (auto key = chord.rbegin(); key != chord.rend(); ++key) XTestFakeKeyEvent(x(), XKeysymToKeycode(x(), *key), False, CurrentTime);
+        XSync(x(), False);
+    }
+    static void click(QPoint point) { desktop_->clickAt(point); }
+    static bool waitForCount(const std::string& part, int count, std::chrono::milliseconds timeout = 4s)
+    {
+        return waitFor([&] { return countOf(program_->logSinceStart(), part) >= count; }, timeout);
+    }
+    // The shortcut opens the main ring at the pointer; a quick press leaves it up for a click.
+    static bool openRingAt(QPoint point)
+    {
+        const int shown = countOf(program_->logSinceStart(), "DUZI SHOWN");
+        desktop_->x().moveTo(point.x(), point.y());
+        press({XK_Control_L, XK_Alt_L, XK_q});
+        return waitForCount("DUZI SHOWN", shown + 1, 10s);
+    }
+
+    static TestDesktop* desktop_;
+    static RunningVorn* program_;
+    static QRect settings_;
+};
+
+TestDesktop* QuietAndAnswering::desktop_ = nullptr;
+RunningVorn* QuietAndAnswering::program_ = nullptr;
+QRect QuietAndAnswering::settings_;
+
+TEST_F(QuietAndAnswering, IdleCostsAlmostNothingAndNothingWithNoWindow)
+{
+    // The settings window on the ring page, its live preview showing, nothing moving.
+    click(ringPill());
+    std::this_thread::sleep_for(3s);
+    const double settingsIdle = coreShare(program_->pid(), 6s);
+    RecordProperty("settings_idle_core_share", std::to_string(settingsIdle));
+    EXPECT_LE(settingsIdle, kIdleShare) << "the settings window idle on its ring page";
+
+    // A ring held open, the pointer still on a seat.
+    const QPoint centre(settings_.left() + 150, settings_.top() + 330);
+    ASSERT_TRUE(openRingAt(centre));
+    desktop_->x().moveTo(centre.x() - 105, centre.y());
+    std::this_thread::sleep_for(2s);
+    const double ringIdle = coreShare(program_->pid(), 5s);
+    RecordProperty("ring_idle_core_share", std::to_string(ringIdle));
+    EXPECT_LE(ringIdle, kIdleShare) << "a ring held open and still";
+    press({XK_Escape});
+
+    // The window closed as the window manager closes it: the program stays, drawing nothing.
+    Window window = 0;
+    if (const auto found = desktop_->waitForWindow({.wmClass = "Vorn", .titleContains = "Vorn"})) window = *found;
+    ASSERT_NE(window, 0u);
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(x(), "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(x(), "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x(), window, False, NoEventMask, &close);
+    XSync(x(), False);
+    std::this_thread::sleep_for(8s);
+    ASSERT_TRUE(program_->running());
+    const double hidden = coreShare(program_->pid(), 6s);
+    RecordProperty("no_window_core_share", std::to_string(hidden));
+    EXPECT_LE(hidden, kHiddenShare) << "no window shown";
+}
+
+} // namespace
+} // namespace vorn::test
