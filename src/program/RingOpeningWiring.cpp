@@ -116,11 +116,12 @@ RingOpeningWiring::RingOpeningWiring(SettingsWindowWiring& window, ProgramPlatfo
     : window_(window), platform_(platform), devices_(devices), mouseButtons_(mouseButtons), rings_(rings), log_(log),
       keyMonitors_(std::make_unique<RecordingMonitors>(*this))
 {
-    // Shortcuts are named by the letters of a keyboard layout ("⌃⌥W", not "⌃⌥Key 13"): the XKB
-    // keymap xkbcommon compiles by default (the XKB_DEFAULT_* variables, else US) when nothing
-    // installed one before.
+    // Shortcuts are named by the letters of the layout the user chose ("Ctrl+Alt+W", not
+    // "Ctrl+Alt+Key 13"): the X server's own keymap, followed as it changes; without a server, the
+    // keymap xkbcommon compiles by default (the XKB_DEFAULT_* variables, else US).
     if (!DuziKeyNames::keyboardLayout()) {
-        auto layout = std::make_shared<XkbKeyboardLayout>();
+        std::shared_ptr<XkbKeyboardLayout> layout = XkbKeyboardLayout::fromXServer();
+        if (!layout) layout = std::make_shared<XkbKeyboardLayout>();
         if (layout->isValid()) DuziKeyNames::setKeyboardLayout(std::move(layout));
     }
     window_.hostedViews().add(DuziHostedView::openingCards, [this](const DuziHostedContext& context) -> QWidget* {

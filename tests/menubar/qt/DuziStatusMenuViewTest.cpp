@@ -88,7 +88,7 @@ TEST(DuziStatusMenuView, CardInBothSchemes)
 {
     for (const bool dark : {true, false}) {
         Card card(dark);
-        card.menu.model.card.subtitle.set("Main \u00B7 \u2303\u2325Space");
+        card.menu.model.card.subtitle.set("Main \u00B7 Ctrl+Alt+Space");
         card.menu.model.card.updateVersion.set("2.0");
         card.menu.model.showsNotifications.set(true);
         card.menu.model.look.duziScheme.set(DuziPalette::dark);
