@@ -8,7 +8,9 @@
 #include "input/DuziMice.h"
 #include "model/DuziKeyNames.h"
 #include "platform/linux/LinuxDetachedLaunch.h"
+#include "platform/DesktopAccess.h"
 #include "platform/linux/XkbKeyboardLayout.h"
+#include "settings/general/DuziGeneralPage.h"
 #include "program/DeviceButtonsWiring.h"
 #include "program/MouseButtonsWiring.h"
 #include "program/ProgramPlatform.h"
@@ -20,6 +22,9 @@
 #include "settings/qt/DuziSettingsWindowController.h"
 #include "settings/root/DuziNotificationCentre.h"
 #include "settings/root/DuziSettingsSubTabs.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 namespace vorn {
 
@@ -373,7 +378,21 @@ void RingOpeningWiring::setSmoothScrolling(bool on) { devices_.hidpp().setSmooth
 bool RingOpeningWiring::isTrustedForInput() const { return controller().isTrustedForInput.value(); }
 bool RingOpeningWiring::canReadDevices() const { return controller().canReadDevices.value(); }
 void RingOpeningWiring::requireAccessibility() { window_.controllerAdapter().requireAccessibility(); }
-void RingOpeningWiring::requestInputMonitoring() { window_.controllerAdapter().requestInputMonitoring(); }
+void RingOpeningWiring::requestInputMonitoring()
+{
+    window_.controllerAdapter().requestInputMonitoring();
+    // The steps that give read access to the mice's device nodes, with their commands to copy.
+    if (!prompts_) return;
+    DuziGlassDialog dialog;
+    dialog.title = "Allow device access";
+    dialog.message = deviceAccessSteps();
+    dialog.confirmTitle = "Check Again";
+    dialog.cancelTitle = "Copy Commands";
+    dialog.symbol = "computermouse.fill";
+    dialog.onConfirm = [this](const std::string&) { window_.controllerAdapter().refreshPermissions(); };
+    dialog.onCancel = [] { QGuiApplication::clipboard()->setText(QString::fromStdString(deviceAccessCommands())); };
+    prompts_->present(std::move(dialog));
+}
 void RingOpeningWiring::refreshPermissions() { controller().refreshPermissions(); }
 void RingOpeningWiring::openMouseSettings()
 {

@@ -256,7 +256,7 @@ TEST(DuziHelpSheets, TroubleshootingCopiesTheReportAndBothSheetsDraw)
         keep(window.grab().toImage(), dark ? "changelog-dark" : "changelog-light");
     }
     ASSERT_EQ(copies.size(), 2u);
-    EXPECT_TRUE(copies[0].starts_with(DuziBrand::name + " 1.4 (build 57)\nDebian GNU/Linux 12 (bookworm)\nAccessibility: granted\n"));
+    EXPECT_TRUE(copies[0].starts_with(DuziBrand::name + " 1.4 (build 57)\nDebian GNU/Linux 12 (bookworm)\nAccessibility bus: not running\n"));
 }
 
 } // namespace

@@ -225,7 +225,7 @@ TEST_F(ButtonFixture, DeviceButton)
 
     host.deviceAllowed = false;
     askForDeviceButton(host, "writer", "Writer");
-    EXPECT_EQ(shownTitle(host), "Device buttons need Input Monitoring");
+    EXPECT_EQ(shownTitle(host), "Device buttons need device access");
     EXPECT_FALSE(host.buttonRecorder().active());
 }
 
