@@ -20,10 +20,12 @@
 #include "tour/TourStep.h"
 #include "ShownBrand.h"
 #include "TestApplication.h"
+#include "TestArtifacts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPixmap>
 #include <QWidget>
 
 #include <algorithm>
@@ -77,6 +79,8 @@ struct WordsProgram {
     WordsProgram()
     {
         test::application();
+        // The tour's texts are read from its steps; its card stays off the pages kept for a look.
+        (void)platform.defaults().setBool("vorn.hasSeenIntroduction", true);
         program.launch(DuziLaunchKind::loginItem);
     }
     ~WordsProgram() { program.delegate().applicationWillTerminate(); }
@@ -116,6 +120,10 @@ TEST(SettingsWords, NoPageTabSheetSearchEntryOrTourCardSpeaksMacOrInternalNames)
             run.settle();
             texts.walk(settingsPageName(page) + " / " + titles[tab], open->window());
             ++tabs;
+            // Kept for a look by eye: the Permissions rows and the Mouse card.
+            if ((page == DuziSettingsPage::general && tab == 0) || (page == DuziSettingsPage::rings && titles[tab] == "Mouse"))
+                open->window()->grab().save(QString::fromStdString(
+                    (test::artifactFolder("settings-words") / (titles[tab] + ".png")).string()));
         }
     }
     EXPECT_GE(tabs, 20);
