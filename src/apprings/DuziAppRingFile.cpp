@@ -54,7 +54,7 @@ std::string proposedAppRingFileName(const DuziAppProfile& profile)
     std::string name = profile.name;
     for (char& c : name)
         if (c == '/' || c == '\0') c = '-';
-    return name + " app duzi.json";
+    return name + " app ring.json";
 }
 
 } // namespace vorn

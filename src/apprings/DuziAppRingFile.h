@@ -29,7 +29,7 @@ std::optional<std::string> exportData(const DuziAppProfileSet& set, const Uuid& 
 // version, invalid, too many) and changes nothing.
 Result<DuziImportedAppRing, DuziAppProfileSet::ImportError> importShared(DuziAppProfileSet& set, std::string_view data);
 
-// The file's name proposed when saving: the ring's name and " app duzi.json".
+// The file's name proposed when saving: the ring's name and " app ring.json".
 std::string proposedAppRingFileName(const DuziAppProfile& profile);
 
 } // namespace vorn

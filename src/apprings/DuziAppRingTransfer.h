@@ -12,7 +12,7 @@
 
 namespace vorn {
 
-// Asks where to save (proposing the ring's name + " app duzi.json") and writes the file atomically.
+// Asks where to save (proposing the ring's name + " app ring.json") and writes the file atomically.
 // None when written, cancelled or when the ring is not in the set; "Could not write that file: " and
 // the reason when writing fails.
 std::optional<std::string> exportAppRing(const DuziAppProfileSet& set, const Uuid& profileID, DuziFileChooser& chooser);

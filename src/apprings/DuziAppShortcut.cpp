@@ -43,14 +43,34 @@ bool untouched(const DuziGroup& ring, const DuziFallbackSeat& fallback)
            && sendsKeys(slot, fallback.keystroke.keyCode, fallback.keystroke.modifiers);
 }
 
+// The combinations window managers and desktops take before any app sees them (Super alone is no
+// keystroke and cannot be recorded). Shift+Alt+Tab goes the other way through the windows.
+bool desktopKeeps(std::uint16_t keyCode, std::uint64_t modifiers)
+{
+    constexpr std::uint64_t alt = DuziKeystroke::optionFlag;
+    constexpr std::uint64_t ctrlAlt = DuziKeystroke::controlFlag | DuziKeystroke::optionFlag;
+    constexpr struct {
+        std::uint16_t keyCode;
+        std::uint64_t modifiers;
+    } kept[] = {
+        {48, alt}, {48, alt | DuziKeystroke::shiftFlag}, {118, alt}, {49, alt},
+        {37, DuziKeystroke::commandFlag}, {117, ctrlAlt}, {17, ctrlAlt},
+    };
+    for (const auto& k : kept)
+        if (k.keyCode == keyCode && k.modifiers == modifiers) return true;
+    return false;
+}
+
 } // namespace
 
 std::optional<std::string> shortcutProblem(std::uint16_t keyCode, std::uint64_t modifiers)
 {
     // Caps Lock, the numeric pad, Help or Function alone are no modifier an app sees as one.
-    if ((modifiers & acceptedModifiers) == 0) return std::string("A shortcut needs at least one modifier key (⌘, ⌥, ⌃ or ⇧).");
-    if ((modifiers & DuziKeystroke::commandFlag) != 0 && (keyCode == 12 || keyCode == 4 || keyCode == 48 || keyCode == 49))
-        return std::string("The desktop keeps ⌘Q, ⌘H, ⌘Tab and ⌘Space for itself, so an app never receives them.");
+    if ((modifiers & acceptedModifiers) == 0)
+        return std::string("A shortcut needs at least one modifier key (Ctrl, Alt, Shift or Super).");
+    if (desktopKeeps(keyCode, modifiers & acceptedModifiers))
+        return std::string("The desktop keeps Alt+Tab, Alt+F4, Alt+Space, Super+L, Ctrl+Alt+Delete and Ctrl+Alt+T "
+                           "for itself, so an app never receives them.");
     return std::nullopt;
 }
 

@@ -1,4 +1,4 @@
-// The program's log: each message goes to the system log (subsystem "app.duzi", category "duzi")
+// The program's log: each message goes to the system log (identity "vorn", category "main")
 // and, except debug messages, to the log file.
 #pragma once
 

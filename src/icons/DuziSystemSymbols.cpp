@@ -10,6 +10,10 @@ const std::map<std::string, std::string, std::less<>>& table()
 {
     // System name → library icon name (without "lc.").
     static const std::map<std::string, std::string, std::less<>> map = {
+        // The welcome tour's and the search field's own symbols.
+        {"swatchpalette.fill", "palette"}, {"computermouse.fill", "mouse"}, {"computermouse", "mouse"},
+        {"number.square.fill", "keyboard"}, {"lock.shield.fill", "shield"}, {"doc.badge.gearshape.fill", "file-cog"},
+        {"checkmark.circle.fill", "circle-dashed-check"}, {"xmark.circle.fill", "x"},
         {"app.badge.checkmark", "app-window"}, {"app.duzi", "app-window"}, {"plus.app", "square-plus"},
         {"arrow.clockwise", "rotate-cw"}, {"arrow.counterclockwise", "rotate-ccw"},
         {"arrow.down.circle", "download"}, {"arrow.up.circle", "upload"},

@@ -7,7 +7,9 @@ namespace vorn {
 
 namespace {
 
-constexpr std::string_view kSupportAddress = "https://vorn.invalid/support/";
+#ifndef VORN_SUPPORT_ADDRESS
+#define VORN_SUPPORT_ADDRESS ""
+#endif
 constexpr std::size_t kMostOsReleaseBytes = 64 * 1024;
 
 bool onlyDigitsAndStops(const std::string& text)
@@ -40,17 +42,40 @@ std::optional<std::string> unquoted(std::string_view value)
     return out;
 }
 
+// An os-release word that can go into an address as it is.
+std::string plainWord(const std::string& text)
+{
+    if (text.empty() || text.size() > 64) return {};
+    for (const char c : text)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-')) return {};
+    return text;
+}
+
 } // namespace
 
-std::string supportPageURL(const std::optional<std::string>& shortVersion, const std::optional<std::string>& build,
-                           DuziSystemVersion system)
+std::optional<std::string> supportAddress()
 {
-    std::string address(kSupportAddress);
-    if (!shortVersion || !onlyDigitsAndStops(*shortVersion)) return address;
-    address += "?v=" + *shortVersion;
-    if (build && onlyDigitsAndStops(*build)) address += "&b=" + *build;
-    address += "&m=" + std::to_string(system.major) + "." + std::to_string(system.minor);
-    return address;
+    const std::string_view address = VORN_SUPPORT_ADDRESS;
+    if (!address.starts_with("https://") || address.size() <= 8) return std::nullopt;
+    return std::string(address);
+}
+
+std::string supportPageURL(std::string_view base, const std::optional<std::string>& shortVersion,
+                           const std::optional<std::string>& build, const DuziOsRelease& system)
+{
+    std::string address(base);
+    std::string query;
+    const auto add = [&query](std::string_view key, const std::string& value) {
+        query += (query.empty() ? "?" : "&") + std::string(key) + "=" + value;
+    };
+    if (shortVersion && onlyDigitsAndStops(*shortVersion)) {
+        add("v", *shortVersion);
+        if (build && onlyDigitsAndStops(*build)) add("b", *build);
+    }
+    if (!system.id.empty()) add("os", system.id);
+    if (!system.versionId.empty()) add("osv", system.versionId);
+    if (!query.empty() && address.find('?') != std::string::npos) query[0] = '&';
+    return address + query;
 }
 
 DuziOsRelease DuziOsRelease::parse(std::string_view text)
@@ -69,7 +94,10 @@ DuziOsRelease DuziOsRelease::parse(std::string_view text)
         if (!value) continue;
         if (key == "PRETTY_NAME") {
             release.prettyName = *value;
+        } else if (key == "ID") {
+            release.id = plainWord(*value);
         } else if (key == "VERSION_ID") {
+            release.versionId = plainWord(*value);
             const std::size_t dot = value->find('.');
             release.version.major = leadingNumber(*value);
             release.version.minor = dot == std::string::npos ? 0 : leadingNumber(std::string_view(*value).substr(dot + 1));

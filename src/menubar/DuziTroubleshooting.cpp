@@ -15,15 +15,6 @@ std::string plural(std::size_t count, std::string_view noun)
     return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
 
-bool usesKeystrokeSlots(const DuziConfiguration& configuration)
-{
-    for (const DuziGroup& ring : configuration.groups)
-        for (const DuziLayer& layer : ring.layers)
-            for (const DuziAction& slot : layer.slots)
-                if (slot.kind == DuziActionKind::keystroke) return true;
-    return false;
-}
-
 bool opensSomehow(const DuziGroup& ring)
 {
     return ring.keystroke || ring.globalKeystroke || ring.appKeystroke || ring.mouseButton || ring.hidButton
@@ -73,45 +64,58 @@ std::vector<DuziTroubleshootingCheck> DuziTroubleshooting::checks(const DuziTrou
     const DuziAppProfileSet& appRings = *facts.appRings;
     std::vector<DuziTroubleshootingCheck> list;
 
-    bool neededByButtons = false, neededByDevices = false;
-    for (const DuziGroup& ring : global.groups) {
-        neededByButtons = neededByButtons || ring.mouseButton || ring.appMouseButton || ring.globalMouseButton;
+    bool neededByDevices = false;
+    for (const DuziGroup& ring : global.groups)
         neededByDevices = neededByDevices || ring.hidButton || ring.appHidButton || ring.globalHidButton;
-    }
-    for (const DuziAppAssignment& assignment : appRings.assignments) {
-        neededByButtons = neededByButtons || assignment.mouseButton.has_value();
+    for (const DuziAppAssignment& assignment : appRings.assignments)
         neededByDevices = neededByDevices || assignment.hidButton.has_value();
-    }
     neededByDevices = neededByDevices || facts.remapIsDevice.value_or(false);
-    bool neededBySlots = (facts.live && usesKeystrokeSlots(*facts.live)) || hasMenuCommands(global);
-    for (const DuziAppProfile& profile : appRings.profiles)
-        neededBySlots = neededBySlots || hasMenuCommands(profile.configuration) || usesKeystrokeSlots(profile.configuration);
 
-    DuziTroubleshootingCheck access{"accessibility", "Accessibility", "", Status::good, std::nullopt, Fix::accessibility};
-    if (facts.trustedForInput) {
-        access.detail = "Granted. Mouse buttons, key-sending slots and app-menu buttons can work.";
-    } else if (neededByButtons || neededBySlots) {
-        access.status = Status::attention;
-        access.detail = "Not granted, and a ring or slot needs it: mouse buttons, key-sending slots and app-menu "
-                        "buttons will do nothing.";
-        access.fixTitle = "Grant…";
+    // Only buttons made from an app's menu read other apps over the accessibility bus.
+    bool neededByMenus = hasMenuCommands(global);
+    for (const DuziAppProfile& profile : appRings.profiles) neededByMenus = neededByMenus || hasMenuCommands(profile.configuration);
+    using Bus = DesktopAccessState::Accessibility;
+    const DesktopAccessState& desktop = facts.access;
+    DuziTroubleshootingCheck access{"accessibility", "Accessibility bus", "", Status::good, std::nullopt, Fix::accessibility};
+    if (desktop.accessibility == Bus::on) {
+        access.detail = "On. Buttons made from an app's menu can read and press it.";
     } else {
-        access.status = Status::info;
-        access.detail = "Not granted. Only needed for mouse buttons, slots that send keys and app-menu buttons.";
-        access.fixTitle = "Grant…";
+        access.status = neededByMenus ? Status::attention : Status::info;
+        const std::string need = neededByMenus ? " A ring has buttons made from an app's menu, and they need it."
+                                               : " Only needed for buttons made from an app's menu.";
+        if (desktop.accessibility == Bus::off) {
+            access.detail = "The desktop's accessibility is off, so Qt and Chromium apps hide their menus. Apps opened "
+                            "before you turn it on need a restart." + need;
+            access.fixTitle = "Turn On";
+        } else {
+            access.detail = "The accessibility bus does not answer. Install at-spi2-core and sign in again." + need;
+        }
     }
     list.push_back(access);
 
-    DuziTroubleshootingCheck input{"input", "Input Monitoring", "", Status::good, std::nullopt, Fix::inputMonitoring};
-    if (facts.canReadDevices) {
-        input.detail = "Granted. Buttons your mouse keeps to itself can be read.";
+    DuziTroubleshootingCheck input{"input", "Device access", "", Status::good, std::nullopt, Fix::inputMonitoring};
+    if (desktop.mice == 0) {
+        input.status = Status::info;
+        input.detail = "No mouse Vorn reads is connected now.";
+    } else if (desktop.devicesReadable()) {
+        input.detail = "Readable. Buttons your mouse keeps to itself can be read.";
     } else {
         input.status = neededByDevices ? Status::attention : Status::info;
-        input.detail = neededByDevices ? "Not granted, and a ring is set to a button that needs it."
-                                       : "Not granted. Only needed for buttons your mouse keeps to itself.";
-        input.fixTitle = "Open…";
+        input.detail = std::string(neededByDevices ? "A ring is set to a button your mouse keeps to itself, but "
+                                                   : "Only needed for buttons your mouse keeps to itself; ")
+                     + std::to_string(desktop.mice - desktop.readableMice) + " of " + std::to_string(desktop.mice)
+                     + " device nodes cannot be read. Copy the commands, run them in a terminal in Vorn's folder, "
+                       "then unplug the mouse and plug it in again.";
+        input.fixTitle = "Copy Commands";
     }
+    input.detail = branded(input.detail);
     list.push_back(input);
+
+    if (desktop.wayland) {
+        list.push_back({"session", "X11 session", branded("This is a Wayland session: Vorn's shortcut and mouse buttons "
+                        "reach it only while an X11 window has the focus, and the ring may open at the screen's centre."),
+                        Status::attention, std::nullopt, Fix::none});
+    }
 
     const DuziRunCensus& census = facts.census;
     const std::size_t t = total(census);
@@ -171,7 +175,7 @@ std::vector<DuziTroubleshootingCheck> DuziTroubleshooting::checks(const DuziTrou
                         + " rings can be opened with a shortcut or a button.";
     } else {
         triggers.status = Status::attention;
-        triggers.detail = "No ring has a shortcut or a button. Set one in Rings → Shortcut or Mouse.";
+        triggers.detail = branded("No ring has a shortcut or a button. Set one in Vorn → Shortcut or Mouse.");
     }
     list.push_back(triggers);
 
@@ -240,9 +244,14 @@ std::string DuziTroubleshooting::reportText(const DuziTroubleshootingFacts& fact
     std::vector<std::string> lines{
         DuziBrand::name + " " + facts.version + " (build " + facts.build + ")",
         facts.systemName,
-        std::string("Accessibility: ") + (facts.trustedForInput ? "granted" : "not granted"),
+        std::string("Accessibility bus: ")
+            + (facts.access.accessibility == DesktopAccessState::Accessibility::on    ? "on"
+               : facts.access.accessibility == DesktopAccessState::Accessibility::off ? "off"
+                                                                                      : "not running"),
         "Actions: " + actionsSummary(facts),
-        std::string("Input Monitoring: ") + (facts.canReadDevices ? "granted" : "not granted"),
+        "Device access: " + std::to_string(facts.access.readableMice) + " of " + std::to_string(facts.access.mice)
+            + " mouse nodes readable",
+        std::string("Session: ") + (facts.access.wayland ? "Wayland (XWayland)" : "X11"),
         "Open at login: " + onOff(facts.opensAtLogin),
         "Look: " + designName(look.theme) + ", " + std::string(duziCaseName(look.palette)) + ", material " + material,
         "Sound effects: " + onOff(global.playsSounds) + ", haptics: " + onOff(global.playsFeedback),
@@ -365,24 +374,25 @@ std::vector<DuziCommonProblem> DuziTroubleshooting::commonProblems()
 {
     static const std::vector<std::pair<std::string_view, std::string_view>> texts{
         {"The ring doesn't open",
-         "Check that a ring has a shortcut or button in Rings → Shortcut or Mouse. A mouse button needs Accessibility; a "
-         "button your mouse keeps to itself needs Input Monitoring. A keyboard shortcut needs neither."},
+         "Check that a ring has a shortcut or button in Vorn → Shortcut or Mouse. A button your mouse keeps to itself "
+         "needs Device access (General → Permissions). In a Wayland session the shortcut and buttons reach Vorn only "
+         "over X11 windows."},
         {"A mouse button is refused or does nothing",
          "Each button has one job. Vorn says which ring or app already uses it, and every button in use is listed beside "
          "the ring picker on the Mouse page: clear one with its ×, or press another button. The right button asks before "
          "Vorn takes it, and the left button cannot be used."},
         {"An app's ring is empty, or shows another ring",
          "A ring you add later has no copy in the apps that already had a ring, and an empty copy opens the app's first "
-         "ring instead. In Rings, choose your ring and press Fill app rings… to see which apps have none, or an empty "
+         "ring instead. In Vorn, choose your ring and press Fill app rings… to see which apps have none, or an empty "
          "one, and fill them. A button you have set is never replaced."},
         {"A keyboard shortcut does nothing",
-         "Another app or your desktop may already use that combination. Choose a different one in Rings → Shortcut."},
+         "Another app or your desktop may already use that combination. Choose a different one in Vorn → Shortcut."},
         {"Vorn isn't in the tray",
          "Check that your desktop shows a system tray and lists Vorn under its autostart applications, and that Vorn is "
          "running."},
         {"A change to how a ring looks isn't sticking",
          "Each ring can have its own look in Appearance. Make sure you are editing the ring you mean: the ring picker at "
-         "the top of Rings chooses which one every other page changes."},
+         "the top of the Vorn page chooses which one every other page changes."},
         {"An Action button does nothing",
          "If it uses the file manager selection, open the ring over a file manager window or the desktop and select "
          "something first: the button says so on screen when it cannot run. If it asks to be confirmed, choose Run once. "
@@ -394,14 +404,14 @@ std::vector<DuziCommonProblem> DuziTroubleshooting::commonProblems()
          "Quick Actions are the ones in the file manager's right-click menu, kept in your Services folder. Shortcuts come "
          "from your shortcuts folder. Make or install it there, reopen the slot's editor, and it appears. A shortcut or "
          "Quick Action that has been deleted is reported by name when the button is pressed."},
-        {"A command works in Terminal but not from Vorn",
+        {"A command works in a terminal but not from Vorn",
          "Vorn runs it in a login shell with the file manager selection as {folder}, {file} and {files}, each as one "
-         "quoted word, so do not put quotes around them. Tools in /usr/local/bin or ~/.local/bin are found. Choose Show, "
-         "In Terminal to watch it run."},
+         "quoted word, so do not put quotes around them. Tools in /usr/local/bin or ~/.local/bin are found. Have the slot show "
+         "it in a terminal to watch it run."},
         {"An app's menu buttons say the app is not in front",
-         "A button made from an app's menu presses the real menu item, so that app has to be the one in front, and Vorn "
-         "needs Accessibility. Open the ring over that app, or use Refresh suggestions in the app ring's More menu if its "
-         "menus have changed."},
+         "A button made from an app's menu presses the real menu item, so that app has to be the one in front, and the "
+         "desktop's accessibility has to be on (General → Permissions → Accessibility bus). Open the ring over that app, "
+         "or use Refresh suggestions in the app ring's More menu if its menus have changed."},
         {"Nothing above helped",
          "Hard Reset, below in General → Support, returns every ring and setting to how Vorn first opened."},
     };

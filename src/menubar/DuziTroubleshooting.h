@@ -1,5 +1,5 @@
 #pragma once
-// What the troubleshooting sheet says: the checks (permissions, Actions, the file manager's
+// What the troubleshooting sheet says: the checks (what the desktop gives, Actions, the file manager's
 // selection, a way to open the ring, open at login), the report a user pastes into a support request,
 // the copied logs around it, and the common problems with their answers. Built from plain facts the
 // program reads from the controller and the system; the texts leave the program, so their lines,
@@ -8,6 +8,7 @@
 #include "model/DuziAppProfileSet.h"
 #include "model/DuziConfiguration.h"
 #include "model/DuziRunCensus.h"
+#include "platform/DesktopAccess.h"
 
 #include <functional>
 #include <optional>
@@ -26,6 +27,7 @@ struct DuziTroubleshootingFacts {
     const DuziAppProfileSet* appRings = nullptr;
     bool trustedForInput = false;
     bool canReadDevices = false;
+    DesktopAccessState access;                 // the accessibility bus, the mice's device nodes, the session
     bool opensAtLogin = false;
     std::optional<bool> remapIsDevice;         // none: no middle-button stand-in; true: a device button
     DuziRunCensus census;                      // over the global configuration and every app ring
@@ -37,6 +39,7 @@ struct DuziTroubleshootingFacts {
 
 struct DuziTroubleshootingCheck {
     enum class Status { good, attention, info };
+    // accessibility turns the desktop's accessibility on; inputMonitoring copies the device rule's commands.
     enum class Fix { none, accessibility, inputMonitoring, automation, openAtLogin };
 
     std::string id;

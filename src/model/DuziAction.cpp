@@ -47,7 +47,7 @@ std::string DuziAction::subtitle(const std::function<std::optional<std::string>(
         return "Choose a group";
     }
     case DuziActionKind::cleanKeyboard: return "Locks the keyboard until you unlock it";
-    case DuziActionKind::lockScreen: return "Locks the screen, as \u2303\u2318Q does";
+    case DuziActionKind::lockScreen: return "Locks the screen, as Super+L does";
     }
     return {};
 }

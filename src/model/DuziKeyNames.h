@@ -1,7 +1,8 @@
 #pragma once
-// Names of keys and modifier glyphs for shortcuts ("⌃⌥Space", "⇧⌘↩", "⌘K"). Keys with a fixed name
-// (Return, arrows, F-keys…) use it; every other key is named by the character it types in the
-// keyboard layout the user selected, upper-cased; a key that types nothing is "Key " and its code.
+// Names of keys and modifiers for shortcuts, written as Linux desktops write them ("Ctrl+Alt+Space",
+// "Shift+Super+Return", "Super+K"). Keys with a fixed name (Return, arrows, F-keys…) use it; every
+// other key is named by the character it types in the keyboard layout the user selected,
+// upper-cased; a key that types nothing is "Key " and its code.
 //
 // The layout is process-wide: the platform installs it at start (setKeyboardLayout); without one,
 // only fixed names and "Key N" are given. It is read at every call, never cached, so a change of
@@ -14,14 +15,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorn::DuziKeyNames {
 
 // The fixed name of a special key (36 keys), or none.
 std::optional<std::string_view> specialKeyName(std::uint16_t keyCode);
 
-// One glyph per set flag, always in the order ⌃ ⌥ ⇧ ⌘; other bits add nothing.
+// One name and a "+" per set flag, always in the order Ctrl, Alt, Shift, Super ("Ctrl+Alt+"), so
+// that the key's name can follow directly; other bits add nothing; "" when none is set.
 std::string modifierString(std::uint64_t flags);
+
+// The keys of a combination as drawn on key caps: each modifier, then the key ("Ctrl+Alt+Q" gives
+// Ctrl, Alt, Q; "Ctrl++" gives Ctrl, +). A text without modifiers is one cap.
+std::vector<std::string> caps(const std::string& combination);
 
 // The key's name: its fixed name, else its layout character upper-cased, else "Key " and the code.
 std::string keyString(std::uint16_t keyCode);

@@ -24,7 +24,7 @@ struct DuziKeystroke {
     // A shortcut needs at least one modifier held.
     bool isUsable() const { return flags() != 0; }
 
-    // Modifier glyphs and the key's name in the current keyboard layout, e.g. "⌃⌥Space".
+    // Modifier names and the key's name in the current keyboard layout, e.g. "Ctrl+Alt+Space".
     std::string displayString() const;
 
     // {"keyCode": ..., "modifiers": ...}; both keys are required when reading.

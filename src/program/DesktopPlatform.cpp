@@ -21,7 +21,7 @@ std::string environmentValue(const char* name)
 } // namespace
 
 DesktopPlatform::DesktopPlatform()
-    : systemLog_("app.duzi", "duzi"),
+    : systemLog_("vorn", "main"), // journalctl -t vorn
       loginItem_(XdgAutostartLoginItem::standardPath(), DuziBundleInfo::main().path, DuziBrand::name),
       workspace_(scheduler_), mouseTap_({}, scheduler_, &buttonLedger_, buttonMapNote()), audio_(DuziBrand::name),
       http_(CurlHttpClient::Options{.allowLoopbackHttp = DuziBundleInfo::main().hasLoopbackFeed()}),
@@ -39,6 +39,7 @@ DesktopPlatform::DesktopPlatform()
     if (display_) screenBackdrop_ = std::make_unique<X11ScreenBackdrop>(display_->connection(), rootBackground_.get());
     if (display_) buttonSender_ = std::make_unique<X11ButtonSender>(display_->connection(), &buttonLedger_);
     if (display_) appearance_ = std::make_unique<PortalSystemAppearance>();
+    DesktopAccess::install(std::make_shared<LinuxDesktopAccess>());
     // Without a display there is no desktop whose settings could be read.
     const std::string home = environmentValue("HOME");
     if (display_ && home.starts_with("/"))

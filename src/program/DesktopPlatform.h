@@ -6,6 +6,7 @@
 
 #include "platform/LocalFileChecks.h"
 #include "platform/fake/FakeRunningApps.h"
+#include "platform/linux/LinuxDesktopAccess.h"
 #include "platform/linux/AtspiMenuAccessibility.h"
 #include "platform/linux/CurlHttpClient.h"
 #include "platform/linux/DbusNotificationCentre.h"

@@ -5,6 +5,7 @@
 #include "diagnostics/DuziLaunchDiagnostics.h"
 #include "diagnostics/DuziLogFile.h"
 #include "menubar/DuziSupportPage.h"
+#include "platform/DesktopAccess.h"
 #include "menubar/qt/DuziChangelogSheet.h"
 #include "menubar/qt/DuziTroubleshootingSheet.h"
 #include "model/DuziRunCensus.h"
@@ -58,6 +59,7 @@ HelpSheetsWiring::HelpSheetsWiring(ProgramPlatform& platform, DuziLogFile& logFi
             facts.appRings = &live_.appProfiles();
             facts.trustedForInput = controller && controller->isTrustedForInput.value();
             facts.canReadDevices = controller && controller->canReadDevices.value();
+            if (const std::shared_ptr<DesktopAccess> access = DesktopAccess::installed()) facts.access = access->read();
             if (controller)
                 if (const auto remap = controller->storedRemapInput()) facts.remapIsDevice = remap->isDevice();
             DuziRunApprovals& approvals = approvals_();
@@ -85,7 +87,13 @@ HelpSheetsWiring::HelpSheetsWiring(ProgramPlatform& platform, DuziLogFile& logFi
                             logFile_.logLine("error", "Login item change failed: " + *failure);
                         break;
                     case DuziTroubleshootingCheck::Fix::accessibility:
+                        if (const std::shared_ptr<DesktopAccess> access = DesktopAccess::installed())
+                            if (const auto failure = access->turnOnAccessibility())
+                                logFile_.logLine("error", "accessibility: could not be turned on: " + *failure);
+                        if (controller) controller->refreshPermissions();
+                        break;
                     case DuziTroubleshootingCheck::Fix::inputMonitoring:
+                        QGuiApplication::clipboard()->setText(QString::fromStdString(deviceAccessCommands()));
                         if (controller) controller->refreshPermissions();
                         break;
                     default: break;
@@ -102,7 +110,10 @@ HelpSheetsWiring::HelpSheetsWiring(ProgramPlatform& platform, DuziLogFile& logFi
                                                                      residentBytes(), hardwareModel(), log);
                     platform_.scheduler().post([done = std::move(done), text = std::move(text)] { done(text); });
                 },
-            .openSupportPage = [this] { platform_.workspace().openURL(supportPage(), [](const WorkspaceResult&) {}); },
+            // Without a support address the sheet itself is the help: no row points elsewhere.
+            .openSupportPage = supportPage() ? std::function<void()>([this] {
+                if (const auto page = supportPage()) platform_.workspace().openURL(*page, [](const WorkspaceResult&) {});
+            }) : std::function<void()>(),
         };
         auto* sheet = new DuziTroubleshootingSheet(std::move(services), context.close, context.parent);
         // The checks follow the controller while the sheet is shown.
@@ -117,9 +128,11 @@ HelpSheetsWiring::HelpSheetsWiring(ProgramPlatform& platform, DuziLogFile& logFi
     });
 }
 
-std::string HelpSheetsWiring::supportPage() const
+std::optional<std::string> HelpSheetsWiring::supportPage() const
 {
-    return supportPageURL(bundle_.shortVersion, bundle_.version, DuziOsRelease::current().version);
+    const std::optional<std::string> address = supportAddress();
+    if (!address) return std::nullopt;
+    return supportPageURL(*address, bundle_.shortVersion, bundle_.version, DuziOsRelease::current());
 }
 
 } // namespace vorn

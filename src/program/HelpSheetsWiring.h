@@ -6,6 +6,7 @@
 #include "updates/DuziAppVersion.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace vorn {
@@ -26,8 +27,8 @@ public:
     HelpSheetsWiring(const HelpSheetsWiring&) = delete;
     HelpSheetsWiring& operator=(const HelpSheetsWiring&) = delete;
 
-    // The support page of this build and system.
-    std::string supportPage() const;
+    // The support page of this build and system; none when the build has no support address.
+    std::optional<std::string> supportPage() const;
 
 private:
     ProgramPlatform& platform_;

@@ -8,7 +8,9 @@
 #include "input/DuziMice.h"
 #include "model/DuziKeyNames.h"
 #include "platform/linux/LinuxDetachedLaunch.h"
+#include "platform/DesktopAccess.h"
 #include "platform/linux/XkbKeyboardLayout.h"
+#include "settings/general/DuziGeneralPage.h"
 #include "program/DeviceButtonsWiring.h"
 #include "program/MouseButtonsWiring.h"
 #include "program/ProgramPlatform.h"
@@ -20,6 +22,9 @@
 #include "settings/qt/DuziSettingsWindowController.h"
 #include "settings/root/DuziNotificationCentre.h"
 #include "settings/root/DuziSettingsSubTabs.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 namespace vorn {
 
@@ -116,11 +121,12 @@ RingOpeningWiring::RingOpeningWiring(SettingsWindowWiring& window, ProgramPlatfo
     : window_(window), platform_(platform), devices_(devices), mouseButtons_(mouseButtons), rings_(rings), log_(log),
       keyMonitors_(std::make_unique<RecordingMonitors>(*this))
 {
-    // Shortcuts are named by the letters of a keyboard layout ("⌃⌥W", not "⌃⌥Key 13"): the XKB
-    // keymap xkbcommon compiles by default (the XKB_DEFAULT_* variables, else US) when nothing
-    // installed one before.
+    // Shortcuts are named by the letters of the layout the user chose ("Ctrl+Alt+W", not
+    // "Ctrl+Alt+Key 13"): the X server's own keymap, followed as it changes; without a server, the
+    // keymap xkbcommon compiles by default (the XKB_DEFAULT_* variables, else US).
     if (!DuziKeyNames::keyboardLayout()) {
-        auto layout = std::make_shared<XkbKeyboardLayout>();
+        std::shared_ptr<XkbKeyboardLayout> layout = XkbKeyboardLayout::fromXServer();
+        if (!layout) layout = std::make_shared<XkbKeyboardLayout>();
         if (layout->isValid()) DuziKeyNames::setKeyboardLayout(std::move(layout));
     }
     window_.hostedViews().add(DuziHostedView::openingCards, [this](const DuziHostedContext& context) -> QWidget* {
@@ -372,7 +378,21 @@ void RingOpeningWiring::setSmoothScrolling(bool on) { devices_.hidpp().setSmooth
 bool RingOpeningWiring::isTrustedForInput() const { return controller().isTrustedForInput.value(); }
 bool RingOpeningWiring::canReadDevices() const { return controller().canReadDevices.value(); }
 void RingOpeningWiring::requireAccessibility() { window_.controllerAdapter().requireAccessibility(); }
-void RingOpeningWiring::requestInputMonitoring() { window_.controllerAdapter().requestInputMonitoring(); }
+void RingOpeningWiring::requestInputMonitoring()
+{
+    window_.controllerAdapter().requestInputMonitoring();
+    // The steps that give read access to the mice's device nodes, with their commands to copy.
+    if (!prompts_) return;
+    DuziGlassDialog dialog;
+    dialog.title = "Allow device access";
+    dialog.message = deviceAccessSteps();
+    dialog.confirmTitle = "Check Again";
+    dialog.cancelTitle = "Copy Commands";
+    dialog.symbol = "computermouse.fill";
+    dialog.onConfirm = [this](const std::string&) { window_.controllerAdapter().refreshPermissions(); };
+    dialog.onCancel = [] { QGuiApplication::clipboard()->setText(QString::fromStdString(deviceAccessCommands())); };
+    prompts_->present(std::move(dialog));
+}
 void RingOpeningWiring::refreshPermissions() { controller().refreshPermissions(); }
 void RingOpeningWiring::openMouseSettings()
 {

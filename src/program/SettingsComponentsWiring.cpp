@@ -66,7 +66,6 @@ DuziIconChooserServices iconChooserServices(DuziPromptCenter& prompts, QWidget* 
     services.presentPopout = std::move(presentPopout);
     services.choosePNGFile = [dialogParent](std::string_view message) -> std::optional<std::string> {
         QFileDialog dialog(dialogParent, QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
-        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilter(QStringLiteral("PNG images (*.png)"));
         dialog.setLabelText(QFileDialog::LookIn, QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));

@@ -3,6 +3,7 @@
 #include "app/DuziAppDelegate.h"
 #include "app/DuziControllerSetupHost.h"
 #include "menubar/DuziSupportPage.h"
+#include "diagnostics/DuziLog.h"
 #include "diagnostics/DuziMemoryRelief.h"
 #include "platform/DesktopAppIndex.h"
 #include "platform/fake/FakeSystemAppearance.h"
@@ -10,9 +11,13 @@
 #include "program/UpdaterWiring.h"
 #include "settings/qt/DuziSettingsWindow.h"
 #include "settings/apprings/DuziAppRingsPage.h"
+#include "platform/DesktopAccess.h"
+#include "settings/general/DuziGeneralPage.h"
 #include "settings/general/DuziSetupExchange.h"
 #include "settings/general/qt/DuziQtFileChooser.h"
 #include "settings/qt/DuziSettingsWindowController.h"
+#include "settings/root/DuziModalLayer.h"
+#include "settings/root/DuziSettingsView.h"
 #include "settings/root/qt/DuziSettingsRootView.h"
 
 #include <QGuiApplication>
@@ -105,8 +110,13 @@ DuziSettingsWindow& SettingsWindowWiring::windowNow()
         [this](double seconds) { memoryRelief_.schedule(seconds); },
         [this](double interval) { updates_.updater().refreshIfDue(interval); },
         [this] {
-            const std::string page = supportPageURL(shortVersion_, build_, DuziOsRelease::current().version);
-            platform_.workspace().openURL(page, [](const WorkspaceResult&) {});
+            // A build without a support address has its help in the troubleshooting sheet.
+            if (const std::optional<std::string> address = supportAddress()) {
+                const std::string page = supportPageURL(*address, shortVersion_, build_, DuziOsRelease::current());
+                platform_.workspace().openURL(page, [](const WorkspaceResult&) {});
+            } else if (DuziSettingsWindowController* open = window_ ? window_->current() : nullptr) {
+                open->view().modal().openTroubleshooting();
+            }
         },
         [] { return true; },
         platform_.pointer()});
@@ -173,6 +183,14 @@ void SettingsWindowWiring::show()
 {
     if (!controller_.hasController()) return; // before launch there is nothing to edit
     windowNow().show();
+    // Under Wayland the shortcut and buttons work only over X11 windows: said once, the first time the
+    // window opens there (the Permissions tab keeps saying it).
+    constexpr std::string_view noticeKey = "vorn.waylandNoticeShown";
+    if (isWaylandSession() && !platform_.defaults().flag(noticeKey))
+        if (DuziSettingsWindowController* current = window_ ? window_->current() : nullptr) {
+            current->prompts().inform("Wayland session", waylandNotice(), "exclamationmark.triangle");
+            if (!platform_.defaults().setBool(noticeKey, true)) log_.error("wayland notice: could not be remembered");
+        }
 }
 
 void SettingsWindowWiring::close()

@@ -1,6 +1,10 @@
 #include "program/TrayCardWiring.h"
 
+#include "app/qt/DuziSystemObservers.h"
+#include "diagnostics/DuziLog.h"
 #include "menubar/qt/DuziTrayStatusItem.h"
+#include "model/DuziBrand.h"
+#include "platform/DesktopAccess.h"
 #include "platform/x11/X11DesktopActivity.h"
 #include "program/KeyboardLockWiring.h"
 #include "program/LiveController.h"
@@ -71,6 +75,20 @@ void TrayCardWiring::install(std::function<void(DuziStatusMenuCommand)> perform)
     subscriptions_.push_back(updates_.notifier().availability.subscribe(offerNotifications));
     item_->install();
     item_->setUpdateVersion(updater.pendingVersion.value());
+    // The icon holds still while another user's session is in front, and a pause for lack of input
+    // ends at once when the program is brought forward.
+    sessionObservers_ = std::make_unique<DuziSystemObservers>(DuziSystemEvents{
+        .becameActive = [this] { if (item_) item_->animator().wakeIfIdle(); },
+        .sessionResignedActive = [this] { if (item_) item_->animator().sessionResignedActive(); },
+        .sessionBecameActive = [this] {
+            if (!item_) return;
+            item_->animator().sessionBecameActive();
+            item_->animator().wakeIfIdle();
+        },
+    });
+    if (isWaylandSession())
+        log_.notice("session: Wayland; " + DuziBrand::name + " runs through XWayland, so its shortcut and mouse buttons "
+                    "reach it only while an X11 window has the focus");
     offerNotifications(updates_.notifier().availability.value());
 }
 

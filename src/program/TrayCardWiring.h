@@ -14,6 +14,7 @@
 namespace vorn {
 
 class DuziLog;
+class DuziSystemObservers;
 class DuziTrayStatusItem;
 class KeyboardLockWiring;
 class LiveController;
@@ -47,6 +48,7 @@ private:
     std::string versionText_;
     std::unique_ptr<X11DesktopActivity> activity_;
     std::unique_ptr<DuziTrayStatusItem> item_;
+    std::unique_ptr<DuziSystemObservers> sessionObservers_;
     std::vector<Subscription> subscriptions_;
 };
 

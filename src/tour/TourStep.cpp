@@ -28,8 +28,8 @@ std::vector<TourStep> tourSteps()
                                      "size and edge fade.",
          P::rings, 1, {card(K::themeCard), ringsPill}, false},
         {"square.stack.3d.up.fill", "Material",
-         "Pick what the ring is made of: Plain, Frost Glass, Liquid Glass or Metal. The sliders under it set how much "
-         "shows through, how smoked it is, and its opacity and edge fade.",
+         "Pick what the ring is made of: Plain, Frost Glass or Liquid Glass. The sliders under it set how much shows "
+         "through, how smoked it is, and its opacity and edge fade.",
          P::rings, 2, {card(K::surfaceCard), ringsPill}, false},
         {"square.on.square", "Layout",
          "The size of the body and the middle button, the caption under the ring, and how groups sit beside it.",
@@ -73,10 +73,10 @@ std::vector<TourStep> tourSteps()
          "sound.",
          P::motion, 1, {card(K::soundCard)}, true},
         {"lock.shield.fill", "Permissions",
-         "Accessibility lets " + brand + " answer your mouse buttons and send key combinations. Input Monitoring "
-         "covers the buttons your mouse keeps to itself. Screen Recording lets the preview show your desktop. "
-         "Press the button on a row to check it again, allow " + brand + " where your desktop asks, then come "
-         "back. Keyboard shortcuts need none of them.",
+         "The accessibility bus lets " + brand + " read other apps\u2019 menus; Turn On switches the desktop\u2019s "
+         "accessibility on. Device access covers the buttons your mouse keeps to itself; How to Allow\u2026 shows "
+         "the steps. The session row says whether shortcuts reach " + brand + " over every window. Keyboard "
+         "shortcuts need none of them.",
          P::general, 0, {card(K::permissionsCard)}, true},
         {"power", "Open at login",
          "Should " + brand + " wait in the tray every time you log in? It is off until you switch it on here, and "
@@ -103,7 +103,8 @@ std::vector<TourStep> tourSteps()
                           "\u2192 Help & tour.",
          P::about, 1, {TourTarget::sidebar(P::about)}, false},
         {"ladybug.fill", "Get help",
-         "Report a bug or ask for help on " + brand + "\u2019s support page. Open it from About \u2192 Help & tour.",
+         "Report a bug or ask for help from About \u2192 Help & tour: copy a report and the logs for it in one "
+         "press.",
          P::about, 1, {card(K::reportCard)}, false},
         {"checkmark.circle.fill", "You\u2019re all set",
          "Everything is in the bar at the top of Settings. Change any of it, any time.", std::nullopt, 0, {}, false},

@@ -158,8 +158,8 @@ TEST(AppRingNames, UniqueNameRules)
 
 TEST(AppRingFile, ProposedFileNameIsSafe)
 {
-    EXPECT_EQ(proposedAppRingFileName(simpleAppRing("Mail")), "Mail app duzi.json");
-    EXPECT_EQ(proposedAppRingFileName(simpleAppRing("a/b")), "a-b app duzi.json");
+    EXPECT_EQ(proposedAppRingFileName(simpleAppRing("Mail")), "Mail app ring.json");
+    EXPECT_EQ(proposedAppRingFileName(simpleAppRing("a/b")), "a-b app ring.json");
 }
 
 } // namespace

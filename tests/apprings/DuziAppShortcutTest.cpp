@@ -51,16 +51,23 @@ TEST(DuziAppShortcut, KeystrokesNeedAModifierAnAppReceives)
         {0, 0x800000, true}, // function alone
         {0, DuziKeystroke::shiftFlag, false},
         {0, DuziKeystroke::controlFlag, false},
-        {12, command, true},
-        {4, command, true},
-        {48, command, true},
-        {49, command | DuziKeystroke::shiftFlag, true},
+        {48, option, true},                            // Alt+Tab
+        {48, option | DuziKeystroke::shiftFlag, true}, // Shift+Alt+Tab
+        {118, option, true},                           // Alt+F4
+        {49, option, true},                            // Alt+Space
+        {37, command, true},                           // Super+L
+        {117, DuziKeystroke::controlFlag | option, true}, // Ctrl+Alt+Delete
+        {17, DuziKeystroke::controlFlag | option, true},  // Ctrl+Alt+T
+        {17, DuziKeystroke::controlFlag | option | command, false}, // another combination with T
+        {37, command | DuziKeystroke::shiftFlag, false},
+        {12, command, false},                          // Super+Q is the app's to take
+        {48, command, false},
         {12, option, false},
         {13, command, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shortcutProblem(c.keyCode, c.modifiers).has_value(), c.refused) << c.keyCode << " " << c.modifiers;
-    EXPECT_EQ(*shortcutProblem(0, 0), "A shortcut needs at least one modifier key (⌘, ⌥, ⌃ or ⇧).");
+    EXPECT_EQ(*shortcutProblem(0, 0), "A shortcut needs at least one modifier key (Ctrl, Alt, Shift or Super).");
 }
 
 TEST(DuziAppShortcut, OutcomesAndWhatEachLeavesBehind)

@@ -105,7 +105,7 @@ TEST_F(SetupTransfer, AFailedExportSaysSoAndThatNothingChanged)
 
     const auto notice = exportAppRing(liveSet_, liveSet_.profiles[0].id, chooser_);
     ASSERT_TRUE(notice);
-    EXPECT_EQ(chooser_.proposed, "Editor ring app duzi.json");
+    EXPECT_EQ(chooser_.proposed, "Editor ring app ring.json");
     EXPECT_EQ(notice->rfind("Could not write that file: ", 0), 0u);
     EXPECT_TRUE(notice->ends_with(". Nothing was changed."));
 }

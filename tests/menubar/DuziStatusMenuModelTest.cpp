@@ -102,7 +102,7 @@ TEST(DuziMenuCardModel, SubtitleNamesTheFirstRingAndItsShortcut)
     EXPECT_EQ(DuziMenuCardModel::subtitleFor(configuration), "Main");
     configuration.groups[0].keystroke = DuziKeystroke{49, DuziKeystroke::controlFlag | DuziKeystroke::optionFlag
                                                               | DuziKeystroke::shiftFlag | DuziKeystroke::commandFlag | 0x1};
-    EXPECT_EQ(DuziMenuCardModel::subtitleFor(configuration), "Main \u00B7 \u2303\u2325\u21E7\u2318Space");
+    EXPECT_EQ(DuziMenuCardModel::subtitleFor(configuration), "Main \u00B7 Ctrl+Alt+Shift+Super+Space");
 }
 
 TEST(DuziMenuLookModel, LooksOutsideTheOffersSelectNothingAndMaterialsBringThemBack)

@@ -58,36 +58,68 @@ struct Scene {
     }
 };
 
-TEST(DuziTroubleshooting, AccessibilityIsNeededByButtonsOrSlots)
+TEST(DuziTroubleshooting, TheAccessibilityBusMattersForMenuButtonsAndCanBeTurnedOn)
 {
+    using Bus = DesktopAccessState::Accessibility;
+    const auto menuButton = [](Scene& s) {
+        DuziAction press = slot(DuziActionKind::keystroke);
+        press.smart = DuziSmartCommand{};
+        s.global.groups[0].layers[0].slots[1] = press;
+    };
     struct Case {
         const char* name;
+        Bus bus;
         std::function<void(Scene&)> arrange;
         Status status;
+        std::optional<std::string> fix;
     };
     const std::vector<Case> cases{
-        {"nothing needs it", [](Scene&) {}, Status::info},
-        {"granted", [](Scene& s) { s.facts.trustedForInput = true; }, Status::good},
-        {"a ring's mouse button", [](Scene& s) { s.global.groups[0].mouseButton = 3; }, Status::attention},
-        {"an app's own button only",
-         [](Scene& s) { s.appRings.assignments.push_back({"org.example.App", "App", std::nullopt, Uuid(), 4}); },
-         Status::attention},
-        {"a key-sending slot", [](Scene& s) { s.global.groups[0].layers[0].slots[1] = slot(DuziActionKind::keystroke); },
-         Status::attention},
-        {"a key-sending slot in an app ring",
-         [](Scene& s) {
-             DuziAppProfile profile;
-             profile.configuration.groups.push_back(ring({DuziActionKind::keystroke}));
-             s.appRings.profiles.push_back(profile);
-         },
-         Status::attention},
+        {"on", Bus::on, menuButton, Status::good, std::nullopt},
+        {"off, nothing needs it", Bus::off, [](Scene&) {}, Status::info, "Turn On"},
+        {"off, a mouse button needs no bus", Bus::off, [](Scene& s) { s.global.groups[0].mouseButton = 3; }, Status::info,
+         "Turn On"},
+        {"off, a key-sending slot needs no bus", Bus::off,
+         [](Scene& s) { s.global.groups[0].layers[0].slots[1] = slot(DuziActionKind::keystroke); }, Status::info, "Turn On"},
+        {"off, a menu button needs it", Bus::off, menuButton, Status::attention, "Turn On"},
+        {"not running: nothing to turn on", Bus::notRunning, menuButton, Status::attention, std::nullopt},
     };
     for (const Case& c : cases) {
         Scene setup;
+        setup.facts.access.accessibility = c.bus;
         c.arrange(setup);
         const DuziTroubleshootingCheck& access = setup.check("accessibility");
+        EXPECT_EQ(access.title, "Accessibility bus") << c.name;
         EXPECT_EQ(access.status, c.status) << c.name;
-        EXPECT_EQ(access.fixTitle.has_value(), c.status != Status::good) << c.name;
+        EXPECT_EQ(access.fixTitle, c.fix) << c.name;
+    }
+}
+
+TEST(DuziTroubleshooting, DeviceAccessCountsTheMiceAndTheSessionShowsOnlyUnderWayland)
+{
+    struct Case {
+        int mice, readable;
+        bool deviceButton;
+        Status status;
+        bool copiesCommands;
+    };
+    const Case cases[] = {
+        {0, 0, true, Status::info, false},      // nothing to read: no alarm, nothing to do
+        {2, 2, true, Status::good, false},
+        {2, 1, true, Status::attention, true},  // a ring waits for a button that cannot be read
+        {1, 0, false, Status::info, true},
+    };
+    for (const Case& c : cases) {
+        Scene setup;
+        setup.facts.access.mice = c.mice;
+        setup.facts.access.readableMice = c.readable;
+        if (c.deviceButton) setup.global.groups[0].hidButton = DuziHIDSignature{9, 4, "Mouse"};
+        const DuziTroubleshootingCheck& input = setup.check("input");
+        EXPECT_EQ(input.title, "Device access");
+        EXPECT_EQ(input.status, c.status) << c.mice << " " << c.readable;
+        EXPECT_EQ(input.fixTitle.has_value(), c.copiesCommands) << c.mice << " " << c.readable;
+        EXPECT_EQ(setup.check("session").id, "missing");
+        setup.facts.access.wayland = true;
+        EXPECT_EQ(setup.check("session").status, Status::attention);
     }
 }
 
@@ -126,7 +158,8 @@ TEST(DuziTroubleshooting, RingsThatOpenAndTheLoginItem)
     EXPECT_EQ(setup.check("triggers").status, Status::attention);
     setup.global.groups[1].hidButton = DuziHIDSignature{9, 4, "Mouse"};
     EXPECT_EQ(setup.check("triggers").detail, "1 of 2 rings can be opened with a shortcut or a button.");
-    EXPECT_EQ(setup.check("input").status, Status::attention); // the device button needs Input Monitoring
+    setup.facts.access.mice = 1;
+    EXPECT_EQ(setup.check("input").status, Status::attention); // the device button cannot be read
 
     EXPECT_EQ(setup.check("login").fixTitle, "Turn on");
     setup.facts.opensAtLogin = true;
@@ -147,15 +180,16 @@ TEST(DuziTroubleshooting, ReportIsFixedAndNamesNoRing)
     setup.appRings.isEnabled = false;
     setup.appRings.assignments.push_back({"org.example.App", "App", std::nullopt, Uuid(), 4});
     setup.appRings.assignments.push_back({"org.example.Other", "Other", std::nullopt, Uuid()});
-    setup.facts.trustedForInput = true;
+    setup.facts.access = {DesktopAccessState::Accessibility::on, 2, 1, false};
     setup.facts.remapIsDevice = false;
     setup.facts.census = {0, 1, 0, 0, 0};
     EXPECT_EQ(DuziTroubleshooting::reportText(setup.facts),
               DuziBrand::name + " 1.4 (build 57)\n"
               "Debian GNU/Linux 12 (bookworm)\n"
-              "Accessibility: granted\n"
+              "Accessibility bus: on\n"
               "Actions: 1 (0 commands, 1 shortcuts, 0 Quick Actions), 0 waiting for confirmation, file manager control unknown\n"
-              "Input Monitoring: not granted\n"
+              "Device access: 1 of 2 mouse nodes readable\n"
+              "Session: X11\n"
               "Open at login: off\n"
               "Look: Halo, metalV2, material frost\n"
               "Sound effects: on, haptics: off\n"

@@ -40,9 +40,10 @@ protected:
 
 TEST_F(KeyNames, ModifiersComeInFixedOrderBeforeTheKey)
 {
-    EXPECT_EQ(DuziKeyNames::display(49, 0x40000 | 0x80000), "\u2303\u2325Space");
-    EXPECT_EQ(DuziKeyNames::display(36, 0x100000 | 0x20000), "\u21E7\u2318\u21A9");
-    EXPECT_EQ(DuziKeyNames::display(40, 0x1C0000 | 0x20000), "\u2303\u2325\u21E7\u2318K");
+    EXPECT_EQ(DuziKeyNames::display(49, 0x40000 | 0x80000), "Ctrl+Alt+Space");
+    EXPECT_EQ(DuziKeyNames::display(36, 0x100000 | 0x20000), "Shift+Super+Return");
+    EXPECT_EQ(DuziKeyNames::display(40, 0x1C0000 | 0x20000), "Ctrl+Alt+Shift+Super+K");
+    EXPECT_EQ(DuziKeyNames::display(37, 0x100000), "Super+L");
     // Caps lock (0x10000) and the function-key flag (0x800000) add nothing.
     EXPECT_EQ(DuziKeyNames::modifierString(0x10000 | 0x800000), "");
     EXPECT_EQ(DuziKeyNames::modifierString(0), "");
@@ -54,8 +55,12 @@ TEST_F(KeyNames, KeysAreNamedByLayoutUpperCasedOrByCode)
     EXPECT_EQ(DuziKeyNames::keyString(12), "Q");
     EXPECT_EQ(DuziKeyNames::keyString(27), "-");
     EXPECT_EQ(DuziKeyNames::keyString(122), "F1");
-    EXPECT_EQ(DuziKeyNames::keyString(114), "?\u20DD");
-    EXPECT_EQ(DuziKeyNames::keyString(53), "\u238B"); // fixed name wins over what the layout types
+    // The keys PC keyboards have in those places, named as Linux desktops name them.
+    const std::pair<std::uint16_t, const char*> fixed[] = {
+        {114, "Insert"}, {51, "Backspace"}, {117, "Delete"}, {36, "Return"}, {53, "Esc"},
+        {116, "Page Up"}, {123, "Left"}, {76, "Keypad Enter"}, {111, "F12"}, {48, "Tab"},
+    };
+    for (const auto& [code, name] : fixed) EXPECT_EQ(DuziKeyNames::keyString(code), name) << code;
     EXPECT_EQ(DuziKeyNames::keyString(66), "Key 66"); // the layout types nothing there
     EXPECT_EQ(DuziKeyNames::keyString(1000), "Key 1000");
 
@@ -73,8 +78,8 @@ TEST_F(KeyNames, KeysAreNamedByLayoutUpperCasedOrByCode)
 
 TEST_F(KeyNames, KeystrokeDisplayIgnoresLowModifierBits)
 {
-    EXPECT_EQ((DuziKeystroke{40, 0x100000 | 0x18}.displayString()), "\u2318K");
-    EXPECT_EQ((DuziKeystroke{12, 0x140000}.displayString()), "\u2303\u2318Q");
+    EXPECT_EQ((DuziKeystroke{40, 0x100000 | 0x18}.displayString()), "Super+K");
+    EXPECT_EQ((DuziKeystroke{12, 0x140000}.displayString()), "Ctrl+Super+Q");
 }
 
 TEST_F(KeyNames, LayoutChangesShowAtOnce)

@@ -443,7 +443,7 @@ TEST(SlotAction, Subtitles)
     EXPECT_EQ(subtitle(DuziActionKind::keystroke).subtitle(ringName), "Record a shortcut");
     EXPECT_EQ(subtitle(DuziActionKind::run).subtitle(ringName), "Choose what it runs");
     EXPECT_EQ(subtitle(DuziActionKind::cleanKeyboard).subtitle(ringName), "Locks the keyboard until you unlock it");
-    EXPECT_EQ(subtitle(DuziActionKind::lockScreen).subtitle(ringName), "Locks the screen, as \u2303\u2318Q does");
+    EXPECT_EQ(subtitle(DuziActionKind::lockScreen).subtitle(ringName), "Locks the screen, as Super+L does");
 
     DuziAction run = subtitle(DuziActionKind::run);
     run.run = runOf(DuziRunSpec::Engine::quickAction, " Convert ");

@@ -1,6 +1,10 @@
 #include "app/qt/DuziSystemObservers.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -28,6 +32,58 @@ DuziSystemObservers::DuziSystemObservers(DuziSystemEvents events, QObject* paren
         watchesSleep_ = bus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
                                     QStringLiteral("org.freedesktop.login1.Manager"),
                                     QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
+    if (events_.sessionResignedActive || events_.sessionBecameActive) watchSession();
+}
+
+void DuziSystemObservers::watchSession()
+{
+    QDBusConnection bus = QDBusConnection::systemBus();
+    const QByteArray id = qgetenv("XDG_SESSION_ID");
+    if (!bus.isConnected() || id.isEmpty()) return;
+    // One short question at start; a logind that does not answer leaves the session unwatched.
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
+                                                      QStringLiteral("/org/freedesktop/login1"),
+                                                      QStringLiteral("org.freedesktop.login1.Manager"),
+                                                      QStringLiteral("GetSession"));
+    ask.setArguments({QString::fromUtf8(id)});
+    const QDBusMessage reply = bus.call(ask, QDBus::Block, 500);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;
+    sessionPath_ = qvariant_cast<QDBusObjectPath>(reply.arguments().first()).path();
+    if (sessionPath_.isEmpty()) return;
+    watchesSession_ = bus.connect(QStringLiteral("org.freedesktop.login1"), sessionPath_,
+                                  QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
+                                  this, SLOT(sessionPropertiesChanged(QString, QVariantMap, QStringList)));
+}
+
+void DuziSystemObservers::sessionPropertiesChanged(const QString& interface, const QVariantMap& changed,
+                                                   const QStringList& invalidated)
+{
+    if (interface != QStringLiteral("org.freedesktop.login1.Session")) return;
+    if (const auto found = changed.find(QStringLiteral("Active")); found != changed.end()) {
+        sessionActive(found->toBool());
+        return;
+    }
+    if (!invalidated.contains(QStringLiteral("Active"))) return;
+    // Only named as changed: asked without waiting, answered on this thread.
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"), sessionPath_,
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    ask.setArguments({QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Active")});
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(ask, 500), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+        const QDBusMessage reply = call->reply();
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            sessionActive(qvariant_cast<QDBusVariant>(reply.arguments().first()).variant().toBool());
+        call->deleteLater();
+    });
+}
+
+void DuziSystemObservers::sessionActive(bool active)
+{
+    if (sessionActive_ == static_cast<int>(active)) return;
+    sessionActive_ = active ? 1 : 0;
+    const auto& event = active ? events_.sessionBecameActive : events_.sessionResignedActive;
+    if (event) event();
 }
 
 void DuziSystemObservers::watchScreen(QScreen* screen)

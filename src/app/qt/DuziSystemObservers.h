@@ -1,10 +1,12 @@
 #pragma once
-// Forwards the desktop's events that the delegate logs or reacts to: screens added, removed or
-// changed, the machine going to sleep and waking (logind's PrepareForSleep on the system bus), the
-// session becoming active again (logind's session "Active" property is not watched; a wake covers
-// the common case), and the program becoming the active application. Never removed.
+// Forwards the desktop's events that the delegate and the tray icon react to: screens added, removed
+// or changed, the machine going to sleep and waking (logind's PrepareForSleep on the system bus), this
+// login session stopping and starting to be the active one (logind's session "Active" property, as
+// when another user is switched in), and the program becoming the active application. Never removed.
 
 #include <QObject>
+#include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -17,6 +19,8 @@ struct DuziSystemEvents {
     std::function<void()> willSleep;
     std::function<void()> didWake;
     std::function<void()> becameActive;
+    std::function<void()> sessionResignedActive;
+    std::function<void()> sessionBecameActive;
 };
 
 class DuziSystemObservers final : public QObject {
@@ -27,15 +31,24 @@ public:
 
     // Whether the sleep and wake signal could be subscribed to (no system bus in a container).
     bool watchesSleep() const { return watchesSleep_; }
+    // Whether this login session's "Active" property is watched (logind knows the session).
+    bool watchesSession() const { return watchesSession_; }
 
 private Q_SLOTS:
     void prepareForSleep(bool goingToSleep);
+    void sessionPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
 
 private:
     void watchScreen(QScreen* screen);
 
     DuziSystemEvents events_;
+    void watchSession();
+    void sessionActive(bool active);
+
     bool watchesSleep_ = false;
+    bool watchesSession_ = false;
+    QString sessionPath_;
+    int sessionActive_ = -1; // unknown
 };
 
 } // namespace vorn

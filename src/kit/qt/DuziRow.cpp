@@ -121,6 +121,15 @@ void DuziRow::resizeEvent(QResizeEvent* event)
     relayoutControl();
 }
 
+void DuziRow::setCaption(std::optional<QString> caption)
+{
+    if (caption == caption_) return;
+    caption_ = std::move(caption);
+    updateGeometry();
+    relayoutControl();
+    update();
+}
+
 void DuziRow::relayoutControl()
 {
     placed_.reset();

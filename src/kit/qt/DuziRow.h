@@ -24,6 +24,9 @@ public:
     void setSearchJump(DuziSearchJump* jump);
 
     QString title() const { return title_; }
+    QString caption() const { return caption_.value_or(QString()); }
+    // A new caption (a state the row reports changed); the row measures itself again.
+    void setCaption(std::optional<QString> caption);
     std::string anchorId() const;
     QWidget* control() const { return control_; }
     // Places the control again after its size hint changed (a button that took a new title).

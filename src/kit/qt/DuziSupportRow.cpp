@@ -68,10 +68,12 @@ void DuziSupportRow::paintEvent(QPaintEvent*)
     if (t > 0) painter.fillPath(roundedPath(rect, 10), toQColor(primary, (destructive_ ? 0.07 : 0.045) * t));
 
     const QRectF tile(8, (rect.height() - 30) / 2, 30, 30);
-    QColor tileColour = tint_;
+    // Without a tint of its own the symbol takes the ink of the scheme it is painted in.
+    const QColor ink = tint_.isValid() ? tint_ : toQColor(primary);
+    QColor tileColour = ink;
     tileColour.setAlphaF(static_cast<float>(between(0.16, 0.24)));
     painter.fillPath(roundedPath(tile, 9), tileColour);
-    symbolGlyph(painter, symbol_, tile.adjusted(8, 8, -8, -8), tint_);
+    symbolGlyph(painter, symbol_, tile.adjusted(8, 8, -8, -8), ink);
 
     const double textX = tile.right() + 14;
     double trailing = rect.width() - 8;

@@ -64,10 +64,13 @@ bool DuziTrayStatusItem::dark() const
 
 bool DuziTrayStatusItem::install()
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        services_.log.info("status item: this desktop has no system tray; " + DuziBrand::name + " runs without a tray icon");
-        return false;
-    }
+    // The icon is made and shown even without a tray: the toolkit docks it whenever a tray appears
+    // (a panel that starts after the program at login) and again when the panel restarts.
+    const bool trayNow = QSystemTrayIcon::isSystemTrayAvailable();
+    if (!trayNow)
+        services_.log.info("status item: no system tray yet; the " + DuziBrand::name
+                           + " icon appears when the desktop shows one");
+    if (icon_) return trayNow;
     icon_ = new QSystemTrayIcon(this);
     icon_->setIcon(QIcon(QPixmap::fromImage(iconImage(0))));
     icon_->setToolTip(QString::fromStdString(DuziBrand::name));
@@ -79,7 +82,7 @@ bool DuziTrayStatusItem::install()
     icon_->show();
     animator_->stop();
     animator_->sessionBecameActive();
-    return true;
+    return trayNow;
 }
 
 QImage DuziTrayStatusItem::iconImage(int frame) const

@@ -1,7 +1,8 @@
 #pragma once
 // The program's item in the desktop's system tray: the symbol (turning now and then, with a dot while
-// an update waits), and a click that drops the card under it. Where the desktop has no tray there is no
-// icon, and one log line says so. The card's commands go to `perform` after the card has closed.
+// an update waits), and a click that drops the card under it. The icon docks in a tray whenever one
+// appears, also after start and again when the panel restarts; while there is none, one log line says
+// so and the icon holds still. The card's commands go to `perform` after the card has closed.
 
 #include "menubar/DuziStatusIconAnimator.h"
 #include "menubar/DuziStatusMenu.h"
@@ -45,7 +46,8 @@ public:
 
     DuziStatusMenu& menu() { return menu_; }
     DuziStatusIconAnimator& animator() { return *animator_; }
-    // Puts the icon in the tray and starts its turns; false where the desktop has no tray.
+    // Puts the icon in the tray and starts its turns; false when the desktop has no tray yet (the
+    // icon then appears with the first tray).
     bool install();
     bool isInstalled() const { return icon_ != nullptr; }
     // The waiting update's version: the card's row, the dot and the tool tip follow it.

@@ -109,13 +109,14 @@ DuziTroubleshootingSheet::DuziTroubleshootingSheet(DuziTroubleshootingServices s
     stuck->addRow(settingsRow(QStringLiteral("Copy the logs"),
                               QStringLiteral("Launches, rings, slots, errors and crashes. No app names, titles or file names."),
                               copyButton(1)));
-    auto* open = new VDButton(VDButton::Style::pill, QStringLiteral("Open ↗"));
-    open->setAction([this] {
-        if (services_.openSupportPage) services_.openSupportPage();
-    });
-    stuck->addRow(settingsRow(QStringLiteral("Report online"),
-                              QStringLiteral("Send the report on the support page and add the logs there, and we will look at it."),
-                              controls({open})));
+    // A build without a support page has no row that points at one.
+    if (services_.openSupportPage) {
+        auto* open = new VDButton(VDButton::Style::pill, QStringLiteral("Open ↗"));
+        open->setAction([this] { services_.openSupportPage(); });
+        stuck->addRow(settingsRow(QStringLiteral("Report online"),
+                                  QStringLiteral("Send the report on the support page and add the logs there, and we will look at it."),
+                                  controls({open})));
+    }
     addContent(stuck);
     setCopied(false, false);
     setCopied(true, false);

@@ -267,6 +267,18 @@ bool HidrawDevices::canReadDevices() const
     return true;
 }
 
+std::pair<int, int> HidrawDevices::nodeCounts()
+{
+    Udev context(udev_new(), udev_unref);
+    if (!context) return {0, 0};
+    int all = 0, readable = 0;
+    for (const auto& node : matchingNodes(context.get())) {
+        ++all;
+        if (::access(node.devnode.c_str(), R_OK) == 0) ++readable;
+    }
+    return {all, readable};
+}
+
 std::int64_t HidrawDevices::mouseIdentity(const std::string& uniq, const std::string& location)
 {
     const std::string key = uniq.empty() ? "at:" + location : "serial:" + uniq;

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <utility>
 #include <mutex>
 
 namespace vorn {
@@ -25,6 +26,8 @@ public:
     std::unique_ptr<HidDeviceManager> makeManager() override;
     // True when every matching node can be read (also when there is none).
     bool canReadDevices() const override;
+    // How many matching nodes there are, and how many of them can be read.
+    static std::pair<int, int> nodeCounts();
 
     // The identity shared by the interfaces of one device: its serial when it has one, else where
     // it is plugged in; folded to a number.

@@ -26,7 +26,7 @@ std::string deleteMessage(std::size_t apps)
 
 std::string fillTitle(const std::string& appName, std::size_t rings)
 {
-    return "Fill " + appName + "’s " + (rings == 1 ? "duzi" : "rings") + "?";
+    return "Fill " + appName + "’s " + (rings == 1 ? "ring" : "rings") + "?";
 }
 
 std::string fillMessage(const std::string& appName, const std::vector<std::string>& ringNames)

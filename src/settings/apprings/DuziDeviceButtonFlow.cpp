@@ -8,8 +8,9 @@
 namespace vorn {
 namespace {
 
-constexpr const char* monitoringTitle = "Device buttons need Input Monitoring";
-constexpr const char* monitoringMessage = "It is off. Allow it in the Mouse page, then try again. Nothing was read.";
+constexpr const char* monitoringTitle = "Device buttons need device access";
+constexpr const char* monitoringMessage = "Your mouse's device nodes cannot be read yet. General → Permissions → Device "
+                                          "access shows how to allow it; then try again. Nothing was read.";
 
 class DeviceButtonFlow final : public DuziCaptureFlow, public std::enable_shared_from_this<DeviceButtonFlow> {
 public:
@@ -35,7 +36,7 @@ public:
         dialogID_ = dialog.id;
         dialog.title = "Press a device button";
         dialog.message = "Press the extra button that should open " + appName_ +
-                         "’s ring. This reads the mouse directly and needs Input Monitoring; ordinary mouse buttons "
+                         "’s ring. This reads the mouse directly and needs device access; ordinary mouse buttons "
                          "use Set a mouse button instead.";
         dialog.confirmTitle = "Cancel";
         dialog.symbol = "computermouse.fill";

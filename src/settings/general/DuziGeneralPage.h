@@ -4,8 +4,10 @@
 // permission watch (taken when the page appears, given back once when it disappears).
 
 #include "kit/VornMaterial.h"
+#include "platform/DesktopAccess.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,32 @@ struct DuziGeneralRowText {
     std::string caption;
 };
 
-// Accessibility, Input Monitoring, Screen Recording, Open at login, Always available.
+// Accessibility bus, Device access, X11 session, Open at login, Always available: the titles and
+// the captions as they read with nothing known about the desktop.
 std::vector<DuziGeneralRowText> permissionRows();
 std::string permissionsFootnote();
+
+// One of the rows that say what the desktop gives: its caption, its pill and its button.
+struct DuziAccessRow {
+    enum class Action { none, checkAgain, turnOnAccessibility, showDeviceSteps };
+    std::string title;
+    std::string caption;
+    std::string badge;  // the pill's label
+    bool good = false;  // a filled pill with a check, or an outlined one with a warning
+    std::string button; // empty: no button
+    Action action = Action::none;
+};
+// Accessibility bus, Device access, X11 session, as the desktop stands.
+std::vector<DuziAccessRow> accessRows(const DesktopAccessState& state);
+
+// What a Wayland session means for the program, said once in the settings window.
+std::string waylandNotice();
+
+// The steps that give the person at the seat read access to the mice's device nodes; the copy button
+// copies their commands (deviceAccessCommands).
+std::string deviceAccessSteps();
+// What the Accessibility bus row's button says after switching accessibility on, or why it failed.
+std::string accessibilityTurnedOnText(const std::optional<std::string>& failure);
 // The Hard Reset row's caption.
 std::string hardResetCaption();
 
@@ -36,6 +61,8 @@ struct DuziPermissionBadgeLook {
     int labelGrey;
 };
 DuziPermissionBadgeLook permissionBadgeLook(bool granted, bool dark);
+// The same look with a label of the row's own.
+DuziPermissionBadgeLook permissionBadgeLook(const std::string& label, bool good, bool dark);
 
 // The window-look rows below the scheme picker: the material picker, then the slider for a frost or
 // liquid material ("Frost Transparency", "Liquid Transparency"), none for plain.

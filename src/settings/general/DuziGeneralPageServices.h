@@ -4,8 +4,11 @@
 
 #include "base/Subscription.h"
 #include "kit/ControlModels.h"
+#include "platform/DesktopAccess.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace vorn {
 
@@ -29,6 +32,13 @@ struct DuziGeneralPageServices {
     Binding<int> activation;      // 0 release, 1 click
     Binding<bool> usesAppIcons;
     Binding<bool> playsFeedback;
+
+    // What the desktop gives, and switching its accessibility on; unset, the installed DesktopAccess
+    // answers. Read when the page appears and when a row's button is pressed, never at rest.
+    std::function<DesktopAccessState()> desktopAccess;
+    std::function<std::optional<std::string>()> turnOnAccessibility;
+    // Puts text on the clipboard (the device steps' commands); unset, the application's clipboard.
+    std::function<void(const std::string&)> copyText;
 
     // The badges' buttons: read the grant again (and explain where it comes from).
     std::function<void()> checkAccessibility;

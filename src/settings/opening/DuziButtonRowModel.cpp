@@ -308,7 +308,8 @@ std::vector<std::string> DuziButtonRowModel::permissionNotes() const
     std::vector<std::string> notes;
     if (!services_.host.isTrustedForInput()) notes.emplace_back("Accessibility is off, so a bound button cannot be taken over.");
     if (!services_.host.canReadDevices())
-        notes.emplace_back("Input Monitoring is off, so the buttons your mouse keeps to itself cannot be read at all.");
+        notes.emplace_back("Your mouse's device nodes cannot be read yet, so the buttons it keeps to itself cannot be "
+                           "read at all.");
     return notes;
 }
 

@@ -1,6 +1,7 @@
 #include "settings/opening/DuziGroupMenuModel.h"
 
 #include "base/Graphemes.h"
+#include "model/DuziKeyNames.h"
 #include "model/DuziTriggerSummary.h"
 
 #include <algorithm>
@@ -56,16 +57,7 @@ std::string DuziGroupMenuModel::help() const
 
 std::vector<std::string> keyCaps(const std::string& combination)
 {
-    // The text is the program's own key names, valid UTF-8, so each prefix is bytes of the text itself.
-    std::vector<std::string> caps;
-    std::string rest = combination;
-    while (!rest.empty()) {
-        std::string cap = graphemePrefix(rest, 1);
-        if (cap.empty() || rest.compare(0, cap.size(), cap) != 0) break;
-        rest.erase(0, cap.size());
-        caps.push_back(std::move(cap));
-    }
-    return caps;
+    return DuziKeyNames::caps(combination);
 }
 
 } // namespace vorn

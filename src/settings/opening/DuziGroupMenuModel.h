@@ -27,7 +27,7 @@ struct DuziGroupMenuModel {
     std::string help() const;
 };
 
-// One cap per user-perceived character of a shortcut's text: "⌘Space" gives ⌘, S, p, a, c, e.
+// One cap per key of a shortcut's text: "Ctrl+Alt+Space" gives Ctrl, Alt, Space.
 std::vector<std::string> keyCaps(const std::string& combination);
 
 } // namespace vorn

@@ -88,7 +88,7 @@ TEST(DuziStatusMenuView, CardInBothSchemes)
 {
     for (const bool dark : {true, false}) {
         Card card(dark);
-        card.menu.model.card.subtitle.set("Main \u00B7 \u2303\u2325Space");
+        card.menu.model.card.subtitle.set("Main \u00B7 Ctrl+Alt+Space");
         card.menu.model.card.updateVersion.set("2.0");
         card.menu.model.showsNotifications.set(true);
         card.menu.model.look.duziScheme.set(DuziPalette::dark);
@@ -256,7 +256,7 @@ TEST(DuziHelpSheets, TroubleshootingCopiesTheReportAndBothSheetsDraw)
         keep(window.grab().toImage(), dark ? "changelog-dark" : "changelog-light");
     }
     ASSERT_EQ(copies.size(), 2u);
-    EXPECT_TRUE(copies[0].starts_with(DuziBrand::name + " 1.4 (build 57)\nDebian GNU/Linux 12 (bookworm)\nAccessibility: granted\n"));
+    EXPECT_TRUE(copies[0].starts_with(DuziBrand::name + " 1.4 (build 57)\nDebian GNU/Linux 12 (bookworm)\nAccessibility bus: not running\n"));
 }
 
 } // namespace

@@ -153,10 +153,10 @@ TEST_F(PageFixture, ExportDeleteAndImportAgain)
     const Uuid id = host.set.value().profiles[0].id;
 
     // Export: the proposed name and the file; a folder that cannot be written says why in the notice.
-    const auto file = folder / "Writer app duzi.json";
+    const auto file = folder / "Writer app ring.json";
     host.chooser.saves = {file.string(), (folder / "missing" / "x.json").string()};
     page.exportDuzi(id);
-    EXPECT_EQ(host.chooser.proposed.back(), "Writer app duzi.json");
+    EXPECT_EQ(host.chooser.proposed.back(), "Writer app ring.json");
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_FALSE(page.notice());
     page.exportDuzi(id);
@@ -265,7 +265,7 @@ TEST_F(PageFixture, FillAsksWithTheRingsOrSaysThereIsNothing)
     main.groups.push_back(testing::simpleRing("Second", 6));
     host.main.set(main);
     page.run(DuziTileAction::fillEmptyRings, entry("writer", "Writer"));
-    EXPECT_EQ(shownTitle(host), "Fill Writer’s duzi?");
+    EXPECT_EQ(shownTitle(host), "Fill Writer’s ring?");
     host.promptCenter.confirm("");
     EXPECT_EQ(host.set.value().profiles[0].configuration.groups.size(), 2u);
 }

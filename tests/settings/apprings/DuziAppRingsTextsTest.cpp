@@ -25,7 +25,7 @@ TEST(AppRingsTexts, FillListsTheRings)
     EXPECT_EQ(texts::quotedList({"A"}), "“A”");
     EXPECT_EQ(texts::quotedList({"A", "B"}), "“A” and “B”");
     EXPECT_EQ(texts::quotedList({"A", "B", "C"}), "“A”, “B” and “C”");
-    EXPECT_EQ(texts::fillTitle("Writer", 1), "Fill Writer’s duzi?");
+    EXPECT_EQ(texts::fillTitle("Writer", 1), "Fill Writer’s ring?");
     EXPECT_EQ(texts::fillTitle("Writer", 3), "Fill Writer’s rings?");
     EXPECT_TRUE(texts::fillMessage("Writer", {"Main"}).starts_with("“Main” has no buttons, or empty seats, for Writer. Vorn "
                                                                    "will put Writer’s own commands there"));

@@ -143,7 +143,8 @@ TEST_F(ButtonFixture, ShortcutEveryWayOut)
              h.keys.press(53);
          },
          "(none)", false},
-        {"command Q", "Bold", [](FakeAppRingsHost& h) { h.keys.press(12, 0x100000); }, "That shortcut cannot be used", false},
+        {"Alt+Tab, which the desktop keeps", "Bold", [](FakeAppRingsHost& h) { h.keys.press(48, 0x80000); },
+         "That shortcut cannot be used", false},
         // Ctrl+B with a device-dependent bit the mask drops.
         {"added", "Bold", [](FakeAppRingsHost& h) { h.keys.press(11, 0x40000 | 0x1); }, "(none)", true},
     };
@@ -225,7 +226,7 @@ TEST_F(ButtonFixture, DeviceButton)
 
     host.deviceAllowed = false;
     askForDeviceButton(host, "writer", "Writer");
-    EXPECT_EQ(shownTitle(host), "Device buttons need Input Monitoring");
+    EXPECT_EQ(shownTitle(host), "Device buttons need device access");
     EXPECT_FALSE(host.buttonRecorder().active());
 }
 

@@ -70,7 +70,7 @@ TEST_F(ButtonRowRules, PermissionNotesFollowTheFlags)
     EXPECT_EQ(row->permissionNotes().size(), 2u);
     stage.host.requireAccessibility();
     EXPECT_EQ(row->permissionNotes(),
-              std::vector<std::string>{"Input Monitoring is off, so the buttons your mouse keeps to itself cannot be read at all."});
+              std::vector<std::string>{"Your mouse's device nodes cannot be read yet, so the buttons it keeps to itself cannot be read at all."});
 }
 
 TEST_F(ButtonRowRules, RatchetRowDuringASearchAndWithASwitchedOnButton)

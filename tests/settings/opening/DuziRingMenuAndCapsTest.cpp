@@ -120,17 +120,20 @@ TEST(OpeningCards, ChoosingARingClearsTheSlotAndFollowsASuspendedAppRing)
     EXPECT_EQ(host.adds, 1);
 }
 
-TEST(KeyCaps, OneCapPerCharacter)
+TEST(KeyCaps, OneCapPerKey)
 {
     struct Case {
         std::string combination;
         std::vector<std::string> caps;
     };
     const Case cases[] = {
-        {"⌘Space", {"⌘", "S", "p", "a", "c", "e"}},
-        {"⌃⌥Q", {"⌃", "⌥", "Q"}},
-        {"F12", {"F", "1", "2"}},
-        {"⇧e\xCC\x81", {"⇧", "e\xCC\x81"}}, // e and a combining acute accent stay one cap
+        {"Super+Space", {"Super", "Space"}},
+        {"Ctrl+Alt+Q", {"Ctrl", "Alt", "Q"}},
+        {"Ctrl+Alt+Shift+Super+Page Down", {"Ctrl", "Alt", "Shift", "Super", "Page Down"}},
+        {"F12", {"F12"}},
+        {"Ctrl++", {"Ctrl", "+"}},        // the plus key itself
+        {"Shift+Super", {"Shift", "Super"}}, // a key named like a modifier stays the key
+        {"Ctrl+e\xCC\x81", {"Ctrl", "e\xCC\x81"}}, // e and a combining acute accent stay one cap
         {"", {}},
     };
     for (const Case& c : cases) {

@@ -68,13 +68,13 @@ TEST_F(ShortcutRow, NoteTakesTheFirstRuleThatApplies)
         {"the plain row is never locked", true, DuziShortcutRowRole::automatic, false, false, false, false,
          "Keyboard shortcut needs no permission. Press the keys you want."},
         {"refusal beats the caption", false, DuziShortcutRowRole::automatic, false, true, false, false,
-         "⌃Q is already used by Home's shortcut. Press other keys."},
+         "Ctrl+Q is already used by Home's shortcut. Press other keys."},
         {"unset shows the caption even when claims name it", false, DuziShortcutRowRole::global, false, false, true, true,
          "Always opens this ring, in every app."},
         {"loser beats the system refusal", false, DuziShortcutRowRole::automatic, true, false, true, true,
-         "Home's global shortcut already uses ⌃⌥Q, so this one is not active. Record another."},
+         "Home's global shortcut already uses Ctrl+Alt+Q, so this one is not active. Record another."},
         {"system refusal", false, DuziShortcutRowRole::automatic, true, false, false, true,
-         "The desktop would not give Vorn ⌃⌥Q: another app holds it. Record another."},
+         "The desktop would not give Vorn Ctrl+Alt+Q: another app holds it. Record another."},
         {"nothing wrong", false, DuziShortcutRowRole::automatic, true, false, false, false,
          "Keyboard shortcut needs no permission. Press the keys you want."},
     };
@@ -161,14 +161,14 @@ TEST_F(ShortcutRow, DuplicateIsNamedInRoleOrderThenRingOrder)
              live(0).globalKeystroke = combo;
              live(1).keystroke = combo;
          },
-         DuziShortcutRowRole::app, "⌃⌥W is already used by Home's shortcut. Press other keys."},
+         DuziShortcutRowRole::app, "Ctrl+Alt+W is already used by Home's shortcut. Press other keys."},
         {"this ring in another role", [&] { live(0).appKeystroke = combo; }, DuziShortcutRowRole::automatic,
-         "⌃⌥W is already used by Work's app ring shortcut. Press other keys."},
+         "Ctrl+Alt+W is already used by Work's app ring shortcut. Press other keys."},
         {"this ring's own combination is recorded again", [&] { live(0).keystroke = combo; },
          DuziShortcutRowRole::automatic, nullptr},
         {"a stored keystroke with extra flag bits is still a duplicate",
          [&] { live(1).globalKeystroke = keys(keyW, control | option | capsLock | 0x100 | 0x800000); },
-         DuziShortcutRowRole::automatic, "⌃⌥W is already used by Home's global shortcut. Press other keys."},
+         DuziShortcutRowRole::automatic, "Ctrl+Alt+W is already used by Home's global shortcut. Press other keys."},
         {"another key is free", [&] { live(1).keystroke = keys(keyQ, control | option); }, DuziShortcutRowRole::automatic,
          nullptr},
     };
@@ -203,7 +203,7 @@ TEST_F(ShortcutRow, DuplicatesAreCheckedAgainstTheOwnRingsWhileAnAppRingIsEdited
     auto model = row(work, DuziShortcutRowRole::automatic);
     model->toggleRecording();
     press(keyQ, command, true);
-    EXPECT_EQ(model->refusal(), std::optional<std::string>("⌘Q is already used by Home's global shortcut. Press other keys."));
+    EXPECT_EQ(model->refusal(), std::optional<std::string>("Super+Q is already used by Home's global shortcut. Press other keys."));
     press(keyW, command, true);
     EXPECT_EQ(live(0).keystroke, keys(keyW, command));
 

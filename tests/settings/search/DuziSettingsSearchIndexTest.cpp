@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         RankingCase{"colours", {}},
         RankingCase{"mouse button",
                     {"Mouse button", "Global mouse button", "App's own button", "Extra mouse controls",
-                     "Gesture button", "Middle button", "Accessibility permission"}},
+                     "Gesture button", "Middle button", "Device access"}},
         RankingCase{"spring", {"Overshoot"}},
         RankingCase{"pring", {}},
         RankingCase{" \t\n", {}},
@@ -110,7 +110,7 @@ TEST(DuziSettingsSearchIndex, ScoresByWorstTierThenSum)
 {
     EXPECT_EQ(scoreOf("Mouse button", "mouse button"), 101);
     EXPECT_EQ(scoreOf("Global mouse button", "mouse button"), 102);
-    EXPECT_EQ(scoreOf("Accessibility permission", "mouse button"), 408);
+    EXPECT_EQ(scoreOf("Device access", "mouse button"), 408);
     EXPECT_EQ(scoreOf("Marker colour", "light"), 303);
     EXPECT_EQ(scoreOf("Glass", "the body"), 306);
     EXPECT_EQ(scoreOf("Glass", "spring"), -1);

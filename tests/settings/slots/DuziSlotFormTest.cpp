@@ -174,7 +174,7 @@ TEST_F(SuggestionFixture, ASuggestedCommandKeepsTheMenuCommandAndTheTarget)
     EXPECT_EQ(now.icon, DuziIcon::symbol("lc.refresh-cw"));
     EXPECT_EQ(now.target, "kept");
     EXPECT_EQ(now.smart, slot.smart);
-    EXPECT_EQ(DuziSlotFormTexts::suggestionTitle({"Reload", "x", 96, 0x140000}), "Reload  ⌃⌘F5");
+    EXPECT_EQ(DuziSlotFormTexts::suggestionTitle({"Reload", "x", 96, 0x140000}), "Reload  Ctrl+Super+F5");
 }
 
 } // namespace

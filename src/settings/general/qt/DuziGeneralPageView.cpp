@@ -21,7 +21,9 @@
 
 #include "model/DuziBrand.h"
 
+#include <QClipboard>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 
@@ -142,6 +144,18 @@ DuziGeneralPageView::DuziGeneralPageView(DuziGeneralPageServices services, int s
     : DuziPageStack(12, parent), services_(std::move(services)), tab_(generalTab(subTab))
 {
     setAccessibleName("General page");
+    if (!services_.desktopAccess || !services_.turnOnAccessibility) {
+        const std::shared_ptr<DesktopAccess> installed = DesktopAccess::installed();
+        if (!services_.desktopAccess)
+            services_.desktopAccess = [installed] { return installed ? installed->read() : DesktopAccessState{}; };
+        if (!services_.turnOnAccessibility)
+            services_.turnOnAccessibility = [installed]() -> std::optional<std::string> {
+                if (!installed) return std::string("This desktop offers no accessibility bus.");
+                return installed->turnOnAccessibility();
+            };
+    }
+    if (!services_.copyText)
+        services_.copyText = [](const std::string& text) { QGuiApplication::clipboard()->setText(qs(text)); };
     section_ = generalTabSection(tab_);
     anchors_.push_back(sectionAnchorId(section_));
     switch (tab_) {
@@ -170,7 +184,7 @@ void DuziGeneralPageView::showEvent(QShowEvent* event)
         registered_ = true;
     }
     if (services_.appeared) services_.appeared();
-    refresh();
+    readAccess();
 }
 
 void DuziGeneralPageView::hideEvent(QHideEvent* event)
@@ -194,22 +208,63 @@ DuziCard* DuziGeneralPageView::newCard()
 
 void DuziGeneralPageView::refresh()
 {
+    const auto rows = accessRows(access_);
     for (DuziPermissionBadge* badge : badges_) badge->refresh();
+    for (std::size_t i = 0; i < captions_.size() && i < rows.size(); ++i) {
+        captions_[i]->setCaption(qs(rows[i].caption));
+        captions_[i]->relayoutControl(); // the badge's width follows its label and button
+    }
+    if (!captions_.empty() && isVisible()) {
+        fitHeight();
+        resizeEvent(nullptr);
+    }
     for (VDToggle* toggle : toggles_) toggle->refresh();
     for (QWidget* widget : refreshers_) widget->update();
+}
+
+void DuziGeneralPageView::readAccess()
+{
+    if (tab_ == DuziGeneralTab::permissions && services_.desktopAccess) access_ = services_.desktopAccess();
+    refresh();
+}
+
+void DuziGeneralPageView::act(DuziAccessRow::Action action)
+{
+    using A = DuziAccessRow::Action;
+    switch (action) {
+    case A::none: return;
+    case A::checkAgain: break;
+    case A::turnOnAccessibility:
+        services_.prompts.inform("Accessibility bus", accessibilityTurnedOnText(services_.turnOnAccessibility()),
+                                 "figure.wave");
+        break;
+    case A::showDeviceSteps: {
+        DuziGlassDialog dialog;
+        dialog.title = "Allow device access";
+        dialog.message = deviceAccessSteps();
+        dialog.confirmTitle = "Check Again";
+        dialog.cancelTitle = "Copy Commands";
+        dialog.symbol = "computermouse.fill";
+        dialog.onConfirm = [this](const std::string&) { readAccess(); };
+        dialog.onCancel = [copy = services_.copyText] { copy(deviceAccessCommands()); };
+        services_.prompts.present(std::move(dialog));
+        break;
+    }
+    }
+    readAccess();
 }
 
 void DuziGeneralPageView::buildPermissions()
 {
     auto* card = newCard();
     const auto rows = permissionRows();
-    const std::function<bool()> granted[] = {services_.trustedForInput, services_.canReadDevices, services_.screenCaptureGranted};
-    const std::function<void()> checks[] = {services_.checkAccessibility, services_.checkInputMonitoring,
-                                            services_.checkScreenRecording};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         QWidget* control = nullptr;
+        DuziRow* shown = nullptr;
         if (i < 3) {
-            auto* badge = new DuziPermissionBadge(granted[i], checks[i], qs(rows[i].title));
+            auto* badge = new DuziPermissionBadge([this, i] { return accessRows(access_)[i]; },
+                                                  [this](DuziAccessRow::Action action) { act(action); },
+                                                  qs(rows[i].title));
             badges_.push_back(badge);
             control = badge;
         } else if (i == 3) {
@@ -221,7 +276,9 @@ void DuziGeneralPageView::buildPermissions()
             control = new DuziNoPermissionTag;
         }
         if (i > 0) card->addDivider();
-        card->addRow(settingsRow(qs(rows[i].title), qs(rows[i].caption), control, services_.jump));
+        shown = settingsRow(qs(rows[i].title), qs(rows[i].caption), control, services_.jump);
+        if (i < 3) captions_.push_back(shown);
+        card->addRow(shown);
     }
     card->setTour("permissionsCard");
     card->setTourRow(std::pair<std::string, std::string>{"Open at login", "loginRow"});
@@ -327,14 +384,14 @@ void DuziGeneralPageView::buildYourSetup()
         std::function<void()> run;
     };
     const SupportRowText rows[] = {
-        {"Report a Bug or Error", "Report a bug, ask for help or request a feature on the support page.", "ladybug.fill",
+        {"Report a Bug or Error", "Report a bug, ask for help or request a feature.", "ladybug.fill",
          "Open Support", services_.openSupportPage},
         {"Troubleshooting", "Common problems, and what fixes them.", "wrench.and.screwdriver.fill", "Open",
          services_.openTroubleshooting},
         {"Changelog", "What has changed, release by release.", "clock.arrow.circlepath", "Open", services_.openChangelog},
     };
     for (const SupportRowText& text : rows) {
-        auto* row = new DuziSupportRow(text.title, text.caption, text.symbol, palette().text().color());
+        auto* row = new DuziSupportRow(text.title, text.caption, text.symbol, QColor()); // the scheme's ink
         row->setActionTitle(QString(text.action));
         row->setAction(text.run);
         row->setAccessibleName(text.title);

@@ -1,5 +1,5 @@
 #pragma once
-// The General page, one of its four tabs at a time: Permissions (the badges, open at login), Behaviour
+// The General page, one of its four tabs at a time: Permissions (what the desktop gives, open at login), Behaviour
 // (how a slot is chosen, app icons, haptics), Appearance (the window's own look) and Your setup (the
 // setup file, support and the hard reset). Every control writes through the services it is given.
 
@@ -12,6 +12,7 @@
 namespace vorn {
 
 class DuziCard;
+class DuziRow;
 class DuziPermissionBadge;
 class VDToggle;
 
@@ -21,6 +22,8 @@ public:
     ~DuziGeneralPageView() override;
 
     DuziGeneralTab tab() const { return tab_; }
+    // The rows that say what the desktop gives, in their order (Permissions tab only).
+    const std::vector<DuziPermissionBadge*>& badges() const { return badges_; }
     // Reads every value again (after the application became active, or a change elsewhere).
     void refresh();
 
@@ -34,10 +37,14 @@ private:
     void buildAppearance();
     void buildYourSetup();
     DuziCard* newCard();
+    void readAccess();
+    void act(DuziAccessRow::Action action);
 
     DuziGeneralPageServices services_;
     DuziGeneralTab tab_;
     std::vector<DuziPermissionBadge*> badges_;
+    DesktopAccessState access_;
+    std::vector<DuziRow*> captions_; // the rows whose caption follows what the desktop gives
     std::vector<VDToggle*> toggles_;
     std::vector<QWidget*> refreshers_;
     Subscription observation_;

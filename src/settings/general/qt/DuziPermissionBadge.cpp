@@ -17,41 +17,46 @@ QFont badgeFont(const QPaintDevice* device) { return kitFont(device, shownAs(12.
 
 } // namespace
 
-DuziPermissionBadge::DuziPermissionBadge(std::function<bool()> granted, std::function<void()> check, QString name,
-                                         QWidget* parent)
-    : KitWidget(parent), grantedNow_(std::move(granted))
+DuziPermissionBadge::DuziPermissionBadge(std::function<DuziAccessRow()> row,
+                                         std::function<void(DuziAccessRow::Action)> act, QString name, QWidget* parent)
+    : KitWidget(parent), rowNow_(std::move(row)), name_(std::move(name))
 {
     button_ = new VDButton(VDButton::Style::quiet, "Check Again", this);
-    button_->setAccessibleName("Check " + name + " again");
-    button_->setAction([this, check = std::move(check)] {
-        if (check) check();
+    button_->setAction([this, act = std::move(act)] {
+        const DuziAccessRow::Action action = row_.action;
+        if (act) act(action);
         refresh();
     });
     refresh();
-    setFixedSize(sizeHint());
 }
 
 void DuziPermissionBadge::refresh()
 {
-    const bool now = grantedNow_ ? grantedNow_() : false;
-    if (now != granted_) {
-        granted_ = now;
-        setFixedSize(sizeHint());
+    if (rowNow_) row_ = rowNow_();
+    button_->setVisible(!row_.button.empty());
+    if (!row_.button.empty()) {
+        button_->setTitle(qs(row_.button));
+        button_->setAccessibleName(qs(row_.button) + " (" + name_ + ")");
     }
-    setAccessibleName(qs(permissionBadgeLook(granted_, true).label));
+    setAccessibleName(qs(row_.badge));
+    setFixedSize(sizeHint());
+    resizeEvent(nullptr);
     update();
 }
 
 double DuziPermissionBadge::pillWidth() const
 {
-    const auto look = permissionBadgeLook(granted_, true);
-    return QFontMetricsF(badgeFont(this)).horizontalAdvance(qs(look.label)) + 28 + 14 + 5;
+    return QFontMetricsF(badgeFont(this)).horizontalAdvance(qs(row_.badge)) + 28 + 14 + 5;
+}
+
+double DuziPermissionBadge::buttonWidth() const
+{
+    return row_.button.empty() ? 0 : 8 + toContent(button_->sizeHint().width());
 }
 
 QSize DuziPermissionBadge::sizeHint() const
 {
-    const double buttonWidth = toContent(button_->sizeHint().width());
-    return pixels(pillWidth() + 8 + buttonWidth, 30);
+    return pixels(pillWidth() + buttonWidth(), 30);
 }
 
 void DuziPermissionBadge::resizeEvent(QResizeEvent*)
@@ -63,7 +68,7 @@ void DuziPermissionBadge::resizeEvent(QResizeEvent*)
 void DuziPermissionBadge::paintEvent(QPaintEvent*)
 {
     const KitEnvironment env = environment();
-    const DuziPermissionBadgeLook look = permissionBadgeLook(granted_, env.dark);
+    const DuziPermissionBadgeLook look = permissionBadgeLook(row_.badge, row_.good, env.dark);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kContentScale, kContentScale);
@@ -79,7 +84,7 @@ void DuziPermissionBadge::paintEvent(QPaintEvent*)
         painter.drawPath(roundedPath(pill.adjusted(0.5, 0.5, -0.5, -0.5), 14.5));
     }
     const QRectF icon(14, 15 - 6, 12, 12);
-    paintKitSymbol(painter, granted_ ? KitSymbol::checkmark : KitSymbol::warning, icon, label, 1.5);
+    paintKitSymbol(painter, row_.good ? KitSymbol::checkmark : KitSymbol::warning, icon, label, 1.5);
     painter.setFont(badgeFont(this));
     painter.setPen(label);
     painter.drawText(QRectF(14 + 12 + 5, 0, pill.width() - 14 - 12 - 5 - 14, 30), Qt::AlignLeft | Qt::AlignVCenter,

@@ -1,8 +1,10 @@
 #pragma once
-// A permission's state on the General page: "Allowed" on a solid ink capsule or "Needs access"
-// outlined, and a button that reads the grant again.
+// What the desktop gives, on the General page: a pill ("On", "Readable" on a solid ink capsule with a
+// check; "Off", "Needs access" outlined with a warning) and the row's button ("Turn On", "How to
+// Allow…", "Check Again"), or none.
 
 #include "kit/qt/KitWidget.h"
+#include "settings/general/DuziGeneralPage.h"
 
 #include <functional>
 
@@ -12,10 +14,13 @@ class VDButton;
 
 class DuziPermissionBadge : public KitWidget {
 public:
-    DuziPermissionBadge(std::function<bool()> granted, std::function<void()> check, QString name, QWidget* parent = nullptr);
+    // `row` is read at every refresh; `act` runs the row's action when its button is pressed.
+    DuziPermissionBadge(std::function<DuziAccessRow()> row, std::function<void(DuziAccessRow::Action)> act,
+                        QString name, QWidget* parent = nullptr);
 
     void refresh();
-    bool granted() const { return granted_; }
+    bool granted() const { return row_.good; }
+    const DuziAccessRow& row() const { return row_; }
     VDButton* button() const { return button_; }
     QSize sizeHint() const override;
 
@@ -25,10 +30,12 @@ protected:
 
 private:
     double pillWidth() const;
+    double buttonWidth() const;
 
-    std::function<bool()> grantedNow_;
+    std::function<DuziAccessRow()> rowNow_;
+    QString name_;
     VDButton* button_;
-    bool granted_ = false;
+    DuziAccessRow row_;
 };
 
 } // namespace vorn

@@ -14,10 +14,11 @@ std::optional<std::string> runPanel(QWidget* parent, QFileDialog::AcceptMode mod
                                     std::string_view proposedName)
 {
     // A child of the window, so it is modal over it; held through a guard, since a window taken apart
-    // while the panel runs deletes the panel with it, and then the choice counts as cancelled.
+    // while the panel runs deletes the panel with it, and then the choice counts as cancelled. The
+    // desktop's own dialog (the portal's, GTK's or KDE's, with the user's bookmarks) is used where
+    // the desktop has one.
     QPointer<QFileDialog> panel = new QFileDialog(parent);
     panel->setObjectName(DuziQtFileChooser::panelName);
-    panel->setOption(QFileDialog::DontUseNativeDialog, true);
     panel->setWindowModality(Qt::WindowModal);
     panel->setAcceptMode(mode);
     panel->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -43,7 +44,9 @@ std::vector<std::string> DuziQtFileChooser::chooseItems(const DuziItemChoice& ch
     auto text = [](const std::string& value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); };
     QPointer<QFileDialog> panel = new QFileDialog(parent_);
     panel->setObjectName(DuziQtFileChooser::panelName);
-    panel->setOption(QFileDialog::DontUseNativeDialog, true);
+    // The desktop's own dialogs pick files or folders, never either: a choice that takes both uses the
+    // toolkit's panel, which can switch as the selection moves; every other choice the desktop's.
+    if (choice.foldersAllowed) panel->setOption(QFileDialog::DontUseNativeDialog, true);
     panel->setWindowModality(Qt::WindowModal);
     panel->setAcceptMode(QFileDialog::AcceptOpen);
     // Qt's panel picks either files or one folder; a folder is taken by choosing it and pressing the

@@ -158,7 +158,7 @@ DuziRow* DuziButtonRowView::permissionRow()
         controls->add(allow);
     }
     if (!host_.canReadDevices()) {
-        auto* allow = new VDButton(VDButton::Style::quiet, "Allow Input Monitoring…");
+        auto* allow = new VDButton(VDButton::Style::quiet, "How to Allow…");
         allow->setAction([host] { host->requestInputMonitoring(); });
         controls->add(allow);
     }

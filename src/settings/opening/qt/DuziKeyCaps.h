@@ -1,6 +1,6 @@
 #pragma once
-// A key combination drawn as a row of raised key caps, one cap per character: "⌘Space" is the six
-// caps ⌘, S, p, a, c, e. One accessible element named by the whole combination.
+// A key combination drawn as a row of raised key caps, one cap per key: "Ctrl+Alt+Space" is the
+// three caps Ctrl, Alt, Space. One accessible element named by the whole combination.
 
 #include "kit/qt/KitWidget.h"
 

@@ -274,7 +274,7 @@ TEST_F(AppRingsPageEndToEnd, AnAppGetsItsRingFromItsTileAndTheMenuRenamesAndDele
     }, 4000));
 
     // More, "Export ring…": the save panel proposes the ring's name; kept, in the test's folder.
-    const auto exported = folder_->path() / "Prose app duzi.json";
+    const auto exported = folder_->path() / "Prose app ring.json";
     clickNamed(client, named(tab, "Writer"), "More");
     ASSERT_TRUE(test::pumpUntil([&] { return prompts.menu().value() != nullptr; }, 10000));
     answerNextPanel(exported, "e2e-apprings-export-panel");
@@ -342,7 +342,7 @@ TEST_F(AppRingsPageEndToEnd, AnAppRingFileImportedOnTheGeneralPageIsOfferedToIts
     const DuziAppProfile drawing = testing::simpleAppRing("Drawing");
     source.profiles = {drawing};
     source.assignments = {testing::linkTo(drawing, "org.example.Sketch", "Sketch")};
-    const auto file = folder_->path() / "Drawing app duzi.json";
+    const auto file = folder_->path() / "Drawing app ring.json";
     std::ofstream(file) << exportData(source, drawing.id).value();
 
     Running run;

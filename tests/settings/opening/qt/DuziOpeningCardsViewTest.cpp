@@ -90,9 +90,9 @@ TEST_F(OpeningCardsView, ShortcutCardShowsCapsNotesAndRecordsThroughTheKeyFilter
         stage.addPromptLayer();
         stage.shoot("opening", dark ? "shortcut-card-dark" : "shortcut-card-light");
 
-        EXPECT_EQ(card->rowView(DuziShortcutRowRole::automatic)->keyCaps(), (std::vector<std::string>{"⌃", "⌥", "Q"}));
+        EXPECT_EQ(card->rowView(DuziShortcutRowRole::automatic)->keyCaps(), (std::vector<std::string>{"Ctrl", "Alt", "Q"}));
         EXPECT_EQ(card->row(DuziShortcutRowRole::global).note(),
-                  "Work's shortcut already uses ⌘Q, so this one is not active. Record another.");
+                  "Work's shortcut already uses Super+Q, so this one is not active. Record another.");
         EXPECT_EQ(card->rowView(DuziShortcutRowRole::app)->clearButton(), nullptr) << "nothing to clear";
         delete card;
     }
@@ -110,7 +110,7 @@ TEST_F(OpeningCardsView, ShortcutCardShowsCapsNotesAndRecordsThroughTheKeyFilter
     QApplication::sendEvent(card, &taken);
     waitFor([&] { return card->row(DuziShortcutRowRole::app).refusal().has_value(); });
     EXPECT_EQ(card->row(DuziShortcutRowRole::app).refusal(),
-              std::optional<std::string>("⌃⌥Q is already used by Main's shortcut. Press other keys."));
+              std::optional<std::string>("Ctrl+Alt+Q is already used by Main's shortcut. Press other keys."));
     stage.shoot("opening", "shortcut-card-refused");
     QKeyEvent free(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier | Qt::AltModifier, 25, 0, 0, "w");
     QApplication::sendEvent(card, &free);
