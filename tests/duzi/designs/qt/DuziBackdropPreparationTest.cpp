@@ -430,7 +430,7 @@ QImage trueSoftImage(const QImage& quarter, double sigma, double saturation)
 
 } // namespace
 
-// The soft blur at two pixels a point (σ of the quarter picture in pixels) is the kernel's own taps in
+// The soft blur at two pixels a point (σ 5 pixels of the quarter picture) is the kernel's own taps in
 // 8-bit weights: over fine stripes, a hard edge and noise it stays within two levels of the true
 // Gaussian, and no stripe survives it as a pattern of its own.
 TEST(DuziBackdropPreparation, TheSoftImageStaysCloseToTheTrueBlur)
@@ -439,10 +439,12 @@ TEST(DuziBackdropPreparation, TheSoftImageStaysCloseToTheTrueBlur)
     const ScreenArea area{0, 0, 1000, 760};
     QImage half = duziCaptureImage(*screen.captureReduced(area, {}, 2), area);
     QPainter(&half).fillRect(0, 0, 120, 380, Qt::white); // a hard white corner over the stripes
-    const auto prepared = duziPrepareHalfBackdrop(half, {500, 380});
+    DuziBackdropBlur narrow;
+    narrow.softSigma = 10; // points: 5 pixels of the quarter picture, within the narrow kernel's reach
+    const auto prepared = duziPrepareHalfBackdrop(half, {500, 380}, narrow);
     ASSERT_TRUE(prepared);
     const QImage quarter = duziHalvedPicture(half);
     const QImage soft = duziBackdropQImage(*prepared->soft).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int largest = test::largestChannelDifference(soft, trueSoftImage(quarter, DuziBackdropBlur{}.softSigma * quarter.width() / 500.0, 1.2));
+    const int largest = test::largestChannelDifference(soft, trueSoftImage(quarter, narrow.softSigma * quarter.width() / 500.0, 1.2));
     EXPECT_LE(largest, 2);
 }
