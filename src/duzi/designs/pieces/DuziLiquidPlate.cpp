@@ -97,20 +97,17 @@ Layer edgeLens(const DuziLiquidPlate& plate, const DuziDesignEnvironment& enviro
     const Path& shape = plate.shape;
     const double scale = finiteScale(plate.scale);
     const Box frame = shape.controlBounds();
-    const double inset = std::min(0.14 * std::min(frame.width, frame.height), 7 * scale);
-    const Box glassBox{frame.x + inset, frame.y + inset, std::max(frame.width - 2 * inset, 0.0),
-                       std::max(frame.height - 2 * inset, 0.0)};
+    if (frame.isEmpty()) return GroupLayer{};
+    // The same blurred picture as the glass under it (a sharper one would show the band's own edges),
+    // drawn smaller about the plate's centre: along the rim it shows what lies a little beyond, bent in.
+    std::optional<Layer> picture = duziBackdropImage(DuziMaterialLook::Image::soft, environment);
+    if (!picture) return GroupLayer{};
     GroupLayer glass;
-    if (glassBox.isEmpty()) return glass;
-    glass.clip = Path::rect(glassBox);
-    std::optional<Layer> clear = duziBackdropImage(DuziMaterialLook::Image::clear, environment);
-    if (!clear) return GroupLayer{};
-    // The rim refracts: the nearly clear picture drawn smaller about the plate's centre, so along the
-    // band it shows what lies a little beyond the rim, bent in.
+    glass.clip = shape;
     GroupLayer bent;
     bent.transform = AffineTransform::scalingAbout({frame.x + frame.width / 2, frame.y + frame.height / 2},
                                                    duziLensBend(frame.width, frame.height, scale));
-    bent.children.push_back(std::move(*clear));
+    bent.children.push_back(std::move(*picture));
     glass.children.push_back(std::move(bent));
 
     Stroke band;

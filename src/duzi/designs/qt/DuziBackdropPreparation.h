@@ -2,7 +2,7 @@
 // Turns the picture captured behind a ring into the images its glass materials draw: reduced to a
 // quarter of its pixels per axis, a soft blur (σ 20 points, saturation × 1.2) and a heavy one (σ 30
 // points, saturation × 1.4, kept at an eighth: so wide a blur holds no finer detail); at half size a
-// nearly clear image (σ 1.5 points) for the rim of liquid glass. The blurs are wide enough that text and
+// nearly clear image (σ 1.5 points) for liquid glass. The blurs are wide enough that text and
 // shapes behind glass lose their edges (glass is meant to keep them from competing with the ring's
 // icons), not merely soften. Done once per capture,
 // when the ring opens; the edges are extended before blurring so a flat picture blurs to itself.
