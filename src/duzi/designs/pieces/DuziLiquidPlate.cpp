@@ -98,9 +98,9 @@ Layer edgeLens(const DuziLiquidPlate& plate, const DuziDesignEnvironment& enviro
     const double scale = finiteScale(plate.scale);
     const Box frame = shape.controlBounds();
     if (frame.isEmpty()) return GroupLayer{};
-    // The same blurred picture as the glass under it (a sharper one would show the band's own edges),
-    // drawn smaller about the plate's centre: along the rim it shows what lies a little beyond, bent in.
-    std::optional<Layer> picture = duziBackdropImage(DuziMaterialLook::Image::soft, environment);
+    // The lightly blurred picture, drawn smaller about the plate's centre: along the rim it shows what
+    // lies a little beyond, bent in, a little sharper than the body's blur as a lens's edge is.
+    std::optional<Layer> picture = duziBackdropImage(DuziMaterialLook::Image::clear, environment);
     if (!picture) return GroupLayer{};
     GroupLayer glass;
     glass.clip = shape;

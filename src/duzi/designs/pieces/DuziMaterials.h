@@ -4,8 +4,8 @@
 // under a tint that says which material it is. Without a picture the tint alone is drawn.
 //
 // What is approximated: real glass refracts and lenses what lies behind it (here the lens band along a
-// liquid plate's rim shows the soft image drawn smaller about the plate's centre, so the rim bends in
-// what lies just beyond it), answers the pointer with a specular light (not drawn), and lets
+// liquid plate's rim shows the lightly blurred image drawn smaller about the plate's centre, so the rim
+// bends in what lies just beyond it), answers the pointer with a specular light (not drawn), and lets
 // vibrant content take colour from the backdrop (not done). The picture is a still from the
 // ring's opening: what changes behind an open ring does not show through it.
 
