@@ -40,6 +40,9 @@ public:
     // that can shrink the picture before it is read overrides this; here it is read whole and reduced.
     virtual std::optional<ScreenCapture> captureReduced(const ScreenArea& area, const std::vector<std::uint64_t>& ownWindows,
                                                         int divisor);
+    // Whether a compositing manager blends see-through windows over what lies below them now; none
+    // where that cannot be told.
+    virtual std::optional<bool> composited() { return std::nullopt; }
 };
 
 // `capture` halved per axis until it is reduced by `divisor` (1, 2 or 4); none for another divisor.

@@ -24,7 +24,14 @@ DuziInputOnlyCatcher::~DuziInputOnlyCatcher() = default;
 void DuziInputOnlyCatcher::orderBelow(DuziPanelWindow* panel)
 {
     auto* window = dynamic_cast<QWidget*>(panel);
-    const bool below = catcher_->showBelow(window ? window->winId() : 0);
+    // The panel's area takes no clicks here, so they reach the panel however the window manager stacks it.
+    X11InputCatcher::Hole hole;
+    if (window) {
+        const QRect area = window->geometry();
+        const double ratio = window->devicePixelRatioF();
+        hole = {qRound(area.x() * ratio), qRound(area.y() * ratio), qRound(area.width() * ratio), qRound(area.height() * ratio)};
+    }
+    const bool below = catcher_->showBelow(window ? window->winId() : 0, window ? &hole : nullptr);
     // A window manager that reparented the panel keeps it out of reach: raise the panel over us.
     if (window && !below) window->raise();
 }

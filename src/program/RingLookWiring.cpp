@@ -43,6 +43,10 @@ DuziRingLook RingLookWiring::ringLook()
                                                   DuziGlassKind glass) {
             return duziCaptureBackdrop(*screen, pixels, points, own, glass);
         };
+        look.captureDesktop = [screen = screen_](const ScreenArea& pixels, const std::vector<std::uint64_t>& own) {
+            return duziCaptureDesktopImage(*screen, pixels, own);
+        };
+        look.composited = [screen = screen_] { return screen->composited(); };
     }
     return look;
 }

@@ -56,7 +56,7 @@ LayerTable vornLayers()
         {"settings/general/qt", {"settings/general", "kit/qt"}, {Qt}},
         {"settings/search/qt", {"settings/search", "kit/qt"}, {Qt}},
         {"settings/wallpaper/qt", {"settings/wallpaper"}, {Qt}},
-        {"settings/preview/qt", {"settings/preview", "kit/qt", "settings/root/qt", "settings/wallpaper/qt", "duzi/view/qt"}, {Qt}},
+        {"settings/preview/qt", {"settings/preview", "kit/qt", "settings/root/qt", "settings/wallpaper/qt", "duzi/view/qt", "duzi/designs/qt"}, {Qt}},
         // The App rings page's widgets: the tab, its tiles, disclosure rows and grids.
         {"settings/apprings/qt", {"settings/apprings", "kit/qt", "toolkit/render"}, {Qt}},
         // Key recording as an application-wide event filter while a recorder listens.

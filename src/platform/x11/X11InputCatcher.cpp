@@ -3,6 +3,8 @@
 #include "platform/x11/X11DesktopRelease.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 #include <algorithm>
 
@@ -10,7 +12,8 @@ namespace vorn {
 
 X11InputCatcher::X11InputCatcher(X11Connection& connection, int x, int y, int width, int height,
                                  std::function<void()> onPress)
-    : connection_(connection), onPress_(std::move(onPress))
+    : connection_(connection), onPress_(std::move(onPress)), x_(x), y_(y), width_(std::max(1, width)),
+      height_(std::max(1, height))
 {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
@@ -34,16 +37,57 @@ X11InputCatcher::~X11InputCatcher()
     }
 }
 
-bool X11InputCatcher::showBelow(unsigned long sibling)
+unsigned long X11InputCatcher::topLevelOf(unsigned long window)
+{
+    Display* display = connection_.display();
+    X11Connection::ErrorTrap trap(connection_, true);
+    Window w = window;
+    for (int depth = 0; w && depth < 16; ++depth) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, w, &root, &parent, &children, &count)) return window;
+        if (children) XFree(children);
+        if (parent == root || parent == 0) return w;
+        w = parent;
+    }
+    return window;
+}
+
+void X11InputCatcher::cutHole(const Hole& hole)
+{
+    // The catcher's input area is its rectangle less the hole: up to four bands around it.
+    const int left = std::clamp(hole.x - x_, 0, width_), top = std::clamp(hole.y - y_, 0, height_);
+    const int right = std::clamp(hole.x + hole.width - x_, left, width_),
+              bottom = std::clamp(hole.y + hole.height - y_, top, height_);
+    XRectangle bands[4];
+    int count = 0;
+    const auto band = [&](int x, int y, int w, int h) {
+        if (w > 0 && h > 0)
+            bands[count++] = {static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(w),
+                              static_cast<unsigned short>(h)};
+    };
+    band(0, 0, width_, top);
+    band(0, bottom, width_, height_ - bottom);
+    band(0, top, left, bottom - top);
+    band(right, top, width_ - right, bottom - top);
+    X11Connection::ErrorTrap trap(connection_);
+    XShapeCombineRectangles(connection_.display(), window_, ShapeInput, 0, 0, bands, count, ShapeSet, Unsorted);
+}
+
+bool X11InputCatcher::showBelow(unsigned long sibling, const Hole* hole)
 {
     if (!window_) return false;
     Display* display = connection_.display();
+    int shapeEvent = 0, shapeError = 0;
+    if (hole && XShapeQueryExtension(display, &shapeEvent, &shapeError)) cutHole(*hole);
     XMapRaised(display, window_);
     bool below = false;
     if (sibling) {
+        const unsigned long topLevel = topLevelOf(sibling);
         X11Connection::ErrorTrap trap(connection_, true);
         XWindowChanges changes{};
-        changes.sibling = sibling;
+        changes.sibling = topLevel;
         changes.stack_mode = Below;
         XConfigureWindow(display, window_, CWSibling | CWStackMode, &changes);
         below = !trap.failed();

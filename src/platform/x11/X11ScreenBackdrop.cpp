@@ -1,5 +1,6 @@
 #include "platform/x11/X11ScreenBackdrop.h"
 
+#include "platform/x11/X11CompositorWatch.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11ServerReduction.h"
 #include "platform/x11/X11SharedImage.h"
@@ -102,7 +103,8 @@ void blit(XImage* image, const Masks& masks, bool hasAlpha, int w, int h, Deskto
 
 X11ScreenBackdrop::X11ScreenBackdrop(X11Connection& connection, DesktopPicture* desktopPicture)
     : connection_(connection), desktopPicture_(desktopPicture), shared_(std::make_unique<X11SharedImage>(connection)),
-      reduction_(std::make_unique<X11ServerReduction>(connection))
+      reduction_(std::make_unique<X11ServerReduction>(connection)),
+      compositor_(std::make_unique<X11CompositorWatch>(connection))
 {
 }
 
@@ -134,14 +136,7 @@ bool X11ScreenBackdrop::readInto(unsigned long drawable, void* xVisual, int dept
 
 bool X11ScreenBackdrop::compositorRunning()
 {
-    Display* display = connection_.display();
-    if (!display) return false;
-    // The selection's name is asked for once: an atom keeps its number while the server runs.
-    if (compositorSelection_ == 0) {
-        const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
-        compositorSelection_ = XInternAtom(display, name.c_str(), False);
-    }
-    return compositorSelection_ != None && XGetSelectionOwner(display, compositorSelection_) != None;
+    return compositor_->running();
 }
 
 std::optional<ScreenCapture> X11ScreenBackdrop::capture(const ScreenArea& area, const std::vector<std::uint64_t>& ownWindows)

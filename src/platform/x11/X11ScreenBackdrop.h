@@ -17,6 +17,7 @@ class DesktopPicture;
 
 class X11SharedImage;
 class X11ServerReduction;
+class X11CompositorWatch;
 
 class X11ScreenBackdrop final : public ScreenBackdrop {
 public:
@@ -28,8 +29,9 @@ public:
     std::optional<ScreenCapture> captureReduced(const ScreenArea& area, const std::vector<std::uint64_t>& ownWindows,
                                                 int divisor) override;
 
-    // Whether a compositing manager owns the screen's selection.
+    // Whether a compositing manager owns the screen's selection (watched, see X11CompositorWatch).
     bool compositorRunning();
+    std::optional<bool> composited() override { return compositorRunning(); }
 
 private:
     std::optional<ScreenCapture> captureRoot(const ScreenArea& area);
@@ -44,7 +46,7 @@ private:
     DesktopPicture* desktopPicture_;
     std::unique_ptr<X11SharedImage> shared_;
     std::unique_ptr<X11ServerReduction> reduction_;
-    unsigned long compositorSelection_ = 0; // the _NET_WM_CM_S<n> atom, once asked
+    std::unique_ptr<X11CompositorWatch> compositor_;
 };
 
 } // namespace vorn

@@ -102,6 +102,13 @@ void LayerView::setShapeMask(bool enabled, std::optional<Path> shape)
     invalidate();
 }
 
+void LayerView::setGround(QImage ground)
+{
+    ground_ = std::move(ground);
+    if (!ground_.isNull()) ground_.setDevicePixelRatio(devicePixelRatioF());
+    update();
+}
+
 void LayerView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -181,9 +188,15 @@ void LayerView::paintEvent(QPaintEvent*)
     // frame now; one that follows a drawn frame repaints from it.
     if (stale_ || frame_.isNull() || frame_.devicePixelRatio() != devicePixelRatioF())
         drawFrame(true);
-    // Only the update region is painted (Qt holds the painter to it): cleared, then the kept frame.
+    // Only the update region is painted (Qt holds the painter to it): cleared (or the ground laid), then
+    // the kept frame.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect(), Qt::transparent);
+    if (ground_.isNull()) {
+        painter.fillRect(rect(), Qt::transparent);
+    } else {
+        painter.fillRect(rect(), Qt::black); // past the ground's edge, should the window outgrow it
+        painter.drawImage(QPointF(0, 0), ground_);
+    }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (!frame_.isNull())
         painter.drawImage(QPointF(0, 0), frame_);

@@ -8,7 +8,8 @@
 // without building a tree).
 //
 // Where windows cannot be see-through (no compositing manager), a view that is a window can cut
-// itself to a shape instead: a given path, or the opaque part of what it draws.
+// itself to a shape instead (a given path, or the opaque part of what it draws), and paint a picture
+// of what lies behind it under its frames.
 
 #include "toolkit/layer/Layer.h"
 #include "toolkit/render/FrameClock.h"
@@ -43,6 +44,11 @@ public:
     // Cut the window to `shape` (in the view's points) or, with none, to the opaque part of each
     // frame; used where the window cannot be translucent. Off by default.
     void setShapeMask(bool enabled, std::optional<Path> shape = std::nullopt);
+    // Where the window cannot be see-through: a picture painted under every frame (in device pixels,
+    // from the window's top-left corner), so what a frame leaves clear shows it rather than black. A null
+    // image takes it away.
+    void setGround(QImage ground);
+    const QImage& ground() const { return ground_; }
 
     LayerRenderer& renderer() { return *renderer_; }
     // Draws with `renderer` from now on, so windows that come and go for the same content (a ring's
@@ -82,6 +88,7 @@ private:
     bool shapeMask_ = false;
     std::optional<Path> shape_;
     double lastMaskTime_ = -1;
+    QImage ground_;
 };
 
 } // namespace vorn

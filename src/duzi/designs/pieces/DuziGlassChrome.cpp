@@ -36,6 +36,14 @@ DuziGlassChromeStack duziGlassChromeStack(const DuziGlassChrome& chrome)
     return chrome.clear ? DuziGlassChromeStack::windowSafeClear : DuziGlassChromeStack::windowSafeRegular;
 }
 
+DuziGlassChromeStack duziGlassChromeStack(const DuziGlassChrome& chrome, const DuziDesignEnvironment& environment)
+{
+    // The window-safe stacks stand in for glass where nothing behind can be read; given a picture of
+    // what lies behind (the settings preview over the desktop picture), the glass itself is drawn.
+    if (duziHasBackdropPicture(environment)) return DuziGlassChromeStack::native;
+    return duziGlassChromeStack(chrome);
+}
+
 Layer duziGlassChromeBackground(const DuziGlassChrome& chrome, const DuziDesignEnvironment& environment)
 {
     GroupLayer group;
@@ -43,7 +51,7 @@ Layer duziGlassChromeBackground(const DuziGlassChrome& chrome, const DuziDesignE
     if (shape.isEmpty()) return group;
     const DuziColourScheme scheme = environment.colourScheme;
     const bool dark = isDark(environment);
-    switch (duziGlassChromeStack(chrome)) {
+    switch (duziGlassChromeStack(chrome, environment)) {
     case DuziGlassChromeStack::native: {
         const DuziMaterial glass = chrome.clear ? DuziMaterial::glassClear : DuziMaterial::glassRegular;
         pushIfAny(group, duziMaterialLayer(glass, shape, scheme, environment));

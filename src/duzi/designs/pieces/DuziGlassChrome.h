@@ -14,6 +14,9 @@ Rgba duziGlassChromeTint(const DuziGlassChrome& chrome);
 
 enum class DuziGlassChromeStack { native, windowSafeClear, windowSafeRegular };
 DuziGlassChromeStack duziGlassChromeStack(const DuziGlassChrome& chrome);
+// The stack drawn in `environment`: with a picture of what lies behind (the settings preview over the
+// desktop picture) the glass itself, whatever `windowSafe` asks.
+DuziGlassChromeStack duziGlassChromeStack(const DuziGlassChrome& chrome, const DuziDesignEnvironment& environment);
 
 // The background stack alone, bottom first, in the environment's colour scheme.
 Layer duziGlassChromeBackground(const DuziGlassChrome& chrome, const DuziDesignEnvironment& environment);

@@ -97,15 +97,18 @@ Layer edgeLens(const DuziLiquidPlate& plate, const DuziDesignEnvironment& enviro
     const Path& shape = plate.shape;
     const double scale = finiteScale(plate.scale);
     const Box frame = shape.controlBounds();
-    const double inset = std::min(0.14 * std::min(frame.width, frame.height), 7 * scale);
-    const Box glassBox{frame.x + inset, frame.y + inset, std::max(frame.width - 2 * inset, 0.0),
-                       std::max(frame.height - 2 * inset, 0.0)};
+    if (frame.isEmpty()) return GroupLayer{};
+    // The lightly blurred picture, drawn smaller about the plate's centre: along the rim it shows what
+    // lies a little beyond, bent in, a little sharper than the body's blur as a lens's edge is.
+    std::optional<Layer> picture = duziBackdropImage(DuziMaterialLook::Image::clear, environment);
+    if (!picture) return GroupLayer{};
     GroupLayer glass;
-    if (glassBox.isEmpty()) return glass;
-    glass.clip = Path::rect(glassBox);
-    Layer clear = duziMaterialLayer(DuziMaterial::glassClear, shape, environment.colourScheme, environment);
-    if (const GroupLayer* g = clear.group(); g && g->children.empty()) return GroupLayer{};
-    glass.children.push_back(std::move(clear));
+    glass.clip = shape;
+    GroupLayer bent;
+    bent.transform = AffineTransform::scalingAbout({frame.x + frame.width / 2, frame.y + frame.height / 2},
+                                                   duziLensBend(frame.width, frame.height, scale));
+    bent.children.push_back(std::move(*picture));
+    glass.children.push_back(std::move(bent));
 
     Stroke band;
     band.paint = Rgba{1, 1, 1, 1};
@@ -154,6 +157,16 @@ DuziPlateVariant duziPlateVariant(const DuziLiquidPlate& plate)
         return DuziPlateVariant::nativeFrost;
     if (plate.inWindow && plate.kind == DuziGlassKind::liquid) return DuziPlateVariant::inWindowLiquid;
     return DuziPlateVariant::general;
+}
+
+double duziLensBend(double width, double height, double scale)
+{
+    // The rim shows what lies 6 points (at the ring's scale) beyond it; a small plate bends no more than
+    // a tenth of its size.
+    const double half = std::min(width, height) / 2;
+    if (!(half > 0) || !std::isfinite(half)) return 1;
+    const double reach = std::min(6 * finiteScale(scale), 0.1 * half * 2);
+    return half / (half + reach);
 }
 
 bool duziPlateHasLens(const DuziLiquidPlate& plate)
@@ -221,8 +234,18 @@ Layer duziPlateEdges(const Path& shape, bool isDark, double scale)
     return group;
 }
 
-Layer duziLiquidPlateLayer(const DuziLiquidPlate& plate, const DuziDesignEnvironment& environment)
+DuziLiquidPlate duziPlateAsDrawn(const DuziLiquidPlate& plate, const DuziDesignEnvironment& environment)
 {
+    DuziLiquidPlate drawn = plate;
+    // The window-safe stacks stand in for glass where no picture of what lies behind can be had. The
+    // settings preview that is given one (the desktop picture behind it) shows the live ring's glass.
+    if (plate.isPreview && !plate.inWindow && duziHasBackdropPicture(environment)) drawn.isPreview = false;
+    return drawn;
+}
+
+Layer duziLiquidPlateLayer(const DuziLiquidPlate& given, const DuziDesignEnvironment& environment)
+{
+    const DuziLiquidPlate plate = duziPlateAsDrawn(given, environment);
     GroupLayer group;
     if (plate.shape.isEmpty()) return group;
     group.clip = plate.shape;

@@ -30,6 +30,14 @@ DuziGeneralPlatePlan duziGeneralPlatePlan(const DuziLiquidPlate& plate, DuziColo
 // The black/white veil of native frost over its ultra-thin material: k × 2 × (1 − T1) × 0.35.
 double duziNativeFrostVeil(bool isDark, double transparency);
 
+// How far the rim band of liquid glass draws the picture in about the plate's centre (below 1: the rim
+// shows what lies just beyond it), for a plate of that size at the ring's scale.
+double duziLensBend(double width, double height, double scale);
+
+// The plate as it is drawn in `environment`: in the settings preview over a picture of the desktop it
+// is drawn as on the live ring.
+DuziLiquidPlate duziPlateAsDrawn(const DuziLiquidPlate& plate, const DuziDesignEnvironment& environment);
+
 // The whole plate in the frame its shape is given in.
 Layer duziLiquidPlateLayer(const DuziLiquidPlate& plate, const DuziDesignEnvironment& environment);
 

@@ -14,6 +14,12 @@ double unitOpacity(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0)
 
 } // namespace
 
+bool duziHasBackdropPicture(const DuziDesignEnvironment& environment)
+{
+    const DuziMaterialBackdrop* backdrop = environment.materials.get();
+    return backdrop && !backdrop->flat && backdrop->soft && backdrop->soft->isValid();
+}
+
 DuziMaterialLook duziMaterialLook(DuziMaterial material, DuziColourScheme scheme)
 {
     const bool dark = scheme == DuziColourScheme::dark;
@@ -23,7 +29,9 @@ DuziMaterialLook duziMaterialLook(DuziMaterial material, DuziColourScheme scheme
         return {DuziMaterialLook::Image::soft, dark ? grey(0.11, 0.45) : Rgba{1, 1, 1, 0.30}};
     case DuziMaterial::regular:
         return {DuziMaterialLook::Image::heavy, dark ? grey(0.16, 0.72) : grey(0.96, 0.72)};
-    case DuziMaterial::glassClear: return {DuziMaterialLook::Image::clear, std::nullopt};
+    // Clear glass keeps the colours behind it untinted, but still blurs them: shapes and text seen
+    // through it lose their edges, so the ring's icons do not compete with them.
+    case DuziMaterial::glassClear: return {DuziMaterialLook::Image::soft, std::nullopt};
     }
     return {};
 }

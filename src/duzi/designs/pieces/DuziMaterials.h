@@ -3,9 +3,10 @@
 // once when it opens, see DuziMaterialBackdrop) stretched over the ring's frame, clipped to a shape,
 // under a tint that says which material it is. Without a picture the tint alone is drawn.
 //
-// What is approximated: real glass refracts and lenses what lies behind it (here the lens band shows
-// the nearly clear image, colour-multiplied), answers the pointer with a specular light (not drawn),
-// and lets vibrant content take colour from the backdrop (not done). The picture is a still from the
+// What is approximated: real glass refracts and lenses what lies behind it (here the lens band along a
+// liquid plate's rim shows the lightly blurred image drawn smaller about the plate's centre, so the rim
+// bends in what lies just beyond it), answers the pointer with a specular light (not drawn), and lets
+// vibrant content take colour from the backdrop (not done). The picture is a still from the
 // ring's opening: what changes behind an open ring does not show through it.
 
 #include "duzi/view/DuziDesignPieces.h"
@@ -16,7 +17,7 @@ enum class DuziMaterial {
     ultraThin,         // soft image, light white 0.30 / dark grey 0.11 at 0.45
     regular,           // heavy image, light grey 0.96 at 0.72 / dark grey 0.16 at 0.72
     glassRegular,      // the glass effect in its regular style: the ultra-thin material
-    glassClear,        // the glass effect in its clear style: the clear image, no tint
+    glassClear,        // the glass effect in its clear style: the soft image, no tint
 };
 
 struct DuziMaterialLook {
@@ -24,6 +25,9 @@ struct DuziMaterialLook {
     Image image = Image::none;
     std::optional<Rgba> tint{};
 };
+
+// Whether the environment holds a picture of what lies behind the ring (not a flat colour).
+bool duziHasBackdropPicture(const DuziDesignEnvironment& environment);
 
 // The table: which image and which tint a material has in a scheme.
 DuziMaterialLook duziMaterialLook(DuziMaterial material, DuziColourScheme scheme);

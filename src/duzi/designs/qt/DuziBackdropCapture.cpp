@@ -112,6 +112,14 @@ QImage duziCaptureHalfImage(const ScreenCapture& capture, const ScreenArea& aske
     return half ? duziCaptureImage(*half, asked) : QImage();
 }
 
+QImage duziCaptureDesktopImage(ScreenBackdrop& screen, const ScreenArea& area, const std::vector<std::uint64_t>& ownWindows)
+{
+    if (area.width <= 0 || area.height <= 0 || area.width > kLargestCaptureSide || area.height > kLargestCaptureSide) return {};
+    std::optional<ScreenCapture> capture = screen.capture(area, ownWindows);
+    if (!capture) return {};
+    return duziTakeCaptureImage(std::move(*capture), area);
+}
+
 std::shared_ptr<const DuziMaterialBackdrop> duziCaptureBackdrop(ScreenBackdrop& screen, const ScreenArea& area, Vec2 points,
                                                                 const std::vector<std::uint64_t>& ownWindows, DuziGlassKind glass)
 {

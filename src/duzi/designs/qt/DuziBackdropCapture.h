@@ -18,6 +18,11 @@ std::shared_ptr<const DuziMaterialBackdrop> duziCaptureBackdrop(ScreenBackdrop& 
                                                                 const std::vector<std::uint64_t>& ownWindows,
                                                                 DuziGlassKind glass = DuziGlassKind::liquid);
 
+// What the screen shows over `area` (the display server's pixels) at full size, leaving out
+// `ownWindows`: the picture a window that cannot be see-through paints under what it draws. Parts off
+// the screen repeat the nearest edge. Null when nothing could be read or the area is empty or oversized.
+QImage duziCaptureDesktopImage(ScreenBackdrop& screen, const ScreenArea& area, const std::vector<std::uint64_t>& ownWindows);
+
 // The capture laid into an image of the whole asked area at the capture's reduction (edges extended
 // where it was clipped).
 QImage duziCaptureImage(const ScreenCapture& capture, const ScreenArea& asked);

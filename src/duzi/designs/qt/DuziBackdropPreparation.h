@@ -1,8 +1,10 @@
 #pragma once
 // Turns the picture captured behind a ring into the images its glass materials draw: reduced to a
-// quarter of its pixels per axis, a soft blur (σ 10 points, saturation × 1.2) and a heavy one (σ 20
+// quarter of its pixels per axis, a soft blur (σ 20 points, saturation × 1.2) and a heavy one (σ 30
 // points, saturation × 1.4, kept at an eighth: so wide a blur holds no finer detail); at half size a
-// nearly clear image (σ 1.5 points). Done once per capture,
+// lightly blurred image (σ 6 points) for the bent rim of liquid glass. The blurs are wide enough that text and
+// shapes behind glass lose their edges (glass is meant to keep them from competing with the ring's
+// icons), not merely soften. Done once per capture,
 // when the ring opens; the edges are extended before blurring so a flat picture blurs to itself.
 
 #include "duzi/view/DuziDesignPieces.h"
@@ -16,9 +18,9 @@
 namespace vorn {
 
 struct DuziBackdropBlur {
-    double softSigma = 10;   // points
-    double heavySigma = 20;  // points
-    double clearSigma = 1.5; // points
+    double softSigma = 20;   // points
+    double heavySigma = 30;  // points
+    double clearSigma = 6;   // points
     double softSaturation = 1.2;
     double heavySaturation = 1.4;
     // Only liquid glass shows the clear picture; without it the largest of the three blurs is skipped.

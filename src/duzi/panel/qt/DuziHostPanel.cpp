@@ -89,17 +89,17 @@ void DuziHostPanel::captureBackdrop()
     DuziDesignEnvironment environment = this->environment();
     environment.materials.reset();
     const DuziGroup* ring = content_.session ? content_.session->currentGroup() : nullptr;
-    const DuziGlassKind glass = content_.session ? content_.session->config().appearance.glassKind() : DuziGlassKind::none;
-    if (captureBackdrop_ && ring && glass != DuziGlassKind::none) {
-        const double ratio = devicePixelRatioF();
-        const QRect area = geometry();
-        const ScreenArea pixels{static_cast<int>(std::lround(area.x() * ratio)), static_cast<int>(std::lround(area.y() * ratio)),
-                                static_cast<int>(std::lround(area.width() * ratio)),
-                                static_cast<int>(std::lround(area.height() * ratio))};
-        // Not yet mapped, so the window itself is not on the screen; an earlier ring's might be.
+    const DuziGlassKind glass = content_.session ? content_.session->effectiveAppearance().glassKind() : DuziGlassKind::none;
+    const double ratio = devicePixelRatioF();
+    const QRect area = geometry();
+    const ScreenArea pixels{static_cast<int>(std::lround(area.x() * ratio)), static_cast<int>(std::lround(area.y() * ratio)),
+                            static_cast<int>(std::lround(area.width() * ratio)), static_cast<int>(std::lround(area.height() * ratio))};
+    // Not yet mapped, so the window itself is not on the screen; an earlier ring's might be.
+    const std::vector<std::uint64_t> own{static_cast<std::uint64_t>(winId())};
+    if (captureDesktop_ && ring) setGround(captureDesktop_(pixels, own));
+    if (captureBackdrop_ && ring && glass != DuziGlassKind::none)
         environment.materials = captureBackdrop_(pixels, Vec2{static_cast<double>(area.width()), static_cast<double>(area.height())},
-                                                 {static_cast<std::uint64_t>(winId())}, glass);
-    }
+                                                 own, glass);
     environment.backdropOrigin = {};
     setEnvironment(std::move(environment));
 }

@@ -3,7 +3,8 @@
 // never taking the keyboard focus from the program in front (the ring's keys come through a keyboard
 // grab instead). It hosts the ring view, made anew from the session whenever the session changes, and
 // reports every mouse press on it to the controller, which decides from the hover state what the click
-// means. Where no compositor can show a see-through window it is cut to the ring's outline.
+// means. Where no compositor can show a see-through window it is opaque, paints the desktop read behind
+// it under the ring, and is cut to the ring's outline (so a still of the desktop covers no more than that).
 
 #include "duzi/panel/DuziPanelWindows.h"
 #include "duzi/panel/DuziPointerLight.h"
@@ -21,6 +22,9 @@ namespace vorn {
 // its size in points) for the ring's glass, leaving out the given windows; none when nothing could be read.
 using DuziBackdropCapture = std::function<std::shared_ptr<const DuziMaterialBackdrop>(
     const ScreenArea& pixels, Vec2 points, const std::vector<std::uint64_t>& ownWindows, DuziGlassKind glass)>;
+// Reads what the screen shows behind a window at full size (its area in the display server's pixels),
+// leaving out the given windows; a null image when nothing could be read.
+using DuziDesktopCapture = std::function<QImage(const ScreenArea& pixels, const std::vector<std::uint64_t>& ownWindows)>;
 
 class DuziHostPanel final : public DuziViewWidget, public DuziPanelWindow {
 public:
@@ -45,6 +49,10 @@ public:
     void removeContent() override;
     // A ring whose glass is frost or liquid captures what lies behind it just before it is shown.
     void setBackdropCapture(DuziBackdropCapture capture) { captureBackdrop_ = std::move(capture); }
+    // A panel that cannot be see-through reads the desktop behind it just before it is shown and paints
+    // it under the ring.
+    void setDesktopCapture(DuziDesktopCapture capture) { captureDesktop_ = std::move(capture); }
+    bool translucent() const { return translucent_; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -62,6 +70,7 @@ private:
     bool hiddenFromCapture_ = false;
     std::unique_ptr<QPropertyAnimation> fade_;
     DuziBackdropCapture captureBackdrop_;
+    DuziDesktopCapture captureDesktop_;
     const DuziPointerLight* watchedLight_ = nullptr;
     Subscription lightWatch_;
 };

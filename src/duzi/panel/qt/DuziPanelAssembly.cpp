@@ -9,7 +9,8 @@ DuziPanelAssembly::DuziPanelAssembly(DuziPanelHost& host, DuziLog& log, Schedule
                                      DuziDesktopPictureSource desktopPicture, DuziRingLook look)
     : space_(screens, pointer, pointerWarp),
       windows_(space_, scheduler, std::move(inputOnlyCatcher), look.pieces, std::move(desktopPicture),
-               std::move(look.desktopLook), std::move(look.captureBackdrop))
+               std::move(look.desktopLook), std::move(look.captureBackdrop), std::move(look.captureDesktop),
+               std::move(look.composited))
 {
     controller_ = std::make_unique<DuziPanelController>(
         DuziPanelServices{host, log, scheduler, space_, windows_, keyboard, haptics_}, std::move(activate));

@@ -17,6 +17,10 @@ struct DuziRingLook {
     std::function<DuziDesktopLook()> desktopLook{};
     // Reads what lies behind a ring with glass when it opens (none: glass shows its tint alone).
     DuziBackdropCapture captureBackdrop{};
+    // Reads the desktop behind a ring whose window cannot be see-through (none: it shows black there).
+    DuziDesktopCapture captureDesktop{};
+    // Whether a compositing manager runs now (none: asked of the display Qt draws on).
+    std::function<std::optional<bool>()> composited{};
 };
 
 class DuziPanelAssembly {

@@ -62,12 +62,20 @@ private:
 DuziQtPanelWindows::DuziQtPanelWindows(const DuziScreenSpace& space, Scheduler& scheduler,
                                        InputOnlyCatcherMaker inputOnlyCatcher, DuziDesignPieces* pieces,
                                        DuziDesktopPictureSource desktopPicture,
-                                       std::function<DuziDesktopLook()> desktopLook, DuziBackdropCapture captureBackdrop)
+                                       std::function<DuziDesktopLook()> desktopLook, DuziBackdropCapture captureBackdrop,
+                                       DuziDesktopCapture captureDesktop, std::function<std::optional<bool>()> composited)
     : space_(space), scheduler_(scheduler), inputOnlyCatcher_(std::move(inputOnlyCatcher)),
       pieces_(pieces ? pieces : &plainPieces_), desktopPicture_(std::move(desktopPicture)),
       desktopLook_(std::move(desktopLook)), captureBackdrop_(std::move(captureBackdrop)),
-      translucent_(x11CompositorRunning().value_or(true)), renderer_(std::make_shared<LayerRenderer>())
+      captureDesktop_(std::move(captureDesktop)),
+      composited_(composited ? std::move(composited) : std::function<std::optional<bool>()>(x11CompositorRunning)),
+      renderer_(std::make_shared<LayerRenderer>())
 {
+}
+
+DuziBackdropPlan DuziQtPanelWindows::plan(DuziGlassKind glass) const
+{
+    return duziBackdropPlan(composited_(), glass, usesInputOnlyCatcher());
 }
 
 DuziQtPanelWindows::~DuziQtPanelWindows() = default;
@@ -105,9 +113,14 @@ DuziViewServices DuziQtPanelWindows::viewServices() const
 std::unique_ptr<DuziPanelWindow> DuziQtPanelWindows::makePanel(DuziPanelContent content, int display)
 {
     if (const auto shown = displayAt(display)) keepCatcher(shown->frame);
-    auto panel = std::make_unique<DuziHostPanel>(std::move(content), space_, translucent_, viewServices());
+    const DuziGlassKind glass = content.session ? content.session->effectiveAppearance().glassKind() : DuziGlassKind::none;
+    // Asked again for every ring: a compositor may have started or stopped since the last one, and a
+    // new window takes the visual that suits it.
+    const DuziBackdropPlan chosen = plan(glass);
+    auto panel = std::make_unique<DuziHostPanel>(std::move(content), space_, chosen.translucentWindows, viewServices());
     panel->shareRenderer(renderer_);
     panel->shareSpareFrame(spareFrame_);
+    if (chosen.paintsDesktop && captureDesktop_) panel->setDesktopCapture(captureDesktop_);
     if (captureBackdrop_)
         panel->setBackdropCapture([capture = captureBackdrop_, repeated = repeatedBackdrop_](
                                       const ScreenArea& pixels, Vec2 points, const std::vector<std::uint64_t>& ownWindows,

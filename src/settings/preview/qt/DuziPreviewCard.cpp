@@ -21,6 +21,7 @@
 #include "settings/preview/qt/DuziSwitcherStripView.h"
 #include "settings/root/DuziSettingsView.h"
 #include "settings/wallpaper/DuziWallpaperCache.h"
+#include "settings/preview/qt/DuziPreviewGlass.h"
 #include "settings/wallpaper/qt/DuziDesktopBackdrop.h"
 
 #include "kit/DuziGlassDialog.h"
@@ -151,6 +152,7 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
     shades_ = new DuziPreviewCardLayer(DuziPreviewCardLayer::Kind::shades, this);
     ring_ = new DuziViewWidget(DuziViewServices{view.scheduler(), services_.pieces}, this);
     ring_->installEventFilter(this);
+    if (backdrop_) glass_ = std::make_unique<DuziPreviewGlass>(*backdrop_, *ring_);
     counts_ = new DuziStructureCountsView(
         [this] { return DuziStructureCounts::forSelectedRing(services_.operations, DuziPreviewFit::countsWidth()); },
         this);
@@ -468,6 +470,7 @@ void DuziPreviewCard::place()
     outline_->setVisible(shown);
     outline_->raise();
     if (backdrop_) backdrop_->setVisible(shown);
+    if (glass_ && shown) glass_->follow(backdrop_->picture());
 }
 
 void DuziPreviewCard::setCaptions(std::optional<std::string> caption, std::string secondCaption)

@@ -132,6 +132,7 @@ private:
     DuziPreviewCardLayer* shades_ = nullptr;
     DuziPreviewCardLayer* outline_ = nullptr;
     DuziViewWidget* ring_ = nullptr;
+    std::unique_ptr<class DuziPreviewGlass> glass_; // the picture behind the ring for its glass
     DuziStructureCountsView* counts_ = nullptr;
     DuziSwitcherStripView* strip_ = nullptr;
     DuziRemovedToastView* toastView_ = nullptr;

@@ -439,10 +439,12 @@ TEST(DuziBackdropPreparation, TheSoftImageStaysCloseToTheTrueBlur)
     const ScreenArea area{0, 0, 1000, 760};
     QImage half = duziCaptureImage(*screen.captureReduced(area, {}, 2), area);
     QPainter(&half).fillRect(0, 0, 120, 380, Qt::white); // a hard white corner over the stripes
-    const auto prepared = duziPrepareHalfBackdrop(half, {500, 380});
+    DuziBackdropBlur narrow;
+    narrow.softSigma = 10; // points: 5 pixels of the quarter picture, within the narrow kernel's reach
+    const auto prepared = duziPrepareHalfBackdrop(half, {500, 380}, narrow);
     ASSERT_TRUE(prepared);
     const QImage quarter = duziHalvedPicture(half);
     const QImage soft = duziBackdropQImage(*prepared->soft).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int largest = test::largestChannelDifference(soft, trueSoftImage(quarter, 10 * quarter.width() / 500.0, 1.2));
+    const int largest = test::largestChannelDifference(soft, trueSoftImage(quarter, narrow.softSigma * quarter.width() / 500.0, 1.2));
     EXPECT_LE(largest, 2);
 }
