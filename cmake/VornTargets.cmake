@@ -1,3 +1,9 @@
+# The flags of test code (test programs and their support files; the libraries under test keep the
+# build type's). -Og with line tables: under the sanitizers a test file compiles in about 60% of the
+# CPU time -O1 takes (their instrumented code is what the optimiser spends its time on), the pixel
+# tests run as fast, and a failure still points at its line.
+set(VORN_TEST_CODE_FLAGS $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
+
 # vorn_library(<name> [QT] [DEPS <targets>...])
 #   A static library vorn_<name> from every .cpp in the calling folder (not its subfolders).
 #   Include paths are rooted at src/, so code includes "base/Uuid.h", "model/DuziGroup.h".
@@ -94,10 +100,9 @@ function(_vorn_test_program program labels program_sources)
   if(ARG_QT)
     set_target_properties(${program} PROPERTIES AUTOMOC ON)
   endif()
-  # Test code runs once per build and is mostly GoogleTest's macros: light optimisation and line
-  # tables compile it in much less time than -O2 -g, and failures still point at their line. The
-  # libraries under test keep the build type's flags.
-  target_compile_options(${program} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  # Test code runs once per build and is mostly GoogleTest's macros: the libraries under test keep the
+  # build type's flags, test files get VORN_TEST_CODE_FLAGS.
+  target_compile_options(${program} PRIVATE ${VORN_TEST_CODE_FLAGS})
   # Test files of a folder include the same headers and instantiate the same templates: compiled in
   # batches of eight they cost well under half the compile time. VORN_UNITY_TESTS=OFF compiles them
   # one by one, which recompiles less after editing a single test file.
@@ -150,7 +155,7 @@ function(vorn_test_shared file)
   target_include_directories(vorn_test_${stem} PUBLIC ${CMAKE_SOURCE_DIR}/tests/platform/x11)
   target_link_libraries(vorn_test_${stem} PUBLIC vorn_test_paths ${ARGN})
   # The flags of the test programs they join.
-  target_compile_options(vorn_test_${stem} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  target_compile_options(vorn_test_${stem} PRIVATE ${VORN_TEST_CODE_FLAGS})
   set(VORN_SHARED_TEST_SOURCES ${VORN_SHARED_TEST_SOURCES} ${file} PARENT_SCOPE)
 endfunction()
 vorn_test_shared(tests/platform/x11/XvfbServer.cpp Qt6::Core)
