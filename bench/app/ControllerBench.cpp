@@ -1,4 +1,5 @@
-// The ring controller with a setup at the ring limit (1,024 rings of 3 layers of 12 filled slots):
+// The ring controller with a setup at the ring limit (1,024 rings of 3 layers of 12 filled slots, one of
+// its own and the rest fans):
 // - start-up: from the stored document to the controller's first publish of the live configuration
 //   (decode, migrations already recorded, feedback copies, the app-ring seam), and the same from the
 //   settings file on disk (read and parse included), which is what a launch pays;
@@ -39,6 +40,16 @@ DuziConfiguration limitConfiguration()
             ring.layers.push_back(std::move(layer));
         }
         configuration.groups.push_back(std::move(ring));
+    }
+    // Every ring but the first is a fan ring: a tree of group slots from the first ring reaches them
+    // all, so the setup is one a user can hold (one ring of its own, the rest fans).
+    auto& rings = configuration.groups;
+    for (std::size_t child = 1; child < rings.size(); ++child) {
+        const std::size_t parent = (child - 1) / 36, seat = (child - 1) % 36;
+        rings[child].hasShortcut = false;
+        DuziAction& slot = rings[parent].layers[seat / 12].slots[seat % 12];
+        slot.kind = DuziActionKind::group;
+        slot.groupID = rings[child].id;
     }
     return configuration;
 }

@@ -139,6 +139,9 @@ TEST_F(VornProgram, FirstLaunchHandOverAndCleanQuit)
     EXPECT_EQ(folders.logText().find("PREVIOUS SESSION"), std::string::npos);
     EXPECT_TRUE(first.running());
 
+    // A quit signal the main loop cannot take up within its grace (the first ring's warm-up holds it
+    // for seconds in this build) ends the program the hard way; this case is about the orderly quit.
+    ASSERT_TRUE(waitFor([&] { return folders.logText().find("first ring prewarmed") != std::string::npos; }, kProgramStart));
     first.signal(SIGTERM);
     EXPECT_TRUE(cleanExit(first.waitForExit(kProgramStart)));
     EXPECT_NE(folders.logText().find("[info] QUIT clean, memory "), std::string::npos);
@@ -181,6 +184,7 @@ TEST_F(VornProgram, ANormalStartOpensTheSettingsWindowAndASecondBringsItForward)
     EXPECT_TRUE(waitFor([&] { return folders.logText().find("reopen: another start") != std::string::npos; }, kProgramStart));
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(windowsTitled(xvfb.displayName(), "Vorn").size(), 1u) << "a second start made a second window";
+    ASSERT_TRUE(waitFor([&] { return folders.logText().find("first ring prewarmed") != std::string::npos; }, kProgramStart));
     first.signal(SIGTERM);
     EXPECT_TRUE(cleanExit(first.waitForExit(kProgramStart)));
 }

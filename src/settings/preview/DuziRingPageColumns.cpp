@@ -2,6 +2,7 @@
 
 #include "duzi/panel/DuziGeometry.h"
 #include "duzi/panel/SolarisClock.h"
+#include "model/DuziBrand.h"
 
 #include <cmath>
 #include <numbers>
@@ -38,7 +39,7 @@ DuziRingPageLayout DuziRingPageColumns::layout(int subTab, bool slotSelected, bo
     if (subTab == 0) {
         if (!slotSelected) out.caption = "Click a slot to set it up, drag to swap";
     } else if (subTab <= 4) {
-        const std::string tab = subTabTitles.empty() ? "Vuda" : subTabTitles.front();
+        const std::string tab = subTabTitles.empty() ? DuziBrand::name : subTabTitles.front();
         out.caption = "Slots are edited on the " + tab + " tab. Theme, opacity, size and edge fade respond live.";
         out.secondCaption = "A preview of the look\nHover the group to open its fan";
     } else {

@@ -37,6 +37,7 @@
 #include "settings/qt/DuziSettingsWindow.h"
 #include "settings/qt/DuziSettingsWindowController.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -397,12 +398,21 @@ TEST_F(SettingsComponentsEndToEnd, ACommandTypedInTheRunEditorIsStoredAndApprove
     // Its engine picker's Command segment brings the command box; a click there and typing.
     DuziSegmentedPicker* engines = editor->enginePicker();
     ASSERT_NE(engines, nullptr);
-    clickAt(client, engines, engines->segmentCentre(static_cast<int>(DuziRunSpec::Engine::command)));
+    // The picker offers only the engines this computer runs, so Command's segment is looked up.
+    const auto offered = editor->model().engines();
+    const auto commandAt = std::find(offered.begin(), offered.end(), DuziRunSpec::Engine::command);
+    ASSERT_NE(commandAt, offered.end()) << "Command is not offered";
+    const int commandSegment = static_cast<int>(commandAt - offered.begin());
+    clickAt(client, engines, engines->segmentCentre(commandSegment));
     ASSERT_TRUE(test::pumpUntil([&] {
         editor = shownWidget<DuziActionRunEditorView>(top);
         return editor && editor->commandBox() && editor->commandBox()->isVisible() && editor->commandBox()->width() > 50;
     }, 2000)) << "no command box after choosing Command";
-    EXPECT_EQ(editor->enginePicker()->selectedSegment(), static_cast<int>(DuziRunSpec::Engine::command));
+    // The editor is made anew for the chosen engine, and its picker may offer other segments.
+    const auto shown = editor->model().engines();
+    const int selected = editor->enginePicker()->selectedSegment();
+    ASSERT_TRUE(selected >= 0 && selected < static_cast<int>(shown.size()));
+    EXPECT_EQ(shown[static_cast<std::size_t>(selected)], DuziRunSpec::Engine::command);
     QPlainTextEdit* box = editor->commandBox();
     clickAt(client, box, QRectF(box->rect()).center());
     const std::string command = "echo vorn-run-check";
