@@ -383,15 +383,8 @@ void RingOpeningWiring::requestInputMonitoring()
     window_.controllerAdapter().requestInputMonitoring();
     // The steps that give read access to the mice's device nodes, with their commands to copy.
     if (!prompts_) return;
-    DuziGlassDialog dialog;
-    dialog.title = "Allow device access";
-    dialog.message = deviceAccessSteps();
-    dialog.confirmTitle = "Check Again";
-    dialog.cancelTitle = "Copy Commands";
-    dialog.symbol = "computermouse.fill";
-    dialog.onConfirm = [this](const std::string&) { window_.controllerAdapter().refreshPermissions(); };
-    dialog.onCancel = [] { QGuiApplication::clipboard()->setText(QString::fromStdString(deviceAccessCommands())); };
-    prompts_->present(std::move(dialog));
+    prompts_->present(deviceAccessDialog([this] { window_.controllerAdapter().refreshPermissions(); },
+                                         [](const std::string& text) { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); }));
 }
 void RingOpeningWiring::refreshPermissions() { controller().refreshPermissions(); }
 void RingOpeningWiring::openMouseSettings()

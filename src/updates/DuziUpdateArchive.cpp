@@ -1,6 +1,7 @@
 #include "updates/DuziUpdateArchive.h"
 
 #include "base/FileDescriptor.h"
+#include "updates/DuziUpdateArchiveReading.h"
 #include "base/Json.h"
 
 #include <archive.h>
@@ -18,20 +19,6 @@
 namespace vorn {
 
 namespace {
-
-DuziUpdateError refused(const std::string& why)
-{
-    return DuziUpdateError::framework(DuziUpdateError::unpackFailed, "The update archive was refused: " + why);
-}
-
-// libarchive leaves the message empty (a null pointer) for some damaged inputs.
-std::string archiveError(struct archive* reader)
-{
-    const char* message = archive_error_string(reader);
-    return message ? std::string(message) : std::string("no reason given");
-}
-
-using Reader = std::unique_ptr<struct archive, decltype(&archive_read_free)>;
 
 // The entry's name without a leading "./"; none when it is not a plain top-level name.
 std::optional<std::string> plainName(const char* raw)
@@ -56,7 +43,7 @@ std::variant<DuziUnpackedUpdate, DuziUpdateError> unpackFrom(struct archive* rea
     // Entries are written by name inside the staging folder only: a name is a plain top-level name
     // (checked below), opened relative to the folder, never following a link, never over a file.
     const FileDescriptor folder(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.isOpen()) return refused("the staging folder could not be opened.");
+    if (!folder.isOpen()) return refusedUpdateArchive("the staging folder could not be opened.");
 
     std::optional<std::filesystem::path> programFile;
     std::optional<std::filesystem::path> infoFile;
@@ -65,25 +52,25 @@ std::variant<DuziUnpackedUpdate, DuziUpdateError> unpackFrom(struct archive* rea
     for (;;) {
         const int rc = archive_read_next_header(reader, &entry);
         if (rc == ARCHIVE_EOF) break;
-        if (rc != ARCHIVE_OK) return refused("it could not be read (" + archiveError(reader) + ").");
+        if (rc != ARCHIVE_OK) return refusedUpdateArchive("it could not be read (" + archiveErrorText(reader) + ").");
         const char* raw = archive_entry_pathname(entry);
         if (archive_entry_filetype(entry) == AE_IFDIR && isDotDirectory(raw)) continue;
-        if (archive_entry_hardlink(entry)) return refused("it holds a hard link.");
-        if (archive_entry_filetype(entry) != AE_IFREG) return refused("it holds something other than plain files.");
+        if (archive_entry_hardlink(entry)) return refusedUpdateArchive("it holds a hard link.");
+        if (archive_entry_filetype(entry) != AE_IFREG) return refusedUpdateArchive("it holds something other than plain files.");
         const std::optional<std::string> name = plainName(raw);
-        if (!name) return refused("it holds a file outside its top folder.");
+        if (!name) return refusedUpdateArchive("it holds a file outside its top folder.");
         const bool isProgram = name->size() > 9 && name->ends_with(".AppImage");
         const bool isInfo = *name == DuziUpdateArchive::infoName;
-        if (!isProgram && !isInfo) return refused("it holds an unexpected file, " + *name + ".");
-        if ((isProgram && programFile) || (isInfo && infoFile)) return refused("it holds " + *name + " twice.");
+        if (!isProgram && !isInfo) return refusedUpdateArchive("it holds an unexpected file, " + *name + ".");
+        if ((isProgram && programFile) || (isInfo && infoFile)) return refusedUpdateArchive("it holds " + *name + " twice.");
         const std::uint64_t cap = isProgram ? DuziUpdateArchive::maximumProgramBytes : DuziUpdateArchive::maximumInfoBytes;
         if (archive_entry_size_is_set(entry) && static_cast<std::uint64_t>(archive_entry_size(entry)) > cap)
-            return refused(*name + " is too large.");
+            return refusedUpdateArchive(*name + " is too large.");
 
         const std::filesystem::path target = staging / *name;
         const FileDescriptor out(::openat(folder.get(), name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                           isProgram ? 0755 : 0644));
-        if (!out.isOpen()) return refused("it could not be unpacked (" + std::string(std::strerror(errno)) + ").");
+        if (!out.isOpen()) return refusedUpdateArchive("it could not be unpacked (" + std::string(std::strerror(errno)) + ").");
         std::uint64_t written = 0;
         const void* block = nullptr;
         size_t size = 0;
@@ -91,43 +78,43 @@ std::variant<DuziUnpackedUpdate, DuziUpdateError> unpackFrom(struct archive* rea
         for (;;) {
             const int data = archive_read_data_block(reader, &block, &size, &offset);
             if (data == ARCHIVE_EOF) break;
-            if (data != ARCHIVE_OK) return refused("it is damaged (" + archiveError(reader) + ").");
-            if (offset < 0) return refused(*name + " is damaged.");
+            if (data != ARCHIVE_OK) return refusedUpdateArchive("it is damaged (" + archiveErrorText(reader) + ").");
+            if (offset < 0) return refusedUpdateArchive(*name + " is damaged.");
             written = std::max<std::uint64_t>(written, static_cast<std::uint64_t>(offset) + size);
             total += size;
             if (written > cap || total > DuziUpdateArchive::maximumProgramBytes + DuziUpdateArchive::maximumInfoBytes)
-                return refused(*name + " is too large.");
+                return refusedUpdateArchive(*name + " is too large.");
             const auto* bytes = static_cast<const char*>(block);
             for (std::size_t done = 0; done < size;) {
                 const ssize_t n = ::pwrite(out.get(), bytes + done, size - done, offset + static_cast<la_int64_t>(done));
-                if (n <= 0) return refused("it could not be written (" + std::string(std::strerror(errno)) + ").");
+                if (n <= 0) return refusedUpdateArchive("it could not be written (" + std::string(std::strerror(errno)) + ").");
                 done += static_cast<std::size_t>(n);
             }
         }
         // Sparse tails: the file is as long as its last block says.
-        if (::ftruncate(out.get(), static_cast<off_t>(written)) != 0) return refused("it could not be written.");
+        if (::ftruncate(out.get(), static_cast<off_t>(written)) != 0) return refusedUpdateArchive("it could not be written.");
         (isProgram ? programFile : infoFile) = target;
     }
-    if (!programFile) return refused("it holds no program file.");
-    if (!infoFile) return refused("it holds no info file.");
+    if (!programFile) return refusedUpdateArchive("it holds no program file.");
+    if (!infoFile) return refusedUpdateArchive("it holds no info file.");
 
     std::ifstream in(*infoFile, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     const Json info = Json::parse(text.str(), nullptr, false);
-    if (!info.is_object()) return refused("its info file is not a JSON object.");
+    if (!info.is_object()) return refusedUpdateArchive("its info file is not a JSON object.");
     const auto field = [&](const char* key) -> std::optional<std::string> {
         if (!info.contains(key) || !info[key].is_string()) return std::nullopt;
         return info[key].get<std::string>();
     };
     const auto identifier = field("identifier"), version = field("version"), shortVersion = field("shortVersion");
-    if (!identifier || !version || !shortVersion) return refused("its info file lacks the identifier, version or short version.");
+    if (!identifier || !version || !shortVersion) return refusedUpdateArchive("its info file lacks the identifier, version or short version.");
     return DuziUnpackedUpdate{*programFile, *identifier, *version, *shortVersion};
 }
 
-Reader openReader()
+UpdateArchiveReader openReader()
 {
-    Reader reader(archive_read_new(), archive_read_free);
+    UpdateArchiveReader reader(archive_read_new(), archive_read_free);
     archive_read_support_filter_gzip(reader.get());
     archive_read_support_filter_xz(reader.get());
     archive_read_support_filter_zstd(reader.get());
@@ -141,18 +128,18 @@ Reader openReader()
 std::variant<DuziUnpackedUpdate, DuziUpdateError> DuziUpdateArchive::unpack(const std::filesystem::path& archive,
                                                                             const std::filesystem::path& staging)
 {
-    Reader reader = openReader();
+    UpdateArchiveReader reader = openReader();
     if (archive_read_open_filename(reader.get(), archive.c_str(), 1 << 16) != ARCHIVE_OK)
-        return refused("it could not be opened (" + archiveError(reader.get()) + ").");
+        return refusedUpdateArchive("it could not be opened (" + archiveErrorText(reader.get()) + ").");
     return unpackFrom(reader.get(), staging);
 }
 
 std::variant<DuziUnpackedUpdate, DuziUpdateError> DuziUpdateArchive::unpackBytes(const void* data, std::size_t size,
                                                                                  const std::filesystem::path& staging)
 {
-    Reader reader = openReader();
+    UpdateArchiveReader reader = openReader();
     if (archive_read_open_memory(reader.get(), data, size) != ARCHIVE_OK)
-        return refused("it could not be opened (" + archiveError(reader.get()) + ").");
+        return refusedUpdateArchive("it could not be opened (" + archiveErrorText(reader.get()) + ").");
     return unpackFrom(reader.get(), staging);
 }
 

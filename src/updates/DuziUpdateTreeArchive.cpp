@@ -1,6 +1,7 @@
 #include "updates/DuziUpdateTreeArchive.h"
 
 #include "base/FileDescriptor.h"
+#include "updates/DuziUpdateArchiveReading.h"
 #include "updates/DuziAppVersion.h"
 
 #include <archive.h>
@@ -20,19 +21,6 @@
 namespace vorn {
 
 namespace {
-
-DuziUpdateError refused(const std::string& why)
-{
-    return DuziUpdateError::framework(DuziUpdateError::unpackFailed, "The update archive was refused: " + why);
-}
-
-std::string readerMessage(struct archive* reader)
-{
-    const char* message = archive_error_string(reader);
-    return message ? message : "no reason given";
-}
-
-using Reader = std::unique_ptr<struct archive, decltype(&archive_read_free)>;
 
 // The entry's path split into plain names under the top folder; none when it leaves the top folder,
 // is absolute, climbs with "..", or is too deep. An empty list is the top folder itself.
@@ -75,10 +63,10 @@ int openFolders(int top, const std::vector<std::string>& names, std::size_t coun
 std::variant<DuziUnpackedTree, DuziUpdateError> unpackFrom(struct archive* reader, const std::filesystem::path& staging)
 {
     const FileDescriptor folder(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.isOpen()) return refused("the staging folder could not be opened.");
-    if (::mkdirat(folder.get(), DuziUpdateTreeArchive::topFolder, 0755) != 0) return refused("the staging folder is not empty.");
+    if (!folder.isOpen()) return refusedUpdateArchive("the staging folder could not be opened.");
+    if (::mkdirat(folder.get(), DuziUpdateTreeArchive::topFolder, 0755) != 0) return refusedUpdateArchive("the staging folder is not empty.");
     const FileDescriptor top(::openat(folder.get(), DuziUpdateTreeArchive::topFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!top.isOpen()) return refused("the staging folder could not be written.");
+    if (!top.isOpen()) return refusedUpdateArchive("the staging folder could not be written.");
 
     std::uint64_t total = 0;
     std::size_t entries = 0;
@@ -86,23 +74,23 @@ std::variant<DuziUnpackedTree, DuziUpdateError> unpackFrom(struct archive* reade
     for (;;) {
         const int rc = archive_read_next_header(reader, &entry);
         if (rc == ARCHIVE_EOF) break;
-        if (rc != ARCHIVE_OK) return refused("it could not be read (" + readerMessage(reader) + ").");
-        if (++entries > DuziUpdateTreeArchive::maximumEntries) return refused("it holds too many files.");
+        if (rc != ARCHIVE_OK) return refusedUpdateArchive("it could not be read (" + archiveErrorText(reader) + ").");
+        if (++entries > DuziUpdateTreeArchive::maximumEntries) return refusedUpdateArchive("it holds too many files.");
         const auto names = namesUnderTop(archive_entry_pathname(entry));
-        if (!names) return refused("it holds a path outside its top folder.");
-        if (archive_entry_hardlink(entry)) return refused("it holds a hard link.");
+        if (!names) return refusedUpdateArchive("it holds a path outside its top folder.");
+        if (archive_entry_hardlink(entry)) return refusedUpdateArchive("it holds a hard link.");
         const auto type = archive_entry_filetype(entry);
         if (type == AE_IFDIR) {
-            if (!FileDescriptor(openFolders(top.get(), *names, names->size())).isOpen()) return refused("a folder could not be made.");
+            if (!FileDescriptor(openFolders(top.get(), *names, names->size())).isOpen()) return refusedUpdateArchive("a folder could not be made.");
             continue;
         }
-        if (type != AE_IFREG) return refused("it holds something other than plain files and folders.");
-        if (names->empty()) return refused("its top folder is a file.");
+        if (type != AE_IFREG) return refusedUpdateArchive("it holds something other than plain files and folders.");
+        if (names->empty()) return refusedUpdateArchive("its top folder is a file.");
         const FileDescriptor parent(openFolders(top.get(), *names, names->size() - 1));
-        if (!parent.isOpen()) return refused("a folder could not be made.");
+        if (!parent.isOpen()) return refusedUpdateArchive("a folder could not be made.");
         const mode_t mode = (archive_entry_perm(entry) & 0100) ? 0755 : 0644;
         const FileDescriptor out(::openat(parent.get(), names->back().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-        if (!out.isOpen()) return refused("it could not be unpacked (" + std::string(std::strerror(errno)) + ").");
+        if (!out.isOpen()) return refusedUpdateArchive("it could not be unpacked (" + std::string(std::strerror(errno)) + ").");
         std::uint64_t written = 0;
         const void* block = nullptr;
         size_t size = 0;
@@ -110,35 +98,35 @@ std::variant<DuziUnpackedTree, DuziUpdateError> unpackFrom(struct archive* reade
         for (;;) {
             const int data = archive_read_data_block(reader, &block, &size, &offset);
             if (data == ARCHIVE_EOF) break;
-            if (data != ARCHIVE_OK) return refused("it is damaged (" + readerMessage(reader) + ").");
-            if (offset < 0) return refused("a file in it is damaged.");
+            if (data != ARCHIVE_OK) return refusedUpdateArchive("it is damaged (" + archiveErrorText(reader) + ").");
+            if (offset < 0) return refusedUpdateArchive("a file in it is damaged.");
             written = std::max<std::uint64_t>(written, static_cast<std::uint64_t>(offset) + size);
             total += size;
             if (written > DuziUpdateTreeArchive::maximumBytes || total > DuziUpdateTreeArchive::maximumBytes)
-                return refused("it is too large.");
+                return refusedUpdateArchive("it is too large.");
             const auto* bytes = static_cast<const char*>(block);
             for (std::size_t done = 0; done < size;) {
                 const ssize_t n = ::pwrite(out.get(), bytes + done, size - done, offset + static_cast<la_int64_t>(done));
-                if (n <= 0) return refused("it could not be written (" + std::string(std::strerror(errno)) + ").");
+                if (n <= 0) return refusedUpdateArchive("it could not be written (" + std::string(std::strerror(errno)) + ").");
                 done += static_cast<std::size_t>(n);
             }
         }
-        if (::ftruncate(out.get(), static_cast<off_t>(written)) != 0 || ::fsync(out.get()) != 0) return refused("it could not be written.");
+        if (::ftruncate(out.get(), static_cast<off_t>(written)) != 0 || ::fsync(out.get()) != 0) return refusedUpdateArchive("it could not be written.");
     }
 
     const std::filesystem::path root = staging / DuziUpdateTreeArchive::topFolder;
     struct stat program{};
     if (::lstat((root / "bin/vorn").c_str(), &program) != 0 || !S_ISREG(program.st_mode) || !(program.st_mode & 0100))
-        return refused("it holds no program.");
+        return refusedUpdateArchive("it holds no program.");
     std::ifstream in(root / buildStampPath, std::ios::binary);
     const std::string stampText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     DuziBundleInfo stamped;
     stamped.path = (root / "bin/vorn").string();
     if (stampText.empty() || stampText.size() > maximumStampBytes || DuziBundleInfo::applyStamp(stamped, stampText))
-        return refused("its build stamp is missing or unreadable.");
-    if (stamped.installKind != DuziInstallKind::folder) return refused("it is not a folder install.");
+        return refusedUpdateArchive("its build stamp is missing or unreadable.");
+    if (stamped.installKind != DuziInstallKind::folder) return refusedUpdateArchive("it is not a folder install.");
     if (!stamped.bundleIdentifier || !stamped.version || !stamped.shortVersion)
-        return refused("its build stamp lacks the identifier, version or short version.");
+        return refusedUpdateArchive("its build stamp lacks the identifier, version or short version.");
     return DuziUnpackedTree{root, *stamped.bundleIdentifier, *stamped.version, *stamped.shortVersion};
 }
 
@@ -147,13 +135,13 @@ std::variant<DuziUnpackedTree, DuziUpdateError> unpackFrom(struct archive* reade
 std::variant<DuziUnpackedTree, DuziUpdateError> DuziUpdateTreeArchive::unpackBytes(const void* data, std::size_t size,
                                                                                   const std::filesystem::path& staging)
 {
-    Reader reader(archive_read_new(), archive_read_free);
+    UpdateArchiveReader reader(archive_read_new(), archive_read_free);
     archive_read_support_filter_gzip(reader.get());
     archive_read_support_filter_xz(reader.get());
     archive_read_support_filter_zstd(reader.get());
     archive_read_support_format_tar(reader.get());
     if (archive_read_open_memory(reader.get(), data, size) != ARCHIVE_OK)
-        return refused("it could not be opened (" + readerMessage(reader.get()) + ").");
+        return refusedUpdateArchive("it could not be opened (" + archiveErrorText(reader.get()) + ").");
     return unpackFrom(reader.get(), staging);
 }
 

@@ -117,6 +117,19 @@ std::string deviceAccessSteps()
            "3. Press Check Again.";
 }
 
+DuziGlassDialog deviceAccessDialog(std::function<void()> checkAgain, std::function<void(const std::string&)> copyText)
+{
+    DuziGlassDialog dialog;
+    dialog.title = "Allow device access";
+    dialog.message = deviceAccessSteps();
+    dialog.confirmTitle = "Check Again";
+    dialog.cancelTitle = "Copy Commands";
+    dialog.symbol = "computermouse.fill";
+    dialog.onConfirm = [checkAgain = std::move(checkAgain)](const std::string&) { checkAgain(); };
+    dialog.onCancel = [copyText = std::move(copyText)] { copyText(deviceAccessCommands()); };
+    return dialog;
+}
+
 std::string accessibilityTurnedOnText(const std::optional<std::string>& failure)
 {
     if (failure) return "The desktop's accessibility could not be turned on: " + *failure;

@@ -3,6 +3,7 @@
 // rows, the look of a permission badge, which window-look rows show for a material, and the page's
 // permission watch (taken when the page appears, given back once when it disappears).
 
+#include "kit/DuziGlassDialog.h"
 #include "kit/VornMaterial.h"
 #include "platform/DesktopAccess.h"
 
@@ -49,6 +50,8 @@ std::string waylandNotice();
 // The steps that give the person at the seat read access to the mice's device nodes; the copy button
 // copies their commands (deviceAccessCommands).
 std::string deviceAccessSteps();
+// The dialog that shows those steps: Check Again reads the access again, Copy Commands copies them.
+DuziGlassDialog deviceAccessDialog(std::function<void()> checkAgain, std::function<void(const std::string&)> copyText);
 // What the Accessibility bus row's button says after switching accessibility on, or why it failed.
 std::string accessibilityTurnedOnText(const std::optional<std::string>& failure);
 // The Hard Reset row's caption.

@@ -238,18 +238,9 @@ void DuziGeneralPageView::act(DuziAccessRow::Action action)
         services_.prompts.inform("Accessibility bus", accessibilityTurnedOnText(services_.turnOnAccessibility()),
                                  "figure.wave");
         break;
-    case A::showDeviceSteps: {
-        DuziGlassDialog dialog;
-        dialog.title = "Allow device access";
-        dialog.message = deviceAccessSteps();
-        dialog.confirmTitle = "Check Again";
-        dialog.cancelTitle = "Copy Commands";
-        dialog.symbol = "computermouse.fill";
-        dialog.onConfirm = [this](const std::string&) { readAccess(); };
-        dialog.onCancel = [copy = services_.copyText] { copy(deviceAccessCommands()); };
-        services_.prompts.present(std::move(dialog));
+    case A::showDeviceSteps:
+        services_.prompts.present(deviceAccessDialog([this] { readAccess(); }, services_.copyText));
         break;
-    }
     }
     readAccess();
 }
