@@ -291,7 +291,9 @@ protected:
             const Shot& shot = run().shots.at({compositor, static_cast<int>(i)});
             const std::string theme = kDesigns[i].theme;
             // The solaris planets orbit: two shots never show them at the same moment, so its body is its
-            // orbits' disc and its caption, and it is compared by how much of it is drawn.
+            // orbits' disc and its caption. Where the planets stand changes how much of the disc differs
+            // from the picture by a fifth between two shots under the same compositor, so it is compared by
+            // what the faults change: a ring that is drawn at all, and no more black than the reference.
             const bool moves = theme == "solaris";
             QImage body = bodyOf(reference.image, picture);
             if (moves) {
@@ -302,7 +304,7 @@ protected:
                                     window.width() / 2);
                 painter.fillRect(window.adjusted(0, window.width() - 20, 0, 0), Qt::white);
             }
-            int outside = 0, inside = 0, insideOff = 0, drawn = 0, drawnInReference = 0;
+            int outside = 0, inside = 0, insideOff = 0, drawn = 0, drawnInReference = 0, black = 0, blackInReference = 0;
             QPoint firstOutside(-1, -1);
             for (int y = 0; y < picture.height(); ++y)
                 for (int x = 0; x < picture.width(); ++x) {
@@ -317,12 +319,15 @@ protected:
                     if (channelDistance(p, reference.image.pixel(x, y)) > 40) ++insideOff;
                     if (channelDistance(p, picture.pixel(x, y)) > 2) ++drawn;
                     if (channelDistance(reference.image.pixel(x, y), picture.pixel(x, y)) > 2) ++drawnInReference;
+                    if (channelDistance(p, qRgb(0, 0, 0)) <= 8) ++black;
+                    if (channelDistance(reference.image.pixel(x, y), qRgb(0, 0, 0)) <= 8) ++blackInReference;
                 }
             EXPECT_EQ(outside, 0) << theme << ": pixels outside the ring that are not the desktop picture, the first at "
                                   << firstOutside.x() << "," << firstOutside.y();
             EXPECT_GT(inside, 20000) << theme << ": the reference shows no ring";
+            EXPECT_LE(black, blackInReference + inside / 25) << theme << ": the ring lies on black";
             if (moves)
-                EXPECT_NEAR(drawn, drawnInReference, drawnInReference / 8) << theme << ": not the ring drawn under a compositor";
+                EXPECT_GT(drawn, drawnInReference / 2) << theme << ": the ring is not drawn as under a compositor";
             else
                 EXPECT_LE(insideOff, inside / 25) << theme << ": the ring's body differs from the ring under a compositor";
         }
