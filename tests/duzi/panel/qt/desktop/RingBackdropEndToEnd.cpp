@@ -132,25 +132,43 @@ public:
     }
     RunningVorn& running() { return program_; }
 
-    // Opens the design's ring, waits for it to settle, takes the screen and closes it again.
-    std::optional<Shot> open(const Design& design, const std::string& name)
+    // Opens the design's ring, waits for it to settle, takes the screen and closes it again. On a
+    // machine loaded far beyond its cores the sanitizer build's main thread can stall past the
+    // watchdog's limit while a ring opens; the watchdog then lets the desktop go and closes the ring, as
+    // it must, and such an opening shows nothing of what this test looks at: it is tried again, a few
+    // times, and a ring that keeps stalling fails with that reason.
+    std::optional<Shot> open(const Design& design, const std::string& name, std::string& why)
     {
-        const auto count = [&](const std::string& text) {
-            const std::string log = program_.logSinceStart();
-            std::size_t n = 0;
-            for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
-            return n;
-        };
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const std::size_t releases = count("watchdog: ");
+            auto shot = openOnce(design, name);
+            if (!shot) {
+                why = "did not open and close";
+                return std::nullopt;
+            }
+            if (count("watchdog: ") == releases) return shot;
+            why = "stalled the main thread past the watchdog's limit three times";
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::size_t count(const std::string& text)
+    {
+        const std::string log = program_.logSinceStart();
+        std::size_t n = 0;
+        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    }
+
+    std::optional<Shot> openOnce(const Design& design, const std::string& name)
+    {
         const std::size_t shown = count("DUZI SHOWN"), closed = count("DUZI CLOSED");
         desktop_.x().moveTo(kCentre.x(), kCentre.y());
         desktop_.x().client().type({XK_Control_L, XK_Alt_L}, design.key);
         desktop_.x().client().sync();
         if (!waitFor([&] { return count("DUZI SHOWN") > shown; }, 30s)) return std::nullopt;
-        // The arrival, the signature effect (1.7 s at most) and a loaded machine's late frames.
-        std::this_thread::sleep_for(3s);
         Shot shot;
-        shot.image = desktop_.screenshot();
-        desktop_.keep(shot.image, name);
         const std::string log = program_.logSinceStart();
         std::smatch match;
         std::string last = log.substr(log.rfind("DUZI SHOWN"));
@@ -158,6 +176,17 @@ public:
             const int cx = std::stoi(match[1]), cy = std::stoi(match[2]), w = std::stoi(match[3]), h = std::stoi(match[4]);
             shot.window = QRect(cx - w / 2, cy - w / 2, w, h);
         }
+        // The arrival, the signature effect (1.7 s at most) and a loaded machine's late frames. On a
+        // machine loaded by parallel builds the sanitizer build's first frames can come later still, so
+        // a screen that shows nothing of the ring yet is taken again, for a while; a ring that is never
+        // drawn still fails the cases.
+        std::this_thread::sleep_for(3s);
+        shot.image = desktop_.screenshot();
+        for (int retry = 0; retry < 20 && !showsSomethingIn(shot.image, shot.window); ++retry) {
+            std::this_thread::sleep_for(1s);
+            shot.image = desktop_.screenshot();
+        }
+        desktop_.keep(shot.image, name);
         desktop_.x().client().type({}, XK_Escape);
         desktop_.x().client().sync();
         if (!waitFor([&] { return count("DUZI CLOSED") > closed; }, 30s)) return std::nullopt;
@@ -165,7 +194,17 @@ public:
         return shot;
     }
 
-private:
+    // Whether any pixel of the ring's window differs from the desktop picture.
+    bool showsSomethingIn(const QImage& image, const QRect& window) const
+    {
+        const QImage& picture = desktop_.picture();
+        const QRect area = window.intersected(image.rect()).intersected(picture.rect());
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (image.pixel(x, y) != picture.pixel(x, y)) return true;
+        return area.isEmpty();
+    }
+
     static std::vector<std::string> withProgramVariables(std::vector<std::string> environment)
     {
         environment.push_back("QT_QPA_PLATFORM=xcb");
@@ -182,10 +221,10 @@ private:
 bool openAll(Run& run, Program& program, Compositor compositor)
 {
     for (std::size_t i = 0; i < kDesigns.size(); ++i) {
-        auto shot = program.open(kDesigns[i], std::string(nameOf(compositor)) + "-" + kDesigns[i].theme);
+        std::string why;
+        auto shot = program.open(kDesigns[i], std::string(nameOf(compositor)) + "-" + kDesigns[i].theme, why);
         if (!shot) {
-            run.failure = std::string("the ") + kDesigns[i].theme + " ring did not open and close with the compositor " +
-                          nameOf(compositor);
+            run.failure = std::string("the ") + kDesigns[i].theme + " ring " + why + " with the compositor " + nameOf(compositor);
             return false;
         }
         run.shots[{compositor, static_cast<int>(i)}] = std::move(*shot);
