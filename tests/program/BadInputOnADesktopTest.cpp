@@ -158,6 +158,9 @@ TEST_F(BadInputOnADesktop, AnUnusableSettingsFileIsToldOnceKeptAndTheFirstRunRin
         EXPECT_LE(gone, std::chrono::duration<double>(kQuitBound).count()) << program->logSinceStart();
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
         EXPECT_EQ(program->logSinceStart().find("was not answered in time"), std::string::npos) << program->logSinceStart();
+        // Once saved, the quit watch may cut a slow letting-go short; that is allowed, and recorded.
+        RecordProperty(std::string(c.name) + "_letting_go_cut",
+                       program->logSinceStart().find("letting go took too long") != std::string::npos ? "yes" : "no");
     }
 }
 
