@@ -71,6 +71,7 @@ void DuziAppDelegate::applicationDidFinishLaunching(DuziLaunchKind kind)
     }
 
     services_.scheduler.postAfter(deferredStartDelay, whileAlive([this] {
+        if (terminated_) return; // a quit already under way: seconds of warm-up would only delay it
         controller_->prewarm();
         services_.memoryRelief.schedule(memoryReliefDelay);
     }));
@@ -82,8 +83,14 @@ void DuziAppDelegate::tellStorageNotice()
     const std::optional<DuziStorageNotice> notice = controller_->storageNotice.value();
     if (!notice) return;
     controller_->storageNoticeShown();
-    if (services_.settingsWindow.isOpen() && services_.settingsWindow.inform(notice->title, notice->message)) return;
-    if (services_.showFailureStrip) services_.showFailureStrip(notice->brief, storageNoticeSeconds);
+    if (services_.settingsWindow.isOpen() && services_.settingsWindow.inform(notice->title, notice->message)) {
+        services_.logFile.logLine("info", "notice: \"" + notice->title + "\" told in the settings window");
+        return;
+    }
+    if (services_.showFailureStrip) {
+        services_.showFailureStrip(notice->brief, storageNoticeSeconds);
+        services_.logFile.logLine("info", "notice: \"" + notice->brief + "\" told on the failure strip");
+    }
 }
 
 void DuziAppDelegate::applicationWillTerminate()

@@ -70,13 +70,19 @@ int DesktopHoldWiring::releaseNow()
     return connection_ ? releaseHoldingWindows(*connection_, ::getpid()) : 0;
 }
 
-void DesktopHoldWiring::endUnanswered(int signal)
+void DesktopHoldWiring::endUnanswered(int signal, bool saved)
 {
     const int released = releaseNow();
-    logFile_.logLine("error", std::string("quit: ") + quitSignalName(signal) + " was not answered in time; let go of "
-                                  + std::to_string(released) + " window(s) and ended before the orderly quit finished");
+    if (saved) {
+        logFile_.logLine("notice", std::string("quit: after ") + quitSignalName(signal)
+                                       + " everything was saved, but letting go took too long; let go of "
+                                       + std::to_string(released) + " window(s) and ended");
+    } else {
+        logFile_.logLine("error", std::string("quit: ") + quitSignalName(signal) + " was not answered in time; let go of "
+                                      + std::to_string(released) + " window(s) and ended before the orderly quit finished");
+    }
     logFile_.flush();
-    ::_exit(128 + signal);
+    ::_exit(saved ? 0 : 128 + signal);
 }
 
 } // namespace vorn

@@ -31,8 +31,9 @@ public:
 
     // From any thread: lets go of the desktop now; the number of windows let go.
     int releaseNow();
-    // On the quit countdown's thread: says so in the log, lets the desktop go and ends the process.
-    [[noreturn]] void endUnanswered(int signal);
+    // On the quit countdown's thread: says so in the log, lets the desktop go and ends the process;
+    // with status 0 when the quit had saved everything (only letting go was cut short).
+    [[noreturn]] void endUnanswered(int signal, bool saved);
 
 private:
     DuziLogFile& logFile_;

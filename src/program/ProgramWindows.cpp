@@ -38,7 +38,13 @@ void ProgramWindows::observeDesktop()
 
 void ProgramWindows::quitFromSystem()
 {
-    if (delegate_.shouldTerminate(DuziQuitRequest{.fromSystem = true})) QCoreApplication::quit();
+    if (!delegate_.shouldTerminate(DuziQuitRequest{.fromSystem = true})) return;
+    // Saved here, not once the event loop has unwound: whatever else the loop has due in this turn
+    // (the first ring's warm-up, seconds long) must not stand between a quit signal and the save.
+    // After it nothing the user made is at stake, so the quit watch may cut the rest short.
+    delegate_.applicationWillTerminate();
+    quitSignals_.quitSaved();
+    QCoreApplication::quit();
 }
 
 } // namespace vorn

@@ -25,7 +25,7 @@ public:
     // Forwards the desktop's screen, sleep and activation events from now on.
     void observeDesktop();
     // What ends the process when a quit signal is not answered in time (DuziQuitSignals).
-    void setOnUnansweredSignal(std::function<void(int)> end) { quitSignals_.setOnUnanswered(std::move(end)); }
+    void setOnUnansweredSignal(std::function<void(int, bool)> end) { quitSignals_.setOnUnanswered(std::move(end)); }
 
 private:
     void quitFromSystem();

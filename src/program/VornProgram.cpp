@@ -116,7 +116,7 @@ int VornProgram::runUntilQuit(int argc, char** argv, std::optional<std::filesyst
     ProgramWindows windows(program.delegate(), instance, logFile,
                            [&program] { program.services().deviceButtons.restoreDevicesBeforeQuit(); });
 
-    windows.setOnUnansweredSignal([&desktopHold](int signal) { desktopHold.endUnanswered(signal); });
+    windows.setOnUnansweredSignal([&desktopHold](int signal, bool saved) { desktopHold.endUnanswered(signal, saved); });
 
     program.launch(atLogin ? DuziLaunchKind::loginItem : DuziLaunchKind::standard);
     // A folder install: now that it runs, an update's old tree can go, and the app menu names this tree.

@@ -278,6 +278,18 @@ TEST(AppDelegate, TerminationSavesLetsGoAndThenWritesTheCleanQuit)
     EXPECT_EQ(stored->scale, 0.9);
 }
 
+TEST(AppDelegate, AQuitUnderWayBeforeTheDeferredStartSkipsTheWarmUp)
+{
+    // A quit signal saves at once; the warm-up due in the same turn of the loop would hold the quit
+    // for seconds.
+    DelegateFixture f;
+    f.delegate.applicationDidFinishLaunching(DuziLaunchKind::standard);
+    f.delegate.applicationWillTerminate();
+    f.core.scheduler.advance(2.0);
+    EXPECT_EQ(f.core.journal.count("panel.prewarm Vorn"), 0u);
+    EXPECT_NE(f.core.logText().find("QUIT clean"), std::string::npos);
+}
+
 TEST(AppDelegate, AReopenOpensSettingsUnlessARingIsUp)
 {
     DelegateFixture f;

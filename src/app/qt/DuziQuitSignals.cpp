@@ -18,8 +18,9 @@ namespace {
 
 constexpr std::array<int, 3> kQuitSignals{SIGTERM, SIGINT, SIGHUP};
 int gPipe[2] = {-1, -1};
-// To the countdown's thread; a 0 byte tells it to stop.
+// To the countdown's thread: a signal's number, a 0 byte to stop, or kSavedByte when the quit saved.
 int gCountdown[2] = {-1, -1};
+constexpr unsigned char kSavedByte = 0xff;
 
 void onQuitSignal(int signal)
 {
@@ -90,34 +91,34 @@ DuziQuitSignals::~DuziQuitSignals()
     }
 }
 
-void DuziQuitSignals::setOnUnanswered(std::function<void(int)> onUnanswered)
+void DuziQuitSignals::setOnUnanswered(std::function<void(int, bool)> onUnanswered)
 {
     onUnanswered_ = std::move(onUnanswered);
+}
+
+void DuziQuitSignals::quitSaved()
+{
+    if (saved_.exchange(true) || gCountdown[1] < 0) return;
+    const ssize_t written = ::write(gCountdown[1], &kSavedByte, 1); // wakes the countdown to look again
+    (void)written;
 }
 
 void DuziQuitSignals::countDown()
 {
     pthread_setname_np(pthread_self(), "vorn.quitwatch");
-    const int signal = readWithin(gCountdown[0], -1);
+    int signal = kSavedByte;
+    while (signal == kSavedByte) signal = readWithin(gCountdown[0], -1); // a quit not asked for by a signal
     if (signal <= 0) return;
-    // The main loop has this long from the first signal to take it up; a quit it took up has longer
-    // to finish. A stop (this object going) ends the wait; further signals do not lengthen it.
+    // Measured from the first signal: further signals do not lengthen the wait, and a stop (this
+    // object going) ends it.
     const auto first = std::chrono::steady_clock::now();
-    auto until = first + std::chrono::duration<double>(unansweredAfter);
-    bool extended = false;
     for (;;) {
-        const double left = std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
-        const int next = left > 0 ? readWithin(gCountdown[0], left) : -1;
-        if (next == 0) return;
-        if (next > 0) continue;
-        if (!extended && answered_.load()) {
-            extended = true;
-            until = first + std::chrono::duration<double>(unfinishedAfter);
-            continue;
-        }
-        break;
+        const double deadline = !answered_.load() ? unansweredAfter : saved_.load() ? savedQuitEndsBy : unfinishedAfter;
+        const double left = deadline - std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
+        if (left <= 0) break;
+        if (readWithin(gCountdown[0], left) == 0) return;
     }
-    if (onUnanswered_) onUnanswered_(signal);
+    if (onUnanswered_) onUnanswered_(signal, saved_.load());
 }
 
 void DuziQuitSignals::readSignals()
