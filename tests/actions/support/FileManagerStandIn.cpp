@@ -2,9 +2,13 @@
 // the real file managers, answers Ctrl+C by taking the clipboard with the given files as a
 // "text/uri-list" and GNOME's "x-special/gnome-copied-files". It writes "copied" when it takes the
 // clipboard, "served <target>" for each answer and "lost" when another program takes it over.
-// With --silent it ignores Ctrl+C, as a file manager with nothing selected does.
+// With --silent it ignores Ctrl+C, as a file manager with nothing selected does. With --own-clipboard
+// it shows nothing and owns the clipboard from the start, as the program a person copied from last,
+// offering "UTF8_STRING" (the text "kept text\n") and "application/x-vorn-bytes" (every byte value,
+// NUL included, four times over).
 //
 //   file-manager-stand-in [--silent] <title> <path>...
+//   file-manager-stand-in --own-clipboard
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -13,6 +17,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -42,12 +47,13 @@ int main(int argc, char** argv)
 {
     int first = 1;
     const bool silent = argc > 1 && std::strcmp(argv[1], "--silent") == 0;
+    const bool owner = argc == 2 && std::strcmp(argv[1], "--own-clipboard") == 0;
     if (silent) ++first;
-    if (argc < first + 1) {
+    if (!owner && argc < first + 1) {
         std::fprintf(stderr, "usage: file-manager-stand-in [--silent] <title> <path>...\n");
         return 2;
     }
-    const std::string title = argv[first];
+    const std::string title = owner ? "clipboard owner" : argv[first];
     std::string uriList;
     std::string gnome = "copy";
     for (int i = first + 1; i < argc; ++i) {
@@ -80,13 +86,30 @@ int main(int argc, char** argv)
     hints.flags = InputHint;
     hints.input = True;
     XSetWMHints(display, window, &hints);
-    XSelectInput(display, window, KeyPressMask | StructureNotifyMask);
-    XMapRaised(display, window);
+    XSelectInput(display, window, KeyPressMask | StructureNotifyMask | PropertyChangeMask);
 
     const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
     const Atom targets = XInternAtom(display, "TARGETS", False);
-    const Atom uriListAtom = XInternAtom(display, "text/uri-list", False);
-    const Atom gnomeAtom = XInternAtom(display, "x-special/gnome-copied-files", False);
+    // What it offers: the copied files, or what the person copied last.
+    std::vector<std::pair<Atom, std::string>> offers;
+    if (owner) {
+        std::string bytes;
+        for (int round = 0; round < 4; ++round)
+            for (int value = 0; value < 256; ++value) bytes.push_back(static_cast<char>(value));
+        offers = {{XInternAtom(display, "UTF8_STRING", False), "kept text\n"},
+                  {XInternAtom(display, "application/x-vorn-bytes", False), bytes}};
+        // A real time for the ownership: the one of a property change of its own.
+        XChangeProperty(display, window, XA_WM_NAME, XA_STRING, 8, PropModeAppend, nullptr, 0);
+        XEvent changed;
+        XWindowEvent(display, window, PropertyChangeMask, &changed);
+        XSetSelectionOwner(display, clipboard, window, changed.xproperty.time);
+        std::printf(XGetSelectionOwner(display, clipboard) == window ? "owned\n" : "not owned\n");
+        std::fflush(stdout);
+    } else {
+        offers = {{XInternAtom(display, "text/uri-list", False), uriList},
+                  {XInternAtom(display, "x-special/gnome-copied-files", False), gnome}};
+        XMapRaised(display, window);
+    }
 
     for (;;) {
         XEvent event;
@@ -108,18 +131,19 @@ int main(int argc, char** argv)
             reply.xselection.selection = request.selection;
             reply.xselection.target = request.target;
             reply.xselection.time = request.time;
-            reply.xselection.property = request.property;
+            reply.xselection.property = None;
             if (request.target == targets) {
-                const long list[] = {static_cast<long>(targets), static_cast<long>(uriListAtom),
-                                     static_cast<long>(gnomeAtom)};
+                std::vector<long> list{static_cast<long>(targets)};
+                for (const auto& offer : offers) list.push_back(static_cast<long>(offer.first));
                 XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
-                                reinterpret_cast<const unsigned char*>(list), 3);
-            } else if (request.target == uriListAtom || request.target == gnomeAtom) {
-                const std::string& text = request.target == uriListAtom ? uriList : gnome;
+                                reinterpret_cast<const unsigned char*>(list.data()), static_cast<int>(list.size()));
+                reply.xselection.property = request.property;
+            }
+            for (const auto& [atom, text] : offers) {
+                if (atom != request.target) continue;
                 XChangeProperty(display, request.requestor, request.property, request.target, 8, PropModeReplace,
                                 reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-            } else {
-                reply.xselection.property = None;
+                reply.xselection.property = request.property;
             }
             XSendEvent(display, request.requestor, False, NoEventMask, &reply);
             char* name = XGetAtomName(display, request.target);
