@@ -27,24 +27,12 @@
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
 
+#include "SlotsOnTheDesktopSupport.h"
+
 namespace vorn::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string valueOf(const std::vector<std::string>& environment, const std::string& name)
-{
-    for (const auto& entry : environment)
-        if (entry.starts_with(name + "=")) return entry.substr(name.size() + 1);
-    return {};
-}
-
-void writeExecutable(const std::filesystem::path& path, const std::string& text)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-    ::chmod(path.c_str(), 0755);
-}
 
 // What a paste of one clipboard target gives, as any program reads it; none when refused.
 std::optional<std::string> paste(Display* display, const char* target)
@@ -142,16 +130,9 @@ TEST(FileManagerSelectionOnTheDesktop, RunsGetTheSelectionAndTheClipboardComesBa
 
     const std::filesystem::path defaultsFile = config / "vorn" / "defaults.json";
     const RunningVorn::Start start{environment, {}, work.path() / "output.txt", state / "vorn" / "Vorn.log"};
-    {
-        RunningVorn firstStart(start); // writes the starter rings
-        ASSERT_TRUE(firstStart.waitUntilStarted()) << firstStart.logText();
-        ASSERT_TRUE(waitFor([&] {
-            auto json = parseJson(readWhole(defaultsFile));
-            return json && json->contains("configuration");
-        }));
-        ASSERT_TRUE(firstStart.quitCleanly(30s));
-    }
-    Json defaults = *parseJson(readWhole(defaultsFile));
+    auto starter = starterDefaults(start, defaultsFile);
+    ASSERT_TRUE(starter) << readWhole(state / "vorn" / "Vorn.log");
+    Json defaults = *starter;
     Json& slots = defaults["configuration"]["groups"][0]["layers"][0]["slots"];
     using Engine = DuziRunSpec::Engine;
     using Context = DuziRunSpec::Context;
@@ -194,20 +175,7 @@ TEST(FileManagerSelectionOnTheDesktop, RunsGetTheSelectionAndTheClipboardComesBa
     };
     ASSERT_TRUE(focus(files_));
 
-    // Opens the first ring over the window in front with its shortcut and chooses a seat by its number.
-    const auto choose = [&](KeySym digit) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            const std::size_t before = program.logSinceStart().size();
-            person.type({XK_Control_L, XK_Alt_L}, XK_q);
-            person.sync();
-            if (waitFor([&] { return program.logSinceStart().find("DUZI SHOWN", before) != std::string::npos; }, 8s)) {
-                std::this_thread::sleep_for(300ms);
-                desktop.typeKeys({digit});
-                return true;
-            }
-        }
-        return false;
-    };
+    const auto choose = [&](KeySym digit) { return chooseSeat(program, desktop, person, digit); };
 
     // A Command gets both files, each one word, and the clipboard is as it was.
     ASSERT_TRUE(choose(XK_2)) << program.logSinceStart();
