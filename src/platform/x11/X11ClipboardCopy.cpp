@@ -163,13 +163,17 @@ public:
 
     // Asks the clipboard's owner for one target and reads the answer, in pieces when the owner sends
     // it incrementally.
-    std::optional<SavedTarget> convert(Atom target, std::size_t budget, Failure& failure)
+    std::optional<SavedTarget> convert(Atom target, std::size_t budget, Failure& failure,
+                                       Clock::time_point until = Clock::time_point::max())
     {
+        const auto pieceDeadline = [until] {
+            return std::min(until, Clock::now() + std::chrono::milliseconds(X11ClipboardCopy::conversionMilliseconds));
+        };
         failure = Failure::none;
         XDeleteProperty(display, window, property);
         XConvertSelection(display, clipboard, target, property, window, CurrentTime);
         XEvent event;
-        const auto answered = waitFor(Clock::now() + std::chrono::milliseconds(X11ClipboardCopy::conversionMilliseconds),
+        const auto answered = waitFor(pieceDeadline(),
                                       [&](const XEvent& e) {
                                           return e.type == SelectionNotify && e.xselection.requestor == window
                                               && e.xselection.selection == clipboard && e.xselection.target == target;
@@ -191,7 +195,7 @@ public:
         // Deleting the property (done by the read) asks for the next piece; an empty piece ends it.
         SavedTarget whole{first->name, {}, 8, {}};
         while (true) {
-            const bool more = waitFor(Clock::now() + std::chrono::milliseconds(X11ClipboardCopy::conversionMilliseconds),
+            const bool more = waitFor(pieceDeadline(),
                                       [&](const XEvent& e) {
                                           return e.type == PropertyNotify && e.xproperty.window == window
                                               && e.xproperty.atom == property && e.xproperty.state == PropertyNewValue;
@@ -407,8 +411,12 @@ CopiedSelection X11ClipboardCopy::copySelection(const std::vector<std::string>& 
     std::vector<SavedTarget> saved;
     const Window owner = XGetSelectionOwner(display, requestor->clipboard);
     if (owner != None) {
+        // A slow or hostile owner cannot hold the run for long: the whole save has one deadline.
+        const auto until = Clock::now() + std::chrono::milliseconds(savingMilliseconds);
+        // What one request cannot carry back could not be served again byte for byte.
+        const std::size_t servable = largestRequestBytes(display);
         Requestor::Failure failure = Requestor::Failure::none;
-        const auto list = requestor->convert(requestor->targets, 64 * 1024, failure);
+        const auto list = requestor->convert(requestor->targets, 64 * 1024, failure, until);
         if (!list || list->format != 32)
             return failed(Outcome::notSaved, "the clipboard's owner did not say what it holds");
         std::vector<Atom> offered;
@@ -423,9 +431,12 @@ CopiedSelection X11ClipboardCopy::copySelection(const std::vector<std::string>& 
             if (name.empty() || isMetaTarget(name)) continue;
             if (saved.size() == mostSavedTargets)
                 return failed(Outcome::notSaved, "the clipboard holds more than " + std::to_string(mostSavedTargets) + " kinds of data");
-            auto target = requestor->convert(atom, largestSaved_ - total, failure);
+            auto target = requestor->convert(atom, std::min(largestSaved_ - total, servable), failure, until);
+            if (Clock::now() >= until)
+                return failed(Outcome::notSaved, "the clipboard's owner took longer than " + std::to_string(savingMilliseconds) + " ms to give what it holds");
             if (failure == Requestor::Failure::tooLarge)
-                return failed(Outcome::notSaved, "the clipboard holds more than " + std::to_string(largestSaved_) + " bytes");
+                return failed(Outcome::notSaved, "the clipboard holds more than the "
+                                                      + std::to_string(std::min(largestSaved_, servable)) + " bytes that can be kept");
             // What its owner cannot give now, nobody could paste: leaving it out loses nothing.
             if (!target) continue;
             total += target->bytes.size();

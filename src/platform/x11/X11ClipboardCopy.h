@@ -23,8 +23,9 @@ public:
     // The most a saved clipboard may hold, over all its targets, unless told otherwise; a larger one
     // is not touched (and no Copy is sent).
     static constexpr std::size_t largestSavedClipboard = 32 * 1024 * 1024;
-    // How long one target may take to arrive.
+    // How long one target (or one piece of it) may take to arrive, and saving the whole clipboard.
     static constexpr int conversionMilliseconds = 1000;
+    static constexpr int savingMilliseconds = 3000;
     static constexpr std::size_t mostSavedTargets = 64;
 
     // An empty name means $DISPLAY.

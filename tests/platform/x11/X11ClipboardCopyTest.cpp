@@ -12,7 +12,9 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -26,8 +28,11 @@ using Saved = X11ClipboardCopy::SavedTarget;
 // A window that owns the clipboard now or on Ctrl+C and serves `offers` as they are.
 class ServingWindow {
 public:
-    ServingWindow(const std::string& displayName, std::vector<Saved> offers, bool ownsNow, bool copiesOnCtrlC)
-        : offers_(std::move(offers)), copies_(copiesOnCtrlC)
+    // Offers larger than `incrementBytes` (when not 0) are sent in pieces of that size, as large
+    // clipboards are (ICCCM's INCR).
+    ServingWindow(const std::string& displayName, std::vector<Saved> offers, bool ownsNow, bool copiesOnCtrlC,
+                  bool answers = true, std::size_t incrementBytes = 0)
+        : offers_(std::move(offers)), copies_(copiesOnCtrlC), answers_(answers), increment_(incrementBytes)
     {
         display_ = XOpenDisplay(displayName.c_str());
         window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 100, 100, 0, 0, 0);
@@ -74,8 +79,11 @@ private:
                     copied_ = true;
                 } else if (event.type == SelectionClear) {
                     lost_ = true;
-                } else if (event.type == SelectionRequest) {
+                } else if (event.type == SelectionRequest && answers_) {
                     answer(event.xselectionrequest);
+                } else if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete && sending_
+                           && event.xproperty.window == sending_->window && event.xproperty.atom == sending_->property) {
+                    sendPiece();
                 }
             }
         }
@@ -100,7 +108,14 @@ private:
             for (const Saved& offer : offers_) {
                 if (XInternAtom(display_, offer.name.c_str(), False) != request.target) continue;
                 const Atom type = XInternAtom(display_, offer.type.c_str(), False);
-                if (offer.format == 32) {
+                if (increment_ && offer.format == 8 && offer.bytes.size() > increment_) {
+                    // The size first, typed INCR; each deletion by the reader asks for the next piece.
+                    sending_ = Sending{request.requestor, request.property, type, offer.bytes, 0};
+                    XSelectInput(display_, request.requestor, PropertyChangeMask);
+                    const long size = static_cast<long>(offer.bytes.size());
+                    XChangeProperty(display_, request.requestor, request.property, XInternAtom(display_, "INCR", False),
+                                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&size), 1);
+                } else if (offer.format == 32) {
                     std::vector<long> values;
                     for (std::size_t at = 0; at + 4 <= offer.bytes.size(); at += 4) {
                         std::uint32_t value;
@@ -121,8 +136,38 @@ private:
         XFlush(display_);
     }
 
+    void sendPiece()
+    {
+        const std::size_t size = std::min(increment_, sending_->bytes.size() - sending_->sent);
+        XChangeProperty(display_, sending_->window, sending_->property, sending_->type, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(sending_->bytes.data() + sending_->sent), static_cast<int>(size));
+        sending_->sent += size;
+        if (size == 0) {
+            XSelectInput(display_, sending_->window, NoEventMask);
+            sending_.reset();
+            ++incrementalSends_;
+        }
+        XFlush(display_);
+    }
+
+    struct Sending {
+        Window window;
+        Atom property;
+        Atom type;
+        std::string bytes;
+        std::size_t sent;
+    };
+
+public:
+    int incrementalSends() const { return incrementalSends_; }
+
+private:
     std::vector<Saved> offers_;
     bool copies_;
+    bool answers_;
+    std::size_t increment_;
+    std::optional<Sending> sending_;
+    std::atomic<int> incrementalSends_{0};
     Display* display_;
     Window window_;
     Atom clipboard_;
@@ -243,6 +288,21 @@ TEST_F(X11ClipboardCopyFixture, ReadsTheCopyAndPutsEveryTargetBackByteForByte)
     EXPECT_EQ(paste(display, "UTF8_STRING")->bytes, "new");
 }
 
+TEST_F(X11ClipboardCopyFixture, AClipboardSentInPiecesIsSavedWhole)
+{
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += std::to_string(i) + ' ';
+    const Saved large{"UTF8_STRING", "UTF8_STRING", 8, text};
+    ServingWindow original(server.displayName(), {large}, true, false, true, 4096);
+    ServingWindow fileManager(server.displayName(), {uriList}, false, true);
+    fileManager.focus();
+    X11ClipboardCopy copier(server.displayName());
+    const CopiedSelection copy = copier.copySelection(wanted, 2000ms);
+    EXPECT_EQ(copy.outcome, CopiedSelection::Outcome::copied) << copy.reason;
+    EXPECT_EQ(original.incrementalSends(), 1);
+    EXPECT_EQ(paste(display, "UTF8_STRING")->bytes, text);
+}
+
 TEST_F(X11ClipboardCopyFixture, AnEmptyClipboardStaysEmpty)
 {
     ASSERT_EQ(owner(), static_cast<Window>(None));
@@ -293,6 +353,20 @@ TEST_F(X11ClipboardCopyFixture, AClipboardThatCannotBeSavedWholeIsNotTouched)
     EXPECT_EQ(copy.outcome, CopiedSelection::Outcome::notSaved);
     EXPECT_FALSE(fileManager.copied());
     EXPECT_EQ(owner(), original.window());
+}
+
+TEST_F(X11ClipboardCopyFixture, AnOwnerThatDoesNotAnswerHoldsNothingUpAndKeepsItsClipboard)
+{
+    ServingWindow mute(server.displayName(), {{"UTF8_STRING", "UTF8_STRING", 8, "kept"}}, true, false, false);
+    ServingWindow fileManager(server.displayName(), {uriList}, false, true);
+    fileManager.focus();
+    X11ClipboardCopy copier(server.displayName());
+    const auto started = std::chrono::steady_clock::now();
+    const CopiedSelection copy = copier.copySelection(wanted, 500ms);
+    EXPECT_EQ(copy.outcome, CopiedSelection::Outcome::notSaved);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(X11ClipboardCopy::savingMilliseconds + 500));
+    EXPECT_FALSE(fileManager.copied());
+    EXPECT_EQ(owner(), mute.window());
 }
 
 TEST(X11ClipboardCopyWithoutDisplay, SaysSo)
