@@ -1,6 +1,7 @@
 #include "platform/x11/X11ClipboardCopy.h"
 
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11KeySender.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -447,10 +448,17 @@ CopiedSelection X11ClipboardCopy::copySelection(const std::vector<std::string>& 
     // Ctrl+C to the window with the keyboard, then the first new owner of the clipboard.
     XEvent event;
     while (XPending(display) > 0) XNextEvent(display, &event);
-    XTestFakeKeyEvent(display, control, True, CurrentTime);
+    // A modifier the person still holds (the ring's own shortcut, say) would turn Ctrl+C into another
+    // command: it is lifted for the keystroke and put back after.
+    // A Ctrl already held stays as it is, so it is not let go under the person's finger.
+    std::vector<std::uint32_t> lifted = X11KeySender::heldModifierKeys(display);
+    const bool controlHeld = std::erase(lifted, static_cast<std::uint32_t>(control)) > 0;
+    for (const std::uint32_t code : lifted) XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (!controlHeld) XTestFakeKeyEvent(display, control, True, CurrentTime);
     XTestFakeKeyEvent(display, c, True, CurrentTime);
     XTestFakeKeyEvent(display, c, False, CurrentTime);
-    XTestFakeKeyEvent(display, control, False, CurrentTime);
+    if (!controlHeld) XTestFakeKeyEvent(display, control, False, CurrentTime);
+    for (const std::uint32_t code : lifted) XTestFakeKeyEvent(display, code, True, CurrentTime);
     XFlush(display);
     const bool answered = requestor->waitFor(Clock::now() + answerTime,
                                              [&](const XEvent& e) {

@@ -8,6 +8,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <poll.h>
@@ -73,8 +74,9 @@ private:
             while (XPending(display_) > 0) {
                 XEvent event;
                 XNextEvent(display_, &event);
+                // Ctrl+C alone, as file managers bind it: Ctrl+Alt+C is another command.
                 if (event.type == KeyPress && copies_ && XLookupKeysym(&event.xkey, 0) == XK_c
-                    && (event.xkey.state & ControlMask)) {
+                    && (event.xkey.state & (ControlMask | ShiftMask | Mod1Mask | Mod4Mask)) == ControlMask) {
                     XSetSelectionOwner(display_, clipboard_, window_, event.xkey.time);
                     copied_ = true;
                 } else if (event.type == SelectionClear) {
@@ -301,6 +303,23 @@ TEST_F(X11ClipboardCopyFixture, AClipboardSentInPiecesIsSavedWhole)
     EXPECT_EQ(copy.outcome, CopiedSelection::Outcome::copied) << copy.reason;
     EXPECT_EQ(original.incrementalSends(), 1);
     EXPECT_EQ(paste(display, "UTF8_STRING")->bytes, text);
+}
+
+TEST_F(X11ClipboardCopyFixture, AModifierStillHeldIsLiftedForTheCopyAndHeldAgainAfter)
+{
+    ServingWindow fileManager(server.displayName(), {uriList}, false, true);
+    fileManager.focus();
+    const KeyCode alt = XKeysymToKeycode(display, XK_Alt_L);
+    XTestFakeKeyEvent(display, alt, True, CurrentTime);
+    XSync(display, False);
+    X11ClipboardCopy copier(server.displayName());
+    const CopiedSelection copy = copier.copySelection(wanted, 2000ms);
+    EXPECT_EQ(copy.outcome, CopiedSelection::Outcome::copied) << copy.reason;
+    char keys[32] = {};
+    XQueryKeymap(display, keys);
+    EXPECT_TRUE(keys[alt / 8] & (1 << (alt % 8))) << "Alt is down again, as the finger holds it";
+    XTestFakeKeyEvent(display, alt, False, CurrentTime);
+    XSync(display, False);
 }
 
 TEST_F(X11ClipboardCopyFixture, AnEmptyClipboardStaysEmpty)
