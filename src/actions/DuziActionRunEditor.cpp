@@ -60,13 +60,24 @@ std::string_view DuziActionRunEditor::title(Engine engine)
     return {};
 }
 
+bool DuziActionEngine::hasShortcutsTool(const std::optional<DuziEnvironment>& given)
+{
+    const DuziEnvironment environment = given ? *given : currentEnvironment();
+    const auto path = environment.find("PATH");
+    return findExecutable("shortcuts", path == environment.end() ? defaultSearchPath : std::string_view(path->second))
+        .has_value();
+}
+
+DuziRunSpec::Engine DuziActionEngine::defaultRunEngine(const std::optional<DuziEnvironment>& environment)
+{
+    return hasShortcutsTool(environment) ? DuziRunSpec::Engine::shortcut : DuziRunSpec::Engine::command;
+}
+
 void offerWhatThisComputerRuns(DuziRunEditorServices& services)
 {
     const DuziEnvironment environment = DuziActionEngine::currentEnvironment();
     const std::vector<std::string> entries = DuziActionEngine::applicationFolders(environment);
-    const auto path = environment.find("PATH");
-    const bool shortcutsTool = DuziActionEngine::findExecutable(
-        "shortcuts", path == environment.end() ? DuziActionEngine::defaultSearchPath : std::string_view(path->second)).has_value();
+    const bool shortcutsTool = DuziActionEngine::hasShortcutsTool(environment);
     services.offersEngine = [shortcutsTool](DuziRunSpec::Engine engine) {
         return engine != DuziRunSpec::Engine::shortcut || shortcutsTool;
     };

@@ -8,6 +8,7 @@
 // The host owns the slot: `edit` applies a change to the stored slot and hands the changed slot back
 // through `setSlot`. The editor never changes its own copy otherwise.
 
+#include "actions/DuziCommandEnvironment.h"
 #include "actions/DuziRunPlan.h"
 #include "model/DuziAction.h"
 #include "model/DuziQuickActionInfo.h"
@@ -77,6 +78,13 @@ struct DuziRunEditorServices {
 // Offers only what this computer can run: the Shortcut engine where a shortcuts tool is on the PATH,
 // the terminals that are installed, the ready-made commands whose programs are.
 void offerWhatThisComputerRuns(DuziRunEditorServices& services);
+
+namespace DuziActionEngine {
+// Whether a shortcuts tool is on the PATH of `environment` (the program's own when none is given).
+bool hasShortcutsTool(const std::optional<DuziEnvironment>& environment = std::nullopt);
+// What a new Action slot runs: a shortcut where a shortcuts tool is installed, else a command.
+DuziRunSpec::Engine defaultRunEngine(const std::optional<DuziEnvironment>& environment = std::nullopt);
+} // namespace DuziActionEngine
 
 class DuziActionRunEditor {
 public:

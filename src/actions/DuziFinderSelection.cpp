@@ -1,5 +1,6 @@
 #include "actions/DuziFinderSelection.h"
 
+#include "actions/DuziCopiedFileList.h"
 #include "actions/DuziTextLines.h"
 #include "model/DuziBrand.h"
 
@@ -59,6 +60,17 @@ FinderRead finderReadFromReply(int exitStatus, std::string_view output, std::str
     return FinderRead::unavailable();
 }
 
+FinderRead finderReadFromCopy(const CopiedSelection& copy)
+{
+    if (copy.outcome != CopiedSelection::Outcome::copied) return FinderRead::unavailable();
+    auto files = copiedFiles(copy.target, copy.data);
+    if (!files) return FinderRead::unavailable();
+    DuziRunContext context;
+    context.folder = contextFolder(*files, {});
+    context.files = std::move(*files);
+    return FinderRead::answered(std::move(context));
+}
+
 std::string parentPath(std::string_view path)
 {
     while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
@@ -115,3 +127,27 @@ void readFinderSelection(std::shared_ptr<DuziFileSelectionSource> source, Schedu
 }
 
 } // namespace vorn::DuziActionEngine
+
+namespace vorn {
+
+DuziFileManagerCopySource::DuziFileManagerCopySource(std::shared_ptr<SelectionCopier> copier,
+                                                     std::function<void(const std::string&)> log)
+    : copier_(std::move(copier)), log_(std::move(log))
+{
+}
+
+DuziActionEngine::FinderRead DuziFileManagerCopySource::read()
+{
+    if (!copier_) return DuziActionEngine::FinderRead::unavailable();
+    const CopiedSelection copy = copier_->copySelection(
+        {std::string(DuziActionEngine::uriListTarget), std::string(DuziActionEngine::gnomeCopiedFilesTarget)}, answerTime);
+    DuziActionEngine::FinderRead read = DuziActionEngine::finderReadFromCopy(copy);
+    if (log_) {
+        if (!copy.reason.empty()) log_("file manager selection: " + copy.reason);
+        if (copy.outcome == CopiedSelection::Outcome::copied && read.kind != DuziActionEngine::FinderRead::Kind::context)
+            log_("file manager selection: the copied " + copy.target + " is no list of files");
+    }
+    return read;
+}
+
+} // namespace vorn

@@ -2,12 +2,16 @@
 // The run context of a run that uses the file manager's selection: asking the file manager, parsing
 // its answer and choosing the folder the run works in, with the sentences that report a failed ask.
 //
-// On Linux no file manager tells other programs what is selected, so the program's source answers
-// `unavailable` and the run reports that it could not ask. The reply format is the one a selection
-// helper prints: every selected path followed by U+001F, one U+001E, then the front window's folder.
+// Linux file managers tell other programs what is selected only through their Copy: the program's
+// source sends it, reads the copied file list back and leaves the clipboard as it was
+// (DuziFileManagerCopySource). A helper that prints a reply instead uses this format: every selected
+// path followed by U+001F, one U+001E, then the front window's folder.
 
 #include "actions/DuziRunContext.h"
 #include "base/Scheduler.h"
+#include "platform/SelectionCopy.h"
+
+#include <chrono>
 
 #include <functional>
 #include <memory>
@@ -50,6 +54,10 @@ DuziRunContext parseFinderReply(std::string_view reply);
 // anything else leaves the file manager unavailable.
 FinderRead finderReadFromReply(int exitStatus, std::string_view output, std::string_view error);
 
+// The outcome of a file manager's Copy: its file list, with the folder of the first item; a window that
+// copied nothing, or something that is no file list, leaves the file manager unavailable.
+FinderRead finderReadFromCopy(const CopiedSelection& copy);
+
 // The folder a run works in: with no files the window's folder; with one file that file when it is
 // a folder, else its parent; with several the first file's parent.
 std::string contextFolder(const std::vector<std::string>& files, std::string_view windowFolder);
@@ -74,6 +82,22 @@ public:
 class DuziUnavailableSelectionSource final : public DuziFileSelectionSource {
 public:
     DuziActionEngine::FinderRead read() override { return DuziActionEngine::FinderRead::unavailable(); }
+};
+
+// The program's source on Linux: the file manager in front copies its selection, which is read back
+// from the clipboard; the clipboard is then put back as it was. Why an ask failed goes to `log`.
+class DuziFileManagerCopySource final : public DuziFileSelectionSource {
+public:
+    // How long the file manager has to answer its Copy key.
+    static constexpr std::chrono::milliseconds answerTime{1500};
+
+    explicit DuziFileManagerCopySource(std::shared_ptr<SelectionCopier> copier,
+                                       std::function<void(const std::string&)> log = {});
+    DuziActionEngine::FinderRead read() override;
+
+private:
+    std::shared_ptr<SelectionCopier> copier_;
+    std::function<void(const std::string&)> log_;
 };
 
 namespace DuziActionEngine {

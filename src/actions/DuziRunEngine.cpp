@@ -7,9 +7,15 @@
 #include "actions/DuziVisibleText.h"
 #include "model/DuziBrand.h"
 #include "model/DuziText.h"
+#include "platform/DesktopAppIndex.h"
+#include "platform/DesktopEntry.h"
 #include "platform/FrontAppSource.h"
+#include "platform/WindowActivation.h"
+
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace vorn {
 
@@ -22,6 +28,25 @@ const std::set<std::string, std::less<>> fileManagerIDs{
 bool isFileManager(std::string_view bundleIdentifier)
 {
     return fileManagerIDs.contains(duzi_text::lowerCased(bundleIdentifier));
+}
+
+bool isFileManagerWindow(const AppWindowInfo& window, const std::vector<std::string>& applicationFolders)
+{
+    if (!window.desktopFileID.empty()) {
+        std::vector<std::string> folders = applicationFolders;
+        if (folders.empty())
+            for (const auto& folder : DesktopAppIndex::standardFolders()) folders.push_back(folder.string());
+        // The first folder that holds the id wins, as in the desktop menu.
+        for (const std::string& folder : folders) {
+            const std::string path = folder + "/" + window.desktopFileID + ".desktop";
+            std::error_code ignored;
+            if (!std::filesystem::is_regular_file(path, ignored)) continue;
+            const auto entry = DesktopEntry::read(path);
+            if (!entry) break;
+            return std::find(entry->categories.begin(), entry->categories.end(), "FileManager") != entry->categories.end();
+        }
+    }
+    return isFileManager(window.bundleIdentifier);
 }
 
 bool isValidRunName(DuziRunSpec::Engine engine, std::string_view trimmed)
@@ -131,15 +156,42 @@ void DuziRunEngine::run(const DuziRunSpec& spec, Success success, Failure failur
     const DuziRunSpec::Context context = engine::effectiveRunContext(spec, services_.quickActions.folders);
     const bool harmless = spec.engine == DuziRunSpec::Engine::quickAction
         && engine::isHarmlessQuickAction(trimmed, services_.quickActions);
+    auto request = std::make_shared<Request>(
+        Request{spec.engine, trimmed, context, spec.show, std::move(success), std::move(failure)});
     if (!harmless) {
         const std::string key = engine::runApprovalKey(spec.engine, trimmed, context, spec.show);
         if (!services_.approvals.isApproved(key)) {
-            if (!services_.confirmer.confirm(engine::runConfirmation(spec.engine, trimmed))) return;
+            // The dialog takes the keyboard; the run (a file manager's Copy above all) and the person
+            // both need it back where they were, on Cancel too.
+            const auto front = services_.frontApps ? services_.frontApps->frontApp() : std::nullopt;
+            if (!services_.confirmer.confirm(engine::runConfirmation(spec.engine, trimmed)))
+                return giveFocusBack(front, nullptr);
             services_.approvals.approve(key);
+            return giveFocusBack(front, [this, request] { dispatch(request); });
         }
     }
-    dispatch(std::make_shared<Request>(
-        Request{spec.engine, trimmed, context, spec.show, std::move(success), std::move(failure)}));
+    dispatch(request);
+}
+
+void DuziRunEngine::giveFocusBack(const std::optional<AppWindowInfo>& front, std::function<void()> then)
+{
+    const bool ownWindow = front && front->pid && *front->pid == static_cast<std::int32_t>(::getpid());
+    if (!front || front->window == 0 || ownWindow || !services_.windows || !services_.frontApps) {
+        if (then) then();
+        return;
+    }
+    services_.windows->activate(front->window);
+    if (!then) return;
+    waitForFront(front->window, services_.main.now() + services_.focusDeadline, std::move(then));
+}
+
+void DuziRunEngine::waitForFront(std::uint64_t window, double deadline, std::function<void()> then)
+{
+    const auto now = services_.frontApps->frontApp();
+    if ((now && now->window == window) || services_.main.now() >= deadline) return then();
+    services_.main.postAfter(0.05, [this, window, deadline, then = std::move(then)]() mutable {
+        waitForFront(window, deadline, std::move(then));
+    });
 }
 
 void DuziRunEngine::dispatch(const std::shared_ptr<Request>& request)
@@ -156,7 +208,9 @@ void DuziRunEngine::dispatch(const std::shared_ptr<Request>& request)
     if (request->context == DuziRunSpec::Context::none) return start(request, std::move(context));
 
     const auto front = services_.frontApps ? services_.frontApps->frontApp() : std::nullopt;
-    if (!front || !engine::isFileManager(front->bundleIdentifier)) {
+    const bool fileManager = front
+        && (services_.isFileManager ? services_.isFileManager(*front) : engine::isFileManagerWindow(*front));
+    if (!fileManager) {
         if (request->failure) request->failure(std::string(engine::finderNotInFrontText));
         return;
     }

@@ -15,9 +15,12 @@
 #include "actions/DuziTerminalLaunch.h"
 #include "base/Scheduler.h"
 #include "model/DuziRunSpec.h"
+#include "platform/AppWindowInfo.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,6 +28,7 @@
 namespace vorn {
 
 class FrontAppSource;
+class WindowActivation;
 
 struct DuziRunEngineServices {
     Scheduler& main;
@@ -42,6 +46,13 @@ struct DuziRunEngineServices {
     std::string shell; // the command shell (DuziLoginShell); empty: the user's
     // Puts text on the clipboard; false when it could not. Empty: "Copy path" cannot copy.
     std::function<bool(const std::string&)> writeClipboard;
+    // Gives the keyboard back to the window that was in front before a confirmation. None: the
+    // run goes on without waiting for it.
+    WindowActivation* windows = nullptr;
+    // Whether a window is a file manager's. Empty: DuziActionEngine::isFileManagerWindow.
+    std::function<bool(const AppWindowInfo&)> isFileManager;
+    // How long a confirmed run waits for that window to be in front again before it goes on anyway.
+    double focusDeadline = 1.0;
 };
 
 namespace DuziActionEngine {
@@ -49,6 +60,10 @@ namespace DuziActionEngine {
 // The desktop ids of file managers whose window counts as "the file manager in front".
 extern const std::set<std::string, std::less<>> fileManagerIDs;
 bool isFileManager(std::string_view bundleIdentifier);
+// A file manager's window: its desktop entry (found in `applicationFolders`, the XDG ones when
+// empty) lists FileManager among its Categories; a window with no desktop entry is judged by the
+// well-known ids above.
+bool isFileManagerWindow(const AppWindowInfo& window, const std::vector<std::string>& applicationFolders = {});
 
 // At most 200 characters, no control characters, and no "/" in a Quick Action's name.
 bool isValidRunName(DuziRunSpec::Engine engine, std::string_view trimmed);
@@ -94,6 +109,10 @@ private:
 
     std::string commandShell() const;
     void dispatch(const std::shared_ptr<Request>& request);
+    // Activates `front` again (a window of this program needs nothing) and calls `then` once it is
+    // in front, or at the deadline.
+    void giveFocusBack(const std::optional<AppWindowInfo>& front, std::function<void()> then);
+    void waitForFront(std::uint64_t window, double deadline, std::function<void()> then);
     void start(const std::shared_ptr<Request>& request, DuziRunContext context);
     void startShortcut(const std::shared_ptr<Request>& request, const DuziRunContext& context);
     void startCommand(const std::shared_ptr<Request>& request, const DuziRunContext& context);

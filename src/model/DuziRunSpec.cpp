@@ -33,7 +33,7 @@ std::string DuziRunSpec::summary() const
     if (trimmedText.empty()) {
         switch (engine) {
         case Engine::shortcut: return "Choose a shortcut";
-        case Engine::quickAction: return "Choose a Quick Action";
+        case Engine::quickAction: return "Choose a file manager action";
         case Engine::command: return "Add a command";
         }
     }

@@ -3,6 +3,8 @@
 #include "actions/DuziTerminalLaunch.h"
 #include "app/DuziFeedback.h"
 #include "platform/DesktopEntry.h"
+#include "platform/x11/X11ClipboardCopy.h"
+#include "platform/x11/X11WindowActivation.h"
 #include "settings/apprings/DuziMouseButtonDialog.h"
 #include "settings/qt/DuziSettingsWindow.h"
 #include "settings/qt/DuziSettingsWindowController.h"
@@ -85,6 +87,8 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
           .openSettings = [&live] { live.openSettings(); },
           .ownDesktopID = "vorn",
           .ownExecutable = bundle.path,
+          .selectionCopier = platform.hasDisplay() ? std::make_shared<X11ClipboardCopy>() : nullptr,
+          .windowActivation = platform.hasDisplay() ? std::make_shared<X11WindowActivation>() : nullptr,
       }),
       runner(actions.runner()),
       appRingMaking(platform.scheduler(), &menuCommands, DesktopAppIndex::standardFolders(), DesktopEntry::messagesLocale()),

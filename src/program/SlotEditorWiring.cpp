@@ -3,6 +3,7 @@
 #include "actions/DuziApprovals.h"
 #include "actions/DuziOpenConcern.h"
 #include "actions/qt/DuziActionRunEditorView.h"
+#include "actions/qt/DuziMimeFileTypes.h"
 #include "app/DuziController.h"
 #include "apprings/menus/DuziMenuCommandService.h"
 #include "apprings/presets/DuziButtonPlanner.h"
@@ -99,6 +100,7 @@ DuziSlotEditorServices& SlotEditorWiring::services()
     services_ = std::make_unique<DuziSlotEditorServices>(DuziSlotEditorServices{
         window_.controllerAdapter(), approvals_, DuziActionEngine::trustedAppFolders(home_), nullptr, monitors_.get(),
         applicationsFolder(), {}, {}, {}});
+    services_->fileTypes = sharedMimeTypes;
     SettingsControllerAdapter* adapter = &window_.controllerAdapter();
     services_->suggestionsApp = [adapter]() -> std::optional<DuziSuggestionsApp> {
         DuziController& controller = adapter->controller();

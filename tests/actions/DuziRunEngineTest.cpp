@@ -3,7 +3,10 @@
 #include "ActionsTestSupport.h"
 #include "RunnerTestFakes.h"
 #include "model/DuziBrand.h"
+#include "platform/WindowActivation.h"
 #include "platform/fake/FakeFrontAppSource.h"
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,7 @@ protected:
             .commandTimeout = 120,
             .shell = shell,
             .writeClipboard = writeClipboard,
+            .windows = windows,
         });
         return *engineInstance;
     }
@@ -76,6 +80,7 @@ protected:
     std::string shell; // empty: the user's own
     std::shared_ptr<DuziFileSelectionSource> selection = std::make_shared<DuziUnavailableSelectionSource>();
     std::function<bool(const std::string&)> writeClipboard;
+    WindowActivation* windows = nullptr;
     DuziEnvironment environment;
     DuziQuickActionSettings quickActions;
     std::unique_ptr<DuziRunEngine> engineInstance;
@@ -164,7 +169,9 @@ TEST_F(RunEngineFixture, UnreviewedCommandAsksBeforeItsFirstRunAndNotAfterApprov
     run(Engine::command, "  " + command + "\n"); // the same command, trimmed: already approved
     ASSERT_TRUE(finished(2));
     EXPECT_EQ(confirmer.asked.size(), 2u);
-    run(Engine::command, command, Context::none, Show::terminal); // shown elsewhere: asks again
+    // Shown elsewhere: asks again (and is cancelled, so no terminal outlives the test).
+    confirmer.answer = false;
+    run(Engine::command, command, Context::none, Show::terminal);
     EXPECT_EQ(confirmer.asked.size(), 3u);
 }
 
@@ -406,5 +413,121 @@ TEST_F(RunEngineFixture, CopyPathCopiesThroughTheProgramsOwnClipboardWithoutAToo
         ASSERT_TRUE(finished());
         EXPECT_EQ(copied, c.copied);
         EXPECT_EQ(reported.failures, c.failures);
+    }
+}
+
+namespace {
+
+// Stands in for the window manager: records each activation and, when it honours them, makes the
+// window the front one.
+class RecordingActivation final : public WindowActivation {
+public:
+    explicit RecordingActivation(FakeFrontAppSource& front) : front_(front) {}
+    bool activate(std::uint64_t window) override
+    {
+        activated.push_back(window);
+        // Refused, the window of our own dialog is still the front one.
+        AppWindowInfo info = front_.front.value_or(AppWindowInfo{});
+        info.window = honours ? window : ownDialog;
+        front_.front = info;
+        return true;
+    }
+    bool honours = true;
+    static constexpr std::uint64_t ownDialog = 7;
+    std::vector<std::uint64_t> activated;
+
+private:
+    FakeFrontAppSource& front_;
+};
+
+AppWindowInfo windowOf(std::uint64_t window, std::int32_t pid)
+{
+    AppWindowInfo info = appNamed("org.xfce.mousepad");
+    info.window = window;
+    info.pid = pid;
+    return info;
+}
+
+} // namespace
+
+TEST_F(RunEngineFixture, AConfirmationGivesTheKeyboardBackToTheWindowThatWasInFront)
+{
+    installTool("shortcuts", "exit 0");
+    const std::int32_t otherPid = static_cast<std::int32_t>(::getpid()) + 1;
+    struct Case {
+        const char* what;
+        bool approved;
+        bool answer;
+        std::int32_t pid;
+        std::vector<std::uint64_t> activated;
+        int successes;
+    };
+    const Case cases[] = {
+        {"after Run", false, true, otherPid, {42}, 1},
+        {"after Cancel, with nothing reported", false, false, otherPid, {42}, 0},
+        {"not for a window of this program", false, true, static_cast<std::int32_t>(::getpid()), {}, 1},
+        {"not without a dialog", true, true, otherPid, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reported = {};
+        const std::string name = std::string("Tidy ") + c.what;
+        if (c.approved) approvals.approve(engine::runApprovalKey(Engine::shortcut, name, Context::none, Show::background));
+        confirmer.answer = c.answer;
+        frontApps.front = windowOf(42, c.pid);
+        RecordingActivation windows(frontApps);
+        this->windows = &windows;
+        run(Engine::shortcut, name);
+        if (c.successes) ASSERT_TRUE(finished());
+        pumpFor(main, 0.05);
+        EXPECT_EQ(windows.activated, c.activated);
+        EXPECT_EQ(reported.successes, c.successes);
+        EXPECT_TRUE(reported.failures.empty()) << ::testing::PrintToString(reported.failures);
+    }
+}
+
+TEST_F(RunEngineFixture, AWindowThatDoesNotComeBackHoldsTheRunAtMostASecond)
+{
+    installTool("shortcuts", "exit 0");
+    confirmer.answer = true;
+    frontApps.front = windowOf(42, static_cast<std::int32_t>(::getpid()) + 1);
+    RecordingActivation windows(frontApps);
+    windows.honours = false;
+    this->windows = &windows;
+    run(Engine::shortcut, "Tidy");
+    main.advance(0.5);
+    pumpFor(main, 0.05);
+    EXPECT_FALSE(std::filesystem::exists(home / "shortcuts.args")) << "it waits for the window";
+    main.advance(0.6);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(reported.successes, 1);
+    EXPECT_EQ(windows.activated, (std::vector<std::uint64_t>{42}));
+}
+
+TEST(RunEngineFileManagers, AWindowIsAFileManagerByItsDesktopEntry)
+{
+    TempFolder apps;
+    writeFile(apps / "files.desktop", "[Desktop Entry]\nType=Application\nName=Files\nExec=files\nCategories=System;FileManager;\n");
+    writeFile(apps / "editor.desktop", "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor\nCategories=Utility;TextEditor;\n");
+    writeFile(apps / "org.gnome.Nautilus.desktop", "[Desktop Entry]\nType=Application\nName=Not Files\nExec=x\nCategories=Game;\n");
+    struct Case {
+        const char* what;
+        std::string desktopID;
+        std::string bundleIdentifier;
+        bool fileManager;
+    };
+    const Case cases[] = {
+        {"its entry says FileManager", "files", "files", true},
+        {"its entry says something else", "editor", "editor", false},
+        {"its entry wins over a well-known id", "org.gnome.Nautilus", "org.gnome.Nautilus", false},
+        {"no entry: a well-known file manager", "", "org.xfce.thunar", true},
+        {"no entry: anything else", "", "org.xfce.mousepad", false},
+        {"an entry that is not installed: its id", "nemo", "nemo", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppWindowInfo window = appNamed(c.bundleIdentifier);
+        window.desktopFileID = c.desktopID;
+        EXPECT_EQ(engine::isFileManagerWindow(window, {apps.path()}), c.fileManager);
     }
 }

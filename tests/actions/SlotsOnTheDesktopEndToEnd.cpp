@@ -21,22 +21,16 @@
 #include "X11TestSupport.h"
 #include <X11/keysym.h>
 
+#include "SlotsOnTheDesktopSupport.h"
+
 namespace vorn::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-std::string valueOf(const std::vector<std::string>& environment, const std::string& name)
-{
-    for (const auto& entry : environment)
-        if (entry.starts_with(name + "=")) return entry.substr(name.size() + 1);
-    return {};
-}
-
 void writeScript(const std::filesystem::path& path, const std::string& body)
 {
-    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-    ::chmod(path.c_str(), 0755);
+    writeExecutable(path, "#!/bin/sh\n" + body + "\n");
 }
 
 // Every program of /usr/bin but the shells this case must not rely on.
@@ -77,17 +71,9 @@ TEST(SlotsOnTheDesktop, CommandScreenshotAndLockScreenSeatsWorkWithoutZsh)
     const std::filesystem::path defaultsFile = config / "vorn" / "defaults.json";
     const RunningVorn::Start start{environment, {}, work.path() / "output.txt", state / "vorn" / "Vorn.log"};
 
-    {
-        // The first start writes the starter rings.
-        RunningVorn first(start);
-        ASSERT_TRUE(first.waitUntilStarted()) << first.logText();
-        ASSERT_TRUE(waitFor([&] {
-            auto json = parseJson(readWhole(defaultsFile));
-            return json && json->contains("configuration");
-        }));
-        ASSERT_TRUE(first.quitCleanly(30s));
-    }
-    Json defaults = *parseJson(readWhole(defaultsFile));
+    auto starter = starterDefaults(start, defaultsFile);
+    ASSERT_TRUE(starter) << readWhole(state / "vorn" / "Vorn.log");
+    Json defaults = *starter;
     Json& slots = defaults["configuration"]["groups"][0]["layers"][0]["slots"];
     ASSERT_EQ(slots[5]["title"], "Screenshot");
     ASSERT_EQ(slots[7]["title"], "Lock Screen");
@@ -116,18 +102,7 @@ TEST(SlotsOnTheDesktop, CommandScreenshotAndLockScreenSeatsWorkWithoutZsh)
     // Opens the first ring over the reader with its shortcut and chooses a seat by its number.
     TestClient person(desktop.display());
     const auto choose = [&](KeySym digit) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            const std::size_t before = program.logSinceStart().size();
-            person.type({XK_Control_L, XK_Alt_L}, XK_q);
-            person.sync();
-            if (waitFor([&] { return program.logSinceStart().find("DUZI SHOWN", before) != std::string::npos; }, 8s)) {
-                std::this_thread::sleep_for(300ms); // the ring's opening motion, for the picture
-                desktop.keep(desktop.screenshot(), "ring-before-" + std::string(XKeysymToString(digit)));
-                desktop.typeKeys({digit});
-                return true;
-            }
-        }
-        return false;
+        return chooseSeat(program, desktop, person, digit, "ring-before-" + std::string(XKeysymToString(digit)));
     };
 
     ASSERT_TRUE(choose(XK_6)) << program.logSinceStart();

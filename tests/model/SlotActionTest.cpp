@@ -401,7 +401,7 @@ TEST(SlotAction, RunSummary)
         {E::command, "\r\n\u2028ls -l\u2029pwd", "ls -l"},
         {E::command, "   ", "Add a command"},
         {E::shortcut, "   ", "Choose a shortcut"},
-        {E::quickAction, "\n", "Choose a Quick Action"},
+        {E::quickAction, "\n", "Choose a file manager action"},
         {E::shortcut, "  Make GIF\nsecond  ", "Make GIF\nsecond"},
         {E::quickAction, "Resize", "Resize"},
     };

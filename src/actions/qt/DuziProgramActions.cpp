@@ -11,7 +11,8 @@
 namespace vorn {
 
 DuziProgramActions::DuziProgramActions(DuziProgramActionsSetup setup)
-    : feedback_(std::move(setup.playsFeedback), std::move(setup.playErrorSound))
+    : feedback_(std::move(setup.playsFeedback), std::move(setup.playErrorSound)),
+      windowActivation_(std::move(setup.windowActivation))
 {
     const DuziQuickActionSettings quickActions = DuziQuickActionSettings::current();
     approvals_ = std::make_unique<DuziApprovals>(
@@ -32,7 +33,14 @@ DuziProgramActions::DuziProgramActions(DuziProgramActionsSetup setup)
                 const QClipboard* clipboard = QGuiApplication::clipboard();
                 return clipboard ? clipboard->text().toStdString() : std::string();
             },
-        .selection = std::make_shared<DuziUnavailableSelectionSource>(),
+        .selection = setup.selectionCopier
+            ? std::shared_ptr<DuziFileSelectionSource>(std::make_shared<DuziFileManagerCopySource>(
+                  setup.selectionCopier,
+                  // Asked away from the main thread; the log is written on it.
+                  [&main = setup.main, &log = setup.log](const std::string& line) {
+                      main.post([&log, line] { log.info(line); });
+                  }))
+            : std::make_shared<DuziUnavailableSelectionSource>(),
         .environment = terminal.environment,
         .home = terminal.home,
         .terminal = terminal,
@@ -47,6 +55,7 @@ DuziProgramActions::DuziProgramActions(DuziProgramActionsSetup setup)
                 clipboard->setText(QString::fromStdString(text), QClipboard::Clipboard);
                 return true;
             },
+        .windows = windowActivation_.get(),
     });
 
     runner_ = std::make_unique<DuziActionRunner>(DuziRunnerHost{

@@ -8,6 +8,8 @@
 #include "actions/DuziActionRunner.h"
 #include "actions/qt/DuziMessageBoxConfirmer.h"
 #include "actions/qt/DuziQtRunnerFeedback.h"
+#include "platform/SelectionCopy.h"
+#include "platform/WindowActivation.h"
 #include "platform/Workspace.h"
 
 #include <functional>
@@ -32,6 +34,10 @@ struct DuziProgramActionsSetup {
     std::function<void()> openSettings;
     std::string ownDesktopID = "vorn";
     std::string ownExecutable;
+    // The display's clipboard and window manager: a file manager's selection read through its Copy,
+    // and the keyboard given back after a confirmation. None without a display.
+    std::shared_ptr<SelectionCopier> selectionCopier;
+    std::shared_ptr<WindowActivation> windowActivation;
 };
 
 class DuziProgramActions {
@@ -47,6 +53,7 @@ private:
     DuziMessageBoxConfirmer confirmer_;
     DuziQtRunnerFeedback feedback_;
     DuziUnavailableMenuCommands noMenuCommands_;
+    std::shared_ptr<WindowActivation> windowActivation_;
     std::unique_ptr<DuziApprovals> approvals_;
     std::unique_ptr<DuziRunEngine> engine_;
     std::unique_ptr<DuziActionRunner> runner_;

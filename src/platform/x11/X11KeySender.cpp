@@ -24,7 +24,9 @@ constexpr ModifierKey modifierKeys[] = {
     {MacModifier::command, XK_Super_L},
 };
 
-std::vector<std::uint32_t> heldModifierKeys(Display* display)
+} // namespace
+
+std::vector<std::uint32_t> X11KeySender::heldModifierKeys(_XDisplay* display)
 {
     std::vector<std::uint32_t> held;
     char keys[32] = {};
@@ -44,8 +46,6 @@ std::vector<std::uint32_t> heldModifierKeys(Display* display)
     XFreeModifiermap(map);
     return held;
 }
-
-} // namespace
 
 X11KeySender::X11KeySender(X11Connection& connection, SentKeyLedger* ledger)
     : connection_(connection), ledger_(ledger)

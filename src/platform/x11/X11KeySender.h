@@ -31,6 +31,9 @@ public:
     // currently held; empty when a key is missing on this keyboard.
     std::vector<KeyEvent> plan(const KeyChord& chord, const std::vector<std::uint32_t>& heldModifierKeys) const;
 
+    // The X key codes of the modifier keys held down now (Caps Lock left out: lifting it would flip it).
+    static std::vector<std::uint32_t> heldModifierKeys(_XDisplay* display);
+
 private:
     X11Connection& connection_;
     SentKeyLedger* ledger_;

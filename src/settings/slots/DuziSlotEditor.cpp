@@ -1,5 +1,6 @@
 #include "settings/slots/DuziSlotEditor.h"
 
+#include "actions/DuziActionRunEditor.h"
 #include "actions/DuziOpenConcern.h"
 #include "base/Graphemes.h"
 #include "model/DuziConfigurationStructure.h"
@@ -14,11 +15,12 @@ namespace vorn {
 
 std::optional<std::string> openApprovalToAdd(const DuziAction& before, const DuziAction& after, bool setHere,
                                              const DuziRunApprovals& approvals,
-                                             const std::vector<std::string>& trustedFolders)
+                                             const std::vector<std::string>& trustedFolders,
+                                             const DuziFileTypes& types)
 {
     if (after.kind == DuziActionKind::run) return std::nullopt;
     const DuziOpenTarget target = DuziActionEngine::openTarget(after);
-    if (!DuziActionEngine::openConcern(target, trustedFolders)) return std::nullopt;
+    if (!DuziActionEngine::openConcern(target, trustedFolders, types)) return std::nullopt;
     bool counts = setHere || after.target != before.target || after.kind != before.kind;
     if (!counts) {
         // Unchanged here: it only counts when the user had already approved it.
@@ -72,7 +74,8 @@ void DuziSlotEditor::write(const Change& change, bool approveNow)
         DuziAction after = before;
         change(after);
         if (approveNow) {
-            if (auto digest = openApprovalToAdd(before, after, false, services_.approvals, services_.trustedFolders))
+            if (auto digest = openApprovalToAdd(before, after, false, services_.approvals, services_.trustedFolders,
+                                              services_.fileTypes))
                 services_.approvals.approve(*digest);
         } else if (after.target != before.target || after.kind != before.kind) {
             typedTargetPending_ = true;
@@ -103,14 +106,21 @@ void DuziSlotEditor::endTyping()
     typedTargetPending_ = false;
     if (!slotExists()) return;
     const DuziAction now = liveAction();
-    if (auto digest = openApprovalToAdd(now, now, true, services_.approvals, services_.trustedFolders))
+    if (auto digest = openApprovalToAdd(now, now, true, services_.approvals, services_.trustedFolders, services_.fileTypes))
         services_.approvals.approve(*digest);
 }
 
 void DuziSlotEditor::changeKind(DuziActionKind kind)
 {
     endTyping();
-    updateSlot([kind](DuziAction& slot) { vorn::changeKind(slot, kind); });
+    const DuziRunSpec::Engine engine =
+        services_.defaultRunEngine ? services_.defaultRunEngine() : DuziActionEngine::defaultRunEngine();
+    updateSlot([kind, engine](DuziAction& slot) {
+        const bool hadRun = slot.run.has_value();
+        vorn::changeKind(slot, kind);
+        // A new Action runs what this computer can run: a Command where no Shortcuts tool is installed.
+        if (kind == DuziActionKind::run && !hadRun && slot.run) slot.run->engine = engine;
+    });
 }
 
 void DuziSlotEditor::applyChosenTarget(DuziAction& slot, const std::string& path)

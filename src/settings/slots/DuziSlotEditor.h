@@ -108,6 +108,7 @@ private:
 // Run slots are never approved here; targets without a concern need no approval.
 std::optional<std::string> openApprovalToAdd(const DuziAction& before, const DuziAction& after, bool setHere,
                                              const DuziRunApprovals& approvals,
-                                             const std::vector<std::string>& trustedFolders);
+                                             const std::vector<std::string>& trustedFolders,
+                                             const DuziFileTypes& types);
 
 } // namespace vorn

@@ -3,8 +3,10 @@
 // controller (the only way the configuration is read and written), the approved targets, the open
 // panel, the key monitors, and the app whose ring is being edited with its command suggestions.
 
+#include "actions/DuziOpenConcern.h"
 #include "apprings/DuziFileChooser.h"
 #include "apprings/presets/DuziPresetCommand.h"
+#include "model/DuziRunSpec.h"
 #include "settings/root/DuziSettingsController.h"
 
 #include <functional>
@@ -41,6 +43,11 @@ struct DuziSlotEditorServices {
         loadSuggestions;
     // A one-button information dialog.
     std::function<void(const std::string& title, const std::string& message)> inform;
+    // The types of a file by its name (the shared MIME database), for the open concerns of chosen
+    // targets. Empty: judged by the extension list alone.
+    DuziFileTypes fileTypes;
+    // What a slot turned into an Action runs first. Empty: DuziActionEngine::defaultRunEngine.
+    std::function<DuziRunSpec::Engine()> defaultRunEngine;
 };
 
 } // namespace vorn

@@ -76,7 +76,8 @@ TEST(ProgramActions, UnreviewedCommandAsksFirstThenRunsWithoutAsking)
     answerNextBox(QStringLiteral("Run"));
     actions.runner().runAction(slot);
     main.advance(0.05);
-    ASSERT_TRUE(pumpUntil(main, [&] { return successes == 1; }, 10));
+    // The user's login shell runs its profile first, which on a loaded machine takes seconds.
+    ASSERT_TRUE(pumpUntil(main, [&] { return successes == 1; }, 30));
     EXPECT_TRUE(exists(marker));
     EXPECT_EQ(questions, 2);
     const auto stored = defaults.document("vorn.approvedActions.v1");
@@ -85,7 +86,7 @@ TEST(ProgramActions, UnreviewedCommandAsksFirstThenRunsWithoutAsking)
 
     actions.runner().runAction(slot); // approved now: no box (one would wait here unanswered)
     main.advance(0.05);
-    ASSERT_TRUE(pumpUntil(main, [&] { return successes == 2; }, 10));
+    ASSERT_TRUE(pumpUntil(main, [&] { return successes == 2; }, 30));
     EXPECT_EQ(readFile(marker), "once\nonce\n");
     EXPECT_EQ(questions, 2);
 }

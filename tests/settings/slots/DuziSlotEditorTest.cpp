@@ -3,6 +3,8 @@
 #include "actions/DuziOpenConcern.h"
 #include "settings/slots/DuziSlotEditor.h"
 #include "settings/slots/DuziSlotForm.h"
+#include "actions/DuziActionRunEditor.h"
+#include "model/DuziSlotTitle.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +246,64 @@ TEST_F(EditorFixture, AGoneRingShowsTheGivenSlotAndIgnoresEdits)
     editor->endTyping();
     EXPECT_EQ(host.controller.live.value(), before);
     EXPECT_TRUE(host.approvals.digests().empty());
+}
+
+TEST_F(EditorFixture, ANewActionRunsWhatThisComputerCanRunAndItsCaptionFollowsTheEngine)
+{
+    using Engine = DuziRunSpec::Engine;
+    struct Case {
+        const char* what;
+        std::function<Engine()> defaultEngine;
+        Engine expected;
+    };
+    const Case cases[] = {
+        {"a computer with a shortcuts tool", [] { return Engine::shortcut; }, Engine::shortcut},
+        {"a computer without one", [] { return Engine::command; }, Engine::command},
+        // This computer has no shortcuts tool (the tests never install one on the PATH).
+        {"the computer the tests run on", nullptr, DuziActionEngine::defaultRunEngine()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.services.defaultRunEngine = c.defaultEngine;
+        host.setSlot(0, slotOf(DuziActionKind::keystroke));
+        open();
+        editor->changeKind(DuziActionKind::run);
+        ASSERT_TRUE(host.slot().run);
+        EXPECT_EQ(host.slot().run->engine, c.expected);
+    }
+    EXPECT_EQ(DuziActionEngine::defaultRunEngine(DuziEnvironment{{"PATH", "/nonexistent"}}), Engine::command);
+
+    // A stored Action keeps its own engine when its kind is chosen again.
+    host.services.defaultRunEngine = [] { return Engine::command; };
+    DuziAction stored = slotOf(DuziActionKind::run);
+    stored.run = DuziRunSpec{Engine::shortcut, "Tidy", DuziRunSpec::Context::none, DuziRunSpec::Show::background, true};
+    host.setSlot(0, stored);
+    open();
+    editor->changeKind(DuziActionKind::run);
+    EXPECT_EQ(host.slot().run->engine, Engine::shortcut);
+
+    // The caption of an Action with nothing chosen yet names what its engine wants.
+    const std::pair<Engine, std::string> captions[] = {
+        {Engine::shortcut, "Choose a shortcut"}, {Engine::quickAction, "Choose a file manager action"}, {Engine::command, "Add a command"}};
+    for (const auto& [engine, caption] : captions) {
+        editor->updateSlot([engine](DuziAction& slot) {
+            slot.run->engine = engine;
+            slot.run->text.clear();
+        });
+        EXPECT_EQ(displayTitle(host.slot(), host.controller.live.value()), caption);
+    }
+}
+
+TEST(DuziSlotEditorApprovals, AChosenFileIsJudgedByItsTypeToo)
+{
+    // No extension rule knows ".thing"; the type database says it is a program.
+    const DuziAction chosen = slotOf(DuziActionKind::file, "/home/me/setup.thing");
+    const DuziFileTypes types = [](std::string_view name) {
+        return name.ends_with(".thing") ? std::vector<std::string>{"application/x-executable"} : std::vector<std::string>{};
+    };
+    SlotTestHost host;
+    EXPECT_FALSE(openApprovalToAdd(chosen, chosen, true, host.approvals, {}, {}));
+    EXPECT_TRUE(openApprovalToAdd(chosen, chosen, true, host.approvals, {}, types));
 }
 
 } // namespace

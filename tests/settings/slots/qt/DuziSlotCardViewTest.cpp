@@ -203,5 +203,25 @@ TEST(DuziSlotCardView, GroupSlotMakesARingAndOpensAnAddedSlot)
     s.stage.shoot("slots", "slot-card-group-nested-dark");
 }
 
+TEST(DuziSlotCardView, AnActionsCaptionFollowsItsEngine)
+{
+    DuziAction slot = slotOf(DuziActionKind::run);
+    slot.run = DuziRunSpec{DuziRunSpec::Engine::quickAction, "", DuziRunSpec::Context::none,
+                           DuziRunSpec::Show::background, true};
+    CardStage s(true, slot);
+    EXPECT_EQ(s.card->titleText(), "Choose a file manager action");
+    const std::pair<DuziRunSpec::Engine, QString> engines[] = {{DuziRunSpec::Engine::command, "Add a command"},
+                                                               {DuziRunSpec::Engine::shortcut, "Choose a shortcut"}};
+    for (const auto& [engine, caption] : engines) {
+        DuziAction changed = s.host.slot();
+        changed.run->engine = engine;
+        s.host.setSlot(0, changed);
+        QApplication::processEvents();
+        EXPECT_EQ(s.card->titleText(), caption);
+        ASSERT_NE(s.card->editor()->labelField(), nullptr);
+        EXPECT_EQ(s.card->editor()->labelField()->lineEdit()->placeholderText(), caption);
+    }
+}
+
 } // namespace
 } // namespace vorn
