@@ -73,7 +73,8 @@ install(FILES ${_vorn_made}/build.json DESTINATION ${CMAKE_INSTALL_DATADIR}/vorn
 add_test(NAME Install.InstalledTree COMMAND ${CMAKE_SOURCE_DIR}/tests/install/check-installed-tree ${CMAKE_BINARY_DIR} ${VORN_APP_ID})
 add_test(NAME Install.CommandLine COMMAND ${CMAKE_SOURCE_DIR}/tests/install/check-command-line $<TARGET_FILE:vorn>)
 # The release output run for real: scripts/release packs this build as two versions, the older runs
-# from a folder install on the test desktop and finds the newer on 127.0.0.1.
-add_test(NAME Install.UpdateEndToEnd COMMAND ${CMAKE_SOURCE_DIR}/tests/install/update-end-to-end --found-only ${CMAKE_BINARY_DIR})
+# from a folder install on the test desktop, finds the newer on 127.0.0.1, refuses a tampered and an
+# older archive and updates itself through the About page's buttons.
+add_test(NAME Install.UpdateEndToEnd COMMAND ${CMAKE_SOURCE_DIR}/tests/install/update-end-to-end ${CMAKE_BINARY_DIR})
 set_tests_properties(Install.InstalledTree Install.CommandLine PROPERTIES LABELS install)
 set_tests_properties(Install.UpdateEndToEnd PROPERTIES LABELS "install;e2e" TIMEOUT 600 RUN_SERIAL TRUE)

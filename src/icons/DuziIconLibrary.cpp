@@ -150,8 +150,20 @@ const std::vector<std::string>& designGlyphNames()
     return names;
 }
 
-std::vector<std::string> symbolSearch(std::string_view query) { return searchSymbols(query, &search); }
+namespace {
 
-std::vector<std::string> ringSymbolChoices() { return duziSymbolChoices(allSymbolNames()); }
+// The Adobe mark's picture does not ship with this program, so it would be offered as a blank tile.
+// A ring that already names it still loads and keeps the name.
+std::vector<std::string> withoutUnshippedMarks(std::vector<std::string> names)
+{
+    std::erase(names, "adobe.mark");
+    return names;
+}
+
+} // namespace
+
+std::vector<std::string> symbolSearch(std::string_view query) { return withoutUnshippedMarks(searchSymbols(query, &search)); }
+
+std::vector<std::string> ringSymbolChoices() { return withoutUnshippedMarks(duziSymbolChoices(allSymbolNames())); }
 
 } // namespace vorn::DuziIconLibrary

@@ -56,7 +56,7 @@ const std::vector<std::pair<std::string, std::string>>& symbolAliases();
 std::string resolvedSymbolName(const std::string& name);
 const std::vector<std::string>& designGlyphNames();
 
-// The model's symbol lists fed by this library.
+// The model's symbol lists fed by this library: only names drawn with a picture.
 std::vector<std::string> symbolSearch(std::string_view query);
 std::vector<std::string> ringSymbolChoices();
 

@@ -49,7 +49,7 @@ std::vector<TourStep> tourSteps()
          P::rings, 6, {card(K::opensCard), ringsPill}, false},
         {"computermouse.fill", "Mouse",
          "Set a mouse button for the ring you want to open: your current ring, a ring from anywhere with Global, the "
-         "front app\u2019s ring with App " + brand + ", or a specific app\u2019s ring with its own button. You can also assign a "
+         "front app\u2019s ring with the App ring button, or a specific app\u2019s ring with its own button. You can also assign a "
          "button to act as Middle click. " + brand + " checks for conflicts, and supported additional mouse controls "
          "can be assigned too. See every assignment beside the ring picker and clear any one with \u00D7.",
          P::rings, 7, {card(K::mouseCard), ringsPill}, false},

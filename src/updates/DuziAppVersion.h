@@ -35,6 +35,8 @@ struct DuziBundleInfo {
 
     // A program the updater may replace: an AppImage or a folder install.
     bool isInstalledApp() const;
+    // A program told of newer versions: one the updater replaces, or a package (its manager brings them).
+    bool hearsOfUpdates() const { return isInstalledApp() || installKind == DuziInstallKind::package; }
     // A build released to a feed on this computer (http://127.0.0.1:…), as the release tests make:
     // it may fetch its feed and archive without TLS, which the signature still guards.
     bool hasLoopbackFeed() const { return feedAddress && feedAddress->starts_with("http://127.0.0.1:"); }

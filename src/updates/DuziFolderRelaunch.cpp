@@ -7,8 +7,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace vorn {
 
@@ -17,8 +21,9 @@ namespace {
 constexpr char confirmation[] = "ok";
 
 // The watcher, in a forked child of a process that may have had threads: only calls that are safe
-// after such a fork (read, renameat2, execv, _exit) until it becomes the old program again.
-[[noreturn]] void watch(int confirmFd, const char* stagedTree, const char* installRoot, const char* program, char* const* argv)
+// after such a fork (read, renameat2, execve, _exit) until it becomes the old program again.
+[[noreturn]] void watch(int confirmFd, const char* stagedTree, const char* installRoot, const char* program, char* const* argv,
+                        char* const* environment)
 {
     char answer[sizeof confirmation] = {};
     std::size_t got = 0;
@@ -33,9 +38,30 @@ constexpr char confirmation[] = "ok";
     }
     if (got == sizeof confirmation - 1 && std::memcmp(answer, confirmation, got) == 0) ::_exit(0);
     // The new program ended without confirming: the old tree goes back and starts again.
-    if (::renameat2(AT_FDCWD, stagedTree, AT_FDCWD, installRoot, RENAME_EXCHANGE) == 0) ::execv(program, argv);
+    if (::renameat2(AT_FDCWD, stagedTree, AT_FDCWD, installRoot, RENAME_EXCHANGE) == 0) ::execve(program, argv, environment);
     ::_exit(1);
 }
+
+// The old program's environment after a way back, made before the fork: this process's own, with
+// the staging folder (now holding the failed new tree) named as the replaced one, so that the old
+// program removes it once it runs, and no confirmation pipe.
+struct WayBackEnvironment {
+    std::vector<std::string> entries;
+    std::vector<char*> pointers;
+
+    explicit WayBackEnvironment(const std::string& staging)
+    {
+        const std::string confirm = std::string(DuziFolderRelaunch::confirmVariable) + "=";
+        const std::string replaced = std::string(DuziFolderRelaunch::replacedVariable) + "=";
+        for (char** entry = environ; entry && *entry; ++entry) {
+            const std::string_view text = *entry;
+            if (!text.starts_with(confirm) && !text.starts_with(replaced)) entries.emplace_back(text);
+        }
+        entries.push_back(replaced + staging);
+        for (std::string& entry : entries) pointers.push_back(entry.data());
+        pointers.push_back(nullptr);
+    }
+};
 
 } // namespace
 
@@ -50,12 +76,13 @@ void DuziFolderRelaunch::execWithWayBack(const std::filesystem::path& program, c
     // The read end is the watcher's alone; the write end passes to the new program.
     ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     const std::string staged = replaced.tree.string(), root = installRoot.string(), file = program.string();
+    WayBackEnvironment wayBack(replaced.staging.string());
     const pid_t child = ::fork();
     if (child == 0) {
         // A grandchild, so the watcher belongs to no one once its parent has gone.
         if (::fork() == 0) {
             ::close(fds[1]);
-            watch(fds[0], staged.c_str(), root.c_str(), file.c_str(), argv);
+            watch(fds[0], staged.c_str(), root.c_str(), file.c_str(), argv, wayBack.pointers.data());
         }
         ::_exit(0);
     }

@@ -28,7 +28,7 @@ DuziNotificationAvailability DuziUpdateNotifier::availabilityFrom(const Notifica
 
 void DuziUpdateNotifier::start()
 {
-    if (bundle_.isInstalledApp()) {
+    if (bundle_.hearsOfUpdates()) {
         std::weak_ptr<DuziUpdateNotifier*> weak = self_;
         centre_.setResponseHandler([this, weak](const std::string& identifier, const std::string& action) {
             std::string id = identifier, act = action;
@@ -42,7 +42,7 @@ void DuziUpdateNotifier::start()
 
 void DuziUpdateNotifier::refreshAvailability(std::function<void(DuziNotificationAvailability)> completion)
 {
-    if (!bundle_.isInstalledApp()) {
+    if (!bundle_.hearsOfUpdates()) {
         if (completion) completion(DuziNotificationAvailability::unknown);
         return;
     }
@@ -84,7 +84,7 @@ void DuziUpdateNotifier::askPermission(DuziNotificationAvailability current)
     prompt_.ask(request, [this, weak, kind](std::size_t button) {
         if (!weak.lock() || button != 0) return;
         if (kind == Kind::ask) {
-            if (bundle_.isInstalledApp() && !defaults_.flag(DuziUpdateKeys::notificationAsked)) {
+            if (bundle_.hearsOfUpdates() && !defaults_.flag(DuziUpdateKeys::notificationAsked)) {
                 (void)defaults_.setBool(DuziUpdateKeys::notificationAsked, true);
                 centre_.requestAuthorization([this, weak](bool) {
                     scheduler_.post([this, weak] {
@@ -117,7 +117,7 @@ void DuziUpdateNotifier::notifyIfNeeded(const std::string& version, const std::s
         if (fresh == DuziNotificationAvailability::deliverable) {
             post(version, build);
         } else if (fresh == DuziNotificationAvailability::notDetermined) {
-            if (bundle_.isInstalledApp() && !defaults_.flag(DuziUpdateKeys::notificationAsked)) {
+            if (bundle_.hearsOfUpdates() && !defaults_.flag(DuziUpdateKeys::notificationAsked)) {
                 (void)defaults_.setBool(DuziUpdateKeys::notificationAsked, true);
                 centre_.requestAuthorization([this, weak, version, build](bool) {
                     scheduler_.post([this, weak, version, build] {
@@ -140,12 +140,14 @@ void DuziUpdateNotifier::postWhenDeliverable(const std::string& version, const s
 
 void DuziUpdateNotifier::post(const std::string& version, const std::string& build)
 {
-    if (!bundle_.isInstalledApp()) return;
+    if (!bundle_.hearsOfUpdates()) return;
     const std::string& brand = DuziBrand::name;
     NotificationRequest request;
     request.identifier = identifierPrefix + build;
     request.title = brand + " " + version + " is available";
-    request.body = "A new version of " + brand + " is ready. Open About to see what's new and update.";
+    request.body = bundle_.installKind == DuziInstallKind::package
+        ? "A new version of " + brand + " is out. Your package manager brings it with your system's updates."
+        : "A new version of " + brand + " is ready. Open About to see what's new and update.";
     request.userInfo = {{"version", version}, {"build", build}};
     std::weak_ptr<DuziUpdateNotifier*> weak = self_;
     centre_.add(request, [this, weak, build](bool posted) {
@@ -157,7 +159,7 @@ void DuziUpdateNotifier::post(const std::string& version, const std::string& bui
 
 void DuziUpdateNotifier::clearDelivered()
 {
-    if (!bundle_.isInstalledApp()) return;
+    if (!bundle_.hearsOfUpdates()) return;
     std::weak_ptr<DuziUpdateNotifier*> weak = self_;
     centre_.deliveredIdentifiers([this, weak](std::vector<std::string> identifiers) {
         std::erase_if(identifiers, [](const std::string& id) { return !id.starts_with(identifierPrefix); });

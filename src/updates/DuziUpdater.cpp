@@ -71,10 +71,19 @@ std::optional<std::string> DuziUpdater::feedAddressIfTrusted() const
     return feed;
 }
 
+std::string DuziUpdater::packageSentence() const
+{
+    const std::string sentence = "This copy of " + DuziBrand::name + " was installed by your package manager, which also brings its updates.";
+    if (const auto& version = pendingVersion.value()) return DuziBrand::name + " " + *version + " is out. " + sentence;
+    return sentence;
+}
+
 void DuziUpdater::setState(DuziUpdateState next)
 {
     // An install that did not happen must not leave quits going through for real.
     if (!next.is(Kind::installing)) isInstallingUpdate_ = false;
+    // A package install's state is always its sentence, with the newer version once one is found.
+    if (notifyOnly_) next = DuziUpdateState::unavailable(packageSentence());
     state.set(std::move(next));
 }
 
@@ -84,21 +93,19 @@ void DuziUpdater::start()
     restorePending();
     const DuziBundleInfo& bundle = deps_.bundle;
     // The package manager owns a package install's files and brings its updates; replacing them
-    // from here would fight it.
-    if (bundle.installKind == DuziInstallKind::package) {
-        setState(DuziUpdateState::unavailable("This copy of Vorn was installed by your package manager, which also brings its updates."));
-        return;
-    }
-    if (!bundle.isInstalledApp()) {
+    // from here would fight it. With a feed, checks still find newer versions and tell the user.
+    const bool package = bundle.installKind == DuziInstallKind::package;
+    if (package) setState(DuziUpdateState::unavailable(packageSentence()));
+    if (!package && !bundle.isInstalledApp()) {
         setState(DuziUpdateState::unavailable("Updates are only available in the installed app."));
         return;
     }
     if (!bundle.feedAddress || bundle.feedAddress->empty() || !bundle.publicKey || bundle.publicKey->empty()) {
-        setState(DuziUpdateState::unavailable("This build isn't set up to receive updates."));
+        if (!package) setState(DuziUpdateState::unavailable("This build isn't set up to receive updates."));
         return;
     }
     if (!isIdentityConsistent()) {
-        setState(DuziUpdateState::unavailable("This build's update feed doesn't match its identity, so updates are off."));
+        if (!package) setState(DuziUpdateState::unavailable("This build's update feed doesn't match its identity, so updates are off."));
         return;
     }
     std::unique_ptr<DuziUpdateFramework> framework = deps_.makeFramework ? deps_.makeFramework() : nullptr;
@@ -107,10 +114,11 @@ void DuziUpdater::start()
         : std::optional(DuziUpdateError::framework(DuziUpdateError::installFailed, "The updater could not be made."));
     if (failure) {
         if (deps_.logLine) deps_.logLine("error", "Updater failed to start: " + failure->description);
-        setState(DuziUpdateState::unavailable("Updates couldn't be started: " + errorWording(*failure, false).message));
+        if (!package) setState(DuziUpdateState::unavailable("Updates couldn't be started: " + errorWording(*failure, false).message));
         return;
     }
     framework_ = std::move(framework);
+    notifyOnly_ = package;
     automaticChecks.set(framework_->automaticallyChecksForUpdates());
     lastChecked.set(framework_->lastUpdateCheckDate());
     scheduleLaunchCheck();
@@ -132,6 +140,7 @@ void DuziUpdater::clearPending()
     (void)deps_.defaults.remove(DuziUpdateKeys::pendingBuild);
     pendingVersion.set(std::nullopt);
     deps_.notifier.clearDelivered();
+    if (notifyOnly_) setState(DuziUpdateState::of(Kind::idle)); // the sentence without the version
 }
 
 void DuziUpdater::beginBackgroundCheck()
@@ -330,6 +339,17 @@ void DuziUpdater::updateFound(const DuziAppcastItem& item, bool userInitiatedChe
     if (notes && notes->empty()) notes.reset();
     const std::string format = item.descriptionFormat.value_or("html");
     if (notes) deps_.notesStore.store(*notes, format, item.date, item.displayVersion);
+    if (notifyOnly_) {
+        // Told, never fetched: the package manager installs it.
+        reply(DuziUpdateChoice::dismiss);
+        if (compareBuilds(appBuildString(deps_.bundle), item.version) < 0) {
+            deps_.notifier.recordPending(item.displayVersion, item.version);
+            pendingVersion.set(item.displayVersion);
+            deps_.notifier.notifyIfNeeded(item.displayVersion, item.version, userInitiatedCheck);
+        }
+        setState(DuziUpdateState::of(Kind::idle));
+        return;
+    }
     info.set(DuziUpdateInfo{item.displayVersion, item.version, notes, format, item.contentLength, item.date});
     chooseUpdate_ = std::move(reply);
     setState(DuziUpdateState::of(Kind::available));

@@ -1,5 +1,6 @@
 // The program's one driver of the update framework. It starts the framework only for an installed
-// program with a feed, a key and a matching identity, checks on request, after launch and when the
+// program with a feed, a key and a matching identity (a package install only hears of newer versions
+// and tells the user, since its package manager installs them), checks on request, after launch and when the
 // About page comes on screen, turns every callback of the framework into one published state, holds
 // the framework's replies until the user answers them (each at most once), and keeps a found newer
 // version across launches. Main thread only.
@@ -116,10 +117,13 @@ private:
     void beginBackgroundCheck();
     double now() const { return deps_.wallClock ? deps_.wallClock() : 0; }
     bool isIdentityConsistent() const;
+    std::string packageSentence() const;
 
     DuziUpdaterDependencies deps_;
     std::unique_ptr<DuziUpdateFramework> framework_;
     bool isInstallingUpdate_ = false;
+    // A package install: checks find and tell, nothing is downloaded or installed.
+    bool notifyOnly_ = false;
     bool userInitiated_ = false;
     std::uint64_t expectedBytes_ = 0;
     Cancel cancelCheck_;

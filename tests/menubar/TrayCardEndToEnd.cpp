@@ -323,6 +323,9 @@ TEST_F(TrayCardEndToEnd, AWaitingUpdateShowsItsRowAndTheDot)
     // The card holds the update row (with or without the notifications offer, which the desktop decides).
     EXPECT_TRUE(shown.height == cardLayout(true, false).height || shown.height == cardLayout(true, true).height)
         << shown.height;
+    // The first ring's warm-up holds the main thread for seconds on a loaded sanitizer build: a quit
+    // asked meanwhile is not answered in time.
+    ASSERT_TRUE(program.waitUntilWarm()) << folders.log();
     EXPECT_TRUE(program.quitCleanly());
 }
 

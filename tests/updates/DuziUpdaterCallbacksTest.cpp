@@ -1,5 +1,7 @@
 #include "UpdaterFixture.h"
 
+#include "model/DuziBrand.h"
+
 #include "updates/DuziReleaseNotesStore.h"
 #include "updates/DuziUpdateNotifier.h"
 
@@ -171,6 +173,52 @@ TEST(DuziUpdaterCallbacks, FoundUpdateStoresNotesRecordsPendingAndNotifiesOnce)
     EXPECT_EQ(g.kind(), Kind::available);
     EXPECT_FALSE(v.pendingVersion.value());
     EXPECT_TRUE(g.centre.posted.empty());
+}
+
+// A package install: its package manager installs updates, so checks only find and tell. Whatever
+// the framework reports, the state stays the package sentence; nothing is ever downloaded.
+TEST(DuziUpdaterCallbacks, APackageInstallOnlyTellsOfANewerVersion)
+{
+    const std::string sentence = "This copy of " + DuziBrand::name + " was installed by your package manager, which also brings its updates.";
+    DuziBundleInfo package = installedBundle();
+    package.path = "/usr/bin/vorn";
+    package.installKind = DuziInstallKind::package;
+
+    DuziBundleInfo withoutFeed = package;
+    withoutFeed.feedAddress.reset();
+    UpdaterFixture quiet(withoutFeed);
+    EXPECT_EQ(quiet.started().state.value(), DuziUpdateState::unavailable(sentence));
+    EXPECT_FALSE(quiet.updater->hasFramework());
+
+    UpdaterFixture f(package);
+    f.centre.allowAll();
+    DuziUpdater& u = f.started();
+    ASSERT_TRUE(u.hasFramework());
+    EXPECT_EQ(u.state.value(), DuziUpdateState::unavailable(sentence));
+    f.scheduler.advance(DuziUpdater::launchCheckDelay + 1);
+    EXPECT_EQ(f.script.backgroundChecks, 1);
+    std::vector<DuziUpdateChoice> replies;
+    DuziAppcastItem item = offeredItem();
+    item.description = "Faster";
+    f.client().updateFound(item, false, [&](DuziUpdateChoice choice) { replies.push_back(choice); });
+    f.scheduler.runPending();
+    EXPECT_EQ(replies, std::vector<DuziUpdateChoice>{DuziUpdateChoice::dismiss});
+    EXPECT_EQ(u.state.value(), DuziUpdateState::unavailable(DuziBrand::name + " 1.3.0 is out. " + sentence));
+    EXPECT_EQ(u.pendingVersion.value(), "1.3.0");
+    EXPECT_TRUE(f.notes.storedNotes("1.3.0"));
+    ASSERT_EQ(f.centre.posted.size(), 1u);
+    EXPECT_EQ(f.centre.posted[0].title, DuziBrand::name + " 1.3.0 is available");
+    EXPECT_NE(f.centre.posted[0].body.find("package manager"), std::string::npos) << f.centre.posted[0].body;
+
+    // Nothing leads to a download, and later reports keep the sentence.
+    u.acceptUpdate();
+    f.client().downloadInitiated([] {});
+    f.client().didFinishCycle(DuziUpdateError::framework(1000, "feed is broken"));
+    EXPECT_EQ(u.state.value(), DuziUpdateState::unavailable(DuziBrand::name + " 1.3.0 is out. " + sentence));
+    // Once the package manager has brought it, a check finds nothing newer and the version goes.
+    f.client().didNotFindUpdate();
+    EXPECT_FALSE(u.pendingVersion.value());
+    EXPECT_EQ(u.state.value(), DuziUpdateState::unavailable(sentence));
 }
 
 TEST(DuziUpdaterCallbacks, DownloadedNotesTakeTheirFormatFromTheExactMimeType)

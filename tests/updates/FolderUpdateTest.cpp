@@ -184,7 +184,10 @@ struct Relaunch {
         marks = folder.path() / "marks";
         // bash: the pipe's descriptor may have more than one digit, which sh cannot redirect to.
         makeInstalledTree(root, "#!/bin/bash\n" + newBody + "\n", "51", "new-only");
-        makeInstalledTree(staging / "unpacked/vorn", "#!/bin/sh\necho old \"$@\" >> '" + marks.string() + "'\n", "50", "old-only");
+        makeInstalledTree(staging / "unpacked/vorn",
+                          "#!/bin/sh\necho old \"$@\" \"replaced=$VORN_UPDATE_REPLACED\" \"confirm=$VORN_UPDATE_CONFIRM_FD\" >> '"
+                              + marks.string() + "'\n",
+                          "50", "old-only");
     }
     void run()
     {
@@ -206,9 +209,16 @@ TEST(FolderRelaunch, AnUnconfirmedStartPutsTheOldTreeBackAndStartsIt)
     // The new program ends before it confirms, as one that cannot start.
     Relaunch r("exit 3");
     r.run();
-    ASSERT_TRUE(test::waitFor([&] { return r.marked() == "old --login\n"; }, std::chrono::seconds(20))) << r.marked();
+    // The old program is told of the staging folder (holding the failed tree now), and of no pipe.
+    const std::string expected = "old --login replaced=" + r.staging.string() + " confirm=\n";
+    ASSERT_TRUE(test::waitFor([&] { return r.marked() == expected; }, std::chrono::seconds(20))) << r.marked();
     EXPECT_TRUE(std::filesystem::exists(r.root / "share/vorn/old-only"));
     EXPECT_TRUE(std::filesystem::exists(r.staging / "unpacked/vorn/share/vorn/new-only"));
+    // What the old program does once it runs again: the failed tree's staging folder goes, the install stays.
+    ::setenv(DuziFolderRelaunch::replacedVariable, r.staging.c_str(), 1);
+    DuziFolderRelaunch::confirmStarted(r.root);
+    EXPECT_FALSE(std::filesystem::exists(r.staging));
+    EXPECT_TRUE(std::filesystem::exists(r.root / "share/vorn/old-only"));
 }
 
 TEST(FolderRelaunch, AConfirmedStartKeepsTheNewTreeAndRemovesTheOld)

@@ -19,7 +19,10 @@ std::vector<std::string> symbolSearchMatches(std::string_view query, const std::
 {
     const std::string q = duzi_text::lowerCased(duzi_text::trimmed(query, true));
     if (q.empty()) return names;
+    // The search knows names the list leaves out (a mark without a picture): only listed names are offered.
+    const std::unordered_set<std::string_view> listed(names.begin(), names.end());
     std::vector<std::string> result = searchSymbols(q, search);
+    std::erase_if(result, [&listed](const std::string& name) { return !listed.contains(name); });
     std::unordered_set<std::string_view> present;
     present.reserve(result.size() + 64);
     // Room for every name up front, so appending never moves the strings the set looks at.

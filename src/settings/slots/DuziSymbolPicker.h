@@ -19,7 +19,7 @@ const std::vector<std::string>& pickerSymbolNames();
 
 // The names to show for a query, in display order, each once: for a blank query the whole list;
 // else the symbol search's hits first, then every listed name that contains the lower-cased,
-// trimmed query.
+// trimmed query. Only names in `names` are returned.
 std::vector<std::string> symbolSearchMatches(std::string_view query, const std::vector<std::string>& names,
                                              const DuziIconLibrarySearch& search);
 // The same over the picker's own list and the icon library.

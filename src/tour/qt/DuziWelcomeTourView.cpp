@@ -314,6 +314,11 @@ QRectF DuziWelcomeTourView::nextButtonRect() const
     return toPixels(geometry_.next.translated(cardTo_));
 }
 
+QRectF DuziWelcomeTourView::tileRect() const
+{
+    return toPixels(geometry_.tile.translated(cardTo_));
+}
+
 QRectF DuziWelcomeTourView::backButtonRect() const
 {
     return toPixels(geometry_.back.translated(cardTo_));

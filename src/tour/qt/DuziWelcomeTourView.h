@@ -47,6 +47,7 @@ public:
     QRectF nextButtonRect() const;
     QRectF backButtonRect() const;
     QRectF skipButtonRect() const;
+    QRectF tileRect() const;
     // The holes, in this widget's pixels, at their resting place.
     std::vector<QRectF> holeRects() const;
     // The card's glass box as it shows now (it follows the content's height on a spring), in this

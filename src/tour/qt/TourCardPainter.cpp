@@ -103,6 +103,7 @@ TourCardGeometry TourCardPainter::measure(const TourCardModel& model, const QPai
     }
     y += headerHeight + kRowSpacing;
     g.tileTop = y;
+    g.tile = QRectF(kPadSide, y, kTile, kTile);
     const double numeralHeight = numeralRise(QFontMetricsF(numeralFont(device)));
     y += std::max(kTile, numeralHeight - 4) + kRowSpacing;
     g.textTop = y;
@@ -166,7 +167,7 @@ void TourCardPainter::paintStill(QPainter& painter, const TourCardModel& model, 
     }
 
     // The tile with the step's symbol, and the numeral.
-    const QRectF tile(kPadSide, g.tileTop, kTile, kTile);
+    const QRectF tile = g.tile;
     paintShadow(painter, tile, 17, KitShadow{c.tileShadow, 8, 0});
     QLinearGradient tileFill(tile.topLeft(), tile.bottomLeft());
     tileFill.setColorAt(0, colour(c.tileTop));
@@ -251,7 +252,7 @@ void TourCardPainter::paintSymbol(QPainter& painter, const TourCardModel& model,
 {
     const TourCardColours c = TourCardColours::of(environment.dark);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF tile(kPadSide, g.tileTop, kTile, kTile);
+    const QRectF tile = g.tile;
     const TourSymbolPose pose = tourSymbolPose(shownStep, model.isLast, reveal);
     painter.save();
     painter.translate(tile.center());

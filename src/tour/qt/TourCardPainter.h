@@ -23,6 +23,7 @@ struct TourCardGeometry {
     QRectF skip; // empty on the last step
     QRectF back;
     QRectF next;
+    QRectF tile; // the step symbol's tile
     // Rows' tops, for painting.
     double tileTop = 0;
     double textTop = 0;

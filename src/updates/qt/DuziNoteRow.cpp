@@ -32,7 +32,15 @@ DuziNoteRow::DuziNoteRow(std::optional<QString> title, std::optional<std::vector
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    setAccessibleName(title_.value_or(QString()));
+    // Read out as it reads on screen: named by its title, else by the note's own words, which
+    // otherwise describe it.
+    QString words;
+    if (caption_)
+        for (const DuziStyledRun& run : *caption_) words += QString::fromStdString(run.text);
+    words = words.trimmed();
+    const QString heading = title_.value_or(QString());
+    setAccessibleName(heading.isEmpty() ? words : heading);
+    if (!heading.isEmpty()) setAccessibleDescription(words);
 }
 
 DuziNoteRow::~DuziNoteRow() = default;

@@ -1,5 +1,6 @@
 #include "icons/qt/DuziSymbolGlyph.h"
 
+#include "duzi/designs/pieces/DuziDesignKit.h"
 #include "icons/DuziIconLibrary.h"
 #include "icons/DuziSystemSymbols.h"
 #include "model/DuziActionKind.h"
@@ -69,6 +70,29 @@ TEST(DuziSymbolGlyph, StandInsNameOnlyLibraryIcons)
     for (const char* name : {"gearshape", "trash", "keyboard", "magnifyingglass", "speaker.wave.2.fill", "play.fill",
                              "doc.on.doc", "square.and.arrow.up", "arrow.uturn.backward", "camera.fill"})
         EXPECT_TRUE(DuziSystemSymbols::standIn(name)) << name;
+}
+
+// The symbol sheet offers every ring symbol choice as a tile: each must leave ink in its tile, drawn
+// as the program draws them (with the designs' marks).
+TEST(DuziSymbolGlyph, EveryOfferedSymbolDrawsInk)
+{
+    DuziDesignKit marks;
+    std::vector<std::string> blank;
+    QImage image(36, 36, QImage::Format_ARGB32_Premultiplied);
+    for (const std::string& name : DuziIconLibrary::ringSymbolChoices()) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        const bool drawn = paintSymbolGlyph(painter, QString::fromStdString(name), QRectF(9, 9, 18, 18), Qt::white, &marks);
+        painter.end();
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 64;
+        // Some pictures are a dot: a few pixels are enough, none is a blank tile.
+        if (!drawn || inked < 2) blank.push_back(name);
+    }
+    std::string named;
+    for (std::size_t i = 0; i < std::min<std::size_t>(blank.size(), 10); ++i) named += " " + blank[i];
+    EXPECT_TRUE(blank.empty()) << blank.size() << " blank:" << named;
 }
 
 TEST(DuziSymbolGlyph, ZararIruzMarkSitsInItsCentredSquare)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace vorn {
@@ -32,7 +33,7 @@ TEST(DuziSymbolSearch, OrderOfMatches)
         {"duzi", {"circle.grid.cross.fill", "lc.duzi-tools", "lc.duzi-chrome", "lc.duzi-halo"}},
         {"my logo", {"circle.grid.cross.fill"}},
         {"keyboard lock", {"vorn.zarariruz"}},
-        {"key", {"vorn.zarariruz", "lc.keyboard", "lc.key"}},
+        {"key", {"vorn.zarariruz", "lc.keyboard"}}, // "lc.key" is found but not listed: not offered
         {"nothing-like-it", {}},
     };
     for (const auto& c : cases) {
@@ -47,8 +48,11 @@ TEST(DuziSymbolSearch, TheWholeListStartsWithTheMarks)
     const auto& all = pickerSymbolNames();
     ASSERT_GT(all.size(), 100u);
     EXPECT_EQ(all[0], "circle.grid.cross.fill");
-    EXPECT_EQ(std::vector<std::string>(all.begin() + 8, all.begin() + 10),
-              (std::vector<std::string>{"adobe.mark", "vorn.zarariruz"}));
+    EXPECT_EQ(all[8], "vorn.zarariruz");
+    // The Adobe mark has no picture to draw: neither listed nor found.
+    EXPECT_EQ(std::count(all.begin(), all.end(), "adobe.mark"), 0);
+    const auto adobe = symbolSearchMatches("adobe");
+    EXPECT_EQ(std::count(adobe.begin(), adobe.end(), "adobe.mark"), 0);
     EXPECT_EQ(symbolSearchMatches("   "), all);
     const auto vorn = symbolSearchMatches("Vorn");
     ASSERT_FALSE(vorn.empty());

@@ -1,6 +1,6 @@
 // The real program on a private X server with empty XDG folders: its first settings window opens
-// with the welcome tour, Return walks it through the pages with the pointer resting on the card's
-// primary button, Escape ends it, a second start shows no tour, and About's "Replay the tour" brings
+// with the welcome tour, Return and then clicks on Next walk it through the pages with the pointer
+// resting on the card's primary button, every step's tile shows its symbol, Escape ends it, a second start shows no tour, and About's "Replay the tour" brings
 // it back. Pictures under test-artifacts/tour.
 
 #include "EndToEndRequirement.h"
@@ -22,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 // Xlib last: its macros break the headers above.
 #include "X11TestSupport.h"
@@ -112,6 +114,29 @@ void save(QWidget* top, const std::string& name)
     top->grab().toImage().save(QString::fromStdString((artifactFolder("tour") / (name + ".png")).string()));
 }
 
+// The step symbol's ink in its tile: pixels that stand out from the tile's own fill, which is a
+// vertical gradient, so each row is compared with the tile's colour a few pixels inside its left edge.
+int symbolInk(const QImage& shot, const QRect& tile)
+{
+    const int inset = tile.width() / 8;
+    int ink = 0;
+    for (int y = tile.top() + inset; y < tile.bottom() - inset; ++y) {
+        const QColor fill = shot.pixelColor(tile.left() + inset / 2 + 2, y);
+        for (int x = tile.left() + inset; x < tile.right() - inset; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            ink += std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) + std::abs(c.blue() - fill.blue()) > 90;
+        }
+    }
+    return ink;
+}
+
+// The cards whose tile holds a plain symbol rather than pointing at a control, kept as pictures.
+const std::map<std::string, std::string> tileCards = {
+    {"swatchpalette.fill", "e2e-tour-tile-design.png"},       {"computermouse.fill", "e2e-tour-tile-mouse.png"},
+    {"number.square.fill", "e2e-tour-tile-keys.png"},         {"lock.shield.fill", "e2e-tour-tile-permissions.png"},
+    {"doc.badge.gearshape.fill", "e2e-tour-tile-setup.png"}, {"checkmark.circle.fill", "e2e-tour-tile-all-set.png"},
+};
+
 // The pointer rests on the card's primary button.
 bool pointerOnNext(DuziWelcomeTourView* tour)
 {
@@ -157,26 +182,58 @@ TEST_F(WelcomeTourEndToEnd, FirstWindowWalksTheTourAndAboutReplaysIt)
             {19, DuziSettingsPage::about, 1, "e2e-tour-step-20-about"},
             {20, DuziSettingsPage::about, 1, "e2e-tour-step-21-get-help"},
         };
-        for (const Stop& stop : stops) {
-            while (tour.step() < stop.step) {
+        // Every step is walked, the first by Return and the rest by a click on Next, as a user does.
+        // Each step's tile must show its symbol; the spotlight steps are looked at more closely.
+        const int steps = static_cast<int>(tour.steps().size());
+        std::vector<std::string> blankTiles;
+        for (int step = 0; step < steps; ++step) {
+            if (step > 0) {
                 const int before = tour.step();
-                client.type({}, XK_Return);
+                if (step == 1) {
+                    client.type({}, XK_Return);
+                } else {
+                    const QRectF next = run.tour()->nextButtonRect();
+                    const QPoint at = run.tour()->mapToGlobal(next.center().toPoint());
+                    XTestFakeMotionEvent(client.display(), 0, at.x(), at.y(), CurrentTime);
+                    XTestFakeButtonEvent(client.display(), 1, True, CurrentTime);
+                    XTestFakeButtonEvent(client.display(), 1, False, CurrentTime);
+                }
                 client.sync();
-                // The key reaches the window first, then the step is shown.
-                ASSERT_TRUE(test::pumpUntil([&] { return tour.step() == before + 1; }, 10000));
+                // The key or click reaches the window first, then the step is shown.
+                ASSERT_TRUE(test::pumpUntil([&] { return tour.step() == before + 1; }, 10000)) << "step " << step;
                 ASSERT_TRUE(test::pumpUntil([&] { return !tour.awaiting() && tour.shownStep() == tour.step(); }, 10000));
-                test::pumpFor(100);
             }
-            test::pumpFor(600);
-            EXPECT_EQ(tour.shownStep(), stop.step);
-            EXPECT_EQ(view.page(), stop.page) << stop.picture;
-            EXPECT_EQ(view.selectedSubTab(), stop.tab) << stop.picture;
-            EXPECT_TRUE(test::pumpUntil([&] { return pointerOnNext(run.tour()); }, 10000)) << stop.picture;
+            test::pumpFor(700); // the symbol's entrance
+            const QImage shot = top->grab().toImage();
+            const QRect tile = QRect(run.tour()->mapTo(top, run.tour()->tileRect().topLeft().toPoint()),
+                                     run.tour()->tileRect().size().toSize());
+            const std::string symbol = tour.stepOnShow().symbol;
+            if (symbolInk(shot, tile) < tile.width() * tile.height() / 80) {
+                blankTiles.push_back(std::to_string(step + 1) + " " + symbol);
+                shot.save(QString::fromStdString((artifactFolder("tour") / ("e2e-blank-tile-" + std::to_string(step + 1) + ".png")).string()));
+            }
+            if (tileCards.count(symbol)) shot.save(QString::fromStdString((artifactFolder("tour") / tileCards.at(symbol)).string()));
+            const auto stop = std::find_if(std::begin(stops), std::end(stops), [&](const Stop& s) { return s.step == step; });
+            if (stop == std::end(stops)) continue;
+            EXPECT_EQ(tour.shownStep(), stop->step);
+            EXPECT_EQ(view.page(), stop->page) << stop->picture;
+            EXPECT_EQ(view.selectedSubTab(), stop->tab) << stop->picture;
+            EXPECT_TRUE(test::pumpUntil([&] { return pointerOnNext(run.tour()); }, 10000)) << stop->picture;
             // Every one of these steps points at a control: the page must have marked it.
-            EXPECT_FALSE(run.tour()->holeRects().empty()) << stop.picture << ": no spotlight";
-            save(top, stop.picture);
+            EXPECT_FALSE(run.tour()->holeRects().empty()) << stop->picture << ": no spotlight";
+            save(top, stop->picture);
         }
+        EXPECT_TRUE(blankTiles.empty()) << "steps whose tile shows no symbol: " << ::testing::PrintToString(blankTiles);
+        ASSERT_EQ(tour.shownStep(), steps - 1);
 
+        // The last step has no Skip: Back leads to one that has, where Escape ends the tour.
+        const QPoint back = run.tour()->mapToGlobal(run.tour()->backButtonRect().center().toPoint());
+        XTestFakeMotionEvent(client.display(), 0, back.x(), back.y(), CurrentTime);
+        XTestFakeButtonEvent(client.display(), 1, True, CurrentTime);
+        XTestFakeButtonEvent(client.display(), 1, False, CurrentTime);
+        client.sync();
+        ASSERT_TRUE(test::pumpUntil([&] { return tour.shownStep() == steps - 2 && !tour.awaiting(); }, 10000)) << "Back";
+        test::pumpFor(300);
         client.type({}, XK_Escape);
         client.sync();
         ASSERT_TRUE(test::pumpUntil([&] { return run.tour() == nullptr; }, 10000)) << "Escape ends the tour";

@@ -1,4 +1,5 @@
-// Release notes as both help sheets show them: a row a note line, titled by its bold lead.
+// Release notes as both help sheets show them: a row a note line, titled by its bold lead, and read
+// out by its title and words.
 
 #include "SectionTestSupport.h"
 
@@ -13,11 +14,13 @@
 namespace vorn {
 namespace {
 
-std::vector<QString> rowTitles(const DuziSheetCard& card)
+// Each row as a screen reader reads it: name, then description.
+std::vector<QString> rowsRead(const DuziSheetCard& card)
 {
-    std::vector<QString> titles;
-    for (const DuziNoteRow* row : card.findChildren<DuziNoteRow*>()) titles.push_back(row->accessibleName());
-    return titles;
+    std::vector<QString> read;
+    for (const DuziNoteRow* row : card.findChildren<DuziNoteRow*>())
+        read.push_back(row->accessibleName() + " | " + row->accessibleDescription());
+    return read;
 }
 
 TEST(DuziNotesCard, EachNoteLineIsARowTitledByItsBoldLead)
@@ -26,14 +29,15 @@ TEST(DuziNotesCard, EachNoteLineIsARowTitledByItsBoldLead)
     const std::unique_ptr<DuziSheetCard> card(notesCard({{"**Faster rings:** They open sooner.", true},
                                                          {"Smaller downloads", true},
                                                          {"**Only a title.**", false}}));
-    EXPECT_EQ(rowTitles(*card), (std::vector<QString>{"Faster rings", "", "Only a title"}));
+    // An untitled line is named by its words; a titled one describes itself by them.
+    EXPECT_EQ(rowsRead(*card), (std::vector<QString>{"Faster rings | They open sooner.", "Smaller downloads | ", "Only a title | "}));
 }
 
 TEST(DuziNotesCard, ASentenceCardHasOneUntitledRow)
 {
     updates_test::ensureApplication();
     const std::unique_ptr<DuziSheetCard> card(sentenceCard("No release notes were published for this version."));
-    EXPECT_EQ(rowTitles(*card), std::vector<QString>{""});
+    EXPECT_EQ(rowsRead(*card), std::vector<QString>{"No release notes were published for this version. | "});
 }
 
 } // namespace
