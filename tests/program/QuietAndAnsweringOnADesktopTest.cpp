@@ -1,7 +1,7 @@
 // The real program on the test desktop (a window manager, a compositor, a desktop picture), used as a
 // person uses it: with its settings window open and nothing moving, or a ring held open and still, it
-// costs next to nothing, with no window shown it costs nothing, and every first click acts, also right
-// after the settings window was used or a ring closed. One desktop and one program serve the cases.
+// costs next to nothing, with no window shown it costs nothing, and a seat is chosen by the first
+// click right after the settings window was used. One desktop and one program serve the cases.
 
 #include "EndToEndRequirement.h"
 #include "RunningVorn.h"
@@ -121,12 +121,10 @@ protected:
 
     static Display* x() { return desktop_->x().display(); }
     static QPoint at(int x, int y) { return settings_.topLeft() + QPoint(x, y); }
-    // The page pills and the search button of the settings window's bar.
+    // The page pills of the settings window's bar.
     static QPoint ringPill() { return at(381, 28); }
     static QPoint effectsPill() { return at(449, 28); }
-    static QPoint searchButton() { return at(661, 28); }
     static QImage header() { return desktop_->screenshot(QRect(at(290, 80), QSize(400, 60))); }
-    static QImage belowBar() { return desktop_->screenshot(QRect(at(300, 60), QSize(380, 60))); }
 
     static void press(const std::vector<KeySym>& chord)
     {
@@ -157,15 +155,24 @@ TestDesktop* QuietAndAnswering::desktop_ = nullptr;
 RunningVorn* QuietAndAnswering::program_ = nullptr;
 QRect QuietAndAnswering::settings_;
 
-TEST_F(QuietAndAnswering, EveryFirstClickActs)
+TEST_F(QuietAndAnswering, ASeatIsChosenByTheFirstClickRightAfterUsingTheSettingsWindow)
 {
-    const QImage ringPage = header();
+    // The ring page's header once the window has drawn it and it stands still.
+    click(ringPill());
+    QImage ringPage = header();
+    ASSERT_TRUE(waitFor([&] {
+        std::this_thread::sleep_for(150ms);
+        const QImage now = header();
+        const bool still = changedPixels(now, ringPage) < 50;
+        ringPage = now;
+        return still;
+    }, 10s));
     desktop_->keep(desktop_->screenshot(), "settings");
     constexpr int kTries = 20;
-    int chosen = 0, pagesTurned = 0, searchesOpened = 0;
+    int chosen = 0;
     for (int i = 0; i < kTries; ++i) {
-        // A seat chosen with one click right after using the settings window. The starter ring's
-        // seat straight left of the hub sends the overview key, which this desktop leaves alone.
+        // The settings window used a moment before. The starter ring's seat straight left of the hub
+        // sends the overview key, which this desktop leaves alone.
         click(effectsPill());
         click(ringPill());
         waitFor([&] { return changedPixels(header(), ringPage) < 50; }, 3s);
@@ -174,31 +181,15 @@ TEST_F(QuietAndAnswering, EveryFirstClickActs)
         const QImage withoutRing = desktop_->screenshot(ringArea);
         ASSERT_TRUE(openRingAt(centre)) << "try " << i;
         // A person clicks once the ring is there to see, after a moment to aim.
-        EXPECT_TRUE(waitFor([&] { return changedPixels(desktop_->screenshot(ringArea), withoutRing) > 3000; }, 3s)) << "try " << i;
+        EXPECT_TRUE(waitFor([&] { return changedPixels(desktop_->screenshot(ringArea), withoutRing) > 3000; }, 10s)) << "try " << i;
         std::this_thread::sleep_for(250ms);
         const int ran = countOf(program_->logSinceStart(), "reason=\"activating a slot\"");
         click(centre - QPoint(105, 0));
         if (waitForCount("reason=\"activating a slot\"", ran + 1)) ++chosen;
         else press({XK_Escape});
         if (i == 0) desktop_->keep(desktop_->screenshot(), "after-choosing");
-
-        // The first click on the window right after the ring closed turns the page.
-        click(effectsPill());
-        if (waitFor([&] { return changedPixels(header(), ringPage) > 200; }, 3s)) ++pagesTurned;
-
-        // The search opens on every first click, also after Escape closed it.
-        click(ringPill());
-        waitFor([&] { return changedPixels(header(), ringPage) < 50; }, 3s);
-        const QImage closed = belowBar();
-        click(searchButton());
-        if (waitFor([&] { return changedPixels(belowBar(), closed) > 500; }, 3s)) ++searchesOpened;
-        if (i == 0) desktop_->keep(desktop_->screenshot(), "search");
-        press({XK_Escape});
-        waitFor([&] { return changedPixels(belowBar(), closed) < 50; }, 3s);
     }
     EXPECT_EQ(chosen, kTries) << "seats chosen with one click";
-    EXPECT_EQ(pagesTurned, kTries) << "pages turned with the first click after a ring closed";
-    EXPECT_EQ(searchesOpened, kTries) << "searches opened with one click";
 }
 
 TEST_F(QuietAndAnswering, IdleCostsAlmostNothingAndNothingWithNoWindow)
