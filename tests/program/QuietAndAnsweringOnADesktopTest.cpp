@@ -32,13 +32,13 @@ using namespace std::chrono_literals;
 
 #if defined(__SANITIZE_ADDRESS__)
 // Every allocation costs several times as much under the sanitizers, and the suite shares a loaded
-// machine: here the check keeps a redraw loop (most of a core) from coming back; the release program
-// is the one measured against a hundredth of a core.
-constexpr double kIdleShare = 0.3;
-constexpr double kHiddenShare = 0.15;
+// machine (these read 0.4-1.5 % there at a load of 40): the bounds keep a redraw loop or a sampler
+// that never rests from coming back; the release program is the one measured against a hundredth.
+constexpr double kIdleShare = 0.1;
+constexpr double kHiddenShare = 0.05;
 #else
-constexpr double kIdleShare = 0.03;
-constexpr double kHiddenShare = 0.01;
+constexpr double kIdleShare = 0.02;
+constexpr double kHiddenShare = 0.005;
 #endif
 
 // The share of one core the process used over `span`, from its user and system ticks.
