@@ -5,6 +5,7 @@
 // and the modifier keys held, both raw and in the stored macOS flag form.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace vorn {
@@ -31,6 +32,10 @@ public:
     virtual ~PointerQuery() = default;
     // None when the display cannot be asked.
     virtual std::optional<PointerState> pointerState() = 0;
+    // Calls `wake` once, on the main thread, at the pointer's next move or a key let go, so a caller
+    // that has seen nothing change may stop asking. False when this display cannot tell.
+    virtual bool wakeOnNextActivity(std::function<void()>) { return false; }
+    virtual void stopWaking() {}
 };
 
 } // namespace vorn

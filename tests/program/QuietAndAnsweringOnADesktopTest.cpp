@@ -1,7 +1,7 @@
 // The real program on the test desktop (a window manager, a compositor, a desktop picture), used as a
 // person uses it: with its settings window open and nothing moving, or a ring held open and still, it
-// costs next to nothing, and with no window shown it costs nothing. One desktop and one program serve
-// the cases, so the whole costs well under a minute beyond the program's start.
+// costs next to nothing, with no window shown it costs nothing, and a seat is chosen by the first
+// click right after the settings window was used. One desktop and one program serve the cases.
 
 #include "EndToEndRequirement.h"
 #include "RunningVorn.h"
@@ -32,13 +32,13 @@ using namespace std::chrono_literals;
 
 #if defined(__SANITIZE_ADDRESS__)
 // Every allocation costs several times as much under the sanitizers, and the suite shares a loaded
-// machine: here the check keeps a redraw loop (most of a core) from coming back; the release program
-// is the one measured against a hundredth of a core.
-constexpr double kIdleShare = 0.3;
-constexpr double kHiddenShare = 0.15;
+// machine (these read 0.4-1.5 % there at a load of 40): the bounds keep a redraw loop or a sampler
+// that never rests from coming back; the release program is the one measured against a hundredth.
+constexpr double kIdleShare = 0.1;
+constexpr double kHiddenShare = 0.05;
 #else
-constexpr double kIdleShare = 0.03;
-constexpr double kHiddenShare = 0.01;
+constexpr double kIdleShare = 0.02;
+constexpr double kHiddenShare = 0.005;
 #endif
 
 // The share of one core the process used over `span`, from its user and system ticks.
@@ -61,6 +61,19 @@ double coreShare(pid_t pid, std::chrono::milliseconds span)
     const long long after = ticks();
     return static_cast<double>(after - before) / static_cast<double>(::sysconf(_SC_CLK_TCK)) /
            std::chrono::duration<double>(span).count();
+}
+
+// Pixels that differ by more than a trace of noise.
+int changedPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) return a.width() * a.height();
+    int changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 24) ++changed;
+        }
+    return changed;
 }
 
 int countOf(const std::string& text, const std::string& part)
@@ -108,8 +121,10 @@ protected:
 
     static Display* x() { return desktop_->x().display(); }
     static QPoint at(int x, int y) { return settings_.topLeft() + QPoint(x, y); }
-    // The ring page's pill in the settings window's bar.
+    // The page pills of the settings window's bar.
     static QPoint ringPill() { return at(381, 28); }
+    static QPoint effectsPill() { return at(449, 28); }
+    static QImage header() { return desktop_->screenshot(QRect(at(290, 80), QSize(400, 60))); }
 
     static void press(const std::vector<KeySym>& chord)
     {
@@ -139,6 +154,43 @@ protected:
 TestDesktop* QuietAndAnswering::desktop_ = nullptr;
 RunningVorn* QuietAndAnswering::program_ = nullptr;
 QRect QuietAndAnswering::settings_;
+
+TEST_F(QuietAndAnswering, ASeatIsChosenByTheFirstClickRightAfterUsingTheSettingsWindow)
+{
+    // The ring page's header once the window has drawn it and it stands still.
+    click(ringPill());
+    QImage ringPage = header();
+    ASSERT_TRUE(waitFor([&] {
+        std::this_thread::sleep_for(150ms);
+        const QImage now = header();
+        const bool still = changedPixels(now, ringPage) < 50;
+        ringPage = now;
+        return still;
+    }, 10s));
+    desktop_->keep(desktop_->screenshot(), "settings");
+    constexpr int kTries = 20;
+    int chosen = 0;
+    for (int i = 0; i < kTries; ++i) {
+        // The settings window used a moment before. The starter ring's seat straight left of the hub
+        // sends the overview key, which this desktop leaves alone.
+        click(effectsPill());
+        click(ringPill());
+        waitFor([&] { return changedPixels(header(), ringPage) < 50; }, 3s);
+        const QPoint centre(settings_.left() + 150, settings_.top() + 330);
+        const QRect ringArea(centre - QPoint(120, 120), QSize(240, 240));
+        const QImage withoutRing = desktop_->screenshot(ringArea);
+        ASSERT_TRUE(openRingAt(centre)) << "try " << i;
+        // A person clicks once the ring is there to see, after a moment to aim.
+        EXPECT_TRUE(waitFor([&] { return changedPixels(desktop_->screenshot(ringArea), withoutRing) > 3000; }, 10s)) << "try " << i;
+        std::this_thread::sleep_for(250ms);
+        const int ran = countOf(program_->logSinceStart(), "reason=\"activating a slot\"");
+        click(centre - QPoint(105, 0));
+        if (waitForCount("reason=\"activating a slot\"", ran + 1)) ++chosen;
+        else press({XK_Escape});
+        if (i == 0) desktop_->keep(desktop_->screenshot(), "after-choosing");
+    }
+    EXPECT_EQ(chosen, kTries) << "seats chosen with one click";
+}
 
 TEST_F(QuietAndAnswering, IdleCostsAlmostNothingAndNothingWithNoWindow)
 {

@@ -53,6 +53,7 @@ DuziPanelController::~DuziPanelController()
 {
     *self_ = nullptr;
     sampler_.cancel();
+    if (resting_) services_.screens.stopWaking();
     if (keyGrabbed_) services_.keyboard.end();
 }
 
@@ -177,7 +178,7 @@ void DuziPanelController::presentDuzi(const DuziGroup& ring, const DuziConfigura
     openedPressAt_ = pressedAt_ ? *pressedAt_ : scheduler.now();
     pressedAt_.reset();
     openedAt_ = lastHoldCheck_ = scheduler.now();
-    acceptsClicksAfter_ = scheduler.now() + clickGrace;
+    acceptsClicksAfter_ = openingGraceEnds_ = scheduler.now() + clickGrace;
     isHoldGesture_ = false;
     lastSampledPointer_ = lastSampledCentre_ = {std::nan(""), std::nan("")};
     sessionDirty_ = true;
@@ -187,7 +188,9 @@ void DuziPanelController::presentDuzi(const DuziGroup& ring, const DuziConfigura
     groupHoverIndex_.reset();
     groupHoverSince_.reset();
 
-    sampler_ = scheduler.repeating(sampleInterval, whileAlive([this] { samplePointer(); }));
+    resting_ = false;
+    stillSince_ = scheduler.now();
+    startSampler(sampleInterval);
     samplePointer();
     if (!session_) return; // the first sample already chose or closed
     keyGrabbed_ = services_.keyboard.begin([weak = std::weak_ptr<DuziPanelController*>(self_)](const KeyDown& key) {
@@ -218,7 +221,7 @@ void DuziPanelController::restamp()
 {
     const double now = services_.scheduler.now();
     openedAt_ = lastHoldCheck_ = now;
-    acceptsClicksAfter_ = now + clickGrace;
+    acceptsClicksAfter_ = openingGraceEnds_ = now + clickGrace;
 }
 
 void DuziPanelController::toggleDuzi(const DuziGroup& ring, const DuziConfiguration& config, DuziTriggerKind trigger,
@@ -243,6 +246,8 @@ void DuziPanelController::stopSampling()
 {
     sampler_.cancel();
     sampler_ = {};
+    if (resting_) services_.screens.stopWaking();
+    resting_ = false;
     services_.host.scheduleSoundIdlePause(2.5);
 }
 
@@ -446,9 +451,18 @@ void DuziPanelController::slotChosen(DuziSlotIndex index)
     if (acceptsClicks()) activateSlot(index);
 }
 
+void DuziPanelController::sampleAtClick()
+{
+    // The click counts where it was made: a pointer that moved and clicked between two samples
+    // would otherwise choose what the last sample saw under it.
+    if (session_) samplePointer();
+}
+
 void DuziPanelController::duziClicked()
 {
     if (!acceptsClicks() || !session_) return;
+    sampleAtClick();
+    if (!session_) return;
     if (const auto hovered = session_->hovered()) activateSlot(*hovered);
     else closeDuzi("released over nothing", true, false);
 }
@@ -463,6 +477,8 @@ void DuziPanelController::centreClosed()
 void DuziPanelController::panelClicked()
 {
     if (!acceptsClicks() || !session_) return;
+    sampleAtClick();
+    if (!session_) return;
     if (session_->isCentreHovered()) closeDuzi("centre X", true, false);
     else if (const auto hovered = session_->hovered()) activateSlot(*hovered);
     else closeDuzi("released over nothing", true, false);

@@ -46,6 +46,10 @@ public:
     static constexpr double toggleBounce = 0.12;       // the same trigger this soon is a bounce
     static constexpr double sampleInterval = 1.0 / 120;
     static constexpr double stallGap = 0.1;
+    // Nothing changed for this long: the sampler rests, woken by the pointer's next move or a key let
+    // go, and looks on its own only this often (a warp makes no motion event).
+    static constexpr double restAfter = 0.25;
+    static constexpr double restInterval = 0.25;
     // Modifiers a keyboard-held ring waits for: shift, control, option, command. Caps lock, numeric
     // pad, help and function are flags of the key, not keys the user holds down.
     static constexpr std::uint64_t heldModifierMask = 0x1E0000;
@@ -86,6 +90,7 @@ public:
     int closeGeneration() const { return closeGeneration_; }
     DuziPanelWindow* panelWindow() const { return panel_.get(); }
     bool isSampling() const { return sampler_.isActive(); }
+    bool isResting() const { return resting_; }
 
     // The geometry a ring is shown with: its own look with the configuration's hub size, the
     // outermost layer's seat count as the fan's reference.
@@ -110,6 +115,7 @@ private:
     void panelClicked();
     void catcherClicked();
     bool acceptsClicks() const;
+    void sampleAtClick();
 
     void showCatcher(int display);
     void collapseFan();
@@ -121,6 +127,14 @@ private:
     // Sampler parts.
     const DuziGeometry& hoverGeometry(const DuziGroup& ring);
     void checkHold(const std::optional<DuziPointerSample>& pointer);
+    // A sample saw something change: back to the full rate.
+    void noteActivity();
+    // A sample saw nothing change: rest once that has lasted.
+    void restIfStill();
+    void pointerWoke();
+    // Resting on a group seat whose fan has yet to open.
+    bool awaitsFan() const;
+    void startSampler(double interval);
     void updateGroupHover(const DuziGroup& ring, const DuziGeometry& geometry, std::optional<DuziSlotIndex> hit);
 
     // Keys.
@@ -146,6 +160,9 @@ private:
     DuziPoint lastSampledCentre_{-1, -1};
     std::optional<HoverLayout> lastHoverLayout_;
     bool hoverNeverRests_ = false;
+    bool resting_ = false;
+    double sampleStep_ = sampleInterval;
+    double stillSince_ = distantPast;
     std::optional<std::pair<DuziGeometry::CacheKey, DuziGeometry>> geometryCache_;
     bool keyGrabbed_ = false;
     DuziTriggerKind trigger_ = DuziTriggerKind::programmatic();
@@ -161,6 +178,7 @@ private:
     std::optional<double> groupHoverSince_;
     std::optional<DuziSlotIndex> groupHoverIndex_;
     double acceptsClicksAfter_ = distantPast;
+    double openingGraceEnds_ = distantPast; // the grace as the opening set it, before any stall
 };
 
 } // namespace vorn

@@ -1,7 +1,9 @@
 // The pointer sampler of the shown ring: 120 times a second it reads the pointer, and when anything
 // could have changed it finds the seat under it, publishes hover and the hub, arms the hub, opens a
 // group seat's fan after a short rest and folds it when the pointer moves on. Every sample also times
-// the hold and notices a keyboard trigger's modifiers being let go.
+// the hold and notices a keyboard trigger's modifiers being let go. A ring held still costs next to
+// nothing: once nothing has changed for a moment the sampler rests, and the pointer's next move (or
+// a key let go) wakes it and is sampled at once.
 #include "duzi/panel/DuziPanelController.h"
 
 #include "model/DuziConfigurationStructure.h"
@@ -39,9 +41,10 @@ void DuziPanelController::samplePointer()
     // A pointer that cannot be read stays where it was last seen.
     const DuziPoint p = sample ? sample->position : lastSampledPointer_;
 
-    if (!sessionDirty_ && p == lastSampledPointer_ && duziCentre_ == lastSampledCentre_ && !groupHoverSince_
+    if (!sessionDirty_ && p == lastSampledPointer_ && duziCentre_ == lastSampledCentre_ && !awaitsFan()
         && !hoverNeverRests_) {
         checkHold(sample);
+        restIfStill();
         return;
     }
     sessionDirty_ = false;
@@ -56,10 +59,12 @@ void DuziPanelController::samplePointer()
     const bool changed = !(p == lastSampledPointer_) || !lastHoverLayout_ || !(*lastHoverLayout_ == layout) || hoverNeverRests_;
     lastSampledPointer_ = p;
     lastHoverLayout_ = layout;
-    if (!changed && !groupHoverSince_) {
+    if (!changed && !awaitsFan()) {
         checkHold(sample);
+        restIfStill();
         return;
     }
+    noteActivity();
 
     const DuziGeometry geometry = hoverGeometry(ring);
     hoverNeverRests_ = geometry.isSolaris;
@@ -73,7 +78,13 @@ void DuziPanelController::samplePointer()
         origin = expansion->origin();
     }
     const std::optional<DuziSlotIndex> hit = geometry.slot(q, layout.counts, fan, origin);
-    if (geometry.isSolaris && geometry.solarisClock) geometry.solarisClock->paused = hit.has_value();
+    if (geometry.isSolaris && geometry.solarisClock) {
+        SolarisClock& clock = *geometry.solarisClock;
+        clock.paused = hit.has_value();
+        // Hit testing reads the orbit time, which stands still while the clock is paused: then only
+        // the pointer can change what is under it.
+        hoverNeverRests_ = !clock.paused && !clock.reducesMotion;
+    }
 
     if (hit != session_->hovered()) {
         session_->setHovered(hit);
@@ -135,18 +146,67 @@ void DuziPanelController::updateGroupHover(const DuziGroup& ring, const DuziGeom
     }
 }
 
+bool DuziPanelController::awaitsFan() const
+{
+    if (!groupHoverSince_) return false;
+    if (!session_ || !session_->expansion() || !groupHoverIndex_) return true;
+    return !(session_->expansion()->parent == *groupHoverIndex_);
+}
+
+void DuziPanelController::startSampler(double interval)
+{
+    sampleStep_ = interval;
+    sampler_.cancel();
+    sampler_ = services_.scheduler.repeating(interval, whileAlive([this] { samplePointer(); }));
+}
+
+void DuziPanelController::noteActivity()
+{
+    const double now = services_.scheduler.now();
+    stillSince_ = now;
+    if (!resting_) return;
+    resting_ = false;
+    services_.screens.stopWaking();
+    // The rest's long gaps are no stall.
+    lastHoldCheck_ = std::max(lastHoldCheck_, now);
+    startSampler(sampleInterval);
+}
+
+void DuziPanelController::restIfStill()
+{
+    if (!session_ || resting_) return;
+    const double now = services_.scheduler.now();
+    if (now - stillSince_ < restAfter) return;
+    // While a press may still turn out a tap or a hold, its timing needs every sample.
+    if (!isHoldGesture_ && !trigger_.isProgrammatic() && now - openedAt_ <= tapThreshold) return;
+    if (!services_.screens.wakeOnNextActivity(whileAlive([this] { pointerWoke(); }))) return;
+    resting_ = true;
+    startSampler(restInterval);
+}
+
+void DuziPanelController::pointerWoke()
+{
+    if (!session_ || !resting_) return;
+    noteActivity();
+    samplePointer();
+}
+
 void DuziPanelController::checkHold(const std::optional<DuziPointerSample>& pointer)
 {
     if (!session_) return;
     const double now = services_.scheduler.now();
     const double gap = now - std::max(openedAt_, lastHoldCheck_);
     lastHoldCheck_ = now;
-    if (gap > stallGap && !isHoldGesture_) {
+    if (gap > stallGap + sampleStep_ && !isHoldGesture_) {
         // The main thread was busy: the frozen time must not turn a tap into a hold.
         openedAt_ += gap;
-        // A stall while the opening's own click may still come keeps that click away; one later
-        // must not: the person's click waiting behind it would be dropped without a trace.
-        if (now - gap < acceptsClicksAfter_) acceptsClicksAfter_ = std::max(acceptsClicksAfter_, now + clickGrace);
+        // A stall while the opening's own click may still come keeps that click away: the grace
+        // left when it began counts again from its end. Only the opening's grace does so: slow
+        // frames one after another (the arrival under load) must not carry it on and on, dropping
+        // the person's click without a trace.
+        const double stallStart = now - gap;
+        if (stallStart < openingGraceEnds_)
+            acceptsClicksAfter_ = std::max(acceptsClicksAfter_, now + (openingGraceEnds_ - stallStart));
         services_.log.debug("duzi stalled " + std::to_string(static_cast<long long>(gap * 1000))
                    + " ms after opening; hold timing moved on");
     }

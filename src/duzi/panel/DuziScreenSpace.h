@@ -10,6 +10,7 @@
 #include "platform/ScreenInfo.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     std::vector<DuziDisplay> displays() const;
     // None when the display server cannot be asked.
     std::optional<DuziPointerSample> pointer() const;
+    // Calls `wake` once at the pointer's next move or a key let go; false when that cannot be told.
+    bool wakeOnNextActivity(std::function<void()> wake) const { return pointer_.wakeOnNextActivity(std::move(wake)); }
+    void stopWaking() const { pointer_.stopWaking(); }
     // Moves the pointer to a point of the y-up space; false when it could not be moved.
     bool warpPointer(DuziPoint point) const;
 

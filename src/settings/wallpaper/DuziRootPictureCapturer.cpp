@@ -14,6 +14,11 @@ std::optional<DesktopPictureImage> DuziRootPictureCapturer::captureNow(const Scr
     return DuziWallpaperPicture::fromCapture(*read, frame.width, frame.height);
 }
 
+std::optional<std::string> DuziRootPictureCapturer::pictureIdentity(const DuziWallpaperScreen& screen)
+{
+    return picture_.identity(screen.frame);
+}
+
 void DuziRootPictureCapturer::capture(const DuziWallpaperScreen& screen, DuziWallpaperImageDone done)
 {
     auto picture = captureNow(screen.frame);

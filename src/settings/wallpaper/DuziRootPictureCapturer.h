@@ -13,6 +13,8 @@ class DuziRootPictureCapturer final : public DuziDesktopCapturer {
 public:
     DuziRootPictureCapturer(DesktopPicture& picture, Scheduler& main) : picture_(picture), main_(main) {}
     void capture(const DuziWallpaperScreen& screen, DuziWallpaperImageDone done) override;
+    // The root background's pixmap and the screen's area: a few small requests, no pixels.
+    std::optional<std::string> pictureIdentity(const DuziWallpaperScreen& screen) override;
 
     // The capture itself, synchronously.
     std::optional<DesktopPictureImage> captureNow(const ScreenFrame& frame);

@@ -47,6 +47,7 @@ void DuziWallpaperCache::stop()
     origin_.set(DuziWallpaperOrigin::unavailable(DuziWallpaperUnavailable::noSource));
     pickedURL_.reset();
     fingerprint_.reset();
+    liveIdentity_.reset();
     captureFailures_ = 0;
     skippedTicks_ = 0;
     capturing_ = false;
@@ -83,6 +84,7 @@ void DuziWallpaperCache::refresh(bool fromTimer)
     const auto screen = services_.windows.settingsWindowScreen();
     if (canCapture(screen)) {
         if (capturing_) return;
+        if (fromTimer && liveUnchanged(*screen)) return;
         capturing_ = true;
         captureLive(*screen, generation);
         return;
@@ -91,20 +93,31 @@ void DuziWallpaperCache::refresh(bool fromTimer)
     reload(origin_.value().kind == DuziWallpaperOrigin::Kind::live);
 }
 
+bool DuziWallpaperCache::liveUnchanged(const DuziWallpaperScreen& screen)
+{
+    if (origin_.value().kind != DuziWallpaperOrigin::Kind::live || !liveIdentity_ || captureFailures_ > 0) return false;
+    return services_.capturer.pictureIdentity(screen) == liveIdentity_;
+}
+
 void DuziWallpaperCache::captureLive(const DuziWallpaperScreen& screen, std::uint64_t generation)
 {
-    services_.capturer.capture(screen, guarded([this, generation](std::optional<DesktopPictureImage> picture) {
-        captured(std::move(picture), generation);
+    // Named before the read: a picture that changes during it is read again at the next check.
+    auto identity = services_.capturer.pictureIdentity(screen);
+    services_.capturer.capture(screen, guarded([this, generation, identity = std::move(identity)](
+                                                   std::optional<DesktopPictureImage> picture) mutable {
+        captured(std::move(picture), generation, std::move(identity));
     }));
 }
 
-void DuziWallpaperCache::captured(std::optional<DesktopPictureImage> picture, std::uint64_t generation)
+void DuziWallpaperCache::captured(std::optional<DesktopPictureImage> picture, std::uint64_t generation,
+                                  std::optional<std::string> identity)
 {
     capturing_ = false;
     if (!started_ || generation != generation_) return;
     const bool wasLive = origin_.value().kind == DuziWallpaperOrigin::Kind::live;
     if (picture) {
         captureFailures_ = 0;
+        liveIdentity_ = std::move(identity);
         auto print = DuziWallpaperPicture::fingerprint(*picture);
         if (wasLive && fingerprint_ && !DuziWallpaperPicture::fingerprintsDiffer(print, *fingerprint_)) return;
         fingerprint_ = std::move(print);
@@ -134,18 +147,19 @@ void DuziWallpaperCache::loadWallpaper(std::function<void(DuziWallpaperLoad)> do
 {
     const auto screen = services_.windows.settingsWindowScreen();
     if (!screen) {
-        done({nullptr, DuziWallpaperOrigin::unavailable(DuziWallpaperUnavailable::noSource), std::nullopt});
+        done({nullptr, DuziWallpaperOrigin::unavailable(DuziWallpaperUnavailable::noSource), std::nullopt, std::nullopt});
         return;
     }
     if (!canCapture(screen)) {
         loadFile(*screen, std::move(done));
         return;
     }
-    services_.capturer.capture(*screen, guarded([this, screen = *screen, done = std::move(done)](
+    auto identity = services_.capturer.pictureIdentity(*screen);
+    services_.capturer.capture(*screen, guarded([this, screen = *screen, done = std::move(done), identity = std::move(identity)](
                                                     std::optional<DesktopPictureImage> picture) mutable {
         if (picture) {
             done({std::make_shared<const DesktopPictureImage>(std::move(*picture)), DuziWallpaperOrigin::live(),
-                  std::nullopt});
+                  std::nullopt, std::move(identity)});
             return;
         }
         loadFile(screen, std::move(done));
@@ -158,16 +172,16 @@ void DuziWallpaperCache::loadFile(const DuziWallpaperScreen& screen, std::functi
     const auto resolution = DuziWallpaperResolver::resolve(screen.display, environment);
     const DuziWallpaperPick* pick = resolution.pick();
     if (!pick) {
-        done({nullptr, DuziWallpaperOrigin::unavailable(*resolution.reason()), std::nullopt});
+        done({nullptr, DuziWallpaperOrigin::unavailable(*resolution.reason()), std::nullopt, std::nullopt});
         return;
     }
     services_.loader.load(*pick, guarded([pick = *pick, done = std::move(done)](std::optional<DesktopPictureImage> picture) {
         if (!picture) {
-            done({nullptr, DuziWallpaperOrigin::unavailable(DuziWallpaperUnavailable::unreadable), std::nullopt});
+            done({nullptr, DuziWallpaperOrigin::unavailable(DuziWallpaperUnavailable::unreadable), std::nullopt, std::nullopt});
             return;
         }
         done({std::make_shared<const DesktopPictureImage>(std::move(*picture)), DuziWallpaperOrigin::file(pick.trust),
-              pick.url});
+              pick.url, std::nullopt});
     }));
 }
 
@@ -176,6 +190,7 @@ void DuziWallpaperCache::apply(DuziWallpaperLoad load)
     const bool live = load.origin.kind == DuziWallpaperOrigin::Kind::live;
     if (live && load.image) fingerprint_ = DuziWallpaperPicture::fingerprint(*load.image);
     else fingerprint_.reset();
+    liveIdentity_ = live && load.image ? std::move(load.identity) : std::nullopt;
     pickedURL_ = std::move(load.pickedURL);
     image_.set(std::move(load.image));
     origin_.set(load.origin);

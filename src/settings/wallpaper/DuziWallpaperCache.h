@@ -7,9 +7,12 @@
 // Everything runs on the main thread. Captures and file loads finish later (through the main
 // scheduler); each carries the generation it started under, and every start, stop and reload begins
 // a new one, so results of older work are dropped. A watch timer (5 s) re-checks while the settings
-// window is visible; events that may change the wallpaper refresh at once (the desktop's own change
-// notice 0.6 s later, when the setter has finished). Failed captures are counted: one keeps the last
-// live picture, the second reloads, and past two the timer retries only every 6th tick.
+// window is visible, but reads the picture again only when the capturer's name for it changed (on X11
+// a new root pixmap): reading and reducing a whole screen every few seconds would be most of what an
+// idle settings window costs. Events that may change the wallpaper always read it again (the
+// desktop's own change notice 0.6 s later, when the setter has finished). Failed captures are counted:
+// one keeps the last live picture, the second reloads, and past two the timer retries only every 6th
+// tick.
 
 #include "base/Published.h"
 #include "base/Scheduler.h"
@@ -65,6 +68,9 @@ class DuziDesktopCapturer {
 public:
     virtual ~DuziDesktopCapturer() = default;
     virtual void capture(const DuziWallpaperScreen& screen, DuziWallpaperImageDone done) = 0;
+    // A cheap name for the picture a capture would read now: the same name, the same picture. None
+    // when the capturer cannot tell, and then every check reads the picture.
+    virtual std::optional<std::string> pictureIdentity(const DuziWallpaperScreen&) { return std::nullopt; }
 };
 
 // Decodes a picked file into the preview's canvas away from the main thread; `done` runs later on
@@ -98,6 +104,7 @@ struct DuziWallpaperLoad {
     DuziWallpaperImage image;
     DuziWallpaperOrigin origin;
     std::optional<std::filesystem::path> pickedURL;
+    std::optional<std::string> identity; // the capturer's name for a live picture
 };
 
 class DuziWallpaperCache {
@@ -131,12 +138,17 @@ public:
     int captureFailures() const { return captureFailures_; }
     int skippedTicks() const { return skippedTicks_; }
     bool capturing() const { return capturing_; }
+    // The capturer's name for the live picture shown, when it gave one.
+    const std::optional<std::string>& liveIdentity() const { return liveIdentity_; }
     std::uint64_t generation() const { return generation_; }
 
 private:
     void reload(bool force);
     void captureLive(const DuziWallpaperScreen& screen, std::uint64_t generation);
-    void captured(std::optional<DesktopPictureImage> picture, std::uint64_t generation);
+    void captured(std::optional<DesktopPictureImage> picture, std::uint64_t generation,
+                  std::optional<std::string> identity);
+    // The timer's check: the live picture is shown and the capturer names the same picture.
+    bool liveUnchanged(const DuziWallpaperScreen& screen);
     void loadWallpaper(std::function<void(DuziWallpaperLoad)> done);
     void loadFile(const DuziWallpaperScreen& screen, std::function<void(DuziWallpaperLoad)> done);
     void apply(DuziWallpaperLoad load);
@@ -154,6 +166,7 @@ private:
     std::optional<std::string> stamp_;
     std::optional<std::filesystem::path> pickedURL_;
     std::optional<std::vector<std::uint8_t>> fingerprint_;
+    std::optional<std::string> liveIdentity_;
     std::uint64_t generation_ = 0;
     int captureFailures_ = 0;
     int skippedTicks_ = 0;

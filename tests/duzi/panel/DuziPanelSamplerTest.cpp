@@ -125,6 +125,34 @@ TEST_F(PanelSampler, AStallLongAfterOpeningDropsNoClick)
     EXPECT_EQ(activated, std::vector<std::string>{"i"});
 }
 
+TEST_F(PanelSampler, SlowFramesOneAfterAnotherDoNotCarryTheOpeningsGraceOn)
+{
+    present(DuziTriggerKind::mouse(3));
+    clock.loop.runPending();
+    for (int frame = 0; frame < 9; ++frame) {
+        clock.frozen += 0.15; // every frame of a loaded arrival is a stall of its own
+        sample();
+    }
+    panel().triggerReleased(); // still a tap: the stalls moved the hold's timing
+    ASSERT_TRUE(panel().isShowingRing());
+    EXPECT_LT(panel().acceptsClicksAfter(), clock.now());
+    pointAtSeat(1, 4);
+    sample();
+    windows.lastPanel->mouseDown();
+    EXPECT_EQ(activated, std::vector<std::string>{"i"});
+}
+
+TEST_F(PanelSampler, AClickChoosesWhereItWasMadeNotWhereTheLastSampleSaw)
+{
+    present(DuziTriggerKind::programmatic());
+    run(1.0);
+    EXPECT_TRUE(panel().session()->isCentreHovered());
+    pointAtSeat(1, 4); // moved and clicked between two samples
+    windows.lastPanel->mouseDown();
+    EXPECT_EQ(activated, std::vector<std::string>{"i"});
+    EXPECT_NE(lastClosedReason(), "centre X");
+}
+
 TEST_F(PanelSampler, LettingGoOfAShortcutsModifierReleasesAKeyboardRing)
 {
     pointer.state->macModifiers = 0x40000 | 0x80000 | 0x800000; // control, option, function
@@ -145,6 +173,72 @@ TEST_F(PanelSampler, AnArrowShortcutWithoutHeldModifiersIsNotReleasedByFlags)
     run(0.5);
     EXPECT_TRUE(panel().isShowingRing());
     EXPECT_TRUE(panel().isHoldGesture());
+}
+
+TEST_F(PanelSampler, AStillRingRestsAndTheNextMoveOrKeyIsAnsweredAtOnce)
+{
+    waking.wakes = true;
+    pointer.state->macModifiers = 0x40000 | 0x80000; // control, option
+    present(DuziTriggerKind::keyboard(0x40000 | 0x80000));
+    pointAtSeat(0, 3);
+    run(0.2);
+    EXPECT_FALSE(panel().isResting()) << "the hold's timing and a fresh hover need every sample";
+    run(0.4);
+    ASSERT_TRUE(panel().isResting());
+    EXPECT_TRUE(waking.waiting());
+    waking.reads = 0;
+    run(2.0);
+    EXPECT_LE(waking.reads, static_cast<int>(2.0 / DuziPanelController::restInterval) + 1) << "held still: a few reads";
+
+    // A move is sampled when it is reported, not at the next look.
+    pointAtSeat(0, 1);
+    waking.activity();
+    EXPECT_EQ(panel().session()->hovered(), (DuziSlotIndex{0, 1}));
+    EXPECT_FALSE(panel().isResting());
+    EXPECT_FALSE(host.matching("debug duzi stalled ").size()) << "a rest is no stall";
+    sample();
+    EXPECT_GE(waking.reads, 2) << "back to the full rate";
+
+    // A warp makes no motion event: the rest's own look still finds it.
+    run(0.6);
+    ASSERT_TRUE(panel().isResting());
+    pointAtSeat(0, 0);
+    run(DuziPanelController::restInterval);
+    EXPECT_EQ(panel().session()->hovered(), (DuziSlotIndex{0, 0}));
+
+    // Letting go of the shortcut's modifiers chooses at once.
+    run(0.6);
+    ASSERT_TRUE(panel().isResting());
+    pointer.state->macModifiers = 0;
+    waking.activity();
+    EXPECT_FALSE(panel().isShowingRing());
+    EXPECT_EQ(activated, std::vector<std::string>{"a"});
+    EXPECT_FALSE(waking.waiting()) << "a closed ring waits for nothing";
+}
+
+TEST_F(PanelSampler, AGroupSeatWithItsFanOpenLetsTheSamplerRest)
+{
+    waking.wakes = true;
+    present(DuziTriggerKind::programmatic());
+    pointAtSeat(0, 2);
+    run(1.0);
+    ASSERT_TRUE(panel().session()->expansion());
+    EXPECT_TRUE(panel().isResting());
+}
+
+TEST_F(PanelSampler, ASolarisRingRestsOnlyWhileItsOrbitsStand)
+{
+    waking.wakes = true;
+    config.appearance.theme = DuziThemeKind::solaris;
+    present(DuziTriggerKind::programmatic());
+    pointAt({0, 0}); // on the sun: the moons circle on and may come under the pointer
+    run(1.0);
+    EXPECT_FALSE(panel().isResting());
+    const DuziGeometry geometry = DuziPanelController::panelGeometry(main, config);
+    pointAt(DuziGeometry::point(geometry.solarisPolar(0, 1, 4, geometry.solarisClock->logical())));
+    run(1.0);
+    ASSERT_TRUE(panel().session()->hovered());
+    EXPECT_TRUE(panel().isResting()) << "a hovered moon pauses the orbits";
 }
 
 TEST(DuziScreenSpace, FlipsTheServersYDownOnceAndScalesThePointer)

@@ -23,6 +23,41 @@ inline DuziAction appSlot(const std::string& title)
     return slot;
 }
 
+// The fake pointer, counting its reads, and able to wake a resting sampler when a test allows it
+// (off by default: a display that cannot tell, so the sampler never rests).
+class WakingPointer final : public PointerQuery {
+public:
+    explicit WakingPointer(FakePointerQuery& pointer) : pointer_(pointer) {}
+    std::optional<PointerState> pointerState() override
+    {
+        ++reads;
+        return pointer_.pointerState();
+    }
+    bool wakeOnNextActivity(std::function<void()> wake) override
+    {
+        if (!wakes) return false;
+        wake_ = std::move(wake);
+        return true;
+    }
+    void stopWaking() override { wake_ = nullptr; }
+    bool waiting() const { return static_cast<bool>(wake_); }
+    // The display reports a move or a key let go.
+    void activity()
+    {
+        if (!wake_) return;
+        auto wake = std::move(wake_);
+        wake_ = nullptr;
+        wake();
+    }
+
+    bool wakes = false;
+    int reads = 0;
+
+private:
+    FakePointerQuery& pointer_;
+    std::function<void()> wake_;
+};
+
 class PanelFixture : public ::testing::Test {
 protected:
     PanelFixture()
@@ -91,7 +126,8 @@ protected:
     FakeScreens screens;
     FakePointerQuery pointer;
     FakePointerWarp warp{pointer};
-    DuziScreenSpace space{screens, pointer, &warp};
+    WakingPointer waking{pointer};
+    DuziScreenSpace space{screens, waking, &warp};
     FakePanelWindows windows;
     FakeKeyboardGrab keyboard;
     RecordingHaptics haptics;

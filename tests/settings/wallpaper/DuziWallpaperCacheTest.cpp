@@ -26,11 +26,13 @@ struct Access final : DuziScreenCaptureAccess {
 struct Capturer final : DuziDesktopCapturer {
     std::deque<DuziWallpaperImageDone> pending;
     int calls = 0;
+    std::optional<std::string> identity; // none: this capturer cannot name the picture
     void capture(const DuziWallpaperScreen&, DuziWallpaperImageDone done) override
     {
         ++calls;
         pending.push_back(std::move(done));
     }
+    std::optional<std::string> pictureIdentity(const DuziWallpaperScreen&) override { return identity; }
     void finish(std::optional<DesktopPictureImage> picture)
     {
         ASSERT_FALSE(pending.empty());
@@ -215,6 +217,45 @@ TEST(DuziWallpaperCacheTest, Scenarios)
              rig.capturer.finish(solid(120));
              EXPECT_EQ(rig.published, before + 1);
              EXPECT_EQ(rig.cache.captureFailures(), 0);
+         }},
+        {"a named picture is read again only when its name changes or the desktop says so",
+         [](Rig& rig) {
+             rig.capturer.identity = "pixmap-1";
+             rig.startLive(50);
+             EXPECT_EQ(rig.cache.liveIdentity(), "pixmap-1");
+             for (int i = 0; i < 4; ++i) rig.tick();
+             EXPECT_EQ(rig.capturer.calls, 1) << "the same picture is not read on ticks";
+             // A setter that redraws into the same pixmap still announces it.
+             rig.cache.desktopChanged();
+             rig.clock.advance(DuziWallpaperCache::kDesktopChangeDelay);
+             EXPECT_EQ(rig.capturer.calls, 2);
+             rig.capturer.finish(solid(120));
+             EXPECT_EQ(rig.cache.image().value()->rgba[0], 120);
+             // A new pixmap is read at the next tick, even with no notice.
+             rig.capturer.identity = "pixmap-2";
+             rig.tick();
+             EXPECT_EQ(rig.capturer.calls, 3);
+             // Named while the read began: a change during the read is seen at the next tick.
+             rig.capturer.identity = "pixmap-3";
+             rig.capturer.finish(solid(130));
+             EXPECT_EQ(rig.cache.liveIdentity(), "pixmap-2");
+             rig.tick();
+             EXPECT_EQ(rig.capturer.calls, 4);
+             rig.capturer.finish(solid(130));
+             // A failed read forgets nothing but is tried again at every tick until one succeeds.
+             rig.capturer.identity = "pixmap-4";
+             rig.tick();
+             rig.capturer.finish(std::nullopt);
+             rig.capturer.identity = "pixmap-3";
+             rig.tick();
+             EXPECT_EQ(rig.capturer.calls, 6);
+             rig.capturer.finish(solid(130));
+             rig.tick();
+             EXPECT_EQ(rig.capturer.calls, 6);
+             // Without a name every tick reads, as before.
+             rig.capturer.identity.reset();
+             rig.tick();
+             EXPECT_EQ(rig.capturer.calls, 7);
          }},
         {"a result of an older generation is dropped and capturing still cleared",
          [](Rig& rig) {

@@ -1,6 +1,7 @@
 // The desktop picture behind the preview, end to end on a private X server: a setter publishes a
 // root background, the backdrop in a window shows it (dimmed), and follows a new one after the
-// setter changes the property. The screen is kept under test-artifacts/wallpaper.
+// setter changes the property, or at the next check when a new pixmap came without a notice; while
+// the picture stays, the checks read no pixels. The screen is kept under test-artifacts/wallpaper.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,22 @@ namespace {
 
 using test::QtOnXvfb;
 
+// The root background, counting the reads of its pixels.
+class CountedPicture final : public DesktopPicture {
+public:
+    explicit CountedPicture(DesktopPicture& picture) : picture_(picture) {}
+    std::optional<std::string> identity(const ScreenFrame& area) override { return picture_.identity(area); }
+    std::optional<DesktopPictureImage> pixels(const ScreenFrame& area, int maxWidth) override
+    {
+        ++reads;
+        return picture_.pixels(area, maxWidth);
+    }
+    int reads = 0;
+
+private:
+    DesktopPicture& picture_;
+};
+
 QtOnXvfb& world()
 {
     static QtOnXvfb world({.name = "wallpaper-e2e", .ownHome = true});
@@ -43,7 +60,8 @@ TEST(DesktopPictureEndToEnd, TheBackdropShowsTheRootBackgroundAndFollowsANewOne)
     ASSERT_TRUE(connection);
     connection->watchInEventLoop();
     QtScheduler main;
-    X11RootBackground root(*connection);
+    X11RootBackground rootBackground(*connection);
+    CountedPicture root(rootBackground);
     DuziRootPictureCapturer capturer(root, main);
     DuziRootPictureAccess access;
     DuziQtWallpaperLoader loader(main);
@@ -77,6 +95,25 @@ TEST(DesktopPictureEndToEnd, TheBackdropShowsTheRootBackgroundAndFollowsANewOne)
     EXPECT_TRUE(test::pumpUntil([&] { return test::distance(test::screenshot(setter).pixel(middle), dimmedGreen) <= 12; }, 5000))
         << std::hex << colourNow();
     test::keepPicture(test::screenshot(setter).copy(window.geometry().adjusted(-10, -10, 10, 10)), "wallpaper-backdrop-live.png");
+
+    // The picture stays: the watch's checks read nothing.
+    test::pumpFor(static_cast<int>(DuziWallpaperCache::kDesktopChangeDelay * 1000) + 200);
+    const int reads = root.reads;
+    for (int tick = 0; tick < 3; ++tick) {
+        cache.watchTimerFired();
+        test::pumpFor(50);
+    }
+    EXPECT_EQ(root.reads, reads) << "an unchanged root background was read again";
+
+    // A new pixmap whose notice was missed is read at the next check.
+    changes.onWallpaperChanged({});
+    test::publishRootPixmap(setter.display(), 1024, 768, 0x2040C0, 0x2040C0);
+    test::pumpFor(100);
+    cache.watchTimerFired();
+    const QRgb dimmedBlue = qRgb(0x20 * 72 / 100, 0x40 * 72 / 100, 0xC0 * 72 / 100);
+    EXPECT_TRUE(test::pumpUntil([&] { return test::distance(test::screenshot(setter).pixel(middle), dimmedBlue) <= 12; }, 5000))
+        << std::hex << colourNow();
+    EXPECT_EQ(root.reads, reads + 1);
     cache.stop();
 }
 
