@@ -165,7 +165,9 @@ std::vector<DuziDiscoveredCommand> discoveredCommandsOf(const DuziMenuSnapshot& 
     for (const auto& item : snapshot.items) {
         const auto& descriptor = item.descriptor;
         if (!descriptor.keyCode || descriptor.path.empty() || descriptor.path.back().empty()) continue;
-        commands.push_back({descriptor.path.back(), *descriptor.keyCode, descriptor.keyModifiers.value_or(0), item.isEnabled});
+        // Whether the item was enabled belongs to the moment of the capture (Copy with nothing selected),
+        // not to the moment its shortcut is pressed.
+        commands.push_back({descriptor.path.back(), *descriptor.keyCode, descriptor.keyModifiers.value_or(0), true});
     }
     return commands;
 }
@@ -199,6 +201,13 @@ void DuziMenuCommandService::captureBehind(const RunningApp& app)
         }
         saveMenuCache(snapshot);
     });
+}
+
+void DuziMenuCommandService::prepareMenus(const std::string& bundleID)
+{
+    const auto app = runningApp(bundleID);
+    if (!app || loadMenuCache(app->bundleID, appVersion(*app))) return;
+    captureBehind(*app);
 }
 
 std::vector<DuziDiscoveredCommand> DuziMenuCommandService::readMenuCommands(const RunningApp& app)

@@ -92,6 +92,10 @@ public:
     // without asking the app; else a quick read, with a whole capture queued behind it (once per app
     // and run) whose snapshot is cached for the next ring and the next start.
     std::vector<DuziDiscoveredCommand> readMenuCommands(const RunningApp& app);
+    // Queues that whole capture now for a running app whose menus are not kept yet, so that the first
+    // ring over it finds them without waiting for the app (an app that has just come to the front
+    // and has no ring yet). Main thread; nothing when the app does not run or its menus are kept.
+    void prepareMenus(const std::string& bundleID);
     // The first running instance as the display lists it (not necessarily the active one).
     std::vector<DuziDiscoveredCommand> runningAppMenuCommands(const std::string& bundleID);
 
@@ -138,7 +142,7 @@ private:
     SerialQueue queue_{"vorn.menus"}; // last: its jobs finish before the rest goes
 };
 
-// The shortcut commands a snapshot holds, as the command reader would give them.
+// The shortcut commands a snapshot holds, as the command reader would give them, each taken as enabled.
 std::vector<DuziDiscoveredCommand> discoveredCommandsOf(const DuziMenuSnapshot& snapshot);
 
 // The user's first language as the environment gives it ("de-CH" for LANGUAGE=de_CH:en); none when unset.

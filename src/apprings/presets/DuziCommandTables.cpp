@@ -416,6 +416,7 @@ const std::vector<std::pair<std::string_view, std::string_view>> wellKnownRows{
     {"Find", "magnifyingglass"},
     {"Search", "magnifyingglass"},
     {"Save", "square.and.arrow.down"},
+    {"Select All", "checkmark.rectangle"},
     {"Export", "square.and.arrow.up"},
     {"Bold", "bold"},
     {"Italic", "italic"},

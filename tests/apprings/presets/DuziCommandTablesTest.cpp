@@ -35,7 +35,7 @@ TEST(CommandTables, CountsAndSharedLists)
     EXPECT_EQ(T::standardCommands().size(), 10u);
     EXPECT_EQ(T::secondaryStandardCommands().size(), 8u);
     EXPECT_EQ(T::terminalDefaultCommands().size(), 8u);
-    EXPECT_EQ(T::wellKnownMenuTitles().size(), 24u);
+    EXPECT_EQ(T::wellKnownMenuTitles().size(), 25u);
     EXPECT_EQ(T::symbolKeywords().size(), 54u);
 
     const auto* safari = T::appPresetCommands("com.apple.Safari");
