@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <unistd.h>
 #include <thread>
 
 // Xlib last: its macros break the headers above.
@@ -120,10 +121,11 @@ protected:
         ASSERT_FALSE(config.empty());
         ASSERT_FALSE(data.empty());
         defaultsFile = config / "vorn" / "defaults.json";
-        // The terminal stand-in: the key reader's window, named by a desktop entry that says terminal.
+        menuCache = data / "vorn" / "MenuCache";
+        // The terminal stand-in's desktop entry, which says terminal.
         std::filesystem::create_directories(data / "applications");
         std::ofstream(data / "applications" / "org.example.TermStandIn.desktop")
-            << "[Desktop Entry]\nType=Application\nName=Term Stand-In\nExec=true\nStartupWMClass=VornKeyReader\n"
+            << "[Desktop Entry]\nType=Application\nName=Term Stand-In\nExec=true\nStartupWMClass=VornTermStandIn\n"
                "Categories=GTK;System;TerminalEmulator;\n";
     }
 
@@ -143,17 +145,46 @@ protected:
             if (!waitFor([&] { return program.logSinceStart().find("DUZI SHOWN", before) != std::string::npos; }, 8s)) continue;
             std::optional<PlannedRing> ring;
             waitFor([&] { return (ring = savedAppRing(defaultsFile, bundleID)).has_value(); }, 10s);
-            std::this_thread::sleep_for(400ms); // the ring's opening motion, for the picture
+            // The ring's opening motion, drawn slower on a loaded machine, for the picture.
+            std::this_thread::sleep_for(1500ms);
             desktop.keep(desktop.screenshot(), picture);
             return ring;
         }
         return std::nullopt;
     }
 
+    // Chooses a seat of the app's ring by its number, opening the ring again when it is not open: on
+    // a loaded machine the program's watchdog may have closed it (the main thread drew the new ring's
+    // icons for longer than the desktop may be held). True once the seat's action ran.
+    bool chooseSeat(RunningVorn& program, int seat)
+    {
+        TestClient person(desktop.display());
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const std::string log = program.logSinceStart();
+            const auto shown = log.rfind("DUZI SHOWN");
+            const auto closed = log.rfind("DUZI CLOSED");
+            if (shown == std::string::npos || (closed != std::string::npos && closed > shown)) {
+                const std::size_t before = log.size();
+                person.type({XK_Control_L, XK_Alt_L}, XK_q);
+                person.sync();
+                if (!waitFor([&] { return program.logSinceStart().find("DUZI SHOWN", before) != std::string::npos; }, 8s))
+                    continue;
+            }
+            std::this_thread::sleep_for(800ms);
+            const std::size_t before = program.logSinceStart().size();
+            desktop.typeKeys({static_cast<XKeySym>(XK_1 + seat)});
+            if (waitFor([&] { return program.logSinceStart().find("DUZI CLOSED", before) != std::string::npos; }, 8s)
+                && program.logSinceStart().find("reason=\"activating a slot\"", before) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
     TestDesktop desktop{{.name = "apprings"}};
     std::vector<std::string> environment;
     std::filesystem::path state;
     std::filesystem::path defaultsFile;
+    std::filesystem::path menuCache;
 };
 
 TEST_F(AppRingsOnTheDesktop, EditorsGetTheirMenusAndTerminalsNoShellSignals)
@@ -183,6 +214,10 @@ TEST_F(AppRingsOnTheDesktop, EditorsGetTheirMenusAndTerminalsNoShellSignals)
         std::this_thread::sleep_for(500ms); // a new editor may still be settling its text field
         const std::string text = "ring over " + spec.name;
         ASSERT_TRUE(desktop.typeText(text));
+        // The editor came to the front without a ring: its menus are read behind and kept, as they are
+        // while a person works in it for a moment.
+        EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(menuCache / (bundleID + ".json")); }, 30s))
+            << program.logSinceStart();
 
         const auto ring = openRingOver(program, bundleID, "ring-over-" + spec.name);
         ASSERT_TRUE(ring) << program.logSinceStart();
@@ -193,7 +228,7 @@ TEST_F(AppRingsOnTheDesktop, EditorsGetTheirMenusAndTerminalsNoShellSignals)
         ASSERT_NE(selectAll, ring->slots.end()) << titlesOf(*ring);
         const auto seat = static_cast<int>(selectAll - ring->slots.begin());
         ASSERT_LT(seat, 9) << titlesOf(*ring);
-        desktop.typeKeys({static_cast<XKeySym>(XK_1 + seat)});
+        ASSERT_TRUE(chooseSeat(program, seat)) << program.logSinceStart();
         // What is selected now, copied with the editor's own Copy: the whole text, nothing else.
         std::this_thread::sleep_for(500ms);
         TestClient hands(desktop.display());
@@ -205,12 +240,17 @@ TEST_F(AppRingsOnTheDesktop, EditorsGetTheirMenusAndTerminalsNoShellSignals)
             << program.logSinceStart();
     }
 
-    DesktopApp* terminal = desktop.startApp(DesktopAppSpec::keyReader("Term Stand-In"));
-    ASSERT_NE(terminal, nullptr);
-    desktop.clickAt(desktop.areaOf(terminal->window).center());
-    ASSERT_TRUE(desktop.waitForFocus(terminal->window));
+    // The terminal stand-in: a plain window of this process that the desktop entry above names.
+    TestClient terminal(desktop.display());
+    const Window window = terminal.createWindow(120, 120, 480, 320, "vorntermstandin", "VornTermStandIn");
+    terminal.setCardinal(window, "_NET_WM_PID", static_cast<unsigned long>(::getpid()));
+    XMapWindow(terminal.display(), window);
+    terminal.sync();
+    ASSERT_TRUE(desktop.waitForWindow({.wmClass = "VornTermStandIn"}));
+    desktop.clickAt(desktop.areaOf(window).center());
+    ASSERT_TRUE(desktop.waitForFocus(window));
     const auto ring = openRingOver(program, "org.example.TermStandIn", "ring-over-terminal");
-    ASSERT_TRUE(ring) << program.logSinceStart();
+    ASSERT_TRUE(ring) << readWhole(defaultsFile).substr(0, 4000) << "\n" << program.logSinceStart();
     EXPECT_FALSE(ring->slots.empty());
     for (const auto& slot : ring->slots) {
         if (!slot.keystroke) continue;
