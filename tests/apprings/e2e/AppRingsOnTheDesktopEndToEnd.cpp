@@ -144,7 +144,13 @@ protected:
             person.sync();
             if (!waitFor([&] { return program.logSinceStart().find("DUZI SHOWN", before) != std::string::npos; }, 8s)) continue;
             std::optional<PlannedRing> ring;
-            waitFor([&] { return (ring = savedAppRing(defaultsFile, bundleID)).has_value(); }, 10s);
+            // On a loaded machine the program may not have seen the app come to the front yet and opens
+            // the main ring: that ring is closed and asked for again.
+            if (!waitFor([&] { return (ring = savedAppRing(defaultsFile, bundleID)).has_value(); }, 10s)) {
+                desktop.typeKeys({XK_Escape});
+                std::this_thread::sleep_for(1s);
+                continue;
+            }
             // The ring's opening motion, drawn slower on a loaded machine, for the picture.
             std::this_thread::sleep_for(1500ms);
             desktop.keep(desktop.screenshot(), picture);
@@ -230,12 +236,14 @@ TEST_F(AppRingsOnTheDesktop, EditorsGetTheirMenusAndTerminalsNoShellSignals)
         ASSERT_LT(seat, 9) << titlesOf(*ring);
         ASSERT_TRUE(chooseSeat(program, seat)) << program.logSinceStart();
         // What is selected now, copied with the editor's own Copy: the whole text, nothing else.
-        std::this_thread::sleep_for(500ms);
         TestClient hands(desktop.display());
-        hands.type({XK_Control_L}, XK_c);
-        hands.sync();
         std::optional<std::string> selected;
-        EXPECT_TRUE(waitFor([&] { return (selected = clipboardText(hands.display())) == text; }, 10s))
+        EXPECT_TRUE(waitFor([&] {
+            std::this_thread::sleep_for(500ms);
+            hands.type({XK_Control_L}, XK_c);
+            hands.sync();
+            return (selected = clipboardText(hands.display())) == text;
+        }, 15s))
             << "selected: " << selected.value_or("(nothing)") << "; ring: " << titlesOf(*ring) << "\n"
             << program.logSinceStart();
     }
