@@ -5,6 +5,7 @@
 // entry says TerminalEmulator, holds none of the keys a shell takes as signals. The rings' pictures
 // are kept under test-artifacts/desktop/apprings.
 #include "EndToEndRequirement.h"
+#include "SavedAppRingSet.h"
 #include "RunningVorn.h"
 #include "TempFolder.h"
 #include "TestDesktop.h"
@@ -75,14 +76,9 @@ struct PlannedRing {
 // The first ring of the app ring assigned to `bundleID`, as the program saved it.
 std::optional<PlannedRing> savedAppRing(const std::filesystem::path& defaultsFile, const std::string& bundleID)
 {
-    auto stored = parseJson(readWhole(defaultsFile));
-    if (!stored || !stored->contains("appProfiles")) return std::nullopt;
-    Json set = (*stored)["appProfiles"];
-    if (set.is_string()) {
-        auto parsed = parseJson(set.get<std::string>());
-        if (!parsed) return std::nullopt;
-        set = *parsed;
-    }
+    const auto saved = savedAppRingSet(defaultsFile);
+    if (!saved) return std::nullopt;
+    const Json& set = *saved;
     for (const auto& assignment : set["assignments"]) {
         if (assignment["bundleID"] != bundleID) continue;
         for (const auto& profile : set["profiles"]) {
