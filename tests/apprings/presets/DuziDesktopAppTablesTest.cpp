@@ -5,10 +5,13 @@
 #include "apprings/presets/DuziCategoryOf.h"
 #include "apprings/presets/DuziCommandTables.h"
 #include "apprings/presets/DuziPrimaryModifier.h"
+#include "icons/DuziIconLibrary.h"
+#include "icons/DuziSystemSymbols.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace vorn {
@@ -204,6 +207,49 @@ TEST(DesktopAppTables, DebianDesktopEntriesReachTheirKind)
             categories.push_back(line.substr(start, end - start));
         EXPECT_EQ(categoryOfDesktopCategories(categories), expected) << name;
     }
+}
+
+// The library picture a symbol draws: its own library icon, else its stand-in; empty for none.
+std::string drawnPicture(const std::string& symbol)
+{
+    const std::string resolved = DuziIconLibrary::resolvedSymbolName(symbol);
+    if (resolved.starts_with("lc.")) return resolved;
+    return DuziSystemSymbols::standIn(symbol).value_or("");
+}
+
+TEST(DesktopAppTables, ARingOfTheTestDesktopsAppsDrawsEachCommandItsOwnPicture)
+{
+    // An editor's menus as the test desktop's editors offer them, with the titles that used to share
+    // one picture: the save variants, Reload and Redo, Detach Tab and Copy.
+    const std::vector<DuziDiscoveredCommand> editorMenus{
+        {"New", 45, control},          {"New Window", 45, control | shift}, {"Open", 31, control},
+        {"Reload", 15, control | shift}, {"Save", 1, control},            {"Save As", 1, control | shift},
+        {"Save with Encoding", 1, control | alt}, {"Save/Restore Session", 35, control | alt},
+        {"Print", 35, control},        {"Detach Tab", 2, control},        {"Undo", 6, control},
+        {"Redo", 6, control | shift},  {"Cut", 7, control},               {"Copy", 8, control},
+        {"Paste", 9, control},         {"Select All", 0, control},        {"Find", 3, control},
+        {"Find and Replace", 15, control}, {"Go to Line", 37, control},   {"Zoom In", 24, control},
+        {"Zoom Out", 27, control},
+    };
+    const DuziDesktopCategories terminalEntry = [](const std::string&) {
+        return std::vector<std::string>{"System", "TerminalEmulator"};
+    };
+    const DuziDesktopCategories noEntry = [](const std::string&) { return std::vector<std::string>{}; };
+    const std::vector<std::pair<std::string, DuziDesktopCategories>> apps{
+        {"featherpad", noEntry}, {"org.xfce.mousepad", noEntry}, {"org.example.TermStandIn", terminalEntry}};
+    for (const auto& [id, entry] : apps)
+        for (const DuziButtonLayout& layout : {DuziButtonLayout{8}, DuziButtonLayout{8, 8}}) {
+            bool usedMenus = false;
+            const auto plan = planButtons(id, layout, [&] { return editorMenus; }, usedMenus, entry);
+            std::map<std::string, std::string> byPicture;
+            for (const auto& button : plan.buttons) {
+                const std::string picture = drawnPicture(button.command.symbol);
+                EXPECT_FALSE(picture.empty()) << id << ": " << button.command.title << " draws nothing";
+                const auto [at, fresh] = byPicture.emplace(picture, button.command.title);
+                EXPECT_TRUE(fresh) << id << " (" << layout.size() << " layers): " << button.command.title << " and "
+                                   << at->second << " both draw " << picture;
+            }
+        }
 }
 
 } // namespace
