@@ -16,6 +16,10 @@ namespace {
 // How a menu read that gave nothing is recorded.
 enum class EmptyMenus { notUsed, asked };
 
+// Who asks: a ring opening over the app, or the user on the app rings page. The page's request is the
+// user's own word, so it works while app rings are off and for an app switched off.
+enum class Asker { ringOpening, user };
+
 std::int64_t seatsOf(const std::vector<std::int64_t>& layout)
 {
     return std::accumulate(layout.begin(), layout.end(), std::int64_t{0});
@@ -69,11 +73,14 @@ bool blankOrMissing(const std::optional<std::string>& text)
 
 std::optional<DuziAppProfile> ensure(DuziAppProfileSet& set, const DuziAppRingRequest& app, const DuziConfiguration& main,
                                      const DuziMenuCommandsRead& readMenus, EmptyMenus emptyMenus,
-                                     const DuziDesktopCategories& categories)
+                                     const DuziDesktopCategories& categories, Asker asker = Asker::ringOpening)
 {
-    if (!set.isEnabled || !app.bundleID || app.bundleID->empty()) return std::nullopt;
+    if (asker == Asker::ringOpening && !set.isEnabled) return std::nullopt;
+    if (!app.bundleID || app.bundleID->empty()) return std::nullopt;
     const std::string& bundleID = *app.bundleID;
-    if (std::find(set.disabledApps.begin(), set.disabledApps.end(), bundleID) != set.disabledApps.end()) return std::nullopt;
+    if (asker == Asker::ringOpening
+        && std::find(set.disabledApps.begin(), set.disabledApps.end(), bundleID) != set.disabledApps.end())
+        return std::nullopt;
     if (app.ownBundleID && *app.ownBundleID == bundleID) return std::nullopt;
 
     if (const DuziAppProfile* existing = set.profileForApp(bundleID)) {
@@ -170,7 +177,19 @@ std::optional<DuziAppProfile> makeAppDuziFromPage(DuziAppProfileSet& set, const 
                                                   const DuziRunningAppMenus& readMenus,
                                                   const DuziDesktopCategories& categories)
 {
-    return ensure(set, app, main, readerOf(running, readMenus), EmptyMenus::notUsed, categories);
+    return ensure(set, app, main, readerOf(running, readMenus), EmptyMenus::notUsed, categories, Asker::user);
+}
+
+std::optional<std::string> appRingRefusal(const DuziAppProfileSet& set, const DuziAppRingRequest& app,
+                                          const DuziConfiguration& main)
+{
+    if (!app.bundleID || app.bundleID->empty()) return "That app has no identity Vorn can give a ring to.";
+    if (app.ownBundleID && *app.ownBundleID == *app.bundleID) return "Vorn does not get a ring of its own.";
+    if (set.profileForApp(*app.bundleID)) return std::nullopt;
+    if (main.groups.empty()) return "Your setup has no ring to copy yet. Add a ring first.";
+    if (set.profiles.size() >= DuziAppProfileSet::maximumProfiles)
+        return "There are already " + std::to_string(DuziAppProfileSet::maximumProfiles) + " app rings. Delete one first.";
+    return std::nullopt;
 }
 
 std::optional<DuziAppProfile> makeAppDuziOnOpen(DuziAppProfileSet& set, const DuziAppRingRequest& app,

@@ -50,7 +50,9 @@ std::optional<DuziAppProfile> ensureAppDuzi(DuziAppProfileSet& set, const DuziAp
                                             const DuziDesktopCategories& categories = {});
 
 // ensureAppDuzi reading the running app's menus (nothing without a running app). The page's "Make its
-// ring now" records whether the menus gave anything, as the tables-only planning does. A ring planned
+// ring now" is the user's own request: it works while app rings are off and for a switched-off app
+// (which stays switched off), and records whether the menus gave anything, as the tables-only
+// planning does. A ring planned
 // while a ring opens records a menu read that gave nothing as "asked", not as "not used": otherwise a
 // large ring over an app without menus would be planned, published and saved again on every opening.
 std::optional<DuziAppProfile> makeAppDuziFromPage(DuziAppProfileSet& set, const DuziAppRingRequest& app,
@@ -61,6 +63,11 @@ std::optional<DuziAppProfile> makeAppDuziOnOpen(DuziAppProfileSet& set, const Du
                                                 const DuziConfiguration& main, const std::optional<RunningApp>& running,
                                                 const DuziRunningAppMenus& readMenus,
                                                 const DuziDesktopCategories& categories = {});
+
+// Why the page cannot make a ring for this app, in words for the user: no identity, the program
+// itself, no main ring to copy, or a full set; none when it can (or the app has its ring already).
+std::optional<std::string> appRingRefusal(const DuziAppProfileSet& set, const DuziAppRingRequest& app,
+                                          const DuziConfiguration& main);
 
 // Plans every stale automatic ring used by one app again, from the built-in tables only.
 void regenerateStaleRings(DuziAppProfileSet& set, const DuziConfiguration& main,

@@ -64,6 +64,7 @@ void DuziForegroundTracker::activated(const AppWindowInfo& app)
     if (app.bundleIdentifier.empty() || hasEnded(app) || isThisApp(app) || !app.isOrdinaryApp()) return;
     lastExternalApp_ = app;
     recentApps_.note(app.bundleIdentifier);
+    if (onActivated_) onActivated_(app);
 }
 
 std::optional<AppWindowInfo> DuziForegroundTracker::frontmostApp(const HasAppRing& hasAppRing) const

@@ -37,6 +37,8 @@ public:
 
     // Remembers the current front app and starts following activations; a second call changes nothing.
     void start();
+    // Told of every ordinary app of others brought to the front, after the tracker noted it.
+    void setOnAppActivated(std::function<void(const AppWindowInfo& app)> handler) { onActivated_ = std::move(handler); }
 
     std::optional<AppWindowInfo> frontmostApp(const HasAppRing& hasAppRing) const;
     std::optional<AppWindowInfo> appUnderPointer(const HasAppRing& hasAppRing) const;
@@ -58,6 +60,7 @@ private:
     IsRunning isRunning_;
     bool started_ = false;
     std::optional<AppWindowInfo> lastExternalApp_;
+    std::function<void(const AppWindowInfo& app)> onActivated_;
 };
 
 } // namespace vorn

@@ -19,8 +19,8 @@ using Table = std::map<std::string, std::vector<std::string>, std::less<>>;
 
 const Table& byIdentifier()
 {
-    // Keyed by the bundle identifiers apps carry on other desktops; on this one an app's desktop-file id
-    // takes the identifier's place, so reverse-domain ids (org.mozilla.firefox) match directly.
+    // Keyed by the identifiers apps carry on other desktops and by the desktop-file ids of their Linux
+    // packages, compared without regard to case.
     static const Table table = {
         {"com.apple.Safari", {"compass", "globe"}},
         {"com.apple.mail", {"mail"}},
@@ -127,7 +127,73 @@ const Table& byIdentifier()
         {"com.anthropic.claudefordesktop", {"app-claude", "sparkles"}},
         {"com.openai.chat", {"message-circle", "sparkles"}},
         {"com.raycast.macos", {"command", "search"}},
+        // The desktop ids of Linux packages (deb and Flatpak) of the apps above, and the apps of this
+        // desktop that do the work of apps found only on other desktops.
+        {"firefox", {"globe"}},
+        {"firefox-esr", {"globe"}},
+        {"chromium", {"globe"}},
+        {"chromium-browser", {"globe"}},
+        {"org.chromium.Chromium", {"globe"}},
+        {"google-chrome", {"app-chrome", "globe"}},
+        {"brave-browser", {"shield", "globe"}},
+        {"code", {"code-xml", "braces"}},
+        {"code-oss", {"code-xml", "braces"}},
+        {"com.visualstudio.code", {"code-xml", "braces"}},
+        {"spotify", {"app-spotify", "disc-3"}},
+        {"slack", {"app-slack", "messages-square"}},
+        {"com.slack.Slack", {"app-slack", "messages-square"}},
+        {"discord", {"message-circle", "messages-circle", "headset"}},
+        {"com.discordapp.Discord", {"message-circle", "messages-circle", "headset"}},
+        {"zoom", {"video"}},
+        {"us.zoom.Zoom", {"video"}},
+        {"org.telegram.desktop", {"send"}},
+        {"obsidian", {"gem"}},
+        {"md.obsidian.Obsidian", {"gem"}},
+        {"vlc", {"cone", "play"}},
+        {"org.gnome.Nautilus", {"folder"}},
+        {"nautilus", {"folder"}},
+        {"org.kde.dolphin", {"folder"}},
+        {"thunar", {"folder"}},
+        {"nemo", {"folder"}},
+        {"org.gnome.Terminal", {"square-terminal", "terminal"}},
+        {"gnome-terminal", {"square-terminal", "terminal"}},
+        {"org.gnome.Console", {"square-terminal", "terminal"}},
+        {"org.kde.konsole", {"square-terminal", "terminal"}},
+        {"xfce4-terminal", {"square-terminal", "terminal"}},
+        {"org.gnome.Evince", {"file-text", "book-open"}},
+        {"org.kde.okular", {"file-text", "book-open"}},
+        {"org.gnome.gedit", {"file-text", "notepad-text"}},
+        {"org.gnome.TextEditor", {"file-text", "notepad-text"}},
+        {"org.kde.kate", {"file-text", "notepad-text"}},
+        {"org.xfce.mousepad", {"file-text", "notepad-text"}},
+        {"mousepad", {"file-text", "notepad-text"}},
+        {"libreoffice-writer", {"file-text", "pen-line"}},
+        {"org.libreoffice.LibreOffice.writer", {"file-text", "pen-line"}},
+        {"libreoffice-calc", {"grid-3x2", "chart-spline"}},
+        {"org.libreoffice.LibreOffice.calc", {"grid-3x2", "chart-spline"}},
+        {"libreoffice-impress", {"presentation"}},
+        {"org.libreoffice.LibreOffice.impress", {"presentation"}},
+        {"thunderbird", {"mail"}},
+        {"org.mozilla.Thunderbird", {"mail"}},
+        {"org.gnome.Evolution", {"mail"}},
+        {"org.gnome.Shotwell", {"images", "aperture"}},
+        {"org.gnome.gThumb", {"images", "aperture"}},
+        {"gimp", {"brush", "paintbrush", "image"}},
+        {"org.gimp.GIMP", {"brush", "paintbrush", "image"}},
+        {"inkscape", {"spline", "pen-line"}},
+        {"org.inkscape.Inkscape", {"spline", "pen-line"}},
     };
+    return table;
+}
+
+// The identifier table by lower-case id: packages of one app spell their ids in different cases.
+const Table& byFoldedIdentifier()
+{
+    static const Table table = [] {
+        Table folded;
+        for (const auto& [id, names] : byIdentifier()) folded.emplace(duzi_text::lowerCased(id), names);
+        return folded;
+    }();
     return table;
 }
 
@@ -334,13 +400,13 @@ std::vector<std::string> designedSymbolSuggestions(const std::optional<DuziAppBu
     // 1. The app's identifier, else the prefix of a maker with many apps.
     if (bundle && bundle->identifier) {
         const std::string& id = *bundle->identifier;
-        if (const auto it = byIdentifier().find(id); it != byIdentifier().end()) {
+        if (const auto it = byFoldedIdentifier().find(duzi_text::lowerCased(id)); it != byFoldedIdentifier().end()) {
             addSuggestionScores(it->second, known, scores, 10, 1.5);
         } else {
             static const std::pair<const char*, std::vector<std::string>> makers[] = {
                 {"com.jetbrains.", {"code-xml", "square-terminal"}}, {"com.adobe.", {"layers"}}, {"com.microsoft.", {"briefcase"}}};
             for (const auto& [prefix, names] : makers)
-                if (id.starts_with(prefix)) {
+                if (duzi_text::lowerCased(id).starts_with(prefix)) {
                     addSuggestionScores(names, known, scores, 4, 1);
                     break;
                 }

@@ -29,27 +29,48 @@ std::vector<DuziAppSuggestion> makeTable()
         {"Numbers", C::office, {"com.apple.iWork.Numbers"}, {}, {}},
         {"Pages", C::office, {"com.apple.iWork.Pages"}, {}, {}},
         {"Keynote", C::office, {"com.apple.iWork.Keynote"}, {}, {}},
-        {"Google Chrome", C::office, {"com.google.Chrome"}, {}, {}},
+        {"Google Chrome", C::office, {"com.google.Chrome", "google-chrome", "google-chrome-beta"}, {}, {}},
+        {"Chromium", C::office, {"chromium", "chromium-browser", "org.chromium.Chromium"}, {}, {}},
         {"Safari", C::office, {"com.apple.Safari"}, {}, {}},
-        {"Firefox", C::office, {"org.mozilla.firefox"}, {}, {}},
-        {"Brave", C::office, {"com.brave.Browser"}, {}, {}},
+        {"Firefox", C::office, {"org.mozilla.firefox", "firefox", "firefox-esr"}, {}, {}},
+        {"Brave", C::office, {"com.brave.Browser", "brave-browser"}, {}, {}},
         {"Finder", C::office, {"com.apple.finder"}, {}, {}},
         {"Preview", C::office, {"com.apple.Preview"}, {}, {}},
         {"Calendar", C::office, {"com.apple.iCal"}, {}, {}},
         {"Terminal", C::office, {"com.apple.Terminal"}, {}, {}},
-        {"Zoom", C::communication, {"us.zoom.xos"}, {}, {}},
-        {"Slack", C::communication, {"com.tinyspeck.slackmacgap"}, {}, {}},
-        {"Discord", C::communication, {"com.hnc.Discord"}, {}, {}},
+        // The file managers, viewers, editors, office and mail apps of Linux desktops.
+        {"Files", C::office, {"org.gnome.Nautilus", "nautilus"}, {}, {}},
+        {"Dolphin", C::office, {"org.kde.dolphin", "dolphin"}, {}, {}},
+        {"Thunar", C::office, {"thunar", "org.xfce.thunar"}, {}, {}},
+        {"Nemo", C::office, {"nemo"}, {}, {}},
+        {"Document Viewer", C::office, {"org.gnome.Evince", "evince"}, {}, {}},
+        {"Okular", C::office, {"org.kde.okular", "okular"}, {}, {}},
+        {"gedit", C::office, {"org.gnome.gedit", "gedit"}, {}, {}},
+        {"Text Editor", C::office, {"org.gnome.TextEditor", "gnome-text-editor"}, {}, {}},
+        {"Kate", C::office, {"org.kde.kate", "kate"}, {}, {}},
+        {"Mousepad", C::office, {"org.xfce.mousepad", "mousepad"}, {}, {}},
+        {"LibreOffice Writer", C::office, {"libreoffice-writer", "org.libreoffice.LibreOffice.writer"}, {}, {}},
+        {"LibreOffice Calc", C::office, {"libreoffice-calc", "org.libreoffice.LibreOffice.calc"}, {}, {}},
+        {"LibreOffice Impress", C::office, {"libreoffice-impress", "org.libreoffice.LibreOffice.impress"}, {}, {}},
+        {"Thunderbird", C::office, {"thunderbird", "org.mozilla.Thunderbird", "net.thunderbird.Thunderbird", "thunderbird-esr"}, {}, {}},
+        {"Evolution", C::office, {"org.gnome.Evolution", "evolution"}, {}, {}},
+        {"Zoom", C::communication, {"us.zoom.xos", "zoom", "us.zoom.Zoom"}, {}, {}},
+        {"Slack", C::communication, {"com.tinyspeck.slackmacgap", "slack", "com.slack.Slack"}, {}, {}},
+        {"Discord", C::communication, {"com.hnc.Discord", "discord", "com.discordapp.Discord"}, {}, {}},
         {"WhatsApp", C::communication, {"net.whatsapp.WhatsApp"}, {}, {}},
-        {"Telegram", C::communication, {"ru.keepcoder.Telegram", "org.telegram.desktop"}, {}, {}},
+        {"Telegram", C::communication, {"ru.keepcoder.Telegram", "org.telegram.desktop", "telegramdesktop"}, {}, {}},
         {"Notion", C::communication, {"notion.id"}, {}, {}},
         {"Linear", C::communication, {"com.linear"}, {}, {}},
         {"Trello", C::communication, {}, {}, {"Trello"}},
         {"Asana", C::communication, {}, {}, {"Asana"}},
         {"Todoist", C::communication, {"com.todoist.mac.Todoist"}, {}, {}},
-        {"Obsidian", C::communication, {"md.obsidian"}, {}, {}},
+        {"Obsidian", C::communication, {"md.obsidian", "obsidian", "md.obsidian.Obsidian"}, {}, {}},
         {"Figma", C::design, {"com.figma.Desktop"}, {}, {}},
         {"Adobe Photoshop", C::design, {"com.adobe.Photoshop"}, {}, {}},
+        {"GIMP", C::design, {"gimp", "org.gimp.GIMP"}, {}, {}},
+        {"Inkscape", C::design, {"inkscape", "org.inkscape.Inkscape"}, {}, {}},
+        {"Shotwell", C::design, {"org.gnome.Shotwell", "shotwell"}, {}, {}},
+        {"gThumb", C::design, {"org.gnome.gThumb", "gthumb"}, {}, {}},
         {"Adobe Illustrator", C::design, {"com.adobe.illustrator"}, {}, {}},
         {"Adobe InDesign", C::design, {"com.adobe.InDesign"}, {}, {}},
         {"Adobe Lightroom", C::design, {"com.adobe.mas.lightroomCC"}, {}, {}},
@@ -63,11 +84,15 @@ std::vector<DuziAppSuggestion> makeTable()
         {"Affinity Publisher", C::design, {"com.seriflabs.affinitypublisher", "com.seriflabs.affinitypublisher2"}, {}, {}},
         {"Canva", C::design, {}, {}, {"Canva"}},
         {"Xcode", C::development, {"com.apple.dt.Xcode"}, {}, {}},
-        {"Visual Studio Code", C::development, {"com.microsoft.VSCode"}, {}, {}},
+        {"Visual Studio Code", C::development, {"com.microsoft.VSCode", "code", "code-oss", "com.visualstudio.code"}, {}, {}},
         {"Cursor", C::development, {}, {}, {"Cursor"}},
-        {"JetBrains IDEs", C::development, {}, {"com.jetbrains."}, {}},
+        {"JetBrains IDEs", C::development, {}, {"com.jetbrains.", "jetbrains-"}, {}},
         {"iTerm2", C::development, {"com.googlecode.iterm2"}, {}, {}},
-        {"GitHub Desktop", C::development, {"com.github.GitHubClient"}, {}, {}},
+        {"GNOME Terminal", C::development, {"org.gnome.Terminal", "gnome-terminal"}, {}, {}},
+        {"Console", C::development, {"org.gnome.Console", "kgx"}, {}, {}},
+        {"Konsole", C::development, {"org.kde.konsole", "konsole"}, {}, {}},
+        {"Xfce Terminal", C::development, {"xfce4-terminal", "org.xfce.terminal"}, {}, {}},
+        {"GitHub Desktop", C::development, {"com.github.GitHubClient", "github-desktop", "io.github.shiftey.Desktop"}, {}, {}},
         {"Fork", C::development, {"com.DanPristupov.Fork"}, {}, {}},
         {"Tower", C::development, {}, {"com.fournova.Tower"}, {}},
         {"GitKraken", C::development, {}, {}, {"GitKraken"}},
@@ -81,9 +106,10 @@ std::vector<DuziAppSuggestion> makeTable()
         {"REAPER", C::production, {}, {"com.cockos.reaper"}, {}},
         {"Studio One", C::production, {}, {"com.presonus.studioone"}, {}},
         {"Bitwig Studio", C::production, {}, {"com.bitwig.BitwigStudio"}, {}},
-        {"Audacity", C::production, {"org.audacityteam.audacity"}, {}, {}},
+        {"Audacity", C::production, {"org.audacityteam.audacity", "audacity"}, {}, {}},
         {"Music", C::playback, {"com.apple.Music"}, {}, {}},
-        {"Spotify", C::playback, {"com.spotify.client"}, {}, {}},
+        {"Spotify", C::playback, {"com.spotify.client", "spotify"}, {}, {}},
+        {"VLC", C::playback, {"vlc", "org.videolan.VLC"}, {}, {}},
         {"TIDAL", C::playback, {"com.tidal.desktop"}, {}, {"TIDAL"}},
         {"Serato DJ Pro", C::dj, {}, {"com.serato.seratodj"}, {"Serato DJ Pro"}},
         {"rekordbox", C::dj, {}, {"com.pioneerdj.rekordbox"}, {"rekordbox"}},
@@ -102,7 +128,12 @@ bool sameNameIgnoringCase(const std::string& a, const std::string& b)
 
 bool contains(const std::vector<std::string>& list, const std::string& value)
 {
-    return std::find(list.begin(), list.end(), value) != list.end();
+    return std::any_of(list.begin(), list.end(), [&](const std::string& id) { return sameNameIgnoringCase(id, value); });
+}
+
+bool startsIgnoringCase(const std::string& text, const std::string& start)
+{
+    return text.size() >= start.size() && sameNameIgnoringCase(text.substr(0, start.size()), start);
 }
 
 } // namespace
@@ -111,6 +142,17 @@ const std::vector<DuziAppSuggestion>& table()
 {
     static const std::vector<DuziAppSuggestion> known = makeTable();
     return known;
+}
+
+const DuziAppSuggestion* knownApp(const std::string& bundleID)
+{
+    for (const auto& entry : table())
+        if (contains(entry.bundleIDs, bundleID)) return &entry;
+    for (const auto& entry : table())
+        if (std::any_of(entry.bundleIDPrefixes.begin(), entry.bundleIDPrefixes.end(),
+                        [&](const std::string& start) { return startsIgnoringCase(bundleID, start); }))
+            return &entry;
+    return nullptr;
 }
 
 std::vector<FoundCategory> found(const std::vector<DuziInstalledApp>& installed)
@@ -128,7 +170,7 @@ std::vector<FoundCategory> found(const std::vector<DuziInstalledApp>& installed)
                                               [&](const DuziInstalledApp& other) { return other.bundleID == app.bundleID; });
                 if (sure) continue;
                 const bool byPrefix = std::any_of(suggestion.bundleIDPrefixes.begin(), suggestion.bundleIDPrefixes.end(),
-                                                  [&](const std::string& prefix) { return app.bundleID.starts_with(prefix); });
+                                                  [&](const std::string& prefix) { return startsIgnoringCase(app.bundleID, prefix); });
                 const bool byName = std::any_of(suggestion.names.begin(), suggestion.names.end(),
                                                 [&](const std::string& name) { return sameNameIgnoringCase(name, app.name); });
                 if (byPrefix || byName) match.unverified.push_back(app);

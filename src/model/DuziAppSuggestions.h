@@ -1,7 +1,9 @@
 #pragma once
 // The well-known apps, grouped by kind of work, that the app rings page offers rings for at once, and
-// the matching that finds which of them are installed. An exact bundle identifier is a sure match; a
-// prefix or a name is an unverified one. The button planner reads the same table for an app's kind.
+// the matching that finds which of them are installed. An app's identifiers are the desktop ids of its
+// Linux packages (deb and Flatpak) and those it carries on other desktops, compared without regard to
+// case: one is a sure match; a prefix or a name is an unverified one. The button planner reads the same
+// table for an app's kind.
 
 #include "model/DuziAppCategory.h"
 #include "model/DuziInstalledApp.h"
@@ -14,8 +16,8 @@ namespace vorn {
 struct DuziAppSuggestion {
     std::string name;
     DuziAppCategory category = DuziAppCategory::office;
-    std::vector<std::string> bundleIDs;        // exact, case-sensitive
-    std::vector<std::string> bundleIDPrefixes; // case-sensitive
+    std::vector<std::string> bundleIDs;        // whole ids, in any letter case
+    std::vector<std::string> bundleIDPrefixes; // in any letter case
     std::vector<std::string> names;            // whole names, compared without case
 
     // The category's title, "/", the name.
@@ -38,8 +40,11 @@ struct FoundCategory {
     friend bool operator==(const FoundCategory&, const FoundCategory&) = default;
 };
 
-// The 71 known apps, in table order; made once.
+// The known apps, in table order; made once.
 const std::vector<DuziAppSuggestion>& table();
+
+// The first entry holding this id, else the first with a prefix that starts it; none for an unknown app.
+const DuziAppSuggestion* knownApp(const std::string& bundleID);
 
 // The known apps among the installed ones, by category in their fixed order, entries in table order,
 // apps in the order given. Categories without a match are left out.

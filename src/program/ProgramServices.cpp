@@ -125,6 +125,11 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
         frontApps = std::make_unique<DuziForegroundTracker>(
             *front, recentApps, DuziForegroundTracker::Identity{"vorn", static_cast<std::int32_t>(::getpid())});
         frontApps->start();
+        // An app without a ring that comes to the front has its menus read behind, for its first ring.
+        frontApps->setOnAppActivated([this, &live](const AppWindowInfo& app) {
+            const DuziAppProfileSet& set = live.appProfiles();
+            if (set.isEnabled && !set.profileForApp(app.bundleIdentifier)) menuCommands.prepareMenus(app.bundleIdentifier);
+        });
         ringPage.setFrontApps(frontApps.get());
         appRingOpening = std::make_unique<DuziAppRingOpening>(DuziAppRingOpeningSources{
             [&live]() -> const DuziAppProfileSet& { return live.appProfiles(); }, *frontApps, recentApps,

@@ -43,6 +43,24 @@ TEST(DuziDesignedSymbol, WeighsIdentifierNameWordsAndCategory)
     EXPECT_EQ(designedSymbolSuggestions(std::nullopt, "Qq", std::nullopt, nullptr), std::vector<std::string>{});
 }
 
+TEST(DuziDesignedSymbol, LinuxPackagesOfAnAppGetItsSymbolInAnyCase)
+{
+    // A name that tells nothing ("Qq"), so that only the identifier speaks.
+    const std::vector<std::pair<std::string, std::string>> ids{
+        {"com.spotify.Client", "app-spotify"}, {"spotify", "app-spotify"},          {"firefox-esr", "globe"},
+        {"org.chromium.Chromium", "globe"},    {"code", "code-xml"},                {"com.visualstudio.code", "code-xml"},
+        {"org.gnome.Terminal", "square-terminal"}, {"org.kde.konsole", "square-terminal"}, {"org.gnome.Nautilus", "folder"},
+        {"ORG.XFCE.MOUSEPAD", "file-text"},    {"libreoffice-calc", "grid-3x2"},     {"libreoffice-impress", "presentation"},
+        {"org.mozilla.Thunderbird", "mail"},   {"org.gnome.Evince", "file-text"},    {"us.zoom.Zoom", "video"},
+    };
+    for (const auto& [id, first] : ids) {
+        const auto names = designedSymbolSuggestions(DuziAppBundleInfo{id, std::nullopt}, "Qq", std::nullopt, nullptr);
+        ASSERT_FALSE(names.empty()) << id;
+        EXPECT_EQ(names.front(), first) << id;
+    }
+    EXPECT_TRUE(designedSymbolSuggestions(DuziAppBundleInfo{"org.example.Unknown", std::nullopt}, "Qq", std::nullopt, nullptr).empty());
+}
+
 TEST(DuziDesignedSymbol, TiesGoByNameAndScoresSkipUnknownIcons)
 {
     Scores scores;

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 
 namespace vorn {
 namespace {
 
 using DuziAppSuggestions::found;
+using DuziAppSuggestions::knownApp;
 
 std::vector<std::string> bundleIDs(const std::vector<DuziInstalledApp>& apps)
 {
@@ -25,19 +27,26 @@ const DuziAppSuggestions::Found* entryNamed(const std::vector<DuziAppSuggestions
     return nullptr;
 }
 
-TEST(AppSuggestions, TheTableHoldsSeventyOneAppsInItsCategories)
+TEST(AppSuggestions, TheTableHoldsItsAppsInTheirCategories)
 {
     const auto& table = DuziAppSuggestions::table();
-    ASSERT_EQ(table.size(), 71u);
+    ASSERT_EQ(table.size(), 96u);
     std::map<DuziAppCategory, int> counts;
     for (const auto& entry : table) ++counts[entry.category];
-    EXPECT_EQ(counts, (std::map<DuziAppCategory, int>{{DuziAppCategory::office, 18}, {DuziAppCategory::communication, 11},
-                                                       {DuziAppCategory::design, 14}, {DuziAppCategory::development, 10},
-                                                       {DuziAppCategory::production, 10}, {DuziAppCategory::playback, 3},
+    EXPECT_EQ(counts, (std::map<DuziAppCategory, int>{{DuziAppCategory::office, 34}, {DuziAppCategory::communication, 11},
+                                                       {DuziAppCategory::design, 18}, {DuziAppCategory::development, 14},
+                                                       {DuziAppCategory::production, 10}, {DuziAppCategory::playback, 4},
                                                        {DuziAppCategory::dj, 5}}));
     // Entries of one category stand together, in the categories' order.
     for (std::size_t i = 1; i < table.size(); ++i) EXPECT_LE(table[i - 1].category, table[i].category) << table[i].name;
-    EXPECT_EQ(table[64].id(), "Music playback/Spotify");
+    EXPECT_EQ(table[88].id(), "Music playback/Spotify");
+    // No id names two apps: the first would take the other's installs.
+    std::map<std::string, std::string> owners;
+    for (const auto& entry : table)
+        for (std::string id : entry.bundleIDs) {
+            for (auto& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            EXPECT_TRUE(owners.emplace(id, entry.name).second) << id << " in " << entry.name << " and " << owners[id];
+        }
     for (const char* office : {"Finder", "Google Chrome", "Safari", "Firefox", "Brave"}) {
         const auto entry = std::find_if(table.begin(), table.end(), [&](const DuziAppSuggestion& s) { return s.name == office; });
         ASSERT_NE(entry, table.end()) << office;
@@ -88,6 +97,33 @@ TEST(AppSuggestions, FoundMatchesByIdentifierSurelyAndByPrefixOrNameUnverified)
 
     EXPECT_TRUE(found({}).empty());
     EXPECT_TRUE(found({{"org.example.unknown", "Unknown", "/x"}}).empty());
+}
+
+TEST(AppSuggestions, LinuxPackagesOfAnAppAreSureMatchesInAnyCase)
+{
+    // Each id as a deb or a Flatpak installs it, and the entry it must surely match.
+    const std::vector<std::pair<std::string, std::string>> ids{
+        {"firefox-esr", "Firefox"},        {"org.mozilla.firefox", "Firefox"},  {"chromium", "Chromium"},
+        {"com.spotify.Client", "Spotify"}, {"spotify", "Spotify"},              {"code", "Visual Studio Code"},
+        {"com.visualstudio.code", "Visual Studio Code"}, {"Zoom", "Zoom"},      {"us.zoom.Zoom", "Zoom"},
+        {"org.gnome.Nautilus", "Files"},   {"org.kde.konsole", "Konsole"},      {"xfce4-terminal", "Xfce Terminal"},
+        {"org.xfce.mousepad", "Mousepad"}, {"libreoffice-calc", "LibreOffice Calc"}, {"org.videolan.VLC", "VLC"},
+        {"org.gimp.GIMP", "GIMP"},         {"thunderbird", "Thunderbird"},      {"org.telegram.desktop", "Telegram"},
+    };
+    for (const auto& [id, name] : ids) {
+        const auto* known = knownApp(id);
+        ASSERT_TRUE(known) << id;
+        EXPECT_EQ(known->name, name) << id;
+        const auto result = found({{id, "Whatever", "/p"}});
+        const auto* entry = entryNamed(result, name);
+        ASSERT_TRUE(entry) << id;
+        EXPECT_EQ(bundleIDs(entry->apps), (std::vector<std::string>{id})) << id;
+    }
+    // A prefix matches in any case too, and stays unverified.
+    EXPECT_EQ(knownApp("COM.JETBRAINS.clion")->name, "JetBrains IDEs");
+    EXPECT_EQ(knownApp("jetbrains-idea")->name, "JetBrains IDEs");
+    EXPECT_EQ(knownApp("org.example.unknown"), nullptr);
+    EXPECT_EQ(knownApp(""), nullptr);
 }
 
 } // namespace

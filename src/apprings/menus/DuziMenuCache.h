@@ -1,6 +1,7 @@
 #pragma once
 // Menu snapshots kept in memory for the life of the process and as one JSON file per app, so that an
-// app that is not running can still be planned from its last snapshot. Main thread only.
+// app that is not running can still be planned from its last snapshot. Not thread-safe: its owner
+// guards it.
 //
 // Only a complete snapshot with items is kept. A file is read only when memory has nothing for the app;
 // a snapshot is answered only for the wanted app version. Cache files come from disk and are not

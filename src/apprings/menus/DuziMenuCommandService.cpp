@@ -159,12 +159,72 @@ void DuziMenuCommandService::captureMenus(const RunningApp& app, double budget,
     });
 }
 
+std::vector<DuziDiscoveredCommand> discoveredCommandsOf(const DuziMenuSnapshot& snapshot)
+{
+    std::vector<DuziDiscoveredCommand> commands;
+    for (const auto& item : snapshot.items) {
+        const auto& descriptor = item.descriptor;
+        if (!descriptor.keyCode || descriptor.path.empty() || descriptor.path.back().empty()) continue;
+        // Whether the item was enabled belongs to the moment of the capture (Copy with nothing selected),
+        // not to the moment its shortcut is pressed.
+        commands.push_back({descriptor.path.back(), *descriptor.keyCode, descriptor.keyModifiers.value_or(0), true});
+    }
+    return commands;
+}
+
+std::optional<DuziMenuSnapshot> DuziMenuCommandService::loadMenuCache(const std::string& bundleID,
+                                                                      const std::optional<std::string>& version)
+{
+    std::lock_guard lock(cacheMutex_);
+    return cache_.load(bundleID, version);
+}
+
+void DuziMenuCommandService::saveMenuCache(const DuziMenuSnapshot& snapshot)
+{
+    std::lock_guard lock(cacheMutex_);
+    cache_.save(snapshot);
+}
+
+void DuziMenuCommandService::captureBehind(const RunningApp& app)
+{
+    {
+        std::lock_guard lock(cacheMutex_);
+        if (!capturedBehind_.insert(app.bundleID).second) return;
+    }
+    captureMenus(app, captureBudget, [this, alive = std::weak_ptr<int>(alive_)](DuziMenuSnapshot snapshot) {
+        if (alive.expired()) return;
+        // A capture that did not finish is not kept; the next read tries again.
+        if (!snapshot.complete) {
+            std::lock_guard lock(cacheMutex_);
+            capturedBehind_.erase(snapshot.bundleID);
+            return;
+        }
+        saveMenuCache(snapshot);
+    });
+}
+
+void DuziMenuCommandService::prepareMenus(const std::string& bundleID)
+{
+    const auto app = runningApp(bundleID);
+    if (!app || loadMenuCache(app->bundleID, appVersion(*app))) return;
+    captureBehind(*app);
+}
+
 std::vector<DuziDiscoveredCommand> DuziMenuCommandService::readMenuCommands(const RunningApp& app)
 {
+    // The commands of this very program file, kept from an earlier read (of this run or the last),
+    // answer at once: the app is not asked, so a slow app cannot hold the ring that is opening.
+    if (const auto cached = loadMenuCache(app.bundleID, appVersion(app))) {
+        auto commands = discoveredCommandsOf(*cached);
+        if (!commands.empty()) return commands;
+    }
+    // Otherwise the quick read answers now, and a whole capture queued after it keeps the app's menus
+    // for the next ring and the next start.
     constexpr double wait = DuziMenuCommandReader::readTime + DuziMenuCommandReader::messagingTimeout;
     auto commands = waitOnQueue<std::vector<DuziDiscoveredCommand>>(wait, [this, app] {
         return DuziMenuCommandReader(bus_, now_).read(app);
     });
+    captureBehind(app);
     if (!commands) {
         note("reading " + quoted(app.name.empty() ? app.bundleID : app.name) + "’s menu commands gave up after "
              + std::to_string(static_cast<int>(wait * 1000)) + " ms: the app, or a read before it, did not answer in time");

@@ -8,7 +8,8 @@
 // serial queue, the one thread that owns the library. A capture comes back through the main
 // scheduler; a press, an availability check and a command read wait for the queue no longer than
 // their budgets and then answer as for a slow app (and the log says so); work nobody waits for any
-// more is dropped before it starts. The running apps and the cache are used on the main thread only.
+// more is dropped before it starts. The running apps are used on the main thread only; the cache
+// (snapshots in memory and as files) is guarded, since the slot editor reads commands on its own queue.
 // Going away, the service ends a walk under way at its next look at the clock and starts no other,
 // so that a quit does not wait for a slow app.
 
@@ -29,6 +30,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,18 +80,22 @@ public:
 
     // captureMenus on the queue; `done` runs on the main thread with the snapshot.
     void captureMenus(const RunningApp& app, double budget, std::function<void(DuziMenuSnapshot)> done);
-    void saveMenuCache(const DuziMenuSnapshot& snapshot) { cache_.save(snapshot); }
-    std::optional<DuziMenuSnapshot> loadMenuCache(const std::string& bundleID, const std::optional<std::string>& version)
-    {
-        return cache_.load(bundleID, version);
-    }
+    void saveMenuCache(const DuziMenuSnapshot& snapshot);
+    std::optional<DuziMenuSnapshot> loadMenuCache(const std::string& bundleID, const std::optional<std::string>& version);
     std::optional<std::filesystem::path> menuCacheURL(const std::string& bundleID) const { return cache_.fileFor(bundleID); }
 
     // The running instance of the app: the active one, else the first; none when it does not run.
     std::optional<RunningApp> runningApp(const std::string& bundleID);
     static std::optional<std::string> appVersion(const RunningApp& app);
 
+    // The app's shortcut commands from its cached snapshot of the same program file when there is one,
+    // without asking the app; else a quick read, with a whole capture queued behind it (once per app
+    // and run) whose snapshot is cached for the next ring and the next start.
     std::vector<DuziDiscoveredCommand> readMenuCommands(const RunningApp& app);
+    // Queues that whole capture now for a running app whose menus are not kept yet, so that the first
+    // ring over it finds them without waiting for the app (an app that has just come to the front
+    // and has no ring yet). Main thread; nothing when the app does not run or its menus are kept.
+    void prepareMenus(const std::string& bundleID);
     // The first running instance as the display lists it (not necessarily the active one).
     std::vector<DuziDiscoveredCommand> runningAppMenuCommands(const std::string& bundleID);
 
@@ -116,6 +123,7 @@ private:
     void refreshBehind(const RunningApp& app, std::vector<DuziMenuCommandDescriptor> descriptors);
 
     void note(std::string message);
+    void captureBehind(const RunningApp& app);
 
     Scheduler& main_;
     DuziLog* log_;
@@ -124,12 +132,18 @@ private:
     RunningApps& apps_;
     std::optional<std::string> locale_;
     DuziMenuClock now_;
+    // The cache is also read from the slot editor's suggestion queue.
+    std::mutex cacheMutex_;
     DuziMenuCache cache_;
+    std::set<std::string> capturedBehind_;
     std::optional<RecentAnswers> recent_;
     bool refreshing_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0); // posts to the main thread check it
     SerialQueue queue_{"vorn.menus"}; // last: its jobs finish before the rest goes
 };
+
+// The shortcut commands a snapshot holds, as the command reader would give them, each taken as enabled.
+std::vector<DuziDiscoveredCommand> discoveredCommandsOf(const DuziMenuSnapshot& snapshot);
 
 // The user's first language as the environment gives it ("de-CH" for LANGUAGE=de_CH:en); none when unset.
 std::optional<std::string> preferredMenuLocale();

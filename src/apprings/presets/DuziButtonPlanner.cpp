@@ -79,15 +79,26 @@ struct ReadMenus {
 std::vector<DuziPresetCommand> wellKnownOf(const ReadMenus& menus);
 std::vector<DuziPresetCommand> rankedOf(const ReadMenus& menus, std::size_t limit);
 
+// In a terminal, Control with C, Z, V or A alone reaches the running program as an interrupt, a
+// suspend, a literal next character and a jump to the line's start.
+bool isShellControlKey(const DuziPresetCommand& command)
+{
+    static const std::set<std::uint16_t> keys{8 /* C */, 6 /* Z */, 9 /* V */, 0 /* A */};
+    return command.modifiers == controlFlag && keys.contains(command.keyCode);
+}
+
 // The working state of one plan.
 struct Planning {
     std::vector<DuziPlannedButton> buttons;
     std::set<Shortcut> shortcuts;
     std::unordered_set<std::string> titles;
     std::unordered_set<std::string> symbols;
+    // A terminal's ring takes those keys only from its own menus, which say what the terminal binds.
+    bool terminal = false;
 
     void take(const DuziPresetCommand& command, DuziButtonOrigin origin)
     {
+        if (terminal && origin != DuziButtonOrigin::menuDiscovery && isShellControlKey(command)) return;
         if (!shortcuts.insert({command.keyCode, command.modifiers}).second) return;
         if (!titles.insert(lowered(command.title)).second) return; // its shortcut stays taken
         symbols.insert(command.symbol);
@@ -142,6 +153,7 @@ DuziButtonPlan plan(const std::string& bundleID, const DuziButtonLayout& layout,
     const std::size_t firstStage = std::min(seats, firstStageSeats);
 
     Planning planning;
+    planning.terminal = isTerminalEmulator(bundleID, categories);
     const auto below = [&](std::size_t limit) { return planning.buttons.size() < limit; };
     std::optional<std::vector<DuziDiscoveredCommand>> menuCommands;
     std::optional<ReadMenus> menus;
@@ -159,12 +171,19 @@ DuziButtonPlan plan(const std::string& bundleID, const DuziButtonLayout& layout,
     if (below(firstStage))
         for (const auto& command : wellKnownOf(readMenus()))
             if (below(firstStage)) planning.take(command, DuziButtonOrigin::menuDiscovery);
-    if (below(firstStage))
-        if (const auto category = categoryOf(bundleID, categories))
-            for (const auto& command : translated(T::categoryDefaultCommands(*category)))
-                if (below(firstStage)) planning.take(command, DuziButtonOrigin::categoryDefault);
-    for (const auto& command : translated(T::standardCommands()))
-        if (below(firstStage)) planning.take(command, DuziButtonOrigin::standard);
+    // A terminal gets the terminals' defaults in place of its kind's and of the standard commands, which
+    // are all Control and a letter.
+    if (planning.terminal) {
+        for (const auto& command : T::terminalDefaultCommands())
+            if (below(firstStage)) planning.take(command, DuziButtonOrigin::categoryDefault);
+    } else {
+        if (below(firstStage))
+            if (const auto category = categoryOf(bundleID, categories))
+                for (const auto& command : translated(T::categoryDefaultCommands(*category)))
+                    if (below(firstStage)) planning.take(command, DuziButtonOrigin::categoryDefault);
+        for (const auto& command : translated(T::standardCommands()))
+            if (below(firstStage)) planning.take(command, DuziButtonOrigin::standard);
+    }
 
     if (seats > firstStageSeats) {
         for (const auto& command : translated(T::extraPresetCommands(bundleID)))
@@ -173,10 +192,15 @@ DuziButtonPlan plan(const std::string& bundleID, const DuziButtonLayout& layout,
         // whether the menus answer.
         for (const auto& command : rankedOf(readMenus(), rankedLimit))
             if (below(seats)) planning.takeWithOwnSymbol(command, DuziButtonOrigin::menuDiscovery);
-        for (const auto& command : translated(T::standardCommands()))
-            if (below(seats)) planning.takeWithOwnSymbol(command, DuziButtonOrigin::standard);
-        for (const auto& command : translated(T::secondaryStandardCommands()))
-            if (below(seats)) planning.takeWithOwnSymbol(command, DuziButtonOrigin::standard);
+        if (planning.terminal) {
+            for (const auto& command : T::terminalDefaultCommands())
+                if (below(seats)) planning.takeWithOwnSymbol(command, DuziButtonOrigin::categoryDefault);
+        } else {
+            for (const auto& command : translated(T::standardCommands()))
+                if (below(seats)) planning.takeWithOwnSymbol(command, DuziButtonOrigin::standard);
+            for (const auto& command : translated(T::secondaryStandardCommands()))
+                if (below(seats)) planning.takeWithOwnSymbol(command, DuziButtonOrigin::standard);
+        }
     }
     return {finalizePlannedButtons(planning.buttons), layout};
 }

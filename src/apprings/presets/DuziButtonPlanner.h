@@ -2,6 +2,8 @@
 // Which commands an app's ring gets, in a fixed order of trust: the commands verified for the app, the
 // well-known commands its menus offer, the defaults for its kind of app, the standard commands; rings
 // of more than eight seats then get the app's second tier, ranked menu commands and more standard ones.
+// A terminal (by the tables or its desktop entry) gets the terminals' defaults in place of the kind's
+// and the standard ones, and never Control with C, Z, V or A but where its own menus bind them.
 // The plan becomes ring layers of shortcut slots, the seats that hold unverified commands and a short
 // summary. Table shortcuts enter with the primary modifier of this desktop (DuziPrimaryModifier.h).
 //

@@ -1,5 +1,6 @@
 #include "apprings/presets/DuziCategoryOf.h"
 
+#include "apprings/presets/DuziCommandTables.h"
 #include "model/DuziAppSuggestions.h"
 
 #include <algorithm>
@@ -8,12 +9,7 @@ namespace vorn {
 
 std::optional<DuziAppCategory> categoryOf(const std::string& bundleID, const DuziDesktopCategories& desktopCategories)
 {
-    for (const auto& entry : DuziAppSuggestions::table()) {
-        const bool exact = std::find(entry.bundleIDs.begin(), entry.bundleIDs.end(), bundleID) != entry.bundleIDs.end();
-        const bool prefix = std::any_of(entry.bundleIDPrefixes.begin(), entry.bundleIDPrefixes.end(),
-                                        [&](const std::string& start) { return bundleID.starts_with(start); });
-        if (exact || prefix) return entry.category;
-    }
+    if (const auto* known = DuziAppSuggestions::knownApp(bundleID)) return known->category;
     if (!desktopCategories) return std::nullopt;
     return categoryOfDesktopCategories(desktopCategories(bundleID));
 }
@@ -26,20 +22,35 @@ std::optional<DuziAppCategory> categoryOfDesktopCategories(const std::vector<std
     const auto oneOf = [](const std::string& name, std::initializer_list<std::string_view> names) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
+    // A player lists its media in any order around "Player" ("AudioVideo;Player;", "Audio;Player;",
+    // "AudioVideo;Video;Player;"); an editor of the same media says "AudioVideoEditing".
+    const bool player = listed("Player") && !listed("AudioVideoEditing");
     for (const auto& category : categories) {
-        if (oneOf(category, {"Office", "ProjectManagement", "WebBrowser", "FileManager", "TerminalEmulator"}))
+        if (oneOf(category, {"Office", "ProjectManagement", "WebBrowser", "FileManager", "WordProcessor", "Spreadsheet",
+                             "Presentation", "Calendar", "ContactManagement"}))
             return DuziAppCategory::office;
-        if (oneOf(category, {"Chat", "InstantMessaging", "IRCClient", "Email", "VideoConference"}))
+        if (oneOf(category, {"Chat", "InstantMessaging", "IRCClient", "Email", "VideoConference", "Telephony"}))
             return DuziAppCategory::communication;
         if (oneOf(category, {"Graphics", "2DGraphics", "VectorGraphics", "RasterGraphics", "3DGraphics", "Photography"})
             || (category == "Video" && listed("AudioVideoEditing")))
             return DuziAppCategory::design;
-        if (oneOf(category, {"Development", "IDE", "RevisionControl"})) return DuziAppCategory::development;
+        // Terminals are developers' tools here, as on the known-app list; their ring gets the terminal
+        // defaults whatever their kind (isTerminalEmulator).
+        if (oneOf(category, {"Development", "IDE", "RevisionControl", "Debugger", "GUIDesigner", "TerminalEmulator"}))
+            return DuziAppCategory::development;
         if (oneOf(category, {"Sequencer", "Midi", "Mixer"}) || (category == "Audio" && listed("AudioVideoEditing")))
             return DuziAppCategory::production;
-        if (category == "Audio" && listed("Player")) return DuziAppCategory::playback;
+        if (player && oneOf(category, {"Audio", "Video", "AudioVideo", "Player", "Music"})) return DuziAppCategory::playback;
     }
     return std::nullopt;
+}
+
+bool isTerminalEmulator(const std::string& bundleID, const DuziDesktopCategories& desktopCategories)
+{
+    if (DuziCommandTables::isTerminalApp(bundleID)) return true;
+    if (!desktopCategories) return false;
+    const auto categories = desktopCategories(bundleID);
+    return std::find(categories.begin(), categories.end(), "TerminalEmulator") != categories.end();
 }
 
 } // namespace vorn

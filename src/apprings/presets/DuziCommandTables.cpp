@@ -2,6 +2,7 @@
 
 #include "apprings/menus/DuziMenuKeyCodes.h"
 #include "apprings/menus/DuziMenuTitles.h"
+#include "apprings/presets/DuziCommandRows.h"
 #include "apprings/presets/DuziKeywordSet.h"
 
 #include <algorithm>
@@ -11,36 +12,26 @@
 
 namespace vorn::DuziCommandTables {
 
-namespace {
+namespace rows {
 
-struct Row {
-    std::string_view title;
-    std::string_view shortcut;
-    std::string_view symbol;
-};
-
-struct AppList {
-    std::vector<std::string_view> bundleIDs;
-    std::vector<Row> rows;
-};
-
-// Written as the shortcuts read in menus: ⌃ control, ⌥ option, ⇧ shift, ⌘ command, then the key.
-const std::vector<AppList>& appLists()
+// Each list carries the identifiers its app has on other desktops and the desktop ids of its Linux
+// packages (deb and Flatpak). Browsers go back and forward with Alt and the arrows here.
+const std::vector<AppList>& crossPlatformAppLists()
 {
     static const std::vector<AppList> lists{
-    // com.apple.Safari, com.google.Chrome, com.brave.Browser, com.microsoft.edgemac, org.mozilla.firefox
-    {{"com.apple.Safari", "com.google.Chrome", "com.brave.Browser", "com.microsoft.edgemac", "org.mozilla.firefox"},
+    {{"com.apple.Safari", "com.google.Chrome", "com.brave.Browser", "com.microsoft.edgemac", "org.mozilla.firefox",
+      "firefox", "firefox-esr", "chromium", "chromium-browser", "org.chromium.Chromium", "google-chrome",
+      "google-chrome-beta", "brave-browser", "microsoft-edge", "com.microsoft.Edge"},
      {
         {"New Tab", "⌘T", "plus.square.on.square"},
         {"Close Tab", "⌘W", "xmark.square"},
         {"Reopen Tab", "⇧⌘T", "arrow.uturn.backward.square"},
-        {"Reload", "⌘R", "arrow.clockwise"},
-        {"Back", "⌘[", "chevron.left"},
-        {"Forward", "⌘]", "chevron.right"},
+        {"Reload", "⌘R", "arrow.triangle.2.circlepath"},
+        {"Back", "⌥Left", "chevron.left"},
+        {"Forward", "⌥Right", "chevron.right"},
         {"Address Bar", "⌘L", "magnifyingglass"},
         {"Bookmark", "⌘D", "star"},
      }},
-    // com.microsoft.Word, com.apple.iWork.Pages
     {{"com.microsoft.Word", "com.apple.iWork.Pages"},
      {
         {"Bold", "⌘B", "bold"},
@@ -52,7 +43,6 @@ const std::vector<AppList>& appLists()
         {"Redo", "⇧⌘Z", "arrow.uturn.forward"},
         {"Print", "⌘P", "printer"},
      }},
-    // com.apple.Notes
     {{"com.apple.Notes"},
      {
         {"New Note", "⌘N", "square.and.pencil"},
@@ -64,7 +54,6 @@ const std::vector<AppList>& appLists()
         {"Table", "⌥⌘T", "tablecells"},
         {"Attach File", "⇧⌘A", "paperclip"},
      }},
-    // com.apple.calculator
     {{"com.apple.calculator"},
      {
         {"Basic", "⌘1", "plus.forwardslash.minus"},
@@ -75,7 +64,6 @@ const std::vector<AppList>& appLists()
         {"Copy", "⌘C", "doc.on.doc"},
         {"Paste", "⌘V", "doc.on.clipboard"},
      }},
-    // com.apple.mail
     {{"com.apple.mail"},
      {
         {"New Message", "⌘N", "square.and.pencil"},
@@ -87,7 +75,6 @@ const std::vector<AppList>& appLists()
         {"Flag", "⇧⌘L", "flag"},
         {"Mark Unread", "⇧⌘U", "envelope.badge"},
      }},
-    // com.microsoft.Outlook
     {{"com.microsoft.Outlook"},
      {
         {"New Mail", "⌘N", "square.and.pencil"},
@@ -97,7 +84,6 @@ const std::vector<AppList>& appLists()
         {"Send", "⌘Return", "paperplane"},
         {"Search", "⌥⌘F", "magnifyingglass"},
      }},
-    // com.apple.iCal
     {{"com.apple.iCal"},
      {
         {"New Event", "⌘N", "calendar.badge.plus"},
@@ -108,7 +94,6 @@ const std::vector<AppList>& appLists()
         {"Year", "⌘4", "calendar.badge.clock"},
         {"Go to Date", "⇧⌘T", "arrow.right.circle"},
      }},
-    // com.apple.finder
     {{"com.apple.finder"},
      {
         {"New Window", "⌘N", "macwindow.badge.plus"},
@@ -120,7 +105,6 @@ const std::vector<AppList>& appLists()
         {"Duplicate", "⌘D", "plus.square.on.square"},
         {"Hidden Files", "⇧⌘.", "eye"},
      }},
-    // com.apple.Terminal
     {{"com.apple.Terminal"},
      {
         {"New Tab", "⌘T", "plus.square.on.square"},
@@ -131,7 +115,6 @@ const std::vector<AppList>& appLists()
         {"Find", "⌘F", "magnifyingglass"},
         {"Interrupt", "⌃C", "stop.circle"},
      }},
-    // com.microsoft.Excel
     {{"com.microsoft.Excel"},
      {
         {"AutoSum", "⇧⌘T", "sum"},
@@ -143,7 +126,6 @@ const std::vector<AppList>& appLists()
         {"Undo", "⌘Z", "arrow.uturn.backward"},
         {"Redo", "⌘Y", "arrow.uturn.forward"},
      }},
-    // com.microsoft.Powerpoint
     {{"com.microsoft.Powerpoint"},
      {
         {"New Slide", "⇧⌘N", "plus.rectangle.on.rectangle"},
@@ -154,7 +136,6 @@ const std::vector<AppList>& appLists()
         {"Undo", "⌘Z", "arrow.uturn.backward"},
         {"Redo", "⌘Y", "arrow.uturn.forward"},
      }},
-    // com.apple.iWork.Keynote
     {{"com.apple.iWork.Keynote"},
      {
         {"Play Slideshow", "⌥⌘P", "play.rectangle"},
@@ -164,8 +145,7 @@ const std::vector<AppList>& appLists()
         {"Save", "⌘S", "square.and.arrow.down"},
         {"Undo", "⌘Z", "arrow.uturn.backward"},
      }},
-    // com.tinyspeck.slackmacgap
-    {{"com.tinyspeck.slackmacgap"},
+    {{"com.tinyspeck.slackmacgap", "slack", "com.slack.Slack"},
      {
         {"Quick Switcher", "⌘K", "magnifyingglass"},
         {"Search", "⌘G", "magnifyingglass"},
@@ -176,8 +156,7 @@ const std::vector<AppList>& appLists()
         {"Channels", "⇧⌘L", "number"},
         {"Huddle", "⇧⌘H", "headphones"},
      }},
-    // com.hnc.Discord
-    {{"com.hnc.Discord"},
+    {{"com.hnc.Discord", "discord", "com.discordapp.Discord"},
      {
         {"Quick Switcher", "⌘K", "magnifyingglass"},
         {"Mute", "⇧⌘M", "mic.slash"},
@@ -186,7 +165,6 @@ const std::vector<AppList>& appLists()
         {"Previous Server", "⌥⌘Up", "chevron.up"},
         {"Next Server", "⌥⌘Down", "chevron.down"},
      }},
-    // us.zoom.xos
     {{"us.zoom.xos"},
      {
         {"Mute", "⇧⌘A", "mic.slash"},
@@ -197,7 +175,6 @@ const std::vector<AppList>& appLists()
         {"Record", "⇧⌘R", "record.circle"},
         {"Invite", "⌘I", "person.badge.plus"},
      }},
-    // notion.id
     {{"notion.id"},
      {
         {"Search", "⌘P", "magnifyingglass"},
@@ -209,8 +186,7 @@ const std::vector<AppList>& appLists()
         {"Duplicate", "⌘D", "plus.square.on.square"},
         {"Bold", "⌘B", "bold"},
      }},
-    // md.obsidian
-    {{"md.obsidian"},
+    {{"md.obsidian", "obsidian", "md.obsidian.Obsidian"},
      {
         {"Quick Switcher", "⌘O", "magnifyingglass"},
         {"Command Palette", "⌘P", "command"},
@@ -221,7 +197,6 @@ const std::vector<AppList>& appLists()
         {"Forward", "⌥⌘Right", "chevron.right"},
         {"Bold", "⌘B", "bold"},
      }},
-    // com.apple.dt.Xcode
     {{"com.apple.dt.Xcode"},
      {
         {"Build", "⌘B", "hammer"},
@@ -233,8 +208,7 @@ const std::vector<AppList>& appLists()
         {"Inspectors", "⌥⌘0", "sidebar.right"},
         {"Debug Area", "⇧⌘Y", "rectangle.bottomthird.inset.filled"},
      }},
-    // com.microsoft.VSCode
-    {{"com.microsoft.VSCode"},
+    {{"com.microsoft.VSCode", "code", "code-oss", "com.visualstudio.code", "codium", "com.vscodium.codium"},
      {
         {"Command Palette", "⇧⌘P", "command"},
         {"Quick Open", "⌘P", "magnifyingglass"},
@@ -245,7 +219,6 @@ const std::vector<AppList>& appLists()
         {"Split Editor", "⌘\\", "rectangle.split.2x1"},
         {"Comment", "⌘/", "text.quote"},
      }},
-    // com.adobe.Photoshop
     {{"com.adobe.Photoshop"},
      {
         {"Move", "V", "arrow.up.and.down.and.arrow.left.and.right"},
@@ -257,7 +230,6 @@ const std::vector<AppList>& appLists()
         {"Deselect", "⌘D", "rectangle.dashed"},
         {"Undo", "⌘Z", "arrow.uturn.backward"},
      }},
-    // com.adobe.illustrator
     {{"com.adobe.illustrator"},
      {
         {"Selection", "V", "cursorarrow"},
@@ -269,7 +241,6 @@ const std::vector<AppList>& appLists()
         {"Ungroup", "⇧⌘G", "square.on.square.dashed"},
         {"Undo", "⌘Z", "arrow.uturn.backward"},
      }},
-    // com.figma.Desktop
     {{"com.figma.Desktop"},
      {
         {"Frame", "F", "number.square"},
@@ -281,7 +252,6 @@ const std::vector<AppList>& appLists()
         {"Auto Layout", "⇧A", "rectangle.split.3x1"},
         {"Zoom to Fit", "⇧1", "arrow.up.left.and.down.right.magnifyingglass"},
      }},
-    // com.adobe.PremierePro
     {{"com.adobe.PremierePro"},
      {
         {"Selection", "V", "cursorarrow"},
@@ -292,7 +262,6 @@ const std::vector<AppList>& appLists()
         {"Mark Out", "O", "arrow.left.to.line"},
         {"Export", "⌘M", "square.and.arrow.up"},
      }},
-    // com.apple.logic10
     {{"com.apple.logic10"},
      {
         {"Play / Stop", "Space", "playpause.fill"},
@@ -304,7 +273,6 @@ const std::vector<AppList>& appLists()
         {"Go to Start", "Return", "backward.end.fill"},
         {"New Track", "⌥⌘N", "plus.rectangle"},
      }},
-    // com.apple.garageband10
     {{"com.apple.garageband10"},
      {
         {"Play / Stop", "Space", "playpause.fill"},
@@ -316,7 +284,6 @@ const std::vector<AppList>& appLists()
         {"Loop Browser", "O", "waveform.circle"},
         {"Split", "⌘T", "scissors"},
      }},
-    // com.apple.Music
     {{"com.apple.Music"},
      {
         {"Play / Pause", "Space", "playpause.fill"},
@@ -327,8 +294,7 @@ const std::vector<AppList>& appLists()
         {"Find", "⌥⌘F", "magnifyingglass"},
         {"Current Song", "⌘L", "music.note"},
      }},
-    // com.spotify.client
-    {{"com.spotify.client"},
+    {{"com.spotify.client", "spotify"},
      {
         {"Play / Pause", "Space", "playpause.fill"},
         {"Next", "⌘Right", "forward.fill"},
@@ -342,6 +308,25 @@ const std::vector<AppList>& appLists()
     };
     return lists;
 }
+
+std::vector<DuziPresetCommand> commandsOf(const std::vector<Row>& rows)
+{
+    std::vector<DuziPresetCommand> commands;
+    for (const auto& row : rows) {
+        const auto shortcut = shortcutOfNotation(row.shortcut);
+        // The tables are part of the program: a shortcut it cannot read is a fault in this file.
+        if (!shortcut) throw std::logic_error("unreadable shortcut in the command tables: " + std::string(row.shortcut));
+        commands.push_back({std::string(row.title), std::string(row.symbol), shortcut->first, shortcut->second});
+    }
+    return commands;
+}
+
+} // namespace rows
+
+namespace {
+
+using rows::Row;
+using rows::commandsOf;
 
 const std::vector<Row> abletonRows{
     {"Play / Stop", "Space", "playpause.fill"},
@@ -396,15 +381,25 @@ const std::vector<Row> standardRows{
 const std::vector<Row> secondaryRows{
     {"Open", "⌘O", "folder"},
     {"Cut", "⌘X", "scissors"},
-    {"Find Next", "⌘G", "arrow.down.circle"},
-    {"Zoom In", "⌘=", "plus.magnifyingglass"},
-    {"Zoom Out", "⌘-", "minus.magnifyingglass"},
-    {"Actual Size", "⌘0", "1.magnifyingglass"},
-    {"Minimize", "⌘M", "arrow.down.right.and.arrow.up.left"},
-    {"Hide App", "⌘H", "eye.slash"},
+    {"Find Next", "⌘G", "chevron.down"},
+    {"Zoom In", "⌘=", "lc.circle-plus"},
+    {"Zoom Out", "⌘-", "minus"},
+    {"Actual Size", "⌘0", "lc.scan-eye"},
     {"Settings", "⌘,", "gearshape"},
-    {"Full Screen", "⌃⌘F", "arrow.up.left.and.arrow.down.right"},
-    {"Next Window", "⌘`", "macwindow.on.rectangle"},
+    {"Full Screen", "F11", "arrow.up.left.and.arrow.down.right"},
+};
+
+// A terminal's own defaults, the bindings terminals share: Shift joins the primary modifier, so that
+// the plain control keys still reach the program running in it.
+const std::vector<Row> terminalRows{
+    {"Copy", "⇧⌃C", "doc.on.doc"},
+    {"Paste", "⇧⌃V", "doc.on.clipboard"},
+    {"New Tab", "⇧⌃T", "plus.square.on.square"},
+    {"New Window", "⇧⌃N", "macwindow.badge.plus"},
+    {"Find", "⇧⌃F", "magnifyingglass"},
+    {"Zoom In", "⇧⌃=", "lc.circle-plus"},
+    {"Zoom Out", "⌃-", "minus"},
+    {"Reset Zoom", "⌃0", "lc.scan-eye"},
 };
 
 const std::vector<std::pair<std::string_view, std::string_view>> wellKnownRows{
@@ -415,20 +410,21 @@ const std::vector<std::pair<std::string_view, std::string_view>> wellKnownRows{
     {"New Document", "doc.badge.plus"},
     {"New Folder", "folder.badge.plus"},
     {"New", "plus"},
-    {"Reload", "arrow.clockwise"},
+    {"Reload", "arrow.triangle.2.circlepath"},
     {"Back", "chevron.left"},
     {"Forward", "chevron.right"},
     {"Find", "magnifyingglass"},
     {"Search", "magnifyingglass"},
     {"Save", "square.and.arrow.down"},
+    {"Select All", "checkmark.rectangle"},
     {"Export", "square.and.arrow.up"},
     {"Bold", "bold"},
     {"Italic", "italic"},
     {"Underline", "underline"},
     {"Duplicate", "plus.square.on.square"},
-    {"Zoom In", "plus.magnifyingglass"},
-    {"Zoom Out", "minus.magnifyingglass"},
-    {"Actual Size", "1.magnifyingglass"},
+    {"Zoom In", "lc.circle-plus"},
+    {"Zoom Out", "minus"},
+    {"Actual Size", "lc.scan-eye"},
     {"Print", "printer"},
     {"Undo", "arrow.uturn.backward"},
     {"Redo", "arrow.uturn.forward"},
@@ -436,12 +432,17 @@ const std::vector<std::pair<std::string_view, std::string_view>> wellKnownRows{
 
 const std::vector<std::pair<std::string_view, std::string_view>> symbolKeywordRows{
     {"print", "printer"},
-    {"zoom in", "plus.magnifyingglass"},
-    {"zoom out", "minus.magnifyingglass"},
+    {"replace", "rectangle.2.swap"},
+    {"zoom in", "lc.circle-plus"},
+    {"zoom out", "minus"},
     {"zoom", "magnifyingglass"},
     {"find", "magnifyingglass"},
     {"search", "magnifyingglass"},
     {"open", "folder"},
+    {"save as", "lc.save-plus"},
+    {"save all", "lc.file-stack"},
+    {"session", "lc.folder-sync"},
+    {"encoding", "lc.file-code"},
     {"save", "square.and.arrow.down"},
     {"export", "square.and.arrow.up"},
     {"import", "square.and.arrow.down.on.square"},
@@ -455,14 +456,15 @@ const std::vector<std::pair<std::string_view, std::string_view>> symbolKeywordRo
     {"close", "xmark.square"},
     {"duplicate", "plus.square.on.square"},
     {"rename", "pencil"},
-    {"refresh", "arrow.clockwise"},
-    {"reload", "arrow.clockwise"},
+    {"refresh", "arrow.triangle.2.circlepath"},
+    {"reload", "arrow.triangle.2.circlepath"},
     {"preferences", "gearshape"},
     {"settings", "gearshape"},
     {"full screen", "arrow.up.left.and.arrow.down.right"},
     {"sidebar", "sidebar.left"},
     {"toolbar", "menubar.rectangle"},
-    {"tab", "square.on.square"},
+    {"detach", "macwindow.on.rectangle"},
+    {"tab", "square.stack"},
     {"window", "macwindow"},
     {"bold", "bold"},
     {"italic", "italic"},
@@ -485,18 +487,6 @@ const std::vector<std::pair<std::string_view, std::string_view>> symbolKeywordRo
     {"home", "house"},
 };
 
-std::vector<DuziPresetCommand> commandsOf(const std::vector<Row>& rows)
-{
-    std::vector<DuziPresetCommand> commands;
-    for (const auto& row : rows) {
-        const auto shortcut = shortcutOfNotation(row.shortcut);
-        // The tables are part of the program: a shortcut it cannot read is a fault in this file.
-        if (!shortcut) throw std::logic_error("unreadable shortcut in the command tables: " + std::string(row.shortcut));
-        commands.push_back({std::string(row.title), std::string(row.symbol), shortcut->first, shortcut->second});
-    }
-    return commands;
-}
-
 std::vector<std::pair<std::string, std::string>> pairsOf(
     const std::vector<std::pair<std::string_view, std::string_view>>& rows)
 {
@@ -507,14 +497,24 @@ std::vector<std::pair<std::string, std::string>> pairsOf(
 
 const std::vector<DuziPresetCommand> noCommands;
 
+// Desktop ids differ in case between packages of one app (com.spotify.client, com.spotify.Client).
+std::string foldedCase(std::string_view text)
+{
+    std::string folded(text);
+    for (auto& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
 } // namespace
 
 const std::vector<AppPresetList>& appPresetLists()
 {
     static const std::vector<AppPresetList> lists = [] {
         std::vector<AppPresetList> made;
-        for (const auto& list : appLists())
-            made.push_back({std::vector<std::string>(list.bundleIDs.begin(), list.bundleIDs.end()), commandsOf(list.rows)});
+        for (const auto* lists : {&rows::crossPlatformAppLists(), &rows::desktopAppLists()})
+            for (const auto& list : *lists)
+                made.push_back({std::vector<std::string>(list.ids.begin(), list.ids.end()), commandsOf(list.rows), list.terminal});
         return made;
     }();
     return lists;
@@ -522,14 +522,34 @@ const std::vector<AppPresetList>& appPresetLists()
 
 const std::vector<DuziPresetCommand>* appPresetCommands(std::string_view bundleID)
 {
-    static const std::unordered_map<std::string, const std::vector<DuziPresetCommand>*> byIdentifier = [] {
-        std::unordered_map<std::string, const std::vector<DuziPresetCommand>*> map;
+    const auto* list = appPresetList(bundleID);
+    return list ? &list->commands : nullptr;
+}
+
+const AppPresetList* appPresetList(std::string_view bundleID)
+{
+    static const std::unordered_map<std::string, const AppPresetList*> byIdentifier = [] {
+        std::unordered_map<std::string, const AppPresetList*> map;
         for (const auto& list : appPresetLists())
-            for (const auto& id : list.bundleIDs) map.emplace(id, &list.commands);
+            for (const auto& id : list.bundleIDs)
+                // Two lists claiming one id is a fault of the tables: the first would win unseen.
+                if (!map.emplace(foldedCase(id), &list).second) throw std::logic_error("an id in two command lists: " + id);
         return map;
     }();
-    const auto found = byIdentifier.find(std::string(bundleID));
+    const auto found = byIdentifier.find(foldedCase(bundleID));
     return found == byIdentifier.end() ? nullptr : found->second;
+}
+
+bool isTerminalApp(std::string_view bundleID)
+{
+    const auto* list = appPresetList(bundleID);
+    return list && list->isTerminal;
+}
+
+const std::vector<DuziPresetCommand>& terminalDefaultCommands()
+{
+    static const auto commands = commandsOf(terminalRows);
+    return commands;
 }
 
 const std::vector<DuziPresetCommand>& abletonPresetCommands()
@@ -541,14 +561,14 @@ const std::vector<DuziPresetCommand>& abletonPresetCommands()
 const std::vector<DuziPresetCommand>& verifiedCommands(std::string_view bundleID)
 {
     if (const auto* own = appPresetCommands(bundleID)) return *own;
-    if (bundleID.starts_with("com.ableton.live")) return abletonPresetCommands();
+    if (foldedCase(bundleID).starts_with("com.ableton.live")) return abletonPresetCommands();
     return noCommands;
 }
 
 const std::vector<DuziPresetCommand>& extraPresetCommands(std::string_view bundleID)
 {
     static const auto photoshop = commandsOf(photoshopExtraRows);
-    return bundleID == "com.adobe.Photoshop" ? photoshop : noCommands;
+    return foldedCase(bundleID) == "com.adobe.photoshop" ? photoshop : noCommands;
 }
 
 const std::vector<DuziPresetCommand>& categoryDefaultCommands(DuziAppCategory category)
@@ -614,8 +634,11 @@ std::optional<std::pair<std::uint16_t, std::uint64_t>> shortcutOfNotation(std::s
     static const std::pair<std::string_view, std::uint64_t> marks[] = {
         {"\u2303", 0x40000}, {"\u2325", 0x80000}, {"\u21e7", 0x20000}, {"\u2318", 0x100000}};
     static const std::pair<std::string_view, std::uint16_t> namedKeys[] = {
-        {"Return", 36}, {"Tab", 48}, {"Space", 49}, {"Left", 123}, {"Right", 124},
-        {"Down", 125},  {"Up", 126}, {"F9", 101},   {"F12", 111}};
+        {"Return", 36}, {"Tab", 48},   {"Space", 49},   {"Escape", 53}, {"Left", 123},   {"Right", 124},
+        {"Down", 125},  {"Up", 126},   {"Home", 115},   {"End", 119},   {"PageUp", 116}, {"PageDown", 121},
+        {"Delete", 117}, {"F1", 122},  {"F2", 120},     {"F3", 99},     {"F4", 118},     {"F5", 96},
+        {"F6", 97},     {"F7", 98},    {"F8", 100},     {"F9", 101},    {"F10", 109},    {"F11", 103},
+        {"F12", 111}};
     std::uint64_t modifiers = 0;
     for (bool more = true; more;) {
         more = false;

@@ -1,8 +1,10 @@
 #pragma once
 // What the program knows about well-known apps and about menus in general: the verified commands of
-// apps (keyed by their macOS bundle identifiers, as shipped), defaults by kind of app, the standard
-// commands, and the word lists that drop dangerous menu commands, rank the rest and give each a symbol.
-// Shortcuts are stored as written for the command key; planning translates them (DuziPrimaryModifier.h).
+// apps (keyed by their desktop ids, deb and Flatpak, and by the identifiers they carry elsewhere, all
+// compared without regard to case), defaults by kind of app and for terminals, the standard commands,
+// and the word lists that drop dangerous menu commands, rank the rest and give each a symbol.
+// Shortcuts are stored as written for the primary modifier (⌘); planning translates them
+// (DuziPrimaryModifier.h). Lists of this desktop's own apps write Control as such.
 
 #include "apprings/presets/DuziPresetCommand.h"
 #include "model/DuziAppCategory.h"
@@ -36,16 +38,24 @@ inline constexpr std::array<std::string_view, 10> systemMenuWords{
     "bring all to front"
 };
 
-// One list of verified commands and the bundle identifiers that share it.
+// One list of verified commands and the identifiers that share it; a terminal's list says so.
 struct AppPresetList {
     std::vector<std::string> bundleIDs;
     std::vector<DuziPresetCommand> commands;
+    bool isTerminal = false;
 };
 
-// Every list of verified commands, in table order (27 lists for 32 identifiers).
+// Every list of verified commands, in table order: the apps of several desktops, then this desktop's.
 const std::vector<AppPresetList>& appPresetLists();
-// The verified commands of exactly this identifier; none when the table has no entry.
+// The list of this identifier, in any letter case; none when the table has no entry.
+const AppPresetList* appPresetList(std::string_view bundleID);
+// The verified commands of this identifier, in any letter case; none when the table has no entry.
 const std::vector<DuziPresetCommand>* appPresetCommands(std::string_view bundleID);
+// Whether the table knows the app as a terminal.
+bool isTerminalApp(std::string_view bundleID);
+// What a terminal's ring gets in place of the standard commands: copy and paste with Shift, tabs,
+// windows, find and zoom, as terminals bind them.
+const std::vector<DuziPresetCommand>& terminalDefaultCommands();
 const std::vector<DuziPresetCommand>& abletonPresetCommands();
 // The app's own commands, else the Ableton list for an identifier that starts with "com.ableton.live",
 // else an empty list.
@@ -67,7 +77,7 @@ int commandScore(std::string_view title);
 // The same for a title already normalised.
 int commandScoreOfNormalised(std::string_view normalisedTitle);
 
-// "⇧⌘T", "⌃`", "Space", "F12", "⌥⌘Up": a key code and modifier flags; none for text it cannot read.
+// "⇧⌘T", "⌃`", "Space", "F11", "⌥Home": a key code and modifier flags; none for text it cannot read.
 std::optional<std::pair<std::uint16_t, std::uint64_t>> shortcutOfNotation(std::string_view notation);
 
 } // namespace DuziCommandTables

@@ -168,6 +168,17 @@ void DuziAppRingsPage::setUpApp(const DuziAppRingsEntry& entry)
     const std::optional<std::string> own = host_.ownBundleID();
     DuziAppRingsPageHost* host = &host_;
 
+    // A request that cannot be met says why, and changes nothing.
+    if (!shared)
+        if (auto refusal = appRingRefusal(host_.appProfiles().value(), {app.bundleID, app.name, std::nullopt, own}, main)) {
+            setNotice(std::move(*refusal));
+            return;
+        }
+    if (shared && host_.appProfiles().value().assignmentsOfProfile(found->id).size() > 1
+        && host_.appProfiles().value().profiles.size() >= DuziAppProfileSet::maximumProfiles) {
+        setNotice("There are already " + std::to_string(DuziAppProfileSet::maximumProfiles) + " app rings. Delete one first.");
+        return;
+    }
     host_.editAppProfiles([&](DuziAppProfileSet& set) {
         if (const DuziAppProfile* current = tileProfile(set, app.bundleID))
             if (set.assignmentsOfProfile(current->id).size() == 1) return;

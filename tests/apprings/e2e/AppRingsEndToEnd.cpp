@@ -10,6 +10,7 @@
 
 #include "../../support/RunningVorn.h"
 #include "../../support/TempFolder.h"
+#include "SavedAppRingSet.h"
 
 #include <QImage>
 
@@ -92,18 +93,7 @@ public:
         for (auto at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
         return n;
     }
-    std::optional<Json> appRings() const
-    {
-        auto stored = parseJson(readWhole(root_.path() / "config" / "vorn" / "defaults.json"));
-        if (!stored || !stored->contains("appProfiles")) return std::nullopt;
-        Json set = (*stored)["appProfiles"];
-        if (set.is_string()) {
-            auto parsed = parseJson(set.get<std::string>());
-            if (!parsed) return std::nullopt;
-            set = *parsed;
-        }
-        return set;
-    }
+    std::optional<Json> appRings() const { return savedAppRingSet(root_.path() / "config" / "vorn" / "defaults.json"); }
 
     void start(const std::string& display)
     {

@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -68,12 +70,63 @@ TEST_F(ServiceFixture, CapturesComeBackOnTheMainThreadAndAreCached)
     EXPECT_EQ(captured->locale, "en-US");
     EXPECT_EQ(joinedPaths(captured->items),
               (std::vector<std::string>{"File>Save", "File>Export>PDF\u2026", "File>Quit", "Edit>Copy", "Edit>Disabled Item"}));
+    EXPECT_EQ(service.runningAppMenuCommands("org.example.Writer").size(), 0u); // pid 41 is listed first, not on the bus
+    EXPECT_EQ(service.readMenuCommands(*service.runningApp("org.example.Writer")).size(), 3u);
+
     service.saveMenuCache(*captured);
     EXPECT_TRUE(std::filesystem::exists(*service.menuCacheURL("org.example.Writer")));
     EXPECT_EQ(service.loadMenuCache("org.example.Writer", std::nullopt), captured);
+}
 
-    EXPECT_EQ(service.runningAppMenuCommands("org.example.Writer").size(), 0u); // pid 41 is listed first, not on the bus
-    EXPECT_EQ(service.readMenuCommands(*service.runningApp("org.example.Writer")).size(), 3u);
+std::vector<std::string> titlesOf(const std::vector<DuziDiscoveredCommand>& commands)
+{
+    std::vector<std::string> titles;
+    for (const auto& command : commands) titles.push_back(command.title);
+    return titles;
+}
+
+TEST(MenuCacheAcrossStarts, ASecondStartShowsTheMenusTheFirstReadWithoutAskingTheApp)
+{
+    test::TempFolder temp;
+    const auto program = temp.path() / "writer";
+    const auto entry = temp.path() / "org.example.Writer.desktop";
+    { std::ofstream(program) << "#!/bin/sh\n"; }
+    { std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Writer\nExec=" << program.string() << "\n"; }
+    const RunningApp writer{.bundleID = "org.example.Writer", .name = "Writer", .pid = 42, .active = true, .desktopFile = entry.string()};
+    const auto folder = temp.path() / "MenuCache";
+    const auto readOnce = [&](MemoryMenuTree& tree) {
+        FakeScheduler main;
+        FakeRunningApps apps;
+        apps.apps = {writer};
+        DuziMenuCommandService service{{main, tree, apps, folder, std::string("en-US"), {}}};
+        auto commands = service.readMenuCommands(writer);
+        // The whole capture behind the read comes back on the main thread and is kept.
+        for (int i = 0; i < 400 && !std::filesystem::exists(*service.menuCacheURL(writer.bundleID)); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            main.runPending();
+        }
+        return commands;
+    };
+
+    MemoryMenuTree first;
+    first.apps[42] = writerMenuBar();
+    const auto read = readOnce(first);
+    EXPECT_EQ(titlesOf(read), (std::vector<std::string>{"Save", "Quit", "Copy"}));
+    ASSERT_TRUE(std::filesystem::exists(folder / "org.example.Writer.json"));
+
+    // The next start: the app does not answer at all, and its menus are there all the same.
+    MemoryMenuTree silent;
+    silent.answers = false;
+    const auto again = readOnce(silent);
+    EXPECT_EQ(again, read);
+    EXPECT_EQ(silent.requests, 0u);
+
+    // Another build of the program: its old menus are not trusted, the app is asked.
+    { std::ofstream(program, std::ios::app) << "# updated\n"; }
+    MemoryMenuTree updated;
+    updated.apps[42] = MemoryMenuTree::bar({MemoryMenuTree::menu("File", {MemoryMenuTree::item("Print", "P", 12)})});
+    EXPECT_EQ(titlesOf(readOnce(updated)), (std::vector<std::string>{"Print"}));
+    EXPECT_GT(updated.requests, 0u);
 }
 
 TEST_F(ServiceFixture, ABusThatDoesNotAnswerInTimeCountsAsASlowApp)

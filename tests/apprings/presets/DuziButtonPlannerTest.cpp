@@ -119,8 +119,9 @@ TEST(ButtonPlanner, DangerousPlainAndDisabledMenuCommandsAreNeverPlanned)
     };
     std::vector<std::string> ranked;
     for (const auto& command : rankedMenuCommands(menus, 80)) ranked.push_back(command.title);
-    // The scored commands first (Flip Horizontal and Rotate score 1), standard shortcuts last.
-    EXPECT_EQ(ranked, (std::vector<std::string>{"Flip Horizontal", "Rotate", "About", "Hide", "Copy"}));
+    // The scored commands first (Flip Horizontal and Rotate score 1), standard shortcuts last; Control+H
+    // is no standard shortcut here (it hides nothing), so "Hide" keeps its menu place.
+    EXPECT_EQ(ranked, (std::vector<std::string>{"Flip Horizontal", "Rotate", "Hide", "About", "Copy"}));
     EXPECT_EQ(rankedMenuCommands(menus, 2).size(), 2u);
     EXPECT_TRUE(wellKnownMenuCommands({{"Delete", 51, ctrl}, {"New", 45, 0}, {"Save", 1, ctrl, false}}).empty());
     // "New" matches only whole; others also as the first word of a longer title.
@@ -198,12 +199,12 @@ TEST(ButtonPlanner, FallbackSeatsNameEverySeatButVerifiedOnes)
 TEST(ButtonPlanner, AnAppsKindComesFromTheTableThenItsDesktopEntry)
 {
     const std::vector<std::pair<std::vector<std::string>, std::optional<DuziAppCategory>>> entries{
-        {{"Utility", "TerminalEmulator"}, DuziAppCategory::office},
+        {{"Utility", "TerminalEmulator"}, DuziAppCategory::development},
         {{"Network", "WebBrowser"}, DuziAppCategory::office},
         {{"Network", "InstantMessaging"}, DuziAppCategory::communication},
         {{"Graphics", "RasterGraphics"}, DuziAppCategory::design},
         {{"AudioVideo", "Video", "AudioVideoEditing"}, DuziAppCategory::design},
-        {{"AudioVideo", "Video", "Player"}, std::nullopt},
+        {{"AudioVideo", "Video", "Player"}, DuziAppCategory::playback},
         {{"Development", "IDE"}, DuziAppCategory::development},
         {{"AudioVideo", "Audio", "AudioVideoEditing"}, DuziAppCategory::production},
         {{"AudioVideo", "Audio", "Player"}, DuziAppCategory::playback},

@@ -27,15 +27,16 @@ TEST(CommandTables, CountsAndSharedLists)
         identifiers += list.bundleIDs.size();
         commands += list.commands.size();
     }
-    EXPECT_EQ(T::appPresetLists().size(), 27u);
-    EXPECT_EQ(identifiers, 32u);
-    EXPECT_EQ(commands, 203u);
+    EXPECT_EQ(T::appPresetLists().size(), 46u);
+    EXPECT_EQ(identifiers, 105u);
+    EXPECT_EQ(commands, 346u);
     EXPECT_EQ(T::abletonPresetCommands().size(), 8u);
     EXPECT_EQ(T::extraPresetCommands("com.adobe.Photoshop").size(), 12u);
     EXPECT_EQ(T::standardCommands().size(), 10u);
-    EXPECT_EQ(T::secondaryStandardCommands().size(), 11u);
-    EXPECT_EQ(T::wellKnownMenuTitles().size(), 24u);
-    EXPECT_EQ(T::symbolKeywords().size(), 48u);
+    EXPECT_EQ(T::secondaryStandardCommands().size(), 8u);
+    EXPECT_EQ(T::terminalDefaultCommands().size(), 8u);
+    EXPECT_EQ(T::wellKnownMenuTitles().size(), 25u);
+    EXPECT_EQ(T::symbolKeywords().size(), 54u);
 
     const auto* safari = T::appPresetCommands("com.apple.Safari");
     ASSERT_TRUE(safari);
@@ -57,7 +58,8 @@ TEST(CommandTables, ShortcutsReadAsTheirKeyCodesAndFlags)
         {"\u21e7\u2318T", 17, 0x120000}, {"\u2303`", 50, 0x40000},     {"Space", 49, 0},
         {"\u2318Return", 36, 0x100000},  {"\u2325\u2318Up", 126, 0x180000}, {"F12", 111, 0},
         {"\u21e71", 18, 0x20000},        {"\u2318\\", 42, 0x100000},   {"\u2325\u21e7\u2318B", 11, 0x1a0000},
-        {"\u2318.", 47, 0x100000},       {"V", 9, 0},
+        {"\u2318.", 47, 0x100000},       {"V", 9, 0},              {"F11", 103, 0},
+        {"\u2325Home", 115, 0x80000},    {"\u2303F2", 120, 0x40000}, {"\u21e7F5", 96, 0x20000},
     };
     for (const auto& [notation, code, flags] : cases) {
         const auto shortcut = T::shortcutOfNotation(notation);
@@ -65,7 +67,7 @@ TEST(CommandTables, ShortcutsReadAsTheirKeyCodesAndFlags)
         EXPECT_EQ(shortcut->first, code) << notation;
         EXPECT_EQ(shortcut->second, flags) << notation;
     }
-    for (const char* unreadable : {"", "\u2318", "Home", "\u2318TT", "\u00e9"}) EXPECT_FALSE(T::shortcutOfNotation(unreadable)) << unreadable;
+    for (const char* unreadable : {"", "\u2318", "Insert", "F13", "\u2318TT", "\u00e9"}) EXPECT_FALSE(T::shortcutOfNotation(unreadable)) << unreadable;
     // Every table entry was readable, so each command has a real key.
     EXPECT_EQ(T::appPresetCommands("com.microsoft.VSCode")->at(2), (DuziPresetCommand{"Terminal", "terminal", 50, 0x40000}));
 }
@@ -74,10 +76,12 @@ TEST(CommandTables, LookupsOfVerifiedCommands)
 {
     EXPECT_EQ(T::verifiedCommands("com.ableton.live"), T::abletonPresetCommands());
     EXPECT_EQ(T::verifiedCommands("com.ableton.live12"), T::abletonPresetCommands());
-    EXPECT_TRUE(T::verifiedCommands("com.Ableton.live").empty());
-    EXPECT_TRUE(T::verifiedCommands("com.apple.safari").empty()); // case counts
-    EXPECT_FALSE(T::appPresetCommands("com.apple.safari"));
-    EXPECT_TRUE(T::verifiedCommands("org.gnome.TextEditor").empty());
+    // Ids are compared without regard to case: packages of one app spell them differently.
+    EXPECT_EQ(T::verifiedCommands("com.Ableton.live"), T::abletonPresetCommands());
+    EXPECT_EQ(T::verifiedCommands("com.apple.safari"), *T::appPresetCommands("com.apple.Safari"));
+    EXPECT_EQ(T::extraPresetCommands("COM.ADOBE.PHOTOSHOP"), T::extraPresetCommands("com.adobe.Photoshop"));
+    EXPECT_TRUE(T::verifiedCommands("org.example.Unknown").empty());
+    EXPECT_TRUE(T::verifiedCommands("").empty());
     EXPECT_TRUE(T::extraPresetCommands("com.adobe.illustrator").empty());
     EXPECT_EQ(titles(T::categoryDefaultCommands(DuziAppCategory::production)),
               (std::vector<std::string>{"Play / Stop", "Undo", "Redo", "Save"}));
@@ -90,8 +94,12 @@ TEST(CommandTables, SymbolForTitleAndCommandScore)
 {
     const std::vector<std::pair<std::string, std::optional<std::string>>> symbols{
         {"new tab", "plus"},           {"close tab", "xmark.square"},           {"show sidebar", "sidebar.left"},
-        {"zoom in", "plus.magnifyingglass"}, {"unlock", "lock"},               {"frobnicate", std::nullopt},
+        {"zoom in", "lc.circle-plus"}, {"unlock", "lock"},                     {"frobnicate", std::nullopt},
         {"print preview", "printer"},  {"go to line", "arrow.right.circle"},
+        // Titles that used to share one picture with another command.
+        {"save as", "lc.save-plus"},   {"save with encoding", "lc.file-code"}, {"save/restore session", "lc.folder-sync"},
+        {"save all", "lc.file-stack"}, {"detach tab", "macwindow.on.rectangle"}, {"reload", "arrow.triangle.2.circlepath"},
+        {"find and replace", "rectangle.2.swap"},
     };
     for (const auto& [title, symbol] : symbols) EXPECT_EQ(T::symbolForTitle(title), symbol) << title;
 

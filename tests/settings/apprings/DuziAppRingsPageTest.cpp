@@ -107,6 +107,37 @@ TEST_F(PageFixture, SetUpGivesEachKindOfAppItsRing)
     EXPECT_EQ(host.set.value().profiles.size(), DuziAppProfileSet::maximumProfiles);
 }
 
+TEST_F(PageFixture, SetUpWorksWhileAppRingsAreOffAndSaysWhyWhenItCannot)
+{
+    DuziAppRingsPage page(host);
+    // App rings off, and an app switched off: the user's own request still makes the ring, and the
+    // switches stay as the user set them.
+    DuziAppProfileSet off = host.set.value();
+    off.isEnabled = false;
+    off.disabledApps.push_back("writer");
+    host.set.set(off);
+    page.setUpApp(entry("writer", "Writer"));
+    ASSERT_EQ(host.set.value().profiles.size(), 1u);
+    EXPECT_TRUE(host.set.value().profileForApp(std::string("writer")));
+    EXPECT_FALSE(host.set.value().isEnabled);
+    EXPECT_EQ(host.set.value().disabledApps, std::vector<std::string>{"writer"});
+
+    // What cannot be done is said in words and changes nothing.
+    const DuziAppProfileSet before = host.set.value();
+    page.setUpApp(entry(host.ownBundleID().value_or("vorn"), "Vorn"));
+    EXPECT_EQ(host.set.value(), before);
+    ASSERT_TRUE(page.notice());
+    EXPECT_NE(page.notice()->find("Vorn does not get a ring"), std::string::npos) << *page.notice();
+
+    DuziConfiguration empty = host.main.value();
+    empty.groups.clear();
+    host.main.set(empty);
+    page.setUpApp(entry("reader", "Reader"));
+    EXPECT_EQ(host.set.value(), before);
+    ASSERT_TRUE(page.notice());
+    EXPECT_NE(page.notice()->find("no ring to copy"), std::string::npos) << *page.notice();
+}
+
 TEST_F(PageFixture, SetUpReadsTheRunningAppOnlyWhenTrusted)
 {
     int reads = 0;

@@ -1,0 +1,228 @@
+// The verified commands of the apps Linux desktops install by default or most often: the file managers,
+// terminals, document viewers, text editors, office apps, mail and photo apps, players and drawing apps.
+// Each list holds the app's own default shortcuts and menu titles, as its handbook and its own menus
+// show them; an app known under several desktop ids (the deb's, the Flatpak's, an older name) lists
+// them all. Ids are compared without regard to case.
+//
+// Terminals never get Ctrl+C, Ctrl+Z, Ctrl+V or Ctrl+A: in a terminal those reach the running program
+// as an interrupt, a suspend, a literal next character and a jump to the line's start. Terminals copy
+// and paste with Shift added, which is what their lists hold.
+
+#include "apprings/presets/DuziCommandRows.h"
+
+namespace vorn::DuziCommandTables::rows {
+
+const std::vector<AppList>& desktopAppLists()
+{
+    static const std::vector<AppList> lists{
+    // GNOME Files, Thunar and Nemo share their shortcuts.
+    {{"org.gnome.Nautilus", "nautilus", "thunar", "org.xfce.thunar", "nemo"},
+     {
+        {"New Window", "⌃N", "macwindow.badge.plus"},
+        {"New Tab", "⌃T", "plus.square.on.square"},
+        {"New Folder", "⇧⌃N", "folder.badge.plus"},
+        {"Enter Location", "⌃L", "link"},
+        {"Home", "⌥Home", "house"},
+        {"Back", "⌥Left", "chevron.left"},
+        {"Forward", "⌥Right", "chevron.right"},
+        {"Show Hidden Files", "⌃H", "eye"},
+     }},
+    {{"org.kde.dolphin", "dolphin"},
+     {
+        {"New Window", "⌃N", "macwindow.badge.plus"},
+        {"New Tab", "⌃T", "plus.square.on.square"},
+        {"Create Folder", "F10", "folder.badge.plus"},
+        {"Edit Location", "⌃L", "link"},
+        {"Home", "⌥Home", "house"},
+        {"Back", "⌥Left", "chevron.left"},
+        {"Forward", "⌥Right", "chevron.right"},
+        {"Show Hidden Files", "⌃H", "eye"},
+     }},
+    {{"org.gnome.Terminal", "gnome-terminal", "xfce4-terminal", "org.xfce.terminal", "org.gnome.Console", "kgx"},
+     {
+        {"New Tab", "⇧⌃T", "plus.square.on.square"},
+        {"New Window", "⇧⌃N", "macwindow.badge.plus"},
+        {"Copy", "⇧⌃C", "doc.on.doc"},
+        {"Paste", "⇧⌃V", "doc.on.clipboard"},
+        {"Find", "⇧⌃F", "magnifyingglass"},
+        {"Zoom In", "⇧⌃=", "lc.circle-plus"},
+        {"Zoom Out", "⌃-", "minus"},
+        {"Normal Size", "⌃0", "lc.scan-eye"},
+     },
+     true},
+    {{"org.kde.konsole", "konsole"},
+     {
+        {"New Tab", "⇧⌃T", "plus.square.on.square"},
+        {"New Window", "⇧⌃N", "macwindow.badge.plus"},
+        {"Copy", "⇧⌃C", "doc.on.doc"},
+        {"Paste", "⇧⌃V", "doc.on.clipboard"},
+        {"Find", "⇧⌃F", "magnifyingglass"},
+        {"Enlarge Font", "⇧⌃=", "lc.circle-plus"},
+        {"Shrink Font", "⌃-", "minus"},
+        {"Reset Font Size", "⌥⌃0", "lc.scan-eye"},
+     },
+     true},
+    {{"org.gnome.Evince", "evince"},
+     {
+        {"Zoom In", "⇧⌃=", "lc.circle-plus"},
+        {"Zoom Out", "⌃-", "minus"},
+        {"Find", "⌃F", "magnifyingglass"},
+        {"Rotate Left", "⌃Left", "lc.rotate-ccw-square"},
+        {"Rotate Right", "⌃Right", "lc.rotate-cw-square"},
+        {"Go to Page", "⌃L", "arrow.right.circle"},
+        {"Presentation", "F5", "play.rectangle"},
+        {"Full Screen", "F11", "arrow.up.left.and.arrow.down.right"},
+     }},
+    {{"org.kde.okular", "okular"},
+     {
+        {"Zoom In", "⇧⌃=", "lc.circle-plus"},
+        {"Zoom Out", "⌃-", "minus"},
+        {"Find", "⌃F", "magnifyingglass"},
+        {"Go to Page", "⌃G", "arrow.right.circle"},
+        {"Presentation", "⇧⌃P", "play.rectangle"},
+        {"Full Screen Mode", "⇧⌃F", "arrow.up.left.and.arrow.down.right"},
+        {"Show Sidebar", "F7", "sidebar.left"},
+        {"Print", "⌃P", "printer"},
+     }},
+    // The editors' lists leave a seat to the app's menus, read when the ring is made.
+    {{"org.gnome.gedit", "gedit", "org.gnome.TextEditor", "gnome-text-editor"},
+     {
+        {"Save", "⌃S", "square.and.arrow.down"},
+        {"Save As", "⇧⌃S", "lc.save-plus"},
+        {"Find", "⌃F", "magnifyingglass"},
+        {"Find and Replace", "⌃H", "rectangle.2.swap"},
+        {"Go to Line", "⌃I", "arrow.right.circle"},
+        {"Undo", "⌃Z", "arrow.uturn.backward"},
+        {"Select All", "⌃A", "checkmark.rectangle"},
+     }},
+    {{"org.kde.kate", "kate", "org.kde.kwrite", "kwrite"},
+     {
+        {"Save", "⌃S", "square.and.arrow.down"},
+        {"Save As", "⇧⌃S", "lc.save-plus"},
+        {"Find", "⌃F", "magnifyingglass"},
+        {"Replace", "⌃R", "rectangle.2.swap"},
+        {"Go to Line", "⌃G", "arrow.right.circle"},
+        {"Undo", "⌃Z", "arrow.uturn.backward"},
+        {"Select All", "⌃A", "checkmark.rectangle"},
+     }},
+    {{"org.xfce.mousepad", "mousepad"},
+     {
+        {"Save", "⌃S", "square.and.arrow.down"},
+        {"Save As", "⇧⌃S", "lc.save-plus"},
+        {"Find", "⌃F", "magnifyingglass"},
+        {"Find and Replace", "⌃R", "rectangle.2.swap"},
+        {"Go to Line", "⌃L", "arrow.right.circle"},
+        {"Undo", "⌃Z", "arrow.uturn.backward"},
+        {"Select All", "⌃A", "checkmark.rectangle"},
+     }},
+    // LibreOffice redoes with Ctrl+Y.
+    {{"libreoffice-writer", "org.libreoffice.LibreOffice.writer"},
+     {
+        {"Bold", "⌃B", "bold"},
+        {"Italic", "⌃I", "italic"},
+        {"Underline", "⌃U", "underline"},
+        {"Find & Replace", "⌃H", "rectangle.2.swap"},
+        {"Save", "⌃S", "square.and.arrow.down"},
+        {"Undo", "⌃Z", "arrow.uturn.backward"},
+        {"Redo", "⌃Y", "arrow.uturn.forward"},
+        {"Print", "⌃P", "printer"},
+     }},
+    {{"libreoffice-calc", "org.libreoffice.LibreOffice.calc"},
+     {
+        {"AutoFilter", "⇧⌃L", "line.3.horizontal.decrease.circle"},
+        {"Fill Down", "⌃D", "arrow.down.to.line"},
+        {"Function Wizard", "⌃F2", "lc.sigma"},
+        {"Bold", "⌃B", "bold"},
+        {"Find & Replace", "⌃H", "rectangle.2.swap"},
+        {"Save", "⌃S", "square.and.arrow.down"},
+        {"Undo", "⌃Z", "arrow.uturn.backward"},
+        {"Redo", "⌃Y", "arrow.uturn.forward"},
+     }},
+    {{"libreoffice-impress", "org.libreoffice.LibreOffice.impress"},
+     {
+        {"Start from First Slide", "F5", "play.rectangle"},
+        {"Start from Current Slide", "⇧F5", "play.fill"},
+        {"Bold", "⌃B", "bold"},
+        {"Italic", "⌃I", "italic"},
+        {"Save", "⌃S", "square.and.arrow.down"},
+        {"Undo", "⌃Z", "arrow.uturn.backward"},
+        {"Redo", "⌃Y", "arrow.uturn.forward"},
+     }},
+    {{"thunderbird", "org.mozilla.Thunderbird", "net.thunderbird.Thunderbird", "thunderbird-esr"},
+     {
+        {"New Message", "⌃N", "square.and.pencil"},
+        {"Reply", "⌃R", "arrowshape.turn.up.left"},
+        {"Reply All", "⇧⌃R", "person.2"},
+        {"Forward", "⌃L", "arrowshape.turn.up.right"},
+        {"Get Messages", "F5", "arrow.down.circle"},
+        {"Archive", "A", "tray.full"},
+        {"Star", "S", "star"},
+        {"Mark as Read", "M", "envelope.badge"},
+     }},
+    {{"org.gnome.Evolution", "evolution"},
+     {
+        {"New Message", "⇧⌃M", "square.and.pencil"},
+        {"Reply", "⌃R", "arrowshape.turn.up.left"},
+        {"Reply to All", "⇧⌃R", "person.2"},
+        {"Forward", "⌃F", "arrowshape.turn.up.right"},
+        {"Mark as Read", "⌃K", "envelope.badge"},
+        {"Mark as Unread", "⇧⌃K", "envelope"},
+     }},
+    {{"org.gnome.Shotwell", "shotwell"},
+     {
+        {"Rotate Right", "⌃R", "lc.rotate-cw-square"},
+        {"Rotate Left", "⇧⌃R", "lc.rotate-ccw-square"},
+        {"Enhance", "⌃E", "wand.and.stars"},
+        {"Crop", "C", "lc.scan"},
+        {"Adjust", "D", "slider.horizontal.3"},
+        {"Full Screen", "F11", "arrow.up.left.and.arrow.down.right"},
+     }},
+    {{"vlc", "org.videolan.VLC"},
+     {
+        {"Play / Pause", "Space", "playpause.fill"},
+        {"Stop", "S", "stop.fill"},
+        {"Full Screen", "F", "arrow.up.left.and.arrow.down.right"},
+        {"Next", "N", "forward.fill"},
+        {"Previous", "P", "backward.fill"},
+        {"Volume Up", "⌃Up", "speaker.plus.fill"},
+        {"Volume Down", "⌃Down", "lc.speaker"},
+        {"Mute", "M", "lc.audio-lines-off"},
+     }},
+    {{"gimp", "org.gimp.GIMP"},
+     {
+        {"Move", "M", "arrow.up.and.down.and.arrow.left.and.right"},
+        {"Rectangle Select", "R", "rectangle.dashed"},
+        {"Paintbrush", "P", "paintbrush"},
+        {"Eraser", "⇧E", "eraser"},
+        {"Crop", "⇧C", "lc.scan"},
+        {"New Layer", "⇧⌃N", "square.stack.3d.up"},
+        {"Select None", "⇧⌃A", "square.on.square.dashed"},
+        {"Export As", "⇧⌃E", "square.and.arrow.up"},
+     }},
+    {{"inkscape", "org.inkscape.Inkscape"},
+     {
+        {"Selector", "S", "cursorarrow"},
+        {"Node", "N", "lc.spline"},
+        {"Pen", "B", "pencil.tip"},
+        {"Text", "T", "textformat"},
+        {"Rectangle", "R", "lc.square-round-corner"},
+        {"Group", "⌃G", "lc.group"},
+        {"Ungroup", "⇧⌃G", "lc.ungroup"},
+        {"Undo", "⌃Z", "arrow.uturn.backward"},
+     }},
+    // Zoom's shortcuts here hold Alt where its Mac client's hold Shift and Command.
+    {{"zoom", "us.zoom.Zoom"},
+     {
+        {"Mute", "⌥A", "mic.slash"},
+        {"Video", "⌥V", "video"},
+        {"Share Screen", "⌥S", "rectangle.on.rectangle"},
+        {"Chat", "⌥H", "bubble.left"},
+        {"Participants", "⌥U", "person.2"},
+        {"Record", "⌥R", "record.circle"},
+        {"Invite", "⌥I", "person.badge.plus"},
+     }},
+    };
+    return lists;
+}
+
+} // namespace vorn::DuziCommandTables::rows

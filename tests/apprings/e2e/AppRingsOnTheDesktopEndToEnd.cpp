@@ -1,0 +1,271 @@
+// App rings as a person meets them on the test desktop: the first ring opened over a GTK editor
+// (mousepad) and over a Qt editor (featherpad) is made from the app's own menus, read over the
+// accessibility bus when the ring opens, and its Select All seat selects the editor's text (read back
+// as the editor's own primary selection); the first ring over a terminal stand-in, whose desktop
+// entry says TerminalEmulator, holds none of the keys a shell takes as signals. The rings' pictures
+// are kept under test-artifacts/desktop/apprings.
+#include "EndToEndRequirement.h"
+#include "SavedAppRingSet.h"
+#include "RunningVorn.h"
+#include "TempFolder.h"
+#include "TestDesktop.h"
+#include "base/Json.h"
+#include "model/json/DuziActionJson.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+#include <thread>
+
+// Xlib last: its macros break the headers above.
+#include "X11TestSupport.h"
+#include <X11/Xatom.h>
+#include <X11/keysym.h>
+
+namespace vorn::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string valueOf(const std::vector<std::string>& environment, const std::string& name)
+{
+    for (const auto& entry : environment)
+        if (entry.starts_with(name + "=")) return entry.substr(name.size() + 1);
+    return {};
+}
+
+// The text the owner of the clipboard hands out, as a paste would get it; none when nobody owns it or
+// no answer comes within two seconds.
+std::optional<std::string> clipboardText(Display* display)
+{
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom property = XInternAtom(display, "VORN_TEST_SELECTION", False);
+    XConvertSelection(display, XInternAtom(display, "CLIPBOARD", False), utf8, property, window, CurrentTime);
+    XFlush(display);
+    std::optional<std::string> text;
+    const auto until = std::chrono::steady_clock::now() + 2s;
+    while (std::chrono::steady_clock::now() < until) {
+        XEvent event;
+        if (!XCheckTypedWindowEvent(display, window, SelectionNotify, &event)) {
+            std::this_thread::sleep_for(20ms);
+            continue;
+        }
+        if (event.xselection.property == None) break;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, property, 0, 1 << 16, True, AnyPropertyType, &type, &format, &count,
+                               &after, &data) == Success && data) {
+            text = std::string(reinterpret_cast<const char*>(data), count);
+            XFree(data);
+        }
+        break;
+    }
+    XDestroyWindow(display, window);
+    return text;
+}
+
+struct PlannedRing {
+    std::vector<DuziAction> slots;
+    std::string summary;
+};
+
+// The first ring of the app ring assigned to `bundleID`, as the program saved it.
+std::optional<PlannedRing> savedAppRing(const std::filesystem::path& defaultsFile, const std::string& bundleID)
+{
+    const auto saved = savedAppRingSet(defaultsFile);
+    if (!saved) return std::nullopt;
+    const Json& set = *saved;
+    for (const auto& assignment : set["assignments"]) {
+        if (assignment["bundleID"] != bundleID) continue;
+        for (const auto& profile : set["profiles"]) {
+            if (profile["id"] != assignment["profileID"]) continue;
+            PlannedRing ring;
+            if (profile.contains("generated") && profile["generated"].contains("summary"))
+                ring.summary = profile["generated"]["summary"].get<std::string>();
+            for (const auto& layer : profile["configuration"]["groups"][0]["layers"])
+                for (const auto& slot : layer["slots"])
+                    if (auto action = fromJson<DuziAction>(slot)) ring.slots.push_back(std::move(*action));
+            return ring;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string titlesOf(const PlannedRing& ring)
+{
+    std::string titles;
+    for (const auto& slot : ring.slots) titles += (titles.empty() ? "" : ", ") + slot.title;
+    return titles + " (" + ring.summary + ")";
+}
+
+class AppRingsOnTheDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VORN_E2E_REQUIRE(std::filesystem::exists(vornProgram()), "the program is not built: " << vornProgram());
+        VORN_E2E_REQUIRE(desktop.ready(), desktop.lastFailure());
+        for (const auto& entry : desktop.environment()) environment.push_back(entry);
+        environment.push_back("QT_QPA_PLATFORM=xcb");
+        environment.push_back(vornLeakSuppressions());
+        const std::filesystem::path config = valueOf(environment, "XDG_CONFIG_HOME");
+        const std::filesystem::path data = valueOf(environment, "XDG_DATA_HOME");
+        state = valueOf(environment, "XDG_STATE_HOME");
+        ASSERT_FALSE(config.empty());
+        ASSERT_FALSE(data.empty());
+        defaultsFile = config / "vorn" / "defaults.json";
+        menuCache = data / "vorn" / "MenuCache";
+        // The terminal stand-in's desktop entry, which says terminal.
+        std::filesystem::create_directories(data / "applications");
+        std::ofstream(data / "applications" / "org.example.TermStandIn.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Term Stand-In\nExec=true\nStartupWMClass=VornTermStandIn\n"
+               "Categories=GTK;System;TerminalEmulator;\n";
+    }
+
+    RunningVorn::Start start() const
+    {
+        return RunningVorn::Start{environment, {}, state / "vorn" / "output.txt", state / "vorn" / "Vorn.log"};
+    }
+
+    // Opens a ring over the focused app with the ring shortcut and waits for its app ring.
+    std::optional<PlannedRing> openRingOver(RunningVorn& program, const std::string& bundleID, const std::string& picture)
+    {
+        TestClient person(desktop.display());
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const std::size_t before = program.logSinceStart().size();
+            person.type({XK_Control_L, XK_Alt_L}, XK_q);
+            person.sync();
+            if (!waitFor([&] { return program.logSinceStart().find("DUZI SHOWN", before) != std::string::npos; }, 8s)) continue;
+            std::optional<PlannedRing> ring;
+            // On a loaded machine the program may not have seen the app come to the front yet and opens
+            // the main ring: that ring is closed and asked for again.
+            if (!waitFor([&] { return (ring = savedAppRing(defaultsFile, bundleID)).has_value(); }, 10s)) {
+                desktop.typeKeys({XK_Escape});
+                std::this_thread::sleep_for(1s);
+                continue;
+            }
+            // The ring's opening motion, drawn slower on a loaded machine, for the picture.
+            std::this_thread::sleep_for(1500ms);
+            desktop.keep(desktop.screenshot(), picture);
+            return ring;
+        }
+        return std::nullopt;
+    }
+
+    // Chooses a seat of the app's ring by its number, opening the ring again when it is not open: on
+    // a loaded machine the program's watchdog may have closed it (the main thread drew the new ring's
+    // icons for longer than the desktop may be held). True once the seat's action ran.
+    bool chooseSeat(RunningVorn& program, int seat)
+    {
+        TestClient person(desktop.display());
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const std::string log = program.logSinceStart();
+            const auto shown = log.rfind("DUZI SHOWN");
+            const auto closed = log.rfind("DUZI CLOSED");
+            if (shown == std::string::npos || (closed != std::string::npos && closed > shown)) {
+                const std::size_t before = log.size();
+                person.type({XK_Control_L, XK_Alt_L}, XK_q);
+                person.sync();
+                if (!waitFor([&] { return program.logSinceStart().find("DUZI SHOWN", before) != std::string::npos; }, 8s))
+                    continue;
+            }
+            std::this_thread::sleep_for(800ms);
+            const std::size_t before = program.logSinceStart().size();
+            desktop.typeKeys({static_cast<XKeySym>(XK_1 + seat)});
+            if (waitFor([&] { return program.logSinceStart().find("DUZI CLOSED", before) != std::string::npos; }, 8s)
+                && program.logSinceStart().find("reason=\"activating a slot\"", before) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    TestDesktop desktop{{.name = "apprings"}};
+    std::vector<std::string> environment;
+    std::filesystem::path state;
+    std::filesystem::path defaultsFile;
+    std::filesystem::path menuCache;
+};
+
+TEST_F(AppRingsOnTheDesktop, EditorsGetTheirMenusAndTerminalsNoShellSignals)
+{
+    {
+        // The first start writes the starter rings and shows its welcome; a person has seen it by now.
+        RunningVorn first(start());
+        ASSERT_TRUE(first.waitUntilWarm()) << first.logText();
+        ASSERT_TRUE(waitFor([&] {
+            auto json = parseJson(readWhole(defaultsFile));
+            return json && json->contains("configuration");
+        }));
+        ASSERT_TRUE(first.quitCleanly(30s));
+    }
+    RunningVorn program(start());
+    ASSERT_TRUE(program.waitUntilWarm()) << program.logText();
+
+    for (const auto& [spec, bundleID] : {std::pair{DesktopAppSpec::featherpad(), std::string("featherpad")},
+                                         std::pair{DesktopAppSpec::mousepad(), std::string("org.xfce.mousepad")}}) {
+        SCOPED_TRACE(bundleID);
+        DesktopApp* editor = desktop.startApp(spec);
+        ASSERT_NE(editor, nullptr);
+        // Its menu bar is on the bus before the ring is asked for, as for a person who has used it.
+        ASSERT_FALSE(desktop.accessibleMenuBar(*editor).empty());
+        desktop.clickAt(desktop.areaOf(editor->window).center());
+        ASSERT_TRUE(desktop.waitForFocus(editor->window));
+        std::this_thread::sleep_for(500ms); // a new editor may still be settling its text field
+        const std::string text = "ring over " + spec.name;
+        ASSERT_TRUE(desktop.typeText(text));
+        // The editor came to the front without a ring: its menus are read behind and kept, as they are
+        // while a person works in it for a moment.
+        EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(menuCache / (bundleID + ".json")); }, 30s))
+            << program.logSinceStart();
+
+        const auto ring = openRingOver(program, bundleID, "ring-over-" + spec.name);
+        ASSERT_TRUE(ring) << program.logSinceStart();
+        // Read from the app's menus when the ring opened, without a refresh.
+        EXPECT_NE(ring->summary.find("menu"), std::string::npos) << titlesOf(*ring);
+        const auto selectAll = std::find_if(ring->slots.begin(), ring->slots.end(),
+                                            [](const DuziAction& slot) { return slot.title == "Select All"; });
+        ASSERT_NE(selectAll, ring->slots.end()) << titlesOf(*ring);
+        const auto seat = static_cast<int>(selectAll - ring->slots.begin());
+        ASSERT_LT(seat, 9) << titlesOf(*ring);
+        ASSERT_TRUE(chooseSeat(program, seat)) << program.logSinceStart();
+        // What is selected now, copied with the editor's own Copy: the whole text, nothing else.
+        TestClient hands(desktop.display());
+        std::optional<std::string> selected;
+        EXPECT_TRUE(waitFor([&] {
+            std::this_thread::sleep_for(500ms);
+            hands.type({XK_Control_L}, XK_c);
+            hands.sync();
+            return (selected = clipboardText(hands.display())) == text;
+        }, 15s))
+            << "selected: " << selected.value_or("(nothing)") << "; ring: " << titlesOf(*ring) << "\n"
+            << program.logSinceStart();
+    }
+
+    // The terminal stand-in: a plain window of this process that the desktop entry above names.
+    TestClient terminal(desktop.display());
+    const Window window = terminal.createWindow(120, 120, 480, 320, "vorntermstandin", "VornTermStandIn");
+    terminal.setCardinal(window, "_NET_WM_PID", static_cast<unsigned long>(::getpid()));
+    XMapWindow(terminal.display(), window);
+    terminal.sync();
+    ASSERT_TRUE(desktop.waitForWindow({.wmClass = "VornTermStandIn"}));
+    desktop.clickAt(desktop.areaOf(window).center());
+    ASSERT_TRUE(desktop.waitForFocus(window));
+    const auto ring = openRingOver(program, "org.example.TermStandIn", "ring-over-terminal");
+    ASSERT_TRUE(ring) << readWhole(defaultsFile).substr(0, 4000) << "\n" << program.logSinceStart();
+    EXPECT_FALSE(ring->slots.empty());
+    for (const auto& slot : ring->slots) {
+        if (!slot.keystroke) continue;
+        const bool shellSignal = slot.keystroke->modifiers == DuziKeystroke::controlFlag
+                              && (slot.keystroke->keyCode == 8 || slot.keystroke->keyCode == 6 || slot.keystroke->keyCode == 9
+                                  || slot.keystroke->keyCode == 0);
+        EXPECT_FALSE(shellSignal) << slot.title << " in " << titlesOf(*ring);
+    }
+    desktop.typeKeys({XK_Escape});
+    EXPECT_TRUE(program.quitCleanly(30s));
+}
+
+} // namespace
+} // namespace vorn::test
