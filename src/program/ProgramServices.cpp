@@ -1,5 +1,7 @@
 #include "program/ProgramServices.h"
 
+#include "kit/qt/VornAppearanceFollower.h"
+
 #include "actions/DuziTerminalLaunch.h"
 #include "app/DuziFeedback.h"
 #include "platform/DesktopEntry.h"
@@ -101,6 +103,12 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
     ringPage.setAppRingServices(logFile, appRingMaking, menuCommands);
     ringPage.setAppRingsPage(appRingsPage);
     ringLook_.setScreenBackdrop(platform.screenBackdrop());
+    // The keyboard lock's cards wear the window look: its own scheme, or the desktop's when it follows it.
+    keyboardLock.setCardsDark([this] {
+        SystemAppearance* desktop = this->platform.systemAppearance();
+        return VornAppearanceFollower::isDark(settingsWindow.interface().scheme().value(),
+                                              desktop ? desktop->dark().value() : true);
+    });
     // The Mouse sub-tab gives an app its own ring button through the App rings page's dialog.
     ringOpening.setMouseButtonDialog([this](const std::string& bundleID, const std::string& appName) {
         presentMouseButtonDialog(

@@ -8,6 +8,7 @@
 #include "model/DuziBuiltInRings.h"
 #include "program/InMemoryPlatform.h"
 #include "program/VornProgram.h"
+#include "kit/VornInterface.h"
 #include "kit/DuziPromptCenter.h"
 #include "kit/qt/KitSymbols.h"
 #include "settings/qt/DuziSettingsWindow.h"
@@ -98,6 +99,30 @@ TEST(VornProgram, TheShortcutOpensTheMainRingAndLettingGoOverASlotRunsIt)
     EXPECT_NE(log.find("DUZI CLOSED reason=\"activating a slot\""), std::string::npos) << log;
     EXPECT_NE(log.find("ACTION run kind=link"), std::string::npos) << log;
     EXPECT_FALSE(run.terminated);
+}
+
+TEST(VornProgram, AWorkspaceChangeReachesTheLogAndEveryOtherListener)
+{
+    InMemoryProgram run;
+    int heard = 0;
+    Subscription listener = run.platform.workspaceChanges().add([&heard] { ++heard; });
+    run.platform.workspaceChanges().workspaceChanged();
+    EXPECT_EQ(heard, 1) << "the program's own listeners leave room for more";
+    EXPECT_NE(run.logText().find("[debug] SPACE changed"), std::string::npos) << run.logText();
+    listener = {};
+    run.platform.workspaceChanges().workspaceChanged();
+    EXPECT_EQ(heard, 1) << "a listener that went hears nothing";
+}
+
+TEST(VornProgram, TheKeyboardLocksCardsWearTheWindowsScheme)
+{
+    InMemoryProgram run;
+    VornInterface& look = run.program.services().settingsWindow.interface();
+    KeyboardLockWiring& lock = run.program.services().keyboardLock;
+    look.setScheme(VornScheme::light);
+    EXPECT_FALSE(lock.cardsDark());
+    look.setScheme(VornScheme::dark);
+    EXPECT_TRUE(lock.cardsDark());
 }
 
 TEST(VornProgram, AMenuCommandSlotPressesTheItemInTheAppInFront)

@@ -4,6 +4,7 @@
 
 #include "actions/qt/DuziMessageBoxConfirmer.h"
 #include "actions/qt/DuziQtRunnerFeedback.h"
+#include "base/FakeScheduler.h"
 #include "TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -61,16 +62,16 @@ TEST(QtRunnerFeedback, FailureStripIsAPanelForItsTime)
 {
     application();
     bool sound = false;
-    DuziQtRunnerFeedback feedback([] { return true; }, [&] { sound = true; });
+    FakeScheduler clock;
+    DuziQtRunnerFeedback feedback(clock, [] { return true; }, [&] { sound = true; });
     EXPECT_TRUE(feedback.playsFeedback());
     feedback.playErrorSound();
     EXPECT_TRUE(sound);
     EXPECT_FALSE(feedback.anyOwnPanelVisible());
     feedback.showFailure("Vorn refused to open notes.txt", 0.2);
     EXPECT_TRUE(feedback.anyOwnPanelVisible());
-    QElapsedTimer clock;
-    clock.start();
-    while (feedback.anyOwnPanelVisible() && clock.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    clock.advance(0.2);
+    QApplication::processEvents();
     EXPECT_FALSE(feedback.anyOwnPanelVisible());
 }
 
