@@ -72,6 +72,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       }),
       // The chosen slot's action: keys go out through the display (none without one), and the text
       // slot and the program's own app slot reach the settings through the controller.
+      failureStrip(platform.scheduler()),
       actions({
           .main = platform.scheduler(),
           .workspace = platform.workspace(),
@@ -82,6 +83,9 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
           .menuCommands = &menuCommands,
           .playsFeedback = [] { return DuziFeedback::playsFeedback; },
           .playErrorSound = [this] { feedbackSounds.play(DuziSoundEvent::error); },
+          .showFailureStrip = [this](double seconds, std::function<QWidget*(QWidget*)> message) {
+              failureStrip.show(seconds, false, message);
+          },
           .toggleKeyboardLock = [this] { return keyboardLock.toggle(); },
           .showSlotInSettings = [&live](const DuziAction& slot) { live.showSlotInSettings(slot); },
           .openSettings = [&live] { live.openSettings(); },

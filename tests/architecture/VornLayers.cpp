@@ -46,7 +46,7 @@ LayerTable vornLayers()
 
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.
         {"app/qt", {"app"}, {Qt}},
-        {"actions/qt", {"actions", "actions/lock", "app/qt", "kit/qt", "toolkit/fonts", "toolkit/render"}, {Qt}},
+        {"actions/qt", {"actions", "actions/lock", "kit/qt", "toolkit/fonts", "toolkit/render"}, {Qt}},
         {"duzi/panel/qt", {"duzi/panel", "duzi/view/qt", "toolkit/render"}, {Qt}},
         {"duzi/view/qt", {"duzi/view", "toolkit/fonts", "toolkit/render"}, {Qt}},
         {"duzi/designs/qt", {"duzi/designs/pieces", "toolkit/render"}, {Qt}},

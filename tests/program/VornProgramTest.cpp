@@ -9,6 +9,7 @@
 #include "program/InMemoryPlatform.h"
 #include "program/VornProgram.h"
 #include "kit/VornInterface.h"
+#include "app/DuziHUDPlacement.h"
 #include "kit/DuziPromptCenter.h"
 #include "kit/qt/KitSymbols.h"
 #include "settings/qt/DuziSettingsWindow.h"
@@ -18,7 +19,10 @@
 #include "TestApplication.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
+#include <QScreen>
 #include <QPainter>
 #include <QWidget>
 
@@ -112,6 +116,39 @@ TEST(VornProgram, AWorkspaceChangeReachesTheLogAndEveryOtherListener)
     listener = {};
     run.platform.workspaceChanges().workspaceChanged();
     EXPECT_EQ(heard, 1) << "a listener that went hears nothing";
+}
+
+TEST(VornProgram, AFailedActionShowsInTheOneStripWhichTheNextReplaces)
+{
+    InMemoryProgram run;
+    const auto strips = [] {
+        std::vector<QWidget*> shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->findChild<QWidget*>(QStringLiteral("plate"))) shown.push_back(window);
+        return shown;
+    };
+    DuziRunnerFeedback& feedback = run.program.services().actions.feedback();
+    feedback.showFailure("The shortcut \u201CBackup\u201D failed", 2.5);
+    ASSERT_EQ(strips().size(), 1u);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect full = screen->geometry();
+    const QRect visible = screen->availableGeometry();
+    const DuziHUDRect frame = DuziHUDPlacement::frame(
+        {double(full.x()), double(full.y()), double(full.width()), double(full.height())},
+        {double(visible.x()), double(visible.y()), double(visible.width()), double(visible.height())});
+    EXPECT_EQ(strips().front()->geometry(), QRect(int(frame.x), int(frame.y), int(frame.width), int(frame.height)));
+
+    run.platform.clock.advance(2.0);
+    feedback.showFailure("Could not open Mail", 2.5);
+    ASSERT_EQ(strips().size(), 1u) << "the newer message replaces the shown one";
+    const auto* message = strips().front()->findChild<QLabel*>(QStringLiteral("message"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->accessibleName(), QStringLiteral("Could not open Mail"));
+    run.platform.clock.advance(2.0); // the first one's time is up, not the second's
+    EXPECT_EQ(strips().size(), 1u);
+    run.platform.clock.advance(0.5);
+    EXPECT_TRUE(strips().empty());
 }
 
 TEST(VornProgram, TheKeyboardLocksCardsWearTheWindowsScheme)

@@ -11,7 +11,7 @@
 namespace vorn {
 
 DuziProgramActions::DuziProgramActions(DuziProgramActionsSetup setup)
-    : feedback_(setup.main, std::move(setup.playsFeedback), std::move(setup.playErrorSound))
+    : feedback_(std::move(setup.showFailureStrip), std::move(setup.playsFeedback), std::move(setup.playErrorSound))
 {
     const DuziQuickActionSettings quickActions = DuziQuickActionSettings::current();
     approvals_ = std::make_unique<DuziApprovals>(

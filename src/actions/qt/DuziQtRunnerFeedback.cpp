@@ -10,9 +10,9 @@
 
 namespace vorn {
 
-DuziQtRunnerFeedback::DuziQtRunnerFeedback(Scheduler& scheduler, std::function<bool()> playsFeedback,
+DuziQtRunnerFeedback::DuziQtRunnerFeedback(ShowStrip showStrip, std::function<bool()> playsFeedback,
                                            std::function<void()> playErrorSound)
-    : playsFeedback_(std::move(playsFeedback)), playErrorSound_(std::move(playErrorSound)), hud_(scheduler)
+    : playsFeedback_(std::move(playsFeedback)), playErrorSound_(std::move(playErrorSound)), showStrip_(std::move(showStrip))
 {
 }
 
@@ -27,8 +27,9 @@ void DuziQtRunnerFeedback::playErrorSound()
 
 void DuziQtRunnerFeedback::showFailure(const std::string& message, double seconds)
 {
+    if (!showStrip_) return;
     const QString text = QString::fromStdString(message);
-    hud_.show(seconds, false, [text](QWidget* strip) -> QWidget* {
+    showStrip_(seconds, [text](QWidget* strip) -> QWidget* {
         auto* row = new QLabel(strip);
         row->setObjectName(QStringLiteral("message"));
         row->setFixedSize(strip->size());

@@ -5,16 +5,20 @@
 // of the screen. The program's panels are its tool windows (ring, catcher, message strip, card).
 
 #include "actions/DuziRunnerHost.h"
-#include "app/qt/DuziHUD.h"
 
 #include <functional>
+
+class QWidget;
 
 namespace vorn {
 
 class DuziQtRunnerFeedback final : public DuziRunnerFeedback {
 public:
-    // The strip's dismissal runs on `scheduler`.
-    DuziQtRunnerFeedback(Scheduler& scheduler, std::function<bool()> playsFeedback, std::function<void()> playErrorSound);
+    // Shows a message in the program's one message strip for `seconds`; the builder makes the message
+    // inside the strip it is given.
+    using ShowStrip = std::function<void(double seconds, std::function<QWidget*(QWidget* strip)> message)>;
+
+    DuziQtRunnerFeedback(ShowStrip showStrip, std::function<bool()> playsFeedback, std::function<void()> playErrorSound);
     ~DuziQtRunnerFeedback() override;
 
     bool playsFeedback() const override { return playsFeedback_ && playsFeedback_(); }
@@ -23,13 +27,11 @@ public:
     void playErrorSound() override;
     void showFailure(const std::string& message, double seconds) override;
     bool anyOwnPanelVisible() const override;
-    // The strip on screen, or null.
-    QWidget* strip() const { return hud_.panel(); }
 
 private:
     std::function<bool()> playsFeedback_;
     std::function<void()> playErrorSound_;
-    DuziHUD hud_;
+    ShowStrip showStrip_;
 };
 
 } // namespace vorn

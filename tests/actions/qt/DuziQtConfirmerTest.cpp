@@ -4,7 +4,6 @@
 
 #include "actions/qt/DuziMessageBoxConfirmer.h"
 #include "actions/qt/DuziQtRunnerFeedback.h"
-#include "base/FakeScheduler.h"
 #include "TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -62,17 +61,27 @@ TEST(QtRunnerFeedback, FailureStripIsAPanelForItsTime)
 {
     application();
     bool sound = false;
-    FakeScheduler clock;
-    DuziQtRunnerFeedback feedback(clock, [] { return true; }, [&] { sound = true; });
+    std::vector<double> shown;
+    QWidget strip;
+    strip.resize(400, 36);
+    QWidget* message = nullptr;
+    DuziQtRunnerFeedback feedback(
+        [&](double seconds, std::function<QWidget*(QWidget*)> build) {
+            shown.push_back(seconds);
+            message = build(&strip);
+        },
+        [] { return true; }, [&] { sound = true; });
     EXPECT_TRUE(feedback.playsFeedback());
     feedback.playErrorSound();
     EXPECT_TRUE(sound);
     EXPECT_FALSE(feedback.anyOwnPanelVisible());
+    // The message goes to the program's strip for its time, as the failure row.
     feedback.showFailure("Vorn refused to open notes.txt", 0.2);
-    EXPECT_TRUE(feedback.anyOwnPanelVisible());
-    clock.advance(0.2);
-    QApplication::processEvents();
-    EXPECT_FALSE(feedback.anyOwnPanelVisible());
+    EXPECT_EQ(shown, std::vector<double>{0.2});
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->parentWidget(), &strip);
+    EXPECT_EQ(message->accessibleName(), QStringLiteral("Vorn refused to open notes.txt"));
+    EXPECT_EQ(message->size(), strip.size());
 }
 
 } // namespace

@@ -328,7 +328,8 @@ TEST(DuziSettingsWindow, ADesktopLightOrDarkSwitchRedrawsThePreviewUntilTheWindo
     f.system.switchTo(true);
     EXPECT_EQ(f.view().systemTick(), before + 2);
     f.top().close();
-    f.sync();
+    QApplication::processEvents();
+    EXPECT_FALSE(f.window->isOpen());
     f.system.switchTo(false); // a closed window hears nothing more
 }
 
@@ -349,8 +350,9 @@ TEST(DuziSettingsWindow, TheFirstRingsTabShowsTheEditedAppsIconInPlaceOfTheRings
     f.open();
     const auto redInFirstTab = [&] {
         f.sync();
-        auto* bar = f.top().findChild<VDTabBarView*>();
-        if (!bar) return -1;
+        const auto bars = widgetsOf<VDTabBarView>(&f.top());
+        if (bars.empty()) return -1;
+        VDTabBarView* bar = bars.front();
         const QImage picture = bar->grab().toImage();
         int count = 0;
         for (int y = 0; y < picture.height(); ++y)
@@ -480,7 +482,7 @@ TEST(DuziSettingsWindow, SettingsOutsideACardGlowOnTheirOwnWhenFound)
         f.sync();
         EXPECT_TRUE(f.view().jump().isOnScreen(c.anchor)) << c.name << ": registered for the jump";
         DuziFreeGlowView* glow = nullptr;
-        for (DuziFreeGlowView* candidate : f.top().findChildren<DuziFreeGlowView*>())
+        for (DuziFreeGlowView* candidate : widgetsOf<DuziFreeGlowView>(&f.top()))
             if (candidate->glow().anchor == c.anchor) glow = candidate;
         ASSERT_NE(glow, nullptr) << c.name;
         EXPECT_FALSE(glow->lit()) << c.name;
