@@ -144,9 +144,11 @@ void DuziAppDelegate::perform(DuziStatusMenuCommand command)
         }
         break;
     case DuziStatusMenuCommand::updates:
+        // The check the user asked for starts before the About page appears: the page's own quiet
+        // check on appearing would otherwise be running, and the updater takes one check at a time.
+        services_.updater.checkForUpdates();
         openSettings();
         if (controller_) controller_->requestedSettingsPage.set(DuziSettingsPage::about);
-        services_.scheduler.postAfter(updateCheckDelay, whileAlive([this] { services_.updater.checkForUpdates(); }));
         break;
     case DuziStatusMenuCommand::notifications:
         services_.notifier.askPermission();
@@ -210,6 +212,11 @@ void DuziAppDelegate::systemDidWake()
     services_.logFile.logLine("info", "SYSTEM woke, memory " + memoryFootprintText());
     services_.statusItem.systemDidWake();
     if (controller_) controller_->recoverAfterWake();
+}
+
+void DuziAppDelegate::activeSpaceChanged()
+{
+    services_.logFile.logLine("debug", "SPACE changed");
 }
 
 void DuziAppDelegate::sessionBecameActive()

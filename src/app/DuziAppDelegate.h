@@ -79,7 +79,6 @@ class DuziAppDelegate {
 public:
     static constexpr double deferredStartDelay = 1.0;  // seconds after launch: warm-up and memory relief
     static constexpr double memoryReliefDelay = 0.5;
-    static constexpr double updateCheckDelay = 0.4;
     static constexpr double storageNoticeSeconds = 12.0; // on the failure strip: long enough to read
 
     explicit DuziAppDelegate(DuziAppServices services);
@@ -109,6 +108,8 @@ public:
     void screensChanged();
     void systemWillSleep();
     void systemDidWake();
+    // Another workspace became the current one.
+    void activeSpaceChanged();
     void sessionBecameActive();
     void applicationBecameActive();
 

@@ -133,10 +133,6 @@ public:
     void resetConfiguration();
     void resetLook();
     void editDesignTuning(DuziThemeKind design, const std::function<void(DuziDesignTuning&)>& change);
-    void setMotionRoleOn(DuziMotionRole role, bool isOn);
-    void setMotionEnabled(bool enabled);
-    void turnOffAllMotion();
-    void restoreStandardMotion();
     void resetSoundVoices();
     void clearSoundVoiceForSoundPage();
     void setSoundVoice(DuziThemeKind design);

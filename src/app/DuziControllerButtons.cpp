@@ -14,12 +14,6 @@
 namespace vorn {
 namespace {
 
-// App rings are not kept by the controller yet: no app assignment can be named.
-struct NoAppAssignment {
-    std::string bundleID;
-    std::string name;
-};
-
 DuziMouseOwner ownerOf(const Uuid& ring, DuziMouseRole role)
 {
     switch (role) {
@@ -76,16 +70,21 @@ std::optional<std::string> DuziController::remapInputTitle() const
 std::optional<std::string> DuziController::mouseInputHolder(const DuziMouseInput& input,
                                                             const DuziMouseOwner& leaveOut) const
 {
-    const auto& rings = configuration.value().groups;
+    // The user's own rings, also while an app ring is edited, and every app's own buttons whether
+    // app rings are on or not: a button given away now would clash the moment they are switched on.
+    const auto& rings = mainConfiguration().groups;
+    const DuziAppProfileSet& set = appProfiles.value();
     DuziMouseClaimSources sources;
     sources.frontAppButtonsCount = true;
+    for (const auto& assignment : set.assignmentsWithMouseButtons())
+        sources.appButtons.push_back({assignment.bundleID, assignment.mouseButton, assignment.hidButton});
     sources.middleButtonStandIn = storedRemapInput();
     const auto plan = DuziMousePlan::make(rings, sources);
     const DuziMouseInput wanted = input.physicalButton();
     for (const auto& claim : plan.bindings) {
         if (claim.input.physicalButton() != wanted) continue;
         if (claim.owner == leaveOut) continue;
-        return claim.owner.wording(rings, std::vector<NoAppAssignment>{});
+        return claim.owner.wording(rings, set.assignments);
     }
     return std::nullopt;
 }
@@ -119,6 +118,8 @@ DuziAssignApplyResult DuziController::setDuziMouseInput(const Uuid& ring, DuziMo
                                                         std::optional<DuziHIDSignature> device)
 {
     using R = DuziAssignApplyResult;
+    // The live rings are an app ring's while one is edited: a ring's trigger is set in main mode only.
+    if (editingProfileID.value()) return {R::Kind::unavailable, {}};
     const DuziMouseOwner owner = ownerOf(ring, role);
     if (button)
         if (auto holder = mouseInputHolder(DuziMouseInput::standard(*button), owner))
@@ -163,6 +164,8 @@ DuziAssignApplyResult DuziController::setAppMouseInput(const std::string& bundle
     if (device)
         if (auto holder = mouseInputHolder(DuziMouseInput::hid(*device), owner)) return {R::Kind::refused, *holder};
     editAppProfiles([&](DuziAppProfileSet& set) { setAppButtons(set, bundleID, button, device); });
+    // The set's change hook rebuilds the claims when the app's trigger changed.
+    if (!button && !device) services_.logFile.logLine("info", "assign: cleared an application's own ring button");
     return {R::Kind::set, {}};
 }
 
@@ -172,7 +175,7 @@ void DuziController::clearMouseOwner(const DuziMouseOwner& owner)
     case DuziMouseOwner::Kind::duzi: setDuziMouseInput(owner.ring, DuziMouseRole::automatic, {}, {}); return;
     case DuziMouseOwner::Kind::global: setDuziMouseInput(owner.ring, DuziMouseRole::global, {}, {}); return;
     case DuziMouseOwner::Kind::frontApp: setDuziMouseInput(owner.ring, DuziMouseRole::frontApp, {}, {}); return;
-    case DuziMouseOwner::Kind::app: return; // an app's own button is kept by the app-ring set
+    case DuziMouseOwner::Kind::app: setAppMouseInput(owner.bundleID, {}, {}); return;
     case DuziMouseOwner::Kind::remap: setRemapInput({}, {}); return;
     }
 }

@@ -238,26 +238,6 @@ void DuziController::editDesignTuning(DuziThemeKind design, const std::function<
     });
 }
 
-void DuziController::setMotionRoleOn(DuziMotionRole role, bool isOn)
-{
-    editConfiguration([&](DuziConfiguration& c) { c.motion.animation(role).isOn = isOn; });
-}
-
-void DuziController::setMotionEnabled(bool enabled)
-{
-    editConfiguration([&](DuziConfiguration& c) { c.motion.enabled = enabled; });
-}
-
-void DuziController::turnOffAllMotion()
-{
-    editConfiguration([](DuziConfiguration& c) { c.motion = DuziMotionSettings::none(); });
-}
-
-void DuziController::restoreStandardMotion()
-{
-    editConfiguration([](DuziConfiguration& c) { c.motion = DuziMotionSettings::standard(); });
-}
-
 void DuziController::resetSoundVoices()
 {
     editConfiguration([](DuziConfiguration& c) {

@@ -35,7 +35,11 @@ DesktopPlatform::DesktopPlatform()
                                                         DesktopAppIndex::standardFolders());
     }
     if (display_) rootBackground_ = std::make_unique<X11RootBackground>(display_->connection());
-    if (display_) desktopChanges_ = std::make_unique<X11DesktopChangeWatch>(display_->connection());
+    if (display_) {
+        desktopChanges_ = std::make_unique<X11DesktopChangeWatch>(display_->connection());
+        // The display server tells one handler; every listener hears it through the platform.
+        desktopChanges_->onWorkspaceChanged([this] { workspaceChanges().workspaceChanged(); });
+    }
     if (display_) screenBackdrop_ = std::make_unique<X11ScreenBackdrop>(display_->connection(), rootBackground_.get());
     if (display_) buttonSender_ = std::make_unique<X11ButtonSender>(display_->connection(), &buttonLedger_);
     if (display_) appearance_ = std::make_unique<PortalSystemAppearance>();

@@ -65,7 +65,7 @@ KeyboardLockWiring::KeyboardLockWiring(ProgramPlatform& platform, DuziLog& log) 
         X11Connection* connection = watches->connection();
         return connection && X11KeyboardGrab::holdsEveryProgramsKeys(*connection);
     });
-    panels_ = std::make_unique<DuziKeyboardLockPanels>();
+    panels_ = std::make_unique<DuziKeyboardLockPanels>([this] { return cardsDark(); });
     lock_ = std::make_unique<DuziKeyboardLock>(
         DuziKeyboardLockSetup{platform.scheduler(), log_, shared_->lock(), *watches_, *panels_});
     // The grab brings the shortcuts' presses to this program too: a wiped key must not open a ring.

@@ -9,6 +9,7 @@
 #include "app/ports/DuziKeyboardLockService.h"
 #include "platform/SharedKeyboardGrab.h"
 
+#include <functional>
 #include <memory>
 
 namespace vorn {
@@ -28,6 +29,9 @@ public:
     KeyboardGrab* panelKeyboard() { return shared_ ? &shared_->panel() : nullptr; }
     DuziKeyboardLock* lock() { return lock_.get(); }
     DuziKeyboardLockPanels* panels() { return panels_.get(); }
+    // Whether the lock's cards come up dark: the window look's scheme, once the program hands it over.
+    void setCardsDark(std::function<bool()> dark) { cardsDark_ = std::move(dark); }
+    bool cardsDark() const { return cardsDark_ ? cardsDark_() : true; }
 
     bool toggle() override;
     void unlock() override;
@@ -45,6 +49,7 @@ private:
     std::unique_ptr<DuziKeyboardLock> lock_;
     Published<bool> neverLocked_{false};
     Subscription lockedSubscription_;
+    std::function<bool()> cardsDark_;
 };
 
 } // namespace vorn

@@ -95,6 +95,7 @@ ProgramController::ProgramController(ProgramServices& services, LiveController& 
         .purgeIconCaches = [] { DuziIconCaches::shared().purgeIconCaches(); },
     });
     live.attach(*delegate_);
+    workspaceChanges_ = services.platform.workspaceChanges().add([this] { delegate_->activeSpaceChanged(); });
     services.settingsWindow.attach(*delegate_);
     services.settingsWindow.setRingOpening(ringOpener_.get());
     services.ringPage.setRingOpener(ringOpener_.get());

@@ -37,6 +37,7 @@ private:
     std::unique_ptr<DuziRingOpener> ringOpener_;
     std::unique_ptr<DuziTriggerClaims> triggerClaims_;
     std::unique_ptr<DuziAppDelegate> delegate_;
+    Subscription workspaceChanges_;
 };
 
 } // namespace vorn

@@ -28,6 +28,7 @@
 #include "platform/SystemAppearance.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
+#include "platform/WorkspaceChangeListeners.h"
 
 #include <filesystem>
 #include <memory>
@@ -89,6 +90,8 @@ public:
     virtual DesktopPicture* desktopPicture() { return nullptr; }
     // Word that the desktop picture or the workspace changed; none where nobody tells.
     virtual DesktopChangeEvents* desktopChanges() { return nullptr; }
+    // Everyone who hears of a workspace change; a platform whose display server tells one passes it on.
+    WorkspaceChangeListeners& workspaceChanges() { return workspaceChanges_; }
     // What the screen shows behind a ring with glass; none where it cannot be read.
     virtual ScreenBackdrop* screenBackdrop() { return nullptr; }
     // The desktop's dark setting and accent colour; none where no desktop can be asked.
@@ -100,6 +103,9 @@ public:
     virtual void reportSettingsLoad(DuziLogFile&) {}
     // What to tell the user when the settings file could not be read at start; none when it could.
     virtual std::optional<DuziStorageNotice> settingsFileNotice() const { return std::nullopt; }
+
+private:
+    WorkspaceChangeListeners workspaceChanges_;
 };
 
 enum class PlatformKind {

@@ -1,5 +1,7 @@
 #include "program/ProgramServices.h"
 
+#include "kit/qt/VornAppearanceFollower.h"
+
 #include "actions/DuziTerminalLaunch.h"
 #include "app/DuziFeedback.h"
 #include "platform/DesktopEntry.h"
@@ -72,6 +74,7 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
       }),
       // The chosen slot's action: keys go out through the display (none without one), and the text
       // slot and the program's own app slot reach the settings through the controller.
+      failureStrip(platform.scheduler()),
       actions({
           .main = platform.scheduler(),
           .workspace = platform.workspace(),
@@ -82,6 +85,9 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
           .menuCommands = &menuCommands,
           .playsFeedback = [] { return DuziFeedback::playsFeedback; },
           .playErrorSound = [this] { feedbackSounds.play(DuziSoundEvent::error); },
+          .showFailureStrip = [this](double seconds, std::function<QWidget*(QWidget*)> message) {
+              failureStrip.show(seconds, false, message);
+          },
           .toggleKeyboardLock = [this] { return keyboardLock.toggle(); },
           .showSlotInSettings = [&live](const DuziAction& slot) { live.showSlotInSettings(slot); },
           .openSettings = [&live] { live.openSettings(); },
@@ -105,6 +111,12 @@ ProgramServices::ProgramServices(ProgramPlatform& platform, DuziLogFile& logFile
     ringPage.setAppRingServices(logFile, appRingMaking, menuCommands);
     ringPage.setAppRingsPage(appRingsPage);
     ringLook_.setScreenBackdrop(platform.screenBackdrop());
+    // The keyboard lock's cards wear the window look: its own scheme, or the desktop's when it follows it.
+    keyboardLock.setCardsDark([this] {
+        SystemAppearance* desktop = this->platform.systemAppearance();
+        return VornAppearanceFollower::isDark(settingsWindow.interface().scheme().value(),
+                                              desktop ? desktop->dark().value() : true);
+    });
     // The Mouse sub-tab gives an app its own ring button through the App rings page's dialog.
     ringOpening.setMouseButtonDialog([this](const std::string& bundleID, const std::string& appName) {
         presentMouseButtonDialog(

@@ -5,6 +5,7 @@
 // whose subsystems are not built yet. The ring's sounds play through the platform's audio output.
 
 #include "actions/qt/DuziProgramActions.h"
+#include "app/qt/DuziHUD.h"
 #include "apprings/DuziForegroundTracker.h"
 #include "apprings/DuziRecentApps.h"
 #include "diagnostics/DuziLogFile.h"
@@ -95,6 +96,8 @@ public:
     // Other apps' menus over the accessibility bus, for menu-command slots and opening app rings.
     DuziMenuCommandService menuCommands;
     MenuAvailabilityWiring menuAvailability{menuCommands};
+    // The one message strip, for failed actions and the storage notice.
+    DuziHUD failureStrip;
     DuziProgramActions actions;
     ActionRunnerWiring runner;
     // Making and re-planning app rings: desktop entries, the running app's menus, the installed apps.

@@ -23,6 +23,7 @@
 #include "settings/apprings/DuziMouseButtonDialog.h"
 #include "settings/apprings/DuziRefreshSuggestions.h"
 #include "settings/root/qt/DuziModalLayerView.h"
+#include "settings/slots/qt/DuziSymbolButton.h"
 #include "settings/wallpaper/DuziWallpaperCache.h"
 
 
@@ -55,6 +56,7 @@ RingPageWiring::RingPageWiring(SettingsWindowWiring& window, ProgramPlatform& pl
                                      },
                                      {}, {}, {}};
         card.openFillSheet = [this, &view, prompts](const Uuid& duziID) { openFillSheet(view, duziID, prompts); };
+        card.chooseSymbol = [&view](const Uuid& duziID) { presentSymbolPicker(view, duziID); };
         card.appActions = appChipActions();
         SettingsWindowWiring* windowWiring = &window_;
         auto hosted = [windowWiring, &view, subTab = context.subTab](DuziHostedView hostedView, QWidget* parent) {
@@ -63,6 +65,21 @@ RingPageWiring::RingPageWiring(SettingsWindowWiring& window, ProgramPlatform& pl
         };
         return new DuziRingPageView(std::move(card), context.subTab, hosted, context.parent);
     });
+}
+
+void RingPageWiring::presentSymbolPicker(DuziSettingsView& view, const Uuid& duziID)
+{
+    DuziSettingsController& controller = view.controller();
+    const auto& rings = controller.mainConfiguration().groups;
+    const auto ring = std::find_if(rings.begin(), rings.end(), [&](const DuziGroup& g) { return g.id == duziID; });
+    if (ring == rings.end()) return;
+    auto onPick = [&controller, duziID](const std::string& symbol) {
+        // The symbol belongs to the user's own ring, never to an app ring's copy of it.
+        controller.endAppDuziEditing();
+        controller.editConfiguration([&](DuziConfiguration& configuration) { setSymbol(configuration, symbol, duziID); });
+    };
+    auto onClose = [&view] { view.modal().dismissAll(); };
+    view.modal().presentPopout(DuziPopoutRequest{"duzi-symbol", symbolPickerPopout(ring->symbol, onPick, onClose)});
 }
 
 void RingPageWiring::setRingOpener(DuziRingOpener* opener) { opener_ = opener; }

@@ -66,6 +66,8 @@ public:
 
 private:
     DuziController& controller() const;
+    // The symbol choice for one of the user's own rings, from its chip's menu or a double-click.
+    static void presentSymbolPicker(DuziSettingsView& view, const Uuid& duziID);
     // Puts the fill sheet for a main ring into the window's modal layer.
     void openFillSheet(DuziSettingsView& view, const Uuid& duziID,
                        const std::function<DuziPromptCenter*()>& prompts);

@@ -96,6 +96,24 @@ void SettingsControllerAdapter::clearPreviewSelection()
     if (hasController()) controller().previewSelection.set(DuziPreviewSelection{});
 }
 
+void SettingsControllerAdapter::setAppViewDuziID(std::optional<Uuid> mainRing)
+{
+    DuziPreviewSelection selection = controller().previewSelection.value();
+    selection.appViewDuziID = mainRing;
+    controller().previewSelection.set(selection);
+}
+
+Subscription SettingsControllerAdapter::watchAppRingsEnabled(std::function<void(bool)> switched)
+{
+    if (!hasController()) return {};
+    auto last = std::make_shared<bool>(controller().appProfiles.value().isEnabled);
+    return controller().appProfiles.subscribe([last, switched = std::move(switched)](const DuziAppProfileSet& set) {
+        if (set.isEnabled == *last) return;
+        *last = set.isEnabled;
+        switched(set.isEnabled);
+    });
+}
+
 void SettingsControllerAdapter::markChosenByHand()
 {
     DuziPreviewSelection selection = controller().previewSelection.value();
@@ -147,6 +165,14 @@ std::optional<std::string> SettingsControllerAdapter::appRingName(const Uuid& pr
     if (!hasController()) return std::nullopt;
     const DuziAppProfile* profile = controller().appProfiles.value().profileByID(profileID);
     return profile ? std::optional<std::string>(profile->name) : std::nullopt;
+}
+
+std::optional<std::string> SettingsControllerAdapter::appRingAppPath(const Uuid& profileID) const
+{
+    if (!hasController()) return std::nullopt;
+    for (const DuziAppAssignment& app : controller().appProfiles.value().assignmentsOfProfile(profileID))
+        if (app.path && !app.path->empty()) return app.path;
+    return std::nullopt;
 }
 
 void SettingsControllerAdapter::renameAppRing(const Uuid& profileID, const std::string& name)

@@ -57,6 +57,9 @@ public:
     std::optional<Uuid> suspendedProfileID() const override;
     void clearPreviewSelection() override;
     void markChosenByHand() override;
+    void setAppViewDuziID(std::optional<Uuid> mainRing) override;
+    std::optional<std::string> appRingAppPath(const Uuid& profileID) const override;
+    Subscription watchAppRingsEnabled(std::function<void(bool)> switched) override;
     void suspendAppDuziPreview() override;
     void resumeAppDuziPreview() override;
     void endAppDuziEditing() override;

@@ -2,6 +2,7 @@
 
 #include "app/DuziAppDelegate.h"
 #include "app/DuziControllerSetupHost.h"
+#include "program/SettingsComponentsWiring.h"
 #include "menubar/DuziSupportPage.h"
 #include "diagnostics/DuziLog.h"
 #include "diagnostics/DuziMemoryRelief.h"
@@ -119,7 +120,11 @@ DuziSettingsWindow& SettingsWindowWiring::windowNow()
             }
         },
         [] { return true; },
-        platform_.pointer()});
+        platform_.pointer(),
+        [this] {
+            if (delegate_) delegate_->perform(DuziStatusMenuCommand::quit);
+        },
+        SettingsComponentsWiring::appIcon});
     return *window_;
 }
 

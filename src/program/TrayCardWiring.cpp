@@ -86,6 +86,10 @@ void TrayCardWiring::install(std::function<void(DuziStatusMenuCommand)> perform)
             item_->animator().wakeIfIdle();
         },
     });
+    // So does a pause for lack of input when the user moves to another workspace.
+    subscriptions_.push_back(platform_.workspaceChanges().add([this] {
+        if (item_) item_->animator().wakeIfIdle();
+    }));
     if (isWaylandSession())
         log_.notice("session: Wayland; " + DuziBrand::name + " runs through XWayland, so its shortcut and mouse buttons "
                     "reach it only while an X11 window has the focus");

@@ -35,18 +35,14 @@ WallpaperWiring::WallpaperWiring(ProgramPlatform& platform, std::function<QWidge
         QObject::connect(app, &QGuiApplication::screenRemoved, &events_, screensChanged);
         QObject::connect(app, &QGuiApplication::primaryScreenChanged, &events_, screensChanged);
     }
-    if (DesktopChangeEvents* changes = platform.desktopChanges()) {
+    if (DesktopChangeEvents* changes = platform.desktopChanges())
         changes->onWallpaperChanged([cache] { cache->desktopChanged(); });
-        changes->onWorkspaceChanged([cache] { cache->refresh(false); });
-    }
+    workspace_ = platform.workspaceChanges().add([cache] { cache->refresh(false); });
 }
 
 WallpaperWiring::~WallpaperWiring()
 {
-    if (DesktopChangeEvents* changes = platform_.desktopChanges()) {
-        changes->onWallpaperChanged({});
-        changes->onWorkspaceChanged({});
-    }
+    if (DesktopChangeEvents* changes = platform_.desktopChanges()) changes->onWallpaperChanged({});
 }
 
 } // namespace vorn

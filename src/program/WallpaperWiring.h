@@ -8,6 +8,8 @@
 #include "settings/wallpaper/DuziRootPictureCapturer.h"
 #include "settings/wallpaper/DuziWallpaperCache.h"
 
+#include "base/Subscription.h"
+
 #include <QObject>
 
 #include <memory>
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<DuziQtSettingsWindowProbe> probe_;
     std::unique_ptr<DuziWallpaperCache> cache_;
     QObject events_; // the Qt connections end with it
+    Subscription workspace_;
 };
 
 } // namespace vorn

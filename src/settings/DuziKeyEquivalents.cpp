@@ -19,4 +19,12 @@ std::optional<DuziTextCommand> textCommandFor(const DuziKeyPress& press, bool ed
     }
 }
 
+std::optional<DuziAppCommand> appCommandFor(const DuziKeyPress& press)
+{
+    if (!press.control || press.shift || press.alt || press.meta) return std::nullopt;
+    if (press.key == 'q') return DuziAppCommand::quit;
+    if (press.key == ',') return DuziAppCommand::settings;
+    return std::nullopt;
+}
+
 } // namespace vorn

@@ -329,8 +329,9 @@ TEST(AppDelegate, TrayCommands)
     f.statusItem.perform(DuziStatusMenuCommand::updates);
     EXPECT_TRUE(f.settingsWindow.open);
     EXPECT_EQ(f.delegate.controller()->requestedSettingsPage.value(), DuziSettingsPage::about);
-    EXPECT_EQ(f.core.journal.count("updater.check"), 0u);
-    f.core.scheduler.advance(0.4);
+    // Checked at once, before the About page's own quiet check on appearing could take the updater.
+    EXPECT_EQ(f.core.journal.count("updater.check"), 1u);
+    f.core.scheduler.advance(1);
     EXPECT_EQ(f.core.journal.count("updater.check"), 1u);
 
     f.core.keyboardLock.toggleResult = false;

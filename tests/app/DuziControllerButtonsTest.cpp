@@ -3,6 +3,8 @@
 #include "AppCoreFakes.h"
 #include "app/DuziMigrations.h"
 #include "app/ports/DuziMouseButtonsService.h"
+#include "apprings/DuziStoredAppRingSet.h"
+#include "model/json/DuziAppProfileSetJson.h"
 #include "model/json/DuziConfigurationJson.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +55,21 @@ protected:
         configuration.groups = {work, ring("Play")};
         ASSERT_TRUE(f.defaults.setDocument("configuration", toJson(configuration)));
         for (const auto& migration : DuziMigrations::all()) ASSERT_TRUE(f.defaults.setBool(migration.guardKey, true));
+        // Mail has a ring of its own on button 5, with a ring of its own on button 6; app rings are
+        // off, and its button still counts as taken.
+        DuziAppProfile mail;
+        mail.id = Uuid::random();
+        mail.name = "Mail ring";
+        auto mailRing = ring("Mail inbox");
+        mailRing.mouseButton = 6;
+        mail.configuration.groups = {mailRing};
+        DuziAppProfileSet set;
+        set.isEnabled = false;
+        set.profiles = {mail};
+        set.assignments = {{"org.mail", "Mail", std::nullopt, mail.id, 5, std::nullopt}};
+        ASSERT_TRUE(f.defaults.setDocument("appProfiles", toJson(set)));
+        ASSERT_TRUE(f.defaults.setBool(DuziStoredAppRingSet::decidedKey, true));
+        mailProfile_ = mail.id;
         auto services = f.services();
         services.mouseButtons = &buttons;
         f.controller = std::make_unique<DuziController>(services);
@@ -66,7 +83,7 @@ protected:
     ControllerFixture f;
     RecordingMouseButtons buttons;
     DuziController* controller = nullptr;
-    Uuid work_, play_;
+    Uuid work_, play_, mailProfile_;
 };
 
 using R = DuziAssignApplyResult::Kind;
@@ -106,6 +123,68 @@ TEST_F(ControllerButtons, HoldersAndRefusalsByPhysicalButton)
             EXPECT_TRUE((f.journal.count("claims.rebuild 2") > 0));
         }
     }
+}
+
+TEST_F(ControllerButtons, AnAppsOwnButtonIsHeldAndNamed)
+{
+    struct Case {
+        const char* name;
+        std::function<DuziAssignApplyResult(DuziController&, const Uuid& play)> set;
+        R result;
+        std::string holder;
+    };
+    const Case cases[] = {
+        {"a ring is refused the app's button",
+         [](DuziController& c, const Uuid& play) { return c.setDuziMouseInput(play, DuziMouseRole::global, 5, {}); },
+         R::refused, "Mail's own ring button"},
+        {"the stand-in is refused the app's button as a device on the button page",
+         [](DuziController& c, const Uuid&) { return c.setRemapInput(std::nullopt, DuziHIDSignature{9, 6, "M"}); },
+         R::refused, "Mail's own ring button"},
+        {"the app is refused a ring's button",
+         [](DuziController& c, const Uuid&) { return c.setAppMouseInput("org.mail", 3, {}); }, R::refused,
+         "Work's global mouse button"},
+        {"the app keeps its own button",
+         [](DuziController& c, const Uuid&) { return c.setAppMouseInput("org.mail", 5, {}); }, R::set, ""},
+        {"an app without a ring has no button to set",
+         [](DuziController& c, const Uuid&) { return c.setAppMouseInput("org.other", 7, {}); }, R::unavailable, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const DuziConfiguration before = live();
+        const DuziAppProfileSet appsBefore = controller->appProfiles.value();
+        const auto result = c.set(*controller, play_);
+        EXPECT_EQ(result.kind, c.result);
+        if (c.result != R::set) {
+            EXPECT_EQ(result.holder, c.holder);
+            EXPECT_EQ(live(), before);
+            EXPECT_EQ(controller->appProfiles.value(), appsBefore);
+        }
+    }
+}
+
+TEST_F(ControllerButtons, ClearingAnAppOwnerClearsItsButton)
+{
+    controller->clearMouseOwner(DuziMouseOwner::app("org.mail"));
+    EXPECT_EQ(controller->appProfiles.value().assignments.at(0).mouseButton, std::nullopt);
+    EXPECT_NE(f.logText().find("assign: cleared an application's own ring button"), std::string::npos);
+    // The button is free for a ring now.
+    EXPECT_EQ(controller->setDuziMouseInput(play_, DuziMouseRole::automatic, 5, {}).kind, R::set);
+}
+
+TEST_F(ControllerButtons, WhileAnAppRingIsEditedTheUsersOwnRingsHoldTheButtons)
+{
+    controller->editAppDuzi(mailProfile_);
+    ASSERT_TRUE(controller->editingProfileID.value());
+    const DuziConfiguration editing = live();
+    // A ring's trigger cannot be set on the app ring's rings.
+    const auto ringsOwn = controller->setDuziMouseInput(editing.groups.at(0).id, DuziMouseRole::automatic, 8, {});
+    EXPECT_EQ(ringsOwn.kind, R::unavailable);
+    EXPECT_EQ(controller->setDuziMouseInput(play_, DuziMouseRole::automatic, 8, {}).kind, R::unavailable);
+    EXPECT_EQ(live(), editing);
+    // The holders are the user's own rings, not the edited app ring's.
+    EXPECT_EQ(controller->mouseInputHolder(DuziMouseInput::standard(3), DuziMouseOwner::remap()), "Work's global mouse button");
+    EXPECT_EQ(controller->mouseInputHolder(DuziMouseInput::standard(6), DuziMouseOwner::remap()), std::nullopt);
 }
 
 TEST_F(ControllerButtons, ADeviceClaimOfTheButtonPageHoldsTheStandardButton)

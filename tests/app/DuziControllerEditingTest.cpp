@@ -234,14 +234,9 @@ TEST_F(ControllerEditing, TheLookEditReachesRingsWithALookOfTheirOwn)
     EXPECT_EQ(live().appearance, controller->defaultConfiguration().appearance);
 }
 
-TEST_F(ControllerEditing, MotionEdits)
+TEST_F(ControllerEditing, DesignTuningEdits)
 {
-    controller->setMotionRoleOn(DuziMotionRole::caption, false);
-    EXPECT_FALSE(live().motion.caption.isOn);
-    controller->turnOffAllMotion();
-    EXPECT_EQ(live().motion, DuziMotionSettings::none());
-    controller->restoreStandardMotion();
-    EXPECT_EQ(live().motion, DuziMotionSettings::standard());
+    // The motion switches are the Effects page's edits, tested with its rules.
     controller->editDesignTuning(DuziThemeKind::halo, [](DuziDesignTuning& tuning) { tuning.length = 1.4; });
     EXPECT_EQ(live().motion.tuning(DuziThemeKind::halo).length, 1.4);
 }

@@ -51,12 +51,12 @@ LayerTable vornLayers()
         {"duzi/view/qt", {"duzi/view", "toolkit/fonts", "toolkit/render"}, {Qt}},
         {"duzi/designs/qt", {"duzi/designs/pieces", "toolkit/render"}, {Qt}},
         // The settings window and its About page; the root view's widgets host the pages.
-        {"settings/qt", {"settings", "settings/root/qt", "kit/qt"}, {Qt}},
+        {"settings/qt", {"settings", "settings/root/qt", "settings/search/qt", "kit/qt"}, {Qt}},
         {"settings/root/qt", {"settings/root", "settings/general/qt", "settings/search/qt"}, {Qt}},
-        {"settings/general/qt", {"settings/general", "kit/qt"}, {Qt}},
+        {"settings/general/qt", {"settings/general", "settings/search/qt", "kit/qt"}, {Qt}},
         {"settings/search/qt", {"settings/search", "kit/qt"}, {Qt}},
         {"settings/wallpaper/qt", {"settings/wallpaper"}, {Qt}},
-        {"settings/preview/qt", {"settings/preview", "kit/qt", "settings/root/qt", "settings/wallpaper/qt", "duzi/view/qt", "duzi/designs/qt"}, {Qt}},
+        {"settings/preview/qt", {"settings/preview", "kit/qt", "settings/root/qt", "settings/search/qt", "settings/wallpaper/qt", "duzi/view/qt", "duzi/designs/qt"}, {Qt}},
         // The App rings page's widgets: the tab, its tiles, disclosure rows and grids.
         {"settings/apprings/qt", {"settings/apprings", "kit/qt", "toolkit/render"}, {Qt}},
         // Key recording as an application-wide event filter while a recorder listens.
@@ -71,7 +71,7 @@ LayerTable vornLayers()
         // The settings window's painted controls: they draw what the kit's plain rules say.
         {"kit/qt", {"kit", "platform", "toolkit/render"}, {Qt}},
         // The tray card and the help sheets; the changelog draws its notes as the what's-new sheet does.
-        {"menubar/qt", {"menubar", "updates/qt", "kit/qt", "diagnostics", "platform", "toolkit/render"}, {Qt}},
+        {"menubar/qt", {"menubar", "duzi/panel", "updates/qt", "kit/qt", "diagnostics", "platform", "toolkit/render"}, {Qt}},
         // The sounds block, drawn with the settings kit's controls.
         {"sound/qt", {"sound", "kit/qt"}, {Qt}},
         {"tour/qt", {"tour", "kit/qt", "toolkit/render"}, {Qt}},

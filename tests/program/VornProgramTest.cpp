@@ -8,6 +8,8 @@
 #include "model/DuziBuiltInRings.h"
 #include "program/InMemoryPlatform.h"
 #include "program/VornProgram.h"
+#include "kit/VornInterface.h"
+#include "app/DuziHUDPlacement.h"
 #include "kit/DuziPromptCenter.h"
 #include "kit/qt/KitSymbols.h"
 #include "settings/qt/DuziSettingsWindow.h"
@@ -17,7 +19,10 @@
 #include "TestApplication.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
+#include <QScreen>
 #include <QPainter>
 #include <QWidget>
 
@@ -98,6 +103,63 @@ TEST(VornProgram, TheShortcutOpensTheMainRingAndLettingGoOverASlotRunsIt)
     EXPECT_NE(log.find("DUZI CLOSED reason=\"activating a slot\""), std::string::npos) << log;
     EXPECT_NE(log.find("ACTION run kind=link"), std::string::npos) << log;
     EXPECT_FALSE(run.terminated);
+}
+
+TEST(VornProgram, AWorkspaceChangeReachesTheLogAndEveryOtherListener)
+{
+    InMemoryProgram run;
+    int heard = 0;
+    Subscription listener = run.platform.workspaceChanges().add([&heard] { ++heard; });
+    run.platform.workspaceChanges().workspaceChanged();
+    EXPECT_EQ(heard, 1) << "the program's own listeners leave room for more";
+    EXPECT_NE(run.logText().find("[debug] SPACE changed"), std::string::npos) << run.logText();
+    listener = {};
+    run.platform.workspaceChanges().workspaceChanged();
+    EXPECT_EQ(heard, 1) << "a listener that went hears nothing";
+}
+
+TEST(VornProgram, AFailedActionShowsInTheOneStripWhichTheNextReplaces)
+{
+    InMemoryProgram run;
+    const auto strips = [] {
+        std::vector<QWidget*> shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->findChild<QWidget*>(QStringLiteral("plate"))) shown.push_back(window);
+        return shown;
+    };
+    DuziRunnerFeedback& feedback = run.program.services().actions.feedback();
+    feedback.showFailure("The shortcut \u201CBackup\u201D failed", 2.5);
+    ASSERT_EQ(strips().size(), 1u);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect full = screen->geometry();
+    const QRect visible = screen->availableGeometry();
+    const DuziHUDRect frame = DuziHUDPlacement::frame(
+        {double(full.x()), double(full.y()), double(full.width()), double(full.height())},
+        {double(visible.x()), double(visible.y()), double(visible.width()), double(visible.height())});
+    EXPECT_EQ(strips().front()->geometry(), QRect(int(frame.x), int(frame.y), int(frame.width), int(frame.height)));
+
+    run.platform.clock.advance(2.0);
+    feedback.showFailure("Could not open Mail", 2.5);
+    ASSERT_EQ(strips().size(), 1u) << "the newer message replaces the shown one";
+    const auto* message = strips().front()->findChild<QLabel*>(QStringLiteral("message"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->accessibleName(), QStringLiteral("Could not open Mail"));
+    run.platform.clock.advance(2.0); // the first one's time is up, not the second's
+    EXPECT_EQ(strips().size(), 1u);
+    run.platform.clock.advance(0.5);
+    EXPECT_TRUE(strips().empty());
+}
+
+TEST(VornProgram, TheKeyboardLocksCardsWearTheWindowsScheme)
+{
+    InMemoryProgram run;
+    VornInterface& look = run.program.services().settingsWindow.interface();
+    KeyboardLockWiring& lock = run.program.services().keyboardLock;
+    look.setScheme(VornScheme::light);
+    EXPECT_FALSE(lock.cardsDark());
+    look.setScheme(VornScheme::dark);
+    EXPECT_TRUE(lock.cardsDark());
 }
 
 TEST(VornProgram, AMenuCommandSlotPressesTheItemInTheAppInFront)

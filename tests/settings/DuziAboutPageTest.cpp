@@ -75,5 +75,25 @@ TEST(DuziKeyEquivalents, OnlyControlWithExactModifiersEditsText)
     (void)ctrl;
 }
 
+TEST(DuziKeyEquivalents, ControlQQuitsAndControlCommaOpensTheSettingsWithControlAlone)
+{
+    using A = DuziAppCommand;
+    struct Case {
+        DuziKeyPress press;
+        std::optional<A> command;
+    };
+    for (const Case& c : {
+             Case{{.key = 'q', .control = true}, A::quit},
+             Case{{.key = 'q', .control = true, .capsLock = true}, A::quit},
+             Case{{.key = ',', .control = true}, A::settings},
+             Case{{.key = 'q', .control = true, .shift = true}, std::nullopt},
+             Case{{.key = 'q', .control = true, .alt = true}, std::nullopt},
+             Case{{.key = 'q', .meta = true}, std::nullopt},
+             Case{{.key = 'q'}, std::nullopt},
+             Case{{.key = 'w', .control = true}, std::nullopt},
+         })
+        EXPECT_EQ(appCommandFor(c.press), c.command) << c.press.key;
+}
+
 } // namespace
 } // namespace vorn

@@ -11,7 +11,7 @@
 namespace vorn {
 
 DuziProgramActions::DuziProgramActions(DuziProgramActionsSetup setup)
-    : feedback_(std::move(setup.playsFeedback), std::move(setup.playErrorSound)),
+    : feedback_(std::move(setup.showFailureStrip), std::move(setup.playsFeedback), std::move(setup.playErrorSound)),
       windowActivation_(std::move(setup.windowActivation))
 {
     const DuziQuickActionSettings quickActions = DuziQuickActionSettings::current();

@@ -29,6 +29,7 @@ struct DuziProgramActionsSetup {
     DuziMenuPressing* menuCommands = nullptr; // none: every menu command is refused as not available
     std::function<bool()> playsFeedback;   // the configuration's feedback switch, read at each use
     std::function<void()> playErrorSound;  // the ring's "error" sound
+    DuziQtRunnerFeedback::ShowStrip showFailureStrip; // the program's message strip; none shows nothing
     std::function<bool()> toggleKeyboardLock;
     std::function<void(const DuziAction&)> showSlotInSettings;
     std::function<void()> openSettings;

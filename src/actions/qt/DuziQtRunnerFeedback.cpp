@@ -10,13 +10,10 @@
 
 namespace vorn {
 
-DuziQtRunnerFeedback::DuziQtRunnerFeedback(std::function<bool()> playsFeedback, std::function<void()> playErrorSound)
-    : playsFeedback_(std::move(playsFeedback)), playErrorSound_(std::move(playErrorSound))
+DuziQtRunnerFeedback::DuziQtRunnerFeedback(ShowStrip showStrip, std::function<bool()> playsFeedback,
+                                           std::function<void()> playErrorSound)
+    : playsFeedback_(std::move(playsFeedback)), playErrorSound_(std::move(playErrorSound)), showStrip_(std::move(showStrip))
 {
-    hideTimer_.setSingleShot(true);
-    QObject::connect(&hideTimer_, &QTimer::timeout, [this] {
-        if (strip_) strip_->hide();
-    });
 }
 
 DuziQtRunnerFeedback::~DuziQtRunnerFeedback() = default;
@@ -30,27 +27,16 @@ void DuziQtRunnerFeedback::playErrorSound()
 
 void DuziQtRunnerFeedback::showFailure(const std::string& message, double seconds)
 {
-    hideTimer_.stop();
-    if (!strip_) {
-        strip_ = std::make_unique<QLabel>();
-        strip_->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool
-                               | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
-        strip_->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        strip_->setAlignment(Qt::AlignCenter);
-        strip_->setFixedSize(400, 36);
-        strip_->setStyleSheet(QStringLiteral(
-            "QLabel { background: rgba(30, 30, 30, 230); color: white; border-radius: 10px; }"));
-    }
-    strip_->hide();
-    strip_->setPixmap(DuziFailureStrip::render(QString::fromStdString(message), strip_->width(), strip_->height(),
-                                               strip_->devicePixelRatioF()));
-    strip_->setToolTip(QString::fromStdString(message));
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        strip_->move(area.center().x() - strip_->width() / 2, area.top() + 12);
-    }
-    strip_->show();
-    hideTimer_.start(static_cast<int>(seconds * 1000));
+    if (!showStrip_) return;
+    const QString text = QString::fromStdString(message);
+    showStrip_(seconds, [text](QWidget* strip) -> QWidget* {
+        auto* row = new QLabel(strip);
+        row->setObjectName(QStringLiteral("message"));
+        row->setFixedSize(strip->size());
+        row->setPixmap(DuziFailureStrip::render(text, strip->width(), strip->height(), strip->devicePixelRatioF()));
+        row->setAccessibleName(text);
+        return row;
+    });
 }
 
 bool DuziQtRunnerFeedback::anyOwnPanelVisible() const

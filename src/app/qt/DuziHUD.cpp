@@ -2,13 +2,39 @@
 
 #include "app/DuziHUDPlacement.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
+#include <QPen>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QWidget>
 
 namespace vorn {
+namespace {
+
+// The pill behind the message: opaque grey of white level 0.09, edged inside by 0.75 of white at 0.14.
+class StripPlate final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double edge = 0.75;
+        const QRectF box = QRectF(rect()).adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2);
+        const double radius = std::min(DuziHUDPlacement::cornerRadius, box.height() / 2);
+        painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.14), edge));
+        painter.setBrush(QColor::fromRgbF(0.09, 0.09, 0.09, 1));
+        painter.drawRoundedRect(box, radius, radius);
+    }
+};
+
+} // namespace
 
 DuziHUD::DuziHUD(Scheduler& scheduler) : scheduler_(scheduler), self_(std::make_shared<DuziHUD*>(this)) {}
 
@@ -18,7 +44,7 @@ DuziHUD::~DuziHUD()
     dismiss();
 }
 
-bool DuziHUD::show(double duration, bool sticky, const std::string& message)
+bool DuziHUD::show(double duration, bool sticky, const Content& content)
 {
     dismiss();
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -33,14 +59,14 @@ bool DuziHUD::show(double duration, bool sticky, const std::string& message)
     auto* layout = new QHBoxLayout(panel.get());
     layout->setContentsMargins(static_cast<int>(DuziHUDPlacement::sidePadding), 0,
                                static_cast<int>(DuziHUDPlacement::sidePadding), 0);
-    auto* label = new QLabel(QString::fromStdString(message), panel.get());
-    label->setObjectName(QStringLiteral("message"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setFixedSize(static_cast<int>(DuziHUDPlacement::contentWidth), static_cast<int>(DuziHUDPlacement::height));
-    // Near-black strip with a faint light edge, rounded to a pill.
-    label->setStyleSheet(QStringLiteral("background: rgb(23, 23, 23); color: white; border-radius: 18px;"
-                                        " border: 0.75px solid rgba(255, 255, 255, 36);"));
-    layout->addWidget(label);
+    auto* plate = new StripPlate(panel.get());
+    plate->setObjectName(QStringLiteral("plate"));
+    plate->setFixedSize(static_cast<int>(DuziHUDPlacement::contentWidth), static_cast<int>(DuziHUDPlacement::height));
+    auto* inner = new QHBoxLayout(plate);
+    inner->setContentsMargins(0, 0, 0, 0);
+    if (content)
+        if (QWidget* message = content(plate)) inner->addWidget(message, 0, Qt::AlignCenter);
+    layout->addWidget(plate);
 
     const QRect full = screen->geometry();
     const QRect visible = screen->availableGeometry();

@@ -1,14 +1,15 @@
 #pragma once
 // The one-line message strip that reports a failed action: a small frameless window above everything
-// that never takes focus, never receives clicks and never activates the program. A new message
+// that never takes focus, never receives clicks and never activates the program. The strip is a pill
+// of near-black grey with a faint light edge; the caller's content sits centred in it. A new message
 // replaces the shown one at once and restarts its timer; a sticky message stays until the next show
 // or dismiss. Main thread only.
 
 #include "base/Scheduler.h"
 #include "base/TimerHandle.h"
 
+#include <functional>
 #include <memory>
-#include <string>
 
 class QWidget;
 
@@ -22,8 +23,11 @@ public:
     DuziHUD(const DuziHUD&) = delete;
     DuziHUD& operator=(const DuziHUD&) = delete;
 
+    // Builds the message, 400 × 36 pixels, as a child of the strip it is given.
+    using Content = std::function<QWidget*(QWidget* strip)>;
+
     // False when there is no screen to show on (the previous strip is gone all the same).
-    bool show(double duration, bool sticky, const std::string& message);
+    bool show(double duration, bool sticky, const Content& content);
     void dismiss();
 
     // The strip on screen, or null; for tests and diagnostics.

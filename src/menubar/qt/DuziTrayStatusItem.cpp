@@ -1,5 +1,9 @@
 #include "menubar/qt/DuziTrayStatusItem.h"
 
+#include "duzi/panel/DuziDisplayChoice.h"
+
+#include <vector>
+
 #include "base/Scheduler.h"
 #include "diagnostics/DuziLog.h"
 #include "menubar/DuziCardPlacement.h"
@@ -40,11 +44,24 @@ DuziTrayStatusItem::DuziTrayStatusItem(Services services, QObject* parent)
         },
         [this](int frame) { show(frame); });
     menu_.willOpen = [this](bool byMouse, double x, double y) {
-        // The ring follows the pointer's screen when a click opened the card, else the icon's.
-        QScreen* screen = byMouse ? QGuiApplication::screenAt(QPoint(static_cast<int>(x), static_cast<int>(y))) : nullptr;
-        if (!screen && icon_) screen = QGuiApplication::screenAt(icon_->geometry().center());
+        // The pointer's screen (or the nearest) when a click opened the card, else the icon's, else
+        // the main screen. Qt's frames are y-down throughout, which leaves containment and nearness as they are.
         const QList<QScreen*> screens = QGuiApplication::screens();
-        ringScreen_ = screen ? std::optional<int>(static_cast<int>(screens.indexOf(screen))) : std::nullopt;
+        std::vector<DuziRect> frames;
+        for (const QScreen* screen : screens) {
+            const QRect g = screen->geometry();
+            frames.push_back({double(g.x()), double(g.y()), double(g.width()), double(g.height())});
+        }
+        const auto indexOf = [&screens](QScreen* screen) {
+            const auto at = screen ? screens.indexOf(screen) : -1;
+            return at >= 0 ? std::optional<int>(static_cast<int>(at)) : std::nullopt;
+        };
+        const std::optional<int> iconScreen =
+            icon_ ? indexOf(QGuiApplication::screenAt(icon_->geometry().center())) : std::nullopt;
+        using DuziDisplayChoice::MenuInvocation;
+        ringScreen_ = DuziDisplayChoice::menuBarDisplay(byMouse ? MenuInvocation::mouse : MenuInvocation::other,
+                                                        DuziPoint{x, y}, iconScreen,
+                                                        indexOf(QGuiApplication::primaryScreen()), frames);
     };
 }
 

@@ -53,7 +53,7 @@ public:
     // The waiting update's version: the card's row, the dot and the tool tip follow it.
     void setUpdateVersion(std::optional<std::string> version);
     // The screen (index among the desktop's screens) the ring opens on after the card's "Show the ring":
-    // the pointer's when a click opened the card, else the icon's.
+    // the pointer's (or the nearest to it) when a click opened the card, else the icon's, else the main one.
     std::optional<int> ringScreen() const { return ringScreen_; }
 
     // The card's window while shown (for tests and screenshots).

@@ -31,7 +31,6 @@ struct DuziGeneralPageServices {
     Binding<bool> opensAtLogin;   // a write may be refused: read it again afterwards
     Binding<int> activation;      // 0 release, 1 click
     Binding<bool> usesAppIcons;
-    Binding<bool> playsFeedback;
 
     // What the desktop gives, and switching its accessibility on; unset, the installed DesktopAccess
     // answers. Read when the page appears and when a row's button is pressed, never at rest.

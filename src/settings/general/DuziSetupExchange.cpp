@@ -1,5 +1,7 @@
 #include "settings/general/DuziSetupExchange.h"
 
+#include "model/DuziFileKind.h"
+
 #include "apprings/DuziFileAccess.h"
 #include "apprings/DuziSetupTransfer.h"
 #include "apprings/DuziTransferDialog.h"
@@ -98,8 +100,13 @@ void DuziSetupExchange::exportSetup(const std::string& path)
                                                     "be written"));
         return;
     }
-    if (auto reason = writeFileAtomically(path, *bytes))
+    if (auto reason = writeFileAtomically(path, *bytes)) {
         report(withNothingChanged(DuziBrand::name + " could not save that file. " + *reason));
+        return;
+    }
+    // Said, with the file's place: a file chooser that closes on its own leaves no other trace.
+    services_.prompts.inform("Setup exported", "Your rings, app rings and settings were saved in " + homeShortened(path) + ".",
+                             std::string("checkmark.circle"));
 }
 
 void DuziSetupExchange::chooseImportFile()
@@ -117,6 +124,12 @@ void DuziSetupExchange::importSetup(const std::string& path)
             report(setupFailureText(DuziSetupFailure{DuziSetupFailure::Kind::tooLarge, {}}, {}));
         else
             report(withNothingChanged(DuziBrand::name + " could not open that file. " + bytes.error().description));
+        return;
+    }
+    // JSON of another program (a package.json, say) would otherwise read as a setup without rings.
+    const DuziFileKind kind = DuziFileImport::sniffFile(*bytes);
+    if (kind.kind == DuziFileKind::Case::otherJSON || kind.kind == DuziFileKind::Case::jsonNotObject) {
+        report(DuziFileImport::sniffMessage(kind, true).value_or(withNothingChanged("That file is not a setup")));
         return;
     }
     auto parsed = DuziSetupFile::parse(*bytes);

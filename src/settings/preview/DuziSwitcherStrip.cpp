@@ -107,4 +107,31 @@ std::vector<DuziStripChip> DuziSwitcherStrip::chips(const DuziAppSwitcher& switc
     return out;
 }
 
+DuziSwitcherStrip::EdgeFade DuziSwitcherStrip::edgeFade(bool moreBefore, bool moreAfter)
+{
+    return EdgeFade{{moreBefore ? 0.0 : 1.0, 1, 1, moreAfter ? 0.0 : 1.0}};
+}
+
+std::optional<std::size_t> DuziSwitcherStrip::centredChip(const std::vector<DuziStripChip>& chips,
+                                                          const std::optional<Uuid>& editingProfileID)
+{
+    const auto find = [&chips](auto matches) -> std::optional<std::size_t> {
+        for (std::size_t i = 0; i < chips.size(); ++i)
+            if (matches(chips[i])) return i;
+        return std::nullopt;
+    };
+    if (editingProfileID)
+        if (auto app = find([&](const DuziStripChip& c) {
+                return c.kind == DuziStripChip::Kind::app && c.app && c.app->profileID == *editingProfileID;
+            }))
+            return app;
+    if (auto selected = find([](const DuziStripChip& c) { return c.ringID && c.selected; })) return selected;
+    return find([](const DuziStripChip& c) { return c.kind == DuziStripChip::Kind::firstRing; });
+}
+
+double DuziSwitcherStrip::centringOffset(double chipMiddle, double visible, double largest)
+{
+    return std::clamp(chipMiddle - visible / 2, 0.0, std::max(largest, 0.0));
+}
+
 } // namespace vorn

@@ -49,6 +49,21 @@ struct DuziSwitcherStrip {
     static bool moreAfter(double offset, double visible, double content) { return offset + visible < content - 1; }
     // The visible width of the scrolling row for a measured row.
     static double rowWidth(double contentWidth);
+
+    // The row's edge mask: opacity at 0, 0.08, 0.92 and 1 of its width. Chips fade out at an edge only
+    // while more chips lie beyond it.
+    struct EdgeFade {
+        double stops[4] = {1, 1, 1, 1};
+        friend bool operator==(const EdgeFade&, const EdgeFade&) = default;
+    };
+    static EdgeFade edgeFade(bool moreBefore, bool moreAfter);
+
+    // The chip kept in the middle of the row: the edited app ring's chip, else the selected ring's,
+    // else the first ring's; none when the strip holds none of them.
+    static std::optional<std::size_t> centredChip(const std::vector<DuziStripChip>& chips,
+                                                  const std::optional<Uuid>& editingProfileID);
+    // The offset that puts a chip's middle at the row's middle, within 0…largest.
+    static double centringOffset(double chipMiddle, double visible, double largest);
 };
 
 } // namespace vorn

@@ -4,6 +4,7 @@
 #include "kit/ContentScale.h"
 #include "kit/DuziSearchJump.h"
 #include "kit/SearchAnchorId.h"
+#include "settings/search/qt/DuziFreeGlowView.h"
 #include "kit/SurfacePaint.h"
 #include "kit/qt/KitPainter.h"
 #include "kit/qt/KitSymbols.h"
@@ -207,7 +208,10 @@ void DuziAboutPageView::buildAbout()
     QWidget* section = services_.hosted.make(DuziHostedView::updateSection, {view, nullptr, 0, {}}, view.log());
     section->setProperty("vornAnchors", QStringList{"row:Software update"});
     anchors_.push_back(rowAnchorId("Software update"));
-    parts_.push_back(new DuziUpdateCard(section, this));
+    auto* update = new DuziUpdateCard(section, this);
+    new DuziFreeGlowView(update, {rowAnchorId("Software update"), 10, 6}, view.glow(),
+                         [this] { return environment().dark; });
+    parts_.push_back(update);
 }
 
 void DuziAboutPageView::buildHelp()
@@ -226,6 +230,9 @@ void DuziAboutPageView::buildHelp()
         if (card.action == DuziAboutCard::Action::reportBug) markTourTarget(widget, {"reportCard", 28, {0, 0}});
         widget->setProperty("vornAnchors", QStringList{QString::fromStdString(rowAnchorId(card.searchKey))});
         anchors_.push_back(rowAnchorId(card.searchKey));
+        // The help cards stand outside any settings card: each glows on its own when found.
+        new DuziFreeGlowView(widget, {rowAnchorId(card.searchKey), 28, 3}, view.glow(),
+                             [this] { return environment().dark; });
         parts_.push_back(widget);
     }
 }

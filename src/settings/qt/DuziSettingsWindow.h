@@ -7,6 +7,8 @@
 #include "settings/root/qt/DuziSettingsHostedViews.h"
 
 
+#include <QImage>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,6 +45,10 @@ struct DuziSettingsWindowServices {
     // What the display reports held, for Caps Lock: with it on, Control and a letter is typed text, not
     // an edit command. None where no display can be asked.
     PointerQuery* heldKeys = nullptr;
+    // Ctrl+Q: the program quits for real. None: the key does nothing.
+    std::function<void()> quit;
+    // An app's icon from where the app lies; none: the edited app ring's tab shows the ring's symbol.
+    std::function<QImage(const std::string& path)> appIcon;
 };
 
 class DuziSettingsWindow {

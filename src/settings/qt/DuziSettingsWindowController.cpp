@@ -3,6 +3,7 @@
 #include "model/DuziBrand.h"
 #include "platform/KeyChord.h"
 #include "platform/PointerQuery.h"
+#include "platform/SystemAppearance.h"
 #include "settings/DuziKeyEquivalents.h"
 #include "settings/general/DuziWindowPlacement.h"
 #include "settings/general/qt/DuziNavPillView.h"
@@ -93,6 +94,17 @@ bool isTextInput(const QWidget* widget)
     return false;
 }
 
+std::optional<DuziAppCommand> appCommandOf(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    char letter = 0;
+    if (key.key() == Qt::Key_Q) letter = 'q';
+    else if (key.key() == Qt::Key_Comma) letter = ',';
+    else return std::nullopt;
+    return appCommandFor(DuziKeyPress{letter, (mods & Qt::ControlModifier) != 0, (mods & Qt::ShiftModifier) != 0,
+                                      (mods & Qt::AltModifier) != 0, (mods & Qt::MetaModifier) != 0, false});
+}
+
 } // namespace
 
 DuziSettingsWindowController::DuziSettingsWindowController(DuziSettingsWindowServices& services,
@@ -114,9 +126,14 @@ DuziSettingsWindowController::DuziSettingsWindowController(DuziSettingsWindowSer
                         static_cast<int>(std::ceil(DuziWindowSize::minimumHeight)));
     top->resize(defaultSize());
     root_ = new DuziSettingsRootView(
-        {*view_, services_.hosted, prompts_, notifications_, services_.setup, services_.openSupportPage}, top);
+        {*view_, services_.hosted, prompts_, notifications_, services_.setup, services_.openSupportPage, services_.appIcon},
+        top);
     root_->setGeometry(top->rect());
     follower_ = std::make_unique<VornAppearanceFollower>(top, services_.interface, services_.systemAppearance);
+    // The preview's ring follows the desktop's light or dark scheme whatever the window's look.
+    subscriptions_.push_back(services_.systemAppearance.dark().subscribe([this](bool) {
+        if (!tornDown_) view_->systemAppearanceChanged();
+    }));
     prompts_.setPointerAnchor([this] {
         if (!root_) return Vec2{};
         const QPointF local = root_->mapFromGlobal(QCursor::pos());
@@ -261,6 +278,15 @@ bool DuziSettingsWindowController::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (const auto command = appCommandOf(*key)) {
+            if (*command == DuziAppCommand::quit) {
+                if (services_.quit) QTimer::singleShot(0, qApp, services_.quit); // not under the filter
+            } else {
+                window_->raise();
+                window_->activateWindow();
+            }
+            return true;
+        }
         auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         auto* text = qobject_cast<QTextEdit*>(QApplication::focusWidget());
         if ((!line && !text) || key->key() < Qt::Key_A || key->key() > Qt::Key_Z) return false;
@@ -290,6 +316,7 @@ void DuziSettingsWindowController::tearDown()
     if (tornDown_) return;
     tornDown_ = true;
     follower_.reset();
+    subscriptions_.clear();
     qApp->removeEventFilter(this);
     QObject::disconnect(stateConnection_);
     view_->disappeared();

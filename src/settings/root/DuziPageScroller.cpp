@@ -64,6 +64,7 @@ DuziPageScroller::DuziPageScroller(DuziSettingsView& view, ScrollTo scrollTo)
     jumpSubscription_ = view_.jump().requestID().subscribe([this](std::uint64_t) { jumpRequested(); });
     focusSubscription_ = view_.controller().focusedAppID().subscribe(
         [this](const std::optional<std::string>& app) { appFocusRequested(app); });
+    appRingsSubscription_ = view_.controller().watchAppRingsEnabled([this](bool on) { appRingsSwitched(on); });
     // The value held when the column is made counts as a request too.
     appFocusRequested(view_.controller().focusedAppID().value());
 }

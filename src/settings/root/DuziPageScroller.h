@@ -55,6 +55,7 @@ public:
 
     // The page changed: back to the top, without animation.
     void pageChanged();
+    // App rings switched off while one is edited: the editing ends (the controller tells this).
     void appRingsSwitched(bool enabled);
 
 private:
@@ -67,6 +68,7 @@ private:
     ScrollTo scrollTo_;
     Subscription jumpSubscription_;
     Subscription focusSubscription_;
+    Subscription appRingsSubscription_;
     std::vector<TimerHandle> timers_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -4,6 +4,7 @@
 // program adapts its controller to this; the window's tests use a fake.
 
 #include "base/Published.h"
+#include "base/Subscription.h"
 #include "base/Uuid.h"
 #include "model/DuziAppearance.h"
 #include "model/DuziConfiguration.h"
@@ -64,6 +65,8 @@ public:
     virtual void clearPreviewSelection() = 0;
     // The app ring chosen by hand: the preview no longer follows the front app.
     virtual void markChosenByHand() = 0;
+    // Which of the edited app ring's rings the preview shows: the one that opens for this main ring.
+    virtual void setAppViewDuziID(std::optional<Uuid> mainRing) = 0;
     virtual void suspendAppDuziPreview() = 0;
     virtual void resumeAppDuziPreview() = 0;
     virtual void endAppDuziEditing() = 0;
@@ -73,8 +76,13 @@ public:
     // The ring and look the app ring opens with for `mainRing`.
     virtual std::optional<std::pair<DuziGroup, DuziAppearance>> appRingPreview(const DuziGroup& mainRing) const = 0;
     virtual bool appRingsEnabled() const = 0;
+    // Calls `switched` with the new value each time app rings are switched on or off.
+    [[nodiscard]] virtual Subscription watchAppRingsEnabled(std::function<void(bool)> switched) = 0;
     // The app ring's name, when it exists.
     virtual std::optional<std::string> appRingName(const Uuid& profileID) const = 0;
+    // Where the first app that uses the app ring lies, for its icon; none when no app with a known
+    // place uses it.
+    virtual std::optional<std::string> appRingAppPath(const Uuid& profileID) const = 0;
     virtual void renameAppRing(const Uuid& profileID, const std::string& name) = 0;
     // The built-in main ring, shown when a configuration has none.
     virtual DuziGroup essentials() const = 0;

@@ -62,6 +62,8 @@ int sectionSubTab(DuziSettingsPage page, const std::string& section, const std::
     case DuziSettingsPage::rings:
         if (section == "App rings") return DuziSubTab::ringsApps;
         if (section == "Animation") return DuziSubTab::ringsAnimation;
+        // What opens a ring is set on the Shortcut and Mouse tabs.
+        if (section == "This ring" && title == "Opens with") return DuziSubTab::ringsShortcut;
         if (section == "How a ring opens")
             return either({"Shortcut", "Global shortcut", "App ring shortcut", "Open with the shortcut"}, title)
                        ? DuziSubTab::ringsShortcut

@@ -95,7 +95,6 @@ std::vector<DuziSettingsSearchItem> build()
         {"Window material", "circle.dashed", P::general, "Vorn interface", "Material", "window glass see-through solid frost liquid transparency"},
         {"Choosing a slot", "hand.tap.fill", P::general, "The ring", "Choosing a slot", "activation tap hold click release"},
         {"App icons", "app.badge", P::general, "The ring", "App icons", "slot shows app's own icon"},
-        {"Haptics", "hand.tap.fill", P::general, "The ring", "Haptics", "feedback tick trackpad vibration"},
         {"Open at login", "power", P::general, "Permissions", "Open at login", "launch startup menu bar login item"},
         {"Sound effects", "speaker.wave.2.fill", P::motion, "Sound", "Sound effects", "sound audio click mute loud noise"},
         {"Customize each sound", "slider.horizontal.3", P::motion, "Sound", "Customize each sound", "customise voice design per event"},

@@ -61,17 +61,27 @@ TEST(QtRunnerFeedback, FailureStripIsAPanelForItsTime)
 {
     application();
     bool sound = false;
-    DuziQtRunnerFeedback feedback([] { return true; }, [&] { sound = true; });
+    std::vector<double> shown;
+    QWidget strip;
+    strip.resize(400, 36);
+    QWidget* message = nullptr;
+    DuziQtRunnerFeedback feedback(
+        [&](double seconds, std::function<QWidget*(QWidget*)> build) {
+            shown.push_back(seconds);
+            message = build(&strip);
+        },
+        [] { return true; }, [&] { sound = true; });
     EXPECT_TRUE(feedback.playsFeedback());
     feedback.playErrorSound();
     EXPECT_TRUE(sound);
     EXPECT_FALSE(feedback.anyOwnPanelVisible());
+    // The message goes to the program's strip for its time, as the failure row.
     feedback.showFailure("Vorn refused to open notes.txt", 0.2);
-    EXPECT_TRUE(feedback.anyOwnPanelVisible());
-    QElapsedTimer clock;
-    clock.start();
-    while (feedback.anyOwnPanelVisible() && clock.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_FALSE(feedback.anyOwnPanelVisible());
+    EXPECT_EQ(shown, std::vector<double>{0.2});
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->parentWidget(), &strip);
+    EXPECT_EQ(message->accessibleName(), QStringLiteral("Vorn refused to open notes.txt"));
+    EXPECT_EQ(message->size(), strip.size());
 }
 
 } // namespace

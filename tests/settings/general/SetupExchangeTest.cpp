@@ -198,6 +198,11 @@ TEST_F(SetupExchange, EveryFailureIsReportedInItsOwnWordsAndChangesNothing)
         {"invalid", longNote, "note.json", "The note of which program exported that file is too long."},
         {"not JSON", "hello", "hello.json", "That is not a JSON file, so it cannot be a Vorn export. Nothing was changed."},
         {"empty", "", "empty.json", "That file is empty. Nothing was changed."},
+        {"another program's JSON", "{\"name\": \"web\", \"version\": \"1.0.0\", \"dependencies\": {}}",
+         "package.json",
+         "That file is JSON, but not one Vorn made (it starts with \u201Cdependencies\u201D, \u201Cname\u201D, "
+         "\u201Cversion\u201D). Nothing was changed."},
+        {"a JSON list", "[1, 2]", "list.json", "That file is JSON, but not a Vorn export. Nothing was changed."},
         {"cut off", "{\"format\": \"vorn.setup\", \"version\": 2, ", "cut.json",
          "That file looks cut off: it ends before the JSON is finished. Export it again, or ask for the whole file. "
          "Nothing was changed."},
@@ -385,7 +390,12 @@ TEST_F(SetupExchange, ExportWritesTheUsersOwnRingsAndOnlyTheStoredMouseSettings)
         exchange->chooseExportFile();
         EXPECT_EQ(chooser.proposed, "Vorn setup.json");
         EXPECT_EQ(chooser.saveMessage, "Save all your rings, app rings and settings in one file.");
-        EXPECT_FALSE(dialog()); // a successful export says nothing
+        // A successful export says so, naming the file.
+        ASSERT_TRUE(dialog());
+        EXPECT_EQ(dialog()->title, "Setup exported");
+        EXPECT_EQ(dialog()->message, "Your rings, app rings and settings were saved in " + file + ".");
+        EXPECT_FALSE(dialog()->cancelTitle);
+        prompts.confirm("OK");
         EXPECT_FALSE(controller->editingProfileID.value());
         const std::string text = readWhole(file);
         auto parsed = DuziSetupFile::parse(text);

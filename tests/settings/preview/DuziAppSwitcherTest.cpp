@@ -274,6 +274,35 @@ TEST_F(DuziAppSwitcherTest, ChipsReadRingsBeforeTheFirstRingThenTheDividerAndApp
     EXPECT_EQ(kinds(chips), "+F");
 }
 
+TEST_F(DuziAppSwitcherTest, TheEditedAppsChipElseTheSelectedRingsElseTheFirstRingsComesToTheMiddle)
+{
+    const auto& groups = services.controller.live.value().groups;
+    const Uuid first = groups[0].id, second = groups[1].id;
+    const Uuid a = addApp("a");
+    const Uuid b = addApp("b");
+    const auto centred = [&](std::optional<Uuid> selected, std::optional<Uuid> editing) -> std::string {
+        const auto chips = DuziSwitcherStrip::chips(switcher, selected, std::nullopt);
+        const auto index = DuziSwitcherStrip::centredChip(chips, editing);
+        if (!index) return "none";
+        const DuziStripChip& chip = chips[*index];
+        if (chip.app) return chip.app->bundleID;
+        return chip.ringID == first ? "first" : chip.ringID == second ? "second" : "another ring";
+    };
+    EXPECT_EQ(centred(second, std::nullopt), "second");
+    EXPECT_EQ(centred(std::nullopt, std::nullopt), "first") << "nothing selected marks the first ring";
+    services.controller.editAppDuzi(b);
+    EXPECT_EQ(centred(second, b), "b");
+    EXPECT_EQ(centred(second, Uuid::random()), "first") << "an app ring without a chip: the first ring marks the preview";
+    services.controller.endAppDuziEditing();
+    (void)a;
+
+    // The scroll that centres a chip stays within the row.
+    EXPECT_EQ(DuziSwitcherStrip::centringOffset(150, 176, 200), 62);
+    EXPECT_EQ(DuziSwitcherStrip::centringOffset(20, 176, 200), 0);
+    EXPECT_EQ(DuziSwitcherStrip::centringOffset(390, 176, 200), 200);
+    EXPECT_EQ(DuziSwitcherStrip::centringOffset(50, 176, -10), 0) << "a row that does not scroll";
+}
+
 TEST_F(DuziAppSwitcherTest, TheAddChipIsDimmedAtEitherLimitAndNamesIt)
 {
     struct Case {
@@ -322,6 +351,11 @@ TEST_F(DuziAppSwitcherTest, ArrowsStepNinetySixPointsWithinTheRowAndGlyphSizesFo
     EXPECT_EQ(DuziSwitcherStrip::glyphSize("lc.duzi-halo"), 8.5);
     EXPECT_EQ(DuziSwitcherStrip::glyphSize("circle.grid.cross.fill"), 8.5);
     EXPECT_EQ(DuziSwitcherStrip::glyphSize("star"), 10.5);
+    // The edges fade only where more chips lie beyond them.
+    using Fade = DuziSwitcherStrip::EdgeFade;
+    EXPECT_EQ(DuziSwitcherStrip::edgeFade(false, false), (Fade{{1, 1, 1, 1}}));
+    EXPECT_EQ(DuziSwitcherStrip::edgeFade(true, false), (Fade{{0, 1, 1, 1}}));
+    EXPECT_EQ(DuziSwitcherStrip::edgeFade(false, true), (Fade{{1, 1, 1, 0}}));
 }
 
 std::vector<std::string> titles(const std::vector<DuziGlassMenuItem>& items)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/DuziBrand.h"
+
 #include "SettingsTestServices.h"
 #include "settings/preview/DuziRingPageColumns.h"
 
@@ -56,8 +58,9 @@ TEST(DuziRingPageColumnsTest, EachSubTabShowsItsColumnsAndCaptions)
         EXPECT_EQ(got.caption, c.caption) << c.what;
         EXPECT_EQ(got.secondCaption, c.second) << c.what;
     }
+    // Without tab titles the brand names the tab (other tests of this program set the brand).
     EXPECT_EQ(*columns.layout(2, false, false, 0, {}).caption,
-              "Slots are edited on the Vuda tab. Theme, opacity, size and edge fade respond live.");
+              "Slots are edited on the " + DuziBrand::name + " tab. Theme, opacity, size and edge fade respond live.");
 }
 
 TEST(DuziRingPageColumnsTest, TheCardsCaptionsDependOnTheSelectionAndTheLayers)

@@ -17,6 +17,7 @@
 #include "kit/qt/DuziRow.h"
 #include "kit/qt/DuziSegmentedPicker.h"
 #include "kit/qt/VDToggle.h"
+#include "settings/colour/qt/DuziColourPopover.h"
 #include "settings/qt/DuziAboutPageView.h"
 #include "settings/root/qt/DuziPageBarView.h"
 #include "settings/root/qt/DuziPageColumnView.h"
@@ -24,6 +25,8 @@
 #include "settings/search/qt/DuziPanelMotionEffect.h"
 #include "settings/search/qt/DuziSearchOverlay.h"
 #include "settings/search/qt/DuziSidebarSearchField.h"
+#include "settings/search/qt/DuziFreeGlowView.h"
+#include "kit/DuziSearchGlowState.h"
 #include "ShownBrand.h"
 
 #include <QGraphicsOpacityEffect>
@@ -187,8 +190,8 @@ TEST(DuziSettingsWindow, SearchPanelFindsOpensAndClosesByKey)
     ASSERT_NE(f.root().searchOverlay(), nullptr);
     EXPECT_TRUE(panel->state().query().empty());
 
-    field->setText("haptics");
-    Q_EMIT field->textEdited("haptics");
+    field->setText("app icons");
+    Q_EMIT field->textEdited("app icons");
     key(field, Qt::Key_Return);
     f.sync();
     EXPECT_EQ(f.root().searchOverlay(), nullptr);
@@ -200,8 +203,8 @@ TEST(DuziSettingsWindow, SearchPanelFindsOpensAndClosesByKey)
     f.services.scheduler.advance(0.6);
     f.sync();
     std::optional<std::string> glowing = f.view().glow().pulse().value();
-    EXPECT_EQ(glowing.value_or(""), "row:Haptics");
-    test::shoot(f.top(), "search-jump-haptics-dark");
+    EXPECT_EQ(glowing.value_or(""), "row:App icons");
+    test::shoot(f.top(), "search-jump-app-icons-dark");
 }
 
 // Counts the key presses that reach a widget, after the window's own filter has had them.
@@ -250,6 +253,39 @@ TEST(DuziSettingsWindow, ControlAndALetterIsAnEditCommandUnlessTheDisplayHoldsCa
     }
 }
 
+TEST(DuziSettingsWindow, ControlQQuitsForRealAndControlCommaKeepsTheWindowWhereverTheFocusIs)
+{
+    SettingsWindowFixture f;
+    int quits = 0;
+    f.window->services().quit = [&quits] { ++quits; };
+    f.open();
+    f.view().toggleSearch();
+    f.sync();
+    ASSERT_NE(f.root().searchOverlay(), nullptr);
+    QLineEdit* field = f.root().searchOverlay()->panel()->field();
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool inTheField;
+        int quits;
+    };
+    for (const Case& c : {Case{"Ctrl+Q on the page", Qt::Key_Q, Qt::ControlModifier, false, 1},
+                          Case{"Ctrl+Q in a text field", Qt::Key_Q, Qt::ControlModifier, true, 1},
+                          Case{"Ctrl+Shift+Q", Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier, false, 0},
+                          Case{"Ctrl+,", Qt::Key_Comma, Qt::ControlModifier, true, 0}}) {
+        quits = 0;
+        field->setText("typed");
+        QWidget* target = c.inTheField ? static_cast<QWidget*>(field) : static_cast<QWidget*>(&f.root());
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(target, &press);
+        f.sync();
+        EXPECT_EQ(quits, c.quits) << c.name;
+        EXPECT_EQ(field->text(), "typed") << c.name;
+        EXPECT_TRUE(f.window->isOpen()) << c.name;
+    }
+}
+
 TEST(DuziSettingsWindow, TheWindowLookRowsFollowTheMaterial)
 {
     SettingsWindowFixture f;
@@ -280,6 +316,89 @@ TEST(DuziSettingsWindow, TheWindowLookRowsFollowTheMaterial)
     EXPECT_EQ(f.services.interface.scheme().value(), VornScheme::light);
 }
 
+TEST(DuziSettingsWindow, ADesktopLightOrDarkSwitchRedrawsThePreviewUntilTheWindowCloses)
+{
+    SettingsWindowFixture f;
+    f.open();
+    const int before = f.view().systemTick();
+    const unsigned revision = f.view().revision().value();
+    f.system.switchTo(false);
+    EXPECT_EQ(f.view().systemTick(), before + 1);
+    EXPECT_GT(f.view().revision().value(), revision);
+    f.system.switchTo(true);
+    EXPECT_EQ(f.view().systemTick(), before + 2);
+    f.top().close();
+    QApplication::processEvents();
+    EXPECT_FALSE(f.window->isOpen());
+    f.system.switchTo(false); // a closed window hears nothing more
+}
+
+TEST(DuziSettingsWindow, TheFirstRingsTabShowsTheEditedAppsIconInPlaceOfTheRingsSymbol)
+{
+    SettingsWindowFixture f;
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(QColor(255, 0, 0));
+    std::vector<std::string> asked;
+    f.window->services().appIcon = [&](const std::string& path) {
+        asked.push_back(path);
+        return red;
+    };
+    const Uuid profile = Uuid::random();
+    f.services.controller.appRings[profile].groups = {test::ringNamed("Editor")};
+    f.services.controller.appRingNames[profile] = "Editor";
+    f.services.controller.appRingPaths[profile] = "/usr/share/applications/editor.desktop";
+    f.open();
+    const auto redInFirstTab = [&] {
+        f.sync();
+        const auto bars = widgetsOf<VDTabBarView>(&f.top());
+        if (bars.empty()) return -1;
+        VDTabBarView* bar = bars.front();
+        const QImage picture = bar->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width() / 3; ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                count += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            }
+        return count;
+    };
+    EXPECT_EQ(redInFirstTab(), 0) << "the user's own ring: its symbol";
+    f.view().editAppDuzi(profile);
+    EXPECT_GT(redInFirstTab(), 40) << "the edited app's icon";
+    EXPECT_EQ(asked.back(), "/usr/share/applications/editor.desktop");
+}
+
+TEST(DuziColourPopover, TheBackdropIsTheWindowsMaterialNotAFixedGrey)
+{
+    test::ensureSettingsApplication();
+    struct Case {
+        const char* name;
+        VornMaterial material;
+        double transparency;
+        int grey; // the backdrop at the popover's left margin, half way down
+    };
+    // Dark window colour 50; the flat glass 28 shows where the window colour gives way to it.
+    for (const Case& c : {Case{"plain", VornMaterial::plain, 0.5, 50}, Case{"frost, fully clear", VornMaterial::frost, 1, 28},
+                          Case{"frost, not clear at all", VornMaterial::frost, 0, 50}}) {
+        KitWidget window;
+        window.environmentValues().dark = true;
+        window.environmentValues().material = c.material;
+        window.environmentValues().transparency = c.transparency;
+        window.resize(400, 300);
+        Rgba colour{0.2, 0.4, 0.8, 1};
+        auto* popover = new DuziColourPopover(Binding<Rgba>{[&colour] { return colour; }, [&colour](Rgba v) { colour = v; }},
+                                              true, nullptr, &window);
+        EXPECT_EQ(popover->windowLook().material, c.material) << c.name;
+        QImage picture(popover->size(), QImage::Format_ARGB32);
+        picture.fill(Qt::black);
+        popover->render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        const QRgb middle = picture.pixel(6, popover->height() / 2);
+        EXPECT_NEAR(qRed(middle), c.grey, 2) << c.name;
+        EXPECT_NEAR(qBlue(middle), c.grey, 2) << c.name;
+        delete popover;
+    }
+}
+
 TEST(DuziSettingsWindow, GeneralControlsWriteThroughTheController)
 {
     SettingsWindowFixture f;
@@ -287,11 +406,13 @@ TEST(DuziSettingsWindow, GeneralControlsWriteThroughTheController)
     f.view().setPage(DuziSettingsPage::general);
     f.view().selectSubTab(1, DuziSettingsPage::general);
     f.sync();
-    auto* haptics = dynamic_cast<VDToggle*>(test::findByName(&f.top(), "Haptics"));
-    ASSERT_NE(haptics, nullptr);
-    const bool before = f.services.controller.live.value().playsFeedback;
-    click(haptics);
-    EXPECT_EQ(f.services.controller.live.value().playsFeedback, !before);
+    // No pointer device on this desktop takes a tap from a program: no Haptics switch is offered.
+    EXPECT_EQ(test::findByName(&f.top(), "Haptics"), nullptr);
+    auto* icons = dynamic_cast<VDToggle*>(test::findByName(&f.top(), "App icons"));
+    ASSERT_NE(icons, nullptr);
+    const bool before = f.services.controller.live.value().usesAppIcons;
+    click(icons);
+    EXPECT_EQ(f.services.controller.live.value().usesAppIcons, !before);
     auto* choosing = dynamic_cast<DuziSegmentedPicker*>(test::findByName(&f.top(), "Choosing a slot"));
     ASSERT_NE(choosing, nullptr);
     choosing->choose(1);
@@ -340,6 +461,36 @@ TEST(DuziSettingsWindow, TheAboutPageChecksForUpdatesOncePerAppearance)
     ASSERT_NE(test::findByName(&f.top(), "Changelog"), nullptr);
     click(test::findByName(&f.top(), "Open Support"));
     EXPECT_EQ(f.supportOpened, 1);
+}
+
+TEST(DuziSettingsWindow, SettingsOutsideACardGlowOnTheirOwnWhenFound)
+{
+    SettingsWindowFixture f;
+    f.open();
+    struct Case {
+        const char* name;
+        DuziSettingsPage page;
+        int tab;
+        std::string anchor;
+    };
+    for (const Case& c : {Case{"the update section", DuziSettingsPage::about, 0, "row:Software update"},
+                          Case{"a help card", DuziSettingsPage::about, 1, "row:Changelog"},
+                          Case{"the export button", DuziSettingsPage::general, 3, "row:Export"},
+                          Case{"the import button", DuziSettingsPage::general, 3, "row:Import"}}) {
+        f.view().setPage(c.page);
+        f.view().selectSubTab(c.tab, c.page);
+        f.sync();
+        EXPECT_TRUE(f.view().jump().isOnScreen(c.anchor)) << c.name << ": registered for the jump";
+        DuziFreeGlowView* glow = nullptr;
+        for (DuziFreeGlowView* candidate : widgetsOf<DuziFreeGlowView>(&f.top()))
+            if (candidate->glow().anchor == c.anchor) glow = candidate;
+        ASSERT_NE(glow, nullptr) << c.name;
+        EXPECT_FALSE(glow->lit()) << c.name;
+        f.view().glow().flash(c.anchor);
+        EXPECT_TRUE(glow->lit()) << c.name;
+        f.services.scheduler.advance(DuziSearchGlowState::kGlowSeconds);
+        EXPECT_FALSE(glow->lit()) << c.name << ": gone after its two seconds";
+    }
 }
 
 TEST(DuziSettingsWindow, ClosingTakesItApartAndReopeningStartsAfresh)

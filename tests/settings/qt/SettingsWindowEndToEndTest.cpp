@@ -266,20 +266,20 @@ TEST_F(SettingsWindowEndToEnd, TheWindowChangesReachTheDefaultsFileAndTheRing)
     EXPECT_EQ(qGray(light.pixel(6, light.height() - 6)), 245);
     save(top, "e2e-general-appearance-light");
 
-    // The search button, "haptics", Return: the Behaviour tab shows and the Haptics row glows.
+    // The search button, "app icons", Return: the Behaviour tab shows and the App icons row glows.
     clickNamed(client, top, "Search settings");
     ASSERT_TRUE(test::pumpUntil([&] { return run.current()->rootView()->searchOverlay() != nullptr; }));
     test::pumpFor(200);
-    for (KeySym letter : {XK_h, XK_a, XK_p, XK_t, XK_i, XK_c, XK_s}) client.type({}, letter);
+    for (KeySym letter : {XK_a, XK_p, XK_p, XK_space, XK_i, XK_c, XK_o, XK_n, XK_s}) client.type({}, letter);
     test::pumpFor(200);
-    save(top, "e2e-search-haptics");
+    save(top, "e2e-search-app-icons");
     client.type({}, XK_Return);
     ASSERT_TRUE(test::pumpUntil([&] {
-        return run.current()->view().glow().pulse().value() == std::optional<std::string>("row:Haptics");
+        return run.current()->view().glow().pulse().value() == std::optional<std::string>("row:App icons");
     }, 4000));
     EXPECT_EQ(run.current()->view().page(), DuziSettingsPage::general);
     EXPECT_EQ(run.current()->view().selectedSubTab(), 1);
-    save(top, "e2e-search-haptics-glow");
+    save(top, "e2e-search-app-icons-glow");
 
     // Close and reopen: the default size and a fresh state.
     top->resize(1100, 800);

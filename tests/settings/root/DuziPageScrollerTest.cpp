@@ -73,28 +73,28 @@ struct ScrollerFixture : testing::Test {
 
 TEST_F(ScrollerFixture, AJumpFoundOnAttemptKScrollsTwiceThenGlows)
 {
-    services.jump.request(item("Haptics"));
+    services.jump.request(item("Choosing a slot"));
     EXPECT_EQ(view->subTabs().at(DuziSettingsPage::general), 1);
     services.scheduler.runPending();
     services.scheduler.advance(0.016 * 5);
     EXPECT_TRUE(scrolls.empty());
-    services.jump.appeared("row:Haptics"); // the row laid out on attempt 6
+    services.jump.appeared("row:Choosing a slot"); // the row laid out on attempt 6
     services.scheduler.advance(0.016);
     ASSERT_EQ(scrolls.size(), 1u);
-    EXPECT_EQ(scrolls[0].anchor, "row:Haptics");
+    EXPECT_EQ(scrolls[0].anchor, "row:Choosing a slot");
     EXPECT_DOUBLE_EQ(scrolls[0].seconds, 0.3);
     services.scheduler.advance(0.34);
     ASSERT_EQ(scrolls.size(), 2u);
     EXPECT_DOUBLE_EQ(scrolls[1].seconds, 0.2);
     EXPECT_TRUE(glows.empty());
     services.scheduler.advance(0.2);
-    EXPECT_EQ(glows, std::vector<std::string>{"row:Haptics"});
+    EXPECT_EQ(glows, std::vector<std::string>{"row:Choosing a slot"});
 }
 
 TEST_F(ScrollerFixture, ARowThatNeverComesFallsBackToItsSectionWithoutGlow)
 {
     services.jump.appeared("sec:The ring");
-    services.jump.request(item("Haptics"));
+    services.jump.request(item("Choosing a slot"));
     services.scheduler.runPending();
     services.scheduler.advance(0.016 * 49 - 0.004); // attempts 0 to 48
     EXPECT_TRUE(scrolls.empty());
@@ -110,7 +110,7 @@ TEST_F(ScrollerFixture, ARowThatNeverComesFallsBackToItsSectionWithoutGlow)
     // Neither row nor section: no scroll at all.
     scrolls.clear();
     services.jump.disappeared("sec:The ring");
-    services.jump.request(item("Haptics"));
+    services.jump.request(item("Choosing a slot"));
     services.scheduler.runPending();
     services.scheduler.advance(2);
     EXPECT_TRUE(scrolls.empty());
@@ -118,9 +118,9 @@ TEST_F(ScrollerFixture, ARowThatNeverComesFallsBackToItsSectionWithoutGlow)
 
 TEST_F(ScrollerFixture, ANewerJumpSupersedesTheOlder)
 {
-    services.jump.appeared("row:Haptics");
+    services.jump.appeared("row:Choosing a slot");
     services.jump.appeared("row:App icons");
-    services.jump.request(item("Haptics"));
+    services.jump.request(item("Choosing a slot"));
     services.scheduler.runPending();
     services.jump.request(item("App icons"));
     services.scheduler.runPending();
@@ -169,11 +169,12 @@ TEST(DuziPageScrollerAppRings, SwitchingAppRingsOffWhileEditingLeavesIt)
     DuziPageScroller scroller(*view, [](const std::string&, double, bool) {});
     const Uuid profile = Uuid::random();
     services.controller.appRings[profile].groups = {test::ringNamed("App")};
-    scroller.appRingsSwitched(false); // nothing edited: nothing happens
+    // The switch as the App rings page throws it: the controller tells the scroller.
+    services.controller.switchAppRings(false); // nothing edited: nothing happens
+    services.controller.switchAppRings(true);
     view->editAppDuzi(profile);
-    scroller.appRingsSwitched(true);
     EXPECT_TRUE(services.controller.editing);
-    scroller.appRingsSwitched(false);
+    services.controller.switchAppRings(false);
     EXPECT_FALSE(services.controller.editing);
 }
 

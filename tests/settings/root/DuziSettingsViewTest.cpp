@@ -68,6 +68,7 @@ TEST(DuziSettingsSubTabs, ASearchSectionPicksTheTabThatShowsIt)
          {Case{P::rings, "App rings", "x", 8}, Case{P::rings, "Animation", "x", 5},
           Case{P::rings, "How a ring opens", "Mouse button", 7}, Case{P::rings, "How a ring opens", "Global shortcut", 6},
           Case{P::rings, "How a ring opens", "Open with the shortcut", 6}, Case{P::rings, "This ring", "x", 0},
+          Case{P::rings, "This ring", "Opens with", 6},
           Case{P::appearance, "Look", "x", 0}, Case{P::appearance, "Surface", "x", 1},
           Case{P::appearance, "The body", "Size", 2}, Case{P::appearance, "The body", "Glass", 1},
           Case{P::appearance, "Caption", "x", 2}, Case{P::appearance, "Groups", "x", 3},

@@ -90,6 +90,7 @@ public:
         chosenByHand = false;
     }
     void markChosenByHand() override { chosenByHand = true; }
+    void setAppViewDuziID(std::optional<Uuid> mainRing) override { shownFor = mainRing; }
     void editAppDuzi(const Uuid& profile) override
     {
         if (!stashed) stashed = live.value();
@@ -142,6 +143,17 @@ public:
         return std::make_pair(live.value().groups[*index], look);
     }
     bool appRingsEnabled() const override { return enabled; }
+    Subscription watchAppRingsEnabled(std::function<void(bool)> switched) override
+    {
+        return enabledSwitch.subscribe([switched](bool on) { switched(on); });
+    }
+    // Switches app rings as the App rings page does, telling the watchers.
+    void switchAppRings(bool on)
+    {
+        enabled = on;
+        enabledSwitch.set(on);
+    }
+    Published<bool> enabledSwitch{true};
     std::optional<std::string> appRingName(const Uuid& profile) const override
     {
         const auto found = appRingNames.find(profile);
@@ -149,6 +161,13 @@ public:
         return found->second;
     }
     void renameAppRing(const Uuid& profile, const std::string& name) override { appRingNames[profile] = name; }
+    std::optional<std::string> appRingAppPath(const Uuid& profile) const override
+    {
+        const auto found = appRingPaths.find(profile);
+        if (found == appRingPaths.end()) return std::nullopt;
+        return found->second;
+    }
+    std::map<Uuid, std::string> appRingPaths;
     DuziGroup essentials() const override
     {
         DuziGroup ring;

@@ -38,7 +38,7 @@ TEST(DuziSettingsSearchCatalogue, HoldsEveryPageSettingsOnceByTitle)
 {
     ASSERT_TRUE(brandSet);
     const auto& catalogue = searchCatalogue();
-    ASSERT_EQ(catalogue.size(), 101u);
+    ASSERT_EQ(catalogue.size(), 100u);
     EXPECT_EQ(catalogue.front().title, "Rings");
     EXPECT_EQ(catalogue.back().title, "Welcome tour");
     EXPECT_EQ(catalogue[1].title, "Vorn name and symbol");
@@ -57,7 +57,7 @@ TEST(DuziSettingsSearchCatalogue, HoldsEveryPageSettingsOnceByTitle)
     EXPECT_EQ(perPage[DuziSettingsPage::rings], 37);
     EXPECT_EQ(perPage[DuziSettingsPage::appearance], 28);
     EXPECT_EQ(perPage[DuziSettingsPage::motion], 12);
-    EXPECT_EQ(perPage[DuziSettingsPage::general], 17);
+    EXPECT_EQ(perPage[DuziSettingsPage::general], 16); // no Haptics: nothing on this desktop takes a tap
     EXPECT_EQ(perPage[DuziSettingsPage::about], 7);
     const std::map<std::string, int> shared{{"Rings", 4},          {"Mouse button", 4},   {"A ring for each app", 4},
                                             {"App ring button", 2}, {"Surface/Made of", 2}, {"Troubleshooting", 2}};
@@ -135,7 +135,7 @@ TEST(DuziSettingsSearchIndex, FindsAWholePageThroughItsName)
     EXPECT_EQ(effects.front().title, "Sound effects");
     for (std::size_t i = 2; i < effects.size(); ++i) EXPECT_LT(effects[i - 1].title, effects[i].title);
     const auto general = DuziSettingsSearchIndex::search("general");
-    EXPECT_EQ(general.size(), 17u);
+    EXPECT_EQ(general.size(), 16u);
     for (const auto& item : general) EXPECT_EQ(item.page, DuziSettingsPage::general);
     const auto body = DuziSettingsSearchIndex::search("the body");
     EXPECT_EQ(body.size(), 5u);

@@ -4,6 +4,7 @@
 #include "settings/colour/qt/DuziHueWheel.h"
 #include "settings/colour/qt/DuziShadeStrip.h"
 #include "kit/ContentScale.h"
+#include "kit/qt/VornSheetBackdrop.h"
 
 #include <QPainter>
 #include <QScreen>
@@ -58,14 +59,32 @@ void DuziColourPopover::refresh()
     if (code_) code_->refresh();
 }
 
+VornLook DuziColourPopover::windowLook() const
+{
+    // The window's look as its pages see it: the material and that material's transparency.
+    const KitEnvironment around = environment();
+    VornLook look;
+    look.scheme = around.dark ? VornScheme::dark : VornScheme::light;
+    look.material = around.material;
+    look.frostTransparency = around.transparency;
+    look.liquidTransparency = around.transparency;
+    return look;
+}
+
 void DuziColourPopover::paintEvent(QPaintEvent*)
 {
     const bool dark = environment().dark;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The window's own sheet backdrop (plain, frost or liquid), then the popover's edge.
+    painter.save();
+    painter.scale(kContentScale, kContentScale);
+    const QRectF content(QPointF(0, 0), QSizeF(width() / kContentScale, height() / kContentScale));
+    paintSheetBackdrop(painter, content.adjusted(0.5, 0.5, -0.5, -0.5), 14, windowLook(), dark);
+    painter.restore();
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(dark ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 30), 1));
-    painter.setBrush(dark ? QColor(38, 38, 42, 250) : QColor(246, 246, 248, 250));
+    painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(box, toPixels(14), toPixels(14));
 }
 

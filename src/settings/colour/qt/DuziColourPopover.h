@@ -5,6 +5,7 @@
 
 #include "base/Rgba.h"
 #include "kit/ControlModels.h"
+#include "kit/VornLook.h"
 #include "kit/qt/KitWidget.h"
 
 #include <functional>
@@ -29,6 +30,8 @@ public:
     DuziHueWheel* wheel() const { return wheel_; }
     DuziShadeStrip* strip() const { return strip_; }
     DuziColourCode* code() const { return code_; }
+    // The window look the popover's backdrop follows, read from where it opened.
+    VornLook windowLook() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

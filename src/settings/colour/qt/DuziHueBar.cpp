@@ -35,7 +35,9 @@ void DuziHueBar::paintEvent(QPaintEvent*)
     painter.scale(kContentScale, kContentScale);
     const QRectF track(0, 6, width_, 4);
     QLinearGradient hues(track.topLeft(), track.topRight());
-    for (double h : hueSpectrumHues(0, 1, kSpectrumStep)) hues.setColorAt(h, qColour(DuziHsb{h, DuziHueBarMaths::kSaturation, 1}.colour()));
+    const std::vector<double> at = hueSpectrumHues(0, 1, kSpectrumStep);
+    const std::vector<Rgba> colours = hueSpectrumColours(0, 1, kSpectrumStep, DuziHueBarMaths::kSaturation);
+    for (std::size_t i = 0; i < at.size() && i < colours.size(); ++i) hues.setColorAt(at[i], qColour(colours[i]));
     painter.setPen(Qt::NoPen);
     painter.setBrush(hues);
     painter.drawRoundedRect(track, 2, 2);

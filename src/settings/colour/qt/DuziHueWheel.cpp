@@ -37,8 +37,9 @@ const QImage& DuziHueWheel::disc()
     const QPointF centre(r, r);
     // Qt's conical gradient runs counter-clockwise on screen: mirror the stops so hues run clockwise.
     QConicalGradient hues(centre, 0);
-    const std::vector<double> steps = hueSpectrumHues(0, 1, kSpectrumStep);
-    for (double hue : steps) hues.setColorAt(1 - hue, qColour(DuziHsb{hue, 1, 1}.colour()));
+    const std::vector<double> at = hueSpectrumHues(0, 1, kSpectrumStep);
+    const std::vector<Rgba> colours = hueSpectrumColours(0, 1, kSpectrumStep, 1);
+    for (std::size_t i = 0; i < at.size() && i < colours.size(); ++i) hues.setColorAt(1 - at[i], qColour(colours[i]));
     painter.setPen(Qt::NoPen);
     painter.setBrush(hues);
     painter.drawEllipse(centre, r, r);

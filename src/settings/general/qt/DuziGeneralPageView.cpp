@@ -5,6 +5,7 @@
 #include "kit/DuziPromptCenter.h"
 #include "kit/DuziSearchJump.h"
 #include "kit/SearchAnchorId.h"
+#include "settings/search/qt/DuziFreeGlowView.h"
 #include "kit/SurfacePaint.h"
 #include "kit/VornInterface.h"
 #include "kit/qt/DuziCard.h"
@@ -290,11 +291,8 @@ void DuziGeneralPageView::buildBehaviour()
     icons->setAccessibleName("App icons");
     toggles_.push_back(icons);
     card->addRow(settingsRow("App icons", QString("An app slot shows the app's own icon."), icons, services_.jump));
-    card->addDivider();
-    auto* haptics = new VDToggle(services_.playsFeedback);
-    haptics->setAccessibleName("Haptics");
-    toggles_.push_back(haptics);
-    card->addRow(settingsRow("Haptics", QString("A tap on the trackpad as you move over a seat."), haptics, services_.jump));
+    // No Haptics switch: no pointer device on a Linux desktop takes a tap from a program, so the
+    // switch would change nothing anyone can feel.
     refreshers_.push_back(picker);
     card->setTour("behaviourCard");
     add(card);
@@ -360,6 +358,14 @@ void DuziGeneralPageView::buildYourSetup()
     card->setTour("profilesCard");
     markTourTarget(exportButton, {"exportButton", std::numeric_limits<double>::infinity(), {0, 0}});
     markTourTarget(importButton, {"importButton", std::numeric_limits<double>::infinity(), {0, 0}});
+    // The search finds the two buttons themselves: each is scrolled to and glows around itself.
+    for (VDButton* button : {exportButton, importButton}) {
+        const std::string anchor = rowAnchorId(button->accessibleName().toStdString());
+        button->setProperty("vornAnchors", QStringList{QString::fromStdString(anchor)});
+        anchors_.push_back(anchor);
+        if (services_.glow)
+            new DuziFreeGlowView(button, {anchor, 10, 6}, *services_.glow, [button] { return button->environment().dark; });
+    }
     add(card);
 
     auto* heading = new DuziNoteText("Support", shownAs(12), 500, 203, 53, 18 - 14);

@@ -61,7 +61,7 @@ double VDTabBarView::tabWidth(int index) const
     double text = metrics.horizontalAdvance(titles_[index]);
     if (index == 0 || (options_.renamable && *options_.renamable == index)) text = std::min(text, 150.0);
     double width = 24 + text;
-    if (index == 0 && options_.leadingSymbol) width += kMarkSize + 6;
+    if (index == 0 && (options_.leadingSymbol || !options_.leadingIcon.isNull())) width += kMarkSize + 6;
     if (index == 0 && options_.info) width += 6 + 6;
     return width;
 }
@@ -183,7 +183,13 @@ void VDTabBarView::paintEvent(QPaintEvent*)
         const int grey = tabLabelGrey(on, env.dark);
         const QColor label(grey, grey, grey);
         double x = tab.left() + 12;
-        if (i == 0 && options_.leadingSymbol) {
+        if (i == 0 && !options_.leadingIcon.isNull()) {
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRectF(x, tab.center().y() - kMarkSize / 2, kMarkSize, kMarkSize), options_.leadingIcon);
+            painter.restore();
+            x += kMarkSize + 6;
+        } else if (i == 0 && options_.leadingSymbol) {
             const VDSymbolSize size = tabLeadingSymbolSize(options_.leadingSymbol->toStdString());
             const double box = size.points + 2;
             symbolGlyph(painter, *options_.leadingSymbol, QRectF(x + (kMarkSize - box) / 2, tab.center().y() - box / 2, box, box), label);

@@ -1,7 +1,8 @@
 #pragma once
 // The sub-tab bar under a page header: a capsule well of tabs, the selected one a solid ink pill.
-// The first tab may carry the ring's symbol, be renamed (double click or its menu) and offer "Back to
-// your ring"; with information its dot shows the text while hovered. Switching never animates.
+// The first tab may carry the ring's symbol (or the edited app's icon), be renamed (double click or
+// its menu) and offer "Back to your ring"; with information its dot shows the text while hovered.
+// Switching never animates.
 
 #include "settings/general/VDTabBarRules.h"
 #include "settings/general/qt/VDTabInfoBubble.h"
@@ -9,6 +10,7 @@
 #include "kit/qt/KitWidget.h"
 
 #include <QPointer>
+#include <QImage>
 #include <QStringList>
 
 #include <functional>
@@ -24,6 +26,8 @@ public:
         std::optional<int> renamable;
         std::function<void(const std::string&)> onRename;
         std::optional<QString> leadingSymbol;
+        // Drawn before the first title in its own colours, in place of the symbol: the edited app's icon.
+        QImage leadingIcon;
         std::optional<VDTabInfo> info;
         std::function<void()> onLeave;
     };

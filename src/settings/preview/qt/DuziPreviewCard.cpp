@@ -20,6 +20,8 @@
 #include "settings/preview/qt/DuziStructureCountsView.h"
 #include "settings/preview/qt/DuziSwitcherStripView.h"
 #include "settings/root/DuziSettingsView.h"
+#include "settings/search/qt/DuziFreeGlowView.h"
+#include "kit/DuziSearchJump.h"
 #include "settings/wallpaper/DuziWallpaperCache.h"
 #include "settings/preview/qt/DuziPreviewGlass.h"
 #include "settings/wallpaper/qt/DuziDesktopBackdrop.h"
@@ -48,9 +50,12 @@ int px(double points) { return static_cast<int>(std::lround(toPixels(points))); 
 // The undo and redo discs keep their pictures between edits.
 using HistoryButton = DuziRestingPicture<VDButton>;
 
+// Each disc sits in a holder of its own size, which takes the half opacity of an empty history: an
+// effect on the disc itself would keep it from drawing its kept picture.
 HistoryButton* makeHistoryButton(QWidget* parent)
 {
-    auto* button = new HistoryButton(VDButton::Style::history, QString(), parent);
+    auto* holder = new QWidget(parent);
+    auto* button = new HistoryButton(VDButton::Style::history, QString(), holder);
     button->setBusy([button] { return button->pressed(); });
     return button;
 }
@@ -134,14 +139,8 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
         const DuziConfiguration& own = view.controller().mainConfiguration();
         view.selectGroup(own.groups.empty() ? std::nullopt : std::optional(own.groups.front().id));
     };
-    switcher_->onSelectDuzi = [&view](const Uuid& id) {
-        view.controller().markChosenByHand();
-        if (!view.controller().editingProfileID()) {
-            view.controller().endAppDuziEditing();
-            view.selectGroup(id);
-        }
-        view.selectSlot(std::nullopt);
-    };
+    ringActions_ = std::make_unique<DuziStripRingActions>(view, services_.operations, services_.chooseSymbol);
+    switcher_->onSelectDuzi = [this](const Uuid& id) { ringActions_->select(id); };
 
     if (services_.wallpaper) {
         // The picture always lies under the dark veil: the counters, capsules and strip are white.
@@ -158,15 +157,10 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
         this);
 
     DuziStripActions actions;
-    actions.add = [this, &view] {
-        view.controller().markChosenByHand();
-        view.controller().endAppDuziEditing();
-        const DuziConfiguration& own = view.controller().configuration().value();
-        view.selectGroup(own.groups.empty() ? std::nullopt : std::optional(own.groups.front().id));
-        services_.operations.addDuzi();
-    };
+    actions.add = [this] { ringActions_->add(); };
     actions.select = switcher_->onSelectDuzi;
     actions.selectedGroupID = [&view] { return view.selectedGroupID(); };
+    actions.editingProfileID = [&view] { return view.controller().editingProfileID(); };
     actions.ring.rename = [this, &view](const Uuid& id) {
         view.controller().endAppDuziEditing();
         const DuziConfiguration& live = view.controller().configuration().value();
@@ -189,15 +183,8 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
         dialog.onConfirm = [&view, id](const std::string& text) { view.renameDuzi(text, id); };
         prompts->present(std::move(dialog));
     };
-    actions.ring.changeIcon = [this, &view](const Uuid& id) {
-        view.controller().endAppDuziEditing();
-        if (services_.chooseSymbol) services_.chooseSymbol(id);
-    };
-    actions.ring.remove = [this](const Uuid& id) {
-        const DuziConfiguration& own = services_.view.controller().mainConfiguration();
-        for (const DuziGroup& ring : own.groups)
-            if (ring.id == id) services_.operations.confirmRemoveDuzi(ring);
-    };
+    actions.ring.changeIcon = [this](const Uuid& id) { ringActions_->changeIcon(id); };
+    actions.ring.remove = [this](const Uuid& id) { ringActions_->remove(id); };
     actions.app = services_.appActions;
     actions.app.showInApps = [&view](const std::string& bundleID) { view.controller().focusedAppID().set(bundleID); };
     actions.app.leaveAppDuzi = [&view] { view.leaveAppDuziEditing(); };
@@ -229,6 +216,12 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
     redo_->setAccessibleName(QStringLiteral("Redo"));
     redo_->setToolTip(QString::fromStdString(DuziHistoryKeys::help(true)));
     redo_->setAction([this] { undoOrRedo(true); });
+    // What the search finds on the card: removing a ring is the strip's, putting back what was
+    // removed is undo's. Each glows around itself.
+    strip_->setProperty("vornAnchors", QStringList{QString::fromStdString(kCardAnchors[0])});
+    undo_->parentWidget()->setProperty("vornAnchors", QStringList{QString::fromStdString(kCardAnchors[1])});
+    new DuziFreeGlowView(strip_, {kCardAnchors[0], 15, 4}, view.glow(), [] { return true; });
+    new DuziFreeGlowView(undo_->parentWidget(), {kCardAnchors[1], 15, 4}, view.glow(), [] { return true; });
     // The keys work anywhere in the window; a focused text field claims them for its own typing.
     auto* undoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this, [this] { undoOrRedo(false); });
     auto* redoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this, [this] { undoOrRedo(true); });
@@ -253,7 +246,11 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
     refresh();
 }
 
-DuziPreviewCard::~DuziPreviewCard() { *alive_ = false; }
+DuziPreviewCard::~DuziPreviewCard()
+{
+    *alive_ = false;
+    forgetAnchors();
+}
 
 QSize DuziPreviewCard::sizeHint() const
 {
@@ -263,6 +260,10 @@ QSize DuziPreviewCard::sizeHint() const
 void DuziPreviewCard::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (!anchorsShown_) {
+        for (const std::string& anchor : kCardAnchors) services_.view.jump().appeared(anchor);
+        anchorsShown_ = true;
+    }
     switcher_->shown();
     // An app coming to the front or quitting is handled a turn of the event loop later.
     frontWatch_ = services_.switcher.watchFrontApp([this, alive = std::weak_ptr<bool>(alive_)] {
@@ -451,14 +452,16 @@ void DuziPreviewCard::place()
 
     const int bar = px(30);
     const int barTop = card.height() - margin - bar;
-    undo_->setGeometry(margin, barTop, bar, bar);
-    redo_->setGeometry(card.width() - margin - bar, barTop, bar, bar);
+    undo_->parentWidget()->setGeometry(margin, barTop, bar, bar);
+    redo_->parentWidget()->setGeometry(card.width() - margin - bar, barTop, bar, bar);
+    undo_->setGeometry(0, 0, bar, bar);
+    redo_->setGeometry(0, 0, bar, bar);
     const QSize stripSize = strip_->sizeHint();
     strip_->setGeometry((card.width() - stripSize.width()) / 2, barTop, stripSize.width(), bar);
     toastView_->setLeastWidth(stripSize.width());
     // Without rings there is no ring to count.
     counts_->setVisible(chrome && interactive_ && !services_.view.controller().configuration().value().groups.empty());
-    for (QWidget* w : {static_cast<QWidget*>(undo_), static_cast<QWidget*>(redo_)}) w->setVisible(chrome && interactive_);
+    for (QWidget* w : {undo_->parentWidget(), redo_->parentWidget()}) w->setVisible(chrome && interactive_);
     strip_->setVisible(chrome);
     moveToast(toast_->visible());
     placePills();
@@ -638,9 +641,11 @@ void DuziPreviewCard::updateHistoryButtons()
     undo_->setEnabled(undoLook.enabled);
     undo_->setHeld(undoLook.active);
     static_cast<HistoryButton*>(undo_)->setLook(undoLook.active ? QStringLiteral("held") : QString());
+    setWidgetOpacity(undo_->parentWidget(), undoLook.opacity);
     redo_->setEnabled(redoLook.enabled);
     redo_->setHeld(redoLook.active);
     static_cast<HistoryButton*>(redo_)->setLook(redoLook.active ? QStringLiteral("held") : QString());
+    setWidgetOpacity(redo_->parentWidget(), redoLook.opacity);
 }
 
 void DuziPreviewCard::undoOrRedo(bool redo)
@@ -652,6 +657,14 @@ void DuziPreviewCard::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     frontWatch_ = {};
+    forgetAnchors();
+}
+
+void DuziPreviewCard::forgetAnchors()
+{
+    if (!anchorsShown_) return;
+    for (const std::string& anchor : kCardAnchors) services_.view.jump().disappeared(anchor);
+    anchorsShown_ = false;
 }
 
 void DuziPreviewCard::resizeEvent(QResizeEvent* event)

@@ -13,6 +13,7 @@
 #include "settings/preview/DuziPreviewEdits.h"
 #include "settings/preview/DuziPreviewFit.h"
 #include "settings/preview/DuziRemovedToast.h"
+#include "settings/preview/DuziStripRingActions.h"
 
 #include "toolkit/animation/Animated.h"
 
@@ -109,6 +110,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The search anchors the card registers while it is shown.
+    inline static const std::string kCardAnchors[2] = {"row:Remove this ring", "row:Removed from the ring"};
+    void forgetAnchors();
     void place();
     void updateHistoryButtons();
     void undoOrRedo(bool redo);
@@ -127,6 +131,8 @@ private:
     std::unique_ptr<DuziPreviewFanFit> fanFit_;
     std::unique_ptr<DuziPreviewEdits> edits_;
     std::unique_ptr<DuziAppSwitcher> switcher_;
+    std::unique_ptr<DuziStripRingActions> ringActions_;
+    bool anchorsShown_ = false;
     std::unique_ptr<DuziCardReveal> reveal_;
     DuziDesktopBackdrop* backdrop_ = nullptr;
     DuziPreviewCardLayer* shades_ = nullptr;

@@ -9,6 +9,8 @@
 #include "kit/qt/VDButton.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QLinearGradient>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPainter>
@@ -168,13 +170,15 @@ void DuziSwitcherStripView::rebuild()
     const int oldOffset = scroll_->horizontalScrollBar()->value();
     ringChips_.clear();
     badges_.clear();
+    chipWidgets_.assign(chips_.size(), nullptr);
     auto* row = new QWidget;
     row->setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QHBoxLayout(row);
     const int gap = pixels(4, 4).width();
     layout->setContentsMargins(gap, gap, gap, gap);
     layout->setSpacing(gap);
-    for (const DuziStripChip& chip : chips_) {
+    for (std::size_t index = 0; index < chips_.size(); ++index) {
+        const DuziStripChip& chip = chips_[index];
         switch (chip.kind) {
         case DuziStripChip::Kind::add:
             addChip_->setHelp(QString::fromStdString(chip.help));
@@ -186,6 +190,7 @@ void DuziSwitcherStripView::rebuild()
             divider->setFixedSize(pixels(1, 14));
             divider->setStyleSheet(QStringLiteral("background: rgba(255,255,255,51); border-radius: 0px;"));
             layout->addWidget(divider);
+            chipWidgets_[index] = divider;
             break;
         }
         case DuziStripChip::Kind::ring:
@@ -204,8 +209,10 @@ void DuziSwitcherStripView::rebuild()
             if (prompts)
                 new DuziRightClickCatcher(pill, window(), *prompts,
                                           [this, id] { return DuziChipMenus::ringMenu(id, actions_.ring); });
+            // A double click on any ring chip opens its symbol choice; the first click selected it.
+            pill->installEventFilter(this);
+            pill->setProperty("symbolRingID", QString::fromStdString(id.toString()));
             if (!first) {
-                pill->installEventFilter(this);
                 pill->setProperty("ringID", QString::fromStdString(id.toString()));
                 auto* badge = new RemoveBadge(
                     [this, id] {
@@ -220,6 +227,7 @@ void DuziSwitcherStripView::rebuild()
             }
             ringChips_.emplace_back(id, pill);
             layout->addWidget(pill);
+            chipWidgets_[index] = pill;
             break;
         }
         case DuziStripChip::Kind::app: {
@@ -236,6 +244,7 @@ void DuziSwitcherStripView::rebuild()
                     return DuziChipMenus::appMenu(app, switcher_.appProfiles(), switcher_.ownConfiguration(), actions_.app);
                 });
             layout->addWidget(pill);
+            chipWidgets_[index] = pill;
             break;
         }
         }
@@ -245,13 +254,16 @@ void DuziSwitcherStripView::rebuild()
     const int content = row->sizeHint().width();
     scroll_->setFixedSize(pixels(DuziSwitcherStrip::rowWidth(content / 1.12), 30).width(), row->sizeHint().height());
     scroll_->horizontalScrollBar()->setValue(oldOffset);
-    // The chip being edited stays in view: the selected ring's, else the first ring's.
-    for (const DuziStripChip& chip : chips_)
-        if (chip.selected && chip.ringID)
-            if (DuziPillChip* pill = ringChip(*chip.ringID)) {
-                scroll_->ensureWidgetVisible(pill, pill->width(), 0);
-                break;
-            }
+    // The chip being edited comes to the middle: the edited app ring's, else the selected ring's,
+    // else the first ring's.
+    const std::optional<Uuid> editing = actions_.editingProfileID ? actions_.editingProfileID() : std::nullopt;
+    if (const auto centred = DuziSwitcherStrip::centredChip(chips_, editing))
+        if (QWidget* widget = chipWidgets_[*centred]) {
+            row->layout()->activate();
+            QScrollBar* bar = scroll_->horizontalScrollBar();
+            bar->setValue(static_cast<int>(std::lround(DuziSwitcherStrip::centringOffset(
+                widget->geometry().center().x(), scroll_->viewport()->width(), bar->maximum()))));
+        }
     updateArrows();
     updateGeometry();
     adjustSize();
@@ -259,6 +271,13 @@ void DuziSwitcherStripView::rebuild()
 
 bool DuziSwitcherStripView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const QVariant ring = watched->property("symbolRingID");
+        if (const auto id = ring.isValid() ? Uuid::parse(ring.toString().toStdString()) : std::nullopt) {
+            if (actions_.ring.changeIcon) actions_.ring.changeIcon(*id);
+            return true;
+        }
+    }
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
         const QVariant ring = watched->property("ringID");
         if (ring.isValid()) {
@@ -303,6 +322,19 @@ void DuziSwitcherStripView::updateArrows()
     };
     fade(back_, before);
     fade(forth_, after);
+    // Chips fade out at an edge only while more chips lie beyond it.
+    fade_ = DuziSwitcherStrip::edgeFade(before, after);
+    if (fade_ == DuziSwitcherStrip::EdgeFade{}) {
+        scroll_->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* mask = qobject_cast<QGraphicsOpacityEffect*>(scroll_->graphicsEffect());
+    if (!mask) scroll_->setGraphicsEffect(mask = new QGraphicsOpacityEffect(scroll_));
+    QLinearGradient gradient(0, 0, 1, 0);
+    gradient.setCoordinateMode(QGradient::ObjectMode);
+    const double at[4] = {0, 0.08, 0.92, 1};
+    for (int i = 0; i < 4; ++i) gradient.setColorAt(at[i], QColor(0, 0, 0, static_cast<int>(std::lround(255 * fade_.stops[i]))));
+    mask->setOpacityMask(QBrush(gradient));
 }
 
 QSize DuziSwitcherStripView::sizeHint() const

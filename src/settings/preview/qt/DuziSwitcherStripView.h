@@ -1,7 +1,8 @@
 #pragma once
 // The strip at the foot of the preview card: a glass capsule with the add chip, the user's rings, the
 // divider and the apps with rings of their own, scrolled by two arrows when it is longer than the
-// card allows. Rebuilt from the switcher's chips whenever the rings, the selection or the app in
+// card allows, its chips fading at an edge while more lie beyond it and the chip being edited kept in
+// the middle. Rebuilt from the switcher's chips whenever the rings, the selection or the app in
 // front change; right-clicks open the chips' menus through the window's prompts.
 
 #include "settings/preview/DuziAppSwitcher.h"
@@ -27,6 +28,8 @@ struct DuziStripActions {
     DuziRingChipActions ring;
     DuziAppChipActions app;
     std::function<std::optional<Uuid>()> selectedGroupID;
+    // The app ring being edited: its chip is kept in the middle of the row.
+    std::function<std::optional<Uuid>()> editingProfileID;
 };
 
 class DuziSwitcherStripView final : public KitWidget {
@@ -40,6 +43,9 @@ public:
     DuziPillChip* ringChip(const Uuid& ring) const;
     DuziPillChip* addChip() const { return addChip_; }
     QWidget* removeBadge(const Uuid& ring) const;
+    // The scrolling row (for tests): its offset, and its edge mask as last applied.
+    QScrollArea* scrollRow() const { return scroll_; }
+    const DuziSwitcherStrip::EdgeFade& edgeFade() const { return fade_; }
     QSize sizeHint() const override;
 
 protected:
@@ -64,6 +70,8 @@ private:
     VDButton* forth_ = nullptr;
     std::vector<std::pair<Uuid, DuziPillChip*>> ringChips_;
     std::vector<std::pair<Uuid, QWidget*>> badges_;
+    std::vector<QWidget*> chipWidgets_; // beside chips_: each chip's widget in the row, null for the add chip
+    DuziSwitcherStrip::EdgeFade fade_;
 };
 
 } // namespace vorn

@@ -195,10 +195,6 @@ QWidget* DuziSettingsRootView::makeBody(int subTab, std::function<double(double)
                                 [&controller](bool on) {
                                     controller.editConfiguration([on](DuziConfiguration& c) { c.usesAppIcons = on; });
                                 }};
-        general.playsFeedback = {[&controller] { return controller.configuration().value().playsFeedback; },
-                                 [&controller](bool on) {
-                                     controller.editConfiguration([on](DuziConfiguration& c) { c.playsFeedback = on; });
-                                 }};
         general.checkAccessibility = [&controller] {
             controller.requireAccessibility();
             controller.refreshPermissions();
@@ -268,6 +264,9 @@ void DuziSettingsRootView::rebuildPage(bool pageMoved)
                 options.onRename = [&view](const std::string& text) { view.renameSelectedDuzi(text); };
             }
             options.leadingSymbol = QString::fromStdString(view.selectedDuzi().symbol);
+            // While an app's ring is edited the first tab shows that app's icon.
+            if (appRing && services_.appIcon)
+                if (const auto path = controller.appRingAppPath(*appRing)) options.leadingIcon = services_.appIcon(*path);
         }
         Binding<int> selection{[&view] { return view.selectedSubTab(); },
                                [&view, page](int tab) { view.selectSubTab(tab, page); }};

@@ -8,6 +8,7 @@
 #include "settings/root/DuziSettingsView.h"
 #include "settings/root/qt/DuziSettingsHostedViews.h"
 
+#include <QImage>
 #include <QPointer>
 
 #include <functional>
@@ -33,6 +34,8 @@ struct DuziSettingsRootServices {
     DuziNotificationCentre& notifications;
     DuziSetupFlows& setup;
     std::function<void()> openSupportPage;
+    // An app's icon from where the app lies; none: no icon, the ring's symbol stands in.
+    std::function<QImage(const std::string& path)> appIcon;
 };
 
 class DuziSettingsRootView : public KitWidget {

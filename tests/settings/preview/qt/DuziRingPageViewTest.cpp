@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,7 +137,7 @@ protected:
     std::unique_ptr<DuziRingPageView> makePage(int subTab)
     {
         DuziPreviewCardServices card{*view, *operations, history, history, apps, pieces, [this] { return &prompts; }, nullptr,
-                                     [] { return true; }, {}, appActions, openFillSheet};
+                                     [] { return true; }, chooseSymbol, appActions, openFillSheet};
         auto page = std::make_unique<DuziRingPageView>(card, subTab, [this](DuziHostedView hosted, QWidget* parent) {
             hostedAsked.push_back(hosted);
             auto* label = new QLabel(QString::fromStdString(hostedViewTitle(hosted).toStdString()), parent);
@@ -161,7 +162,28 @@ protected:
     std::vector<DuziHostedView> hostedAsked;
     DuziAppChipActions appActions;
     std::function<void(const Uuid&)> openFillSheet;
+    std::vector<Uuid> symbolAsked;
+    std::function<void(const Uuid&)> chooseSymbol = [this](const Uuid& id) { symbolAsked.push_back(id); };
 };
+
+// The opacity a history disc is drawn at: its holder's.
+double opacityOf(QWidget* widget)
+{
+    const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->parentWidget()->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+void doubleClick(QWidget* widget)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    click(widget, at);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &twice);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(widget, &up);
+}
 
 // The kit's animations on a clock the test moves.
 class DuziPreviewMotionTest : public DuziRingPageViewTest {
@@ -252,6 +274,9 @@ TEST_F(DuziRingPageViewTest, ThePlusChipAddsARingAndTheBadgeRemovesOneThatCtrlZB
 {
     auto page = makePage(0);
     DuziSwitcherStripView* strip = page->card()->strip();
+    // Nothing to undo or redo: both buttons at half opacity.
+    EXPECT_DOUBLE_EQ(opacityOf(page->card()->undoButton()), 0.5);
+    EXPECT_DOUBLE_EQ(opacityOf(page->card()->redoButton()), 0.5);
     DuziPillChip* add = strip->addChip();
     click(add, QRectF(add->rect()).center());
     settle();
@@ -268,12 +293,32 @@ TEST_F(DuziRingPageViewTest, ThePlusChipAddsARingAndTheBadgeRemovesOneThatCtrlZB
     prompts.confirm("");
     settle();
     EXPECT_EQ(services.controller.live.value().groups.size(), 2u);
+    EXPECT_DOUBLE_EQ(opacityOf(page->card()->undoButton()), 1.0) << "a removal to undo";
+    EXPECT_DOUBLE_EQ(opacityOf(page->card()->redoButton()), 0.5);
     EXPECT_TRUE(routeHistoryKey(false, history));
     settle();
+    EXPECT_DOUBLE_EQ(opacityOf(page->card()->undoButton()), 0.5);
+    EXPECT_DOUBLE_EQ(opacityOf(page->card()->redoButton()), 1.0) << "and it can be redone";
     ASSERT_EQ(services.controller.live.value().groups.size(), 3u);
     EXPECT_EQ(services.controller.live.value().groups[1].name, "Work");
     EXPECT_TRUE(routeHistoryKey(true, history)) << "and Ctrl+Shift+Z takes it away again";
     EXPECT_EQ(services.controller.live.value().groups.size(), 2u);
+}
+
+TEST_F(DuziRingPageViewTest, DoubleClickingARingChipSelectsItAndOpensItsSymbolChoice)
+{
+    auto page = makePage(0);
+    DuziSwitcherStripView* strip = page->card()->strip();
+    const auto& rings = services.controller.live.value().groups;
+    for (const Uuid& id : {rings[1].id, rings[0].id}) { // a ring chip, then the first ring's
+        symbolAsked.clear();
+        DuziPillChip* chip = strip->ringChip(id);
+        ASSERT_NE(chip, nullptr);
+        doubleClick(chip);
+        settle();
+        EXPECT_EQ(symbolAsked, (std::vector<Uuid>{id}));
+        EXPECT_EQ(view->selectedGroupID(), id);
+    }
 }
 
 TEST_F(DuziRingPageViewTest, RemovingASeatInThePreviewShowsTheToastUntilItsUndo)
@@ -364,7 +409,7 @@ TEST_F(DuziRingPageViewTest, RestingCountersAndHistoryButtonsKeepTheirPicturesUn
         EXPECT_FALSE(seats->drewKeptPicture()) << what;
         seats->setBusy({});
         undo->setBusy({});
-        const QRect area = card->counts()->geometry().united(card->undoButton()->geometry());
+        const QRect area = card->counts()->geometry().united(card->undoButton()->parentWidget()->geometry());
         EXPECT_LE(largestDifference(kept, own, area), 2) << what;
         return kept;
     };
