@@ -40,6 +40,12 @@ void DuziThemeComingSoon::setWindowVisible(bool visible)
     follow();
 }
 
+void DuziThemeComingSoon::setWindowActive(bool active)
+{
+    windowActive_ = active;
+    follow();
+}
+
 void DuziThemeComingSoon::setReduceMotion(bool reduce)
 {
     reduceMotion_ = reduce;
@@ -49,7 +55,7 @@ void DuziThemeComingSoon::setReduceMotion(bool reduce)
 
 void DuziThemeComingSoon::follow()
 {
-    const bool run = shown_ && DuziComingSoonClock::runs(windowVisible_, reduceMotion_);
+    const bool run = shown_ && DuziComingSoonClock::runs(windowVisible_, windowActive_, reduceMotion_);
     if (run && !timer_.isActive()) timer_.start();
     if (!run && timer_.isActive()) {
         frozenAt_ = animator().now();
@@ -77,9 +83,11 @@ void DuziThemeComingSoon::hideEvent(QHideEvent* event)
 
 bool DuziThemeComingSoon::eventFilter(QObject* watched, QEvent* event)
 {
-    // The settings window hidden, minimised or covered: nobody sees the emblem turn.
+    // The settings window hidden, minimised or covered: nobody sees the emblem turn. Left in the
+    // background it stands still too, so an idle window costs nothing.
     if (watched == window()) {
-        if (event->type() == QEvent::Hide) setWindowVisible(false);
+        if (event->type() == QEvent::ActivationChange) setWindowActive(window()->isActiveWindow());
+        else if (event->type() == QEvent::Hide) setWindowVisible(false);
         else if (event->type() == QEvent::Show) setWindowVisible(true);
         else if (event->type() == QEvent::WindowStateChange) setWindowVisible(!(window()->windowState() & Qt::WindowMinimized));
     }

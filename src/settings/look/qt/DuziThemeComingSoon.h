@@ -1,7 +1,7 @@
 #pragma once
 // A place in the design grid for a design still to come: a small emblem that turns slowly over a dark
 // card, captioned "Soon". It redraws at most 30 times a second, and only while the settings window
-// can be seen and the desktop does not ask for reduced motion; then it stands at one moment.
+// can be seen and is active and the desktop does not ask for reduced motion; otherwise it stands still.
 
 #include "kit/qt/KitWidget.h"
 
@@ -14,6 +14,7 @@ public:
     DuziThemeComingSoon(int index, QWidget* parent = nullptr);
     int index() const { return index_; }
     void setWindowVisible(bool visible);
+    void setWindowActive(bool active);
     void setReduceMotion(bool reduce);
     bool running() const { return timer_.isActive(); }
     // The moment the emblem shows now.
@@ -30,6 +31,7 @@ private:
     void follow();
     int index_;
     bool windowVisible_ = true;
+    bool windowActive_ = true;
     bool reduceMotion_ = false;
     bool shown_ = false;
     double frozenAt_ = 0;

@@ -315,7 +315,7 @@ TEST(ColourWidgets, TintPickerHostedAloneReportsCustomThenSelectsOnce)
     EXPECT_EQ(plain->popover()->wheel(), nullptr);
 }
 
-TEST(DesignCards, ComingSoonPausesWhileTheWindowIsHiddenAndStandsStillUnderReducedMotion)
+TEST(DesignCards, ComingSoonPausesWhileTheWindowIsHiddenOrInTheBackgroundAndStandsStillUnderReducedMotion)
 {
     test::ensureSettingsApplication();
     QWidget window;
@@ -332,6 +332,10 @@ TEST(DesignCards, ComingSoonPausesWhileTheWindowIsHiddenAndStandsStillUnderReduc
     while (waited.elapsed() < 60) QApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(soon->moment(), paused);
     soon->setWindowVisible(true);
+    EXPECT_TRUE(soon->running());
+    soon->setWindowActive(false); // another app in front
+    EXPECT_FALSE(soon->running());
+    soon->setWindowActive(true);
     EXPECT_TRUE(soon->running());
     soon->setReduceMotion(true);
     EXPECT_FALSE(soon->running());
