@@ -121,13 +121,13 @@ std::vector<DuziTroubleshootingCheck> DuziTroubleshooting::checks(const DuziTrou
     const std::size_t t = total(census);
     DuziTroubleshootingCheck actions{"actions", "Actions", "", Status::info, std::nullopt, Fix::none};
     if (t == 0) {
-        actions.detail = "None yet. Choose Type, Action on a slot to run a shortcut, a Quick Action or a command.";
+        actions.detail = "None yet. Choose Type, Action on a slot to run a command or a file manager action.";
     } else {
         actions.status = Status::good;
         std::vector<std::string> parts;
         if (census.commands > 0) parts.push_back(plural(census.commands, "command"));
         if (census.shortcuts > 0) parts.push_back(plural(census.shortcuts, "shortcut"));
-        if (census.quickActions > 0) parts.push_back(plural(census.quickActions, "Quick Action"));
+        if (census.quickActions > 0) parts.push_back(plural(census.quickActions, "file manager action"));
         actions.detail = std::to_string(t) + " set up: ";
         for (std::size_t i = 0; i < parts.size(); ++i) actions.detail += (i ? ", " : "") + parts[i];
         actions.detail += ".";
@@ -205,7 +205,7 @@ std::string DuziTroubleshooting::actionsSummary(const DuziTroubleshootingFacts& 
     case DuziFileManagerAccess::other: state = "file manager control unknown"; break;
     }
     return std::to_string(t) + " (" + std::to_string(c.commands) + " commands, " + std::to_string(c.shortcuts)
-         + " shortcuts, " + std::to_string(c.quickActions) + " Quick Actions), " + std::to_string(c.unapproved)
+         + " shortcuts, " + std::to_string(c.quickActions) + " file manager actions), " + std::to_string(c.unapproved)
          + " waiting for confirmation, " + state;
 }
 
@@ -397,13 +397,15 @@ std::vector<DuziCommonProblem> DuziTroubleshooting::commonProblems()
          "If it uses the file manager selection, open the ring over a file manager window or the desktop and select "
          "something first: the button says so on screen when it cannot run. If it asks to be confirmed, choose Run once. "
          "A command that fails shows its last error line in the strip."},
-        {"Vorn asked to read the file manager's selection",
-         "That is how an Action reads what is selected in the file manager, and only when you press one that uses it. "
-         "Allow it. If you refused, allow Vorn again in your desktop's privacy settings. The check above shows its state."},
-        {"A Quick Action or a shortcut is not in the list",
-         "Quick Actions are the ones in the file manager's right-click menu, kept in your Services folder. Shortcuts come "
-         "from your shortcuts folder. Make or install it there, reopen the slot's editor, and it appears. A shortcut or "
-         "Quick Action that has been deleted is reported by name when the button is pressed."},
+        {"An Action does not get the file manager's selection",
+         "An Action reads what is selected by giving the file manager its own Copy and reading the copied files; your "
+         "clipboard is put back afterwards. Open the ring over the file manager's window (Files, Nemo, Caja, Thunar, "
+         "Dolphin or PCManFM-Qt) with the files selected."},
+        {"A file manager action is not in the list",
+         "File manager actions are the scripts and actions of its right-click menu: Files scripts in "
+         "~/.local/share/nautilus/scripts, Nemo actions in ~/.local/share/nemo/actions, Dolphin service menus in "
+         "~/.local/share/kio/servicemenus and Thunar custom actions. Put it there, reopen the slot's editor, and it "
+         "appears. One that has been deleted is reported by name when the button is pressed."},
         {"A command works in a terminal but not from Vorn",
          "Vorn runs it in a login shell with the file manager selection as {folder}, {file} and {files}, each as one "
          "quoted word, so do not put quotes around them. Tools in /usr/local/bin or ~/.local/bin are found. Have the slot show "

@@ -35,7 +35,7 @@ std::string DuziAction::subtitle(const std::function<std::optional<std::string>(
         if (!run) return "Choose what it runs";
         switch (run->engine) {
         case DuziRunSpec::Engine::shortcut: return "Shortcut: " + run->summary();
-        case DuziRunSpec::Engine::quickAction: return "Quick Action: " + run->summary();
+        case DuziRunSpec::Engine::quickAction: return "File manager action: " + run->summary();
         case DuziRunSpec::Engine::command: return "Command: " + run->summary();
         }
         return run->summary();

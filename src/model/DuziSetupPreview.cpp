@@ -86,7 +86,7 @@ DuziDialogText replacePreview(const DuziSetupCounts& now, const DuziSetupCounts&
     if (runSlotsInFile > 0)
         paragraphs.push_back("Actions: This file has " + counted(runSlotsInFile, "Action button") + " that run" +
                              (runSlotsInFile == 1 ? "s" : "") +
-                             " a shortcut, a Quick Action or a command. None runs on its own. The first time you "
+                             " a shortcut, a file manager action or a command. None runs on its own. The first time you "
                              "press one, Vorn shows you what it will run and asks.");
     paragraphs.push_back(
         "This can't be undone with Ctrl+Z. If you want to keep what you have now, cancel and export it first.");

@@ -131,13 +131,13 @@ TEST(DuziTroubleshooting, ActionsDetailCountsAndTheFileManagerRowShowsOnlyForIts
         bool fileManagerRow;
     };
     const std::vector<Case> cases{
-        {{}, "None yet. Choose Type, Action on a slot to run a shortcut, a Quick Action or a command.", false},
+        {{}, "None yet. Choose Type, Action on a slot to run a command or a file manager action.", false},
         {{1, 0, 0, 1, 0}, "1 set up: 1 command. 1 asks you to confirm on the first press, because it came from a setup file.",
          false},
         {{1, 2, 0, 2, 1},
          "3 set up: 1 command, 2 shortcuts. 2 ask you to confirm on the first press, because they came from a setup file.",
          true},
-        {{0, 0, 3, 0, 0}, "3 set up: 3 Quick Actions.", false},
+        {{0, 0, 3, 0, 0}, "3 set up: 3 file manager actions.", false},
     };
     for (const Case& c : cases) {
         Scene setup;
@@ -187,7 +187,7 @@ TEST(DuziTroubleshooting, ReportIsFixedAndNamesNoRing)
               DuziBrand::name + " 1.4 (build 57)\n"
               "Debian GNU/Linux 12 (bookworm)\n"
               "Accessibility bus: on\n"
-              "Actions: 1 (0 commands, 1 shortcuts, 0 Quick Actions), 0 waiting for confirmation, file manager control unknown\n"
+              "Actions: 1 (0 commands, 1 shortcuts, 0 file manager actions), 0 waiting for confirmation, file manager control unknown\n"
               "Device access: 1 of 2 mouse nodes readable\n"
               "Session: X11\n"
               "Open at login: off\n"

@@ -40,7 +40,7 @@ TEST(SetupPreview, ReplacePreviewParagraphs)
     const auto adds = replacePreview({1, 0, 0, 0}, {1, 0, 0, 0}, true, 3);
     EXPECT_NE(adds.body.find("App rings: You don't have any right now. This file adds 0 app rings (0 apps)."),
               std::string::npos);
-    EXPECT_NE(adds.body.find("Actions: This file has 3 Action buttons that run a shortcut, a Quick Action or a command. "
+    EXPECT_NE(adds.body.find("Actions: This file has 3 Action buttons that run a shortcut, a file manager action or a command. "
                              "None runs on its own. The first time you press one, Vorn shows you what it will run and asks."),
               std::string::npos);
 

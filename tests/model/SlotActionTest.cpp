@@ -447,7 +447,7 @@ TEST(SlotAction, Subtitles)
 
     DuziAction run = subtitle(DuziActionKind::run);
     run.run = runOf(DuziRunSpec::Engine::quickAction, " Convert ");
-    EXPECT_EQ(run.subtitle(ringName), "Quick Action: Convert");
+    EXPECT_EQ(run.subtitle(ringName), "File manager action: Convert");
 
     DuziAction group = subtitle(DuziActionKind::group);
     EXPECT_EQ(group.subtitle(ringName), "Choose a group");
