@@ -150,9 +150,9 @@ TEST(DuziWelcomeTourViewTest, FirstOpeningWalksThePagesWithTheSpotlightOverEachC
     ASSERT_EQ(w.tour()->tour().shownStep(), 15);
     EXPECT_EQ(w.f.view().selectedSubTab(), 1);
     ASSERT_EQ(w.tour()->holeRects().size(), 2u) << "the card and the General pill";
-    QWidget* haptics = test::findByName(&w.f.top(), "Haptics");
-    ASSERT_NE(haptics, nullptr);
-    EXPECT_EQ(w.f.top().childAt(haptics->mapTo(&w.f.top(), haptics->rect().center())), w.tour());
+    QWidget* appIcons = test::findByName(&w.f.top(), "App icons");
+    ASSERT_NE(appIcons, nullptr);
+    EXPECT_EQ(w.f.top().childAt(appIcons->mapTo(&w.f.top(), appIcons->rect().center())), w.tour());
     w.shoot("tour-step-16-behaviour-dark");
 
     // Escape ends the tour where the user started (the rings page).
