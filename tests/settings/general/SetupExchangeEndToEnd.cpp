@@ -220,7 +220,11 @@ TEST_F(SetupExchangeEndToEnd, ExportThenImportAnEditedCopy)
     typist.finish();
     const fs::path exported = folder.path() / "export.json";
     ASSERT_TRUE(fs::exists(exported)) << "the panel did not save where the typist asked";
-    EXPECT_FALSE(prompts.dialog().value());
+    // An export that worked says where the file went; the user closes that and goes on.
+    ASSERT_TRUE(prompts.dialog().value()) << "an export that worked says nothing";
+    EXPECT_EQ(prompts.dialog().value()->title, "Setup exported");
+    EXPECT_NE(prompts.dialog().value()->message.find("export.json"), std::string::npos) << prompts.dialog().value()->message;
+    prompts.closeDialog(prompts.dialog().value()->id);
     const std::string text = readWhole(exported);
     auto parsed = DuziSetupFile::parse(text);
     ASSERT_TRUE(parsed) << text.substr(0, 200);

@@ -325,7 +325,12 @@ TEST_F(SettingsWindowEndToEnd, GeneralPageExportWritesASetupThatImportReadsBack)
         ASSERT_TRUE(test::pumpUntil([&] { return std::filesystem::exists(home / "exported.json"); }, 25000))
             << "the export dialog did not save where the typist asked";
     }
-    EXPECT_FALSE(run.current()->prompts().dialog().value()) << "an export that worked reports nothing";
+    // An export that worked says where the file went; the user closes that and goes on.
+    ASSERT_TRUE(run.current()->prompts().dialog().value()) << "an export that worked says nothing";
+    EXPECT_EQ(run.current()->prompts().dialog().value()->title, "Setup exported");
+    EXPECT_NE(run.current()->prompts().dialog().value()->message.find("exported.json"), std::string::npos)
+        << run.current()->prompts().dialog().value()->message;
+    run.current()->prompts().closeDialog(run.current()->prompts().dialog().value()->id);
     const std::string text = test::readWhole(home / "exported.json");
     const auto exported = DuziSetupFile::parse(text);
     ASSERT_TRUE(exported) << text.substr(0, 300);
