@@ -39,7 +39,7 @@ DuziRunEditorServices runEditorServices(DuziController& controller, DuziApproval
     services.addQuickActionsFan = [&controller, &approvals](const std::vector<DuziQuickActionInfo>& list) {
         std::optional<DuziAction> opener;
         controller.editConfiguration([&](DuziConfiguration& configuration) {
-            opener = addQuickActionsDuzi(configuration, list, "Quick Actions", approvals,
+            opener = addQuickActionsDuzi(configuration, list, "File manager actions", approvals,
                                          [](std::string_view title, const std::set<std::string>& used) {
                                              return DuziRunPlan::suggestedSymbol(title, used, DuziIconLibrary::search);
                                          });

@@ -117,7 +117,7 @@ std::vector<DuziSettingsSearchItem> build()
         {"Choose an app for its own ring", "plus.app", P::rings, "App rings", "Choose an app", "add application profile excel safari spotify logic ableton xcode browse picker"},
         {"Action button", "bolt.fill", P::rings, "Slots", "Rings", "type action run command shortcut shortcuts app quick action quick actions file manager selection folder file terminal vs code cursor claude code script shell bash zsh open in here placeholder"},
         {"Run a shortcut or command from a slot", "terminal.fill", P::rings, "Slots", "Rings", "action button shortcuts app run script quick action file manager right click open in terminal vscode claude"},
-        {"Quick Actions in a fan", "square.grid.2x2.fill", P::rings, "Slots", "Rings", "action quick actions file manager right click put all in a fan group"},
+        {"File manager actions in a fan", "square.grid.2x2.fill", P::rings, "Slots", "Rings", "action quick actions file manager right click put all in a fan group"},
         {"File manager selection for actions", "folder.badge.gearshape", P::about, "Support", "Troubleshooting", "file manager selection action files folders troubleshooting"},
         {"Smart app rings", "wand.and.stars", P::rings, "App rings", "A ring for each app", "app menus commands generated suggestions accessibility file manager browser editor fill ring from the app's own menus"},
         {"Refresh suggestions", "arrow.triangle.2.circlepath", P::rings, "App rings", "A ring for each app", "app ring more menu suggestions menu commands removed kept add smart"},
