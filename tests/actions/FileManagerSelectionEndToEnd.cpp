@@ -100,10 +100,10 @@ TEST(FileManagerSelectionOnTheDesktop, RunsGetTheSelectionAndTheClipboardComesBa
     std::vector<std::string> environment = desktop.environment();
     environment.push_back("QT_QPA_PLATFORM=xcb");
     environment.push_back(vornLeakSuppressions());
-    const std::filesystem::path home = valueOf(environment, "HOME");
-    const std::filesystem::path config = valueOf(environment, "XDG_CONFIG_HOME");
-    const std::filesystem::path state = valueOf(environment, "XDG_STATE_HOME");
-    std::filesystem::path data = valueOf(environment, "XDG_DATA_HOME");
+    const std::filesystem::path home = environmentValue(environment, "HOME");
+    const std::filesystem::path config = environmentValue(environment, "XDG_CONFIG_HOME");
+    const std::filesystem::path state = environmentValue(environment, "XDG_STATE_HOME");
+    std::filesystem::path data = environmentValue(environment, "XDG_DATA_HOME");
     if (data.empty()) data = home / ".local/share";
     ASSERT_FALSE(home.empty());
 

@@ -64,8 +64,8 @@ TEST(SlotsOnTheDesktop, CommandScreenshotAndLockScreenSeatsWorkWithoutZsh)
     environment.push_back("PATH=" + standIns.string() + ":" + programs.string());
     environment.push_back("QT_QPA_PLATFORM=xcb");
     environment.push_back(vornLeakSuppressions());
-    const std::filesystem::path config = valueOf(environment, "XDG_CONFIG_HOME");
-    const std::filesystem::path state = valueOf(environment, "XDG_STATE_HOME");
+    const std::filesystem::path config = environmentValue(environment, "XDG_CONFIG_HOME");
+    const std::filesystem::path state = environmentValue(environment, "XDG_STATE_HOME");
     ASSERT_FALSE(config.empty());
     ASSERT_FALSE(state.empty());
     const std::filesystem::path defaultsFile = config / "vorn" / "defaults.json";

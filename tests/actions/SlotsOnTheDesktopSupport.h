@@ -19,13 +19,6 @@
 
 namespace vorn::test {
 
-inline std::string valueOf(const std::vector<std::string>& environment, const std::string& name)
-{
-    for (const auto& entry : environment)
-        if (entry.starts_with(name + "=")) return entry.substr(name.size() + 1);
-    return {};
-}
-
 inline void writeExecutable(const std::filesystem::path& path, const std::string& text)
 {
     std::filesystem::create_directories(path.parent_path());

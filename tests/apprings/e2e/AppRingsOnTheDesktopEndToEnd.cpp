@@ -28,13 +28,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string valueOf(const std::vector<std::string>& environment, const std::string& name)
-{
-    for (const auto& entry : environment)
-        if (entry.starts_with(name + "=")) return entry.substr(name.size() + 1);
-    return {};
-}
-
 // The text the owner of the clipboard hands out, as a paste would get it; none when nobody owns it or
 // no answer comes within two seconds.
 std::optional<std::string> clipboardText(Display* display)
@@ -111,9 +104,9 @@ protected:
         for (const auto& entry : desktop.environment()) environment.push_back(entry);
         environment.push_back("QT_QPA_PLATFORM=xcb");
         environment.push_back(vornLeakSuppressions());
-        const std::filesystem::path config = valueOf(environment, "XDG_CONFIG_HOME");
-        const std::filesystem::path data = valueOf(environment, "XDG_DATA_HOME");
-        state = valueOf(environment, "XDG_STATE_HOME");
+        const std::filesystem::path config = environmentValue(environment, "XDG_CONFIG_HOME");
+        const std::filesystem::path data = environmentValue(environment, "XDG_DATA_HOME");
+        state = environmentValue(environment, "XDG_STATE_HOME");
         ASSERT_FALSE(config.empty());
         ASSERT_FALSE(data.empty());
         defaultsFile = config / "vorn" / "defaults.json";

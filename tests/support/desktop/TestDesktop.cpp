@@ -148,6 +148,13 @@ const std::string& TestDesktop::accessibilityBusAddress() const
     return bus_ ? bus_->accessibilityAddress() : none;
 }
 
+std::string environmentValue(const std::vector<std::string>& environment, const std::string& name)
+{
+    for (const std::string& entry : environment)
+        if (entry.starts_with(name + "=")) return entry.substr(name.size() + 1);
+    return {};
+}
+
 std::vector<std::string> TestDesktop::environment() const
 {
     const char* path = std::getenv("PATH");

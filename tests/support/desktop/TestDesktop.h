@@ -122,6 +122,9 @@ private:
     int homes_ = 0;
 };
 
+// The value of `name` in an environment list such as environment() gives; empty when it is not there.
+std::string environmentValue(const std::vector<std::string>& environment, const std::string& name);
+
 // The variable that marks the processes a desktop started with its id. Programs a test starts with
 // environment() do not carry it: a desktop ends only what it started.
 inline constexpr const char* kDesktopIdVariable = "VORN_TEST_DESKTOP_ID";

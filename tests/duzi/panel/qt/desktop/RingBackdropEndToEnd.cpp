@@ -102,13 +102,6 @@ std::string settingsJson()
            groups + "]}}";
 }
 
-std::string variable(const std::vector<std::string>& environment, const std::string& name)
-{
-    for (const std::string& entry : environment)
-        if (entry.rfind(name + "=", 0) == 0) return entry.substr(name.size() + 1);
-    return {};
-}
-
 struct Shot {
     QImage image;
     QRect window; // the ring's window, from the log's "DUZI SHOWN" line
@@ -125,7 +118,7 @@ struct Run {
 class Program {
 public:
     Program(TestDesktop& desktop, const std::vector<std::string>& environment)
-        : folder_(variable(environment, "XDG_STATE_HOME") + "/vorn"),
+        : folder_(environmentValue(environment, "XDG_STATE_HOME") + "/vorn"),
           program_(RunningVorn::Start{withProgramVariables(environment), {"--login"}, folder_ / "output.txt", folder_ / "Vorn.log"}),
           desktop_(desktop)
     {
@@ -243,9 +236,9 @@ Run& run()
         }
         TestDesktop& desktop = *r.desktop;
         const auto environment = desktop.environment();
-        const std::filesystem::path config = variable(environment, "XDG_CONFIG_HOME") + "/vorn";
+        const std::filesystem::path config = environmentValue(environment, "XDG_CONFIG_HOME") + "/vorn";
         std::filesystem::create_directories(config);
-        std::filesystem::create_directories(variable(environment, "XDG_STATE_HOME") + "/vorn");
+        std::filesystem::create_directories(environmentValue(environment, "XDG_STATE_HOME") + "/vorn");
         std::ofstream(config / "defaults.json") << settingsJson();
         {
             Program first(desktop, environment);
@@ -427,9 +420,9 @@ TEST_F(RingBackdrop, OnAPlainFirstStartTheRingIsDrawnOverTheSettingsWindow)
     TestDesktop& desktop = *run().desktop;
     ASSERT_FALSE(desktop.compositorRunning());
     const auto environment = desktop.environment();
-    std::filesystem::remove(variable(environment, "XDG_CONFIG_HOME") + "/vorn/defaults.json");
-    RunningVorn::Start start{environment, {}, variable(environment, "XDG_STATE_HOME") + "/vorn/output.txt",
-                             variable(environment, "XDG_STATE_HOME") + "/vorn/Vorn.log"};
+    std::filesystem::remove(environmentValue(environment, "XDG_CONFIG_HOME") + "/vorn/defaults.json");
+    RunningVorn::Start start{environment, {}, environmentValue(environment, "XDG_STATE_HOME") + "/vorn/output.txt",
+                             environmentValue(environment, "XDG_STATE_HOME") + "/vorn/Vorn.log"};
     start.environment.insert(start.environment.end(), {"QT_QPA_PLATFORM=xcb", vornLeakSuppressions(), "ASAN_OPTIONS=detect_leaks=0"});
     RunningVorn program(start);
     ASSERT_TRUE(program.waitUntilWarm()) << program.logSinceStart();
