@@ -1,18 +1,11 @@
 #include "actions/DuziCopiedFileList.h"
 
+#include "base/HexDigit.h"
 #include "model/DuziText.h"
 
 namespace vorn::DuziActionEngine {
 
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
 {
@@ -58,8 +51,8 @@ std::optional<std::string> localPathOfUri(std::string_view uri, bool& invalid)
             path.push_back(rest[i]);
             continue;
         }
-        const int high = i + 2 < rest.size() ? hexValue(rest[i + 1]) : -1;
-        const int low = i + 2 < rest.size() ? hexValue(rest[i + 2]) : -1;
+        const int high = i + 2 < rest.size() ? hexDigitValue(rest[i + 1]) : -1;
+        const int low = i + 2 < rest.size() ? hexDigitValue(rest[i + 2]) : -1;
         if (high < 0 || low < 0 || (high == 0 && low == 0)) {
             invalid = true;
             return std::nullopt;

@@ -1,19 +1,12 @@
 #include "base/HexColour.h"
 
+#include "base/HexDigit.h"
 #include <cmath>
 #include <cstdint>
 
 namespace vorn {
 
 namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // Length in bytes of a white-space or line-break character (ASCII or the Unicode spaces that a
 // pasted colour may carry) at the start of `text`, 0 when there is none.
@@ -73,7 +66,7 @@ std::optional<Rgba> parseHexColour(std::string_view text)
     if (text.size() != 6) return std::nullopt;
     std::uint32_t v = 0;
     for (char c : text) {
-        int digit = hexDigit(c);
+        int digit = hexDigitValue(c);
         if (digit < 0) return std::nullopt;
         v = v << 4 | static_cast<std::uint32_t>(digit);
     }

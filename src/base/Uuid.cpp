@@ -1,4 +1,5 @@
 #include "base/Uuid.h"
+#include "base/HexDigit.h"
 
 #include <random>
 
@@ -22,14 +23,6 @@ Uuid Uuid::random()
     return Uuid{bytes};
 }
 
-static int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<Uuid> Uuid::parse(std::string_view text)
 {
     if (text.size() != 36) return std::nullopt;
@@ -41,8 +34,8 @@ std::optional<Uuid> Uuid::parse(std::string_view text)
             ++i;
             continue;
         }
-        int hi = hexValue(text[i]);
-        int lo = hexValue(text[i + 1]);
+        int hi = hexDigitValue(text[i]);
+        int lo = hexDigitValue(text[i + 1]);
         if (hi < 0 || lo < 0) return std::nullopt;
         bytes[byte++] = static_cast<std::uint8_t>(hi << 4 | lo);
         i += 2;

@@ -1,4 +1,5 @@
 #include "platform/linux/DesktopWallpaperSettings.h"
+#include "base/HexDigit.h"
 
 #include "base/BoundedFileRead.h"
 
@@ -40,14 +41,6 @@ std::vector<std::string> linesOf(const std::string& text)
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 DesktopWallpaperChoice choiceOf(std::string desktop, const std::string& value, std::filesystem::path settingsFile)
@@ -223,7 +216,7 @@ std::optional<std::filesystem::path> LinuxDesktopWallpaperSettings::localFile(co
     for (std::size_t i = 0; i < rest.size(); ++i) {
         if (rest[i] == '%') {
             if (i + 2 >= rest.size()) return std::nullopt;
-            const int high = hexValue(rest[i + 1]), low = hexValue(rest[i + 2]);
+            const int high = hexDigitValue(rest[i + 1]), low = hexDigitValue(rest[i + 2]);
             if (high < 0 || low < 0) return std::nullopt;
             const char decoded = static_cast<char>(high * 16 + low);
             if (decoded == '\0') return std::nullopt;
