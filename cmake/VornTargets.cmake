@@ -3,6 +3,16 @@
 # CPU time -O1 takes (their instrumented code is what the optimiser spends its time on), the pixel
 # tests run as fast, and a failure still points at its line.
 set(VORN_TEST_CODE_FLAGS $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
+# The suite's build compiles the libraries that do not draw the ring (settings, windows, model,
+# platform, updates, ...) at the same -Og: the optimiser's work on sanitised code is most of the
+# build's CPU time and their tests do not wait on their speed. The drawing libraries (toolkit/, duzi/)
+# keep -O1, as the pixel tests spend their time there; their hottest files ask for -O3 themselves.
+# The release build keeps its -O2 everywhere.
+set(VORN_LIGHT_LIBRARY_FLAGS)
+if(VORN_SANITIZE)
+  set(VORN_LIGHT_LIBRARY_FLAGS ${VORN_TEST_CODE_FLAGS})
+endif()
+set(VORN_DRAWING_FOLDERS toolkit duzi)
 
 # vorn_library(<name> [QT] [DEPS <targets>...])
 #   A static library vorn_<name> from every .cpp in the calling folder (not its subfolders).
@@ -26,11 +36,16 @@ function(vorn_library name)
   if(ARG_QT AND sources)
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
   endif()
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX MATCH "^[^/]+" top_folder "${folder}")
+  if(sources AND NOT top_folder IN_LIST VORN_DRAWING_FOLDERS)
+    target_compile_options(${target} PRIVATE ${VORN_LIGHT_LIBRARY_FLAGS})
+  endif()
   # A folder's files include the same Qt and project headers: compiled in batches they cost a
   # fraction of the compile time. VORN_UNITY_LIBRARIES=OFF compiles them one by one, which recompiles
   # less after editing a single file.
   if(VORN_UNITY_LIBRARIES AND sources)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_BATCH_SIZE})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_BATCH})
     _vorn_compile_alone("${sources}")
   endif()
   set_property(GLOBAL APPEND PROPERTY VORN_LIBRARIES ${target})
@@ -104,10 +119,10 @@ function(_vorn_test_program program labels program_sources)
   # build type's flags, test files get VORN_TEST_CODE_FLAGS.
   target_compile_options(${program} PRIVATE ${VORN_TEST_CODE_FLAGS})
   # Test files of a folder include the same headers and instantiate the same templates: compiled in
-  # batches of eight they cost well under half the compile time. VORN_UNITY_TESTS=OFF compiles them
-  # one by one, which recompiles less after editing a single test file.
+  # batches (VORN_UNITY_BATCH files each) they cost well under half the compile time.
+  # VORN_UNITY_TESTS=OFF compiles them one by one, which recompiles less after editing a single test file.
   if(VORN_UNITY_TESTS)
-    set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_BATCH_SIZE})
+    set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_BATCH})
     _vorn_compile_alone("${program_sources}")
   endif()
   # No precompiled header: one of GoogleTest and the common standard headers saved nothing measurable
