@@ -16,9 +16,38 @@ DuziGlassMenu::DuziGlassMenu(DuziPromptCenter& center, Items items, QWidget* lab
     if (label_) {
         label_->setParent(this);
         label_->installEventFilter(this);
+        label_->setFocusPolicy(Qt::NoFocus);
         label_->show();
     }
     resize(sizeHint());
+    setFocusPolicy(Qt::TabFocus);
+}
+
+bool DuziGlassMenu::keyActivate()
+{
+    open();
+    return true;
+}
+
+KitAccessibleFacts DuziGlassMenu::accessibleFacts() const
+{
+    KitAccessibleFacts facts;
+    facts.role = QAccessible::ButtonMenu;
+    facts.leaf = true;
+    if (label_) {
+        // The face says what the menu holds now (its current choice).
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label_)) facts.name = face->text(QAccessible::Name);
+        if (facts.name.isEmpty()) facts.name = label_->toolTip();
+        facts.value = facts.name; // read after the row's title when the row names the button
+    }
+    facts.actions = {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()};
+    facts.disabled = !isEnabled();
+    return facts;
+}
+
+void DuziGlassMenu::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::pressAction() && isEnabled()) open();
 }
 
 QSize DuziGlassMenu::sizeHint() const

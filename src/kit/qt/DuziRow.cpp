@@ -5,6 +5,8 @@
 #include "kit/DuziSearchJump.h"
 #include "kit/KitColour.h"
 #include "kit/SearchAnchorId.h"
+#include "kit/qt/DuziSliderTrack.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitPainter.h"
 
 #include <QFontMetricsF>
@@ -24,6 +26,13 @@ DuziRow::DuziRow(QString title, std::optional<QString> caption, QWidget* control
     : KitWidget(parent), title_(std::move(title)), caption_(std::move(caption)), control_(control)
 {
     if (control_) control_->setParent(this);
+    // The row reads as its title and caption; a control the owner left unnamed is named by the title,
+    // as a screen reader announces a labelled control.
+    setAccessibleName(title_);
+    setAccessibleDescription(caption_.value_or(QString()));
+    QWidget* named = control_;
+    if (auto* slider = dynamic_cast<DuziSliderControl*>(control_)) named = slider->track();
+    if (named && named->accessibleName().isEmpty() && (dynamic_cast<KitAccessibleSource*>(named) || dynamic_cast<DuziSliderTrack*>(named))) named->setAccessibleName(title_);
 }
 
 DuziRow::~DuziRow()
@@ -125,6 +134,7 @@ void DuziRow::setCaption(std::optional<QString> caption)
 {
     if (caption == caption_) return;
     caption_ = std::move(caption);
+    setAccessibleDescription(caption_.value_or(QString()));
     updateGeometry();
     relayoutControl();
     update();

@@ -15,6 +15,28 @@ VDArrowPill::VDArrowPill(QString title, bool filled, QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(pixels(0, 42).height());
+    setFocusPolicy(Qt::TabFocus);
+}
+
+bool VDArrowPill::keyActivate()
+{
+    if (action_) action_();
+    return true;
+}
+
+KitAccessibleFacts VDArrowPill::accessibleFacts() const
+{
+    KitAccessibleFacts facts;
+    facts.role = QAccessible::Button;
+    facts.name = title_;
+    facts.actions = {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()};
+    facts.disabled = !isEnabled();
+    return facts;
+}
+
+void VDArrowPill::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::pressAction() && isEnabled() && action_) action_();
 }
 
 double VDArrowPill::arrowProgress() const

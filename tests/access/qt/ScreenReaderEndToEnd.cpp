@@ -1,0 +1,403 @@
+// The real program on the test desktop as a person who cannot see the screen meets it: a screen
+// reader's view of it over the desktop's accessibility bus, read from this process with libatspi, and
+// the keyboard alone. Every page and sub-tab of the settings window, a glass dialog, the tour and the
+// tray card are opened through the bus; every element that can be clicked must say what it is, be
+// named and offer an action; doing a switch's, a chip's, a stepper's and a tray row's action through
+// the bus changes what it names; and Tab reaches every switch of the General and the Vorn page, where
+// Space flips it. The trees are kept as text beside the screenshots.
+#include "AccessibleTree.h"
+#include "EndToEndRequirement.h"
+#include "RunningVorn.h"
+#include "TestDesktop.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+// Xlib last: its macros break the headers above.
+#include "DesktopConnection.h"
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace vorn::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::set<std::string> kPlainRoles = {"panel", "filler", "unknown", "invalid", "redundant object"};
+
+// The tray icon: the smallest shown window docked inside the tray's panel, in root coordinates.
+std::optional<QRect> dockedIcon(Display* display, Window under, int depth = 0)
+{
+    std::optional<QRect> best;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (depth > 6 || !XQueryTree(display, under, &root, &parent, &children, &count)) return best;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+        if (attributes.width > 4 && attributes.width < 40 && attributes.height < 40) {
+            Window child = 0;
+            int x = 0, y = 0;
+            XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child);
+            const QRect here(x, y, attributes.width, attributes.height);
+            if (!best || here.width() * here.height() < best->width() * best->height()) best = here;
+        }
+        if (const auto inner = dockedIcon(display, children[i], depth + 1);
+            inner && (!best || inner->width() * inner->height() < best->width() * best->height()))
+            best = inner;
+    }
+    if (children) XFree(children);
+    return best;
+}
+
+struct Program {
+    std::filesystem::path log;
+    std::optional<RunningVorn> running;
+};
+
+bool isSubTab(const AccessibleNode& node)
+{
+    return node.role == "page tab" && node.parentName == "Sub-tabs" && node.clickable();
+}
+
+bool isPageTab(const AccessibleNode& node)
+{
+    return node.role == "page tab" && node.parentName != "Sub-tabs" && node.clickable();
+}
+
+std::string treeText(const std::vector<AccessibleNode>& nodes)
+{
+    std::ostringstream text;
+    for (const AccessibleNode& node : nodes) text << node.line() << "\n";
+    return text.str();
+}
+
+class ScreenReader : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        desktop_ = std::make_unique<TestDesktop>(TestDesktopOptions{.name = "screen-reader", .tray = true});
+        VORN_E2E_REQUIRE(desktop_->ready(), "the test desktop did not start: " << desktop_->lastFailure());
+        VORN_E2E_REQUIRE(tree_.connect(desktop_->accessibilityBusAddress()), "no accessibility bus at "
+                                                                                 << desktop_->accessibilityBusAddress());
+        artifacts_ = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "access";
+        std::filesystem::create_directories(artifacts_);
+    }
+
+    void start()
+    {
+        auto environment = desktop_->environment();
+        std::filesystem::path config;
+        for (const auto& entry : environment) {
+            if (entry.starts_with("XDG_STATE_HOME=")) program_.log = std::filesystem::path(entry.substr(15)) / "vorn" / "Vorn.log";
+            if (entry.starts_with("XDG_CONFIG_HOME=")) config = std::filesystem::path(entry.substr(16)) / "vorn";
+        }
+        // The tour is opened on purpose below; it does not start by itself.
+        std::filesystem::create_directories(config);
+        std::ofstream(config / "defaults.json") << R"({"vorn.hasSeenIntroduction": true})";
+        environment.push_back("QT_QPA_PLATFORM=xcb");
+        // As with a screen reader running: Qt joins the accessibility bus whatever the desktop's switch says.
+        environment.push_back("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1");
+        environment.push_back(vornLeakSuppressions());
+        program_.running.emplace(RunningVorn::Start{environment, {}, desktop_->folder() / "vorn-output.txt", program_.log});
+    }
+
+    // Keeps the tree and a screenshot under `name`, and checks every clickable element in it.
+    void look(const std::string& name, std::vector<AccessibleNode>& nodes)
+    {
+        std::ofstream(artifacts_ / (name + ".txt")) << treeText(nodes);
+        desktop_->keep(desktop_->screenshot(), name);
+        for (const AccessibleNode& node : nodes) {
+            if (!node.clickable()) continue;
+            ++checked_;
+            EXPECT_EQ(kPlainRoles.count(node.role), 0u) << name << ": a plain element takes clicks: " << node.line();
+            EXPECT_FALSE(node.name.empty()) << name << ": an unnamed control: " << node.line();
+            EXPECT_FALSE(node.actions.front().empty()) << name << ": no default action: " << node.line();
+        }
+    }
+
+    std::vector<AccessibleNode> waitFor(const std::function<bool(const AccessibleNode&)>& wanted, std::chrono::milliseconds timeout = 20s)
+    {
+        return tree_.waitFor(wanted, timeout);
+    }
+
+    static const AccessibleNode* find(const std::vector<AccessibleNode>& nodes, const std::function<bool(const AccessibleNode&)>& wanted)
+    {
+        for (const AccessibleNode& node : nodes)
+            if (node.has("showing") && wanted(node)) return &node;
+        return nullptr;
+    }
+
+    // Presses the first shown element `target` matches and waits until `then` shows.
+    bool press(const std::function<bool(const AccessibleNode&)>& target, const std::function<bool(const AccessibleNode&)>& then,
+               const std::string& what)
+    {
+        auto wanted = [&](const AccessibleNode& n) { return n.clickable() && target(n); };
+        auto nodes = waitFor(wanted);
+        const AccessibleNode* found = find(nodes, wanted);
+        if (!found) {
+            auto shown = tree_.walk();
+            ADD_FAILURE() << "nothing to press for " << what << "\n" << treeText(shown);
+            releaseNodes(shown);
+            return false;
+        }
+        const bool done = tree_.doAction(*found, found->actions.front());
+        releaseNodes(nodes);
+        if (!done) return false;
+        auto after = waitFor(then);
+        const bool shown = !after.empty();
+        releaseNodes(after);
+        return shown;
+    }
+    bool press(const std::string& role, const std::string& name, const std::function<bool(const AccessibleNode&)>& then)
+    {
+        return press([&](const AccessibleNode& n) { return n.role == role && n.name == name; }, then, role + " " + name);
+    }
+    bool openPage(const std::string& name)
+    {
+        return press([&](const AccessibleNode& n) { return isPageTab(n) && n.name == name; },
+                     [&](const AccessibleNode& n) { return isPageTab(n) && n.name == name && n.has("selected"); }, "the page " + name);
+    }
+
+    std::unique_ptr<TestDesktop> desktop_;
+    AccessibleTree tree_;
+    Program program_;
+    std::filesystem::path artifacts_;
+    int checked_ = 0;
+};
+
+TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
+{
+    start();
+    ASSERT_TRUE(program_.running->waitUntilStarted()) << program_.running->logSinceStart();
+    ASSERT_TRUE(tree_.findApplication(program_.running->pid(), 90s)) << "the program never joined the accessibility bus";
+    // The settings window opens on a standard start.
+    auto first = waitFor(isPageTab, 90s);
+    ASSERT_FALSE(first.empty()) << "no page tabs in the settings window";
+    std::vector<std::string> pages;
+    for (const AccessibleNode& node : first)
+        if (isPageTab(node) && !node.name.empty() && std::find(pages.begin(), pages.end(), node.name) == pages.end())
+            pages.push_back(node.name);
+    releaseNodes(first);
+    ASSERT_GE(pages.size(), 4u);
+
+    // Every page, and every sub-tab of it.
+    for (const std::string& page : pages) {
+        ASSERT_TRUE(openPage(page)) << page;
+        tree_.pump(600ms);
+        auto nodes = tree_.walk();
+        const auto subTabs = std::count_if(nodes.begin(), nodes.end(), isSubTab);
+        look("page-" + page, nodes);
+        releaseNodes(nodes);
+        for (int sub = 1; sub < static_cast<int>(subTabs); ++sub) {
+            auto again = tree_.walk();
+            int seen = 0;
+            for (const AccessibleNode& node : again)
+                if (isSubTab(node) && seen++ == sub) {
+                    tree_.doAction(node, node.actions.front());
+                    break;
+                }
+            releaseNodes(again);
+            tree_.pump(800ms);
+            auto shown = tree_.walk();
+            look("page-" + page + "-tab-" + std::to_string(sub), shown);
+            releaseNodes(shown);
+        }
+    }
+    EXPECT_GT(checked_, 40) << "too few controls were read to trust the walk";
+
+    // A switch, through the bus: its checked state follows, and so does what the screen shows.
+    ASSERT_TRUE(openPage("General"));
+    {
+        auto nodes = waitFor([](const AccessibleNode& n) { return n.role == "check box" && n.clickable(); });
+        const AccessibleNode* toggle = find(nodes, [](const AccessibleNode& n) { return n.role == "check box" && n.clickable(); });
+        ASSERT_NE(toggle, nullptr);
+        const bool before = toggle->has("checked");
+        const QRect area(toggle->x, toggle->y, toggle->width, toggle->height);
+        const QImage shownBefore = desktop_->screenshot(area);
+        ASSERT_TRUE(tree_.doAction(*toggle, toggle->actions.front())) << toggle->line();
+        bool flipped = false;
+        for (int i = 0; i < 30 && !flipped; ++i) {
+            tree_.pump(100ms);
+            AccessibleNode now = tree_.reread(*toggle);
+            flipped = now.has("checked") != before;
+            std::vector<AccessibleNode> one{now};
+            releaseNodes(one);
+        }
+        EXPECT_TRUE(flipped) << "the switch " << toggle->name << " did not change";
+        tree_.pump(700ms); // the knob's spring settles
+        EXPECT_NE(desktop_->screenshot(area), shownBefore) << "the switch " << toggle->name << " looks the same";
+        releaseNodes(nodes);
+    }
+
+    // A glass dialog: named, its buttons pressable through the bus; its cancelling button closes it.
+    ASSERT_TRUE(press("push button", "Hard Reset", [](const AccessibleNode& n) { return n.role == "dialog" && n.name == "Reset everything?"; }));
+    {
+        auto nodes = tree_.walk();
+        look("glass-dialog", nodes);
+        const AccessibleNode* cancel = find(nodes, [](const AccessibleNode& n) {
+            return n.role == "push button" && n.clickable() && n.name != "Reset Everything" && n.name != "Hard Reset" && n.depth > 3
+                && (n.name == "Cancel" || n.name == "Keep");
+        });
+        ASSERT_NE(cancel, nullptr) << treeText(nodes);
+        EXPECT_TRUE(tree_.doAction(*cancel, cancel->actions.front()));
+        releaseNodes(nodes);
+        tree_.pump(800ms);
+        auto after = tree_.walk();
+        EXPECT_EQ(find(after, [](const AccessibleNode& n) { return n.role == "dialog" && n.name == "Reset everything?"; }), nullptr);
+        releaseNodes(after);
+    }
+
+    // The keyboard alone, on the General and the Vorn page: Tab reaches every switch, Space flips it.
+    for (const std::string& page : {std::string("General"), pages.front()}) {
+        ASSERT_TRUE(openPage(page)) << page;
+        tree_.pump(600ms);
+        auto nodes = tree_.walk();
+        std::set<std::string> switches;
+        for (const AccessibleNode& node : nodes)
+            if (node.role == "check box" && node.clickable()) switches.insert(node.name);
+        releaseNodes(nodes);
+        std::set<std::string> reached;
+        std::set<std::string> flipped;
+        std::ofstream walkLog(artifacts_ / ("keyboard-" + page + ".txt"));
+        std::string firstSeen;
+        for (int i = 0; i < 120; ++i) {
+            desktop_->typeKeys({XK_Tab});
+            tree_.pump(250ms);
+            AccessibleNode now = tree_.focused();
+            walkLog << now.line() << "\n";
+            const std::string key = now.role + ":" + now.name + ":" + std::to_string(now.x) + "," + std::to_string(now.y);
+            if (i > 0 && key == firstSeen) break; // round once
+            if (i == 0) firstSeen = key;
+            if (now.role == "check box" && now.object) {
+                reached.insert(now.name);
+                if (!flipped.count(now.name)) {
+                    const bool before = now.has("checked");
+                    desktop_->typeKeys({XK_space});
+                    tree_.pump(300ms);
+                    AccessibleNode after = tree_.reread(now);
+                    EXPECT_NE(after.has("checked"), before) << "Space did not flip " << now.name;
+                    desktop_->typeKeys({XK_space}); // and back, as it was
+                    tree_.pump(200ms);
+                    flipped.insert(now.name);
+                    std::vector<AccessibleNode> one{after};
+                    releaseNodes(one);
+                }
+            }
+            std::vector<AccessibleNode> one{now};
+            releaseNodes(one);
+        }
+        for (const std::string& name : switches) EXPECT_TRUE(reached.count(name)) << page << ": Tab never reached the switch " << name;
+        EXPECT_FALSE(switches.empty()) << page << " has no switches";
+    }
+
+    // A stepper and a chip through the bus, wherever the pages hold them.
+    {
+        bool stepped = false;
+        bool chose = false;
+        for (const std::string& page : pages) {
+            if (stepped && chose) break;
+            ASSERT_TRUE(openPage(page));
+            tree_.pump(500ms);
+            auto nodes = tree_.walk();
+            if (!stepped)
+                if (const AccessibleNode* spin = find(nodes, [](const AccessibleNode& n) {
+                        return n.role == "spin button" && n.clickable()
+                            && std::find(n.actions.begin(), n.actions.end(), "Increase") != n.actions.end();
+                    })) {
+                    const std::string before = spin->value;
+                    tree_.doAction(*spin, "Increase");
+                    tree_.pump(300ms);
+                    AccessibleNode after = tree_.reread(*spin);
+                    if (after.value == before) { // at its upper bound: down instead
+                        tree_.doAction(*spin, "Decrease");
+                        tree_.pump(300ms);
+                        AccessibleNode down = tree_.reread(*spin);
+                        EXPECT_NE(down.value, before) << spin->line();
+                        std::vector<AccessibleNode> one{down};
+                        releaseNodes(one);
+                    }
+                    std::vector<AccessibleNode> one{after};
+                    releaseNodes(one);
+                    stepped = true;
+                }
+            if (!chose)
+                if (const AccessibleNode* chip = find(nodes, [](const AccessibleNode& n) {
+                        return n.role == "radio button" && n.clickable() && !n.has("checked");
+                    })) {
+                    tree_.doAction(*chip, chip->actions.front());
+                    bool on = false;
+                    for (int i = 0; i < 20 && !on; ++i) {
+                        tree_.pump(100ms);
+                        AccessibleNode after = tree_.reread(*chip);
+                        on = after.has("checked");
+                        std::vector<AccessibleNode> one{after};
+                        releaseNodes(one);
+                    }
+                    EXPECT_TRUE(on) << "choosing did not check " << chip->line();
+                    chose = true;
+                }
+            releaseNodes(nodes);
+        }
+        EXPECT_TRUE(stepped) << "no stepper was found on any page";
+        EXPECT_TRUE(chose) << "no chip or segment was found on any page";
+    }
+
+    // The tour, from the About page's Help & tour tab: its card is read, and Skip ends it.
+    {
+        ASSERT_TRUE(openPage("About"));
+        auto nodes = tree_.walk();
+        int seen = 0;
+        for (const AccessibleNode& node : nodes)
+            if (isSubTab(node) && seen++ == 1) {
+                tree_.doAction(node, node.actions.front());
+                break;
+            }
+        releaseNodes(nodes);
+        tree_.pump(800ms);
+        if (press("push button", "Replay the tour", [](const AccessibleNode& n) { return n.role == "dialog" && !n.name.empty() && n.depth > 1; })) {
+            tree_.pump(1500ms);
+            auto tour = tree_.walk();
+            look("tour", tour);
+            EXPECT_NE(find(tour, [](const AccessibleNode& n) { return n.name.starts_with("Step 1 of"); }), nullptr) << treeText(tour);
+            const AccessibleNode* skip = find(tour, [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Skip"; });
+            ASSERT_NE(skip, nullptr);
+            tree_.doAction(*skip, skip->actions.front());
+            releaseNodes(tour);
+        } else {
+            ADD_FAILURE() << "the tour did not open through the bus";
+        }
+    }
+
+    // The tray card: a click on the tray icon drops it; its rows are named buttons, and Settings
+    // through the bus does what it says.
+    {
+        const auto panel = desktop_->waitForWindow({.wmClass = "trayer", .titleContains = {}}, 20s);
+        ASSERT_TRUE(panel) << "no tray panel";
+        std::optional<QRect> icon;
+        vorn::test::waitFor([&] { return (icon = dockedIcon(desktop_->x().display(), *panel)).has_value(); }, 20s);
+        ASSERT_TRUE(icon) << "no tray icon in the tray";
+        desktop_->clickAt(icon->center());
+        auto card = waitFor([](const AccessibleNode& n) { return n.role == "popup menu" || (n.role == "push button" && n.name == "Show the ring"); });
+        ASSERT_FALSE(card.empty()) << "the tray card did not open";
+        tree_.pump(500ms);
+        releaseNodes(card);
+        card = tree_.walk();
+        look("tray-card", card);
+        for (const char* row : {"Show the ring", "Settings", "Check for Updates", "Search settings", "Dark", "Liquid"})
+            EXPECT_NE(find(card, [row](const AccessibleNode& n) { return n.name == row && n.clickable(); }), nullptr) << row;
+        releaseNodes(card);
+        // Settings, pressed through the bus, closes the card and shows the settings window.
+        ASSERT_TRUE(press("push button", "Settings", [](const AccessibleNode& n) { return isPageTab(n); }));
+    }
+    std::ofstream(artifacts_ / "checked.txt") << checked_ << " clickable elements checked\n";
+}
+
+} // namespace
+} // namespace vorn::test
