@@ -77,7 +77,7 @@ LayerTable vornLayers()
         {"sound/qt", {"sound", "kit/qt"}, {Qt}},
         {"tour/qt", {"tour", "kit/qt", "toolkit/render"}, {Qt}},
         // Assistive technology's view of painted views outside the kit, read from their public state.
-        {"access/qt", {"kit/qt", "kit", "menubar/qt", "menubar", "model", "tour/qt", "tour", "settings/search/qt", "settings/search", "settings/general/qt", "settings/look/qt", "settings/slots/qt", "settings/root/qt", "settings/root"}, {Qt}},
+        {"access/qt", {"kit/qt", "kit", "menubar/qt", "model", "tour/qt", "tour", "settings/search/qt", "settings/search", "settings/general/qt", "settings/look/qt", "settings/slots/qt", "settings/root/qt"}, {Qt}},
         // The icons drawn with Qt's path operations and image codecs, and the ring's icon seam filled.
         {"icons/qt", {"icons", "duzi/view", "kit/qt", "toolkit/render"}, {Qt}},
         // The fill app rings sheet, drawn with the settings kit.

@@ -99,8 +99,12 @@ void installVornAccessibility()
     installKitAccessibility();
     static const bool installed = (QAccessible::installFactory(viewAccessible), true);
     (void)installed;
-    if (auto* app = qApp; app && !app->findChild<TrayToolTips*>(QString(), Qt::FindDirectChildrenOnly))
+    // Once per application: the filter is the application's child and goes with it.
+    static QObject* filteredApplication = nullptr;
+    if (auto* app = qApp; app && app != filteredApplication) {
         app->installEventFilter(new TrayToolTips(app));
+        filteredApplication = app;
+    }
 }
 
 } // namespace vorn
