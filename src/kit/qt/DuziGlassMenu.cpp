@@ -1,5 +1,6 @@
 #include "kit/qt/DuziGlassMenu.h"
 
+#include "kit/qt/KitPressableFacts.h"
 #include "kit/ContentScale.h"
 #include "kit/DuziPromptCenter.h"
 
@@ -31,17 +32,15 @@ bool DuziGlassMenu::keyActivate()
 
 KitAccessibleFacts DuziGlassMenu::accessibleFacts() const
 {
-    KitAccessibleFacts facts;
-    facts.role = QAccessible::ButtonMenu;
-    facts.leaf = true;
+    // The face says what the menu holds now (its current choice).
+    QString face;
     if (label_) {
-        // The face says what the menu holds now (its current choice).
-        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label_)) facts.name = face->text(QAccessible::Name);
-        if (facts.name.isEmpty()) facts.name = label_->toolTip();
-        facts.value = facts.name; // read after the row's title when the row names the button
+        if (QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(label_)) face = shown->text(QAccessible::Name);
+        if (face.isEmpty()) face = label_->toolTip();
     }
-    facts.actions = {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()};
-    facts.disabled = !isEnabled();
+    KitAccessibleFacts facts = kitPressableFacts(QAccessible::ButtonMenu, face, isEnabled());
+    facts.leaf = true;
+    facts.value = face; // read after the row's title when the row names the button
     return facts;
 }
 

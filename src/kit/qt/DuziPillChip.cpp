@@ -1,5 +1,6 @@
 #include "kit/qt/DuziPillChip.h"
 
+#include "kit/qt/KitPressableFacts.h"
 #include "kit/ContentScale.h"
 #include "kit/KitColour.h"
 #include "kit/qt/KitAnimator.h"
@@ -101,13 +102,9 @@ std::optional<KitWidget::FocusRing> DuziPillChip::focusRing() const
 
 KitAccessibleFacts DuziPillChip::accessibleFacts() const
 {
-    KitAccessibleFacts facts;
-    facts.role = QAccessible::Button;
-    facts.name = toolTip();
+    KitAccessibleFacts facts = kitPressableFacts(QAccessible::Button, toolTip(), isEnabled());
     facts.checkable = true;
     facts.checked = selected_;
-    facts.actions = {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()};
-    facts.disabled = !isEnabled();
     return facts;
 }
 

@@ -1,4 +1,5 @@
 #include "kit/qt/KitAccessible.h"
+#include "kit/qt/KitPressableFacts.h"
 
 #include <QWidget>
 
@@ -90,6 +91,16 @@ bool listening()
 }
 
 } // namespace
+
+KitAccessibleFacts kitPressableFacts(QAccessible::Role role, const QString& name, bool enabled)
+{
+    KitAccessibleFacts facts;
+    facts.role = role;
+    facts.name = name;
+    facts.actions = {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()};
+    facts.disabled = !enabled;
+    return facts;
+}
 
 QAccessible::State kitAccessibleState(const KitAccessibleFacts& f)
 {
@@ -288,11 +299,21 @@ void kitAccessibleNameChanged(QWidget* widget)
     QAccessible::updateAccessibility(&event);
 }
 
+namespace {
+
+// The interface of a widget's painted part, or null (nobody listens, or no such part).
+QAccessibleInterface* listenedPart(QWidget* widget, int index)
+{
+    if (!listening()) return nullptr;
+    auto* owner = dynamic_cast<KitAccessibleInterface*>(QAccessible::queryAccessibleInterface(widget));
+    return owner ? owner->item(index) : nullptr;
+}
+
+} // namespace
+
 void kitAccessibleItemFocused(QWidget* widget, int index)
 {
-    if (!listening()) return;
-    auto* owner = dynamic_cast<KitAccessibleInterface*>(QAccessible::queryAccessibleInterface(widget));
-    QAccessibleInterface* part = owner ? owner->item(index) : nullptr;
+    QAccessibleInterface* part = listenedPart(widget, index);
     if (!part) return;
     QAccessibleEvent event(part, QAccessible::Focus);
     QAccessible::updateAccessibility(&event);
@@ -300,9 +321,7 @@ void kitAccessibleItemFocused(QWidget* widget, int index)
 
 void kitAccessibleItemStateChanged(QWidget* widget, int index, QAccessible::State changed)
 {
-    if (!listening()) return;
-    auto* owner = dynamic_cast<KitAccessibleInterface*>(QAccessible::queryAccessibleInterface(widget));
-    QAccessibleInterface* part = owner ? owner->item(index) : nullptr;
+    QAccessibleInterface* part = listenedPart(widget, index);
     if (!part) return;
     QAccessibleStateChangeEvent event(part, changed);
     QAccessible::updateAccessibility(&event);

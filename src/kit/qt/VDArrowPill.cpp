@@ -1,5 +1,6 @@
 #include "kit/qt/VDArrowPill.h"
 
+#include "kit/qt/KitPressableFacts.h"
 #include "kit/ContentScale.h"
 #include "kit/HoverLooks.h"
 #include "kit/qt/KitPainter.h"
@@ -26,12 +27,7 @@ bool VDArrowPill::keyActivate()
 
 KitAccessibleFacts VDArrowPill::accessibleFacts() const
 {
-    KitAccessibleFacts facts;
-    facts.role = QAccessible::Button;
-    facts.name = title_;
-    facts.actions = {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()};
-    facts.disabled = !isEnabled();
-    return facts;
+    return kitPressableFacts(QAccessible::Button, title_, isEnabled());
 }
 
 void VDArrowPill::accessibleAction(const QString& action)

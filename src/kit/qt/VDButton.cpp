@@ -1,5 +1,6 @@
 #include "kit/qt/VDButton.h"
 
+#include "kit/qt/KitPressableFacts.h"
 #include "kit/PopoutPrimaryLook.h"
 
 #include "kit/ContentScale.h"
@@ -56,13 +57,8 @@ std::optional<KitWidget::FocusRing> VDButton::focusRing() const
 
 KitAccessibleFacts VDButton::accessibleFacts() const
 {
-    KitAccessibleFacts facts;
-    facts.role = QAccessible::Button;
     // An icon-only button is named by its owner, or else by its tooltip.
-    facts.name = title_.isEmpty() ? toolTip() : title_;
-    facts.actions = {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()};
-    facts.disabled = !isEnabled();
-    return facts;
+    return kitPressableFacts(QAccessible::Button, title_.isEmpty() ? toolTip() : title_, isEnabled());
 }
 
 void VDButton::accessibleAction(const QString& action)

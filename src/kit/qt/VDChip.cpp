@@ -1,5 +1,6 @@
 #include "kit/qt/VDChip.h"
 
+#include "kit/qt/KitPressableFacts.h"
 #include "kit/ContentScale.h"
 #include "kit/HoverLooks.h"
 #include "kit/qt/KitPainter.h"
@@ -63,13 +64,9 @@ bool VDChip::keyMove(int dx, int dy)
 
 KitAccessibleFacts VDChip::accessibleFacts() const
 {
-    KitAccessibleFacts facts;
-    facts.role = QAccessible::RadioButton;
-    facts.name = title_;
+    KitAccessibleFacts facts = kitPressableFacts(QAccessible::RadioButton, title_, isEnabled());
     facts.checkable = true;
     facts.checked = selected_;
-    facts.actions = {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()};
-    facts.disabled = !isEnabled();
     return facts;
 }
 

@@ -1,5 +1,6 @@
 #include "kit/qt/VDFineTune.h"
 
+#include "kit/qt/KitPressableFacts.h"
 #include "kit/ContentScale.h"
 #include "kit/HoverLooks.h"
 #include "kit/KitColour.h"
@@ -56,14 +57,10 @@ std::optional<KitWidget::FocusRing> VDFineTune::focusRing() const
 
 KitAccessibleFacts VDFineTune::accessibleFacts() const
 {
-    KitAccessibleFacts facts;
-    facts.role = QAccessible::Button;
-    facts.name = title_;
+    KitAccessibleFacts facts = kitPressableFacts(QAccessible::Button, title_, isEnabled());
     facts.value = group_.open() ? QStringLiteral("Open") : QStringLiteral("Closed");
     facts.expandable = true;
     facts.expanded = group_.open();
-    facts.actions = {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()};
-    facts.disabled = !isEnabled();
     return facts;
 }
 

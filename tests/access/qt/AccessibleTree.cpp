@@ -70,7 +70,7 @@ std::string AccessibleNode::line() const
         text += " actions:";
         for (const auto& action : actions) text += " " + action;
     }
-    text += " @" + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" + std::to_string(height);
+    if (width > 0) text += " @" + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" + std::to_string(height);
     return text;
 }
 
@@ -129,7 +129,7 @@ bool AccessibleTree::findApplication(int pid, std::chrono::milliseconds timeout)
     return false;
 }
 
-AccessibleNode AccessibleTree::read(AtspiAccessible* object, int depth)
+AccessibleNode AccessibleTree::read(AtspiAccessible* object, int depth, bool placed)
 {
     AccessibleNode node;
     node.object = static_cast<AtspiAccessible*>(g_object_ref(object));
@@ -162,14 +162,16 @@ AccessibleNode AccessibleTree::read(AtspiAccessible* object, int depth)
         }
         g_object_unref(action);
     }
-    if (AtspiValue* value = atspi_accessible_get_value_iface(object)) {
+    // Each question is a round trip to the program: the value is asked of what has one to tell.
+    AtspiValue* value = node.role == "spin button" || node.role == "slider" ? atspi_accessible_get_value_iface(object) : nullptr;
+    if (value) {
         gchar* text = guarded([&](GError** e) { return atspi_value_get_text(value, e); });
         node.value = printable(text);
         g_free(text);
         if (node.value.empty()) node.value = std::to_string(guarded([&](GError** e) { return atspi_value_get_current_value(value, e); }));
         g_object_unref(value);
     }
-    if (AtspiComponent* component = atspi_accessible_get_component_iface(object)) {
+    if (AtspiComponent* component = placed ? atspi_accessible_get_component_iface(object) : nullptr) {
         if (AtspiRect* box = guarded([&](GError** e) { return atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, e); })) {
             node.x = box->x;
             node.y = box->y;
@@ -186,7 +188,7 @@ void AccessibleTree::walkFrom(AtspiAccessible* object, int depth, std::vector<Ac
                               const std::string& parentName)
 {
     if (--budget <= 0 || depth > kMaxDepth) return;
-    AccessibleNode node = read(object, depth);
+    AccessibleNode node = read(object, depth, false);
     node.parentName = parentName;
     const bool shown = depth == 0 || node.has("showing");
     into.push_back(node);
@@ -228,7 +230,9 @@ std::vector<AccessibleNode> AccessibleTree::waitFor(const std::function<bool(con
 AccessibleNode AccessibleTree::reread(const AccessibleNode& node)
 {
     atspi_accessible_clear_cache(node.object);
-    return read(node.object, node.depth);
+    AccessibleNode again = read(node.object, node.depth, true);
+    again.parentName = node.parentName;
+    return again;
 }
 
 bool AccessibleTree::doAction(const AccessibleNode& node, const std::string& wanted)
@@ -249,7 +253,7 @@ AccessibleNode AccessibleTree::focused()
 {
     if (!lastFocused) return {};
     atspi_accessible_clear_cache(lastFocused);
-    return read(lastFocused, 0);
+    return read(lastFocused, 0, false);
 }
 
 void releaseNodes(std::vector<AccessibleNode>& nodes)

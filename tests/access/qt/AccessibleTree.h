@@ -22,7 +22,7 @@ struct AccessibleNode {
     std::string value;
     std::vector<std::string> states;
     std::vector<std::string> actions;
-    int x = 0, y = 0, width = 0, height = 0; // on the screen
+    int x = 0, y = 0, width = 0, height = 0; // on the screen, once read again with reread()
 
     bool has(const std::string& state) const;
     // Something a person can do to it beyond giving it the focus.
@@ -52,7 +52,8 @@ public:
     void pump(std::chrono::milliseconds duration);
 
 private:
-    AccessibleNode read(AtspiAccessible* object, int depth);
+    // `placed`: also where it is on the screen (one more call to the program, needed only for pictures).
+    AccessibleNode read(AtspiAccessible* object, int depth, bool placed);
     void walkFrom(AtspiAccessible* object, int depth, std::vector<AccessibleNode>& into, int& budget, const std::string& parentName);
 
     AtspiAccessible* application_ = nullptr;

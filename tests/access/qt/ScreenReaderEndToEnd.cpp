@@ -159,6 +159,11 @@ protected:
     {
         return press([&](const AccessibleNode& n) { return n.role == role && n.name == name; }, then, role + " " + name);
     }
+    bool openSubTab(const std::string& name)
+    {
+        return press([&](const AccessibleNode& n) { return isSubTab(n) && n.name == name; },
+                     [&](const AccessibleNode& n) { return isSubTab(n) && n.name == name && n.has("selected"); }, "the sub-tab " + name);
+    }
     bool openPage(const std::string& name)
     {
         return press([&](const AccessibleNode& n) { return isPageTab(n) && n.name == name; },
@@ -214,12 +219,16 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
 
     // A switch, through the bus: its checked state follows, and so does what the screen shows.
     ASSERT_TRUE(openPage("General"));
+    ASSERT_TRUE(openSubTab("Behaviour"));
     {
         auto nodes = waitFor([](const AccessibleNode& n) { return n.role == "check box" && n.clickable(); });
         const AccessibleNode* toggle = find(nodes, [](const AccessibleNode& n) { return n.role == "check box" && n.clickable(); });
         ASSERT_NE(toggle, nullptr);
         const bool before = toggle->has("checked");
-        const QRect area(toggle->x, toggle->y, toggle->width, toggle->height);
+        AccessibleNode placed = tree_.reread(*toggle);
+        const QRect area(placed.x, placed.y, placed.width, placed.height);
+        std::vector<AccessibleNode> placedOnly{placed};
+        releaseNodes(placedOnly);
         const QImage shownBefore = desktop_->screenshot(area);
         ASSERT_TRUE(tree_.doAction(*toggle, toggle->actions.front())) << toggle->line();
         bool flipped = false;
@@ -237,6 +246,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
     }
 
     // A glass dialog: named, its buttons pressable through the bus; its cancelling button closes it.
+    ASSERT_TRUE(openSubTab("Your setup"));
     ASSERT_TRUE(press("push button", "Hard Reset", [](const AccessibleNode& n) { return n.role == "dialog" && n.name == "Reset everything?"; }));
     {
         auto nodes = tree_.walk();
@@ -255,8 +265,9 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
     }
 
     // The keyboard alone, on the General and the Vorn page: Tab reaches every switch, Space flips it.
-    for (const std::string& page : {std::string("General"), pages.front()}) {
+    for (const auto& [page, tab] : {std::pair<std::string, std::string>{"General", "Behaviour"}, {pages.front(), "Layout"}}) {
         ASSERT_TRUE(openPage(page)) << page;
+        ASSERT_TRUE(openSubTab(tab)) << page << " " << tab;
         tree_.pump(600ms);
         auto nodes = tree_.walk();
         std::set<std::string> switches;
@@ -266,15 +277,18 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         std::set<std::string> reached;
         std::set<std::string> flipped;
         std::ofstream walkLog(artifacts_ / ("keyboard-" + page + ".txt"));
-        std::string firstSeen;
+        std::vector<AccessibleNode> firstSeen; // the element the walk started on, held to know it again
         for (int i = 0; i < 120; ++i) {
             desktop_->typeKeys({XK_Tab});
             tree_.pump(250ms);
             AccessibleNode now = tree_.focused();
             walkLog << now.line() << "\n";
-            const std::string key = now.role + ":" + now.name + ":" + std::to_string(now.x) + "," + std::to_string(now.y);
-            if (i > 0 && key == firstSeen) break; // round once
-            if (i == 0) firstSeen = key;
+            if (!firstSeen.empty() && now.object == firstSeen.front().object) { // round once
+                std::vector<AccessibleNode> one{now};
+                releaseNodes(one);
+                break;
+            }
+            if (firstSeen.empty() && now.object) firstSeen.push_back(tree_.reread(now));
             if (now.role == "check box" && now.object) {
                 reached.insert(now.name);
                 if (!flipped.count(now.name)) {
@@ -293,74 +307,56 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
             std::vector<AccessibleNode> one{now};
             releaseNodes(one);
         }
+        releaseNodes(firstSeen);
         for (const std::string& name : switches) EXPECT_TRUE(reached.count(name)) << page << ": Tab never reached the switch " << name;
         EXPECT_FALSE(switches.empty()) << page << " has no switches";
     }
 
-    // A stepper and a chip through the bus, wherever the pages hold them.
+    // A stepper and a chip through the bus: the ring's slot count and the way a slot is chosen.
     {
-        bool stepped = false;
-        bool chose = false;
-        for (const std::string& page : pages) {
-            if (stepped && chose) break;
-            ASSERT_TRUE(openPage(page));
-            tree_.pump(500ms);
-            auto nodes = tree_.walk();
-            if (!stepped)
-                if (const AccessibleNode* spin = find(nodes, [](const AccessibleNode& n) {
-                        return n.role == "spin button" && n.clickable()
-                            && std::find(n.actions.begin(), n.actions.end(), "Increase") != n.actions.end();
-                    })) {
-                    const std::string before = spin->value;
-                    tree_.doAction(*spin, "Increase");
-                    tree_.pump(300ms);
-                    AccessibleNode after = tree_.reread(*spin);
-                    if (after.value == before) { // at its upper bound: down instead
-                        tree_.doAction(*spin, "Decrease");
-                        tree_.pump(300ms);
-                        AccessibleNode down = tree_.reread(*spin);
-                        EXPECT_NE(down.value, before) << spin->line();
-                        std::vector<AccessibleNode> one{down};
-                        releaseNodes(one);
-                    }
-                    std::vector<AccessibleNode> one{after};
-                    releaseNodes(one);
-                    stepped = true;
-                }
-            if (!chose)
-                if (const AccessibleNode* chip = find(nodes, [](const AccessibleNode& n) {
-                        return n.role == "radio button" && n.clickable() && !n.has("checked");
-                    })) {
-                    tree_.doAction(*chip, chip->actions.front());
-                    bool on = false;
-                    for (int i = 0; i < 20 && !on; ++i) {
-                        tree_.pump(100ms);
-                        AccessibleNode after = tree_.reread(*chip);
-                        on = after.has("checked");
-                        std::vector<AccessibleNode> one{after};
-                        releaseNodes(one);
-                    }
-                    EXPECT_TRUE(on) << "choosing did not check " << chip->line();
-                    chose = true;
-                }
-            releaseNodes(nodes);
+        ASSERT_TRUE(openPage(pages.front()));
+        ASSERT_TRUE(openSubTab(pages.front()));
+        auto nodes = waitFor([](const AccessibleNode& n) { return n.role == "spin button" && n.name == "Slots"; });
+        const AccessibleNode* spin = find(nodes, [](const AccessibleNode& n) { return n.role == "spin button" && n.name == "Slots"; });
+        ASSERT_NE(spin, nullptr);
+        const std::string before = tree_.reread(*spin).value;
+        for (const char* way : {"Increase", "Decrease"}) {
+            ASSERT_TRUE(tree_.doAction(*spin, way)) << way;
+            bool moved = false;
+            for (int i = 0; i < 20 && !moved; ++i) {
+                tree_.pump(100ms);
+                AccessibleNode now = tree_.reread(*spin);
+                moved = now.value != before;
+                std::vector<AccessibleNode> one{now};
+                releaseNodes(one);
+            }
+            if (moved) break; // at the upper bound Increase leaves it; Decrease then moves it
+            EXPECT_STREQ(way, "Increase") << "neither way moved the stepper";
         }
-        EXPECT_TRUE(stepped) << "no stepper was found on any page";
-        EXPECT_TRUE(chose) << "no chip or segment was found on any page";
+        releaseNodes(nodes);
+
+        ASSERT_TRUE(openPage("General"));
+        ASSERT_TRUE(openSubTab("Behaviour"));
+        auto chips = waitFor([](const AccessibleNode& n) { return n.role == "radio button" && n.clickable() && !n.has("checked"); });
+        const AccessibleNode* chip = find(chips, [](const AccessibleNode& n) { return n.role == "radio button" && n.clickable() && !n.has("checked"); });
+        ASSERT_NE(chip, nullptr);
+        ASSERT_TRUE(tree_.doAction(*chip, chip->actions.front()));
+        bool on = false;
+        for (int i = 0; i < 20 && !on; ++i) {
+            tree_.pump(100ms);
+            AccessibleNode after = tree_.reread(*chip);
+            on = after.has("checked");
+            std::vector<AccessibleNode> one{after};
+            releaseNodes(one);
+        }
+        EXPECT_TRUE(on) << "choosing did not check " << chip->line();
+        releaseNodes(chips);
     }
 
     // The tour, from the About page's Help & tour tab: its card is read, and Skip ends it.
     {
         ASSERT_TRUE(openPage("About"));
-        auto nodes = tree_.walk();
-        int seen = 0;
-        for (const AccessibleNode& node : nodes)
-            if (isSubTab(node) && seen++ == 1) {
-                tree_.doAction(node, node.actions.front());
-                break;
-            }
-        releaseNodes(nodes);
-        tree_.pump(800ms);
+        ASSERT_TRUE(openSubTab("Help & tour"));
         if (press("push button", "Replay the tour", [](const AccessibleNode& n) { return n.role == "dialog" && !n.name.empty() && n.depth > 1; })) {
             tree_.pump(1500ms);
             auto tour = tree_.walk();
