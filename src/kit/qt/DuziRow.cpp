@@ -26,13 +26,16 @@ DuziRow::DuziRow(QString title, std::optional<QString> caption, QWidget* control
     : KitWidget(parent), title_(std::move(title)), caption_(std::move(caption)), control_(control)
 {
     if (control_) control_->setParent(this);
-    // The row reads as its title and caption; a control the owner left unnamed is named by the title,
-    // as a screen reader announces a labelled control.
-    setAccessibleName(title_);
-    setAccessibleDescription(caption_.value_or(QString()));
+    // A control the owner left unnamed reads as the row: its title as the name and its caption as the
+    // description, as a screen reader announces a labelled control. (The row itself keeps no name, so
+    // a search by name still finds the control.)
     QWidget* named = control_;
     if (auto* slider = dynamic_cast<DuziSliderControl*>(control_)) named = slider->track();
-    if (named && named->accessibleName().isEmpty() && (dynamic_cast<KitAccessibleSource*>(named) || dynamic_cast<DuziSliderTrack*>(named))) named->setAccessibleName(title_);
+    if (named && named->accessibleName().isEmpty()
+        && (dynamic_cast<KitAccessibleSource*>(named) || dynamic_cast<DuziSliderTrack*>(named))) {
+        named->setAccessibleName(title_);
+        if (named->accessibleDescription().isEmpty()) named->setAccessibleDescription(caption_.value_or(QString()));
+    }
 }
 
 DuziRow::~DuziRow()
@@ -134,7 +137,6 @@ void DuziRow::setCaption(std::optional<QString> caption)
 {
     if (caption == caption_) return;
     caption_ = std::move(caption);
-    setAccessibleDescription(caption_.value_or(QString()));
     updateGeometry();
     relayoutControl();
     update();

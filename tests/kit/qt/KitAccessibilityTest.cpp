@@ -98,9 +98,9 @@ TEST_F(KitAccessibilityTest, EveryControlSaysWhatItIsWhatItIsCalledAndHowToUseIt
         EXPECT_TRUE(element->state().focusable) << c.name.toStdString();
         EXPECT_NE(c.widget->focusPolicy() & Qt::TabFocus, 0) << c.name.toStdString();
     }
-    // The row reads as its title and caption.
-    EXPECT_EQ(accessible(row)->text(QAccessible::Name), "Sound effects");
-    EXPECT_EQ(accessible(row)->text(QAccessible::Description), "Soft sounds.");
+    // The switch reads as its row: the title, then the caption.
+    EXPECT_EQ(accessible(toggle)->text(QAccessible::Description), "Soft sounds.");
+    EXPECT_EQ(row->accessibleName(), "") << "a search by name must find the control, not its row";
     // The picker's segments are radio buttons of their own, the chosen one checked.
     QAccessibleInterface* segments = accessible(picker);
     ASSERT_EQ(segments->childCount(), 3);
