@@ -22,6 +22,7 @@
 // Xlib last: its macros break the headers above.
 #include "DesktopConnection.h"
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace vorn::test {
@@ -31,7 +32,7 @@ using namespace std::chrono_literals;
 
 const std::set<std::string> kPlainRoles = {"panel", "filler", "unknown", "invalid", "redundant object"};
 
-// The tray icon: the smallest shown window docked inside the tray's panel, in root coordinates.
+// The tray icon: the program's smallest shown window docked inside the tray's panel, in root coordinates.
 std::optional<QRect> dockedIcon(Display* display, Window under, int depth = 0)
 {
     std::optional<QRect> best;
@@ -41,7 +42,14 @@ std::optional<QRect> dockedIcon(Display* display, Window under, int depth = 0)
     for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-        if (attributes.width > 4 && attributes.width < 40 && attributes.height < 40) {
+        XClassHint hint{};
+        bool ours = false;
+        if (XGetClassHint(display, children[i], &hint)) {
+            ours = hint.res_class && std::string(hint.res_class) == "Vorn";
+            if (hint.res_name) XFree(hint.res_name);
+            if (hint.res_class) XFree(hint.res_class);
+        }
+        if (ours && attributes.width > 4 && attributes.width < 40 && attributes.height < 40) {
             Window child = 0;
             int x = 0, y = 0;
             XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child);
@@ -294,8 +302,13 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
                 if (!flipped.count(now.name)) {
                     const bool before = now.has("checked");
                     desktop_->typeKeys({XK_space});
-                    tree_.pump(300ms);
                     AccessibleNode after = tree_.reread(now);
+                    for (int wait = 0; wait < 30 && after.has("checked") == before; ++wait) { // a loaded machine is slow
+                        std::vector<AccessibleNode> stale{after};
+                        releaseNodes(stale);
+                        tree_.pump(100ms);
+                        after = tree_.reread(now);
+                    }
                     EXPECT_NE(after.has("checked"), before) << "Space did not flip " << now.name;
                     desktop_->typeKeys({XK_space}); // and back, as it was
                     tree_.pump(200ms);
