@@ -1,5 +1,6 @@
 #include "program/VornProgram.h"
 
+#include "access/qt/VornAccessibility.h"
 #include "app/qt/DuziSingleInstance.h"
 #include "duzi/designs/qt/DuziMarkImageLoader.h"
 #include "program/GlyphIconsWiring.h"
@@ -97,6 +98,7 @@ int VornProgram::runUntilQuit(int argc, char** argv, std::optional<std::filesyst
     QGuiApplication::setDesktopFileName(appId);
     QApplication::setWindowIcon(QIcon::fromTheme(appId, QIcon(QString::fromStdString(installedIconPath().string()))));
     QApplication::setQuitOnLastWindowClosed(false);
+    installVornAccessibility();
     paintOnCallingThread();
     const bool atLogin = VornCommandLine::parse(argc, argv).atLogin;
     installVornMarkImage();

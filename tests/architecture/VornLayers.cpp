@@ -41,7 +41,8 @@ LayerTable vornLayers()
           "platform/linux",
           "platform/fake",
           "settings/look/qt",
-          "settings/apprings/qt"},
+          "settings/apprings/qt",
+          "access/qt"},
          {Qt, X11, Udev, Hidraw, PulseAudio, DBus, AtSpi}},
 
         // Qt windows and glue, kept apart so that the logic beside them needs no Qt.
@@ -75,6 +76,8 @@ LayerTable vornLayers()
         // The sounds block, drawn with the settings kit's controls.
         {"sound/qt", {"sound", "kit/qt"}, {Qt}},
         {"tour/qt", {"tour", "kit/qt", "toolkit/render"}, {Qt}},
+        // Assistive technology's view of painted views outside the kit, read from their public state.
+        {"access/qt", {"kit/qt", "kit", "menubar/qt", "model", "tour/qt", "tour", "settings/search/qt", "settings/search", "settings/general/qt", "settings/look/qt", "settings/slots/qt", "settings/root/qt"}, {Qt}},
         // The icons drawn with Qt's path operations and image codecs, and the ring's icon seam filled.
         {"icons/qt", {"icons", "duzi/view", "kit/qt", "toolkit/render"}, {Qt}},
         // The fill app rings sheet, drawn with the settings kit.

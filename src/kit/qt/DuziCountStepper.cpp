@@ -11,13 +11,59 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vorn {
 
 DuziCountStepper::DuziCountStepper(Binding<int> value, int lower, int upper, QWidget* parent)
     : KitWidget(parent), value_(std::move(value)), rules_{lower, upper, false}
 {
     setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
     applySize();
+}
+
+bool DuziCountStepper::keyMove(int dx, int dy)
+{
+    const int delta = dx != 0 ? dx : -dy;
+    if (!rules_.locked) step(delta);
+    return true;
+}
+
+KitAccessibleFacts DuziCountStepper::accessibleFacts() const
+{
+    KitAccessibleFacts facts;
+    facts.role = QAccessible::SpinBox;
+    facts.value = QString::number(value_.get());
+    const int v = value_.get();
+    if (!rules_.plusEnabled(v) || !rules_.minusEnabled(v)) facts.description = QString::fromStdString(rules_.hint(false));
+    facts.disabled = !isEnabled();
+    facts.actions = {QAccessibleActionInterface::setFocusAction()};
+    if (!rules_.locked)
+        facts.actions = {QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction(),
+                         QAccessibleActionInterface::setFocusAction()};
+    return facts;
+}
+
+void DuziCountStepper::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::increaseAction()) step(+1);
+    else if (action == QAccessibleActionInterface::decreaseAction()) step(-1);
+}
+
+std::optional<KitAccessibleRange> DuziCountStepper::accessibleRange() const
+{
+    return KitAccessibleRange{static_cast<double>(value_.get()), static_cast<double>(rules_.lower),
+                              static_cast<double>(rules_.upper), 1};
+}
+
+void DuziCountStepper::setAccessibleCurrent(double value)
+{
+    if (rules_.locked || !isEnabled()) return;
+    // The difference of two values in the range can pass an int's bounds; the step pulls it back.
+    const long long delta = std::llround(value) - static_cast<long long>(value_.get());
+    step(static_cast<int>(std::clamp<long long>(delta, -2147483647LL, 2147483647LL)));
 }
 
 void DuziCountStepper::applySize()
@@ -103,8 +149,10 @@ void DuziCountStepper::setValueText(std::optional<QString> text)
 
 void DuziCountStepper::step(int delta)
 {
+    const int before = value_.get();
     rules_.step(value_, delta);
     update();
+    if (value_.get() != before) kitAccessibleValueChanged(this, value_.get());
 }
 
 QString DuziCountStepper::shownText() const

@@ -1,16 +1,19 @@
 #pragma once
 // A whole-number counter: a pill with a minus button, the value and a plus button. Steps go through
 // the binding, pulled into the range; at a bound the button still clicks and leaves the value. A
-// locked stepper is dimmed and takes no clicks.
+// locked stepper is dimmed and takes no clicks. To the keyboard and assistive technology it is a spin
+// box: the arrows (up and right add one) and the bus's increase and decrease step it, unless locked;
+// its value is always the number, whatever text is shown.
 
 #include "kit/ControlModels.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitWidget.h"
 
 #include <optional>
 
 namespace vorn {
 
-class DuziCountStepper : public KitWidget {
+class DuziCountStepper : public KitWidget, public KitAccessibleSource {
 public:
     DuziCountStepper(Binding<int> value, int lower, int upper, QWidget* parent = nullptr);
 
@@ -32,11 +35,18 @@ public:
     QString shownText() const;
     QSize sizeHint() const override;
 
+    KitAccessibleFacts accessibleFacts() const override;
+    void accessibleAction(const QString& action) override;
+    std::optional<KitAccessibleRange> accessibleRange() const override;
+    void setAccessibleCurrent(double value) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void hoverChanged() override;
+    bool keyMove(int dx, int dy) override;
+    std::optional<FocusRing> focusRing() const override { return capsuleRing(); }
 
 private:
     double buttonSize() const { return compact_ ? 18 : 24; }

@@ -1,5 +1,6 @@
 #include "kit/qt/DuziGlassMenu.h"
 
+#include "kit/qt/KitPressableFacts.h"
 #include "kit/ContentScale.h"
 #include "kit/DuziPromptCenter.h"
 
@@ -16,9 +17,36 @@ DuziGlassMenu::DuziGlassMenu(DuziPromptCenter& center, Items items, QWidget* lab
     if (label_) {
         label_->setParent(this);
         label_->installEventFilter(this);
+        label_->setFocusPolicy(Qt::NoFocus);
         label_->show();
     }
     resize(sizeHint());
+    setFocusPolicy(Qt::TabFocus);
+}
+
+bool DuziGlassMenu::keyActivate()
+{
+    open();
+    return true;
+}
+
+KitAccessibleFacts DuziGlassMenu::accessibleFacts() const
+{
+    // The face says what the menu holds now (its current choice).
+    QString face;
+    if (label_) {
+        if (QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(label_)) face = shown->text(QAccessible::Name);
+        if (face.isEmpty()) face = label_->toolTip();
+    }
+    KitAccessibleFacts facts = kitPressableFacts(QAccessible::ButtonMenu, face, isEnabled());
+    facts.leaf = true;
+    facts.value = face; // read after the row's title when the row names the button
+    return facts;
+}
+
+void DuziGlassMenu::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::pressAction() && isEnabled()) open();
 }
 
 QSize DuziGlassMenu::sizeHint() const

@@ -5,6 +5,7 @@
 // at least as wide. Without a prompt space to measure in, the menu opens at the pointer.
 
 #include "kit/DuziGlassMenuItem.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitWidget.h"
 #include "toolkit/layer/Box.h"
 
@@ -16,7 +17,9 @@ namespace vorn {
 
 class DuziPromptCenter;
 
-class DuziGlassMenu : public KitWidget {
+// To the keyboard (Space or Return) and assistive technology the button is a menu button named by its
+// label; the label itself takes no focus.
+class DuziGlassMenu : public KitWidget, public KitAccessibleSource {
 public:
     using Items = std::function<std::vector<DuziGlassMenuItem>()>;
 
@@ -30,9 +33,14 @@ public:
 
     QSize sizeHint() const override;
 
+    KitAccessibleFacts accessibleFacts() const override;
+    void accessibleAction(const QString& action) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool keyActivate() override;
+    std::optional<FocusRing> focusRing() const override { return capsuleRing(); }
 
 private:
     DuziPromptCenter& center_;

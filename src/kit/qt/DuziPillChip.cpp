@@ -1,5 +1,6 @@
 #include "kit/qt/DuziPillChip.h"
 
+#include "kit/qt/KitPressableFacts.h"
 #include "kit/ContentScale.h"
 #include "kit/KitColour.h"
 #include "kit/qt/KitAnimator.h"
@@ -57,6 +58,9 @@ void DuziPillChip::setSelected(bool selected)
 {
     if (selected == selected_) return;
     selected_ = selected;
+    QAccessible::State changed;
+    changed.checked = true;
+    kitAccessibleStateChanged(this, changed);
     KitAnimator& driver = animator();
     selectedAmount_.set(selected ? 1.0 : 0.0, driver.now(), Transaction::animated(Animation::easeOut(kPillChipSelectSeconds)));
     driver.run([this](double now) {
@@ -82,6 +86,31 @@ void DuziPillChip::setActive(bool active)
 double DuziPillChip::activeAmount() const
 {
     return activeAmount_.value(animator().now());
+}
+
+bool DuziPillChip::keyActivate()
+{
+    if (action_) action_();
+    return true;
+}
+
+std::optional<KitWidget::FocusRing> DuziPillChip::focusRing() const
+{
+    const QRectF ring = circle().adjusted(-3, -3, 3, 3).intersected(QRectF(QPointF(0, 0), contentSize()));
+    return FocusRing{ring, std::min(ring.width(), ring.height()) / 2};
+}
+
+KitAccessibleFacts DuziPillChip::accessibleFacts() const
+{
+    KitAccessibleFacts facts = kitPressableFacts(QAccessible::Button, toolTip(), isEnabled());
+    facts.checkable = true;
+    facts.checked = selected_;
+    return facts;
+}
+
+void DuziPillChip::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::pressAction() && isEnabled() && action_) action_();
 }
 
 void DuziPillChip::setHelp(const QString& help)

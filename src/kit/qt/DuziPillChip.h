@@ -5,13 +5,15 @@
 // (a child widget) shows what active means and can read activeAmount() while it moves.
 
 #include "kit/HoverLooks.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitWidget.h"
 
 #include <functional>
 
 namespace vorn {
 
-class DuziPillChip : public KitWidget {
+// To assistive technology a toggle button named by its help text, checked while selected.
+class DuziPillChip : public KitWidget, public KitAccessibleSource {
 public:
     DuziPillChip(double size, QWidget* content, QWidget* parent = nullptr);
 
@@ -30,11 +32,16 @@ public:
 
     QSize sizeHint() const override;
 
+    KitAccessibleFacts accessibleFacts() const override;
+    void accessibleAction(const QString& action) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool keyActivate() override;
+    std::optional<FocusRing> focusRing() const override;
 
 private:
     class Ring;

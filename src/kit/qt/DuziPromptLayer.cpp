@@ -9,6 +9,7 @@
 #include "kit/qt/KitPainter.h"
 #include "kit/qt/KitSymbols.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -149,7 +150,13 @@ void DuziPromptLayer::promptsChanged()
         if (dialog && dialog->text) field_->lineEdit()->selectAll(); // typing replaces the current text
     }
     const bool anything = menu || dialog;
+    const bool wasVisible = isVisible();
+    if (anything && !wasVisible) {
+        QWidget* focused = QApplication::focusWidget();
+        focusBefore_ = focused && focused != this && !isAncestorOf(focused) ? focused : nullptr;
+    }
     setVisible(anything);
+    if (!anything && wasVisible && focusBefore_ && focusBefore_->isVisible()) focusBefore_->setFocus(Qt::OtherFocusReason);
     if (anything) {
         raise();
         if (const auto geometry = dialogGeometry(); geometry && geometry->field) {
@@ -166,6 +173,114 @@ void DuziPromptLayer::promptsChanged()
         field_->hide();
     }
     update();
+    kitAccessibleItemsChanged(this);
+}
+
+KitAccessibleFacts DuziPromptLayer::accessibleFacts() const
+{
+    KitAccessibleFacts facts;
+    if (const auto& dialog = center_.dialog().value()) {
+        facts.role = QAccessible::Dialog;
+        facts.name = qs(dialog->title);
+        facts.description = qs(dialog->message);
+    } else if (center_.menu().value()) {
+        facts.role = QAccessible::PopupMenu;
+        facts.name = QStringLiteral("Menu");
+        facts.leaf = true; // the dialog's hidden field is no part of a menu
+    } else {
+        facts.invisible = true;
+        facts.leaf = true;
+    }
+    return facts;
+}
+
+int DuziPromptLayer::accessibleItemCount() const
+{
+    if (const auto& dialog = center_.dialog().value()) return dialog->cancelTitle ? 2 : 1;
+    if (const auto& menu = center_.menu().value()) return static_cast<int>(menu->items.size());
+    return 0;
+}
+
+KitAccessibleFacts DuziPromptLayer::accessibleItem(int index) const
+{
+    KitAccessibleFacts facts;
+    auto pixels = [](const QRectF& r) {
+        return QRectF(toPixels(r.x()), toPixels(r.y()), toPixels(r.width()), toPixels(r.height())).toAlignedRect();
+    };
+    if (const auto& dialog = center_.dialog().value()) {
+        const auto g = dialogGeometry();
+        if (!g) return facts;
+        facts.role = QAccessible::Button;
+        facts.actions = {QAccessibleActionInterface::pressAction()};
+        if (index == 0) {
+            facts.name = qs(dialog->confirmTitle);
+            facts.rect = pixels(g->confirm);
+        } else if (dialog->cancelTitle && g->cancel) {
+            facts.name = qs(*dialog->cancelTitle);
+            facts.rect = pixels(*g->cancel);
+        }
+        return facts;
+    }
+    const auto& menu = center_.menu().value();
+    if (!menu || index < 0 || static_cast<std::size_t>(index) >= menu->items.size()) return facts;
+    const DuziGlassMenuItem& item = menu->items[static_cast<std::size_t>(index)];
+    facts.rect = pixels(menuRowRect(static_cast<std::size_t>(index)));
+    if (item.isSeparator) {
+        facts.role = QAccessible::Separator;
+        return facts;
+    }
+    facts.role = QAccessible::MenuItem;
+    facts.name = qs(item.title);
+    facts.checkable = item.checked;
+    facts.checked = item.checked;
+    facts.focused = index == hoveredRow_;
+    facts.disabled = !item.enabled;
+    if (item.enabled && !chosen_) facts.actions = {QAccessibleActionInterface::pressAction()};
+    return facts;
+}
+
+void DuziPromptLayer::accessibleItemAction(int index, const QString& action)
+{
+    if (action != QAccessibleActionInterface::pressAction() || index < 0) return;
+    if (center_.dialog().value()) {
+        if (index == 0) confirmDialog();
+        else center_.cancel();
+        return;
+    }
+    chooseRow(static_cast<std::size_t>(index));
+}
+
+void DuziPromptLayer::chooseRow(std::size_t index)
+{
+    const auto& menu = center_.menu().value();
+    if (!menu || chosen_ || index >= menu->items.size()) return;
+    const DuziGlassMenuItem& item = menu->items[index];
+    if (item.isSeparator || !item.enabled) return;
+    chosen_ = item.id;
+    center_.choose(menu->id, index);
+}
+
+bool DuziPromptLayer::keyActivate()
+{
+    if (!center_.menu().value() || hoveredRow_ < 0) return false;
+    chooseRow(static_cast<std::size_t>(hoveredRow_));
+    return true;
+}
+
+bool DuziPromptLayer::keyMove(int, int dy)
+{
+    const auto& menu = center_.menu().value();
+    if (!menu || chosen_ || dy == 0) return false;
+    // The next row that can be chosen, past separators and disabled rows; the ends hold.
+    const int count = static_cast<int>(menu->items.size());
+    for (int row = hoveredRow_ < 0 ? (dy > 0 ? 0 : count - 1) : hoveredRow_ + dy; row >= 0 && row < count; row += dy) {
+        const DuziGlassMenuItem& item = menu->items[static_cast<std::size_t>(row)];
+        if (item.isSeparator || !item.enabled) continue;
+        highlightRow(row);
+        kitAccessibleItemFocused(this, row);
+        break;
+    }
+    return true;
 }
 
 QPointF DuziPromptLayer::contentPoint(const QPointF& pixels) const
@@ -475,8 +590,7 @@ void DuziPromptLayer::mouseReleaseEvent(QMouseEvent* event)
     for (std::size_t i = 0; i < menu->items.size(); ++i) {
         const DuziGlassMenuItem& item = menu->items[i];
         if (!menuRowRect(i).contains(p) || item.isSeparator || !item.enabled) continue;
-        chosen_ = item.id;
-        center_.choose(menu->id, i);
+        chooseRow(i);
         return;
     }
 }
@@ -489,18 +603,22 @@ void DuziPromptLayer::mouseMoveEvent(QMouseEvent* event)
     int hovered = -1;
     for (std::size_t i = 0; i < menu->items.size(); ++i)
         if (menuRowRect(i).contains(p) && menu->items[i].enabled && !menu->items[i].isSeparator) hovered = static_cast<int>(i);
-    if (hovered != hoveredRow_) {
-        KitAnimator& driver = animator();
-        const Transaction curve = Transaction::animated(Animation::easeOut(kRowLightSeconds));
-        if (hoveredRow_ >= 0 && static_cast<std::size_t>(hoveredRow_) < rowLight_.size())
-            rowLight_[static_cast<std::size_t>(hoveredRow_)].set(0.0, driver.now(), curve);
-        if (hovered >= 0 && static_cast<std::size_t>(hovered) < rowLight_.size())
-            rowLight_[static_cast<std::size_t>(hovered)].set(1.0, driver.now(), curve);
-        hoveredRow_ = hovered;
-        driver.run([this](double now) {
-            return std::any_of(rowLight_.begin(), rowLight_.end(), [now](const auto& light) { return light.isAnimating(now); });
-        });
-    }
+    highlightRow(hovered);
+}
+
+void DuziPromptLayer::highlightRow(int hovered)
+{
+    if (hovered == hoveredRow_) return;
+    KitAnimator& driver = animator();
+    const Transaction curve = Transaction::animated(Animation::easeOut(kRowLightSeconds));
+    if (hoveredRow_ >= 0 && static_cast<std::size_t>(hoveredRow_) < rowLight_.size())
+        rowLight_[static_cast<std::size_t>(hoveredRow_)].set(0.0, driver.now(), curve);
+    if (hovered >= 0 && static_cast<std::size_t>(hovered) < rowLight_.size())
+        rowLight_[static_cast<std::size_t>(hovered)].set(1.0, driver.now(), curve);
+    hoveredRow_ = hovered;
+    driver.run([this](double now) {
+        return std::any_of(rowLight_.begin(), rowLight_.end(), [now](const auto& light) { return light.isAnimating(now); });
+    });
 }
 
 void DuziPromptLayer::keyPressEvent(QKeyEvent* event)

@@ -12,9 +12,11 @@
 #include "kit/GlassDialogLayout.h"
 #include "kit/GlassMenuLayout.h"
 #include "kit/HoverLooks.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitWidget.h"
 
 #include <QImage>
+#include <QPointer>
 
 #include <optional>
 #include <string>
@@ -26,7 +28,10 @@ namespace vorn {
 
 class DuziEditField;
 
-class DuziPromptLayer : public KitWidget {
+// To assistive technology the layer is the shown menu (its rows menu items) or the shown dialog (its
+// buttons and field). The keyboard moves through a menu's rows with the arrows and chooses with Space
+// or Return; when the prompt closes, the focus goes back where it was.
+class DuziPromptLayer : public KitWidget, public KitAccessibleSource {
 public:
     DuziPromptLayer(DuziPromptCenter& center, QWidget* parent);
 
@@ -42,6 +47,13 @@ public:
     double menuPresence() const;
     double dialogPresence() const;
     bool menuLocked() const { return chosen_.has_value(); }
+    // The menu row the pointer or the keyboard is on, or -1.
+    int highlightedRow() const { return hoveredRow_; }
+
+    KitAccessibleFacts accessibleFacts() const override;
+    int accessibleItemCount() const override;
+    KitAccessibleFacts accessibleItem(int index) const override;
+    void accessibleItemAction(int index, const QString& action) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,6 +62,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool keyActivate() override;
+    bool keyMove(int dx, int dy) override;
 
 private:
     struct DialogGeometry {
@@ -65,6 +79,8 @@ private:
     };
 
     void promptsChanged();
+    void highlightRow(int row);
+    void chooseRow(std::size_t index);
     void confirmDialog();
     // Leaves a fading picture of the closing menu's or dialog's last frame behind.
     void fadeOut(bool menu, bool dialog);
@@ -88,6 +104,7 @@ private:
     // What the layer drew last of the menu and of the dialog, for their fade-outs.
     QImage menuFrame_;
     QImage dialogFrame_;
+    QPointer<QWidget> focusBefore_; // where the keyboard was when the prompt opened
 };
 
 } // namespace vorn

@@ -5,6 +5,8 @@
 #include "kit/DuziSearchJump.h"
 #include "kit/KitColour.h"
 #include "kit/SearchAnchorId.h"
+#include "kit/qt/DuziSliderTrack.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitPainter.h"
 
 #include <QFontMetricsF>
@@ -24,6 +26,16 @@ DuziRow::DuziRow(QString title, std::optional<QString> caption, QWidget* control
     : KitWidget(parent), title_(std::move(title)), caption_(std::move(caption)), control_(control)
 {
     if (control_) control_->setParent(this);
+    // A control the owner left unnamed reads as the row: its title as the name and its caption as the
+    // description, as a screen reader announces a labelled control. (The row itself keeps no name, so
+    // a search by name still finds the control.)
+    QWidget* named = control_;
+    if (auto* slider = dynamic_cast<DuziSliderControl*>(control_)) named = slider->track();
+    if (named && named->accessibleName().isEmpty()
+        && (dynamic_cast<KitAccessibleSource*>(named) || dynamic_cast<DuziSliderTrack*>(named))) {
+        named->setAccessibleName(title_);
+        if (named->accessibleDescription().isEmpty()) named->setAccessibleDescription(caption_.value_or(QString()));
+    }
 }
 
 DuziRow::~DuziRow()

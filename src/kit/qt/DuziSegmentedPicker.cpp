@@ -19,6 +19,62 @@ DuziSegmentedPicker::DuziSegmentedPicker(Binding<int> selection, QStringList tit
 {
     setMouseTracking(true);
     setFixedSize(sizeHint());
+    setFocusPolicy(Qt::TabFocus);
+}
+
+bool DuziSegmentedPicker::keyMove(int dx, int dy)
+{
+    if (titles_.isEmpty()) return false;
+    const int step = dx != 0 ? dx : dy;
+    const int from = selectedSegment();
+    const int next = from < 0 ? (step > 0 ? 0 : static_cast<int>(titles_.size()) - 1)
+                              : std::clamp(from + step, 0, static_cast<int>(titles_.size()) - 1);
+    if (next != from) choose(next);
+    return true;
+}
+
+std::optional<KitWidget::FocusRing> DuziSegmentedPicker::focusRing() const
+{
+    // Round the chosen segment; round the whole well while none is chosen.
+    const int selected = selectedSegment();
+    if (selected < 0) return capsuleRing();
+    const QRectF segment = segments()[static_cast<std::size_t>(selected)].adjusted(-2, -2, 2, 2);
+    return FocusRing{segment, segment.height() / 2};
+}
+
+KitAccessibleFacts DuziSegmentedPicker::accessibleFacts() const
+{
+    KitAccessibleFacts facts;
+    facts.role = QAccessible::Grouping;
+    const int selected = selectedSegment();
+    if (selected >= 0) facts.value = titles_[selected];
+    facts.disabled = !isEnabled();
+    facts.actions = {QAccessibleActionInterface::setFocusAction()};
+    return facts;
+}
+
+KitAccessibleFacts DuziSegmentedPicker::accessibleItem(int index) const
+{
+    KitAccessibleFacts facts;
+    if (index < 0 || index >= titles_.size()) return facts;
+    facts.role = QAccessible::RadioButton;
+    facts.name = titles_[index];
+    facts.checkable = true;
+    facts.checked = index == selectedSegment();
+    facts.selectable = true;
+    facts.selected = facts.checked;
+    facts.focused = facts.checked && hasFocus();
+    facts.disabled = !isEnabled();
+    if (isEnabled()) facts.actions = {QAccessibleActionInterface::pressAction()};
+    const QRectF r = segments()[static_cast<std::size_t>(index)];
+    facts.rect = QRectF(toPixels(r.x()), toPixels(r.y()), toPixels(r.width()), toPixels(r.height())).toAlignedRect();
+    return facts;
+}
+
+void DuziSegmentedPicker::accessibleItemAction(int index, const QString& action)
+{
+    if (action == QAccessibleActionInterface::pressAction() && isEnabled() && index >= 0 && index < titles_.size())
+        choose(index);
 }
 
 void DuziSegmentedPicker::setSlim(bool slim)
@@ -37,6 +93,7 @@ void DuziSegmentedPicker::choose(int option)
 {
     // The pill starts where it is drawn now and slides to whatever the binding made of the choice.
     const std::optional<QRectF> from = pillRect();
+    const int before = selectedSegment();
     selection_.set(option); // the same option again is written again
     const int selected = selectedSegment();
     if (from && selected >= 0) {
@@ -50,6 +107,17 @@ void DuziSegmentedPicker::choose(int option)
         driver.run([this](double now) { return pillX_.isAnimating(now) || pillWidth_.isAnimating(now); });
     }
     update();
+    if (selected != before) {
+        QAccessible::State states;
+        states.checked = true;
+        states.selected = true;
+        if (before >= 0) kitAccessibleItemStateChanged(this, before, states);
+        if (selected >= 0) {
+            kitAccessibleItemStateChanged(this, selected, states);
+            if (hasFocus()) kitAccessibleItemFocused(this, selected);
+        }
+        kitAccessibleValueChanged(this, selected);
+    }
 }
 
 std::optional<QRectF> DuziSegmentedPicker::pillRect() const

@@ -54,6 +54,21 @@ DuziSliderTrack::DuziSliderTrack(Binding<double> value, double lower, double upp
 {
     static const bool installed = (QAccessible::installFactory(sliderTrackAccessible), true);
     (void)installed;
+    setFocusPolicy(Qt::TabFocus);
+}
+
+std::optional<KitWidget::FocusRing> DuziSliderTrack::focusRing() const
+{
+    // Round the thumb: the track is too thin to carry a ring of its own.
+    const QSizeF size = contentSize();
+    const double fill = size.width() * sliderFillShare(value_.get(), lower_, upper_);
+    return FocusRing{QRectF(fill - 10, size.height() / 2 - 10, 20, 20), 10};
+}
+
+bool DuziSliderTrack::keyMove(int dx, int dy)
+{
+    step(dx != 0 ? dx : -dy);
+    return true;
 }
 
 QString DuziSliderTrack::bubbleText() const

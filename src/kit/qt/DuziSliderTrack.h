@@ -36,6 +36,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool keyMove(int dx, int dy) override;
+    std::optional<FocusRing> focusRing() const override;
 
 private:
     void setFromPointer(double x);

@@ -1,9 +1,18 @@
 #include "kit/qt/KitWidget.h"
 
 #include "kit/ContentScale.h"
+#include "kit/KitColour.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitAnimator.h"
+#include "kit/qt/KitPainter.h"
 
 #include <QEnterEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -12,6 +21,72 @@ namespace vorn {
 KitWidget::KitWidget(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_Hover);
+    installKitAccessibility();
+}
+
+bool KitWidget::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // The ring is drawn over whatever the control painted, so no control paints it itself.
+    if (event->type() == QEvent::Paint && showsKeyboardFocus()) {
+        if (const auto ring = focusRing()) {
+            const bool dark = environment().dark;
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(kContentScale, kContentScale);
+            const QRectF shape = ring->shape.adjusted(1, 1, -1, -1);
+            QPen pen(toQColor(tint(dark, 0.85)), 2);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(roundedPath(shape, std::max(0.0, ring->radius - 1)));
+        }
+    }
+    return handled;
+}
+
+KitWidget::FocusRing KitWidget::capsuleRing() const
+{
+    const QRectF whole(QPointF(0, 0), contentSize());
+    return FocusRing{whole, whole.height() / 2};
+}
+
+void KitWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    keyboardFocus_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason
+                     || reason == Qt::OtherFocusReason;
+    update();
+}
+
+void KitWidget::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    keyboardFocus_ = false;
+    update();
+}
+
+void KitWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return QWidget::keyPressEvent(event);
+    bool used = false;
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: used = isEnabled() && keyActivate(); break;
+    case Qt::Key_Left: used = isEnabled() && keyMove(layoutDirection() == Qt::RightToLeft ? 1 : -1, 0); break;
+    case Qt::Key_Right: used = isEnabled() && keyMove(layoutDirection() == Qt::RightToLeft ? -1 : 1, 0); break;
+    case Qt::Key_Up: used = isEnabled() && keyMove(0, -1); break;
+    case Qt::Key_Down: used = isEnabled() && keyMove(0, 1); break;
+    default: break;
+    }
+    if (used) {
+        keyboardFocus_ = true;
+        event->accept();
+        update();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void KitWidget::setEnvironmentValues(const KitEnvironmentValues& values)

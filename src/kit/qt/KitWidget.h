@@ -8,6 +8,7 @@
 #include "kit/VornMaterial.h"
 #include "toolkit/animation/Animated.h"
 
+#include <QRectF>
 #include <QWidget>
 
 #include <optional>
@@ -50,7 +51,31 @@ public:
     // The hover state eased in and out (0 resting, 1 hovered) over the widget's hover curve.
     double hoverAmount() const;
 
+    // The focus came from the keyboard and is still here: the focus ring shows.
+    bool showsKeyboardFocus() const { return hasFocus() && keyboardFocus_; }
+
 protected:
+    bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Space and Return on a focused control; true when it acted.
+    virtual bool keyActivate() { return false; }
+    // An arrow key on a focused control (dx, dy each -1, 0 or +1); true when it moved something.
+    virtual bool keyMove(int dx, int dy)
+    {
+        (void)dx;
+        (void)dy;
+        return false;
+    }
+    struct FocusRing {
+        QRectF shape; // content units
+        double radius;
+    };
+    // Where the focus ring goes; none (the default) paints no ring.
+    virtual std::optional<FocusRing> focusRing() const { return std::nullopt; }
+    // The whole widget as a capsule.
+    FocusRing capsuleRing() const;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     virtual void hoverChanged() { update(); }
@@ -67,6 +92,7 @@ protected:
 private:
     KitEnvironmentValues values_;
     bool hovering_ = false;
+    bool keyboardFocus_ = false;
     double hoverSeconds_ = 0.14;
     Animated<double> hoverAmount_{0.0};
     mutable KitAnimator* animator_ = nullptr;

@@ -1,5 +1,6 @@
 #include "kit/qt/VDArrowPill.h"
 
+#include "kit/qt/KitPressableFacts.h"
 #include "kit/ContentScale.h"
 #include "kit/HoverLooks.h"
 #include "kit/qt/KitPainter.h"
@@ -15,6 +16,23 @@ VDArrowPill::VDArrowPill(QString title, bool filled, QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(pixels(0, 42).height());
+    setFocusPolicy(Qt::TabFocus);
+}
+
+bool VDArrowPill::keyActivate()
+{
+    if (action_) action_();
+    return true;
+}
+
+KitAccessibleFacts VDArrowPill::accessibleFacts() const
+{
+    return kitPressableFacts(QAccessible::Button, title_, isEnabled());
+}
+
+void VDArrowPill::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::pressAction() && isEnabled() && action_) action_();
 }
 
 double VDArrowPill::arrowProgress() const

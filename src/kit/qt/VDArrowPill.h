@@ -3,13 +3,14 @@
 // the run arrow, whose arrow slides out and back in while the pointer is over the pill.
 
 #include "kit/qt/KitAnimator.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitWidget.h"
 
 #include <functional>
 
 namespace vorn {
 
-class VDArrowPill : public KitWidget {
+class VDArrowPill : public KitWidget, public KitAccessibleSource {
 public:
     VDArrowPill(QString title, bool filled, QWidget* parent = nullptr);
 
@@ -19,10 +20,15 @@ public:
 
     QSize sizeHint() const override { return pixels(240, 42); }
 
+    KitAccessibleFacts accessibleFacts() const override;
+    void accessibleAction(const QString& action) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void hoverChanged() override;
+    bool keyActivate() override;
+    std::optional<FocusRing> focusRing() const override { return capsuleRing(); }
 
 private:
     QString title_;

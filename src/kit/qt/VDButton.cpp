@@ -1,5 +1,6 @@
 #include "kit/qt/VDButton.h"
 
+#include "kit/qt/KitPressableFacts.h"
 #include "kit/PopoutPrimaryLook.h"
 
 #include "kit/ContentScale.h"
@@ -22,7 +23,8 @@ constexpr double kHistoryMargin = 4; // room for the history button's shadow aro
 
 VDButton::VDButton(Style style, QString title, QWidget* parent) : KitWidget(parent), style_(style), title_(std::move(title))
 {
-    setFocusPolicy(Qt::NoFocus);
+    // The keyboard reaches every button by Tab; a click does not move the focus away from a field.
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(fills_ ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     resize(sizeHint());
 }
@@ -33,6 +35,35 @@ void VDButton::setTitle(QString title)
     title_ = std::move(title);
     updateGeometry();
     update();
+    kitAccessibleNameChanged(this);
+}
+
+void VDButton::click()
+{
+    if (isEnabled() && action_) action_();
+}
+
+bool VDButton::keyActivate()
+{
+    click();
+    return true;
+}
+
+std::optional<KitWidget::FocusRing> VDButton::focusRing() const
+{
+    const QRectF face = faceRect();
+    return FocusRing{face, face.height() / 2};
+}
+
+KitAccessibleFacts VDButton::accessibleFacts() const
+{
+    // An icon-only button is named by its owner, or else by its tooltip.
+    return kitPressableFacts(QAccessible::Button, title_.isEmpty() ? toolTip() : title_, isEnabled());
+}
+
+void VDButton::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::pressAction()) click();
 }
 
 void VDButton::setFixedContentWidth(std::optional<double> width)
@@ -191,7 +222,7 @@ void VDButton::mouseReleaseEvent(QMouseEvent* event)
     if (!pressed_) return event->ignore();
     pressed_ = false;
     update();
-    if (isEnabled() && hits(event->position()) && action_) action_();
+    if (hits(event->position())) click();
 }
 
 void VDButton::changeEvent(QEvent* event)

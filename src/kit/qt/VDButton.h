@@ -5,6 +5,7 @@
 // disabled button dims and takes no hover and no action.
 
 #include "kit/HoverLooks.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitWidget.h"
 
 #include <functional>
@@ -14,7 +15,7 @@ class QPainter;
 
 namespace vorn {
 
-class VDButton : public KitWidget {
+class VDButton : public KitWidget, public KitAccessibleSource {
 public:
     // history: the round glass undo and redo buttons over the preview (white symbol, 30 across).
     enum class Style { pill, solidPill, round, quiet, popoutPrimary, history };
@@ -39,11 +40,18 @@ public:
 
     QSize sizeHint() const override;
 
+    // Runs the action as a click on the face would (nothing while disabled).
+    void click();
+    KitAccessibleFacts accessibleFacts() const override;
+    void accessibleAction(const QString& action) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool keyActivate() override;
+    std::optional<FocusRing> focusRing() const override;
 
 private:
     bool hits(const QPointF& point) const;

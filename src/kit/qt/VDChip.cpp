@@ -1,5 +1,6 @@
 #include "kit/qt/VDChip.h"
 
+#include "kit/qt/KitPressableFacts.h"
 #include "kit/ContentScale.h"
 #include "kit/HoverLooks.h"
 #include "kit/qt/KitPainter.h"
@@ -8,25 +9,77 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <vector>
+
 namespace vorn {
 
 VDChip::VDChip(QString title, QWidget* parent) : KitWidget(parent), title_(std::move(title))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(pixels(0, 30.4).height());
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void VDChip::setSelected(bool selected)
 {
+    const bool changed = selected != selected_;
     selected_ = selected;
     update();
+    if (changed) {
+        QAccessible::State states;
+        states.checked = true;
+        kitAccessibleStateChanged(this, states);
+    }
+}
+
+void VDChip::choose()
+{
+    if (isEnabled() && onSelect_) onSelect_();
+}
+
+bool VDChip::keyActivate()
+{
+    choose();
+    return true;
+}
+
+bool VDChip::keyMove(int dx, int dy)
+{
+    // The chips of one parent, in the order they were made (the reading order of the group).
+    std::vector<VDChip*> group;
+    if (parentWidget())
+        for (QObject* child : parentWidget()->children())
+            if (auto* chip = dynamic_cast<VDChip*>(child); chip && chip->isVisible() && chip->isEnabled()) group.push_back(chip);
+    const auto at = std::find(group.begin(), group.end(), this);
+    if (at == group.end()) return false;
+    const int here = static_cast<int>(at - group.begin());
+    const int next = here + (dx != 0 ? dx : dy);
+    if (next < 0 || next >= static_cast<int>(group.size())) return true; // the ends hold the keyboard
+    VDChip* target = group[static_cast<std::size_t>(next)];
+    target->setFocus(Qt::TabFocusReason);
+    target->choose();
+    return true;
+}
+
+KitAccessibleFacts VDChip::accessibleFacts() const
+{
+    KitAccessibleFacts facts = kitPressableFacts(QAccessible::RadioButton, title_, isEnabled());
+    facts.checkable = true;
+    facts.checked = selected_;
+    return facts;
+}
+
+void VDChip::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::pressAction()) choose();
 }
 
 void VDChip::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !isEnabled() || !rect().contains(event->position().toPoint()))
         return event->ignore();
-    if (onSelect_) onSelect_();
+    choose();
 }
 
 void VDChip::paintEvent(QPaintEvent*)

@@ -1,5 +1,6 @@
 #include "kit/qt/VDFineTune.h"
 
+#include "kit/qt/KitPressableFacts.h"
 #include "kit/ContentScale.h"
 #include "kit/HoverLooks.h"
 #include "kit/KitColour.h"
@@ -24,6 +25,7 @@ VDFineTune::VDFineTune(QString title, std::vector<std::string> holds, Builder co
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(pixels(0, kHeaderHeight).height());
+    setFocusPolicy(Qt::TabFocus);
     if (jump_)
         requests_ = jump_->requestID().subscribe([this](std::uint64_t) {
             if (isVisible() && group_.requestChanged(*jump_) != FineTuneGroup::Opening::none) openedOrClosed();
@@ -40,6 +42,31 @@ void VDFineTune::toggle()
 {
     group_.toggle();
     openedOrClosed();
+}
+
+bool VDFineTune::keyActivate()
+{
+    toggle();
+    return true;
+}
+
+std::optional<KitWidget::FocusRing> VDFineTune::focusRing() const
+{
+    return FocusRing{QRectF(0, 4, contentSize().width(), kHeaderHeight - 8), 8};
+}
+
+KitAccessibleFacts VDFineTune::accessibleFacts() const
+{
+    KitAccessibleFacts facts = kitPressableFacts(QAccessible::Button, title_, isEnabled());
+    facts.value = group_.open() ? QStringLiteral("Open") : QStringLiteral("Closed");
+    facts.expandable = true;
+    facts.expanded = group_.open();
+    return facts;
+}
+
+void VDFineTune::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::pressAction()) toggle();
 }
 
 double VDFineTune::heightFor(double) const
@@ -59,6 +86,12 @@ void VDFineTune::openedOrClosed()
     if (content_) content_->show();
     setFixedHeight(static_cast<int>(std::ceil(toPixels(heightFor(contentSize().width())))));
     update();
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    kitAccessibleStateChanged(this, changed);
+    kitAccessibleValueChanged(this, group_.open() ? QStringLiteral("Open") : QStringLiteral("Closed"));
+    kitAccessibleItemsChanged(this);
 }
 
 void VDFineTune::resizeEvent(QResizeEvent* event)

@@ -5,13 +5,16 @@
 
 #include "base/Subscription.h"
 #include "kit/FineTuneGroup.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitWidget.h"
 
 #include <functional>
 
 namespace vorn {
 
-class VDFineTune : public KitWidget {
+// The header is an expandable button to the keyboard (Space or Return) and assistive technology,
+// whose value reads "Open" or "Closed".
+class VDFineTune : public KitWidget, public KitAccessibleSource {
 public:
     using Builder = std::function<QWidget*(QWidget* parent)>;
 
@@ -22,11 +25,16 @@ public:
     void toggle();
     double heightFor(double width) const;
 
+    KitAccessibleFacts accessibleFacts() const override;
+    void accessibleAction(const QString& action) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool keyActivate() override;
+    std::optional<FocusRing> focusRing() const override;
 
 private:
     void openedOrClosed();

@@ -14,12 +14,63 @@ VDToggle::VDToggle(Binding<bool> value, QWidget* parent)
     : KitWidget(parent), value_(std::move(value)), knob_(value_.get() ? 1.0 : 0.0), animator_(new KitAnimator(this))
 {
     setFixedSize(sizeHint());
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void VDToggle::refresh()
 {
+    const bool wasOn = knob_.target() > 0.5;
     knob_.reset(value_.get() ? 1.0 : 0.0);
     update();
+    if (wasOn != value_.get()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        kitAccessibleStateChanged(this, changed);
+    }
+}
+
+void VDToggle::flip()
+{
+    if (!isEnabled()) return;
+    const bool before = value_.get();
+    value_.set(!before);
+    // Whatever the binding made of it is what the switch shows.
+    knob_.set(value_.get() ? 1.0 : 0.0, animator_->now(), Transaction::animated(Animation::spring(0.28, 0.8)));
+    animator_->run([this](double now) { return knob_.isAnimating(now); });
+    if (value_.get() != before) {
+        QAccessible::State changed;
+        changed.checked = true;
+        kitAccessibleStateChanged(this, changed);
+    }
+}
+
+bool VDToggle::keyActivate()
+{
+    flip();
+    return true;
+}
+
+std::optional<KitWidget::FocusRing> VDToggle::focusRing() const
+{
+    return FocusRing{QRectF(0, 0, 50 * scale_, 30 * scale_), 15 * scale_};
+}
+
+KitAccessibleFacts VDToggle::accessibleFacts() const
+{
+    KitAccessibleFacts facts;
+    facts.role = QAccessible::CheckBox;
+    facts.checkable = true;
+    facts.checked = value_.get();
+    facts.value = value_.get() ? QStringLiteral("On") : QStringLiteral("Off");
+    facts.actions = {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction(),
+                     QAccessibleActionInterface::setFocusAction()};
+    facts.disabled = !isEnabled();
+    return facts;
+}
+
+void VDToggle::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::toggleAction() || action == QAccessibleActionInterface::pressAction()) flip();
 }
 
 void VDToggle::setScale(double scale)
@@ -44,11 +95,7 @@ void VDToggle::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !isEnabled() || !rect().contains(event->position().toPoint()))
         return event->ignore();
-    const bool next = !value_.get();
-    value_.set(next);
-    // Whatever the binding made of it is what the switch shows.
-    knob_.set(value_.get() ? 1.0 : 0.0, animator_->now(), Transaction::animated(Animation::spring(0.28, 0.8)));
-    animator_->run([this](double now) { return knob_.isAnimating(now); });
+    flip();
 }
 
 void VDToggle::paintEvent(QPaintEvent*)

@@ -5,12 +5,13 @@
 
 #include "kit/ControlModels.h"
 #include "kit/qt/KitAnimator.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitPaintCache.h"
 #include "kit/qt/KitWidget.h"
 
 namespace vorn {
 
-class VDToggle : public KitWidget {
+class VDToggle : public KitWidget, public KitAccessibleSource {
 public:
     explicit VDToggle(Binding<bool> value, QWidget* parent = nullptr);
 
@@ -24,9 +25,17 @@ public:
 
     QSize sizeHint() const override { return pixels(50 * scale_, 30 * scale_); }
 
+    // Flips the value through the binding, as a click does (nothing while disabled).
+    void flip();
+    bool isOn() const { return value_.get(); }
+    KitAccessibleFacts accessibleFacts() const override;
+    void accessibleAction(const QString& action) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool keyActivate() override;
+    std::optional<FocusRing> focusRing() const override;
 
 private:
     Binding<bool> value_;

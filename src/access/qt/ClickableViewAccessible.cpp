@@ -1,0 +1,78 @@
+#include "access/qt/ClickableViewAccessible.h"
+
+#include "access/qt/PaintedPress.h"
+#include "kit/ContentScale.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace vorn {
+
+KitAccessibleFacts ClickableViewAccessible::accessibleFacts() const
+{
+    KitAccessibleFacts facts;
+    facts.role = role_;
+    facts.name = view_->toolTip();
+    const bool on = selected_ && selected_();
+    if (!selected_) {
+        // A plain button: nothing to be selected.
+    } else if (role_ == QAccessible::PageTab) {
+        facts.selectable = true;
+        facts.selected = on;
+    } else {
+        facts.checkable = true;
+        facts.checked = on;
+        facts.selected = on;
+    }
+    facts.disabled = !view_->isEnabled();
+    facts.actions = {QAccessibleActionInterface::pressAction()};
+    return facts;
+}
+
+void ClickableViewAccessible::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::pressAction()) pressPaintedPart(view_, QRectF(view_->rect()));
+}
+
+KitAccessibleFacts TabBarAccessible::accessibleFacts() const
+{
+    KitAccessibleFacts facts;
+    facts.role = QAccessible::PageTabList;
+    return facts;
+}
+
+int TabBarAccessible::accessibleItemCount() const
+{
+    // The tabs stand in one line across the bar: the last one met across its middle tells how many.
+    int last = -1;
+    const double middle = toContent(bar_->height()) / 2;
+    const double width = toContent(bar_->width());
+    for (double x = 0; x < width; x += 2) last = std::max(last, tabAt_(QPointF(x, middle)));
+    return std::min(last + 1, 64);
+}
+
+KitAccessibleFacts TabBarAccessible::accessibleItem(int index) const
+{
+    KitAccessibleFacts facts;
+    if (index < 0 || index >= accessibleItemCount()) return facts;
+    facts.role = QAccessible::PageTab;
+    facts.selectable = true;
+    // The window's titles name the tabs only when they are the bar's own (as many as it shows).
+    const std::vector<std::string> titles = window_.titles ? window_.titles() : std::vector<std::string>();
+    if (static_cast<int>(titles.size()) == accessibleItemCount()) {
+        facts.name = QString::fromStdString(titles[static_cast<std::size_t>(index)]);
+        facts.selected = window_.selected && window_.selected() == index;
+    }
+    facts.rect = contentInPixels(tabRect_(index)).toAlignedRect();
+    facts.actions = {QAccessibleActionInterface::pressAction()};
+    return facts;
+}
+
+void TabBarAccessible::accessibleItemAction(int index, const QString& action)
+{
+    if (action != QAccessibleActionInterface::pressAction() || index < 0 || index >= accessibleItemCount()) return;
+    pressPaintedPart(bar_, contentInPixels(tabRect_(index)));
+}
+
+} // namespace vorn

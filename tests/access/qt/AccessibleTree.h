@@ -1,0 +1,65 @@
+#pragma once
+// The program's accessible tree as a screen reader reads it: over the desktop's accessibility bus,
+// from this process, with libatspi. The program is another process and may be slow or stuck, so
+// every call has a time-out, walks are bounded in depth, breadth and size, and texts are cut and
+// made printable before they are kept.
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+typedef struct _AtspiAccessible AtspiAccessible;
+
+namespace vorn::test {
+
+struct AccessibleNode {
+    AtspiAccessible* object = nullptr; // a reference this node holds
+    int depth = 0;
+    std::string role;
+    std::string name;
+    std::string parentName;
+    std::string value;
+    std::vector<std::string> states;
+    std::vector<std::string> actions;
+    int x = 0, y = 0, width = 0, height = 0; // on the screen, once read again with reread()
+
+    bool has(const std::string& state) const;
+    // Something a person can do to it beyond giving it the focus.
+    bool clickable() const;
+    std::string line() const; // one line of the tree artifact
+};
+
+class AccessibleTree {
+public:
+    // Joins the accessibility bus at `busAddress`; false when it cannot.
+    bool connect(const std::string& busAddress);
+    ~AccessibleTree();
+
+    // Waits for the application of process `pid` to appear on the bus.
+    bool findApplication(int pid, std::chrono::milliseconds timeout);
+
+    // The shown part of the tree below the application (children of hidden elements are not read).
+    std::vector<AccessibleNode> walk();
+    // The first shown node matching `wanted`, looked for for at most `timeout`.
+    std::vector<AccessibleNode> waitFor(const std::function<bool(const AccessibleNode&)>& wanted, std::chrono::milliseconds timeout);
+    // Reads one node again (its states, value and name now).
+    AccessibleNode reread(const AccessibleNode& node);
+
+    bool doAction(const AccessibleNode& node, const std::string& action);
+    // The element the keyboard is on, as focus events tell it; empty when none came.
+    AccessibleNode focused();
+    void pump(std::chrono::milliseconds duration);
+
+private:
+    // `placed`: also where it is on the screen (one more call to the program, needed only for pictures).
+    AccessibleNode read(AtspiAccessible* object, int depth, bool placed);
+    void walkFrom(AtspiAccessible* object, int depth, std::vector<AccessibleNode>& into, int& budget, const std::string& parentName);
+
+    AtspiAccessible* application_ = nullptr;
+    void* listener_ = nullptr;
+};
+
+void releaseNodes(std::vector<AccessibleNode>& nodes);
+
+} // namespace vorn::test

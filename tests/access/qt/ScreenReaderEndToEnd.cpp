@@ -1,0 +1,412 @@
+// The real program on the test desktop as a person who cannot see the screen meets it: a screen
+// reader's view of it over the desktop's accessibility bus, read from this process with libatspi, and
+// the keyboard alone. Every page and sub-tab of the settings window, a glass dialog, the tour and the
+// tray card are opened through the bus; every element that can be clicked must say what it is, be
+// named and offer an action; doing a switch's, a chip's, a stepper's and a tray row's action through
+// the bus changes what it names; and Tab reaches every switch of the General and the Vorn page, where
+// Space flips it. The trees are kept as text beside the screenshots.
+#include "AccessibleTree.h"
+#include "EndToEndRequirement.h"
+#include "RunningVorn.h"
+#include "TestDesktop.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+// Xlib last: its macros break the headers above.
+#include "DesktopConnection.h"
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+namespace vorn::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::set<std::string> kPlainRoles = {"panel", "filler", "unknown", "invalid", "redundant object"};
+
+// The tray icon: the program's smallest shown window docked inside the tray's panel, in root coordinates.
+std::optional<QRect> dockedIcon(Display* display, Window under, int depth = 0)
+{
+    std::optional<QRect> best;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (depth > 6 || !XQueryTree(display, under, &root, &parent, &children, &count)) return best;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+        XClassHint hint{};
+        bool ours = false;
+        if (XGetClassHint(display, children[i], &hint)) {
+            ours = hint.res_class && std::string(hint.res_class) == "Vorn";
+            if (hint.res_name) XFree(hint.res_name);
+            if (hint.res_class) XFree(hint.res_class);
+        }
+        if (ours && attributes.width > 4 && attributes.width < 40 && attributes.height < 40) {
+            Window child = 0;
+            int x = 0, y = 0;
+            XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child);
+            const QRect here(x, y, attributes.width, attributes.height);
+            if (!best || here.width() * here.height() < best->width() * best->height()) best = here;
+        }
+        if (const auto inner = dockedIcon(display, children[i], depth + 1);
+            inner && (!best || inner->width() * inner->height() < best->width() * best->height()))
+            best = inner;
+    }
+    if (children) XFree(children);
+    return best;
+}
+
+struct Program {
+    std::filesystem::path log;
+    std::optional<RunningVorn> running;
+};
+
+bool isSubTab(const AccessibleNode& node)
+{
+    return node.role == "page tab" && node.parentName == "Sub-tabs" && node.clickable();
+}
+
+bool isPageTab(const AccessibleNode& node)
+{
+    return node.role == "page tab" && node.parentName != "Sub-tabs" && node.clickable();
+}
+
+std::string treeText(const std::vector<AccessibleNode>& nodes)
+{
+    std::ostringstream text;
+    for (const AccessibleNode& node : nodes) text << node.line() << "\n";
+    return text.str();
+}
+
+class ScreenReader : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        desktop_ = std::make_unique<TestDesktop>(TestDesktopOptions{.name = "screen-reader", .tray = true});
+        VORN_E2E_REQUIRE(desktop_->ready(), "the test desktop did not start: " << desktop_->lastFailure());
+        VORN_E2E_REQUIRE(tree_.connect(desktop_->accessibilityBusAddress()), "no accessibility bus at "
+                                                                                 << desktop_->accessibilityBusAddress());
+        artifacts_ = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "access";
+        std::filesystem::create_directories(artifacts_);
+    }
+
+    void start()
+    {
+        auto environment = desktop_->environment();
+        std::filesystem::path config;
+        for (const auto& entry : environment) {
+            if (entry.starts_with("XDG_STATE_HOME=")) program_.log = std::filesystem::path(entry.substr(15)) / "vorn" / "Vorn.log";
+            if (entry.starts_with("XDG_CONFIG_HOME=")) config = std::filesystem::path(entry.substr(16)) / "vorn";
+        }
+        // The tour is opened on purpose below; it does not start by itself.
+        std::filesystem::create_directories(config);
+        std::ofstream(config / "defaults.json") << R"({"vorn.hasSeenIntroduction": true})";
+        environment.push_back("QT_QPA_PLATFORM=xcb");
+        // As with a screen reader running: Qt joins the accessibility bus whatever the desktop's switch says.
+        environment.push_back("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1");
+        environment.push_back(vornLeakSuppressions());
+        program_.running.emplace(RunningVorn::Start{environment, {}, desktop_->folder() / "vorn-output.txt", program_.log});
+    }
+
+    // Keeps the tree and a screenshot under `name`, and checks every clickable element in it.
+    void look(const std::string& name, std::vector<AccessibleNode>& nodes)
+    {
+        std::ofstream(artifacts_ / (name + ".txt")) << treeText(nodes);
+        desktop_->keep(desktop_->screenshot(), name);
+        for (const AccessibleNode& node : nodes) {
+            if (!node.clickable()) continue;
+            ++checked_;
+            EXPECT_EQ(kPlainRoles.count(node.role), 0u) << name << ": a plain element takes clicks: " << node.line();
+            EXPECT_FALSE(node.name.empty()) << name << ": an unnamed control: " << node.line();
+            EXPECT_FALSE(node.actions.front().empty()) << name << ": no default action: " << node.line();
+        }
+    }
+
+    std::vector<AccessibleNode> waitFor(const std::function<bool(const AccessibleNode&)>& wanted, std::chrono::milliseconds timeout = 20s)
+    {
+        return tree_.waitFor(wanted, timeout);
+    }
+
+    static const AccessibleNode* find(const std::vector<AccessibleNode>& nodes, const std::function<bool(const AccessibleNode&)>& wanted)
+    {
+        for (const AccessibleNode& node : nodes)
+            if (node.has("showing") && wanted(node)) return &node;
+        return nullptr;
+    }
+
+    // Presses the first shown element `target` matches and waits until `then` shows.
+    bool press(const std::function<bool(const AccessibleNode&)>& target, const std::function<bool(const AccessibleNode&)>& then,
+               const std::string& what)
+    {
+        auto wanted = [&](const AccessibleNode& n) { return n.clickable() && target(n); };
+        auto nodes = waitFor(wanted);
+        const AccessibleNode* found = find(nodes, wanted);
+        if (!found) {
+            auto shown = tree_.walk();
+            ADD_FAILURE() << "nothing to press for " << what << "\n" << treeText(shown);
+            releaseNodes(shown);
+            return false;
+        }
+        const bool done = tree_.doAction(*found, found->actions.front());
+        releaseNodes(nodes);
+        if (!done) return false;
+        auto after = waitFor(then);
+        const bool shown = !after.empty();
+        releaseNodes(after);
+        return shown;
+    }
+    bool press(const std::string& role, const std::string& name, const std::function<bool(const AccessibleNode&)>& then)
+    {
+        return press([&](const AccessibleNode& n) { return n.role == role && n.name == name; }, then, role + " " + name);
+    }
+    bool openSubTab(const std::string& name)
+    {
+        return press([&](const AccessibleNode& n) { return isSubTab(n) && n.name == name; },
+                     [&](const AccessibleNode& n) { return isSubTab(n) && n.name == name && n.has("selected"); }, "the sub-tab " + name);
+    }
+    bool openPage(const std::string& name)
+    {
+        return press([&](const AccessibleNode& n) { return isPageTab(n) && n.name == name; },
+                     [&](const AccessibleNode& n) { return isPageTab(n) && n.name == name && n.has("selected"); }, "the page " + name);
+    }
+
+    std::unique_ptr<TestDesktop> desktop_;
+    AccessibleTree tree_;
+    Program program_;
+    std::filesystem::path artifacts_;
+    int checked_ = 0;
+};
+
+TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
+{
+    start();
+    ASSERT_TRUE(program_.running->waitUntilStarted()) << program_.running->logSinceStart();
+    ASSERT_TRUE(tree_.findApplication(program_.running->pid(), 90s)) << "the program never joined the accessibility bus";
+    // The settings window opens on a standard start.
+    auto first = waitFor(isPageTab, 90s);
+    ASSERT_FALSE(first.empty()) << "no page tabs in the settings window";
+    std::vector<std::string> pages;
+    for (const AccessibleNode& node : first)
+        if (isPageTab(node) && !node.name.empty() && std::find(pages.begin(), pages.end(), node.name) == pages.end())
+            pages.push_back(node.name);
+    releaseNodes(first);
+    ASSERT_GE(pages.size(), 4u);
+
+    // Every page, and every sub-tab of it.
+    for (const std::string& page : pages) {
+        ASSERT_TRUE(openPage(page)) << page;
+        tree_.pump(600ms);
+        auto nodes = tree_.walk();
+        const auto subTabs = std::count_if(nodes.begin(), nodes.end(), isSubTab);
+        look("page-" + page, nodes);
+        releaseNodes(nodes);
+        for (int sub = 1; sub < static_cast<int>(subTabs); ++sub) {
+            auto again = tree_.walk();
+            int seen = 0;
+            for (const AccessibleNode& node : again)
+                if (isSubTab(node) && seen++ == sub) {
+                    tree_.doAction(node, node.actions.front());
+                    break;
+                }
+            releaseNodes(again);
+            tree_.pump(800ms);
+            auto shown = tree_.walk();
+            look("page-" + page + "-tab-" + std::to_string(sub), shown);
+            releaseNodes(shown);
+        }
+    }
+    EXPECT_GT(checked_, 40) << "too few controls were read to trust the walk";
+
+    // A switch, through the bus: its checked state follows, and so does what the screen shows.
+    ASSERT_TRUE(openPage("General"));
+    ASSERT_TRUE(openSubTab("Behaviour"));
+    {
+        auto nodes = waitFor([](const AccessibleNode& n) { return n.role == "check box" && n.clickable(); });
+        const AccessibleNode* toggle = find(nodes, [](const AccessibleNode& n) { return n.role == "check box" && n.clickable(); });
+        ASSERT_NE(toggle, nullptr);
+        const bool before = toggle->has("checked");
+        AccessibleNode placed = tree_.reread(*toggle);
+        const QRect area(placed.x, placed.y, placed.width, placed.height);
+        std::vector<AccessibleNode> placedOnly{placed};
+        releaseNodes(placedOnly);
+        const QImage shownBefore = desktop_->screenshot(area);
+        ASSERT_TRUE(tree_.doAction(*toggle, toggle->actions.front())) << toggle->line();
+        bool flipped = false;
+        for (int i = 0; i < 30 && !flipped; ++i) {
+            tree_.pump(100ms);
+            AccessibleNode now = tree_.reread(*toggle);
+            flipped = now.has("checked") != before;
+            std::vector<AccessibleNode> one{now};
+            releaseNodes(one);
+        }
+        EXPECT_TRUE(flipped) << "the switch " << toggle->name << " did not change";
+        tree_.pump(700ms); // the knob's spring settles
+        EXPECT_NE(desktop_->screenshot(area), shownBefore) << "the switch " << toggle->name << " looks the same";
+        releaseNodes(nodes);
+    }
+
+    // A glass dialog: named, its buttons pressable through the bus; its cancelling button closes it.
+    ASSERT_TRUE(openSubTab("Your setup"));
+    ASSERT_TRUE(press("push button", "Hard Reset", [](const AccessibleNode& n) { return n.role == "dialog" && n.name == "Reset everything?"; }));
+    {
+        auto nodes = tree_.walk();
+        look("glass-dialog", nodes);
+        const AccessibleNode* cancel = find(nodes, [](const AccessibleNode& n) {
+            return n.role == "push button" && n.clickable() && n.name != "Reset Everything" && n.name != "Hard Reset" && n.depth > 3
+                && (n.name == "Cancel" || n.name == "Keep");
+        });
+        ASSERT_NE(cancel, nullptr) << treeText(nodes);
+        EXPECT_TRUE(tree_.doAction(*cancel, cancel->actions.front()));
+        releaseNodes(nodes);
+        tree_.pump(800ms);
+        auto after = tree_.walk();
+        EXPECT_EQ(find(after, [](const AccessibleNode& n) { return n.role == "dialog" && n.name == "Reset everything?"; }), nullptr);
+        releaseNodes(after);
+    }
+
+    // The keyboard alone, on the General and the Vorn page: Tab reaches every switch, Space flips it.
+    for (const auto& [page, tab] : {std::pair<std::string, std::string>{"General", "Behaviour"}, {pages.front(), "Layout"}}) {
+        ASSERT_TRUE(openPage(page)) << page;
+        ASSERT_TRUE(openSubTab(tab)) << page << " " << tab;
+        tree_.pump(600ms);
+        auto nodes = tree_.walk();
+        std::set<std::string> switches;
+        for (const AccessibleNode& node : nodes)
+            if (node.role == "check box" && node.clickable()) switches.insert(node.name);
+        releaseNodes(nodes);
+        std::set<std::string> reached;
+        std::set<std::string> flipped;
+        std::ofstream walkLog(artifacts_ / ("keyboard-" + page + ".txt"));
+        std::vector<AccessibleNode> firstSeen; // the element the walk started on, held to know it again
+        for (int i = 0; i < 120; ++i) {
+            desktop_->typeKeys({XK_Tab});
+            tree_.pump(250ms);
+            AccessibleNode now = tree_.focused();
+            walkLog << now.line() << "\n";
+            if (!firstSeen.empty() && now.object == firstSeen.front().object) { // round once
+                std::vector<AccessibleNode> one{now};
+                releaseNodes(one);
+                break;
+            }
+            if (firstSeen.empty() && now.object) firstSeen.push_back(tree_.reread(now));
+            if (now.role == "check box" && now.object) {
+                reached.insert(now.name);
+                if (!flipped.count(now.name)) {
+                    const bool before = now.has("checked");
+                    desktop_->typeKeys({XK_space});
+                    AccessibleNode after = tree_.reread(now);
+                    for (int wait = 0; wait < 30 && after.has("checked") == before; ++wait) { // a loaded machine is slow
+                        std::vector<AccessibleNode> stale{after};
+                        releaseNodes(stale);
+                        tree_.pump(100ms);
+                        after = tree_.reread(now);
+                    }
+                    EXPECT_NE(after.has("checked"), before) << "Space did not flip " << now.name;
+                    desktop_->typeKeys({XK_space}); // and back, as it was
+                    tree_.pump(200ms);
+                    flipped.insert(now.name);
+                    std::vector<AccessibleNode> one{after};
+                    releaseNodes(one);
+                }
+            }
+            std::vector<AccessibleNode> one{now};
+            releaseNodes(one);
+        }
+        releaseNodes(firstSeen);
+        for (const std::string& name : switches) EXPECT_TRUE(reached.count(name)) << page << ": Tab never reached the switch " << name;
+        EXPECT_FALSE(switches.empty()) << page << " has no switches";
+    }
+
+    // A stepper and a chip through the bus: the ring's slot count and the way a slot is chosen.
+    {
+        ASSERT_TRUE(openPage(pages.front()));
+        ASSERT_TRUE(openSubTab(pages.front()));
+        auto nodes = waitFor([](const AccessibleNode& n) { return n.role == "spin button" && n.name == "Slots"; });
+        const AccessibleNode* spin = find(nodes, [](const AccessibleNode& n) { return n.role == "spin button" && n.name == "Slots"; });
+        ASSERT_NE(spin, nullptr);
+        const std::string before = tree_.reread(*spin).value;
+        for (const char* way : {"Increase", "Decrease"}) {
+            ASSERT_TRUE(tree_.doAction(*spin, way)) << way;
+            bool moved = false;
+            for (int i = 0; i < 20 && !moved; ++i) {
+                tree_.pump(100ms);
+                AccessibleNode now = tree_.reread(*spin);
+                moved = now.value != before;
+                std::vector<AccessibleNode> one{now};
+                releaseNodes(one);
+            }
+            if (moved) break; // at the upper bound Increase leaves it; Decrease then moves it
+            EXPECT_STREQ(way, "Increase") << "neither way moved the stepper";
+        }
+        releaseNodes(nodes);
+
+        ASSERT_TRUE(openPage("General"));
+        ASSERT_TRUE(openSubTab("Behaviour"));
+        auto chips = waitFor([](const AccessibleNode& n) { return n.role == "radio button" && n.clickable() && !n.has("checked"); });
+        const AccessibleNode* chip = find(chips, [](const AccessibleNode& n) { return n.role == "radio button" && n.clickable() && !n.has("checked"); });
+        ASSERT_NE(chip, nullptr);
+        ASSERT_TRUE(tree_.doAction(*chip, chip->actions.front()));
+        bool on = false;
+        for (int i = 0; i < 20 && !on; ++i) {
+            tree_.pump(100ms);
+            AccessibleNode after = tree_.reread(*chip);
+            on = after.has("checked");
+            std::vector<AccessibleNode> one{after};
+            releaseNodes(one);
+        }
+        EXPECT_TRUE(on) << "choosing did not check " << chip->line();
+        releaseNodes(chips);
+    }
+
+    // The tour, from the About page's Help & tour tab: its card is read, and Skip ends it.
+    {
+        ASSERT_TRUE(openPage("About"));
+        ASSERT_TRUE(openSubTab("Help & tour"));
+        if (press("push button", "Replay the tour", [](const AccessibleNode& n) { return n.role == "dialog" && !n.name.empty() && n.depth > 1; })) {
+            tree_.pump(1500ms);
+            auto tour = tree_.walk();
+            look("tour", tour);
+            EXPECT_NE(find(tour, [](const AccessibleNode& n) { return n.name.starts_with("Step 1 of"); }), nullptr) << treeText(tour);
+            const AccessibleNode* skip = find(tour, [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Skip"; });
+            ASSERT_NE(skip, nullptr);
+            tree_.doAction(*skip, skip->actions.front());
+            releaseNodes(tour);
+        } else {
+            ADD_FAILURE() << "the tour did not open through the bus";
+        }
+    }
+
+    // The tray card: a click on the tray icon drops it; its rows are named buttons, and Settings
+    // through the bus does what it says.
+    {
+        const auto panel = desktop_->waitForWindow({.wmClass = "trayer", .titleContains = {}}, 20s);
+        ASSERT_TRUE(panel) << "no tray panel";
+        std::optional<QRect> icon;
+        vorn::test::waitFor([&] { return (icon = dockedIcon(desktop_->x().display(), *panel)).has_value(); }, 20s);
+        ASSERT_TRUE(icon) << "no tray icon in the tray";
+        desktop_->clickAt(icon->center());
+        auto card = waitFor([](const AccessibleNode& n) { return n.role == "popup menu" || (n.role == "push button" && n.name == "Show the ring"); });
+        ASSERT_FALSE(card.empty()) << "the tray card did not open";
+        tree_.pump(500ms);
+        releaseNodes(card);
+        card = tree_.walk();
+        look("tray-card", card);
+        for (const char* row : {"Show the ring", "Settings", "Check for Updates", "Search settings", "Dark", "Liquid"})
+            EXPECT_NE(find(card, [row](const AccessibleNode& n) { return n.name == row && n.clickable(); }), nullptr) << row;
+        releaseNodes(card);
+        // Settings, pressed through the bus, closes the card and shows the settings window.
+        ASSERT_TRUE(press("push button", "Settings", [](const AccessibleNode& n) { return isPageTab(n); }));
+    }
+    std::ofstream(artifacts_ / "checked.txt") << checked_ << " clickable elements checked\n";
+}
+
+} // namespace
+} // namespace vorn::test
