@@ -56,7 +56,7 @@ struct GroupLayer {
     // Draw the children into their own layer first, so their blend modes act only among them.
     bool compositingGroup = false;
     std::string key{};
-    std::vector<Layer> children{};
+    std::vector<Layer> children; // no initialiser: Layer is still incomplete here, and clang refuses one
 
     bool operator==(const GroupLayer& other) const;
     // Equal in everything that shapes the group's pixels: all but transform, opacity, blend mode
