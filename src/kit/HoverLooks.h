@@ -31,6 +31,8 @@ struct ChipLook {
     friend bool operator==(const ChipLook&, const ChipLook&) = default;
 };
 ChipLook chipLook(bool selected, bool hovering, bool dark);
+// The chip's own hover curve: ease-out over 0.2 s.
+inline constexpr double kChipHoverSeconds = 0.2;
 
 struct ArrowPillLook {
     Rgba fill;

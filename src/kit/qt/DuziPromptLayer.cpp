@@ -8,6 +8,8 @@
 #include "kit/qt/KitAnimator.h"
 #include "kit/qt/KitPainter.h"
 #include "kit/qt/KitSymbols.h"
+#include "kit/qt/VDButton.h"
+#include "kit/qt/WidgetOpacity.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -15,11 +17,14 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace vorn {
 
@@ -32,22 +37,41 @@ QString paragraphHtml(const DialogParagraph& paragraph, const QColor& ink, const
         html += QStringLiteral("<span style=\"font-weight:600; color:%1\">%2</span>")
                     .arg(ink.name(QColor::HexArgb), qs(paragraph.label).toHtmlEscaped());
     html += QStringLiteral("<span style=\"color:%1\">%2</span>").arg(soft.name(QColor::HexArgb), qs(paragraph.rest).toHtmlEscaped());
+    // A single line break stays a break inside its paragraph.
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     return html;
+}
+
+// A message paragraph laid out as the dialog draws it: wrapped to `width`, 2.5 between its lines.
+constexpr double kDialogLineSpacing = 2.5;
+
+void layOutDialogParagraph(QTextDocument& document, const QFont& font, const QString& html, double width, bool centred)
+{
+    document.setDefaultFont(font);
+    document.setDocumentMargin(0);
+    document.setTextWidth(width);
+    if (centred) document.setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    document.setHtml(html);
+    QTextCursor cursor(&document);
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat spacing;
+    spacing.setLineHeight(kDialogLineSpacing, QTextBlockFormat::LineDistanceHeight);
+    cursor.mergeBlockFormat(spacing);
 }
 
 double textHeight(const QFont& font, const QString& html, double width, bool centred)
 {
     QTextDocument document;
-    document.setDefaultFont(font);
-    document.setDocumentMargin(0);
-    document.setTextWidth(width);
-    document.setHtml(html);
-    if (centred) document.setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    layOutDialogParagraph(document, font, html, width, centred);
     return document.size().height();
 }
 
 constexpr double kMenuFadeSeconds = 0.14;
 constexpr double kDialogFadeSeconds = 0.16;
+constexpr double kDialogEntranceSeconds = 0.22;
+constexpr double kDialogHeaderRise = 6;
+constexpr double kDialogBodyRise = 8;
+constexpr double kDialogCardStartScale = 0.98;
 constexpr double kRowLightSeconds = 0.1;
 
 // The picture of a prompt that just closed, fading out over the content; it takes no clicks and
@@ -145,6 +169,16 @@ void DuziPromptLayer::promptsChanged()
         dialogPresence_.reset(0.0);
         dialogPresence_.set(1.0, driver.now(), Transaction::animated(Animation::easeOut(kDialogFadeSeconds)));
         driver.run([this](double now) { return dialogPresence_.isAnimating(now); });
+        // A new dialog enters afresh: header and body rise into place, the card grows to full size.
+        dialogEntrance_.reset(0.0);
+        dialogEntrance_.set(1.0, driver.now(), Transaction::animated(Animation::easeOut(kDialogEntranceSeconds)));
+        driver.run([this](double now) {
+            placeField(dialogEntrance_.value(now));
+            return dialogEntrance_.isAnimating(now);
+        });
+        hoveredButton_ = pressedButton_ = DialogButton::none;
+        confirmHover_.reset(0.0);
+        cancelHover_.reset(0.0);
         fieldText_ = dialog && dialog->text ? *dialog->text : std::string();
         field_->refresh();
         if (dialog && dialog->text) field_->lineEdit()->selectAll(); // typing replaces the current text
@@ -160,9 +194,7 @@ void DuziPromptLayer::promptsChanged()
     if (anything) {
         raise();
         if (const auto geometry = dialogGeometry(); geometry && geometry->field) {
-            const QRectF f = *geometry->field;
-            field_->setGeometry(QRect(static_cast<int>(std::round(toPixels(f.x()))), static_cast<int>(std::round(toPixels(f.y()))),
-                                      static_cast<int>(std::round(toPixels(f.width()))), static_cast<int>(std::round(toPixels(f.height())))));
+            placeField(dialogEntrance());
             field_->show();
             field_->lineEdit()->setFocus();
         } else {
@@ -380,6 +412,27 @@ std::optional<DuziPromptLayer::DialogGeometry> DuziPromptLayer::dialogGeometry()
     return g;
 }
 
+void DuziPromptLayer::placeField(double entrance)
+{
+    const auto geometry = dialogGeometry();
+    if (!geometry || !geometry->field) return;
+    const QRectF f = geometry->field->translated(0, kDialogBodyRise * (1 - entrance));
+    field_->setGeometry(QRect(static_cast<int>(std::round(toPixels(f.x()))), static_cast<int>(std::round(toPixels(f.y()))),
+                              static_cast<int>(std::round(toPixels(f.width()))), static_cast<int>(std::round(toPixels(f.height())))));
+    setWidgetOpacity(field_, entrance);
+}
+
+double DuziPromptLayer::dialogEntrance() const
+{
+    return dialogEntrance_.value(animator().now());
+}
+
+std::vector<QRectF> DuziPromptLayer::dialogParagraphRects() const
+{
+    const auto g = dialogGeometry();
+    return g ? g->paragraphs : std::vector<QRectF>{};
+}
+
 std::optional<QRectF> DuziPromptLayer::dialogCardRect() const
 {
     const auto g = dialogGeometry();
@@ -449,46 +502,83 @@ void DuziPromptLayer::paintDialog(QPainter& painter, const KitEnvironment& env)
     if (!dialog || !g) return;
     const GlassDialogLayout layout = glassDialogLayout(*dialog);
     painter.fillRect(QRectF(QPointF(0, 0), contentSize()), toQColor(black(env.dark ? 0.46 : 0.26)));
+    const double now = animator().now();
+    const double entrance = std::clamp(dialogEntrance_.value(now), 0.0, 1.0);
+    // The card grows about its centre while it enters.
+    const double scale = kDialogCardStartScale + (1 - kDialogCardStartScale) * entrance;
+    painter.save();
+    painter.translate(g->card.center());
+    painter.scale(scale, scale);
+    painter.translate(-g->card.center());
     paintShadow(painter, g->card, 30, {black(env.dark ? 0.5 : 0.22), 30, 14});
     paintFloatingGlass(painter, g->card, 30, VornBacking::behindWindow, env);
 
     const QColor ink = toQColor(primaryInk(env.dark));
     const QColor soft = toQColor(captionInk(env.dark));
+    const double baseOpacity = painter.opacity();
+    // The header: transparent and 6 lower at the start of the entrance.
+    painter.save();
+    painter.setOpacity(baseOpacity * entrance);
+    painter.translate(0, kDialogHeaderRise * (1 - entrance));
     paintSurface(painter, g->icon, 20, surfacePaint(VDRole::button, env.material, env.dark), env.dark);
     symbolGlyph(painter, qs(layout.icon), g->icon.adjusted(11, 11, -11, -11), ink);
     painter.setPen(ink);
     painter.setFont(kitFont(this, shownAs(19), 600));
     painter.drawText(g->title, Qt::TextWordWrap | (layout.centred ? Qt::AlignHCenter : Qt::AlignLeft), qs(dialog->title));
+    painter.restore();
 
     const QColor hairline = toQColor(hairlineColour(env.dark));
     if (g->firstDivider >= 0) painter.fillRect(QRectF(g->card.x() + 26, g->firstDivider - 0.25, g->card.width() - 52, 0.5), hairline);
     painter.fillRect(QRectF(g->card.x() + 26, g->secondDivider - 0.25, g->card.width() - 52, 0.5), hairline);
 
+    // The body: transparent and 8 lower at the start.
+    painter.save();
+    painter.setOpacity(baseOpacity * entrance);
+    painter.translate(0, kDialogBodyRise * (1 - entrance));
     const QFont paragraphFont = kitFont(this, shownAs(12.5), 400);
     for (std::size_t i = 0; i < g->paragraphs.size(); ++i) {
         QTextDocument document;
-        document.setDefaultFont(paragraphFont);
-        document.setDocumentMargin(0);
-        document.setTextWidth(g->paragraphs[i].width());
-        if (layout.centred) document.setDefaultTextOption(QTextOption(Qt::AlignHCenter));
-        document.setHtml(paragraphHtml(layout.paragraphs[i], ink, soft));
+        layOutDialogParagraph(document, paragraphFont, paragraphHtml(layout.paragraphs[i], ink, soft), g->paragraphs[i].width(),
+                              layout.centred);
         painter.save();
         painter.translate(g->paragraphs[i].topLeft());
         document.drawContents(&painter);
         painter.restore();
     }
+    painter.restore();
 
-    // The confirming button: a filled capsule in the tint with the inverse ink.
-    painter.fillPath(roundedPath(g->confirm, 15), toQColor(tint(env.dark, 1)));
-    painter.setPen(toQColor(env.dark ? black() : white()));
-    painter.setFont(kitFont(this, shownAs(12.5), 600));
-    painter.drawText(g->confirm, Qt::AlignCenter | Qt::TextSingleLine, qs(dialog->confirmTitle));
-    if (g->cancel) {
-        paintSurface(painter, *g->cancel, 15, surfacePaint(VDRole::button, env.material, env.dark), env.dark);
-        painter.setPen(ink);
-        painter.setFont(kitFont(this, shownAs(12.5), 500));
-        painter.drawText(*g->cancel, Qt::AlignCenter | Qt::TextSingleLine, qs(*dialog->cancelTitle));
-    }
+    // The buttons fade in where they stand.
+    painter.save();
+    painter.setOpacity(baseOpacity * entrance);
+    const bool enabled = isEnabled();
+    paintButtonFace(painter, this, VDButton::Style::popoutPrimary, g->confirm, qs(dialog->confirmTitle), {}, env,
+                    {confirmHover_.value(now), pressedButton_ == DialogButton::confirm, enabled, false});
+    if (g->cancel)
+        paintButtonFace(painter, this, VDButton::Style::pill, *g->cancel, qs(*dialog->cancelTitle), {}, env,
+                        {cancelHover_.value(now), pressedButton_ == DialogButton::cancel, enabled, false});
+    painter.restore();
+    painter.restore();
+}
+
+DuziPromptLayer::DialogButton DuziPromptLayer::dialogButtonAt(const QPointF& p) const
+{
+    const auto g = dialogGeometry();
+    if (!g) return DialogButton::none;
+    if (roundedPath(g->confirm, g->confirm.height() / 2).contains(p)) return DialogButton::confirm;
+    if (g->cancel && roundedPath(*g->cancel, g->cancel->height() / 2).contains(p)) return DialogButton::cancel;
+    return DialogButton::none;
+}
+
+void DuziPromptLayer::hoverDialogButton(DialogButton button)
+{
+    if (!isEnabled()) button = DialogButton::none; // a disabled dialog takes no hover
+    if (button == hoveredButton_) return;
+    hoveredButton_ = button;
+    KitAnimator& driver = animator();
+    const Transaction curve = Transaction::animated(Animation::easeOut(kHoverSeconds));
+    confirmHover_.set(button == DialogButton::confirm ? 1.0 : 0.0, driver.now(), curve);
+    cancelHover_.set(button == DialogButton::cancel ? 1.0 : 0.0, driver.now(), curve);
+    driver.run([this](double now) { return confirmHover_.isAnimating(now) || cancelHover_.isAnimating(now); });
 }
 
 namespace {
@@ -568,15 +658,23 @@ QLineEdit* DuziPromptLayer::field() const
 void DuziPromptLayer::mousePressEvent(QMouseEvent* event)
 {
     event->accept(); // nothing under an open prompt gets the click
+    if (event->button() == Qt::LeftButton && isEnabled() && center_.dialog().value()) {
+        pressedButton_ = dialogButtonAt(contentPoint(event->position()));
+        update();
+    }
 }
 
 void DuziPromptLayer::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
     const QPointF p = contentPoint(event->position());
-    if (const auto g = dialogGeometry()) {
-        if (g->confirm.contains(p)) confirmDialog();
-        else if (g->cancel && g->cancel->contains(p)) center_.cancel();
+    if (center_.dialog().value()) {
+        // A button acts when the press began and ended on it.
+        const DialogButton pressed = std::exchange(pressedButton_, DialogButton::none);
+        update();
+        if (event->button() != Qt::LeftButton || pressed == DialogButton::none || dialogButtonAt(p) != pressed) return;
+        if (pressed == DialogButton::confirm) confirmDialog();
+        else center_.cancel();
         return; // the backdrop swallows everything else
     }
     const auto& menu = center_.menu().value();
@@ -597,6 +695,11 @@ void DuziPromptLayer::mouseReleaseEvent(QMouseEvent* event)
 
 void DuziPromptLayer::mouseMoveEvent(QMouseEvent* event)
 {
+    if (center_.dialog().value()) {
+        hoverDialogButton(dialogButtonAt(contentPoint(event->position())));
+        if (pressedButton_ != DialogButton::none) update();
+        return;
+    }
     const auto& menu = center_.menu().value();
     if (!menu || chosen_) return;
     const QPointF p = contentPoint(event->position());
@@ -604,6 +707,22 @@ void DuziPromptLayer::mouseMoveEvent(QMouseEvent* event)
     for (std::size_t i = 0; i < menu->items.size(); ++i)
         if (menuRowRect(i).contains(p) && menu->items[i].enabled && !menu->items[i].isSeparator) hovered = static_cast<int>(i);
     highlightRow(hovered);
+}
+
+void DuziPromptLayer::leaveEvent(QEvent* event)
+{
+    KitWidget::leaveEvent(event);
+    hoverDialogButton(DialogButton::none);
+}
+
+void DuziPromptLayer::changeEvent(QEvent* event)
+{
+    KitWidget::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange) return;
+    // A disabled dialog shows its buttons dimmed, neither lit nor held down.
+    pressedButton_ = DialogButton::none;
+    hoverDialogButton(DialogButton::none);
+    update();
 }
 
 void DuziPromptLayer::highlightRow(int hovered)

@@ -5,7 +5,10 @@
 // card closes it and goes no further; a dialog's backdrop swallows clicks; Return confirms a dialog
 // and Escape cancels it (when it can be cancelled) or closes the menu. Prompts fade in and out (menus
 // over 0.14 s, dialogs over 0.16 s; a closing prompt fades on a picture of its last frame that takes
-// no clicks), and a menu row's highlight eases over 0.1 s.
+// no clicks), and a menu row's highlight eases over 0.1 s. A new dialog enters over 0.22 s (ease-out):
+// its header rises 6 and its body 8 into place as they become opaque, and its card grows from 0.98.
+// The dialog's buttons are the kit's faces (a pill to cancel, the popout primary to confirm) with
+// their hover, press and disabled looks.
 
 #include "base/Subscription.h"
 #include "kit/DuziPromptCenter.h"
@@ -47,6 +50,12 @@ public:
     double menuPresence() const;
     double dialogPresence() const;
     bool menuLocked() const { return chosen_.has_value(); }
+    // How far the shown dialog's entrance has gone, 0…1.
+    double dialogEntrance() const;
+    // The shown dialog's message paragraphs, in content units.
+    std::vector<QRectF> dialogParagraphRects() const;
+    // The dialog as the layer drew it last, before the fade that lays it over the content.
+    const QImage& dialogPicture() const { return dialogFrame_; }
     // The menu row the pointer or the keyboard is on, or -1.
     int highlightedRow() const { return hoveredRow_; }
 
@@ -61,6 +70,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool keyActivate() override;
     bool keyMove(int dx, int dy) override;
@@ -87,6 +98,11 @@ private:
     std::optional<DialogGeometry> dialogGeometry() const;
     void paintMenu(QPainter& painter, const KitEnvironment& env);
     void paintDialog(QPainter& painter, const KitEnvironment& env);
+    enum class DialogButton { none, confirm, cancel };
+    DialogButton dialogButtonAt(const QPointF& contentPoint) const;
+    void hoverDialogButton(DialogButton button);
+    // The field follows the body's entrance (offset and opacity), as the body is drawn by the layer.
+    void placeField(double entrance);
     QPointF contentPoint(const QPointF& pixels) const;
 
     DuziPromptCenter& center_;
@@ -101,6 +117,11 @@ private:
     std::vector<Animated<double>> rowLight_; // per row of the shown menu
     Animated<double> menuPresence_{0.0};
     Animated<double> dialogPresence_{0.0};
+    Animated<double> dialogEntrance_{1.0};
+    DialogButton hoveredButton_ = DialogButton::none;
+    DialogButton pressedButton_ = DialogButton::none;
+    Animated<double> confirmHover_{0.0};
+    Animated<double> cancelHover_{0.0};
     // What the layer drew last of the menu and of the dialog, for their fade-outs.
     QImage menuFrame_;
     QImage dialogFrame_;

@@ -28,6 +28,8 @@ public:
     static bool hasClock();
     // Keeps repainting while `moving` says so; several motions may run at once.
     void run(std::function<bool(double now)> moving);
+    // Whether the repaint timer is running: it runs only while some motion is under way.
+    bool running() const { return timer_.isActive(); }
 
 private:
     QPointer<QWidget> widget_;

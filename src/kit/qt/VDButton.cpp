@@ -121,28 +121,45 @@ HoverLiftLook VDButton::liftLook() const
 
 HoverLiftLook VDButton::drawnLiftLook() const
 {
-    // Between the resting and the hovered look, as far as the hover curve has gone.
-    const double t = isEnabled() ? hoverAmount() : 0;
-    const HoverLiftLook rest = hoverLiftLook(false, held_, pressed_, isEnabled());
-    const HoverLiftLook lit = hoverLiftLook(true, held_, pressed_, isEnabled());
-    return {rest.wash + (lit.wash - rest.wash) * t, rest.rim + (lit.rim - rest.rim) * t};
+    return buttonFaceLift(faceState());
+}
+
+ButtonFaceState VDButton::faceState() const
+{
+    return {isEnabled() ? hoverAmount() : 0, pressed_, isEnabled(), held_};
 }
 
 double VDButton::faceOpacity() const
 {
-    switch (style_) {
-    case Style::pill: return buttonStyleOpacity(ButtonStyleKind::pill, pressed_, isEnabled());
+    if (style_ == Style::history) return historyButtonOpacity(pressed_);
+    return buttonFaceOpacity(style_, faceState());
+}
+
+HoverLiftLook buttonFaceLift(const ButtonFaceState& state)
+{
+    // Between the resting and the hovered look, as far as the hover curve has gone.
+    const double t = state.enabled ? state.hover : 0;
+    const HoverLiftLook rest = hoverLiftLook(false, state.held, state.pressed, state.enabled);
+    const HoverLiftLook lit = hoverLiftLook(true, state.held, state.pressed, state.enabled);
+    return {rest.wash + (lit.wash - rest.wash) * t, rest.rim + (lit.rim - rest.rim) * t};
+}
+
+double buttonFaceOpacity(VDButton::Style style, const ButtonFaceState& state)
+{
+    using Style = VDButton::Style;
+    switch (style) {
+    case Style::pill: return buttonStyleOpacity(ButtonStyleKind::pill, state.pressed, state.enabled);
     case Style::solidPill:
     case Style::popoutPrimary:
     {
-        const double rest = solidHoverOpacity(SolidHoverKind::solidPill, false, pressed_, isEnabled());
-        const double lit = solidHoverOpacity(SolidHoverKind::solidPill, true, pressed_, isEnabled());
-        return buttonStyleOpacity(ButtonStyleKind::solidPill, pressed_, isEnabled())
-               * (rest + (lit - rest) * (isEnabled() ? hoverAmount() : 0));
+        const double rest = solidHoverOpacity(SolidHoverKind::solidPill, false, state.pressed, state.enabled);
+        const double lit = solidHoverOpacity(SolidHoverKind::solidPill, true, state.pressed, state.enabled);
+        return buttonStyleOpacity(ButtonStyleKind::solidPill, state.pressed, state.enabled)
+               * (rest + (lit - rest) * (state.enabled ? state.hover : 0));
     }
-    case Style::round: return buttonStyleOpacity(ButtonStyleKind::round, pressed_, isEnabled());
-    case Style::history: return historyButtonOpacity(pressed_);
-    case Style::quiet: return buttonStyleOpacity(ButtonStyleKind::quiet, pressed_, isEnabled());
+    case Style::round: return buttonStyleOpacity(ButtonStyleKind::round, state.pressed, state.enabled);
+    case Style::history: return historyButtonOpacity(state.pressed);
+    case Style::quiet: return buttonStyleOpacity(ButtonStyleKind::quiet, state.pressed, state.enabled);
     }
     return 1;
 }
@@ -161,40 +178,51 @@ void VDButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kContentScale, kContentScale);
     const QRectF rect = faceRect();
-    const double radius = rect.height() / 2;
-    painter.setOpacity(faceOpacity());
-    if (style_ == Style::history) return paintHistory(painter, rect, env);
+    if (style_ == Style::history) {
+        painter.setOpacity(faceOpacity());
+        return paintHistory(painter, rect, env);
+    }
+    paintButtonFace(painter, this, style_, rect, title_, symbol_, env, faceState());
+}
 
-    if (style_ == Style::popoutPrimary) {
+void paintButtonFace(QPainter& painter, const QWidget* fonts, VDButton::Style style, const QRectF& rect, const QString& title,
+                     const QString& symbol, const KitEnvironment& env, const ButtonFaceState& state)
+{
+    using Style = VDButton::Style;
+    const double radius = rect.height() / 2;
+    painter.save();
+    painter.setOpacity(painter.opacity() * buttonFaceOpacity(style, state));
+    if (style == Style::popoutPrimary) {
         const PopoutPrimaryLook look = popoutPrimaryLook(env.dark);
         // The button has no room around its capsule, so its short shadow would be cut square; the
         // capsule stands without it.
         painter.fillPath(roundedPath(rect, radius), toQColor(look.fill));
         paintInnerBorder(painter, rect, radius, {0.5, look.border, 0}, env.dark);
         painter.setPen(toQColor(look.label));
-        painter.setFont(kitFont(this, shownAs(12.5), 600));
-        painter.drawText(rect.adjusted(14, 0, -14, 0), Qt::AlignCenter | Qt::TextSingleLine, title_);
+        painter.setFont(kitFont(fonts, shownAs(12.5), 600));
+        painter.drawText(rect.adjusted(14, 0, -14, 0), Qt::AlignCenter | Qt::TextSingleLine, title);
+        painter.restore();
         return;
     }
-    const bool solid = style_ == Style::solidPill;
+    const bool solid = style == Style::solidPill;
     if (solid) {
         painter.fillPath(roundedPath(rect, radius), toQColor(tint(env.dark, 1)));
     } else {
         paintSurface(painter, rect, radius, surfacePaint(VDRole::button, env.material, env.dark), env.dark);
-        const HoverLiftLook lift = drawnLiftLook();
+        const HoverLiftLook lift = buttonFaceLift(state);
         if (lift.wash > 0) painter.fillPath(roundedPath(rect, radius), toQColor(tint(env.dark, lift.wash)));
         if (lift.rim > 0) paintInnerBorder(painter, rect, radius, {0.75, tint(env.dark, lift.rim), 0}, env.dark);
     }
 
     const QColor ink = toQColor(solid ? (env.dark ? black() : white()) : primaryInk(env.dark));
-    if (style_ == Style::round) {
-        const QRectF box = rect.adjusted(9, 9, -9, -9);
-        symbolGlyph(painter, symbol_, box, ink);
-        return;
+    if (style == Style::round) {
+        symbolGlyph(painter, symbol, rect.adjusted(9, 9, -9, -9), ink);
+    } else {
+        painter.setPen(ink);
+        painter.setFont(kitFont(fonts, shownAs(12.5), 500));
+        painter.drawText(rect.adjusted(14, 0, -14, 0), Qt::AlignCenter | Qt::TextSingleLine, title);
     }
-    painter.setPen(ink);
-    painter.setFont(kitFont(this, shownAs(12.5), style_ == Style::popoutPrimary ? 600 : 500));
-    painter.drawText(rect.adjusted(14, 0, -14, 0), Qt::AlignCenter | Qt::TextSingleLine, title_);
+    painter.restore();
 }
 
 void VDButton::paintHistory(QPainter& painter, const QRectF& circle, const KitEnvironment& env)

@@ -15,6 +15,8 @@ class QPainter;
 
 namespace vorn {
 
+struct ButtonFaceState;
+
 class VDButton : public KitWidget, public KitAccessibleSource {
 public:
     // history: the round glass undo and redo buttons over the preview (white symbol, 30 across).
@@ -58,6 +60,7 @@ private:
     QRectF faceRect() const; // content units
     void paintHistory(QPainter& painter, const QRectF& circle, const KitEnvironment& env);
     double naturalWidth() const;
+    ButtonFaceState faceState() const;
 
     Style style_;
     QString title_;
@@ -70,5 +73,21 @@ private:
 };
 
 // The popout primary button's width in a glass dialog: max(7 × characters + 36, 104) is passed in.
+
+// A button face at one moment, for faces drawn by a widget that is not a button of its own (the glass
+// dialog draws its two buttons into its card): the eased hover (0 resting, 1 hovered), the press, the
+// enabled state and whether it is held lit.
+struct ButtonFaceState {
+    double hover = 0;
+    bool pressed = false;
+    bool enabled = true;
+    bool held = false;
+};
+double buttonFaceOpacity(VDButton::Style style, const ButtonFaceState& state);
+HoverLiftLook buttonFaceLift(const ButtonFaceState& state);
+// Paints a pill, solid pill, quiet, round or popout primary face into `face` (content units, under the
+// content scale); `fonts` is the widget whose fonts the label takes.
+void paintButtonFace(QPainter& painter, const QWidget* fonts, VDButton::Style style, const QRectF& face, const QString& title,
+                     const QString& symbol, const KitEnvironment& env, const ButtonFaceState& state);
 
 } // namespace vorn

@@ -19,6 +19,9 @@ VDChip::VDChip(QString title, QWidget* parent) : KitWidget(parent), title_(std::
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(pixels(0, 30.4).height());
     setFocusPolicy(Qt::TabFocus);
+    // The chip eases its hover more slowly than the shared hover curve, so a row of chips swept by
+    // the pointer glows softly rather than flickering.
+    setHoverSeconds(kChipHoverSeconds);
 }
 
 void VDChip::setSelected(bool selected)
