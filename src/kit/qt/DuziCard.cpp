@@ -8,12 +8,14 @@
 #include "kit/SearchAnchorId.h"
 #include "kit/SurfacePaint.h"
 #include "kit/qt/DuziRow.h"
+#include "kit/qt/KitAnimator.h"
 #include "kit/qt/KitPaintCache.h"
 #include "kit/qt/KitPainter.h"
 #include "kit/qt/TourTargets.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorn {
@@ -41,8 +43,37 @@ void DuziCard::addDivider()
 void DuziCard::setGlowState(DuziSearchGlowState* glow)
 {
     glow_ = glow;
-    glowSubscription_ = glow ? glow->pulse().subscribe([this](const auto&) { update(); }) : Subscription();
-    update();
+    glowSubscription_ = glow ? glow->pulse().subscribe([this](const auto&) { pulseChanged(true); }) : Subscription();
+    pulseChanged(false);
+}
+
+namespace {
+constexpr double kCardGlowSeconds = 0.3;
+}
+
+void DuziCard::pulseChanged(bool animated)
+{
+    const std::optional<std::string> pulse = glow_ ? glow_->pulse().value() : std::nullopt;
+    const bool lit = pulse && cardGlowBand(glowGeometry(), pulse, contentSize().height(), environment().density).has_value();
+    if (lit && pulse != glowAnchor_) {
+        // Another row lights up: its band rises from nothing.
+        glowAmount_.reset(0.0);
+        glowAnchor_ = pulse;
+    }
+    if (!animated) {
+        glowAmount_.reset(lit ? 1.0 : 0.0);
+        if (!lit) glowAnchor_.reset();
+        update();
+        return;
+    }
+    KitAnimator& driver = animator();
+    glowAmount_.set(lit ? 1.0 : 0.0, driver.now(), Transaction::animated(Animation::easeOut(kCardGlowSeconds)));
+    driver.run([this](double now) { return glowAmount_.isAnimating(now); });
+}
+
+double DuziCard::glowAmount() const
+{
+    return std::clamp(glowAmount_.value(animator().now()), 0.0, 1.0);
 }
 
 void DuziCard::setTour(std::optional<std::string> target)
@@ -179,8 +210,12 @@ void DuziCard::paintEvent(QPaintEvent*)
         }
     });
 
-    if (const auto band = glowBandNow()) {
+    // The band of the glowing anchor, or of the one whose glow is fading out.
+    const double amount = glowAmount();
+    const auto band = glowAnchor_ && amount > 0 ? cardGlowBand(glowGeometry(), glowAnchor_, size.height(), env.density) : std::nullopt;
+    if (band) {
         painter.save();
+        painter.setOpacity(amount);
         painter.setClipPath(roundedPath(rect, 24));
         const QRectF glow(0, band->top, size.width(), band->height());
         painter.fillPath(roundedPath(glow, band->cornerRadius()), toQColor(tint(env.dark, 0.1)));

@@ -1,7 +1,8 @@
 #pragma once
 // A settings card: a rounded glass panel (radius 24) that stacks rows and dividers with the padding of
 // the density. Everything inside it is "in a glow card": a found row lights up as a band across the
-// card that reaches to the dividers around it, instead of glowing on its own.
+// card that reaches to the dividers around it, instead of glowing on its own. The band eases in and
+// out over 0.3 s (ease-out); one that goes out keeps its place while it fades.
 
 #include "kit/DuziGlowGeometry.h"
 #include "base/Subscription.h"
@@ -44,6 +45,8 @@ public:
     // The geometry the rows and dividers report, in the card's content coordinates.
     DuziGlowGeometry glowGeometry() const;
     std::optional<GlowBand> glowBandNow() const;
+    // How strongly the band shows now, 0…1.
+    double glowAmount() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,6 +61,7 @@ private:
     void layoutItems();
 
     void placeTourBand();
+    void pulseChanged(bool animated);
 
     std::vector<Item> items_;
     std::optional<std::pair<std::string, std::string>> tourRow_;
@@ -66,6 +70,9 @@ private:
     std::optional<double> minHeight_;
     DuziSearchGlowState* glow_ = nullptr;
     Subscription glowSubscription_;
+    // The anchor whose band shows or fades out, and how strongly it shows.
+    std::optional<std::string> glowAnchor_;
+    Animated<double> glowAmount_{0.0};
 };
 
 // The card's shadow, for the widget that holds the card to paint behind it (content units of that

@@ -8,7 +8,11 @@
 #include "kit/DuziPromptCenter.h"
 #include "kit/KitColour.h"
 #include "kit/PopoutPrimaryLook.h"
+#include "base/FakeScheduler.h"
+#include "kit/DuziSearchGlowState.h"
+#include "kit/qt/DuziCard.h"
 #include "kit/qt/DuziPromptLayer.h"
+#include "kit/qt/DuziRow.h"
 #include "kit/qt/KitAnimator.h"
 #include "kit/qt/KitPainter.h"
 #include "kit/qt/VDChip.h"
@@ -19,6 +23,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -266,6 +271,61 @@ TEST_F(KitMotionsTest, AGlassDialogsParagraphsKeepTheirLineBreaksAndSpaceTheirLi
     EXPECT_EQ(apart.size(), 2u);
     // Each further line takes the font's line and 2.5 more.
     EXPECT_NEAR(three[0] - one[0], 2 * (line + 2.5), 1.0);
+}
+
+TEST_F(KitMotionsTest, ACardsGlowBandEasesInAndOutOverAThirdOfASecond)
+{
+    FakeScheduler scheduler;
+    DuziSearchGlowState glow(scheduler);
+    QWidget host; // a dark page under the dark card, so the band's light wash stands out
+    host.resize(static_cast<int>(toPixels(460)), static_cast<int>(toPixels(260)));
+    QPalette page = host.palette();
+    page.setColor(QPalette::Window, Qt::black);
+    host.setPalette(page);
+    host.setAutoFillBackground(true);
+    auto* card = new DuziCard(&host);
+    auto* first = new DuziRow(QStringLiteral("Alpha"), std::nullopt, nullptr);
+    auto* second = new DuziRow(QStringLiteral("Beta"), std::nullopt, nullptr);
+    card->addRow(first);
+    card->addDivider();
+    card->addRow(second);
+    card->setGeometry(0, 0, static_cast<int>(toPixels(440)), static_cast<int>(toPixels(200)));
+    card->fitHeight();
+    card->setGlowState(&glow);
+    host.show();
+    runEvents();
+    auto bandPixel = [&] {
+        const QImage image = host.grab().toImage();
+        const QPointF at(card->width() - 20, second->geometry().center().y()); // clear of the title
+        return qGray(image.pixel(at.toPoint()));
+    };
+    const int unlit = bandPixel();
+
+    glow.flash(second->anchorId());
+    EXPECT_DOUBLE_EQ(card->glowAmount(), 0.0);
+    EXPECT_EQ(bandPixel(), unlit);
+    advance(0.15);
+    const double rising = card->glowAmount();
+    EXPECT_GT(rising, 0.5);
+    EXPECT_LT(rising, 1.0);
+    advance(0.16);
+    EXPECT_DOUBLE_EQ(card->glowAmount(), 1.0);
+    const int lit = bandPixel();
+    EXPECT_GT(lit, unlit + 5); // the band washes the row in the tint
+
+    // The glow ends after its two seconds: the band fades where it stood.
+    scheduler.advance(DuziSearchGlowState::kGlowSeconds + 0.01);
+    EXPECT_FALSE(card->glowBandNow());
+    advance(0.1);
+    const double fading = card->glowAmount();
+    EXPECT_GT(fading, 0.0);
+    EXPECT_LT(fading, 1.0);
+    const int half = bandPixel();
+    EXPECT_GT(half, unlit);
+    EXPECT_LT(half, lit);
+    EXPECT_TRUE(comesToRest(animatorOf(card), now));
+    EXPECT_DOUBLE_EQ(card->glowAmount(), 0.0);
+    EXPECT_EQ(bandPixel(), unlit);
 }
 
 } // namespace kit_motions_test
