@@ -43,6 +43,24 @@ VornScrollIndicatorView::VornScrollIndicatorView(QAbstractScrollArea* area, Sche
     show();
 }
 
+VornScrollIndicatorView::VornScrollIndicatorView(QWidget* host, Scheduler& scheduler)
+    : KitWidget(host), indicator_(scheduler), animator_(new KitAnimator(this))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    indicator_.onChange = [this] { visibilityChanged(); };
+    show();
+}
+
+void VornScrollIndicatorView::report(const QRect& frame, const ScrollMetrics& metrics)
+{
+    if (geometry() != frame) setGeometry(frame);
+    raise();
+    const bool moved = !(indicator_.metrics() == metrics);
+    indicator_.report(metrics);
+    if (moved) update();
+}
+
 std::optional<ScrollThumb> VornScrollIndicatorView::thumb() const
 {
     return scrollThumb(indicator_.metrics());
@@ -55,6 +73,7 @@ double VornScrollIndicatorView::opacity() const
 
 void VornScrollIndicatorView::follow()
 {
+    if (!area_) return;
     setGeometry(area_->viewport()->geometry());
     raise();
     indicator_.report(scrollMetricsOf(*area_));

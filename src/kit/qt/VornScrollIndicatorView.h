@@ -18,6 +18,10 @@ class VornScrollIndicatorView : public KitWidget {
 public:
     // Lives as a child of `area`; `scheduler` times the hiding and must outlive the view.
     VornScrollIndicatorView(QAbstractScrollArea* area, Scheduler& scheduler);
+    // Over a list its host draws and scrolls itself: the host places the view with report().
+    VornScrollIndicatorView(QWidget* host, Scheduler& scheduler);
+    // Where the list stands in the host (pixels) and its scroll geometry (content units).
+    void report(const QRect& frame, const ScrollMetrics& metrics);
 
     const ScrollIndicator& indicator() const { return indicator_; }
     // The thumb as drawn now, in content units of the viewport; none when nothing shows.
@@ -32,7 +36,7 @@ private:
     void follow();
     void visibilityChanged();
 
-    QAbstractScrollArea* area_;
+    QAbstractScrollArea* area_ = nullptr;
     ScrollIndicator indicator_;
     Animated<double> opacity_{0.0};
     KitAnimator* animator_;

@@ -310,7 +310,7 @@ void DuziSettingsRootView::syncSearch()
         search_ = new DuziSearchOverlay(
             {[&view](const DuziSettingsSearchItem& item) { view.jump().request(item); },
              [&view](DuziSettingsPage page) { view.setPage(page); }, [&view] { view.setShowsSearch(false); }},
-            this);
+            view.scheduler(), this);
         search_->show();
         search_->arrive(Animation::easeOut(kOverlaySeconds));
         // Once the panel is on screen it asks for the keyboard focus.

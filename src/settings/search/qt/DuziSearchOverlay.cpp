@@ -16,10 +16,10 @@
 
 namespace vorn {
 
-DuziSearchOverlay::DuziSearchOverlay(DuziSearchPanelState::Outward outward, QWidget* parent)
+DuziSearchOverlay::DuziSearchOverlay(DuziSearchPanelState::Outward outward, Scheduler& scheduler, QWidget* parent)
     : KitWidget(parent), dismiss_(outward.dismiss)
 {
-    panel_ = new DuziSidebarSearchField(std::move(outward), this);
+    panel_ = new DuziSidebarSearchField(std::move(outward), scheduler, this);
     panel_->installEventFilter(this);
     setAccessibleName("Search overlay");
 }

@@ -15,6 +15,7 @@ namespace vorn {
 
 class DuziPanelMotionEffect;
 class DuziSidebarSearchField;
+class Scheduler;
 class KitAnimator;
 
 class DuziSearchOverlay : public KitWidget {
@@ -22,7 +23,8 @@ public:
     static constexpr double kAwayScale = 0.98;
     static constexpr double kAwayShift = -8; // content units, up
 
-    DuziSearchOverlay(DuziSearchPanelState::Outward outward, QWidget* parent);
+    // `scheduler` times the panel's scroll indicator and must outlive the overlay.
+    DuziSearchOverlay(DuziSearchPanelState::Outward outward, Scheduler& scheduler, QWidget* parent);
 
     DuziSidebarSearchField* panel() const { return panel_; }
     // The glass card around the panel, in content units.

@@ -2,7 +2,9 @@
 
 #include "kit/ContentScale.h"
 #include "kit/SurfacePaint.h"
+#include "kit/qt/KitAnimator.h"
 #include "kit/qt/KitPainter.h"
+#include "kit/qt/VornScrollIndicatorView.h"
 #include "kit/qt/KitSymbols.h"
 #include "settings/search/DuziSettingsSearchCatalogue.h"
 #include "settings/search/qt/DuziInlineSearchField.h"
@@ -15,6 +17,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vorn {
 
@@ -34,20 +37,22 @@ Inks inksFor(bool dark)
 
 } // namespace
 
-DuziSidebarSearchField::DuziSidebarSearchField(DuziSearchPanelState::Outward outward, QWidget* parent)
+DuziSidebarSearchField::DuziSidebarSearchField(DuziSearchPanelState::Outward outward, Scheduler& scheduler, QWidget* parent)
     : KitWidget(parent), state_(std::move(outward))
 {
+    indicator_ = new VornScrollIndicatorView(this, scheduler);
     setMouseTracking(true);
     setAccessibleName("Settings search");
+    // The field's font is given in content units like every other length of the panel.
     field_ = new DuziInlineSearchField(
-        17, {[this] { state_.moveDown(); stateChanged(true); }, [this] { state_.moveUp(); stateChanged(true); },
+        toPixels(kFieldFontSize), {[this] { state_.moveDown(); stateChanged(true); }, [this] { state_.moveUp(); stateChanged(true); },
              [this] { state_.openSelected(); }, [this] { state_.escape(); stateChanged(false); },
              [this](bool focused) { state_.setWantsFocus(focused); }},
         this);
     field_->setPlaceholderText("Search settings");
     QObject::connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
         state_.setQuery(text.toStdString());
-        scroll_ = 0;
+        scrollTo(0, false);
         stateChanged(false);
     });
 }
@@ -81,7 +86,7 @@ double DuziSidebarSearchField::contentHeight() const
 
 QRectF DuziSidebarSearchField::rowRect(int index) const
 {
-    double y = listTop() + 6 - scroll_ + (state_.query().empty() ? kHeadingHeight : 0);
+    double y = listTop() + 6 - listScroll() + (state_.query().empty() ? kHeadingHeight : 0);
     y += index * (kRowHeight + 3);
     return QRectF(6, y, contentSize().width() - 12, kRowHeight);
 }
@@ -105,23 +110,86 @@ void DuziSidebarSearchField::resizeEvent(QResizeEvent*)
     field_->setGeometry(static_cast<int>(toPixels(left)), static_cast<int>(toPixels(12)),
                         static_cast<int>(toPixels(fieldWidth)), static_cast<int>(toPixels(kSearchRowHeight - 24)));
     (void)width;
+    reportScroll();
+}
+
+double DuziSidebarSearchField::listScroll() const
+{
+    return scroll_.value(animator().now());
+}
+
+double DuziSidebarSearchField::highlightOf(int row) const
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= light_.size()) return 0;
+    return std::clamp(light_[static_cast<std::size_t>(row)].value(animator().now()), 0.0, 1.0);
+}
+
+void DuziSidebarSearchField::scrollTo(double offset, bool animated)
+{
+    scrollTarget_ = std::clamp(offset, 0.0, std::max(0.0, listContentHeight() - listHeight()));
+    KitAnimator& driver = animator();
+    if (!animated) {
+        scroll_.reset(scrollTarget_);
+        reportScroll();
+        update();
+        return;
+    }
+    scroll_.set(scrollTarget_, driver.now(), Transaction::animated(Animation::easeOut(kMotionSeconds)));
+    driver.run([this](double now) {
+        reportScroll();
+        return scroll_.isAnimating(now);
+    });
+}
+
+void DuziSidebarSearchField::reportScroll()
+{
+    const QRect frame(0, static_cast<int>(std::round(toPixels(listTop()))), width(),
+                      static_cast<int>(std::round(toPixels(listHeight()))));
+    indicator_->report(frame, {listScroll(), listContentHeight(), listHeight()});
+}
+
+void DuziSidebarSearchField::syncHighlight()
+{
+    const std::size_t count = state_.shownItems().size();
+    const int selection = state_.selection();
+    KitAnimator& driver = animator();
+    if (light_.size() != count) {
+        // A new list: its highlight stands at once where the selection is.
+        light_.assign(count, Animated<double>(0.0));
+        if (selection >= 0 && static_cast<std::size_t>(selection) < count) light_[static_cast<std::size_t>(selection)].reset(1.0);
+        litRow_ = selection;
+        return;
+    }
+    if (selection == litRow_) return;
+    const Transaction curve = Transaction::animated(Animation::easeOut(kMotionSeconds));
+    for (std::size_t i = 0; i < count; ++i)
+        light_[i].set(static_cast<int>(i) == selection ? 1.0 : 0.0, driver.now(), curve);
+    litRow_ = selection;
+    driver.run([this](double now) {
+        return std::any_of(light_.begin(), light_.end(), [now](const auto& light) { return light.isAnimating(now); });
+    });
 }
 
 void DuziSidebarSearchField::stateChanged(bool keepSelectionVisible)
 {
+    syncHighlight();
     if (keepSelectionVisible && state_.scrollsToSelection()) {
-        const QRectF row = rowRect(state_.selection()).translated(0, scroll_);
+        // The least scroll that brings the row into view, from where the list is heading.
+        const double from = scrollTarget_;
+        const QRectF row = rowRect(state_.selection()).translated(0, listScroll());
         const double top = listTop();
         const double bottom = top + listHeight();
-        if (row.top() - scroll_ < top) scroll_ = row.top() - top;
-        else if (row.bottom() - scroll_ > bottom) scroll_ = row.bottom() - bottom + 6;
-        scroll_ = std::clamp(scroll_, 0.0, std::max(0.0, listContentHeight() - listHeight()));
+        double to = from;
+        if (row.top() - from < top) to = row.top() - top;
+        else if (row.bottom() - from > bottom) to = row.bottom() - bottom + 6;
+        if (to != from) scrollTo(to, true);
     }
     if (field_->text().toStdString() != state_.query()) field_->setText(QString::fromStdString(state_.query()));
     resizeEvent(nullptr);
     // The overlay sizes the panel to its content.
     const int wanted = static_cast<int>(toPixels(contentHeight()) + 0.5);
     if (height() != wanted) resize(width(), wanted);
+    reportScroll();
     update();
 }
 
@@ -139,6 +207,7 @@ void DuziSidebarSearchField::mouseMoveEvent(QMouseEvent* event)
     const int row = rowAt(event->position() / kContentScale);
     if (row >= 0 && row != state_.selection()) {
         state_.pointerEntered(row);
+        syncHighlight();
         update();
     }
 }
@@ -158,9 +227,8 @@ void DuziSidebarSearchField::mouseReleaseEvent(QMouseEvent* event)
 
 void DuziSidebarSearchField::wheelEvent(QWheelEvent* event)
 {
-    const double most = std::max(0.0, listContentHeight() - listHeight());
-    scroll_ = std::clamp(scroll_ - event->angleDelta().y() / 4.0, 0.0, most);
-    update();
+    // The wheel moves the list at once.
+    scrollTo(scrollTarget_ - event->angleDelta().y() / 4.0, false);
 }
 
 void DuziSidebarSearchField::paintEvent(QPaintEvent*)
@@ -219,13 +287,14 @@ void DuziSidebarSearchField::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kContentScale, kContentScale);
     painter.setClipRect(QRectF(0, top, width, height));
+    const double scroll = listScroll();
     const auto& items = state_.shownItems();
     if (state_.query().empty()) {
         QFont heading = kitFont(this, shownAs(11), 400);
         heading.setLetterSpacing(QFont::AbsoluteSpacing, 1.76);
         painter.setFont(heading);
         painter.setPen(inks.secondary);
-        painter.drawText(QRectF(18, top + 6 + 8 - scroll_, width - 36, 13), Qt::AlignLeft | Qt::AlignVCenter, "SUGGESTIONS");
+        painter.drawText(QRectF(18, top + 6 + 8 - scroll, width - 36, 13), Qt::AlignLeft | Qt::AlignVCenter, "SUGGESTIONS");
     }
     const QFont titleFont = kitFont(this, shownAs(14.5), 500);
     const QFont chipFont = kitFont(this, shownAs(11), 400);
@@ -233,13 +302,16 @@ void DuziSidebarSearchField::paintEvent(QPaintEvent*)
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
         const auto& item = items[static_cast<std::size_t>(i)];
         const QRectF row = rowRect(i);
-        const bool highlighted = i == state_.selection();
-        if (highlighted) {
+        // The highlight (and its return glyph) eases from row to row.
+        if (const double light = highlightOf(i); light > 0) {
+            painter.save();
+            painter.setOpacity(light);
             paintSurface(painter, row, 14, surfacePaint(VDRole::button, env.material, env.dark), env.dark);
             QFont glyph = kitFont(this, 12, 500);
             painter.setFont(glyph);
             painter.setPen(inks.secondary);
             painter.drawText(QRectF(row.right() - 14 - 14, row.top(), 14, row.height()), Qt::AlignCenter, QString::fromUtf8("\u21B5"));
+            painter.restore();
         }
         const QString title = QString::fromStdString(item.title);
         painter.setFont(titleFont);
@@ -286,11 +358,11 @@ void DuziSidebarSearchField::paintEvent(QPaintEvent*)
     if (const auto line = state_.noMatchLine()) {
         painter.setFont(kitFont(this, shownAs(13), 400));
         painter.setPen(inks.secondary);
-        painter.drawText(QRectF(6, top + 6 + 22 - scroll_, width - 12, 16), Qt::AlignCenter, QString::fromStdString(*line));
+        painter.drawText(QRectF(6, top + 6 + 22 - scroll, width - 12, 16), Qt::AlignCenter, QString::fromStdString(*line));
     }
     // 10 at the top while scrolled, 22 at the bottom while more follows.
-    const bool above = scroll_ > 0.5;
-    const bool below = scroll_ + height < listContentHeight() - 0.5;
+    const bool above = scroll > 0.5;
+    const bool below = scroll + height < listContentHeight() - 0.5;
     if (above || below) {
         QLinearGradient fade(0, top, 0, top + height);
         fade.setColorAt(0, QColor(0, 0, 0, above ? 0 : 255));

@@ -2,14 +2,20 @@
 // The settings search panel: the field on top, the matching settings (or five suggestions) below it
 // with their page and section, and the key hints at the bottom. Arrow keys move the highlight and
 // keep it in view, the pointer highlights without scrolling, Return or a click opens the setting.
-// It draws no background of its own; the overlay puts it on floating glass.
+// It draws no background of its own; the overlay puts it on floating glass. The list shows the kit's
+// scroll indicator; bringing the highlight into view and the highlight's move both ease over 0.12 s.
 
 #include "kit/qt/KitWidget.h"
 #include "settings/search/DuziSearchPanelState.h"
+#include "toolkit/animation/Animated.h"
+
+#include <vector>
 
 namespace vorn {
 
 class DuziInlineSearchField;
+class Scheduler;
+class VornScrollIndicatorView;
 
 class DuziSidebarSearchField : public KitWidget {
 public:
@@ -20,7 +26,11 @@ public:
     static constexpr double kHeadingHeight = 25;
     static constexpr double kNoMatchHeight = 60;
 
-    DuziSidebarSearchField(DuziSearchPanelState::Outward outward, QWidget* parent = nullptr);
+    static constexpr double kFieldFontSize = 17; // content units
+    static constexpr double kMotionSeconds = 0.12;
+
+    // `scheduler` times the scroll indicator's hiding and must outlive the panel.
+    DuziSidebarSearchField(DuziSearchPanelState::Outward outward, Scheduler& scheduler, QWidget* parent = nullptr);
 
     DuziSearchPanelState& state() { return state_; }
     DuziInlineSearchField* field() const { return field_; }
@@ -30,7 +40,12 @@ public:
     double contentHeight() const;
     // The list's rows in content units (relative to the panel), for tests.
     QRectF rowRect(int index) const;
-    double listScroll() const { return scroll_; }
+    // How far the list is scrolled as drawn now, and where it is heading.
+    double listScroll() const;
+    double listScrollTarget() const { return scrollTarget_; }
+    // How strongly a row's highlight shows now, 0…1.
+    double highlightOf(int row) const;
+    VornScrollIndicatorView* scrollIndicator() const { return indicator_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,10 +61,17 @@ private:
     int rowAt(QPointF contentPoint) const;
     void stateChanged(bool keepSelectionVisible);
     QRectF clearButtonRect() const;
+    void scrollTo(double offset, bool animated);
+    void syncHighlight();
+    void reportScroll();
 
     DuziSearchPanelState state_;
     DuziInlineSearchField* field_;
-    double scroll_ = 0;
+    double scrollTarget_ = 0;
+    Animated<double> scroll_{0.0};
+    int litRow_ = -1;
+    std::vector<Animated<double>> light_; // per shown row
+    VornScrollIndicatorView* indicator_;
 };
 
 } // namespace vorn
