@@ -2,6 +2,8 @@
 
 #include "model/DuziBrand.h"
 
+#include <algorithm>
+
 namespace vorn {
 
 std::vector<DuziSettingsPage> pageBarPages()
@@ -26,6 +28,15 @@ DuziNavPillLook navPillLook(bool selected, bool hovering, bool dark)
     if (selected) return {dark ? 246 : 30, 1.0, 0.16, true};
     const double opacity = hovering ? (dark ? 1.0 : 0.9) : (dark ? 0.92 : 0.78);
     return {dark ? 203 : 30, opacity, hovering ? 0.07 : 0.0, false};
+}
+
+DuziNavPillLook navPillLookAt(bool selected, double hover, bool dark)
+{
+    const DuziNavPillLook rest = navPillLook(selected, false, dark);
+    const DuziNavPillLook lit = navPillLook(selected, true, dark);
+    const double t = std::clamp(hover, 0.0, 1.0);
+    return {rest.titleGrey, rest.titleOpacity + (lit.titleOpacity - rest.titleOpacity) * t,
+            rest.capsuleInk + (lit.capsuleInk - rest.capsuleInk) * t, rest.strokesRim};
 }
 
 } // namespace vorn

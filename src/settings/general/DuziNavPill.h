@@ -21,5 +21,8 @@ struct DuziNavPillLook {
     bool strokesRim = false;
 };
 DuziNavPillLook navPillLook(bool selected, bool hovering, bool dark);
+// The look on its way between resting (hover 0) and hovered (hover 1); hover eases over 0.12 s.
+inline constexpr double kNavPillHoverSeconds = 0.12;
+DuziNavPillLook navPillLookAt(bool selected, double hover, bool dark);
 
 } // namespace vorn

@@ -11,6 +11,9 @@
 
 namespace vorn {
 
+// A tab's faint hover capsule eases in and out over 0.12 s.
+inline constexpr double kTabHoverSeconds = 0.12;
+
 struct VDTabInfo {
     std::string title;
     std::string detail;

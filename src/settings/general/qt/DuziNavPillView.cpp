@@ -28,6 +28,7 @@ DuziNavPillView::DuziNavPillView(DuziSettingsPage page, std::function<void()> ac
     setAccessibleName(qs(pageTitle(page)));
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
+    setHoverSeconds(kNavPillHoverSeconds);
 }
 
 QSize DuziNavPillView::sizeHint() const
@@ -52,7 +53,7 @@ void DuziNavPillView::mouseReleaseEvent(QMouseEvent* event)
 void DuziNavPillView::paintEvent(QPaintEvent*)
 {
     const KitEnvironment env = environment();
-    const DuziNavPillLook look = navPillLook(selected_, hovering(), env.dark);
+    const DuziNavPillLook look = navPillLookAt(selected_, hoverAmount(), env.dark);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kContentScale, kContentScale);

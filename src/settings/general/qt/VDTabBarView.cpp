@@ -4,6 +4,7 @@
 #include "kit/DuziPromptCenter.h"
 #include "kit/SurfacePaint.h"
 #include "kit/qt/FloatingGlass.h"
+#include "kit/qt/KitAnimator.h"
 #include "kit/qt/KitPainter.h"
 #include "kit/qt/KitSymbols.h"
 #include "settings/general/qt/VDTabInfoBubble.h"
@@ -139,21 +140,38 @@ void VDTabBarView::askForName(int tab)
 void VDTabBarView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF point = event->position() / kContentScale;
-    const int tab = tabAt(point);
-    if (tab != hovered_) {
-        hovered_ = tab;
-        update();
-    }
+    hoverTab(tabAt(point));
     if (options_.info) {
         const bool overDot = dotRect().adjusted(-5, -5, 5, 5).contains(point);
         if (overDot != showsInfo_) setShowsInfo(overDot);
     }
 }
 
+void VDTabBarView::hoverTab(int tab)
+{
+    if (tab == hovered_) return;
+    KitAnimator& driver = animator();
+    const Transaction curve = Transaction::animated(Animation::easeOut(kTabHoverSeconds));
+    const int most = std::max(tab, hovered_);
+    if (most >= static_cast<int>(tabHover_.size())) tabHover_.resize(static_cast<std::size_t>(most) + 1, Animated<double>(0.0));
+    if (hovered_ >= 0) tabHover_[static_cast<std::size_t>(hovered_)].set(0.0, driver.now(), curve);
+    if (tab >= 0) tabHover_[static_cast<std::size_t>(tab)].set(1.0, driver.now(), curve);
+    hovered_ = tab;
+    driver.run([this](double now) {
+        return std::any_of(tabHover_.begin(), tabHover_.end(), [now](const auto& hover) { return hover.isAnimating(now); });
+    });
+}
+
+double VDTabBarView::tabHover(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= tabHover_.size()) return 0;
+    return std::clamp(tabHover_[static_cast<std::size_t>(index)].value(animator().now()), 0.0, 1.0);
+}
+
 void VDTabBarView::hoverChanged()
 {
     if (!hovering()) {
-        hovered_ = -1;
+        hoverTab(-1);
         if (showsInfo_) setShowsInfo(false);
     }
     update();
@@ -175,9 +193,9 @@ void VDTabBarView::paintEvent(QPaintEvent*)
         const bool on = i == selected;
         if (on) {
             painter.fillPath(roundedPath(tab, kTabHeight / 2), ink);
-        } else if (i == hovered_) {
+        } else if (const double hover = tabHover(i); hover > 0) {
             QColor faint = ink;
-            faint.setAlphaF(0.07);
+            faint.setAlphaF(0.07 * hover);
             painter.fillPath(roundedPath(tab, kTabHeight / 2), faint);
         }
         const int grey = tabLabelGrey(on, env.dark);

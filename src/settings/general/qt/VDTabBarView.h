@@ -8,6 +8,7 @@
 #include "settings/general/qt/VDTabInfoBubble.h"
 #include "kit/ControlModels.h"
 #include "kit/qt/KitWidget.h"
+#include "toolkit/animation/Animated.h"
 
 #include <QPointer>
 #include <QImage>
@@ -15,6 +16,8 @@
 
 #include <functional>
 #include <optional>
+
+#include <vector>
 
 namespace vorn {
 
@@ -41,6 +44,8 @@ public:
     QRectF tabRect(int index) const;
     int tabAt(QPointF contentPoint) const;
     bool showsInfo() const { return showsInfo_; }
+    // How strongly a tab's hover capsule shows now, 0…1.
+    double tabHover(int index) const;
     // The information bubble, made the first time it shows.
     VDTabInfoBubble* infoBubble() const { return bubble_; }
     // The dot's hover area in content units.
@@ -60,6 +65,7 @@ protected:
 private:
     double tabWidth(int index) const;
     void setShowsInfo(bool shows);
+    void hoverTab(int tab);
     QRectF dotRect() const;
 
     QStringList titles_;
@@ -67,6 +73,7 @@ private:
     Options options_;
     DuziPromptCenter& prompts_;
     int hovered_ = -1;
+    std::vector<Animated<double>> tabHover_; // per tab, grown as tabs are hovered
     bool showsInfo_ = false;
     QPointer<VDTabInfoBubble> bubble_;
 };
