@@ -20,6 +20,16 @@ public:
 
     void setInline(bool forcesInline) { layout_.forcesInline = forcesInline; }
     void setMinWrappedWords(double words) { layout_.minWrappedWords = words; }
+    // The symbol a caller names for the row, its tint and the width it asks for the row's words. The
+    // row keeps them, but a settings row shows only its words and its control, so none of them
+    // changes its look or its layout.
+    struct Decoration {
+        std::optional<QString> icon;
+        std::optional<QString> iconTint; // a colour name; none: the secondary ink
+        double labelWidth = 184;
+    };
+    void setDecoration(Decoration decoration) { decoration_ = std::move(decoration); }
+    const Decoration& decoration() const { return decoration_; }
     // Anchors the row for the settings search while it is shown.
     void setSearchJump(DuziSearchJump* jump);
 
@@ -51,6 +61,7 @@ private:
     std::optional<QString> caption_;
     QWidget* control_;
     DuziRowLayout layout_;
+    Decoration decoration_;
     DuziSearchJump* jump_ = nullptr;
     std::string registered_;
     // Measuring wrapped text is the dear part of a row: placed once per size, painted from the cache.

@@ -69,6 +69,12 @@ void DuziPopoutFrame::keyPressEvent(QKeyEvent* event)
     KitWidget::keyPressEvent(event);
 }
 
+std::optional<KitCastShadow> DuziPopoutFrame::castShadow() const
+{
+    const bool dark = environment().dark;
+    return KitCastShadow{QRectF(rect()), 30, {{0, 0, 0, dark ? 0.5 : 0.22}, 30, 14}};
+}
+
 void DuziPopoutFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -1,8 +1,10 @@
 #pragma once
 // The help sheets' frame: a square glass panel 580 across with a header (round symbol badge, title,
 // one-line subtitle, Done) over a scrolling column of the sheet's content. Return presses Done and
-// Escape closes the sheet as well; both call `onClose`.
+// Escape closes the sheet as well; both call `onClose`. Its shadow (black 0.5 dark / 0.22 light,
+// radius 30, 14 down) falls outside the panel, so the layer that holds the sheet paints it.
 
+#include "kit/qt/KitShadowCaster.h"
 #include "kit/qt/KitWidget.h"
 
 #include <functional>
@@ -15,7 +17,7 @@ namespace vorn {
 class Scheduler;
 class VDButton;
 
-class DuziPopoutFrame : public KitWidget {
+class DuziPopoutFrame : public KitWidget, public KitShadowCaster {
 public:
     static constexpr int side = 580;
 
@@ -27,6 +29,7 @@ public:
     QScrollArea* scrollArea() const { return scroll_; }
     QSize sizeHint() const override { return QSize(side, side); }
     QString title() const { return title_; }
+    std::optional<KitCastShadow> castShadow() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,6 +4,8 @@
 #include "model/DuziBrand.h"
 #include "kit/VornInterface.h"
 #include "kit/qt/FloatingGlass.h"
+#include "kit/qt/KitAnimator.h"
+#include "kit/qt/VornRunArrow.h"
 #include "kit/qt/KitSymbols.h"
 #include "toolkit/render/BrandMark.h"
 
@@ -229,7 +231,7 @@ DuziStatusMenuView::DuziStatusMenuView(Services services, QWidget* parent)
         updateGeometry();
         update();
     };
-    subscriptions_.push_back(model.highlight.subscribe(repaint));
+    subscriptions_.push_back(model.highlight.subscribe([this](const auto&) { highlightChanged(); }));
     subscriptions_.push_back(model.showsNotifications.subscribe(relayout));
     subscriptions_.push_back(model.card.updateVersion.subscribe(relayout));
     subscriptions_.push_back(model.card.subtitle.subscribe(repaint));
@@ -380,8 +382,71 @@ void DuziStatusMenuView::mouseReleaseEvent(QMouseEvent* event)
     services_.menu.activate(*row, std::nullopt);
 }
 
+namespace {
+constexpr double kArrowSeconds = 0.2;
+}
+
+void DuziStatusMenuView::highlightChanged()
+{
+    const bool lit = services_.menu.model.highlight.value() == Row::show;
+    if (lit != arrowLit_) {
+        arrowLit_ = lit;
+        KitAnimator& driver = animator();
+        arrowActive_.set(lit ? 1.0 : 0.0, driver.now(), Transaction::animated(Animation::easeOut(kArrowSeconds)));
+        driver.run([this](double now) { return arrowActive_.isAnimating(now); });
+    }
+    update();
+}
+
+double DuziStatusMenuView::arrowActive() const
+{
+    return std::clamp(arrowActive_.value(animator().now()), 0.0, 1.0);
+}
+
+std::array<std::optional<int>, 4> DuziStatusMenuView::selectedSegments() const
+{
+    const auto schemeIndex = [](VornScheme s) { return s == VornScheme::automatic ? 0 : s == VornScheme::dark ? 1 : 2; };
+    std::array<std::optional<int>, 4> selected;
+    selected[0] = schemeIndex(services_.interface.scheme().value());
+    selected[1] = static_cast<int>(services_.interface.material().value());
+    if (const auto palette = services_.menu.model.look.duziScheme.value())
+        selected[2] = *palette == DuziPalette::dark ? 1 : *palette == DuziPalette::light ? 2 : 0;
+    if (const auto material = services_.menu.model.look.duziMaterial.value()) selected[3] = static_cast<int>(*material);
+    return selected;
+}
+
+std::optional<double> DuziStatusMenuView::thumbPosition(int line, int control) const
+{
+    if (line < 0 || line > 1 || control < 0 || control > 1) return std::nullopt;
+    const std::size_t k = static_cast<std::size_t>(line * 2 + control);
+    Thumb& thumb = thumbs_[k];
+    const std::optional<int> selected = selectedSegments()[k];
+    if (thumb.at != selected) {
+        // Changed elsewhere (or not by a tap on the card): the thumb stands there at once.
+        thumb.at = selected;
+        if (selected) thumb.position.reset(*selected);
+    }
+    if (!thumb.at) return std::nullopt;
+    return thumb.position.value(animator().now());
+}
+
 void DuziStatusMenuView::chooseSegment(int line, int control, int segment)
 {
+    // The thumb slides from where it stands to the chosen segment (it appears there when none was
+    // selected).
+    const std::optional<double> from = thumbPosition(line, control);
+    const auto slide = [this, from, k = static_cast<std::size_t>(line * 2 + control), segment] {
+        Thumb& thumb = thumbs_[k];
+        thumb.at = segment;
+        KitAnimator& driver = animator();
+        if (!from) {
+            thumb.position.reset(segment);
+            return;
+        }
+        thumb.position.reset(*from);
+        thumb.position.set(segment, driver.now(), Transaction::animated(Animation::spring(0.22, 0.85)));
+        driver.run([this, k](double now) { return thumbs_[k].position.isAnimating(now); });
+    };
     // The scheme controls read Auto, Dark, Light; the materials Plain, Frost, Liquid.
     if (line == 0 && control == 0) {
         services_.interface.setScheme(std::array{VornScheme::automatic, VornScheme::dark, VornScheme::light}[segment]);
@@ -397,6 +462,8 @@ void DuziStatusMenuView::chooseSegment(int line, int control, int segment)
         services_.menu.model.look.duziMaterial.set(material);
         if (services_.editLook) services_.editLook([material](DuziAppearance& look) { apply(material, look); });
     }
+    if (selectedSegments()[static_cast<std::size_t>(line * 2 + control)] == segment) slide();
+    update();
 }
 
 void DuziStatusMenuView::paintEvent(QPaintEvent*)
@@ -469,17 +536,10 @@ void DuziStatusMenuView::paintPrimary(QPainter& p, const QRectF& band, bool dark
     p.setPen(ink);
     p.drawText(QRectF(pill.left() + 50, pill.top(), pill.width() - 100, pill.height()), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Show the ring"));
-    // The round arrow: resting on a disc of the card's ink, lit (inverted) while the row is highlighted.
-    const bool active = services_.menu.model.highlight.value() == Row::show;
+    // The kit's run arrow, in the capsule's opposite colours; it turns active while the row is
+    // highlighted.
     const QRectF disc(pill.right() - 8 - 26, pill.center().y() - 13, 26, 26);
-    const QColor discColour = ink;
-    const QColor arrowInk = dark ? grey(255) : grey(0);
-    QColor restingDisc = discColour;
-    restingDisc.setAlphaF(0.14);
-    p.setPen(Qt::NoPen);
-    p.setBrush(active ? discColour : restingDisc);
-    p.drawEllipse(disc);
-    paintKitSymbol(p, KitSymbol::arrowRight, disc.adjusted(7.5, 7.5, -7.5, -7.5), active ? arrowInk : ink, 1.6);
+    paintRunArrow(p, disc, arrowActive(), ink, dark ? grey(255) : grey(0), 11);
 }
 
 void DuziStatusMenuView::paintUpdate(QPainter& p, const QRectF& band, bool dark) const
@@ -599,14 +659,7 @@ void DuziStatusMenuView::paintTiles(QPainter& p, const QRectF&, bool dark) const
 
 void DuziStatusMenuView::paintLooks(QPainter& p, const QRectF& band, bool dark) const
 {
-    const auto schemeIndex = [](VornScheme s) { return s == VornScheme::automatic ? 0 : s == VornScheme::dark ? 1 : 2; };
-    const auto materialIndex = [](int m) { return m; };
-    std::optional<int> selected[2][2];
-    selected[0][0] = schemeIndex(services_.interface.scheme().value());
-    selected[0][1] = materialIndex(static_cast<int>(services_.interface.material().value()));
-    if (const auto palette = services_.menu.model.look.duziScheme.value())
-        selected[1][0] = *palette == DuziPalette::dark ? 1 : *palette == DuziPalette::light ? 2 : 0;
-    if (const auto material = services_.menu.model.look.duziMaterial.value()) selected[1][1] = static_cast<int>(*material);
+    const std::array<std::optional<int>, 4> selected = selectedSegments();
 
     for (int line = 0; line < 2; ++line) {
         const double top = band.top() + 2 + line * (kLineHeight + kLineGap);
@@ -618,10 +671,14 @@ void DuziStatusMenuView::paintLooks(QPainter& p, const QRectF& band, bool dark) 
             const QRectF first = *segmentRect(line, control, 0);
             const QRectF last = *segmentRect(line, control, 2);
             capsule(p, QRectF(first.left() - 2, first.top() - 2, last.right() - first.left() + 4, 26), contrast(dark, 0.07));
+            // The thumb, between segments while it slides.
+            if (const auto at = thumbPosition(line, control)) {
+                const double step = segmentRect(line, control, 1)->left() - first.left();
+                capsule(p, first.translated(*at * step, 0), contrast(dark, 0.94));
+            }
             for (int segment = 0; segment < 3; ++segment) {
                 const QRectF rect = *segmentRect(line, control, segment);
-                const bool on = selected[line][control] == segment;
-                if (on) capsule(p, rect, contrast(dark, 0.94));
+                const bool on = selected[static_cast<std::size_t>(line * 2 + control)] == segment;
                 const QColor ink = on ? (dark ? grey(0) : grey(255)) : body(dark);
                 if (control == 0) paintSchemeSymbol(p, segment, rect.center(), ink);
                 else paintMaterialDisc(p, segment, rect.center(), ink);

@@ -4,13 +4,17 @@
 // (the window's scheme and material, the rings' palette and material), the plain rows and the version
 // line, on a glass card 340 wide with transparent margins for its shadow. It shows the models'
 // highlight and focus, moves them as the pointer moves, and reports choices; it runs no command.
+// A chosen look segment's thumb slides there on a spring (0.22 s, damping 0.85); a look changed
+// elsewhere moves the thumb at once. The show row's run arrow turns over 0.2 s (ease-out).
 
 #include "base/Subscription.h"
 #include "menubar/DuziStatusMenu.h"
 #include "kit/qt/KitWidget.h"
+#include "toolkit/animation/Animated.h"
 
 #include <QRectF>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -40,6 +44,10 @@ public:
     std::optional<QRectF> tileRect(int tile) const;
     // The look section's segments: line 0 "App", 1 the rings; control 0 scheme, 1 material.
     std::optional<QRectF> segmentRect(int line, int control, int segment) const;
+    // Where a control's thumb stands now, in segments from the first (none: no segment selected).
+    std::optional<double> thumbPosition(int line, int control) const;
+    // How far the show row's arrow has turned active, 0…1.
+    double arrowActive() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,6 +67,9 @@ private:
     void layoutItems();
     void hoverAt(const QPointF& point);
     void chooseSegment(int line, int control, int segment);
+    // The selected segment of each look control, as the window look and the look model say now.
+    std::array<std::optional<int>, 4> selectedSegments() const;
+    void highlightChanged();
     std::optional<DuziStatusMenuModel::Row> rowAt(const QPointF& point) const;
     std::optional<int> tileAt(const QPointF& point) const;
 
@@ -75,6 +86,14 @@ private:
     std::optional<DuziStatusMenuModel::Row> pointerRow_;
     std::optional<int> pointerTile_;
     std::vector<Subscription> subscriptions_;
+    struct Thumb {
+        std::optional<int> at; // the segment it stands on or travels to
+        Animated<double> position{0.0};
+    };
+    // Follow the selection at paint time, so a look changed elsewhere moves them at once.
+    mutable std::array<Thumb, 4> thumbs_;
+    bool arrowLit_ = false;
+    Animated<double> arrowActive_{0.0};
 };
 
 } // namespace vorn

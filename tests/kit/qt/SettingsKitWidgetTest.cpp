@@ -4,6 +4,7 @@
 #include "kit/DuziPromptCenter.h"
 #include "kit/qt/DuziPromptLayer.h"
 #include "kit/qt/DuziRightClickCatcher.h"
+#include "kit/qt/DuziRow.h"
 #include "kit/qt/DuziSupportRow.h"
 #include "kit/qt/VDButton.h"
 #include "kit/qt/VDToggle.h"
@@ -322,6 +323,26 @@ TEST(VDFineTuneTest, ARowsAnchorsExistOnlyWhileTheGroupIsOpenAndAJumpOpensIt)
     group->toggle(); // the header closes it again and the rows go
     EXPECT_FALSE(group->isOpen());
     EXPECT_EQ(group->content(), nullptr);
+}
+
+TEST_F(SettingsKitWidgetTest, ARowKeepsTheSymbolItIsGivenWithoutChangingItsLookOrLayout)
+{
+    // A row shows its words and its control only; the symbol, tint and label width its caller names
+    // are kept with it and move nothing.
+    auto make = [](bool decorated) {
+        auto* row = new DuziRow(QStringLiteral("Wheel feel"), QStringLiteral("Notched or free-spinning."),
+                                new VDToggle({[] { return true; }, [](bool) {}}));
+        if (decorated) row->setDecoration({QStringLiteral("gearshape.2.fill"), QStringLiteral("secondary"), 188});
+        row->resize(static_cast<int>(toPixels(420)), static_cast<int>(std::ceil(toPixels(row->heightFor(420)))));
+        return std::unique_ptr<DuziRow>(row);
+    };
+    const auto plain = make(false);
+    const auto decorated = make(true);
+    EXPECT_EQ(decorated->decoration().icon, QStringLiteral("gearshape.2.fill"));
+    EXPECT_EQ(decorated->decoration().labelWidth, 188);
+    EXPECT_EQ(plain->heightFor(420), decorated->heightFor(420));
+    EXPECT_EQ(plain->control()->geometry(), decorated->control()->geometry());
+    EXPECT_EQ(plain->grab().toImage(), decorated->grab().toImage());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "settings/colour/qt/DuziColourCode.h"
 #include "settings/colour/qt/DuziHueWheel.h"
+#include "kit/qt/KitShadowCaster.h"
 #include "settings/colour/qt/DuziShadeStrip.h"
 #include "kit/ContentScale.h"
 #include "kit/qt/VornSheetBackdrop.h"
@@ -86,6 +87,7 @@ void DuziColourPopover::paintEvent(QPaintEvent*)
     painter.setPen(QPen(dark ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 30), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(box, toPixels(14), toPixels(14));
+    paintCastShadows(painter, *this); // the hue wheel's, which reaches past the wheel
 }
 
 void DuziColourPopover::hideEvent(QHideEvent* event)

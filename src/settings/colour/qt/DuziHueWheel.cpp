@@ -24,6 +24,12 @@ DuziHueWheel::DuziHueWheel(Binding<Rgba> colour, double diameter, double knobSiz
 
 QSize DuziHueWheel::sizeHint() const { return pixels(diameter_, diameter_); }
 
+std::optional<KitCastShadow> DuziHueWheel::castShadow() const
+{
+    const double side = toPixels(diameter_);
+    return KitCastShadow{QRectF(0, 0, side, side), side / 2, {{0, 0, 0, 0.35}, toPixels(10), toPixels(4)}};
+}
+
 const QImage& DuziHueWheel::disc()
 {
     const double ratio = devicePixelRatioF();

@@ -1,17 +1,19 @@
 #pragma once
 // The round disc of hues (angle, clockwise from the right) and saturations (distance from the centre)
 // at the top of every colour popover. It writes a new colour through its binding on every drag step
-// and keeps the brightness chosen on the shade strip. The disc is drawn once per size and kept.
+// and keeps the brightness chosen on the shade strip. The disc is drawn once per size and kept; its
+// shadow (black 0.35, radius 10, 4 down) reaches beyond the wheel, so the popover paints it.
 
 #include "base/Rgba.h"
 #include "kit/ControlModels.h"
+#include "kit/qt/KitShadowCaster.h"
 #include "kit/qt/KitWidget.h"
 
 #include <QImage>
 
 namespace vorn {
 
-class DuziHueWheel : public KitWidget {
+class DuziHueWheel : public KitWidget, public KitShadowCaster {
 public:
     DuziHueWheel(Binding<Rgba> colour, double diameter = 168, double knobSize = 18, QWidget* parent = nullptr);
     QSize sizeHint() const override;
@@ -19,6 +21,7 @@ public:
     void pickAt(QPointF point);
     // The disc as drawn (device pixels), for the repaint benchmark to keep warm.
     const QImage& disc();
+    std::optional<KitCastShadow> castShadow() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,7 @@
 #include "settings/root/qt/DuziModalLayerView.h"
 
 #include "kit/ContentScale.h"
+#include "kit/qt/KitShadowCaster.h"
 #include "settings/root/DuziSettingsView.h"
 #include "settings/root/qt/DuziSettingsHostedViews.h"
 
@@ -52,6 +53,9 @@ void DuziModalLayerView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, static_cast<int>((environment().dark ? 0.46 : 0.26) * 255)));
+    // The sheets' shadows fall on the scrim, outside the sheets themselves.
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintCastShadows(painter, *this);
 }
 
 } // namespace vorn
