@@ -2,7 +2,7 @@
 // stops the repaint timer once it has ended (nothing runs at rest). The animations' clock is the
 // test's own, moved on by hand.
 
-#include "KitTestApplication.h"
+#include "AnimationClockTest.h"
 
 #include "kit/ContentScale.h"
 #include "kit/DuziPromptCenter.h"
@@ -18,13 +18,11 @@
 #include "kit/qt/VDChip.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPalette>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -33,37 +31,6 @@
 namespace vorn {
 // Named, not anonymous: the tests are compiled in batches with their neighbours.
 namespace kit_motions_test {
-
-void runEvents(int milliseconds = 30)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) {
-        QApplication::processEvents();
-        QThread::msleep(3);
-    }
-}
-
-KitAnimator* animatorOf(const QObject* owner)
-{
-    for (QObject* child : owner->children())
-        if (auto* animator = dynamic_cast<KitAnimator*>(child)) return animator;
-    return nullptr;
-}
-
-// Whether the animator's timer stops within a second once the clock stands past every motion (a
-// busy machine may take a few frames to notice). `clock` is moved a second on first.
-bool comesToRest(const KitAnimator* animator, double& testClock)
-{
-    testClock += 1;
-    QElapsedTimer clock;
-    clock.start();
-    while (animator->running() && clock.elapsed() < 1000) {
-        QApplication::processEvents();
-        QThread::msleep(3);
-    }
-    return !animator->running();
-}
 
 void mouse(QWidget* widget, QEvent::Type type, QPointF contentPoint)
 {
@@ -100,21 +67,7 @@ void enter(QWidget* widget)
     QApplication::sendEvent(widget, &event);
 }
 
-class KitMotionsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        test::ensureKitApplication();
-        KitAnimator::setClock([this] { return now; });
-    }
-    void TearDown() override { KitAnimator::setClock({}); }
-    void advance(double seconds)
-    {
-        now += seconds;
-        runEvents();
-    }
-    double now = 50;
-};
+using KitMotionsTest = test::AnimationClockTest;
 
 TEST_F(KitMotionsTest, AChipEasesItsHoverOverItsOwnFifthOfASecondAndThenRests)
 {
@@ -133,7 +86,7 @@ TEST_F(KitMotionsTest, AChipEasesItsHoverOverItsOwnFifthOfASecondAndThenRests)
     EXPECT_GT(chip->hoverAmount(), halfway);
     advance(0.07);
     EXPECT_DOUBLE_EQ(chip->hoverAmount(), 1.0);
-    EXPECT_TRUE(comesToRest(animatorOf(chip), now));
+    EXPECT_TRUE(comesToRest(chip));
 }
 
 // A dialog over an 880 × 652 content, with the test's clock.
@@ -183,7 +136,7 @@ TEST_F(KitMotionsTest, AGlassDialogEntersWithItsHeaderAndBodyRisingAndItsCardGro
     const QPointF nearEdge(card.left() + 2, card.center().y());
     EXPECT_NE(start.pixel(static_cast<int>(toPixels(nearEdge.x())), static_cast<int>(toPixels(nearEdge.y()))),
               end.pixel(static_cast<int>(toPixels(nearEdge.x())), static_cast<int>(toPixels(nearEdge.y()))));
-    EXPECT_TRUE(comesToRest(animatorOf(stage.layer), now));
+    EXPECT_TRUE(comesToRest(stage.layer));
 
     // A new dialog plays the entrance again.
     DuziGlassDialog another = dialog;
@@ -293,7 +246,7 @@ TEST_F(KitMotionsTest, ACardsGlowBandEasesInAndOutOverAThirdOfASecond)
     card->fitHeight();
     card->setGlowState(&glow);
     host.show();
-    runEvents();
+    test::runEventsFor(30);
     auto bandPixel = [&] {
         const QImage image = host.grab().toImage();
         const QPointF at(card->width() - 20, second->geometry().center().y()); // clear of the title
@@ -323,7 +276,7 @@ TEST_F(KitMotionsTest, ACardsGlowBandEasesInAndOutOverAThirdOfASecond)
     const int half = bandPixel();
     EXPECT_GT(half, unlit);
     EXPECT_LT(half, lit);
-    EXPECT_TRUE(comesToRest(animatorOf(card), now));
+    EXPECT_TRUE(comesToRest(card));
     EXPECT_DOUBLE_EQ(card->glowAmount(), 0.0);
     EXPECT_EQ(bandPixel(), unlit);
 }

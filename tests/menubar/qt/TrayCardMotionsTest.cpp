@@ -10,13 +10,11 @@
 #include "kit/qt/KitAnimator.h"
 #include "kit/qt/KitShadowCaster.h"
 #include "platform/fake/MemoryDefaults.h"
-#include "TestApplication.h"
+#include "AnimationClockTest.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -25,40 +23,22 @@ namespace tray_card_motions_test {
 
 using Row = DuziStatusMenuModel::Row;
 
-void runEvents(int milliseconds = 30)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) {
-        QApplication::processEvents();
-        QThread::msleep(3);
-    }
-}
-
 struct NoPanel : DuziStatusMenuHost {
     void openPanel() override {}
     void closePanel() override {}
 };
 
-class TrayCardMotionsTest : public ::testing::Test {
+class TrayCardMotionsTest : public test::AnimationClockTest {
 protected:
     void SetUp() override
     {
-        test::application();
-        KitAnimator::setClock([this] { return now; });
         menu.perform = [](DuziStatusMenu::Command) {};
         view = new DuziStatusMenuView({menu, interface, [](std::function<void(DuziAppearance&)>) {}, QString()}, &window);
         window.environmentValues().dark = true;
         window.resize(view->sizeHint());
         view->resize(view->sizeHint());
         window.show();
-        runEvents();
-    }
-    void TearDown() override { KitAnimator::setClock({}); }
-    void advance(double seconds)
-    {
-        now += seconds;
-        runEvents();
+        test::runEventsFor(30);
     }
     void click(QPointF point)
     {
@@ -66,22 +46,6 @@ protected:
                             Qt::NoModifier);
         QApplication::sendEvent(view, &release);
     }
-    bool rests()
-    {
-        now += 1;
-        QElapsedTimer clock;
-        clock.start();
-        auto running = [this] {
-            for (QObject* child : view->children())
-                if (auto* animator = dynamic_cast<KitAnimator*>(child); animator && animator->running()) return true;
-            return false;
-        };
-        while (running() && clock.elapsed() < 1000) runEvents(5);
-        return !running();
-    }
-
-    bool applicationReady = (test::application(), true); // before any widget
-    double now = 30;
     FakeScheduler scheduler;
     NoPanel panel;
     DuziStatusMenu menu{scheduler, panel};
@@ -111,7 +75,7 @@ TEST_F(TrayCardMotionsTest, AChosenSegmentsThumbSlidesThereWhileALookChangedElse
     // The window's scheme set from the settings window: the App thumb stands on it at once.
     interface.setScheme(VornScheme::light);
     EXPECT_DOUBLE_EQ(*view->thumbPosition(0, 0), 2.0);
-    EXPECT_TRUE(rests());
+    EXPECT_TRUE(comesToRest(view));
 }
 
 TEST_F(TrayCardMotionsTest, TheShowRowsArrowTurnsActiveAndBackOverAFifthOfASecond)
@@ -138,7 +102,7 @@ TEST_F(TrayCardMotionsTest, TheShowRowsArrowTurnsActiveAndBackOverAFifthOfASecon
     advance(0.11);
     EXPECT_DOUBLE_EQ(view->arrowActive(), 0.0);
     EXPECT_EQ(view->grab().toImage().copy(disc), resting.copy(disc));
-    EXPECT_TRUE(rests());
+    EXPECT_TRUE(comesToRest(view));
 }
 
 // A flat grey page that lets its sheets cast their shadows on it, as the settings window's sheet layer

@@ -2,7 +2,7 @@
 // 0.12 s instead of jumping, the selected one keeps its solid look, and nothing runs once the fade
 // has ended. The animations run on the test's clock.
 
-#include "TestApplication.h"
+#include "AnimationClockTest.h"
 
 #include "kit/ContentScale.h"
 #include "kit/DuziPromptCenter.h"
@@ -11,39 +11,14 @@
 #include "settings/general/qt/VDTabBarView.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPalette>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace vorn {
 namespace page_bar_hover_test {
-
-void runEvents(int milliseconds = 30)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) {
-        QApplication::processEvents();
-        QThread::msleep(3);
-    }
-}
-
-bool restsWithin(QWidget* widget, int milliseconds)
-{
-    auto running = [widget] {
-        for (QObject* child : widget->children())
-            if (auto* animator = dynamic_cast<KitAnimator*>(child); animator && animator->running()) return true;
-        return false;
-    };
-    QElapsedTimer clock;
-    clock.start();
-    while (running() && clock.elapsed() < milliseconds) runEvents(5);
-    return !running();
-}
 
 void enter(QWidget* widget, QPointF at)
 {
@@ -64,21 +39,7 @@ void moveTo(QWidget* widget, QPointF contentPoint)
     QApplication::sendEvent(widget, &event);
 }
 
-class PageBarHoverTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        test::application();
-        KitAnimator::setClock([this] { return now; });
-    }
-    void TearDown() override { KitAnimator::setClock({}); }
-    void advance(double seconds)
-    {
-        now += seconds;
-        runEvents();
-    }
-    double now = 10;
-};
+using PageBarHoverTest = test::AnimationClockTest;
 
 // The grey of a widget's picture at a point (pixels).
 int greyAt(QWidget* widget, QPoint at)
@@ -97,7 +58,7 @@ TEST_F(PageBarHoverTest, APagePillsHoverCapsuleFadesInAndOutOverItsTwelveHundred
     auto* pill = new DuziNavPillView(DuziSettingsPage::general, [] {}, &page);
     pill->move(10, 10);
     page.show();
-    runEvents();
+    test::runEventsFor(30);
     const QPoint probe(pill->x() + 4, pill->y() + pill->height() / 2); // inside the capsule, clear of the title
     const int resting = greyAt(&page, probe);
 
@@ -118,8 +79,7 @@ TEST_F(PageBarHoverTest, APagePillsHoverCapsuleFadesInAndOutOverItsTwelveHundred
     EXPECT_GT(pill->hoverAmount(), 0.0);
     advance(0.07);
     EXPECT_EQ(greyAt(&page, probe), resting);
-    now += 1;
-    EXPECT_TRUE(restsWithin(pill, 1000));
+    EXPECT_TRUE(comesToRest(pill));
 }
 
 TEST_F(PageBarHoverTest, ASubTabsHoverCapsuleFadesFromTabToTabAndAwayWhenThePointerLeaves)
@@ -130,7 +90,7 @@ TEST_F(PageBarHoverTest, ASubTabsHoverCapsuleFadesFromTabToTabAndAwayWhenThePoin
                      {[&] { return selection; }, [&](int value) { selection = value; }}, {}, prompts);
     bar.resize(bar.sizeHint());
     bar.show();
-    runEvents();
+    test::runEventsFor(30);
 
     enter(&bar, QPointF(1, 1));
     moveTo(&bar, bar.tabRect(1).center());
@@ -150,8 +110,7 @@ TEST_F(PageBarHoverTest, ASubTabsHoverCapsuleFadesFromTabToTabAndAwayWhenThePoin
     advance(0.2);
     EXPECT_DOUBLE_EQ(bar.tabHover(1), 0.0);
     EXPECT_DOUBLE_EQ(bar.tabHover(2), 0.0);
-    now += 1;
-    EXPECT_TRUE(restsWithin(&bar, 1000));
+    EXPECT_TRUE(comesToRest(&bar));
 }
 
 } // namespace page_bar_hover_test

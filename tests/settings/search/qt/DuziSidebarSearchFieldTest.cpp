@@ -2,7 +2,7 @@
 // to keep the highlight in view with the kit's scroll indicator, and the highlight that eases from
 // row to row; every motion ends and leaves nothing running. The animations run on the test's clock.
 
-#include "TestApplication.h"
+#include "AnimationClockTest.h"
 
 #include "base/FakeScheduler.h"
 #include "kit/ContentScale.h"
@@ -12,9 +12,7 @@
 #include "settings/search/qt/DuziSidebarSearchField.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -23,43 +21,22 @@
 namespace vorn {
 namespace search_panel_test {
 
-void runEvents(int milliseconds = 30)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) {
-        QApplication::processEvents();
-        QThread::msleep(3);
-    }
-}
-
 void press(QWidget* widget, int key)
 {
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(widget, &down);
 }
 
-class SearchPanelMotionsTest : public ::testing::Test {
+class SearchPanelMotionsTest : public test::AnimationClockTest {
 protected:
     void SetUp() override
     {
-        test::application();
-        KitAnimator::setClock([this] { return now; });
         panel = new DuziSidebarSearchField({[](const DuziSettingsSearchItem&) {}, [](DuziSettingsPage) {}, {}}, scheduler);
         panel->resize(static_cast<int>(toPixels(540)), static_cast<int>(toPixels(420)));
         panel->show();
-        runEvents();
+        test::runEventsFor(30);
     }
-    void TearDown() override
-    {
-        delete panel;
-        KitAnimator::setClock({});
-    }
-    void advance(double seconds)
-    {
-        now += seconds;
-        runEvents();
-    }
+    void TearDown() override { delete panel; }
     // Types a query that finds more rows than the list shows at once.
     void typeBroadQuery()
     {
@@ -70,7 +47,6 @@ protected:
         }
         FAIL() << "no query found enough settings to scroll";
     }
-    double now = 20;
     FakeScheduler scheduler;
     DuziSidebarSearchField* panel = nullptr;
 };
@@ -116,16 +92,7 @@ TEST_F(SearchPanelMotionsTest, ArrowKeysEaseTheListAndTheHighlightAndTheIndicato
     // The indicator hides after the list has stood still; then nothing runs.
     scheduler.advance(1.0);
     EXPECT_FALSE(panel->scrollIndicator()->indicator().visible());
-    now += 1;
-    QElapsedTimer waited;
-    waited.start();
-    auto running = [&] {
-        for (QObject* child : panel->children())
-            if (auto* animator = dynamic_cast<KitAnimator*>(child); animator && animator->running()) return true;
-        return false;
-    };
-    while (running() && waited.elapsed() < 1000) runEvents(5);
-    EXPECT_FALSE(running());
+    EXPECT_TRUE(comesToRest(panel));
 }
 
 } // namespace search_panel_test
