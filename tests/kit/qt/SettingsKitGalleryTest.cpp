@@ -130,7 +130,8 @@ protected:
     static QImage shoot(QWidget& widget, const std::string& name)
     {
         widget.show();
-        // Prompts fade in (and a replaced one out) over at most 0.16 s: shoot when they have settled.
+        // Prompts fade and enter (and a replaced one fades out) within 0.22 s and a glow band eases in
+        // over 0.3 s: shoot when they have settled.
         QElapsedTimer settling;
         settling.start();
         while (settling.elapsed() < 350) {
