@@ -286,7 +286,8 @@ struct DuziSunkRimLight {
     std::string identity{}; // a new one replays the sink
 };
 struct ObsidianOrbitSweep {
-    std::vector<double> rings{};
+    std::vector<double> rings{}; // per layer its inner guide, then its middle one
+    bool together = false;       // every ring's arcs start at once, not one ring after another
     double angle = 0;
     double scale = 1;
     Rgba colour{};
