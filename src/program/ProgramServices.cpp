@@ -174,12 +174,15 @@ DuziDesktopPictureSource ProgramServices::desktopPictureSource()
 DuziPanel& ProgramServices::ringPanel()
 {
     if (!platform.hasDisplay()) return loggingPanel_;
-    if (!panelAssembly_)
+    if (!panelAssembly_) {
+        DuziRingLook look = ringLook_.ringLook();
+        look.defaults = &platform.defaults();
         panelAssembly_ = std::make_unique<DuziPanelAssembly>(
             panelHost_, log, platform.scheduler(), platform.screens(), *platform.pointer(), platform.pointerWarp(),
             *keyboardLock.panelKeyboard(),
             platform.inputOnlyCatcher(), [this](const DuziAction& action) { live_.activate(action); },
-            desktopPictureSource(), ringLook_.ringLook());
+            desktopPictureSource(), std::move(look));
+    }
     return panelAssembly_->panel();
 }
 

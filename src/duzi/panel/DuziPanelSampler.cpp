@@ -5,6 +5,7 @@
 // nothing: once nothing has changed for a moment the sampler rests, and the pointer's next move (or
 // a key let go) wakes it and is sampled at once.
 #include "duzi/panel/DuziPanelController.h"
+#include "duzi/panel/DuziPointerLightTarget.h"
 
 #include "model/DuziConfigurationStructure.h"
 #include "model/DuziGroupSlots.h"
@@ -106,8 +107,10 @@ void DuziPanelController::samplePointer()
     }
     if (enteredHub && session_->centreHoverArmed()) services_.host.play("hover");
 
-    // The pointer light's target belongs here, before the fans are updated: the ring's centre on the hub,
-    // the hovered seat's centre (q when it has none), q away from every seat; the light is steered to it.
+    // The pointer light is steered before the fans are updated: the ring's centre on the hub, the
+    // hovered seat's centre (q when it has none), q away from every seat.
+    const DuziPointerLightTarget light{geometry, effectiveAppearance(ring, session_->config()), layout.counts, fan, origin};
+    session_->pointerLight()->update(light.at(q, hit, onHub));
     updateGroupHover(ring, geometry, hit);
     checkHold(sample);
 }

@@ -13,6 +13,8 @@ struct DuziPoseEffect {
     DuziUnitPoint anchor = DuziUnitPoint::center();
 
     DuziAffine transform(DuziSize bounds) const;
+    // The same about points of the content's own space: scaled about `anchor`, turned about `centre`.
+    static DuziAffine transform(const DuziPose& pose, DuziPoint anchor, DuziPoint centre);
 };
 
 } // namespace vorn

@@ -1,5 +1,7 @@
 #include "duzi/view/DuziCoreStack.h"
 
+#include "duzi/view/DuziFanItems.h"
+#include "duzi/view/DuziFanShapes.h"
 #include "duzi/view/DuziGlowPalette.h"
 #include "duzi/view/DuziHaloHoverConcept.h"
 #include "duzi/view/DuziHub.h"
@@ -8,9 +10,11 @@
 #include "duzi/view/DuziSeatLayers.h"
 #include "duzi/view/DuziSeatPlacement.h"
 #include "duzi/view/DuziSeatsUnion.h"
+#include "duzi/view/DuziViewLevels.h"
 #include "duzi/view/DuziViewStaging.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace vorn {
@@ -50,6 +54,79 @@ bool DuziCoreStack::hubCastsShadow(const DuziViewContext& c)
     return true;
 }
 
+double DuziCoreStack::traceOpacity(const DuziViewContext& c)
+{
+    const DuziDesignProfile& p = c.profile();
+    if (!c.look.designMoves || p.slotCollapse != DuziSlotCollapse::toRay) return 1;
+    // The trace fades in behind the moons as they fly out along their ray, and out with them.
+    const double d = p.openDuration / 0.7;
+    const double length = c.motion.tuning().length;
+    const Animation fade = Animation::linear(0.4 * d * length).delayed(0.3 * d * length);
+    return DuziViewLevels::level(c, "solaris.trace", DuziViewStaging::arrivalPhase(c) == DuziArrivalPhase::hidden ? 0 : 1, fade);
+}
+
+double DuziCoreStack::plateOpacity(const DuziViewContext& c)
+{
+    if (!c.look.designMoves) return 1;
+    // The plate eases in once every seat has arrived, and goes quickly when the ring leaves.
+    const Animation ease = c.view.isLeaving ? Animation::linear(0.04)
+                                            : Animation::easeOut(0.1).delayed(c.motion.arrivalSpan(
+                                                  static_cast<int>(c.view.group.layers.size()), DuziViewStaging::largestLayerCount(c)));
+    return DuziViewLevels::level(c, "solaris.plate", DuziViewStaging::arrivalPhase(c) == DuziArrivalPhase::hidden ? 0 : 1, ease);
+}
+
+std::optional<ObsidianOrbitSweep> DuziCoreStack::obsidianSweepSpot(const DuziViewContext& c)
+{
+    const DuziGeometry& g = c.geometry;
+    const auto& layers = c.view.group.layers;
+    const int first = layers.empty() ? 0 : static_cast<int>(layers[0].slots.size());
+    const auto guides = [&](int layer) {
+        const DuziGeometry::Guides at = g.obsidianGuides(layer, first);
+        return std::vector<double>{at.inner, at.orbit};
+    };
+    ObsidianOrbitSweep sweep;
+    const Rgba spot = DuziSeatLayers::glowColour(c);
+    // The lines lean toward white on dark paint, where the glow's own colour would sink into the ring.
+    sweep.colour = c.paint().isDark ? DuziGlowPalette::blendColour({1, 1, 1, 1}, spot, 0.3) : spot;
+    sweep.glow = spot;
+
+    // The hub lights every layer's guides from the top, one ring after another, inside out.
+    if (c.look.hubHovered) {
+        for (int layer = 0; layer < static_cast<int>(layers.size()); ++layer)
+            for (const double r : guides(layer)) sweep.rings.push_back(r);
+        sweep.angle = -std::numbers::pi / 2;
+        sweep.identity = "centre";
+        return sweep;
+    }
+    // A seat lights its own layer's two guides at once, from its own direction.
+    std::optional<DuziSlotIndex> seat = c.look.hovered;
+    if (!seat && c.view.isPreview) seat = c.state.previewHover ? c.state.previewHover : c.view.selected;
+    std::optional<int> item;
+    const auto fan = DuziViewStaging::activeExpansion(c);
+    if (seat && seat->isExpansion()) {
+        if (!fan || seat->slot < 0 || seat->slot >= DuziFanShapes::itemCount(*fan)) return std::nullopt;
+        item = static_cast<int>(seat->slot);
+        seat = fan->parent;
+    } else if (!seat && fan) {
+        seat = fan->parent;
+    }
+    if (!seat || seat->layer < 0 || seat->layer >= static_cast<std::int64_t>(layers.size())) return std::nullopt;
+    const int layer = static_cast<int>(seat->layer);
+    const int count = static_cast<int>(layers[static_cast<std::size_t>(layer)].slots.size());
+    if (seat->slot < 0 || seat->slot >= count) return std::nullopt;
+    sweep.rings = guides(layer);
+    sweep.together = true;
+    // The seat's angle is in degrees clockwise from the top; the sweep starts from it in radians.
+    sweep.angle = (g.seatPolar(layer, static_cast<int>(seat->slot), count, false).degrees - 90) * std::numbers::pi / 180;
+    sweep.identity = std::to_string(layer) + "-" + std::to_string(seat->slot);
+    if (item && fan) {
+        const Vec2 at = DuziFanItems::itemPoint(c, *fan, *item);
+        sweep.angle = std::atan2(at.y, at.x);
+        sweep.identity += "-fan" + std::to_string(*item);
+    }
+    return sweep;
+}
+
 DuziCoreStack::Built DuziCoreStack::build(const DuziViewContext& c)
 {
     Built built;
@@ -59,13 +136,11 @@ DuziCoreStack::Built DuziCoreStack::build(const DuziViewContext& c)
     const Vec2 ringOrigin{centre.x - size / 2, centre.y - size / 2};
     const bool moves = c.look.designMoves;
     const DuziDesignProfile& p = c.profile();
-    const DuziArrivalPhase phase = DuziViewStaging::arrivalPhase(c);
 
     // 1. Solaris trace and hovered moon glow.
     if (c.design() == DuziThemeKind::solaris) {
         GroupLayer trace;
-        const double opacity = moves && p.slotCollapse == DuziSlotCollapse::toRay && phase == DuziArrivalPhase::hidden ? 0 : 1;
-        trace.opacity = opacity;
+        trace.opacity = std::clamp(traceOpacity(c), 0.0, 1.0);
         const Rgba line = c.paint().isDark ? Rgba{0.84, 0.84, 0.84, 1} : Rgba{0.24, 0.24, 0.24, 1};
         for (int track = 0; track < SolarisLayout::tracks; ++track) {
             const double r = g.innerRadius(0) + (track + 0.5) * SolarisLayout::trackPitch * g.scale;
@@ -86,11 +161,11 @@ DuziCoreStack::Built DuziCoreStack::build(const DuziViewContext& c)
                                 moves && p.signature == DuziSignature::glint && !c.look.usesLiquidGlass() &&
                                     c.look.appearance.palette != DuziPalette::metalV2};
             drawing = c.pieces().apply(glint, std::move(drawing), c.frame);
-        } else if (moves && phase == DuziArrivalPhase::hidden) {
-            GroupLayer hidden;
-            hidden.opacity = 0;
-            hidden.children.push_back(std::move(drawing.layer));
-            drawing.layer = std::move(hidden);
+        } else if (const double shown = plateOpacity(c); shown < 1) {
+            GroupLayer fading;
+            fading.opacity = std::clamp(shown, 0.0, 1.0);
+            fading.children.push_back(std::move(drawing.layer));
+            drawing.layer = std::move(fading);
         }
         built.layers.push_back(std::move(drawing.layer));
         built.present.push_back("plate");
@@ -110,24 +185,14 @@ DuziCoreStack::Built DuziCoreStack::build(const DuziViewContext& c)
     }
 
     // 4. The obsidian hover sweep, only between the seats.
-    if (c.design() == DuziThemeKind::obsidian && c.look.appearance.hoverLook == DuziHoverLook::glow && c.look.hovered &&
-        !c.look.hovered->isExpansion()) {
+    if (auto spot = c.design() == DuziThemeKind::obsidian && c.look.appearance.hoverLook == DuziHoverLook::glow
+                        ? obsidianSweepSpot(c)
+                        : std::nullopt) {
         const double x = c.look.appearance.hoverGloss * (c.paint().isDark ? 1.2 : 0.85);
-        ObsidianOrbitSweep sweep;
+        ObsidianOrbitSweep sweep = std::move(*spot);
         sweep.scale = g.scale;
         sweep.side = size;
         sweep.strength = std::min(std::max(x, 0.0) / 0.72, 1.0);
-        sweep.glow = DuziSeatLayers::glowColour(c);
-        sweep.colour = sweep.glow;
-        sweep.rings = g.obsidianGuideRadii(c.view.group.layers.empty() ? 0 : static_cast<int>(c.view.group.layers[0].slots.size()));
-        const int layer = static_cast<int>(c.look.hovered->layer);
-        const int slot = static_cast<int>(c.look.hovered->slot);
-        if (layer < static_cast<int>(c.view.group.layers.size())) {
-            const int count = static_cast<int>(c.view.group.layers[static_cast<std::size_t>(layer)].slots.size());
-            // The seat's angle is in degrees clockwise from the top; the sweep starts from it in radians.
-            sweep.angle = (g.seatPolar(layer, slot, count, false).degrees - 90) * std::numbers::pi / 180;
-            sweep.identity = std::to_string(layer) + "." + std::to_string(slot);
-        }
         DuziDesignDrawing drawing = c.pieces().draw(sweep, c.frame);
         GroupLayer masked;
         masked.mask = std::make_shared<const Layer>(DuziSeatLayers::seatCutOutMask(c));

@@ -6,6 +6,7 @@
 
 #include "duzi/view/DuziViewContext.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,16 @@ struct DuziCoreStack {
     };
 
     static Built build(const DuziViewContext& context);
+
+    // A Solaris ring's orbit trace and plate as they show: while its moons fly out along their ray, the
+    // trace fades in after them and the plate eases in once they have all arrived; 1 without motion.
+    static double traceOpacity(const DuziViewContext& context);
+    static double plateOpacity(const DuziViewContext& context);
+
+    // What the obsidian hover sweep lights: every layer's guides from the hovered hub, else the guides
+    // of the hovered (or, in the preview, selected) seat's layer, or of an open fan's parent; with the
+    // colours and the identity that replays it. None when nothing is lit. Its look's measures are unset.
+    static std::optional<ObsidianOrbitSweep> obsidianSweepSpot(const DuziViewContext& context);
 
     // The hub's diameter: 0.5 of the centre for halo, 0.62 for light obsidian glass, else the centre.
     static double hubDiameter(const DuziViewContext& context);

@@ -286,7 +286,7 @@ struct DuziSunkRimLight {
     std::string identity{}; // a new one replays the sink
 };
 struct ObsidianOrbitSweep {
-    std::vector<double> rings{};
+    std::vector<double> rings{}; // per layer its inner guide, then its middle one
     double angle = 0;
     double scale = 1;
     Rgba colour{};
@@ -294,6 +294,7 @@ struct ObsidianOrbitSweep {
     double strength = 0;
     double side = 0;
     std::string identity{}; // a new one replays the sweep
+    bool together = false;  // every ring's arcs start at once, not one ring after another
 };
 struct HaloChargeLight {
     Path shape{};

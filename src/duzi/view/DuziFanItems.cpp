@@ -285,6 +285,15 @@ double DuziFanItems::swing(const DuziViewContext& c, const DuziExpansion& fan, i
     return -d * (1 - c.profile().fanStartProgress);
 }
 
+void DuziFanItems::turnGlyphOf(DuziWedgeView& w, const DuziViewContext& c, const DuziExpansion& fan, int item)
+{
+    w.glyphTurn = swing(c, fan, item);
+    w.glyphBoost = c.design() == DuziThemeKind::solaris ? 0.9 : 1;
+    w.glyphAnimation.reset();
+    if (c.motionOn() && c.tuningOn())
+        w.glyphAnimation = c.profile().fanOpening(c.motion.tuning(), position(c.profile().fanOrder, item, countOf(fan)));
+}
+
 Vec2 DuziFanItems::magnetPush(const DuziViewContext& c, const DuziExpansion& fan, int item, std::optional<int> hovered)
 {
     const int n = countOf(fan);
@@ -424,10 +433,7 @@ DuziDesignDrawing DuziFanItems::seat(const DuziViewContext& c, const DuziExpansi
     }
     w.isDragging = c.state.dragging == index;
     w.drawsGlyph = look.guideDesignWithoutSignature();
-    w.glyphTurn = swing(c, fan, i);
-    w.glyphBoost = solaris ? 0.9 : 1;
-    if (c.motionOn() && c.tuningOn())
-        w.glyphAnimation = c.profile().fanOpening(c.motion.tuning(), position(c.profile().fanOrder, i, n));
+    turnGlyphOf(w, c, fan, i);
     w.whiteArcPlain = look.lightObsidianOrHaloGlass();
     w.darkInk = look.lightPlainGlass() || look.lightFrostGlass();
     w.reportAs(index, c.view.onHover, c.view.onActivate);
@@ -670,6 +676,19 @@ DuziDesignDrawing DuziFanItems::glyph(const DuziViewContext& c, const DuziExpans
             kept.transform = keptTransform;
             drawing.layer = Layer(std::move(kept));
         }
+    }
+
+    // The item's seat shows its glyph turned along the way it swung out, turning upright as it lands.
+    DuziWedgeView seat;
+    turnGlyphOf(seat, c, fan, i);
+    bool turning = false;
+    const double turn = play.inserting ? seat.shownGlyphTurn(play.elapsed, &turning) : 0;
+    drawing.animating = drawing.animating || turning;
+    if (turn != 0) {
+        GroupLayer turned;
+        turned.transform = AffineTransform::rotation(turn);
+        turned.children.push_back(std::move(drawing.layer));
+        drawing.layer = Layer(std::move(turned));
     }
 
     GroupLayer placed;

@@ -13,6 +13,8 @@
 
 namespace vorn {
 
+struct DuziWedgeView;
+
 struct DuziFanItems {
     // Where the fan's transitions stand: inserted (or leaving) `elapsed` seconds ago.
     struct Play {
@@ -29,6 +31,9 @@ struct DuziFanItems {
     static std::optional<DuziFanRoutePoints> routeEnds(const DuziViewContext& context, const DuziExpansion& fan, int item);
     // The turn of a seat's glyph on a guide design without a signature (radians).
     static double swing(const DuziViewContext& context, const DuziExpansion& fan, int item);
+    // Gives an item's seat its glyph's turn: the swing, the animation that sets it upright and the
+    // design's glyph boost.
+    static void turnGlyphOf(DuziWedgeView& seat, const DuziViewContext& context, const DuziExpansion& fan, int item);
     // The magnet look's push of item i away from the hovered item (none: zero).
     static Vec2 magnetPush(const DuziViewContext& context, const DuziExpansion& fan, int item, std::optional<int> hovered);
 

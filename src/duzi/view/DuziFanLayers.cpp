@@ -3,6 +3,7 @@
 #include "base/HexColour.h"
 #include "duzi/panel/DuziDialMarker.h"
 #include "duzi/panel/DuziDialRatchet.h"
+#include "duzi/panel/DuziTetherReveal.h"
 #include "duzi/view/DuziDialMarkerMotion.h"
 #include "duzi/view/DuziFanItems.h"
 #include "duzi/view/DuziFanPlayback.h"
@@ -134,11 +135,14 @@ std::optional<Layer> tetherLayer(const DuziViewContext& c, const DuziExpansion& 
     const Vec2 start{centre.x + moons.parent.x + r * (moons.hub.x - moons.parent.x) / D,
                      centre.y + moons.parent.y + r * (moons.hub.y - moons.parent.y) / D};
     const Vec2 end{centre.x + moons.hub.x, centre.y + moons.hub.y};
+    using Clip = DuziTetherReveal::TetherClip;
+    const Clip::Segment segment = DuziTetherReveal{progress, {start.x, start.y}, {end.x, end.y}}.clip().segment();
     Path reach;
-    reach.moveTo(start);
-    reach.lineTo({start.x + progress * (end.x - start.x), start.y + progress * (end.y - start.y)});
+    reach.moveTo({segment.from.x, segment.from.y});
+    reach.lineTo({segment.to.x, segment.to.y});
     GroupLayer revealed;
-    revealed.mask = std::make_shared<const Layer>(ShapeLayer{reach, std::nullopt, Stroke{white(1), 40, LineCap::round}});
+    revealed.mask = std::make_shared<const Layer>(
+        ShapeLayer{reach, std::nullopt, Stroke{white(1), Clip::width, LineCap::round, LineJoin::miter, Clip::miterLimit}});
     revealed.children.push_back(std::move(line));
     // Once drawn out the tether stays as it is: kept as one picture rather than masked again each frame.
     if (progress >= 1) revealed.key = "fanTether|" + fan.group.id.toString();

@@ -1,5 +1,6 @@
 #include "duzi/view/DuziHubGlyphLayers.h"
 
+#include "duzi/panel/DuziPointerLight.h"
 #include "duzi/view/DuziCloseGlyph.h"
 #include "duzi/view/DuziGlyphLayers.h"
 #include "duzi/view/DuziHub.h"
@@ -10,6 +11,7 @@
 #include "duzi/view/DuziViewLevels.h"
 #include "duzi/view/DuziViewPlacement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -213,6 +215,20 @@ std::optional<Layer> DuziHubGlyphLayers::hoverGlowLayer(const DuziViewContext& c
     return Layer(std::move(kept));
 }
 
+std::optional<Layer> DuziHubGlyphLayers::pointerGlow(const DuziViewContext& c)
+{
+    const DuziAppearance& a = c.look.appearance;
+    if (!c.view.pointerLight || !(a.pointerLight > 0.001) || !c.view.pointerLight->point()) return std::nullopt;
+    const DuziPoint at = *c.view.pointerLight->point();
+    const double radius = c.geometry.pointerGlowRadius(a);
+    if (!std::isfinite(at.x) || !std::isfinite(at.y) || !(radius > 0)) return std::nullopt;
+    DuziGlowDisc disc{c.look.pointerLightColour(), std::min(a.pointerLight, 1.0), std::clamp(a.glowSpread, 0.0, 1.0), radius};
+    GroupLayer placed;
+    placed.transform = AffineTransform::translation(c.centre().x + at.x - radius, c.centre().y + at.y - radius);
+    placed.children.push_back(c.pieces().draw(disc, c.frame).layer);
+    return Layer(std::move(placed));
+}
+
 std::optional<Layer> DuziHubGlyphLayers::sunkRimLight(const DuziViewContext& c)
 {
     if (c.design() != DuziThemeKind::original || c.look.appearance.liquidGlass || !c.view.pointerLight) return std::nullopt;
@@ -300,9 +316,12 @@ std::optional<Layer> DuziHubGlyphLayers::selectedHighlight(const DuziViewContext
         placed.children.push_back(c.pieces().draw(disc, c.frame).layer);
         return Layer(std::move(placed));
     }
-    // The other designs' highlight is the seat code's soft glow under the selected seat.
-    const Glow glow = hoverGlowMeasures(c);
-    return DuziSeatLayers::hoverGlow(c, seat, false, glow.strength * 0.6, glow.spread, glow.radius / 1.22);
+    // The other designs light the selected seat's outline: the dial marker's ring on the dial, a soft
+    // glow with a rim light elsewhere.
+    if (seat.layer < 0) return std::nullopt;
+    const auto shape = DuziSeatPlacement::seatShape(c, static_cast<int>(seat.layer), static_cast<int>(seat.slot));
+    if (!shape) return std::nullopt;
+    return DuziSeatLayers::selectionHighlight(c, *shape);
 }
 
 Layer DuziHubGlyphLayers::glyphLayer(const DuziViewContext& c)

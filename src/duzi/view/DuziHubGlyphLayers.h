@@ -19,6 +19,8 @@ struct DuziHubGlyphLayers {
     static std::optional<Layer> hubShade(const DuziViewContext& context, double size);
     static Layer closeGlyph(const DuziViewContext& context);
     static std::optional<Layer> hoverGlowLayer(const DuziViewContext& context);
+    // The pointer light's glow where the ring's panel steers it; none while the light is off or out.
+    static std::optional<Layer> pointerGlow(const DuziViewContext& context);
     static std::optional<Layer> sunkRimLight(const DuziViewContext& context);
     static std::optional<DuziDesignDrawing> haloEcho(const DuziViewContext& context);
     static std::optional<Layer> selectedHighlight(const DuziViewContext& context);

@@ -164,7 +164,10 @@ bool DuziNameCaption::editable(const DuziViewContext& c)
 
 std::optional<DuziNameCaption::Built> DuziNameCaption::overlay(const DuziViewContext& c)
 {
-    if (!c.view.config.showsLabels) return std::nullopt;
+    if (!c.view.config.showsLabels) {
+        c.state.caption.renameFrame.reset();
+        return std::nullopt;
+    }
     const DuziGeometry& g = c.geometry;
     const double s = g.scale;
     const bool preview = c.view.isPreview;
@@ -327,6 +330,7 @@ std::optional<DuziNameCaption::Built> DuziNameCaption::overlay(const DuziViewCon
     built.layer = std::move(caption);
     built.frame = box;
     built.editable = canRename;
+    memory.renameFrame = canRename ? std::optional<Box>(box) : std::nullopt;
     built.fontSize = size;
     built.ink = colour;
     built.name = c.view.group.name;

@@ -18,6 +18,7 @@ struct Animatable<DuziPose> {
 
 } // namespace vorn
 
+#include "duzi/panel/DuziPoseEffect.h"
 #include "toolkit/animation/Animated.h"
 #include "toolkit/animation/Transaction.h"
 #include "toolkit/layer/AffineTransform.h"
@@ -40,9 +41,8 @@ inline DuziPose followPose(Animated<DuziPose>& pose, const DuziPose& target, dou
 // Shows content in a pose: scaled about `anchor`, turned about `centre`, moved down by the rise.
 inline AffineTransform poseTransform(const DuziPose& pose, Vec2 anchor, Vec2 centre)
 {
-    return AffineTransform::scalingAbout(anchor, pose.scale)
-        .then(AffineTransform::rotationAbout(centre, pose.rotation * std::numbers::pi / 180))
-        .then(AffineTransform::translation(0, pose.rise));
+    const DuziAffine m = DuziPoseEffect::transform(pose, {anchor.x, anchor.y}, {centre.x, centre.y});
+    return {m.a, m.b, m.c, m.d, m.tx, m.ty};
 }
 
 } // namespace vorn

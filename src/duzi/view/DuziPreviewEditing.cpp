@@ -413,7 +413,11 @@ std::optional<DuziSlotIndex> DuziPreviewEditing::removeButtonAt(const DuziViewCo
 std::string DuziPreviewEditing::helpAt(DuziViewState& state, Vec2 point)
 {
     if (!state.view() || !state.view()->isPreview) return {};
-    return removeButtonAt(contextOf(state), point) ? "Remove from the ring" : std::string();
+    if (removeButtonAt(contextOf(state), point)) return "Remove from the ring";
+    if (const auto& f = state.caption.renameFrame; f && !state.renaming && point.x >= f->x && point.x <= f->x + f->width &&
+                                                   point.y >= f->y && point.y <= f->y + f->height)
+        return "Click to rename this ring";
+    return {};
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "duzi/view/DuziSeatLayers.h"
 
 #include "base/HexColour.h"
+#include "duzi/panel/DuziArrivalFx.h"
 #include "duzi/view/DuziBackdrop.h"
 #include "model/DuziBrand.h"
 #include "duzi/view/DuziCoreStack.h"
@@ -130,6 +131,7 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
     // 5–9. Hover glow, sunk rim light, halo echo and spill, preview highlight.
     if (auto aurora = DuziHaloLights::hubAurora(c)) stack.add(std::move(*aurora), "haloHubAurora");
     stack.add(DuziHubGlyphLayers::hoverGlowLayer(c), "hoverGlow");
+    stack.add(DuziHubGlyphLayers::pointerGlow(c), "pointerGlow");
     stack.add(DuziHubGlyphLayers::sunkRimLight(c), "sunkRimLight");
     if (auto echo = DuziHaloLights::withArcs(c, DuziHubGlyphLayers::haloEcho(c), "echo")) stack.add(std::move(*echo), "haloEcho");
     if (auto spill = DuziHaloLights::withArcs(c, DuziHaloLights::spill(c), "spill")) stack.add(std::move(*spill), "haloSpill");
@@ -178,8 +180,10 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
     const DuziPose pose = followPose(state.ringPose, target, since, transaction, t);
     GroupLayer posed;
     posed.transform = poseTransform(pose, centre, centre);
-    posed.blurRadius = pose.blur > 0 ? pose.blur : 0;
-    posed.brightness = pose.flash > 0 ? pose.flash : 0;
+    if (const auto fx = DuziArrivalFx{pose.blur, pose.flash}.effect()) {
+        posed.blurRadius = fx->blurRadius;
+        posed.brightness = fx->brightness;
+    }
     posed.children.push_back(std::move(framed));
     GroupLayer faded;
     faded.opacity = DuziViewHandlers::haloLiquidMotion(c) ? 1 : std::clamp(pose.opacity, 0.0, 1.0);

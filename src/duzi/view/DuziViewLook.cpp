@@ -289,11 +289,10 @@ Rgba glowChoiceColour(const DuziAppearance& a, DuziGlowColour choice, DuziColour
 {
     if (choice == DuziGlowColour::custom) return colourFromHex(a.glowCustom);
     if (a.theme == DuziThemeKind::original && a.hoverLook == DuziHoverLook::glow) {
-        // The soft glow colour: the choice's colour with its saturation halved and its brightness raised.
-        const Rgba c = tintOrWhite(choice);
-        const double maxC = std::max({c.red, c.green, c.blue});
-        const auto soften = [&](double v) { return std::min(1.0, (v + (maxC - v) * 0.5) * 1.15); };
-        return {soften(c.red), soften(c.green), soften(c.blue), 1};
+        // The swatch shows the colour the ring's hover glow will have: the ring's own softening of it.
+        DuziAppearance chosen = a;
+        chosen.glowColour = choice;
+        return DuziGlowPalette::softGlowColour(chosen);
     }
     if (choice == DuziGlowColour::blue && !ownPaintOf(a, scheme, pieces).isDark) return DuziGlowPalette::deepGlowBlue();
     return tintOrWhite(choice);

@@ -210,6 +210,18 @@ std::optional<Layer> metalEdge(const DuziWedgeView& w, DuziSeatFrame& f)
 
 } // namespace
 
+double DuziWedgeView::shownGlyphTurn(double sinceShown, bool* turning) const
+{
+    if (turning) *turning = false;
+    if (!std::isfinite(glyphTurn) || glyphTurn == 0 || !glyphAnimation) return 0;
+    // The glyph is first shown turned and set upright at once: it turns from then on by the animation.
+    Animated<double> turn(glyphTurn);
+    turn.set(0, 0, Transaction::animated(*glyphAnimation));
+    const double at = std::isfinite(sinceShown) ? std::max(sinceShown, 0.0) : 0;
+    if (turning) *turning = turn.isAnimating(at);
+    return turn.value(at);
+}
+
 std::pair<double, double> DuziWedgeView::squash(DuziSeatFrame& f) const
 {
     const std::string seen = identity + "|hoverSeen";

@@ -175,6 +175,10 @@ struct DuziWedgeView {
     Rgba haloAccent() const;
     double chargeReach() const;
 
+    // The slot glyph's turn `sinceShown` seconds after the seat first showed it: `glyphTurn` turning
+    // upright with `glyphAnimation`, upright at once without one. `turning` tells whether it still moves.
+    double shownGlyphTurn(double sinceShown, bool* turning = nullptr) const;
+
     // The seat in its frame, back to front, with its hover looks.
     Layer body(DuziSeatFrame& frame) const;
     // The squash progress (intro, outro) after the hover change handler ran for this body.

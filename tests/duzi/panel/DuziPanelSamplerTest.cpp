@@ -316,4 +316,32 @@ TEST_F(PanelSampler, TheRimLightFollowsThePointerOnlyOverASeatOrTheHub)
     EXPECT_FALSE(light->point()); // the sampler never moves the light's own point
 }
 
+// With the pointer light on, the light stands on the hub's centre, on the hovered seat's centre and
+// under the pointer elsewhere on the ring; off the ring it goes out.
+TEST_F(PanelSampler, ThePointerLightIsSteeredToTheHubTheSeatOrThePointer)
+{
+    config.appearance.pointerLight = 0.6;
+    present(DuziTriggerKind::programmatic());
+    const auto light = panel().session()->pointerLight();
+    const DuziGeometry geometry = DuziPanelController::panelGeometry(main, config);
+    const struct {
+        const char* name;
+        std::optional<DuziPoint> pointer; // none: the seat (1, 2)
+        std::optional<DuziPoint> expected;
+    } cases[] = {
+        {"hub", DuziPoint{6, 0}, DuziPoint{0, 0}},
+        {"seat", std::nullopt, DuziGeometry::point(geometry.seatPolar(1, 2, 6, false))},
+        {"off the ring", DuziPoint{0, 900}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        if (c.pointer) pointAt(*c.pointer);
+        else pointAtSeat(1, 2);
+        sample();
+        ASSERT_EQ(light->point().has_value(), c.expected.has_value()) << c.name;
+        if (!c.expected) continue;
+        EXPECT_NEAR(light->point()->x, c.expected->x, 1.5) << c.name;
+        EXPECT_NEAR(light->point()->y, c.expected->y, 1.5) << c.name;
+    }
+}
+
 } // namespace

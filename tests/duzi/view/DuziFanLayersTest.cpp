@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <set>
 
 using namespace vorn;
@@ -522,4 +523,51 @@ TEST(DuziFanLayers, AFanAsksForOneNewGlyphPictureAFrameAtMost)
         collectShownKeys(DuziViewBody::build(*world.state, world.scheduler.now()).tree.layers, keys);
     }
     EXPECT_GE(keys.size(), 6u) << "every item's glyph at rest";
+}
+
+// A live obsidian fan swings its items out from the group seat: each item's glyph is first shown turned
+// by its swing and turns upright with the item's opening; without motion it is upright at once, and a
+// leaving fan's glyphs are upright. A halo fan's items travel instead of swinging: their glyphs never turn.
+TEST(DuziFanLayers, AGlyphIsShownTurnedByItsSwingAndTurnsUpright)
+{
+    const auto shownTurn = [](const DuziDesignDrawing& glyph) {
+        const GroupLayer* placed = glyph.layer.group();
+        const GroupLayer* first = placed && !placed->children.empty() ? placed->children.front().group() : nullptr;
+        return first ? std::atan2(first->transform.b, first->transform.a) : 0.0;
+    };
+    for (const DuziThemeKind design : {DuziThemeKind::obsidian, DuziThemeKind::halo}) {
+        for (const bool motion : {true, false}) {
+            FanWorld world(design, false, motion, 6);
+            DuziViewHandlers::appear(*world.state);
+            world.scheduler.advance(1);
+            world.show(withFan(world, 2));
+            const DuziViewContext c = world.context();
+            const auto fan = DuziSeatPlacement::expansionFor(c, 0, 2);
+            ASSERT_TRUE(fan);
+            const std::string label = std::to_string(static_cast<int>(design)) + (motion ? " moving" : " still");
+            for (const int item : {0, 5}) {
+                const double swing = DuziFanItems::swing(c, *fan, item);
+                const auto at = [&](double elapsed, bool inserting = true) {
+                    return DuziFanItems::glyph(c, *fan, item, std::nullopt, DuziFanItems::Play{inserting, elapsed});
+                };
+                if (!motion || design == DuziThemeKind::halo) {
+                    EXPECT_EQ(shownTurn(at(0)), 0) << label;
+                    EXPECT_EQ(shownTurn(at(0.1)), 0) << label;
+                    continue;
+                }
+                ASSERT_GT(std::abs(swing), 0.01) << label << " item " << item;
+                const DuziDesignDrawing first = at(0);
+                EXPECT_NEAR(shownTurn(first), std::remainder(swing, 2 * std::numbers::pi), 1e-6) << label << " item " << item;
+                EXPECT_TRUE(first.animating) << label;
+                const double halfway = shownTurn(at(0.1));
+                EXPECT_LT(std::abs(halfway), std::abs(swing)) << label;
+                const DuziDesignDrawing landed = at(10);
+                EXPECT_EQ(shownTurn(landed), 0) << label;
+                EXPECT_EQ(shownTurn(at(0, false)), 0) << label << " leaving";
+            }
+            // The two ends of the fan swing opposite ways.
+            if (motion && design == DuziThemeKind::obsidian)
+                EXPECT_LT(DuziFanItems::swing(c, *fan, 0) * DuziFanItems::swing(c, *fan, 5), 0) << label;
+        }
+    }
 }

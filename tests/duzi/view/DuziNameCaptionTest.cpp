@@ -3,6 +3,8 @@
 
 #include "duzi/view/DuziCaptionText.h"
 #include "duzi/view/DuziNameCaption.h"
+#include "duzi/view/DuziPreviewEditing.h"
+#include "duzi/view/DuziViewBody.h"
 
 #include <gtest/gtest.h>
 
@@ -259,4 +261,39 @@ TEST(DuziNameCaption, AnEasingPlateMovesInHalfPointsEachWidthKeptApart)
     }
     EXPECT_GT(moving, 5);
     EXPECT_GT(keyOfWidth.size(), 3u);
+}
+
+// The preview's own caption tells what a click on it does; a caption naming a slot, a caption being
+// renamed already and the space beside it say nothing.
+TEST(DuziNameCaption, TheRenamableCaptionSaysAClickRenamesTheRing)
+{
+    FakeMeasurer measurer;
+    ViewWorld world;
+    DuziGroup group = ring({4}, "Work");
+    DuziConfiguration config = configWith(group);
+    DuziView preview = DuziView::preview(group, config);
+    preview.onRename = [](std::string) {};
+    world.show(preview);
+    const auto caption = DuziViewBody::build(*world.state, 0).caption;
+    ASSERT_TRUE(caption);
+    ASSERT_TRUE(caption->editable);
+    const Vec2 on = caption->frame.centre();
+    EXPECT_EQ(DuziPreviewEditing::helpAt(*world.state, on), "Click to rename this ring");
+    EXPECT_EQ(DuziPreviewEditing::helpAt(*world.state, {on.x, caption->frame.y - 30}), "") << "above the caption";
+
+    world.state->renaming = true;
+    EXPECT_EQ(DuziPreviewEditing::helpAt(*world.state, on), "") << "while the field stands over it";
+    world.state->renaming = false;
+
+    preview.selected = DuziSlotIndex{0, 1};
+    world.show(preview);
+    DuziViewBody::build(*world.state, 0);
+    EXPECT_EQ(DuziPreviewEditing::helpAt(*world.state, on), "") << "the caption names a slot";
+
+    config.showsLabels = false;
+    preview.config = config;
+    preview.selected.reset();
+    world.show(preview);
+    DuziViewBody::build(*world.state, 0);
+    EXPECT_EQ(DuziPreviewEditing::helpAt(*world.state, on), "") << "no caption at all";
 }

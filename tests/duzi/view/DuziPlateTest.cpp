@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 using namespace vorn;
@@ -372,4 +373,96 @@ TEST(DuziObsidianGuides, LiquidBandsAnimateOnlyOnTheMetalPalette)
     KitWorld empty;
     const DuziViewContext none = contextOf(empty, looked(DuziThemeKind::obsidian, DuziGlassKind::none, DuziPalette::light), false, false, {});
     EXPECT_TRUE(DuziObsidianGuides::arcs(none).layer.group()->children.empty());
+}
+
+// The dial's tick ring takes the material the palette and glass ask for: liquid metal with the metal
+// palette whatever the glass (its field growing only for a fan that reaches past the ring), the face
+// gradient without glass, and liquid or frosted glass with it.
+TEST(DuziPlate, TheDialTickRingTakesItsMaterialFromPaletteAndGlass)
+{
+    const struct {
+        DuziPalette palette;
+        DuziGlassKind glass;
+        const char* material; // "metal", "gradient", "glass"
+    } cases[] = {
+        {DuziPalette::metalV2, DuziGlassKind::none, "metal"},  {DuziPalette::metalV2, DuziGlassKind::liquid, "metal"},
+        {DuziPalette::metalV2, DuziGlassKind::frost, "metal"}, {DuziPalette::dark, DuziGlassKind::none, "gradient"},
+        {DuziPalette::light, DuziGlassKind::none, "gradient"}, {DuziPalette::dark, DuziGlassKind::liquid, "glass"},
+        {DuziPalette::dark, DuziGlassKind::frost, "glass"},
+    };
+    for (const auto& k : cases) {
+        KitWorld world;
+        const DuziViewContext c = contextOf(world, looked(DuziThemeKind::dial, k.glass, k.palette), false);
+        const double size = c.geometry.size();
+        const double s = c.geometry.scale;
+        DuziDialTicks ticks;
+        ticks.count = 8;
+        ticks.outer = c.geometry.outerRadius(1);
+        ticks.scale = s;
+        const std::string where = std::string(k.material) + " palette " + std::to_string(static_cast<int>(k.palette)) +
+                                  " glass " + std::to_string(static_cast<int>(k.glass));
+        for (const double reach : {0.0, size / 2 - 30 * s - 1, size}) {
+            world.pieces.clear();
+            const DuziDesignDrawing drawn = DuziPlate::dialTicks(c, reach > 0, ticks, reach);
+            const std::string material = !world.pieces.edges.empty() ? "metal" : !world.pieces.plates.empty() ? "glass" : "gradient";
+            EXPECT_EQ(material, k.material) << where;
+            EXPECT_TRUE(world.pieces.drew("dialTicks")) << where << ": the ticks cut the material";
+            if (material == "metal") {
+                ASSERT_EQ(world.pieces.edges.size(), 1u);
+                const double expected = reach > size / 2 - 30 * s ? 2 * (reach + 30 * s) : size;
+                EXPECT_NEAR(world.pieces.edges[0].canvas, expected, 1e-9) << where << " reach " << reach;
+                EXPECT_TRUE(world.pieces.edges[0].filled);
+                EXPECT_FLOAT_EQ(world.pieces.edges[0].exposure, 1.8f);
+            } else if (material == "glass") {
+                ASSERT_EQ(world.pieces.plates.size(), 1u);
+                EXPECT_EQ(world.pieces.plates[0].kind, k.glass == DuziGlassKind::liquid ? DuziGlassKind::liquid : DuziGlassKind::frost)
+                    << where;
+            } else {
+                // The face gradient runs from the paint's face top to its face bottom.
+                std::vector<const ShapeLayer*> shapes;
+                collectShapes(drawn.layer, shapes);
+                bool faced = false;
+                for (const ShapeLayer* shape : shapes)
+                    if (shape->fill)
+                        if (const auto* g = std::get_if<LinearGradient>(&*shape->fill))
+                            faced = faced || (g->stops.size() == 2 && g->stops.front().colour == c.paint().faceTop &&
+                                              g->stops.back().colour == c.paint().faceBottom);
+                EXPECT_TRUE(faced) << where;
+            }
+        }
+    }
+}
+
+// A dark halo ring's plate is cut into one piece per seat that travels with its seat as the ring opens:
+// at every frame each piece is turned, scaled and faded as its seat is, and all rest whole at the end.
+TEST(DuziPlate, AHaloSeatPlateTravelsWithItsSeat)
+{
+    KitWorld world;
+    contextOf(world, looked(DuziThemeKind::halo, DuziGlassKind::none, DuziPalette::dark), true);
+    ASSERT_EQ(DuziPlate::kind(world.context()), DuziPlate::Kind::haloSeatPlates);
+    DuziViewHandlers::appear(*world.state);
+    const auto turnOf = [](const AffineTransform& m) { return std::atan2(m.b, m.a); };
+    int moving = 0;
+    for (int frame = 0; frame <= 120; ++frame) {
+        const DuziViewContext c = world.context();
+        for (const int slot : {0, 3, 7}) {
+            const DuziAction& action = c.view.group.layers[0].slots[static_cast<std::size_t>(slot)];
+            const DuziDesignDrawing seat = DuziSeatLayers::duziSeat(c, 0, slot, action, false, 40, {1, 1, 1, 1}, DuziThemeKind::halo);
+            const DuziDesignDrawing plate = DuziPlate::haloSeatPlate(c, 0, slot);
+            const GroupLayer* seatGroup = seat.layer.group()->children.front().group();
+            const GroupLayer* piece = plate.layer.group();
+            ASSERT_TRUE(seatGroup && piece);
+            const std::string where = "seat " + std::to_string(slot) + " at frame " + std::to_string(frame);
+            EXPECT_NEAR(turnOf(piece->transform), turnOf(seatGroup->transform), 1e-9) << where;
+            EXPECT_NEAR(piece->transform.scaleFactor(), seatGroup->transform.scaleFactor(), 0.02) << where;
+            EXPECT_NEAR(piece->opacity, seatGroup->opacity, 0.02) << where;
+            if (!piece->transform.isIdentity() || piece->opacity < 1) ++moving;
+            if (frame == 120) {
+                EXPECT_TRUE(piece->transform.isIdentity()) << where;
+                EXPECT_EQ(piece->opacity, 1) << where;
+            }
+        }
+        world.scheduler.advance(1.0 / 60);
+    }
+    EXPECT_GT(moving, 10) << "the pieces moved with the opening";
 }

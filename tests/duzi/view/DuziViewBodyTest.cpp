@@ -1,12 +1,20 @@
+#include "FanFixture.h"
 #include "ViewFixture.h"
 
+#include "duzi/panel/DuziPointerLight.h"
 #include "duzi/view/DuziCoreStack.h"
+#include "duzi/view/DuziFanItems.h"
+#include "duzi/view/DuziSeatPlacement.h"
+#include "duzi/view/DuziHubGlyphLayers.h"
 #include "duzi/view/DuziViewBody.h"
 #include "model/DuziBrand.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -23,7 +31,7 @@ bool has(const std::vector<std::string>& names, const std::string& name)
 }
 
 // Names must appear in this relative order whenever present.
-const std::vector<std::string> stackOrder{"body", "dialTicks", "signatureOverlay", "fan", "hoverGlow", "sunkRimLight",
+const std::vector<std::string> stackOrder{"body", "dialTicks", "signatureOverlay", "fan", "hoverGlow", "pointerGlow", "sunkRimLight",
                                           "haloEcho", "haloSpill", "selectedHighlight", "consoleFanRail", "glyphs",
                                           "fanGlyphs", "dialMarker", "closeGlyph", "removeButton", "dragGhost",
                                           "removeBadge", "slotLabels"};
@@ -186,4 +194,204 @@ TEST(DuziViewBody, TheConsoleHaloAsksForFramesWhileItPulses)
     EXPECT_FALSE(DuziViewBody::build(*world.state, 0, still).tree.tickInterval);
     world.show(DuziView::live(group, configWith(group, DuziThemeKind::original), std::nullopt));
     EXPECT_FALSE(DuziViewBody::build(*world.state, 0).tree.tickInterval);
+}
+
+// A live Solaris ring's moons fly out along their ray: the orbit trace fades in over 0.4·d·L after
+// 0.3·d·L (d the profile's opening over 0.7, L the tuning's length) and the plate eases in over 0.1 s
+// once every seat has arrived; leaving, the plate goes in 0.04 s and the trace fades as it came. Without
+// motion both stand at once.
+TEST(DuziViewBody, SolarisTraceAndPlateFadeWithTheArrival)
+{
+    for (const bool motion : {true, false}) {
+        ViewWorld world;
+        DuziGroup group = ring({5});
+        DuziConfiguration config = configWith(group, DuziThemeKind::solaris, motion);
+        DuziDesignTuning longer;
+        longer.length = 1.5;
+        config.motion.setTuning(longer, DuziThemeKind::solaris);
+        world.show(DuziView::live(group, config, std::nullopt));
+        const auto trace = [&] { return DuziCoreStack::traceOpacity(world.context()); };
+        const auto plate = [&] { return DuziCoreStack::plateOpacity(world.context()); };
+        if (!motion) {
+            EXPECT_EQ(trace(), 1);
+            EXPECT_EQ(plate(), 1);
+            continue;
+        }
+        EXPECT_EQ(trace(), 0) << "before the ring appears";
+        EXPECT_EQ(plate(), 0) << "before the ring appears";
+        const DuziViewContext first = world.context();
+        const double d = first.profile().openDuration / 0.7 * 1.5;
+        const double span = first.motion.arrivalSpan(1, 5);
+        ASSERT_GT(span, 0.05);
+        DuziViewHandlers::appear(*world.state);
+        world.scheduler.advance(0); // the ring appears on the next turn, and a frame is drawn at once
+        trace();
+        plate();
+        world.scheduler.advance(0.25 * d);
+        EXPECT_EQ(trace(), 0) << "the trace waits 0.3·d·L";
+        world.scheduler.advance(0.25 * d); // halfway through its fade
+        EXPECT_GT(trace(), 0.3);
+        EXPECT_LT(trace(), 0.7);
+        world.scheduler.advance(span - 0.5 * d - 0.02);
+        EXPECT_EQ(plate(), 0) << "the plate waits for the seats";
+        world.scheduler.advance(0.07);
+        EXPECT_GT(plate(), 0.2);
+        EXPECT_LT(plate(), 1);
+        world.scheduler.advance(2 * d + 1);
+        EXPECT_EQ(trace(), 1);
+        EXPECT_EQ(plate(), 1);
+
+        DuziView leaving = *world.state->view();
+        leaving.isLeaving = true;
+        world.show(leaving);
+        plate();
+        trace();
+        world.scheduler.advance(0.02);
+        EXPECT_NEAR(plate(), 0.5, 0.01) << "linear over 0.04 s";
+        world.scheduler.advance(0.03);
+        EXPECT_EQ(plate(), 0);
+        EXPECT_EQ(trace(), 1) << "the trace keeps its own delay when leaving";
+        world.scheduler.advance(2 * d);
+        EXPECT_EQ(trace(), 0);
+    }
+}
+
+// The pointer light's glow stands where the ring's panel steers the light, a disc of the glow's radius
+// centred on the light's point; it is absent while the light is off, has no point, or the ring has no
+// light (the settings preview).
+TEST(DuziViewBody, ThePointerGlowStandsOnTheLightsPoint)
+{
+    ViewWorld world;
+    DuziGroup group = ring({6});
+    DuziConfiguration config = configWith(group, DuziThemeKind::chrome, false);
+    config.appearance.pointerLight = 0.7;
+    const auto light = std::make_shared<DuziPointerLight>();
+    DuziView view = DuziView::live(group, config, std::nullopt);
+    view.pointerLight = light;
+    world.show(view);
+    EXPECT_FALSE(has(DuziViewBody::build(*world.state, 0).stack, "pointerGlow")) << "no point yet";
+
+    light->update(DuziPoint{30, -20});
+    const DuziViewContext c = world.context();
+    const auto glow = DuziHubGlyphLayers::pointerGlow(c);
+    ASSERT_TRUE(glow);
+    EXPECT_TRUE(has(DuziViewBody::build(*world.state, 0).stack, "pointerGlow"));
+    const double r = c.geometry.pointerGlowRadius(config.appearance);
+    ASSERT_GT(r, 0);
+    // The disc's square (side 2r) has its middle on the light's point.
+    const Vec2 middle = glow->group()->transform.map({r, r});
+    EXPECT_NEAR(middle.x, c.centre().x + 30, 1e-9);
+    EXPECT_NEAR(middle.y, c.centre().y - 20, 1e-9);
+
+    config.appearance.pointerLight = 0;
+    view.config = config;
+    world.show(view);
+    EXPECT_FALSE(DuziHubGlyphLayers::pointerGlow(world.context())) << "the light is off";
+    config.appearance.pointerLight = 0.7;
+    world.show(DuziView::preview(group, config));
+    EXPECT_FALSE(DuziHubGlyphLayers::pointerGlow(world.context())) << "the preview has no light";
+}
+
+// The obsidian sweep lights what the pointer is on: from the hub, every layer's two guides one after
+// another (inner first, at 0.8, then the middle one at 1.2); from a seat, only its own layer's two guides
+// at once, from the seat's direction; from a fan item, its parent's guides from the item's direction.
+// On dark paint its lines lean toward white over the glow.
+TEST(DuziViewBody, TheObsidianSweepLightsTheHoveredLayersGuides)
+{
+    FanWorld world(DuziThemeKind::obsidian, false, false, 3);
+    DuziGroup two = world.outer;
+    two.layers.push_back(DuziLayer{std::vector<DuziAction>(6, DuziAction::empty())});
+    world.config.groups[0] = two;
+    world.outer = two;
+    world.config.appearance.hoverLook = DuziHoverLook::glow;
+    DuziView view = DuziView::live(two, world.config, std::nullopt);
+    const auto spotWith = [&](const std::function<void(DuziView&)>& change) {
+        DuziView shown = view;
+        change(shown);
+        world.show(shown);
+        return DuziCoreStack::obsidianSweepSpot(world.context());
+    };
+    const DuziViewContext c = world.context();
+    const DuziGeometry& g = c.geometry;
+    const auto guides = [&](int layer) {
+        const auto at = g.obsidianGuides(layer, 8);
+        return std::vector<double>{at.inner, at.orbit};
+    };
+
+    EXPECT_FALSE(spotWith([](DuziView&) {})) << "nothing hovered";
+
+    const auto hub = spotWith([](DuziView& v) { v.isCentreHovered = true; });
+    ASSERT_TRUE(hub);
+    std::vector<double> all = guides(0);
+    for (const double r : guides(1)) all.push_back(r);
+    EXPECT_EQ(hub->rings, all);
+    EXPECT_FALSE(hub->together);
+    EXPECT_DOUBLE_EQ(hub->angle, -std::numbers::pi / 2);
+    EXPECT_EQ(hub->identity, "centre");
+
+    const auto seat = spotWith([](DuziView& v) { v.hoveredRaw = DuziSlotIndex{1, 3}; });
+    ASSERT_TRUE(seat);
+    EXPECT_EQ(seat->rings, guides(1));
+    EXPECT_TRUE(seat->together);
+    EXPECT_NEAR(seat->angle, (g.seatPolar(1, 3, 6, false).degrees - 90) * std::numbers::pi / 180, 1e-9);
+    EXPECT_EQ(seat->identity, "1-3");
+    EXPECT_GT(seat->colour.red, seat->glow.red) << "toward white on dark paint";
+    EXPECT_GT(seat->colour.green, seat->glow.green) << "toward white on dark paint";
+
+    EXPECT_FALSE(spotWith([](DuziView& v) { v.hoveredRaw = DuziSlotIndex{2, 0}; })) << "a layer the ring lacks";
+
+    // A hovered fan item of the open fan on seat (0, 2).
+    view.expansion = DuziSeatPlacement::expansionFor(c, 0, 2);
+    ASSERT_TRUE(view.expansion);
+    const auto parent = spotWith([](DuziView&) {});
+    ASSERT_TRUE(parent);
+    EXPECT_EQ(parent->identity, "0-2");
+    EXPECT_EQ(parent->rings, guides(0));
+    const auto item = spotWith([](DuziView& v) { v.hoveredRaw = DuziSlotIndex::expansion(1); });
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->identity, "0-2-fan1");
+    EXPECT_EQ(item->rings, guides(0));
+    const Vec2 at = DuziFanItems::itemPoint(world.context(), *view.expansion, 1);
+    EXPECT_NEAR(item->angle, std::atan2(at.y, at.x), 1e-9);
+}
+
+// The preview highlights its selected seat in every design but Solaris: ceramic with a glow disc on the
+// seat, the others by lighting the seat's own outline, which lies around the seat's point.
+TEST(DuziViewBody, ThePreviewHighlightsTheSelectedSeatInEveryDesign)
+{
+    for (const DuziThemeKind design : {DuziThemeKind::original, DuziThemeKind::chrome, DuziThemeKind::obsidian, DuziThemeKind::ceramic,
+                                       DuziThemeKind::halo, DuziThemeKind::console, DuziThemeKind::dial, DuziThemeKind::solaris}) {
+        ViewWorld world;
+        DuziGroup group = ring({6});
+        DuziConfiguration config = configWith(group, design, false);
+        config.appearance.hoverLook = DuziHoverLook::glow;
+        DuziView preview = DuziView::preview(group, config);
+        world.show(preview);
+        const std::string where = std::to_string(static_cast<int>(design));
+        EXPECT_FALSE(DuziHubGlyphLayers::selectedHighlight(world.context())) << where << ": nothing selected";
+        preview.selected = DuziSlotIndex{0, 2};
+        world.show(preview);
+        const DuziViewContext c = world.context();
+        const auto lit = DuziHubGlyphLayers::selectedHighlight(c);
+        if (design == DuziThemeKind::solaris) {
+            EXPECT_FALSE(lit) << where;
+            continue;
+        }
+        ASSERT_TRUE(lit) << where;
+        EXPECT_TRUE(has(DuziViewBody::build(*world.state, 0).stack, "selectedHighlight")) << where;
+        if (design == DuziThemeKind::ceramic) continue;
+        // The outline's last stroke: the seat's shape, around the seat's point.
+        const GroupLayer* group2 = lit->group();
+        ASSERT_TRUE(group2 && !group2->children.empty()) << where;
+        const auto* outline = std::get_if<ShapeLayer>(&group2->children.back().node);
+        ASSERT_TRUE(outline && outline->stroke) << where;
+        const Box bounds = outline->path.controlBounds();
+        const auto point = DuziSeatPlacement::seatPoint(c, 0, 2);
+        ASSERT_TRUE(point);
+        const Vec2 seatAt{c.centre().x + point->x, c.centre().y + point->y};
+        EXPECT_GE(seatAt.x, bounds.x) << where;
+        EXPECT_LE(seatAt.x, bounds.x + bounds.width) << where;
+        EXPECT_GE(seatAt.y, bounds.y) << where;
+        EXPECT_LE(seatAt.y, bounds.y + bounds.height) << where;
+    }
 }

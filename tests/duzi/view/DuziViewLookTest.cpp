@@ -1,4 +1,5 @@
 #include "ViewFixture.h"
+#include "duzi/view/DuziGlowPalette.h"
 
 #include <gtest/gtest.h>
 
@@ -173,4 +174,36 @@ TEST(DuziViewLook, TheLookKeyFollowsFieldsChangedAfterTheLookWasMade)
     DuziViewLook hovered = made;
     hovered.hubHovered = !hovered.hubHovered;
     EXPECT_EQ(hovered.lookKey(), original);
+}
+
+TEST(DuziViewLook, GlowSwatchesShowTheColourTheRingGlowsWith)
+{
+    ViewWorld world;
+    DuziAppearance original;
+    original.theme = DuziThemeKind::original;
+    original.hoverLook = DuziHoverLook::glow;
+    // On the original glow look every swatch is the ring's own soft glow of that choice: "slot" is the
+    // soft fallback blue the ring glows with, not white.
+    for (const DuziGlowColour choice : {DuziGlowColour::slot, DuziGlowColour::blue, DuziGlowColour::red, DuziGlowColour::ink}) {
+        DuziAppearance chosen = original;
+        chosen.glowColour = choice;
+        const Rgba ring = DuziGlowPalette::softGlowColour(chosen);
+        const Rgba swatch = glowChoiceColour(original, choice, DuziColourScheme::dark, world.pieces);
+        EXPECT_NEAR(swatch.red, ring.red, 1e-9) << static_cast<int>(choice);
+        EXPECT_NEAR(swatch.green, ring.green, 1e-9) << static_cast<int>(choice);
+        EXPECT_NEAR(swatch.blue, ring.blue, 1e-9) << static_cast<int>(choice);
+    }
+    const Rgba slot = glowChoiceColour(original, DuziGlowColour::slot, DuziColourScheme::dark, world.pieces);
+    EXPECT_LT(slot.red, slot.blue);
+
+    // Other looks show the plain choice; a custom colour is its hex text on every look.
+    DuziAppearance chrome = original;
+    chrome.theme = DuziThemeKind::chrome;
+    const Rgba white = glowChoiceColour(chrome, DuziGlowColour::slot, DuziColourScheme::dark, world.pieces);
+    EXPECT_EQ(white.red, 1);
+    EXPECT_EQ(white.blue, 1);
+    original.glowCustom = "#FF0000";
+    const Rgba custom = glowChoiceColour(original, DuziGlowColour::custom, DuziColourScheme::dark, world.pieces);
+    EXPECT_NEAR(custom.red, 1, 1e-9);
+    EXPECT_NEAR(custom.green, 0, 1e-9);
 }

@@ -18,6 +18,7 @@ public:
     {
         std::visit([&](const auto& v) { drawn.push_back(nameOf(v)); }, view);
         if (const auto* plate = std::get_if<DuziLiquidPlate>(&view)) plates.push_back(*plate);
+        if (const auto* edge = std::get_if<DuziMetalEdge>(&view)) edges.push_back(*edge);
         return kit.draw(view, frame);
     }
     DuziDesignDrawing apply(const DuziDesignModifier& modifier, DuziDesignDrawing content, const DuziDesignFrame& frame) override
@@ -30,6 +31,7 @@ public:
         drawn.clear();
         applied.clear();
         plates.clear();
+        edges.clear();
     }
     bool drew(const std::string& name) const { return std::find(drawn.begin(), drawn.end(), name) != drawn.end(); }
 
@@ -37,6 +39,7 @@ public:
     std::vector<std::string> drawn;
     std::vector<std::string> applied;
     std::vector<DuziLiquidPlate> plates;
+    std::vector<DuziMetalEdge> edges;
 
 private:
     template <typename T>

@@ -166,7 +166,7 @@ DuziDesignDrawing drawObsidianOrbitSweep(const ObsidianOrbitSweep& sweep, const 
     const std::string identity =
         "obsidian.sweep|" + (sweep.identity.empty() ? keyOf({sweep.angle}) : sweep.identity);
     for (std::size_t i = 0; i < circles.size(); ++i) {
-        const Animation grow = Animation::timingCurve(0.3, 0.6, 0.2, 1.0, kObsidianSweepDuration).delayed(circles[i].delay);
+        const Animation grow = Animation::timingCurve(0.3, 0.6, 0.2, 1.0, kObsidianSweepDuration).delayed(sweep.together ? 0 : circles[i].delay);
         const DuziOrnamentLevel level = duziOrnamentLevel(frame, identity + "|" + std::to_string(i), 1, grow, 0.0);
         progress.push_back(level.value);
         animating = animating || level.animating;

@@ -12,6 +12,7 @@ DuziPanelAssembly::DuziPanelAssembly(DuziPanelHost& host, DuziLog& log, Schedule
                std::move(look.desktopLook), std::move(look.captureBackdrop), std::move(look.captureDesktop),
                std::move(look.composited))
 {
+    windows_.readSettingsFrom(look.defaults);
     controller_ = std::make_unique<DuziPanelController>(
         DuziPanelServices{host, log, scheduler, space_, windows_, keyboard, haptics_}, std::move(activate));
 }

@@ -21,6 +21,8 @@ struct DuziRingLook {
     DuziDesktopCapture captureDesktop{};
     // Whether a compositing manager runs now (none: asked of the display Qt draws on).
     std::function<std::optional<bool>()> composited{};
+    // Where the rings read the settings kept outside their configuration (none: the standard ones).
+    const Defaults* defaults = nullptr;
 };
 
 class DuziPanelAssembly {

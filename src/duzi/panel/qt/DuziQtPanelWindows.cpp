@@ -107,6 +107,7 @@ DuziViewServices DuziQtPanelWindows::viewServices() const
     };
     services.desktopPicture = desktopPicture_;
     services.desktopLook = desktopLook_;
+    services.defaults = defaults_;
     return services;
 }
 

@@ -25,6 +25,8 @@
 
 namespace vorn {
 
+class Defaults;
+
 class DuziCatcherPanel;
 class Scheduler;
 
@@ -54,6 +56,10 @@ public:
     // The renderer every ring panel draws with (its cache is what the prewarm fills).
     const LayerRenderer& renderer() const { return *renderer_; }
 
+    // Where the rings read the user's settings that live outside their configuration (the halo design's
+    // hover variant); none reads every such setting as its standard. Must outlive this object.
+    void readSettingsFrom(const Defaults* defaults) { defaults_ = defaults; }
+
     // The kept see-through catcher (none before the first panel or where the input-only one serves).
     const DuziCatcherPanel* keptCatcher() const { return keptCatcher_.get(); }
 
@@ -75,6 +81,7 @@ private:
     DuziBackdropCapture captureBackdrop_;
     DuziDesktopCapture captureDesktop_;
     std::function<std::optional<bool>()> composited_;
+    const Defaults* defaults_ = nullptr;
     // The last capture, handed out again while the desktop behind the rings shows the same (shared with
     // every panel's capture, which may outlive this object).
     std::shared_ptr<DuziRepeatedBackdrop> repeatedBackdrop_ = std::make_shared<DuziRepeatedBackdrop>();
