@@ -446,19 +446,36 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         vorn::test::waitFor([&] { return (icon = dockedIcon(desktop_->x().display(), *panel)).has_value(); }, 20s);
         ASSERT_TRUE(icon) << "no tray icon in the tray";
         desktop_->clickAt(icon->center());
-        auto card = waitFor([](const AccessibleNode& n) { return n.role == "popup menu" || (n.role == "push button" && n.name == "Show the ring"); });
-        if (card.empty()) desktop_->keep(desktop_->screenshot(), "tray-card-missing");
-        ASSERT_FALSE(card.empty()) << "the tray card did not open after a click at " << icon->center().x() << "," << icon->center().y()
-                                   << " (icon " << icon->width() << "x" << icon->height() << ")\n" << treeText(tree_.walk());
-        tree_.pump(500ms);
-        releaseNodes(card);
-        card = tree_.walk();
+        // The card is a pop-up window: no child of the application, met when it shows.
+        const auto isCardRow = [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Show the ring"; };
+        std::vector<AccessibleNode> card;
+        for (int i = 0; i < 60 && !find(card, isCardRow); ++i) {
+            releaseNodes(card);
+            tree_.pump(300ms);
+            card = tree_.walkShownPopup();
+        }
+        if (!find(card, isCardRow)) desktop_->keep(desktop_->screenshot(), "tray-card-missing");
+        ASSERT_TRUE(find(card, isCardRow)) << "the tray card was not read after a click at " << icon->center().x() << ","
+                                           << icon->center().y() << "\n" << treeText(card);
         look("tray-card", card);
         for (const char* row : {"Show the ring", "Settings", "Check for Updates", "Search settings", "Dark", "Liquid"})
             EXPECT_NE(find(card, [row](const AccessibleNode& n) { return n.name == row && n.clickable(); }), nullptr) << row;
-        releaseNodes(card);
+        const AccessibleNode* settings = find(card, [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Settings" && n.clickable(); });
+        ASSERT_NE(settings, nullptr) << treeText(card);
         // Settings, pressed through the bus, closes the card and shows the settings window.
-        ASSERT_TRUE(press("push button", "Settings", [](const AccessibleNode& n) { return isPageTab(n); }));
+        EXPECT_TRUE(tree_.doAction(*settings, settings->actions.front()));
+        releaseNodes(card);
+        auto shown = waitFor(isPageTab);
+        EXPECT_FALSE(shown.empty()) << "Settings did not show the settings window";
+        releaseNodes(shown);
+        bool closed = false;
+        for (int i = 0; i < 30 && !closed; ++i) {
+            tree_.pump(300ms);
+            auto still = tree_.walkShownPopup();
+            closed = !find(still, isCardRow);
+            releaseNodes(still);
+        }
+        EXPECT_TRUE(closed) << "the tray card stayed open after Settings";
     }
     std::ofstream(artifacts_ / "checked.txt") << checked_ << " clickable elements checked\n";
 }
