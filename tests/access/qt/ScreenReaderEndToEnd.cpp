@@ -333,9 +333,11 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         std::set<std::string> reached;
         std::set<std::string> flipped;
         std::ofstream walkLog(artifacts_ / ("keyboard-" + page + ".txt"));
-        // The element the walk started on, known again by what it says: a page that remakes its
-        // controls after a switch gives the same control a new element.
+        // The element the walk started on, known again as the same element or, when it is named, by
+        // what it says: a page that remakes its controls after a switch gives the same control a new
+        // element. Unnamed elements (a scroll area) are many, so only the element itself counts.
         std::string firstSeen;
+        std::vector<AccessibleNode> firstNode;
         for (int i = 0; i < 120; ++i) {
             desktop_->typeKeys({XK_Tab});
             tree_.pump(250ms);
@@ -343,11 +345,16 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
             const AccessibleNode& on = now.front();
             walkLog << on.line() << "\n";
             const std::string key = on.role + "|" + on.name;
-            if (on.object && key == firstSeen) { // round once
+            const bool roundOnce = on.object && !firstNode.empty()
+                && (on.object == firstNode.front().object || (!on.name.empty() && key == firstSeen));
+            if (roundOnce) {
                 releaseNodes(now);
                 break;
             }
-            if (firstSeen.empty() && on.object) firstSeen = key;
+            if (firstNode.empty() && on.object) {
+                firstSeen = key;
+                firstNode.push_back(tree_.reread(on));
+            }
             if (on.role == "check box" && on.object) {
                 reached.insert(on.name);
                 if (!flipped.count(on.name)) {
@@ -365,6 +372,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
             }
             releaseNodes(now);
         }
+        releaseNodes(firstNode);
         for (const std::string& name : switches) EXPECT_TRUE(reached.count(name)) << page << ": Tab never reached the switch " << name;
         walkLog << reached.size() << " of " << switches.size() << " switches reached\n";
         EXPECT_FALSE(switches.empty()) << page << " has no switches";
