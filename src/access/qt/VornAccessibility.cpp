@@ -1,6 +1,7 @@
 #include "access/qt/VornAccessibility.h"
 
 #include "access/qt/ClickableViewAccessible.h"
+#include "access/qt/KeyboardPlaceKeeper.h"
 #include "access/qt/SearchListAccessible.h"
 #include "access/qt/TourCardAccessible.h"
 #include "access/qt/TrayCardAccessible.h"
@@ -103,6 +104,7 @@ void installVornAccessibility()
     static QObject* filteredApplication = nullptr;
     if (auto* app = qApp; app && app != filteredApplication) {
         app->installEventFilter(new TrayToolTips(app));
+        new KeyboardPlaceKeeper(app);
         filteredApplication = app;
     }
 }

@@ -17,6 +17,10 @@ constexpr int kMaxNodes = 5000;
 constexpr std::size_t kMaxText = 160;
 
 AtspiAccessible* lastFocused = nullptr;
+// Pop-up windows (the tray card) are no child of the application: a screen reader meets them when
+// they show. The elements shown last, newest last, a bounded few.
+constexpr std::size_t kMaxShown = 64;
+std::vector<AtspiAccessible*> lastShown;
 
 std::string printable(const char* text)
 {
@@ -42,6 +46,16 @@ void onFocus(const AtspiEvent* event)
     if (event->type && std::string(event->type).find("state-changed") != std::string::npos && event->detail1 == 0) return;
     if (lastFocused) g_object_unref(lastFocused);
     lastFocused = static_cast<AtspiAccessible*>(g_object_ref(event->source));
+}
+
+void onShown(const AtspiEvent* event)
+{
+    if (!event || !event->source || event->detail1 == 0) return;
+    if (lastShown.size() >= kMaxShown) {
+        g_object_unref(lastShown.front());
+        lastShown.erase(lastShown.begin());
+    }
+    lastShown.push_back(static_cast<AtspiAccessible*>(g_object_ref(event->source)));
 }
 
 } // namespace
@@ -85,6 +99,9 @@ bool AccessibleTree::connect(const std::string& busAddress)
     guarded([&](GError** e) { return atspi_event_listener_register(listener, "object:state-changed:focused", e); });
     guarded([&](GError** e) { return atspi_event_listener_register(listener, "focus:", e); });
     listener_ = listener;
+    auto* shown = atspi_event_listener_new_simple(onShown, nullptr);
+    guarded([&](GError** e) { return atspi_event_listener_register(shown, "object:state-changed:showing", e); });
+    shownListener_ = shown;
     return true;
 }
 
@@ -92,8 +109,11 @@ AccessibleTree::~AccessibleTree()
 {
     if (application_) g_object_unref(application_);
     if (listener_) g_object_unref(static_cast<AtspiEventListener*>(listener_));
+    if (shownListener_) g_object_unref(static_cast<AtspiEventListener*>(shownListener_));
     if (lastFocused) g_object_unref(lastFocused);
     lastFocused = nullptr;
+    for (AtspiAccessible* element : lastShown) g_object_unref(element);
+    lastShown.clear();
 }
 
 void AccessibleTree::pump(std::chrono::milliseconds duration)
@@ -210,6 +230,22 @@ std::vector<AccessibleNode> AccessibleTree::walk()
     atspi_accessible_clear_cache(application_);
     int budget = kMaxNodes;
     walkFrom(application_, 0, nodes, budget, {});
+    return nodes;
+}
+
+std::vector<AccessibleNode> AccessibleTree::walkShownPopup()
+{
+    std::vector<AccessibleNode> nodes;
+    for (auto at = lastShown.rbegin(); at != lastShown.rend() && nodes.empty(); ++at) {
+        atspi_accessible_clear_cache(*at);
+        gchar* role = guarded([&](GError** e) { return atspi_accessible_get_role_name(*at, e); });
+        const bool popup = role && std::string(role) == "popup menu";
+        g_free(role);
+        if (!popup) continue;
+        int budget = kMaxNodes;
+        walkFrom(*at, 0, nodes, budget, {});
+        if (!nodes.empty() && !nodes.front().has("showing")) releaseNodes(nodes);
+    }
     return nodes;
 }
 

@@ -41,6 +41,9 @@ public:
 
     // The shown part of the tree below the application (children of hidden elements are not read).
     std::vector<AccessibleNode> walk();
+    // The shown part of the pop-up menu shown last, as the showing events told it; pop-up windows
+    // are no child of the application and are reached only this way. Empty when none shows.
+    std::vector<AccessibleNode> walkShownPopup();
     // The first shown node matching `wanted`, looked for for at most `timeout`.
     std::vector<AccessibleNode> waitFor(const std::function<bool(const AccessibleNode&)>& wanted, std::chrono::milliseconds timeout);
     // Reads one node again (its states, value and name now).
@@ -58,6 +61,7 @@ private:
 
     AtspiAccessible* application_ = nullptr;
     void* listener_ = nullptr;
+    void* shownListener_ = nullptr;
 };
 
 void releaseNodes(std::vector<AccessibleNode>& nodes);

@@ -163,19 +163,76 @@ protected:
         releaseNodes(after);
         return shown;
     }
+    // Chooses the tab `tab` picks out of `shown` (a walk; replaced by the walk after the choice) and
+    // waits, bounded, until a walk shows it selected. The settings window may remake its elements
+    // between walks, so a tab that cannot be pressed is looked for again in a fresh walk.
+    bool chooseIn(std::vector<AccessibleNode>& shown, const std::function<bool(const AccessibleNode&, int&)>& tab)
+    {
+        const auto pick = [&]() -> const AccessibleNode* {
+            int seen = 0;
+            for (const AccessibleNode& node : shown)
+                if (node.has("showing") && tab(node, seen)) return &node;
+            return nullptr;
+        };
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        std::optional<std::chrono::steady_clock::time_point> pressed; // pressed again if nothing came of it
+        for (;;) {
+            const AccessibleNode* found = pick();
+            if (found && found->has("selected")) return true;
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= until) return false;
+            if (found && (!pressed || now - *pressed > 4s) && tree_.doAction(*found, found->actions.front())) pressed = now;
+            tree_.pump(pressed ? 400ms : 200ms);
+            releaseNodes(shown);
+            shown = tree_.walk();
+        }
+    }
+    bool chooseIn(std::vector<AccessibleNode>& shown, const std::function<bool(const AccessibleNode&)>& tab)
+    {
+        return chooseIn(shown, [&](const AccessibleNode& n, int&) { return tab(n); });
+    }
+
+    // Rereads `node` until `wanted` holds, for at most `timeout`. A control a page made anew in the
+    // meantime is followed through the focus, where the keyboard's place moves with it.
+    bool readsBack(const AccessibleNode& node, const std::function<bool(const AccessibleNode&)>& wanted,
+                   std::chrono::milliseconds timeout)
+    {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            std::vector<AccessibleNode> now{tree_.reread(node)};
+            if (now.front().role.empty() || now.front().has("defunct")) {
+                AccessibleNode focus = tree_.focused();
+                if (focus.object && focus.role == node.role && focus.name == node.name) std::swap(now.front(), focus);
+                std::vector<AccessibleNode> other{focus};
+                releaseNodes(other);
+            }
+            const bool done = wanted(now.front());
+            releaseNodes(now);
+            if (done) return true;
+            if (std::chrono::steady_clock::now() >= until) return false;
+            tree_.pump(100ms);
+        }
+    }
+
     bool press(const std::string& role, const std::string& name, const std::function<bool(const AccessibleNode&)>& then)
     {
         return press([&](const AccessibleNode& n) { return n.role == role && n.name == name; }, then, role + " " + name);
     }
     bool openSubTab(const std::string& name)
     {
-        return press([&](const AccessibleNode& n) { return isSubTab(n) && n.name == name; },
-                     [&](const AccessibleNode& n) { return isSubTab(n) && n.name == name && n.has("selected"); }, "the sub-tab " + name);
+        return openTab([&](const AccessibleNode& n) { return isSubTab(n) && n.name == name; }, "the sub-tab " + name);
     }
     bool openPage(const std::string& name)
     {
-        return press([&](const AccessibleNode& n) { return isPageTab(n) && n.name == name; },
-                     [&](const AccessibleNode& n) { return isPageTab(n) && n.name == name && n.has("selected"); }, "the page " + name);
+        return openTab([&](const AccessibleNode& n) { return isPageTab(n) && n.name == name; }, "the page " + name);
+    }
+    bool openTab(const std::function<bool(const AccessibleNode&)>& tab, const std::string& what)
+    {
+        auto nodes = tree_.walk();
+        const bool chosen = chooseIn(nodes, tab);
+        if (!chosen) ADD_FAILURE() << "could not choose " << what << "\n" << treeText(nodes);
+        releaseNodes(nodes);
+        return chosen;
     }
 
     std::unique_ptr<TestDesktop> desktop_;
@@ -200,28 +257,19 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
     releaseNodes(first);
     ASSERT_GE(pages.size(), 4u);
 
-    // Every page, and every sub-tab of it.
+    // Every page, and every sub-tab of it, chosen through the bus: the walk that shows one view is the
+    // one the next tab is found in, so each view costs one walk.
     for (const std::string& page : pages) {
-        ASSERT_TRUE(openPage(page)) << page;
-        tree_.pump(600ms);
         auto nodes = tree_.walk();
-        const auto subTabs = std::count_if(nodes.begin(), nodes.end(), isSubTab);
+        ASSERT_TRUE(chooseIn(nodes, [&](const AccessibleNode& n) { return isPageTab(n) && n.name == page; })) << "the page " << page;
         look("page-" + page, nodes);
-        releaseNodes(nodes);
+        const auto subTabs = std::count_if(nodes.begin(), nodes.end(), isSubTab);
         for (int sub = 1; sub < static_cast<int>(subTabs); ++sub) {
-            auto again = tree_.walk();
-            int seen = 0;
-            for (const AccessibleNode& node : again)
-                if (isSubTab(node) && seen++ == sub) {
-                    tree_.doAction(node, node.actions.front());
-                    break;
-                }
-            releaseNodes(again);
-            tree_.pump(800ms);
-            auto shown = tree_.walk();
-            look("page-" + page + "-tab-" + std::to_string(sub), shown);
-            releaseNodes(shown);
+            ASSERT_TRUE(chooseIn(nodes, [sub](const AccessibleNode& n, int& seen) { return isSubTab(n) && seen++ == sub; }))
+                << page << ": sub-tab " << sub << " was not chosen\n" << treeText(nodes);
+            look("page-" + page + "-tab-" + std::to_string(sub), nodes);
         }
+        releaseNodes(nodes);
     }
     EXPECT_GT(checked_, 40) << "too few controls were read to trust the walk";
 
@@ -285,43 +333,48 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         std::set<std::string> reached;
         std::set<std::string> flipped;
         std::ofstream walkLog(artifacts_ / ("keyboard-" + page + ".txt"));
-        std::vector<AccessibleNode> firstSeen; // the element the walk started on, held to know it again
+        // The element the walk started on, known again as the same element or, when it is named, by
+        // what it says: a page that remakes its controls after a switch gives the same control a new
+        // element. Unnamed elements (a scroll area) are many, so only the element itself counts.
+        std::string firstSeen;
+        std::vector<AccessibleNode> firstNode;
         for (int i = 0; i < 120; ++i) {
             desktop_->typeKeys({XK_Tab});
             tree_.pump(250ms);
-            AccessibleNode now = tree_.focused();
-            walkLog << now.line() << "\n";
-            if (!firstSeen.empty() && now.object == firstSeen.front().object) { // round once
-                std::vector<AccessibleNode> one{now};
-                releaseNodes(one);
+            std::vector<AccessibleNode> now{tree_.focused()};
+            const AccessibleNode& on = now.front();
+            walkLog << on.line() << "\n";
+            const std::string key = on.role + "|" + on.name;
+            const bool roundOnce = on.object && !firstNode.empty()
+                && (on.object == firstNode.front().object || (!on.name.empty() && key == firstSeen));
+            if (roundOnce) {
+                releaseNodes(now);
                 break;
             }
-            if (firstSeen.empty() && now.object) firstSeen.push_back(tree_.reread(now));
-            if (now.role == "check box" && now.object) {
-                reached.insert(now.name);
-                if (!flipped.count(now.name)) {
-                    const bool before = now.has("checked");
+            if (firstNode.empty() && on.object) {
+                firstSeen = key;
+                firstNode.push_back(tree_.reread(on));
+            }
+            if (on.role == "check box" && on.object) {
+                reached.insert(on.name);
+                if (!flipped.count(on.name)) {
+                    // Space flips it, and Space again puts it back; each is read back before the next
+                    // key, as a switch may remake the rows around it.
+                    const bool before = on.has("checked");
                     desktop_->typeKeys({XK_space});
-                    AccessibleNode after = tree_.reread(now);
-                    for (int wait = 0; wait < 30 && after.has("checked") == before; ++wait) { // a loaded machine is slow
-                        std::vector<AccessibleNode> stale{after};
-                        releaseNodes(stale);
-                        tree_.pump(100ms);
-                        after = tree_.reread(now);
-                    }
-                    EXPECT_NE(after.has("checked"), before) << "Space did not flip " << now.name;
-                    desktop_->typeKeys({XK_space}); // and back, as it was
-                    tree_.pump(200ms);
-                    flipped.insert(now.name);
-                    std::vector<AccessibleNode> one{after};
-                    releaseNodes(one);
+                    EXPECT_TRUE(readsBack(on, [before](const AccessibleNode& n) { return n.has("checked") != before; }, 5s))
+                        << page << ": Space did not flip " << on.name;
+                    desktop_->typeKeys({XK_space});
+                    EXPECT_TRUE(readsBack(on, [before](const AccessibleNode& n) { return n.has("checked") == before; }, 5s))
+                        << page << ": Space did not put " << on.name << " back";
+                    flipped.insert(on.name);
                 }
             }
-            std::vector<AccessibleNode> one{now};
-            releaseNodes(one);
+            releaseNodes(now);
         }
-        releaseNodes(firstSeen);
+        releaseNodes(firstNode);
         for (const std::string& name : switches) EXPECT_TRUE(reached.count(name)) << page << ": Tab never reached the switch " << name;
+        walkLog << reached.size() << " of " << switches.size() << " switches reached\n";
         EXPECT_FALSE(switches.empty()) << page << " has no switches";
     }
 
@@ -377,8 +430,16 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
             EXPECT_NE(find(tour, [](const AccessibleNode& n) { return n.name.starts_with("Step 1 of"); }), nullptr) << treeText(tour);
             const AccessibleNode* skip = find(tour, [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Skip"; });
             ASSERT_NE(skip, nullptr);
-            tree_.doAction(*skip, skip->actions.front());
+            EXPECT_TRUE(tree_.doAction(*skip, skip->actions.front()));
             releaseNodes(tour);
+            bool ended = false;
+            for (int i = 0; i < 20 && !ended; ++i) {
+                tree_.pump(300ms);
+                auto after = tree_.walk();
+                ended = !find(after, [](const AccessibleNode& n) { return n.role == "dialog" && n.depth > 1; });
+                releaseNodes(after);
+            }
+            EXPECT_TRUE(ended) << "Skip did not end the tour";
         } else {
             ADD_FAILURE() << "the tour did not open through the bus";
         }
@@ -393,17 +454,36 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         vorn::test::waitFor([&] { return (icon = dockedIcon(desktop_->x().display(), *panel)).has_value(); }, 20s);
         ASSERT_TRUE(icon) << "no tray icon in the tray";
         desktop_->clickAt(icon->center());
-        auto card = waitFor([](const AccessibleNode& n) { return n.role == "popup menu" || (n.role == "push button" && n.name == "Show the ring"); });
-        ASSERT_FALSE(card.empty()) << "the tray card did not open";
-        tree_.pump(500ms);
-        releaseNodes(card);
-        card = tree_.walk();
+        // The card is a pop-up window: no child of the application, met when it shows.
+        const auto isCardRow = [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Show the ring"; };
+        std::vector<AccessibleNode> card;
+        for (int i = 0; i < 60 && !find(card, isCardRow); ++i) {
+            releaseNodes(card);
+            tree_.pump(300ms);
+            card = tree_.walkShownPopup();
+        }
+        if (!find(card, isCardRow)) desktop_->keep(desktop_->screenshot(), "tray-card-missing");
+        ASSERT_TRUE(find(card, isCardRow)) << "the tray card was not read after a click at " << icon->center().x() << ","
+                                           << icon->center().y() << "\n" << treeText(card);
         look("tray-card", card);
         for (const char* row : {"Show the ring", "Settings", "Check for Updates", "Search settings", "Dark", "Liquid"})
             EXPECT_NE(find(card, [row](const AccessibleNode& n) { return n.name == row && n.clickable(); }), nullptr) << row;
-        releaseNodes(card);
+        const AccessibleNode* settings = find(card, [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Settings" && n.clickable(); });
+        ASSERT_NE(settings, nullptr) << treeText(card);
         // Settings, pressed through the bus, closes the card and shows the settings window.
-        ASSERT_TRUE(press("push button", "Settings", [](const AccessibleNode& n) { return isPageTab(n); }));
+        EXPECT_TRUE(tree_.doAction(*settings, settings->actions.front()));
+        releaseNodes(card);
+        auto shown = waitFor(isPageTab);
+        EXPECT_FALSE(shown.empty()) << "Settings did not show the settings window";
+        releaseNodes(shown);
+        bool closed = false;
+        for (int i = 0; i < 30 && !closed; ++i) {
+            tree_.pump(300ms);
+            auto still = tree_.walkShownPopup();
+            closed = !find(still, isCardRow);
+            releaseNodes(still);
+        }
+        EXPECT_TRUE(closed) << "the tray card stayed open after Settings";
     }
     std::ofstream(artifacts_ / "checked.txt") << checked_ << " clickable elements checked\n";
 }
