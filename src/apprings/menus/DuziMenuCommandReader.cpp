@@ -6,12 +6,14 @@ namespace vorn {
 
 struct DuziMenuCommandReader::Walk {
     double deadline = 0;
+    bool cutShort = false;
     std::size_t visited = 0;
     std::vector<DuziDiscoveredCommand> commands;
 };
 
 std::vector<DuziDiscoveredCommand> DuziMenuCommandReader::read(const RunningApp& app)
 {
+    cutShort_ = false;
     if (!bus_.busAnswers()) return {};
     bus_.setMessagingTimeout(messagingTimeout);
     const MenuElement application = bus_.application(app.pid);
@@ -30,12 +32,17 @@ std::vector<DuziDiscoveredCommand> DuziMenuCommandReader::read(const RunningApp&
         }
         walkMenuCommands(walk, menus[i], 1);
     }
+    cutShort_ = walk.cutShort;
     return std::move(walk.commands);
 }
 
 void DuziMenuCommandReader::walkMenuCommands(Walk& walk, const MenuElement& element, int depth)
 {
-    if (depth > deepest || walk.visited > mostElements || !(now_() < walk.deadline)) return;
+    if (depth > deepest || walk.visited > mostElements) return;
+    if (!(now_() < walk.deadline)) {
+        walk.cutShort = true;
+        return;
+    }
     const auto attributes = bus_.attributes(element);
     if (!attributes) return;
     for (const auto& child : attributes->children) {

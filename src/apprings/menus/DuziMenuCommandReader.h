@@ -23,6 +23,8 @@ public:
 
     // readMenuCommands, in walking order.
     std::vector<DuziDiscoveredCommand> read(const RunningApp& app);
+    // Whether the last read stopped at its deadline with menus left unread.
+    bool cutShort() const { return cutShort_; }
 
     // One element read as a command: a titled menu item whose shortcut is one known character.
     std::optional<DuziDiscoveredCommand> readDiscoveredCommand(const MenuElement& element);
@@ -33,6 +35,7 @@ private:
 
     MenuAccessibility& bus_;
     DuziMenuClock now_;
+    bool cutShort_ = false;
 };
 
 } // namespace vorn

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <unistd.h>
 #include <thread>
@@ -64,6 +66,7 @@ std::optional<std::string> clipboardText(Display* display)
 struct PlannedRing {
     std::vector<DuziAction> slots;
     std::string summary;
+    bool menusPending = false;
 };
 
 // The first ring of the app ring assigned to `bundleID`, as the program saved it.
@@ -79,6 +82,8 @@ std::optional<PlannedRing> savedAppRing(const std::filesystem::path& defaultsFil
             PlannedRing ring;
             if (profile.contains("generated") && profile["generated"].contains("summary"))
                 ring.summary = profile["generated"]["summary"].get<std::string>();
+            if (profile.contains("generated") && profile["generated"].contains("menusPending"))
+                ring.menusPending = profile["generated"]["menusPending"] == true;
             for (const auto& layer : profile["configuration"]["groups"][0]["layers"])
                 for (const auto& slot : layer["slots"])
                     if (auto action = fromJson<DuziAction>(slot)) ring.slots.push_back(std::move(*action));
@@ -116,6 +121,18 @@ protected:
         std::ofstream(data / "applications" / "org.example.TermStandIn.desktop")
             << "[Desktop Entry]\nType=Application\nName=Term Stand-In\nExec=true\nStartupWMClass=VornTermStandIn\n"
                "Categories=GTK;System;TerminalEmulator;\n";
+    }
+
+    // The first start writes the starter rings and shows its welcome; a person has seen it by now.
+    void startOnceAndQuit()
+    {
+        RunningVorn first(start());
+        ASSERT_TRUE(first.waitUntilWarm()) << first.logText();
+        ASSERT_TRUE(waitFor([&] {
+            auto json = parseJson(readWhole(defaultsFile));
+            return json && json->contains("configuration");
+        }));
+        ASSERT_TRUE(first.quitCleanly(30s));
     }
 
     RunningVorn::Start start() const
@@ -184,16 +201,7 @@ protected:
 
 TEST_F(AppRingsOnTheDesktop, EditorsGetTheirMenusAndTerminalsNoShellSignals)
 {
-    {
-        // The first start writes the starter rings and shows its welcome; a person has seen it by now.
-        RunningVorn first(start());
-        ASSERT_TRUE(first.waitUntilWarm()) << first.logText();
-        ASSERT_TRUE(waitFor([&] {
-            auto json = parseJson(readWhole(defaultsFile));
-            return json && json->contains("configuration");
-        }));
-        ASSERT_TRUE(first.quitCleanly(30s));
-    }
+    ASSERT_NO_FATAL_FAILURE(startOnceAndQuit());
     RunningVorn program(start());
     ASSERT_TRUE(program.waitUntilWarm()) << program.logText();
 
@@ -257,6 +265,65 @@ TEST_F(AppRingsOnTheDesktop, EditorsGetTheirMenusAndTerminalsNoShellSignals)
         EXPECT_FALSE(shellSignal) << slot.title << " in " << titlesOf(*ring);
     }
     desktop.typeKeys({XK_Escape});
+    EXPECT_TRUE(program.quitCleanly(30s));
+}
+
+// An app busy when its first ring opens (here: stopped) does not answer for its menus: the ring
+// opens with what the tables give, and once the app answers again the next opening fills it from
+// its menus, without a refresh.
+TEST_F(AppRingsOnTheDesktop, ARingThatOpensBeforeTheMenusAnswerIsFilledAtTheNextOpening)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnceAndQuit());
+    RunningVorn program(start());
+    ASSERT_TRUE(program.waitUntilWarm()) << program.logText();
+    const std::string bundleID = "org.xfce.mousepad";
+    DesktopApp* editor = desktop.startApp(DesktopAppSpec::mousepad());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(desktop.accessibleMenuBar(*editor).empty());
+
+    ASSERT_EQ(::kill(-editor->pid(), SIGSTOP), 0);
+    struct LetGo {
+        pid_t pid;
+        ~LetGo() { ::kill(-pid, SIGCONT); }
+    } letGo{editor->pid()};
+    desktop.clickAt(desktop.areaOf(editor->window).center());
+    ASSERT_TRUE(desktop.waitForFocus(editor->window));
+    const auto first = openRingOver(program, bundleID, "ring-before-menus");
+    ASSERT_TRUE(first) << program.logSinceStart();
+    EXPECT_EQ(first->summary.find("menu"), std::string::npos) << titlesOf(*first);
+    EXPECT_TRUE(first->menusPending) << titlesOf(*first);
+    EXPECT_NE(program.logSinceStart().find("menu commands gave up"), std::string::npos) << program.logSinceStart();
+    desktop.typeKeys({XK_Escape});
+    ASSERT_TRUE(waitFor([&] {
+        const std::string log = program.logSinceStart();
+        const auto closed = log.rfind("DUZI CLOSED");
+        return closed != std::string::npos && closed > log.rfind("DUZI SHOWN");
+    }, 8s));
+
+    ASSERT_EQ(::kill(-editor->pid(), SIGCONT), 0);
+    std::this_thread::sleep_for(1s); // the app catches up with what was asked of it meanwhile
+    TestClient person(desktop.display());
+    std::optional<PlannedRing> filled;
+    for (int attempt = 0; attempt < 3 && !(filled && filled->summary.find("menu") != std::string::npos); ++attempt) {
+        const std::size_t before = program.logSinceStart().size();
+        person.type({XK_Control_L, XK_Alt_L}, XK_q);
+        person.sync();
+        if (!waitFor([&] { return program.logSinceStart().find("DUZI SHOWN", before) != std::string::npos; }, 8s)) continue;
+        waitFor([&] {
+            filled = savedAppRing(defaultsFile, bundleID);
+            return filled && filled->summary.find("menu") != std::string::npos;
+        }, 10s);
+        std::this_thread::sleep_for(1500ms);
+        desktop.keep(desktop.screenshot(), "ring-after-menus");
+        desktop.typeKeys({XK_Escape});
+        std::this_thread::sleep_for(1s);
+    }
+    ASSERT_TRUE(filled);
+    EXPECT_NE(filled->summary.find("menu"), std::string::npos) << titlesOf(*filled) << "\n" << program.logSinceStart();
+    EXPECT_FALSE(filled->menusPending) << titlesOf(*filled);
+    EXPECT_TRUE(std::any_of(filled->slots.begin(), filled->slots.end(),
+                            [](const DuziAction& slot) { return slot.title == "Select All"; }))
+        << titlesOf(*filled);
     EXPECT_TRUE(program.quitCleanly(30s));
 }
 

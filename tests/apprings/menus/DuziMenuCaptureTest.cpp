@@ -192,13 +192,18 @@ TEST(MenuCommandReader, ReadsShortcutCommandsWithinItsLimits)
     EXPECT_EQ(commands[0].modifiers, DuziKeystroke::controlFlag);
 
     // A slow app: nothing is opened after 0.6 seconds, and the next read has its own deadline.
+    // The reader says so: what it gave is not all there is.
+    DuziMenuCommandReader reader(bus.tree, bus.now);
     bus.perRequest = 0.25;
-    EXPECT_LT(DuziMenuCommandReader(bus.tree, bus.now).read(bus.app(bar)).size(), 3u);
+    EXPECT_LT(reader.read(bus.app(bar)).size(), 3u);
+    EXPECT_TRUE(reader.cutShort());
     bus.perRequest = 0;
-    EXPECT_EQ(DuziMenuCommandReader(bus.tree, bus.now).read(bus.app(bar)).size(), 3u);
+    EXPECT_EQ(reader.read(bus.app(bar)).size(), 3u);
+    EXPECT_FALSE(reader.cutShort());
 
     bus.tree.answers = false;
-    EXPECT_TRUE(DuziMenuCommandReader(bus.tree, bus.now).read(bus.app(bar)).empty());
+    EXPECT_TRUE(reader.read(bus.app(bar)).empty());
+    EXPECT_FALSE(reader.cutShort());
 }
 
 TEST(MenuCommandReader, OpensNothingDeeperThanSevenLevels)
