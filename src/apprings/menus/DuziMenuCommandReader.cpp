@@ -13,16 +13,25 @@ struct DuziMenuCommandReader::Walk {
 
 std::vector<DuziDiscoveredCommand> DuziMenuCommandReader::read(const RunningApp& app)
 {
-    cutShort_ = false;
+    unfinished_ = false;
     if (!bus_.busAnswers()) return {};
     bus_.setMessagingTimeout(messagingTimeout);
+    const double asked = now_();
+    // An app without a menu bar says so at once; a busy one says nothing until the bus gives up.
+    const auto ranIntoTimeOut = [&] { return now_() - asked >= messagingTimeout; };
     const MenuElement application = bus_.application(app.pid);
     const MenuElement bar = application ? bus_.menuBar(application) : nullptr;
-    if (!bar) return {};
+    if (!bar) {
+        unfinished_ = ranIntoTimeOut();
+        return {};
+    }
     Walk walk;
     walk.deadline = now_() + readTime;
     const auto barAttributes = bus_.attributes(bar);
-    if (!barAttributes) return {};
+    if (!barAttributes) {
+        unfinished_ = ranIntoTimeOut();
+        return {};
+    }
     const auto& menus = barAttributes->children;
     for (std::size_t i = 0; i < menus.size(); ++i) {
         if (i < 2) {
@@ -32,7 +41,7 @@ std::vector<DuziDiscoveredCommand> DuziMenuCommandReader::read(const RunningApp&
         }
         walkMenuCommands(walk, menus[i], 1);
     }
-    cutShort_ = walk.cutShort;
+    unfinished_ = walk.cutShort;
     return std::move(walk.commands);
 }
 

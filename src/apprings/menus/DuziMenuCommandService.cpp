@@ -229,7 +229,7 @@ DuziMenuRead DuziMenuCommandService::readMenus(const RunningApp& app)
     auto read = waitOnQueue<DuziMenuRead>(wait, [this, app] {
         DuziMenuCommandReader reader(bus_, now_);
         auto commands = reader.read(app);
-        return reader.cutShort() ? DuziMenuRead::cameTooLate(std::move(commands)) : DuziMenuRead(std::move(commands));
+        return reader.unfinished() ? DuziMenuRead::cameTooLate(std::move(commands)) : DuziMenuRead(std::move(commands));
     });
     captureBehind(app);
     if (!read) {

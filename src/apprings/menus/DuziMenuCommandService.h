@@ -94,8 +94,9 @@ public:
     // without asking the app; else a quick read, with a whole capture queued behind it (once per app
     // and run) whose snapshot is cached for the next ring and the next start.
     std::vector<DuziDiscoveredCommand> readMenuCommands(const RunningApp& app);
-    // The same read, saying when the menus did not come in time (the read gave up or stopped at its
-    // deadline) and so may still come with the whole capture behind it. An app whose reads gave up
+    // The same read, saying when the menus did not come in time (the read gave up, stopped at its
+    // deadline or the app did not answer before the bus's time-out) and so may still come, with the
+    // whole capture behind it or at a later read. An app whose reads gave up
     // this often in one run counts as having no menus, so that a ring over an app that never answers
     // is not planned again, at the cost of a wait, on every opening.
     static constexpr int mostLateAnswers = 3;

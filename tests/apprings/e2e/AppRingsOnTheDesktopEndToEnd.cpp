@@ -304,14 +304,17 @@ TEST_F(AppRingsOnTheDesktop, ARingThatOpensBeforeTheMenusAnswerIsFilledAtTheNext
     std::this_thread::sleep_for(1s); // the app catches up with what was asked of it meanwhile
     TestClient person(desktop.display());
     std::optional<PlannedRing> filled;
-    for (int attempt = 0; attempt < 3 && !(filled && filled->summary.find("menu") != std::string::npos); ++attempt) {
+    // Settled: planned from the menus, owing none. A read cut short at its deadline on a loaded
+    // machine fills the ring with what came and owes the rest to the next opening.
+    const auto settled = [&] { return filled && filled->summary.find("menu") != std::string::npos && !filled->menusPending; };
+    for (int attempt = 0; attempt < 4 && !settled(); ++attempt) {
         const std::size_t before = program.logSinceStart().size();
         person.type({XK_Control_L, XK_Alt_L}, XK_q);
         person.sync();
         if (!waitFor([&] { return program.logSinceStart().find("DUZI SHOWN", before) != std::string::npos; }, 8s)) continue;
         waitFor([&] {
             filled = savedAppRing(defaultsFile, bundleID);
-            return filled && filled->summary.find("menu") != std::string::npos;
+            return settled();
         }, 10s);
         std::this_thread::sleep_for(1500ms);
         desktop.keep(desktop.screenshot(), "ring-after-menus");
