@@ -4,6 +4,7 @@
 #include "base/Utf8.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace vorn {
 
@@ -157,7 +158,7 @@ private:
                 if (!keyClosed && (!characters(key) || !closeTag("key"))) return false;
                 DuziPropertyList child;
                 if (!valueInto(child, depth + 1)) return false;
-                node.entries.emplace_back(std::move(key), std::move(child));
+                node.entries.push_back({std::move(key), std::move(child)});
             }
         }
         if (name == "array") {

@@ -8,17 +8,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace vorn {
 
 struct DuziPropertyList {
     enum class Type { dictionary, array, string, other };
+    // One key of a dictionary and its value. A type of its own, not a pair: a pair of a type still
+    // being defined is refused by some standard libraries, a vector of a declared type is not.
+    struct Entry;
+
     Type type = Type::other;
-    std::string text;                                        // a string's value
-    std::vector<std::pair<std::string, DuziPropertyList>> entries; // a dictionary's, in document order
-    std::vector<DuziPropertyList> items;                     // an array's
+    std::string text;                    // a string's value
+    std::vector<Entry> entries;          // a dictionary's, in document order
+    std::vector<DuziPropertyList> items; // an array's
 
     static constexpr std::size_t largestText = 1024 * 1024;
     static constexpr int deepest = 32;
@@ -33,6 +36,11 @@ struct DuziPropertyList {
     bool isDictionary() const { return type == Type::dictionary; }
     bool isArray() const { return type == Type::array; }
     bool isString() const { return type == Type::string; }
+};
+
+struct DuziPropertyList::Entry {
+    std::string key;
+    DuziPropertyList value;
 };
 
 } // namespace vorn

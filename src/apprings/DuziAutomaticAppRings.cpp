@@ -38,6 +38,7 @@ DuziGeneratedButtons generatedRecord(const DuziButtonPlan& plan, const std::vect
     record.wanted = std::max<std::int64_t>(1, seatsOf(layout));
     record.filled = plannedSeatCount(plan.buttons, layout);
     record.usedMenus = usedMenus;
+    if (plan.menusStillComing) record.menusPending = true;
     record.fallbacks = plannedFallbackSeats(plan.buttons, layout);
     return record;
 }
@@ -126,7 +127,7 @@ std::optional<DuziAppProfile> ensure(DuziAppProfileSet& set, const DuziAppRingRe
 
 DuziMenuCommandsRead readerOf(const std::optional<RunningApp>& running, const DuziRunningAppMenus& readMenus)
 {
-    return [running, readMenus]() -> std::vector<DuziDiscoveredCommand> {
+    return [running, readMenus]() -> DuziMenuRead {
         if (!running || !readMenus) return {};
         return readMenus(*running);
     };
@@ -134,7 +135,11 @@ DuziMenuCommandsRead readerOf(const std::optional<RunningApp>& running, const Du
 
 } // namespace
 
-bool needsGenerating(const DuziAppProfile& profile, const DuziConfiguration& main)
+namespace {
+
+// Whether the ring is due to be planned again, leaving aside menus that are still to come: planning
+// from the tables alone cannot bring them.
+bool staleForTheTables(const DuziAppProfile& profile, const DuziConfiguration& main)
 {
     if (!profile.isAutomatic || profile.isCustomised) return false;
     if (!profile.generated) return true;
@@ -145,6 +150,20 @@ bool needsGenerating(const DuziAppProfile& profile, const DuziConfiguration& mai
     if (recorded != mainLayout) return true;
     if (!record.usedMenus || *record.usedMenus) return false;
     return seatsOf(mainLayout) > 8;
+}
+
+bool menusStillOwed(const DuziAppProfile& profile)
+{
+    return profile.generated && profile.generated->menusPending.value_or(false);
+}
+
+} // namespace
+
+bool needsGenerating(const DuziAppProfile& profile, const DuziConfiguration& main)
+{
+    if (staleForTheTables(profile, main)) return true;
+    // A ring planned while the app's menus were still coming is planned again once they can be read.
+    return profile.isAutomatic && !profile.isCustomised && menusStillOwed(profile);
 }
 
 DuziConfiguration clearingTriggers(const DuziConfiguration& configuration)
@@ -205,7 +224,7 @@ void regenerateStaleRings(DuziAppProfileSet& set, const DuziConfiguration& main,
     if (main.groups.empty() || set.profiles.empty()) return;
     const auto layout = duziLayout(main);
     for (auto& profile : set.profiles) {
-        if (!needsGenerating(profile, main) || profile.configuration.groups.empty()) continue;
+        if (!staleForTheTables(profile, main) || profile.configuration.groups.empty()) continue;
         const DuziAppAssignment* user = nullptr;
         std::size_t users = 0;
         for (const auto& assignment : set.assignments) {
@@ -214,8 +233,11 @@ void regenerateStaleRings(DuziAppProfileSet& set, const DuziConfiguration& main,
             ++users;
         }
         if (!user || users > 1) continue;
+        const bool owed = menusStillOwed(profile);
         const DuziButtonPlan plan = planPresetButtons(user->bundleID, layout, categories);
         replan(profile, plan, layout, false);
+        // The tables cannot answer for the menus: the next opening over the app still asks them.
+        if (owed) profile.generated->menusPending = true;
     }
 }
 

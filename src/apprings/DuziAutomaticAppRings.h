@@ -20,9 +20,6 @@
 
 namespace vorn {
 
-// Reads a running app's menu commands (empty when they cannot be read).
-using DuziRunningAppMenus = std::function<std::vector<DuziDiscoveredCommand>(const RunningApp&)>;
-
 // What an app ring is made for.
 struct DuziAppRingRequest {
     std::optional<std::string> bundleID;

@@ -1,7 +1,8 @@
 #pragma once
 // How the first ring of an automatic app ring was planned: the planning version, how many buttons
 // came from verified presets or the app's menus, a short summary, and the seats filled with commands
-// that are not verified presets. Stale records (version 1 or below) make the ring planned again.
+// that are not verified presets. Stale records (version 1 or below) make the ring planned again, and
+// so does a plan made while the app's menus were still to come.
 
 #include "model/DuziKeystroke.h"
 
@@ -32,6 +33,8 @@ struct DuziGeneratedButtons {
     std::optional<std::int64_t> filled;
     std::optional<bool> usedMenus;
     std::optional<std::vector<DuziFallbackSeat>> fallbacks;
+    // The menus were asked but did not answer in time: the ring holds what the tables gave until they do.
+    std::optional<bool> menusPending;
 
     friend bool operator==(const DuziGeneratedButtons&, const DuziGeneratedButtons&) = default;
 };

@@ -46,10 +46,4 @@ constexpr std::optional<DuziTint> tint(DuziGlowColour colour)
     return std::nullopt;
 }
 
-// Read from documents leniently: an unknown name is the first case (the slot's own colour).
-constexpr DuziGlowColour duziGlowColourLenient(std::string_view name)
-{
-    return duziCaseNamed<DuziGlowColour>(name).value_or(DuziGlowColour::slot);
-}
-
 } // namespace vorn

@@ -24,10 +24,4 @@ constexpr std::string_view pickerTitle(DuziHoverLook look)
     return titles[static_cast<std::size_t>(look)];
 }
 
-// Read from documents leniently: an unknown name is the first look.
-constexpr DuziHoverLook duziHoverLookLenient(std::string_view name)
-{
-    return duziCaseNamed<DuziHoverLook>(name).value_or(DuziHoverLook::glow);
-}
-
 } // namespace vorn

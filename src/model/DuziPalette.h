@@ -19,9 +19,4 @@ constexpr std::string_view title(DuziPalette palette)
     return titles[static_cast<std::size_t>(palette)];
 }
 
-constexpr DuziPalette duziPaletteLenient(std::string_view name)
-{
-    return duziCaseNamed<DuziPalette>(name).value_or(DuziPalette::automatic);
-}
-
 } // namespace vorn

@@ -104,9 +104,4 @@ const DuziThemeTraits& duziThemeTraits(DuziThemeKind design)
     return kOriginal;
 }
 
-DuziThemeKind duziThemeKindLenient(std::string_view name)
-{
-    return duziCaseNamed<DuziThemeKind>(name).value_or(DuziThemeKind::original);
-}
-
 } // namespace vorn

@@ -39,6 +39,6 @@ inline bool hasNamesOption(DuziThemeKind design) { return duziThemeTraits(design
 inline bool labelsEverySlot(DuziThemeKind) { return false; }
 
 // Designs read from documents are lenient: an unknown name (older documents say "liquid") is the first design.
-DuziThemeKind duziThemeKindLenient(std::string_view name);
+constexpr DuziThemeKind duziThemeKindLenient(std::string_view name) { return duziCaseLenient<DuziThemeKind>(name); }
 
 } // namespace vorn

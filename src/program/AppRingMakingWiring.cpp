@@ -51,7 +51,7 @@ void AppRingMakingWiring::makeOnOpen(DuziAppProfileSet& set, const DuziOpenApp& 
     DuziRunningAppMenus readMenus;
     if (menus_) {
         running = menus_->runningApp(app.bundleID);
-        readMenus = [menus = menus_](const RunningApp& runningApp) { return menus->readMenuCommands(runningApp); };
+        readMenus = [menus = menus_](const RunningApp& runningApp) { return menus->readMenus(runningApp); };
     }
     makeAppDuziOnOpen(set, request, main, running, readMenus, categories());
 }

@@ -53,6 +53,7 @@ TEST(DuziAutomaticAppRings, Staleness)
         std::optional<bool> usedMenus;
         std::int64_t version;
         bool automatic, customised, stale;
+        std::optional<bool> menusPending = std::nullopt;
     };
     const Case cases[] = {
         {"no layout recorded, [8], menus used", {8}, std::nullopt, true, 2, true, false, false},
@@ -64,6 +65,11 @@ TEST(DuziAutomaticAppRings, Staleness)
         {"layout count differs", {8, 4}, std::vector<std::int64_t>{8, 5}, true, 2, true, false, true},
         {"customised", {12}, std::nullopt, false, 1, true, true, false},
         {"made by hand", {12}, std::nullopt, false, 1, false, false, false},
+        {"menus still coming, [8]", {8}, std::vector<std::int64_t>{8}, std::nullopt, 2, true, false, true, true},
+        {"menus still coming after some came", {8}, std::vector<std::int64_t>{8}, true, 2, true, false, true, true},
+        {"menus still coming, customised", {8}, std::vector<std::int64_t>{8}, std::nullopt, 2, true, true, false, true},
+        {"menus still coming, made by hand", {8}, std::vector<std::int64_t>{8}, std::nullopt, 2, false, false, false, true},
+        {"menus came", {8}, std::vector<std::int64_t>{8}, true, 2, true, false, false, false},
     };
     for (const auto& c : cases) {
         DuziAppProfile profile;
@@ -73,6 +79,7 @@ TEST(DuziAutomaticAppRings, Staleness)
         profile.generated->version = c.version;
         profile.generated->layout = c.recorded;
         profile.generated->usedMenus = c.usedMenus;
+        profile.generated->menusPending = c.menusPending;
         EXPECT_EQ(needsGenerating(profile, mainRings(c.mainLayout)), c.stale) << c.what;
     }
     DuziAppProfile unrecorded;
@@ -236,6 +243,74 @@ TEST(DuziAutomaticAppRings, OpeningsOverAnAppWithoutMenusPlanOnce)
         return std::vector<DuziDiscoveredCommand>{{"Frobnicate", 3, DuziKeystroke::controlFlag, true}};
     });
     EXPECT_EQ(withMenus.profiles[0].generated->usedMenus, std::optional<bool>(true));
+}
+
+// A ring that opens while the app's menus are still on their way opens with what the tables give, and
+// the next opening plans it again from the menus that have come meanwhile; a ring the user changed in
+// the meantime is theirs and stays as it is.
+TEST(DuziAutomaticAppRings, MenusThatComeTooLateFillTheRingAtTheNextOpening)
+{
+    const DuziConfiguration main = mainRings({8});
+    const RunningApp running{"org.example.Slow", "Slow", 42, true, false, ""};
+    const std::vector<DuziDiscoveredCommand> menuCommands{{"Save", 1, DuziKeystroke::controlFlag, true},
+                                                          {"Select All", 0, DuziKeystroke::controlFlag, true}};
+    DuziMenuRead answer = DuziMenuRead::cameTooLate();
+    int reads = 0;
+    const DuziRunningAppMenus menus = [&](const RunningApp&) {
+        ++reads;
+        return answer;
+    };
+    const auto fromMenus = [](const DuziAppProfile& profile) {
+        return profile.generated->summary.find("menu") != std::string::npos;
+    };
+
+    DuziAppProfileSet set;
+    ASSERT_TRUE(makeAppDuziOnOpen(set, app("org.example.Slow"), main, running, menus));
+    const DuziAppProfile first = set.profiles[0];
+    EXPECT_GT(first.configuration.groups[0].configuredCount(), 0u) << "the ring opens with what the tables give";
+    EXPECT_FALSE(fromMenus(first));
+    EXPECT_EQ(first.generated->menusPending, std::optional<bool>(true));
+    EXPECT_TRUE(needsGenerating(first, main));
+
+    // Loading plans from the tables only: the same layout gives the same ring, and a new layout keeps
+    // the menus owed.
+    DuziAppProfileSet loaded = set;
+    regenerateStaleRings(loaded, main);
+    EXPECT_EQ(loaded, set);
+    regenerateStaleRings(loaded, mainRings({8, 4}));
+    EXPECT_EQ(loaded.profiles[0].generated->layout, (std::vector<std::int64_t>{8, 4}));
+    EXPECT_EQ(loaded.profiles[0].generated->menusPending, std::optional<bool>(true));
+
+    // The user changed the ring before the menus came: nothing is planned over it.
+    DuziAppProfileSet edited = set;
+    edited.profiles[0].isCustomised = true;
+    const DuziAppProfileSet editedBefore = edited;
+    answer = DuziMenuRead(menuCommands);
+    makeAppDuziOnOpen(edited, app("org.example.Slow"), main, running, menus);
+    EXPECT_EQ(edited, editedBefore);
+
+    // The menus have come: the next opening fills the ring from them, and then it is settled.
+    const auto readsBefore = reads;
+    const auto filled = makeAppDuziOnOpen(set, app("org.example.Slow"), main, running, menus);
+    ASSERT_TRUE(filled);
+    EXPECT_EQ(reads, readsBefore + 1);
+    EXPECT_EQ(filled->id, first.id);
+    EXPECT_TRUE(fromMenus(*filled)) << filled->generated->summary;
+    EXPECT_EQ(filled->generated->usedMenus, std::optional<bool>(true));
+    EXPECT_EQ(filled->generated->menusPending, std::nullopt);
+    EXPECT_FALSE(needsGenerating(*filled, main));
+    const DuziAppProfileSet settled = set;
+    makeAppDuziOnOpen(set, app("org.example.Slow"), main, running, menus);
+    EXPECT_EQ(set, settled);
+    EXPECT_EQ(reads, readsBefore + 1);
+
+    // A read that stopped at its deadline used what it had and still owes the rest.
+    DuziAppProfileSet partly;
+    answer = DuziMenuRead::cameTooLate({menuCommands[0]});
+    makeAppDuziOnOpen(partly, app("org.example.Slow"), main, running, menus);
+    EXPECT_TRUE(fromMenus(partly.profiles[0]));
+    EXPECT_EQ(partly.profiles[0].generated->usedMenus, std::optional<bool>(true));
+    EXPECT_EQ(partly.profiles[0].generated->menusPending, std::optional<bool>(true));
 }
 
 TEST(DuziAutomaticAppRings, OfferedButtonsLeaveOutWhatTheRingHolds)

@@ -94,6 +94,14 @@ TEST(AppProfileSet, WritingThenReadingGivesTheSameSet)
     const auto again = decodeStoredAppProfileSet(*dumpJson(toJson(set)));
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, set);
+
+    // Menus still owed are kept; a record that owes none is written as a program without that mark
+    // wrote it, and such a record reads back as owing none.
+    EXPECT_FALSE(toJson(*profile.generated).contains("menusPending"));
+    set.profiles[0].generated->menusPending = true;
+    const auto owed = decodeStoredAppProfileSet(*dumpJson(toJson(set)));
+    ASSERT_TRUE(owed);
+    EXPECT_EQ(*owed, set);
 }
 
 TEST(AppProfileSet, ButtonsAndTriggerSignature)

@@ -58,9 +58,12 @@ TEST(DuziAppearance, LenientAndStrictNames)
 {
     EXPECT_EQ(duziThemeKindLenient("neon"), DuziThemeKind::original);
     EXPECT_EQ(duziThemeKindLenient("Chrome"), DuziThemeKind::original); // names are case-sensitive
-    EXPECT_EQ(duziHoverLookLenient("sparkle"), DuziHoverLook::glow);
-    EXPECT_EQ(duziGlowColourLenient("mauve"), DuziGlowColour::slot);
-    EXPECT_EQ(duziPaletteLenient("sepia"), DuziPalette::automatic);
+    EXPECT_EQ(duziCaseLenient<DuziHoverLook>("sparkle"), DuziHoverLook::glow);
+    EXPECT_EQ(duziCaseLenient<DuziGlowColour>("mauve"), DuziGlowColour::slot);
+    EXPECT_EQ(duziCaseLenient<DuziPalette>("sepia"), DuziPalette::automatic);
+    EXPECT_EQ(duziCaseLenient<DuziPalette>("auto"), DuziPalette::automatic);
+    EXPECT_EQ(duziCaseLenient<DuziGlowColour>("teal"), DuziGlowColour::teal);
+    static_assert(duziCaseLenient<DuziHoverLook>("magnet") == DuziHoverLook::magnet);
     EXPECT_EQ(duziCaseName(DuziPalette::automatic), "auto");
     EXPECT_EQ(duziCaseNamed<DuziSlotShapeKind>("pebble"), DuziSlotShapeKind::pebble);
     EXPECT_EQ(duziCaseNamed<DuziSlotShapeKind>("round"), std::nullopt);

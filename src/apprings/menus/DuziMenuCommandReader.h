@@ -23,6 +23,9 @@ public:
 
     // readMenuCommands, in walking order.
     std::vector<DuziDiscoveredCommand> read(const RunningApp& app);
+    // Whether the last read did not get through the app's menus: it stopped at its deadline, or the
+    // app let its menu bar run into the bus's time-out (it is busy, not without menus).
+    bool unfinished() const { return unfinished_; }
 
     // One element read as a command: a titled menu item whose shortcut is one known character.
     std::optional<DuziDiscoveredCommand> readDiscoveredCommand(const MenuElement& element);
@@ -33,6 +36,7 @@ private:
 
     MenuAccessibility& bus_;
     DuziMenuClock now_;
+    bool unfinished_ = false;
 };
 
 } // namespace vorn

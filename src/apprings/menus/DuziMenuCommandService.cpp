@@ -212,6 +212,11 @@ void DuziMenuCommandService::prepareMenus(const std::string& bundleID)
 
 std::vector<DuziDiscoveredCommand> DuziMenuCommandService::readMenuCommands(const RunningApp& app)
 {
+    return readMenus(app).commands;
+}
+
+DuziMenuRead DuziMenuCommandService::readMenus(const RunningApp& app)
+{
     // The commands of this very program file, kept from an earlier read (of this run or the last),
     // answer at once: the app is not asked, so a slow app cannot hold the ring that is opening.
     if (const auto cached = loadMenuCache(app.bundleID, appVersion(app))) {
@@ -221,16 +226,22 @@ std::vector<DuziDiscoveredCommand> DuziMenuCommandService::readMenuCommands(cons
     // Otherwise the quick read answers now, and a whole capture queued after it keeps the app's menus
     // for the next ring and the next start.
     constexpr double wait = DuziMenuCommandReader::readTime + DuziMenuCommandReader::messagingTimeout;
-    auto commands = waitOnQueue<std::vector<DuziDiscoveredCommand>>(wait, [this, app] {
-        return DuziMenuCommandReader(bus_, now_).read(app);
+    auto read = waitOnQueue<DuziMenuRead>(wait, [this, app] {
+        DuziMenuCommandReader reader(bus_, now_);
+        auto commands = reader.read(app);
+        return reader.unfinished() ? DuziMenuRead::cameTooLate(std::move(commands)) : DuziMenuRead(std::move(commands));
     });
     captureBehind(app);
-    if (!commands) {
+    if (!read) {
         note("reading " + quoted(app.name.empty() ? app.bundleID : app.name) + "’s menu commands gave up after "
              + std::to_string(static_cast<int>(wait * 1000)) + " ms: the app, or a read before it, did not answer in time");
-        return {};
+        read = DuziMenuRead::cameTooLate();
     }
-    return std::move(*commands);
+    if (read->stillComing) {
+        std::lock_guard lock(cacheMutex_);
+        if (++lateAnswers_[app.bundleID] > mostLateAnswers) read->stillComing = false;
+    }
+    return std::move(*read);
 }
 
 std::vector<DuziDiscoveredCommand> DuziMenuCommandService::runningAppMenuCommands(const std::string& bundleID)

@@ -18,6 +18,7 @@
 #include "apprings/menus/DuziMenuAvailability.h"
 #include "apprings/menus/DuziMenuCache.h"
 #include "apprings/menus/DuziMenuPress.h"
+#include "apprings/menus/DuziMenuRead.h"
 #include "apprings/menus/DuziMenuResolver.h"
 #include "base/Scheduler.h"
 #include "base/SerialQueue.h"
@@ -29,6 +30,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -92,6 +94,13 @@ public:
     // without asking the app; else a quick read, with a whole capture queued behind it (once per app
     // and run) whose snapshot is cached for the next ring and the next start.
     std::vector<DuziDiscoveredCommand> readMenuCommands(const RunningApp& app);
+    // The same read, saying when the menus did not come in time (the read gave up, stopped at its
+    // deadline or the app did not answer before the bus's time-out) and so may still come, with the
+    // whole capture behind it or at a later read. An app whose reads gave up
+    // this often in one run counts as having no menus, so that a ring over an app that never answers
+    // is not planned again, at the cost of a wait, on every opening.
+    static constexpr int mostLateAnswers = 3;
+    DuziMenuRead readMenus(const RunningApp& app);
     // Queues that whole capture now for a running app whose menus are not kept yet, so that the first
     // ring over it finds them without waiting for the app (an app that has just come to the front
     // and has no ring yet). Main thread; nothing when the app does not run or its menus are kept.
@@ -136,6 +145,7 @@ private:
     std::mutex cacheMutex_;
     DuziMenuCache cache_;
     std::set<std::string> capturedBehind_;
+    std::map<std::string, int> lateAnswers_; // guarded by cacheMutex_ too
     std::optional<RecentAnswers> recent_;
     bool refreshing_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0); // posts to the main thread check it

@@ -155,13 +155,13 @@ DuziButtonPlan plan(const std::string& bundleID, const DuziButtonLayout& layout,
     Planning planning;
     planning.terminal = isTerminalEmulator(bundleID, categories);
     const auto below = [&](std::size_t limit) { return planning.buttons.size() < limit; };
-    std::optional<std::vector<DuziDiscoveredCommand>> menuCommands;
+    std::optional<DuziMenuRead> menuCommands;
     std::optional<ReadMenus> menus;
     const auto readMenus = [&]() -> const ReadMenus& {
         if (!menus) {
-            menuCommands = (read && *read) ? (*read)() : std::vector<DuziDiscoveredCommand>{};
-            if (read && usedMenus) *usedMenus = !menuCommands->empty();
-            menus.emplace(*menuCommands);
+            menuCommands = (read && *read) ? (*read)() : DuziMenuRead{};
+            if (read && usedMenus) *usedMenus = !menuCommands->commands.empty();
+            menus.emplace(menuCommands->commands);
         }
         return *menus;
     };
@@ -202,7 +202,7 @@ DuziButtonPlan plan(const std::string& bundleID, const DuziButtonLayout& layout,
                 if (below(seats)) planning.takeWithOwnSymbol(command, DuziButtonOrigin::standard);
         }
     }
-    return {finalizePlannedButtons(planning.buttons), layout};
+    return {finalizePlannedButtons(planning.buttons), layout, menuCommands && menuCommands->stillComing};
 }
 
 } // namespace
@@ -237,10 +237,10 @@ DuziButtonPlan planButtons(const std::string& bundleID, const DuziButtonLayout& 
 
 DuziButtonPlan planButtonsReadingMenus(const std::string& bundleID, const DuziButtonLayout& layout,
                                        const std::optional<RunningApp>& app,
-                                       const std::function<std::vector<DuziDiscoveredCommand>(const RunningApp&)>& readMenuCommands,
+                                       const DuziRunningAppMenus& readMenuCommands,
                                        const DuziDesktopCategories& categories)
 {
-    const DuziMenuCommandsRead read = [&]() -> std::vector<DuziDiscoveredCommand> {
+    const DuziMenuCommandsRead read = [&]() -> DuziMenuRead {
         if (!app || !readMenuCommands) return {};
         return readMenuCommands(*app);
     };

@@ -10,6 +10,7 @@
 // Keeps no state; reads the app's menus at most once per plan, through the reader it is given.
 
 #include "apprings/menus/DuziDiscoveredCommand.h"
+#include "apprings/menus/DuziMenuRead.h"
 #include "apprings/presets/DuziCategoryOf.h"
 #include "apprings/presets/DuziPresetCommand.h"
 #include "model/DuziGeneratedButtons.h"
@@ -44,20 +45,24 @@ using DuziButtonLayout = std::vector<std::int64_t>;
 struct DuziButtonPlan {
     std::vector<DuziPlannedButton> buttons;
     DuziButtonLayout layout;
+    // The menus were asked and their answer is still to come: the plan holds what the tables gave.
+    bool menusStillComing = false;
     friend bool operator==(const DuziButtonPlan&, const DuziButtonPlan&) = default;
 };
 
-// Reads the app's menu commands (empty when they cannot be read).
-using DuziMenuCommandsRead = std::function<std::vector<DuziDiscoveredCommand>()>;
+// Reads the app's menu commands (none when they cannot be read).
+using DuziMenuCommandsRead = std::function<DuziMenuRead()>;
+// Reads a running app's menu commands.
+using DuziRunningAppMenus = std::function<DuziMenuRead(const RunningApp&)>;
 
 // `usedMenus` becomes whether the menus, once read, gave at least one command; untouched when they
-// were not read.
+// were not read. The plan says when the menus were read but their answer is still to come.
 DuziButtonPlan planButtons(const std::string& bundleID, const DuziButtonLayout& layout, const DuziMenuCommandsRead& read,
                            bool& usedMenus, const DuziDesktopCategories& categories = {});
 // The reader is `readMenuCommands` of the running app; nothing is read without one.
 DuziButtonPlan planButtonsReadingMenus(const std::string& bundleID, const DuziButtonLayout& layout,
                                        const std::optional<RunningApp>& app,
-                                       const std::function<std::vector<DuziDiscoveredCommand>(const RunningApp&)>& readMenuCommands,
+                                       const DuziRunningAppMenus& readMenuCommands,
                                        const DuziDesktopCategories& categories = {});
 // Without any menu commands: what rings rebuilt at load, refilled or reset get.
 DuziButtonPlan planPresetButtons(const std::string& bundleID, const DuziButtonLayout& layout,

@@ -165,6 +165,20 @@ const std::vector<AppList>& crossPlatformAppLists()
         {"Previous Server", "⌥⌘Up", "chevron.up"},
         {"Next Server", "⌥⌘Down", "chevron.down"},
      }},
+    // Telegram Desktop's keys as its own release notes give them; its Mac app is another program with
+    // other keys, so only the desktop program's ids are listed.
+    {{"org.telegram.desktop", "telegramdesktop", "telegram-desktop"},
+     {
+        {"Saved Messages", "⌘0", "star"},
+        {"Next Chat", "⌘Tab", "chevron.down"},
+        {"Previous Chat", "⇧⌘Tab", "chevron.up"},
+        {"Reply to Previous Message", "⌘Up", "arrowshape.turn.up.left"},
+        {"Bold", "⌘B", "bold"},
+        {"Italic", "⌘I", "italic"},
+        {"Link", "⌘K", "link"},
+        {"Monospace", "⇧⌘M", "chevron.left.forwardslash.chevron.right"},
+        {"Clear Formatting", "⇧⌘N", "textformat"},
+     }},
     {{"us.zoom.xos"},
      {
         {"Mute", "⇧⌘A", "mic.slash"},

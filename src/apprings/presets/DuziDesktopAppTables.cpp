@@ -177,6 +177,19 @@ const std::vector<AppList>& desktopAppLists()
         {"Adjust", "D", "slider.horizontal.3"},
         {"Full Screen", "F11", "arrow.up.left.and.arrow.down.right"},
      }},
+    // gThumb's own help (Bookmarks, Printing, Rename, Slideshow, Fullscreen, Thumbnail Pane, Editing,
+    // Launching GIMP).
+    {{"org.gnome.gThumb", "gthumb"},
+     {
+        {"Edit", "E", "slider.horizontal.3"},
+        {"Full Screen", "F", "arrow.up.left.and.arrow.down.right"},
+        {"Slideshow", "F5", "play.rectangle"},
+        {"Rename", "F2", "pencil"},
+        {"Print", "⌃P", "printer"},
+        {"Add Bookmark", "⌃D", "star"},
+        {"Thumbnail Pane", "F8", "rectangle.bottomthird.inset.filled"},
+        {"Open in GIMP", "G", "paintbrush"},
+     }},
     {{"vlc", "org.videolan.VLC"},
      {
         {"Play / Pause", "Space", "playpause.fill"},

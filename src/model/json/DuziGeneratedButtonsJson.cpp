@@ -38,6 +38,7 @@ Json toJson(const DuziGeneratedButtons& value)
     if (value.wanted) json["wanted"] = *value.wanted;
     if (value.filled) json["filled"] = *value.filled;
     if (value.usedMenus) json["usedMenus"] = *value.usedMenus;
+    if (value.menusPending) json["menusPending"] = *value.menusPending;
     if (value.fallbacks) {
         Json& seats = json["fallbacks"] = Json::array();
         for (const auto& seat : *value.fallbacks) seats.push_back(toJson(seat));
@@ -54,7 +55,8 @@ Decoded<DuziGeneratedButtons> fromJson<DuziGeneratedButtons>(const Json& json)
         .requiredText("summary", record.summary, kTitleBytes)
         .optional("wanted", record.wanted)
         .optional("filled", record.filled)
-        .optional("usedMenus", record.usedMenus);
+        .optional("usedMenus", record.usedMenus)
+        .optional("menusPending", record.menusPending);
     if (const Json* layout = read.present("layout")) {
         std::vector<std::int64_t> counts;
         read.list("layout", counts, decodeValue<std::int64_t>);

@@ -102,7 +102,8 @@ private:
                                                       [weak](const DuziKeystroke& keys) {
                                                           if (auto flow = weak.lock()) flow->pressed(keys.keyCode, keys.modifiers);
                                                           return true;
-                                                      });
+                                                      },
+                                                      DuziPlainKeys::recorded);
         recorder_->onCancel = [weak] {
             if (auto flow = weak.lock()) flow->escaped();
         };

@@ -1,7 +1,8 @@
 #pragma once
 // "Add a shortcut…" on an app's tile: asks for the button's name, then records the next combination
-// pressed in the settings window (the shared key recorder: a key without a modifier is passed over)
-// and adds a button sending it to the app's own ring, answering every refusal in one sentence.
+// pressed in the settings window and adds a button sending it to the app's own ring, answering every
+// refusal in one sentence. A key without a modifier ends the recording with that answer too: a user
+// who presses one is told why it cannot be used rather than left waiting.
 // Escape, the dialog's Cancel and any other dialog taking its place end the recording.
 
 #include "settings/apprings/DuziCaptureFlow.h"

@@ -4,8 +4,9 @@
 
 namespace vorn {
 
-DuziKeyRecorder::DuziKeyRecorder(DuziKeyEventMonitors& monitors, std::uint64_t mask, OnKeys onKeys)
-    : monitors_(monitors), mask_(mask), onKeys_(std::move(onKeys))
+DuziKeyRecorder::DuziKeyRecorder(DuziKeyEventMonitors& monitors, std::uint64_t mask, OnKeys onKeys,
+                                 DuziPlainKeys plainKeys)
+    : monitors_(monitors), mask_(mask), onKeys_(std::move(onKeys)), plainKeys_(plainKeys)
 {
 }
 
@@ -38,7 +39,7 @@ void DuziKeyRecorder::stop()
 void DuziKeyRecorder::handle(const DuziKeyEvent& event)
 {
     using Step = DuziKeyRecordingOutcome::Step;
-    const auto outcome = DuziKeyRecording::judge(event, mask_);
+    const auto outcome = DuziKeyRecording::judge(event, mask_, plainKeys_);
     const std::shared_ptr<bool> alive = alive_;
     switch (outcome.step) {
     case Step::keepListening:

@@ -1,7 +1,8 @@
 #pragma once
 // One record button's session: idle, or recording with a key monitor installed. The button toggles
 // it (a second press cancels without change); Escape cancels; a combination that passes the
-// recorder's mask goes to `onKeys`, which answers whether it was taken (the recording ends) or
+// recorder's mask (or any key, for a recorder that takes plain keys) goes to `onKeys`, which answers
+// whether it was taken (the recording ends) or
 // refused (the recording goes on so the user can try other keys at once). Every way out removes the
 // monitor, and so does destroying the recorder, so a closed editor never keeps eating keys.
 
@@ -19,7 +20,8 @@ public:
     // Returns true when the combination was taken; false keeps listening.
     using OnKeys = std::function<bool(const DuziKeystroke&)>;
 
-    DuziKeyRecorder(DuziKeyEventMonitors& monitors, std::uint64_t mask, OnKeys onKeys);
+    DuziKeyRecorder(DuziKeyEventMonitors& monitors, std::uint64_t mask, OnKeys onKeys,
+                    DuziPlainKeys plainKeys = DuziPlainKeys::passedOver);
     ~DuziKeyRecorder();
     DuziKeyRecorder(const DuziKeyRecorder&) = delete;
     DuziKeyRecorder& operator=(const DuziKeyRecorder&) = delete;
@@ -43,6 +45,7 @@ private:
     DuziKeyEventMonitors& monitors_;
     std::uint64_t mask_;
     OnKeys onKeys_;
+    DuziPlainKeys plainKeys_;
     std::unique_ptr<DuziKeyMonitor> monitor_;
     // Set to false when the recorder goes away, so a handler that destroyed it (the card was rebuilt
     // after the write) does not touch it again.

@@ -5,14 +5,14 @@
 
 namespace vorn {
 
-DuziKeyRecordingOutcome DuziKeyRecording::judge(const DuziKeyEvent& event, std::uint64_t mask)
+DuziKeyRecordingOutcome DuziKeyRecording::judge(const DuziKeyEvent& event, std::uint64_t mask, DuziPlainKeys plainKeys)
 {
     using Step = DuziKeyRecordingOutcome::Step;
     // Holding or letting go of a modifier alone says nothing yet.
     if (event.type != DuziKeyEvent::Type::keyDown) return {};
     if (event.keyCode == escapeKeyCode) return {Step::cancel, {}};
     const std::uint64_t modifiers = event.modifiers & mask;
-    if (modifiers == 0) return {};
+    if (modifiers == 0 && plainKeys == DuziPlainKeys::passedOver) return {};
     return {Step::record, DuziKeystroke{event.keyCode, modifiers}};
 }
 

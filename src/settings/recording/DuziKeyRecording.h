@@ -2,8 +2,9 @@
 // The one rule every key recorder in the settings window follows (a slot's keys, a ring's shortcuts,
 // an app ring's shortcut): what a key event seen while recording means. Escape always ends the
 // recording; a key without one of the recorder's modifiers is ignored so a stray letter typed while
-// waiting does not become a shortcut; anything else is the combination, keeping only the modifiers
-// the recorder stores.
+// waiting does not become a shortcut, unless the recorder takes plain keys to answer them itself (a
+// recorder whose caller refuses them with a reason the user should read); anything else is the
+// combination, keeping only the modifiers the recorder stores.
 
 #include "model/DuziKeystroke.h"
 
@@ -34,6 +35,12 @@ struct DuziKeyRecordingOutcome {
     friend bool operator==(const DuziKeyRecordingOutcome&, const DuziKeyRecordingOutcome&) = default;
 };
 
+// What a key pressed without any of the recorder's modifiers means.
+enum class DuziPlainKeys {
+    passedOver, // the recording goes on
+    recorded,   // the key is the combination, with no modifiers: the caller says why it cannot be used
+};
+
 struct DuziKeyRecording {
     // A slot sends keys, so a bare function key (F5, an arrow, Home) is a useful thing to send:
     // shift, control, option, command and function.
@@ -45,7 +52,8 @@ struct DuziKeyRecording {
     static constexpr std::uint16_t escapeKeyCode = 53;
     static constexpr std::uint64_t functionFlag = 0x800000;
 
-    static DuziKeyRecordingOutcome judge(const DuziKeyEvent& event, std::uint64_t mask);
+    static DuziKeyRecordingOutcome judge(const DuziKeyEvent& event, std::uint64_t mask,
+                                         DuziPlainKeys plainKeys = DuziPlainKeys::passedOver);
 
     // Keys whose events carry the function flag on the keyboards stored shortcuts come from: the
     // arrows, the F-keys, Home, End, Page Up, Page Down, forward delete and Help.

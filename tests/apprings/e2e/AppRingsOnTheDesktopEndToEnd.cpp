@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <unistd.h>
 #include <thread>
@@ -64,6 +66,8 @@ std::optional<std::string> clipboardText(Display* display)
 struct PlannedRing {
     std::vector<DuziAction> slots;
     std::string summary;
+    bool usedMenus = false;
+    bool menusPending = false;
 };
 
 // The first ring of the app ring assigned to `bundleID`, as the program saved it.
@@ -79,6 +83,10 @@ std::optional<PlannedRing> savedAppRing(const std::filesystem::path& defaultsFil
             PlannedRing ring;
             if (profile.contains("generated") && profile["generated"].contains("summary"))
                 ring.summary = profile["generated"]["summary"].get<std::string>();
+            if (profile.contains("generated") && profile["generated"].contains("usedMenus"))
+                ring.usedMenus = profile["generated"]["usedMenus"] == true;
+            if (profile.contains("generated") && profile["generated"].contains("menusPending"))
+                ring.menusPending = profile["generated"]["menusPending"] == true;
             for (const auto& layer : profile["configuration"]["groups"][0]["layers"])
                 for (const auto& slot : layer["slots"])
                     if (auto action = fromJson<DuziAction>(slot)) ring.slots.push_back(std::move(*action));
@@ -118,9 +126,21 @@ protected:
                "Categories=GTK;System;TerminalEmulator;\n";
     }
 
-    RunningVorn::Start start() const
+    // The first start writes the starter rings and shows its welcome; a person has seen it by now.
+    void startOnceAndQuit()
     {
-        return RunningVorn::Start{environment, {}, state / "vorn" / "output.txt", state / "vorn" / "Vorn.log"};
+        RunningVorn first(start());
+        ASSERT_TRUE(first.waitUntilWarm()) << first.logText();
+        ASSERT_TRUE(waitFor([&] {
+            auto json = parseJson(readWhole(defaultsFile));
+            return json && json->contains("configuration");
+        }));
+        ASSERT_TRUE(first.quitCleanly(30s));
+    }
+
+    RunningVorn::Start start(std::vector<std::string> arguments = {}) const
+    {
+        return RunningVorn::Start{environment, std::move(arguments), state / "vorn" / "output.txt", state / "vorn" / "Vorn.log"};
     }
 
     // Opens a ring over the focused app with the ring shortcut and waits for its app ring.
@@ -184,16 +204,7 @@ protected:
 
 TEST_F(AppRingsOnTheDesktop, EditorsGetTheirMenusAndTerminalsNoShellSignals)
 {
-    {
-        // The first start writes the starter rings and shows its welcome; a person has seen it by now.
-        RunningVorn first(start());
-        ASSERT_TRUE(first.waitUntilWarm()) << first.logText();
-        ASSERT_TRUE(waitFor([&] {
-            auto json = parseJson(readWhole(defaultsFile));
-            return json && json->contains("configuration");
-        }));
-        ASSERT_TRUE(first.quitCleanly(30s));
-    }
+    ASSERT_NO_FATAL_FAILURE(startOnceAndQuit());
     RunningVorn program(start());
     ASSERT_TRUE(program.waitUntilWarm()) << program.logText();
 
@@ -257,6 +268,68 @@ TEST_F(AppRingsOnTheDesktop, EditorsGetTheirMenusAndTerminalsNoShellSignals)
         EXPECT_FALSE(shellSignal) << slot.title << " in " << titlesOf(*ring);
     }
     desktop.typeKeys({XK_Escape});
+    EXPECT_TRUE(program.quitCleanly(30s));
+}
+
+// An app busy when its first ring opens (here: stopped) does not answer for its menus: the ring
+// opens with what the tables give, and once the app answers again a later opening plans it from its
+// menus, without a refresh.
+TEST_F(AppRingsOnTheDesktop, ARingThatOpensBeforeTheMenusAnswerIsFilledAtTheNextOpening)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnceAndQuit());
+    // Started at login: no settings window, whose preview would hold the app's ring for editing (a
+    // ring being edited is never planned again).
+    RunningVorn program(start({"--login"}));
+    ASSERT_TRUE(program.waitUntilWarm()) << program.logText();
+    const std::string bundleID = "org.xfce.mousepad";
+    DesktopApp* editor = desktop.startApp(DesktopAppSpec::mousepad());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(::kill(-editor->pid(), SIGSTOP), 0);
+    struct LetGo {
+        pid_t pid;
+        ~LetGo() { ::kill(-pid, SIGCONT); }
+    } letGo{editor->pid()};
+    desktop.clickAt(desktop.areaOf(editor->window).center());
+    ASSERT_TRUE(desktop.waitForFocus(editor->window));
+    const auto first = openRingOver(program, bundleID, "ring-before-menus");
+    ASSERT_TRUE(first) << program.logSinceStart();
+    EXPECT_FALSE(first->usedMenus) << titlesOf(*first);
+    EXPECT_TRUE(first->menusPending) << titlesOf(*first);
+    desktop.typeKeys({XK_Escape});
+    const auto closed = [&] {
+        const std::string log = program.logSinceStart();
+        const auto at = log.rfind("DUZI CLOSED");
+        return at != std::string::npos && at > log.rfind("DUZI SHOWN");
+    };
+    ASSERT_TRUE(waitFor(closed, 8s));
+
+    ASSERT_EQ(::kill(-editor->pid(), SIGCONT), 0);
+    std::this_thread::sleep_for(1s); // the app catches up with what was asked of it meanwhile
+    TestClient person(desktop.display());
+    std::optional<PlannedRing> filled;
+    const auto fromMenus = [&] { return filled && filled->usedMenus; };
+    // A read cut short at its deadline on a loaded machine fills the ring with what came and owes the
+    // rest to the next opening, a few times at most: the loop stops once the ring owes nothing.
+    for (int attempt = 0; attempt < 6 && !(fromMenus() && !filled->menusPending); ++attempt) {
+        const std::size_t before = program.logSinceStart().size();
+        person.type({XK_Control_L, XK_Alt_L}, XK_q);
+        person.sync();
+        if (!waitFor([&] { return program.logSinceStart().find("DUZI SHOWN", before) != std::string::npos; }, 8s)) continue;
+        std::this_thread::sleep_for(1500ms);
+        desktop.keep(desktop.screenshot(), "ring-after-menus-" + std::to_string(attempt));
+        desktop.typeKeys({XK_Escape});
+        waitFor(closed, 8s);
+        waitFor([&] {
+            filled = savedAppRing(defaultsFile, bundleID);
+            return fromMenus() && !filled->menusPending;
+        }, 5s);
+    }
+    ASSERT_TRUE(filled);
+    EXPECT_TRUE(fromMenus()) << titlesOf(*filled) << "\n" << program.logSinceStart();
+    EXPECT_FALSE(filled->menusPending) << titlesOf(*filled);
+    EXPECT_TRUE(std::any_of(filled->slots.begin(), filled->slots.end(),
+                            [](const DuziAction& slot) { return slot.title == "Select All"; }))
+        << titlesOf(*filled);
     EXPECT_TRUE(program.quitCleanly(30s));
 }
 

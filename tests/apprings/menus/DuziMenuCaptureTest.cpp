@@ -192,13 +192,28 @@ TEST(MenuCommandReader, ReadsShortcutCommandsWithinItsLimits)
     EXPECT_EQ(commands[0].modifiers, DuziKeystroke::controlFlag);
 
     // A slow app: nothing is opened after 0.6 seconds, and the next read has its own deadline.
+    // The reader says so: what it gave is not all there is.
+    DuziMenuCommandReader reader(bus.tree, bus.now);
     bus.perRequest = 0.25;
-    EXPECT_LT(DuziMenuCommandReader(bus.tree, bus.now).read(bus.app(bar)).size(), 3u);
+    EXPECT_LT(reader.read(bus.app(bar)).size(), 3u);
+    EXPECT_TRUE(reader.unfinished());
     bus.perRequest = 0;
-    EXPECT_EQ(DuziMenuCommandReader(bus.tree, bus.now).read(bus.app(bar)).size(), 3u);
+    EXPECT_EQ(reader.read(bus.app(bar)).size(), 3u);
+    EXPECT_FALSE(reader.unfinished());
+
+    // An app without a menu bar answers at once: it has none. One that lets the request run into the
+    // time-out is busy: its menus are still to come.
+    const RunningApp barless = bus.app(nullptr, 43, "org.example.Barless");
+    EXPECT_TRUE(reader.read(barless).empty());
+    EXPECT_FALSE(reader.unfinished());
+    bus.perRequest = DuziMenuCommandReader::messagingTimeout;
+    EXPECT_TRUE(reader.read(barless).empty());
+    EXPECT_TRUE(reader.unfinished());
+    bus.perRequest = 0;
 
     bus.tree.answers = false;
-    EXPECT_TRUE(DuziMenuCommandReader(bus.tree, bus.now).read(bus.app(bar)).empty());
+    EXPECT_TRUE(reader.read(bus.app(bar)).empty());
+    EXPECT_FALSE(reader.unfinished());
 }
 
 TEST(MenuCommandReader, OpensNothingDeeperThanSevenLevels)

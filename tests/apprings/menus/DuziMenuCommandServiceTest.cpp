@@ -153,6 +153,30 @@ TEST_F(ServiceFixture, ABusThatDoesNotAnswerInTimeCountsAsASlowApp)
     release = true;
 }
 
+// A read that gives up tells the planner the menus are still to come, so that the ring planned from
+// it is planned again once the capture behind it has kept them; an app that keeps not answering
+// counts as one without menus after a few tries, so its rings stop waiting for it.
+TEST_F(ServiceFixture, AReadThatGivesUpSaysTheMenusAreStillComing)
+{
+    const RunningApp writer = *service.runningApp("org.example.Writer");
+    release = false;
+    tree.onRequest = [&] {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    for (int late = 1; late <= DuziMenuCommandService::mostLateAnswers; ++late) {
+        const DuziMenuRead read = service.readMenus(writer);
+        EXPECT_TRUE(read.commands.empty()) << late;
+        EXPECT_TRUE(read.stillComing) << late;
+    }
+    EXPECT_EQ(service.readMenus(writer), DuziMenuRead{}) << "an app that never answers has no menus to wait for";
+
+    // The app answers again, and so do the reads.
+    release = true;
+    const DuziMenuRead answered = service.readMenus(writer);
+    EXPECT_EQ(answered.commands.size(), 3u);
+    EXPECT_FALSE(answered.stillComing);
+}
+
 class NoticeLog final : public DuziLog {
 public:
     void info(std::string_view) override {}

@@ -27,9 +27,9 @@ TEST(CommandTables, CountsAndSharedLists)
         identifiers += list.bundleIDs.size();
         commands += list.commands.size();
     }
-    EXPECT_EQ(T::appPresetLists().size(), 46u);
-    EXPECT_EQ(identifiers, 105u);
-    EXPECT_EQ(commands, 346u);
+    EXPECT_EQ(T::appPresetLists().size(), 48u);
+    EXPECT_EQ(identifiers, 110u);
+    EXPECT_EQ(commands, 363u);
     EXPECT_EQ(T::abletonPresetCommands().size(), 8u);
     EXPECT_EQ(T::extraPresetCommands("com.adobe.Photoshop").size(), 12u);
     EXPECT_EQ(T::standardCommands().size(), 10u);

@@ -134,15 +134,16 @@ TEST_F(ButtonFixture, ShortcutEveryWayOut)
         {"escape", "Bold", [](FakeAppRingsHost& h) { h.keys.press(53); }, "(none)", false},
         {"cancel button", "Bold", [](FakeAppRingsHost& h) { h.promptCenter.confirm(""); }, "(none)", false},
         {"replaced dialog", "Bold", [](FakeAppRingsHost& h) { h.promptCenter.inform("Other", ""); }, "Other", false},
-        // A letter without a modifier is passed over: the question stays until a combination comes.
-        {"letter, then Escape", "Bold",
+        // A key without a modifier is answered, not silently waited past.
+        {"a letter alone", "Bold",
          [](FakeAppRingsHost& h) {
              h.keys.press(11);
-             EXPECT_EQ(h.keys.installed(), 1u);
-             EXPECT_EQ(shownTitle(h), "Press the shortcut");
-             h.keys.press(53);
+             EXPECT_EQ(shownMessage(h), "A shortcut needs at least one modifier key (Ctrl, Alt, Shift or Super).");
          },
-         "(none)", false},
+         "That shortcut cannot be used", false},
+        {"F5 alone", "Bold", [](FakeAppRingsHost& h) { h.keys.press(96, 0x800000); }, "That shortcut cannot be used", false},
+        {"a letter with Caps Lock", "Bold", [](FakeAppRingsHost& h) { h.keys.press(11, 0x10000); },
+         "That shortcut cannot be used", false},
         {"Alt+Tab, which the desktop keeps", "Bold", [](FakeAppRingsHost& h) { h.keys.press(48, 0x80000); },
          "That shortcut cannot be used", false},
         // Ctrl+B with a device-dependent bit the mask drops.

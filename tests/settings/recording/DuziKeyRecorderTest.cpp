@@ -47,14 +47,29 @@ TEST(DuziKeyRecording, JudgesEventsForBothMasks)
         {"arrow keeps function, drops numeric pad", {down, kLeftArrow, function | numericPad}, slot, Step::record, function},
         {"modifier change alone is ignored", {DuziKeyEvent::Type::flagsChanged, 56, shift}, slot, Step::keepListening, 0},
     };
-    for (const auto& c : cases) {
-        const auto outcome = DuziKeyRecording::judge(c.event, c.mask);
-        EXPECT_EQ(outcome.step, c.step) << c.name;
-        if (c.step == Step::record) {
-            EXPECT_EQ(outcome.keystroke.keyCode, c.event.keyCode) << c.name;
-            EXPECT_EQ(outcome.keystroke.modifiers, c.storedModifiers) << c.name;
+    const auto check = [](const std::vector<JudgeCase>& table, DuziPlainKeys plainKeys) {
+        for (const auto& c : table) {
+            const auto outcome = DuziKeyRecording::judge(c.event, c.mask, plainKeys);
+            EXPECT_EQ(outcome.step, c.step) << c.name;
+            if (c.step == Step::record) {
+                EXPECT_EQ(outcome.keystroke.keyCode, c.event.keyCode) << c.name;
+                EXPECT_EQ(outcome.keystroke.modifiers, c.storedModifiers) << c.name;
+            }
         }
-    }
+    };
+    check(cases, DuziPlainKeys::passedOver);
+
+    // A recorder that takes plain keys gets them without modifiers, so its caller can refuse them
+    // with a reason; Escape still cancels and a modifier alone still says nothing.
+    const std::vector<JudgeCase> plainCases = {
+        {"bare letter is recorded", {down, kA, 0}, shortcut, Step::record, 0},
+        {"Caps Lock is still no modifier", {down, kA, capsLock}, shortcut, Step::record, 0},
+        {"F5 alone is recorded bare", {down, kF5, function}, shortcut, Step::record, 0},
+        {"Ctrl+Q as ever", {down, kQ, control}, shortcut, Step::record, control},
+        {"Escape still cancels", {down, kEscape, 0}, shortcut, Step::cancel, 0},
+        {"modifier change alone is ignored", {DuziKeyEvent::Type::flagsChanged, 56, shift}, shortcut, Step::keepListening, 0},
+    };
+    check(plainCases, DuziPlainKeys::recorded);
 }
 
 TEST(DuziKeyRecording, TranslatesX11KeysWithTheFunctionFlag)
