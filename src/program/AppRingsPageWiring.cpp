@@ -99,7 +99,7 @@ std::optional<RunningApp> AppRingsPageWiring::runningApp(const std::string& bund
 
 DuziRunningAppMenus AppRingsPageWiring::menuReader()
 {
-    return [menus = &menus_](const RunningApp& app) { return menus->readMenuCommands(app); };
+    return [menus = &menus_](const RunningApp& app) { return menus->readMenus(app); };
 }
 
 void AppRingsPageWiring::captureMenus(const RunningApp& app, double budget, std::function<void(DuziMenuSnapshot)> done)
