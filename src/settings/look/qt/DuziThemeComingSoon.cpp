@@ -26,7 +26,9 @@ namespace vorn {
 namespace {
 
 // The emblems' one clock: every running emblem is drawn on the same tick, so the window paints them
-// together. It lives under the application and stops while no emblem runs.
+// together. The emblems turn while someone is using the program: after a spell without any pointer or
+// key input they rest where they are, and the next input sets them turning again from there. It lives
+// under the application and stops while no emblem runs.
 class DuziComingSoonTicker : public QObject {
 public:
     static DuziComingSoonTicker& shared()
@@ -38,25 +40,66 @@ public:
     void add(QWidget* emblem)
     {
         if (std::find(emblems_.begin(), emblems_.end(), emblem) == emblems_.end()) emblems_.push_back(emblem);
-        if (!timer_.isActive()) timer_.start();
+        if (emblems_.size() == 1 && QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+        used();
     }
     void remove(QWidget* emblem)
     {
         std::erase(emblems_, emblem);
-        if (emblems_.empty()) timer_.stop();
+        if (!emblems_.empty()) return;
+        timer_.stop();
+        if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+    }
+    // The emblems' own time: it runs only while they turn.
+    double turned() const { return turned_; }
+    bool turning() const { return timer_.isActive(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::KeyPress: used(); break;
+        default: break;
+        }
+        return QObject::eventFilter(watched, event);
     }
 
 private:
-    explicit DuziComingSoonTicker(QObject* parent) : QObject(parent)
+    explicit DuziComingSoonTicker(QObject* parent) : QObject(parent), clock_(new KitAnimator(nullptr, this))
     {
         timer_.setInterval(static_cast<int>(std::lround(DuziComingSoonClock::kFrameInterval * 1000)));
         timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            for (QWidget* emblem : emblems_) emblem->update();
-        });
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
     }
+    void used()
+    {
+        lastInput_ = clock_->now();
+        if (emblems_.empty() || timer_.isActive()) return;
+        lastTick_ = lastInput_;
+        timer_.start();
+    }
+    void tick()
+    {
+        const double now = clock_->now();
+        if (DuziComingSoonClock::idle(now - lastInput_)) {
+            timer_.stop(); // at rest: nothing is drawn until the next input
+            return;
+        }
+        // A late tick does not make the emblem jump.
+        turned_ += std::clamp(now - lastTick_, 0.0, 4 * DuziComingSoonClock::kFrameInterval);
+        lastTick_ = now;
+        for (QWidget* emblem : emblems_) emblem->update();
+    }
+
+    KitAnimator* clock_;
     QTimer timer_;
     std::vector<QWidget*> emblems_;
+    double turned_ = 0;
+    double lastTick_ = 0;
+    double lastInput_ = 0;
 };
 
 // The middle of the cover, where the mark turns: opaque, so a new picture of it is drawn over
@@ -113,8 +156,10 @@ QSize DuziThemeComingSoon::sizeHint() const
 double DuziThemeComingSoon::moment() const
 {
     if (reduceMotion_) return DuziComingSoonClock::kStillMoment;
-    return DuziComingSoonClock::moment(running_ ? animator().now() : frozenAt_, false);
+    return DuziComingSoonClock::moment(running_ ? DuziComingSoonTicker::shared().turned() : frozenAt_, false);
 }
+
+bool DuziThemeComingSoon::turning() const { return running_ && DuziComingSoonTicker::shared().turning(); }
 
 void DuziThemeComingSoon::setWindowVisible(bool visible)
 {
@@ -139,7 +184,7 @@ void DuziThemeComingSoon::follow()
 {
     const bool run = shown_ && DuziComingSoonClock::runs(windowVisible_, windowActive_, reduceMotion_);
     if (run == running_) return;
-    if (!run) frozenAt_ = animator().now();
+    if (!run) frozenAt_ = DuziComingSoonTicker::shared().turned();
     running_ = run;
     if (run)
         DuziComingSoonTicker::shared().add(emblem_);

@@ -1,8 +1,9 @@
 #pragma once
 // A place in the design grid for a design still to come: a small emblem that turns slowly over a dark
 // card, captioned "Soon". Only the emblem's middle is drawn again as it turns, ten times a second
-// (DuziComingSoonClock), and only while the settings window can be seen and is active and the desktop
-// does not ask for reduced motion; otherwise it stands still. That middle is opaque, so drawing it
+// (DuziComingSoonClock), and only while the settings window can be seen and is active, the desktop
+// does not ask for reduced motion and someone has used the program in the last few seconds; otherwise
+// it stands still. That middle is opaque, so drawing it
 // again does not draw the card, the page or the window under it; every emblem in the grid is drawn on
 // one shared tick, so the window paints them in one pass.
 
@@ -19,6 +20,8 @@ public:
     void setWindowActive(bool active);
     void setReduceMotion(bool reduce);
     bool running() const { return running_; }
+    // Whether the emblem is being drawn anew now: running, and someone used the program lately.
+    bool turning() const;
     // The moment the emblem shows now.
     double moment() const;
     // The part drawn again as the emblem turns (a child of this card).

@@ -559,6 +559,50 @@ TEST(DesignCards, TheRimLightFadesOutWhenThePointerLeaves)
     KitAnimator::setClock({});
 }
 
+// Left alone, with no pointer or key input for a while, the emblems rest and nothing is drawn; the
+// next input sets them turning again from where they stood.
+TEST(DesignCards, ComingSoonRestsWhileNobodyUsesTheProgram)
+{
+    test::ensureSettingsApplication();
+    double now = 1000;
+    KitAnimator::setClock([&now] { return now; });
+    const auto waitForATick = [] {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 150) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    QWidget window;
+    window.resize(300, 200);
+    auto* soon = new DuziThemeComingSoon(0, &window);
+    soon->setGeometry(100, 100, soon->sizeHint().width(), soon->sizeHint().height());
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(soon->turning());
+    for (int step = 0; step < 5; ++step) {
+        now += 0.1;
+        waitForATick();
+    }
+    const double before = soon->moment();
+    EXPECT_GT(before, 0.0) << "it turns while in use";
+    now += DuziComingSoonClock::kIdleAfter + 1;
+    waitForATick();
+    EXPECT_FALSE(soon->turning()) << "at rest after a spell without input";
+    const double resting = soon->moment();
+    EXPECT_LE(resting - before, 0.5) << "the time nobody watched is not turned through";
+    now += 30;
+    waitForATick();
+    EXPECT_EQ(soon->moment(), resting);
+    const QPointF at(10, 10);
+    QMouseEvent move(QEvent::MouseMove, at, window.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &move);
+    EXPECT_TRUE(soon->turning()) << "the pointer moved";
+    now += 0.1;
+    waitForATick();
+    EXPECT_GE(soon->moment(), resting);
+    EXPECT_LE(soon->moment() - resting, 0.5) << "on from where it stood";
+    KitAnimator::setClock({});
+}
+
 TEST(DesignCards, ComingSoonPausesWhileTheWindowIsHiddenOrInTheBackgroundAndStandsStillUnderReducedMotion)
 {
     test::ensureSettingsApplication();
