@@ -82,8 +82,8 @@ bool VDFineTune::moving() const { return openness_.isAnimating(animator_->now())
 double VDFineTune::heightFor(double) const
 {
     double height = kHeaderHeight;
-    if (content_) height += toContent(content_->sizeHint().height()) * std::max(0.0, openness());
-    return height;
+    const double rows = content_ ? toContent(content_->sizeHint().height()) : closing_.isNull() ? 0.0 : toContent(closing_.height() / closing_.devicePixelRatio());
+    return height + rows * std::max(0.0, openness());
 }
 
 void VDFineTune::openedOrClosed(bool animated)
@@ -92,6 +92,13 @@ void VDFineTune::openedOrClosed(bool animated)
         content_ = builder_(this);
         if (content_) content_->setGeometry(0, pixels(0, kHeaderHeight).height(), width(), content_->sizeHint().height());
     }
+    if (!group_.open() && content_) {
+        // Closed rows are not kept, so their anchors leave with them at once; their picture fades.
+        if (animated) closing_ = content_->grab();
+        delete content_;
+        content_ = nullptr;
+    }
+    if (group_.open()) closing_ = QPixmap();
     const double target = group_.open() ? 1.0 : 0.0;
     if (animated)
         openness_.set(target, animator_->now(), Transaction::animated(fineTuneSpring()));
@@ -114,10 +121,7 @@ void VDFineTune::openedOrClosed(bool animated)
 
 void VDFineTune::follow()
 {
-    if (content_ && !group_.open() && !moving()) {
-        delete content_; // closed rows are not kept, so their anchors leave with them
-        content_ = nullptr;
-    }
+    if (!closing_.isNull() && !moving()) closing_ = QPixmap();
     // The rows keep their own height while the group's grows or shrinks, so they are uncovered, not squeezed.
     if (content_) setWidgetOpacity(content_, std::clamp(openness(), 0.0, 1.0));
     setFixedHeight(static_cast<int>(std::ceil(toPixels(heightFor(contentSize().width())))));
@@ -155,6 +159,11 @@ void VDFineTune::paintEvent(QPaintEvent*)
     painter.translate(-chevron.center());
     paintKitSymbol(painter, KitSymbol::chevronDown, chevron, ink, 1.6);
     painter.restore();
+    if (!closing_.isNull()) {
+        QPainter picture(this);
+        picture.setOpacity(std::clamp(openness(), 0.0, 1.0));
+        picture.drawPixmap(0, pixels(0, kHeaderHeight).height(), closing_);
+    }
 }
 
 } // namespace vorn

@@ -10,6 +10,8 @@
 #include "kit/qt/KitWidget.h"
 #include "toolkit/animation/Animated.h"
 
+#include <QPixmap>
+
 #include <functional>
 
 namespace vorn {
@@ -51,6 +53,9 @@ private:
     DuziSearchJump* jump_;
     Subscription requests_;
     QWidget* content_ = nullptr;
+    // While closing: the rows as they last looked, fading and shrinking away (the rows themselves,
+    // and their anchors, go at once).
+    QPixmap closing_;
     Animated<double> openness_{0.0};
     class KitAnimator* animator_;
 };

@@ -411,7 +411,14 @@ TEST(LookViews, ExpandersOpenOntoTheirRowsAndPushWhatFollowsInEveryDesign)
             EXPECT_GT(inWindow(below).top(), belowClosed) << label << ": the button below moved down to make room";
             w.shoot("expander-" + std::string(c.name) + "-design-" + designName + "-open");
 
+            const int open = group->height();
+            const double closing = test::animationClock();
             click(group, QPointF(group->width() / 2.0, toPixels(27)));
+            EXPECT_EQ(group->content(), nullptr) << label << ": the rows and their anchors go at once";
+            test::animationFrameAt(closing + 0.07);
+            EXPECT_GT(group->openness(), 0.05) << label << ": closes with a motion";
+            EXPECT_LT(group->height(), open) << label;
+            EXPECT_GT(group->height(), static_cast<int>(toPixels(54))) << label << ": their picture fades as the group shrinks";
             w.f.sync();
             EXPECT_FALSE(group->isOpen()) << label;
             EXPECT_EQ(group->content(), nullptr) << label << ": closed rows are not kept";
