@@ -79,7 +79,7 @@ void RingPageWiring::presentSymbolPicker(DuziSettingsView& view, const Uuid& duz
         controller.editConfiguration([&](DuziConfiguration& configuration) { setSymbol(configuration, symbol, duziID); });
     };
     auto onClose = [&view] { view.modal().dismissAll(); };
-    view.modal().presentPopout(DuziPopoutRequest{"duzi-symbol", symbolPickerPopout(ring->symbol, onPick, onClose)});
+    view.modal().presentPopout(DuziPopoutRequest{"duzi-symbol", symbolPickerPopout(ring->symbol, onPick, onClose, &view.scheduler())});
 }
 
 void RingPageWiring::setRingOpener(DuziRingOpener* opener) { opener_ = opener; }

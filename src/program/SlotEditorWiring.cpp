@@ -158,6 +158,7 @@ QWidget* SlotEditorWiring::makeCard(const DuziHostedContext& context)
     Workspace& workspace = platform_.workspace();
     const std::string home = home_;
     Scheduler& main = platform_.scheduler();
+    opening->hosts.scheduler = &main;
     opening->hosts.runEditor = [&controller, &approvals, &workspace, home, &main, &prompts,
                                 windowWidget](const DuziAction& live, DuziSlotEdit edit, QWidget* parent) {
         auto* editor = new DuziActionRunEditorView(
@@ -175,7 +176,7 @@ QWidget* SlotEditorWiring::makeCard(const DuziHostedContext& context)
         }
         if (auto* pick = std::get_if<DuziSymbolPickRequest>(&popout->content)) {
             view.modal().presentPopout(
-                DuziPopoutRequest{popout->id, symbolPickerPopout(pick->selection, pick->onPick, pick->onClose)});
+                DuziPopoutRequest{popout->id, symbolPickerPopout(pick->selection, pick->onPick, pick->onClose, &view.scheduler())});
         } else if (auto* sheet = std::get_if<DuziGeneratedSheetRequest>(&popout->content)) {
             const DuziGeneratedSheetRequest request = *sheet;
             view.modal().presentPopout(DuziPopoutRequest{popout->id, DuziPopoutFactory([request](QWidget* parent) -> QWidget* {
@@ -227,7 +228,7 @@ QWidget* SlotEditorWiring::makeSymbolPicker(const DuziHostedContext& context)
         [&controller, ringID](const std::string& symbol) {
             controller.editConfiguration([&](DuziConfiguration& configuration) { setSymbol(configuration, symbol, ringID); });
         },
-        close);
+        close, &view.scheduler());
     return factory(context.parent);
 }
 

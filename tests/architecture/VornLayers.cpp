@@ -63,8 +63,8 @@ LayerTable vornLayers()
         // Key recording as an application-wide event filter while a recorder listens.
         {"settings/recording/qt", {"settings/recording"}, {Qt}},
         // The slot card, the slot editor's form, the group slot editor and the symbol sheet.
-        {"settings/slots/qt", {"settings/slots", "kit/qt", "settings/root/qt"}, {Qt}},
-        {"settings/opening/qt", {"settings/opening", "kit/qt"}, {Qt}},
+        {"settings/slots/qt", {"settings/slots", "kit/qt", "settings/root/qt", "duzi/view", "toolkit/render"}, {Qt}},
+        {"settings/opening/qt", {"settings/opening", "kit/qt", "settings/search/qt"}, {Qt}},
         // The look sub-tabs, the Effects page and the design cards; the colour pickers they and the slot
         // editor host.
         {"settings/look/qt", {"settings/look", "settings/colour/qt", "settings/general/qt", "settings/preview", "duzi/designs/pieces", "toolkit/render"}, {Qt}},
@@ -74,7 +74,7 @@ LayerTable vornLayers()
         // The tray card and the help sheets; the changelog draws its notes as the what's-new sheet does.
         {"menubar/qt", {"menubar", "duzi/panel", "updates/qt", "kit/qt", "diagnostics", "platform", "toolkit/render"}, {Qt}},
         // The sounds block, drawn with the settings kit's controls.
-        {"sound/qt", {"sound", "kit/qt"}, {Qt}},
+        {"sound/qt", {"sound", "kit/qt", "settings/search/qt"}, {Qt}},
         {"tour/qt", {"tour", "kit/qt", "toolkit/render"}, {Qt}},
         // Assistive technology's view of painted views outside the kit, read from their public state.
         {"access/qt", {"kit/qt", "kit", "menubar/qt", "model", "tour/qt", "tour", "settings/search/qt", "settings/search", "settings/general/qt", "settings/look/qt", "settings/slots/qt", "settings/root/qt"}, {Qt}},

@@ -66,6 +66,7 @@ public:
     VornInterface& interface() { return services_.interface; }
     Scheduler& scheduler() { return services_.scheduler; }
     DuziLog& log() { return services_.log; }
+    Defaults& defaults() { return services_.defaults; }
 
     // --- State ---------------------------------------------------------------------------------
     DuziSettingsPage page() const { return page_; }

@@ -1,5 +1,7 @@
 #include "sound/qt/DuziSoundSettingsView.h"
 
+#include "settings/search/qt/DuziFreeGlowView.h"
+
 #include "kit/ContentScale.h"
 #include "kit/ControlModels.h"
 #include "kit/DuziPromptCenter.h"
@@ -322,6 +324,7 @@ void DuziSoundSettingsView::build()
     soundCard_->show();
 
     if (built_.plays && built_.custom) buildVoicesCard();
+    placeDesignGlow();
     reveal_.reset(voicesCard_ ? 1.0 : 0.0);
     refresh();
     place();
@@ -362,6 +365,18 @@ void DuziSoundSettingsView::buildVoicesCard()
     }
     voicesCard_->show();
     for (QWidget* child : voicesCard_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
+    placeDesignGlow();
+}
+
+void DuziSoundSettingsView::placeDesignGlow()
+{
+    // A found "Sound design" glows round the card that holds the design choice, or round the sound
+    // card while that one is closed: neither is a row of a card, so no card band would show it.
+    delete designGlow_.data();
+    QWidget* target = voicesCard_ && !closingVoices_ ? static_cast<QWidget*>(voicesCard_) : static_cast<QWidget*>(soundCard_);
+    if (!glow_ || !target) return;
+    designGlow_ = new DuziFreeGlowView(target, {rowAnchorId("Sound design"), kDesignGlowRadius, kDesignGlowHug}, *glow_,
+                                       [this] { return environment().dark; });
 }
 
 void DuziSoundSettingsView::dropVoicesCard()
@@ -378,6 +393,7 @@ void DuziSoundSettingsView::dropVoicesCard()
     faces_.clear();
     eventPlays_.clear();
     voicesTitle_ = voicesText_ = divider_ = nullptr;
+    if (soundCard_) placeDesignGlow();
 }
 
 double DuziSoundSettingsView::voicesReveal() const { return std::clamp(reveal_.value(animator().now()), 0.0, 1.0); }

@@ -21,6 +21,7 @@ namespace vorn {
 
 class DuziCard;
 class DuziPromptCenter;
+class DuziFreeGlowView;
 class DuziSearchGlowState;
 class DuziSearchJump;
 class VDButton;
@@ -76,6 +77,8 @@ private:
     void build();
     void buildVoicesCard();
     void dropVoicesCard();
+    // The free-standing glow of "Sound design" round the card that shows the design choice.
+    void placeDesignGlow();
     // Opens or closes the voices card with the Customize/Done motion.
     void revealVoices(bool open);
     void refresh();
@@ -87,6 +90,9 @@ private:
     DuziPromptCenter* prompts_;
     DuziSearchJump* jump_;
     DuziSearchGlowState* glow_;
+    static constexpr double kDesignGlowRadius = 24; // the cards' own corners
+    static constexpr double kDesignGlowHug = 3;
+    QPointer<DuziFreeGlowView> designGlow_;
     Subscription subscription_;
     Shape built_;
     double lastHeight_ = -1;

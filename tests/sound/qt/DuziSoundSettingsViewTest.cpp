@@ -20,6 +20,8 @@
 #include "kit/qt/VDToggle.h"
 #include "sound/DuziSoundBank.h"
 #include "sound/qt/DuziSoundSettingsView.h"
+#include "settings/search/qt/DuziFreeGlowView.h"
+#include "kit/DuziSearchGlowState.h"
 
 #include "kit/qt/KitAnimator.h"
 #include "ShownBrand.h"
@@ -348,6 +350,42 @@ TEST_F(SoundSettingsBlock, TheSearchFindsTheSoundRowsWhileTheBlockIsShown)
     f.view().setPage(DuziSettingsPage::general);
     f.sync();
     for (const char* anchor : {"sec:Sound", "row:Volume"}) EXPECT_FALSE(jump.isOnScreen(anchor)) << anchor;
+}
+
+// "Sound design" is no row of a card: found by the search, it lights a glow of its own round the card
+// that holds the design choice, or round the sound card while that one is closed.
+TEST_F(SoundSettingsBlock, SoundDesignGlowsOnItsOwnRoundTheCardOfTheDesignChoice)
+{
+    DuziSoundSettingsView& block = openBlock();
+    const std::string anchor = "row:Sound design";
+    const auto glowShown = [&block, &anchor]() -> DuziFreeGlowView* {
+        for (QWidget* child : block.findChildren<QWidget*>())
+            if (auto* glow = dynamic_cast<DuziFreeGlowView*>(child); glow && glow->isVisible() && glow->glow().anchor == anchor)
+                return glow;
+        return nullptr;
+    };
+    const auto round = [](QWidget* glow, QWidget* card) {
+        return glow->geometry().contains(QRect(card->mapTo(glow->parentWidget(), QPoint(0, 0)), card->size()));
+    };
+    struct Step {
+        const char* name;
+        bool customizing;
+    };
+    for (const Step& step : {Step{"closed", false}, Step{"open", true}, Step{"closed again", false}}) {
+        if (step.customizing != (block.voicesCard() != nullptr)) click(block.customizeButton());
+        shoot(block, std::string("sound-design-glow-") + (step.customizing ? "open" : "closed"));
+        DuziFreeGlowView* glow = glowShown();
+        ASSERT_NE(glow, nullptr) << step.name;
+        EXPECT_EQ(glowShown(), glow) << step.name << ": one glow";
+        QWidget* card = step.customizing ? static_cast<QWidget*>(block.voicesCard()) : block.soundSwitch()->parentWidget()->parentWidget();
+        ASSERT_NE(card, nullptr) << step.name;
+        EXPECT_TRUE(round(glow, card)) << step.name;
+        EXPECT_FALSE(glow->lit()) << step.name;
+        f.view().glow().flash(anchor);
+        EXPECT_TRUE(glow->lit()) << step.name;
+        f.services.scheduler.advance(DuziSearchGlowState::kGlowSeconds);
+        EXPECT_FALSE(glow->lit()) << step.name;
+    }
 }
 
 TEST_F(SoundSettingsBlock, TheReadoutTruncatesThePercentage)

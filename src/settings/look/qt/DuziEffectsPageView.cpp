@@ -9,6 +9,7 @@
 #include "kit/qt/VDFineTune.h"
 #include "kit/qt/VDToggle.h"
 #include "settings/look/DuziEffectsRules.h"
+#include "settings/look/qt/DuziFineTuneCard.h"
 #include "settings/look/qt/DuziLookContext.h"
 #include "settings/root/DuziSettingsController.h"
 
@@ -56,6 +57,10 @@ DuziEffectsPageView::DuziEffectsPageView(DuziSettingsController& controller, int
         return row;
     };
     stack_ = new DuziPageStack(0, this);
+    followGroupHeights(stack_, stack_, [this] {
+        place();
+        updateGeometry();
+    });
     auto* card = new DuziCard;
     if (glow) card->setGlowState(glow);
     markTourTarget(card, {"motionCard", 24, {0, 0}});

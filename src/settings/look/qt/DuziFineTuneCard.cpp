@@ -4,6 +4,11 @@
 #include "kit/ContentScale.h"
 #include "settings/look/qt/DuziLookContext.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QEvent>
+#include <QResizeEvent>
+
 #include <cmath>
 
 namespace vorn {
@@ -22,7 +27,36 @@ public:
     }
 };
 
+// Hears the stack's layout requests (a group's height changed) and lays the stack and its page out again.
+class DuziStackHeightFollower : public QObject {
+public:
+    DuziStackHeightFollower(DuziPageStack* stack, QWidget* page, std::function<void()> placed)
+        : QObject(page), stack_(stack), placed_(std::move(placed))
+    {
+        stack->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == stack_ && event->type() == QEvent::LayoutRequest) {
+            placed_();
+            // The stack places its children when it is resized; one of the same size is told to all the same.
+            QResizeEvent again(stack_->size(), stack_->size());
+            QApplication::sendEvent(stack_, &again);
+        }
+        return false;
+    }
+
+private:
+    QPointer<DuziPageStack> stack_;
+    std::function<void()> placed_;
+};
+
 } // namespace
+
+void followGroupHeights(DuziPageStack* stack, QWidget* page, std::function<void()> placed)
+{
+    if (stack && page) new DuziStackHeightFollower(stack, page, std::move(placed));
+}
 
 VDFineTune* addFineTune(DuziPageStack& stack, const DuziLookContext& context, std::vector<std::string> holds,
                         std::function<void(DuziCard&)> fill)

@@ -5,8 +5,10 @@
 #include "kit/DuziSearchJump.h"
 #include "kit/SearchAnchorId.h"
 #include "kit/qt/VDButton.h"
+#include "settings/look/qt/DuziFineTuneCard.h"
 #include "settings/look/qt/DuziLookSections.h"
 #include "settings/root/DuziSettingsView.h"
+#include "settings/search/qt/DuziFreeGlowView.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -32,6 +34,10 @@ DuziLookColumn::DuziLookColumn(DuziLookContext context, int section, QWidget* pa
         reset_->setProperty("vornAnchors", QStringList{QString::fromStdString(rowAnchorId("Reset ring appearance"))});
         DuziLookEditor* editor = &context_.editor;
         reset_->setAction([editor] { editor->resetAppearance(); });
+        // The button stands outside the cards, so a search that finds it lights a glow of its own.
+        if (context_.glow)
+            new DuziFreeGlowView(reset_, {rowAnchorId("Reset ring appearance"), 10, 6}, *context_.glow,
+                                 [this] { return environment().dark; });
     }
     build();
     // Every change shows a turn later, so a control's own handler never sees itself replaced.
@@ -72,6 +78,10 @@ void DuziLookColumn::build()
     refreshers_.clear();
     delete stack_;
     stack_ = new DuziPageStack(14, this);
+    followGroupHeights(stack_, stack_, [this] {
+        place();
+        updateGeometry();
+    });
     switch (section_) {
     case 1: addMaterialSection(*stack_, context_); break;
     case 2: addLayoutSection(*stack_, context_); break;

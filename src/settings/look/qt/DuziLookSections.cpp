@@ -25,6 +25,7 @@
 #include "settings/look/DuziOpeningTuning.h"
 #include "settings/look/qt/DuziFineTuneCard.h"
 #include "settings/look/qt/DuziLookContext.h"
+#include "settings/look/qt/DuziSpanningControl.h"
 #include "settings/look/qt/DuziThemeChoice.h"
 #include "settings/look/qt/DuziThemeComingSoon.h"
 #include "settings/root/DuziSettingsView.h"
@@ -35,6 +36,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace vorn {
@@ -142,7 +144,8 @@ void addDesignSection(DuziPageStack& stack, const DuziLookContext& c)
 {
     DuziCard* card = c.card();
     card->setTour(std::string("themeCard"));
-    auto* grid = new DuziThemeGrid(c);
+    // The title over the grid, the grid in the middle of the card.
+    auto* grid = new DuziSpanningControl(new DuziThemeGrid(c), DuziSpanningControl::Fit::centred);
     DuziRow* theme = c.row("Theme", std::nullopt, grid);
     card->addRow(theme);
     card->addDivider();
@@ -189,7 +192,9 @@ void addMaterialSection(DuziPageStack& stack, const DuziLookContext& c)
                               const DuziMaterialChoice chosen = options[static_cast<std::size_t>(i)];
                               editor->editDuziAppearance([chosen](DuziAppearance& a) { writeMaterial(a, chosen); });
                           }};
-    DuziRow* madeOf = c.row("Made of", QString("The surface the ring is made of."), picker(c, titles, material, "Made of"));
+    // The picker stands under its title, at the card's leading edge.
+    auto* across = new DuziSpanningControl(picker(c, titles, material, "Made of"), DuziSpanningControl::Fit::leading, 8);
+    DuziRow* madeOf = c.row("Made of", QString("The surface the ring is made of."), across);
     card->addRow(madeOf);
     if (const DuziMaterialTransparency clear = materialTransparency(now); clear.shown) {
         card->addDivider();

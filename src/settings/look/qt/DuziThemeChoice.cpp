@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorn {
@@ -46,6 +47,8 @@ const QImage& DuziThemeChoice::cover(double width)
     cover_ = renderer.renderImage(tree, scale);
     return cover_;
 }
+
+double DuziThemeChoice::rimOpacity() const { return std::clamp(rim_.value(animator().now()), 0.0, 1.0); }
 
 void DuziThemeChoice::hoverChanged()
 {
@@ -84,9 +87,10 @@ void DuziThemeChoice::paintEvent(QPaintEvent*)
     painter.setClipPath(shape);
     painter.drawImage(coverRect, cover(width));
     painter.setClipping(false);
-    // The rim of light round the cover, strongest near the pointer.
-    if (const double rim = rim_.value(now); rim > 0.01 && pointer_) {
-        QRadialGradient spot(*pointer_, 40);
+    // The rim of light round the cover, strongest near the pointer; once the pointer has left it
+    // fades out round the middle of the cover.
+    if (const double rim = rimOpacity(); rim > 0.01) {
+        QRadialGradient spot(pointer_.value_or(coverRect.center()), 40);
         spot.setColorAt(0, QColor::fromRgbF(1, 1, 1, static_cast<float>(0.75 * rim)));
         spot.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0));
         painter.setBrush(Qt::NoBrush);

@@ -27,6 +27,8 @@ public:
     bool isSelected() const { return selected_; }
     // The pointer over the cover (content units of the card), or none.
     std::optional<QPointF> rimPointer() const { return pointer_; }
+    // How strongly the rim light shows now: 1 while the pointer is on the cover, fading to 0 after it left.
+    double rimOpacity() const;
     QSize sizeHint() const override;
 
 protected:

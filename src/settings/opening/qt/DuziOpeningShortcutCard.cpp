@@ -11,6 +11,7 @@
 #include "settings/opening/qt/DuziGroupMenu.h"
 #include "settings/opening/qt/DuziShortcutRowView.h"
 #include "settings/root/DuziSettingsView.h"
+#include "settings/search/qt/DuziFreeGlowView.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -40,10 +41,7 @@ DuziOpeningShortcutCard::DuziOpeningShortcutCard(Services services, QWidget* par
     rebuild();
 }
 
-DuziOpeningShortcutCard::~DuziOpeningShortcutCard()
-{
-    if (services_.jump && isVisible()) services_.jump->disappeared(sectionAnchorId(DuziOpeningCards::anchorSection));
-}
+DuziOpeningShortcutCard::~DuziOpeningShortcutCard() { anchors_.set(services_.jump, false); }
 
 void DuziOpeningShortcutCard::scheduleRebuild() { rebuildLater_.request(); }
 
@@ -67,7 +65,10 @@ void DuziOpeningShortcutCard::rebuild()
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(static_cast<int>(std::lround(toPixels(10))));
     line->addWidget(new DuziKitLabel(DuziOpeningCards::headerText, shownAs(12), 400, 178, 106), 0, Qt::AlignVCenter);
-    line->addWidget(new DuziGroupMenu(cards_.menu(), services_.prompts), 0, Qt::AlignVCenter);
+    auto* menu = new DuziGroupMenu(cards_.menu(), services_.prompts);
+    // The ring menu tells what opens the ring: a search for "Opens with" is brought to it and lights it.
+    menu->setProperty("vornAnchors", QStringList{QString::fromStdString(rowAnchorId(opensWithKey))});
+    line->addWidget(menu, 0, Qt::AlignVCenter);
     if (const auto note = cards_.suspendedNote())
         line->addWidget(new DuziKitLabel(QString::fromStdString(*note), shownAs(12), 400, 178, 106), 0, Qt::AlignVCenter);
     line->addStretch(1);
@@ -101,6 +102,8 @@ void DuziOpeningShortcutCard::rebuild()
 
     header_->show();
     card_->show();
+    new DuziFreeGlowView(menu, {rowAnchorId(opensWithKey), toContent(menu->sizeHint().height()) / 2, 6}, services_.view.glow(),
+                         [this] { return environment().dark; });
     layoutParts();
     updateGeometry();
 }
@@ -143,7 +146,7 @@ void DuziOpeningShortcutCard::resizeEvent(QResizeEvent* event)
 void DuziOpeningShortcutCard::showEvent(QShowEvent* event)
 {
     KitWidget::showEvent(event);
-    if (services_.jump) services_.jump->appeared(sectionAnchorId(DuziOpeningCards::anchorSection));
+    anchors_.set(services_.jump, true);
 }
 
 void DuziOpeningShortcutCard::hideEvent(QHideEvent* event)
@@ -151,7 +154,7 @@ void DuziOpeningShortcutCard::hideEvent(QHideEvent* event)
     // Keys typed after the sub-tab is left reach the window as usual.
     for (auto& model : rows_)
         if (model) model->stopRecording();
-    if (services_.jump) services_.jump->disappeared(sectionAnchorId(DuziOpeningCards::anchorSection));
+    anchors_.set(services_.jump, false);
     KitWidget::hideEvent(event);
 }
 

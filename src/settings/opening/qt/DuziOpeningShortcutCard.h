@@ -9,6 +9,8 @@
 #include "settings/opening/DuziShortcutRowModel.h"
 
 #include "base/Subscription.h"
+#include "kit/DuziSearchJump.h"
+#include "kit/SearchAnchorId.h"
 #include "settings/opening/qt/DuziCoalescedCall.h"
 
 #include <array>
@@ -31,6 +33,9 @@ public:
         DuziPromptCenter* prompts = nullptr;
         DuziSearchJump* jump = nullptr;
     };
+
+    // The search key of the ring menu, whose tooltip tells what opens the ring.
+    static constexpr const char* opensWithKey = "Opens with";
 
     explicit DuziOpeningShortcutCard(Services services, QWidget* parent = nullptr);
     ~DuziOpeningShortcutCard() override;
@@ -57,6 +62,8 @@ private:
     double headerHeight(double width) const;
 
     Services services_;
+    // The section and the ring menu's "Opens with", on screen while the card is.
+    DuziAnchorAnnouncement anchors_{{sectionAnchorId(DuziOpeningCards::anchorSection), rowAnchorId(opensWithKey)}};
     DuziOpeningCards cards_;
     std::array<std::unique_ptr<DuziShortcutRowModel>, 3> rows_;
     std::array<DuziShortcutRowView*, 3> rowViews_{};

@@ -33,6 +33,7 @@
 #include <QPointer>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QShortcut>
 #include <QPainterPath>
@@ -69,6 +70,7 @@ const Animation kFitSpring = Animation::spring(0.5, 1);
 const Animation kZoomEase = Animation::easeOut(0.2);
 // The pills over the preview fade in and out.
 constexpr double kPillFadeSeconds = 0.16;
+constexpr double kRevealSeconds = 0.2;
 
 // A centred text over the card that lets clicks through.
 QLabel* cardText(QWidget* parent, int pixelSize, const QColor& colour)
@@ -145,11 +147,19 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
     if (services_.wallpaper) {
         // The picture always lies under the dark veil: the counters, capsules and strip are white.
         backdrop_ = new DuziDesktopBackdrop(*services_.wallpaper, true, this);
-        reveal_ = std::make_unique<DuziCardReveal>(view.scheduler(), services_.wallpaper->finished(), [this] { update(); place(); });
+        reveal_ = std::make_unique<DuziCardReveal>(view.scheduler(), services_.wallpaper->finished(), [this] {
+            update();
+            place();
+            fadeIn();
+        });
     }
 
     shades_ = new DuziPreviewCardLayer(DuziPreviewCardLayer::Kind::shades, this);
-    ring_ = new DuziViewWidget(DuziViewServices{view.scheduler(), services_.pieces}, this);
+    // The ring reads its design variants (the halo's hover look among them) from the user's defaults,
+    // as the live ring does, so the preview shows what the ring will.
+    DuziViewServices ringServices{view.scheduler(), services_.pieces};
+    ringServices.defaults = &view.defaults();
+    ring_ = new DuziViewWidget(std::move(ringServices), this);
     ring_->installEventFilter(this);
     if (backdrop_) glass_ = std::make_unique<DuziPreviewGlass>(*backdrop_, *ring_);
     counts_ = new DuziStructureCountsView(
@@ -671,6 +681,28 @@ void DuziPreviewCard::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     place();
+}
+
+double DuziPreviewCard::shownOpacity() const
+{
+    if (!revealed()) return 0;
+    const auto* fade = dynamic_cast<const QGraphicsOpacityEffect*>(graphicsEffect());
+    return fade ? fade->opacity() : 1.0;
+}
+
+void DuziPreviewCard::fadeIn()
+{
+    // The card comes when the desktop picture is ready: faded in, not switched on.
+    if (!animator_ || !revealed()) return;
+    const double start = animator_->now();
+    setWidgetOpacity(this, 0);
+    QPointer<DuziPreviewCard> self(this);
+    animator_->run([self, start](double now) {
+        if (!self) return false;
+        const double t = std::clamp((now - start) / kRevealSeconds, 0.0, 1.0);
+        setWidgetOpacity(self, 1 - (1 - t) * (1 - t));
+        return t < 1;
+    });
 }
 
 void DuziPreviewCard::paintEvent(QPaintEvent*)

@@ -94,6 +94,8 @@ public:
     DuziAppSwitcher& switcher() { return *switcher_; }
     DuziRemovedToast& toast() { return *toast_; }
     bool revealed() const { return !reveal_ || reveal_->visible(); }
+    // How opaque the card is drawn now (it fades in once revealed).
+    double shownOpacity() const;
     // The fit an open fan asks for, and the one drawn now on its way there.
     double fanFit() const { return fanFit_->value(); }
     double shownFit() const;
@@ -114,6 +116,7 @@ private:
     inline static const std::string kCardAnchors[2] = {"row:Remove this ring", "row:Removed from the ring"};
     void forgetAnchors();
     void place();
+    void fadeIn();
     void updateHistoryButtons();
     void undoOrRedo(bool redo);
     void updatePills();

@@ -3,18 +3,25 @@
 #include "kit/ContentScale.h"
 #include "kit/KitColour.h"
 #include "kit/qt/KitPainter.h"
+#include "kit/qt/KitOffscreen.h"
 #include "kit/qt/KitSymbols.h"
+#include "duzi/view/DuziPlainDesignPieces.h"
+#include "toolkit/render/LayerRenderer.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace vorn {
 
-DuziFanItemView::DuziFanItemView(QString symbol, QString tooltip, bool editing, std::function<void()> onClick,
-                                 std::function<void()> onRemove, QWidget* parent)
-    : KitWidget(parent), symbol_(std::move(symbol)), editing_(editing), onClick_(std::move(onClick)),
-      onRemove_(std::move(onRemove))
+DuziFanItemView::DuziFanItemView(DuziAction action, const DuziConfiguration& config, QString tooltip, bool editing,
+                                 std::function<void()> onClick, std::function<void()> onRemove, QWidget* parent)
+    : KitWidget(parent), editing_(editing), onClick_(std::move(onClick)), onRemove_(std::move(onRemove))
 {
+    glyph_.action = std::move(action);
+    glyph_.config = config;
+    glyph_.isHovered = true;
+    glyph_.scale = diameter * 0.9 / 28;
+    glyph_.ink = Rgba{1, 1, 1, 1};
     setToolTip(tooltip);
     setAccessibleName(tooltip);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -33,6 +40,17 @@ QRectF DuziFanItemView::removeButton() const
     return {d.right() - 7 + 5 - 7, d.top() + 7 - 5 - 7, 14, 14};
 }
 
+void DuziFanItemView::paintFanItemGlyph(QPainter& painter, const QRectF& disc) const
+{
+    // One renderer for every item: the glyphs share the icon caches, so a second item costs little.
+    static DuziPlainDesignPieces pieces;
+    static LayerRenderer renderer(std::size_t(8) << 20);
+    LayerTree tree;
+    tree.size = {disc.width(), disc.height()};
+    tree.layers.push_back(glyph_.layer({disc.width() / 2, disc.height() / 2}, DuziIconCaches::shared(), pieces));
+    paintOffscreen(painter, disc, [&](QPainter& inner, const QRectF&) { renderer.render(inner, tree); });
+}
+
 void DuziFanItemView::paintEvent(QPaintEvent*)
 {
     const KitEnvironment env = environment();
@@ -47,8 +65,7 @@ void DuziFanItemView::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, rim), 1.25));
     painter.drawEllipse(d.adjusted(0.625, 0.625, -0.625, -0.625));
-    const double glyph = diameter * 0.9 * 0.5;
-    symbolGlyph(painter, symbol_, QRectF(d.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph)), Qt::white);
+    paintFanItemGlyph(painter, d);
     if (editing_) {
         painter.setPen(QPen(toQColor(primaryInk(env.dark)), 1.5));
         painter.drawEllipse(d.adjusted(-3 + 0.75, -3 + 0.75, 3 - 0.75, 3 - 0.75));

@@ -1,11 +1,15 @@
 #pragma once
-// One filled seat of the ring a group slot opens: the slot's symbol on a near-black disc with a
+// One filled seat of the ring a group slot opens: the slot's own glyph (its app's icon, its file's
+// picture or its symbol, as the ring draws it under the pointer) on a near-black disc with a
 // rim that brightens under the pointer, a remove button over its top trailing corner, and the
 // outline of the seat open in the nested editor. A click on the disc opens or closes the seat.
 
+#include "duzi/view/DuziSlotGlyph.h"
 #include "kit/qt/KitWidget.h"
 
 #include <QString>
+
+class QPainter;
 
 #include <functional>
 
@@ -17,10 +21,13 @@ public:
     static constexpr double cellHeight = 44;
     static constexpr double diameter = 36;
 
-    DuziFanItemView(QString symbol, QString tooltip, bool editing, std::function<void()> onClick,
-                    std::function<void()> onRemove, QWidget* parent = nullptr);
+    // `config`: the configuration the glyph is drawn against (its look and icon colour mode).
+    DuziFanItemView(DuziAction action, const DuziConfiguration& config, QString tooltip, bool editing,
+                    std::function<void()> onClick, std::function<void()> onRemove, QWidget* parent = nullptr);
     QSize sizeHint() const override { return pixels(cellWidth, cellHeight); }
     bool isEditing() const { return editing_; }
+    // The glyph the item draws: always in its hovered look, sized to the disc.
+    const DuziSlotGlyph& glyph() const { return glyph_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,8 +36,9 @@ protected:
 private:
     QRectF disc() const;
     QRectF removeButton() const;
+    void paintFanItemGlyph(QPainter& painter, const QRectF& disc) const;
 
-    QString symbol_;
+    DuziSlotGlyph glyph_;
     bool editing_;
     std::function<void()> onClick_;
     std::function<void()> onRemove_;

@@ -145,10 +145,8 @@ void DuziGroupSlotView::rebuildContents()
                     continue;
                 }
                 const DuziFanContentItem item = items[cell];
-                const std::string symbol =
-                    item.slot.icon.symbolName().value_or(std::string(defaultIconSymbol(item.slot.kind)));
                 auto* view = new DuziFanItemView(
-                    slotText(symbol), slotText(displayTitle(item.slot, configuration)), model->editing() == item.seat,
+                    item.slot, configuration, slotText(displayTitle(item.slot, configuration)), model->editing() == item.seat,
                     [model, seat = item.seat] { model->toggleEditing(seat); },
                     [model, item, ringID] { model->removeItem(item, ringID); });
                 items_.push_back(view);

@@ -46,6 +46,7 @@ DuziSlotCardView::DuziSlotCardView(DuziSlotEditorServices& services, DuziSlotVie
     ringLabel_ = new DuziKitLabel(QStringLiteral("Ring name & symbol"), shownAs(12.5), 500, 178, 106, this);
     symbol_ = new DuziSymbolButton(model->ringSymbol(), [model](const std::string& name) { model->chooseSymbol(name); },
                                    hosts.presentPopout, this);
+    symbol_->setScheduler(hosts.scheduler);
     name_ = new DuziEditField({[model] { return model->ringName(); }, [model](std::string text) { model->typeRingName(text); }},
                               {QString::fromUtf8(DuziSlotQuickCard::namePlaceholder), 13, 500, 30, false}, this);
     name_->setAccessibleName(QStringLiteral("Ring name"));

@@ -18,6 +18,7 @@ class QWidget;
 namespace vorn {
 
 class DuziPromptCenter;
+class Scheduler;
 
 // A hosted component: its widget and how it is handed the live slot after each change.
 struct DuziHostedSlotComponent {
@@ -53,6 +54,8 @@ struct DuziSlotViewHosts {
         iconColourRow;
     // The symbol colour's tint picker; its row is left out until one is plugged in here.
     std::function<QWidget*(const DuziTintPickerRequest& request, QWidget* parent)> tintPicker;
+    // The main thread's timers, for the scroll indicators of what the card opens; may be null.
+    Scheduler* scheduler = nullptr;
 };
 
 } // namespace vorn

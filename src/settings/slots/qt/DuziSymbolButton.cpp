@@ -6,6 +6,7 @@
 #include "kit/qt/KitPainter.h"
 #include "kit/qt/KitSymbols.h"
 #include "settings/slots/DuziSymbolPicker.h"
+#include "settings/slots/qt/DuziSymbolSheetFrame.h"
 #include "settings/slots/qt/DuziSymbolSheetView.h"
 
 #include <QMouseEvent>
@@ -14,13 +15,13 @@
 namespace vorn {
 
 DuziPopoutFactory symbolPickerPopout(std::string selection, std::function<void(const std::string&)> onPick,
-                                     std::function<void()> onClose)
+                                     std::function<void()> onClose, Scheduler* scheduler)
 {
-    return [selection = std::move(selection), onPick = std::move(onPick), onClose = std::move(onClose)](QWidget* parent) {
+    return [selection = std::move(selection), onPick = std::move(onPick), onClose = std::move(onClose), scheduler](QWidget* parent) {
         auto picker = std::make_shared<DuziSymbolPicker>(selection, onPick, onClose);
-        auto* sheet = new DuziSymbolSheetView(std::move(picker), parent);
-        sheet->setFocus();
-        return static_cast<QWidget*>(sheet);
+        auto* frame = new DuziSymbolSheetFrame(new DuziSymbolSheetView(std::move(picker), scheduler), parent);
+        frame->sheet()->setFocus();
+        return static_cast<QWidget*>(frame);
     };
 }
 
@@ -53,7 +54,7 @@ void DuziSymbolButton::press()
     if (!presentPopout_) return;
     auto present = presentPopout_;
     present(std::pair(std::string("symbol-picker"),
-                      symbolPickerPopout(selection_, onSelect_, [present] { present(std::nullopt); })));
+                      symbolPickerPopout(selection_, onSelect_, [present] { present(std::nullopt); }, scheduler_)));
 }
 
 void DuziSymbolButton::mouseReleaseEvent(QMouseEvent* event)

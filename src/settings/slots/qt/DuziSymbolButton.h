@@ -11,6 +11,8 @@
 
 namespace vorn {
 
+class Scheduler;
+
 class DuziSymbolButton : public KitWidget {
 public:
     DuziSymbolButton(std::string selection, std::function<void(const std::string&)> onSelect,
@@ -18,6 +20,8 @@ public:
                      QWidget* parent = nullptr);
 
     void setSelection(std::string selection);
+    // Times the sheet's scroll indicator; none: the sheet scrolls without one.
+    void setScheduler(Scheduler* scheduler) { scheduler_ = scheduler; }
     const std::string& selection() const { return selection_; }
     // The name drawn: the selection, or "square.grid.2x2" when it is empty.
     std::string shownSymbol() const;
@@ -33,10 +37,12 @@ private:
     std::string selection_;
     std::function<void(const std::string&)> onSelect_;
     std::function<void(std::optional<std::pair<std::string, DuziPopoutFactory>>)> presentPopout_;
+    Scheduler* scheduler_ = nullptr;
 };
 
-// The popout factory of a symbol picker: the sheet for a selection, reporting to the handlers.
+// The popout factory of a symbol picker: the sheet for a selection, reporting to the handlers, in the
+// frame that casts its shadow. `scheduler` times the grid's scroll indicator (none: no indicator).
 DuziPopoutFactory symbolPickerPopout(std::string selection, std::function<void(const std::string&)> onPick,
-                                     std::function<void()> onClose);
+                                     std::function<void()> onClose, Scheduler* scheduler = nullptr);
 
 } // namespace vorn

@@ -8,6 +8,8 @@
 #include "kit/qt/KitPainter.h"
 #include "kit/qt/KitSymbols.h"
 #include "kit/qt/VDButton.h"
+#include "kit/qt/VornEdgeFade.h"
+#include "kit/qt/VornScrollIndicatorView.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -124,7 +126,7 @@ private:
     DuziSymbolPicker& picker_;
 };
 
-DuziSymbolSheetView::DuziSymbolSheetView(std::shared_ptr<DuziSymbolPicker> picker, QWidget* parent)
+DuziSymbolSheetView::DuziSymbolSheetView(std::shared_ptr<DuziSymbolPicker> picker, Scheduler* scheduler, QWidget* parent)
     : KitWidget(parent), picker_(std::move(picker))
 {
     setObjectName(QStringLiteral("DuziSymbolSheet"));
@@ -158,6 +160,8 @@ DuziSymbolSheetView::DuziSymbolSheetView(std::shared_ptr<DuziSymbolPicker> picke
     scroll_->setWidgetResizable(false);
     // The scroll area paints its widget's background; the sheet's glass shows through instead.
     grid_->setAutoFillBackground(false);
+    if (scheduler) new VornScrollIndicatorView(scroll_, *scheduler);
+    new VornEdgeFade(scroll_, 8, 18);
     cancel_ = new VDButton(VDButton::Style::pill, QStringLiteral("Cancel"), this);
     cancel_->setFixedContentWidth(92);
     cancel_->setAction([this] { picker_->finish(std::nullopt); });
@@ -213,7 +217,8 @@ void DuziSymbolSheetView::resizeEvent(QResizeEvent*)
     const double scrollHeight = h - scrollTop - kFooterHeight - 1;
     scroll_->setGeometry(0, px(scrollTop), px(w), px(scrollHeight));
     // The viewport follows the scroll area only once it is laid out; the width it will have is known.
-    const int viewportWidth = px(w) - scroll_->verticalScrollBar()->sizeHint().width();
+    const bool barShown = scroll_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    const int viewportWidth = px(w) - (barShown ? scroll_->verticalScrollBar()->sizeHint().width() : 0);
     grid_->resize(viewportWidth, std::max(px(grid_->contentHeight()), px(scrollHeight)));
     const QSize cancel = cancel_->sizeHint();
     cancel_->setGeometry(px(w - 26) - cancel.width(), px(h - 18 - 30), cancel.width(), cancel.height());

@@ -1,7 +1,8 @@
 #pragma once
 // The card in which the user picks a symbol: a header with the number of results, a search field, a
 // scrolling grid of ten columns and Cancel. The grid draws only the tiles in view, so the several
-// hundred symbols cost nothing until they are scrolled to. The sheet reports through its picker and
+// hundred symbols cost nothing until they are scrolled to; it fades at an edge with more beyond
+// (8 at the top, 18 at the bottom) and shows the window's own scroll indicator while it moves. The sheet reports through its picker and
 // never closes itself.
 
 #include "settings/slots/DuziSymbolPicker.h"
@@ -15,6 +16,7 @@ class QScrollArea;
 namespace vorn {
 
 class DuziKitLabel;
+class Scheduler;
 class VDButton;
 
 class DuziSymbolSheetView : public KitWidget {
@@ -22,7 +24,8 @@ public:
     static constexpr double sheetWidth = 520;
     static constexpr double sheetHeight = 540;
 
-    DuziSymbolSheetView(std::shared_ptr<DuziSymbolPicker> picker, QWidget* parent = nullptr);
+    // `scheduler` times the grid's scroll indicator; none: the grid scrolls without one.
+    DuziSymbolSheetView(std::shared_ptr<DuziSymbolPicker> picker, Scheduler* scheduler = nullptr, QWidget* parent = nullptr);
     ~DuziSymbolSheetView() override;
 
     DuziSymbolPicker& picker() { return *picker_; }
@@ -33,6 +36,7 @@ public:
     // The tile of a result, in the grid's coordinates (for clicks in tests).
     QPoint tileCentre(std::size_t index) const;
     QWidget* grid() const;
+    QScrollArea* scrollArea() const { return scroll_; }
     // The number of tiles the last paint drew.
     std::size_t tilesDrawn() const;
 

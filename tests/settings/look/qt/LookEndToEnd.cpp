@@ -19,6 +19,7 @@
 #include "settings/colour/qt/DuziHoverColourControl.h"
 #include "settings/general/qt/VDTabBarView.h"
 #include "kit/qt/DuziSliderTrack.h"
+#include "kit/qt/VDFineTune.h"
 #include "settings/qt/DuziSettingsWindow.h"
 #include "settings/qt/DuziSettingsWindowController.h"
 
@@ -247,6 +248,46 @@ TEST_F(LookEndToEnd, DesignMaterialLightAndMotionReachTheDefaultsFileAndTheRing)
     ASSERT_FALSE(before.isNull());
     ASSERT_FALSE(after.isNull());
     EXPECT_NE(before, after);
+}
+
+// The Layout sub-tab's "Fine-tune" clicked in the real program: the group opens onto its rows with its
+// motion, the page makes room (the Reset button moves down) and a second click gives the room back.
+TEST_F(LookEndToEnd, FineTuneOpensOntoItsRowsAndThePageMakesRoom)
+{
+    {
+        Json stored = defaults();
+        stored["vorn.hasSeenIntroduction"] = true;
+        std::filesystem::create_directories(defaultsFile().parent_path());
+        test::writeWhole(defaultsFile(), stored.dump());
+    }
+    Running run;
+    ASSERT_TRUE(test::pumpUntil([&] { return run.shown(); }, 8000)) << "the settings window did not open at launch";
+    test::pumpFor(300);
+    QWidget* top = run.top();
+    test::TestClient client(server_->displayName());
+    clickTab(client, top, 3);
+    VDFineTune* group = nullptr;
+    for (QWidget* child : top->findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<VDFineTune*>(child); found && found->isVisible()) group = found;
+    ASSERT_NE(group, nullptr);
+    QWidget* reset = named(top, "Reset ring appearance");
+    ASSERT_NE(reset, nullptr);
+    const int resetClosed = reset->mapTo(top, QPoint(0, 0)).y();
+    clickAt(client, group, QPointF(group->width() / 2.0, 27 * 1.12));
+    ASSERT_TRUE(test::pumpUntil([&] { return group->isOpen() && !group->moving(); }, 5000));
+    test::pumpFor(200);
+    save(top, "e2e-look-layout-fine-tune-open");
+    ASSERT_NE(group->content(), nullptr);
+    QWidget* middle = named(top, "Middle size");
+    ASSERT_NE(middle, nullptr) << "the group's last row is on screen";
+    const int middleBottom = middle->mapTo(top, QPoint(0, middle->height())).y();
+    EXPECT_LE(middleBottom, reset->mapTo(top, QPoint(0, 0)).y()) << "the rows stand above the button";
+    EXPECT_GT(reset->mapTo(top, QPoint(0, 0)).y(), resetClosed) << "the button moved down to make room";
+    clickAt(client, group, QPointF(group->width() / 2.0, 27 * 1.12));
+    ASSERT_TRUE(test::pumpUntil([&] { return !group->isOpen() && !group->moving(); }, 5000));
+    test::pumpFor(200);
+    EXPECT_EQ(group->content(), nullptr);
+    EXPECT_EQ(reset->mapTo(top, QPoint(0, 0)).y(), resetClosed) << "closing gives the room back";
 }
 
 } // namespace

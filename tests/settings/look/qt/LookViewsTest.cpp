@@ -16,10 +16,20 @@
 #include "settings/colour/qt/DuziHueWheel.h"
 #include "settings/colour/qt/DuziRoundSwatch.h"
 #include "settings/colour/qt/DuziTintPicker.h"
+#include "kit/ContentScale.h"
 #include "kit/VornInterface.h"
 #include "kit/qt/DuziSliderTrack.h"
 #include "kit/qt/VDButton.h"
+#include "kit/qt/KitAnimator.h"
+#include "kit/qt/VDFineTune.h"
 #include "kit/qt/VDToggle.h"
+#include "kit/qt/DuziCard.h"
+#include "kit/qt/DuziRow.h"
+#include "kit/qt/DuziSegmentedPicker.h"
+#include "settings/look/DuziComingSoonClock.h"
+#include "settings/look/DuziEffectsRules.h"
+#include "settings/search/qt/DuziFreeGlowView.h"
+#include "kit/DuziSearchGlowState.h"
 #include "settings/look/qt/DuziEffectsPageView.h"
 #include "settings/look/qt/DuziLookColumn.h"
 #include "settings/look/qt/DuziThemeChoice.h"
@@ -27,11 +37,14 @@
 #include "ShownBrand.h"
 
 #include <QElapsedTimer>
+#include <QGraphicsOpacityEffect>
+#include <QPaintEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <map>
 
 namespace vorn {
 namespace {
@@ -313,6 +326,288 @@ TEST(ColourWidgets, TintPickerHostedAloneReportsCustomThenSelectsOnce)
     plain->open();
     ASSERT_NE(plain->popover(), nullptr);
     EXPECT_EQ(plain->popover()->wheel(), nullptr);
+}
+
+// Where a widget stands in the window, so widgets of different parents can be compared.
+QRect inWindow(QWidget* widget)
+{
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+// The expanders of the look pages open onto their rows with the spring, the rows fading in and the
+// chevron turning; the page makes room for them, so nothing below is covered, and closing gives the
+// room back. In every design (the solaris Hover page has a colour card under its expander).
+TEST(LookViews, ExpandersOpenOntoTheirRowsAndPushWhatFollowsInEveryDesign)
+{
+    LookWindow w;
+    w.f.top().resize(1100, 1000);
+    struct Case {
+        const char* name;
+        DuziSettingsPage page;
+        int tab;
+        std::vector<QString> rows;
+    };
+    std::vector<QString> moreMotions;
+    const std::vector<DuziMotionRole> roles = DuziEffectsRules::roles();
+    for (std::size_t i = DuziEffectsRules::kRolesInCard; i < roles.size(); ++i)
+        moreMotions.push_back(QString::fromUtf8(DuziEffectsRules::roleTitle(roles[i]).data()));
+    ASSERT_FALSE(moreMotions.empty());
+    const std::vector<Case> cases{
+        {"layout", DuziSettingsPage::rings, 3, {"Made of the ring", "Group glass", "Middle size"}},
+        {"hover", DuziSettingsPage::rings, 4, {"Light size", "Light spread"}},
+        {"effects", DuziSettingsPage::motion, 0, moreMotions},
+    };
+    const DuziThemeKind designs[] = {DuziThemeKind::original, DuziThemeKind::chrome, DuziThemeKind::obsidian, DuziThemeKind::ceramic,
+                                     DuziThemeKind::halo,     DuziThemeKind::console, DuziThemeKind::dial,   DuziThemeKind::solaris};
+    w.show(DuziSettingsPage::rings, 1);
+    for (DuziThemeKind design : designs) {
+        w.editor->chooseTheme(design);
+        w.f.sync();
+        const std::string designName = std::to_string(static_cast<int>(design));
+        for (const Case& c : cases) {
+            if (c.page == DuziSettingsPage::motion && design != DuziThemeKind::original) continue; // one page for all
+            const std::string label = std::string(c.name) + " in design " + designName;
+            w.show(c.page, c.tab);
+            VDFineTune* group = w.shown<VDFineTune>();
+            ASSERT_NE(group, nullptr) << label;
+            QWidget* stack = group->parentWidget();
+            // What follows the expander: the cards after it in its stack and the page's buttons under the stack.
+            std::vector<QWidget*> after;
+            for (QWidget* sibling : stack->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (sibling != group && sibling->isVisible() && sibling->y() > group->y()) after.push_back(sibling);
+            QWidget* below = c.page == DuziSettingsPage::motion ? static_cast<QWidget*>(w.shown<DuziEffectsPageView>()->allOffButton())
+                                                                : static_cast<QWidget*>(w.column()->resetButton());
+            ASSERT_NE(below, nullptr) << label;
+            const int belowClosed = inWindow(below).top();
+            EXPECT_GE(belowClosed, inWindow(group).bottom()) << label << ": closed, nothing lies under the header";
+
+            const double start = test::animationClock();
+            click(group, QPointF(group->width() / 2.0, toPixels(27)));
+            test::animationFrameAt(start + 0.07);
+            ASSERT_NE(group->content(), nullptr) << label;
+            EXPECT_GT(group->openness(), 0.05) << label << ": opens with a motion";
+            EXPECT_LT(group->openness(), 0.95) << label << ": opens with a motion";
+            auto* fade = dynamic_cast<QGraphicsOpacityEffect*>(group->content()->graphicsEffect());
+            ASSERT_NE(fade, nullptr) << label << ": the rows fade in";
+            EXPECT_LT(fade->opacity(), 1.0) << label;
+            const int growing = group->height();
+            test::animationFrameAt(start + 2);
+            w.f.sync();
+            EXPECT_TRUE(group->isOpen()) << label;
+            EXPECT_NEAR(group->openness(), 1.0, 1e-3) << label;
+            EXPECT_GT(group->height(), growing) << label;
+            EXPECT_EQ(group->content()->graphicsEffect(), nullptr) << label << ": drawn straight once open";
+            for (const QString& title : c.rows) {
+                DuziRow* row = nullptr;
+                for (QWidget* child : group->content()->findChildren<QWidget*>())
+                    if (auto* candidate = dynamic_cast<DuziRow*>(child); candidate && candidate->title() == title) row = candidate;
+                ASSERT_NE(row, nullptr) << label << ": " << title.toStdString();
+                EXPECT_TRUE(row->isVisible()) << label << ": " << title.toStdString();
+                EXPECT_TRUE(inWindow(group).contains(inWindow(row))) << label << ": " << title.toStdString() << " is inside the open group";
+                for (QWidget* next : after)
+                    EXPECT_LE(inWindow(row).bottom(), inWindow(next).top()) << label << ": " << title.toStdString() << " covers what follows";
+                EXPECT_LE(inWindow(row).bottom(), inWindow(below).top()) << label << ": " << title.toStdString() << " covers the button";
+            }
+            EXPECT_GT(inWindow(below).top(), belowClosed) << label << ": the button below moved down to make room";
+            w.shoot("expander-" + std::string(c.name) + "-design-" + designName + "-open");
+
+            const int open = group->height();
+            const double closing = test::animationClock();
+            click(group, QPointF(group->width() / 2.0, toPixels(27)));
+            EXPECT_EQ(group->content(), nullptr) << label << ": the rows and their anchors go at once";
+            test::animationFrameAt(closing + 0.07);
+            EXPECT_GT(group->openness(), 0.05) << label << ": closes with a motion";
+            EXPECT_LT(group->height(), open) << label;
+            EXPECT_GT(group->height(), static_cast<int>(toPixels(54))) << label << ": their picture fades as the group shrinks";
+            w.f.sync();
+            EXPECT_FALSE(group->isOpen()) << label;
+            EXPECT_EQ(group->content(), nullptr) << label << ": closed rows are not kept";
+            EXPECT_EQ(inWindow(below).top(), belowClosed) << label << ": closing gives the room back";
+        }
+    }
+}
+
+// The design grid stands in the middle of its card, under its "Theme" title; the material picker
+// stands under "Made of", at the card's leading edge.
+TEST(LookViews, TheDesignGridIsCentredAndTheMaterialPickerStandsUnderItsTitle)
+{
+    LookWindow w;
+    for (int width : {986, 1300}) {
+        w.f.top().resize(width, 900);
+        w.show(DuziSettingsPage::rings, 1);
+        QRect cells;
+        DuziCard* card = nullptr;
+        for (QWidget* child : w.column()->findChildren<QWidget*>()) {
+            if (!dynamic_cast<DuziThemeChoice*>(child) && !dynamic_cast<DuziThemeComingSoon*>(child)) continue;
+            cells = cells.united(inWindow(child));
+            for (QWidget* up = child; up && !card; up = up->parentWidget()) card = dynamic_cast<DuziCard*>(up);
+        }
+        ASSERT_NE(card, nullptr);
+        const QRect around = inWindow(card);
+        EXPECT_NEAR(cells.left() - around.left(), around.right() - cells.right(), 2) << "window width " << width;
+        DuziRow* theme = nullptr;
+        for (QWidget* child : card->findChildren<QWidget*>())
+            if (auto* row = dynamic_cast<DuziRow*>(child); row && row->title() == "Theme") theme = row;
+        ASSERT_NE(theme, nullptr);
+        EXPECT_EQ(theme->arrangementFor(toContent(theme->width())), DuziRowArrangement::stacked) << "the title stands over the grid";
+
+        w.show(DuziSettingsPage::rings, 2);
+        auto* picker = named<DuziSegmentedPicker>(w.f.top(), "Made of");
+        ASSERT_NE(picker, nullptr);
+        DuziRow* madeOf = nullptr;
+        for (QWidget* up = picker; up && !madeOf; up = up->parentWidget()) madeOf = dynamic_cast<DuziRow*>(up);
+        ASSERT_NE(madeOf, nullptr);
+        EXPECT_NEAR(inWindow(picker).left(), inWindow(madeOf).left(), 2) << "the picker starts where its title does";
+        EXPECT_GT(inWindow(picker).top(), inWindow(madeOf).top() + toPixels(20)) << "under its title";
+    }
+    w.shoot("look-design-centred");
+}
+
+// Settings that stand outside the cards light a glow of their own when the search finds them.
+TEST(LookViews, ResetRingAppearanceGlowsOnItsOwnWhenFound)
+{
+    LookWindow w;
+    const std::string anchor = "row:Reset ring appearance";
+    for (int tab = 1; tab <= 4; ++tab) {
+        w.show(DuziSettingsPage::rings, tab);
+        EXPECT_TRUE(w.f.view().jump().isOnScreen(anchor)) << tab;
+        DuziFreeGlowView* glow = nullptr;
+        for (QWidget* child : w.column()->findChildren<QWidget*>())
+            if (auto* candidate = dynamic_cast<DuziFreeGlowView*>(child); candidate && candidate->isVisible()) glow = candidate;
+        ASSERT_NE(glow, nullptr) << tab;
+        EXPECT_EQ(glow->glow().anchor, anchor);
+        EXPECT_TRUE(inWindow(glow).contains(inWindow(w.column()->resetButton()))) << tab << ": round the button";
+        EXPECT_FALSE(glow->lit());
+        w.f.view().glow().flash(anchor);
+        EXPECT_TRUE(glow->lit()) << tab;
+        w.f.services.scheduler.advance(DuziSearchGlowState::kGlowSeconds);
+        EXPECT_FALSE(glow->lit()) << tab;
+    }
+}
+
+// The cards still to come draw again only their turning middle, ten times a second, and never the card,
+// the page or the window around it: the design sub-tab costs next to nothing while it shows.
+TEST(DesignCards, ComingSoonDrawsOnlyItsTurningMiddleTenTimesASecond)
+{
+    test::ensureSettingsApplication();
+    struct Counter : QObject {
+        std::map<QObject*, int> paints;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) ++paints[watched];
+            return false;
+        }
+    } counter;
+    QWidget window;
+    window.resize(520, 220);
+    std::vector<DuziThemeComingSoon*> cards;
+    for (int i = 0; i < 4; ++i) {
+        auto* soon = new DuziThemeComingSoon(i, &window);
+        // Clear of the pointer, which rests in the window's corner and would light a card it is over.
+        soon->setGeometry(100 + i * 100, 100, soon->sizeHint().width(), soon->sizeHint().height());
+        cards.push_back(soon);
+    }
+    window.show();
+    QApplication::processEvents();
+    window.installEventFilter(&counter);
+    for (DuziThemeComingSoon* soon : cards) {
+        ASSERT_TRUE(soon->running());
+        soon->installEventFilter(&counter);
+        soon->emblem()->installEventFilter(&counter);
+        EXPECT_TRUE(soon->emblem()->testAttribute(Qt::WA_OpaquePaintEvent));
+        const QRect middle(soon->emblem()->geometry());
+        EXPECT_TRUE(soon->rect().contains(middle));
+        EXPECT_GE(middle.width(), toPixels(2 * (13 + 15)) - 2) << "the whole reach of the light";
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    for (DuziThemeComingSoon* soon : cards) {
+        EXPECT_GE(counter.paints[soon->emblem()], 5);
+        EXPECT_LE(counter.paints[soon->emblem()], 12) << "ten pictures a second";
+        EXPECT_LE(counter.paints[soon], 1) << "the card around the middle stays as it is";
+    }
+    EXPECT_LE(counter.paints[&window], 1) << "nor the window under it";
+    // One reading within a step draws the picture of that step.
+    for (double now : {0.0, 0.04, 0.099, 1.23, 59.97})
+        EXPECT_EQ(DuziComingSoonClock::moment(now, false), DuziComingSoonClock::moment(std::floor(now * 10) / 10 + 0.001, false)) << now;
+}
+
+// Leaving a design card fades its rim light out over 0.18 s instead of dropping it at once.
+TEST(DesignCards, TheRimLightFadesOutWhenThePointerLeaves)
+{
+    test::ensureSettingsApplication();
+    double now = 10;
+    KitAnimator::setClock([&now] { return now; });
+    QWidget window;
+    window.resize(200, 120);
+    auto* card = new DuziThemeChoice(DuziThemeKind::chrome, {}, &window);
+    card->setReduceMotion(true); // the lift goes at once, so only the rim can differ below
+    card->setGeometry(10, 10, card->sizeHint().width(), card->sizeHint().height());
+    window.show();
+    QApplication::processEvents();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(card, &enter);
+    const QPointF at(toPixels(20), toPixels(8));
+    QMouseEvent move(QEvent::MouseMove, at, card->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(card, &move);
+    now += 1;
+    EXPECT_NEAR(card->rimOpacity(), 1.0, 1e-6);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(card, &leave);
+    now += 0.06;
+    EXPECT_GT(card->rimOpacity(), 0.2);
+    EXPECT_LT(card->rimOpacity(), 0.95);
+    const QImage fading = card->grab().toImage();
+    now += 0.5;
+    EXPECT_EQ(card->rimOpacity(), 0.0);
+    const QImage gone = card->grab().toImage();
+    EXPECT_NE(fading, gone) << "the rim is still drawn while it fades";
+    KitAnimator::setClock({});
+}
+
+// Left alone, with no pointer or key input for a while, the emblems rest and nothing is drawn; the
+// next input sets them turning again from where they stood.
+TEST(DesignCards, ComingSoonRestsWhileNobodyUsesTheProgram)
+{
+    test::ensureSettingsApplication();
+    double now = 1000;
+    KitAnimator::setClock([&now] { return now; });
+    const auto waitForATick = [] {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 150) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    QWidget window;
+    window.resize(300, 200);
+    auto* soon = new DuziThemeComingSoon(0, &window);
+    soon->setGeometry(100, 100, soon->sizeHint().width(), soon->sizeHint().height());
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(soon->turning());
+    for (int step = 0; step < 5; ++step) {
+        now += 0.1;
+        waitForATick();
+    }
+    const double before = soon->moment();
+    EXPECT_GT(before, 0.0) << "it turns while in use";
+    now += DuziComingSoonClock::kIdleAfter + 1;
+    waitForATick();
+    EXPECT_FALSE(soon->turning()) << "at rest after a spell without input";
+    const double resting = soon->moment();
+    EXPECT_LE(resting - before, 0.5) << "the time nobody watched is not turned through";
+    now += 30;
+    waitForATick();
+    EXPECT_EQ(soon->moment(), resting);
+    const QPointF at(10, 10);
+    QMouseEvent move(QEvent::MouseMove, at, window.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &move);
+    EXPECT_TRUE(soon->turning()) << "the pointer moved";
+    now += 0.1;
+    waitForATick();
+    EXPECT_GE(soon->moment(), resting);
+    EXPECT_LE(soon->moment() - resting, 0.5) << "on from where it stood";
+    KitAnimator::setClock({});
 }
 
 TEST(DesignCards, ComingSoonPausesWhileTheWindowIsHiddenOrInTheBackgroundAndStandsStillUnderReducedMotion)

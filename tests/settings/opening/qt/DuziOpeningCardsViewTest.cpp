@@ -18,6 +18,9 @@
 #include "settings/opening/qt/DuziOpeningMouseCard.h"
 #include "settings/opening/qt/DuziOpeningShortcutCard.h"
 #include "settings/opening/qt/DuziShortcutRowView.h"
+#include "settings/opening/qt/DuziGroupMenu.h"
+#include "settings/search/qt/DuziFreeGlowView.h"
+#include "kit/DuziSearchGlowState.h"
 #include "settings/recording/qt/DuziQtKeyEventMonitors.h"
 #include "settings/root/DuziNotificationCentre.h"
 
@@ -121,6 +124,37 @@ TEST_F(OpeningCardsView, ShortcutCardShowsCapsNotesAndRecordsThroughTheKeyFilter
     // Click in the activation row writes the whole configuration's activation.
     card->activationPicker()->choose(1);
     EXPECT_EQ(host.live.activation, DuziActivation::clickToRun);
+    delete card;
+}
+
+// A search for what opens the ring lands on the ring menu of the Shortcut card: it is registered while
+// the card shows, carries the anchor the page scrolls to, and lights its own glow.
+TEST_F(OpeningCardsView, OpensWithIsTheRingMenuWhichTheSearchFindsAndLights)
+{
+    SettingsComponentStage stage(true, 620, 420);
+    auto* card = new DuziOpeningShortcutCard({host, *view, monitors, &stage.prompts, &view->jump()}, stage.root.get());
+    card->setGeometry(QRect(0, 0, static_cast<int>(toPixels(600)), card->heightForWidth(static_cast<int>(toPixels(600)))));
+    stage.root->show();
+    SettingsComponentStage::settle(10);
+    const std::string anchor = "row:Opens with";
+    EXPECT_TRUE(view->jump().isOnScreen(anchor));
+    std::vector<QWidget*> carriers;
+    for (QWidget* child : card->findChildren<QWidget*>())
+        if (child->isVisible() && child->property("vornAnchors").toStringList().contains(QString::fromStdString(anchor)))
+            carriers.push_back(child);
+    ASSERT_EQ(carriers.size(), 1u) << "one place to scroll to";
+    auto* menu = dynamic_cast<DuziGroupMenu*>(carriers.front());
+    ASSERT_NE(menu, nullptr) << "the ring menu, whose tooltip tells what opens the ring";
+    DuziFreeGlowView* glow = nullptr;
+    for (QWidget* child : card->findChildren<QWidget*>())
+        if (auto* candidate = dynamic_cast<DuziFreeGlowView*>(child); candidate && candidate->glow().anchor == anchor) glow = candidate;
+    ASSERT_NE(glow, nullptr);
+    EXPECT_TRUE(glow->geometry().contains(QRect(menu->mapTo(glow->parentWidget(), QPoint(0, 0)), menu->size())));
+    view->glow().flash(anchor);
+    EXPECT_TRUE(glow->lit());
+    stage.shoot("opening", "shortcut-card-opens-with-found");
+    card->hide();
+    EXPECT_FALSE(view->jump().isOnScreen(anchor)) << "gone with the card";
     delete card;
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "duzi/view/DuziHaloHoverConcept.h"
+
 #include "../PreviewTestHosts.h"
 #include "PreviewQtApplication.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
@@ -27,6 +29,8 @@
 #include "settings/preview/qt/DuziScaleFadeEffect.h"
 #include "settings/preview/qt/DuziRingPageView.h"
 #include "settings/preview/qt/DuziSwitcherStripView.h"
+#include "settings/preview/qt/DuziPreviewCard.h"
+#include "settings/wallpaper/DuziWallpaperCache.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -185,6 +189,29 @@ void doubleClick(QWidget* widget)
     QApplication::sendEvent(widget, &up);
 }
 
+
+// A desktop picture that is taken when the test says so.
+struct LaterCapturer final : DuziDesktopCapturer {
+    void capture(const DuziWallpaperScreen&, DuziWallpaperImageDone done) override
+    {
+        DesktopPictureImage image{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 200)};
+        done(image);
+    }
+};
+struct GrantedCapture final : DuziScreenCaptureAccess {
+    bool preflight() override { return true; }
+};
+struct NoPictureFiles final : DuziWallpaperFileLoader {
+    void load(const DuziWallpaperPick&, DuziWallpaperImageDone done) override { done(std::nullopt); }
+};
+struct ShownWindow final : DuziSettingsWindowProbe {
+    std::optional<DuziWallpaperScreen> settingsWindowScreen() override
+    {
+        return DuziWallpaperScreen{{"DP-1", false, 1920, 1080}, {0, 0, 1920, 1080}};
+    }
+    bool settingsWindowIsVisible() override { return true; }
+};
+
 // The kit's animations on a clock the test moves.
 class DuziPreviewMotionTest : public DuziRingPageViewTest {
 protected:
@@ -268,6 +295,16 @@ TEST_F(DuziRingPageViewTest, TheCardDrawsTheRingWithItsCountersAndStripAndAClick
     EXPECT_FALSE(page->layoutShown().caption.has_value());
     letTheRingArrive(services.scheduler);
     keep(*page, "preview-page-slot.png");
+}
+
+TEST_F(DuziRingPageViewTest, ThePreviewRingReadsTheUsersDefaultsAsTheLiveRingDoes)
+{
+    // The halo design's hover variant is a setting of the defaults: the preview shows the one the user set.
+    ASSERT_TRUE(services.defaults.setInteger(DuziHaloHoverConcept::key, 3));
+    auto page = makePage(0);
+    DuziViewWidget* ring = page->card()->ringView();
+    EXPECT_EQ(ring->viewState().services().defaults, &services.defaults);
+    EXPECT_EQ(DuziHaloHoverConcept::read(ring->viewState().services().defaults), 3);
 }
 
 TEST_F(DuziRingPageViewTest, ThePlusChipAddsARingAndTheBadgeRemovesOneThatCtrlZBringsBack)
@@ -481,6 +518,33 @@ TEST_F(DuziRingPageViewTest, LookTabsHostTheLookControlsAndTheLastTabsTheirWhole
     auto apps = makePage(8);
     EXPECT_EQ(apps->card(), nullptr);
     EXPECT_EQ(hostedAsked, (std::vector<DuziHostedView>{DuziHostedView::appRingsTab}));
+}
+
+TEST_F(DuziPreviewMotionTest, TheCardWaitsForTheDesktopPictureAndThenFadesInOverAFifthOfASecond)
+{
+    LaterCapturer capturer;
+    GrantedCapture access;
+    NoPictureFiles files;
+    ShownWindow windows;
+    DuziWallpaperCache wallpaper{{services.scheduler, access, capturer, files, windows, [] { return DuziWallpaperEnvironment{}; }}};
+    DuziPreviewCardServices cardServices{*view, *operations, history, history, apps, pieces, [this] { return &prompts; }, &wallpaper,
+                                         [] { return true; }, chooseSymbol, appActions, openFillSheet};
+    DuziPreviewCard card(cardServices);
+    card.show();
+    settle();
+    EXPECT_FALSE(card.revealed());
+    EXPECT_EQ(card.shownOpacity(), 0.0);
+    wallpaper.start();
+    services.scheduler.runPending();
+    settle();
+    ASSERT_TRUE(card.revealed());
+    EXPECT_LT(card.shownOpacity(), 0.2) << "it does not switch on at once";
+    advance(0.1);
+    EXPECT_GT(card.shownOpacity(), 0.3);
+    EXPECT_LT(card.shownOpacity(), 0.95);
+    advance(0.14);
+    EXPECT_EQ(card.shownOpacity(), 1.0);
+    EXPECT_EQ(card.graphicsEffect(), nullptr) << "drawn straight once in";
 }
 
 TEST_F(DuziPreviewMotionTest, TheToastSlidesUpWithASpringLeavesAfterFourSecondsAndGoesAtOnceOnUndo)

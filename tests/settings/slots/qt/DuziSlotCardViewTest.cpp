@@ -6,14 +6,22 @@
 #include "kit/qt/KitSymbols.h"
 #include "kit/qt/DuziGlassMenu.h"
 #include "kit/qt/VDButton.h"
+#include "duzi/view/qt/DuziQtIconSource.h"
 #include "settings/slots/qt/DuziFanItemView.h"
 #include "settings/slots/qt/DuziGroupSlotView.h"
 #include "settings/slots/qt/DuziSlotCardView.h"
 #include "settings/slots/qt/DuziSlotEditorView.h"
 #include "settings/slots/qt/DuziSymbolButton.h"
+#include "settings/slots/qt/DuziSymbolSheetFrame.h"
 #include "settings/slots/qt/DuziSymbolSheetView.h"
+#include "kit/qt/VornEdgeFade.h"
+#include "kit/qt/VornScrollIndicatorView.h"
+#include "base/FakeScheduler.h"
 
+#include <QBuffer>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +37,7 @@ struct CardStage {
     test::SettingsComponentStage stage;
     DuziSlotViewHosts hosts{stage.prompts, nullptr, {}, {}, {}, {}, {}};
     std::optional<std::pair<std::string, DuziPopoutFactory>> popout;
+    FakeScheduler scheduler;
     int done = 0;
     DuziSlotCardView* card = nullptr;
 
@@ -158,13 +167,46 @@ TEST(DuziSlotCardView, KeysButtonRecordsAndRingNameWrites)
 TEST(DuziSlotCardView, SymbolButtonOpensThePickerAndThePickWritesTheRing)
 {
     CardStage s(true, slotOf(DuziActionKind::link));
+    s.hosts.scheduler = &s.scheduler;
+    s.card->symbolButton()->setScheduler(&s.scheduler);
     s.card->symbolButton()->press();
     ASSERT_TRUE(s.popout);
     EXPECT_EQ(s.popout->first, "symbol-picker");
-    auto* sheet = static_cast<DuziSymbolSheetView*>(s.popout->second(s.stage.root.get()));
-    sheet->move(static_cast<int>(toPixels(20)), static_cast<int>(toPixels(60)));
-    sheet->show();
-    s.stage.shoot("slots", "symbol-sheet-dark");
+    auto* frame = dynamic_cast<DuziSymbolSheetFrame*>(s.popout->second(s.stage.root.get()));
+    ASSERT_NE(frame, nullptr) << "the sheet comes in the frame that casts its shadow";
+    DuziSymbolSheetView* sheet = frame->sheet();
+    frame->move(0, static_cast<int>(toPixels(40)));
+    frame->show();
+    const QImage shot = s.stage.shoot("slots", "symbol-sheet-dark");
+    // The shadow falls under the card (14 down, blur 30) and is not drawn above it nearly as far.
+    const QRect card(frame->mapTo(s.stage.root.get(), sheet->geometry().topLeft()), sheet->size());
+    const auto lightness = [&shot](int x, int y) { return shot.pixelColor(x, y).lightnessF(); };
+    const int middle = card.center().x();
+    const double underCard = lightness(middle, card.bottom() + static_cast<int>(toPixels(10)));
+    const double aboveCard = lightness(middle, card.top() - static_cast<int>(toPixels(10)));
+    const double beside = lightness(card.left() - static_cast<int>(toPixels(25)), card.center().y());
+    EXPECT_LT(underCard, aboveCard - 0.02) << "darker under the card than over it";
+    EXPECT_LT(underCard, beside - 0.02) << "darker under the card than beside it";
+    // The grid fades at an edge with more beyond and shows the window's own scroll indicator.
+    // The kit's pieces carry no meta-object of their own: told apart by their C++ type.
+    VornScrollIndicatorView* indicator = nullptr;
+    VornEdgeFade* fade = nullptr;
+    for (QObject* child : sheet->scrollArea()->findChildren<QObject*>()) {
+        if (auto* found = dynamic_cast<VornScrollIndicatorView*>(child)) indicator = found;
+        if (auto* found = dynamic_cast<VornEdgeFade*>(child)) fade = found;
+    }
+    EXPECT_NE(indicator, nullptr);
+    ASSERT_NE(fade, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(fade->more().above);
+    EXPECT_TRUE(fade->more().below) << "hundreds of symbols lie below";
+    const auto stops = fade->stopsNow();
+    const double height = toContent(sheet->scrollArea()->viewport()->height());
+    EXPECT_NEAR(stops[2].location, 1 - 18 / height, 1e-3) << "an 18-point fade at the bottom";
+    sheet->scrollArea()->verticalScrollBar()->setValue(sheet->scrollArea()->verticalScrollBar()->maximum() / 2);
+    QApplication::processEvents();
+    EXPECT_TRUE(fade->more().above);
+    EXPECT_NEAR(stops[1].location, 8 / height, 1e-3) << "an 8-point fade at the top";
     EXPECT_LT(sheet->tilesDrawn(), pickerSymbolNames().size()) << "only the tiles in view are drawn";
     EXPECT_GT(sheet->tilesDrawn(), 0u);
     EXPECT_EQ(sheet->searchField()->placeholderText().toStdString(),
@@ -177,7 +219,45 @@ TEST(DuziSlotCardView, SymbolButtonOpensThePickerAndThePickWritesTheRing)
     test::click(sheet->grid(), sheet->tileCentre(0));
     EXPECT_EQ(s.host.ring().symbol, first);
     EXPECT_FALSE(s.popout) << "the pick closed the popout";
-    delete sheet;
+    delete frame;
+}
+
+// A group's contents show each slot's own glyph, as the ring draws it under the pointer: slots with
+// pictures of their own look like their pictures, not like the kind's one symbol.
+TEST(DuziFanItemView, EachItemDrawsItsSlotsOwnGlyph)
+{
+    test::ensureComponentApplication();
+    const auto withPicture = [](QColor colour) {
+        QImage picture(32, 32, QImage::Format_ARGB32);
+        picture.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        DuziAction slot = slotOf(DuziActionKind::file, "/srv/shared/picture.png", "Picture");
+        slot.icon = DuziIcon::image(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        return slot;
+    };
+    // The pictures decoded as the program decodes them.
+    DuziIconCaches::shared().setSource(std::make_shared<DuziQtIconSource>());
+    const DuziConfiguration configuration{};
+    DuziFanItemView red(withPicture(Qt::red), configuration, "Red", false, {}, {});
+    DuziFanItemView blue(withPicture(Qt::blue), configuration, "Blue", false, {}, {});
+    DuziFanItemView plain(slotOf(DuziActionKind::file, "/srv/shared/notes.txt", "Notes"), configuration, "Notes", false, {}, {});
+    EXPECT_EQ(red.glyph().choose(DuziIconCaches::shared()).source, DuziSlotGlyph::Source::picture);
+    EXPECT_EQ(plain.glyph().choose(DuziIconCaches::shared()).source, DuziSlotGlyph::Source::symbol);
+    EXPECT_TRUE(red.glyph().isHovered) << "drawn in its hovered look";
+    EXPECT_NEAR(red.glyph().scale, DuziFanItemView::diameter * 0.9 / 28, 1e-9);
+    // The middle of the disc, where the glyph is.
+    const auto middle = [](DuziFanItemView& item) {
+        const QImage image = item.grab().toImage();
+        const QRect disc(image.width() / 2 - 6, image.height() / 2 - 6, 12, 12);
+        return image.copy(disc);
+    };
+    const QImage redMiddle = middle(red), blueMiddle = middle(blue), plainMiddle = middle(plain);
+    EXPECT_NE(redMiddle, blueMiddle) << "two pictures, two glyphs";
+    EXPECT_NE(redMiddle, plainMiddle) << "a picture is not the generic file symbol";
+    DuziIconCaches::shared().setSource(nullptr);
 }
 
 TEST(DuziSlotCardView, GroupSlotMakesARingAndOpensAnAddedSlot)
