@@ -48,6 +48,25 @@ void CacheCounter::heldBytes(std::size_t before, std::size_t after)
         bytes_.fetch_sub(before - after, std::memory_order_relaxed);
 }
 
+void CacheCounter::add(std::uint64_t hits, std::uint64_t misses)
+{
+    hits_.fetch_add(hits, std::memory_order_relaxed);
+    misses_.fetch_add(misses, std::memory_order_relaxed);
+}
+
+CacheShare::CacheShare(std::string_view name) : counter_(&CacheRegistry::counter(name)) {}
+
+CacheShare::~CacheShare() { counter_->heldBytes(bytes_, 0); }
+
+void CacheShare::totals(std::size_t bytes, std::uint64_t hits, std::uint64_t misses)
+{
+    counter_->heldBytes(bytes_, bytes);
+    counter_->add(hits >= hits_ ? hits - hits_ : 0, misses >= misses_ ? misses - misses_ : 0);
+    bytes_ = bytes;
+    hits_ = hits;
+    misses_ = misses;
+}
+
 CacheCounts CacheCounter::counts() const
 {
     return {name_, bytes_.load(std::memory_order_relaxed), hits_.load(std::memory_order_relaxed),

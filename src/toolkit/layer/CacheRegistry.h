@@ -37,6 +37,7 @@ public:
     void miss() { misses_.fetch_add(1, std::memory_order_relaxed); }
     // A store's bytes moved from `before` to `after` (each store reports its own change).
     void heldBytes(std::size_t before, std::size_t after);
+    void add(std::uint64_t hits, std::uint64_t misses);
 
     CacheCounts counts() const;
 
@@ -45,6 +46,25 @@ private:
     std::atomic<std::size_t> bytes_{0};
     std::atomic<std::uint64_t> hits_{0};
     std::atomic<std::uint64_t> misses_{0};
+};
+
+// The share of a store that keeps its own counts (a renderer's rasters): it tells the registry its
+// running totals, and what it holds is taken back out when it goes.
+class CacheShare {
+public:
+    explicit CacheShare(std::string_view name);
+    ~CacheShare();
+    CacheShare(const CacheShare&) = delete;
+    CacheShare& operator=(const CacheShare&) = delete;
+
+    // The store's bytes now and its hits and misses since it was made.
+    void totals(std::size_t bytes, std::uint64_t hits, std::uint64_t misses);
+
+private:
+    CacheCounter* counter_;
+    std::size_t bytes_ = 0;
+    std::uint64_t hits_ = 0;
+    std::uint64_t misses_ = 0;
 };
 
 class CacheRegistry {

@@ -2,7 +2,7 @@
 
 #include "duzi/designs/pieces/DuziOrnamentLayers.h"
 #include "duzi/designs/pieces/DuziOrnamentLevel.h"
-#include "duzi/designs/pieces/RecentPaths.h"
+#include "toolkit/layer/KeptMemo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +70,7 @@ Layer duziDialSeatHoverLayer(const DuziDialSeatHover& hover, double level)
         Path shape{};
         bool operator==(const Made&) const = default;
     };
-    thread_local RecentlyMade<Made, Layer, 64> made;
+    thread_local KeptMemo<Made, Layer> made("dial seat washes", 64);
     Layer content = made.get(Made{hover.identity, hover.side, hover.innerRadius, hover.outerRadius, hover.colour, hover.fromInside, hover.shape},
                              [&] { return duziDialSeatWash(hover); });
     if (auto* group = std::get_if<GroupLayer>(&content.node)) group->opacity = unit(level);

@@ -14,7 +14,13 @@
 #include "model/DuziLimits.h"
 #include "toolkit/render/QtTextMeasurer.h"
 
+#include "toolkit/layer/CacheRegistry.h"
+#include <QDebug>
 #include <QFocusEvent>
+#include <QScreen>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -68,6 +74,15 @@ private:
 
 } // namespace
 
+namespace {
+
+double duziViewSteadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
 DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : LayerView(parent), state_(std::move(services))
 {
     installDuziViewAccessibility();
@@ -82,7 +97,10 @@ DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : Lay
         DuziViewHandlers::reportChanges(state_);
         invalidate();
     });
+    if (const char* stats = std::getenv("VORN_FRAME_STATS"); stats && std::strcmp(stats, "1") == 0)
+        frameReport_.emplace(screen() && screen()->refreshRate() > 0 ? screen()->refreshRate() : 60);
     setBuilder([this](double t) {
+        if (frameReport_ && !tickAt_) tickAt_ = duziViewSteadySeconds();
         followDesktopLook();
         stampClocks(t);
         frame_ = DuziViewBody::build(state_, t, environment_);
@@ -96,6 +114,38 @@ DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : Lay
 }
 
 DuziViewWidget::~DuziViewWidget() { state_.setOnChange({}); }
+
+void DuziViewWidget::beginStretch(const char* what)
+{
+    if (!frameReport_) return;
+    stretch_ = what;
+    logStretch(frameReport_->begin(what, duziViewSteadySeconds()));
+}
+
+void DuziViewWidget::logStretch(const std::optional<FrameReport::Summary>& summary)
+{
+    if (summary) qInfo().noquote() << "frames" << QString::fromStdString(FrameReport::line(*summary));
+}
+
+void DuziViewWidget::paintEvent(QPaintEvent* event)
+{
+    LayerView::paintEvent(event);
+    // The backing store is flushed to X as this returns: the frame's pixels are handed on.
+    if (frameReport_ && tickAt_) {
+        const auto ended = frameReport_->frame(*tickAt_, duziViewSteadySeconds());
+        if (ended) stretch_.clear(); // a quiet spell ended it
+        logStretch(ended);
+    }
+    tickAt_.reset();
+}
+
+void DuziViewWidget::hideEvent(QHideEvent* event)
+{
+    LayerView::hideEvent(event);
+    if (frameReport_) logStretch(frameReport_->end());
+    if (const char* stats = std::getenv("VORN_CACHE_STATS"); stats && std::strcmp(stats, "1") == 0)
+        qInfo().noquote() << "kept pictures\n" << QString::fromStdString(CacheRegistry::report());
+}
 
 void DuziViewWidget::followDesktopLook()
 {
@@ -183,6 +233,13 @@ void DuziViewWidget::warmHoveredSeats()
 
 void DuziViewWidget::setView(DuziView view)
 {
+    if (frameReport_ && state_.view() && isVisible()) {
+        const DuziView& was = *state_.view();
+        if (was.expansion.has_value() != view.expansion.has_value())
+            beginStretch(view.expansion ? "fan open" : "fan close");
+        else if (!(was.hoveredRaw == view.hoveredRaw) && stretch_ != "hover sweep")
+            beginStretch("hover sweep");
+    }
     DuziViewHandlers::update(state_, std::move(view));
     if (isVisible()) DuziViewHandlers::appear(state_);
     DuziViewHandlers::reportChanges(state_);
@@ -198,6 +255,7 @@ void DuziViewWidget::setColourScheme(DuziColourScheme scheme)
 void DuziViewWidget::showEvent(QShowEvent* event)
 {
     LayerView::showEvent(event);
+    beginStretch("opening");
     DuziViewHandlers::appear(state_);
 }
 
