@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace vorn {
 
@@ -30,13 +31,23 @@ std::atomic<bool>& cacheRegistryProcessKeepsNothing()
 
 thread_local int cacheRegistryThreadKeepNothing = 0;
 
-std::map<std::uint64_t, std::function<void()>>& cacheRegistryThreadReleases()
-{
-    thread_local std::map<std::uint64_t, std::function<void()>> releases;
-    return releases;
-}
+// Every store's way to let go, with the thread it lives on: a store may be made on one thread and
+// end on another (a test's renderer), so one list serves all, under a lock.
+struct CacheRegistryReleases {
+    struct Release {
+        std::thread::id thread;
+        std::function<void()> release;
+    };
+    std::mutex mutex;
+    std::map<std::uint64_t, Release> releases;
+    std::uint64_t next = 1;
+};
 
-std::atomic<std::uint64_t> cacheRegistryNextRelease{1};
+CacheRegistryReleases& cacheRegistryReleases()
+{
+    static CacheRegistryReleases* releases = new CacheRegistryReleases; // outlives every thread_local store
+    return *releases;
+}
 
 } // namespace
 
@@ -66,6 +77,10 @@ void CacheShare::totals(std::size_t bytes, std::uint64_t hits, std::uint64_t mis
     hits_ = hits;
     misses_ = misses;
 }
+
+CacheReleaseHook::CacheReleaseHook(std::function<void()> release) : id_(CacheRegistry::onRelease(std::move(release))) {}
+
+CacheReleaseHook::~CacheReleaseHook() { CacheRegistry::stopRelease(id_); }
 
 CacheCounts CacheCounter::counts() const
 {
@@ -125,19 +140,41 @@ CacheRegistry::KeepNothing::~KeepNothing() { --cacheRegistryThreadKeepNothing; }
 
 std::uint64_t CacheRegistry::onRelease(std::function<void()> release)
 {
-    const std::uint64_t id = cacheRegistryNextRelease.fetch_add(1, std::memory_order_relaxed);
-    cacheRegistryThreadReleases().emplace(id, std::move(release));
+    CacheRegistryReleases& all = cacheRegistryReleases();
+    std::lock_guard lock(all.mutex);
+    const std::uint64_t id = all.next++;
+    all.releases.emplace(id, CacheRegistryReleases::Release{std::this_thread::get_id(), std::move(release)});
     return id;
 }
 
-void CacheRegistry::stopRelease(std::uint64_t id) { cacheRegistryThreadReleases().erase(id); }
+void CacheRegistry::stopRelease(std::uint64_t id)
+{
+    CacheRegistryReleases& all = cacheRegistryReleases();
+    std::lock_guard lock(all.mutex);
+    all.releases.erase(id);
+}
 
 void CacheRegistry::releaseThisThread()
 {
-    // A copy: a store letting go may register or unregister others.
-    const auto releases = cacheRegistryThreadReleases();
-    for (const auto& [id, release] : releases)
+    // Called outside the lock, one at a time, each only while still registered: a store letting go
+    // may register or unregister others. Stores of this thread cannot end meanwhile but by that.
+    CacheRegistryReleases& all = cacheRegistryReleases();
+    std::vector<std::uint64_t> ids;
+    {
+        std::lock_guard lock(all.mutex);
+        for (const auto& [id, entry] : all.releases)
+            if (entry.thread == std::this_thread::get_id()) ids.push_back(id);
+    }
+    for (std::uint64_t id : ids) {
+        std::function<void()> release;
+        {
+            std::lock_guard lock(all.mutex);
+            const auto it = all.releases.find(id);
+            if (it == all.releases.end()) continue;
+            release = it->second.release;
+        }
         if (release) release();
+    }
 }
 
 } // namespace vorn

@@ -67,6 +67,18 @@ private:
     std::uint64_t misses_ = 0;
 };
 
+// A store's registration to let go on `CacheRegistry::releaseThisThread`, for as long as it lives.
+class CacheReleaseHook {
+public:
+    explicit CacheReleaseHook(std::function<void()> release);
+    ~CacheReleaseHook();
+    CacheReleaseHook(const CacheReleaseHook&) = delete;
+    CacheReleaseHook& operator=(const CacheReleaseHook&) = delete;
+
+private:
+    std::uint64_t id_;
+};
+
 class CacheRegistry {
 public:
     // The counter of the stores named `name` (made the first time it is asked for).
@@ -94,7 +106,7 @@ public:
 
     // Stores that can let go of what they hold register how; `releaseThisThread` asks every store that
     // registered on the calling thread to let go (a ring not shown for a while needs none of it).
-    // The returned number unregisters.
+    // The returned number unregisters (from any thread).
     static std::uint64_t onRelease(std::function<void()> release);
     static void stopRelease(std::uint64_t id);
     static void releaseThisThread();

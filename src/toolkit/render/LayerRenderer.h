@@ -230,6 +230,7 @@ private:
     CacheShare tintedShare_{"renderer tinted copies"};
     CacheShare heldShare_{"renderer held pictures"};
     CacheShare scratchShare_{"renderer scratch pictures"};
+    CacheReleaseHook releaseHook_{[this] { release(); }};
 };
 
 } // namespace vorn

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -149,4 +150,19 @@ TEST(CacheRegistry, OnlyTheWordNothingInTheEnvironmentKeepsNothing)
         {nullptr, false}, {"", false}, {"nothing", true}, {"Nothing", false}, {"nothing ", false}, {"all", false}};
     for (const auto& [value, keepsNothing] : cases)
         EXPECT_EQ(CacheRegistry::keepNothingFromEnvironment(value), keepsNothing) << (value ? value : "(unset)");
+}
+
+TEST(CacheRegistry, AReleaseHookEndedOnAnotherThreadIsNeverCalledAgain)
+{
+    int released = 0;
+    auto hook = std::make_unique<CacheReleaseHook>([&] { ++released; });
+    CacheRegistry::releaseThisThread();
+    EXPECT_EQ(released, 1);
+    std::thread([&] {
+        CacheRegistry::releaseThisThread(); // not its thread: not asked
+        hook.reset();                       // ends there
+    }).join();
+    EXPECT_EQ(released, 1);
+    CacheRegistry::releaseThisThread();
+    EXPECT_EQ(released, 1) << "a hook gone is not called";
 }

@@ -81,6 +81,28 @@ double duziViewSteadySeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Rings shown now. Once none has been shown for a minute, the kept pictures, paths and scratch images
+// of this thread are let go: the next ring draws them afresh.
+constexpr int kDuziViewReleaseAfterMs = 60 * 1000;
+int duziViewsShown = 0;
+
+void duziViewShownChanged(bool shown)
+{
+    static QPointer<QTimer> idle;
+    if (!idle && QCoreApplication::instance()) {
+        idle = new QTimer(QCoreApplication::instance());
+        idle->setSingleShot(true);
+        idle->setInterval(kDuziViewReleaseAfterMs);
+        QObject::connect(idle, &QTimer::timeout, [] {
+            if (duziViewsShown == 0) CacheRegistry::releaseThisThread();
+        });
+    }
+    duziViewsShown = std::max(0, duziViewsShown + (shown ? 1 : -1));
+    if (!idle) return;
+    if (duziViewsShown > 0) idle->stop();
+    else idle->start();
+}
+
 } // namespace
 
 DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : LayerView(parent), state_(std::move(services))
@@ -113,7 +135,11 @@ DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : Lay
     setAcceptDrops(true);
 }
 
-DuziViewWidget::~DuziViewWidget() { state_.setOnChange({}); }
+DuziViewWidget::~DuziViewWidget()
+{
+    state_.setOnChange({});
+    if (countedShown_) duziViewShownChanged(false);
+}
 
 void DuziViewWidget::beginStretch(const char* what)
 {
@@ -142,6 +168,8 @@ void DuziViewWidget::paintEvent(QPaintEvent* event)
 void DuziViewWidget::hideEvent(QHideEvent* event)
 {
     LayerView::hideEvent(event);
+    if (countedShown_) duziViewShownChanged(false);
+    countedShown_ = false;
     if (frameReport_) logStretch(frameReport_->end());
     if (const char* stats = std::getenv("VORN_CACHE_STATS"); stats && std::strcmp(stats, "1") == 0)
         qInfo().noquote() << "kept pictures\n" << QString::fromStdString(CacheRegistry::report());
@@ -255,6 +283,8 @@ void DuziViewWidget::setColourScheme(DuziColourScheme scheme)
 void DuziViewWidget::showEvent(QShowEvent* event)
 {
     LayerView::showEvent(event);
+    if (!countedShown_) duziViewShownChanged(true);
+    countedShown_ = true;
     beginStretch("opening");
     DuziViewHandlers::appear(state_);
 }

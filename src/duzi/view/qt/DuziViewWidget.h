@@ -8,7 +8,8 @@
 // the rules): Return renames, Escape cancels, losing focus after having it renames. The live
 // ring takes no pointer input here: its panel decides from the sampler's hover what a click means.
 // With VORN_FRAME_STATS=1 it logs what each opening, fan and hover sweep cost on screen (FrameReport);
-// with VORN_CACHE_STATS=1, what the kept-picture stores hold each time a ring is hidden.
+// with VORN_CACHE_STATS=1, what the kept-picture stores hold each time a ring is hidden. A minute after
+// the last ring was hidden, the kept pictures of the main thread are let go.
 
 #include "duzi/view/DuziRenameField.h"
 #include "duzi/view/DuziViewBody.h"
@@ -87,6 +88,7 @@ private:
     std::optional<FrameReport> frameReport_; // only while VORN_FRAME_STATS=1
     std::string stretch_;                    // what the stretch under way is
     std::optional<double> tickAt_;           // when the frame being drawn was ticked (steady seconds)
+    bool countedShown_ = false;              // among the rings shown (kept pictures are let go a minute after none is)
 };
 
 } // namespace vorn
