@@ -79,8 +79,9 @@ public:
         config_.motion.enabled = true;
     }
 
-    std::vector<ScriptedFrame> frames()
+    void play(const std::function<void(ScriptedFrame)>& emit)
     {
+        emit_ = &emit;
         const std::string d(duziCaseName(design_));
         show(std::nullopt, std::nullopt);
         DuziViewHandlers::appear(*state_);
@@ -101,7 +102,7 @@ public:
         environment_.backdrop = stripes();
         environment_.lightBackdrop = 0.6;
         for (int i = 0; i < 2; ++i) take(d + "-backdrop-" + std::to_string(i), 0.05);
-        return std::move(frames_);
+        emit_ = nullptr;
     }
 
 private:
@@ -119,7 +120,7 @@ private:
         scheduler_.advance(step);
         environment_.time = scheduler_.now();
         environment_.mediaTime = scheduler_.now();
-        frames_.push_back({name, DuziViewBody::build(*state_, scheduler_.now(), environment_).tree, scale_, continues});
+        (*emit_)({name, DuziViewBody::build(*state_, scheduler_.now(), environment_).tree, scale_, continues});
     }
 
     static std::shared_ptr<const PixelBuffer> stripes()
@@ -149,7 +150,7 @@ private:
     std::unique_ptr<DuziViewState> state_ = std::make_unique<DuziViewState>(DuziViewServices{scheduler_, pieces_});
     DuziDesignEnvironment environment_{};
     double scale_ = 1;
-    std::vector<ScriptedFrame> frames_;
+    const std::function<void(ScriptedFrame)>* emit_ = nullptr;
 };
 
 // The hub's scenes are every design in three materials, three paints, at rest and hovered: the hovered
@@ -164,21 +165,21 @@ bool keptFreshSceneWanted(const std::string& name)
     return false;
 }
 
-// Every frame drawn, in one order: each gallery scene (twice for the long-lived pipeline, the second
-// from what the first kept; once when keeping nothing), then each design's ring script.
-std::vector<ScriptedFrame> keptFreshFrames(bool keepsNothing)
+// Every frame drawn, in one order, each made as it is drawn: each gallery scene (twice for the
+// long-lived pipeline, the second from what the first kept; once when keeping nothing), then each
+// design's ring script. Scenes are drawn at one pixel a point to stay within a few minutes under the
+// sanitizers; the scripts change to two pixels a point for every design.
+void playKeptFreshFrames(bool keepsNothing, const std::function<void(ScriptedFrame)>& emit)
 {
-    std::vector<ScriptedFrame> frames;
     const SceneRegistry registry = SceneRegistry::standard();
     for (const GalleryScene& scene : registry.all()) {
         if (!keptFreshSceneWanted(scene.name)) continue;
-        frames.push_back({scene.name, scene.build(scene.time), scene.scale, false});
-        if (!keepsNothing) frames.push_back({scene.name + "-again", scene.build(scene.time), scene.scale, false, scene.name});
+        emit({scene.name, scene.build(scene.time), 1, false});
+        if (!keepsNothing) emit({scene.name + "-again", scene.build(scene.time), 1, false, scene.name});
     }
     for (DuziThemeKind design : {DuziThemeKind::original, DuziThemeKind::chrome, DuziThemeKind::obsidian, DuziThemeKind::ceramic,
                                  DuziThemeKind::halo, DuziThemeKind::console, DuziThemeKind::dial, DuziThemeKind::solaris})
-        for (ScriptedFrame& frame : KeptFreshRingScript(design).frames()) frames.push_back(std::move(frame));
-    return frames;
+        KeptFreshRingScript(design).play(emit);
 }
 
 // Draws every frame, each over the one before within a sequence, and hands each to `seen`.
@@ -187,12 +188,11 @@ void drawKeptFreshFrames(bool keepsNothing, const std::function<void(const Scrip
     LayerRenderer renderer;
     FrameDamage kept;
     QImage image;
-    const std::vector<ScriptedFrame> frames = keptFreshFrames(keepsNothing);
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        if (!frames[i].continues) kept.reset();
-        renderer.renderChanged(image, frames[i].tree, frames[i].scale, kept);
-        seen(frames[i], image);
-    }
+    playKeptFreshFrames(keepsNothing, [&](ScriptedFrame frame) {
+        if (!frame.continues) kept.reset();
+        renderer.renderChanged(image, frame.tree, frame.scale, kept);
+        seen(frame, image);
+    });
 }
 
 QString keptFreshFramePath(const QString& folder, const ScriptedFrame& frame)
