@@ -1,5 +1,6 @@
 #include "toolkit/render/FilledRoundStroke.h"
 
+#include "toolkit/layer/CacheRegistry.h"
 #include "toolkit/render/AreaCoverageFill.h"
 #include "toolkit/render/PixelArithmetic.h"
 #include "toolkit/render/QtPaint.h"
@@ -425,7 +426,8 @@ bool fillRoundStroke(QPainter& painter, const Path& path, const Stroke& stroke, 
     // Through a plain reference: a thread-local named inside the run callbacks is looked up again at
     // every run.
     RunPainter paintRun(paint, reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4, boxes);
-    if (reach == whole) {
+    // Keeping nothing, every stroke is filled from its outline alone.
+    if (reach == whole && !CacheRegistry::keepsNothing()) {
         // The whole stroke is drawn, uncut: its runs are the last few strokes' where its outline did
         // not change, so a growing line fills again only the rows its end crosses. (Cut, a row's sum
         // gathers at the cut, and the runs would be those of that cut alone.)

@@ -390,8 +390,32 @@ void LayerRenderer::clearCache()
     textShaper_.clear();
 }
 
+void LayerRenderer::release()
+{
+    clearCache();
+    scratch_.clear();
+    changedStraight_.clear();
+    pathBounds_ = KeptPathBounds{};
+    rowColours_ = {};
+    endFrame();
+}
+
+void LayerRenderer::beginFrame()
+{
+    if (CacheRegistry::keepsNothing()) release();
+}
+
+void LayerRenderer::endFrame()
+{
+    rasterShare_.totals(cache_.bytes(), statistics_.reused, statistics_.rasterised + statistics_.functionEvaluations);
+    tintedShare_.totals(tinted_.bytes(), 0, statistics_.tintedCopies);
+    heldShare_.totals(held_.bytes(), statistics_.heldDraws, held_.made());
+    scratchShare_.totals(scratch_.bytes(), 0, 0);
+}
+
 void LayerRenderer::render(QPainter& painter, const LayerTree& tree)
 {
+    beginFrame();
     // A converted image goes with the buffer it came from.
     std::erase_if(converted_, [](const ConvertedImage& kept) { return kept.pixels.expired(); });
     held_.nextFrame();
@@ -407,6 +431,7 @@ void LayerRenderer::render(QPainter& painter, const LayerTree& tree)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     drawLayers(tree.layers, target);
     painter.restore();
+    endFrame();
 }
 
 QSize LayerRenderer::frameSize(Vec2 size, double scale)
@@ -427,6 +452,8 @@ QImage LayerRenderer::renderImage(const LayerTree& tree, double scale)
 
 FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, double scale, FrameDamage& kept)
 {
+    beginFrame();
+    if (CacheRegistry::keepsNothing()) kept.reset();
     std::erase_if(converted_, [](const ConvertedImage& kept) { return kept.pixels.expired(); });
     held_.nextFrame();
     if (!(scale > 0) || !std::isfinite(scale))
@@ -584,6 +611,7 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
     frame.setDevicePixelRatio(scale);
     // The answers name groups of this frame's tree, which the next frame replaces.
     sameAsKept_.clear();
+    endFrame();
     return change;
 }
 
@@ -886,7 +914,9 @@ QRect LayerRenderer::boundsPixels(const Layer& layer, const QTransform& device, 
 
 void LayerRenderer::warm(const LayerTree& tree, double scale)
 {
+    if (CacheRegistry::keepsNothing()) return; // nothing warmed would be kept
     warmLayers(tree.layers, QTransform::fromScale(scale, scale));
+    endFrame();
 }
 
 void LayerRenderer::warmLayers(const std::vector<Layer>& layers, const QTransform& device)

@@ -15,6 +15,7 @@
 //
 // Main thread only (Qt's fonts and painters); one renderer per view keeps each view's cache.
 
+#include "toolkit/layer/CacheRegistry.h"
 #include "toolkit/layer/Layer.h"
 #include "toolkit/render/FrameDamage.h"
 #include "toolkit/render/HeldPictures.h"
@@ -79,6 +80,8 @@ public:
 
     Statistics statistics() const;
     void clearCache();
+    // Lets go of everything kept, the scratch pictures too (nothing shown for a while).
+    void release();
 
 private:
     struct Target {
@@ -218,6 +221,16 @@ private:
     Statistics statistics_;
     std::vector<Rgba> rowColours_; // a run's colours from a function's row, kept for the next run
     TextShaper textShaper_;
+
+    // Before a frame: while the registry keeps nothing, forget all that earlier frames left, so this
+    // one is drawn from scratch. After: tell the registry what is kept.
+    void beginFrame();
+    void endFrame();
+    CacheShare rasterShare_{"renderer rasters"};
+    CacheShare tintedShare_{"renderer tinted copies"};
+    CacheShare heldShare_{"renderer held pictures"};
+    CacheShare scratchShare_{"renderer scratch pictures"};
+    CacheReleaseHook releaseHook_{[this] { release(); }};
 };
 
 } // namespace vorn

@@ -1,7 +1,7 @@
 #include "duzi/designs/pieces/DuziChromeLivingLight.h"
 
 #include "duzi/designs/pieces/DuziChromeShapes.h"
-#include "duzi/designs/pieces/RecentPaths.h"
+#include "toolkit/layer/KeptMemo.h"
 
 #include <algorithm>
 #include <array>
@@ -202,7 +202,7 @@ LivingLightMasks makeLivingLightMasks(double side, bool inPieces)
 // The last masks made are kept per thread; the reference holds until the next call.
 const LivingLightMasks& livingLightMasks(double side, bool inPieces)
 {
-    thread_local RecentlyMade<std::pair<double, bool>, LivingLightMasks, 1> made;
+    thread_local KeptMemo<std::pair<double, bool>, LivingLightMasks> made("chrome living light masks", 1);
     return made.get({side, inPieces}, [&] { return makeLivingLightMasks(side, inPieces); });
 }
 

@@ -2,7 +2,7 @@
 
 #include "duzi/designs/pieces/DuziChromeShapes.h"
 #include "duzi/designs/pieces/DuziHoverFade.h"
-#include "duzi/designs/pieces/RecentPaths.h"
+#include "toolkit/layer/KeptMemo.h"
 
 #include <algorithm>
 #include <charconv>
@@ -159,7 +159,7 @@ DuziDesignDrawing duziChromeSeatHover(const DuziChromeSeatHover& hover, const Du
         double scale = 1;
         bool operator==(const Made&) const = default;
     };
-    thread_local RecentlyMade<Made, Layer, 32> made;
+    thread_local KeptMemo<Made, Layer> made("chrome seat hover stacks", 32);
     GroupLayer faded;
     faded.key = identity;
     faded.opacity = level;

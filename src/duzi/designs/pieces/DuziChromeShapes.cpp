@@ -1,6 +1,7 @@
 #include "duzi/designs/pieces/DuziChromeShapes.h"
 
-#include "duzi/designs/pieces/RecentPaths.h"
+#include "toolkit/layer/KeptMemo.h"
+#include "toolkit/layer/KeptPathBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -100,7 +101,7 @@ Path bezelPath(BezelPath kind, Box rect)
         Box rect{};
         bool operator==(const Made&) const = default;
     };
-    thread_local RecentPaths<Made, 6> made;
+    thread_local KeptMemo<Made, Path> made("chrome bezel paths", 6, keptPathBytes<Made>);
     return made.get(Made{kind, rect}, [&] { return makeBezelPath(kind, rect); });
 }
 

@@ -15,7 +15,8 @@
 #include "duzi/designs/pieces/DuziSignatureModifiers.h"
 #include "duzi/designs/pieces/DuziSlotShapes.h"
 #include "duzi/designs/pieces/HaloPieces.h"
-#include "duzi/designs/pieces/RecentPaths.h"
+#include "toolkit/layer/KeptMemo.h"
+#include "toolkit/layer/KeptPathBytes.h"
 
 namespace vorn {
 
@@ -34,7 +35,7 @@ Path seatPath(const DuziSlotShape& shape, Box rect)
     };
     // A three-layer ring of twelve asks for 72 outlines a frame (in the ring's square and in the view's
     // frame): a store smaller than that replaces every outline before it is asked for again.
-    thread_local RecentPaths<Traced, 128> traced;
+    thread_local KeptMemo<Traced, Path> traced("seat outlines", 128, keptPathBytes<Traced>);
     return traced.get(Traced{shape, rect}, [&] { return duziSlotShapePath(shape, rect); });
 }
 

@@ -2,7 +2,7 @@
 
 #include "duzi/designs/pieces/DuziOrnamentLayers.h"
 #include "duzi/designs/pieces/DuziOrnamentLevel.h"
-#include "duzi/designs/pieces/RecentPaths.h"
+#include "toolkit/layer/KeptMemo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,8 +58,10 @@ Layer duziDialSeatHoverLayer(const DuziDialSeatHover& hover, double level)
 {
     if (hover.shape.isEmpty()) return Layer{};
     // Every seat of a dial or console ring asks for its wash on every frame, hovered or not, and only
-    // its opacity moves: the washes of the last few seats are kept per thread, each under everything
-    // it is made from (the hover state aside), and copied out rather than made again.
+    // its opacity moves: the washes of the last few seats are kept per thread and copied out rather
+    // than made again. A cheaper key than the whole hover: everything the wash reads, without the
+    // hover state, which only moves the level (a field added to the hover and read by the wash must
+    // join `Made`; the kept-against-fresh test of the seats changes each one).
     struct Made {
         std::string identity{};
         double side = 0;
@@ -70,7 +72,7 @@ Layer duziDialSeatHoverLayer(const DuziDialSeatHover& hover, double level)
         Path shape{};
         bool operator==(const Made&) const = default;
     };
-    thread_local RecentlyMade<Made, Layer, 64> made;
+    thread_local KeptMemo<Made, Layer> made("dial seat washes", 64);
     Layer content = made.get(Made{hover.identity, hover.side, hover.innerRadius, hover.outerRadius, hover.colour, hover.fromInside, hover.shape},
                              [&] { return duziDialSeatWash(hover); });
     if (auto* group = std::get_if<GroupLayer>(&content.node)) group->opacity = unit(level);

@@ -3,7 +3,8 @@
 #include "base/ShortNumber.h"
 #include "duzi/designs/DuziSignatureCurves.h"
 #include "duzi/designs/DuziSignatureFrame.h"
-#include "duzi/designs/pieces/RecentPaths.h"
+#include "toolkit/layer/KeptMemo.h"
+#include "toolkit/layer/KeptPathBytes.h"
 #include "duzi/designs/pieces/StraightCubics.h"
 #include "toolkit/layer/MeasuredPath.h"
 
@@ -35,15 +36,11 @@ Rgba withAlpha(Rgba colour, double alpha) { return Rgba{colour.red, colour.green
 // only for another colour (or one that is not a number, which equals no colour).
 const std::string& colourKey(Rgba colour)
 {
-    struct Kept {
-        Rgba colour;
-        std::string key;
-    };
-    thread_local std::optional<Kept> kept;
-    if (!kept || !(kept->colour == colour))
-        kept = Kept{colour, shortNumber(colour.red) + ',' + shortNumber(colour.green) + ',' + shortNumber(colour.blue) + ',' +
-                                shortNumber(colour.alpha)};
-    return kept->key;
+    thread_local KeptMemo<Rgba, std::string> kept("boot lamp colour names", 1);
+    return kept.get(colour, [&] {
+        return shortNumber(colour.red) + ',' + shortNumber(colour.green) + ',' + shortNumber(colour.blue) + ',' +
+               shortNumber(colour.alpha);
+    });
 }
 
 // An opacity in the 256ths Qt draws opacities in, rounded as Qt rounds them: the same pixels, and a
@@ -399,7 +396,7 @@ const Path& keptBootArc(Vec2 centre, double from, double to, double radius)
         double from, to, radius;
         bool operator==(const Key&) const = default;
     };
-    thread_local RecentPaths<Key, 48> kept;
+    thread_local KeptMemo<Key, Path> kept("boot lamp arcs", 48, keptPathBytes<Key>);
     return kept.get(Key{centre, from, to, radius}, [&] { return bootArcPath(centre, from, to, radius); });
 }
 

@@ -87,16 +87,19 @@ double haloSpillGridStep(double reach, double level)
     return fine * (1 << coarser);
 }
 
-bool HaloSpillLook::madeFor(const HaloSpillLayer& spill, const DuziSlotShape& seat, const std::string& key) const
+HaloSpillLookInput HaloSpillLookInput::of(const HaloSpillLayer& spill, const DuziSlotShape& seat, const std::string& key)
 {
-    return this->seat == seat && side == spill.side && scale == spill.scale && strength == spill.strength &&
-           reachScale == spill.reachScale && accent == spill.accent && line == spill.line && bloom == spill.bloom &&
-           this->key == key;
+    return {seat, spill.side, spill.scale, spill.strength, spill.reachScale, spill.accent, spill.line, spill.bloom, key};
 }
 
-HaloSpillLook HaloSpillLook::of(const HaloSpillLayer& spill, const DuziSlotShape& seat, const std::string& key)
+HaloSpillLook HaloSpillLook::of(const HaloSpillLookInput& input)
 {
-    HaloSpillLook look{seat, spill.side, spill.scale, spill.strength, spill.reachScale, spill.accent, spill.line, spill.bloom, key};
+    // Read from `input` only: whatever else the look read would be missing from what it is kept under.
+    const HaloSpillLookInput& spill = input;
+    const DuziSlotShape& seat = input.seat;
+    const std::string& key = input.key;
+    HaloSpillLook look;
+    static_cast<HaloSpillLookInput&>(look) = input;
     look.local = HaloLocalShape::of(duziSlotShapePath(seat, {0, 0, spill.side, spill.side}), spill.side, spill.scale);
     const HaloLocalShape& local = look.local;
     const double scale = spill.scale;
@@ -202,8 +205,8 @@ DuziDesignDrawing haloSpillLayer(const HaloSpillLayer& spill, const DuziDesignFr
         const std::string key = "haloSpill|" + spill.identity + "|" + std::to_string(i);
         // The seat's look is made again only when what it is made from changes, not on every frame of
         // its glide or fade.
-        if (!seat.look || !seat.look->madeFor(spill, spill.seats[i], key))
-            seat.look = std::make_shared<const HaloSpillLook>(HaloSpillLook::of(spill, spill.seats[i], key));
+        const HaloSpillLookInput input = HaloSpillLookInput::of(spill, spill.seats[i], key);
+        if (!seat.look || !seat.look->madeFor(input)) seat.look = std::make_shared<const HaloSpillLook>(HaloSpillLook::of(input));
         Layer frameLayer = HaloSpillFrame::layer(*seat.look, level, {seat.sx.value(now), seat.sy.value(now)});
         // Kept while its source stands still: a seat lighting or fading in place only changes opacity.
         std::get<GroupLayer>(frameLayer.node).key = key + "|lit";

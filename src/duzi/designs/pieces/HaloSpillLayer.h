@@ -24,9 +24,8 @@ Vec2 haloSpillSource(const HaloSpillLayer& layer);
 // the fine grid (reach / 64, rounded up to whole points), 1 / (64 √2) of full light for a wide light.
 double haloSpillGridStep(double reach, double level);
 
-// A seat's lit look, which its light only masks and fades: the stack kept as one picture under `key`,
-// the box it is drawn in and the light's reach, with what they were made from.
-struct HaloSpillLook {
+// Everything a seat's lit look is made from, compared whole: the look is made from this value alone.
+struct HaloSpillLookInput {
     DuziSlotShape seat{};
     double side = 0;
     double scale = 1;
@@ -36,13 +35,25 @@ struct HaloSpillLook {
     Rgba line{};
     std::optional<Rgba> bloom{};
     std::string key{};
+
+    static HaloSpillLookInput of(const HaloSpillLayer& spill, const DuziSlotShape& seat, const std::string& key);
+    bool operator==(const HaloSpillLookInput&) const = default;
+};
+
+// A seat's lit look, which its light only masks and fades: the stack kept as one picture under `key`,
+// the box it is drawn in and the light's reach, with what they were made from.
+struct HaloSpillLook : HaloSpillLookInput {
     HaloLocalShape local{};
     double reach = 1;
     Layer stack{};
 
-    static HaloSpillLook of(const HaloSpillLayer& spill, const DuziSlotShape& seat, const std::string& key);
+    static HaloSpillLook of(const HaloSpillLookInput& input);
+    static HaloSpillLook of(const HaloSpillLayer& spill, const DuziSlotShape& seat, const std::string& key)
+    {
+        return of(HaloSpillLookInput::of(spill, seat, key));
+    }
     // Whether this look is the one `of` makes from these.
-    bool madeFor(const HaloSpillLayer& spill, const DuziSlotShape& seat, const std::string& key) const;
+    bool madeFor(const HaloSpillLookInput& input) const { return static_cast<const HaloSpillLookInput&>(*this) == input; }
 };
 
 // One seat's shown light: its share and the source it is lit from.

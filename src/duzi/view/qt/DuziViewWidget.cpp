@@ -14,7 +14,13 @@
 #include "model/DuziLimits.h"
 #include "toolkit/render/QtTextMeasurer.h"
 
+#include "toolkit/layer/CacheRegistry.h"
+#include <QDebug>
 #include <QFocusEvent>
+#include <QScreen>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -68,6 +74,37 @@ private:
 
 } // namespace
 
+namespace {
+
+double duziViewSteadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Rings shown now. Once none has been shown for a minute, the kept pictures, paths and scratch images
+// of this thread are let go: the next ring draws them afresh.
+constexpr int kDuziViewReleaseAfterMs = 60 * 1000;
+int duziViewsShown = 0;
+
+void duziViewShownChanged(bool shown)
+{
+    static QPointer<QTimer> idle;
+    if (!idle && QCoreApplication::instance()) {
+        idle = new QTimer(QCoreApplication::instance());
+        idle->setSingleShot(true);
+        idle->setInterval(kDuziViewReleaseAfterMs);
+        QObject::connect(idle, &QTimer::timeout, [] {
+            if (duziViewsShown == 0) CacheRegistry::releaseThisThread();
+        });
+    }
+    duziViewsShown = std::max(0, duziViewsShown + (shown ? 1 : -1));
+    if (!idle) return;
+    if (duziViewsShown > 0) idle->stop();
+    else idle->start();
+}
+
+} // namespace
+
 DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : LayerView(parent), state_(std::move(services))
 {
     installDuziViewAccessibility();
@@ -82,7 +119,10 @@ DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : Lay
         DuziViewHandlers::reportChanges(state_);
         invalidate();
     });
+    if (const char* stats = std::getenv("VORN_FRAME_STATS"); stats && std::strcmp(stats, "1") == 0)
+        frameReport_.emplace(screen() && screen()->refreshRate() > 0 ? screen()->refreshRate() : 60);
     setBuilder([this](double t) {
+        if (frameReport_ && !tickAt_) tickAt_ = duziViewSteadySeconds();
         followDesktopLook();
         stampClocks(t);
         frame_ = DuziViewBody::build(state_, t, environment_);
@@ -95,7 +135,45 @@ DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : Lay
     setAcceptDrops(true);
 }
 
-DuziViewWidget::~DuziViewWidget() { state_.setOnChange({}); }
+DuziViewWidget::~DuziViewWidget()
+{
+    state_.setOnChange({});
+    if (countedShown_) duziViewShownChanged(false);
+}
+
+void DuziViewWidget::beginStretch(const char* what)
+{
+    if (!frameReport_) return;
+    stretch_ = what;
+    logStretch(frameReport_->begin(what, duziViewSteadySeconds()));
+}
+
+void DuziViewWidget::logStretch(const std::optional<FrameReport::Summary>& summary)
+{
+    if (summary) qInfo().noquote() << "frames" << QString::fromStdString(FrameReport::line(*summary));
+}
+
+void DuziViewWidget::paintEvent(QPaintEvent* event)
+{
+    LayerView::paintEvent(event);
+    // The backing store is flushed to X as this returns: the frame's pixels are handed on.
+    if (frameReport_ && tickAt_) {
+        const auto ended = frameReport_->frame(*tickAt_, duziViewSteadySeconds());
+        if (ended) stretch_.clear(); // a quiet spell ended it
+        logStretch(ended);
+    }
+    tickAt_.reset();
+}
+
+void DuziViewWidget::hideEvent(QHideEvent* event)
+{
+    LayerView::hideEvent(event);
+    if (countedShown_) duziViewShownChanged(false);
+    countedShown_ = false;
+    if (frameReport_) logStretch(frameReport_->end());
+    if (const char* stats = std::getenv("VORN_CACHE_STATS"); stats && std::strcmp(stats, "1") == 0)
+        qInfo().noquote() << "kept pictures\n" << QString::fromStdString(CacheRegistry::report());
+}
 
 void DuziViewWidget::followDesktopLook()
 {
@@ -183,6 +261,13 @@ void DuziViewWidget::warmHoveredSeats()
 
 void DuziViewWidget::setView(DuziView view)
 {
+    if (frameReport_ && state_.view() && isVisible()) {
+        const DuziView& was = *state_.view();
+        if (was.expansion.has_value() != view.expansion.has_value())
+            beginStretch(view.expansion ? "fan open" : "fan close");
+        else if (!(was.hoveredRaw == view.hoveredRaw) && stretch_ != "hover sweep")
+            beginStretch("hover sweep");
+    }
     DuziViewHandlers::update(state_, std::move(view));
     if (isVisible()) DuziViewHandlers::appear(state_);
     DuziViewHandlers::reportChanges(state_);
@@ -198,6 +283,9 @@ void DuziViewWidget::setColourScheme(DuziColourScheme scheme)
 void DuziViewWidget::showEvent(QShowEvent* event)
 {
     LayerView::showEvent(event);
+    if (!countedShown_) duziViewShownChanged(true);
+    countedShown_ = true;
+    beginStretch("opening");
     DuziViewHandlers::appear(state_);
 }
 

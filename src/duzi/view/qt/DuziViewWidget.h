@@ -7,10 +7,14 @@
 // preview's caption, when the ring may be renamed there, opens a line edit over it (DuziRenameField has
 // the rules): Return renames, Escape cancels, losing focus after having it renames. The live
 // ring takes no pointer input here: its panel decides from the sampler's hover what a click means.
+// With VORN_FRAME_STATS=1 it logs what each opening, fan and hover sweep cost on screen (FrameReport);
+// with VORN_CACHE_STATS=1, what the kept-picture stores hold each time a ring is hidden. A minute after
+// the last ring was hidden, the kept pictures of the main thread are let go.
 
 #include "duzi/view/DuziRenameField.h"
 #include "duzi/view/DuziViewBody.h"
 #include "duzi/view/DuziViewState.h"
+#include "toolkit/render/FrameReport.h"
 #include "toolkit/render/LayerView.h"
 
 #include <QMimeData>
@@ -52,6 +56,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -69,6 +75,9 @@ private:
     void followDesktopLook();
     void stampClocks(double t);
     bool isPreview() const { return state_.view() && state_.view()->isPreview; }
+    // The frame report: a stretch of `what` begins now (an opening, a fan, a hover sweep).
+    void beginStretch(const char* what);
+    void logStretch(const std::optional<FrameReport::Summary>& summary);
 
     DuziViewState state_;
     DuziDesignEnvironment environment_{};
@@ -76,6 +85,10 @@ private:
     std::optional<Vec2> pressAt_;
     DuziRenameField rename_;
     QLineEdit* renameEdit_ = nullptr;
+    std::optional<FrameReport> frameReport_; // only while VORN_FRAME_STATS=1
+    std::string stretch_;                    // what the stretch under way is
+    std::optional<double> tickAt_;           // when the frame being drawn was ticked (steady seconds)
+    bool countedShown_ = false;              // among the rings shown (kept pictures are let go a minute after none is)
 };
 
 } // namespace vorn

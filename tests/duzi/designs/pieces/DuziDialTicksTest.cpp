@@ -133,19 +133,20 @@ TEST(DuziDialSeatHover, KeptWashesAreTheWashesTheirOwnInputsMake)
     first.outerRadius = 110;
     first.side = 300;
     first.identity = "0.3";
-    std::vector<DuziDialSeatHover> seats(7, first);
+    std::vector<DuziDialSeatHover> seats(8, first);
     seats[1].shape = Path().addAnnularSector({150, 150}, 60, 110, -1, 0);
     seats[2].colour = {0.2, 0.4, 1, 1};
     seats[3].fromInside = true;
     seats[4].innerRadius = 50;
     seats[5].side = 320;
     seats[6].identity = "0.4";
+    seats[7].outerRadius = 120;
     std::vector<DuziDialSeatHover> crowd(80, first); // more than are kept
     for (std::size_t i = 0; i < crowd.size(); ++i) crowd[i].identity = "crowd." + std::to_string(i);
     for (int pass = 0; pass < 3; ++pass) {
         if (pass == 2)
             for (const DuziDialSeatHover& other : crowd) duziDialSeatHoverLayer(other, 1);
-        for (std::size_t k : {0u, 1u, 2u, 0u, 3u, 4u, 5u, 6u, 2u}) {
+        for (std::size_t k : {0u, 1u, 2u, 0u, 3u, 4u, 5u, 6u, 7u, 2u}) {
             const double level = 0.25 * static_cast<double>(k % 5);
             const Layer kept = duziDialSeatHoverLayer(seats[k], level);
             Layer fresh = duziDialSeatWash(seats[k]);
