@@ -19,10 +19,12 @@
 cmake_policy(PUSH)
 cmake_policy(SET CMP0057 NEW) # if(... IN_LIST ...), which CTest's scripts do not turn on by themselves
 
-# A case costs up to the default per-case timeout the suite used to give each case in its own
-# process; every further case of a group adds this much to its entry's timeout.
+# An entry's timeout: the first case gets the per-case timeout each case used to have in its own
+# process, every further case five minutes more (the slowest pixel cases take minutes on a loaded
+# machine), up to 40 minutes, so a case that hangs still ends its entry well inside a CI run.
 set(_vorn_group_first_case_seconds 600)
-set(_vorn_group_further_case_seconds 60)
+set(_vorn_group_further_case_seconds 300)
+set(_vorn_group_most_seconds 2400)
 
 # Quotes a value for a CMake script: bracket arguments keep any character of a case's name.
 function(_vorn_group_quote value out)
@@ -127,6 +129,9 @@ function(_vorn_group_write_tests)
         set(group_count 1)
       endif()
       math(EXPR timeout "${_vorn_group_first_case_seconds} + (${group_count} - 1) * ${_vorn_group_further_case_seconds}")
+      if(timeout GREATER _vorn_group_most_seconds)
+        set(timeout ${_vorn_group_most_seconds})
+      endif()
       _vorn_group_quote("${name}" quoted_name)
       _vorn_group_quote("${VORN_GROUP_PROGRAM}" quoted_program)
       _vorn_group_quote("--gtest_filter=${filter}" quoted_filter)
