@@ -127,6 +127,17 @@ function(_vorn_test_program program labels program_sources)
   endif()
   # No precompiled header: one of GoogleTest and the common standard headers saved nothing measurable
   # per test file (the project's own headers dominate) and costs a header build per program.
+  if("e2e" IN_LIST labels)
+    _vorn_test_cases_alone(${program} "${labels}")
+  else()
+    _vorn_test_suites_together(${program} "${labels}")
+  endif()
+endfunction()
+
+# End-to-end cases: one CTest entry, and one process, per case. They run alone: they play real sound,
+# wait on real buses and time real windows, and a machine busy with other test programs makes them
+# miss their deadlines.
+function(_vorn_test_cases_alone program labels)
   gtest_discover_tests(${program}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
@@ -134,18 +145,32 @@ function(_vorn_test_program program labels program_sources)
   # The cases are only known when CTest runs the program, and gtest_discover_tests hands its
   # PROPERTIES on as a flat list, which splits a list of labels. So the labels are set by a
   # script CTest reads after the discovered cases, from the list of them it leaves behind.
-  # End-to-end cases run alone: they play real sound, wait on real buses and time real windows, and
-  # a machine busy with other test programs makes them miss their deadlines.
-  set(serial FALSE)
-  if("e2e" IN_LIST labels)
-    set(serial TRUE)
-  endif()
   set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${program}_labels.cmake)
   file(WRITE ${label_script}
     "if(${program}_TESTS)\n"
-    "  set_tests_properties(\${${program}_TESTS} PROPERTIES LABELS \"${labels}\" RUN_SERIAL ${serial})\n"
+    "  set_tests_properties(\${${program}_TESTS} PROPERTIES LABELS \"${labels}\" RUN_SERIAL TRUE)\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
+endfunction()
+
+# Other test programs: one CTest entry per GoogleTest suite, <program>:<suite>, whose cases run in one
+# process. Starting a sanitised test program costs over a CPU-second, more than most cases take, and
+# the suite had some 2,600 cases. cmake/VornTestGroups.cmake lists the cases when CTest runs (as
+# gtest_discover_tests does); the suites and cases in cmake/SeparateProcessTests.txt keep a process,
+# and an entry named <suite>.<case>, each.
+function(_vorn_test_suites_together program labels)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${program}_groups_include.cmake)
+  string(CONCAT content
+    "set(VORN_GROUP_PROGRAM [==[$<TARGET_FILE:${program}>]==])\n"
+    "set(VORN_GROUP_NAME ${program})\n"
+    "set(VORN_GROUP_LABELS [==[${labels}]==])\n"
+    "set(VORN_GROUP_TESTS_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${program}_groups.cmake]==])\n"
+    "set(VORN_GROUP_SEPARATE [==[${CMAKE_SOURCE_DIR}/cmake/SeparateProcessTests.txt]==])\n"
+    "set(VORN_GROUP_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
+    "set(VORN_GROUP_CALLER [==[${include_file}]==])\n"
+    "include([==[${CMAKE_SOURCE_DIR}/cmake/VornTestGroups.cmake]==])\n")
+  file(GENERATE OUTPUT ${include_file} CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # The folders of the tree and of the build, for every test program: tests/support/BuildPaths.h is

@@ -1,0 +1,169 @@
+# Read by CTest (not by the configure step), once per test program that vorn_tests registers with
+# _vorn_grouped_tests: it lists the program's GoogleTest cases and registers one CTest entry per test
+# suite, named <program>:<suite>, that runs the suite's cases in one process (--gtest_filter=<suite>.*).
+# A sanitised test program costs over a CPU-second to start, and most cases take a fraction of that:
+# one process per suite instead of one per case saves most of the suite's CPU time.
+#
+# The suites (or single cases) listed in cmake/SeparateProcessTests.txt still get one entry, and one
+# process, per case, named <suite>.<case> as GoogleTest names it.
+#
+# The including file sets:
+#   VORN_GROUP_PROGRAM     the test program's path
+#   VORN_GROUP_NAME        its target name (the prefix of the entries' names)
+#   VORN_GROUP_LABELS      the entries' labels
+#   VORN_GROUP_TESTS_FILE  where the list of entries is kept between runs
+#   VORN_GROUP_SEPARATE    the file of suites and cases that need a process each
+#   VORN_GROUP_WORKING_DIR the entries' working folder
+#   VORN_GROUP_CALLER      its own path (a changed registration lists the cases again)
+
+cmake_policy(PUSH)
+cmake_policy(SET CMP0057 NEW) # if(... IN_LIST ...), which CTest's scripts do not turn on by themselves
+
+# An entry's timeout: the first case gets the per-case timeout each case used to have in its own
+# process, every further case five minutes more (the slowest pixel cases take minutes on a loaded
+# machine), up to 40 minutes, so a case that hangs still ends its entry well inside a CI run.
+set(_vorn_group_first_case_seconds 600)
+set(_vorn_group_further_case_seconds 300)
+set(_vorn_group_most_seconds 2400)
+
+# Quotes a value for a CMake script: bracket arguments keep any character of a case's name.
+function(_vorn_group_quote value out)
+  set(equals "=")
+  while(value MATCHES "\\]${equals}\\]")
+    string(APPEND equals "=")
+  endwhile()
+  set(${out} "[${equals}[${value}]${equals}]" PARENT_SCOPE)
+endfunction()
+
+function(_vorn_group_write_tests)
+  execute_process(
+    COMMAND "${VORN_GROUP_PROGRAM}" --gtest_list_tests
+    WORKING_DIRECTORY "${VORN_GROUP_WORKING_DIR}"
+    TIMEOUT 60
+    OUTPUT_VARIABLE listing
+    ERROR_VARIABLE listing_errors
+    RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "Listing the cases of ${VORN_GROUP_PROGRAM} failed (${result}):\n${listing}\n${listing_errors}")
+  endif()
+
+  set(separate)
+  if(EXISTS "${VORN_GROUP_SEPARATE}")
+    file(STRINGS "${VORN_GROUP_SEPARATE}" separate REGEX "^[^#]")
+    list(TRANSFORM separate STRIP)
+  endif()
+
+  # The listing names a suite on a line of its own ("Suite." or "Prefix/Suite.  # TypeParam = ...")
+  # and its cases below it, indented ("  Case" or "  Case/0  # GetParam() = ..."). Parameter values
+  # may hold any character, so each line is cut at the first " #" before it is read.
+  string(REPLACE ";" "\\;" listing "${listing}")
+  string(REPLACE "\n" ";" lines "${listing}")
+  set(suites)
+  set(suite)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE " +#.*" "" line "${line}")
+    if(line STREQUAL "" OR line MATCHES "^Running main\\(\\)")
+      continue()
+    endif()
+    if(line MATCHES "^  ")
+      if(suite STREQUAL "")
+        continue()
+      endif()
+      string(STRIP "${line}" case)
+      list(APPEND "cases_${suite}" "${case}")
+    else()
+      string(REGEX REPLACE "\\.$" "" suite "${line}")
+      list(APPEND suites "${suite}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES suites)
+
+  set(script "")
+  set(names)
+  foreach(suite IN LISTS suites)
+    set(cases ${cases_${suite}})
+    list(LENGTH cases count)
+    if(count EQUAL 0 OR suite MATCHES "^DISABLED_")
+      continue()
+    endif()
+    set(runnable)
+    foreach(case IN LISTS cases)
+      if(NOT case MATCHES "^DISABLED_")
+        list(APPEND runnable "${case}")
+      endif()
+    endforeach()
+    if(NOT runnable)
+      continue()
+    endif()
+    list(LENGTH runnable count)
+    if(suite IN_LIST separate)
+      set(groups)
+      foreach(case IN LISTS runnable)
+        list(APPEND groups "${suite}.${case}")
+      endforeach()
+    else()
+      set(groups)
+      set(alone)
+      foreach(case IN LISTS runnable)
+        if("${suite}.${case}" IN_LIST separate)
+          list(APPEND alone "${suite}.${case}")
+        endif()
+      endforeach()
+      list(APPEND groups "${VORN_GROUP_NAME}:${suite}" ${alone})
+    endif()
+    foreach(name IN LISTS groups)
+      if(name MATCHES "^${VORN_GROUP_NAME}:")
+        # The suite's cases, save any that run on their own.
+        set(filter "${suite}.*")
+        if(alone)
+          list(JOIN alone ":" alone_filter)
+          string(APPEND filter "-${alone_filter}")
+        endif()
+        list(LENGTH alone alone_count)
+        math(EXPR group_count "${count} - ${alone_count}")
+        if(group_count EQUAL 0)
+          continue()
+        endif()
+      else()
+        set(filter "${name}")
+        set(group_count 1)
+      endif()
+      math(EXPR timeout "${_vorn_group_first_case_seconds} + (${group_count} - 1) * ${_vorn_group_further_case_seconds}")
+      if(timeout GREATER _vorn_group_most_seconds)
+        set(timeout ${_vorn_group_most_seconds})
+      endif()
+      _vorn_group_quote("${name}" quoted_name)
+      _vorn_group_quote("${VORN_GROUP_PROGRAM}" quoted_program)
+      _vorn_group_quote("--gtest_filter=${filter}" quoted_filter)
+      _vorn_group_quote("${VORN_GROUP_WORKING_DIR}" quoted_dir)
+      _vorn_group_quote("${VORN_GROUP_LABELS}" quoted_labels)
+      # A case that skips (GTEST_SKIP) marks its entry skipped only when every case of the entry
+      # skipped and none failed: the summary then ends with the list of skipped cases.
+      string(APPEND script
+        "add_test(${quoted_name} ${quoted_program} ${quoted_filter})\n"
+        "set_tests_properties(${quoted_name} PROPERTIES WORKING_DIRECTORY ${quoted_dir}"
+        " LABELS ${quoted_labels} TIMEOUT ${timeout} ENVIRONMENT QT_QPA_PLATFORM=offscreen"
+        " SKIP_REGULAR_EXPRESSION \"\\\\[  PASSED  \\\\] 0 tests\\\\.\\n\\\\[  SKIPPED \\\\] [0-9]+ tests?, listed below:\\n(\\\\[  SKIPPED \\\\] [^\\n]*\\n)+[\\n]*( *YOU HAVE [^\\n]*\\n*)?$\")\n")
+      list(APPEND names "${name}")
+    endforeach()
+  endforeach()
+  list(JOIN names "\\;" joined)
+  _vorn_group_quote("${joined}" quoted_names)
+  string(APPEND script "set(${VORN_GROUP_NAME}_TESTS ${quoted_names})\n")
+  file(WRITE "${VORN_GROUP_TESTS_FILE}" "${script}")
+endfunction()
+
+if(EXISTS "${VORN_GROUP_PROGRAM}")
+  if(NOT EXISTS "${VORN_GROUP_TESTS_FILE}"
+     OR NOT "${VORN_GROUP_TESTS_FILE}" IS_NEWER_THAN "${VORN_GROUP_PROGRAM}"
+     OR NOT "${VORN_GROUP_TESTS_FILE}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_FILE}"
+     OR NOT "${VORN_GROUP_TESTS_FILE}" IS_NEWER_THAN "${VORN_GROUP_CALLER}"
+     OR NOT "${VORN_GROUP_TESTS_FILE}" IS_NEWER_THAN "${VORN_GROUP_SEPARATE}")
+    _vorn_group_write_tests()
+  endif()
+  include("${VORN_GROUP_TESTS_FILE}")
+else()
+  add_test(${VORN_GROUP_NAME}_NOT_BUILT ${VORN_GROUP_NAME}_NOT_BUILT)
+endif()
+
+cmake_policy(POP)
