@@ -82,6 +82,7 @@ KitAccessibleFacts TabBarAccessible::accessibleItem(int index) const
         facts.name = QString::fromStdString(titles[static_cast<std::size_t>(index)]);
         facts.selected = window_.selected && window_.selected() == index;
     }
+    facts.focused = keyboardTab_ && keyboardTab_() == index;
     facts.rect = contentInPixels(tabRect_(index)).toAlignedRect();
     facts.actions = {QAccessibleActionInterface::pressAction()};
     return facts;

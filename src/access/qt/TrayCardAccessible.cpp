@@ -67,7 +67,8 @@ std::vector<TrayCardAccessible::Part> TrayCardAccessible::parts() const
                 if (const auto rect = view_->segmentRect(line, control, segment)) {
                     const QString owner = line == 0 ? QString::fromLatin1(lines[0]) : QString::fromStdString(DuziBrand::name);
                     const QString what = control == 0 ? QStringLiteral("scheme") : QStringLiteral("material");
-                    found.push_back({segmentTitle(line, control, segment), owner + QLatin1Char(' ') + what, *rect});
+                    found.push_back({segmentTitle(line, control, segment), owner + QLatin1Char(' ') + what, *rect,
+                                     view_->selectedSegment(line, control) == segment});
                 }
     for (Row row : {Row::settings, Row::updates, Row::notifications, Row::quit})
         if (const auto rect = view_->rowRect(row)) found.push_back({rowLabel(row), {}, *rect});
@@ -93,7 +94,12 @@ KitAccessibleFacts TrayCardAccessible::accessibleItem(int index) const
     const auto all = parts();
     if (index < 0 || static_cast<std::size_t>(index) >= all.size()) return facts;
     const Part& part = all[static_cast<std::size_t>(index)];
-    facts.role = QAccessible::Button;
+    facts.role = part.chosen ? QAccessible::RadioButton : QAccessible::Button;
+    if (part.chosen) {
+        facts.checkable = true;
+        facts.checked = *part.chosen;
+        facts.selected = *part.chosen;
+    }
     facts.name = part.name;
     facts.description = part.context;
     facts.rect = part.rect.toAlignedRect();

@@ -1,10 +1,13 @@
 #pragma once
 // The tray card to assistive technology: one element per row, tile and look segment, in the order
 // the card shows them, each a button named as the card's labels are (the look segments, icon-only,
-// by their option's title). The card's public geometry says which rows are shown; a press is a click
+// by their option's title, are radio buttons that say which one each control has chosen). The card's public geometry says which rows are shown; a press is a click
 // on the part.
 
 #include "kit/qt/KitAccessible.h"
+
+#include <optional>
+#include <vector>
 
 namespace vorn {
 
@@ -29,6 +32,7 @@ private:
         QString name;
         QString context; // which control a look segment belongs to
         QRectF rect;
+        std::optional<bool> chosen; // look segments only
     };
     std::vector<Part> parts() const;
 

@@ -66,7 +66,7 @@ QAccessibleInterface* viewAccessible(const QString&, QObject* object)
         return new KitAccessibleInterface(
             bar, nullptr,
             std::make_unique<TabBarAccessible>(bar, [bar](QPointF at) { return bar->tabAt(at); }, [bar](int tab) { return bar->tabRect(tab); },
-                                               tabBarWindow(bar)));
+                                               tabBarWindow(bar), [bar] { return bar->keyboardTab(); }));
     return nullptr;
 }
 

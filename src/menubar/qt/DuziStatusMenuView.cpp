@@ -415,6 +415,12 @@ std::array<std::optional<int>, 4> DuziStatusMenuView::selectedSegments() const
     return selected;
 }
 
+std::optional<int> DuziStatusMenuView::selectedSegment(int line, int control) const
+{
+    if (line < 0 || line > 1 || control < 0 || control > 1) return std::nullopt;
+    return selectedSegments()[static_cast<std::size_t>(line * 2 + control)];
+}
+
 std::optional<double> DuziStatusMenuView::thumbPosition(int line, int control) const
 {
     if (line < 0 || line > 1 || control < 0 || control > 1) return std::nullopt;

@@ -44,6 +44,8 @@ public:
     std::optional<QRectF> tileRect(int tile) const;
     // The look section's segments: line 0 "App", 1 the rings; control 0 scheme, 1 material.
     std::optional<QRectF> segmentRect(int line, int control, int segment) const;
+    // The segment a look control has chosen now (none: its look is mixed or unknown, or no such control).
+    std::optional<int> selectedSegment(int line, int control) const;
     // Where a control's thumb stands now, in segments from the first (none: no segment selected).
     std::optional<double> thumbPosition(int line, int control) const;
     // How far the show row's arrow has turned active, 0…1.

@@ -2,6 +2,7 @@
 
 #include "kit/ContentScale.h"
 #include "kit/HoverLooks.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitPainter.h"
 #include "kit/qt/TourTargets.h"
 #include "tour/qt/TourOverlayCanvas.h"
@@ -206,6 +207,10 @@ void DuziWelcomeTourView::stateChanged()
         if (textStep_ >= 0) textChanged_ = now;
         textStep_ = tour.shownStep();
         textForward_ = tour.forward();
+        // The card is named by its step's title and its parts read the step: a screen reader reads
+        // them again.
+        kitAccessibleNameChanged(this);
+        kitAccessibleItemsChanged(this);
     }
     // Before the card has faded in the box takes its height at once; after, it springs there.
     box_.follow(geometry_.size.height(), now, !still && tour.appeared());

@@ -76,5 +76,19 @@ TEST(TabBarAccessible, CountsAndNamesEveryTabEvenPastTheBarsEdge)
     }
 }
 
+TEST(TabBarAccessible, OnlyTheTabTheKeyboardIsOnReadsFocused)
+{
+    QWidget bar;
+    bar.resize(static_cast<int>(400 * kContentScale), static_cast<int>(36 * kContentScale));
+    PaintedTabs tabs{{80, 80, 80}};
+    const std::vector<std::string> titles = {"Vorn", "Design", "Apps"};
+    for (const int keyboard : {-1, 0, 2}) {
+        TabBarAccessible source(
+            &bar, [&tabs](QPointF at) { return tabs.at(at); }, [&tabs](int index) { return tabs.rect(index); },
+            {[&titles] { return titles; }, [] { return 0; }}, [keyboard] { return keyboard; });
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(source.accessibleItem(i).focused, i == keyboard) << "keyboard on " << keyboard << ", tab " << i;
+    }
+}
+
 } // namespace
 } // namespace vorn

@@ -149,6 +149,48 @@ TEST(DuziSettingsWindow, PillsChangeThePageAndCloseTheSearch)
     EXPECT_EQ(f.services.controller.opened, std::vector<Uuid>{f.services.controller.live.value().groups.front().id});
 }
 
+// From the keyboard alone: Tab from the search field reaches every page pill and the sub-tab bar and
+// never stops on the page's scrolling frame (a stop with no control of its own, which a screen reader
+// reads as a nameless filler); Return on a pill opens its page.
+TEST(DuziSettingsWindow, TabReachesThePillsAndSubTabsButNotThePagesFrameAndReturnOpensAPage)
+{
+    SettingsWindowFixture f;
+    f.open();
+    QWidget& window = f.top();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    f.sync();
+    QWidget* search = test::findByName(&window, "Search settings");
+    ASSERT_NE(search, nullptr);
+    search->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> stops;
+    for (int i = 0; i < 60; ++i) {
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr) << "the focus left the window after " << i << " Tabs";
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(at, &tab);
+        if (QApplication::focusWidget() == search) break;
+        stops.push_back(QApplication::focusWidget());
+    }
+    std::size_t pills = 0;
+    bool tabBar = false;
+    for (QWidget* stop : stops) {
+        EXPECT_EQ(dynamic_cast<DuziPageColumnView*>(stop), nullptr) << "the page's frame is a Tab stop";
+        if (dynamic_cast<DuziNavPillView*>(stop)) ++pills;
+        if (dynamic_cast<VDTabBarView*>(stop)) tabBar = true;
+    }
+    EXPECT_EQ(pills, widgetsOf<DuziNavPillView>(&window).size());
+    EXPECT_TRUE(tabBar);
+
+    auto* general = dynamic_cast<DuziNavPillView*>(test::findByName(&window, "General"));
+    ASSERT_NE(general, nullptr);
+    general->setFocus(Qt::TabFocusReason);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(general, &enter);
+    f.sync();
+    EXPECT_EQ(f.view().page(), DuziSettingsPage::general);
+}
+
 TEST(DuziSettingsWindow, SearchPanelFindsOpensAndClosesByKey)
 {
     SettingsWindowFixture f;

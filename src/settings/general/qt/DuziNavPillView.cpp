@@ -2,12 +2,16 @@
 
 #include "settings/general/DuziNavPill.h"
 #include "kit/ContentScale.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitPainter.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <vector>
 
 namespace vorn {
 
@@ -29,6 +33,7 @@ DuziNavPillView::DuziNavPillView(DuziSettingsPage page, std::function<void()> ac
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
     setHoverSeconds(kNavPillHoverSeconds);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QSize DuziNavPillView::sizeHint() const
@@ -42,12 +47,39 @@ void DuziNavPillView::setSelected(bool selected)
     if (selected_ == selected) return;
     selected_ = selected;
     update();
+    QAccessible::State changed;
+    changed.selected = true;
+    kitAccessibleStateChanged(this, changed);
 }
 
 void DuziNavPillView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
     if (action_) action_();
+}
+
+bool DuziNavPillView::keyActivate()
+{
+    if (!action_) return false;
+    action_();
+    return true;
+}
+
+bool DuziNavPillView::keyMove(int dx, int dy)
+{
+    (void)dy;
+    if (dx == 0 || !parentWidget()) return false;
+    // The pills of one bar are siblings in a row; the keyboard walks them in the order they show.
+    std::vector<DuziNavPillView*> row;
+    for (QObject* child : parentWidget()->children())
+        if (auto* pill = dynamic_cast<DuziNavPillView*>(child); pill && pill->isVisible() && pill->isEnabled()) row.push_back(pill);
+    std::stable_sort(row.begin(), row.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    const auto here = std::find(row.begin(), row.end(), this);
+    if (here == row.end()) return false;
+    const auto index = static_cast<long>(here - row.begin()) + (dx < 0 ? -1 : 1);
+    if (index < 0 || index >= static_cast<long>(row.size())) return false;
+    row[static_cast<std::size_t>(index)]->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void DuziNavPillView::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #pragma once
 // One pill of the settings window's page bar: the page's title on a capsule that lights when the
-// page shows and, faintly, under the pointer. A click selects the page.
+// page shows and, faintly, under the pointer. A click selects the page. From the keyboard each pill
+// is a Tab stop: the left and right arrows move to the neighbouring pill, Space and Return choose.
 
 #include "kit/DuziSettingsPage.h"
 #include "kit/qt/KitWidget.h"
@@ -21,6 +22,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool keyActivate() override;
+    bool keyMove(int dx, int dy) override;
+    std::optional<FocusRing> focusRing() const override { return capsuleRing(); }
 
 private:
     DuziSettingsPage page_;

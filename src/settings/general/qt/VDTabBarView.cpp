@@ -4,12 +4,14 @@
 #include "kit/DuziPromptCenter.h"
 #include "kit/SurfacePaint.h"
 #include "kit/qt/FloatingGlass.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitAnimator.h"
 #include "kit/qt/KitPainter.h"
 #include "kit/qt/KitSymbols.h"
 #include "settings/general/qt/VDTabInfoBubble.h"
 
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,6 +37,7 @@ VDTabBarView::VDTabBarView(QStringList titles, Binding<int> selection, Options o
       prompts_(prompts)
 {
     setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(sizeHint());
     setAccessibleName("Sub-tabs");
     if (const auto hint = tabAccessibilityHint(0, options_.info)) setAccessibleDescription(qs(*hint));
@@ -98,8 +101,52 @@ void VDTabBarView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;
     const int tab = tabAt(event->position() / kContentScale);
+    if (tab >= 0) keyTab_ = tab;
     if (tab >= 0 && selection_.set) selection_.set(tab);
     update();
+}
+
+int VDTabBarView::keyboardTab() const
+{
+    return hasFocus() && keyTab_ >= 0 && keyTab_ < titles_.size() ? keyTab_ : -1;
+}
+
+void VDTabBarView::focusInEvent(QFocusEvent* event)
+{
+    // The keyboard arrives on the chosen tab, as it would in any tab list.
+    const int selected = selection_.get ? selection_.get() : 0;
+    keyTab_ = selected >= 0 && selected < titles_.size() ? selected : 0;
+    KitWidget::focusInEvent(event);
+    if (keyboardTab() >= 0) kitAccessibleItemFocused(this, keyTab_);
+}
+
+bool VDTabBarView::keyActivate()
+{
+    const int tab = keyboardTab();
+    if (tab < 0 || !selection_.set) return false;
+    selection_.set(tab);
+    update();
+    return true;
+}
+
+bool VDTabBarView::keyMove(int dx, int dy)
+{
+    (void)dy;
+    const int from = keyboardTab();
+    if (dx == 0 || from < 0) return false;
+    const int to = std::clamp(from + dx, 0, static_cast<int>(titles_.size()) - 1);
+    if (to == from) return false;
+    keyTab_ = to;
+    update();
+    kitAccessibleItemFocused(this, to);
+    return true;
+}
+
+std::optional<KitWidget::FocusRing> VDTabBarView::focusRing() const
+{
+    const int tab = keyboardTab();
+    if (tab < 0) return std::nullopt;
+    return FocusRing{tabRect(tab), kTabHeight / 2};
 }
 
 void VDTabBarView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -2,7 +2,8 @@
 // The sub-tab bar under a page header: a capsule well of tabs, the selected one a solid ink pill.
 // The first tab may carry the ring's symbol (or the edited app's icon), be renamed (double click or
 // its menu) and offer "Back to your ring"; with information its dot shows the text while hovered.
-// Switching never animates.
+// Switching never animates. From the keyboard the bar is one Tab stop: the arrows move a focus ring
+// from tab to tab, Space and Return choose the tab it is on.
 
 #include "settings/general/VDTabBarRules.h"
 #include "settings/general/qt/VDTabInfoBubble.h"
@@ -53,6 +54,8 @@ public:
     // The tab's own actions, as the mouse reaches them.
     void openMenu(int tab);
     void askForName(int tab);
+    // The tab the keyboard is on while the bar has the focus, else -1.
+    int keyboardTab() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,6 +64,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void hoverChanged() override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool keyActivate() override;
+    bool keyMove(int dx, int dy) override;
+    std::optional<FocusRing> focusRing() const override;
 
 private:
     double tabWidth(int index) const;
@@ -73,6 +80,7 @@ private:
     Options options_;
     DuziPromptCenter& prompts_;
     int hovered_ = -1;
+    int keyTab_ = 0;
     std::vector<Animated<double>> tabHover_; // per tab, grown as tabs are hovered
     bool showsInfo_ = false;
     QPointer<VDTabInfoBubble> bubble_;

@@ -35,6 +35,9 @@ DuziPageColumnView::DuziPageColumnView(Scheduler& scheduler, QWidget* parent) : 
     setWidgetResizable(false);
     setStyleSheet("QScrollArea { background: transparent; }");
     viewport()->setAutoFillBackground(false);
+    // The controls inside take the keyboard; the frame itself is no stop of its own (a screen reader
+    // would read it as a nameless filler). Keys the controls leave still scroll it.
+    setFocusPolicy(Qt::NoFocus);
     column_ = new KitWidget;
     column_->setAccessibleName("Page");
     setWidget(column_);

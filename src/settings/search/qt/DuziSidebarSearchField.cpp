@@ -2,6 +2,7 @@
 
 #include "kit/ContentScale.h"
 #include "kit/SurfacePaint.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitAnimator.h"
 #include "kit/qt/KitPainter.h"
 #include "kit/qt/VornScrollIndicatorView.h"
@@ -9,6 +10,7 @@
 #include "settings/search/DuziSettingsSearchCatalogue.h"
 #include "settings/search/qt/DuziInlineSearchField.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLinearGradient>
@@ -170,9 +172,34 @@ void DuziSidebarSearchField::syncHighlight()
     });
 }
 
+void DuziSidebarSearchField::reportToAssistiveTechnology()
+{
+    const std::size_t count = state_.shownItems().size();
+    const int selection = state_.selection();
+    if (state_.query() != toldQuery_ || count != toldCount_) {
+        // Other rows: listeners read the list again, and the highlight with it.
+        toldQuery_ = state_.query();
+        toldCount_ = count;
+        toldSelection_ = selection;
+        kitAccessibleItemsChanged(this);
+        return;
+    }
+    if (selection == toldSelection_) return;
+    QAccessible::State changed;
+    changed.selected = true;
+    if (toldSelection_ >= 0) kitAccessibleItemStateChanged(this, toldSelection_, changed);
+    toldSelection_ = selection;
+    if (selection < 0 || static_cast<std::size_t>(selection) >= count) return;
+    kitAccessibleItemStateChanged(this, selection, changed);
+    // The keyboard stays in the field while the arrows move the highlight: the row is where it reads.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && (focused == this || isAncestorOf(focused))) kitAccessibleItemFocused(this, selection);
+}
+
 void DuziSidebarSearchField::stateChanged(bool keepSelectionVisible)
 {
     syncHighlight();
+    reportToAssistiveTechnology();
     if (keepSelectionVisible && state_.scrollsToSelection()) {
         // The least scroll that brings the row into view, from where the list is heading.
         const double from = scrollTarget_;

@@ -9,6 +9,7 @@
 #include "settings/search/DuziSearchPanelState.h"
 #include "toolkit/animation/Animated.h"
 
+#include <string>
 #include <vector>
 
 namespace vorn {
@@ -64,6 +65,8 @@ private:
     void scrollTo(double offset, bool animated);
     void syncHighlight();
     void reportScroll();
+    // Tells assistive technology that the rows changed or the highlight moved.
+    void reportToAssistiveTechnology();
 
     DuziSearchPanelState state_;
     DuziInlineSearchField* field_;
@@ -72,6 +75,10 @@ private:
     int litRow_ = -1;
     std::vector<Animated<double>> light_; // per shown row
     VornScrollIndicatorView* indicator_;
+    // What assistive technology was last told of.
+    std::string toldQuery_;
+    std::size_t toldCount_ = 0;
+    int toldSelection_ = -1;
 };
 
 } // namespace vorn
