@@ -129,6 +129,7 @@ DuziSwitcherStripView::DuziSwitcherStripView(DuziAppSwitcher& switcher, DuziStri
         if (actions_.add) actions_.add();
     });
     scroll_ = new QScrollArea(this);
+    scroll_->setFocusPolicy(Qt::NoFocus); // the chips take the keyboard; the frame itself is not a stop
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
