@@ -79,6 +79,14 @@ protected:
         auto parsed = parseJson(test::readWhole(defaultsFile()));
         return parsed ? *parsed : Json::object();
     }
+    // The tour has been seen, so the settings window opens on its pages and not on the tour.
+    static void markIntroductionSeen()
+    {
+        Json stored = defaults();
+        stored["vorn.hasSeenIntroduction"] = true;
+        std::filesystem::create_directories(defaultsFile().parent_path());
+        test::writeWhole(defaultsFile(), stored.dump());
+    }
     // The first ring's own look as stored, or null.
     static Json storedOverride()
     {
@@ -182,12 +190,7 @@ QImage ringFromShortcut(Running& run, test::TestClient& client, const std::strin
 
 TEST_F(LookEndToEnd, DesignMaterialLightAndMotionReachTheDefaultsFileAndTheRing)
 {
-    {
-        Json stored = defaults();
-        stored["vorn.hasSeenIntroduction"] = true;
-        std::filesystem::create_directories(defaultsFile().parent_path());
-        test::writeWhole(defaultsFile(), stored.dump());
-    }
+    markIntroductionSeen();
     Running run;
     ASSERT_TRUE(test::pumpUntil([&] { return run.shown(); }, 8000)) << "the settings window did not open at launch";
     test::pumpFor(300);
@@ -254,12 +257,7 @@ TEST_F(LookEndToEnd, DesignMaterialLightAndMotionReachTheDefaultsFileAndTheRing)
 // motion, the page makes room (the Reset button moves down) and a second click gives the room back.
 TEST_F(LookEndToEnd, FineTuneOpensOntoItsRowsAndThePageMakesRoom)
 {
-    {
-        Json stored = defaults();
-        stored["vorn.hasSeenIntroduction"] = true;
-        std::filesystem::create_directories(defaultsFile().parent_path());
-        test::writeWhole(defaultsFile(), stored.dump());
-    }
+    markIntroductionSeen();
     Running run;
     ASSERT_TRUE(test::pumpUntil([&] { return run.shown(); }, 8000)) << "the settings window did not open at launch";
     test::pumpFor(300);
