@@ -6,6 +6,8 @@
 #include "settings/general/qt/DuziNavPillView.h"
 #include "settings/general/qt/VDTabBarView.h"
 
+#include "TestApplication.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -65,7 +67,13 @@ struct PillRow {
     }
 };
 
-TEST(PageBarKeyboard, PillsAreTabStopsTheArrowsWalkAndSpaceOrReturnChoose)
+// Each suite may run in a process of its own, so the cases make the application themselves.
+class PageBarKeyboard : public ::testing::Test {
+protected:
+    void SetUp() override { test::application(); }
+};
+
+TEST_F(PageBarKeyboard, PillsAreTabStopsTheArrowsWalkAndSpaceOrReturnChoose)
 {
     PillRow row;
     for (DuziNavPillView* pill : row.pills) EXPECT_TRUE(pill->focusPolicy() & Qt::TabFocus);
@@ -94,7 +102,7 @@ TEST(PageBarKeyboard, PillsAreTabStopsTheArrowsWalkAndSpaceOrReturnChoose)
     }
 }
 
-TEST(PageBarKeyboard, APillShowsAFocusRingOnlyWhileTheKeyboardIsOnIt)
+TEST_F(PageBarKeyboard, APillShowsAFocusRingOnlyWhileTheKeyboardIsOnIt)
 {
     PillRow row;
     DuziNavPillView* pill = row.shown(0);
@@ -126,7 +134,7 @@ struct TabBarFixture {
     }
 };
 
-TEST(PageBarKeyboard, TheSubTabBarIsOneTabStopWhoseArrowsWalkTheTabsAndSpaceOrReturnChoose)
+TEST_F(PageBarKeyboard, TheSubTabBarIsOneTabStopWhoseArrowsWalkTheTabsAndSpaceOrReturnChoose)
 {
     TabBarFixture f;
     EXPECT_TRUE(f.bar->focusPolicy() & Qt::TabFocus);
