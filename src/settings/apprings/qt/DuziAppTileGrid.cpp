@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace vorn {
 namespace {
@@ -85,11 +86,18 @@ void DuziAppTileGrid::scheduleBuild()
 
 void DuziAppTileGrid::build()
 {
+    // Showing, placing or hiding a tile can move the scroll bar, whose signal builds again at once:
+    // a build inside a build would change the tile lists under the outer one, so it waits its turn.
+    if (building_) {
+        scheduleBuild();
+        return;
+    }
     buildDue_ = false;
     // A hidden grid in a page keeps its tiles until it shows again (the page moves grids between
     // its lists as they change).
     // A grid not yet placed in a page waits until it is: without its page it would make every tile.
     if (!parentWidget() || (!isVisible() && scrollingAncestor(this))) return;
+    building_ = true;
     const DuziTileRange range = wanted();
     const DuziTileGridLayout layout = layoutFor(contentSize().width());
     std::map<std::string, DuziAppTileView*> kept;
@@ -112,13 +120,14 @@ void DuziAppTileGrid::build()
         kept.emplace(entry.app.bundleID, tile);
     }
     // Tiles gone out of view, or of apps no longer listed.
-    for (auto& [id, tile] : tiles_) {
+    const std::map<std::string, DuziAppTileView*> gone = std::exchange(tiles_, std::move(kept));
+    built_ = range;
+    stale_ = false;
+    for (const auto& [id, tile] : gone) {
         tile->hide();
         tile->deleteLater();
     }
-    tiles_ = std::move(kept);
-    built_ = range;
-    stale_ = false;
+    building_ = false;
 }
 
 bool DuziAppTileGrid::event(QEvent* event)

@@ -59,6 +59,7 @@ private:
     std::map<std::string, DuziAppTileView*> tiles_; // by app, for the range built
     DuziTileRange built_;
     bool buildDue_ = false;
+    bool building_ = false; // a build is under way (a nested one waits its turn)
     bool stale_ = false; // the tiles' states are older than the entries
     QMetaObject::Connection scrolled_;
 };
