@@ -1,8 +1,8 @@
 #pragma once
-// Turns one or two ordinary spaces near the end of a text into no-break spaces, so that a wrapped text
-// never ends with a lone word on its last line. From the end, the last white space decides: a no-break
-// space leaves the text alone; an ordinary space becomes a no-break space, and so does the ordinary
-// space before it when fewer than `tail` characters (user-perceived) follow that earlier space.
+// Keeps a short last word from ending up alone on the last line of a wrapped text: the last two words
+// are joined with a no-break space, and the third-last too when the last two are shorter than `tail`
+// characters (user-perceived). Only U+0020 counts as a space, and a space carrying a combining mark is
+// none; a text whose last space is already a no-break space is left as it is.
 
 #include <cstddef>
 #include <string>

@@ -1,4 +1,4 @@
-#include "duzi/designs/DuziKeepWordsTogether.h"
+#include "kit/KeepWordsTogether.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@ namespace {
 
 #define NBSP "\xC2\xA0"
 
-TEST(DuziKeepWordsTogether, JoinsTheLastWordsOfALine)
+TEST(KeepWordsTogether, JoinsTheLastWordsOfALine)
 {
     struct Case {
         const char* text;
-        int tail;
+        std::size_t tail;
         const char* expected;
     };
     const Case cases[] = {
