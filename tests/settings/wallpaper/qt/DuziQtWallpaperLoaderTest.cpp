@@ -59,7 +59,9 @@ TEST_F(DuziQtWallpaperLoaderTest, DecodesIntoTheCanvasAwayFromTheMainThread)
         answer = std::move(picture);
         answered = true;
     });
-    for (int i = 0; i < 500 && !answered; ++i) {
+    // A loaded sanitizer build can take seconds to decode the picture; the answer only has to come.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
         main.runPending();
         if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
