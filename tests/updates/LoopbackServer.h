@@ -55,6 +55,13 @@ public:
         std::lock_guard lock(mutex_);
         resources_[path] = std::move(resource);
     }
+    // How many requests for `path` came so far, answered or not.
+    std::size_t requests(const std::string& path)
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = requests_.find(path);
+        return found == requests_.end() ? 0 : found->second;
+    }
 
 private:
     void serve()
@@ -77,6 +84,7 @@ private:
             int pause = 0;
             {
                 std::lock_guard lock(mutex_);
+                ++requests_[path];
                 const auto found = resources_.find(path);
                 stall = found != resources_.end() && found->second.stalls;
                 if (found != resources_.end()) slice = found->second.slice, pause = found->second.pauseMilliseconds;
@@ -105,6 +113,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
     std::map<std::string, Resource> resources_;
+    std::map<std::string, std::size_t> requests_;
     std::thread thread_;
 };
 

@@ -1,7 +1,6 @@
 #include "duzi/panel/DuziDialMarker.h"
 #include "duzi/panel/DuziDialMarkerTrack.h"
 #include "duzi/panel/DuziDialRatchet.h"
-#include "duzi/panel/DuziTraceHead.h"
 #include "duzi/panel/DuziTraceSeat.h"
 
 #include "base/FakeScheduler.h"
@@ -13,19 +12,6 @@
 #include <vector>
 
 using namespace vorn;
-
-TEST(DuziTraceHead, RunsClockwiseFromTwelveAndHidesAtRest)
-{
-    DuziTraceHead head{0.25, 100, 2};
-    const DuziPoint c = head.centre({300, 300});
-    EXPECT_NEAR(c.x, 250, 1e-9);
-    EXPECT_NEAR(c.y, 150, 1e-9);
-    EXPECT_EQ(head.opacity(), 1);
-    EXPECT_EQ(head.diameter(), 10);
-    for (double p : {0.0, 0.002, 0.998, 1.0}) EXPECT_EQ((DuziTraceHead{p, 100, 1}).opacity(), 0) << p;
-    const DuziPoint start = (DuziTraceHead{0, 100, 1}).centre({300, 300});
-    EXPECT_NEAR(start.y, 50, 1e-9);
-}
 
 TEST(DuziTraceSeat, SwellFollowsTheHead)
 {

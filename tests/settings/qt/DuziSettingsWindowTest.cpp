@@ -410,6 +410,28 @@ TEST(DuziSettingsWindow, TheFirstRingsTabShowsTheEditedAppsIconInPlaceOfTheRings
     EXPECT_EQ(asked.back(), "/usr/share/applications/editor.desktop");
 }
 
+TEST(DuziSettingsWindow, TheFirstRingsTabTakesTheRingsNewSymbolAtOnce)
+{
+    // A symbol chosen for the ring (its chip's "Change icon…") changes no title: the tab must follow it
+    // anyway, and without rebuilding the page under the user.
+    SettingsWindowFixture f;
+    f.open();
+    f.sync();
+    auto* bar = dynamic_cast<VDTabBarView*>(test::findByName(&f.top(), "Sub-tabs"));
+    ASSERT_NE(bar, nullptr);
+    const Uuid ring = f.view().selectedDuzi().id;
+    ASSERT_NE(f.view().selectedDuzi().symbol, "heart");
+    const auto shown = [bar] { return bar->leadingSymbol().value_or(QString()).toStdString(); };
+    EXPECT_EQ(shown(), f.view().selectedDuzi().symbol);
+    f.services.controller.editConfiguration([&](DuziConfiguration& configuration) {
+        for (DuziGroup& group : configuration.groups)
+            if (group.id == ring) group.symbol = "heart";
+    });
+    f.sync();
+    EXPECT_EQ(dynamic_cast<VDTabBarView*>(test::findByName(&f.top(), "Sub-tabs")), bar) << "the page was built anew";
+    EXPECT_EQ(shown(), "heart");
+}
+
 TEST(DuziColourPopover, TheBackdropIsTheWindowsMaterialNotAFixedGrey)
 {
     test::ensureSettingsApplication();

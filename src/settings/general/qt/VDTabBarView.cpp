@@ -77,6 +77,16 @@ QRectF VDTabBarView::tabRect(int index) const
     return QRectF(x, kPadding, tabWidth(index), kTabHeight);
 }
 
+void VDTabBarView::setLeadingSymbol(std::optional<QString> symbol)
+{
+    if (symbol == options_.leadingSymbol) return;
+    // Only its presence sizes the first tab: the bar keeps its size when one symbol replaces another.
+    const bool sized = options_.leadingSymbol.has_value() != symbol.has_value();
+    options_.leadingSymbol = std::move(symbol);
+    if (sized) updateGeometry();
+    update();
+}
+
 QSize VDTabBarView::sizeHint() const
 {
     double width = kPadding * 2;

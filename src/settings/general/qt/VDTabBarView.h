@@ -41,6 +41,9 @@ public:
     ~VDTabBarView() override;
 
     QSize sizeHint() const override;
+    // The ring's symbol before the first title; a ring given another symbol shows it at once.
+    std::optional<QString> leadingSymbol() const { return options_.leadingSymbol; }
+    void setLeadingSymbol(std::optional<QString> symbol);
     // Each tab's frame in content units.
     QRectF tabRect(int index) const;
     int tabAt(QPointF contentPoint) const;

@@ -145,6 +145,9 @@ void DuziSettingsRootView::syncNow()
         shown_ = now;
         rebuildPage(pageMoved);
         if (pageMoved) scroller_->pageChanged();
+    } else if (ringTabs_ && now.page == DuziSettingsPage::rings) {
+        // A new symbol for the ring ("Change icon…", a double click on its chip) rebuilds nothing else.
+        ringTabs_->setLeadingSymbol(QString::fromStdString(view.selectedDuzi().symbol));
     }
     syncSearch();
     syncModal();
@@ -270,7 +273,9 @@ void DuziSettingsRootView::rebuildPage(bool pageMoved)
         }
         Binding<int> selection{[&view] { return view.selectedSubTab(); },
                                [&view, page](int tab) { view.selectSubTab(tab, page); }};
-        tabBar = new VDTabBarView(titles, selection, std::move(options), services_.prompts);
+        auto* bar = new VDTabBarView(titles, selection, std::move(options), services_.prompts);
+        if (page == DuziSettingsPage::rings) ringTabs_ = bar;
+        tabBar = bar;
     }
 
     std::function<double(double)> height;

@@ -26,6 +26,7 @@ class DuziPromptLayer;
 class DuziSearchOverlay;
 class DuziSetupFlows;
 class DuziShowRingButton;
+class VDTabBarView;
 
 struct DuziSettingsRootServices {
     DuziSettingsView& view;
@@ -80,6 +81,8 @@ private:
     QWidget* modal_ = nullptr;
     QWidget* tour_ = nullptr;
     DuziPromptLayer* prompts_;
+    // The rings page's sub-tab bar while shown: it follows the selected ring's symbol in place.
+    QPointer<VDTabBarView> ringTabs_;
     std::unique_ptr<DuziPageScroller> scroller_;
 
     struct Shown {
