@@ -18,7 +18,7 @@ DuziSegmentedPicker::DuziSegmentedPicker(Binding<int> selection, QStringList tit
     : KitWidget(parent), selection_(std::move(selection)), titles_(std::move(titles))
 {
     setMouseTracking(true);
-    setFixedSize(sizeHint());
+    fitSize();
     setFocusPolicy(Qt::TabFocus);
 }
 
@@ -80,13 +80,38 @@ void DuziSegmentedPicker::accessibleItemAction(int index, const QString& action)
 void DuziSegmentedPicker::setSlim(bool slim)
 {
     slim_ = slim;
-    setFixedSize(sizeHint());
+    fitSize();
 }
 
 void DuziSegmentedPicker::setCompact(bool compact)
 {
     compact_ = compact;
-    setFixedSize(sizeHint());
+    fitSize();
+}
+
+void DuziSegmentedPicker::setFills(bool fills)
+{
+    fills_ = fills;
+    fitSize();
+}
+
+void DuziSegmentedPicker::fitSize()
+{
+    const QSize natural = sizeHint();
+    if (!fills_) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        setFixedSize(natural);
+        return;
+    }
+    // As wide as offered, always as high as its segments; the titles may shrink and be cut, so it
+    // asks for no more than room for each segment's padding and a few letters.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setFixedHeight(natural.height());
+    const int segments = std::max(static_cast<int>(titles_.size()), 1);
+    setMinimumWidth(pixels(8 + segments * (2 * titlePadding() + 24) + 2 * (segments - 1), 0).width());
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    updateGeometry();
 }
 
 void DuziSegmentedPicker::choose(int option)
@@ -139,10 +164,10 @@ int DuziSegmentedPicker::selectedSegment() const
     return selected >= 0 && selected < titles_.size() ? selected : -1;
 }
 
-std::vector<QRectF> DuziSegmentedPicker::segments() const
+std::vector<QRectF> DuziSegmentedPicker::naturalSegments() const
 {
     const QFontMetricsF metrics(kitFont(this, shownAs(12.5), 500), this);
-    const double pad = compact_ ? 9 : 13;
+    const double pad = titlePadding();
     std::vector<QRectF> rects;
     double x = 4;
     for (const QString& title : titles_) {
@@ -153,11 +178,38 @@ std::vector<QRectF> DuziSegmentedPicker::segments() const
     return rects;
 }
 
+std::vector<QRectF> DuziSegmentedPicker::segments() const
+{
+    if (!fills_ || titles_.isEmpty()) return naturalSegments();
+    // Equal shares of the width inside the well's padding, two apart.
+    const int count = static_cast<int>(titles_.size());
+    const double share = std::max((contentSize().width() - 8 - 2 * (count - 1)) / count, 0.0);
+    std::vector<QRectF> rects;
+    for (int i = 0; i < count; ++i) rects.emplace_back(4 + i * (share + 2), 4, share, segmentHeight());
+    return rects;
+}
+
 QSize DuziSegmentedPicker::sizeHint() const
 {
-    const auto rects = segments();
+    const auto rects = naturalSegments();
     const double width = rects.empty() ? 8 : rects.back().right() + 4;
     return pixels(width, segmentHeight() + 8);
+}
+
+DuziSegmentedPicker::FittedTitle DuziSegmentedPicker::fittedTitle(int option) const
+{
+    const double size = shownAs(12.5);
+    FittedTitle fitted{titles_.value(option), size};
+    const auto rects = segments();
+    if (!fills_ || option < 0 || static_cast<std::size_t>(option) >= rects.size()) return fitted;
+    const double room = rects[static_cast<std::size_t>(option)].width() - 2 * titlePadding();
+    const double natural = QFontMetricsF(kitFont(this, size, 500), this).horizontalAdvance(fitted.text);
+    if (natural <= room) return fitted;
+    // Smaller, down to 0.85 of the size; past that the title is cut.
+    fitted.size = std::max(size * room / std::max(natural, 1e-9), 0.85 * size);
+    const QFontMetricsF smaller(kitFont(this, fitted.size, 500), this);
+    fitted.text = smaller.elidedText(fitted.text, Qt::ElideRight, std::max(room, 0.0) + 0.01);
+    return fitted;
 }
 
 QPoint DuziSegmentedPicker::segmentCentre(int option) const
@@ -224,7 +276,6 @@ void DuziSegmentedPicker::paintEvent(QPaintEvent*)
     const auto rects = segments();
     const int selected = selectedSegment();
     const double now = animator().now();
-    painter.setFont(kitFont(this, shownAs(12.5), 500));
     for (std::size_t i = 0; i < rects.size(); ++i) {
         const double light = i < hoverLight_.size() ? hoverLight_[i].value(now) : (static_cast<int>(i) == hovered_ ? 1.0 : 0.0);
         if (static_cast<int>(i) != selected && light > 0)
@@ -239,8 +290,10 @@ void DuziSegmentedPicker::paintEvent(QPaintEvent*)
         const bool isSelected = static_cast<int>(i) == selected;
         const Rgba ink = isSelected ? (env.dark ? black() : white())
                                     : withOpacity(secondaryInk(env.dark), static_cast<int>(i) == hovered_ ? 1 : 0.95);
+        const FittedTitle title = fittedTitle(static_cast<int>(i));
+        painter.setFont(kitFont(this, title.size, 500));
         painter.setPen(toQColor(ink));
-        painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, titles_[static_cast<int>(i)]);
+        painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, title.text);
     }
 }
 

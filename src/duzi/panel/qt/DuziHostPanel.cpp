@@ -1,7 +1,9 @@
 #include "duzi/panel/qt/DuziHostPanel.h"
 
+#include "duzi/panel/DuziCaptionRoom.h"
 #include "duzi/panel/DuziPanelController.h"
 #include "toolkit/render/OverlayWindow.h"
+#include "toolkit/render/PathOperations.h"
 
 #include <QEasingCurve>
 #include <QApplication>
@@ -17,8 +19,19 @@ Path DuziHostPanel::outline(const DuziPanelContent& content)
     const double half = content.duziSide / 2;
     const DuziGroup* ring = content.session ? content.session->currentGroup() : nullptr;
     if (!ring) return Path::circle({half, half}, 1);
-    const DuziGeometry geometry = DuziPanelController::panelGeometry(*ring, content.session->config());
-    return Path::circle({half, half}, geometry.radiusWithExpansion());
+    const DuziConfiguration& config = content.session->config();
+    const DuziGeometry geometry = DuziPanelController::panelGeometry(*ring, config);
+    Path outline = Path::circle({half, half}, geometry.radiusWithExpansion());
+    if (!config.showsLabels) return outline;
+    // The caption stands below the ring and, pushed out by a fan, beyond its circle: the window keeps it.
+    const DuziCaptionRoom room = DuziCaptionRoom::of(geometry, content.session->effectiveAppearance().theme,
+                                                     static_cast<int>(ring->layers.size()));
+    Box plate = room.plate;
+    plate.x += half;
+    plate.y += half;
+    outline = unitePaths(outline, Path::rect(plate));
+    if (room.curvedReach) outline = unitePaths(outline, Path::circle({half, half}, *room.curvedReach));
+    return outline;
 }
 
 DuziHostPanel::DuziHostPanel(DuziPanelContent content, const DuziScreenSpace& space, bool translucent,

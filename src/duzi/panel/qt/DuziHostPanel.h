@@ -4,7 +4,8 @@
 // grab instead). It hosts the ring view, made anew from the session whenever the session changes, and
 // reports every mouse press on it to the controller, which decides from the hover state what the click
 // means. Where no compositor can show a see-through window it is opaque, paints the desktop read behind
-// it under the ring, and is cut to the ring's outline (so a still of the desktop covers no more than that).
+// it under the ring, and is cut to the ring's outline and the room its caption can take (so a still of the
+// desktop covers no more than that, and the caption below the ring is never cut away).
 
 #include "duzi/panel/DuziPanelWindows.h"
 #include "duzi/panel/DuziPointerLight.h"
@@ -29,7 +30,8 @@ using DuziDesktopCapture = std::function<QImage(const ScreenArea& pixels, const 
 class DuziHostPanel final : public DuziViewWidget, public DuziPanelWindow {
 public:
     DuziHostPanel(DuziPanelContent content, const DuziScreenSpace& space, bool translucent, DuziViewServices services);
-    // The ring's outline in the panel's coordinates, for cutting the window where it cannot be see-through.
+    // The ring's outline with its caption's room, in the panel's coordinates, for cutting the window where
+    // it cannot be see-through.
     static Path outline(const DuziPanelContent& content);
     ~DuziHostPanel() override;
 

@@ -192,8 +192,10 @@ void addMaterialSection(DuziPageStack& stack, const DuziLookContext& c)
                               const DuziMaterialChoice chosen = options[static_cast<std::size_t>(i)];
                               editor->editDuziAppearance([chosen](DuziAppearance& a) { writeMaterial(a, chosen); });
                           }};
-    // The picker stands under its title, at the card's leading edge.
-    auto* across = new DuziSpanningControl(picker(c, titles, material, "Made of"), DuziSpanningControl::Fit::leading, 8);
+    // The picker stands under its title and spans the card, its segments sharing the width.
+    DuziSegmentedPicker* madeOfPicker = picker(c, titles, material, "Made of");
+    madeOfPicker->setFills(true);
+    auto* across = new DuziSpanningControl(madeOfPicker, DuziSpanningControl::Fit::whole, 8);
     DuziRow* madeOf = c.row("Made of", QString("The surface the ring is made of."), across);
     card->addRow(madeOf);
     if (const DuziMaterialTransparency clear = materialTransparency(now); clear.shown) {

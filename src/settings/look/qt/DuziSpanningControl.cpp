@@ -8,8 +8,9 @@ namespace vorn {
 
 namespace {
 
-// Wider than any title leaves room for beside it, so the row always stacks it under the title.
-constexpr double kBesideTitleRoom = 600;
+// Wider than any row: the row always stacks it under the title, at any window width. (The row asks
+// for this width before it has its own, so the row's width cannot stand in for it.)
+constexpr double kBesideTitleRoom = 20000;
 
 } // namespace
 
@@ -22,8 +23,7 @@ DuziSpanningControl::DuziSpanningControl(QWidget* control, Fit fit, double below
 QSize DuziSpanningControl::sizeHint() const
 {
     const QSize own = control_->sizeHint();
-    const int across = parentWidget() ? parentWidget()->width() : 0;
-    return QSize(std::max({own.width(), across, pixels(kBesideTitleRoom, 0).width()}),
+    return QSize(std::max(own.width(), pixels(kBesideTitleRoom, 0).width()),
                  own.height() + pixels(0, below_).height());
 }
 
@@ -31,7 +31,7 @@ void DuziSpanningControl::resizeEvent(QResizeEvent*)
 {
     const QSize own = control_->sizeHint();
     const int height = std::min(own.height(), this->height());
-    const int w = std::min(own.width(), width());
+    const int w = fit_ == Fit::whole ? width() : std::min(own.width(), width());
     control_->setGeometry(fit_ == Fit::centred ? (width() - w) / 2 : 0, 0, w, height);
 }
 

@@ -18,6 +18,7 @@
 #include "settings/colour/qt/DuziColourPopover.h"
 #include "settings/colour/qt/DuziHoverColourControl.h"
 #include "settings/general/qt/VDTabBarView.h"
+#include "settings/preview/qt/DuziPreviewCard.h"
 #include "kit/qt/DuziSliderTrack.h"
 #include "kit/qt/VDFineTune.h"
 #include "settings/qt/DuziSettingsWindow.h"
@@ -286,6 +287,56 @@ TEST_F(LookEndToEnd, FineTuneOpensOntoItsRowsAndThePageMakesRoom)
     test::pumpFor(200);
     EXPECT_EQ(group->content(), nullptr);
     EXPECT_EQ(reset->mapTo(top, QPoint(0, 0)).y(), resetClosed) << "closing gives the room back";
+}
+
+// The preview card on screen, and how many of its pixels differ from its own background (the colour
+// at its middle's left edge): the ring drawn, or nothing.
+int previewInk(QWidget* top, const std::string& name)
+{
+    DuziPreviewCard* card = nullptr;
+    for (QWidget* child : top->findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<DuziPreviewCard*>(child); found && found->isVisible()) card = found;
+    if (!card) return -1;
+    const QImage image = card->grab().toImage();
+    image.save(QString::fromStdString((artifactFolder("look") / (name + ".png")).string()));
+    const QRgb ground = image.pixel(4, image.height() / 2);
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::max({std::abs(qRed(p) - qRed(ground)), std::abs(qGreen(p) - qGreen(ground)), std::abs(qBlue(p) - qBlue(ground))}) > 40)
+                ++ink;
+        }
+    return ink;
+}
+
+// The Animation sub-tab clicked in the real program shows the ring in its preview once the opening it
+// plays on arrival has run: on a fresh start, after another sub-tab, and after another page.
+TEST_F(LookEndToEnd, TheAnimationPreviewShowsTheRingOnArrival)
+{
+    markIntroductionSeen();
+    Running run;
+    ASSERT_TRUE(test::pumpUntil([&] { return run.shown(); }, 8000)) << "the settings window did not open at launch";
+    test::pumpFor(300);
+    QWidget* top = run.top();
+    test::TestClient client(server_->displayName());
+    const int onMain = previewInk(top, "e2e-preview-main");
+    ASSERT_GT(onMain, 500) << "the Main sub-tab's preview shows no ring";
+
+    const auto arrive = [&](const std::string& name) {
+        clickTab(client, top, 5);
+        EXPECT_EQ(run.current()->view().selectedSubTab(), 5);
+        test::pumpFor(2500); // the replay's delay and the design's whole opening
+        return previewInk(top, name);
+    };
+    EXPECT_GT(arrive("e2e-preview-animation-fresh"), onMain / 3) << "fresh start";
+    clickTab(client, top, 2);
+    EXPECT_GT(arrive("e2e-preview-animation-after-material"), onMain / 3) << "after the Material sub-tab";
+    clickNamed(client, top, "Effects");
+    test::pumpFor(600);
+    clickNamed(client, top, QString::fromStdString(DuziBrand::name));
+    test::pumpFor(600);
+    EXPECT_GT(arrive("e2e-preview-animation-after-effects"), onMain / 3) << "after the Effects page";
 }
 
 } // namespace

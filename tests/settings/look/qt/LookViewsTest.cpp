@@ -43,6 +43,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -459,8 +461,62 @@ TEST(LookViews, TheDesignGridIsCentredAndTheMaterialPickerStandsUnderItsTitle)
         ASSERT_NE(madeOf, nullptr);
         EXPECT_NEAR(inWindow(picker).left(), inWindow(madeOf).left(), 2) << "the picker starts where its title does";
         EXPECT_GT(inWindow(picker).top(), inWindow(madeOf).top() + toPixels(20)) << "under its title";
+        EXPECT_TRUE(picker->fills());
+        EXPECT_NEAR(inWindow(picker).right(), inWindow(madeOf).right(), 2) << "the picker spans the card to the row's end";
+        const auto segments = picker->segments();
+        ASSERT_FALSE(segments.empty());
+        for (const QRectF& segment : segments) EXPECT_NEAR(segment.width(), segments.front().width(), 1e-6) << "equal shares";
     }
     w.shoot("look-design-centred");
+}
+
+// The Material card's "Made of" row holds its picker under its title at every window width (a wide
+// window once set the picker beside the title, in a row too short for it, over the next row), its rows
+// follow one another without overlapping, whichever rows the body shows (a plain body ends with "Edge
+// fade", a glass one with "Opacity"), and the card is as tall as its rows, 367 points at least.
+TEST(LookViews, TheMaterialCardHoldsItsRowsApartAtEveryWidth)
+{
+    LookWindow w;
+    const struct {
+        const char* label;
+        bool frost;
+        const char* lastRow;
+    } bodies[] = {{"plain", false, "Edge fade"}, {"frost", true, "Opacity"}};
+    for (const int width : {986, 1100, 1300, 1700}) {
+        for (const auto& body : bodies) {
+            SCOPED_TRACE(std::string(body.label) + " at " + std::to_string(width));
+            w.f.top().resize(width, 900);
+            w.f.services.controller.editConfiguration([&body](DuziConfiguration& cf) {
+                cf.groups.front().appearanceOverride = DuziAppearance::standard(DuziThemeKind::original);
+                cf.groups.front().appearanceOverride->liquidGlass = body.frost;
+            });
+            w.show(DuziSettingsPage::rings, 1);
+            w.show(DuziSettingsPage::rings, 2);
+            auto* picker = named<DuziSegmentedPicker>(w.f.top(), "Made of");
+            ASSERT_NE(picker, nullptr);
+            DuziCard* card = nullptr;
+            for (QWidget* up = picker; up && !card; up = up->parentWidget()) card = dynamic_cast<DuziCard*>(up);
+            ASSERT_NE(card, nullptr);
+            std::vector<DuziRow*> rows;
+            for (QWidget* child : card->findChildren<QWidget*>())
+                if (auto* row = dynamic_cast<DuziRow*>(child); row && row->isVisibleTo(card)) rows.push_back(row);
+            std::sort(rows.begin(), rows.end(), [](DuziRow* a, DuziRow* b) { return inWindow(a).top() < inWindow(b).top(); });
+            ASSERT_EQ(rows.size(), 4u);
+            EXPECT_EQ(rows.front()->title(), "Made of");
+            EXPECT_EQ(rows.back()->title(), body.lastRow);
+            const QRect madeOf = inWindow(rows.front()), held = inWindow(picker);
+            EXPECT_GT(held.top(), madeOf.top() + toPixels(20)) << "under its title";
+            EXPECT_LE(held.bottom(), madeOf.bottom()) << "inside its row";
+            EXPECT_NEAR(held.left(), madeOf.left(), 2);
+            EXPECT_NEAR(held.right(), madeOf.right(), 2) << "across the row";
+            for (std::size_t i = 1; i < rows.size(); ++i)
+                EXPECT_GE(inWindow(rows[i]).top(), inWindow(rows[i - 1]).bottom()) << rows[i]->title().toStdString() << " overlaps";
+            double content = 2 * 4; // the card's padding above and below
+            for (DuziRow* row : rows) content += toContent(row->height());
+            EXPECT_NEAR(card->height(), std::ceil(toPixels(std::max(content, 367.0))), 4) << "as tall as its rows, 367 at least";
+            if (width == 1100) w.shoot(std::string("look-material-") + body.label);
+        }
+    }
 }
 
 // Settings that stand outside the cards light a glow of their own when the search finds them.
