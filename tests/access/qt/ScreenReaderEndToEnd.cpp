@@ -4,7 +4,10 @@
 // tray card are opened through the bus; every element that can be clicked must say what it is, be
 // named and offer an action; doing a switch's, a chip's, a stepper's and a tray row's action through
 // the bus changes what it names; and Tab reaches every switch of the General and the Vorn page, where
-// Space flips it. The trees are kept as text beside the screenshots.
+// Space flips it. The symbol sheet is reached as a person reaches it, from a ring slot in the preview
+// through the slot editor, and a symbol chosen in it through the bus becomes the ring's. The events a
+// screen reader speaks on (a value, a checked state, the keyboard's place in the tray card) are
+// checked as they arrive over the bus. The trees are kept as text beside the screenshots.
 #include "AccessibleTree.h"
 #include "EndToEndRequirement.h"
 #include "RunningVorn.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <set>
@@ -84,6 +88,13 @@ std::string treeText(const std::vector<AccessibleNode>& nodes)
     std::ostringstream text;
     for (const AccessibleNode& node : nodes) text << node.line() << "\n";
     return text.str();
+}
+
+std::string eventsText(const std::vector<AccessibleEvent>& events)
+{
+    std::ostringstream text;
+    for (const AccessibleEvent& e : events) text << "\n  " << e.type << " " << e.detail1 << " [" << e.role << "] \"" << e.name << "\"";
+    return events.empty() ? std::string("none") : text.str();
 }
 
 class ScreenReader : public ::testing::Test {
@@ -386,6 +397,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         const AccessibleNode* spin = find(nodes, [](const AccessibleNode& n) { return n.role == "spin button" && n.name == "Slots"; });
         ASSERT_NE(spin, nullptr);
         const std::string before = tree_.reread(*spin).value;
+        tree_.clearEvents();
         for (const char* way : {"Increase", "Decrease"}) {
             ASSERT_TRUE(tree_.doAction(*spin, way)) << way;
             bool moved = false;
@@ -399,6 +411,15 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
             if (moved) break; // at the upper bound Increase leaves it; Decrease then moves it
             EXPECT_STREQ(way, "Increase") << "neither way moved the stepper";
         }
+        // A screen reader speaks the new value because the program says it changed.
+        std::vector<AccessibleEvent> seen;
+        EXPECT_TRUE(tree_.waitForEvent(
+                             [](const AccessibleEvent& e) {
+                                 return e.type.starts_with("object:property-change:accessible-value") && e.name == "Slots";
+                             },
+                             3s, &seen)
+                        .has_value())
+            << "no value event from the stepper; events: " << eventsText(seen);
         releaseNodes(nodes);
 
         ASSERT_TRUE(openPage("General"));
@@ -406,6 +427,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         auto chips = waitFor([](const AccessibleNode& n) { return n.role == "radio button" && n.clickable() && !n.has("checked"); });
         const AccessibleNode* chip = find(chips, [](const AccessibleNode& n) { return n.role == "radio button" && n.clickable() && !n.has("checked"); });
         ASSERT_NE(chip, nullptr);
+        tree_.clearEvents();
         ASSERT_TRUE(tree_.doAction(*chip, chip->actions.front()));
         bool on = false;
         for (int i = 0; i < 20 && !on; ++i) {
@@ -416,7 +438,69 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
             releaseNodes(one);
         }
         EXPECT_TRUE(on) << "choosing did not check " << chip->line();
+        std::vector<AccessibleEvent> seen;
+        const std::string chipName = chip->name;
+        EXPECT_TRUE(tree_.waitForEvent(
+            [&](const AccessibleEvent& e) {
+                return e.type.starts_with("object:state-changed:checked") && e.detail1 == 1 && e.name == chipName;
+            },
+            3s, &seen).has_value())
+            << "no checked event from " << chipName << "; events: " << eventsText(seen);
         releaseNodes(chips);
+    }
+
+    // The symbol sheet, as a person opens it: a slot of the ring in the preview, the slot editor's
+    // symbol button, the sheet. A symbol pressed through the bus becomes the ring's: the sheet opened
+    // again has it chosen.
+    {
+        ASSERT_TRUE(openPage(pages.front()));
+        ASSERT_TRUE(openSubTab(pages.front()));
+        const std::string ringPrefix = "Vorn, "; // the ring view reads as the brand and the ring's name
+        const auto isSeat = [&](const AccessibleNode& n) {
+            return n.role == "push button" && n.parentName.starts_with(ringPrefix) && n.name != "Close the ring";
+        };
+        const auto isSymbolButton = [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Symbol"; };
+        const auto isDone = [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Done editing this slot"; };
+        const auto isGrid = [](const AccessibleNode& n) { return n.role == "list" && n.name == "Symbols"; };
+        // Waits, bounded, until no shown element `gone` picks remains.
+        const auto vanishes = [&](const std::function<bool(const AccessibleNode&)>& gone) {
+            for (int i = 0; i < 30; ++i) {
+                tree_.pump(200ms);
+                auto now = tree_.walk();
+                const bool still = find(now, gone) != nullptr;
+                releaseNodes(now);
+                if (!still) return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(press(isSeat, isDone, "a slot of the ring in the preview")) << "the slot editor did not open";
+        ASSERT_TRUE(press(isSymbolButton, isGrid, "the slot editor's symbol button")) << "the symbol sheet did not open";
+        tree_.pump(400ms); // the sheet's entrance settles before its picture is taken
+        auto sheet = tree_.walk();
+        look("symbol-sheet", sheet);
+        const auto isTile = [](const AccessibleNode& n) { return n.role == "list item" && n.parentName == "Symbols" && n.clickable(); };
+        EXPECT_GE(std::count_if(sheet.begin(), sheet.end(), isTile), 10) << treeText(sheet);
+        EXPECT_NE(find(sheet, [](const AccessibleNode& n) { return n.name == "Search symbols"; }), nullptr) << treeText(sheet);
+        EXPECT_NE(find(sheet, [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Cancel"; }), nullptr);
+        const AccessibleNode* tile = find(sheet, [&](const AccessibleNode& n) { return isTile(n) && !n.has("selected"); });
+        ASSERT_NE(tile, nullptr) << treeText(sheet);
+        const std::string symbol = tile->name;
+        ASSERT_TRUE(tree_.doAction(*tile, tile->actions.front()));
+        releaseNodes(sheet);
+        EXPECT_TRUE(vanishes(isGrid)) << "choosing " << symbol << " left the sheet open";
+        ASSERT_TRUE(press(isSymbolButton, isGrid, "the symbol button again"));
+        auto again = tree_.walk();
+        const AccessibleNode* chosen = find(again, [&](const AccessibleNode& n) { return isTile(n) && n.has("selected"); });
+        EXPECT_TRUE(chosen && chosen->name == symbol) << symbol << " was chosen through the bus, the sheet shows "
+                                                      << (chosen ? chosen->name : std::string("none")) << "\n" << treeText(again);
+        const AccessibleNode* cancel = find(again, [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Cancel"; });
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_TRUE(tree_.doAction(*cancel, cancel->actions.front()));
+        releaseNodes(again);
+        EXPECT_TRUE(vanishes(isGrid)) << "Cancel left the sheet open";
+        // The slot editor closes again, so what follows meets the page as it was.
+        EXPECT_TRUE(press(isDone, [](const AccessibleNode&) { return true; }, "Done"));
+        EXPECT_TRUE(vanishes(isDone)) << "Done left the slot editor open";
     }
 
     // The tour, from the About page's Help & tour tab: its card is read, and Skip ends it.
@@ -468,6 +552,22 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         look("tray-card", card);
         for (const char* row : {"Show the ring", "Settings", "Check for Updates", "Search settings", "Dark", "Liquid"})
             EXPECT_NE(find(card, [row](const AccessibleNode& n) { return n.name == row && n.clickable(); }), nullptr) << row;
+        // The keyboard in the card: the row Down highlights is where a screen reader is told the focus went.
+        {
+            std::set<std::string> rows;
+            for (const AccessibleNode& node : card)
+                if (node.role == "push button") rows.insert(node.name);
+            tree_.clearEvents();
+            desktop_->typeKeys({XK_Down});
+            std::vector<AccessibleEvent> seen;
+            const auto focus = tree_.waitForEvent(
+                [&](const AccessibleEvent& e) {
+                    return (e.type.starts_with("focus:") || (e.type.starts_with("object:state-changed:focused") && e.detail1 == 1))
+                        && rows.count(e.name);
+                },
+                5s, &seen);
+            EXPECT_TRUE(focus.has_value()) << "Down in the tray card told no row as focused; events: " << eventsText(seen);
+        }
         const AccessibleNode* settings = find(card, [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Settings" && n.clickable(); });
         ASSERT_NE(settings, nullptr) << treeText(card);
         // Settings, pressed through the bus, closes the card and shows the settings window.
