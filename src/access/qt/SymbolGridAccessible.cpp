@@ -16,6 +16,15 @@ constexpr double kTile = 36; // content units, as the grid draws its tiles
 
 } // namespace
 
+QString SymbolGridAccessible::spokenName(const std::string& symbol)
+{
+    // The line-icon set's names carry a prefix no person says, and join words with hyphens.
+    QString name = QString::fromStdString(symbol);
+    if (name.startsWith(QStringLiteral("lc."))) name.remove(0, 3);
+    name.replace(QLatin1Char('-'), QLatin1Char(' '));
+    return name.isEmpty() ? QString::fromStdString(symbol) : name;
+}
+
 QRect SymbolGridAccessible::tileRect(std::size_t result) const
 {
     const QPoint centre = sheet_->tileCentre(result);
@@ -57,7 +66,7 @@ KitAccessibleFacts SymbolGridAccessible::accessibleItem(int index) const
     const std::size_t result = shown[static_cast<std::size_t>(index)];
     const std::string& name = sheet_->picker().results()[result];
     facts.role = QAccessible::ListItem;
-    facts.name = QString::fromStdString(name);
+    facts.name = spokenName(name);
     facts.selectable = true;
     facts.selected = name == sheet_->picker().selection();
     facts.rect = tileRect(result);

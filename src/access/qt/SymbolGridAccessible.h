@@ -1,12 +1,13 @@
 #pragma once
 // The symbol sheet's grid to assistive technology: a list whose items are the tiles in sight (the grid
-// holds several hundred and draws only those), each named by its symbol as its tooltip is, the
-// chosen one selected; pressing an item picks it, as a click on the tile does. Scrolling brings
+// holds several hundred and draws only those), each named by its symbol (the line icons' "lc." left
+// out and their hyphens read as spaces: "lc.shopping-cart" is "shopping cart"), the chosen one selected; pressing an item picks it, as a click on the tile does. Scrolling brings
 // other tiles into the list.
 
 #include "kit/qt/KitAccessible.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace vorn {
@@ -21,6 +22,8 @@ public:
     int accessibleItemCount() const override;
     KitAccessibleFacts accessibleItem(int index) const override;
     void accessibleItemAction(int index, const QString& action) override;
+
+    static QString spokenName(const std::string& symbol);
 
 private:
     // The results whose tiles the grid shows now, in order.

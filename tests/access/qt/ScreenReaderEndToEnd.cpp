@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -107,6 +108,7 @@ protected:
                                                                                  << desktop_->accessibilityBusAddress());
         artifacts_ = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "access";
         std::filesystem::create_directories(artifacts_);
+        std::filesystem::remove(artifacts_ / "timings.txt");
     }
 
     void start()
@@ -246,6 +248,21 @@ protected:
         return chosen;
     }
 
+    // Keeps how long the step that ended now took, in wall time and in this process's CPU time (the
+    // walks are where a screen reader's view costs), in timings.txt beside the trees.
+    void lap(const std::string& step)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const std::clock_t cpu = std::clock();
+        std::ofstream(artifacts_ / "timings.txt", std::ios::app)
+            << step << ": " << std::chrono::duration<double>(now - lapWall_).count() << " s, "
+            << static_cast<double>(cpu - lapCpu_) / CLOCKS_PER_SEC << " s of CPU here\n";
+        lapWall_ = now;
+        lapCpu_ = cpu;
+    }
+    std::chrono::steady_clock::time_point lapWall_ = std::chrono::steady_clock::now();
+    std::clock_t lapCpu_ = std::clock();
+
     std::unique_ptr<TestDesktop> desktop_;
     AccessibleTree tree_;
     Program program_;
@@ -284,6 +301,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
     }
     EXPECT_GT(checked_, 40) << "too few controls were read to trust the walk";
 
+    lap("pages and sub-tabs");
     // A switch, through the bus: its checked state follows, and so does what the screen shows.
     ASSERT_TRUE(openPage("General"));
     ASSERT_TRUE(openSubTab("Behaviour"));
@@ -312,6 +330,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         releaseNodes(nodes);
     }
 
+    lap("a switch");
     // A glass dialog: named, its buttons pressable through the bus; its cancelling button closes it.
     ASSERT_TRUE(openSubTab("Your setup"));
     ASSERT_TRUE(press("push button", "Hard Reset", [](const AccessibleNode& n) { return n.role == "dialog" && n.name == "Reset everything?"; }));
@@ -331,6 +350,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         releaseNodes(after);
     }
 
+    lap("the glass dialog");
     // The keyboard alone, on the General and the Vorn page: Tab reaches every switch, Space flips it.
     for (const auto& [page, tab] : {std::pair<std::string, std::string>{"General", "Behaviour"}, {pages.front(), "Layout"}}) {
         ASSERT_TRUE(openPage(page)) << page;
@@ -389,6 +409,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         EXPECT_FALSE(switches.empty()) << page << " has no switches";
     }
 
+    lap("the keyboard walks");
     // A stepper and a chip through the bus: the ring's slot count and the way a slot is chosen.
     {
         ASSERT_TRUE(openPage(pages.front()));
@@ -438,17 +459,18 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
             releaseNodes(one);
         }
         EXPECT_TRUE(on) << "choosing did not check " << chip->line();
-        std::vector<AccessibleEvent> seen;
+        std::vector<AccessibleEvent> chipEvents;
         const std::string chipName = chip->name;
         EXPECT_TRUE(tree_.waitForEvent(
             [&](const AccessibleEvent& e) {
                 return e.type.starts_with("object:state-changed:checked") && e.detail1 == 1 && e.name == chipName;
             },
-            3s, &seen).has_value())
-            << "no checked event from " << chipName << "; events: " << eventsText(seen);
+            3s, &chipEvents).has_value())
+            << "no checked event from " << chipName << "; events: " << eventsText(chipEvents);
         releaseNodes(chips);
     }
 
+    lap("the stepper and the chip");
     // The symbol sheet, as a person opens it: a slot of the ring in the preview, the slot editor's
     // symbol button, the sheet. A symbol pressed through the bus becomes the ring's: the sheet opened
     // again has it chosen.
@@ -503,6 +525,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         EXPECT_TRUE(vanishes(isDone)) << "Done left the slot editor open";
     }
 
+    lap("the symbol sheet");
     // The tour, from the About page's Help & tour tab: its card is read, and Skip ends it.
     {
         ASSERT_TRUE(openPage("About"));
@@ -529,6 +552,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         }
     }
 
+    lap("the tour");
     // The tray card: a click on the tray icon drops it; its rows are named buttons, and Settings
     // through the bus does what it says.
     {
@@ -585,6 +609,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         }
         EXPECT_TRUE(closed) << "the tray card stayed open after Settings";
     }
+    lap("the tray card");
     std::ofstream(artifacts_ / "checked.txt") << checked_ << " clickable elements checked\n";
 }
 
