@@ -6,6 +6,7 @@
 #include "access/qt/SymbolGridAccessible.h"
 #include "access/qt/TourCardAccessible.h"
 #include "access/qt/TrayCardAccessible.h"
+#include "kit/qt/DuziSupportRow.h"
 #include "kit/qt/KitAccessible.h"
 #include "menubar/qt/DuziStatusMenuView.h"
 #include "settings/general/qt/DuziNavPillView.h"
@@ -70,6 +71,8 @@ QAccessibleInterface* viewAccessible(const QString&, QObject* object)
     if (auto* card = dynamic_cast<DuziThemeChoice*>(object))
         return new KitAccessibleInterface(
             card, nullptr, std::make_unique<ClickableViewAccessible>(card, QAccessible::Button, [card] { return card->isSelected(); }));
+    if (auto* row = dynamic_cast<DuziSupportRow*>(object))
+        return new KitAccessibleInterface(row, nullptr, std::make_unique<ClickableViewAccessible>(row, QAccessible::Button, nullptr));
     if (auto* symbol = dynamic_cast<DuziSymbolButton*>(object))
         return new KitAccessibleInterface(symbol, nullptr,
                                           std::make_unique<ClickableViewAccessible>(symbol, QAccessible::Button, nullptr));

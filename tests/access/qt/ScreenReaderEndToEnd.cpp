@@ -484,16 +484,23 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         const auto isSymbolButton = [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Symbol"; };
         const auto isDone = [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Done editing this slot"; };
         const auto isGrid = [](const AccessibleNode& n) { return n.role == "list" && n.name == "Symbols"; };
-        // Waits, bounded, until no shown element `gone` picks remains.
-        const auto vanishes = [&](const std::function<bool(const AccessibleNode&)>& gone) {
-            for (int i = 0; i < 30; ++i) {
-                tree_.pump(200ms);
-                auto now = tree_.walk();
-                const bool still = find(now, gone) != nullptr;
+        // Waits, bounded, until `node` is gone or hidden. Only that element is read again, not the
+        // tree: a walk with the sheet's tiles costs many calls into the program.
+        const auto goesAway = [&](const AccessibleNode& node) {
+            for (int i = 0; i < 40; ++i) {
+                tree_.pump(150ms);
+                std::vector<AccessibleNode> now{tree_.reread(node)};
+                const bool gone = now.front().role.empty() || now.front().has("defunct") || !now.front().has("showing");
                 releaseNodes(now);
-                if (!still) return true;
+                if (gone) return true;
             }
             return false;
+        };
+        // The shown element `wanted` picks in `nodes`, held on its own (the caller releases it).
+        const auto hold = [&](const std::vector<AccessibleNode>& nodes, const std::function<bool(const AccessibleNode&)>& wanted) {
+            std::vector<AccessibleNode> held;
+            if (const AccessibleNode* found = find(nodes, wanted)) held.push_back(tree_.reread(*found));
+            return held;
         };
         ASSERT_TRUE(press(isSeat, isDone, "a slot of the ring in the preview")) << "the slot editor did not open";
         ASSERT_TRUE(press(isSymbolButton, isGrid, "the slot editor's symbol button")) << "the symbol sheet did not open";
@@ -507,9 +514,12 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         const AccessibleNode* tile = find(sheet, [&](const AccessibleNode& n) { return isTile(n) && !n.has("selected"); });
         ASSERT_NE(tile, nullptr) << treeText(sheet);
         const std::string symbol = tile->name;
+        std::vector<AccessibleNode> grid = hold(sheet, isGrid);
+        ASSERT_FALSE(grid.empty());
         ASSERT_TRUE(tree_.doAction(*tile, tile->actions.front()));
         releaseNodes(sheet);
-        EXPECT_TRUE(vanishes(isGrid)) << "choosing " << symbol << " left the sheet open";
+        EXPECT_TRUE(goesAway(grid.front())) << "choosing " << symbol << " left the sheet open";
+        releaseNodes(grid);
         ASSERT_TRUE(press(isSymbolButton, isGrid, "the symbol button again"));
         auto again = tree_.walk();
         const AccessibleNode* chosen = find(again, [&](const AccessibleNode& n) { return isTile(n) && n.has("selected"); });
@@ -517,12 +527,20 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
                                                       << (chosen ? chosen->name : std::string("none")) << "\n" << treeText(again);
         const AccessibleNode* cancel = find(again, [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Cancel"; });
         ASSERT_NE(cancel, nullptr);
+        grid = hold(again, isGrid);
+        ASSERT_FALSE(grid.empty());
         EXPECT_TRUE(tree_.doAction(*cancel, cancel->actions.front()));
         releaseNodes(again);
-        EXPECT_TRUE(vanishes(isGrid)) << "Cancel left the sheet open";
+        EXPECT_TRUE(goesAway(grid.front())) << "Cancel left the sheet open";
         // The slot editor closes again, so what follows meets the page as it was.
-        EXPECT_TRUE(press(isDone, [](const AccessibleNode&) { return true; }, "Done"));
-        EXPECT_TRUE(vanishes(isDone)) << "Done left the slot editor open";
+        auto editor = waitFor(isDone, 5s);
+        std::vector<AccessibleNode> done = hold(editor, isDone);
+        releaseNodes(editor);
+        ASSERT_FALSE(done.empty()) << "the slot editor closed with the sheet";
+        EXPECT_TRUE(tree_.doAction(done.front(), done.front().actions.front()));
+        EXPECT_TRUE(goesAway(done.front())) << "Done left the slot editor open";
+        releaseNodes(grid);
+        releaseNodes(done);
     }
 
     lap("the symbol sheet");
