@@ -159,6 +159,16 @@ protected:
     bool press(const std::function<bool(const AccessibleNode&)>& target, const std::function<bool(const AccessibleNode&)>& then,
                const std::string& what)
     {
+        auto after = pressAndRead(target, then, what);
+        const bool shown = !after.empty();
+        releaseNodes(after);
+        return shown;
+    }
+    // The same, giving the walk in which `then` showed (empty when it did not): a walk is the dearest
+    // thing a step does, so the one that saw the result is read again by nobody.
+    std::vector<AccessibleNode> pressAndRead(const std::function<bool(const AccessibleNode&)>& target,
+                                             const std::function<bool(const AccessibleNode&)>& then, const std::string& what)
+    {
         auto wanted = [&](const AccessibleNode& n) { return n.clickable() && target(n); };
         auto nodes = waitFor(wanted);
         const AccessibleNode* found = find(nodes, wanted);
@@ -166,15 +176,12 @@ protected:
             auto shown = tree_.walk();
             ADD_FAILURE() << "nothing to press for " << what << "\n" << treeText(shown);
             releaseNodes(shown);
-            return false;
+            return {};
         }
         const bool done = tree_.doAction(*found, found->actions.front());
         releaseNodes(nodes);
-        if (!done) return false;
-        auto after = waitFor(then);
-        const bool shown = !after.empty();
-        releaseNodes(after);
-        return shown;
+        if (!done) return {};
+        return waitFor(then);
     }
     // Chooses the tab `tab` picks out of `shown` (a walk; replaced by the walk after the choice) and
     // waits, bounded, until a walk shows it selected. The settings window may remake its elements
@@ -442,6 +449,98 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
                         .has_value())
             << "no value event from the stepper; events: " << eventsText(seen);
         releaseNodes(nodes);
+        lap("the stepper");
+
+        // The symbol sheet, as a person opens it from the page the stepper is on: a slot of the ring
+        // in the preview, the slot editor's symbol button, the sheet. A symbol pressed through the bus
+        // becomes the ring's: the sheet opened again has it chosen.
+        {
+            const std::string ringPrefix = "Vorn, "; // the ring view reads as the brand and the ring's name
+            const auto isSeat = [&](const AccessibleNode& n) {
+                return n.role == "push button" && n.parentName.starts_with(ringPrefix) && n.name != "Close the ring";
+            };
+            const auto isSymbolButton = [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Symbol"; };
+            const auto isDone = [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Done editing this slot"; };
+            const auto isGrid = [](const AccessibleNode& n) { return n.role == "list" && n.name == "Symbols"; };
+            // Waits, bounded, until `node` is gone or hidden. Only that element is read again, not the
+            // tree: a walk with the sheet's tiles costs many calls into the program.
+            const auto goesAway = [&](const AccessibleNode& node) {
+                for (int i = 0; i < 40; ++i) {
+                    tree_.pump(150ms);
+                    std::vector<AccessibleNode> now{tree_.reread(node)};
+                    const bool gone = now.front().role.empty() || now.front().has("defunct") || !now.front().has("showing");
+                    releaseNodes(now);
+                    if (gone) return true;
+                }
+                return false;
+            };
+            // The shown element `wanted` picks in `nodes`, held on its own (the caller releases it).
+            const auto hold = [&](const std::vector<AccessibleNode>& nodes, const std::function<bool(const AccessibleNode&)>& wanted) {
+                std::vector<AccessibleNode> held;
+                if (const AccessibleNode* found = find(nodes, wanted)) held.push_back(tree_.reread(*found));
+                return held;
+            };
+            // The symbol button is pressed from the walk that found it, as often as needed.
+            std::vector<AccessibleNode> symbolButton;
+            {
+                auto editor = pressAndRead(isSeat, isSymbolButton, "a slot of the ring in the preview");
+                const bool opened = find(editor, isDone) != nullptr;
+                symbolButton = hold(editor, isSymbolButton);
+                releaseNodes(editor);
+                ASSERT_TRUE(opened) << "the slot editor did not open";
+                ASSERT_FALSE(symbolButton.empty());
+            }
+            const auto openSheet = [&]() -> std::vector<AccessibleNode> {
+                // A button the editor made anew meanwhile is looked for again.
+                if (!tree_.doAction(symbolButton.front(), symbolButton.front().actions.front()))
+                    return pressAndRead(isSymbolButton, isGrid, "the slot editor's symbol button");
+                return waitFor(isGrid);
+            };
+            auto sheet = openSheet();
+            ASSERT_FALSE(sheet.empty()) << "the symbol sheet did not open";
+            tree_.pump(400ms); // the sheet's entrance settles before its picture is taken
+            look("symbol-sheet", sheet);
+            const auto isTile = [](const AccessibleNode& n) { return n.role == "list item" && n.parentName == "Symbols" && n.clickable(); };
+            EXPECT_GE(std::count_if(sheet.begin(), sheet.end(), isTile), 10) << treeText(sheet);
+            EXPECT_NE(find(sheet, [](const AccessibleNode& n) { return n.name == "Search symbols"; }), nullptr) << treeText(sheet);
+            EXPECT_NE(find(sheet, [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Cancel"; }), nullptr);
+            const AccessibleNode* tile = find(sheet, [&](const AccessibleNode& n) { return isTile(n) && !n.has("selected"); });
+            ASSERT_NE(tile, nullptr) << treeText(sheet);
+            const std::string symbol = tile->name;
+            std::vector<AccessibleNode> grid = hold(sheet, isGrid);
+            ASSERT_FALSE(grid.empty());
+            ASSERT_TRUE(tree_.doAction(*tile, tile->actions.front()));
+            releaseNodes(sheet);
+            EXPECT_TRUE(goesAway(grid.front())) << "choosing " << symbol << " left the sheet open";
+            releaseNodes(grid);
+            auto again = openSheet();
+            ASSERT_FALSE(again.empty()) << "the symbol sheet did not open again";
+            const AccessibleNode* chosen = find(again, [&](const AccessibleNode& n) { return isTile(n) && n.has("selected"); });
+            EXPECT_TRUE(chosen && chosen->name == symbol) << symbol << " was chosen through the bus, the sheet shows "
+                                                          << (chosen ? chosen->name : std::string("none")) << "\n" << treeText(again);
+            const AccessibleNode* cancel = find(again, [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Cancel"; });
+            ASSERT_NE(cancel, nullptr);
+            grid = hold(again, isGrid);
+            std::vector<AccessibleNode> done = hold(again, isDone); // the editor shows under the sheet
+            ASSERT_FALSE(grid.empty());
+            EXPECT_TRUE(tree_.doAction(*cancel, cancel->actions.front()));
+            releaseNodes(again);
+            EXPECT_TRUE(goesAway(grid.front())) << "Cancel left the sheet open";
+            // The slot editor closes again, so what follows meets the page as it was.
+            if (done.empty()) {
+                auto editor = waitFor(isDone, 5s);
+                done = hold(editor, isDone);
+                releaseNodes(editor);
+            }
+            ASSERT_FALSE(done.empty()) << "the slot editor closed with the sheet";
+            EXPECT_TRUE(tree_.doAction(done.front(), done.front().actions.front()));
+            EXPECT_TRUE(goesAway(done.front())) << "Done left the slot editor open";
+            releaseNodes(grid);
+            releaseNodes(done);
+            releaseNodes(symbolButton);
+        }
+
+        lap("the symbol sheet");
 
         ASSERT_TRUE(openPage("General"));
         ASSERT_TRUE(openSubTab("Behaviour"));
@@ -470,80 +569,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         releaseNodes(chips);
     }
 
-    lap("the stepper and the chip");
-    // The symbol sheet, as a person opens it: a slot of the ring in the preview, the slot editor's
-    // symbol button, the sheet. A symbol pressed through the bus becomes the ring's: the sheet opened
-    // again has it chosen.
-    {
-        ASSERT_TRUE(openPage(pages.front()));
-        ASSERT_TRUE(openSubTab(pages.front()));
-        const std::string ringPrefix = "Vorn, "; // the ring view reads as the brand and the ring's name
-        const auto isSeat = [&](const AccessibleNode& n) {
-            return n.role == "push button" && n.parentName.starts_with(ringPrefix) && n.name != "Close the ring";
-        };
-        const auto isSymbolButton = [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Symbol"; };
-        const auto isDone = [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Done editing this slot"; };
-        const auto isGrid = [](const AccessibleNode& n) { return n.role == "list" && n.name == "Symbols"; };
-        // Waits, bounded, until `node` is gone or hidden. Only that element is read again, not the
-        // tree: a walk with the sheet's tiles costs many calls into the program.
-        const auto goesAway = [&](const AccessibleNode& node) {
-            for (int i = 0; i < 40; ++i) {
-                tree_.pump(150ms);
-                std::vector<AccessibleNode> now{tree_.reread(node)};
-                const bool gone = now.front().role.empty() || now.front().has("defunct") || !now.front().has("showing");
-                releaseNodes(now);
-                if (gone) return true;
-            }
-            return false;
-        };
-        // The shown element `wanted` picks in `nodes`, held on its own (the caller releases it).
-        const auto hold = [&](const std::vector<AccessibleNode>& nodes, const std::function<bool(const AccessibleNode&)>& wanted) {
-            std::vector<AccessibleNode> held;
-            if (const AccessibleNode* found = find(nodes, wanted)) held.push_back(tree_.reread(*found));
-            return held;
-        };
-        ASSERT_TRUE(press(isSeat, isDone, "a slot of the ring in the preview")) << "the slot editor did not open";
-        ASSERT_TRUE(press(isSymbolButton, isGrid, "the slot editor's symbol button")) << "the symbol sheet did not open";
-        tree_.pump(400ms); // the sheet's entrance settles before its picture is taken
-        auto sheet = tree_.walk();
-        look("symbol-sheet", sheet);
-        const auto isTile = [](const AccessibleNode& n) { return n.role == "list item" && n.parentName == "Symbols" && n.clickable(); };
-        EXPECT_GE(std::count_if(sheet.begin(), sheet.end(), isTile), 10) << treeText(sheet);
-        EXPECT_NE(find(sheet, [](const AccessibleNode& n) { return n.name == "Search symbols"; }), nullptr) << treeText(sheet);
-        EXPECT_NE(find(sheet, [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Cancel"; }), nullptr);
-        const AccessibleNode* tile = find(sheet, [&](const AccessibleNode& n) { return isTile(n) && !n.has("selected"); });
-        ASSERT_NE(tile, nullptr) << treeText(sheet);
-        const std::string symbol = tile->name;
-        std::vector<AccessibleNode> grid = hold(sheet, isGrid);
-        ASSERT_FALSE(grid.empty());
-        ASSERT_TRUE(tree_.doAction(*tile, tile->actions.front()));
-        releaseNodes(sheet);
-        EXPECT_TRUE(goesAway(grid.front())) << "choosing " << symbol << " left the sheet open";
-        releaseNodes(grid);
-        ASSERT_TRUE(press(isSymbolButton, isGrid, "the symbol button again"));
-        auto again = tree_.walk();
-        const AccessibleNode* chosen = find(again, [&](const AccessibleNode& n) { return isTile(n) && n.has("selected"); });
-        EXPECT_TRUE(chosen && chosen->name == symbol) << symbol << " was chosen through the bus, the sheet shows "
-                                                      << (chosen ? chosen->name : std::string("none")) << "\n" << treeText(again);
-        const AccessibleNode* cancel = find(again, [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Cancel"; });
-        ASSERT_NE(cancel, nullptr);
-        grid = hold(again, isGrid);
-        ASSERT_FALSE(grid.empty());
-        EXPECT_TRUE(tree_.doAction(*cancel, cancel->actions.front()));
-        releaseNodes(again);
-        EXPECT_TRUE(goesAway(grid.front())) << "Cancel left the sheet open";
-        // The slot editor closes again, so what follows meets the page as it was.
-        auto editor = waitFor(isDone, 5s);
-        std::vector<AccessibleNode> done = hold(editor, isDone);
-        releaseNodes(editor);
-        ASSERT_FALSE(done.empty()) << "the slot editor closed with the sheet";
-        EXPECT_TRUE(tree_.doAction(done.front(), done.front().actions.front()));
-        EXPECT_TRUE(goesAway(done.front())) << "Done left the slot editor open";
-        releaseNodes(grid);
-        releaseNodes(done);
-    }
-
-    lap("the symbol sheet");
+    lap("the chip");
     // The tour, from the About page's Help & tour tab: its card is read, and Skip ends it.
     {
         ASSERT_TRUE(openPage("About"));
