@@ -4,6 +4,8 @@
 #include "model/DuziBrand.h"
 #include "menubar/qt/DuziStatusMenuView.h"
 
+#include <QTimer>
+
 #include <array>
 
 namespace vorn {
@@ -27,6 +29,50 @@ QString rowLabel(Row row)
 }
 
 } // namespace
+
+TrayCardAccessible::TrayCardAccessible(DuziStatusMenuView* view) : view_(view)
+{
+    DuziStatusMenuModel& model = view_->menuModel();
+    const auto moved = [this](const auto&) { highlightMoved(); };
+    watches_.push_back(model.highlight.subscribe(moved));
+    watches_.push_back(model.tiles.byKeyboard.subscribe(moved));
+    watches_.push_back(model.tiles.focused.subscribe(moved));
+}
+
+TrayCardAccessible::~TrayCardAccessible() { *alive_ = false; }
+
+void TrayCardAccessible::highlightMoved()
+{
+    if (tellPending_) return;
+    tellPending_ = true;
+    QTimer::singleShot(0, view_, [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.expired()) return;
+        tellPending_ = false;
+        tellFocus();
+    });
+}
+
+void TrayCardAccessible::tellFocus()
+{
+    const int now = keyboardPart();
+    if (now == told_) return;
+    told_ = now;
+    if (now >= 0 && view_->isVisible()) kitAccessibleItemFocused(view_, now);
+}
+
+int TrayCardAccessible::keyboardPart() const
+{
+    const DuziStatusMenuModel& model = view_->menuModel();
+    const auto row = model.highlight.value();
+    if (!row || !model.tiles.byKeyboard.value()) return -1;
+    const auto all = parts();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].row != row) continue;
+        if (*row == Row::tiles && all[i].tile != model.tiles.focused.value()) continue;
+        return static_cast<int>(i);
+    }
+    return -1;
+}
 
 QString TrayCardAccessible::segmentTitle(int line, int control, int segment)
 {
@@ -54,10 +100,11 @@ std::vector<TrayCardAccessible::Part> TrayCardAccessible::parts() const
         if (row == Row::tiles) {
             static const std::array<const char*, 2> tiles{"Search settings", "Zarar Iruz"};
             for (int tile = 0; tile < 2; ++tile)
-                if (const auto rect = view_->tileRect(tile)) found.push_back({QString::fromUtf8(tiles[static_cast<std::size_t>(tile)]), {}, *rect});
+                if (const auto rect = view_->tileRect(tile))
+                    found.push_back({QString::fromUtf8(tiles[static_cast<std::size_t>(tile)]), {}, *rect, std::nullopt, Row::tiles, tile});
             continue;
         }
-        if (const auto rect = view_->rowRect(row)) found.push_back({rowLabel(row), {}, *rect});
+        if (const auto rect = view_->rowRect(row)) found.push_back({rowLabel(row), {}, *rect, std::nullopt, row});
     }
     // The look section sits between the tiles and the plain rows.
     static const std::array<const char*, 2> lines{"App", nullptr};
@@ -71,7 +118,7 @@ std::vector<TrayCardAccessible::Part> TrayCardAccessible::parts() const
                                      view_->selectedSegment(line, control) == segment});
                 }
     for (Row row : {Row::settings, Row::updates, Row::notifications, Row::quit})
-        if (const auto rect = view_->rowRect(row)) found.push_back({rowLabel(row), {}, *rect});
+        if (const auto rect = view_->rowRect(row)) found.push_back({rowLabel(row), {}, *rect, std::nullopt, row});
     return found;
 }
 
@@ -104,6 +151,7 @@ KitAccessibleFacts TrayCardAccessible::accessibleItem(int index) const
     facts.description = part.context;
     facts.rect = part.rect.toAlignedRect();
     facts.actions = {QAccessibleActionInterface::pressAction()};
+    facts.focused = index == keyboardPart();
     return facts;
 }
 

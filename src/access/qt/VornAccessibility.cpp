@@ -3,8 +3,10 @@
 #include "access/qt/ClickableViewAccessible.h"
 #include "access/qt/KeyboardPlaceKeeper.h"
 #include "access/qt/SearchListAccessible.h"
+#include "access/qt/SymbolGridAccessible.h"
 #include "access/qt/TourCardAccessible.h"
 #include "access/qt/TrayCardAccessible.h"
+#include "kit/qt/DuziSupportRow.h"
 #include "kit/qt/KitAccessible.h"
 #include "menubar/qt/DuziStatusMenuView.h"
 #include "settings/general/qt/DuziNavPillView.h"
@@ -13,6 +15,7 @@
 #include "settings/root/qt/DuziSettingsRootView.h"
 #include "settings/search/qt/DuziSidebarSearchField.h"
 #include "settings/slots/qt/DuziSymbolButton.h"
+#include "settings/slots/qt/DuziSymbolSheetView.h"
 #include "tour/qt/DuziWelcomeTourView.h"
 
 #include <QApplication>
@@ -28,6 +31,15 @@ DuziSettingsRootView* settingsRootOf(QWidget* widget)
 {
     for (QWidget* at = widget; at; at = at->parentWidget())
         if (auto* root = dynamic_cast<DuziSettingsRootView*>(at)) return root;
+    return nullptr;
+}
+
+// The symbol sheet whose grid `widget` is, or null. The grid's own type is the sheet's secret; the
+// sheet names it.
+DuziSymbolSheetView* symbolSheetOfGrid(QWidget* widget)
+{
+    for (QWidget* at = widget ? widget->parentWidget() : nullptr; at; at = at->parentWidget())
+        if (auto* sheet = dynamic_cast<DuziSymbolSheetView*>(at)) return sheet->grid() == widget ? sheet : nullptr;
     return nullptr;
 }
 
@@ -59,9 +71,14 @@ QAccessibleInterface* viewAccessible(const QString&, QObject* object)
     if (auto* card = dynamic_cast<DuziThemeChoice*>(object))
         return new KitAccessibleInterface(
             card, nullptr, std::make_unique<ClickableViewAccessible>(card, QAccessible::Button, [card] { return card->isSelected(); }));
+    if (auto* row = dynamic_cast<DuziSupportRow*>(object))
+        return new KitAccessibleInterface(row, nullptr, std::make_unique<ClickableViewAccessible>(row, QAccessible::Button, nullptr));
     if (auto* symbol = dynamic_cast<DuziSymbolButton*>(object))
         return new KitAccessibleInterface(symbol, nullptr,
                                           std::make_unique<ClickableViewAccessible>(symbol, QAccessible::Button, nullptr));
+    if (auto* widget = qobject_cast<QWidget*>(object); widget && dynamic_cast<KitWidget*>(widget))
+        if (DuziSymbolSheetView* sheet = symbolSheetOfGrid(widget))
+            return new KitAccessibleInterface(widget, nullptr, std::make_unique<SymbolGridAccessible>(sheet, widget));
     if (auto* bar = dynamic_cast<VDTabBarView*>(object))
         return new KitAccessibleInterface(
             bar, nullptr,

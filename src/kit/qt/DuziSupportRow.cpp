@@ -20,6 +20,13 @@ DuziSupportRow::DuziSupportRow(QString title, QString caption, QString symbol, Q
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(sizeHint().height());
+    setFocusPolicy(Qt::TabFocus); // the whole row is the control: the keyboard reaches it as one
+}
+
+bool DuziSupportRow::keyActivate()
+{
+    if (action_) action_();
+    return true;
 }
 
 DuziSupportRow::~DuziSupportRow() = default; // the cursor gives the hand back if still hovered

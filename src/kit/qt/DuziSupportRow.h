@@ -2,7 +2,7 @@
 // A row that does something rather than hold a value (report a problem, open a help sheet, reset the
 // setup): a tinted icon tile, title and caption, and an action pill or a round chevron. While hovered
 // it shows the pointing hand; the cursor is given back once, on leaving or when the row goes away
-// under the pointer.
+// under the pointer. It is one Tab stop; Space or Return does what a click does.
 
 #include "kit/FineTuneGroup.h"
 #include "kit/qt/KitWidget.h"
@@ -29,6 +29,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void hoverChanged() override;
+    bool keyActivate() override;
+    std::optional<FocusRing> focusRing() const override { return FocusRing{QRectF(QPointF(0, 0), contentSize()), 10}; }
     void hideEvent(QHideEvent* event) override;
 
 private:

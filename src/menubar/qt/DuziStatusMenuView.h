@@ -50,6 +50,8 @@ public:
     std::optional<double> thumbPosition(int line, int control) const;
     // How far the show row's arrow has turned active, 0…1.
     double arrowActive() const;
+    // The highlight and tile focus it shows (assistive technology follows the keyboard's).
+    DuziStatusMenuModel& menuModel() const { return services_.menu.model; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,6 @@
 #include "settings/colour/DuziHueWheelMaths.h"
 
+#include "settings/colour/DuziHueBarMaths.h"
 #include "settings/colour/DuziShadeStripMaths.h"
 
 #include <algorithm>
@@ -34,6 +35,42 @@ void DuziHueWheelMaths::knobOffset(const DuziHsb& hsb, double radius, double& dx
 Rgba DuziHueWheelMaths::knobColour(const DuziHsb& hsb)
 {
     return DuziHsb{hsb.hue, hsb.saturation, std::max(hsb.brightness, 0.35)}.colour();
+}
+
+namespace {
+
+double liftedBrightness(const DuziHsb& hsb)
+{
+    return hsb.brightness <= DuziShadeStripMaths::kFloor ? DuziShadeStripMaths::kFloor : hsb.brightness;
+}
+
+} // namespace
+
+Rgba DuziHueWheelMaths::stepped(const Rgba& current, int hueDirection, int saturationDirection)
+{
+    const DuziHsb hsb = DuziHsb::of(current);
+    const double hue = DuziHueBarMaths::stepped(hsb.hue, hueDirection);
+    double saturation = hsb.saturation;
+    if (saturationDirection != 0) saturation += saturationDirection > 0 ? kSaturationStep : -kSaturationStep;
+    else if (hueDirection != 0 && saturation <= 0) saturation = kSaturationStep;
+    return DuziHsb{hue, std::clamp(saturation, 0.0, 1.0), liftedBrightness(hsb)}.colour();
+}
+
+Rgba DuziHueWheelMaths::withHueDegrees(const Rgba& current, double degrees)
+{
+    const DuziHsb hsb = DuziHsb::of(current);
+    if (!std::isfinite(degrees)) return current;
+    const double turns = degrees / 360;
+    const double hue = turns - std::floor(turns);
+    const double saturation = hsb.saturation <= 0 ? kSaturationStep : hsb.saturation;
+    return DuziHsb{hue >= 1 ? 0 : hue, saturation, liftedBrightness(hsb)}.colour();
+}
+
+std::string DuziHueWheelMaths::accessibilityValue(const DuziHsb& hsb)
+{
+    const long long degrees = std::lround(hsb.hue * 360) % 360;
+    return std::to_string(degrees) + " degrees, " + std::to_string(static_cast<long long>(std::lround(hsb.saturation * 100)))
+        + " percent saturation";
 }
 
 } // namespace vorn

@@ -21,6 +21,22 @@ AtspiAccessible* lastFocused = nullptr;
 // they show. The elements shown last, newest last, a bounded few.
 constexpr std::size_t kMaxShown = 64;
 std::vector<AtspiAccessible*> lastShown;
+// Events since the test last cleared them: the type, detail and a reference to the source, read later
+// (asking the program from inside the event handler would nest calls into it).
+constexpr std::size_t kMaxEvents = 256;
+struct HeldEvent {
+    std::string type;
+    int detail1 = 0;
+    AtspiAccessible* source = nullptr;
+};
+std::vector<HeldEvent> heldEvents;
+
+void dropHeldEvents()
+{
+    for (HeldEvent& event : heldEvents)
+        if (event.source) g_object_unref(event.source);
+    heldEvents.clear();
+}
 
 std::string printable(const char* text)
 {
@@ -46,6 +62,21 @@ void onFocus(const AtspiEvent* event)
     if (event->type && std::string(event->type).find("state-changed") != std::string::npos && event->detail1 == 0) return;
     if (lastFocused) g_object_unref(lastFocused);
     lastFocused = static_cast<AtspiAccessible*>(g_object_ref(event->source));
+}
+
+void onAnyEvent(const AtspiEvent* event)
+{
+    if (!event || !event->source || !event->type) return;
+    // Only what a screen reader speaks on: the many showing and enabled changes of a page are not kept.
+    const std::string type = event->type;
+    static const char* const kept[] = {"object:state-changed:checked", "object:state-changed:selected", "object:state-changed:focused",
+                                       "object:state-changed:expanded", "object:property-change:accessible-value", "focus:"};
+    if (std::none_of(std::begin(kept), std::end(kept), [&](const char* k) { return type.starts_with(k); })) return;
+    if (heldEvents.size() >= kMaxEvents) {
+        g_object_unref(heldEvents.front().source);
+        heldEvents.erase(heldEvents.begin());
+    }
+    heldEvents.push_back({printable(event->type), event->detail1, static_cast<AtspiAccessible*>(g_object_ref(event->source))});
 }
 
 void onShown(const AtspiEvent* event)
@@ -102,6 +133,10 @@ bool AccessibleTree::connect(const std::string& busAddress)
     auto* shown = atspi_event_listener_new_simple(onShown, nullptr);
     guarded([&](GError** e) { return atspi_event_listener_register(shown, "object:state-changed:showing", e); });
     shownListener_ = shown;
+    auto* any = atspi_event_listener_new_simple(onAnyEvent, nullptr);
+    for (const char* kind : {"object:state-changed", "object:property-change:accessible-value", "focus:"})
+        guarded([&](GError** e) { return atspi_event_listener_register(any, kind, e); });
+    eventListener_ = any;
     return true;
 }
 
@@ -110,6 +145,8 @@ AccessibleTree::~AccessibleTree()
     if (application_) g_object_unref(application_);
     if (listener_) g_object_unref(static_cast<AtspiEventListener*>(listener_));
     if (shownListener_) g_object_unref(static_cast<AtspiEventListener*>(shownListener_));
+    if (eventListener_) g_object_unref(static_cast<AtspiEventListener*>(eventListener_));
+    dropHeldEvents();
     if (lastFocused) g_object_unref(lastFocused);
     lastFocused = nullptr;
     for (AtspiAccessible* element : lastShown) g_object_unref(element);
@@ -290,6 +327,35 @@ AccessibleNode AccessibleTree::focused()
     if (!lastFocused) return {};
     atspi_accessible_clear_cache(lastFocused);
     return read(lastFocused, 0, false);
+}
+
+void AccessibleTree::clearEvents()
+{
+    pump(std::chrono::milliseconds(50)); // what was already sent belongs to before
+    dropHeldEvents();
+}
+
+std::optional<AccessibleEvent> AccessibleTree::waitForEvent(const std::function<bool(const AccessibleEvent&)>& wanted,
+                                                            std::chrono::milliseconds timeout, std::vector<AccessibleEvent>* seen)
+{
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    std::size_t read = 0;
+    for (;;) {
+        for (; read < heldEvents.size(); ++read) {
+            AccessibleEvent event{heldEvents[read].type, heldEvents[read].detail1, {}, {}};
+            AtspiAccessible* source = heldEvents[read].source;
+            gchar* role = guarded([&](GError** e) { return atspi_accessible_get_role_name(source, e); });
+            event.role = printable(role);
+            g_free(role);
+            gchar* name = guarded([&](GError** e) { return atspi_accessible_get_name(source, e); });
+            event.name = printable(name);
+            g_free(name);
+            if (seen && seen->size() < kMaxEvents) seen->push_back(event);
+            if (wanted(event)) return event;
+        }
+        if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+        pump(std::chrono::milliseconds(100));
+    }
 }
 
 void releaseNodes(std::vector<AccessibleNode>& nodes)

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,15 @@ struct AccessibleNode {
     // Something a person can do to it beyond giving it the focus.
     bool clickable() const;
     std::string line() const; // one line of the tree artifact
+};
+
+// One event the program sent over the bus ("object:state-changed:checked", "focus:", …), with the
+// element it came from as read when the test asked.
+struct AccessibleEvent {
+    std::string type;
+    int detail1 = 0;
+    std::string role;
+    std::string name;
 };
 
 class AccessibleTree {
@@ -54,6 +64,13 @@ public:
     AccessibleNode focused();
     void pump(std::chrono::milliseconds duration);
 
+    // State, value and focus events from now on (a bounded few, the oldest dropped first).
+    void clearEvents();
+    // Waits, bounded, for an event `wanted` accepts among those since clearEvents(); its description
+    // when one came, else nothing. `seen` (when given) gets every event looked at, for a failure's text.
+    std::optional<AccessibleEvent> waitForEvent(const std::function<bool(const AccessibleEvent&)>& wanted,
+                                                std::chrono::milliseconds timeout, std::vector<AccessibleEvent>* seen = nullptr);
+
 private:
     // `placed`: also where it is on the screen (one more call to the program, needed only for pictures).
     AccessibleNode read(AtspiAccessible* object, int depth, bool placed);
@@ -62,6 +79,7 @@ private:
     AtspiAccessible* application_ = nullptr;
     void* listener_ = nullptr;
     void* shownListener_ = nullptr;
+    void* eventListener_ = nullptr;
 };
 
 void releaseNodes(std::vector<AccessibleNode>& nodes);

@@ -4,7 +4,10 @@
 // tray card are opened through the bus; every element that can be clicked must say what it is, be
 // named and offer an action; doing a switch's, a chip's, a stepper's and a tray row's action through
 // the bus changes what it names; and Tab reaches every switch of the General and the Vorn page, where
-// Space flips it. The trees are kept as text beside the screenshots.
+// Space flips it. The symbol sheet is reached as a person reaches it, from a ring slot in the preview
+// through the slot editor, and a symbol chosen in it through the bus becomes the ring's. The events a
+// screen reader speaks on (a value, a checked state, the keyboard's place in the tray card) are
+// checked as they arrive over the bus. The trees are kept as text beside the screenshots.
 #include "AccessibleTree.h"
 #include "EndToEndRequirement.h"
 #include "RunningVorn.h"
@@ -14,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -86,6 +91,13 @@ std::string treeText(const std::vector<AccessibleNode>& nodes)
     return text.str();
 }
 
+std::string eventsText(const std::vector<AccessibleEvent>& events)
+{
+    std::ostringstream text;
+    for (const AccessibleEvent& e : events) text << "\n  " << e.type << " " << e.detail1 << " [" << e.role << "] \"" << e.name << "\"";
+    return events.empty() ? std::string("none") : text.str();
+}
+
 class ScreenReader : public ::testing::Test {
 protected:
     void SetUp() override
@@ -96,6 +108,7 @@ protected:
                                                                                  << desktop_->accessibilityBusAddress());
         artifacts_ = std::filesystem::path(VORN_BINARY_DIR) / "test-artifacts" / "access";
         std::filesystem::create_directories(artifacts_);
+        std::filesystem::remove(artifacts_ / "timings.txt");
     }
 
     void start()
@@ -146,6 +159,16 @@ protected:
     bool press(const std::function<bool(const AccessibleNode&)>& target, const std::function<bool(const AccessibleNode&)>& then,
                const std::string& what)
     {
+        auto after = pressAndRead(target, then, what);
+        const bool shown = !after.empty();
+        releaseNodes(after);
+        return shown;
+    }
+    // The same, giving the walk in which `then` showed (empty when it did not): a walk is the dearest
+    // thing a step does, so the one that saw the result is read again by nobody.
+    std::vector<AccessibleNode> pressAndRead(const std::function<bool(const AccessibleNode&)>& target,
+                                             const std::function<bool(const AccessibleNode&)>& then, const std::string& what)
+    {
         auto wanted = [&](const AccessibleNode& n) { return n.clickable() && target(n); };
         auto nodes = waitFor(wanted);
         const AccessibleNode* found = find(nodes, wanted);
@@ -153,15 +176,12 @@ protected:
             auto shown = tree_.walk();
             ADD_FAILURE() << "nothing to press for " << what << "\n" << treeText(shown);
             releaseNodes(shown);
-            return false;
+            return {};
         }
         const bool done = tree_.doAction(*found, found->actions.front());
         releaseNodes(nodes);
-        if (!done) return false;
-        auto after = waitFor(then);
-        const bool shown = !after.empty();
-        releaseNodes(after);
-        return shown;
+        if (!done) return {};
+        return waitFor(then);
     }
     // Chooses the tab `tab` picks out of `shown` (a walk; replaced by the walk after the choice) and
     // waits, bounded, until a walk shows it selected. The settings window may remake its elements
@@ -235,6 +255,21 @@ protected:
         return chosen;
     }
 
+    // Keeps how long the step that ended now took, in wall time and in this process's CPU time (the
+    // walks are where a screen reader's view costs), in timings.txt beside the trees.
+    void lap(const std::string& step)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const std::clock_t cpu = std::clock();
+        std::ofstream(artifacts_ / "timings.txt", std::ios::app)
+            << step << ": " << std::chrono::duration<double>(now - lapWall_).count() << " s, "
+            << static_cast<double>(cpu - lapCpu_) / CLOCKS_PER_SEC << " s of CPU here\n";
+        lapWall_ = now;
+        lapCpu_ = cpu;
+    }
+    std::chrono::steady_clock::time_point lapWall_ = std::chrono::steady_clock::now();
+    std::clock_t lapCpu_ = std::clock();
+
     std::unique_ptr<TestDesktop> desktop_;
     AccessibleTree tree_;
     Program program_;
@@ -273,6 +308,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
     }
     EXPECT_GT(checked_, 40) << "too few controls were read to trust the walk";
 
+    lap("pages and sub-tabs");
     // A switch, through the bus: its checked state follows, and so does what the screen shows.
     ASSERT_TRUE(openPage("General"));
     ASSERT_TRUE(openSubTab("Behaviour"));
@@ -301,6 +337,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         releaseNodes(nodes);
     }
 
+    lap("a switch");
     // A glass dialog: named, its buttons pressable through the bus; its cancelling button closes it.
     ASSERT_TRUE(openSubTab("Your setup"));
     ASSERT_TRUE(press("push button", "Hard Reset", [](const AccessibleNode& n) { return n.role == "dialog" && n.name == "Reset everything?"; }));
@@ -320,6 +357,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         releaseNodes(after);
     }
 
+    lap("the glass dialog");
     // The keyboard alone, on the General and the Vorn page: Tab reaches every switch, Space flips it.
     for (const auto& [page, tab] : {std::pair<std::string, std::string>{"General", "Behaviour"}, {pages.front(), "Layout"}}) {
         ASSERT_TRUE(openPage(page)) << page;
@@ -378,6 +416,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         EXPECT_FALSE(switches.empty()) << page << " has no switches";
     }
 
+    lap("the keyboard walks");
     // A stepper and a chip through the bus: the ring's slot count and the way a slot is chosen.
     {
         ASSERT_TRUE(openPage(pages.front()));
@@ -386,6 +425,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         const AccessibleNode* spin = find(nodes, [](const AccessibleNode& n) { return n.role == "spin button" && n.name == "Slots"; });
         ASSERT_NE(spin, nullptr);
         const std::string before = tree_.reread(*spin).value;
+        tree_.clearEvents();
         for (const char* way : {"Increase", "Decrease"}) {
             ASSERT_TRUE(tree_.doAction(*spin, way)) << way;
             bool moved = false;
@@ -399,13 +439,115 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
             if (moved) break; // at the upper bound Increase leaves it; Decrease then moves it
             EXPECT_STREQ(way, "Increase") << "neither way moved the stepper";
         }
+        // A screen reader speaks the new value because the program says it changed.
+        std::vector<AccessibleEvent> seen;
+        EXPECT_TRUE(tree_.waitForEvent(
+                             [](const AccessibleEvent& e) {
+                                 return e.type.starts_with("object:property-change:accessible-value") && e.name == "Slots";
+                             },
+                             3s, &seen)
+                        .has_value())
+            << "no value event from the stepper; events: " << eventsText(seen);
         releaseNodes(nodes);
+        lap("the stepper");
+
+        // The symbol sheet, as a person opens it from the page the stepper is on: a slot of the ring
+        // in the preview, the slot editor's symbol button, the sheet. A symbol pressed through the bus
+        // becomes the ring's: the sheet opened again has it chosen.
+        {
+            const std::string ringPrefix = "Vorn, "; // the ring view reads as the brand and the ring's name
+            const auto isSeat = [&](const AccessibleNode& n) {
+                return n.role == "push button" && n.parentName.starts_with(ringPrefix) && n.name != "Close the ring";
+            };
+            const auto isSymbolButton = [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Symbol"; };
+            const auto isDone = [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Done editing this slot"; };
+            const auto isGrid = [](const AccessibleNode& n) { return n.role == "list" && n.name == "Symbols"; };
+            // Waits, bounded, until `node` is gone or hidden. Only that element is read again, not the
+            // tree: a walk with the sheet's tiles costs many calls into the program.
+            const auto goesAway = [&](const AccessibleNode& node) {
+                for (int i = 0; i < 40; ++i) {
+                    tree_.pump(150ms);
+                    std::vector<AccessibleNode> now{tree_.reread(node)};
+                    const bool gone = now.front().role.empty() || now.front().has("defunct") || !now.front().has("showing");
+                    releaseNodes(now);
+                    if (gone) return true;
+                }
+                return false;
+            };
+            // The shown element `wanted` picks in `nodes`, held on its own (the caller releases it).
+            const auto hold = [&](const std::vector<AccessibleNode>& nodes, const std::function<bool(const AccessibleNode&)>& wanted) {
+                std::vector<AccessibleNode> held;
+                if (const AccessibleNode* found = find(nodes, wanted)) held.push_back(tree_.reread(*found));
+                return held;
+            };
+            // The symbol button is pressed from the walk that found it, as often as needed.
+            std::vector<AccessibleNode> symbolButton;
+            {
+                auto editor = pressAndRead(isSeat, isSymbolButton, "a slot of the ring in the preview");
+                const bool opened = find(editor, isDone) != nullptr;
+                symbolButton = hold(editor, isSymbolButton);
+                releaseNodes(editor);
+                ASSERT_TRUE(opened) << "the slot editor did not open";
+                ASSERT_FALSE(symbolButton.empty());
+            }
+            const auto openSheet = [&]() -> std::vector<AccessibleNode> {
+                // A button the editor made anew meanwhile is looked for again.
+                if (!tree_.doAction(symbolButton.front(), symbolButton.front().actions.front()))
+                    return pressAndRead(isSymbolButton, isGrid, "the slot editor's symbol button");
+                return waitFor(isGrid);
+            };
+            auto sheet = openSheet();
+            ASSERT_FALSE(sheet.empty()) << "the symbol sheet did not open";
+            tree_.pump(400ms); // the sheet's entrance settles before its picture is taken
+            look("symbol-sheet", sheet);
+            const auto isTile = [](const AccessibleNode& n) { return n.role == "list item" && n.parentName == "Symbols" && n.clickable(); };
+            EXPECT_GE(std::count_if(sheet.begin(), sheet.end(), isTile), 10) << treeText(sheet);
+            EXPECT_NE(find(sheet, [](const AccessibleNode& n) { return n.name == "Search symbols"; }), nullptr) << treeText(sheet);
+            EXPECT_NE(find(sheet, [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Cancel"; }), nullptr);
+            const AccessibleNode* tile = find(sheet, [&](const AccessibleNode& n) { return isTile(n) && !n.has("selected"); });
+            ASSERT_NE(tile, nullptr) << treeText(sheet);
+            const std::string symbol = tile->name;
+            std::vector<AccessibleNode> grid = hold(sheet, isGrid);
+            ASSERT_FALSE(grid.empty());
+            ASSERT_TRUE(tree_.doAction(*tile, tile->actions.front()));
+            releaseNodes(sheet);
+            EXPECT_TRUE(goesAway(grid.front())) << "choosing " << symbol << " left the sheet open";
+            releaseNodes(grid);
+            auto again = openSheet();
+            ASSERT_FALSE(again.empty()) << "the symbol sheet did not open again";
+            const AccessibleNode* chosen = find(again, [&](const AccessibleNode& n) { return isTile(n) && n.has("selected"); });
+            EXPECT_TRUE(chosen && chosen->name == symbol) << symbol << " was chosen through the bus, the sheet shows "
+                                                          << (chosen ? chosen->name : std::string("none")) << "\n" << treeText(again);
+            const AccessibleNode* cancel = find(again, [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Cancel"; });
+            ASSERT_NE(cancel, nullptr);
+            grid = hold(again, isGrid);
+            std::vector<AccessibleNode> done = hold(again, isDone); // the editor shows under the sheet
+            ASSERT_FALSE(grid.empty());
+            EXPECT_TRUE(tree_.doAction(*cancel, cancel->actions.front()));
+            releaseNodes(again);
+            EXPECT_TRUE(goesAway(grid.front())) << "Cancel left the sheet open";
+            // The slot editor closes again, so what follows meets the page as it was.
+            if (done.empty()) {
+                auto editor = waitFor(isDone, 5s);
+                done = hold(editor, isDone);
+                releaseNodes(editor);
+            }
+            ASSERT_FALSE(done.empty()) << "the slot editor closed with the sheet";
+            EXPECT_TRUE(tree_.doAction(done.front(), done.front().actions.front()));
+            EXPECT_TRUE(goesAway(done.front())) << "Done left the slot editor open";
+            releaseNodes(grid);
+            releaseNodes(done);
+            releaseNodes(symbolButton);
+        }
+
+        lap("the symbol sheet");
 
         ASSERT_TRUE(openPage("General"));
         ASSERT_TRUE(openSubTab("Behaviour"));
         auto chips = waitFor([](const AccessibleNode& n) { return n.role == "radio button" && n.clickable() && !n.has("checked"); });
         const AccessibleNode* chip = find(chips, [](const AccessibleNode& n) { return n.role == "radio button" && n.clickable() && !n.has("checked"); });
         ASSERT_NE(chip, nullptr);
+        tree_.clearEvents();
         ASSERT_TRUE(tree_.doAction(*chip, chip->actions.front()));
         bool on = false;
         for (int i = 0; i < 20 && !on; ++i) {
@@ -416,9 +558,18 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
             releaseNodes(one);
         }
         EXPECT_TRUE(on) << "choosing did not check " << chip->line();
+        std::vector<AccessibleEvent> chipEvents;
+        const std::string chipName = chip->name;
+        EXPECT_TRUE(tree_.waitForEvent(
+            [&](const AccessibleEvent& e) {
+                return e.type.starts_with("object:state-changed:checked") && e.detail1 == 1 && e.name == chipName;
+            },
+            3s, &chipEvents).has_value())
+            << "no checked event from " << chipName << "; events: " << eventsText(chipEvents);
         releaseNodes(chips);
     }
 
+    lap("the chip");
     // The tour, from the About page's Help & tour tab: its card is read, and Skip ends it.
     {
         ASSERT_TRUE(openPage("About"));
@@ -445,6 +596,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         }
     }
 
+    lap("the tour");
     // The tray card: a click on the tray icon drops it; its rows are named buttons, and Settings
     // through the bus does what it says.
     {
@@ -468,6 +620,22 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         look("tray-card", card);
         for (const char* row : {"Show the ring", "Settings", "Check for Updates", "Search settings", "Dark", "Liquid"})
             EXPECT_NE(find(card, [row](const AccessibleNode& n) { return n.name == row && n.clickable(); }), nullptr) << row;
+        // The keyboard in the card: the row Down highlights is where a screen reader is told the focus went.
+        {
+            std::set<std::string> rows;
+            for (const AccessibleNode& node : card)
+                if (node.role == "push button") rows.insert(node.name);
+            tree_.clearEvents();
+            desktop_->typeKeys({XK_Down});
+            std::vector<AccessibleEvent> seen;
+            const auto focus = tree_.waitForEvent(
+                [&](const AccessibleEvent& e) {
+                    return (e.type.starts_with("focus:") || (e.type.starts_with("object:state-changed:focused") && e.detail1 == 1))
+                        && rows.count(e.name);
+                },
+                5s, &seen);
+            EXPECT_TRUE(focus.has_value()) << "Down in the tray card told no row as focused; events: " << eventsText(seen);
+        }
         const AccessibleNode* settings = find(card, [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Settings" && n.clickable(); });
         ASSERT_NE(settings, nullptr) << treeText(card);
         // Settings, pressed through the bus, closes the card and shows the settings window.
@@ -485,6 +653,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         }
         EXPECT_TRUE(closed) << "the tray card stayed open after Settings";
     }
+    lap("the tray card");
     std::ofstream(artifacts_ / "checked.txt") << checked_ << " clickable elements checked\n";
 }
 

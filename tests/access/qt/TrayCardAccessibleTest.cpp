@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -87,6 +88,43 @@ TEST(TrayCardAccessible, EachLookControlReadsTheSegmentItHasChosen)
         EXPECT_EQ(checked["App material"], std::vector<std::string>{c.app[1]}) << c.what;
         EXPECT_EQ(checked[rings + " scheme"], c.rings.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.rings[0]}) << c.what;
         EXPECT_EQ(checked[rings + " material"], c.rings.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.rings[1]}) << c.what;
+    }
+}
+
+// The row or tile the keyboard highlights is the part that reads focused (the part a screen reader is
+// told the focus moved to); a highlight the pointer made is no focus.
+TEST(TrayCardAccessible, TheKeyboardsHighlightIsTheFocusedPart)
+{
+    TrayCard card;
+    using Row = DuziStatusMenuModel::Row;
+    DuziStatusMenuModel& model = card.menu.model;
+    const auto focusedNames = [&] {
+        std::vector<std::string> names;
+        for (int i = 0; i < card.source.accessibleItemCount(); ++i)
+            if (card.source.accessibleItem(i).focused) names.push_back(card.source.accessibleItem(i).name.toStdString());
+        return names;
+    };
+    EXPECT_TRUE(focusedNames().empty());
+    EXPECT_EQ(card.source.keyboardPart(), -1);
+
+    struct Step {
+        std::string what;
+        std::function<void()> act;
+        std::vector<std::string> focused;
+    };
+    const std::vector<Step> steps = {
+        {"Down from nothing", [&] { model.moveHighlight(1); }, {"Show the ring"}},
+        {"Down onto the tiles", [&] { model.moveHighlight(1); }, {"Search settings"}},
+        {"Right to the second tile", [&] { model.moveTileFocus(1); }, {"Zarar Iruz"}},
+        {"the pointer on Settings", [&] { model.setHighlight(Row::settings, false); }, {}},
+        {"the keyboard on Settings", [&] { model.setHighlight(Row::settings, true); }, {"Settings"}},
+        {"the card closes", [&] { model.resetInteraction(); }, {}},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(focusedNames(), step.focused) << step.what;
+        const int part = card.source.keyboardPart();
+        EXPECT_EQ(part >= 0, !step.focused.empty()) << step.what;
     }
 }
 

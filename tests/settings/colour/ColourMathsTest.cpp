@@ -85,6 +85,40 @@ TEST(HueWheel, CentreRimOutsideAndBlack)
     EXPECT_NEAR(dy, r, 1e-9); // below the centre on screen
 }
 
+// The wheel's steps from the keyboard and assistive technology, and what it reads out.
+TEST(HueWheel, StepsWrapHoldAndLiftAndReadout)
+{
+    struct Case {
+        const char* what;
+        DuziHsb from;
+        int hue, saturation;
+        DuziHsb to;
+    };
+    const Case cases[] = {
+        {"hue wraps past red", {0.98, 0.5, 0.6}, +1, 0, {0.02, 0.5, 0.6}},
+        {"hue wraps back", {0.02, 0.5, 0.6}, -1, 0, {0.98, 0.5, 0.6}},
+        {"saturation holds at full", {0.3, 0.95, 0.6}, 0, +1, {0.3, 1.0, 0.6}},
+        {"saturation holds at none", {0.3, 0.05, 0.6}, 0, -1, {0.0, 0.0, 0.6}}, // a grey reads hue 0
+        // A hue step on a grey would change nothing to see: it takes the first saturation step too.
+        {"a grey gains colour", {0.0, 0.0, 0.5}, +1, 0, {0.04, 0.1, 0.5}},
+        // As a pick does, a step lifts black to the shade strip's floor, so the result can be seen.
+        {"black is lifted", {0.5, 0.5, 0.0}, 0, +1, {0.0, 0.1, 0.12}}, // black reads hue and saturation 0
+    };
+    for (const Case& c : cases) {
+        const DuziHsb got = DuziHsb::of(DuziHueWheelMaths::stepped(c.from.colour(), c.hue, c.saturation));
+        EXPECT_NEAR(got.hue, c.to.hue, 0.002) << c.what;
+        EXPECT_NEAR(got.saturation, c.to.saturation, 0.002) << c.what;
+        EXPECT_NEAR(got.brightness, c.to.brightness, 0.002) << c.what;
+    }
+    // Degrees from outside land on the circle; a number that is none changes nothing.
+    EXPECT_NEAR(DuziHsb::of(DuziHueWheelMaths::withHueDegrees(DuziHsb{0.1, 0.5, 0.5}.colour(), 480)).hue, 1.0 / 3, 0.002);
+    EXPECT_NEAR(DuziHsb::of(DuziHueWheelMaths::withHueDegrees(DuziHsb{0.1, 0.5, 0.5}.colour(), -90)).hue, 0.75, 0.002);
+    const Rgba kept = DuziHsb{0.1, 0.5, 0.5}.colour();
+    EXPECT_EQ(DuziHueWheelMaths::withHueDegrees(kept, std::numeric_limits<double>::quiet_NaN()), kept);
+    EXPECT_EQ(DuziHueWheelMaths::accessibilityValue({0.5, 0.25, 1}), "180 degrees, 25 percent saturation");
+    EXPECT_EQ(DuziHueWheelMaths::accessibilityValue({0.999, 1, 1}), "0 degrees, 100 percent saturation");
+}
+
 TEST(HueBar, DragEndsStepsWrapAndReadout)
 {
     const double width = 112, knob = 12;

@@ -1,10 +1,12 @@
 #include "settings/colour/qt/DuziColorSwatch.h"
 
+#include "base/HexColour.h"
 #include "settings/colour/DuziHsb.h"
 #include "settings/colour/qt/ColourPaint.h"
 #include "settings/colour/qt/DuziColourPopover.h"
 #include "kit/ContentScale.h"
 #include "kit/qt/KitPainter.h"
+#include "kit/qt/KitPressableFacts.h"
 
 #include <QConicalGradient>
 #include <QMouseEvent>
@@ -17,7 +19,34 @@ DuziColorSwatch::DuziColorSwatch(Rgba color, std::function<void(Rgba)> onChange,
 {
     setAccessibleName("Custom colour");
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(sizeHint());
+}
+
+KitAccessibleFacts DuziColorSwatch::accessibleFacts() const
+{
+    KitAccessibleFacts facts = kitPressableFacts(QAccessible::Button, {}, isEnabled());
+    facts.value = QString::fromStdString(hexColour(color_));
+    facts.expandable = true;
+    facts.expanded = isOpen();
+    return facts;
+}
+
+void DuziColorSwatch::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::pressAction()) open();
+}
+
+bool DuziColorSwatch::keyActivate()
+{
+    open();
+    return true;
+}
+
+std::optional<KitWidget::FocusRing> DuziColorSwatch::focusRing() const
+{
+    if (wheel_) return FocusRing{QRectF(1, 1, 22, 22), 11};
+    return FocusRing{QRectF(0, 0, 34, 30), 9};
 }
 
 DuziColorSwatch::~DuziColorSwatch()
@@ -51,9 +80,17 @@ void DuziColorSwatch::open()
                               if (onChange_) onChange_(picked);
                           }};
     popover_ = new DuziColourPopover(binding, true, nullptr, this);
-    popover_->onClosed = [this] { update(); };
+    popover_->onClosed = [this] {
+        update();
+        QAccessible::State changed;
+        changed.expanded = true;
+        kitAccessibleStateChanged(this, changed);
+    };
     popover_->open();
     update();
+    QAccessible::State changed;
+    changed.expanded = true;
+    kitAccessibleStateChanged(this, changed);
 }
 
 void DuziColorSwatch::paintEvent(QPaintEvent*)

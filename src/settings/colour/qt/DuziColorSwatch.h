@@ -3,9 +3,12 @@
 // changes its colour itself: every pick goes to `onChange`, and the owner passes the stored colour
 // back with setColor. Made by its owner as:
 //     auto* swatch = new DuziColorSwatch(colour, [](Rgba picked) { ...store... }, parent);
+// To assistive technology it is a button whose value is the colour's code and which says whether its
+// popover is open; Space or Return opens it.
 
 #include "base/Rgba.h"
 #include "settings/colour/qt/DuziColourPopover.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitWidget.h"
 
 #include <QPointer>
@@ -15,7 +18,7 @@
 namespace vorn {
 
 
-class DuziColorSwatch : public KitWidget {
+class DuziColorSwatch : public KitWidget, public KitAccessibleSource {
 public:
     DuziColorSwatch(Rgba color, std::function<void(Rgba)> onChange, QWidget* parent = nullptr);
     ~DuziColorSwatch() override;
@@ -31,9 +34,14 @@ public:
     void open();
     QSize sizeHint() const override;
 
+    KitAccessibleFacts accessibleFacts() const override;
+    void accessibleAction(const QString& action) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool keyActivate() override;
+    std::optional<FocusRing> focusRing() const override;
 
 private:
     Rgba color_;

@@ -2,7 +2,9 @@
 
 #include "settings/colour/qt/ColourPaint.h"
 #include "kit/ContentScale.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitPainter.h"
+#include "kit/qt/KitPressableFacts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,7 +15,53 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace vorn {
+
+namespace {
+
+// The copy button over the code's well: the well paints it, this takes the keyboard and the clicks
+// and tells assistive technology what it is. Made after the field, so Tab reaches it second.
+class CopyCodeButton final : public KitWidget, public KitAccessibleSource {
+public:
+    explicit CopyCodeButton(DuziColourCode* owner) : KitWidget(owner), owner_(owner)
+    {
+        setFocusPolicy(Qt::TabFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    KitAccessibleFacts accessibleFacts() const override
+    {
+        KitAccessibleFacts facts = kitPressableFacts(QAccessible::Button, QStringLiteral("Copy colour code"), isEnabled());
+        facts.description = toolTip(); // "Copied" for a moment after a copy
+        return facts;
+    }
+    void accessibleAction(const QString& action) override
+    {
+        if (action == QAccessibleActionInterface::pressAction()) owner_->copy();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { owner_->copy(); }
+    bool keyActivate() override
+    {
+        owner_->copy();
+        return true;
+    }
+    std::optional<FocusRing> focusRing() const override
+    {
+        const QSizeF size = contentSize();
+        return FocusRing{QRectF(QPointF(0, 0), size), std::min(size.width(), size.height()) / 2};
+    }
+    // The well draws the button's hover; the pointer over the button is over the well too.
+    void hoverChanged() override { owner_->update(); }
+
+private:
+    DuziColourCode* owner_;
+};
+
+} // namespace
 
 DuziColourCode::DuziColourCode(Binding<Rgba> colour, QWidget* parent) : KitWidget(parent)
 {
@@ -37,6 +85,7 @@ DuziColourCode::DuziColourCode(Binding<Rgba> colour, QWidget* parent) : KitWidge
         writing_ = false;
     });
     QObject::connect(field_, &QLineEdit::returnPressed, this, [this] { model_->commit(); });
+    copyButton_ = new CopyCodeButton(this);
     model_->onChange = [this] { showModel(); };
     model_->shown();
     setFixedSize(sizeHint());
@@ -65,7 +114,12 @@ void DuziColourCode::showModel()
     palette.setColor(QPalette::Window, Qt::transparent);
     field_->setPalette(palette);
     field_->setStyleSheet("background: transparent;");
-    setToolTip(model_->copied() ? "Copied" : "Copy the colour code");
+    const QString tip = model_->copied() ? "Copied" : "Copy the colour code";
+    if (tip != toolTip()) {
+        setToolTip(tip);
+        copyButton_->setToolTip(tip);
+        kitAccessibleNameChanged(copyButton_);
+    }
     update();
 }
 
@@ -75,6 +129,8 @@ void DuziColourCode::resizeEvent(QResizeEvent*)
 {
     const double left = 12 + 13 + 9;
     field_->setGeometry(static_cast<int>(toPixels(left)), 0, static_cast<int>(toPixels(168 - left - 5 - 22 - 9)), height());
+    const QRectF button = copyRect();
+    copyButton_->setGeometry(QRectF(button.topLeft() * kContentScale, button.size() * kContentScale).toAlignedRect());
 }
 
 void DuziColourCode::paintEvent(QPaintEvent*)
@@ -95,7 +151,7 @@ void DuziColourCode::paintEvent(QPaintEvent*)
     const QRectF button = copyRect();
     const int grey = dark ? 203 : 53;
     const QColor ink(grey, grey, grey);
-    if (hovering()) {
+    if (static_cast<const KitWidget*>(copyButton_)->hovering()) {
         painter.setBrush(dark ? QColor(255, 255, 255, 24) : QColor(0, 0, 0, 16));
         painter.drawEllipse(button);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The bottom row of every colour popover: a small swatch, the colour's code "#RRGGBB" to edit or paste
-// into (red while a submitted text is not a colour), and a button that copies the code.
+// into (red while a submitted text is not a colour), and a button that copies the code. The button is
+// a Tab stop after the field and a button of its own to assistive technology ("Copy colour code").
 
 #include "settings/colour/ColourCodeModel.h"
 #include "kit/qt/KitWidget.h"
@@ -18,6 +19,7 @@ public:
 
     ColourCodeModel& model() { return *model_; }
     QLineEdit* field() const { return field_; }
+    QWidget* copyButton() const { return copyButton_; }
     // Follows a colour changed elsewhere (the wheel, the strip, the owner).
     void refresh();
     void copy();
@@ -34,6 +36,7 @@ private:
     QRectF copyRect() const;
     std::unique_ptr<ColourCodeModel> model_;
     QLineEdit* field_;
+    QWidget* copyButton_;
     bool writing_ = false;
 };
 

@@ -82,7 +82,6 @@ void DuziHoverColourControl::refresh()
     const QString code = QString::fromStdString(hexColour(model_.lightColour()));
     swatch_->setColour(model_.lightColour());
     swatch_->setToolTip("Light colour " + code);
-    swatch_->setAccessibleDescription(code);
     swatch_->setOpen(isOpen());
     if (dots_) dots_->setDots(presetDots()); // the design's own colour follows the design
     if (popover_) popover_->refresh();

@@ -11,6 +11,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vorn {
 
 DuziHueBar::DuziHueBar(Binding<Rgba> colour, double width, double knob, QWidget* parent)
@@ -46,16 +49,50 @@ void DuziHueBar::paintEvent(QPaintEvent*)
     paintKnob(painter, QPointF(DuziHueBarMaths::knobX(h, width_, knob_), 8), knob_, qColour(DuziHueBarMaths::colourOf(h)), 1.8, 0.4, 2.5);
 }
 
+void DuziHueBar::write(const Rgba& colour)
+{
+    colour_.set(colour);
+    update();
+    kitAccessibleValueChanged(this, hue() * 360);
+}
+
 void DuziHueBar::dragTo(double x)
 {
-    colour_.set(DuziHueBarMaths::colourOf(DuziHueBarMaths::hueAt(x, width_, knob_)));
-    update();
+    write(DuziHueBarMaths::colourOf(DuziHueBarMaths::hueAt(x, width_, knob_)));
 }
 
 void DuziHueBar::step(int direction)
 {
-    colour_.set(DuziHueBarMaths::colourOf(DuziHueBarMaths::stepped(hue(), direction)));
-    update();
+    write(DuziHueBarMaths::colourOf(DuziHueBarMaths::stepped(hue(), direction)));
+}
+
+KitAccessibleFacts DuziHueBar::accessibleFacts() const
+{
+    KitAccessibleFacts facts;
+    facts.role = QAccessible::Slider;
+    facts.value = accessibilityValue();
+    facts.actions = {QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction(),
+                     QAccessibleActionInterface::setFocusAction()};
+    facts.disabled = !isEnabled();
+    return facts;
+}
+
+void DuziHueBar::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::increaseAction()) step(+1);
+    else if (action == QAccessibleActionInterface::decreaseAction()) step(-1);
+}
+
+std::optional<KitAccessibleRange> DuziHueBar::accessibleRange() const
+{
+    return KitAccessibleRange{hue() * 360, 0, 360, DuziHueBarMaths::kStep * 360};
+}
+
+void DuziHueBar::setAccessibleCurrent(double value)
+{
+    // 360 degrees is the same red as 0.
+    const double turns = value / 360;
+    write(DuziHueBarMaths::colourOf(std::clamp(turns - std::floor(turns), 0.0, 1.0)));
 }
 
 void DuziHueBar::mousePressEvent(QMouseEvent* event) { dragTo(event->position().x() / kContentScale); }

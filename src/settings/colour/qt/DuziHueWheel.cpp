@@ -1,6 +1,7 @@
 #include "settings/colour/qt/DuziHueWheel.h"
 
 #include "settings/colour/DuziHsb.h"
+#include "settings/colour/DuziHueBarMaths.h"
 #include "settings/colour/DuziHueSpectrum.h"
 #include "settings/colour/DuziHueWheelMaths.h"
 #include "settings/colour/qt/ColourPaint.h"
@@ -19,6 +20,7 @@ DuziHueWheel::DuziHueWheel(Binding<Rgba> colour, double diameter, double knobSiz
     : KitWidget(parent), colour_(std::move(colour)), diameter_(diameter), knobSize_(knobSize)
 {
     setAccessibleName("Colour wheel");
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(sizeHint());
 }
 
@@ -73,10 +75,60 @@ void DuziHueWheel::paintEvent(QPaintEvent*)
     paintKnob(painter, QPointF(r + dx, r + dy), knobSize_, qColour(DuziHueWheelMaths::knobColour(hsb)), 2.5, 0.45, 3);
 }
 
+void DuziHueWheel::write(const Rgba& colour)
+{
+    colour_.set(colour);
+    update();
+    kitAccessibleValueChanged(this, DuziHsb::of(colour_.get()).hue * 360);
+}
+
 void DuziHueWheel::pickAt(QPointF point)
 {
-    colour_.set(DuziHueWheelMaths::pickColour(point.x(), point.y(), diameter_ / 2, colour_.get()));
-    update();
+    write(DuziHueWheelMaths::pickColour(point.x(), point.y(), diameter_ / 2, colour_.get()));
+}
+
+void DuziHueWheel::step(int hueDirection, int saturationDirection)
+{
+    write(DuziHueWheelMaths::stepped(colour_.get(), hueDirection, saturationDirection));
+}
+
+bool DuziHueWheel::keyMove(int dx, int dy)
+{
+    // Up is more colour, as the knob moves out from the grey centre.
+    step(dx, -dy);
+    return true;
+}
+
+std::optional<KitWidget::FocusRing> DuziHueWheel::focusRing() const
+{
+    return FocusRing{QRectF(0, 0, diameter_, diameter_), diameter_ / 2};
+}
+
+KitAccessibleFacts DuziHueWheel::accessibleFacts() const
+{
+    KitAccessibleFacts facts;
+    facts.role = QAccessible::Dial;
+    facts.value = QString::fromStdString(DuziHueWheelMaths::accessibilityValue(DuziHsb::of(colour_.get())));
+    facts.actions = {QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction(),
+                     QAccessibleActionInterface::setFocusAction()};
+    facts.disabled = !isEnabled();
+    return facts;
+}
+
+void DuziHueWheel::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::increaseAction()) step(+1, 0);
+    else if (action == QAccessibleActionInterface::decreaseAction()) step(-1, 0);
+}
+
+std::optional<KitAccessibleRange> DuziHueWheel::accessibleRange() const
+{
+    return KitAccessibleRange{DuziHsb::of(colour_.get()).hue * 360, 0, 360, DuziHueBarMaths::kStep * 360};
+}
+
+void DuziHueWheel::setAccessibleCurrent(double value)
+{
+    write(DuziHueWheelMaths::withHueDegrees(colour_.get(), value));
 }
 
 void DuziHueWheel::mousePressEvent(QMouseEvent* event)

@@ -1,12 +1,17 @@
 #include "settings/colour/qt/DuziRoundSwatch.h"
 
+#include "base/HexColour.h"
 #include "settings/colour/qt/ColourPaint.h"
+#include "kit/qt/KitPressableFacts.h"
 #include "kit/ContentScale.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vorn {
 
@@ -20,7 +25,33 @@ constexpr double kDotGap = 4.5;
 DuziRoundSwatch::DuziRoundSwatch(std::function<void()> onClick, QWidget* parent) : KitWidget(parent), onClick_(std::move(onClick))
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(sizeHint());
+}
+
+KitAccessibleFacts DuziRoundSwatch::accessibleFacts() const
+{
+    KitAccessibleFacts facts = kitPressableFacts(QAccessible::Button, {}, isEnabled());
+    facts.value = QString::fromStdString(hexColour(colour_));
+    facts.expandable = true;
+    facts.expanded = open_;
+    return facts;
+}
+
+void DuziRoundSwatch::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::pressAction()) keyActivate();
+}
+
+bool DuziRoundSwatch::keyActivate()
+{
+    if (onClick_) onClick_();
+    return true;
+}
+
+std::optional<KitWidget::FocusRing> DuziRoundSwatch::focusRing() const
+{
+    return FocusRing{QRectF(1.5, 1.5, 33, 33), 16.5};
 }
 
 void DuziRoundSwatch::setColour(const Rgba& colour)
@@ -35,6 +66,9 @@ void DuziRoundSwatch::setOpen(bool open)
     if (open == open_) return;
     open_ = open;
     update();
+    QAccessible::State changed;
+    changed.expanded = true;
+    kitAccessibleStateChanged(this, changed);
 }
 
 void DuziRoundSwatch::paintEvent(QPaintEvent*)
@@ -65,14 +99,18 @@ void DuziRoundSwatch::mouseReleaseEvent(QMouseEvent* event)
 
 DuziPresetDots::DuziPresetDots(std::vector<Dot> dots, QWidget* parent) : KitWidget(parent)
 {
+    setFocusPolicy(Qt::TabFocus);
     setDots(std::move(dots));
 }
 
 void DuziPresetDots::setDots(std::vector<Dot> dots)
 {
+    const bool sameCount = dots.size() == dots_.size();
     dots_ = std::move(dots);
+    keyboardDot_ = std::clamp(keyboardDot_, 0, std::max(0, static_cast<int>(dots_.size()) - 1));
     setFixedSize(sizeHint());
     update();
+    if (!sameCount) kitAccessibleItemsChanged(this);
 }
 
 QSize DuziPresetDots::sizeHint() const
@@ -81,13 +119,79 @@ QSize DuziPresetDots::sizeHint() const
     return pixels(std::max(0.0, n * kDot + (n - 1) * kDotGap), kDot);
 }
 
+QRectF DuziPresetDots::dotRect(int index) const
+{
+    return QRectF(static_cast<double>(index) * (kDot + kDotGap), 0, kDot, kDot);
+}
+
 int DuziPresetDots::dotAt(QPointF point) const
 {
     for (std::size_t i = 0; i < dots_.size(); ++i) {
-        const QRectF box(static_cast<double>(i) * (kDot + kDotGap), 0, kDot, kDot);
-        if (box.adjusted(-kDotGap / 2, -2, kDotGap / 2, 2).contains(point)) return static_cast<int>(i);
+        if (dotRect(static_cast<int>(i)).adjusted(-kDotGap / 2, -2, kDotGap / 2, 2).contains(point)) return static_cast<int>(i);
     }
     return -1;
+}
+
+void DuziPresetDots::choose(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= dots_.size()) return;
+    // The choice may give this row new dots; the call works on its own copy.
+    const auto chosen = dots_[static_cast<std::size_t>(index)].choose;
+    if (chosen) chosen();
+}
+
+KitAccessibleFacts DuziPresetDots::accessibleFacts() const
+{
+    KitAccessibleFacts facts;
+    facts.role = QAccessible::Grouping;
+    facts.name = QStringLiteral("Preset colours");
+    facts.actions = {QAccessibleActionInterface::setFocusAction()};
+    facts.leaf = true;
+    return facts;
+}
+
+KitAccessibleFacts DuziPresetDots::accessibleItem(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= dots_.size()) return {};
+    KitAccessibleFacts facts = kitPressableFacts(QAccessible::Button, dots_[static_cast<std::size_t>(index)].label, isEnabled());
+    facts.actions.removeAll(QAccessibleActionInterface::setFocusAction());
+    facts.focused = hasFocus() && index == keyboardDot_;
+    facts.rect = QRectF(dotRect(index).topLeft() * kContentScale, dotRect(index).size() * kContentScale).toAlignedRect();
+    return facts;
+}
+
+void DuziPresetDots::accessibleItemAction(int index, const QString& action)
+{
+    if (action == QAccessibleActionInterface::pressAction()) choose(index);
+}
+
+void DuziPresetDots::focusInEvent(QFocusEvent* event)
+{
+    KitWidget::focusInEvent(event);
+    kitAccessibleItemFocused(this, keyboardDot_);
+}
+
+bool DuziPresetDots::keyActivate()
+{
+    choose(keyboardDot_);
+    return true;
+}
+
+bool DuziPresetDots::keyMove(int dx, int dy)
+{
+    (void)dy;
+    const int next = std::clamp(keyboardDot_ + dx, 0, std::max(0, static_cast<int>(dots_.size()) - 1));
+    if (dx == 0 || next == keyboardDot_) return false;
+    keyboardDot_ = next;
+    update();
+    kitAccessibleItemFocused(this, keyboardDot_);
+    return true;
+}
+
+std::optional<KitWidget::FocusRing> DuziPresetDots::focusRing() const
+{
+    if (dots_.empty()) return std::nullopt;
+    return FocusRing{dotRect(keyboardDot_), kDot / 2};
 }
 
 void DuziPresetDots::paintEvent(QPaintEvent*)
@@ -97,7 +201,7 @@ void DuziPresetDots::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kContentScale, kContentScale);
     for (std::size_t i = 0; i < dots_.size(); ++i) {
-        const QRectF box(static_cast<double>(i) * (kDot + kDotGap), 0, kDot, kDot);
+        const QRectF box = dotRect(static_cast<int>(i));
         painter.setPen(Qt::NoPen);
         painter.setBrush(qColour(dots_[i].colour));
         painter.drawEllipse(box);
@@ -107,8 +211,7 @@ void DuziPresetDots::paintEvent(QPaintEvent*)
 
 void DuziPresetDots::mouseReleaseEvent(QMouseEvent* event)
 {
-    const int at = dotAt(event->position() / kContentScale);
-    if (at >= 0 && dots_[static_cast<std::size_t>(at)].choose) dots_[static_cast<std::size_t>(at)].choose();
+    choose(dotAt(event->position() / kContentScale));
 }
 
 bool DuziPresetDots::event(QEvent* event)

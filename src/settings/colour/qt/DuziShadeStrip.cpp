@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace vorn {
 
 DuziShadeStrip::DuziShadeStrip(Binding<Rgba> colour, double width, double knob, QWidget* parent)
@@ -47,18 +49,54 @@ void DuziShadeStrip::paintEvent(QPaintEvent*)
     paintKnob(painter, QPointF(x, 8), knob_, qColour(colour), 2, 0.4, 2.5);
 }
 
+void DuziShadeStrip::write(const Rgba& colour)
+{
+    colour_.set(colour);
+    update();
+    kitAccessibleValueChanged(this, DuziShadeStripMaths::position(DuziHsb::of(colour_.get()).brightness) * 100);
+}
+
 void DuziShadeStrip::dragTo(double x)
 {
     const double brightness = DuziShadeStripMaths::brightnessAt(x, width_, knob_);
-    colour_.set(DuziShadeStripMaths::withBrightness(colour_.get(), brightness));
-    update();
+    write(DuziShadeStripMaths::withBrightness(colour_.get(), brightness));
 }
 
 void DuziShadeStrip::step(int direction)
 {
     const double brightness = DuziShadeStripMaths::stepped(DuziHsb::of(colour_.get()).brightness, direction);
-    colour_.set(DuziShadeStripMaths::withBrightness(colour_.get(), brightness));
-    update();
+    write(DuziShadeStripMaths::withBrightness(colour_.get(), brightness));
+}
+
+KitAccessibleFacts DuziShadeStrip::accessibleFacts() const
+{
+    KitAccessibleFacts facts;
+    facts.role = QAccessible::Slider;
+    facts.value = accessibilityValue();
+    facts.actions = {QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction(),
+                     QAccessibleActionInterface::setFocusAction()};
+    facts.disabled = !isEnabled();
+    return facts;
+}
+
+void DuziShadeStrip::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::increaseAction()) step(+1);
+    else if (action == QAccessibleActionInterface::decreaseAction()) step(-1);
+}
+
+std::optional<KitAccessibleRange> DuziShadeStrip::accessibleRange() const
+{
+    // In percent along the strip; a colour darker than the floor reads below 0 and is reported there.
+    const double at = DuziShadeStripMaths::position(DuziHsb::of(colour_.get()).brightness) * 100;
+    return KitAccessibleRange{at, std::min(0.0, at), 100, DuziShadeStripMaths::kSpan > 0 ? 10 / DuziShadeStripMaths::kSpan : 10};
+}
+
+void DuziShadeStrip::setAccessibleCurrent(double value)
+{
+    const double brightness = std::clamp(DuziShadeStripMaths::kFloor + value / 100 * DuziShadeStripMaths::kSpan,
+                                         DuziShadeStripMaths::kFloor, 1.0);
+    write(DuziShadeStripMaths::withBrightness(colour_.get(), brightness));
 }
 
 void DuziShadeStrip::mousePressEvent(QMouseEvent* event) { dragTo(event->position().x() / kContentScale); }

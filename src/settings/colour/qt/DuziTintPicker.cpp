@@ -57,7 +57,6 @@ void DuziTintPicker::refresh()
     swatch_->setOpen(isOpen());
     const QString code = QString::fromStdString(hexColour(shown));
     swatch_->setToolTip("Colour " + code);
-    swatch_->setAccessibleDescription(code);
     default_->setEnabled(model_.defaultEnabled());
     if (popover_) popover_->refresh();
 }

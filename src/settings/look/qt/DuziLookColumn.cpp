@@ -97,6 +97,17 @@ void DuziLookColumn::build()
     }
     place();
     updateGeometry();
+    keepResetLastInTabOrder();
+}
+
+void DuziLookColumn::keepResetLastInTabOrder()
+{
+    if (!reset_) return;
+    QWidget* top = window();
+    QWidget* last = nullptr;
+    for (QWidget* at = top->nextInFocusChain(); at && at != top; at = at->nextInFocusChain())
+        if ((at->focusPolicy() & Qt::TabFocus) && stack_->isAncestorOf(at)) last = at;
+    if (last) QWidget::setTabOrder(last, reset_);
 }
 
 void DuziLookColumn::refresh()
@@ -146,6 +157,7 @@ bool DuziLookColumn::event(QEvent* event)
     if (event->type() == QEvent::LayoutRequest) {
         place();
         updateGeometry();
+        keepResetLastInTabOrder(); // an opened group may have made its rows just now
     }
     return KitWidget::event(event);
 }
@@ -154,6 +166,7 @@ void DuziLookColumn::showEvent(QShowEvent* event)
 {
     KitWidget::showEvent(event);
     place();
+    keepResetLastInTabOrder(); // the column may have been moved into its window after it was built
     announceAnchors(true);
     // The opening plays in the preview when the Animation section comes on screen.
     if (section_ == 4 && !replayed_) {

@@ -3,6 +3,8 @@
 // the section's cards and, under all but Animation, "Reset ring appearance" at the bottom. Controls
 // redraw from every published configuration; the cards are built again only when what they show
 // changes shape (another design, material, hover look, which rows show), never during a drag.
+// Cards made after the reset button join the window's Tab order behind it; after every build the
+// button is moved back behind them, so Tab follows the column from top to bottom.
 
 #include "settings/general/qt/DuziPageStack.h"
 #include "settings/look/qt/DuziLookContext.h"
@@ -45,6 +47,7 @@ private:
     void build();
     void place();
     void announceAnchors(bool shown);
+    void keepResetLastInTabOrder();
     DuziLookContext context_;
     int section_;
     DuziPageStack* stack_ = nullptr;

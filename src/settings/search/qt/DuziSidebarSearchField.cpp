@@ -5,6 +5,7 @@
 #include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitAnimator.h"
 #include "kit/qt/KitPainter.h"
+#include "kit/qt/KitPressableFacts.h"
 #include "kit/qt/VornScrollIndicatorView.h"
 #include "kit/qt/KitSymbols.h"
 #include "settings/search/DuziSettingsSearchCatalogue.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace vorn {
 
@@ -37,6 +40,58 @@ Inks inksFor(bool dark)
                 : Inks{grey(30), grey(106), grey(53), QColor(0, 0, 0, 36)};
 }
 
+// The clear button over the search row: the panel paints it, this takes the keyboard and the clicks
+// and tells assistive technology what it is. Made after the field, so Tab reaches it second; Escape
+// on it does what Escape in the field does.
+class SearchClearButton final : public KitWidget, public KitAccessibleSource {
+public:
+    SearchClearButton(std::function<void()> clear, std::function<void()> escape, QWidget* parent)
+        : KitWidget(parent), clear_(std::move(clear)), escape_(std::move(escape))
+    {
+        setFocusPolicy(Qt::TabFocus);
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(QStringLiteral("Clear"));
+    }
+
+    KitAccessibleFacts accessibleFacts() const override
+    {
+        return kitPressableFacts(QAccessible::Button, QStringLiteral("Clear"), isEnabled());
+    }
+    void accessibleAction(const QString& action) override
+    {
+        if (action == QAccessibleActionInterface::pressAction()) clear_();
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) clear_();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            escape_();
+            event->accept();
+            return;
+        }
+        KitWidget::keyPressEvent(event);
+    }
+    bool keyActivate() override
+    {
+        clear_();
+        return true;
+    }
+    std::optional<FocusRing> focusRing() const override
+    {
+        const QSizeF size = contentSize();
+        return FocusRing{QRectF(QPointF(0, 0), size), std::min(size.width(), size.height()) / 2};
+    }
+
+private:
+    std::function<void()> clear_;
+    std::function<void()> escape_;
+};
+
 } // namespace
 
 DuziSidebarSearchField::DuziSidebarSearchField(DuziSearchPanelState::Outward outward, Scheduler& scheduler, QWidget* parent)
@@ -52,11 +107,27 @@ DuziSidebarSearchField::DuziSidebarSearchField(DuziSearchPanelState::Outward out
              [this](bool focused) { state_.setWantsFocus(focused); }},
         this);
     field_->setPlaceholderText("Search settings");
+    clear_ = new SearchClearButton([this] { clearQuery(); },
+                                   [this] {
+                                       field_->setFocus(Qt::OtherFocusReason);
+                                       state_.escape();
+                                       stateChanged(false);
+                                   },
+                                   this);
+    clear_->hide();
     QObject::connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
         state_.setQuery(text.toStdString());
         scrollTo(0, false);
         stateChanged(false);
     });
+}
+
+void DuziSidebarSearchField::clearQuery()
+{
+    // The keyboard goes back to the field before the button hides, so it never falls out of the panel.
+    if (clear_->hasFocus()) field_->setFocus(Qt::OtherFocusReason);
+    state_.setQuery("");
+    stateChanged(false);
 }
 
 void DuziSidebarSearchField::focusField()
@@ -111,6 +182,9 @@ void DuziSidebarSearchField::resizeEvent(QResizeEvent*)
     const double fieldWidth = std::max(40.0, fieldRight - left);
     field_->setGeometry(static_cast<int>(toPixels(left)), static_cast<int>(toPixels(12)),
                         static_cast<int>(toPixels(fieldWidth)), static_cast<int>(toPixels(kSearchRowHeight - 24)));
+    const QRectF clear = clearButtonRect();
+    clear_->setGeometry(QRectF(clear.topLeft() * kContentScale, clear.size() * kContentScale).toAlignedRect());
+    clear_->setVisible(!state_.query().empty());
     (void)width;
     reportScroll();
 }
@@ -244,8 +318,7 @@ void DuziSidebarSearchField::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton) return;
     const QPointF point = event->position() / kContentScale;
     if (!state_.query().empty() && clearButtonRect().contains(point)) {
-        state_.setQuery("");
-        stateChanged(false);
+        clearQuery();
         return;
     }
     const int row = rowAt(point);

@@ -4,6 +4,8 @@
 // keep it in view, the pointer highlights without scrolling, Return or a click opens the setting.
 // It draws no background of its own; the overlay puts it on floating glass. The list shows the kit's
 // scroll indicator; bringing the highlight into view and the highlight's move both ease over 0.12 s.
+// While there is a query, the clear button beside the field is the Tab stop after it: a button
+// "Clear" that empties the query and gives the keyboard back to the field.
 
 #include "kit/qt/KitWidget.h"
 #include "settings/search/DuziSearchPanelState.h"
@@ -35,6 +37,7 @@ public:
 
     DuziSearchPanelState& state() { return state_; }
     DuziInlineSearchField* field() const { return field_; }
+    QWidget* clearButton() const { return clear_; }
     // Takes the keyboard focus ("duzi.focusSearch").
     void focusField();
     // The panel's height for its content, in content units.
@@ -67,9 +70,11 @@ private:
     void reportScroll();
     // Tells assistive technology that the rows changed or the highlight moved.
     void reportToAssistiveTechnology();
+    void clearQuery();
 
     DuziSearchPanelState state_;
     DuziInlineSearchField* field_;
+    QWidget* clear_;
     double scrollTarget_ = 0;
     Animated<double> scroll_{0.0};
     int litRow_ = -1;

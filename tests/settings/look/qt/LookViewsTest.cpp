@@ -36,6 +36,7 @@
 #include "settings/look/qt/DuziThemeComingSoon.h"
 #include "ShownBrand.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QPaintEvent>
@@ -538,6 +539,39 @@ TEST(LookViews, ResetRingAppearanceGlowsOnItsOwnWhenFound)
         EXPECT_TRUE(glow->lit()) << tab;
         w.f.services.scheduler.advance(DuziSearchGlowState::kGlowSeconds);
         EXPECT_FALSE(glow->lit()) << tab;
+    }
+}
+
+// Tab follows the column from top to bottom: "Reset ring appearance", at the bottom, is its last stop,
+// after "Size", when the column is first built and again after its cards are built anew for another
+// design (cards made later join the window's Tab order at its end).
+TEST(LookViews, ResetRingAppearanceIsTheColumnsLastTabStopAfterEveryRebuild)
+{
+    LookWindow w;
+    w.show(DuziSettingsPage::rings, 3);
+    DuziLookColumn* column = w.column();
+    ASSERT_NE(column, nullptr);
+    const auto stops = [&] {
+        std::vector<std::string> names;
+        QWidget* top = column->window();
+        for (QWidget* at = top->nextInFocusChain(); at && at != top; at = at->nextInFocusChain())
+            if ((at->focusPolicy() & Qt::TabFocus) && at->isVisible() && column->isAncestorOf(at)) {
+                QAccessibleInterface* element = QAccessible::queryAccessibleInterface(at);
+                names.push_back(element ? element->text(QAccessible::Name).toStdString() : std::string());
+            }
+        return names;
+    };
+    for (const char* when : {"first built", "rebuilt for another design", "rebuilt again"}) {
+        const std::vector<std::string> names = stops();
+        ASSERT_GE(names.size(), 2u) << when;
+        EXPECT_EQ(names.back(), "Reset ring appearance") << when;
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Reset ring appearance"), 1) << when;
+        EXPECT_NE(std::find(names.begin(), names.end(), "Size"), names.end()) << when;
+        const bool chrome = w.config().appearance.theme == DuziThemeKind::chrome;
+        w.f.services.controller.editConfiguration(
+            [chrome](DuziConfiguration& c) { c.appearance.theme = chrome ? DuziThemeKind::original : DuziThemeKind::chrome; });
+        w.f.sync();
+        ASSERT_EQ(w.column(), column) << "the column itself stays; its cards are built anew";
     }
 }
 

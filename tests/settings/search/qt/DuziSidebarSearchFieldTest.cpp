@@ -11,6 +11,7 @@
 #include "settings/search/qt/DuziInlineSearchField.h"
 #include "settings/search/qt/DuziSidebarSearchField.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -93,6 +94,50 @@ TEST_F(SearchPanelMotionsTest, ArrowKeysEaseTheListAndTheHighlightAndTheIndicato
     scheduler.advance(1.0);
     EXPECT_FALSE(panel->scrollIndicator()->indicator().visible());
     EXPECT_TRUE(comesToRest(panel));
+}
+
+} // namespace search_panel_test
+} // namespace vorn
+
+namespace vorn {
+namespace search_panel_test {
+
+// The clear button as the keyboard and a screen reader meet it: there only while there is something
+// to clear, named, the Tab stop after the field, and clearing gives the keyboard back to the field.
+TEST_F(SearchPanelMotionsTest, TheClearButtonIsANamedTabStopAfterTheFieldThatEmptiesTheQuery)
+{
+    QWidget* clear = panel->clearButton();
+    ASSERT_NE(clear, nullptr);
+    EXPECT_FALSE(clear->isVisible()) << "a clear button with nothing to clear";
+    panel->field()->setText(QStringLiteral("ring"));
+    Q_EMIT panel->field()->textEdited(panel->field()->text());
+    ASSERT_TRUE(clear->isVisible());
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(clear);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::Button);
+    EXPECT_EQ(element->text(QAccessible::Name), "Clear");
+    ASSERT_NE(element->actionInterface(), nullptr);
+    EXPECT_EQ(element->actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
+    // Where it is painted, right of the field.
+    EXPECT_GT(clear->geometry().left(), panel->field()->geometry().right());
+    EXPECT_NE(clear->focusPolicy() & Qt::TabFocus, 0);
+    EXPECT_EQ(panel->field()->nextInFocusChain(), clear);
+
+    // Through assistive technology.
+    element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(panel->state().query().empty());
+    EXPECT_TRUE(panel->field()->text().isEmpty());
+    EXPECT_FALSE(clear->isVisible());
+
+    // From the keyboard: Space on the focused button clears, and the keyboard lands in the field.
+    QApplication::setActiveWindow(panel);
+    panel->field()->setText(QStringLiteral("ring"));
+    Q_EMIT panel->field()->textEdited(panel->field()->text());
+    clear->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(clear->hasFocus());
+    press(clear, Qt::Key_Space);
+    EXPECT_TRUE(panel->state().query().empty());
+    EXPECT_TRUE(panel->field()->hasFocus()) << "the keyboard fell out of the panel with the button";
 }
 
 } // namespace search_panel_test
