@@ -1,15 +1,25 @@
 #include "duzi/view/DuziBackdrop.h"
 
+#include "toolkit/layer/KeptMemo.h"
+
 #include <cmath>
-#include <map>
 
 namespace vorn {
 
 namespace {
 
-std::map<std::string, DuziBackdrop::Thumb>& cache()
+// The thumbnails of the last few pictures, under each picture's identity and the thumbnail's width.
+struct ThumbInput {
+    std::string identity{};
+    int width = 0;
+    friend bool operator==(const ThumbInput&, const ThumbInput&) = default;
+};
+
+KeptMemo<ThumbInput, DuziBackdrop::Thumb>& cache()
 {
-    static std::map<std::string, DuziBackdrop::Thumb> thumbs;
+    thread_local KeptMemo<ThumbInput, DuziBackdrop::Thumb> thumbs(
+        "desktop picture thumbnails", 8,
+        [](const ThumbInput& in, const DuziBackdrop::Thumb& thumb) { return sizeof in + in.identity.size() + thumb.luma.size() * sizeof(float); });
     return thumbs;
 }
 
@@ -34,14 +44,13 @@ std::optional<DuziBackdrop::Thumb> DuziBackdrop::sampleLuma(const DuziDesktopPic
     if (!source.identity || !source.pixels) return std::nullopt;
     const auto identity = source.identity(display);
     if (!identity) return std::nullopt;
-    const std::string key = *identity + "|" + std::to_string(maximumWidth);
-    if (const auto found = cache().find(key); found != cache().end()) return found->second;
+    const ThumbInput input{*identity, maximumWidth};
+    if (const Thumb* found = cache().find(input)) return *found;
     const auto pixels = source.pixels(display, maximumWidth);
     if (!pixels || pixels->width > maximumWidth) return std::nullopt;
     auto thumb = lumaOf(*pixels);
-    if (!thumb) return std::nullopt;
-    cache().emplace(key, *thumb);
-    return thumb;
+    if (!thumb) return std::nullopt; // not kept: the picture may be there next time
+    return cache().keep(input, std::move(*thumb));
 }
 
 bool DuziBackdrop::isLight(const Thumb& thumb, const DuziRect& screen, DuziPoint p)

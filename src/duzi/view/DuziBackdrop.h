@@ -1,7 +1,8 @@
 #pragma once
 // Whether the desktop picture under the pointer is light, for rings in liquid glass: a small luma
 // thumbnail of the picture behind the display (at most 96 pixels wide, rows from the top, Rec. 709
-// weights), cached under the picture's identity and size so a new wallpaper is sampled again; the
+// weights), kept under the picture's identity and size for the last eight pictures, so a new
+// wallpaper is sampled again; the
 // point mapped into it as the picture fills the display; the mean luma of a small window around it
 // above 0.72 means light. No display, picture or thumbnail means not light.
 //
@@ -40,6 +41,7 @@ struct DuziBackdrop {
     // Darkens and shadows a group by the light-backdrop strength (0 leaves it alone).
     static Layer lightBackdropContrast(Layer content, double light);
 
+    // The calling thread's kept thumbnails.
     static void clearCache();
     static std::size_t cacheSize();
 };

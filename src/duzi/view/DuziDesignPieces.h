@@ -295,6 +295,7 @@ struct ObsidianOrbitSweep {
     double side = 0;
     std::string identity{}; // a new one replays the sweep
     bool together = false;  // every ring's arcs start at once, not one ring after another
+    friend bool operator==(const ObsidianOrbitSweep&, const ObsidianOrbitSweep&) = default;
 };
 struct HaloChargeLight {
     Path shape{};
@@ -530,6 +531,7 @@ struct SolarisOrbitTrail {
     double strength = 0;
     bool lit = false;
     std::string identity{};
+    friend bool operator==(const SolarisOrbitTrail&, const SolarisOrbitTrail&) = default;
 };
 struct VornMarkGlyph {
     Vec2 size{};

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <tuple>
 
 namespace vorn {
 
@@ -32,7 +31,11 @@ std::optional<double> modificationTime(const std::string& path)
 
 } // namespace
 
-DuziIconCaches::DuziIconCaches() : pieces_(std::make_shared<DuziPlainIconPieces>()) {}
+DuziIconCaches::DuziIconCaches()
+    : pieces_(std::make_shared<DuziPlainIconPieces>()),
+      symbols_(std::make_unique<KeptMemo<SymbolRequest, std::optional<Layer>>>("system symbols", kMostSymbols))
+{
+}
 
 DuziIconCaches& DuziIconCaches::shared()
 {
@@ -43,31 +46,18 @@ DuziIconCaches& DuziIconCaches::shared()
 void DuziIconCaches::setPieces(std::shared_ptr<const DuziIconPieces> pieces)
 {
     pieces_ = pieces ? std::move(pieces) : std::make_shared<DuziPlainIconPieces>();
-    symbols_.clear();
-}
-
-bool DuziIconCaches::SymbolRequest::operator<(const SymbolRequest& other) const
-{
-    const auto fields = [](const SymbolRequest& r) {
-        return std::tie(r.size, r.frame.x, r.frame.y, r.frame.width, r.frame.height, r.ink.red, r.ink.green, r.ink.blue,
-                        r.ink.alpha, r.name);
-    };
-    return fields(*this) < fields(other);
+    symbols_->clear(); // the old pieces' symbols are never asked for again
 }
 
 std::optional<Layer> DuziIconCaches::systemSymbol(const std::string& name, double pointSize, Box frame, Rgba ink)
 {
-    // Only finite numbers order the kept requests strictly.
+    // A number that is not finite never equals itself: such a request would never be found again.
     const bool finite = std::isfinite(pointSize) && std::isfinite(frame.x) && std::isfinite(frame.y) && std::isfinite(frame.width) &&
                         std::isfinite(frame.height) && std::isfinite(ink.red) && std::isfinite(ink.green) &&
                         std::isfinite(ink.blue) && std::isfinite(ink.alpha);
     if (!finite) return pieces_->systemSymbol(name, pointSize, frame, ink);
-    SymbolRequest request{name, pointSize, frame, ink};
-    if (const auto kept = symbols_.find(request); kept != symbols_.end()) return kept->second;
-    if (symbols_.size() >= kMostSymbols) symbols_.clear();
-    std::optional<Layer> drawn = pieces_->systemSymbol(name, pointSize, frame, ink);
-    symbols_.emplace(std::move(request), drawn);
-    return drawn;
+    return symbols_->get(SymbolRequest{pieces_.get(), name, pointSize, frame, ink},
+                         [&] { return pieces_->systemSymbol(name, pointSize, frame, ink); });
 }
 
 std::optional<std::string> DuziIconCaches::defaultMarkFolder()

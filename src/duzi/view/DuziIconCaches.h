@@ -15,6 +15,7 @@
 #include "duzi/view/DuziIconMarkFile.h"
 #include "duzi/view/DuziIconPieces.h"
 #include "duzi/view/DuziIconSource.h"
+#include "toolkit/layer/KeptMemo.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,9 +40,9 @@ public:
     void setMarkFolder(std::optional<std::string> folder) { markFolder_ = std::move(folder); }
     const std::optional<std::string>& markFolder() const { return markFolder_; }
     const DuziIconPieces& pieces() const { return *pieces_; }
-    // The pieces' system symbol, kept for each name, size, frame and ink asked for: every frame asks
-    // again for each symbol glyph, whose outline the pieces would build anew from its arcs. Forgotten
-    // when the pieces change; a request with a number that is not finite is not kept.
+    // The pieces' system symbol, kept for each pieces, name, size, frame and ink asked for (the last
+    // 256): every frame asks again for each symbol glyph, whose outline the pieces would build anew from
+    // its arcs. A request with a number that is not finite is not kept.
     std::optional<Layer> systemSymbol(const std::string& name, double pointSize, Box frame, Rgba ink);
     const DuziIconSource* source() const { return source_.get(); }
 
@@ -97,15 +98,16 @@ private:
     std::shared_ptr<const DuziIconSource> source_;
     std::shared_ptr<const DuziIconPieces> pieces_;
     struct SymbolRequest {
+        const DuziIconPieces* pieces = nullptr;
         std::string name;
         double size = 0;
         Box frame;
         Rgba ink;
-        bool operator<(const SymbolRequest& other) const;
+        friend bool operator==(const SymbolRequest&, const SymbolRequest&) = default;
     };
-    // A ring shows a few dozen symbols; past this many the kept ones are dropped and kept afresh.
+    // A ring shows a few dozen symbols.
     static constexpr std::size_t kMostSymbols = 256;
-    std::map<SymbolRequest, std::optional<Layer>> symbols_;
+    std::unique_ptr<KeptMemo<SymbolRequest, std::optional<Layer>>> symbols_;
     std::optional<std::string> markFolder_;
     std::map<std::string, DuziIconImage> appIconCache_;
     std::map<std::string, DuziIconImage> markCache_;

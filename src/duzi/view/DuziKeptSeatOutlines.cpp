@@ -1,10 +1,20 @@
 #include "duzi/view/DuziKeptSeatOutlines.h"
 
+#include "toolkit/layer/CacheRegistry.h"
+
 namespace vorn {
 
 DuziKeptSeatOutlines::Kept& DuziKeptSeatOutlines::kept(const DuziDesignPieces& pieces, const std::string& name,
                                                        const DuziSlotShape& shape, Box rect)
 {
+    static CacheCounter& counter = CacheRegistry::counter("seat outlines");
+    Input input{&pieces, shape, rect};
+    if (CacheRegistry::keepsNothing()) {
+        kept_.clear();
+        counter.miss();
+        fresh_ = Kept{std::move(input), pieces.path(shape, rect)};
+        return fresh_;
+    }
     auto found = kept_.find(name);
     if (found == kept_.end()) {
         if (kept_.size() >= limit) kept_.clear();
@@ -12,13 +22,12 @@ DuziKeptSeatOutlines::Kept& DuziKeptSeatOutlines::kept(const DuziDesignPieces& p
     }
     Kept& k = found->second;
     // A shape or rectangle holding a number that is no number never equals itself: traced every time.
-    if (k.pieces != &pieces || !(k.rect == rect) || !(k.shape == shape)) {
-        k.pieces = &pieces;
-        k.shape = shape;
-        k.rect = rect;
-        k.outline = pieces.path(shape, rect);
-        k.hasBounds = false;
+    if (k.input == input) {
+        counter.hit();
+        return k;
     }
+    counter.miss();
+    k = Kept{std::move(input), pieces.path(shape, rect)};
     return k;
 }
 

@@ -6,6 +6,10 @@
 // traced from, and traced afresh otherwise, so it is always the outline a fresh trace gives. Handing
 // back the same path also shares its points, so the renderer's comparison of this frame with the last
 // finds it equal at once.
+//
+// Kept under the name (a hashed index: a ring asks for dozens a frame, too many to search one by one),
+// and handed back only when the whole input it was traced from, compared with `==`, is the one asked
+// for. Counted in the cache registry as "seat outlines"; while it keeps nothing, every outline is traced.
 
 #include "duzi/view/DuziDesignPieces.h"
 
@@ -28,16 +32,22 @@ public:
     std::size_t size() const { return kept_.size(); }
 
 private:
-    struct Kept {
+    // Everything an outline is traced from.
+    struct Input {
         const DuziDesignPieces* pieces = nullptr;
         DuziSlotShape shape{};
         Box rect{};
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    struct Kept {
+        Input input{};
         Path outline{};
         bool hasBounds = false;
         Box bounds{};
     };
     Kept& kept(const DuziDesignPieces& pieces, const std::string& name, const DuziSlotShape& shape, Box rect);
     std::unordered_map<std::string, Kept> kept_;
+    Kept fresh_; // the outline traced while nothing is kept
 };
 
 // The name of the store entry that keeps a ring's seat outlines.

@@ -4,21 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 namespace vorn {
 
 namespace {
-
-// Every input of a seat's view but the callbacks, which its body never calls: the states and measures
-// that change from frame to frame first, the look that seldom does last.
-auto inputsOf(const DuziWedgeView& w)
-{
-    return std::tie(w.isHovered, w.isSelected, w.isDragging, w.shape, w.iconOffset, w.side, w.scale, w.bloomRadius, w.bloomColour,
-                    w.isOnGlass, w.isFan, w.fanPlate, w.fanFrame, w.isPreview, w.theme, w.unzipShift, w.glyphTurn, w.glyphBoost,
-                    w.lifts, w.drawsGlyph, w.spotOnly, w.whiteArcPlain, w.darkInk, w.haloHoverConcept, w.hoverAnimation,
-                    w.liftAnimation, w.glyphAnimation, w.identity, w.cacheKey, w.title, w.paint, w.beneath, w.action, w.appearance);
-}
 
 // Each level once, as the body first read it: a later read of the same level within one build gave the
 // same value unless the body moved it, and a moving body is not kept.
@@ -43,14 +32,24 @@ DuziDesignEnvironment withoutClocks(DuziDesignEnvironment environment)
 
 } // namespace
 
-bool DuziSeatBodyMemory::sameInputs(const DuziWedgeView& a, const DuziWedgeView& b) { return inputsOf(a) == inputsOf(b); }
-
-bool DuziSeatBodyMemory::stillHolds(const Kept& kept, const DuziWedgeView& seat, const DuziSeatFrame& frame,
-                                    const DuziDesignEnvironment& environment) const
+DuziSeatBodyMemory::DuziSeatBodyMemory()
+    : kept_(std::make_unique<KeptMemo<Input, Kept>>("seat bodies", most))
 {
-    if (kept.pieces != &frame.pieces || kept.store != frame.frame.store || kept.levels != frame.levelsIdentity() ||
-        !(kept.environment == environment) || !sameInputs(kept.seat, seat))
-        return false;
+}
+DuziSeatBodyMemory::DuziSeatBodyMemory(DuziSeatBodyMemory&&) noexcept = default;
+DuziSeatBodyMemory& DuziSeatBodyMemory::operator=(DuziSeatBodyMemory&&) noexcept = default;
+DuziSeatBodyMemory::~DuziSeatBodyMemory() = default;
+
+std::size_t DuziSeatBodyMemory::size() const { return kept_ ? kept_->size() : 0; }
+
+void DuziSeatBodyMemory::clear()
+{
+    if (kept_) kept_->clear();
+    unkept_.clear();
+}
+
+bool DuziSeatBodyMemory::readsHold(const Kept& kept, const DuziSeatFrame& frame)
+{
     for (const auto& [key, value] : kept.reads.levels) {
         const Animated<double>* level = frame.find(key);
         if (std::isnan(value)) {
@@ -69,19 +68,18 @@ Layer DuziSeatBodyMemory::body(const DuziWedgeView& seat, DuziSeatFrame& frame)
 {
     DuziDesignStore* const store = frame.frame.store;
     // Another body being kept around this one (none is) or a frame noting reads already: built as it is.
-    if (seat.identity.empty() || frame.reads || (store && store->noted())) {
+    if (seat.identity.empty() || frame.reads || (store && store->noted()) || !kept_) {
         ++built_;
         return seat.body(frame);
     }
-    const DuziDesignEnvironment environment = withoutClocks(frame.frame.environment);
-    const auto found = kept_.find(seat.identity);
-    if (found != kept_.end()) {
-        if (stillHolds(found->second, seat, frame, environment)) {
-            ++reused_;
-            return found->second.body;
-        }
-        kept_.erase(found);
+    Input input{frame.levelsIdentity(), store, &frame.pieces, seat, withoutClocks(frame.frame.environment)};
+    if (const Kept* kept = kept_->find(input); kept && readsHold(*kept, frame)) {
+        ++reused_;
+        return kept->body;
     }
+    // One body a seat: a body kept before its inputs last changed may have been left while a piece's own
+    // level still moved, so it never comes back when they change back.
+    kept_->forgetWhere([&](const Input& other) { return other.seat.identity == seat.identity; });
     ++built_;
     // A seat whose last body could not be kept (it moved) is built as it is, without noting what it reads,
     // until a body of it stands still: a hover fading over many frames pays for no notes it cannot use.
@@ -110,9 +108,7 @@ Layer DuziSeatBodyMemory::body(const DuziWedgeView& seat, DuziSeatFrame& frame)
     firstReadsOnly(reads.levels);
     std::sort(entries.begin(), entries.end());
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-    if (kept_.size() >= most) kept_.clear();
-    kept_.insert_or_assign(seat.identity, Kept{seat, environment, &frame.pieces, store, frame.levelsIdentity(), std::move(reads),
-                                               std::move(entries), body});
+    kept_->keep(input, Kept{std::move(reads), std::move(entries), body});
     return body;
 }
 

@@ -5,7 +5,7 @@
 // build than all the rest of the seat.
 //
 // A kept body is the same as a new one when all it was made from is the same:
-// - the seat's inputs (every field of its view but the two callbacks it only hands on);
+// - the seat's inputs (DuziSeatInputs: every field of its view but the two callbacks it only hands on);
 // - the frame's environment but its clocks, the same pieces, store and levels;
 // - every level it read through its frame, each settled at the value it gave (its frame notes them,
 //   and levels are read through the frame alone), none of them moving or restarted;
@@ -13,16 +13,18 @@
 //   targets those parameters name (DuziWatchedPieces), and the body itself not moving: so no clock
 //   changes it;
 // - the store's entries it used still there (asked for again, they are kept for the next frame too).
-// A body that fails any of these is built afresh; one that moves is not kept, and its seat is built
+// The first two are the memo's input, compared whole; the reads are checked against the frame as it
+// stands. A body that fails any of these is built afresh; one that moves is not kept, and its seat is built
 // without notes until a body of it stands still. (The original glow's hover
 // steps and grid shrinks are worked out from the seat's levels and inputs alone, so they hold too.)
 
 #include "duzi/view/DuziWedgeView.h"
+#include "toolkit/layer/KeptMemo.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -33,8 +35,14 @@ inline constexpr const char* duziSeatBodyMemoryName = "ring|seatBodies";
 
 class DuziSeatBodyMemory {
 public:
-    // At most this many seats' bodies; past it the memory starts again.
+    // At most this many bodies (each seat in each of the looks it was shown in); the least recently
+    // used goes first.
     static constexpr std::size_t most = 256;
+
+    DuziSeatBodyMemory();
+    DuziSeatBodyMemory(DuziSeatBodyMemory&&) noexcept;
+    DuziSeatBodyMemory& operator=(DuziSeatBodyMemory&&) noexcept;
+    ~DuziSeatBodyMemory();
 
     // The body of `seat` in `frame`: the kept one when it may be, else built (and kept when it may be).
     Layer body(const DuziWedgeView& seat, DuziSeatFrame& frame);
@@ -42,26 +50,36 @@ public:
     // Bodies handed back without building, and bodies built, since the memory was made.
     std::uint64_t reused() const { return reused_; }
     std::uint64_t built() const { return built_; }
-    std::size_t size() const { return kept_.size(); }
+    std::size_t size() const;
+    // Lets go of every kept body.
+    void clear();
 
     // Whether two seats' inputs are the same for their bodies (all but the callbacks).
-    static bool sameInputs(const DuziWedgeView& a, const DuziWedgeView& b);
+    static bool sameInputs(const DuziWedgeView& a, const DuziWedgeView& b)
+    {
+        return static_cast<const DuziSeatInputs&>(a) == static_cast<const DuziSeatInputs&>(b);
+    }
+
+    // All a body is made from that is known before it is built. Compared whole.
+    struct Input {
+        const void* levels = nullptr;
+        const DuziDesignStore* store = nullptr;
+        const DuziDesignPieces* pieces = nullptr;
+        DuziSeatInputs seat{};
+        DuziDesignEnvironment environment{}; // clocks left out
+        friend bool operator==(const Input&, const Input&) = default;
+    };
+    // A kept body, with what it read while built: it holds while those reads give what they gave.
+    struct Kept {
+        DuziSeatReads reads{};
+        std::vector<std::string> entries{};
+        Layer body{};
+    };
 
 private:
-    struct Kept {
-        DuziWedgeView seat;
-        DuziDesignEnvironment environment; // clocks left out
-        const DuziDesignPieces* pieces = nullptr;
-        const DuziDesignStore* store = nullptr;
-        const void* levels = nullptr;
-        DuziSeatReads reads;
-        std::vector<std::string> entries;
-        Layer body;
-    };
-    bool stillHolds(const Kept& kept, const DuziWedgeView& seat, const DuziSeatFrame& frame,
-                    const DuziDesignEnvironment& environment) const;
+    static bool readsHold(const Kept& kept, const DuziSeatFrame& frame);
 
-    std::unordered_map<std::string, Kept> kept_;
+    std::unique_ptr<KeptMemo<Input, Kept>> kept_; // owned through a pointer, so the memory moves
     // Seats whose last noted body could not be kept, built plainly until one stands still.
     std::unordered_set<std::string> unkept_;
     std::uint64_t reused_ = 0;

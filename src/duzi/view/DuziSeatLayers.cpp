@@ -24,6 +24,7 @@
 #include "duzi/view/DuziViewHandlers.h"
 #include "duzi/view/DuziViewPlacement.h"
 #include "duzi/view/DuziViewStaging.h"
+#include "toolkit/layer/KeptMemo.h"
 #include "model/DuziSlotTitle.h"
 
 #include <cmath>
@@ -106,19 +107,19 @@ bool isSeat(const std::optional<DuziSlotIndex>& a, DuziSlotIndex b) { return a &
 // The start of every seat's cache key: the ring's group, look and scale, the same for all the seats of
 // a frame and from frame to frame. It is written once while those three stay, not once a seat a frame
 // (the group's name alone is thirty-six characters of hex). Kept per thread.
+struct SeatKeyPrefixInput {
+    Uuid group{};
+    std::string lookKey{};
+    double scale = 0;
+    friend bool operator==(const SeatKeyPrefixInput&, const SeatKeyPrefixInput&) = default;
+};
+
 const std::string& seatKeyPrefix(const Uuid& group, const std::string& lookKey, double scale)
 {
-    struct Kept {
-        Uuid group{};
-        std::string lookKey{};
-        double scale = 0;
-        std::string prefix{};
-    };
-    thread_local std::optional<Kept> kept;
     // A scale that is not a number never equals itself: its prefix is written again each time.
-    if (!kept || kept->group != group || kept->lookKey != lookKey || !(kept->scale == scale))
-        kept = Kept{group, lookKey, scale, "seat|" + group.toString() + '|' + lookKey + '|' + shortNumber(scale) + '|'};
-    return kept->prefix;
+    thread_local KeptMemo<SeatKeyPrefixInput, std::string> kept("seat key prefixes", 4);
+    return kept.get(SeatKeyPrefixInput{group, lookKey, scale},
+                    [&] { return "seat|" + group.toString() + '|' + lookKey + '|' + shortNumber(scale) + '|'; });
 }
 
 } // namespace

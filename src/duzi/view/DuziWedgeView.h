@@ -82,9 +82,11 @@ private:
     DuziLevelMap& levels_;
 };
 
-struct DuziWedgeView {
-    // Inputs, in the order the builders fill them. A ring seat's body is kept while all of them but the
-    // callbacks stay the same (DuziSeatBodyMemory::sameInputs): a new input joins that comparison.
+// Everything a seat is drawn from, compared whole: a ring seat's body is kept while these stay equal
+// (DuziSeatBodyMemory), so a new input added here joins that comparison by itself.
+struct DuziSeatInputs {
+    // Where the seat's states are kept. First, so seats of one ring tell each other apart at once.
+    std::string identity{};
     DuziAction action{};
     DuziAppearance appearance{}; // the ring's appearance in effect
     std::string title{};         // the slot's title, the seat's accessibility label
@@ -115,16 +117,8 @@ struct DuziWedgeView {
     std::optional<Animation> glyphAnimation{};
     bool whiteArcPlain = false;
     bool darkInk = false;
-    std::function<void(bool)> onHover{};
-    std::function<void()> onActivate{};
-    // Hands entering, leaving and choosing this seat to the view's callbacks as the slot `index`; an
-    // absent callback stays absent.
-    void reportAs(DuziSlotIndex index, const std::function<void(std::optional<DuziSlotIndex>)>& viewHover,
-                  const std::function<void(DuziSlotIndex)>& viewActivate);
     // The halo hover variant in effect for this body (read by the builder on every build).
     int haloHoverConcept = 0;
-    // Where the seat's states are kept.
-    std::string identity{};
     // What lies under the seat in its frame and moves with none of its looks (a fan item's own plate and
     // shade): kept with the picture of the seat's surface where the seat shows unfaded and unshrunk,
     // so a hover composites one picture there instead of two; under the whole seat, untouched by its fade
@@ -133,6 +127,19 @@ struct DuziWedgeView {
     // Names what the seat's pixels depend on (ring, look, scale, seat) for the raster cache; empty: its
     // pieces are not cached.
     std::string cacheKey{};
+
+    friend bool operator==(const DuziSeatInputs&, const DuziSeatInputs&) = default;
+};
+
+// A seat: its inputs, and the callbacks it only hands on (its body never calls them). Nothing else is
+// stored here; an input belongs in DuziSeatInputs.
+struct DuziWedgeView : DuziSeatInputs {
+    std::function<void(bool)> onHover{};
+    std::function<void()> onActivate{};
+    // Hands entering, leaving and choosing this seat to the view's callbacks as the slot `index`; an
+    // absent callback stays absent.
+    void reportAs(DuziSlotIndex index, const std::function<void(std::optional<DuziSlotIndex>)>& viewHover,
+                  const std::function<void(DuziSlotIndex)>& viewActivate);
 
     // The cache key of one of the seat's pieces whose content stays while its opacity or transform
     // moves; empty when the seat has none.
@@ -184,5 +191,9 @@ struct DuziWedgeView {
     // The squash progress (intro, outro) after the hover change handler ran for this body.
     std::pair<double, double> squash(DuziSeatFrame& frame) const;
 };
+
+// A field added to the seat beside its callbacks would go unseen by the comparison of its inputs.
+static_assert(sizeof(DuziWedgeView) == sizeof(DuziSeatInputs) + sizeof(std::function<void(bool)>) + sizeof(std::function<void()>),
+              "a seat's inputs belong in DuziSeatInputs");
 
 } // namespace vorn

@@ -53,12 +53,20 @@ public:
     template <typename Make>
     const Value& get(const Input& input, Make&& make)
     {
+        if (const Value* kept = find(input)) return *kept;
+        fresh_.reset(); // never the last answer beside a new one, even if making throws
+        return keep(input, std::forward<Make>(make)());
+    }
+
+    // For a store whose making decides whether what it made may be kept at all (a picture that moved
+    // while it was made): `find` answers what `get` would hand back without making (null: a miss), `keep`
+    // keeps a value made for `input` as `get` would, and `forget` lets go of the one kept for `input`.
+    const Value* find(const Input& input)
+    {
         if (CacheRegistry::keepsNothing()) {
             clear();
             counter_->miss();
-            fresh_.reset(); // never the last answer beside a new one, even if making throws
-            fresh_.emplace(std::forward<Make>(make)());
-            return *fresh_;
+            return nullptr;
         }
         fresh_.reset();
         ++clock_;
@@ -66,10 +74,21 @@ public:
             if (entry.input == input) {
                 entry.used = clock_;
                 counter_->hit();
-                return entry.value;
+                return &entry.value;
             }
         counter_->miss();
-        Entry made{input, std::forward<Make>(make)(), clock_, 0};
+        return nullptr;
+    }
+
+    const Value& keep(const Input& input, Value value)
+    {
+        forget(input);
+        fresh_.reset();
+        if (CacheRegistry::keepsNothing()) {
+            fresh_.emplace(std::move(value));
+            return *fresh_;
+        }
+        Entry made{input, std::move(value), ++clock_, 0};
         made.bytes = cost_ ? cost_(made.input, made.value) : sizeof(Input) + sizeof(Value);
         // Room for the new entry: the least recently used go first, by count and by bytes.
         while (!entries_.empty() && (entries_.size() >= entryLimit_ || bytes_ + made.bytes > byteLimit_)) evictOldest();
@@ -80,6 +99,23 @@ public:
         addBytes(made.bytes);
         entries_.push_back(std::move(made));
         return entries_.back().value;
+    }
+
+    void forget(const Input& input)
+    {
+        forgetWhere([&](const Input& kept) { return kept == input; });
+    }
+
+    // Lets go of every value whose input `which` picks: a store that keeps one value per thing it draws
+    // drops what it kept for that thing before, so no older value of it can come back.
+    template <typename Which>
+    void forgetWhere(Which&& which)
+    {
+        for (std::size_t i = entries_.size(); i-- > 0;)
+            if (which(static_cast<const Input&>(entries_[i].input))) {
+                addBytes(-static_cast<std::ptrdiff_t>(entries_[i].bytes));
+                entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+            }
     }
 
     // Lets go of every kept value.

@@ -123,6 +123,35 @@ TEST(KeptMemo, KeepingNothingMakesEveryAskOnThatThreadOnly)
     EXPECT_EQ(made, 4);
 }
 
+TEST(KeptMemo, AValueKeptAgainReplacesTheOneForItsInputAndAForgottenOneIsMadeAgain)
+{
+    // A store that decides after making whether to keep (a picture that moved while made) finds, keeps
+    // and forgets by hand: an equal input never holds two values, and its bytes follow what it holds.
+    KeptMemo<int, std::string> memo("test.memo.keep", 4, [](const int&, const std::string& v) { return v.size(); });
+    EXPECT_EQ(memo.find(1), nullptr);
+    memo.keep(1, "first");
+    memo.keep(1, "second!");
+    ASSERT_NE(memo.find(1), nullptr);
+    EXPECT_EQ(*memo.find(1), "second!");
+    EXPECT_EQ(memo.size(), 1u);
+    EXPECT_EQ(countsOf("test.memo.keep").bytes, 7u);
+    memo.keep(2, "two");
+    memo.keep(3, "three");
+    memo.forget(1);
+    memo.forgetWhere([](int in) { return in % 2 == 1; });
+    EXPECT_EQ(memo.find(1), nullptr);
+    EXPECT_EQ(memo.find(3), nullptr);
+    ASSERT_NE(memo.find(2), nullptr);
+    EXPECT_EQ(countsOf("test.memo.keep").bytes, 3u);
+    {
+        CacheRegistry::KeepNothing nothing;
+        EXPECT_EQ(memo.find(2), nullptr);
+        EXPECT_EQ(memo.keep(3, "three"), "three");
+        EXPECT_EQ(memo.size(), 0u);
+    }
+    EXPECT_EQ(countsOf("test.memo.keep").bytes, 0u);
+}
+
 TEST(KeptMemo, ReleasingTheThreadEmptiesItsMemosAndTheReportNamesThem)
 {
     KeptMemo<int, int> memo("test.memo.release", 4);

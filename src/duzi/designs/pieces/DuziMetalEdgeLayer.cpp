@@ -27,21 +27,24 @@ Box coveredBox(const DuziMetalEdge& edge, double canvas)
     return Box{x0, y0, x1 - x0, y1 - y0};
 }
 
-// "duziLiquidMetal/" and the canvas to three places, the noise frequency, fringe and exposure to four, and
-// the base's hash in hex, as printf's "%.3f" "%.4f" "%zx" write them, without its parsing (every edge
-// builds its key on every frame). Each number has room for its widest form, so a huge canvas cannot
-// push the base's hash off the end of the key.
-std::string functionKey(double canvas, double noise, double fringe, double exposure, std::size_t hash)
+// "duziLiquidMetal", then every argument of the field but its time, each exactly (the shortest text
+// that reads back as the same number), then the base's hash in hex, written without a stream (every
+// edge builds its key on every frame). The function's picture follows from these and the time alone, so
+// two edges that differ in any of them, however little, never share a picture.
+std::string functionKey(const DuziLiquidMetalArguments& a, std::size_t hash)
 {
     std::string key = "duziLiquidMetal";
-    char number[400];
+    char number[64];
+    char* const end = number + sizeof number;
     const auto add = [&](std::to_chars_result written) {
         key += '/';
         key.append(number, written.ec == std::errc() ? written.ptr : number);
     };
-    char* const end = number + sizeof number;
-    add(std::to_chars(number, end, canvas, std::chars_format::fixed, 3));
-    for (const double value : {noise, fringe, exposure}) add(std::to_chars(number, end, value, std::chars_format::fixed, 4));
+    for (const double value : {a.a0.x, a.a0.y}) add(std::to_chars(number, end, value));
+    for (const Rgba& colour : {a.a2, a.a3})
+        for (const double value : {colour.red, colour.green, colour.blue, colour.alpha}) add(std::to_chars(number, end, value));
+    for (const float value : {a.a4, a.a5, a.a6, a.a7, a.a8, a.a9, a.a10, a.a11, a.a12, a.a13, a.a14})
+        add(std::to_chars(number, end, value));
     add(std::to_chars(number, end, hash, 16));
     return key;
 }
@@ -116,7 +119,7 @@ DuziDesignDrawing duziMetalEdgeDrawing(const DuziMetalEdge& edge, const DuziDesi
     // The key names everything the function and its base depend on but the time, so edges that share
     // a canvas keep their own rasters between ticks.
     const Layer baseLayer(base);
-    const std::string key = functionKey(arguments.a0.x, arguments.a11, arguments.a6, arguments.a14, hashLayer(baseLayer));
+    const std::string key = functionKey(arguments, hashLayer(baseLayer));
     ColorFunctionLayer function;
     function.key = key;
     function.time = t;

@@ -14,7 +14,6 @@
 #include <numbers>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 namespace vorn {
 
@@ -192,13 +191,8 @@ struct TraceStretches {
     MeasuredPath measured;
 };
 
-const TraceStretches& stretchesOf(const Path& shape)
+TraceStretches makeStretches(const Path& shape, std::size_t hash)
 {
-    static std::unordered_map<std::size_t, TraceStretches> known;
-    const std::size_t hash = std::hash<Path>{}(shape);
-    if (auto it = known.find(hash); it != known.end() && it->second.shape == shape) return it->second;
-    // A ring has a few dozen outlines; a bound keeps outlines of rings long gone from piling up.
-    if (known.size() >= 256) known.clear();
     TraceStretches made;
     made.shape = shape;
     made.id = std::to_string(hash);
@@ -211,7 +205,33 @@ const TraceStretches& stretchesOf(const Path& shape)
         for (int j = 1; j <= kTipSteps; ++j)
             made.tip[i][static_cast<std::size_t>(j - 1)] = j == kTipSteps ? made.stretch[i] : made.stretch[i].trimmed(0, double(j) / kTipSteps);
     }
-    return known.insert_or_assign(hash, std::move(made)).first->second;
+    return made;
+}
+
+// An outline's parts are kept under the outline itself (its hash first, which tells most outlines apart
+// at once).
+struct TraceOutline {
+    std::size_t hash = 0;
+    Path shape{};
+    friend bool operator==(const TraceOutline&, const TraceOutline&) = default;
+};
+
+std::size_t traceStretchesBytes(const TraceOutline&, const TraceStretches& made)
+{
+    std::size_t elements = 2 * made.shape.elements().size(); // the outline, and as measured
+    for (std::size_t k = 0; k < made.stretch.size(); ++k) {
+        elements += made.upTo[k].elements().size() + made.stretch[k].elements().size();
+        for (const Path& tip : made.tip[k]) elements += tip.elements().size();
+    }
+    return sizeof(TraceOutline) + sizeof(TraceStretches) + elements * sizeof(PathElement);
+}
+
+const TraceStretches& stretchesOf(const Path& shape)
+{
+    // A ring has a few dozen outlines; a bound keeps outlines of rings long gone from piling up.
+    thread_local KeptMemo<TraceOutline, TraceStretches> known("trace line parts", 256, traceStretchesBytes);
+    const std::size_t hash = std::hash<Path>{}(shape);
+    return known.get(TraceOutline{hash, shape}, [&] { return makeStretches(shape, hash); });
 }
 
 // The seat's scale the line follows: about `anchor` by `factor`. `holds`: the next frame has the same

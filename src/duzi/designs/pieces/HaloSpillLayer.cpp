@@ -3,6 +3,7 @@
 #include "duzi/designs/pieces/DuziSlotShapes.h"
 #include "duzi/designs/pieces/HaloCurves.h"
 #include "duzi/designs/pieces/HaloLocalShape.h"
+#include "toolkit/layer/KeptMemo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -206,8 +207,9 @@ DuziDesignDrawing haloSpillLayer(const HaloSpillLayer& spill, const DuziDesignFr
         // The seat's look is made again only when what it is made from changes, not on every frame of
         // its glide or fade.
         const HaloSpillLookInput input = HaloSpillLookInput::of(spill, spill.seats[i], key);
-        if (!seat.look || !seat.look->madeFor(input)) seat.look = std::make_shared<const HaloSpillLook>(HaloSpillLook::of(input));
-        Layer frameLayer = HaloSpillFrame::layer(*seat.look, level, {seat.sx.value(now), seat.sy.value(now)});
+        thread_local KeptMemo<HaloSpillLookInput, HaloSpillLook> looks("halo spill looks", 64);
+        const HaloSpillLook& look = looks.get(input, [&] { return HaloSpillLook::of(input); });
+        Layer frameLayer = HaloSpillFrame::layer(look, level, {seat.sx.value(now), seat.sy.value(now)});
         // Kept while its source stands still: a seat lighting or fading in place only changes opacity.
         std::get<GroupLayer>(frameLayer.node).key = key + "|lit";
         stack.children.push_back(std::move(frameLayer));

@@ -52,8 +52,6 @@ struct HaloSpillLook : HaloSpillLookInput {
     {
         return of(HaloSpillLookInput::of(spill, seat, key));
     }
-    // Whether this look is the one `of` makes from these.
-    bool madeFor(const HaloSpillLookInput& input) const { return static_cast<const HaloSpillLookInput&>(*this) == input; }
 };
 
 // One seat's shown light: its share and the source it is lit from.
@@ -64,7 +62,6 @@ struct HaloSpillSeat {
     double weight = 0;
     Vec2 source{};
     bool seen = false;
-    std::shared_ptr<const HaloSpillLook> look{}; // kept between frames while the seat is shown
 
     // Follows a new weight and source at `now`.
     void sync(double newWeight, Vec2 newSource, double now);

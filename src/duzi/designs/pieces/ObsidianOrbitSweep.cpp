@@ -3,8 +3,11 @@
 #include "duzi/designs/pieces/DuziOrnamentLayers.h"
 #include "duzi/designs/pieces/DuziOrnamentLevel.h"
 
+#include "toolkit/layer/KeptMemo.h"
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace vorn {
 
@@ -58,24 +61,14 @@ void addArcPieces(std::vector<Layer>& into, std::vector<Layer>& built, Vec2 cent
     }
 }
 
-// The whole pieces made for the last look drawn on this thread (see addArcPieces): a circle's glow and
-// line each way, four lists a circle. The look is compared exactly, as the pieces are made from it.
-struct ObsidianBuiltPieces {
+// The whole pieces made for a look (see addArcPieces), a circle's glow and line each way: four lists a
+// circle, filled in as the arcs grow. Kept under the whole look and its circles.
+struct ObsidianSweepLook {
     ObsidianOrbitSweep sweep{};
     std::vector<ObsidianSweepDuzi> circles{};
-    std::vector<std::vector<Layer>> arcs{};
-
-    bool madeFor(const ObsidianOrbitSweep& look, const std::vector<ObsidianSweepDuzi>& lookCircles) const
-    {
-        const auto sameCircle = [](const ObsidianSweepDuzi& a, const ObsidianSweepDuzi& b) {
-            return a.radius == b.radius && a.width == b.width;
-        };
-        return sweep.angle == look.angle && sweep.scale == look.scale && sweep.side == look.side &&
-               sweep.strength == look.strength && sweep.colour == look.colour && sweep.glow == look.glow &&
-               sweep.identity == look.identity &&
-               std::equal(circles.begin(), circles.end(), lookCircles.begin(), lookCircles.end(), sameCircle);
-    }
+    friend bool operator==(const ObsidianSweepLook&, const ObsidianSweepLook&) = default;
 };
+using ObsidianBuiltPieces = std::shared_ptr<std::vector<std::vector<Layer>>>;
 } // namespace
 
 Path obsidianOrbitArcPath(Vec2 centre, double radius, double from, double direction)
@@ -101,8 +94,10 @@ Layer obsidianOrbitSweepLayer(const ObsidianOrbitSweep& sweep, const std::vector
     if (!std::isfinite(s) || !(s > 0) || !std::isfinite(side) || !(side > 0) || !std::isfinite(sweep.angle)) return Layer{};
     const Vec2 c{side / 2, side / 2};
     const double a = unit(sweep.strength);
-    thread_local ObsidianBuiltPieces built;
-    if (!built.madeFor(sweep, circles)) built = {sweep, circles, std::vector<std::vector<Layer>>(4 * circles.size())};
+    thread_local KeptMemo<ObsidianSweepLook, ObsidianBuiltPieces> kept("obsidian sweep pieces", 2);
+    const ObsidianBuiltPieces built = kept.get(ObsidianSweepLook{sweep, circles}, [&] {
+        return std::make_shared<std::vector<std::vector<Layer>>>(4 * circles.size());
+    });
     GroupLayer all;
     for (std::size_t i = 0; i < circles.size(); ++i) {
         const ObsidianSweepDuzi& circle = circles[i];
@@ -128,7 +123,7 @@ Layer obsidianOrbitSweepLayer(const ObsidianOrbitSweep& sweep, const std::vector
         const Fill line = withAlpha(sweep.colour, 0.75 * a);
         for (const double d : {-1.0, 1.0}) {
             const std::string way = d < 0 ? "-" : "+";
-            std::vector<Layer>* const arcs = &built.arcs[4 * i + (d < 0 ? 0 : 2)]; // its glow's, then its line's
+            std::vector<Layer>* const arcs = &(*built)[4 * i + (d < 0 ? 0 : 2)]; // its glow's, then its line's
             // Pieces of the glow meet end to end before the blur, so together they blur as the whole arc.
             // The glow is soft enough for a third of the pixels: the tip's piece is blurred at that third and
             // scaled up straight into the frame.

@@ -20,6 +20,7 @@ struct ObsidianSweepDuzi {
     double radius = 0;
     double width = 0;  // line width before scaling
     double delay = 0;  // seconds before its arcs start
+    friend bool operator==(const ObsidianSweepDuzi&, const ObsidianSweepDuzi&) = default;
 };
 
 // The circles of a sweep over guide radii: per layer two, of widths 0.8 and 1.2, their delays growing

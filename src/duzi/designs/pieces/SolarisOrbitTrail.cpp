@@ -3,6 +3,8 @@
 #include "duzi/designs/pieces/DuziOrnamentLayers.h"
 #include "duzi/designs/pieces/DuziOrnamentLevel.h"
 
+#include "toolkit/layer/KeptMemo.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -64,19 +66,11 @@ Layer solarisOrbitTrailLayer(const SolarisOrbitTrail& trail, double level)
     const std::string key = "solaris.trail|" + trail.identity + "|" +
                             keyOf({trail.orbit, s, a, trail.colour.red, trail.colour.green, trail.colour.blue});
     // The wake is the same frame after frame while its moon stays lit (only its opacity fades): its 160
-    // arcs are built once per look, not measured out again every frame. The last look built is kept per
-    // thread, with everything it follows.
-    struct Built {
-        SolarisOrbitTrail look{};
-        GroupLayer picture{};
-    };
-    thread_local Built built;
-    const SolarisOrbitTrail& was = built.look;
-    const bool same = !built.picture.children.empty() && was.orbit == trail.orbit && was.scale == s &&
-                      unit(was.strength) == a && was.colour == trail.colour && was.identity == trail.identity;
-    if (!same) built = {trail, solarisTrailPicture(trail, canvas, key)};
-    if (built.picture.children.empty()) return Layer{};
-    GroupLayer all = built.picture;
+    // arcs are built once per look, not measured out again every frame.
+    thread_local KeptMemo<SolarisOrbitTrail, GroupLayer> kept("solaris trail pictures", 4);
+    const GroupLayer& picture = kept.get(trail, [&] { return solarisTrailPicture(trail, canvas, key); });
+    if (picture.children.empty()) return Layer{};
+    GroupLayer all = picture;
     all.opacity = unit(level);
     return all;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -376,11 +377,40 @@ TEST(DuziMetalEdge, FilledIsClippedToTheShapeStrokedKeptToTheCanvas)
         EXPECT_NE(function(one), function(other)) << canvas;
         EXPECT_EQ(function(one), function(one)) << canvas;
     }
-    EXPECT_EQ(std::get<ColorFunctionLayer>(stroked.layer.group()->children.at(0).node).key.rfind("duziLiquidMetal/100.000/4.4000/0.1500/1.2500/", 0), 0u);
 
     DuziMetalEdge bad = edge();
     bad.canvas = NAN;
     EXPECT_EQ(duziMetalEdgeDrawing(bad, at(0), clock).layer, Layer{});
+}
+
+TEST(DuziMetalEdge, EveryInputButTheTimeNamesItsOwnPicture)
+{
+    // The renderer keeps a colour function's picture under its key: an edge that differs in anything the
+    // picture is made from, by however little, must not be handed another edge's picture.
+    DuziMetalClock clock;
+    const auto keyOf = [&](const DuziMetalEdge& e, double time) {
+        return std::get<ColorFunctionLayer>(duziMetalEdgeDrawing(e, at(time), clock).layer.group()->children.at(0).node).key;
+    };
+    const std::string base = keyOf(edge(), 0);
+    const struct {
+        const char* name;
+        std::function<void(DuziMetalEdge&)> change;
+    } changes[] = {
+        {"canvas", [](DuziMetalEdge& e) { e.canvas = 100.0001; }},
+        {"field size", [](DuziMetalEdge& e) { e.fieldSize = 55.01; }},
+        {"exposure", [](DuziMetalEdge& e) { e.exposure = 1.25001f; }},
+        {"fringe", [](DuziMetalEdge& e) { e.fringeAmount = 0.50001f; }},
+        {"shape", [](DuziMetalEdge& e) { e.shape = Path::circle({50, 50}, 40.01); }},
+        {"width", [](DuziMetalEdge& e) { e.width = 1.2; }},
+        {"filled", [](DuziMetalEdge& e) { e.filled = true; }},
+        {"joins", [](DuziMetalEdge& e) { e.roundJoins = false; }},
+    };
+    for (const auto& c : changes) {
+        DuziMetalEdge changed = edge();
+        c.change(changed);
+        EXPECT_NE(keyOf(changed, 0), base) << c.name;
+    }
+    EXPECT_EQ(keyOf(edge(), 3), base) << "the time moves the field, not its key";
 }
 
 } // namespace
