@@ -4,6 +4,7 @@
 #include "icons/qt/DuziIconColourRowView.h"
 #include "kit/ContentScale.h"
 #include "kit/ControlModels.h"
+#include "kit/qt/DuziFieldLabel.h"
 #include "kit/qt/DuziKitLabel.h"
 #include "kit/qt/DuziSegmentedPicker.h"
 #include "kit/qt/KitPainter.h"
@@ -96,7 +97,7 @@ void DuziIconChooserView::rebuild()
         remove_->setAction([this] { model_->removePicture(); });
     }
     if (!asRow_ && m.showsColour(includesColour_)) {
-        colourLabel_ = new DuziKitLabel(QStringLiteral("Colour"), shownAs(13), 400, 178, 106, this);
+        colourLabel_ = new DuziFieldLabel(QStringLiteral("Colour"), this);
         colourPicker_ = makeIconColourPicker([this] { return model_->live(); }, edit_, false, this);
     }
     for (QWidget* widget : std::initializer_list<QWidget*>{label_, chip_, picker_, chooseAnother_, remove_, colourLabel_, colourPicker_})

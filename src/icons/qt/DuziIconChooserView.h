@@ -13,6 +13,7 @@
 namespace vorn {
 
 class DuziIconChip;
+class DuziFieldLabel;
 class DuziKitLabel;
 class DuziSegmentedPicker;
 class VDButton;
@@ -50,7 +51,7 @@ private:
     DuziSegmentedPicker* picker_ = nullptr;
     VDButton* chooseAnother_ = nullptr;
     VDButton* remove_ = nullptr;
-    DuziKitLabel* colourLabel_ = nullptr;
+    DuziFieldLabel* colourLabel_ = nullptr;
     DuziSegmentedPicker* colourPicker_ = nullptr;
     bool rebuildQueued_ = false;
 };

@@ -11,7 +11,7 @@
 #include "model/DuziMotionSettings.h"
 #include "settings/colour/qt/DuziColourCode.h"
 #include "settings/colour/qt/DuziColourPopover.h"
-#include "settings/colour/qt/DuziFieldLabel.h"
+#include "kit/qt/DuziFieldLabel.h"
 #include "settings/colour/qt/DuziHoverColourControl.h"
 #include "settings/colour/qt/DuziHueWheel.h"
 #include "settings/colour/qt/DuziRoundSwatch.h"

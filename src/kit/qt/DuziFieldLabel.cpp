@@ -1,4 +1,4 @@
-#include "settings/colour/qt/DuziFieldLabel.h"
+#include "kit/qt/DuziFieldLabel.h"
 
 #include "kit/ContentScale.h"
 #include "kit/KitColour.h"
