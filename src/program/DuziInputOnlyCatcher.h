@@ -17,7 +17,9 @@ public:
 
     void orderBelow(DuziPanelWindow* panel) override;
     void orderOut() override { catcher_->hide(); }
-    void fadeOut(double, const DuziCloseCurve&) override {}
+    // It has nothing to fade: it leaves at once, so a click made while the ring fades out reaches the
+    // window under it.
+    void fadeOut(double, const DuziCloseCurve&) override { catcher_->hide(); }
     void setHiddenFromCapture(bool) override {}
     void removeContent() override { *onClick_ = nullptr; }
 

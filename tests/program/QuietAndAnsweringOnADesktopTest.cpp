@@ -1,7 +1,8 @@
 // The real program on the test desktop (a window manager, a compositor, a desktop picture), used as a
 // person uses it: with its settings window open and nothing moving, or a ring held open and still, it
-// costs next to nothing, with no window shown it costs nothing, and a seat is chosen by the first
-// click right after the settings window was used. One desktop and one program serve the cases.
+// costs next to nothing, with no window shown it costs nothing, a seat is chosen by the first click
+// right after the settings window was used, and a page pill turns by the first click right after a
+// ring closed. One desktop and one program serve the cases.
 
 #include "EndToEndRequirement.h"
 #include "RunningVorn.h"
@@ -190,6 +191,47 @@ TEST_F(QuietAndAnswering, ASeatIsChosenByTheFirstClickRightAfterUsingTheSettings
         if (i == 0) desktop_->keep(desktop_->screenshot(), "after-choosing");
     }
     EXPECT_EQ(chosen, kTries) << "seats chosen with one click";
+}
+
+TEST_F(QuietAndAnswering, APagePillTurnsByTheFirstClickRightAfterARingClosed)
+{
+    // Each page's header once the window has drawn it and it stands still.
+    const auto stillHeader = [] {
+        QImage shown = header();
+        waitFor([&] {
+            std::this_thread::sleep_for(150ms);
+            const QImage now = header();
+            const bool still = changedPixels(now, shown) < 50;
+            shown = now;
+            return still;
+        }, 10s);
+        return shown;
+    };
+    click(ringPill());
+    const QImage ringPage = stillHeader();
+    click(effectsPill());
+    ASSERT_TRUE(waitFor([&] { return changedPixels(header(), ringPage) > 500; }, 5s)) << "the effects page shows";
+    const QImage effectsPage = stillHeader();
+    constexpr int kTries = 20;
+    int turned = 0;
+    for (int i = 0; i < kTries; ++i) {
+        click(ringPill());
+        ASSERT_TRUE(waitFor([&] { return changedPixels(header(), ringPage) < 50; }, 5s)) << "try " << i;
+        // The ring opens over the pill, so its window lies over it until it has faded out and gone; the
+        // person clicks the pill as soon as the ring is closed.
+        ASSERT_TRUE(openRingAt(effectsPill())) << "try " << i;
+        std::this_thread::sleep_for(300ms);
+        const int closed = countOf(program_->logSinceStart(), "DUZI CLOSED");
+        press({XK_Escape});
+        ASSERT_TRUE(waitForCount("DUZI CLOSED", closed + 1)) << "try " << i;
+        // A tenth of a second is quicker than a person: the ring is still fading out over the pill.
+        std::this_thread::sleep_for(100ms);
+        click(effectsPill());
+        if (waitFor([&] { return changedPixels(header(), effectsPage) < 50; }, 4s)) ++turned;
+        else ADD_FAILURE() << "try " << i << ": the first click after the ring closed did not turn the page";
+        if (i == 0) desktop_->keep(desktop_->screenshot(), "pill-after-ring");
+    }
+    EXPECT_EQ(turned, kTries) << "pages turned with one click right after a ring closed";
 }
 
 TEST_F(QuietAndAnswering, IdleCostsAlmostNothingAndNothingWithNoWindow)

@@ -55,11 +55,17 @@ Layer DuziHubKeptPicture::build(const DuziViewContext& c, double d, double shade
     const auto picture = [&](DuziHub::Levels levels) {
         GroupLayer hub;
         if (pressOutside) levels.press = 1;
-        hub.children.push_back(DuziHub::hubBody(c, d, g, levels));
+        Layer body = DuziHub::hubBody(c, d, g, levels);
+        // The console hub's halo pulses inside it: each of a pulse's pictures keeps a name of its own,
+        // so the next pulses composite them instead of blurring the hub and its shadow on every tick.
+        const std::string pulse = DuziHub::content(c.look) == DuziHub::Content::consoleHub && !c.look.hubHovered
+                                      ? "|pulse" + std::to_string(hashLayer(body))
+                                      : std::string();
+        hub.children.push_back(std::move(body));
         if (shade && !pressOutside) hub.children.push_back(*shade);
         hub.shadow = shadow;
         // Keyed so that its shadow is blurred once, not on every frame.
-        hub.key = key + levels.tag + (c.look.hubHovered ? "|over" : "|away") + (DuziHub::holdsBootRing(c, d, levels.consoleLit) ? "|ring" : "");
+        hub.key = key + levels.tag + pulse + (c.look.hubHovered ? "|over" : "|away") + (DuziHub::holdsBootRing(c, d, levels.consoleLit) ? "|ring" : "");
         return hub;
     };
 

@@ -2,6 +2,7 @@
 
 #include "duzi/panel/DuziDisplayChoice.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/Scheduler.h"
@@ -89,7 +90,8 @@ bool DuziTrayStatusItem::install()
                            + " icon appears when the desktop shows one");
     if (icon_) return trayNow;
     icon_ = new QSystemTrayIcon(this);
-    icon_->setIcon(QIcon(QPixmap::fromImage(iconImage(0))));
+    shownFrame_ = 0;
+    show(0);
     icon_->setToolTip(QString::fromStdString(DuziBrand::name));
     connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context) return;
@@ -119,8 +121,23 @@ QImage DuziTrayStatusItem::iconImage(int frame) const
 
 void DuziTrayStatusItem::show(int frame)
 {
+    const bool changed = frame != shownFrame_;
     shownFrame_ = frame;
-    if (icon_) icon_->setIcon(QIcon(QPixmap::fromImage(iconImage(frame))));
+    if (!icon_) return;
+    // Every turn shows the same 37 pictures: each is drawn once for the look in force (the ink follows
+    // light or dark, the dot a waiting update), and the tray is handed a picture only when it differs
+    // from the one it shows, since the tray draws its whole slot again for each.
+    const IconLook look{dark(), updateVersion_.has_value()};
+    if (look != iconLook_) {
+        iconLook_ = look;
+        icons_.assign(DuziStatusIconAnimator::frameCount + 1, QIcon());
+    } else if (!changed && iconShown_) {
+        return;
+    }
+    const auto at = static_cast<std::size_t>(std::clamp(frame, 0, DuziStatusIconAnimator::frameCount));
+    if (icons_[at].isNull()) icons_[at] = QIcon(QPixmap::fromImage(iconImage(frame)));
+    icon_->setIcon(icons_[at]);
+    iconShown_ = true;
 }
 
 void DuziTrayStatusItem::setUpdateVersion(std::optional<std::string> version)

@@ -9,6 +9,7 @@
 #include "menubar/qt/DuziStatusMenuView.h"
 #include "menubar/qt/DuziStatusPanel.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -82,6 +83,15 @@ private:
     std::optional<int> ringScreen_;
     std::optional<std::string> updateVersion_;
     int shownFrame_ = 0;
+    // The look the kept pictures were drawn for, and the pictures (none until first shown).
+    struct IconLook {
+        bool dark = false;
+        bool updateDot = false;
+        bool operator==(const IconLook&) const = default;
+    };
+    std::optional<IconLook> iconLook_;
+    std::vector<QIcon> icons_;
+    bool iconShown_ = false;
     std::shared_ptr<int> fadeToken_;
 };
 

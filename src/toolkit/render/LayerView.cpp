@@ -28,7 +28,7 @@ LayerView::LayerView(QWidget* parent) : QWidget(parent), now_(steadySeconds)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     connect(&clock_, &FrameClock::frameDue, this, [this] {
-        if (isWindow()) {
+        if (keepsFrame()) {
             drawFrame(false);
         } else {
             stale_ = true;
@@ -87,6 +87,16 @@ void LayerView::shareRenderer(std::shared_ptr<LayerRenderer> renderer)
     // The frame kept here is this view's, but start whole with the renderer taken over.
     shown_.reset();
     invalidate();
+}
+
+void LayerView::setKeepsFrameInside(bool keeps)
+{
+    if (keepsFrameInside_ == keeps) return;
+    keepsFrameInside_ = keeps;
+    frame_ = QImage();
+    shown_.reset();
+    invalidate();
+    update();
 }
 
 void LayerView::setShapeMask(bool enabled, std::optional<Path> shape)
@@ -168,7 +178,7 @@ void LayerView::drawFrame(bool painting)
 void LayerView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (!isWindow()) {
+    if (!keepsFrame()) {
         // A view inside another widget draws over its parent, whose pixels its blend modes read: it
         // draws its whole tree straight onto them, as no kept image of its own could.
         shown_.reset();
@@ -187,9 +197,14 @@ void LayerView::paintEvent(QPaintEvent*)
     // A paint asked for by Qt (a first show, an expose, a grab) after the state changed draws the
     // frame now; one that follows a drawn frame repaints from it.
     if (stale_ || frame_.isNull() || frame_.devicePixelRatio() != devicePixelRatioF())
-        drawFrame(true);
-    // Only the update region is painted (Qt holds the painter to it): cleared (or the ground laid), then
-    // the kept frame.
+        drawFrame(isWindow());
+    // Only the update region is painted (Qt holds the painter to it): inside another widget the kept
+    // frame over the parent's pixels there; a window's cleared (or the ground laid), then the frame.
+    if (!isWindow()) {
+        if (!frame_.isNull())
+            painter.drawImage(QPointF(0, 0), frame_);
+        return;
+    }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (ground_.isNull()) {
         painter.fillRect(rect(), Qt::transparent);

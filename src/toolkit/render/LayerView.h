@@ -62,6 +62,11 @@ public:
     // Makes the frame image at the window's present size now, its pages touched, so that it is ready
     // for the first frame (or, through the spare, for the next view of this size).
     void prepareFrameImage();
+    // A view inside another widget that keeps its frames in an image of its own, as a window does, and
+    // lays it over the parent's pixels: a frame redraws and repaints only what changed on it (a ring's
+    // pulsing hub, not the whole ring and what lies under it). Its blend modes then read its own clear
+    // image, as a ring's window does over the desktop, rather than the parent's pixels. Off by default.
+    void setKeepsFrameInside(bool keeps);
     FrameClock& frameClock() { return clock_; }
     std::uint64_t framesDrawn() const { return frames_; }
 
@@ -75,6 +80,7 @@ private:
     // unless the frame is drawn for the paint under way.
     void drawFrame(bool painting);
     void updateShapeMask(const QImage& frame, bool animating);
+    bool keepsFrame() const { return isWindow() || keepsFrameInside_; }
 
     Builder builder_;
     std::function<double()> now_;
@@ -85,6 +91,7 @@ private:
     FrameDamage shown_;   // what frame_ holds, unit by unit
     bool stale_ = true;   // the state changed since frame_ was drawn
     std::uint64_t frames_ = 0;
+    bool keepsFrameInside_ = false;
     bool shapeMask_ = false;
     std::optional<Path> shape_;
     double lastMaskTime_ = -1;

@@ -58,10 +58,12 @@ Layer consoleHaloLayer(const DuziConsoleHalo& halo, const DuziConsoleRings& ring
     Rgba light = halo.light;
     light.alpha = 1;
     // Outer and middle keep their blur: one raster each, moved only by opacity and scale. The inner
-    // ring's blur follows the pulse, so it alone is drawn again.
+    // ring's blur follows the pulse on a quarter-point grid, one kept raster for each.
     const auto ring = [&](const char* name, const DuziConsoleRing& r, bool fixed) {
         GroupLayer blur = blurred({strokedCurve(Path::circle(c, side / 2), light, r.lineWidth)}, r.blur, r.blur >= 8 ? 0.5 : 1);
-        blur.key = std::string("console.halo.") + name + "|" + halo.identity + "|" + (fixed ? keyOf({side, r.blur}) : keyOf({side}));
+        // Named by its blur too: the few blurs of a pulse each keep a picture, so a pulse after the
+        // first only composites them.
+        blur.key = std::string("console.halo.") + name + "|" + halo.identity + "|" + keyOf({side, r.blur});
         blur.opacity = unit(r.opacity);
         blur.transform = AffineTransform::scalingAbout(c, r.scale);
         return Layer(std::move(blur));
@@ -75,7 +77,10 @@ Layer consoleHaloLayer(const DuziConsoleHalo& halo, const DuziConsoleRings& ring
     GroupLayer outerTwo = group({ring("outer", rings.outer, true), ring("middle", rings.middle, true),
                                  steadyReach(c, std::max(reach(rings.outer), reach(rings.middle)), kConsoleHaloReachStep)});
     outerTwo.rasterScale = 0.5;
-    outerTwo.key = "console.halo|" + halo.identity + "|" + keyOf({side});
+    // Named by the stepped pulse it shows: the few dozen steps of a pulse each keep their picture, so
+    // the pulses after the first draw no wide blur again.
+    outerTwo.key = "console.halo|" + halo.identity + "|" +
+                   keyOf({side, rings.outer.opacity, rings.outer.scale, rings.middle.opacity, rings.middle.scale});
     return group({Layer(std::move(outerTwo)), ring("inner", rings.inner, false)});
 }
 
@@ -89,8 +94,14 @@ DuziDesignDrawing drawDuziConsoleHalo(const DuziConsoleHalo& halo, const DuziDes
                                                     Animation::spring(0.4, 0.74));
     const bool still = env.reduceMotion || env.duziPreviewHidden;
     double t = 0;
-    if (!env.reduceMotion && std::isfinite(env.date))
-        t = std::floor(env.date / kConsoleHaloInterval) * kConsoleHaloInterval;
+    if (!env.reduceMotion && std::isfinite(env.date)) {
+        // The tick counted within its pulse: each tick draws exactly what the same tick of the pulse
+        // before drew, so the hub's pictures of a pulse are found kept from the second pulse on.
+        const double ticks = std::round(kConsolePulsePeriod / kConsoleHaloInterval);
+        double tick = std::fmod(std::floor(env.date / kConsoleHaloInterval), ticks);
+        if (tick < 0) tick += ticks;
+        t = tick * kConsoleHaloInterval;
+    }
     DuziDesignDrawing drawing{consoleHaloLayer(halo, consoleHaloRings(t, finiteOr(halo.scale, 1), lit.value)), lit.animating,
                               std::nullopt};
     // Fully lit, the halo holds still; otherwise it pulses at up to 30 frames a second.

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QWindow>
 
 #include <cmath>
 
@@ -121,8 +122,15 @@ void DuziHostPanel::orderFront()
 {
     if (!isVisible()) captureBackdrop();
     setWindowOpacity(1.0);
+    takesInput(true);
     show();
     raise();
+}
+
+void DuziHostPanel::takesInput(bool takes)
+{
+    // Set on the native window alone: changing a visible widget's window flags would hide it.
+    if (QWindow* window = windowHandle()) window->setFlag(Qt::WindowTransparentForInput, !takes);
 }
 
 void DuziHostPanel::orderOut()
@@ -133,6 +141,9 @@ void DuziHostPanel::orderOut()
 
 void DuziHostPanel::fadeOut(double seconds, const DuziCloseCurve& curve)
 {
+    // A closing ring answers no click: one made while it fades (and, on a busy machine, while the
+    // faded window waits to be taken away) goes to the window under it, where the person aimed it.
+    takesInput(false);
     QEasingCurve easing(QEasingCurve::BezierSpline);
     easing.addCubicBezierSegment(QPointF(curve.c1x, curve.c1y), QPointF(curve.c2x, curve.c2y), QPointF(1, 1));
     fade_ = std::make_unique<QPropertyAnimation>(this, "windowOpacity");

@@ -3,9 +3,10 @@
 // never taking the keyboard focus from the program in front (the ring's keys come through a keyboard
 // grab instead). It hosts the ring view, made anew from the session whenever the session changes, and
 // reports every mouse press on it to the controller, which decides from the hover state what the click
-// means. Where no compositor can show a see-through window it is opaque, paints the desktop read behind
-// it under the ring, and is cut to the ring's outline and the room its caption can take (so a still of the
-// desktop covers no more than that, and the caption below the ring is never cut away).
+// means; once it fades out it takes no press. Where no compositor can show a see-through window it is
+// opaque, paints the desktop read behind it under the ring, and is cut to the ring's outline and the room
+// its caption can take (so a still of the desktop covers no more than that, and the caption below the ring
+// is never cut away).
 
 #include "duzi/panel/DuziPanelWindows.h"
 #include "duzi/panel/DuziPointerLight.h"
@@ -63,6 +64,8 @@ private:
     // Hands the view a new value made from the session.
     void showSession();
     void captureBackdrop();
+    // Whether the window takes the pointer's presses or lets them through to what lies under it.
+    void takesInput(bool takes);
 
     DuziPanelContent content_;
     const DuziScreenSpace& space_;

@@ -160,6 +160,10 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
     DuziViewServices ringServices{view.scheduler(), services_.pieces};
     ringServices.defaults = &view.defaults();
     ring_ = new DuziViewWidget(std::move(ringServices), this);
+    // Drawn as the ring's own window draws it, into a picture of its own laid over the card: what moves
+    // by itself on a still ring (a pulsing hub, a light) redraws only its own pixels, not the whole
+    // ring and the desktop picture under it.
+    ring_->setKeepsFrameInside(true);
     ring_->installEventFilter(this);
     if (backdrop_) glass_ = std::make_unique<DuziPreviewGlass>(*backdrop_, *ring_);
     counts_ = new DuziStructureCountsView(
