@@ -108,7 +108,9 @@ DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : Lay
     if (const char* stats = std::getenv("VORN_FRAME_STATS"); stats && std::strcmp(stats, "1") == 0)
         frameReport_.emplace(screen() && screen()->refreshRate() > 0 ? screen()->refreshRate() : 60);
     setBuilder([this](double t) {
-        if (frameReport_ && !tickAt_) tickAt_ = duziViewSteadySeconds();
+        // The latest build is the frame the next paint hands on: a build whose pixels did not change
+        // (or a prewarm) is followed by no paint, and timing from it would count the quiet since.
+        if (frameReport_) tickAt_ = duziViewSteadySeconds();
         followDesktopLook();
         stampClocks(t);
         frame_ = DuziViewBody::build(state_, t, environment_);
