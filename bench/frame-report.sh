@@ -12,7 +12,8 @@
 #       One program, one design: resident memory after N openings (20 unless told), then after each
 #       idle mark (70 and 600 seconds unless told: --idle "70 600").
 #
-# Common options: --build DIR (build/release unless told; needs its `vorn` and
+# With VORN_BENCH_PERF=1 in the environment each program runs under `perf record` (<design>.perf in
+# the results folder). Common options: --build DIR (build/release unless told; needs its `vorn` and
 # tests/desktop/desktop-host), --compositor on|off (on), --out DIR (bench-results/frames).
 # Scale 2 is a display Qt reads as two device pixels to a point (QT_SCALE_FACTOR=2), as an X desktop
 # with Xft.dpi 192 is; the ring is then drawn with four times the pixels.
@@ -74,6 +75,7 @@ mkdir -p "$run"
 eval "$(tests/support/desktop/test-desktop start --wm openbox --compositor "$compositor")"
 vorn_pid=""
 finish() {
+  [ -n "${log:-}" ] && cp "$log" "$run/Vorn.log" 2>/dev/null || true
   if [ -n "$vorn_pid" ] && kill -0 "$vorn_pid" 2>/dev/null; then
     kill -TERM "$vorn_pid" 2>/dev/null || true
     for _ in $(seq 50); do kill -0 "$vorn_pid" 2>/dev/null || break; sleep 0.1; done
@@ -83,54 +85,77 @@ finish() {
 }
 trap finish EXIT
 
-# Eight seats a ring: the first opens a fan of five, the others are links with symbols.
+# Eight seats a ring, one ring per design (a profile holds at most eight). The first seat opens a fan
+# of one ring, the sink, whose first seat is a link like the others (fans may not lead round to the
+# ring they start from): the sink is "original", and "chrome" while original's fan is measured.
 uuid() { printf '00000000-0000-4000-%04d-%012d' "$1" "$2"; }
-seat() { # group index, seat index, symbol, title
+seat() { # ring index, seat index, symbol, title
   printf '{"id": "%s", "title": "%s", "kind": "link", "target": "https://example.org/%s", "icon": {"symbol": {"_0": "%s"}}}' \
     "$(uuid 8000 $(($1 * 10 + $2)))" "$4" "$2" "$3"
 }
-symbols=(globe star house camera folder heart bolt envelope trash terminal)
-fan_items=""
-for i in 0 1 2 3 4; do fan_items+="${fan_items:+, }$(seat 99 "$i" "${symbols[$i]}" "Item $i")"; done
-fan_id="$(uuid 9000 99)"
-groups="{\"id\": \"$fan_id\", \"name\": \"Fan\", \"symbol\": \"folder\", \"layers\": [{\"slots\": [$fan_items]}]}"
-for d in original chrome obsidian ceramic halo console dial solaris; do
-  n="${digit[$d]}"
-  slots="{\"id\": \"$(uuid 8000 $((n * 10 + 9)))\", \"title\": \"Fan\", \"kind\": \"group\", \"groupID\": \"$fan_id\", \"icon\": {\"symbol\": {\"_0\": \"folder\"}}}"
-  for s in 1 2 3 4 5 6 7; do slots+=", $(seat "$n" "$s" "${symbols[$s]}" "Seat $s")"; done
-  groups+=", {\"id\": \"$(uuid 9000 "$n")\", \"name\": \"$d\", \"symbol\": \"circle\", \"hasShortcut\": true,"
-  groups+=" \"keystroke\": {\"keyCode\": ${keycode[$n]}, \"modifiers\": 786432},"
-  groups+=" \"layers\": [{\"slots\": [$slots]}], \"appearanceOverride\": {\"theme\": \"$d\"}}"
-done
-mkdir -p "$XDG_CONFIG_HOME/vorn" "$XDG_STATE_HOME/vorn"
-printf '{"vorn.hasSeenIntroduction": true, "vorn.appRingsDecided": true, "configuration": {"groups": [%s]}}\n' "$groups" \
-  >"$XDG_CONFIG_HOME/vorn/defaults.json"
+symbols=(globe star house camera folder heart bolt envelope)
+write_config() { # the design measured
+  local sink=original groups="" d n slots s
+  [ "$1" = original ] && sink=chrome
+  for d in original chrome obsidian ceramic halo console dial solaris; do
+    n="${digit[$d]}"
+    if [ "$d" = "$sink" ]; then
+      slots="$(seat "$n" 0 "${symbols[0]}" "Seat 0")"
+    else
+      slots="{\"id\": \"$(uuid 8000 $((n * 10 + 9)))\", \"title\": \"Fan\", \"kind\": \"group\", \"groupID\": \"$(uuid 9000 "${digit[$sink]}")\", \"icon\": {\"symbol\": {\"_0\": \"folder\"}}}"
+    fi
+    for s in 1 2 3 4 5 6 7; do slots+=", $(seat "$n" "$s" "${symbols[$s]}" "Seat $s")"; done
+    groups+="${groups:+, }{\"id\": \"$(uuid 9000 "$n")\", \"name\": \"$d\", \"symbol\": \"circle\", \"hasShortcut\": true,"
+    groups+=" \"keystroke\": {\"keyCode\": ${keycode[$n]}, \"modifiers\": 786432},"
+    groups+=" \"layers\": [{\"slots\": [$slots]}], \"appearanceOverride\": {\"theme\": \"$d\"}}"
+  done
+  mkdir -p "$XDG_CONFIG_HOME/vorn" "$XDG_STATE_HOME/vorn"
+  printf '{"vorn.hasSeenIntroduction": true, "vorn.appRingsDecided": true, "configuration": {"groups": [%s]}}\n' "$groups" \
+    >"$XDG_CONFIG_HOME/vorn/defaults.json"
+}
 log="$XDG_STATE_HOME/vorn/Vorn.log"
-
-scale_env=()
-[ "$scale" = 2 ] && scale_env=(QT_SCALE_FACTOR=2)
-[ "$mode" = memory ] && scale_env+=(VORN_CACHE_STATS=1)
-env QT_QPA_PLATFORM=xcb VORN_FRAME_STATS=1 "${scale_env[@]}" "$vorn" --login >"$run/stdout.txt" 2>"$run/stderr.txt" &
-vorn_pid=$!
 
 count() { local n; n=$(grep -c "$1" "$log" 2>/dev/null) || true; echo "${n:-0}"; }
 wait_count() { # text, count, seconds
   local waited=0
   while [ "$(count "$1")" -lt "$2" ]; do
-    kill -0 "$vorn_pid" 2>/dev/null || { echo "frame-report: the program ended" >&2; cat "$run/stderr.txt" >&2; exit 1; }
+    kill -0 "$vorn_pid" 2>/dev/null || { echo "frame-report: the program ended" >&2; tail "$stderr" >&2; exit 1; }
     [ "$waited" -ge $(($3 * 10)) ] && { echo "frame-report: no \"$1\" within $3 s" >&2; exit 1; }
     sleep 0.1
     waited=$((waited + 1))
   done
 }
-wait_count "first ring prewarmed" 1 120
-sleep 2
+
+# A program of its own for each design, so that no design's kept pictures serve another's.
+extra_env=()
+[ "$scale" = 2 ] && extra_env=(QT_SCALE_FACTOR=2)
+[ "$mode" = memory ] && extra_env+=(VORN_CACHE_STATS=1)
+start_program() { # design
+  write_config "$1"
+  stderr="$run/$1-stderr.txt"
+  local warm; warm=$(count "first ring prewarmed")
+  local profile=()
+  [ -n "${VORN_BENCH_PERF:-}" ] && profile=(perf record -F 999 -g -o "$run/$1.perf" --)
+  env QT_QPA_PLATFORM=xcb VORN_FRAME_STATS=1 "${extra_env[@]}" "${profile[@]}" "$vorn" --login >"$run/$1-stdout.txt" 2>"$stderr" &
+  vorn_pid=$!
+  wait_count "first ring prewarmed" $((warm + 1)) 120
+  sleep 2
+}
+stop_program() {
+  kill -TERM "$vorn_pid" 2>/dev/null || true
+  for _ in $(seq 100); do kill -0 "$vorn_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$vorn_pid" 2>/dev/null || true
+  wait "$vorn_pid" 2>/dev/null || true
+  vorn_pid=""
+}
 
 # The display in points: the pointer is moved in X pixels, the log speaks in points.
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 cx=$((screen_w / 2)); cy=$((screen_h / 2))
 
-rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$vorn_pid/status"; }
+# Resident memory in MB: all of it, and the part that is the program's own (not pages of the
+# libraries and the program file, which other processes share).
+rss() { awk '/^VmRSS:/ {all = $2} /^RssAnon:/ {own = $2} END {printf "%d MB (%d MB its own)", all / 1024, own / 1024}' "/proc/$vorn_pid/status"; }
 
 open_ring() { # design
   local shown; shown=$(count "DUZI SHOWN")
@@ -148,18 +173,24 @@ close_ring() {
 seat_radius() {
   local frame
   frame=$(grep "DUZI SHOWN" "$log" | tail -1 | sed -n 's/.* frame=\([0-9]*\)x.*/\1/p')
-  echo $(( frame * scale * ${VORN_BENCH_SEAT_RADIUS_PERMILLE:-300} / 1000 ))
+  echo $(( frame * scale * ${VORN_BENCH_SEAT_RADIUS_PERMILLE:-190} / 1000 ))
+}
+# The screen as the first opening of each design left it, to judge by eye.
+shot() {
+  xwd -root -silent >"$run/$1.xwd" && bench/xwd-to-png.py "$run/$1.xwd" "$run/$1.png" || echo "frame-report: no screenshot $1" >&2
+  rm -f "$run/$1.xwd"
 }
 point_at() { # radius, degrees clockwise from the top
-  awk -v r="$1" -v a="$2" -v x="$cx" -v y="$cy" 'BEGIN { t = (a - 90) * 3.14159265 / 180; printf "%d %d", x + r * cos(t), y + r * sin(t) }'
+  awk -v r="$1" -v a="$2" -v x="$cx" -v y="$cy" 'BEGIN { t = (a - 90) * 3.14159265 / 180; printf "%d %d\n", x + r * cos(t), y + r * sin(t) }'
 }
 
 for d in $designs; do
-  lines_before=$(wc -l <"$run/stderr.txt")
+  start_program "$d"
   for i in $(seq "$openings"); do
     open_ring "$d"
     if [ "$mode" = frames ]; then
       sleep 2.5 # the arrival and the opening signature
+      [ "$i" = 1 ] && shot "$d-opened"
       r=$(seat_radius)
       # The seats one by one, from the one after the fan's seat round to it, 45 degrees apart,
       # passing through the gaps between them; the fan opens on the last.
@@ -171,30 +202,29 @@ for d in $designs; do
       read -r x y < <(point_at "$r" 0)
       xdotool mousemove "$x" "$y"
       sleep 1.5 # the fan opens
+      [ "$i" = 1 ] && shot "$d-fan"
       read -r x y < <(point_at "$r" 180)
       xdotool mousemove "$x" "$y" # off the fan's seat: it closes
       sleep 1.5
-      [ "$i" = 1 ] && xwd -root -silent 2>/dev/null | convert xwd:- "$run/$d-fan-closed.png" 2>/dev/null || true
     else
       sleep 1.2
     fi
     close_ring
     sleep 0.6
   done
-  if [ "$mode" = frames ]; then
-    tail -n +$((lines_before + 1)) "$run/stderr.txt" | sed -n 's/^frames //p' |
-      awk -v d="$d" -v s="$scale" '{ print s "\t" d "\t" $0 }' >>"$run/frames.tsv"
-  fi
+  [ "$mode" = memory ] && break
+  sed -n 's/^frames //p' "$stderr" | awk -v d="$d" -v s="$scale" '{ print s "\t" d "\t" $0 }' >>"$run/frames.tsv"
+  stop_program
 done
 
 if [ "$mode" = memory ]; then
   sleep 2
-  kept=$(grep "kept in all" "$run/stderr.txt" | tail -1 | sed -n 's/.*kept in all: \([0-9]*\) bytes.*/\1/p')
-  echo "scale $scale, $design, after $openings openings: $(( $(rss_kb) / 1024 )) MB (the stores keep $(( ${kept:-0} / 1048576 )) MB)" | tee "$run/memory.txt"
+  kept=$(grep "kept in all" "$stderr" | tail -1 | sed -n 's/.*kept in all: \([0-9]*\) bytes.*/\1/p')
+  echo "scale $scale, $design, after $openings openings: $(rss), the stores keeping $(( ${kept:-0} / 1048576 )) MB" | tee "$run/memory.txt"
   started=$SECONDS
   for mark in $idle; do
     while [ $((SECONDS - started)) -lt "$mark" ]; do sleep 1; done
-    echo "scale $scale, $design, after ${mark} s idle: $(( $(rss_kb) / 1024 )) MB" | tee -a "$run/memory.txt"
+    echo "scale $scale, $design, after ${mark} s idle: $(rss)" | tee -a "$run/memory.txt"
   done
   exit 0
 fi
