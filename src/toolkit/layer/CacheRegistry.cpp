@@ -1,5 +1,9 @@
 #include "toolkit/layer/CacheRegistry.h"
 
+#include "base/Scheduler.h"
+
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -176,5 +180,32 @@ void CacheRegistry::releaseThisThread()
         if (release) release();
     }
 }
+
+CacheIdleRelease::CacheIdleRelease(double afterSeconds, std::function<void()> afterRelease)
+    : afterSeconds_(afterSeconds), afterRelease_(std::move(afterRelease))
+{
+}
+
+CacheIdleRelease::~CacheIdleRelease() { pending_.cancel(); }
+
+void CacheIdleRelease::shown()
+{
+    ++shown_;
+    pending_.cancel();
+}
+
+void CacheIdleRelease::hidden(Scheduler& scheduler)
+{
+    if (shown_ == 0) return;
+    if (--shown_ > 0) return;
+    pending_.cancel();
+    pending_ = scheduler.postAfter(afterSeconds_, [this] {
+        if (shown_ > 0) return;
+        CacheRegistry::releaseThisThread();
+        if (afterRelease_) afterRelease_();
+    });
+}
+
+void CacheIdleRelease::trimAllocator() { ::malloc_trim(0); }
 
 } // namespace vorn

@@ -10,6 +10,8 @@
 //
 // The counters are shared by all threads (atomics); a store itself stays on its own thread.
 
+#include "base/TimerHandle.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -110,6 +112,41 @@ public:
     static std::uint64_t onRelease(std::function<void()> release);
     static void stopRelease(std::uint64_t id);
     static void releaseThisThread();
+};
+
+class Scheduler;
+
+// When the stores let go: once no view that draws from them has been shown for `afterSeconds`, every
+// store of the thread that hides the last view lets go (`releaseThisThread`), then `afterRelease` runs
+// (by default the allocator hands its free pages back to the system, or the memory freed would stay
+// with the process). A view shown before then keeps everything, and the next hide starts the wait
+// anew. A ring opened now and then is drawn from what was kept; one opened after a long pause is drawn
+// afresh, which its first frames can afford.
+//
+// The wait runs on the scheduler the hiding view hands in (its main-thread loop), which is not kept
+// past the call: a test's scheduler may end before the rule does.
+class CacheIdleRelease {
+public:
+    static constexpr double kAfterSeconds = 60;
+
+    explicit CacheIdleRelease(double afterSeconds = kAfterSeconds, std::function<void()> afterRelease = trimAllocator);
+    ~CacheIdleRelease();
+    CacheIdleRelease(const CacheIdleRelease&) = delete;
+    CacheIdleRelease& operator=(const CacheIdleRelease&) = delete;
+
+    void shown();
+    // A hide without a show before it is not counted.
+    void hidden(Scheduler& scheduler);
+    int shownCount() const { return shown_; }
+
+    // malloc_trim(0).
+    static void trimAllocator();
+
+private:
+    double afterSeconds_;
+    std::function<void()> afterRelease_;
+    int shown_ = 0;
+    TimerHandle pending_;
 };
 
 } // namespace vorn

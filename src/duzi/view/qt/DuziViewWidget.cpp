@@ -81,26 +81,12 @@ double duziViewSteadySeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Rings shown now. Once none has been shown for a minute, the kept pictures, paths and scratch images
-// of this thread are let go: the next ring draws them afresh.
-constexpr int kDuziViewReleaseAfterMs = 60 * 1000;
-int duziViewsShown = 0;
-
-void duziViewShownChanged(bool shown)
+// Once no ring has been shown for a minute, the kept pictures, paths and scratch images of this thread
+// are let go and the allocator gives the freed pages back: the next ring draws them afresh.
+CacheIdleRelease& duziViewIdleRelease()
 {
-    static QPointer<QTimer> idle;
-    if (!idle && QCoreApplication::instance()) {
-        idle = new QTimer(QCoreApplication::instance());
-        idle->setSingleShot(true);
-        idle->setInterval(kDuziViewReleaseAfterMs);
-        QObject::connect(idle, &QTimer::timeout, [] {
-            if (duziViewsShown == 0) CacheRegistry::releaseThisThread();
-        });
-    }
-    duziViewsShown = std::max(0, duziViewsShown + (shown ? 1 : -1));
-    if (!idle) return;
-    if (duziViewsShown > 0) idle->stop();
-    else idle->start();
+    static CacheIdleRelease* rule = new CacheIdleRelease; // its wait may still run as the process ends
+    return *rule;
 }
 
 } // namespace
@@ -122,7 +108,9 @@ DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : Lay
     if (const char* stats = std::getenv("VORN_FRAME_STATS"); stats && std::strcmp(stats, "1") == 0)
         frameReport_.emplace(screen() && screen()->refreshRate() > 0 ? screen()->refreshRate() : 60);
     setBuilder([this](double t) {
-        if (frameReport_ && !tickAt_) tickAt_ = duziViewSteadySeconds();
+        // The latest build is the frame the next paint hands on: a build whose pixels did not change
+        // (or a prewarm) is followed by no paint, and timing from it would count the quiet since.
+        if (frameReport_) tickAt_ = duziViewSteadySeconds();
         followDesktopLook();
         stampClocks(t);
         frame_ = DuziViewBody::build(state_, t, environment_);
@@ -138,7 +126,7 @@ DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : Lay
 DuziViewWidget::~DuziViewWidget()
 {
     state_.setOnChange({});
-    if (countedShown_) duziViewShownChanged(false);
+    if (countedShown_) duziViewIdleRelease().hidden(state_.scheduler());
 }
 
 void DuziViewWidget::beginStretch(const char* what)
@@ -168,7 +156,7 @@ void DuziViewWidget::paintEvent(QPaintEvent* event)
 void DuziViewWidget::hideEvent(QHideEvent* event)
 {
     LayerView::hideEvent(event);
-    if (countedShown_) duziViewShownChanged(false);
+    if (countedShown_) duziViewIdleRelease().hidden(state_.scheduler());
     countedShown_ = false;
     if (frameReport_) logStretch(frameReport_->end());
     if (const char* stats = std::getenv("VORN_CACHE_STATS"); stats && std::strcmp(stats, "1") == 0)
@@ -283,7 +271,7 @@ void DuziViewWidget::setColourScheme(DuziColourScheme scheme)
 void DuziViewWidget::showEvent(QShowEvent* event)
 {
     LayerView::showEvent(event);
-    if (!countedShown_) duziViewShownChanged(true);
+    if (!countedShown_) duziViewIdleRelease().shown();
     countedShown_ = true;
     beginStretch("opening");
     DuziViewHandlers::appear(state_);
