@@ -3,6 +3,12 @@
 # CPU time -O1 takes (their instrumented code is what the optimiser spends its time on), the pixel
 # tests run as fast, and a failure still points at its line.
 set(VORN_TEST_CODE_FLAGS $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
+# The address sanitizer checks test code's memory accesses through calls into its runtime instead of
+# inline: the same checks, about a tenth less compile time for a batch of test files; the code under
+# test keeps its inline checks, where the suite spends its time.
+if(VORN_SANITIZE)
+  list(APPEND VORN_TEST_CODE_FLAGS --param=asan-instrumentation-with-call-threshold=0)
+endif()
 # The suite's build compiles the libraries that do not draw the ring (settings, windows, model,
 # platform, updates, ...) at the same -Og: the optimiser's work on sanitised code is most of the
 # build's CPU time and their tests do not wait on their speed. The drawing libraries (toolkit/, duzi/)
@@ -10,7 +16,7 @@ set(VORN_TEST_CODE_FLAGS $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
 # The release build keeps its -O2 everywhere.
 set(VORN_LIGHT_LIBRARY_FLAGS)
 if(VORN_SANITIZE)
-  set(VORN_LIGHT_LIBRARY_FLAGS ${VORN_TEST_CODE_FLAGS})
+  set(VORN_LIGHT_LIBRARY_FLAGS $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
 endif()
 set(VORN_DRAWING_FOLDERS toolkit duzi)
 
