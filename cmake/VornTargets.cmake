@@ -3,6 +3,12 @@
 # CPU time -O1 takes (their instrumented code is what the optimiser spends its time on), the pixel
 # tests run as fast, and a failure still points at its line.
 set(VORN_TEST_CODE_FLAGS $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
+# The address sanitizer checks test code's memory accesses through calls into its runtime instead of
+# inline: the same checks, about a tenth less compile time for a batch of test files; the code under
+# test keeps its inline checks, where the suite spends its time.
+if(VORN_SANITIZE)
+  list(APPEND VORN_TEST_CODE_FLAGS --param=asan-instrumentation-with-call-threshold=0)
+endif()
 # The suite's build compiles the libraries that do not draw the ring (settings, windows, model,
 # platform, updates, ...) at the same -Og: the optimiser's work on sanitised code is most of the
 # build's CPU time and their tests do not wait on their speed. The drawing libraries (toolkit/, duzi/)
@@ -10,7 +16,7 @@ set(VORN_TEST_CODE_FLAGS $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
 # The release build keeps its -O2 everywhere.
 set(VORN_LIGHT_LIBRARY_FLAGS)
 if(VORN_SANITIZE)
-  set(VORN_LIGHT_LIBRARY_FLAGS ${VORN_TEST_CODE_FLAGS})
+  set(VORN_LIGHT_LIBRARY_FLAGS $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
 endif()
 set(VORN_DRAWING_FOLDERS toolkit duzi)
 
@@ -205,16 +211,39 @@ vorn_test_shared(tests/support/QtOnXvfb.cpp Qt6::Widgets GTest::gtest X11::X11)
 vorn_test_shared(tests/support/QtEnvironment.cpp Qt6::Widgets GTest::gtest)
 
 # vorn_bench(<name> SOURCES <files>... DEPS <targets>...)
+#   A support file of the tests that vorn_test_shared compiles once is linked rather than compiled again.
+#   In the suite's build a benchmark runs one short pass whose figures mean nothing: its own code gets
+#   the light libraries' flags (about a quarter less compile time) and a program's files share a batch;
+#   the release build keeps its -O2 and compiles them one by one.
 function(vorn_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
-  add_executable(bench_${name} ${ARG_SOURCES})
-  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  set(own_sources)
+  set(shared)
+  foreach(file IN LISTS ARG_SOURCES)
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${file})
+    if(relative IN_LIST VORN_SHARED_TEST_SOURCES)
+      get_filename_component(stem ${file} NAME_WE)
+      list(APPEND shared vorn_test_${stem})
+    else()
+      list(APPEND own_sources ${file})
+    endif()
+  endforeach()
+  add_executable(bench_${name} ${own_sources})
+  target_link_libraries(bench_${name} PRIVATE ${shared} ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench/support)
+  if(VORN_SANITIZE)
+    target_compile_options(bench_${name} PRIVATE ${VORN_LIGHT_LIBRARY_FLAGS})
+    set_target_properties(bench_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_BATCH})
+    _vorn_compile_alone("${own_sources}")
+  endif()
 endfunction()
 
 # Files that cannot share a batch compile on their own: those that include Xlib, whose macros (Bool,
 # Status, None) break every Qt header after them, and those listed in cmake/CompileAlone.txt, whose
 # file-local names clash with a neighbour's.
+# Editing the list configures again.
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/CompileAlone.txt)
 function(_vorn_compile_alone sources)
   file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/CompileAlone.txt listed REGEX "^[^#]")
   foreach(file IN LISTS sources)
