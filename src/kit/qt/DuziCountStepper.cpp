@@ -48,8 +48,7 @@ KitAccessibleFacts DuziCountStepper::accessibleFacts() const
 
 void DuziCountStepper::accessibleAction(const QString& action)
 {
-    if (action == QAccessibleActionInterface::increaseAction()) step(+1);
-    else if (action == QAccessibleActionInterface::decreaseAction()) step(-1);
+    if (const int direction = adjustmentOf(action)) step(direction);
 }
 
 std::optional<KitAccessibleRange> DuziCountStepper::accessibleRange() const

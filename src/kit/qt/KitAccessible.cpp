@@ -334,4 +334,22 @@ void kitAccessibleItemsChanged(QWidget* widget)
     QAccessible::updateAccessibility(&event);
 }
 
+KitAccessibleFacts adjustableFacts(QAccessible::Role role, QString value, bool disabled)
+{
+    KitAccessibleFacts facts;
+    facts.role = role;
+    facts.value = std::move(value);
+    facts.actions = {QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction(),
+                     QAccessibleActionInterface::setFocusAction()};
+    facts.disabled = disabled;
+    return facts;
+}
+
+int adjustmentOf(const QString& action)
+{
+    if (action == QAccessibleActionInterface::increaseAction()) return +1;
+    if (action == QAccessibleActionInterface::decreaseAction()) return -1;
+    return 0;
+}
+
 } // namespace vorn

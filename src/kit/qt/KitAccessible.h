@@ -116,6 +116,12 @@ QAccessible::State kitAccessibleState(const KitAccessibleFacts& facts);
 // first kit widget made.
 void installKitAccessibility();
 
+// An adjustable control (a slider, a dial, a spin box) described with its role and value, taking the
+// increase, decrease and focus actions.
+KitAccessibleFacts adjustableFacts(QAccessible::Role role, QString value, bool disabled);
+// The step an action asks of an adjustable control: +1 to increase, -1 to decrease, 0 for any other.
+int adjustmentOf(const QString& action);
+
 // Tell assistive technology what changed. They cost nothing while no assistive technology listens.
 void kitAccessibleStateChanged(QWidget* widget, QAccessible::State changed);
 void kitAccessibleValueChanged(QWidget* widget, const QVariant& value);

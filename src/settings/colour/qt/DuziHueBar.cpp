@@ -68,19 +68,12 @@ void DuziHueBar::step(int direction)
 
 KitAccessibleFacts DuziHueBar::accessibleFacts() const
 {
-    KitAccessibleFacts facts;
-    facts.role = QAccessible::Slider;
-    facts.value = accessibilityValue();
-    facts.actions = {QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction(),
-                     QAccessibleActionInterface::setFocusAction()};
-    facts.disabled = !isEnabled();
-    return facts;
+    return adjustableFacts(QAccessible::Slider, accessibilityValue(), !isEnabled());
 }
 
 void DuziHueBar::accessibleAction(const QString& action)
 {
-    if (action == QAccessibleActionInterface::increaseAction()) step(+1);
-    else if (action == QAccessibleActionInterface::decreaseAction()) step(-1);
+    if (const int direction = adjustmentOf(action)) step(direction);
 }
 
 std::optional<KitAccessibleRange> DuziHueBar::accessibleRange() const

@@ -106,19 +106,13 @@ std::optional<KitWidget::FocusRing> DuziHueWheel::focusRing() const
 
 KitAccessibleFacts DuziHueWheel::accessibleFacts() const
 {
-    KitAccessibleFacts facts;
-    facts.role = QAccessible::Dial;
-    facts.value = QString::fromStdString(DuziHueWheelMaths::accessibilityValue(DuziHsb::of(colour_.get())));
-    facts.actions = {QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction(),
-                     QAccessibleActionInterface::setFocusAction()};
-    facts.disabled = !isEnabled();
-    return facts;
+    const auto value = QString::fromStdString(DuziHueWheelMaths::accessibilityValue(DuziHsb::of(colour_.get())));
+    return adjustableFacts(QAccessible::Dial, value, !isEnabled());
 }
 
 void DuziHueWheel::accessibleAction(const QString& action)
 {
-    if (action == QAccessibleActionInterface::increaseAction()) step(+1, 0);
-    else if (action == QAccessibleActionInterface::decreaseAction()) step(-1, 0);
+    if (const int direction = adjustmentOf(action)) step(direction, 0);
 }
 
 std::optional<KitAccessibleRange> DuziHueWheel::accessibleRange() const

@@ -70,19 +70,12 @@ void DuziShadeStrip::step(int direction)
 
 KitAccessibleFacts DuziShadeStrip::accessibleFacts() const
 {
-    KitAccessibleFacts facts;
-    facts.role = QAccessible::Slider;
-    facts.value = accessibilityValue();
-    facts.actions = {QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction(),
-                     QAccessibleActionInterface::setFocusAction()};
-    facts.disabled = !isEnabled();
-    return facts;
+    return adjustableFacts(QAccessible::Slider, accessibilityValue(), !isEnabled());
 }
 
 void DuziShadeStrip::accessibleAction(const QString& action)
 {
-    if (action == QAccessibleActionInterface::increaseAction()) step(+1);
-    else if (action == QAccessibleActionInterface::decreaseAction()) step(-1);
+    if (const int direction = adjustmentOf(action)) step(direction);
 }
 
 std::optional<KitAccessibleRange> DuziShadeStrip::accessibleRange() const
