@@ -1,6 +1,7 @@
 #include "updates/qt/VornHoverButton.h"
 
 #include "kit/qt/KitAnimator.h"
+#include "kit/qt/KitPressableFacts.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -92,6 +93,16 @@ void VornHoverButton::mouseReleaseEvent(QMouseEvent* event)
     press_.set(0.0, animator().now(), Transaction::animated(Animation::easeOut(0.12)));
     animator().run([this](double at) { return press_.isAnimating(at); });
     if (wasPressed && rect().contains(event->position().toPoint())) click();
+}
+
+KitAccessibleFacts VornHoverButton::accessibleFacts() const
+{
+    return kitPressableFacts(QAccessible::Button, accessibleName().isEmpty() ? toolTip() : accessibleName(), active_ && isEnabled());
+}
+
+void VornHoverButton::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::pressAction()) click();
 }
 
 void VornHoverButton::click()

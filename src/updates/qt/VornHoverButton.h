@@ -5,13 +5,14 @@
 // by 0.08 for 0.12 s, and the action when a click ends on the button.
 
 #include "kit/FineTuneGroup.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitWidget.h"
 
 #include <functional>
 
 namespace vorn {
 
-class VornHoverButton : public KitWidget {
+class VornHoverButton : public KitWidget, public KitAccessibleSource {
 public:
     explicit VornHoverButton(QWidget* parent = nullptr);
 
@@ -29,6 +30,10 @@ public:
     bool holdsCursor() const { return cursor_.hovering(); }
     // Runs what a completed click runs (the turn of a reload arrow first).
     void click();
+
+    // A button to assistive technology, named by its owner (else by its tooltip), pressed as a click.
+    KitAccessibleFacts accessibleFacts() const override;
+    void accessibleAction(const QString& action) override;
 
 protected:
     void enterEvent(QEnterEvent* event) override;

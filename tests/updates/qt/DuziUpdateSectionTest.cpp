@@ -21,6 +21,7 @@
 #include "updates/qt/VornSegmentedBar.h"
 #include "updates/qt/VornUpdateButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -318,6 +319,46 @@ TEST(DuziUpdateSection, EnteringAndLeavingControlsLeavesTheCursorStackAsItWas)
         EXPECT_FALSE(pill->hovered());
     }
     EXPECT_EQ(cursorDepth(), before);
+}
+
+// The row's small buttons (the About page's version and reason buttons among them) are buttons to a
+// screen reader, named as their owner names them, and pressed through it as by a click; one that does
+// not act says so and ignores the press.
+TEST(DuziUpdateSection, ItsSmallButtonsAreButtonsAScreenReaderCanPress)
+{
+    ensureApplication();
+    Host host(true);
+    int pressed = 0;
+    auto* icon = new VornIconButton("xmark", std::nullopt, "Cancel check", &host);
+    auto* pill = new VornPillButton("Try Again", false, false, &host);
+    auto* off = new VornPillButton("Later", false, false, &host);
+    off->setActive(false);
+    for (VornHoverButton* button : std::initializer_list<VornHoverButton*>{icon, pill, off})
+        button->setAction([&] { ++pressed; });
+    host.show();
+    struct Case {
+        VornHoverButton* button;
+        QString name;
+        bool acts;
+    };
+    for (const Case& c : {Case{icon, "Cancel check", true}, Case{pill, "Try Again", true}, Case{off, "Later", false}}) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(c.button);
+        ASSERT_NE(element, nullptr) << c.name.toStdString();
+        EXPECT_EQ(element->role(), QAccessible::Button) << c.name.toStdString();
+        EXPECT_EQ(element->text(QAccessible::Name), c.name);
+        EXPECT_EQ(bool(element->state().disabled), !c.acts) << c.name.toStdString();
+        QAccessibleActionInterface* actions = element->actionInterface();
+        ASSERT_NE(actions, nullptr) << c.name.toStdString();
+        if (c.acts) {
+            ASSERT_FALSE(actions->actionNames().isEmpty());
+            EXPECT_EQ(actions->actionNames().front(), QAccessibleActionInterface::pressAction());
+        } else {
+            EXPECT_TRUE(actions->actionNames().isEmpty()) << "a button that does not act offers nothing";
+        }
+        const int before = pressed;
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(pressed, before + (c.acts ? 1 : 0)) << c.name.toStdString();
+    }
 }
 
 TEST(DuziUpdateSection, TheReloadArrowsTurnsAccumulateAndDisabledButtonsDoNotAct)
