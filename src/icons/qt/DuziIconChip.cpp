@@ -3,6 +3,7 @@
 #include "duzi/view/DuziPlainDesignPieces.h"
 #include "kit/ContentScale.h"
 #include "kit/qt/KitOffscreen.h"
+#include "kit/qt/KitPressableFacts.h"
 #include "toolkit/render/LayerRenderer.h"
 
 #include <QMouseEvent>
@@ -63,6 +64,16 @@ void DuziIconChip::paintEvent(QPaintEvent*)
 void DuziIconChip::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && pressed_) pressed_();
+}
+
+KitAccessibleFacts DuziIconChip::accessibleFacts() const
+{
+    return kitPressableFacts(QAccessible::Button, accessibleName(), isEnabled() && pressed_ != nullptr);
+}
+
+void DuziIconChip::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::pressAction() && pressed_) pressed_();
 }
 
 } // namespace vorn

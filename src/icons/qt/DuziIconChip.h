@@ -4,13 +4,14 @@
 // label and the action.
 
 #include "duzi/view/DuziSlotGlyph.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitWidget.h"
 
 #include <functional>
 
 namespace vorn {
 
-class DuziIconChip : public KitWidget {
+class DuziIconChip : public KitWidget, public KitAccessibleSource {
 public:
     static constexpr double side = 36;
     static constexpr double glyphScale = 8.1 / 7;
@@ -21,6 +22,10 @@ public:
     // The glyph the chip draws.
     DuziSlotGlyph glyph() const;
     QSize sizeHint() const override { return pixels(side, side); }
+
+    // A button to assistive technology that presses as a click does; it offers nothing without an action.
+    KitAccessibleFacts accessibleFacts() const override;
+    void accessibleAction(const QString& action) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

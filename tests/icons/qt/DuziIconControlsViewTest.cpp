@@ -14,6 +14,7 @@
 #include "kit/qt/KitAnimator.h"
 #include "kit/qt/VDButton.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QPainter>
 
@@ -110,6 +111,24 @@ struct ChooserStage {
     }
     DuziIconChooserView* stacked = nullptr;
 };
+
+// The icon chip is a button a screen reader presses as a click; without an action it offers nothing.
+TEST(DuziIconControlsView, TheIconChipIsAButtonAScreenReaderCanPress)
+{
+    test::ensureComponentApplication();
+    DuziIconChip chip;
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&chip);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::Button);
+    EXPECT_EQ(element->text(QAccessible::Name), "Change icon");
+    EXPECT_TRUE(element->actionInterface()->actionNames().isEmpty()) << "nothing to press yet";
+    int pressed = 0;
+    chip.setAction([&] { ++pressed; });
+    ASSERT_FALSE(element->actionInterface()->actionNames().isEmpty());
+    EXPECT_EQ(element->actionInterface()->actionNames().front(), QAccessibleActionInterface::pressAction());
+    element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pressed, 1);
+}
 
 TEST(DuziIconControlsView, AppIconSegmentAndColourPickerWriteTheSlot)
 {

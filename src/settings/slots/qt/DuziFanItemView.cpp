@@ -3,6 +3,7 @@
 #include "kit/ContentScale.h"
 #include "kit/KitColour.h"
 #include "kit/qt/KitPainter.h"
+#include "kit/qt/KitPressableFacts.h"
 #include "kit/qt/KitOffscreen.h"
 #include "kit/qt/KitSymbols.h"
 #include "duzi/view/DuziPlainDesignPieces.h"
@@ -86,6 +87,21 @@ void DuziFanItemView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     if (onClick_) onClick_();
+}
+
+KitAccessibleFacts DuziFanItemView::accessibleFacts() const
+{
+    KitAccessibleFacts facts = kitPressableFacts(QAccessible::Button, accessibleName(), isEnabled());
+    facts.expandable = true;
+    facts.expanded = editing_;
+    if (onRemove_ && !facts.disabled) facts.actions.insert(1, removeAction());
+    return facts;
+}
+
+void DuziFanItemView::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::pressAction() && onClick_) onClick_();
+    else if (action == removeAction() && onRemove_) onRemove_();
 }
 
 } // namespace vorn

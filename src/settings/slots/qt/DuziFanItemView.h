@@ -5,6 +5,7 @@
 // outline of the seat open in the nested editor. A click on the disc opens or closes the seat.
 
 #include "duzi/view/DuziSlotGlyph.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitWidget.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ class QPainter;
 
 namespace vorn {
 
-class DuziFanItemView : public KitWidget {
+class DuziFanItemView : public KitWidget, public KitAccessibleSource {
 public:
     static constexpr double cellWidth = 42;
     static constexpr double cellHeight = 44;
@@ -28,6 +29,12 @@ public:
     bool isEditing() const { return editing_; }
     // The glyph the item draws: always in its hovered look, sized to the disc.
     const DuziSlotGlyph& glyph() const { return glyph_; }
+
+    // A button to assistive technology, expanded while its seat is open in the editor: press opens or
+    // closes the seat, as a click on the disc does, and "Remove" does what the remove button does.
+    static QString removeAction() { return QStringLiteral("Remove"); }
+    KitAccessibleFacts accessibleFacts() const override;
+    void accessibleAction(const QString& action) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -18,6 +18,7 @@
 #include "kit/qt/VornScrollIndicatorView.h"
 #include "base/FakeScheduler.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -258,6 +259,37 @@ TEST(DuziFanItemView, EachItemDrawsItsSlotsOwnGlyph)
     EXPECT_NE(redMiddle, blueMiddle) << "two pictures, two glyphs";
     EXPECT_NE(redMiddle, plainMiddle) << "a picture is not the generic file symbol";
     DuziIconCaches::shared().setSource(nullptr);
+}
+
+// A group's seat is a button to a screen reader, expanded while it is open in the editor; press opens
+// it as a click on the disc does, and "Remove" does what the remove button does.
+TEST(DuziFanItemView, AScreenReaderOpensAndRemovesASeat)
+{
+    test::ensureComponentApplication();
+    const DuziConfiguration configuration{};
+    int opened = 0, removed = 0;
+    for (const bool editing : {false, true}) {
+        DuziFanItemView item(slotOf(DuziActionKind::file, "/srv/shared/notes.txt", "Notes"), configuration, "Notes", editing,
+                             [&] { ++opened; }, [&] { ++removed; });
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&item);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->role(), QAccessible::Button);
+        EXPECT_EQ(element->text(QAccessible::Name), "Notes");
+        EXPECT_TRUE(element->state().expandable);
+        EXPECT_EQ(bool(element->state().expanded), editing);
+        QAccessibleActionInterface* actions = element->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        ASSERT_GE(actions->actionNames().size(), 2);
+        EXPECT_EQ(actions->actionNames().front(), QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(actions->actionNames().contains(DuziFanItemView::removeAction()));
+        const int openedBefore = opened, removedBefore = removed;
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(opened, openedBefore + 1);
+        EXPECT_EQ(removed, removedBefore);
+        actions->doAction(DuziFanItemView::removeAction());
+        EXPECT_EQ(removed, removedBefore + 1);
+        EXPECT_EQ(opened, openedBefore + 1);
+    }
 }
 
 TEST(DuziSlotCardView, GroupSlotMakesARingAndOpensAnAddedSlot)
