@@ -12,19 +12,20 @@
 #include "duzi/view/qt/DuziViewAccessible.h"
 #include "model/DuziBrand.h"
 #include "model/DuziLimits.h"
+#include "toolkit/layer/CacheRegistry.h"
 #include "toolkit/render/QtTextMeasurer.h"
 
-#include "toolkit/layer/CacheRegistry.h"
 #include <QDebug>
 #include <QFocusEvent>
-#include <QScreen>
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTimer>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -76,6 +77,13 @@ private:
 
 namespace {
 
+// A switch of the environment that is on only when set to "1", read once.
+bool switchedOn(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && std::strcmp(value, "1") == 0;
+}
+
 double duziViewSteadySeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -105,7 +113,7 @@ DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : Lay
         DuziViewHandlers::reportChanges(state_);
         invalidate();
     });
-    if (const char* stats = std::getenv("VORN_FRAME_STATS"); stats && std::strcmp(stats, "1") == 0)
+    if (switchedOn("VORN_FRAME_STATS"))
         frameReport_.emplace(screen() && screen()->refreshRate() > 0 ? screen()->refreshRate() : 60);
     setBuilder([this](double t) {
         // The latest build is the frame the next paint hands on: a build whose pixels did not change
@@ -159,7 +167,8 @@ void DuziViewWidget::hideEvent(QHideEvent* event)
     if (countedShown_) duziViewIdleRelease().hidden(state_.scheduler());
     countedShown_ = false;
     if (frameReport_) logStretch(frameReport_->end());
-    if (const char* stats = std::getenv("VORN_CACHE_STATS"); stats && std::strcmp(stats, "1") == 0)
+    static const bool cacheStats = switchedOn("VORN_CACHE_STATS");
+    if (cacheStats)
         qInfo().noquote() << "kept pictures\n" << QString::fromStdString(CacheRegistry::report());
 }
 
