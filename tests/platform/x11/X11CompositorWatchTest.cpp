@@ -9,7 +9,9 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace vorn {
 namespace {
@@ -42,6 +44,18 @@ struct PretendCompositor {
     Window window = 0;
 };
 
+// A client's end reaches the server on its own time: XCloseDisplay does not wait for the server to
+// drop the client, so the news may come a moment after the call returns.
+bool settlesOn(X11CompositorWatch& watch, bool expected)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (watch.running() != expected) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 TEST(X11CompositorWatch, FollowsTheSelectionOwnerAsCompositorsComeAndGo)
 {
     test::XvfbServer server;
@@ -56,7 +70,7 @@ TEST(X11CompositorWatch, FollowsTheSelectionOwnerAsCompositorsComeAndGo)
         PretendCompositor first(server.displayName());
         EXPECT_TRUE(watch.running()) << "a compositor started";
         first.quit();
-        EXPECT_FALSE(watch.running()) << "its client ended (a crash)";
+        EXPECT_TRUE(settlesOn(watch, false)) << "its client ended (a crash)";
     }
     {
         PretendCompositor second(server.displayName());
