@@ -384,22 +384,74 @@ void DuziGeneratedIconSheetView::paintEvent(QPaintEvent*)
 void DuziGeneratedIconSheetView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    const auto tiles = model_.tiles();
-    const auto tileRectsNow = tileRects();
-    for (std::size_t i = 0; i < tileRectsNow.size(); ++i)
-        if (tileRectsNow[i].contains(at)) {
-            model_.pickTile(tiles[i].candidate);
-            sync();
-            return;
-        }
-    const auto chipRectsNow = chipRects();
-    for (std::size_t i = 0; i < chipRectsNow.size(); ++i)
-        if (chipRectsNow[i].contains(at)) {
-            model_.pickChip(model_.matches()[i]);
-            sync();
+    std::vector<QRect> parts = tileRects();
+    for (const QRect& chip : chipRects()) parts.push_back(chip);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i].contains(at)) {
+            pick(i);
             return;
         }
     KitWidget::mouseReleaseEvent(event);
+}
+
+void DuziGeneratedIconSheetView::pick(std::size_t part)
+{
+    const auto tiles = model_.tiles();
+    if (part < tiles.size()) {
+        model_.pickTile(tiles[part].candidate);
+    } else if (part - tiles.size() < model_.chips().size()) {
+        model_.pickChip(model_.matches()[part - tiles.size()]);
+    } else {
+        return;
+    }
+    sync();
+    QAccessible::State changed;
+    changed.selected = true;
+    kitAccessibleItemStateChanged(this, static_cast<int>(part), changed);
+}
+
+KitAccessibleFacts DuziGeneratedIconSheetView::accessibleFacts() const
+{
+    KitAccessibleFacts facts;
+    facts.role = QAccessible::Dialog;
+    facts.name = qs(model_.sheetTitle());
+    facts.description = QString::fromUtf8(DuziGeneratedIconSheet::intro.data());
+    return facts;
+}
+
+int DuziGeneratedIconSheetView::accessibleItemCount() const
+{
+    return static_cast<int>(model_.tiles().size() + model_.chips().size());
+}
+
+KitAccessibleFacts DuziGeneratedIconSheetView::accessibleItem(int index) const
+{
+    KitAccessibleFacts facts;
+    const auto tiles = model_.tiles();
+    const auto chips = model_.chips();
+    const auto part = static_cast<std::size_t>(index);
+    if (index < 0 || part >= tiles.size() + chips.size()) return facts;
+    // Each candidate is one choice of a list, as the symbol sheet's tiles are.
+    facts.role = QAccessible::ListItem;
+    facts.selectable = true;
+    facts.actions = {QAccessibleActionInterface::pressAction()};
+    if (part < tiles.size()) {
+        facts.name = qs(tiles[part].title);
+        facts.description = tiles[part].subtitle ? qs(*tiles[part].subtitle) : QString();
+        facts.selected = tiles[part].selected;
+        facts.rect = tileRects()[part];
+    } else {
+        const auto& chip = chips[part - tiles.size()];
+        facts.name = qs(chip.accessibilityLabel);
+        facts.selected = chip.selected;
+        facts.rect = chipRects()[part - tiles.size()];
+    }
+    return facts;
+}
+
+void DuziGeneratedIconSheetView::accessibleItemAction(int index, const QString& action)
+{
+    if (action == QAccessibleActionInterface::pressAction() && index >= 0) pick(static_cast<std::size_t>(index));
 }
 
 void DuziGeneratedIconSheetView::keyPressEvent(QKeyEvent* event)

@@ -3,9 +3,11 @@
 // candidates, the other designed symbols as chips, the message when no clean symbol can be made, and
 // Cancel and the primary button. Return presses the primary button when it is enabled, Escape
 // cancels. It looks its pictures up once, when first shown, from the icon caches; every rule is
-// DuziGeneratedIconSheet's.
+// DuziGeneratedIconSheet's. To assistive technology it is a dialog whose tiles and chips are the items
+// of a list, each pressed as a click picks it.
 
 #include "icons/DuziGeneratedIconSheet.h"
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitWidget.h"
 
 #include <QImage>
@@ -27,7 +29,7 @@ struct DuziGeneratedIconPictures {
 };
 DuziGeneratedIconPictures lookUpGeneratedIconPictures(const std::string& path, const std::string& name);
 
-class DuziGeneratedIconSheetView : public KitWidget {
+class DuziGeneratedIconSheetView : public KitWidget, public KitAccessibleSource {
 public:
     static constexpr double sheetWidth = 620;
 
@@ -45,6 +47,11 @@ public:
     // How far the entrance has come: 0 before it, 1 in place.
     double appearAmount() const;
     QSize sizeHint() const override;
+
+    KitAccessibleFacts accessibleFacts() const override;
+    int accessibleItemCount() const override;
+    KitAccessibleFacts accessibleItem(int index) const override;
+    void accessibleItemAction(int index, const QString& action) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -71,6 +78,8 @@ private:
     std::vector<QRectF> tileBoxes(const Layout& layout) const;
     std::vector<QRectF> chipBoxes(const Layout& layout) const;
     void sync();
+    // Picks tile `part`, or chip `part` less the tiles, as a click on it does.
+    void pick(std::size_t part);
 
     DuziGeneratedIconSheet model_;
     LookUp lookUp_;

@@ -7,6 +7,7 @@
 #include "kit/ContentScale.h"
 #include "kit/SurfacePaint.h"
 #include "kit/qt/KitPainter.h"
+#include "kit/qt/KitPressableFacts.h"
 #include "kit/qt/KitSymbols.h"
 
 #include <QFontMetricsF>
@@ -24,11 +25,33 @@ DuziDisclosureRowView::DuziDisclosureRowView(std::string symbol, QString title, 
     setAccessibleName(title_);
     setFixedHeight(static_cast<int>(toPixels(height)));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void DuziDisclosureRowView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (rect().contains(event->position().toPoint()) && toggled_) toggled_();
+}
+
+KitAccessibleFacts DuziDisclosureRowView::accessibleFacts() const
+{
+    KitAccessibleFacts facts = kitPressableFacts(QAccessible::Button, title_, isEnabled() && toggled_ != nullptr);
+    facts.value = QString::number(count_);
+    facts.expandable = true;
+    facts.expanded = open_;
+    return facts;
+}
+
+void DuziDisclosureRowView::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::pressAction() && toggled_) toggled_();
+}
+
+bool DuziDisclosureRowView::keyActivate()
+{
+    if (!toggled_) return false;
+    toggled_();
+    return true;
 }
 
 void DuziDisclosureRowView::paintEvent(QPaintEvent*)

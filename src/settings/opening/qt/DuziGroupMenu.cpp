@@ -4,6 +4,7 @@
 #include "kit/DuziPromptCenter.h"
 #include "kit/KitColour.h"
 #include "kit/qt/KitPainter.h"
+#include "kit/qt/KitPressableFacts.h"
 #include "kit/qt/KitSymbols.h"
 
 #include <QFontMetricsF>
@@ -28,7 +29,27 @@ DuziGroupMenu::DuziGroupMenu(DuziGroupMenuModel model, DuziPromptCenter* prompts
     setToolTip(QString::fromStdString(model_.help()));
     setAccessibleName(title());
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(sizeHint());
+}
+
+KitAccessibleFacts DuziGroupMenu::accessibleFacts() const
+{
+    KitAccessibleFacts facts = kitPressableFacts(QAccessible::ButtonMenu, title(), isEnabled() && prompts_);
+    facts.value = QString::fromStdString(model_.selected.name);
+    return facts;
+}
+
+void DuziGroupMenu::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::pressAction()) open();
+}
+
+bool DuziGroupMenu::keyActivate()
+{
+    if (!prompts_) return false;
+    open();
+    return true;
 }
 
 QFont DuziGroupMenu::nameFont() const

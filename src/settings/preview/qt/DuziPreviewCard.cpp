@@ -15,6 +15,7 @@
 #include "kit/qt/WidgetOpacity.h"
 #include "settings/preview/qt/DuziPreviewCardLayer.h"
 #include "settings/preview/qt/DuziPreviewPill.h"
+#include "settings/preview/qt/DuziPreviewSeatKeys.h"
 #include "settings/preview/qt/DuziRemovedToastView.h"
 #include "settings/preview/qt/DuziRestingPicture.h"
 #include "settings/preview/qt/DuziStructureCountsView.h"
@@ -165,6 +166,7 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
     // ring and the desktop picture under it.
     ring_->setKeepsFrameInside(true);
     ring_->installEventFilter(this);
+    seatKeys_ = new DuziPreviewSeatKeys(*ring_);
     if (backdrop_) glass_ = std::make_unique<DuziPreviewGlass>(*backdrop_, *ring_);
     counts_ = new DuziStructureCountsView(
         [this] { return DuziStructureCounts::forSelectedRing(services_.operations, DuziPreviewFit::countsWidth()); },
@@ -520,6 +522,7 @@ void DuziPreviewCard::placeTexts()
     // Without rings the ring fades to 0.18 and takes no clicks; the note says what to do.
     const bool noRings = view.controller().configuration().value().groups.empty();
     ring_->setAttribute(Qt::WA_TransparentForMouseEvents, noRings);
+    ring_->setFocusPolicy(noRings ? Qt::NoFocus : Qt::TabFocus);
     if (noRings != (ring_->graphicsEffect() != nullptr)) {
         if (noRings) setWidgetOpacity(ring_, 0.18);
         else ring_->setGraphicsEffect(nullptr);

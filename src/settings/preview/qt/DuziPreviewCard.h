@@ -30,6 +30,7 @@ class DuziDesktopBackdrop;
 class DuziEditHistory;
 class DuziPreviewCardLayer;
 class DuziPreviewPill;
+class DuziPreviewSeatKeys;
 class DuziPromptCenter;
 class KitAnimator;
 class DuziRemovedToastView;
@@ -80,6 +81,8 @@ public:
     QLabel* emptyNote() const { return emptyNote_; }
 
     DuziViewWidget* ringView() const { return ring_; }
+    // The keyboard on the ring's seats.
+    DuziPreviewSeatKeys* seatKeys() const { return seatKeys_; }
     DuziSwitcherStripView* strip() const { return strip_; }
     DuziStructureCountsView* counts() const { return counts_; }
     DuziRemovedToastView* toastView() const { return toastView_; }
@@ -141,6 +144,7 @@ private:
     DuziPreviewCardLayer* shades_ = nullptr;
     DuziPreviewCardLayer* outline_ = nullptr;
     DuziViewWidget* ring_ = nullptr;
+    DuziPreviewSeatKeys* seatKeys_ = nullptr;
     std::unique_ptr<class DuziPreviewGlass> glass_; // the picture behind the ring for its glass
     DuziStructureCountsView* counts_ = nullptr;
     DuziSwitcherStripView* strip_ = nullptr;
