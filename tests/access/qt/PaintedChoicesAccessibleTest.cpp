@@ -1,13 +1,16 @@
 // Painted controls of the settings pages that act on a click, as a screen reader reads them: the App
 // rings page's disclosure rows (expandable buttons whose press opens or closes the group), the ring
-// menu of the opening headers (a menu button whose press opens the menu of rings) and the generated
-// icon sheet's tiles and chips (the items of a list, each pressed as a click picks it). Press through
-// the accessibility interface, and Space on the focused control, each do what a click does.
+// menu of the opening headers (a menu button whose press opens the menu of rings), "Show the ring",
+// the buttons painted inside the preview's pills, and the generated icon sheet's tiles and chips (the
+// items of a list, each pressed as a click picks it). Press through the accessibility interface, and
+// Space on the focused control, each do what a click does.
 #include "access/qt/VornAccessibility.h"
 #include "icons/qt/DuziGeneratedIconSheetView.h"
 #include "kit/DuziPromptCenter.h"
 #include "settings/apprings/qt/DuziDisclosureRowView.h"
 #include "settings/opening/qt/DuziGroupMenu.h"
+#include "settings/preview/qt/DuziPreviewPill.h"
+#include "settings/root/qt/DuziShowRingButton.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -59,6 +62,8 @@ TEST(PaintedChoicesAccessible, RowsAndMenusSayWhatTheyAreAndTheirPressDoesWhatAC
              return new DuziGroupMenu(model, &prompts, page);
          },
          QAccessible::ButtonMenu, QStringLiteral("Work"), std::nullopt},
+        {"Show the ring", [](QWidget* page, int& acted) -> QWidget* { return new DuziShowRingButton([&acted] { ++acted; }, page); },
+         QAccessible::Button, QStringLiteral("Show the ring"), std::nullopt},
     };
     for (const Case& c : cases) {
         QWidget page;
@@ -90,6 +95,46 @@ TEST(PaintedChoicesAccessible, RowsAndMenusSayWhatTheyAreAndTheirPressDoesWhatAC
         QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
         QApplication::sendEvent(control, &space);
         EXPECT_EQ(acted, 2) << c.what << ": Space did nothing";
+    }
+}
+
+TEST(PaintedChoicesAccessible, APreviewPillsPaintedButtonsArePressedThroughTheBus)
+{
+    installVornAccessibility();
+    struct Case {
+        const char* what;
+        bool action;
+        bool dismiss;
+        QStringList buttons;
+    };
+    const Case cases[] = {
+        {"the hint before it was asked", true, true, {"Allow Screen Recording", "Dismiss"}},
+        {"the hint once asked", false, true, {"Dismiss"}},
+        {"a note without a button", false, false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<QString> pressed;
+        DuziPreviewPillContent content;
+        content.text = QStringLiteral("See your real desktop here");
+        if (c.action) {
+            content.actionTitle = QStringLiteral("Allow…");
+            content.actionLabel = QStringLiteral("Allow Screen Recording");
+            content.action = [&] { pressed.push_back(QStringLiteral("Allow Screen Recording")); };
+        }
+        if (c.dismiss) content.dismiss = [&] { pressed.push_back(QStringLiteral("Dismiss")); };
+        DuziPreviewPill pill(content);
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&pill);
+        ASSERT_NE(element, nullptr) << c.what;
+        EXPECT_EQ(element->text(QAccessible::Name), content.text) << c.what;
+        ASSERT_EQ(element->childCount(), c.buttons.size()) << c.what;
+        for (int i = 0; i < element->childCount(); ++i) {
+            QAccessibleInterface* button = element->child(i);
+            EXPECT_EQ(button->role(), QAccessible::Button) << c.what;
+            EXPECT_EQ(button->text(QAccessible::Name), c.buttons[i]) << c.what;
+            EXPECT_FALSE(button->rect().isEmpty()) << c.what;
+            actionsOf(button)->doAction(QAccessibleActionInterface::pressAction());
+            EXPECT_EQ(pressed.back(), c.buttons[i]) << c.what;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "kit/ContentScale.h"
 #include "kit/qt/KitPainter.h"
+#include "kit/qt/KitPressableFacts.h"
 #include "kit/qt/KitSymbols.h"
 #include "settings/preview/qt/DuziPreviewCapsule.h"
 
@@ -116,6 +117,48 @@ void DuziPreviewPill::paintEvent(QPaintEvent*)
         const QRectF cross = g.dismiss.adjusted(5.5, 5.5, -5.5, -5.5);
         paintKitSymbol(painter, KitSymbol::cross, cross, QColor(255, 255, 255, 179), 1.5);
     }
+}
+
+KitAccessibleFacts DuziPreviewPill::accessibleFacts() const
+{
+    KitAccessibleFacts facts;
+    facts.role = QAccessible::StaticText;
+    facts.name = content_.text;
+    facts.description = content_.help;
+    return facts;
+}
+
+std::vector<std::function<void()>> DuziPreviewPill::buttons() const
+{
+    std::vector<std::function<void()>> present;
+    if (!content_.actionTitle.isEmpty() && content_.action) present.push_back(content_.action);
+    if (content_.dismiss) present.push_back(content_.dismiss);
+    return present;
+}
+
+int DuziPreviewPill::accessibleItemCount() const
+{
+    return static_cast<int>(buttons().size());
+}
+
+KitAccessibleFacts DuziPreviewPill::accessibleItem(int index) const
+{
+    if (index < 0 || index >= accessibleItemCount()) return {};
+    const bool action = index == 0 && !content_.actionTitle.isEmpty() && content_.action;
+    const QString label = content_.actionLabel.isEmpty() ? content_.actionTitle : content_.actionLabel;
+    KitAccessibleFacts facts = kitPressableFacts(QAccessible::Button, action ? label : QStringLiteral("Dismiss"), true);
+    facts.actions = {QAccessibleActionInterface::pressAction()};
+    facts.rect = (action ? actionRect() : dismissRect()).translated(1, 0.5).toAlignedRect();
+    return facts;
+}
+
+void DuziPreviewPill::accessibleItemAction(int index, const QString& action)
+{
+    const std::vector<std::function<void()>> present = buttons();
+    if (action != QAccessibleActionInterface::pressAction() || index < 0 || index >= static_cast<int>(present.size())) return;
+    // The handler may replace this pill: it runs from a copy.
+    const std::function<void()> run = present[static_cast<std::size_t>(index)];
+    run();
 }
 
 void DuziPreviewPill::mouseReleaseEvent(QMouseEvent* event)

@@ -1,14 +1,17 @@
 #pragma once
 // One of the small capsules over the preview: a symbol, one line of white text, and optionally a
 // white action label ("Allow…", "Fill app rings…") and a round dismiss cross. The screen-recording
-// hint, the fill offer and the app-ring note are each one of these with their own texts.
+// hint, the fill offer and the app-ring note are each one of these with their own texts. To assistive
+// technology it is its text, with the action label and the cross as buttons inside it.
 
+#include "kit/qt/KitAccessible.h"
 #include "kit/qt/KitWidget.h"
 
 #include <QRectF>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace vorn {
 
@@ -26,7 +29,7 @@ struct DuziPreviewPillContent {
     double trailingPadding = 4;
 };
 
-class DuziPreviewPill final : public KitWidget {
+class DuziPreviewPill final : public KitWidget, public KitAccessibleSource {
 public:
     explicit DuziPreviewPill(DuziPreviewPillContent content, QWidget* parent = nullptr);
 
@@ -40,6 +43,11 @@ public:
     QRectF dismissRect() const;
     QSize sizeHint() const override;
 
+    KitAccessibleFacts accessibleFacts() const override;
+    int accessibleItemCount() const override;
+    KitAccessibleFacts accessibleItem(int index) const override;
+    void accessibleItemAction(int index, const QString& action) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -51,6 +59,8 @@ private:
     };
     // In content units.
     Geometry geometry() const;
+    // The painted buttons present, in their order: the action, then the cross.
+    std::vector<std::function<void()>> buttons() const;
 
     DuziPreviewPillContent content_;
     double opacity_ = 1;

@@ -2,6 +2,7 @@
 
 #include "kit/ContentScale.h"
 #include "kit/qt/KitPainter.h"
+#include "kit/qt/KitPressableFacts.h"
 #include "kit/qt/TourTargets.h"
 
 #include <QAccessible>
@@ -23,6 +24,7 @@ DuziShowRingButton::DuziShowRingButton(std::function<void()> action, QWidget* pa
     setAccessibleName(kTitle);
     setToolTip("Put this ring on screen now");
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     markTourTarget(this, {"showDuzi", std::numeric_limits<double>::infinity(), {0, 0}});
 }
 
@@ -34,6 +36,23 @@ QSize DuziShowRingButton::sizeHint() const
 void DuziShowRingButton::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && action_) action_();
+}
+
+KitAccessibleFacts DuziShowRingButton::accessibleFacts() const
+{
+    return kitPressableFacts(QAccessible::Button, kTitle, isEnabled() && action_ != nullptr);
+}
+
+void DuziShowRingButton::accessibleAction(const QString& action)
+{
+    if (action == QAccessibleActionInterface::pressAction() && action_) action_();
+}
+
+bool DuziShowRingButton::keyActivate()
+{
+    if (!action_) return false;
+    action_();
+    return true;
 }
 
 void DuziShowRingButton::paintEvent(QPaintEvent*)
