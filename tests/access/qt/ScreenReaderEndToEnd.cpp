@@ -3,11 +3,13 @@
 // the keyboard alone. Every page and sub-tab of the settings window, a glass dialog, the tour and the
 // tray card are opened through the bus; every element that can be clicked must say what it is, be
 // named and offer an action; doing a switch's, a chip's, a stepper's and a tray row's action through
-// the bus changes what it names; and Tab reaches every switch of the General and the Vorn page, where
-// Space flips it. The symbol sheet is reached as a person reaches it, from a ring slot in the preview
-// through the slot editor, and a symbol chosen in it through the bus becomes the ring's. The events a
-// screen reader speaks on (a value, a checked state, the keyboard's place in the tray card) are
-// checked as they arrive over the bus. The trees are kept as text beside the screenshots.
+// the bus changes what it names, the ring menu opens the menu naming its ring and a disclosure row
+// opens and closes; and Tab reaches every switch of the General and the Vorn page, where Space flips
+// it, and every seat of the preview's ring, each told to the bus as the focus. The symbol sheet is
+// reached as a person reaches it, from a ring slot in the preview through the slot editor, and a
+// symbol chosen in it through the bus becomes the ring's. The events a screen reader speaks on (a
+// value, a checked state, the keyboard's place in the tray card) are checked as they arrive over the
+// bus. The trees are kept as text beside the screenshots.
 #include "AccessibleTree.h"
 #include "EndToEndRequirement.h"
 #include "RunningVorn.h"
@@ -73,6 +75,12 @@ struct Program {
     std::filesystem::path log;
     std::optional<RunningVorn> running;
 };
+
+// A seat of the ring in the preview: the ring view reads as the brand and the ring's name.
+bool isSeat(const AccessibleNode& node)
+{
+    return node.role == "push button" && node.parentName.starts_with("Vorn, ") && node.name != "Close the ring";
+}
 
 bool isSubTab(const AccessibleNode& node)
 {
@@ -359,16 +367,22 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
 
     lap("the glass dialog");
     // The keyboard alone, on the General and the Vorn page: Tab reaches every switch, Space flips it.
+    std::set<std::string> rings; // the names of the rings the preview showed
     for (const auto& [page, tab] : {std::pair<std::string, std::string>{"General", "Behaviour"}, {pages.front(), "Layout"}}) {
         ASSERT_TRUE(openPage(page)) << page;
         ASSERT_TRUE(openSubTab(tab)) << page << " " << tab;
         tree_.pump(600ms);
         auto nodes = tree_.walk();
         std::set<std::string> switches;
-        for (const AccessibleNode& node : nodes)
+        std::set<std::string> seats; // the preview ring's seats, where the page has the preview
+        for (const AccessibleNode& node : nodes) {
             if (node.role == "check box" && node.clickable()) switches.insert(node.name);
+            if (isSeat(node) && node.clickable()) seats.insert(node.name);
+            if (node.name.starts_with("Vorn, ") && node.role != "push button") rings.insert(node.name.substr(6));
+        }
         releaseNodes(nodes);
         std::set<std::string> reached;
+        std::vector<std::string> seatsInTurn;
         std::set<std::string> flipped;
         std::ofstream walkLog(artifacts_ / ("keyboard-" + page + ".txt"));
         // The element the walk started on, known again as the same element or, when it is named, by
@@ -393,6 +407,8 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
                 firstSeen = key;
                 firstNode.push_back(tree_.reread(on));
             }
+            // Tab stops at each seat of the preview's ring, told to the bus as the seat itself.
+            if (on.role == "push button" && seats.count(on.name)) seatsInTurn.push_back(on.name);
             if (on.role == "check box" && on.object) {
                 reached.insert(on.name);
                 if (!flipped.count(on.name)) {
@@ -414,9 +430,67 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         for (const std::string& name : switches) EXPECT_TRUE(reached.count(name)) << page << ": Tab never reached the switch " << name;
         walkLog << reached.size() << " of " << switches.size() << " switches reached\n";
         EXPECT_FALSE(switches.empty()) << page << " has no switches";
+        // Every seat once, one after another: the ring is one stretch of the Tab order.
+        const std::set<std::string> seatsReached(seatsInTurn.begin(), seatsInTurn.end());
+        EXPECT_EQ(seatsReached, seats) << page << ": Tab did not stop at every seat of the preview's ring";
+        EXPECT_EQ(seatsInTurn.size(), seats.size()) << page << ": a seat was reached twice or apart from the others";
+        walkLog << seatsInTurn.size() << " of " << seats.size() << " seats reached\n";
+        if (page == pages.front()) EXPECT_FALSE(seats.empty()) << page << " shows no ring to walk";
     }
 
     lap("the keyboard walks");
+    // The ring menu of the Shortcut tab, pressed through the bus, opens the menu of rings with the ring
+    // it names among them; choosing that ring again closes it.
+    {
+        ASSERT_TRUE(openPage(pages.front()));
+        ASSERT_TRUE(openSubTab("Shortcut"));
+        tree_.pump(400ms);
+        auto nodes = tree_.walk();
+        const auto isRingMenu = [&](const AccessibleNode& n) {
+            return n.role.find("button") != std::string::npos && rings.count(n.name) && n.clickable();
+        };
+        const AccessibleNode* menu = find(nodes, isRingMenu);
+        ASSERT_NE(menu, nullptr) << "no ring menu on the Shortcut tab naming one of the rings the preview showed\n" << treeText(nodes);
+        const std::string ring = menu->name;
+        ASSERT_TRUE(tree_.doAction(*menu, menu->actions.front()));
+        releaseNodes(nodes);
+        const auto isRingRow = [&](const AccessibleNode& n) { return n.role == "menu item" && n.name == ring && n.clickable(); };
+        auto opened = waitFor(isRingRow, 5s);
+        const AccessibleNode* row = find(opened, isRingRow);
+        ASSERT_NE(row, nullptr) << "the ring menu " << ring << " did not open a menu naming it\n" << treeText(opened);
+        look("ring-menu", opened);
+        EXPECT_TRUE(tree_.doAction(*row, row->actions.front()));
+        releaseNodes(opened);
+        bool closed = false;
+        for (int i = 0; i < 20 && !closed; ++i) {
+            tree_.pump(200ms);
+            auto after = tree_.walk();
+            closed = !find(after, [](const AccessibleNode& n) { return n.role == "menu item"; });
+            releaseNodes(after);
+        }
+        EXPECT_TRUE(closed) << "choosing " << ring << " left the menu open";
+    }
+    lap("the ring menu");
+    // A disclosure row of the App rings tab: an expandable button whose press opens its group, and
+    // whose press again closes it.
+    {
+        ASSERT_TRUE(openSubTab("Apps"));
+        const auto isDisclosure = [](const AccessibleNode& n) { return n.role == "push button" && n.has("expandable") && n.clickable(); };
+        auto nodes = waitFor(isDisclosure, 10s);
+        const AccessibleNode* row = find(nodes, isDisclosure);
+        ASSERT_NE(row, nullptr) << "no disclosure row on the Apps tab\n" << treeText(nodes);
+        const std::string name = row->name;
+        const bool wasOpen = row->has("expanded");
+        for (const bool open : {!wasOpen, wasOpen}) {
+            const auto pressed = [&](const AccessibleNode& n) { return isDisclosure(n) && n.name == name && n.has("expanded") == open; };
+            auto after = pressAndRead([&](const AccessibleNode& n) { return isDisclosure(n) && n.name == name; }, pressed,
+                                      "the disclosure row " + name);
+            EXPECT_FALSE(after.empty()) << "pressing " << name << " did not " << (open ? "open" : "close") << " it";
+            releaseNodes(after);
+        }
+        releaseNodes(nodes);
+    }
+    lap("a disclosure row");
     // A stepper and a chip through the bus: the ring's slot count and the way a slot is chosen.
     {
         ASSERT_TRUE(openPage(pages.front()));
@@ -455,10 +529,6 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         // in the preview, the slot editor's symbol button, the sheet. A symbol pressed through the bus
         // becomes the ring's: the sheet opened again has it chosen.
         {
-            const std::string ringPrefix = "Vorn, "; // the ring view reads as the brand and the ring's name
-            const auto isSeat = [&](const AccessibleNode& n) {
-                return n.role == "push button" && n.parentName.starts_with(ringPrefix) && n.name != "Close the ring";
-            };
             const auto isSymbolButton = [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Symbol"; };
             const auto isDone = [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Done editing this slot"; };
             const auto isGrid = [](const AccessibleNode& n) { return n.role == "list" && n.name == "Symbols"; };
