@@ -1,13 +1,15 @@
 // The keyboard on the preview's ring: Tab stops at each seat in reading order (layer by layer from the
 // inside, each clockwise from the top) and then leaves the ring, Shift+Tab comes back in on the last
 // seat, the arrows go round, and Space does what a click on the seat does; the seat the keyboard is on
-// wears the focus ring.
+// wears the focus ring (kept as a picture, to be judged by eye).
 #include "base/FakeScheduler.h"
 #include "duzi/view/DuziPlainDesignPieces.h"
 #include "duzi/view/qt/DuziViewWidget.h"
 #include "settings/preview/qt/DuziPreviewSeatKeys.h"
+#include "TestArtifacts.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -137,6 +139,10 @@ TEST(PreviewSeatKeys, TabWalksTheSeatsAndLeavesSpaceActsAndTheArrowsGoRound)
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_TRUE(ring->hasFocus());
     EXPECT_EQ(keys->keyboardSeat(), walked.back());
+    QImage picture(ring->size(), QImage::Format_ARGB32);
+    picture.fill(QColor(40, 42, 48)); // the preview's dark veil
+    ring->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    picture.save(QString::fromStdString((test::artifactFolder("access") / "preview-seat-focus.png").string()));
     press(Qt::Key_Right);
     EXPECT_EQ(keys->keyboardSeat(), walked.front()) << "Right goes round past the last seat";
     press(Qt::Key_Left);

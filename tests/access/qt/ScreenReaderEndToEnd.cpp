@@ -263,6 +263,66 @@ protected:
         return chosen;
     }
 
+    // Waits, bounded, until `node` is gone or hidden. Only that element is read again, not the tree:
+    // a walk is the dearest thing a step does.
+    bool goesAway(const AccessibleNode& node)
+    {
+        for (int i = 0; i < 40; ++i) {
+            tree_.pump(150ms);
+            std::vector<AccessibleNode> now{tree_.reread(node)};
+            const bool gone = now.front().role.empty() || now.front().has("defunct") || !now.front().has("showing");
+            releaseNodes(now);
+            if (gone) return true;
+        }
+        return false;
+    }
+
+    // Painted controls that do more than their walk shows are tried once, in the walk of the view that
+    // shows them: the ring menu opens the menu naming its ring (the ring chosen again closes it), and
+    // a disclosure row opens its group and closes it again. The rings are known from the preview.
+    void tryPaintedControls(const std::vector<AccessibleNode>& nodes)
+    {
+        for (const AccessibleNode& node : nodes)
+            if (node.name.starts_with("Vorn, ") && node.role != "push button") rings_.insert(node.name.substr(6));
+        const auto isRingMenu = [&](const AccessibleNode& n) { return n.role == "push button" && rings_.count(n.name) && n.clickable(); };
+        const auto isDisclosure = [](const AccessibleNode& n) { return n.role == "push button" && n.has("expandable") && n.clickable(); };
+        // The ring chips of the preview's strip are named by their rings too: the menu is met where
+        // there is no preview.
+        const bool preview = std::any_of(nodes.begin(), nodes.end(), isSeat);
+        if (const AccessibleNode* menu = find(nodes, isRingMenu); menu && !preview && !ringMenuTried_) {
+            ringMenuTried_ = true;
+            const std::string ring = menu->name;
+            ASSERT_TRUE(tree_.doAction(*menu, menu->actions.front()));
+            const auto isRingRow = [&](const AccessibleNode& n) { return n.role == "menu item" && n.name == ring && n.clickable(); };
+            auto opened = waitFor(isRingRow, 5s);
+            const AccessibleNode* row = find(opened, isRingRow);
+            ASSERT_NE(row, nullptr) << "the ring menu " << ring << " did not open a menu naming it\n" << treeText(opened);
+            EXPECT_TRUE(row->has("checked")) << "the ring being set is not checked in its menu";
+            look("ring-menu", opened);
+            EXPECT_TRUE(tree_.doAction(*row, row->actions.front()));
+            EXPECT_TRUE(goesAway(*row)) << "choosing " << ring << " left the menu open";
+            releaseNodes(opened);
+        }
+        if (const AccessibleNode* row = find(nodes, isDisclosure); row && !disclosureTried_) {
+            disclosureTried_ = true;
+            const std::string name = row->name;
+            const bool wasOpen = row->has("expanded");
+            std::vector<AccessibleNode> shown;
+            const AccessibleNode* pressed = row;
+            for (const bool open : {!wasOpen, wasOpen}) {
+                ASSERT_TRUE(tree_.doAction(*pressed, pressed->actions.front())) << name;
+                // The page makes its rows anew: the row is looked for again by its name.
+                const auto turned = [&](const AccessibleNode& n) { return isDisclosure(n) && n.name == name && n.has("expanded") == open; };
+                auto after = waitFor(turned, 10s);
+                releaseNodes(shown);
+                shown = std::move(after);
+                pressed = find(shown, turned);
+                ASSERT_NE(pressed, nullptr) << "pressing " << name << " did not " << (open ? "open" : "close") << " it";
+            }
+            releaseNodes(shown);
+        }
+    }
+
     // Keeps how long the step that ended now took, in wall time and in this process's CPU time (the
     // walks are where a screen reader's view costs), in timings.txt beside the trees.
     void lap(const std::string& step)
@@ -283,6 +343,9 @@ protected:
     Program program_;
     std::filesystem::path artifacts_;
     int checked_ = 0;
+    std::set<std::string> rings_;
+    bool ringMenuTried_ = false;
+    bool disclosureTried_ = false;
 };
 
 TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
@@ -306,15 +369,19 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         auto nodes = tree_.walk();
         ASSERT_TRUE(chooseIn(nodes, [&](const AccessibleNode& n) { return isPageTab(n) && n.name == page; })) << "the page " << page;
         look("page-" + page, nodes);
+        tryPaintedControls(nodes);
         const auto subTabs = std::count_if(nodes.begin(), nodes.end(), isSubTab);
         for (int sub = 1; sub < static_cast<int>(subTabs); ++sub) {
             ASSERT_TRUE(chooseIn(nodes, [sub](const AccessibleNode& n, int& seen) { return isSubTab(n) && seen++ == sub; }))
                 << page << ": sub-tab " << sub << " was not chosen\n" << treeText(nodes);
             look("page-" + page + "-tab-" + std::to_string(sub), nodes);
+            tryPaintedControls(nodes);
         }
         releaseNodes(nodes);
     }
     EXPECT_GT(checked_, 40) << "too few controls were read to trust the walk";
+    EXPECT_TRUE(ringMenuTried_) << "no ring menu was met on any page";
+    EXPECT_TRUE(disclosureTried_) << "no disclosure row was met on any page";
 
     lap("pages and sub-tabs");
     // A switch, through the bus: its checked state follows, and so does what the screen shows.
@@ -367,18 +434,20 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
 
     lap("the glass dialog");
     // The keyboard alone, on the General and the Vorn page: Tab reaches every switch, Space flips it.
-    std::set<std::string> rings; // the names of the rings the preview showed
     for (const auto& [page, tab] : {std::pair<std::string, std::string>{"General", "Behaviour"}, {pages.front(), "Layout"}}) {
         ASSERT_TRUE(openPage(page)) << page;
         ASSERT_TRUE(openSubTab(tab)) << page << " " << tab;
         tree_.pump(600ms);
         auto nodes = tree_.walk();
         std::set<std::string> switches;
-        std::set<std::string> seats; // the preview ring's seats, where the page has the preview
+        std::set<std::string> seats; // the preview ring's seats, where the page has the preview (empty ones share a name)
+        std::size_t seatCount = 0;
         for (const AccessibleNode& node : nodes) {
             if (node.role == "check box" && node.clickable()) switches.insert(node.name);
-            if (isSeat(node) && node.clickable()) seats.insert(node.name);
-            if (node.name.starts_with("Vorn, ") && node.role != "push button") rings.insert(node.name.substr(6));
+            if (isSeat(node) && node.clickable()) {
+                seats.insert(node.name);
+                ++seatCount;
+            }
         }
         releaseNodes(nodes);
         std::set<std::string> reached;
@@ -430,67 +499,15 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         for (const std::string& name : switches) EXPECT_TRUE(reached.count(name)) << page << ": Tab never reached the switch " << name;
         walkLog << reached.size() << " of " << switches.size() << " switches reached\n";
         EXPECT_FALSE(switches.empty()) << page << " has no switches";
-        // Every seat once, one after another: the ring is one stretch of the Tab order.
+        // Every seat once.
         const std::set<std::string> seatsReached(seatsInTurn.begin(), seatsInTurn.end());
         EXPECT_EQ(seatsReached, seats) << page << ": Tab did not stop at every seat of the preview's ring";
-        EXPECT_EQ(seatsInTurn.size(), seats.size()) << page << ": a seat was reached twice or apart from the others";
-        walkLog << seatsInTurn.size() << " of " << seats.size() << " seats reached\n";
+        EXPECT_EQ(seatsInTurn.size(), seatCount) << page << ": a seat was reached twice or missed";
+        walkLog << seatsInTurn.size() << " of " << seatCount << " seats reached\n";
         if (page == pages.front()) EXPECT_FALSE(seats.empty()) << page << " shows no ring to walk";
     }
 
     lap("the keyboard walks");
-    // The ring menu of the Shortcut tab, pressed through the bus, opens the menu of rings with the ring
-    // it names among them; choosing that ring again closes it.
-    {
-        ASSERT_TRUE(openPage(pages.front()));
-        ASSERT_TRUE(openSubTab("Shortcut"));
-        tree_.pump(400ms);
-        auto nodes = tree_.walk();
-        const auto isRingMenu = [&](const AccessibleNode& n) {
-            return n.role.find("button") != std::string::npos && rings.count(n.name) && n.clickable();
-        };
-        const AccessibleNode* menu = find(nodes, isRingMenu);
-        ASSERT_NE(menu, nullptr) << "no ring menu on the Shortcut tab naming one of the rings the preview showed\n" << treeText(nodes);
-        const std::string ring = menu->name;
-        ASSERT_TRUE(tree_.doAction(*menu, menu->actions.front()));
-        releaseNodes(nodes);
-        const auto isRingRow = [&](const AccessibleNode& n) { return n.role == "menu item" && n.name == ring && n.clickable(); };
-        auto opened = waitFor(isRingRow, 5s);
-        const AccessibleNode* row = find(opened, isRingRow);
-        ASSERT_NE(row, nullptr) << "the ring menu " << ring << " did not open a menu naming it\n" << treeText(opened);
-        look("ring-menu", opened);
-        EXPECT_TRUE(tree_.doAction(*row, row->actions.front()));
-        releaseNodes(opened);
-        bool closed = false;
-        for (int i = 0; i < 20 && !closed; ++i) {
-            tree_.pump(200ms);
-            auto after = tree_.walk();
-            closed = !find(after, [](const AccessibleNode& n) { return n.role == "menu item"; });
-            releaseNodes(after);
-        }
-        EXPECT_TRUE(closed) << "choosing " << ring << " left the menu open";
-    }
-    lap("the ring menu");
-    // A disclosure row of the App rings tab: an expandable button whose press opens its group, and
-    // whose press again closes it.
-    {
-        ASSERT_TRUE(openSubTab("Apps"));
-        const auto isDisclosure = [](const AccessibleNode& n) { return n.role == "push button" && n.has("expandable") && n.clickable(); };
-        auto nodes = waitFor(isDisclosure, 10s);
-        const AccessibleNode* row = find(nodes, isDisclosure);
-        ASSERT_NE(row, nullptr) << "no disclosure row on the Apps tab\n" << treeText(nodes);
-        const std::string name = row->name;
-        const bool wasOpen = row->has("expanded");
-        for (const bool open : {!wasOpen, wasOpen}) {
-            const auto pressed = [&](const AccessibleNode& n) { return isDisclosure(n) && n.name == name && n.has("expanded") == open; };
-            auto after = pressAndRead([&](const AccessibleNode& n) { return isDisclosure(n) && n.name == name; }, pressed,
-                                      "the disclosure row " + name);
-            EXPECT_FALSE(after.empty()) << "pressing " << name << " did not " << (open ? "open" : "close") << " it";
-            releaseNodes(after);
-        }
-        releaseNodes(nodes);
-    }
-    lap("a disclosure row");
     // A stepper and a chip through the bus: the ring's slot count and the way a slot is chosen.
     {
         ASSERT_TRUE(openPage(pages.front()));
@@ -532,18 +549,6 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
             const auto isSymbolButton = [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Symbol"; };
             const auto isDone = [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Done editing this slot"; };
             const auto isGrid = [](const AccessibleNode& n) { return n.role == "list" && n.name == "Symbols"; };
-            // Waits, bounded, until `node` is gone or hidden. Only that element is read again, not the
-            // tree: a walk with the sheet's tiles costs many calls into the program.
-            const auto goesAway = [&](const AccessibleNode& node) {
-                for (int i = 0; i < 40; ++i) {
-                    tree_.pump(150ms);
-                    std::vector<AccessibleNode> now{tree_.reread(node)};
-                    const bool gone = now.front().role.empty() || now.front().has("defunct") || !now.front().has("showing");
-                    releaseNodes(now);
-                    if (gone) return true;
-                }
-                return false;
-            };
             // The shown element `wanted` picks in `nodes`, held on its own (the caller releases it).
             const auto hold = [&](const std::vector<AccessibleNode>& nodes, const std::function<bool(const AccessibleNode&)>& wanted) {
                 std::vector<AccessibleNode> held;
