@@ -69,13 +69,6 @@ void DuziSeatViewBuilt(benchmark::State& state)
 }
 BENCHMARK(DuziSeatViewBuilt)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
 // A settled ring that nothing touches, drawn each time its tree asks to be (a pulse, a moving light, an
 // orbit; a design that asks for nothing is drawn 30 times a second all the same). `build ms` and `draw
 // ms` split a tick's thread CPU; `share` is the core the ticks take at the rate the tree asks for.
