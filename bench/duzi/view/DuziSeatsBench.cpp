@@ -1,5 +1,6 @@
 // The seats drawn by the designs' kit: a warm frame of every design (one layer of 12 slots at scale 2,
-// a new seat hovered each frame, caches warm: tree build plus render), and one seat view built alone.
+// a new seat hovered each frame, caches warm: tree build plus render), one seat view built alone, and
+// a ring at rest drawn on the ticks its own clockwork asks for (what a ring held open costs).
 #include "ViewBenchRing.h"
 #include "ShortPass.h"
 #include "base/FakeScheduler.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 
 #undef slots
 
@@ -66,5 +68,50 @@ void DuziSeatViewBuilt(benchmark::State& state)
         benchmark::DoNotOptimize(DuziSeatLayers::duziSeat(context, 0, 3, action, false, 40, {1, 1, 1, 1}, context.design()));
 }
 BENCHMARK(DuziSeatViewBuilt)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+
+// A settled ring that nothing touches, drawn each time its tree asks to be (a pulse, a moving light, an
+// orbit; a design that asks for nothing is drawn 30 times a second all the same). `build ms` and `draw
+// ms` split a tick's thread CPU; `share` is the core the ticks take at the rate the tree asks for.
+void DuziRestingTick(benchmark::State& state)
+{
+    offscreenApplication("seats-bench");
+    const DuziThemeKind design = everyDesign[state.range(0)];
+    state.SetLabel(std::string(duziCaseName(design)));
+    Ring ring(design, true);
+    LayerRenderer renderer;
+    DuziDesignEnvironment environment;
+    const auto build = [&] {
+        environment.mediaTime = ring.scheduler.now();
+        environment.date = 8e8 + ring.scheduler.now();
+        return DuziViewBody::build(ring.state, ring.scheduler.now(), environment);
+    };
+    DuziViewFrame frame = build();
+    QImage image = frameImage(frame.tree, 2);
+    double interval = 1.0 / 30;
+    const auto tick = [&](double& buildMs, double& drawMs) {
+        ring.scheduler.advance(interval);
+        const double start = threadCpuMs();
+        frame = build();
+        const double built = threadCpuMs();
+        interval = frame.tree.tickInterval.value_or(1.0 / 30);
+        renderer.renderChanged(image, std::move(frame.tree), 2, ring.shown);
+        buildMs += built - start;
+        drawMs += threadCpuMs() - built;
+    };
+    double ignored = 0;
+    for (int warm = 0, warmTicks = bench::count(200, 4); warm < warmTicks; ++warm) tick(ignored, ignored);
+    double buildMs = 0, drawMs = 0;
+    const auto before = renderer.statistics();
+    for (auto _ : state) tick(buildMs, drawMs);
+    const double n = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    const auto after = renderer.statistics();
+    state.counters["rasterised"] = static_cast<double>(after.rasterised - before.rasterised) / n;
+    state.counters["redrawn kpx"] = static_cast<double>(after.redrawnPixels - before.redrawnPixels) / 1000 / n;
+    state.counters["build ms"] = buildMs / n;
+    state.counters["draw ms"] = drawMs / n;
+    state.counters["interval ms"] = 1000 * interval;
+    state.counters["share %"] = 100 * (buildMs + drawMs) / n / 1000 / interval;
+}
+BENCHMARK(DuziRestingTick)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 
 } // namespace

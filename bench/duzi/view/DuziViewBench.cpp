@@ -66,13 +66,6 @@ void DuziViewWarmFrame(benchmark::State& state)
 }
 BENCHMARK(DuziViewWarmFrame)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
 // The pointer rests on the hub and leaves it in turn, 0.3 s each, at 60 Hz: the hub's press, sheen,
 // glow and shadow move on most frames. Caches are warmed by two such turns first, so every picture the
 // motion needs has been seen; `rasterised/frame` then counts what is still drawn afresh per frame, and

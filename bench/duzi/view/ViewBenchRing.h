@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <string>
 
 #undef slots // Qt's keyword; a layer has a field of that name
@@ -34,6 +35,14 @@ inline QGuiApplication& offscreenApplication(const char* name)
         return made;
     }();
     return *app;
+}
+
+// The calling thread's CPU time so far, in milliseconds.
+inline double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 inline constexpr DuziThemeKind everyDesign[] = {DuziThemeKind::original, DuziThemeKind::chrome, DuziThemeKind::obsidian,

@@ -3,6 +3,7 @@
 #include "duzi/panel/SolarisClock.h"
 #include "duzi/view/DuziViewContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorn {
@@ -23,13 +24,24 @@ std::optional<double> DuziRedrawSchedule::consolePulse(bool hubLit, const DuziDe
     return pulseInterval;
 }
 
-std::optional<double> DuziRedrawSchedule::of(const DuziViewContext& c)
+std::optional<double> DuziRedrawSchedule::pieces(std::optional<double> asked, const DuziDesignEnvironment& environment)
+{
+    if (!asked || environment.reduceMotion || environment.duziPreviewHidden || environment.metalPaused || !environment.appActive)
+        return std::nullopt;
+    return asked;
+}
+
+std::optional<double> DuziRedrawSchedule::of(const DuziViewContext& c, std::optional<double> piecesAsked)
 {
     const DuziDesignEnvironment& environment = c.frame.environment;
+    std::optional<double> own;
     if (c.geometry.isSolaris && c.geometry.solarisClock)
-        return solaris(*c.geometry.solarisClock, c.view.isPreview ? previewSolarisInterval : liveSolarisInterval, environment);
-    if (c.design() == DuziThemeKind::console) return consolePulse(c.look.hubHovered, environment);
-    return std::nullopt;
+        own = solaris(*c.geometry.solarisClock, c.view.isPreview ? previewSolarisInterval : liveSolarisInterval, environment);
+    else if (c.design() == DuziThemeKind::console)
+        own = consolePulse(c.look.hubHovered, environment);
+    const std::optional<double> asked = pieces(piecesAsked, environment);
+    if (!own || !asked) return own ? own : asked;
+    return std::min(*own, *asked);
 }
 
 } // namespace vorn

@@ -4,7 +4,10 @@
 // settings preview) while their clock runs, about four times a second while the program is not the
 // active one, and not at all once the clock is paused (or motion is reduced) and the drawn orbits
 // have caught up with it. The console hub's halo pulses 30 times a second unless it is lit, motion
-// is reduced, or the preview it is in is hidden or paused. Everything else draws on change only.
+// is reduced, or the preview it is in is hidden or paused. What the design's pieces animate by the clock
+// alone (the metal's light, chrome's living light, the sun's breath) is drawn again at the rate they ask
+// for while the ring is in front of a person at work: not in a hidden or paused preview, not with the
+// program in the background, never under reduced motion. Everything else draws on change only.
 
 #include "duzi/view/DuziDesignPieces.h"
 
@@ -25,8 +28,10 @@ struct DuziRedrawSchedule {
 
     static std::optional<double> solaris(const SolarisClock& clock, double interval, const DuziDesignEnvironment& environment);
     static std::optional<double> consolePulse(bool hubLit, const DuziDesignEnvironment& environment);
-    // The ring's own: the solaris orbits or the console pulse, by its design.
-    static std::optional<double> of(const DuziViewContext& context);
+    // What the pieces of a frame asked for (their soonest), as far as the ring's place lets them move.
+    static std::optional<double> pieces(std::optional<double> asked, const DuziDesignEnvironment& environment);
+    // The ring's own: the solaris orbits or the console pulse, by its design, and what its pieces asked for.
+    static std::optional<double> of(const DuziViewContext& context, std::optional<double> piecesAsked = std::nullopt);
 };
 
 } // namespace vorn

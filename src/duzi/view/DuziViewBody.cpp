@@ -68,6 +68,7 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
     if (!state.view()) return frame;
     const DuziView& view = *state.view();
     state.designStore().beginFrame();
+    state.pieceTicks().beginFrame();
     DuziViewContext c = DuziViewContext::make(view, state, t, environment);
     c.frame.environment.haloQuietEdges = haloQuietEdges(c);
     c.frame.environment.lightBackdrop = lightBackdropStrength(c);
@@ -92,7 +93,11 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
         if (liquid) fade = 0;
         if (c.design() == DuziThemeKind::ceramic && c.look.appearance.palette != DuziPalette::metalV2) fade = 0;
         Layer faded = DuziEdgeFade{fade, g.radius()}.body(Layer(std::move(body)), centre);
-        if (state.stillBody.keep(core.animating, view))
+        // A body whose pieces move by the clock (a pulse, a moving light) changes on every tick: kept as
+        // one picture it would be drawn again whole each time, where left open only the moving piece's
+        // own pixels are.
+        const bool ticking = DuziRedrawSchedule::pieces(state.pieceTicks().soonest(), c.frame.environment).has_value();
+        if (state.stillBody.keep(core.animating || ticking, view))
             if (GroupLayer* settled = std::get_if<GroupLayer>(&faded.node))
                 settled->key = "ringBody|" + view.group.id.toString() + "|" + c.look.lookKey();
         DuziDesignDrawing drawing{std::move(faded), core.animating, std::nullopt};
@@ -200,7 +205,7 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
                      state.previewFade.isAnimating(t);
     for (const auto& [id, seat] : state.seatPoses) animating = animating || seat.isAnimating(t);
     for (const auto& [role, level] : state.levels) animating = animating || level.isAnimating(t);
-    frame.tree.tickInterval = DuziRedrawSchedule::of(c);
+    frame.tree.tickInterval = DuziRedrawSchedule::of(c, state.pieceTicks().soonest());
     frame.tree.animating = animating;
 
     // Accessibility: the ring, and the hub that closes it.

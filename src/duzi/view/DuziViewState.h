@@ -15,6 +15,7 @@
 #include "duzi/view/DuziLevelMap.h"
 #include "duzi/view/DuziPoseAnimation.h"
 #include "duzi/view/DuziStillBody.h"
+#include "duzi/view/DuziTickingPieces.h"
 #include "duzi/view/DuziView.h"
 #include "duzi/view/DuziViewServices.h"
 #include "toolkit/animation/Animated.h"
@@ -86,7 +87,9 @@ public:
 
     const DuziViewServices& services() const { return services_; }
     Scheduler& scheduler() const { return services_.scheduler; }
-    DuziDesignPieces& pieces() const { return services_.pieces; }
+    // The design's pieces, through the recorder of the redraws their drawings ask for.
+    DuziDesignPieces& pieces() const { return ticking_; }
+    DuziTickingPieces& pieceTicks() const { return ticking_; }
     GenerationSteps& fanSteps() { return fanSteps_; }
     GenerationSteps& replaySteps() { return replaySteps_; }
     // Steps that no newer event cancels (but that never outlive the state).
@@ -118,6 +121,7 @@ public:
 
 private:
     DuziViewServices services_;
+    mutable DuziTickingPieces ticking_{services_.pieces};
     GenerationSteps fanSteps_;
     GenerationSteps replaySteps_;
     GenerationSteps plainSteps_;

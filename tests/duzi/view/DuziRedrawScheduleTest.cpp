@@ -1,7 +1,10 @@
 #include "duzi/view/DuziRedrawSchedule.h"
 
 #include "ViewFixture.h"
+#include "base/FakeScheduler.h"
+#include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/panel/SolarisClock.h"
+#include "duzi/view/DuziTickingPieces.h"
 #include "duzi/view/DuziViewBody.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +100,108 @@ TEST(DuziRedrawSchedule, AnIdleSolarisPreviewStopsDrawing)
     }
     EXPECT_FALSE(tick) << "still drawing after " << frames << " frames";
     EXPECT_LT(frames, 200);
+}
+
+// Pieces that ask for the interval they are given, one drawing at a time.
+class AskingPieces final : public DuziDesignPieces {
+public:
+    std::optional<double> next;
+    DuziPaint paint(DuziThemeKind design, DuziPaintVariant variant) const override { return plain.paint(design, variant); }
+    Path path(const DuziDesignShape& shape, Box rect) const override { return plain.path(shape, rect); }
+    DuziDesignDrawing draw(const DuziDesignView&, const DuziDesignFrame&) override { return {Layer{}, false, next}; }
+    DuziDesignDrawing apply(const DuziDesignModifier&, DuziDesignDrawing content, const DuziDesignFrame&) override
+    {
+        content.tickInterval = next;
+        return content;
+    }
+
+private:
+    DuziPlainDesignPieces plain;
+};
+
+TEST(DuziRedrawSchedule, TheSoonestRequestOfAFrameIsKeptUntilTheNextBegins)
+{
+    AskingPieces asking;
+    DuziTickingPieces ticking(asking);
+    const DuziDesignFrame frame;
+    const auto drawAsking = [&](std::optional<double> interval) {
+        asking.next = interval;
+        ticking.draw(DuziDialTicks{}, frame);
+    };
+    EXPECT_FALSE(ticking.soonest()) << "nothing drawn yet";
+    drawAsking(0.1);
+    drawAsking(std::nullopt);
+    drawAsking(1.0 / 30);
+    drawAsking(0.5);
+    EXPECT_EQ(ticking.soonest(), 1.0 / 30);
+    asking.next = 0.01;
+    ticking.apply(DuziSignatureCentre{}, DuziDesignDrawing{}, frame);
+    EXPECT_EQ(ticking.soonest(), 0.01) << "a modifier asks as a view does";
+    // Nonsense from a piece never makes the ring draw without end or not at all.
+    drawAsking(std::nan(""));
+    EXPECT_EQ(ticking.soonest(), 0.01);
+    drawAsking(-4);
+    EXPECT_EQ(ticking.soonest(), 0.0);
+    ticking.beginFrame();
+    EXPECT_FALSE(ticking.soonest()) << "a new frame starts with no request";
+    drawAsking(0.25);
+    EXPECT_EQ(ticking.soonest(), 0.25);
+}
+
+// Chrome's living light and the metal paint's light move by the clock alone: a ring of either asks for
+// frames at their rate in front of a person at work, and for none when its preview is hidden or paused,
+// the program is in the background, or motion is reduced. Before, whatever they asked was dropped on
+// the way to the frame and both stood still.
+TEST(DuziRedrawSchedule, ClockworkPiecesMoveOnlyWhileTheRingIsInFront)
+{
+    const auto tickOf = [](DuziThemeKind design, bool metal, bool preview, const DuziDesignEnvironment& environment) {
+        FakeScheduler scheduler{100};
+        DuziDesignKit kit;
+        DuziViewState state(DuziViewServices{scheduler, kit});
+        DuziGroup group = ring({6});
+        DuziConfiguration config = configWith(group, design);
+        if (metal) config.appearance.palette = DuziPalette::metalV2;
+        DuziViewHandlers::update(state, preview ? DuziView::preview(group, config) : DuziView::live(group, config, std::nullopt));
+        DuziViewHandlers::appear(state);
+        scheduler.advance(3); // arrived and settled
+        return DuziViewBody::build(state, scheduler.now(), environment).tree.tickInterval;
+    };
+    const DuziDesignEnvironment atWork;
+    DuziDesignEnvironment paused;
+    paused.metalPaused = true;
+    DuziDesignEnvironment hidden;
+    hidden.duziPreviewHidden = true;
+    DuziDesignEnvironment background;
+    background.appActive = false;
+    DuziDesignEnvironment reduced;
+    reduced.reduceMotion = true;
+    constexpr double thirtieth = 1.0 / 30;
+    struct Case {
+        const char* name;
+        DuziThemeKind design;
+        bool metal;
+        bool preview;
+        DuziDesignEnvironment environment;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {"chrome, a shown ring", DuziThemeKind::chrome, false, false, atWork, thirtieth},
+        {"chrome, the preview in front", DuziThemeKind::chrome, false, true, atWork, thirtieth},
+        {"chrome, the preview paused", DuziThemeKind::chrome, false, true, paused, std::nullopt},
+        {"chrome, the preview hidden", DuziThemeKind::chrome, false, true, hidden, std::nullopt},
+        {"chrome, the program in the background", DuziThemeKind::chrome, false, true, background, std::nullopt},
+        {"chrome, reduced motion", DuziThemeKind::chrome, false, false, reduced, std::nullopt},
+        {"metal paint, a shown ring", DuziThemeKind::original, true, false, atWork, thirtieth},
+        {"metal paint, the preview in front", DuziThemeKind::original, true, true, atWork, thirtieth},
+        {"metal paint, the preview paused", DuziThemeKind::original, true, true, paused, std::nullopt},
+        {"metal paint, reduced motion", DuziThemeKind::original, true, false, reduced, std::nullopt},
+        {"plain paint: nothing moves by the clock", DuziThemeKind::original, false, false, atWork, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> tick = tickOf(c.design, c.metal, c.preview, c.environment);
+        ASSERT_EQ(tick.has_value(), c.expected.has_value()) << c.name;
+        if (tick) EXPECT_NEAR(*tick, *c.expected, 1e-9) << c.name;
+    }
 }
 
 } // namespace

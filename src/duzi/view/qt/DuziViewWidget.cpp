@@ -125,6 +125,12 @@ DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : Lay
         // The host's window may be larger than the ring's frame (a caption strip below it).
         frame_.tree.size.x = std::max(frame_.tree.size.x, static_cast<double>(width()));
         frame_.tree.size.y = std::max(frame_.tree.size.y, static_cast<double>(height()));
+        // Off screen (a preview behind another page of its window) nothing that moves is seen: no more
+        // frames until it shows again, which draws it afresh at that moment's state.
+        if (!isVisible()) {
+            frame_.tree.tickInterval.reset();
+            frame_.tree.animating = false;
+        }
         return frame_.tree;
     });
     setMouseTracking(true);

@@ -174,3 +174,59 @@ TEST(DuziDamageFrames, AFanOpeningAndItsItemsHovered)
         expectFramesMatch(ring, std::string(duziCaseName(design)) + " fan", steps, 5);
     }
 }
+
+// A ring at rest whose pieces move by the clock alone (the console hub's pulse, chrome's living light,
+// the sun's breath, the metal paint's light) is drawn at the ticks it asks for, and every frame equals
+// the same frame drawn whole. Once settled, a tick redraws only the moving piece's pixels, not the
+// whole ring its body once was as a kept picture: except the console's, whose halo sweeps out across
+// the whole ring, so that its pixels are the ring's.
+TEST(DuziDamageFrames, ClockworkOnARingAtRestRedrawsOnlyItself)
+{
+    struct Case {
+        const char* name;
+        DuziThemeKind design;
+        bool metal;
+        bool inPart; // a tick redraws part of the ring
+    };
+    for (const Case& c : {Case{"console", DuziThemeKind::console, false, false}, Case{"chrome", DuziThemeKind::chrome, false, true},
+                          Case{"solaris", DuziThemeKind::solaris, false, true},
+                          Case{"metal paint", DuziThemeKind::original, true, true}}) {
+        Ring ring(c.design);
+        if (c.metal) {
+            ring.config.appearance.palette = DuziPalette::metalV2;
+            ring.show(std::nullopt);
+        }
+        DuziDesignEnvironment environment;
+        LayerRenderer damaged, whole;
+        FrameDamage kept;
+        QImage image;
+        double interval = 0;
+        int ticks = 0;
+        double largestShare = 0;
+        for (int frame = 0; frame < 22; ++frame) {
+            // Past the arrival, the tree asks for the next tick itself; it must ask for one at all.
+            ring.scheduler.advance(frame < 4 ? 0.5 : interval);
+            environment.mediaTime = ring.scheduler.now();
+            environment.date = 8e8 + ring.scheduler.now();
+            LayerTree tree = DuziViewBody::build(ring.state, ring.scheduler.now(), environment).tree;
+            ASSERT_TRUE(tree.tickInterval) << c.name << ", frame " << frame;
+            interval = *tree.tickInterval;
+            const QImage expected = whole.renderImage(tree, 2);
+            const FrameDamage::Change change = damaged.renderChanged(image, std::move(tree), 2, kept);
+            const int largest = test::largestChannelDifference(image, expected);
+            ASSERT_LE(largest, 1) << c.name << ", frame " << frame;
+            if (frame < 8) continue; // the body settles into its kept pictures
+            ++ticks;
+            if (!c.inPart) continue;
+            ASSERT_FALSE(change.whole) << c.name << ", frame " << frame << ": the whole ring was redrawn";
+            qint64 area = 0;
+            for (const QRect& r : change.rects) area += qint64(r.width()) * r.height();
+            largestShare = std::max(largestShare, double(area) / (double(image.width()) * image.height()));
+        }
+        EXPECT_EQ(ticks, 14) << c.name;
+        // The hub and the moons (or the rims of a metal ring) are a part of the ring's square.
+        if (c.inPart) {
+            EXPECT_LT(largestShare, c.metal ? 0.5 : 0.35) << c.name;
+        }
+    }
+}

@@ -1,5 +1,6 @@
 // The ring view's widget on Qt's offscreen platform: what assistive technology reads of the ring.
 #include "base/FakeScheduler.h"
+#include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/view/DuziPlainDesignPieces.h"
 #include "duzi/view/qt/DuziViewWidget.h"
 #include "model/DuziBrand.h"
@@ -9,6 +10,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,43 @@ TEST(DuziViewWidget, TheWidgetRendersTheRingOverAClearBackground)
     const int middle = static_cast<int>(frame.tree.size.x / 2);
     EXPECT_GT(qAlpha(image.pixel(middle, middle)), 200); // the hub
     EXPECT_EQ(qAlpha(image.pixel(1, 1)), 0);             // the corner of the frame
+}
+
+// A console ring's hub pulses by the clock while the ring is shown; hidden (a preview behind another
+// page of the settings window) it asks for no frames at all, moving or ticking, where it used to build
+// and draw them 30 times a second for nobody.
+TEST(DuziViewWidget, AHiddenViewAsksForNoTicks)
+{
+    application();
+    FakeScheduler scheduler;
+    DuziDesignKit pieces;
+    DuziViewWidget widget(DuziViewServices{scheduler, pieces});
+    const DuziGroup group = sixSlots("Work");
+    DuziConfiguration config;
+    config.groups = {group};
+    config.appearance = DuziAppearance::standard(DuziThemeKind::console);
+    widget.setView(DuziView::live(group, config, std::nullopt));
+    widget.resize(400, 400);
+    // Qt's events for a while; the frames are drawn as its timers fire.
+    const auto pump = [](int milliseconds) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (elapsed.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    widget.show();
+    pump(100);
+    scheduler.advance(3); // arrived and settled
+    widget.invalidate();
+    pump(300);
+    ASSERT_TRUE(widget.lastFrame().tree.tickInterval) << "a shown console ring pulses";
+    EXPECT_TRUE(widget.frameClock().isScheduled());
+    widget.hide();
+    widget.invalidate();
+    pump(300);
+    EXPECT_FALSE(widget.frameClock().isScheduled()) << "a hidden ring still asks for frames";
+    const std::uint64_t drawn = widget.framesDrawn();
+    pump(200);
+    EXPECT_EQ(widget.framesDrawn(), drawn);
 }
 
 namespace {
