@@ -7,7 +7,8 @@
 #       Each design's ring opened N times (3 unless told): the program's own frame report
 #       (VORN_FRAME_STATS=1) for each opening, hover sweep, fan open and fan close, as a table of
 #       median / p95 / worst milliseconds from tick to pixels handed to X and frames dropped (the
-#       refreshes a stretch spanned that showed no new frame), ranges over the openings.
+#       refreshes a stretch spanned that showed no new frame), ranges over the openings, and the
+#       program's CPU seconds over each design's openings.
 #   bench/frame-report.sh memory --design NAME [--scale 1|2] [--openings N] [--idle SECONDS]
 #       One program, one design: resident memory after N openings (20 unless told), then after each
 #       idle mark (70 and 600 seconds unless told: --idle "70 600").
@@ -141,6 +142,9 @@ start_program() { # design
   wait_count "first ring prewarmed" $((warm + 1)) 120
   sleep 2
 }
+# The program's CPU seconds so far (user and system, all its threads): what the openings cost whatever
+# else the machine is doing, where the frame times above stretch with its load.
+cpu_seconds() { awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%.2f", ($12 + $13) / hz }' "/proc/$vorn_pid/stat"; }
 stop_program() {
   kill -TERM "$vorn_pid" 2>/dev/null || true
   for _ in $(seq 100); do kill -0 "$vorn_pid" 2>/dev/null || break; sleep 0.1; done
@@ -186,6 +190,7 @@ point_at() { # radius, degrees clockwise from the top
 
 for d in $designs; do
   start_program "$d"
+  cpu_before=$(cpu_seconds)
   for i in $(seq "$openings"); do
     open_ring "$d"
     if [ "$mode" = frames ]; then
@@ -214,6 +219,7 @@ for d in $designs; do
   done
   [ "$mode" = memory ] && break
   sed -n 's/^frames //p' "$stderr" | awk -v d="$d" -v s="$scale" '{ print s "\t" d "\t" $0 }' >>"$run/frames.tsv"
+  echo "$scale $d $(awk -v a="$cpu_before" -v b="$(cpu_seconds)" 'BEGIN { printf "%.2f", b - a }')" >>"$run/cpu.txt"
   stop_program
 done
 
@@ -258,3 +264,5 @@ awk -F'\t' '
     for (i = 1; i <= keys; i++) { k = order[i]; split(k, p, "\t")
       print "| " p[1] " | " p[2] " | " p[3] " | " runs[k] " | " range(lo_m[k], hi_m[k]) " | " range(lo_p[k], hi_p[k]) " | " hi_w[k] " | " range(lo_d[k], hi_d[k]) " |" }
   }' "$run/frames.tsv" | tee "$run/table.md"
+echo "CPU seconds of each design's openings (scale, design, seconds):" | tee -a "$run/table.md"
+tee -a "$run/table.md" <"$run/cpu.txt"

@@ -199,7 +199,7 @@ void LayerView::paintEvent(QPaintEvent*)
     if (stale_ || frame_.isNull() || frame_.devicePixelRatio() != devicePixelRatioF())
         drawFrame(isWindow());
     // Only the update region is painted (Qt holds the painter to it): inside another widget the kept
-    // frame over the parent's pixels there; a window's cleared (or the ground laid), then the frame.
+    // frame over the parent's pixels there; a window's frame copied in (or the ground laid under it).
     if (!isWindow()) {
         if (!frame_.isNull())
             painter.drawImage(QPointF(0, 0), frame_);
@@ -207,11 +207,17 @@ void LayerView::paintEvent(QPaintEvent*)
     }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (ground_.isNull()) {
-        painter.fillRect(rect(), Qt::transparent);
-    } else {
-        painter.fillRect(rect(), Qt::black); // past the ground's edge, should the window outgrow it
-        painter.drawImage(QPointF(0, 0), ground_);
+        // Source over a clear pixel is the source pixel: the frame is copied in, rather than the area
+        // cleared and the frame blended over it (together about a seventh of a ring's frame at scale 2).
+        const QSize needed = LayerRenderer::frameSize({static_cast<double>(width()), static_cast<double>(height())}, devicePixelRatioF());
+        if (frame_.isNull() || frame_.width() < needed.width() || frame_.height() < needed.height())
+            painter.fillRect(rect(), Qt::transparent);
+        if (!frame_.isNull())
+            painter.drawImage(QPointF(0, 0), frame_);
+        return;
     }
+    painter.fillRect(rect(), Qt::black); // past the ground's edge, should the window outgrow it
+    painter.drawImage(QPointF(0, 0), ground_);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (!frame_.isNull())
         painter.drawImage(QPointF(0, 0), frame_);
