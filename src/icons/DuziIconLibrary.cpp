@@ -5,9 +5,12 @@
 #include "model/DuziSymbolSearch.h"
 #include "model/DuziText.h"
 
+#include "toolkit/layer/KeptMemo.h"
+#include "toolkit/layer/KeptPathBytes.h"
+
 #include <nlohmann/json.hpp>
 
-#include <mutex>
+#include <unordered_map>
 
 namespace vorn::DuziIconLibrary {
 
@@ -99,13 +102,10 @@ std::vector<std::string> allSymbolNames()
 
 std::optional<Path> path(std::string_view name)
 {
-    static std::mutex lock;
-    static std::unordered_map<std::string, Path> cache;
+    // Joined once per icon drawn; the icon chooser's suggestions ask for all of them.
+    thread_local KeptMemo<std::string, Path> kept("library icon paths", 1024, keptPathBytes<std::string>);
     const std::string bare(bareName(name));
-    {
-        std::lock_guard guard(lock);
-        if (const auto it = cache.find(bare); it != cache.end()) return it->second;
-    }
+    if (const Path* found = kept.find(bare)) return *found;
     const auto& table = index();
     const auto found = table.find(bare);
     if (found == table.end()) return std::nullopt;
@@ -122,8 +122,7 @@ std::optional<Path> path(std::string_view name)
             }
         }
     }
-    std::lock_guard guard(lock);
-    return cache.emplace(bare, std::move(joined)).first->second;
+    return kept.keep(bare, std::move(joined));
 }
 
 const std::vector<std::pair<std::string, std::string>>& symbolAliases()

@@ -4,7 +4,8 @@
 // filled glyphs are built elsewhere. A slot stores an icon as "lc." + its name; those names are
 // kept in configurations and setup files and never change.
 //
-// The set is read on first use; the path cache grows by one joined path per icon drawn.
+// The set is read on first use; joined paths are kept in a bounded memo (the cache registry's
+// "library icon paths").
 
 #include "icons/DuziIconNode.h"
 #include "toolkit/layer/Path.h"

@@ -16,6 +16,17 @@ namespace {
 
 constexpr int markSide = DuziIconMarkFile::side;
 
+constexpr std::size_t kMiB = std::size_t(1) << 20;
+
+std::size_t imageBytes(const std::string& key, const DuziIconImage& image) { return key.size() + image.bytes(); }
+
+std::size_t thumbnailBytes(const std::string& key, const std::optional<DuziIconImage>& image)
+{
+    return key.size() + (image ? image->bytes() : sizeof(image));
+}
+
+std::size_t scaleBytes(const std::string& key, const double&) { return key.size() + sizeof(double); }
+
 bool exists(const std::string& path)
 {
     std::error_code error;
@@ -31,9 +42,15 @@ std::optional<double> modificationTime(const std::string& path)
 
 } // namespace
 
-DuziIconCaches::DuziIconCaches()
-    : pieces_(std::make_shared<DuziPlainIconPieces>()),
-      symbols_(std::make_unique<KeptMemo<SymbolRequest, std::optional<Layer>>>("system symbols", kMostSymbols))
+DuziIconCaches::DuziIconCaches(DuziIconCacheBounds bounds)
+    : greyIcons("glyph grey icons", bounds.icons, imageBytes, 4 * kMiB),
+      pictureThumbnails("glyph picture thumbnails", bounds.icons, thumbnailBytes, 8 * kMiB),
+      opticalScales("glyph optical scales", bounds.scales, scaleBytes),
+      symbolScales("glyph symbol scales", bounds.scales, scaleBytes), pieces_(std::make_shared<DuziPlainIconPieces>()),
+      symbols_("system symbols", bounds.symbols), appIcons_("app icons", bounds.icons, imageBytes, 12 * kMiB),
+      // Two planes of 256 × 256 pixels a mark: half a megabyte.
+      marks_("icon marks", bounds.icons,
+             [](const std::string& key, const Mark& m) { return key.size() + m.mark.bytes() + m.colour.bytes(); }, 48 * kMiB)
 {
 }
 
@@ -46,7 +63,7 @@ DuziIconCaches& DuziIconCaches::shared()
 void DuziIconCaches::setPieces(std::shared_ptr<const DuziIconPieces> pieces)
 {
     pieces_ = pieces ? std::move(pieces) : std::make_shared<DuziPlainIconPieces>();
-    symbols_->clear(); // the old pieces' symbols are never asked for again
+    symbols_.clear(); // the old pieces' symbols are never asked for again
 }
 
 std::optional<Layer> DuziIconCaches::systemSymbol(const std::string& name, double pointSize, Box frame, Rgba ink)
@@ -56,7 +73,7 @@ std::optional<Layer> DuziIconCaches::systemSymbol(const std::string& name, doubl
                         std::isfinite(frame.height) && std::isfinite(ink.red) && std::isfinite(ink.green) &&
                         std::isfinite(ink.blue) && std::isfinite(ink.alpha);
     if (!finite) return pieces_->systemSymbol(name, pointSize, frame, ink);
-    return symbols_->get(SymbolRequest{pieces_.get(), name, pointSize, frame, ink},
+    return symbols_.get(SymbolRequest{pieces_.get(), name, pointSize, frame, ink},
                          [&] { return pieces_->systemSymbol(name, pointSize, frame, ink); });
 }
 
@@ -79,50 +96,46 @@ double DuziIconCaches::markScale(const std::string& key)
 
 std::optional<DuziIconImage> DuziIconCaches::smallAppIcon(const std::string& path)
 {
-    if (const auto hit = appIconCache_.find(path); hit != appIconCache_.end()) return hit->second;
+    if (const DuziIconImage* kept = appIcons_.find(path)) return *kept;
     if (!exists(path) || !source_) return std::nullopt;
     auto pixels = source_->fileIcon(path, 128);
     ++counts_.iconsDrawn;
     if (!pixels || !pixels->isValid()) return std::nullopt;
-    auto image = DuziIconImage::make(std::move(*pixels), {64, 64});
-    appIconCache_.emplace(path, image);
-    return image;
+    return appIcons_.keep(path, DuziIconImage::make(std::move(*pixels), {64, 64}));
+}
+
+const DuziIconCaches::Mark* DuziIconCaches::markOf(const std::string& path)
+{
+    if (const Mark* kept = marks_.find(path)) return kept;
+    if (!exists(path)) return nullptr;
+    auto planes = iconMarkFor(path);
+    if (!planes) return nullptr;
+    return &marks_.keep(path, Mark{DuziIconImage::make(std::move(planes->mark)), DuziIconImage::make(std::move(planes->colour)),
+                                   planes->quality, planes->luma});
 }
 
 std::optional<DuziIconImage> DuziIconCaches::cachedPathIcon(const std::string& path)
 {
-    if (const auto hit = markCache_.find(path); hit != markCache_.end()) return hit->second;
-    if (!exists(path)) return std::nullopt;
-    auto planes = iconMarkFor(path);
-    if (!planes) return std::nullopt;
-    const auto mark = DuziIconImage::make(std::move(planes->mark));
-    markCache_[path] = mark;
-    markColourCache_[path] = DuziIconImage::make(std::move(planes->colour));
-    markQualityCache_[path] = planes->quality;
-    markLumaCache_[path] = planes->luma;
-    return mark;
+    if (const Mark* mark = markOf(path)) return mark->mark;
+    return std::nullopt;
 }
 
 std::optional<DuziIconImage> DuziIconCaches::cachedPathIconMark(const std::string& path)
 {
-    cachedPathIcon(path);
-    const auto hit = markColourCache_.find(path);
-    if (hit == markColourCache_.end()) return std::nullopt;
-    return hit->second;
+    if (const Mark* mark = markOf(path)) return mark->colour;
+    return std::nullopt;
 }
 
 std::uint8_t DuziIconCaches::cachedPathIconKind(const std::string& path)
 {
-    cachedPathIcon(path);
-    const auto hit = markQualityCache_.find(path);
-    return hit == markQualityCache_.end() ? 3 : hit->second;
+    const Mark* mark = markOf(path);
+    return mark ? mark->quality : 3;
 }
 
-std::optional<float> DuziIconCaches::markLuma(const std::string& path) const
+std::optional<float> DuziIconCaches::markLuma(const std::string& path)
 {
-    const auto hit = markLumaCache_.find(path);
-    if (hit == markLumaCache_.end()) return std::nullopt;
-    return hit->second;
+    if (const Mark* mark = markOf(path)) return mark->luma;
+    return std::nullopt;
 }
 
 std::optional<std::string> DuziIconCaches::iconMarkCachePath(const std::string& path) const
@@ -188,21 +201,17 @@ void DuziIconCaches::storeIconMark(const DuziIconMarkPlanes& mark, const std::st
 
 void DuziIconCaches::purgeIconCaches()
 {
-    appIconCache_.clear();
-    greyIconCache.clear();
-    markCache_.clear();
-    markColourCache_.clear();
-    markQualityCache_.clear();
-    markLumaCache_.clear();
-    pictureThumbnailCache.clear();
-    undecodablePictures.clear();
+    appIcons_.clear();
+    greyIcons.clear();
+    marks_.clear();
+    pictureThumbnails.clear();
 }
 
 void DuziIconCaches::emptyAtQuit()
 {
-    appIconCache_.clear();
-    greyIconCache.clear();
-    markCache_.clear();
+    appIcons_.clear();
+    greyIcons.clear();
+    marks_.clear();
 }
 
 void DuziIconCaches::prewarm(const std::vector<std::string>& appPaths, const std::vector<std::string>& flatPaths)
@@ -213,8 +222,7 @@ void DuziIconCaches::prewarm(const std::vector<std::string>& appPaths, const std
 
 std::size_t DuziIconCaches::entries() const
 {
-    return appIconCache_.size() + greyIconCache.size() + markCache_.size() + markColourCache_.size() +
-           markQualityCache_.size() + markLumaCache_.size() + pictureThumbnailCache.size() + undecodablePictures.size();
+    return appIcons_.size() + greyIcons.size() + marks_.size() + pictureThumbnails.size();
 }
 
 } // namespace vorn

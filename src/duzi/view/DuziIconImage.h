@@ -6,6 +6,7 @@
 #include "toolkit/layer/PixelBuffer.h"
 #include "toolkit/layer/Vec2.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -20,6 +21,8 @@ struct DuziIconImage {
     static DuziIconImage make(PixelBuffer pixels, Vec2 pointSize = {});
 
     ImageLayer layer(Box frame) const { return ImageLayer{pixels, id, frame, true}; }
+    // What its pixels hold in memory (shared with any layer that draws them).
+    std::size_t bytes() const { return sizeof(DuziIconImage) + (pixels ? pixels->bytes.size() : 0); }
 };
 
 } // namespace vorn

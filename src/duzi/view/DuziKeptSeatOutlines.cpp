@@ -1,34 +1,34 @@
 #include "duzi/view/DuziKeptSeatOutlines.h"
 
-#include "toolkit/layer/CacheRegistry.h"
-
 namespace vorn {
 
-DuziKeptSeatOutlines::Kept& DuziKeptSeatOutlines::kept(const DuziDesignPieces& pieces, const std::string& name,
-                                                       const DuziSlotShape& shape, Box rect)
+namespace {
+
+std::size_t keptOutlineBytes(const DuziSeatOutlineInput& input, const auto& kept)
 {
-    static CacheCounter& counter = CacheRegistry::counter("seat outlines");
-    Input input{&pieces, shape, rect};
-    if (CacheRegistry::keepsNothing()) {
-        kept_.clear();
-        counter.miss();
-        fresh_ = Kept{std::move(input), pieces.path(shape, rect)};
-        return fresh_;
-    }
-    auto found = kept_.find(name);
-    if (found == kept_.end()) {
-        if (kept_.size() >= limit) kept_.clear();
-        found = kept_.try_emplace(name).first;
-    }
-    Kept& k = found->second;
+    return sizeof(input) + input.name.size() + sizeof(kept) + kept.outline.elements().size() * sizeof(PathElement);
+}
+
+} // namespace
+
+DuziKeptSeatOutlines::DuziKeptSeatOutlines()
+    : kept_(std::make_unique<KeptMemo<DuziSeatOutlineInput, Kept>>("kept seat outlines", limit,
+                                                                    [](const DuziSeatOutlineInput& input, const Kept& kept) {
+                                                                        return keptOutlineBytes(input, kept);
+                                                                    }))
+{
+}
+
+const DuziKeptSeatOutlines::Kept& DuziKeptSeatOutlines::kept(const DuziDesignPieces& pieces, const std::string& name,
+                                                             const DuziSlotShape& shape, Box rect)
+{
+    DuziSeatOutlineInput input{name, &pieces, shape, rect};
     // A shape or rectangle holding a number that is no number never equals itself: traced every time.
-    if (k.input == input) {
-        counter.hit();
-        return k;
-    }
-    counter.miss();
-    k = Kept{std::move(input), pieces.path(shape, rect)};
-    return k;
+    if (const Kept* found = kept_->find(input)) return *found;
+    kept_->forgetWhere([&](const DuziSeatOutlineInput& older) { return older.name == name; });
+    Path outline = pieces.path(shape, rect);
+    const Box bounds = outline.controlBounds();
+    return kept_->keep(input, Kept{std::move(outline), bounds});
 }
 
 const Path& DuziKeptSeatOutlines::outline(const DuziDesignPieces& pieces, const std::string& name, const DuziSlotShape& shape,
@@ -39,12 +39,7 @@ const Path& DuziKeptSeatOutlines::outline(const DuziDesignPieces& pieces, const 
 
 Box DuziKeptSeatOutlines::bounds(const DuziDesignPieces& pieces, const std::string& name, const DuziSlotShape& shape, Box rect)
 {
-    Kept& k = kept(pieces, name, shape, rect);
-    if (!k.hasBounds) {
-        k.bounds = k.outline.controlBounds();
-        k.hasBounds = true;
-    }
-    return k.bounds;
+    return kept(pieces, name, shape, rect).bounds;
 }
 
 Path duziKeptSeatOutline(DuziDesignStore* store, const DuziDesignPieces& pieces, const std::string& name,

@@ -136,10 +136,7 @@ double opticalScale(const PixelBuffer& image)
 
 double cachedOpticalScale(const DuziIconImage& image, const std::string& key, DuziIconCaches& caches)
 {
-    if (const auto hit = caches.opticalScaleCache.find(key); hit != caches.opticalScaleCache.end()) return hit->second;
-    const double scale = image.pixels ? opticalScale(*image.pixels) : 1.0;
-    caches.opticalScaleCache.emplace(key, scale);
-    return scale;
+    return caches.opticalScales.get(key, [&] { return image.pixels ? opticalScale(*image.pixels) : 1.0; });
 }
 
 PixelBuffer greyed(const PixelBuffer& image)
@@ -164,11 +161,9 @@ PixelBuffer greyed(const PixelBuffer& image)
 
 DuziIconImage greyedIcon(const DuziIconImage& image, const std::string& key, DuziIconCaches& caches)
 {
-    if (const auto hit = caches.greyIconCache.find(key); hit != caches.greyIconCache.end()) return hit->second;
+    if (const DuziIconImage* kept = caches.greyIcons.find(key)) return *kept;
     if (!image.pixels || !image.pixels->isValid()) return image;
-    auto grey = DuziIconImage::make(greyed(*image.pixels), image.pointSize);
-    caches.greyIconCache.emplace(key, grey);
-    return grey;
+    return caches.greyIcons.keep(key, DuziIconImage::make(greyed(*image.pixels), image.pointSize));
 }
 
 std::string pictureKey(const std::vector<std::uint8_t>& data)
@@ -180,34 +175,23 @@ std::string pictureKey(const std::vector<std::uint8_t>& data)
 std::optional<DuziIconImage> pictureThumbnail(const std::vector<std::uint8_t>& data, DuziIconCaches& caches)
 {
     const std::string key = pictureKey(data);
-    if (const auto hit = caches.pictureThumbnailCache.find(key); hit != caches.pictureThumbnailCache.end())
-        return hit->second;
-    if (caches.undecodablePictures.count(key) != 0 || !caches.source()) return std::nullopt;
+    if (const auto* kept = caches.pictureThumbnails.find(key)) return *kept;
+    if (!caches.source()) return std::nullopt;
     auto pixels = caches.source()->pictureThumbnail(data, 128);
-    if (!pixels || !pixels->isValid() || pixels->width > 128 || pixels->height > 128) {
-        caches.undecodablePictures.insert(key);
-        return std::nullopt;
-    }
-    auto image = DuziIconImage::make(std::move(*pixels));
-    caches.pictureThumbnailCache.emplace(key, image);
-    return image;
+    if (!pixels || !pixels->isValid() || pixels->width > 128 || pixels->height > 128)
+        return caches.pictureThumbnails.keep(key, std::nullopt); // undecodable: not decoded again
+    return caches.pictureThumbnails.keep(key, DuziIconImage::make(std::move(*pixels)));
 }
 
 double symbolOpticalScale(const std::string& name, DuziIconCaches& caches)
 {
-    if (const auto hit = caches.symbolScaleCache.find(name); hit != caches.symbolScaleCache.end()) return hit->second;
-    double scale = 0.9;
-    if (const auto image = caches.pieces().systemSymbolImage(name); image && image->isValid())
-        scale = opticalScale(*image) * std::max(image->width, image->height) / 100.0;
-    caches.symbolScaleCache.emplace(name, scale);
-    return scale;
+    return caches.symbolScales.get(name, [&] {
+        const auto image = caches.pieces().systemSymbolImage(name);
+        return image && image->isValid() ? opticalScale(*image) * std::max(image->width, image->height) / 100.0 : 0.9;
+    });
 }
 
-double markOpticalScale(const std::string& key, DuziIconCaches& caches)
-{
-    if (const auto hit = caches.opticalScaleCache.find(key); hit != caches.opticalScaleCache.end()) return hit->second;
-    return DuziIconCaches::markScale(key);
-}
+double markOpticalScale(const std::string& key, DuziIconCaches&) { return DuziIconCaches::markScale(key); }
 
 // ---------------------------------------------------------------------------------------------
 // Text

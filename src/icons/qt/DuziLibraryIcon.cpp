@@ -1,12 +1,12 @@
 #include "icons/qt/DuziLibraryIcon.h"
 
 #include "icons/DuziIconLibrary.h"
+#include "toolkit/layer/KeptMemo.h"
+#include "toolkit/layer/KeptPathBytes.h"
 #include "toolkit/render/PathOperations.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <mutex>
 #include <numbers>
 
 namespace vorn {
@@ -190,16 +190,12 @@ std::optional<Path> drawDesignGlyph(std::string_view name)
 std::optional<Path> libraryGlyph(std::string_view name)
 {
     if (name.starts_with("lc.")) name.remove_prefix(3);
-    static std::mutex lock;
-    static std::map<std::string, Path, std::less<>> cache;
-    {
-        std::lock_guard guard(lock);
-        if (const auto it = cache.find(name); it != cache.end()) return it->second;
-    }
+    thread_local KeptMemo<std::string, Path> kept("design glyph paths", 16, keptPathBytes<std::string>);
+    const std::string key(name);
+    if (const Path* found = kept.find(key)) return *found;
     auto glyph = drawDesignGlyph(name);
     if (!glyph) return std::nullopt;
-    std::lock_guard guard(lock);
-    return cache.emplace(std::string(name), std::move(*glyph)).first->second;
+    return kept.keep(key, std::move(*glyph));
 }
 
 } // namespace vorn

@@ -1,11 +1,11 @@
 #include "icons/qt/DuziSymbolFeatures.h"
 
 #include "icons/DuziIconLibrary.h"
+#include "toolkit/layer/KeptMemo.h"
 #include "toolkit/render/QtPaint.h"
 
 #include <QPainter>
 
-#include <map>
 
 namespace vorn {
 
@@ -76,8 +76,12 @@ std::optional<std::vector<float>> markFeatures(const QImage& mark)
 
 std::optional<std::vector<float>> libraryIconFeatures(const std::string& name)
 {
-    static std::map<std::string, std::vector<float>> cache;
-    if (const auto it = cache.find(name); it != cache.end()) return it->second;
+    // The suggestions compare a mark with every library icon: all of them fit.
+    thread_local KeptMemo<std::string, std::vector<float>> kept(
+        "library icon features", 1024, [](const std::string& key, const std::vector<float>& values) {
+            return sizeof(key) + key.size() + sizeof(values) + values.size() * sizeof(float);
+        });
+    if (const auto* found = kept.find(name)) return *found;
     const auto path = DuziIconLibrary::path(name);
     if (!path) return std::nullopt;
     QImage grey(side, side, QImage::Format_Grayscale8);
@@ -91,7 +95,7 @@ std::optional<std::vector<float>> libraryIconFeatures(const std::string& name)
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(toQPainterPath(*path));
     }
-    return cache.emplace(name, smoothedTwice(grey)).first->second;
+    return kept.keep(name, smoothedTwice(grey));
 }
 
 } // namespace vorn

@@ -92,10 +92,7 @@ void initialiseOnce()
 
 CurlHttpClient::CurlHttpClient() : CurlHttpClient(Options{}) {}
 
-CurlHttpClient::CurlHttpClient(Options options) : options_(std::move(options))
-{
-    initialiseOnce();
-}
+CurlHttpClient::CurlHttpClient(Options options) : options_(std::move(options)) {}
 
 CurlHttpClient::~CurlHttpClient()
 {
@@ -116,6 +113,9 @@ std::shared_ptr<HttpTransfer> CurlHttpClient::get(const HttpRequest& request, Si
                                                   std::function<void(std::uint64_t)> announced,
                                                   std::function<void(const HttpResult&)> done)
 {
+    // At the first transfer rather than at start: the TLS library's set-up stays untouched (and out of
+    // memory) in a program that never fetches.
+    initialiseOnce();
     auto transfer = std::make_shared<CurlTransfer>();
     std::thread worker([options = options_, request, sink = std::move(sink), announced = std::move(announced),
                  done = std::move(done), transfer]() mutable {

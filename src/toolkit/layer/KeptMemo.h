@@ -13,6 +13,10 @@
 // - While the registry keeps nothing (see CacheRegistry), every ask makes afresh and nothing is held
 //   beyond the value just handed out.
 //
+// An input the standard library can hash (a path, a name) is looked for by its hash first, so a memo of
+// a few hundred such inputs is searched without comparing each whole; the hash only narrows the search,
+// `==` still decides.
+//
 // A memo belongs to one thread (declare it thread_local or own it in a one-thread object). The
 // reference `get` returns stays valid until the next call.
 
@@ -70,8 +74,9 @@ public:
         }
         fresh_.reset();
         ++clock_;
+        const std::size_t hash = hashOf(input);
         for (Entry& entry : entries_)
-            if (entry.input == input) {
+            if (entry.hash == hash && entry.input == input) {
                 entry.used = clock_;
                 counter_->hit();
                 return &entry.value;
@@ -88,7 +93,7 @@ public:
             fresh_.emplace(std::move(value));
             return *fresh_;
         }
-        Entry made{input, std::move(value), ++clock_, 0};
+        Entry made{input, std::move(value), ++clock_, 0, hashOf(input)};
         made.bytes = cost_ ? cost_(made.input, made.value) : sizeof(Input) + sizeof(Value);
         // Room for the new entry: the least recently used go first, by count and by bytes.
         while (!entries_.empty() && (entries_.size() >= entryLimit_ || bytes_ + made.bytes > byteLimit_)) evictOldest();
@@ -135,7 +140,16 @@ private:
         Value value;
         std::uint64_t used = 0;
         std::size_t bytes = 0;
+        std::size_t hash = 0;
     };
+
+    static std::size_t hashOf(const Input& input)
+    {
+        if constexpr (requires { std::hash<Input>{}(input); })
+            return std::hash<Input>{}(input);
+        else
+            return 0;
+    }
 
     void evictOldest()
     {

@@ -1,11 +1,14 @@
 #include "IconFakes.h"
 
+#include "base/FakeScheduler.h"
 #include "duzi/view/DuziSlotGlyph.h"
+#include "toolkit/layer/CacheRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 using namespace vorn;
@@ -22,7 +25,109 @@ std::size_t filesIn(const std::string& folder)
     return n;
 }
 
+CacheCounts countsOf(const std::string& name)
+{
+    for (const CacheCounts& c : CacheRegistry::counts())
+        if (c.name == name) return c;
+    return {name};
+}
+
+// Each store of the caches, asked for its `n`th entry through the call that fills it.
+struct IconStore {
+    const char* name;
+    std::function<void(IconWorld&, int n)> ask;
+};
+
+// Small bounds, so a store is filled past its bound in a few asks.
+constexpr DuziIconCacheBounds smallBounds{4, 4, 4};
+
+const IconStore iconStores[] = {
+    {"app icons", [](IconWorld& w, int n) { w.caches.smallAppIcon(w.folder.file("app" + std::to_string(n) + ".desktop")); }},
+    {"icon marks", [](IconWorld& w, int n) { w.caches.cachedPathIcon(w.folder.file("mark" + std::to_string(n) + ".desktop")); }},
+    {"glyph grey icons",
+     [](IconWorld& w, int n) {
+         const auto icon = DuziIconImage::make(PixelBuffer{64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 200)});
+         greyedIcon(icon, "grey" + std::to_string(n), w.caches);
+     }},
+    {"glyph picture thumbnails",
+     [](IconWorld& w, int n) {
+         const std::string data = "PIC" + std::to_string(n);
+         pictureThumbnail(std::vector<std::uint8_t>(data.begin(), data.end()), w.caches);
+     }},
+    {"glyph optical scales",
+     [](IconWorld& w, int n) {
+         const auto icon = DuziIconImage::make(PixelBuffer{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255)});
+         cachedOpticalScale(icon, "app:" + std::to_string(n), w.caches);
+     }},
+    {"glyph symbol scales", [](IconWorld& w, int n) { symbolOpticalScale("symbol" + std::to_string(n), w.caches); }},
+    {"system symbols", [](IconWorld& w, int n) { w.caches.systemSymbol("gearshape", 10 + n, {-10, -10, 20, 20}, {1, 1, 1, 1}); }},
+};
+
 } // namespace
+
+// Every store, filled past its bound: the least recently asked for is made again and the most recent is
+// kept; the registry counts its bytes, and a minute after the last ring was hidden it holds none and
+// makes its entries afresh.
+TEST(DuziIconCaches, EveryStoreIsBoundedCountedAndLetsGoAMinuteAfterTheLastRing)
+{
+    for (const IconStore& store : iconStores) {
+        SCOPED_TRACE(store.name);
+        IconWorld world(smallBounds);
+        world.caches.setMarkFolder(std::nullopt); // marks from the tracer alone, none written
+        const std::size_t heldBefore = countsOf(store.name).bytes;
+        const int past = static_cast<int>(smallBounds.icons) + 2;
+        for (int n = 0; n < past; ++n) store.ask(world, n);
+        const std::size_t held = countsOf(store.name).bytes - heldBefore;
+        EXPECT_GT(held, 0u);
+
+        const auto missesFor = [&](int n) {
+            const std::uint64_t before = countsOf(store.name).misses;
+            store.ask(world, n);
+            return countsOf(store.name).misses - before;
+        };
+        EXPECT_EQ(missesFor(past - 1), 0u) << "the most recent is kept";
+        EXPECT_GE(missesFor(0), 1u) << "the first was let go to keep the bound";
+        // One in, one out: the bytes move only by the difference in the two keys' lengths.
+        EXPECT_NEAR(double(countsOf(store.name).bytes - heldBefore), double(held), 8);
+
+        FakeScheduler clock;
+        CacheIdleRelease rule(CacheIdleRelease::kAfterSeconds, {});
+        rule.shown();
+        rule.hidden(clock);
+        clock.advance(CacheIdleRelease::kAfterSeconds - 1);
+        EXPECT_EQ(missesFor(past - 1), 0u) << "kept until the minute is over";
+        clock.advance(1);
+        EXPECT_EQ(countsOf(store.name).bytes, heldBefore) << "let go after it";
+        EXPECT_GE(missesFor(past - 1), 1u);
+    }
+}
+
+// While the registry keeps nothing, every store makes each entry afresh and holds nothing.
+TEST(DuziIconCaches, KeepingNothingMakesEveryEntryAfreshAndHoldsNothing)
+{
+    for (const IconStore& store : iconStores) {
+        SCOPED_TRACE(store.name);
+        IconWorld world;
+        const std::size_t heldBefore = countsOf(store.name).bytes;
+        CacheRegistry::KeepNothing keepNothing;
+        const std::uint64_t missesBefore = countsOf(store.name).misses;
+        for (int twice = 0; twice < 2; ++twice) store.ask(world, 0);
+        EXPECT_EQ(countsOf(store.name).misses - missesBefore, 2u);
+        EXPECT_EQ(countsOf(store.name).bytes, heldBefore);
+        EXPECT_EQ(world.caches.entries(), 0u);
+    }
+    IconWorld world;
+    const std::string app = world.folder.file("kept-nothing.desktop");
+    CacheRegistry::KeepNothing keepNothing;
+    ASSERT_TRUE(world.caches.cachedPathIcon(app));
+    ASSERT_TRUE(world.caches.smallAppIcon(app));
+    const int traces = world.tracer->traces, reads = world.caches.counts().markFilesRead, icons = world.source->iconCalls;
+    EXPECT_TRUE(world.caches.cachedPathIcon(app));
+    EXPECT_TRUE(world.caches.smallAppIcon(app));
+    EXPECT_EQ(world.tracer->traces, traces) << "the mark file still spares a trace";
+    EXPECT_EQ(world.caches.counts().markFilesRead, reads + 1);
+    EXPECT_EQ(world.source->iconCalls, icons + 1);
+}
 
 TEST(DuziIconCaches, APathWhereNothingIsCachesNothingAndHasKindThree)
 {
@@ -50,12 +155,13 @@ TEST(DuziIconCaches, AMarkIsTracedOnceThenReadFromDiskAfterAPurge)
     world.caches.cachedPathIcon(app);
     EXPECT_EQ(world.caches.counts().markFilesRead, reads);
 
-    world.caches.opticalScaleCache["app:" + app] = 0.5;
+    world.caches.opticalScales.keep("app:" + app, 0.5);
     world.caches.purgeIconCaches();
     EXPECT_EQ(world.caches.entries(), 0u);
     ASSERT_TRUE(world.caches.cachedPathIconMark(app));
     EXPECT_EQ(world.tracer->traces, 1) << "read back from the mark file";
-    EXPECT_EQ(world.caches.opticalScaleCache.at("app:" + app), 0.5) << "optical scales outlive the purge";
+    ASSERT_TRUE(world.caches.opticalScales.find("app:" + app));
+    EXPECT_EQ(*world.caches.opticalScales.find("app:" + app), 0.5) << "optical scales outlive the purge";
 }
 
 TEST(DuziIconCaches, ARefusedMarkFileIsTracedAgainAndWrittenAnew)
@@ -102,7 +208,7 @@ TEST(DuziIconCaches, AFailedTraceIsNotRememberedAndTheGlyphFallsBackToTheAppIcon
     EXPECT_EQ(filesIn(*world.caches.markFolder()), 0u);
 }
 
-TEST(DuziIconCaches, PurgesEmptySevenCachesAndQuitEmptiesThree)
+TEST(DuziIconCaches, APurgeEmptiesEveryPictureAndQuitEmptiesIconsGreyCopiesAndMarks)
 {
     IconWorld world;
     const std::string app = world.folder.file("e.desktop");
@@ -111,14 +217,15 @@ TEST(DuziIconCaches, PurgesEmptySevenCachesAndQuitEmptiesThree)
     greyedIcon(*world.caches.smallAppIcon(app), app, world.caches);
     pictureThumbnail({'P', 'I', 'C'}, world.caches);
     pictureThumbnail({'n', 'o'}, world.caches);
+    const int decoded = world.source->pictureCalls;
+    EXPECT_FALSE(pictureThumbnail({'n', 'o'}, world.caches));
+    EXPECT_EQ(world.source->pictureCalls, decoded) << "undecodable data is remembered as such";
 
     world.caches.emptyAtQuit();
-    EXPECT_TRUE(world.caches.greyIconCache.empty());
-    EXPECT_EQ(world.caches.markLuma(app), 1.0f) << "lumas are kept at quit";
-    EXPECT_EQ(world.caches.pictureThumbnailCache.size(), 1u) << "thumbnails are kept at quit";
+    EXPECT_EQ(world.caches.greyIcons.size(), 0u);
+    EXPECT_EQ(world.caches.pictureThumbnails.size(), 2u) << "thumbnails are kept at quit";
+    EXPECT_EQ(world.caches.entries(), 2u);
     world.caches.purgeIconCaches();
-    EXPECT_FALSE(world.caches.markLuma(app));
-    EXPECT_TRUE(world.caches.pictureThumbnailCache.empty());
     EXPECT_EQ(world.caches.entries(), 0u);
 }
 

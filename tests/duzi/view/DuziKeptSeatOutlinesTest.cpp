@@ -1,10 +1,12 @@
 #include "SeatFixture.h"
 #include "ViewFixture.h"
 
+#include "base/FakeScheduler.h"
 #include "duzi/view/DuziKeptSeatOutlines.h"
 #include "duzi/view/DuziPlainDesignPieces.h"
 #include "duzi/view/DuziPlate.h"
 #include "duzi/view/DuziSeatLayers.h"
+#include "toolkit/layer/CacheRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +106,28 @@ TEST(DuziKeptSeatOutlines, NamesKeepTheirOwnOutlinesWithinABound)
     EXPECT_EQ(kept.outline(plain, "seat|0.1", b, rect), plain.path(b, rect));
     // Without a store, nothing is kept and the outline is traced.
     EXPECT_EQ(duziKeptSeatOutline(nullptr, plain, "seat|0.0", a, rect), plain.path(a, rect));
+}
+
+TEST(DuziKeptSeatOutlines, TheOutlinesAreCountedLetGoAMinuteAfterTheLastRingAndNotKeptWhileNothingIs)
+{
+    DuziPlainDesignPieces plain;
+    const Box rect{0, 0, 280, 280};
+    DuziKeptSeatOutlines kept;
+    kept.outline(plain, "seat|0.0", sector(), rect);
+    EXPECT_GT(kept.bytes(), plain.path(sector(), rect).elements().size() * sizeof(PathElement)) << "the outline's points are counted";
+
+    FakeScheduler clock;
+    CacheIdleRelease rule(CacheIdleRelease::kAfterSeconds, {});
+    rule.shown();
+    rule.hidden(clock);
+    clock.advance(CacheIdleRelease::kAfterSeconds);
+    EXPECT_EQ(kept.size(), 0u);
+    EXPECT_EQ(kept.bytes(), 0u);
+
+    CacheRegistry::KeepNothing keepNothing;
+    EXPECT_EQ(kept.outline(plain, "seat|0.0", sector(), rect), plain.path(sector(), rect));
+    EXPECT_EQ(kept.bounds(plain, "seat|0.0", sector(), rect), plain.path(sector(), rect).controlBounds());
+    EXPECT_EQ(kept.size(), 0u);
 }
 
 TEST(DuziKeptSeatOutlines, RingPartsDrawnFromKeptOutlinesEqualFreshOnes)

@@ -122,7 +122,7 @@ struct IconWorld {
     std::shared_ptr<FakeIconSource> source = std::make_shared<FakeIconSource>();
     std::shared_ptr<FakeTracer> tracer = std::make_shared<FakeTracer>();
     DuziIconCaches caches;
-    IconWorld()
+    explicit IconWorld(DuziIconCacheBounds bounds = {}) : caches(bounds)
     {
         caches.setSource(source);
         caches.setPieces(tracer);

@@ -1,6 +1,9 @@
 #include "icons/qt/DuziLibraryIcon.h"
 
+#include "base/FakeScheduler.h"
 #include "icons/DuziIconLibrary.h"
+#include "icons/qt/DuziSymbolFeatures.h"
+#include "toolkit/layer/CacheRegistry.h"
 #include "toolkit/render/LayerRenderer.h"
 #include "toolkit/render/QtPaint.h"
 
@@ -8,6 +11,9 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace vorn {
 namespace {
@@ -112,4 +118,47 @@ TEST(DuziLibraryIcon, DesignGlyphsPaintTheirShapes)
 }
 
 } // namespace
+
+// The library's stores (joined paths, design glyphs, shape features): what they keep is counted, a
+// second ask is a copy, a minute after the last ring every one holds nothing, and while the registry
+// keeps nothing each ask makes afresh.
+TEST(DuziLibraryIcon, TheLibraryStoresAreCountedLetGoAfterTheIdleMinuteAndKeepNothingWhenAsked)
+{
+    const auto countsOf = [](const std::string& name) {
+        for (const CacheCounts& c : CacheRegistry::counts())
+            if (c.name == name) return c;
+        return CacheCounts{name};
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> ask;
+    } stores[] = {
+        {"library icon paths", [] { return DuziIconLibrary::path("lc.zap").has_value(); }},
+        {"design glyph paths", [] { return libraryGlyph("lc.duzi-halo").has_value(); }},
+        {"library icon features", [] { return libraryIconFeatures("zap").has_value(); }},
+    };
+    for (const auto& store : stores) {
+        SCOPED_TRACE(store.name);
+        ASSERT_TRUE(store.ask());
+        const CacheCounts first = countsOf(store.name);
+        EXPECT_GT(first.bytes, 0u);
+        ASSERT_TRUE(store.ask());
+        EXPECT_EQ(countsOf(store.name).hits, first.hits + 1);
+
+        FakeScheduler clock;
+        CacheIdleRelease rule(CacheIdleRelease::kAfterSeconds, {});
+        rule.shown();
+        rule.hidden(clock);
+        clock.advance(CacheIdleRelease::kAfterSeconds);
+        EXPECT_EQ(countsOf(store.name).bytes, 0u);
+
+        CacheRegistry::KeepNothing keepNothing;
+        const std::uint64_t misses = countsOf(store.name).misses;
+        ASSERT_TRUE(store.ask());
+        ASSERT_TRUE(store.ask());
+        EXPECT_EQ(countsOf(store.name).misses, misses + 2);
+        EXPECT_EQ(countsOf(store.name).bytes, 0u);
+    }
+}
+
 } // namespace vorn
