@@ -30,6 +30,7 @@ function(vorn_library name)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(target vorn_${name})
   if(sources)
+    _vorn_batch_order(sources "${sources}")
     add_library(${target} STATIC ${sources} ${headers})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
@@ -51,8 +52,7 @@ function(vorn_library name)
   # fraction of the compile time. VORN_UNITY_LIBRARIES=OFF compiles them one by one, which recompiles
   # less after editing a single file.
   if(VORN_UNITY_LIBRARIES AND sources)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_BATCH})
-    _vorn_compile_alone("${sources}")
+    _vorn_batches(${target} ${sources_XLIB})
   endif()
   set_property(GLOBAL APPEND PROPERTY VORN_LIBRARIES ${target})
 endfunction()
@@ -112,7 +112,7 @@ function(_vorn_test_program program labels program_sources)
       list(APPEND shared vorn_test_${stem})
     endif()
   endforeach()
-  set(program_sources ${own_sources})
+  _vorn_batch_order(program_sources "${own_sources}")
   add_executable(${program} ${program_sources})
   target_link_libraries(${program} PRIVATE ${shared} ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Helpers every test folder may share (one application, a click, the shown brand, a temporary
@@ -128,8 +128,7 @@ function(_vorn_test_program program labels program_sources)
   # batches (VORN_UNITY_BATCH files each) they cost well under half the compile time.
   # VORN_UNITY_TESTS=OFF compiles them one by one, which recompiles less after editing a single test file.
   if(VORN_UNITY_TESTS)
-    set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_BATCH})
-    _vorn_compile_alone("${program_sources}")
+    _vorn_batches(${program} ${program_sources_XLIB})
   endif()
   # No precompiled header: one of GoogleTest and the common standard headers saved nothing measurable
   # per test file (the project's own headers dominate) and costs a header build per program.
@@ -140,9 +139,10 @@ function(_vorn_test_program program labels program_sources)
   endif()
 endfunction()
 
-# End-to-end cases: one CTest entry, and one process, per case. They run alone: they play real sound,
-# wait on real buses and time real windows, and a machine busy with other test programs makes them
-# miss their deadlines.
+# End-to-end cases: one CTest entry, and one process, per case. Each starts its own X server, session
+# bus and folders, so cases may run side by side; each asks for two processors, so a machine busy with
+# other test programs leaves them room (scripts/test runs them after the rest, three at a time). The
+# suites and cases in cmake/SerialEndToEndTests.txt run alone.
 function(_vorn_test_cases_alone program labels)
   gtest_discover_tests(${program}
     DISCOVERY_MODE PRE_TEST
@@ -154,7 +154,9 @@ function(_vorn_test_cases_alone program labels)
   set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${program}_labels.cmake)
   file(WRITE ${label_script}
     "if(${program}_TESTS)\n"
-    "  set_tests_properties(\${${program}_TESTS} PROPERTIES LABELS \"${labels}\" RUN_SERIAL TRUE)\n"
+    "  set_tests_properties(\${${program}_TESTS} PROPERTIES LABELS \"${labels}\" PROCESSORS 2)\n"
+    "  include([==[${CMAKE_SOURCE_DIR}/cmake/SerialEndToEnd.cmake]==])\n"
+    "  vorn_serial_end_to_end(\"\${${program}_TESTS}\")\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
@@ -229,31 +231,58 @@ function(vorn_bench name)
       list(APPEND own_sources ${file})
     endif()
   endforeach()
+  _vorn_batch_order(own_sources "${own_sources}")
   add_executable(bench_${name} ${own_sources})
   target_link_libraries(bench_${name} PRIVATE ${shared} ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench/support)
   if(VORN_SANITIZE)
     target_compile_options(bench_${name} PRIVATE ${VORN_LIGHT_LIBRARY_FLAGS})
-    set_target_properties(bench_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_BATCH})
-    _vorn_compile_alone("${own_sources}")
+    _vorn_batches(bench_${name} ${own_sources_XLIB})
   endif()
 endfunction()
 
-# Files that cannot share a batch compile on their own: those that include Xlib, whose macros (Bool,
-# Status, None) break every Qt header after them, and those listed in cmake/CompileAlone.txt, whose
-# file-local names clash with a neighbour's.
+# The order of a target's sources, which is the order of its batches. Files that include Xlib (or xcb,
+# or a test header that includes Xlib) come last: Xlib's macros (Bool, Status, None, ...) break every Qt
+# or project header parsed after them, so in a batch they only follow other such files, and those
+# find Qt already read (see _vorn_batches). Files listed in cmake/CompileAlone.txt compile on their
+# own. Sets <out> and <out>_XLIB, the number of files that include Xlib.
 # Editing the list configures again.
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/CompileAlone.txt)
-function(_vorn_compile_alone sources)
+function(_vorn_batch_order out sources)
   file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/CompileAlone.txt listed REGEX "^[^#]")
+  set(first)
+  set(last)
   foreach(file IN LISTS sources)
     if(NOT IS_ABSOLUTE ${file})
       set(file ${CMAKE_CURRENT_SOURCE_DIR}/${file})
     endif()
     file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${file})
-    file(STRINGS ${file} xlib REGEX "#include [<\"](X11/|platform/x11/|xcb/)")
-    if(xlib OR relative IN_LIST listed)
+    set(xlib)
+    if(file MATCHES "\\.cpp$" AND EXISTS ${file})
+      file(STRINGS ${file} xlib REGEX "#include [<\"]((X11/|platform/x11/|xcb/)|(X11TestSupport|RootPixmapSetter)\\.h)")
+    endif()
+    if(relative IN_LIST listed)
       set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
+    if(xlib)
+      list(APPEND last ${file})
+    else()
+      list(APPEND first ${file})
+    endif()
   endforeach()
+  list(LENGTH last count)
+  set(${out} ${first} ${last} PARENT_SCOPE)
+  set(${out}_XLIB ${count} PARENT_SCOPE)
+endfunction()
+
+# A target's files compile in batches of VORN_UNITY_BATCH. Where two files that include Xlib may share
+# a batch, each batch reads Qt's headers first, before any file's Xlib; a project header that still
+# breaks after another file's Xlib shows as an error in a Unity/unity_N_cxx.cxx file (list that file
+# in cmake/CompileAlone.txt).
+function(_vorn_batches target xlib_files)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_BATCH})
+  if(xlib_files GREATER 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_CODE_BEFORE_INCLUDE
+      "#if __has_include(<QtWidgets/QtWidgets>)\n#include <QtWidgets/QtWidgets>\n#elif __has_include(<QtGui/QtGui>)\n#include <QtGui/QtGui>\n#endif")
+  endif()
 endfunction()

@@ -14,8 +14,8 @@ namespace vorn {
 
 namespace {
 
-constexpr int logFileFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
-constexpr mode_t logFileMode = 0600;
+constexpr int sessionFileFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+constexpr mode_t sessionFileMode = 0600;
 constexpr std::size_t crashReportsShown = 3;
 
 } // namespace
@@ -74,7 +74,7 @@ void DuziLogFile::openCrashDescriptor()
     if (crashDescriptor_ >= 0)
         return;
     ensureDirectory();
-    crashDescriptor_ = ::open(currentPath().c_str(), logFileFlags, logFileMode);
+    crashDescriptor_ = ::open(currentPath().c_str(), sessionFileFlags, sessionFileMode);
 }
 
 void DuziLogFile::renewCrashDescriptor()
@@ -82,7 +82,7 @@ void DuziLogFile::renewCrashDescriptor()
     // Fatal lines belong in the current file, not in the one that was just rotated away.
     if (crashDescriptor_ < 0)
         return;
-    renewDescriptor(crashDescriptor_, ::open(currentPath().c_str(), logFileFlags, logFileMode));
+    renewDescriptor(crashDescriptor_, ::open(currentPath().c_str(), sessionFileFlags, sessionFileMode));
 }
 
 void DuziLogFile::logCleanQuit()

@@ -11,7 +11,7 @@ const char* word(bool value)
     return value ? "true" : "false";
 }
 
-constexpr std::int64_t buttonPage = 9;
+constexpr std::int64_t ratchetButtonPage = 9;
 
 } // namespace
 
@@ -77,7 +77,7 @@ void DuziRatchetFinder::start(Completion completion, double seconds)
             self.log("ratchet-search: event received via hid page=" + std::to_string(s.usagePage)
                      + " usage=" + std::to_string(s.usage));
             const bool bothRun = self.search_ && self.search_->readers.standard;
-            if (bothRun && s.usagePage == buttonPage && self.wiring_.schedule) {
+            if (bothRun && s.usagePage == ratchetButtonPage && self.wiring_.schedule) {
                 self.wiring_.schedule(deviceDelay, self.whileAlive([g, s](DuziRatchetFinder& later) {
                     later.finish(g, Rule::device, 0, s);
                 }));
@@ -100,7 +100,7 @@ std::optional<DuziRatchetOutcome> DuziRatchetFinder::apply(Rule rule, std::int64
         return DuziMouseButton::isBindable(button) ? DuziRatchetOutcome::standard(button)
                                                    : DuziRatchetOutcome::notBindable(button);
     case Rule::device:
-        if (s.usagePage != buttonPage) return DuziRatchetOutcome::hid(s);
+        if (s.usagePage != ratchetButtonPage) return DuziRatchetOutcome::hid(s);
         if (const auto standard = DuziMouseButton::fromHidUsage(s.usage)) return DuziRatchetOutcome::standard(*standard);
         return DuziRatchetOutcome::notBindable(s.usage >= 1 ? std::optional<std::int64_t>(s.usage - 1) : std::nullopt);
     case Rule::timeOut: break;

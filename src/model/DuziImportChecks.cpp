@@ -7,7 +7,7 @@ namespace vorn {
 
 namespace {
 
-std::string curlyQuoted(const std::string& name) { return "\u201C" + name + "\u201D"; }
+std::string quotedName(const std::string& name) { return "\u201C" + name + "\u201D"; }
 
 bool asciiAlphanumeric(unsigned char c)
 {
@@ -49,27 +49,27 @@ std::optional<std::string> menuCommandReason(const DuziSmartCommand& smart)
 std::optional<std::string> slotRule(const DuziAction& slot, const std::string& ringName)
 {
     if (longerThan(slot.target, DuziImportLimits::slotTarget) || longerThan(slot.title, DuziImportLimits::slotTitle))
-        return "A button in " + curlyQuoted(ringName) + " has text that is too long.";
+        return "A button in " + quotedName(ringName) + " has text that is too long.";
     if (slot.run) {
         const auto& run = *slot.run;
         if (longerThan(run.text, DuziImportLimits::runText))
-            return "An Action button in " + curlyQuoted(ringName) + " is too long.";
+            return "An Action button in " + quotedName(ringName) + " is too long.";
         const bool named = run.engine == DuziRunSpec::Engine::shortcut || run.engine == DuziRunSpec::Engine::quickAction;
         if (named && (run.text.empty() || longerThan(run.text, DuziImportLimits::runName) || holdsControl(run.text) ||
                       (run.engine == DuziRunSpec::Engine::quickAction && run.text.find('/') != std::string::npos)))
-            return "An Action button in " + curlyQuoted(ringName) + " names something that is not valid.";
+            return "An Action button in " + quotedName(ringName) + " names something that is not valid.";
     }
     if (slot.smart) {
         if (auto reason = menuCommandReason(*slot.smart))
-            return "A button in " + curlyQuoted(ringName) + " is not valid: " + *reason + ".";
+            return "A button in " + quotedName(ringName) + " is not valid: " + *reason + ".";
     }
     // Bounds beyond the four rules: colours, icon names and icon paths.
     if (longerThan(slot.tintCustom, DuziImportLimits::colourText))
-        return "A button in " + curlyQuoted(ringName) + " has a colour that is too long.";
+        return "A button in " + quotedName(ringName) + " has a colour that is too long.";
     if (const auto name = slot.icon.symbolName(); name && longerThan(*name, DuziImportLimits::symbolName))
-        return "A button in " + curlyQuoted(ringName) + " has an icon name that is too long.";
+        return "A button in " + quotedName(ringName) + " has an icon name that is too long.";
     if (const auto path = slot.icon.sourcePath(); path && longerThan(*path, DuziImportLimits::iconPath))
-        return "A button in " + curlyQuoted(ringName) + " has an icon path that is too long.";
+        return "A button in " + quotedName(ringName) + " has an icon path that is too long.";
     return std::nullopt;
 }
 
@@ -177,14 +177,14 @@ bool deviceNameTooLong(const std::optional<DuziHIDSignature>& button)
 std::optional<std::string> ringBoundsProblem(const DuziGroup& ring)
 {
     if (longerThan(ring.tintCustom, DuziImportLimits::colourText))
-        return "The ring " + curlyQuoted(ring.name) + " has a colour that is too long.";
+        return "The ring " + quotedName(ring.name) + " has a colour that is too long.";
     if (deviceNameTooLong(ring.hidButton) || deviceNameTooLong(ring.appHidButton) ||
         deviceNameTooLong(ring.globalHidButton))
-        return "The ring " + curlyQuoted(ring.name) + " has a device button whose name is too long.";
+        return "The ring " + quotedName(ring.name) + " has a device button whose name is too long.";
     if (ring.appearanceOverride) {
         if (auto breach = appearanceBreach(*ring.appearanceOverride)) {
-            if (*breach == "colour") return "The ring " + curlyQuoted(ring.name) + " has a colour that is too long.";
-            return "The ring " + curlyQuoted(ring.name) + " remembers too many light colours.";
+            if (*breach == "colour") return "The ring " + quotedName(ring.name) + " has a colour that is too long.";
+            return "The ring " + quotedName(ring.name) + " remembers too many light colours.";
         }
     }
     return std::nullopt;
@@ -195,7 +195,7 @@ std::optional<std::string> validationProblem(const DuziAppProfile& profile)
     if (longerThan(profile.name, DuziImportLimits::appRingName))
         return std::string("An app ring has a name that is too long.");
     if (auto message = importValidationMessage(profile.configuration, false))
-        return "The app ring " + curlyQuoted(profile.name) + " has a problem. " + *message;
+        return "The app ring " + quotedName(profile.name) + " has a problem. " + *message;
     if (auto problem = slotProblem(profile.configuration)) return problem;
     if (profile.smart) {
         const auto& ledger = *profile.smart;
@@ -206,7 +206,7 @@ std::optional<std::string> validationProblem(const DuziAppProfile& profile)
             for (const auto& entry : *list)
                 if (!tooLarge && (longerThan(entry, DuziImportLimits::ledgerEntry) || holdsNul(entry))) tooLarge = true;
         if (tooLarge)
-            return "The app ring " + curlyQuoted(profile.name) + " has a list of suggestions that is too large.";
+            return "The app ring " + quotedName(profile.name) + " has a list of suggestions that is too large.";
     }
     for (const auto& ring : profile.configuration.groups)
         if (longerThan(ring.symbol, DuziImportLimits::symbolName))
@@ -215,10 +215,10 @@ std::optional<std::string> validationProblem(const DuziAppProfile& profile)
     for (const auto& ring : profile.configuration.groups) {
         if (longerThan(ring.name, DuziImportLimits::ringName))
             return std::string("An app ring has a ring with a name that is too long.");
-        if (auto problem = ringBoundsProblem(ring)) return "The app ring " + curlyQuoted(profile.name) + " has a problem. " + *problem;
+        if (auto problem = ringBoundsProblem(ring)) return "The app ring " + quotedName(profile.name) + " has a problem. " + *problem;
     }
     if (auto problem = settingsBoundsProblem(profile.configuration))
-        return "The app ring " + curlyQuoted(profile.name) + " has a problem. " + *problem;
+        return "The app ring " + quotedName(profile.name) + " has a problem. " + *problem;
     if (profile.generated) {
         const auto& plan = *profile.generated;
         bool tooLarge = longerThan(plan.summary, DuziImportLimits::planSummary) ||
@@ -227,7 +227,7 @@ std::optional<std::string> validationProblem(const DuziAppProfile& profile)
         if (plan.fallbacks)
             for (const auto& seat : *plan.fallbacks)
                 if (longerThan(seat.title, DuziImportLimits::slotTitle)) tooLarge = true;
-        if (tooLarge) return "The app ring " + curlyQuoted(profile.name) + " has a planning record that is too large.";
+        if (tooLarge) return "The app ring " + quotedName(profile.name) + " has a planning record that is too large.";
     }
     return std::nullopt;
 }

@@ -11,7 +11,7 @@ namespace vorn {
 
 namespace {
 
-std::string_view trimmed(std::string_view text)
+std::string_view trimmedEntryText(std::string_view text)
 {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
@@ -73,7 +73,7 @@ std::optional<DesktopEntry> DesktopEntry::parse(std::string_view text)
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view line = trimmed(text.substr(start, end - start));
+        const std::string_view line = trimmedEntryText(text.substr(start, end - start));
         start = end + 1;
         if (line.empty() || line.front() == '#') continue;
         if (line.front() == '[') {
@@ -84,8 +84,8 @@ std::optional<DesktopEntry> DesktopEntry::parse(std::string_view text)
         if (!inGroup) continue;
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) continue;
-        const std::string_view key = trimmed(line.substr(0, equals));
-        const std::string value = unescapedValue(trimmed(line.substr(equals + 1)));
+        const std::string_view key = trimmedEntryText(line.substr(0, equals));
+        const std::string value = unescapedValue(trimmedEntryText(line.substr(equals + 1)));
         if (key == "Type") entry.type = value;
         else if (key == "Name") entry.name = value;
         else if (key == "Exec") entry.exec = value;

@@ -12,14 +12,14 @@ namespace {
 
 constexpr std::size_t longestBinding = 256;
 
-std::string lower(std::string_view text)
+std::string loweredBinding(std::string_view text)
 {
     std::string out(text);
     for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
-std::string_view trimmed(std::string_view text)
+std::string_view trimmedBinding(std::string_view text)
 {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
@@ -39,7 +39,7 @@ enum Modifier : std::int64_t { shift = 1, alt = 2, control = 4, noCommand = 8 };
 // key: the value 0 here clears noCommand below.
 std::optional<std::int64_t> modifierOf(std::string_view word)
 {
-    const std::string name = lower(word);
+    const std::string name = loweredBinding(word);
     if (name == "shift") return shift;
     if (name == "alt" || name == "mod1" || name == "option") return alt;
     if (name == "control" || name == "ctrl" || name == "primary" || name == "ctl") return control;
@@ -50,7 +50,7 @@ std::optional<std::int64_t> modifierOf(std::string_view word)
 std::string keyOf(std::string_view word)
 {
     if (word.size() == 1) return std::string(word);
-    const std::string name = lower(word);
+    const std::string name = loweredBinding(word);
     for (const auto& [keyName, c] : keyNames)
         if (name == keyName) return std::string(1, c);
     return std::string(word);
@@ -65,7 +65,7 @@ std::optional<MenuKeyBinding> parseMenuKeyBinding(std::string_view text)
     std::string_view binding = text;
     if (const std::size_t semicolon = text.rfind(';'); semicolon != std::string_view::npos)
         binding = text.substr(semicolon + 1);
-    binding = trimmed(binding);
+    binding = trimmedBinding(binding);
     if (binding.empty()) return std::nullopt;
 
     std::int64_t mask = 0;
@@ -82,7 +82,7 @@ std::optional<MenuKeyBinding> parseMenuKeyBinding(std::string_view text)
             mask |= *modifier;
             binding.remove_prefix(close + 1);
         }
-        key = trimmed(binding);
+        key = trimmedBinding(binding);
     } else {
         // Qt: "Ctrl+Shift+C"; a plus sign as the key itself is written "Ctrl++".
         std::vector<std::string_view> words;
@@ -98,7 +98,7 @@ std::optional<MenuKeyBinding> parseMenuKeyBinding(std::string_view text)
         key = words.back();
         words.pop_back();
         for (const auto word : words) {
-            const auto modifier = modifierOf(trimmed(word));
+            const auto modifier = modifierOf(trimmedBinding(word));
             if (!modifier) return std::nullopt;
             if (*modifier == 0) super = true;
             mask |= *modifier;

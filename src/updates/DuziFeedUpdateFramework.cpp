@@ -18,7 +18,7 @@ namespace vorn {
 namespace {
 
 constexpr const char* archiveName = "update.archive";
-constexpr std::uint64_t maximumNotesBytes = 1 << 20;
+constexpr std::uint64_t maximumFeedNotesBytes = 1 << 20;
 
 // The bytes of a feed or notes, gathered on the transfer's thread.
 struct Body {
@@ -265,7 +265,7 @@ void DuziFeedUpdateFramework::fetchNotes(std::uint64_t generation, const std::st
     auto body = std::make_shared<Body>();
     const Poster post = poster();
     deps_.http.get(
-        HttpRequest{address, maximumNotesBytes},
+        HttpRequest{address, maximumFeedNotesBytes},
         [body](const std::uint8_t* data, std::size_t size) {
             std::lock_guard lock(body->mutex);
             body->bytes.append(reinterpret_cast<const char*>(data), size);

@@ -8,7 +8,7 @@ namespace vorn {
 namespace {
 
 double fraction(double value) { return value - std::floor(value); }
-double lerp(double from, double to, double amount) { return from + (to - from) * amount; }
+double faceLerp(double from, double to, double amount) { return from + (to - from) * amount; }
 
 } // namespace
 
@@ -21,8 +21,8 @@ VornUpdateFacePhases updateFacePhases(double secondsSinceReference, bool reduceM
 VornUpdateFaceHoverLook updateFaceHoverLook(double hover)
 {
     const double h = std::isfinite(hover) ? std::clamp(hover, 0.0, 1.0) : 0;
-    return {lerp(0, 0.08, h), lerp(0, 0.1, h),     lerp(0.32, 0.40, h), lerp(0.22, 0.32, h),
-            lerp(0.1, 0.12, h), lerp(0.22, 0.28, h), lerp(5, 6, h)};
+    return {faceLerp(0, 0.08, h), faceLerp(0, 0.1, h),     faceLerp(0.32, 0.40, h), faceLerp(0.22, 0.32, h),
+            faceLerp(0.1, 0.12, h), faceLerp(0.22, 0.28, h), faceLerp(5, 6, h)};
 }
 
 VornUpdateFaceInks updateFaceInks(bool dark)

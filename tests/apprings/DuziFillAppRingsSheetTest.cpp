@@ -15,7 +15,7 @@ using testing::linkTo;
 using testing::simpleRing;
 using Kind = DuziFillState::Kind;
 
-DuziAction link(const std::string& title)
+DuziAction linkSlot(const std::string& title)
 {
     DuziAction slot = DuziAction::empty();
     slot.kind = DuziActionKind::link;
@@ -59,9 +59,9 @@ struct Stage {
         profile.name = name;
         profile.configuration.groups = main.groups;
         auto& slots = profile.configuration.groups[1].layers[0].slots;
-        if (copy == Copy::partial) slots[0] = link(name + "0");
+        if (copy == Copy::partial) slots[0] = linkSlot(name + "0");
         if (copy == Copy::complete)
-            for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = link(name + std::to_string(i));
+            for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = linkSlot(name + std::to_string(i));
         set.profiles.push_back(profile);
         set.assignments.push_back(linkTo(profile, "org.example." + name, name));
     }
@@ -69,7 +69,7 @@ struct Stage {
     {
         for (auto& profile : set.profiles)
             if (profile.name == name)
-                for (auto& slot : profile.configuration.groups[1].layers[0].slots) slot = link(slot.id.toString());
+                for (auto& slot : profile.configuration.groups[1].layers[0].slots) slot = linkSlot(slot.id.toString());
     }
 };
 

@@ -13,24 +13,24 @@ using testing::linkTo;
 using testing::simpleAppRing;
 using testing::simpleRing;
 
-DuziAppearance look(DuziThemeKind design) { return DuziAppearance::standard(design); }
+DuziAppearance appearanceFor(DuziThemeKind design) { return DuziAppearance::standard(design); }
 
 TEST(RunConfiguration, SettingsComeFromTheMainConfigurationAndLooksByPosition)
 {
     DuziConfiguration main;
     main.groups.push_back(simpleRing("Main"));
-    main.groups[0].appearanceOverride = look(DuziThemeKind::halo);
+    main.groups[0].appearanceOverride = appearanceFor(DuziThemeKind::halo);
     main.scale = 1.7;
     main.placement = DuziPlacement::center;
     DuziConfiguration app;
     for (int i = 0; i < 3; ++i) app.groups.push_back(simpleRing("A" + std::to_string(i)));
-    app.groups[1].appearanceOverride = look(DuziThemeKind::dial);
+    app.groups[1].appearanceOverride = appearanceFor(DuziThemeKind::dial);
     app.scale = 0.9;
     const DuziConfiguration run = runConfiguration(app, main);
     EXPECT_EQ(run.scale, 1.7);
     EXPECT_EQ(run.placement, DuziPlacement::center);
     ASSERT_EQ(run.groups.size(), 3u);
-    for (const auto& ring : run.groups) EXPECT_EQ(ring.appearanceOverride, look(DuziThemeKind::halo));
+    for (const auto& ring : run.groups) EXPECT_EQ(ring.appearanceOverride, appearanceFor(DuziThemeKind::halo));
     EXPECT_EQ(run.groups[2].name, "A2");
 }
 
@@ -39,16 +39,16 @@ TEST(RunConfiguration, SharedIdentitiesMatchByIdentity)
     DuziConfiguration main;
     for (auto design : {DuziThemeKind::halo, DuziThemeKind::dial, DuziThemeKind::chrome}) {
         main.groups.push_back(simpleRing("M"));
-        main.groups.back().appearanceOverride = look(design);
+        main.groups.back().appearanceOverride = appearanceFor(design);
     }
     main.groups[2].appearanceOverride.reset();
     DuziConfiguration app;
     app.groups = {main.groups[1], simpleRing("New"), main.groups[2], simpleRing("Far"), simpleRing("Farther")};
-    app.groups[2].appearanceOverride = look(DuziThemeKind::console);
+    app.groups[2].appearanceOverride = appearanceFor(DuziThemeKind::console);
     EXPECT_TRUE(sharesDuziIDs(app, main));
     const DuziConfiguration run = runConfiguration(app, main);
-    EXPECT_EQ(run.groups[0].appearanceOverride, look(DuziThemeKind::dial));
-    EXPECT_EQ(run.groups[1].appearanceOverride, look(DuziThemeKind::dial)) << "no match: the main ring at its position";
+    EXPECT_EQ(run.groups[0].appearanceOverride, appearanceFor(DuziThemeKind::dial));
+    EXPECT_EQ(run.groups[1].appearanceOverride, appearanceFor(DuziThemeKind::dial)) << "no match: the main ring at its position";
     EXPECT_FALSE(run.groups[2].appearanceOverride) << "its own override is not used";
     EXPECT_FALSE(run.groups[4].appearanceOverride) << "past the end: the last main ring";
 

@@ -49,7 +49,7 @@ Decoded<DuziAction> readSlot(std::string_view text)
 }
 
 template <class T>
-void expectRoundTrips(const T& value)
+void expectSlotRoundTrips(const T& value)
 {
     const auto back = throughText(value);
     ASSERT_TRUE(back.ok()) << back.error().message << "\n" << toJson(value).dump();
@@ -62,12 +62,12 @@ TEST(SlotAction, RandomValuesRoundTripWithEqualHashes)
     std::mt19937_64 rng(20261212);
     for (int i = 0; i < 400; ++i) {
         SCOPED_TRACE(i);
-        expectRoundTrips(testing::randomKeystroke(rng));
-        expectRoundTrips(testing::randomHIDSignature(rng));
-        expectRoundTrips(testing::randomIcon(rng));
-        expectRoundTrips(testing::randomRunSpec(rng));
-        expectRoundTrips(testing::randomSmartCommand(rng));
-        expectRoundTrips(testing::randomAction(rng));
+        expectSlotRoundTrips(testing::randomKeystroke(rng));
+        expectSlotRoundTrips(testing::randomHIDSignature(rng));
+        expectSlotRoundTrips(testing::randomIcon(rng));
+        expectSlotRoundTrips(testing::randomRunSpec(rng));
+        expectSlotRoundTrips(testing::randomSmartCommand(rng));
+        expectSlotRoundTrips(testing::randomAction(rng));
     }
 }
 
@@ -76,7 +76,7 @@ TEST(SlotAction, EveryKindRoundTrips)
     std::mt19937_64 rng(7);
     for (auto kind : duziAllCases<DuziActionKind>()) {
         SCOPED_TRACE(std::string(duziCaseName(kind)));
-        for (int i = 0; i < 30; ++i) expectRoundTrips(testing::randomAction(rng, kind));
+        for (int i = 0; i < 30; ++i) expectSlotRoundTrips(testing::randomAction(rng, kind));
     }
 }
 

@@ -77,7 +77,7 @@ int changedPixels(const QImage& a, const QImage& b)
     return changed;
 }
 
-int countOf(const std::string& text, const std::string& part)
+int timesFound(const std::string& text, const std::string& part)
 {
     int n = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
@@ -136,12 +136,12 @@ protected:
     static void click(QPoint point) { desktop_->clickAt(point); }
     static bool waitForCount(const std::string& part, int count, std::chrono::milliseconds timeout = 4s)
     {
-        return waitFor([&] { return countOf(program_->logSinceStart(), part) >= count; }, timeout);
+        return waitFor([&] { return timesFound(program_->logSinceStart(), part) >= count; }, timeout);
     }
     // The shortcut opens the main ring at the pointer; a quick press leaves it up for a click.
     static bool openRingAt(QPoint point)
     {
-        const int shown = countOf(program_->logSinceStart(), "DUZI SHOWN");
+        const int shown = timesFound(program_->logSinceStart(), "DUZI SHOWN");
         desktop_->x().moveTo(point.x(), point.y());
         press({XK_Control_L, XK_Alt_L, XK_q});
         return waitForCount("DUZI SHOWN", shown + 1, 10s);
@@ -184,7 +184,7 @@ TEST_F(QuietAndAnswering, ASeatIsChosenByTheFirstClickRightAfterUsingTheSettings
         // A person clicks once the ring is there to see, after a moment to aim.
         EXPECT_TRUE(waitFor([&] { return changedPixels(desktop_->screenshot(ringArea), withoutRing) > 3000; }, 10s)) << "try " << i;
         std::this_thread::sleep_for(250ms);
-        const int ran = countOf(program_->logSinceStart(), "reason=\"activating a slot\"");
+        const int ran = timesFound(program_->logSinceStart(), "reason=\"activating a slot\"");
         click(centre - QPoint(105, 0));
         if (waitForCount("reason=\"activating a slot\"", ran + 1)) ++chosen;
         else press({XK_Escape});
@@ -221,7 +221,7 @@ TEST_F(QuietAndAnswering, APagePillTurnsByTheFirstClickRightAfterARingClosed)
         // person clicks the pill as soon as the ring is closed.
         ASSERT_TRUE(openRingAt(effectsPill())) << "try " << i;
         std::this_thread::sleep_for(300ms);
-        const int closed = countOf(program_->logSinceStart(), "DUZI CLOSED");
+        const int closed = timesFound(program_->logSinceStart(), "DUZI CLOSED");
         press({XK_Escape});
         ASSERT_TRUE(waitForCount("DUZI CLOSED", closed + 1)) << "try " << i;
         // A tenth of a second is quicker than a person: the ring is still fading out over the pill.

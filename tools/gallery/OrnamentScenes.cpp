@@ -27,7 +27,7 @@ namespace vorn {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double kSide = 560;
 constexpr Vec2 kCentre{280, 280};
 constexpr double kScale = 1.5;
@@ -60,11 +60,11 @@ Layer moved(Layer layer, Vec2 by) { return at(std::move(layer), AffineTransform:
 
 DuziSlotShape seatShape(int index, int count = kSeats, double inner = kInner, double outer = kOuter)
 {
-    const double step = 2 * kPi / count;
+    const double step = 2 * pi / count;
     DuziSlotShape shape;
     shape.kind = DuziSlotShape::Sector{10};
-    shape.startAngle = -kPi / 2 + (index - 0.5) * step + 0.035;
-    shape.endAngle = -kPi / 2 + (index + 0.5) * step - 0.035;
+    shape.startAngle = -pi / 2 + (index - 0.5) * step + 0.035;
+    shape.endAngle = -pi / 2 + (index + 0.5) * step - 0.035;
     shape.innerRadius = inner;
     shape.outerRadius = outer;
     return shape;
@@ -149,7 +149,7 @@ LayerTree solarisTree(bool isDark, double t, OrnamentStage& stage, bool lit = tr
     for (int o = 0; o < 3; ++o) {
         for (int m = 0; m < moons[o]; ++m) {
             const double speed = 0.25 / (o + 1);
-            const double base = -kPi / 2 + 2 * kPi * m / moons[o] + o * 0.3;
+            const double base = -pi / 2 + 2 * pi * m / moons[o] + o * 0.3;
             const double orbit = orbits[o];
             SolarisMover mover;
             mover.clock = nullptr; // advanced once above for every moon
@@ -233,7 +233,7 @@ LayerTree obsidianTree(double t, OrnamentStage& stage, const std::string& identi
     std::vector<Layer> layers{still("obsidian", std::move(ring))};
     ObsidianOrbitSweep sweep;
     sweep.rings = guides;
-    sweep.angle = seatShape(2).startAngle + kPi / kSeats;
+    sweep.angle = seatShape(2).startAngle + pi / kSeats;
     sweep.scale = kScale;
     sweep.colour = {0.55, 0.72, 1, 1};
     sweep.glow = sweep.colour;

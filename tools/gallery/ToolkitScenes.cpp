@@ -10,14 +10,14 @@ namespace vorn {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 Rgba rgb(double r, double g, double b, double a = 1)
 {
     return {r, g, b, a};
 }
 
-ShapeLayer filled(Path path, Fill fill)
+ShapeLayer toolkitFilled(Path path, Fill fill)
 {
     return ShapeLayer{std::move(path), std::move(fill), std::nullopt};
 }
@@ -38,7 +38,7 @@ GroupLayer tile(double x, double y, const std::string& caption, std::vector<Laye
 {
     GroupLayer group;
     group.transform = AffineTransform::translation(x, y);
-    group.children.push_back(filled(Path::roundedRect({0, 0, 160, 170}, 14), rgb(0.13, 0.14, 0.17)));
+    group.children.push_back(toolkitFilled(Path::roundedRect({0, 0, 160, 170}, 14), rgb(0.13, 0.14, 0.17)));
     GroupLayer content;
     content.clip = Path::roundedRect({0, 0, 160, 140}, 14);
     content.children = std::move(drawing);
@@ -62,21 +62,21 @@ LayerTree toolkitTestCard(double t)
 {
     LayerTree tree;
     tree.size = {540, 380};
-    tree.layers.push_back(filled(Path::rect({0, 0, 540, 380}), rgb(0.07, 0.075, 0.09)));
+    tree.layers.push_back(toolkitFilled(Path::rect({0, 0, 540, 380}), rgb(0.07, 0.075, 0.09)));
 
     tree.layers.push_back(tile(10, 10, "linear",
-                               {filled(Path::rect({10, 10, 140, 120}),
+                               {toolkitFilled(Path::rect({10, 10, 140, 120}),
                                        LinearGradient{evenStops({rgb(1, 0.25, 0.2), rgb(1, 0.85, 0.2), rgb(0.2, 0.5, 1)}),
                                                       {10, 10},
                                                       {150, 130}})}));
     tree.layers.push_back(tile(190, 10, "radial",
-                               {filled(Path::circle({80, 70}, 60),
+                               {toolkitFilled(Path::circle({80, 70}, 60),
                                        RadialGradient{{{0, rgb(1, 1, 1)}, {0.35, rgb(0.3, 0.8, 1)}, {1, rgb(0.05, 0.1, 0.4)}},
                                                       {80, 70},
                                                       0,
                                                       60})}));
     // Angular: red at +x (three o'clock), turning clockwise through yellow, green and blue.
-    ShapeLayer wheel = filled(Path::annulus({80, 70}, 30, 60),
+    ShapeLayer wheel = toolkitFilled(Path::annulus({80, 70}, 30, 60),
                               AngularGradient{evenStops({rgb(1, 0.15, 0.15), rgb(1, 0.9, 0.2), rgb(0.2, 0.9, 0.4),
                                                          rgb(0.2, 0.4, 1), rgb(1, 0.15, 0.15)}),
                                               {80, 70},
@@ -84,13 +84,13 @@ LayerTree toolkitTestCard(double t)
                                               2 * pi});
     wheel.stroke = Stroke{.paint = rgb(1, 1, 1, 0.5), .width = 1};
     tree.layers.push_back(tile(370, 10, "angular",
-                               {wheel, filled(Path::circle({140, 70}, 3), rgb(1, 1, 1))}));
+                               {wheel, toolkitFilled(Path::circle({140, 70}, 3), rgb(1, 1, 1))}));
 
     GroupLayer glow;
     glow.blurRadius = 8;
-    glow.children.push_back(filled(Path::circle({80, 70}, 28), rgb(0.4, 0.75, 1, 0.9)));
+    glow.children.push_back(toolkitFilled(Path::circle({80, 70}, 28), rgb(0.4, 0.75, 1, 0.9)));
     GroupLayer sharp;
-    sharp.children.push_back(filled(Path::circle({80, 70}, 14), rgb(1, 1, 1)));
+    sharp.children.push_back(toolkitFilled(Path::circle({80, 70}, 14), rgb(1, 1, 1)));
     tree.layers.push_back(tile(10, 200, "blur", {glow, sharp}));
 
     GroupLayer additive;
@@ -100,7 +100,7 @@ LayerTree toolkitTestCard(double t)
         GroupLayer light;
         light.blendMode = BlendMode::plusLighter;
         const double angle = -pi / 2 + i * 2 * pi / 3;
-        light.children.push_back(filled(Path::circle({80 + 20 * std::cos(angle), 72 + 20 * std::sin(angle)}, 34), lights[i]));
+        light.children.push_back(toolkitFilled(Path::circle({80 + 20 * std::cos(angle), 72 + 20 * std::sin(angle)}, 34), lights[i]));
         additive.children.push_back(light);
     }
     tree.layers.push_back(tile(190, 200, "plusLighter", {additive}));
@@ -129,14 +129,14 @@ LayerTree ringSampleTree(double t)
 
     GroupLayer plate;
     plate.key = "ring-plate";
-    ShapeLayer disc = filled(Path::circle(centre, 250),
+    ShapeLayer disc = toolkitFilled(Path::circle(centre, 250),
                              RadialGradient{{{0, rgb(0.2, 0.21, 0.25)}, {0.8, rgb(0.1, 0.11, 0.14)}, {1, rgb(0.05, 0.05, 0.07)}},
                                             centre,
                                             0,
                                             250});
     disc.stroke = Stroke{.paint = rgb(1, 1, 1, 0.18), .width = 1.5};
     plate.children.push_back(disc);
-    ShapeLayer band = filled(Path::annulus(centre, 70, 245),
+    ShapeLayer band = toolkitFilled(Path::annulus(centre, 70, 245),
                              AngularGradient{evenStops({rgb(0.3, 0.5, 1, 0.35), rgb(0.8, 0.3, 1, 0.25), rgb(1, 0.5, 0.3, 0.3),
                                                         rgb(0.3, 1, 0.7, 0.25), rgb(0.3, 0.5, 1, 0.35)}),
                                              centre,
@@ -150,7 +150,7 @@ LayerTree ringSampleTree(double t)
         glow.key = "ring-glow-" + std::to_string(g);
         glow.blurRadius = 14;
         glow.blendMode = BlendMode::plusLighter;
-        glow.children.push_back(filled(Path::circle({0, 0}, 46), rgb(g == 0 ? 0.9 : 0.3, g == 1 ? 0.8 : 0.4, g == 2 ? 1 : 0.6, 0.55)));
+        glow.children.push_back(toolkitFilled(Path::circle({0, 0}, 46), rgb(g == 0 ? 0.9 : 0.3, g == 1 ? 0.8 : 0.4, g == 2 ? 1 : 0.6, 0.55)));
         const double angle = t * 0.9 + g * 2 * pi / 3;
         glow.transform = AffineTransform::translation(centre.x + 150 * std::cos(angle), centre.y + 150 * std::sin(angle));
         glow.opacity = 0.6 + 0.4 * std::sin(t * 2 + g);
@@ -166,13 +166,13 @@ LayerTree ringSampleTree(double t)
             const double hue = double(index) / 36;
             const Rgba top = rgb(0.55 + 0.45 * std::sin(hue * 2 * pi), 0.55 + 0.45 * std::sin(hue * 2 * pi + 2),
                                  0.55 + 0.45 * std::sin(hue * 2 * pi + 4));
-            ShapeLayer body = filled(Path::circle({0, 0}, 21),
+            ShapeLayer body = toolkitFilled(Path::circle({0, 0}, 21),
                                      LinearGradient{{{0, top}, {1, rgb(top.red * 0.35, top.green * 0.35, top.blue * 0.35)}},
                                                     {0, -21},
                                                     {0, 21}});
             body.stroke = Stroke{.paint = rgb(1, 1, 1, 0.35), .width = 1};
             seat.children.push_back(body);
-            seat.children.push_back(filled(Path::circle({0, -6}, 9),
+            seat.children.push_back(toolkitFilled(Path::circle({0, -6}, 9),
                                            RadialGradient{evenStops({rgb(1, 1, 1, 0.5), rgb(1, 1, 1, 0)}), {0, -6}, 0, 9}));
             seat.children.push_back(label("Slot " + std::to_string(index + 1), {0, 31}, 9));
             const double angle = -pi / 2 + (i + orbit * 0.5) * 2 * pi / 12;

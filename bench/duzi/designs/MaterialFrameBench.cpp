@@ -46,7 +46,7 @@ namespace {
 
 using namespace vorn;
 
-constexpr double kScale = 2;
+constexpr double kMaterialScale = 2;
 constexpr double kFrame = 1.0 / 120;
 
 double cpuSeconds()
@@ -71,11 +71,11 @@ template <typename Frame>
     frame();
 }
 
-// The frames measured: after kWarmFrames unmeasured, four seconds of frames, drawn again from t = 0 on a
-// fresh renderer and scene for each of kRuns repeats.
-const int kWarmFrames = vorn::bench::count(8, 2);
-const int kMeasuredFrames = vorn::bench::count(480, 2);
-const int kRuns = vorn::bench::count(5);
+// The frames measured: after kMaterialWarmFrames unmeasured, four seconds of frames, drawn again from t = 0 on a
+// fresh renderer and scene for each of kMaterialRuns repeats.
+const int kMaterialWarmFrames = vorn::bench::count(8, 2);
+const int kMaterialMeasuredFrames = vorn::bench::count(480, 2);
+const int kMaterialRuns = vorn::bench::count(5);
 
 // Runs a scene made by `makeBuild()` (its `build(frameTime)`) and composites it frame after frame;
 // reports mean CPU, the worst frame and the worst frame that is dear on every repeat.
@@ -86,10 +86,10 @@ void frames(benchmark::State& state, Vec2 size, MakeBuild makeBuild)
     // One repeat: everything a frame keeps from the last lives here, so each repeat draws the same frames.
     struct Run {
         Run(Vec2 size, decltype(makeBuild()) build)
-            : image(static_cast<int>(size.x * kScale), static_cast<int>(size.y * kScale), QImage::Format_ARGB32_Premultiplied),
+            : image(static_cast<int>(size.x * kMaterialScale), static_cast<int>(size.y * kMaterialScale), QImage::Format_ARGB32_Premultiplied),
               build(std::move(build))
         {
-            image.setDevicePixelRatio(kScale);
+            image.setDevicePixelRatio(kMaterialScale);
         }
         QImage image;
         LayerRenderer renderer;
@@ -99,13 +99,13 @@ void frames(benchmark::State& state, Vec2 size, MakeBuild makeBuild)
         std::int64_t drawn = 0;
         void operator()()
         {
-            renderer.renderChanged(image, build(t), kScale, shown); // the pieces keep to their own ticks
+            renderer.renderChanged(image, build(t), kMaterialScale, shown); // the pieces keep to their own ticks
             t += kFrame;
             ++drawn;
         }
     };
     std::unique_ptr<Run> run;
-    int index = kMeasuredFrames; // the place in the measured frames; at the end a new repeat starts
+    int index = kMaterialMeasuredFrames; // the place in the measured frames; at the end a new repeat starts
     double worst = 0, cpu = 0, worstCpu = 0;
     std::int64_t n = 0;
     LayerRenderer::Statistics before{};
@@ -116,14 +116,14 @@ void frames(benchmark::State& state, Vec2 size, MakeBuild makeBuild)
         evictions += static_cast<double>(run->renderer.statistics().evictions - before.evictions);
         redrawn += static_cast<double>(run->renderer.statistics().redrawnPixels - before.redrawnPixels);
     };
-    vorn::bench::RepeatableWorst repeatable(kMeasuredFrames);
+    vorn::bench::RepeatableWorst repeatable(kMaterialMeasuredFrames);
     for (auto _ : state) {
-        if (index == kMeasuredFrames) {
+        if (index == kMaterialMeasuredFrames) {
             state.PauseTiming();
             finish();
             run.reset();
             run = std::make_unique<Run>(size, makeBuild());
-            for (int i = 0; i < kWarmFrames; ++i) (*run)(); // warm
+            for (int i = 0; i < kMaterialWarmFrames; ++i) (*run)(); // warm
             before = run->renderer.statistics();
             index = 0;
             state.ResumeTiming();
@@ -151,7 +151,7 @@ void frames(benchmark::State& state, Vec2 size, MakeBuild makeBuild)
     state.counters["worst_repeatable_ms"] = repeatable.worstMs();
     state.counters["worst_repeatable_cpu_ms"] = repeatable.worstCpuMs();
     // When that frame is drawn, in seconds from the start of the scene.
-    state.counters["worst_repeatable_at_s"] = static_cast<double>(kWarmFrames + static_cast<int>(repeatable.worstCpuFrame())) * kFrame;
+    state.counters["worst_repeatable_at_s"] = static_cast<double>(kMaterialWarmFrames + static_cast<int>(repeatable.worstCpuFrame())) * kFrame;
     // Kept pictures drawn afresh and dropped for room: a warm frame should mostly composite.
     state.counters["rasterised_per_frame"] = n ? rasterised / static_cast<double>(n) : 0;
     state.counters["evictions"] = evictions;
@@ -272,16 +272,16 @@ template <bool byRun>
 {
     const int length = static_cast<int>(runs.coverage.size());
     for (int y = 0; y < 1040; ++y) {
-        const double py = (y + 0.5) / kScale;
+        const double py = (y + 0.5) / kMaterialScale;
         const double dy = py - 260;
         const double reach = std::sqrt(std::max(0.0, 250.0 * 250.0 - dy * dy));
         for (const double x : {260 - reach - 2.5, 260 + reach - 2.5}) {
-            const Vec2 first{(std::floor(x * kScale) + 0.5) / kScale, py};
+            const Vec2 first{(std::floor(x * kMaterialScale) + 0.5) / kMaterialScale, py};
             if constexpr (byRun) {
-                runs.field.atRow(first, 1 / kScale, runs.coverage.data(), length, t, runs.colours.data());
+                runs.field.atRow(first, 1 / kMaterialScale, runs.coverage.data(), length, t, runs.colours.data());
             } else {
                 for (int i = 0; i < length; ++i)
-                    runs.colours[static_cast<std::size_t>(i)] = runs.perPixel(Vec2{first.x + i / kScale, py}, runs.coverage[static_cast<std::size_t>(i)] / 255.0, t);
+                    runs.colours[static_cast<std::size_t>(i)] = runs.perPixel(Vec2{first.x + i / kMaterialScale, py}, runs.coverage[static_cast<std::size_t>(i)] / 255.0, t);
             }
             benchmark::DoNotOptimize(runs.colours.data());
         }
@@ -331,19 +331,19 @@ void BackdropCapture(benchmark::State& state, DuziGlassKind glass)
     state.counters["cpu_ms"] = n ? 1000 * cpu / static_cast<double>(n) : 0;
 }
 
-const bool registered = [] {
+const bool materialBenchmarksRegistered = [] {
     benchmark::RegisterBenchmark("DesignWarmFrame/frost", [](benchmark::State& s) { GlassWarmFrame(s, "glass-frost-dark"); })
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(kRuns * kMeasuredFrames);
+        ->Iterations(kMaterialRuns * kMaterialMeasuredFrames);
     benchmark::RegisterBenchmark("DesignWarmFrame/liquid", [](benchmark::State& s) { GlassWarmFrame(s, "glass-liquid-dark"); })
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(kRuns * kMeasuredFrames);
+        ->Iterations(kMaterialRuns * kMaterialMeasuredFrames);
     benchmark::RegisterBenchmark("DesignWarmFrame/metal", [](benchmark::State& s) { frames(s, {520, 520}, [] { return MetalRing{}; }); })
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(kRuns * kMeasuredFrames);
+        ->Iterations(kMaterialRuns * kMaterialMeasuredFrames);
     benchmark::RegisterBenchmark("DesignWarmFrame/chrome", [](benchmark::State& s) { frames(s, {520, 520}, [] { return ChromeHub{}; }); })
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(kRuns * kMeasuredFrames);
+        ->Iterations(kMaterialRuns * kMaterialMeasuredFrames);
     // Two ticks and six frames between them, always the same: for counting instructions per frame kind.
     benchmark::RegisterBenchmark("DesignTicks/metal", [](benchmark::State& s) { frames(s, {520, 520}, [] { return MetalRing{}; }); })
         ->Unit(benchmark::kMillisecond)

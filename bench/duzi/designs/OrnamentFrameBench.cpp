@@ -143,7 +143,7 @@ void RimSliverBuild(benchmark::State& state)
 }
 BENCHMARK(RimSliverBuild)->Unit(benchmark::kMicrosecond);
 
-const bool registered = [] {
+const bool ornamentBenchmarksRegistered = [] {
     for (const auto design : {vorn::DuziThemeKind::solaris, vorn::DuziThemeKind::original, vorn::DuziThemeKind::obsidian,
                               vorn::DuziThemeKind::console, vorn::DuziThemeKind::dial}) {
         const std::string name(vorn::DuziCaseNames<vorn::DuziThemeKind>::names[static_cast<std::size_t>(design)]);

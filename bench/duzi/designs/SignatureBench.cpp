@@ -26,15 +26,16 @@
 
 namespace {
 
-constexpr double kScale = 2;
+constexpr double kSignatureScale = 2;
 constexpr double kSide = 520;
 constexpr int kFrames = 205; // 1.7 s at 120 Hz
 
 void SignatureOpening(benchmark::State& state, vorn::DuziSignature kind)
 {
     vorn::bench::ensureGuiApplication();
-    QImage image(static_cast<int>(kSide * kScale), static_cast<int>(kSide * kScale), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(kScale);
+    QImage image(static_cast<int>(kSide * kSignatureScale), static_cast<int>(kSide * kSignatureScale),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(kSignatureScale);
     vorn::LayerRenderer renderer;
     vorn::SignatureRing ring(kind);
     vorn::FrameDamage shown; // what the image holds: each frame draws again only what changed
@@ -42,7 +43,7 @@ void SignatureOpening(benchmark::State& state, vorn::DuziSignature kind)
     const auto frame = [&] {
         const double t = std::min(frameIndex * (1.0 / 120), 1.7);
         frameIndex = (frameIndex + 1) % (kFrames + 1);
-        renderer.renderChanged(image, ring.frame(t), kScale, shown);
+        renderer.renderChanged(image, ring.frame(t), kSignatureScale, shown);
     };
     const int warmFrames = vorn::bench::count(kFrames + 1, 2);
     for (int i = 0; i < warmFrames; ++i) frame(); // warm: one whole opening
@@ -92,7 +93,7 @@ void SignatureCurves(benchmark::State& state)
 }
 BENCHMARK(SignatureCurves);
 
-const bool registered = [] {
+const bool signatureBenchmarksRegistered = [] {
     for (const vorn::DuziSignature kind : {vorn::DuziSignature::awaken, vorn::DuziSignature::sonar, vorn::DuziSignature::trace,
                                            vorn::DuziSignature::boot, vorn::DuziSignature::glint})
         benchmark::RegisterBenchmark((std::string("SignatureOpening/") + vorn::signatureName(kind)).c_str(),

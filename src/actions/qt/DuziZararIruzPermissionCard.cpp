@@ -14,9 +14,9 @@ namespace vorn {
 
 namespace {
 
-QFont titleFont(const QWidget* w) { return duziCardFont(w, 30, 600, -1.4); }
+QFont permissionTitleFont(const QWidget* w) { return duziCardFont(w, 30, 600, -1.4); }
 QFont bodyFont(const QWidget* w) { return duziCardFont(w, 14, 400); }
-QRectF qrect(const DuziLockRect& r) { return {r.x, r.y, r.width, r.height}; }
+QRectF permissionRect(const DuziLockRect& r) { return {r.x, r.y, r.width, r.height}; }
 QString explanation() { return QString::fromStdString(DuziLockCardTexts::permissionExplanation()); }
 
 } // namespace
@@ -26,7 +26,7 @@ DuziZararIruzPermissionCard::DuziZararIruzPermissionCard(std::function<void()> o
     : KitWidget(parent), onRetry_(std::move(onRetry)), onDismiss_(std::move(onDismiss)), explanation_(explanation())
 {
     DuziLockCardTextHeights heights;
-    const QFontMetricsF title(titleFont(this));
+    const QFontMetricsF title(permissionTitleFont(this));
     heights.title = std::ceil(title.height() * 2);
     heights.subtitle = duziTextHeight(this, bodyFont(this), explanation_, 340);
     layout_ = DuziLockCardLayout::permissionCard(heights, duziPillLabelWidth(this, DuziLockCardTexts::tryAgain),
@@ -39,8 +39,8 @@ DuziZararIruzPermissionCard::DuziZararIruzPermissionCard(std::function<void()> o
 
 DuziZararIruzPermissionCard::Button DuziZararIruzPermissionCard::buttonAt(QPointF point) const
 {
-    if (qrect(layout_.primaryButton).contains(point)) return Button::retry;
-    if (qrect(layout_.secondaryButton).contains(point)) return Button::dismiss;
+    if (permissionRect(layout_.primaryButton).contains(point)) return Button::retry;
+    if (permissionRect(layout_.secondaryButton).contains(point)) return Button::dismiss;
     return Button::none;
 }
 
@@ -101,10 +101,10 @@ void DuziZararIruzPermissionCard::paintEvent(QPaintEvent*)
     paintZararIruzKeyboard(painter, QPointF(layout_.keyboard.x, layout_.keyboard.y), DuziKeyboardPicture{.dimmed = true},
                            0, env.dark);
 
-    const QRectF title = qrect(layout_.title);
+    const QRectF title = permissionRect(layout_.title);
     const QRectF top(title.x(), title.y(), title.width(), title.height() / 2);
     const QRectF bottom(title.x(), title.y() + title.height() / 2, title.width(), title.height() / 2);
-    painter.setFont(titleFont(this));
+    painter.setFont(permissionTitleFont(this));
     painter.setPen(duziGreyColour(colours.permissionTop));
     painter.drawText(top, Qt::AlignCenter | Qt::TextSingleLine, DuziLockCardTexts::permissionTitleTop);
     QLinearGradient gradient(bottom.topLeft(), bottom.bottomLeft());
@@ -115,7 +115,7 @@ void DuziZararIruzPermissionCard::paintEvent(QPaintEvent*)
 
     painter.setPen(duziGreyColour(colours.secondaryText));
     painter.setFont(bodyFont(this));
-    painter.drawText(qrect(layout_.subtitle), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, explanation_);
+    painter.drawText(permissionRect(layout_.subtitle), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, explanation_);
 
     // Both buttons in the pill button style: pressed, then the solid hover look.
     const auto styled = [&](Button button, const QRectF& rect) {
@@ -125,12 +125,12 @@ void DuziZararIruzPermissionCard::paintEvent(QPaintEvent*)
         painter.scale(pose.scale, pose.scale);
         painter.translate(-rect.center());
     };
-    const QRectF retry = qrect(layout_.primaryButton);
+    const QRectF retry = permissionRect(layout_.primaryButton);
     painter.save();
     styled(Button::retry, retry);
     paintDuziPillLabel(painter, this, retry, DuziLockCardTexts::tryAgain, hovered_ == Button::retry ? 1 : 0, env.dark);
     painter.restore();
-    const QRectF dismiss = qrect(layout_.secondaryButton);
+    const QRectF dismiss = permissionRect(layout_.secondaryButton);
     painter.save();
     styled(Button::dismiss, dismiss);
     paintDuziQuietPillLabel(painter, this, dismiss, DuziLockCardTexts::notNow, env.dark);

@@ -152,7 +152,7 @@ std::string cleaned(std::string_view title)
     return first < last ? std::string(first, last) : std::string();
 }
 
-std::string lowered(std::string text)
+std::string loweredTitle(std::string text)
 {
     for (auto& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -227,9 +227,9 @@ std::string suggestionTitle(const DuziMenuCommandDescriptor& descriptor)
     const std::string own = cleaned(path.back());
     if (path.size() > 2) {
         const std::string parent = cleaned(path[path.size() - 2]);
-        const std::string lowerParent = lowered(parent);
+        const std::string lowerParent = loweredTitle(parent);
         if (isOneOf(lowerParent, genericParentTitles)) {
-            if (lowered(own).starts_with(lowerParent)) return own;
+            if (loweredTitle(own).starts_with(lowerParent)) return own;
             return parent + " " + own;
         }
     }
@@ -247,7 +247,7 @@ std::string suggestionSymbol(std::string_view title, std::string_view availabili
 {
     const std::string normal = normalisedMenuTitle(title);
     for (const auto& [known, symbol] : DuziCommandTables::wellKnownMenuTitles())
-        if (lowered(known) == normal) return symbol;
+        if (loweredTitle(known) == normal) return symbol;
     for (const auto& [word, symbol] : titleWordSymbols)
         if (normal.find(word) != std::string::npos) return std::string(symbol);
     if (auto symbol = DuziCommandTables::symbolForTitle(normal)) return std::move(*symbol);

@@ -13,12 +13,12 @@ namespace vorn {
 namespace {
 
 constexpr double kLabelWidth = 78;
-constexpr double kGap = 10;
+constexpr double kRowGap = 10;
 constexpr double kTop = 6;
 constexpr double kBottom = 10;
 constexpr double kCaptionGap = 6;
 
-int densityIndex(VDDensity density)
+int rowDensityIndex(VDDensity density)
 {
     switch (density) {
     case VDDensity::compact: return 0;
@@ -80,7 +80,7 @@ bool DuziIconColourRowView::stacks(double width) const
 {
     // The four modes need more room than a narrow card leaves beside the label: then the picker goes
     // under the label at the row's whole width instead of running past the card's edge.
-    return toContent(picker_->sizeHint().width()) > width - (kLabelWidth + kGap);
+    return toContent(picker_->sizeHint().width()) > width - (kLabelWidth + kRowGap);
 }
 
 double DuziIconColourRowView::heightAt(double width) const
@@ -88,7 +88,7 @@ double DuziIconColourRowView::heightAt(double width) const
     const double pickerHeight = toContent(picker_->sizeHint().height());
     const double captionHeight = toContent(caption_->sizeHint().height());
     const double labelRow = stacks(width) ? toContent(label_->sizeHint().height()) + kCaptionGap : 0;
-    return std::max<double>(DuziIconColourRow::minimumHeight(densityIndex(environment().density)),
+    return std::max<double>(DuziIconColourRow::minimumHeight(rowDensityIndex(environment().density)),
                             kTop + labelRow + pickerHeight + kCaptionGap + captionHeight + kBottom);
 }
 
@@ -109,7 +109,7 @@ void DuziIconColourRowView::place()
 {
     const QSizeF size = contentSize();
     const double pickerHeight = toContent(picker_->sizeHint().height());
-    double pickerX = kLabelWidth + kGap;
+    double pickerX = kLabelWidth + kRowGap;
     double pickerTop = kTop;
     const bool stacked = stacks(size.width());
     if (stacked != stacked_) {

@@ -27,7 +27,7 @@ namespace vorn {
 
 namespace {
 
-constexpr double kSide = 18;
+constexpr double kIconSide = 18;
 constexpr double kFadeIn = 0.12, kFadeOut = 0.1;
 
 } // namespace
@@ -108,13 +108,13 @@ QImage DuziTrayStatusItem::iconImage(int frame) const
 {
     const double dpr = 2;
     const DuziStatusIconPose pose = frame > 0 ? statusIconPose(frame) : DuziStatusIconPose{};
-    QImage image = statusSymbolImage(kSide, pose.rotation, pose.scale, trayInk(dark()), dpr);
+    QImage image = statusSymbolImage(kIconSide, pose.rotation, pose.scale, trayInk(dark()), dpr);
     if (updateVersion_) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(dark() ? QColor(30, 30, 30) : QColor(246, 246, 246), 1));
         painter.setBrush(QColor(10, 132, 255));
-        painter.drawEllipse(QPointF(kSide - 3.5, 3.5), 3, 3);
+        painter.drawEllipse(QPointF(kIconSide - 3.5, 3.5), 3, 3);
     }
     return image;
 }

@@ -14,7 +14,7 @@ namespace {
 
 const std::vector<std::string> kReaders = {"gnome", "cinnamon", "mate", "xfce", "kde", "feh", "nitrogen"};
 
-std::string lower(std::string text)
+std::string loweredSetting(std::string text)
 {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -30,7 +30,7 @@ std::string trim(const std::string& text)
 
 // The whole file when it is a regular file of at most the limit; none when it is missing, unreadable,
 // longer, or something else (a FIFO there would block the caller).
-std::optional<std::string> readBounded(const std::filesystem::path& path)
+std::optional<std::string> readSettingsFile(const std::filesystem::path& path)
 {
     return readBoundedFile(path, LinuxDesktopWallpaperSettings::kMaxFileBytes);
 }
@@ -65,7 +65,7 @@ std::vector<std::string> LinuxDesktopWallpaperSettings::readerOrder() const
     std::vector<std::string> order = kReaders;
     std::istringstream names(currentDesktop_);
     for (std::string name; std::getline(names, name, ':');) {
-        const auto found = kDesktops.find(lower(trim(name)));
+        const auto found = kDesktops.find(loweredSetting(trim(name)));
         if (found == kDesktops.end()) continue;
         std::erase(order, found->second);
         order.insert(order.begin(), found->second);
@@ -137,7 +137,7 @@ std::optional<DesktopWallpaperChoice> LinuxDesktopWallpaperSettings::xfceChoice(
 std::optional<DesktopWallpaperChoice> LinuxDesktopWallpaperSettings::kdeChoice()
 {
     const auto file = home_ / ".config" / "plasma-org.kde.plasma.desktop-appletsrc";
-    const auto text = readBounded(file);
+    const auto text = readSettingsFile(file);
     if (!text) return std::nullopt;
     // Groups such as [Containments][7][Wallpaper][org.kde.image][General] hold Image=; the
     // containment's own group [Containments][7] names its wallpaper plugin.
@@ -173,7 +173,7 @@ std::optional<DesktopWallpaperChoice> LinuxDesktopWallpaperSettings::kdeChoice()
 std::optional<DesktopWallpaperChoice> LinuxDesktopWallpaperSettings::fehChoice()
 {
     const auto file = home_ / ".fehbg";
-    const auto text = readBounded(file);
+    const auto text = readSettingsFile(file);
     if (!text) return std::nullopt;
     const auto picture = fehPicture(*text);
     if (!picture) return std::nullopt;
@@ -183,7 +183,7 @@ std::optional<DesktopWallpaperChoice> LinuxDesktopWallpaperSettings::fehChoice()
 std::optional<DesktopWallpaperChoice> LinuxDesktopWallpaperSettings::nitrogenChoice()
 {
     const auto file = home_ / ".config" / "nitrogen" / "bg-saved.cfg";
-    const auto text = readBounded(file);
+    const auto text = readSettingsFile(file);
     if (!text) return std::nullopt;
     for (const std::string& raw : linesOf(*text)) {
         const std::string line = trim(raw);

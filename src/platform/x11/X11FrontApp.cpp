@@ -88,7 +88,7 @@ std::optional<std::string> readText(Display* display, Window window, Atom proper
     return text;
 }
 
-bool hasProperty(Display* display, Window window, Atom property)
+bool windowHasProperty(Display* display, Window window, Atom property)
 {
     Atom actualType = 0;
     int format = 0;
@@ -177,13 +177,13 @@ std::optional<std::uint64_t> X11FrontApp::clientOf(std::uint64_t topLevel)
     while (!queue.empty() && ++visited <= 256) {
         const auto [window, depth] = queue.front();
         queue.pop_front();
-        if (hasProperty(display, window, wmState)) return window;
+        if (windowHasProperty(display, window, wmState)) return window;
         if (depth < maxClientSearchDepth) {
             for (const Window child : childrenOf(display, window)) queue.emplace_back(child, depth + 1);
         }
     }
     // No window manager has set WM_STATE: the top-level is the client when it names a class.
-    if (hasProperty(display, topLevel, XA_WM_CLASS)) return topLevel;
+    if (windowHasProperty(display, topLevel, XA_WM_CLASS)) return topLevel;
     return std::nullopt;
 }
 

@@ -27,7 +27,7 @@ namespace {
 // thread that made the request, others go to whoever handled them before.
 std::mutex handlerMutex;
 std::set<Display*> tapDisplays;
-XErrorHandler previousHandler = nullptr;
+XErrorHandler previousTapHandler = nullptr;
 bool handlerInstalled = false;
 thread_local int lastTapError = 0;
 
@@ -38,7 +38,7 @@ int tapErrorHandler(Display* display, XErrorEvent* error)
     {
         std::lock_guard lock(handlerMutex);
         ours = tapDisplays.contains(display);
-        previous = previousHandler;
+        previous = previousTapHandler;
     }
     if (ours) {
         if (lastTapError == 0) lastTapError = error->error_code;
@@ -51,7 +51,7 @@ void registerDisplay(Display* display)
 {
     std::lock_guard lock(handlerMutex);
     if (!handlerInstalled) {
-        previousHandler = XSetErrorHandler(tapErrorHandler);
+        previousTapHandler = XSetErrorHandler(tapErrorHandler);
         handlerInstalled = true;
     }
     tapDisplays.insert(display);

@@ -13,7 +13,7 @@ namespace vorn {
 namespace {
 
 constexpr double kScale = 1.12;
-constexpr double kSpacing = 14, kMinHeight = 42, kPadding = 6;
+constexpr double kRowSpacing = 14, kRowMinHeight = 42, kRowPadding = 6;
 
 } // namespace
 
@@ -67,7 +67,7 @@ QString DuziNoteRow::html(const std::vector<DuziStyledRun>& runs)
 
 double DuziNoteRow::textWidth(int width) const
 {
-    const double trailing = trailing_ ? trailing_->sizeHint().width() + 8 + kSpacing : 0;
+    const double trailing = trailing_ ? trailing_->sizeHint().width() + 8 + kRowSpacing : 0;
     return std::max(40.0, width - trailing);
 }
 
@@ -100,7 +100,7 @@ int DuziNoteRow::heightForWidth(int width) const
     if (title_ && caption_) text += 2;
     if (caption_) text += captionText_->size().height();
     const double trailing = trailing_ ? trailing_->sizeHint().height() : 0;
-    return static_cast<int>(std::ceil(std::max({kMinHeight, text, trailing}) + 2 * kPadding));
+    return static_cast<int>(std::ceil(std::max({kRowMinHeight, text, trailing}) + 2 * kRowPadding));
 }
 
 QSize DuziNoteRow::sizeHint() const

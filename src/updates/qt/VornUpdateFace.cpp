@@ -23,7 +23,7 @@ double secondsSinceReference()
     return QDateTime::currentMSecsSinceEpoch() / 1000.0 - 978307200.0;
 }
 
-QColor grey(double level, double opacity = 1)
+QColor faceGrey(double level, double opacity = 1)
 {
     QColor colour = QColor::fromRgbF(float(level), float(level), float(level));
     colour.setAlphaF(float(opacity));
@@ -56,7 +56,7 @@ const QImage& dotTile(double ink)
         QPainter painter(&tile);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(grey(ink));
+        painter.setBrush(faceGrey(ink));
         painter.drawEllipse(QRectF(0, 0, 1.1, 1.1));
     }
     return tile;
@@ -142,18 +142,18 @@ void VornUpdateFace::paintUnder(QPainter& p, const QRectF& face, const QPainterP
     }
     // 1 body, 2 hover wash, 3 sheen, 4 under-glow.
     QLinearGradient body(face.topLeft(), face.bottomLeft());
-    body.setColorAt(0, grey(inks.bodyTop));
-    body.setColorAt(1, grey(inks.bodyBottom));
+    body.setColorAt(0, faceGrey(inks.bodyTop));
+    body.setColorAt(1, faceGrey(inks.bodyBottom));
     p.fillPath(outline, body);
-    p.fillPath(outline, grey(1, look.washOpacity));
+    p.fillPath(outline, faceGrey(1, look.washOpacity));
     const QRectF sheenRect = face.adjusted(1, 1, -1, -1);
     QLinearGradient sheen(sheenRect.topLeft(), QPointF(sheenRect.left(), sheenRect.center().y()));
-    sheen.setColorAt(0, grey(1, 0.3));
-    sheen.setColorAt(1, grey(1, 0));
+    sheen.setColorAt(0, faceGrey(1, 0.3));
+    sheen.setColorAt(1, faceGrey(1, 0));
     p.fillPath(capsule(sheenRect), sheen);
     QLinearGradient glow(face.bottomLeft(), QPointF(face.left(), face.top() + 0.3 * face.height()));
-    glow.setColorAt(0, grey(1, look.underGlowOpacity));
-    glow.setColorAt(1, grey(1, 0));
+    glow.setColorAt(0, faceGrey(1, look.underGlowOpacity));
+    glow.setColorAt(1, faceGrey(1, 0));
     p.fillPath(outline, glow);
 }
 
@@ -161,7 +161,7 @@ void VornUpdateFace::paintOver(QPainter& p, const QRectF& face, const VornUpdate
                                const VornUpdateFaceHoverLook& look) const
 {
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(grey(1, look.rimOpacity), 0.75, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setPen(QPen(faceGrey(1, look.rimOpacity), 0.75, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     p.drawPath(capsule(face.adjusted(0.375, 0.375, -0.375, -0.375)));
     // The title's layout is kept between frames; only a new title or font lays it out again.
     if (titleText_.text() != title_) {
@@ -169,7 +169,7 @@ void VornUpdateFace::paintOver(QPainter& p, const QRectF& face, const VornUpdate
         titleText_.prepare(QTransform(), titleFont());
     }
     p.setFont(titleFont());
-    p.setPen(grey(inks.title));
+    p.setPen(faceGrey(inks.title));
     const QSizeF titleSize = titleText_.size();
     p.drawStaticText(QPointF(face.center().x() - titleSize.width() / 2, face.center().y() - titleSize.height() / 2), titleText_);
 }
@@ -252,7 +252,7 @@ void VornUpdateFace::paintFrame(QPainter& p) const
     p.setBrush(Qt::NoBrush);
     QConicalGradient streak = clockwise(face.center(), phases.spinDegrees);
     for (const VornUpdateStreakStop& stop : updateStreakStops(look.streakSpacing))
-        streak.setColorAt(std::clamp(1 - stop.location, 0.0, 1.0), grey(stop.peak ? inks.streakPeak : inks.streakTone, stop.opacity));
+        streak.setColorAt(std::clamp(1 - stop.location, 0.0, 1.0), faceGrey(stop.peak ? inks.streakPeak : inks.streakTone, stop.opacity));
     p.setPen(QPen(QBrush(streak), 1.4, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     p.drawPath(capsule(face.adjusted(0.7, 0.7, -0.7, -0.7)));
 

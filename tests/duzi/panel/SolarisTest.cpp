@@ -14,7 +14,7 @@ using namespace vorn;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using std::numbers::pi;
 
 // A one-layer solaris ring at scale 1 and hub size 1, on its own clock so tests do not share time.
 struct SolarisRing : ::testing::Test {
@@ -71,15 +71,15 @@ TEST(SolarisLayout, PhasesAreSearchedExceptForEightAndSingleSeats)
     // Two seats (tracks 1, 0, 1): the outer planet goes opposite the inner one.
     const auto two = SolarisLayout::phasesFor(2);
     EXPECT_DOUBLE_EQ(two[0], 0);
-    EXPECT_DOUBLE_EQ(two[2], kPi);
+    EXPECT_DOUBLE_EQ(two[2], pi);
     // Three seats, one per track: on the axes, the earlier of the equally good mirror images.
     const auto three = SolarisLayout::phasesFor(3);
-    EXPECT_DOUBLE_EQ(three[1], kPi / 2);
-    EXPECT_DOUBLE_EQ(three[2], 3 * kPi / 2);
+    EXPECT_DOUBLE_EQ(three[1], pi / 2);
+    EXPECT_DOUBLE_EQ(three[2], 3 * pi / 2);
     for (int n = 2; n <= 12; ++n)
         for (double phase : SolarisLayout::phasesFor(n)) {
             EXPECT_GE(phase, 0) << n;
-            EXPECT_LT(phase, 2 * kPi) << n;
+            EXPECT_LT(phase, 2 * pi) << n;
         }
 }
 
@@ -93,12 +93,12 @@ TEST_F(SolarisRing, SeatPositionsAtSetTimes)
     const Case cases[] = {
         {0, 0, 0, 68},
         {1, 0, 180, 68},
-        {0, kPi / 2, 90, 68},                          // track 0 turns clockwise one radian a second
-        {0, 2 * kPi, 0, 68},                           // a whole turn
-        {2, 0, 0.3 * 180 / kPi, 100},                  // track 1 starts 0.3 rad on
-        {2, 1, 360 - 0.3 * 180 / kPi, 100},            // and turns back at 0.6 rad a second
-        {5, 0, 0.15 * 180 / kPi, 132},                 // track 2
-        {6, 10, std::fmod(120 + (0.15 + 3.6) * 180 / kPi, 360), 132},
+        {0, pi / 2, 90, 68},                          // track 0 turns clockwise one radian a second
+        {0, 2 * pi, 0, 68},                           // a whole turn
+        {2, 0, 0.3 * 180 / pi, 100},                  // track 1 starts 0.3 rad on
+        {2, 1, 360 - 0.3 * 180 / pi, 100},            // and turns back at 0.6 rad a second
+        {5, 0, 0.15 * 180 / pi, 132},                 // track 2
+        {6, 10, std::fmod(120 + (0.15 + 3.6) * 180 / pi, 360), 132},
     };
     for (const auto& c : cases) {
         const auto polar = geometry.solarisPolar(0, c.slot, 8, c.time);
@@ -115,7 +115,7 @@ TEST_F(SolarisRing, HitTestTakesTheNearestPlanetAtLogicalTime)
     EXPECT_EQ(geometry.slot(DuziGeometry::point({0, 40}), counts), std::nullopt) << "hub";
     EXPECT_EQ(geometry.slot(DuziGeometry::point({0, geometry.radius() + 1}), counts), std::nullopt);
 
-    run(kPi / 4);
+    run(pi / 4);
     const double logical = clock.logical();
     ASSERT_GT(logical, 0.7);
     // Seat 0 has moved on by `logical` radians; the hit test follows the logical time, not the display.

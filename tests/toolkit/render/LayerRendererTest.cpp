@@ -22,7 +22,7 @@ const Rgba green{0, 1, 0, 1};
 const Rgba blue{0, 0, 1, 1};
 const Rgba white{1, 1, 1, 1};
 
-LayerTree treeOf(double w, double h, std::vector<Layer> layers)
+LayerTree rendererTree(double w, double h, std::vector<Layer> layers)
 {
     LayerTree tree;
     tree.size = {w, h};
@@ -30,7 +30,7 @@ LayerTree treeOf(double w, double h, std::vector<Layer> layers)
     return tree;
 }
 
-ShapeLayer filled(Path path, Fill fill)
+ShapeLayer rendererFilled(Path path, Fill fill)
 {
     return ShapeLayer{std::move(path), std::move(fill), std::nullopt};
 }
@@ -71,10 +71,10 @@ double alphaSum(const QImage& image)
 TEST(LayerRenderer, LinearAndRadialGradientsEndInTheirStopColours)
 {
     LayerRenderer renderer;
-    const LayerTree tree = treeOf(
+    const LayerTree tree = rendererTree(
         200, 100,
-        {filled(Path::rect({0, 0, 100, 20}), LinearGradient{evenStops({red, blue}), {0, 0}, {100, 0}}),
-         filled(Path::rect({100, 0, 100, 100}), RadialGradient{evenStops({green, blue}), {150, 50}, 0, 40})});
+        {rendererFilled(Path::rect({0, 0, 100, 20}), LinearGradient{evenStops({red, blue}), {0, 0}, {100, 0}}),
+         rendererFilled(Path::rect({100, 0, 100, 100}), RadialGradient{evenStops({green, blue}), {150, 50}, 0, 40})});
     const QImage image = renderer.renderImage(tree, 1);
     EXPECT_TRUE(colourIs(image, 0, 10, red, 0.02));
     EXPECT_TRUE(colourIs(image, 99, 10, blue, 0.02));
@@ -88,8 +88,8 @@ TEST(LayerRenderer, AngularGradientStartsAtPlusXAndTurnsClockwise)
     // Red at the start angle turning to blue over a full turn. Probes at radius 40 about (50, 50).
     LayerRenderer renderer;
     auto probe = [&](double startAngle, double angle) {
-        const LayerTree tree = treeOf(100, 100,
-                                      {filled(Path::rect({0, 0, 100, 100}),
+        const LayerTree tree = rendererTree(100, 100,
+                                      {rendererFilled(Path::rect({0, 0, 100, 100}),
                                               AngularGradient{evenStops({red, blue}), {50, 50}, startAngle,
                                                               startAngle + 2 * pi})});
         const QImage image = renderer.renderImage(tree, 1);
@@ -113,7 +113,7 @@ TEST(LayerRenderer, PartialAngularGradientFillsItsGapWithTheEndColours)
     // Red to blue over the right half (−π/2 … π/2); the left half is the gap.
     LayerRenderer renderer;
     const QImage image = renderer.renderImage(
-        treeOf(100, 100, {filled(Path::rect({0, 0, 100, 100}),
+        rendererTree(100, 100, {rendererFilled(Path::rect({0, 0, 100, 100}),
                                  AngularGradient{evenStops({red, blue}), {50, 50}, -pi / 2, pi / 2})}),
         1);
     EXPECT_GT(at(image, 60, 85).blue, 0.9); // just past the end, below: last colour
@@ -125,16 +125,16 @@ TEST(LayerRenderer, PlusLighterAddsColours)
     LayerRenderer renderer;
     GroupLayer light;
     light.blendMode = BlendMode::plusLighter;
-    light.children.push_back(filled(Path::rect({0, 0, 20, 20}), Rgba{0.25, 0.5, 0, 1}));
+    light.children.push_back(rendererFilled(Path::rect({0, 0, 20, 20}), Rgba{0.25, 0.5, 0, 1}));
     const QImage image =
-        renderer.renderImage(treeOf(20, 20, {filled(Path::rect({0, 0, 20, 20}), Rgba{0.5, 0, 0.2, 1}), light}), 1);
+        renderer.renderImage(rendererTree(20, 20, {rendererFilled(Path::rect({0, 0, 20, 20}), Rgba{0.5, 0, 0.2, 1}), light}), 1);
     EXPECT_TRUE(colourIs(image, 10, 10, {0.75, 0.5, 0.2, 1}, 0.01));
 
     // Adding clamps at white.
     GroupLayer bright = light;
-    bright.children[0] = filled(Path::rect({0, 0, 20, 20}), Rgba{0.8, 0.8, 0.8, 1});
+    bright.children[0] = rendererFilled(Path::rect({0, 0, 20, 20}), Rgba{0.8, 0.8, 0.8, 1});
     const QImage clamped =
-        renderer.renderImage(treeOf(20, 20, {filled(Path::rect({0, 0, 20, 20}), Rgba{0.5, 0.5, 0.5, 1}), bright}), 1);
+        renderer.renderImage(rendererTree(20, 20, {rendererFilled(Path::rect({0, 0, 20, 20}), Rgba{0.5, 0.5, 0.5, 1}), bright}), 1);
     EXPECT_TRUE(colourIs(clamped, 10, 10, white, 0.01));
 }
 
@@ -160,7 +160,7 @@ TEST(LayerRenderer, FadedPlusLighterAddsItsFadedColour)
         light.transform = AffineTransform::translation(c.shift, 0);
         if (c.keyed)
             light.key = "light";
-        light.children.push_back(filled(Path::rect({0, 0, 40, 40}), Rgba{0.2, 0.4, 0.6, 1}));
+        light.children.push_back(rendererFilled(Path::rect({0, 0, 40, 40}), Rgba{0.2, 0.4, 0.6, 1}));
         Layer top = light;
         if (c.fadedByParent) {
             GroupLayer parent;
@@ -173,7 +173,7 @@ TEST(LayerRenderer, FadedPlusLighterAddsItsFadedColour)
         // Twice: a kept picture is made on the first frame and reused on the second.
         for (int frame = 0; frame < 2; ++frame) {
             const QImage image =
-                renderer.renderImage(treeOf(40, 40, {filled(Path::rect({0, 0, 40, 40}), Rgba{0.4, 0.2, 0, 1}), top}), c.scale);
+                renderer.renderImage(rendererTree(40, 40, {rendererFilled(Path::rect({0, 0, 40, 40}), Rgba{0.4, 0.2, 0, 1}), top}), c.scale);
             EXPECT_TRUE(colourIs(image, int(20 * c.scale), int(20 * c.scale), {0.5, 0.4, 0.3, 1}, 0.01)) << c.name << " frame " << frame;
         }
     }
@@ -184,9 +184,9 @@ TEST(LayerRenderer, BlurSpreadsAndKeepsTheColour)
     LayerRenderer renderer;
     GroupLayer glow;
     glow.blurRadius = 4;
-    glow.children.push_back(filled(Path::rect({45, 45, 10, 10}), white));
-    const QImage sharp = renderer.renderImage(treeOf(100, 100, {glow.children[0]}), 1);
-    const QImage blurred = renderer.renderImage(treeOf(100, 100, {glow}), 1);
+    glow.children.push_back(rendererFilled(Path::rect({45, 45, 10, 10}), white));
+    const QImage sharp = renderer.renderImage(rendererTree(100, 100, {glow.children[0]}), 1);
+    const QImage blurred = renderer.renderImage(rendererTree(100, 100, {glow}), 1);
     EXPECT_EQ(at(sharp, 50, 61).alpha, 0);
     EXPECT_GT(at(blurred, 50, 61).alpha, 0.02); // 6 px beyond the edge
     EXPECT_LT(at(blurred, 50, 50).alpha, 0.95); // the centre has given some away
@@ -198,7 +198,7 @@ TEST(LayerRenderer, BlurSpreadsAndKeepsTheColour)
 
     // A wide blur (worked at half resolution) spreads further and keeps the colour too.
     glow.blurRadius = 12;
-    const QImage wide = renderer.renderImage(treeOf(100, 100, {glow}), 1);
+    const QImage wide = renderer.renderImage(rendererTree(100, 100, {glow}), 1);
     EXPECT_GT(at(wide, 50, 75).alpha, 0.01);
     EXPECT_LT(at(wide, 50, 50).alpha, at(blurred, 50, 50).alpha);
     EXPECT_NEAR(alphaSum(wide), alphaSum(sharp), alphaSum(sharp) * 0.03);
@@ -214,9 +214,9 @@ TEST(LayerRenderer, SoftGroupsOnADenseDisplayKeepTheirLightAndReachAtFewerPixels
         LayerRenderer renderer;
         GroupLayer glow;
         glow.blurRadius = blur;
-        glow.children.push_back(filled(Path::rect({45, 45, 10, 10}), white));
-        const QImage sharp = renderer.renderImage(treeOf(100, 100, {glow.children[0]}), 2);
-        const QImage blurred = renderer.renderImage(treeOf(100, 100, {glow}), 2);
+        glow.children.push_back(rendererFilled(Path::rect({45, 45, 10, 10}), white));
+        const QImage sharp = renderer.renderImage(rendererTree(100, 100, {glow.children[0]}), 2);
+        const QImage blurred = renderer.renderImage(rendererTree(100, 100, {glow}), 2);
         EXPECT_NEAR(alphaSum(blurred), alphaSum(sharp), alphaSum(sharp) * 0.03);
         EXPECT_GT(at(blurred, 100, 100 + static_cast<int>(2 * (5 + blur))).alpha, 0.01) << "a blur's width beyond the edge";
         EXPECT_GT(at(blurred, 100, 100 + static_cast<int>(2 * (5 + blur))).blue, 0.9);
@@ -228,21 +228,21 @@ TEST(LayerRenderer, ClipsAndMasksCut)
     LayerRenderer renderer;
     GroupLayer clipped;
     clipped.clip = Path::circle({50, 50}, 20);
-    clipped.children.push_back(filled(Path::rect({0, 0, 100, 100}), red));
+    clipped.children.push_back(rendererFilled(Path::rect({0, 0, 100, 100}), red));
     GroupLayer masked;
-    masked.mask = std::make_shared<const Layer>(filled(Path::rect({0, 0, 50, 100}), Rgba{0, 0, 0, 1}));
-    masked.children.push_back(filled(Path::rect({0, 0, 100, 100}), blue));
-    const QImage clip = renderer.renderImage(treeOf(100, 100, {clipped}), 1);
+    masked.mask = std::make_shared<const Layer>(rendererFilled(Path::rect({0, 0, 50, 100}), Rgba{0, 0, 0, 1}));
+    masked.children.push_back(rendererFilled(Path::rect({0, 0, 100, 100}), blue));
+    const QImage clip = renderer.renderImage(rendererTree(100, 100, {clipped}), 1);
     EXPECT_TRUE(colourIs(clip, 50, 50, red));
     EXPECT_EQ(at(clip, 50, 25).alpha, 0);
     EXPECT_EQ(at(clip, 5, 5).alpha, 0);
-    const QImage mask = renderer.renderImage(treeOf(100, 100, {masked}), 1);
+    const QImage mask = renderer.renderImage(rendererTree(100, 100, {masked}), 1);
     EXPECT_TRUE(colourIs(mask, 25, 50, blue));
     EXPECT_EQ(at(mask, 75, 50).alpha, 0);
 
     // A half-transparent mask halves the opacity.
-    masked.mask = std::make_shared<const Layer>(filled(Path::rect({0, 0, 100, 100}), Rgba{0, 0, 0, 0.5}));
-    EXPECT_NEAR(at(renderer.renderImage(treeOf(100, 100, {masked}), 1), 75, 50).alpha, 0.5, 0.01);
+    masked.mask = std::make_shared<const Layer>(rendererFilled(Path::rect({0, 0, 100, 100}), Rgba{0, 0, 0, 0.5}));
+    EXPECT_NEAR(at(renderer.renderImage(rendererTree(100, 100, {masked}), 1), 75, 50).alpha, 0.5, 0.01);
 }
 
 // A mask that is one keyed group, only moved, cuts straight from its kept raster; the frame is the one
@@ -259,7 +259,7 @@ TEST(LayerRenderer, AKeptMaskCutsAsItsDrawnCoverageDoes)
         {"partly outside", AffineTransform::translation(-30, 18)},
         {"scaled", AffineTransform::scaling(0.9)},
     };
-    const ShapeLayer backdrop = filled(Path::rect({0, 0, 100, 80}), Rgba{0.1, 0.2, 0.3, 0.7});
+    const ShapeLayer backdrop = rendererFilled(Path::rect({0, 0, 100, 80}), Rgba{0.1, 0.2, 0.3, 0.7});
     for (const auto& [where, transform] : placements)
         for (const double scale : {1.0, 2.0})
             for (const bool keyedGroup : {true, false}) {
@@ -267,17 +267,17 @@ TEST(LayerRenderer, AKeptMaskCutsAsItsDrawnCoverageDoes)
                 GroupLayer shape;
                 shape.key = "mask";
                 shape.transform = transform;
-                shape.children.push_back(filled(Path::circle({45, 40}, 26), RadialGradient{evenStops({white, Rgba{1, 1, 1, 0}}), {45, 40}, 10, 26}));
+                shape.children.push_back(rendererFilled(Path::circle({45, 40}, 26), RadialGradient{evenStops({white, Rgba{1, 1, 1, 0}}), {45, 40}, 10, 26}));
                 GroupLayer content;
                 content.key = "content";
-                content.children.push_back(filled(Path::rect({10, 10, 70, 55}), LinearGradient{evenStops({red, blue}), {10, 0}, {80, 0}}));
+                content.children.push_back(rendererFilled(Path::rect({10, 10, 70, 55}), LinearGradient{evenStops({red, blue}), {10, 0}, {80, 0}}));
                 const auto masked = [&](Layer mask) {
                     GroupLayer group;
                     if (keyedGroup)
                         group.key = "masked";
                     group.mask = std::make_shared<const Layer>(std::move(mask));
                     group.children.push_back(content);
-                    return treeOf(100, 80, {backdrop, group});
+                    return rendererTree(100, 80, {backdrop, group});
                 };
                 GroupLayer deeper;
                 deeper.children.push_back(shape);
@@ -297,23 +297,23 @@ TEST(LayerRenderer, AKeptMaskAmongClearLayersCutsAsItsDrawnCoverageDoes)
 {
     GroupLayer light;
     light.key = "light";
-    light.children.push_back(filled(Path::circle({0, 0}, 24), RadialGradient{evenStops({white, Rgba{1, 1, 1, 0}}), {0, 0}, 4, 24}));
+    light.children.push_back(rendererFilled(Path::circle({0, 0}, 24), RadialGradient{evenStops({white, Rgba{1, 1, 1, 0}}), {0, 0}, 4, 24}));
     const auto movedLight = [&](AffineTransform transform) {
         GroupLayer moved = light;
         moved.transform = transform;
         return Layer(moved);
     };
-    const Layer clearArea = filled(Path::rect({-20, -20, 140, 120}), Rgba{0, 0, 0, 0});
+    const Layer clearArea = rendererFilled(Path::rect({-20, -20, 140, 120}), Rgba{0, 0, 0, 0});
     const Layer clearStroke = ShapeLayer{Path::circle({50, 40}, 30), std::nullopt, Stroke{Rgba{1, 0, 0, 0}, 6}};
     GroupLayer unseen; // draws red, at no opacity
     unseen.opacity = 0;
-    unseen.children.push_back(filled(Path::rect({0, 0, 60, 60}), red));
+    unseen.children.push_back(rendererFilled(Path::rect({0, 0, 60, 60}), red));
     GroupLayer clearInside; // a plain group of clear layers
     clearInside.transform = AffineTransform::scaling(1.7);
     clearInside.children = {clearArea, Layer(GroupLayer{})};
     GroupLayer erasing = clearInside; // clear itself, but erases beneath it
     erasing.blendMode = BlendMode::destinationIn;
-    const Layer faint = filled(Path::rect({30, 10, 20, 50}), Rgba{0, 0, 0, 0.3});
+    const Layer faint = rendererFilled(Path::rect({30, 10, 20, 50}), Rgba{0, 0, 0, 0.3});
 
     struct Case {
         const char* name;
@@ -335,10 +335,10 @@ TEST(LayerRenderer, AKeptMaskAmongClearLayersCutsAsItsDrawnCoverageDoes)
         {"faded", {movedLight(AffineTransform::translation(45, 40)), clearArea}, {}, 0.5},
         {"stretched", {movedLight(AffineTransform::translation(45, 40)), clearArea}, AffineTransform::scaling(1.25)},
     };
-    const ShapeLayer backdrop = filled(Path::rect({0, 0, 100, 80}), Rgba{0.1, 0.2, 0.3, 0.7});
+    const ShapeLayer backdrop = rendererFilled(Path::rect({0, 0, 100, 80}), Rgba{0.1, 0.2, 0.3, 0.7});
     GroupLayer content;
     content.key = "content";
-    content.children.push_back(filled(Path::rect({5, 5, 90, 70}), LinearGradient{evenStops({red, blue}), {5, 0}, {95, 0}}));
+    content.children.push_back(rendererFilled(Path::rect({5, 5, 90, 70}), LinearGradient{evenStops({red, blue}), {5, 0}, {95, 0}}));
     for (const Case& c : cases)
         for (const double scale : {1.0, 2.0}) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(scale));
@@ -350,7 +350,7 @@ TEST(LayerRenderer, AKeptMaskAmongClearLayersCutsAsItsDrawnCoverageDoes)
                 GroupLayer group;
                 group.mask = std::make_shared<const Layer>(std::move(maskLayer));
                 group.children.push_back(content);
-                return treeOf(100, 80, {backdrop, group});
+                return rendererTree(100, 80, {backdrop, group});
             };
             LayerRenderer cut, drawn;
             const QImage frame = cut.renderImage(masked(mask), scale);
@@ -365,9 +365,9 @@ TEST(LayerRenderer, GroupOpacityAppliesOnceOverOverlappingChildren)
     LayerRenderer renderer;
     GroupLayer group;
     group.opacity = 0.5;
-    group.children.push_back(filled(Path::rect({0, 0, 60, 20}), red));
-    group.children.push_back(filled(Path::rect({40, 0, 60, 20}), red));
-    const QImage image = renderer.renderImage(treeOf(100, 20, {group}), 1);
+    group.children.push_back(rendererFilled(Path::rect({0, 0, 60, 20}), red));
+    group.children.push_back(rendererFilled(Path::rect({40, 0, 60, 20}), red));
+    const QImage image = renderer.renderImage(rendererTree(100, 20, {group}), 1);
     const double alone = at(image, 10, 10).alpha;
     const double overlap = at(image, 50, 10).alpha;
     EXPECT_NEAR(alone, 0.5, 0.01);
@@ -388,11 +388,11 @@ TEST(LayerRenderer, GroupOpacityOverNestedGroupsAppliesOnce)
         return outer;
     };
     LayerRenderer renderer;
-    const QImage one = renderer.renderImage(treeOf(100, 20, {wrapped({filled(Path::rect({0, 0, 60, 20}), red)}, 0.5)}), 1);
+    const QImage one = renderer.renderImage(rendererTree(100, 20, {wrapped({rendererFilled(Path::rect({0, 0, 60, 20}), red)}, 0.5)}), 1);
     EXPECT_TRUE(colourIs(one, 15, 10, {1, 0, 0, 0.5}, 0.01));
     EXPECT_EQ(at(one, 2, 10).alpha, 0);
     const QImage two = renderer.renderImage(
-        treeOf(100, 20, {wrapped({filled(Path::rect({0, 0, 60, 20}), red), filled(Path::rect({40, 0, 50, 20}), red)}, 0.5)}), 1);
+        rendererTree(100, 20, {wrapped({rendererFilled(Path::rect({0, 0, 60, 20}), red), rendererFilled(Path::rect({40, 0, 50, 20}), red)}, 0.5)}), 1);
     EXPECT_NEAR(at(two, 55, 10).alpha, at(two, 15, 10).alpha, 0.01);
     EXPECT_NEAR(at(two, 55, 10).alpha, 0.5, 0.01);
 }
@@ -414,14 +414,14 @@ TEST(LayerRenderer, GroupsTooFaintToShowAreSkipped)
         GroupLayer seat;
         seat.key = "faint";
         seat.opacity = c.group;
-        seat.children.push_back(filled(Path::circle({20, 10}, 8), white));
+        seat.children.push_back(rendererFilled(Path::circle({20, 10}, 8), white));
         GroupLayer parent;
         parent.opacity = c.parent;
         parent.children.push_back(seat);
         if (c.offscreenParent) // two children faded together
-            parent.children.push_back(filled(Path::rect({60, 0, 4, 4}), red));
+            parent.children.push_back(rendererFilled(Path::rect({60, 0, 4, 4}), red));
         LayerRenderer renderer;
-        renderer.renderImage(treeOf(100, 20, {parent}), 1);
+        renderer.renderImage(rendererTree(100, 20, {parent}), 1);
         EXPECT_EQ(renderer.statistics().rasterised, c.drawn ? 1u : 0u) << c.parent << " × " << c.group;
     }
 }
@@ -431,14 +431,14 @@ TEST(LayerRenderer, BrightnessAddsWhereTheGroupIsOpaque)
     LayerRenderer renderer;
     GroupLayer group;
     group.brightness = 0.25;
-    group.children.push_back(filled(Path::rect({0, 0, 10, 20}), Rgba{0.5, 0.2, 0.9, 1}));
-    group.children.push_back(filled(Path::rect({10, 0, 10, 20}), Rgba{0.5, 0.2, 0.9, 0.5}));
-    const QImage image = renderer.renderImage(treeOf(30, 20, {group}), 1);
+    group.children.push_back(rendererFilled(Path::rect({0, 0, 10, 20}), Rgba{0.5, 0.2, 0.9, 1}));
+    group.children.push_back(rendererFilled(Path::rect({10, 0, 10, 20}), Rgba{0.5, 0.2, 0.9, 0.5}));
+    const QImage image = renderer.renderImage(rendererTree(30, 20, {group}), 1);
     EXPECT_TRUE(colourIs(image, 5, 10, {0.75, 0.45, 1, 1}, 0.01));
     EXPECT_TRUE(colourIs(image, 15, 10, {0.75, 0.45, 1, 0.5}, 0.02));
     EXPECT_EQ(at(image, 25, 10).alpha, 0); // nothing is added where nothing is drawn
     group.brightness = -0.25;
-    EXPECT_TRUE(colourIs(renderer.renderImage(treeOf(30, 20, {group}), 1), 5, 10, {0.25, 0, 0.65, 1}, 0.01));
+    EXPECT_TRUE(colourIs(renderer.renderImage(rendererTree(30, 20, {group}), 1), 5, 10, {0.25, 0, 0.65, 1}, 0.01));
 }
 
 TEST(LayerRenderer, ColourEffectsActOnTheFinishedGroup)
@@ -469,8 +469,8 @@ TEST(LayerRenderer, ColourEffectsActOnTheFinishedGroup)
             group.multiply = c.multiply;
             group.contrast = c.contrast;
             group.saturation = c.saturation;
-            group.children.push_back(filled(Path::rect({0, 0, 20, 20}), c.source));
-            const QImage image = renderer.renderImage(treeOf(30, 20, {group}), 1);
+            group.children.push_back(rendererFilled(Path::rect({0, 0, 20, 20}), c.source));
+            const QImage image = renderer.renderImage(rendererTree(30, 20, {group}), 1);
             EXPECT_TRUE(colourIs(image, 10, 10, c.expected, 0.02)) << c.what << (keyed ? " (keyed)" : "");
             EXPECT_EQ(at(image, 25, 10).alpha, 0) << c.what;
         }
@@ -485,12 +485,12 @@ TEST(LayerRenderer, ABlurredGroupAtHalfRasterScaleLooksLikeFullScale)
             group.key = keyed ? "soft" : "";
             group.blurRadius = 4;
             group.rasterScale = share;
-            group.children.push_back(filled(Path::circle({30, 30}, 16), Rgba{0.9, 0.5, 0.2, 1}));
+            group.children.push_back(rendererFilled(Path::circle({30, 30}, 16), Rgba{0.9, 0.5, 0.2, 1}));
             return group;
         };
         LayerRenderer renderer;
-        const QImage full = renderer.renderImage(treeOf(60, 60, {disc(1)}), 2);
-        const QImage half = renderer.renderImage(treeOf(60, 60, {disc(0.5)}), 2);
+        const QImage full = renderer.renderImage(rendererTree(60, 60, {disc(1)}), 2);
+        const QImage half = renderer.renderImage(rendererTree(60, 60, {disc(0.5)}), 2);
         // Premultiplied levels: the faint rim's straight colour is too coarse to compare.
         for (int x = 4; x < 116; x += 7) {
             const Rgba a = at(half, x, 61), b = at(full, x, 61);
@@ -506,14 +506,14 @@ TEST(LayerRenderer, AColourEffectChangeOnAKeyedGroupRasterisesNothing)
     LayerRenderer renderer;
     GroupLayer seat;
     seat.key = "seat";
-    seat.children.push_back(filled(Path::circle({20, 20}, 15), RadialGradient{evenStops({red, blue}), {20, 20}, 0, 15}));
-    renderer.renderImage(treeOf(40, 40, {seat}), 2);
+    seat.children.push_back(rendererFilled(Path::circle({20, 20}, 15), RadialGradient{evenStops({red, blue}), {20, 20}, 0, 15}));
+    renderer.renderImage(rendererTree(40, 40, {seat}), 2);
     EXPECT_EQ(renderer.statistics().rasterised, 1u);
     seat.saturation = 0;
     seat.multiply = Rgba{0.5, 0.5, 0.5, 1};
-    const QImage grey = renderer.renderImage(treeOf(40, 40, {seat}), 2);
+    const QImage grey = renderer.renderImage(rendererTree(40, 40, {seat}), 2);
     seat.contrast = 1.5;
-    renderer.renderImage(treeOf(40, 40, {seat}), 2);
+    renderer.renderImage(rendererTree(40, 40, {seat}), 2);
     EXPECT_EQ(renderer.statistics().rasterised, 1u);
     EXPECT_EQ(renderer.statistics().reused, 2u);
     const Rgba centre = at(grey, 40, 40);
@@ -523,7 +523,7 @@ TEST(LayerRenderer, AColourEffectChangeOnAKeyedGroupRasterisesNothing)
     seat.saturation = 1;
     seat.multiply.reset();
     seat.contrast = 1;
-    EXPECT_TRUE(colourIs(renderer.renderImage(treeOf(40, 40, {seat}), 2), 40, 40, red, 0.05));
+    EXPECT_TRUE(colourIs(renderer.renderImage(rendererTree(40, 40, {seat}), 2), 40, 40, red, 0.05));
     EXPECT_EQ(renderer.statistics().rasterised, 1u);
 }
 
@@ -533,11 +533,11 @@ TEST(LayerRenderer, BrightenedRastersAreKeptPerStepAndFollowTheirContent)
     const auto frame = [&](double brightness, Rgba colour) {
         GroupLayer seat;
         seat.key = "seat";
-        seat.children.push_back(filled(Path::rect({5, 5, 20, 20}), colour));
+        seat.children.push_back(rendererFilled(Path::rect({5, 5, 20, 20}), colour));
         GroupLayer lit;
         lit.brightness = brightness;
         lit.children.push_back(std::move(seat));
-        return renderer.renderImage(treeOf(30, 30, {lit}), 1);
+        return renderer.renderImage(rendererTree(30, 30, {lit}), 1);
     };
     const Rgba grey{0.4, 0.4, 0.4, 1};
     const QImage first = frame(0.2, grey);
@@ -587,7 +587,7 @@ TEST(LayerRenderer, ATintAppliedWhileCompositingDrawsTheTintedCopysFrame)
         {"scaled down", AffineTransform::scaling(0.83).then(AffineTransform::translation(50.2, 40.7))},
         {"scaled up", AffineTransform::scaling(1.37).then(AffineTransform::translation(49.6, 40.1))},
     };
-    const ShapeLayer backdrop = filled(Path::rect({0, 0, 100, 80}), Rgba{0.1, 0.2, 0.3, 0.7});
+    const ShapeLayer backdrop = rendererFilled(Path::rect({0, 0, 100, 80}), Rgba{0.1, 0.2, 0.3, 0.7});
     for (const Tint& t : tints)
         for (const auto& [where, transform] : placements) {
             SCOPED_TRACE(std::string(t.name) + ", " + where);
@@ -596,13 +596,13 @@ TEST(LayerRenderer, ATintAppliedWhileCompositingDrawsTheTintedCopysFrame)
             seat.transform = transform;
             seat.opacity = 0.85;
             seat.multiply = t.own;
-            seat.children.push_back(filled(Path::circle({0, 0}, 22), RadialGradient{evenStops({white, red, blue}), {-4, -3}, 0, 22}));
-            seat.children.push_back(filled(Path::rect({-8, -30, 16, 8}), Rgba{0.2, 0.9, 0.4, 0.5}));
+            seat.children.push_back(rendererFilled(Path::circle({0, 0}, 22), RadialGradient{evenStops({white, red, blue}), {-4, -3}, 0, 22}));
+            seat.children.push_back(rendererFilled(Path::rect({-8, -30, 16, 8}), Rgba{0.2, 0.9, 0.4, 0.5}));
             GroupLayer lit;
             lit.brightness = t.brightness;
             lit.multiply = t.finish;
             lit.children.push_back(std::move(seat));
-            const LayerTree tree = treeOf(100, 80, {backdrop, lit});
+            const LayerTree tree = rendererTree(100, 80, {backdrop, lit});
             LayerRenderer renderer;
             const QImage composited = renderer.renderImage(tree, 2);
             for (int ask = 2; ask < TintedRasters::kAsksBeforeACopy; ++ask)
@@ -620,9 +620,9 @@ TEST(LayerRenderer, TintsTheCompositorCannotApplyUseACopyAtOnce)
 {
     const auto copiesAfterOneFrame = [](GroupLayer seat) {
         seat.key = "seat";
-        seat.children.push_back(filled(Path::circle({0, 0}, 12), Rgba{0.5, 0.7, 0.2, 1}));
+        seat.children.push_back(rendererFilled(Path::circle({0, 0}, 12), Rgba{0.5, 0.7, 0.2, 1}));
         LayerRenderer renderer;
-        renderer.renderImage(treeOf(60, 60, {seat}), 1);
+        renderer.renderImage(rendererTree(60, 60, {seat}), 1);
         return renderer.statistics().tintedCopies;
     };
     GroupLayer contrast;
@@ -650,8 +650,8 @@ TEST(LayerRenderer, OffscreenImagesReusedFromFrameToFrameStartClear)
             group.opacity = 0.5;
             group.blurRadius = 1;
             for (const Box& r : rects)
-                group.children.push_back(filled(Path::rect(r), red));
-            return renderer.renderImage(treeOf(60, 60, {group}), 2);
+                group.children.push_back(rendererFilled(Path::rect(r), red));
+            return renderer.renderImage(rendererTree(60, 60, {group}), 2);
         };
         faded({{10, 10, 40, 40}});
         const QImage second = faded({{10, 10, 4, 4}, {46, 46, 4, 4}});
@@ -670,7 +670,7 @@ TEST(LayerRenderer, AKeptMaskCoverageDrawsLikeAFreshOne)
         gradient.centre = {50, 50};
         gradient.endRadius = radius;
         gradient.stops = {{0, Rgba{1, 1, 1, 1}}, {0.7, Rgba{1, 1, 1, 1}}, {1, Rgba{1, 1, 1, edge}}};
-        return std::make_shared<const Layer>(filled(Path::rect({-100, -100, 300, 300}), Fill(gradient)));
+        return std::make_shared<const Layer>(rendererFilled(Path::rect({-100, -100, 300, 300}), Fill(gradient)));
     };
     struct Frame {
         double dot;     // where the moving content stands
@@ -688,15 +688,15 @@ TEST(LayerRenderer, AKeptMaskCoverageDrawsLikeAFreshOne)
             GroupLayer body;
             body.transform = AffineTransform::translation(f.shift, 0);
             body.mask = radialMask(f.radius, 0.3); // made anew each frame, equal by value
-            body.children.push_back(filled(Path::rect({0, 0, 100, 100}), Rgba{0.2, 0.3, 0.8, 1}));
-            body.children.push_back(filled(Path::circle({f.dot, 50}, 12), Rgba{1, 0.6, 0.1, 0.9}));
+            body.children.push_back(rendererFilled(Path::rect({0, 0, 100, 100}), Rgba{0.2, 0.3, 0.8, 1}));
+            body.children.push_back(rendererFilled(Path::circle({f.dot, 50}, 12), Rgba{1, 0.6, 0.1, 0.9}));
             if (f.nested) {
                 GroupLayer inner;
                 inner.mask = radialMask(20, 0);
-                inner.children.push_back(filled(Path::rect({30, 30, 40, 40}), Rgba{0.1, 0.9, 0.3, 1}));
+                inner.children.push_back(rendererFilled(Path::rect({30, 30, 40, 40}), Rgba{0.1, 0.9, 0.3, 1}));
                 body.children.push_back(std::move(inner));
             }
-            const LayerTree tree = treeOf(100, 100, {body});
+            const LayerTree tree = rendererTree(100, 100, {body});
             const QImage drawn = kept.renderImage(tree, scale);
             const QImage fresh = LayerRenderer().renderImage(tree, scale);
             EXPECT_EQ(drawn, fresh) << "frame " << i << " at scale " << scale;
@@ -725,7 +725,7 @@ TEST(LayerRenderer, OffscreenGroupsDrawnFrameAfterFrameDrawLikeFreshOnes)
              g.shadow = Shadow{{0, 0, 0, 1}, 4, {5, -8}};
          }},
         {"clipped to a wedge", [](GroupLayer& g) { g.clip = Path().addAnnularSector({40, 36}, 6, 30, -0.4, 2.2); }},
-        {"masked", [](GroupLayer& g) { g.mask = std::make_shared<const Layer>(filled(Path::circle({38, 42}, 30), white)); }},
+        {"masked", [](GroupLayer& g) { g.mask = std::make_shared<const Layer>(rendererFilled(Path::circle({38, 42}, 30), white)); }},
         {"brightened and tinted", [](GroupLayer& g) {
              g.brightness = 0.2;
              g.multiply = Rgba{0.8, 1, 0.6, 0.9};
@@ -749,9 +749,9 @@ TEST(LayerRenderer, OffscreenGroupsDrawnFrameAfterFrameDrawLikeFreshOnes)
                 GroupLayer group;
                 c.effect(group);
                 group.transform = AffineTransform::translation(f.side / 7, 3);
-                group.children.push_back(filled(Path::roundedRect({10, 8, f.side, f.side * 0.8}, 6), Rgba{0.9, 0.5, 0.2, 0.85}));
-                group.children.push_back(filled(Path::circle({f.dot, 10 + f.side * 0.6}, 5), Rgba{0.1, 0.7, 0.9, 1}));
-                const LayerTree tree = treeOf(100, 100, {group});
+                group.children.push_back(rendererFilled(Path::roundedRect({10, 8, f.side, f.side * 0.8}, 6), Rgba{0.9, 0.5, 0.2, 0.85}));
+                group.children.push_back(rendererFilled(Path::circle({f.dot, 10 + f.side * 0.6}, 5), Rgba{0.1, 0.7, 0.9, 1}));
+                const LayerTree tree = rendererTree(100, 100, {group});
                 const QImage drawn = kept.renderImage(tree, scale);
                 EXPECT_EQ(drawn, LayerRenderer().renderImage(tree, scale)) << c.name << ", frame " << i << " at scale " << scale;
             }
@@ -778,7 +778,7 @@ TEST(LayerRenderer, AnOffscreenGroupStartingWithAKeptPictureDrawsAsItsDrawnPictu
         {"faded itself", {3, 5}, [](GroupLayer& g) { g.opacity = 0.7; }, Around::none},
         {"tinted", {3, 5}, [](GroupLayer& g) { g.multiply = Rgba{0.8, 0.9, 0.5, 1}; }, Around::none},
         {"with wide clear margins", {3, 5}, [](GroupLayer& g) {
-             g.children.push_back(filled(Path::rect({-30, -30, 1, 1}), Rgba{0, 0, 0, 0}));
+             g.children.push_back(rendererFilled(Path::rect({-30, -30, 1, 1}), Rgba{0, 0, 0, 0}));
          }, Around::none},
         {"first in a plain group", {3, 5}, [](GroupLayer&) {}, Around::plain},
         {"first in a moved plain group", {3, 5}, [](GroupLayer&) {}, Around::moved},
@@ -790,7 +790,7 @@ TEST(LayerRenderer, AnOffscreenGroupStartingWithAKeptPictureDrawsAsItsDrawnPictu
                 GroupLayer kept;
                 kept.key = std::string("seat|") + c.name;
                 kept.transform = AffineTransform::translation(c.at.x, c.at.y);
-                kept.children.push_back(filled(Path::roundedRect({8, 6, 50, 34}, 7), Rgba{0.2, 0.45, 0.7, 0.9}));
+                kept.children.push_back(rendererFilled(Path::roundedRect({8, 6, 50, 34}, 7), Rgba{0.2, 0.45, 0.7, 0.9}));
                 c.kept(kept);
                 Layer first = std::move(kept);
                 if (c.around != Around::none) {
@@ -800,16 +800,16 @@ TEST(LayerRenderer, AnOffscreenGroupStartingWithAKeptPictureDrawsAsItsDrawnPictu
                     if (c.around == Around::faded)
                         around.opacity = 0.8;
                     around.children.push_back(std::move(first));
-                    around.children.push_back(filled(Path::circle({30, 20}, 9), Rgba{0.9, 0.9, 1, 0.6}));
+                    around.children.push_back(rendererFilled(Path::circle({30, 20}, 9), Rgba{0.9, 0.9, 1, 0.6}));
                     first = std::move(around);
                 }
                 GroupLayer fading;
                 fading.opacity = 0.55;
                 if (clearFirst)
-                    fading.children.push_back(filled(Path(), red));
+                    fading.children.push_back(rendererFilled(Path(), red));
                 fading.children.push_back(std::move(first));
-                fading.children.push_back(filled(Path::roundedRect({12, 10, 40, 24}, 5), Rgba{1, 0.7, 0.3, 0.35}));
-                return treeOf(90, 90, {Layer(std::move(fading))});
+                fading.children.push_back(rendererFilled(Path::roundedRect({12, 10, 40, 24}, 5), Rgba{1, 0.7, 0.3, 0.35}));
+                return rendererTree(90, 90, {Layer(std::move(fading))});
             };
             LayerRenderer renderer;
             const QImage copied = renderer.renderImage(tree(false), scale);
@@ -824,18 +824,18 @@ TEST(LayerRenderer, ShadowFallsAtItsOffsetUnderTheContent)
     LayerRenderer renderer;
     GroupLayer group;
     group.shadow = Shadow{{0, 0, 0, 1}, 2, {10, 10}};
-    group.children.push_back(filled(Path::rect({20, 20, 20, 20}), white));
-    const QImage image = renderer.renderImage(treeOf(80, 80, {group}), 1);
+    group.children.push_back(rendererFilled(Path::rect({20, 20, 20, 20}), white));
+    const QImage image = renderer.renderImage(rendererTree(80, 80, {group}), 1);
     EXPECT_TRUE(colourIs(image, 30, 30, white));
     EXPECT_TRUE(colourIs(image, 45, 45, {0, 0, 0, 1}, 0.05)); // inside the shadow, outside the square
     EXPECT_EQ(at(image, 15, 15).alpha, 0);
     // Half-clear content shows the shadow through it; a shadow moved off the raster's edge is cut.
-    group.children.front() = filled(Path::rect({20, 20, 20, 20}), Rgba{1, 1, 1, 0.5});
+    group.children.front() = rendererFilled(Path::rect({20, 20, 20, 20}), Rgba{1, 1, 1, 0.5});
     group.shadow = Shadow{{0, 0, 0, 1}, 0.5, {6, -30}};
-    const QImage faint = renderer.renderImage(treeOf(80, 80, {group}), 1);
+    const QImage faint = renderer.renderImage(rendererTree(80, 80, {group}), 1);
     EXPECT_TRUE(colourIs(faint, 35, 25, {1, 1, 1, 0.5}, 0.03)) << "outside the shadow";
     group.shadow = Shadow{{0, 0, 0, 1}, 0.5, {6, 6}};
-    const QImage over = renderer.renderImage(treeOf(80, 80, {group}), 1);
+    const QImage over = renderer.renderImage(rendererTree(80, 80, {group}), 1);
     // The shadow takes the content's half cover: white at 0.5 over black at 0.5 gives 0.75 cover, two
     // thirds of it white.
     EXPECT_TRUE(colourIs(over, 35, 35, {2.0 / 3, 2.0 / 3, 2.0 / 3, 0.75}, 0.03)) << "half white over black";
@@ -845,7 +845,7 @@ TEST(LayerRenderer, ShadowFallsAtItsOffsetUnderTheContent)
 TEST(LayerRenderer, DrawsAtTheDevicePixelRatio)
 {
     LayerRenderer renderer;
-    const QImage image = renderer.renderImage(treeOf(50, 40, {filled(Path::rect({10, 10, 10, 10}), red)}), 2);
+    const QImage image = renderer.renderImage(rendererTree(50, 40, {rendererFilled(Path::rect({10, 10, 10, 10}), red)}), 2);
     EXPECT_EQ(image.size(), QSize(100, 80));
     EXPECT_TRUE(colourIs(image, 21, 21, red));
     EXPECT_TRUE(colourIs(image, 38, 38, red));
@@ -860,12 +860,12 @@ TEST(LayerRenderer, KeyedGroupRasterIsReusedWhileOnlyPlacementChangesAndRemadeWh
         seat.key = "seat-0";
         seat.transform = AffineTransform::translation(x, 30);
         seat.opacity = opacity;
-        seat.children.push_back(filled(Path::circle({0, 0}, 12), RadialGradient{evenStops({colour, blue}), {0, 0}, 0, 12}));
+        seat.children.push_back(rendererFilled(Path::circle({0, 0}, 12), RadialGradient{evenStops({colour, blue}), {0, 0}, 0, 12}));
         return seat;
     };
-    const QImage first = renderer.renderImage(treeOf(100, 60, {seatAt(20, 1, red)}), 2);
+    const QImage first = renderer.renderImage(rendererTree(100, 60, {seatAt(20, 1, red)}), 2);
     EXPECT_EQ(renderer.statistics().rasterised, 1u);
-    const QImage moved = renderer.renderImage(treeOf(100, 60, {seatAt(70, 0.5, red)}), 2);
+    const QImage moved = renderer.renderImage(rendererTree(100, 60, {seatAt(70, 0.5, red)}), 2);
     EXPECT_EQ(renderer.statistics().rasterised, 1u);
     EXPECT_EQ(renderer.statistics().reused, 1u);
     // The reused raster lands where the group now is, faded.
@@ -875,11 +875,11 @@ TEST(LayerRenderer, KeyedGroupRasterIsReusedWhileOnlyPlacementChangesAndRemadeWh
     // Same pixels as drawing the group without a key.
     GroupLayer plain = seatAt(70, 0.5, red);
     plain.key.clear();
-    const QImage direct = renderer.renderImage(treeOf(100, 60, {plain}), 2);
+    const QImage direct = renderer.renderImage(rendererTree(100, 60, {plain}), 2);
     for (int x = 110; x < 170; x += 3)
         EXPECT_TRUE(colourIs(moved, x, 60, at(direct, x, 60), 0.02)) << x;
 
-    renderer.renderImage(treeOf(100, 60, {seatAt(70, 1, green)}), 2);
+    renderer.renderImage(rendererTree(100, 60, {seatAt(70, 1, green)}), 2);
     EXPECT_EQ(renderer.statistics().rasterised, 2u);
 }
 
@@ -905,15 +905,15 @@ TEST(LayerRenderer, TurnedAndScaledKeyedRastersMatchTheGroupDrawnDirectly)
         seat.key = "seat";
         seat.transform = c.transform;
         seat.opacity = c.opacity;
-        seat.children.push_back(filled(Path::rect({-20, -14, 40, 28}), LinearGradient{evenStops({red, blue}), {-20, 0}, {20, 0}}));
-        seat.children.push_back(filled(Path::circle({0, 0}, 9), white));
+        seat.children.push_back(rendererFilled(Path::rect({-20, -14, 40, 28}), LinearGradient{evenStops({red, blue}), {-20, 0}, {20, 0}}));
+        seat.children.push_back(rendererFilled(Path::circle({0, 0}, 9), white));
         GroupLayer plain = seat;
         plain.key.clear();
-        const ShapeLayer backdrop = filled(Path::rect({0, 0, 120, 100}), Rgba{0.1, 0.2, 0.3, 0.7});
+        const ShapeLayer backdrop = rendererFilled(Path::rect({0, 0, 120, 100}), Rgba{0.1, 0.2, 0.3, 0.7});
         LayerRenderer renderer;
-        const QImage kept = renderer.renderImage(treeOf(120, 100, {backdrop, seat}), 2);
+        const QImage kept = renderer.renderImage(rendererTree(120, 100, {backdrop, seat}), 2);
         ASSERT_EQ(renderer.statistics().rasterised, 1u) << c.name;
-        const QImage direct = renderer.renderImage(treeOf(120, 100, {backdrop, plain}), 2);
+        const QImage direct = renderer.renderImage(rendererTree(120, 100, {backdrop, plain}), 2);
         double difference = 0;
         int largest = 0;
         for (int y = 0; y < kept.height(); ++y)
@@ -948,13 +948,13 @@ TEST(LayerRenderer, AKeyedRasterWithWideClearMarginsDrawsLikeATightOne)
         GroupLayer tight;
         tight.key = "seat";
         tight.transform = transform;
-        tight.children.push_back(filled(Path::circle({-12, 6}, 9), LinearGradient{evenStops({red, blue}), {-20, 0}, {0, 0}}));
+        tight.children.push_back(rendererFilled(Path::circle({-12, 6}, 9), LinearGradient{evenStops({red, blue}), {-20, 0}, {0, 0}}));
         GroupLayer wide = tight;
-        wide.children.insert(wide.children.begin(), filled(Path::rect({-150, -150, 300, 300}), Rgba{0, 0, 0, 0}));
-        const ShapeLayer backdrop = filled(Path::rect({0, 0, 120, 100}), Rgba{0.1, 0.2, 0.3, 0.7});
+        wide.children.insert(wide.children.begin(), rendererFilled(Path::rect({-150, -150, 300, 300}), Rgba{0, 0, 0, 0}));
+        const ShapeLayer backdrop = rendererFilled(Path::rect({0, 0, 120, 100}), Rgba{0.1, 0.2, 0.3, 0.7});
         LayerRenderer a, b;
-        const QImage fromWide = a.renderImage(treeOf(120, 100, {backdrop, wide}), 2);
-        const QImage fromTight = b.renderImage(treeOf(120, 100, {backdrop, tight}), 2);
+        const QImage fromWide = a.renderImage(rendererTree(120, 100, {backdrop, wide}), 2);
+        const QImage fromTight = b.renderImage(rendererTree(120, 100, {backdrop, tight}), 2);
         int largest = 0;
         for (int y = 0; y < fromWide.height(); ++y)
             for (int x = 0; x < fromWide.width(); ++x)
@@ -973,11 +973,11 @@ TEST(LayerRenderer, WarmingRastersAheadOfTheFirstFrame)
     LayerRenderer renderer;
     GroupLayer seat;
     seat.key = "warm";
-    seat.children.push_back(filled(Path::circle({30, 30}, 20), red));
+    seat.children.push_back(rendererFilled(Path::circle({30, 30}, 20), red));
     GroupLayer outer; // keyed groups inside plain groups are found too
     outer.transform = AffineTransform::translation(5, 5);
     outer.children.push_back(seat);
-    const LayerTree tree = treeOf(80, 80, {outer});
+    const LayerTree tree = rendererTree(80, 80, {outer});
     renderer.warm(tree, 2);
     EXPECT_EQ(renderer.statistics().rasterised, 1u);
     renderer.renderImage(tree, 2);
@@ -992,10 +992,10 @@ TEST(LayerRenderer, CacheStaysWithinItsByteLimit)
     for (int i = 0; i < 20; ++i) {
         GroupLayer seat;
         seat.key = "seat-" + std::to_string(i);
-        seat.children.push_back(filled(Path::rect({0, 0, 50, 50}), red)); // about 40 KB at scale 2
+        seat.children.push_back(rendererFilled(Path::rect({0, 0, 50, 50}), red)); // about 40 KB at scale 2
         seats.push_back(seat);
     }
-    renderer.renderImage(treeOf(50, 50, seats), 2);
+    renderer.renderImage(rendererTree(50, 50, seats), 2);
     const auto stats = renderer.statistics();
     EXPECT_LE(stats.cachedBytes, 200u * 1024);
     EXPECT_GT(stats.evictions, 0u);
@@ -1016,10 +1016,10 @@ TEST(LayerRenderer, ColourFunctionRunsPerPixelOverItsBaseAndIsCachedByTime)
             ++calls;
             return point.x < 20 ? Rgba{t, 0, 0, coverage} : Rgba{0, 0, 1, coverage};
         };
-        function.coverage = std::make_shared<const Layer>(filled(Path::circle({20, 20}, 15), white));
+        function.coverage = std::make_shared<const Layer>(rendererFilled(Path::circle({20, 20}, 15), white));
         return function;
     };
-    const QImage image = renderer.renderImage(treeOf(40, 40, {layerAt(1)}), 1);
+    const QImage image = renderer.renderImage(rendererTree(40, 40, {layerAt(1)}), 1);
     EXPECT_TRUE(colourIs(image, 10, 20, red));
     EXPECT_TRUE(colourIs(image, 30, 20, blue));
     EXPECT_EQ(at(image, 2, 2).alpha, 0); // outside the base
@@ -1027,9 +1027,9 @@ TEST(LayerRenderer, ColourFunctionRunsPerPixelOverItsBaseAndIsCachedByTime)
     EXPECT_GT(firstCalls, 500);
     EXPECT_LT(firstCalls, 40 * 40); // pixels the base does not touch are skipped
 
-    renderer.renderImage(treeOf(40, 40, {layerAt(1)}), 1);
+    renderer.renderImage(rendererTree(40, 40, {layerAt(1)}), 1);
     EXPECT_EQ(calls, firstCalls);
-    const QImage later = renderer.renderImage(treeOf(40, 40, {layerAt(0.5)}), 1);
+    const QImage later = renderer.renderImage(rendererTree(40, 40, {layerAt(0.5)}), 1);
     EXPECT_GT(calls, firstCalls);
     EXPECT_NEAR(at(later, 10, 20).red, 0.5, 0.02);
     EXPECT_EQ(renderer.statistics().functionEvaluations, 2u);
@@ -1075,7 +1075,7 @@ TEST(LayerRenderer, AFunctionsRowGivesThePictureItsPerPixelFunctionGivesOneCallA
             else
                 function.function = colour;
             if (c.base)
-                function.coverage = std::make_shared<const Layer>(filled(
+                function.coverage = std::make_shared<const Layer>(rendererFilled(
                     std::string(c.name).find("ring") != std::string::npos ? Path::annulus({22, 21}, 8, 19) : Path::circle({22, 21}, 17),
                     white));
             return function;
@@ -1083,8 +1083,8 @@ TEST(LayerRenderer, AFunctionsRowGivesThePictureItsPerPixelFunctionGivesOneCallA
         LayerRenderer renderer;
         for (double time : {0.0, 0.7}) { // the second time reuses the runs found for the first
             rowCalls = rowPixels = 0;
-            const QImage byPixel = renderer.renderImage(treeOf(48, 44, {layerAt(time, false)}), c.renderScale);
-            const QImage byRow = renderer.renderImage(treeOf(48, 44, {layerAt(time, true)}), c.renderScale);
+            const QImage byPixel = renderer.renderImage(rendererTree(48, 44, {layerAt(time, false)}), c.renderScale);
+            const QImage byRow = renderer.renderImage(rendererTree(48, 44, {layerAt(time, true)}), c.renderScale);
             EXPECT_EQ(byRow, byPixel) << c.name << " at " << time;
             EXPECT_GT(rowPixels, 100) << c.name;
             EXPECT_LT(rowCalls * 4, rowPixels) << c.name << ": not one call a run";
@@ -1104,13 +1104,13 @@ TEST(LayerRenderer, AKeyedGroupShowingOnlyAFunctionsPictureDrawsAsOneCopiedOntoI
         function.function = [](Vec2 point, double coverage, double t) {
             return Rgba{0.5 + 0.5 * std::sin(point.x * 0.3 + t), 0.4, point.y > 0 ? 0.9 : 0.1, coverage};
         };
-        function.coverage = std::make_shared<const Layer>(filled(Path::circle({0, 0}, 22), white));
+        function.coverage = std::make_shared<const Layer>(rendererFilled(Path::circle({0, 0}, 22), white));
         GroupLayer group;
         group.key = "rim";
         group.transform = transform;
         group.children.push_back(function);
         if (copies)
-            group.children.push_back(filled(Path(), white));
+            group.children.push_back(rendererFilled(Path(), white));
         return group;
     };
     const AffineTransform centre = AffineTransform::translation(60, 50);
@@ -1128,13 +1128,13 @@ TEST(LayerRenderer, AKeyedGroupShowingOnlyAFunctionsPictureDrawsAsOneCopiedOntoI
         {"turned", AffineTransform::rotation(0.4).then(centre), 1},
         {"scaled up", AffineTransform::scaling(1.3).then(centre), 1},
     };
-    const ShapeLayer backdrop = filled(Path::rect({0, 0, 120, 100}), Rgba{0.1, 0.2, 0.3, 0.7});
+    const ShapeLayer backdrop = rendererFilled(Path::rect({0, 0, 120, 100}), Rgba{0.1, 0.2, 0.3, 0.7});
     for (const auto& [name, transform, bound] : cases)
         for (double scale : {1.0, 2.0}) {
             LayerRenderer shared, copied;
             for (double time : {0.0, 1.0}) { // the second tick draws the function into its picture again
-                const QImage a = shared.renderImage(treeOf(120, 100, {backdrop, groupAt(transform, time, false)}), scale);
-                const QImage b = copied.renderImage(treeOf(120, 100, {backdrop, groupAt(transform, time, true)}), scale);
+                const QImage a = shared.renderImage(rendererTree(120, 100, {backdrop, groupAt(transform, time, false)}), scale);
+                const QImage b = copied.renderImage(rendererTree(120, 100, {backdrop, groupAt(transform, time, true)}), scale);
                 ASSERT_EQ(a.size(), b.size());
                 int differing = 0, largest = 0;
                 for (int y = 0; y < a.height(); ++y)
@@ -1151,19 +1151,19 @@ TEST(LayerRenderer, AKeyedGroupShowingOnlyAFunctionsPictureDrawsAsOneCopiedOntoI
         }
     // As a mask it cuts as the copied raster does.
     GroupLayer masked;
-    masked.children.push_back(filled(Path::rect({0, 0, 120, 100}), red));
+    masked.children.push_back(rendererFilled(Path::rect({0, 0, 120, 100}), red));
     masked.mask = std::make_shared<const Layer>(groupAt(centre, 0, false));
     GroupLayer maskedByCopy = masked;
     maskedByCopy.mask = std::make_shared<const Layer>(groupAt(centre, 0, true));
     LayerRenderer a, b;
-    EXPECT_EQ(a.renderImage(treeOf(120, 100, {masked}), 2), b.renderImage(treeOf(120, 100, {maskedByCopy}), 2));
+    EXPECT_EQ(a.renderImage(rendererTree(120, 100, {masked}), 2), b.renderImage(rendererTree(120, 100, {maskedByCopy}), 2));
 }
 
 TEST(LayerRenderer, TextIsCentredOnItsAnchor)
 {
     LayerRenderer renderer;
     TextLayer text{.text = "Mail", .size = 20, .colour = red, .alignment = TextAlignment::centre, .anchor = {60, 30}};
-    const QImage image = renderer.renderImage(treeOf(120, 60, {text}), 2);
+    const QImage image = renderer.renderImage(rendererTree(120, 60, {text}), 2);
     int left = 1000, right = -1, top = 1000, bottom = -1;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -1186,7 +1186,7 @@ TEST(LayerRenderer, StrokesAndDashes)
     ShapeLayer ring{Path::circle({50, 50}, 30), std::nullopt, Stroke{.paint = blue, .width = 4}};
     ShapeLayer dashed{Path().moveTo({0, 90}).lineTo({100, 90}), std::nullopt,
                       Stroke{.paint = red, .width = 2, .dash = {10, 10}}};
-    const QImage image = renderer.renderImage(treeOf(100, 100, {ring, dashed}), 1);
+    const QImage image = renderer.renderImage(rendererTree(100, 100, {ring, dashed}), 1);
     EXPECT_TRUE(colourIs(image, 80, 50, blue, 0.1));
     EXPECT_EQ(at(image, 50, 50).alpha, 0);
     EXPECT_TRUE(colourIs(image, 5, 90, red, 0.1));
@@ -1200,21 +1200,21 @@ TEST(LayerRenderer, BrokenValuesDrawNothingInsteadOfFailing)
     std::vector<Layer> layers;
     GroupLayer broken;
     broken.transform = AffineTransform::translation(nan, 0);
-    broken.children.push_back(filled(Path::rect({0, 0, 10, 10}), red));
+    broken.children.push_back(rendererFilled(Path::rect({0, 0, 10, 10}), red));
     layers.push_back(broken);
     GroupLayer hugeBlur;
     hugeBlur.key = "huge";
     hugeBlur.blurRadius = 1e12;
-    hugeBlur.children.push_back(filled(Path::rect({0, 0, 10, 10}), red));
+    hugeBlur.children.push_back(rendererFilled(Path::rect({0, 0, 10, 10}), red));
     layers.push_back(hugeBlur);
     GroupLayer nanEffects;
     nanEffects.blurRadius = nan;
     nanEffects.shadow = Shadow{red, nan, {nan, 1}};
-    nanEffects.children.push_back(filled(Path::rect({0, 0, 10, 10}), blue));
+    nanEffects.children.push_back(rendererFilled(Path::rect({0, 0, 10, 10}), blue));
     layers.push_back(nanEffects);
     GroupLayer far;
     far.transform = AffineTransform::scaling(1e30);
-    far.children.push_back(filled(Path::circle({1, 1}, 1), red));
+    far.children.push_back(rendererFilled(Path::circle({1, 1}, 1), red));
     layers.push_back(far);
     layers.push_back(ImageLayer{std::make_shared<const PixelBuffer>(PixelBuffer{2, 2, std::vector<std::uint8_t>(3)}), 1,
                                 {0, 0, 10, 10}, true}); // too few bytes for its size
@@ -1223,7 +1223,7 @@ TEST(LayerRenderer, BrokenValuesDrawNothingInsteadOfFailing)
     function.function = [](Vec2, double, double) { return Rgba{1, 1, 1, 1}; };
     layers.push_back(function);
 
-    const QImage image = renderer.renderImage(treeOf(40, 40, layers), 2);
+    const QImage image = renderer.renderImage(rendererTree(40, 40, layers), 2);
     EXPECT_EQ(image.size(), QSize(80, 80));
     // The huge blur spreads its square over far more than the picture: next to nothing shows.
     EXPECT_LT(at(image, 70, 70).alpha, 0.05);
@@ -1235,13 +1235,13 @@ TEST(LayerRenderer, KeepsThePaintersClip)
     GroupLayer tall; // tall enough to be composited in bands
     tall.key = "tall";
     tall.transform = AffineTransform::scaling(0.9);
-    tall.children.push_back(filled(Path::rect({0, 0, 100, 100}), red));
+    tall.children.push_back(rendererFilled(Path::rect({0, 0, 100, 100}), red));
     QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(2);
     QPainter painter(&image);
     painter.setClipRect(QRectF(0, 0, 50, 100));
-    renderer.render(painter, treeOf(100, 100, {tall}));
+    renderer.render(painter, rendererTree(100, 100, {tall}));
     painter.end();
     EXPECT_TRUE(colourIs(image, 40, 150, red));
     EXPECT_EQ(at(image, 140, 40).alpha, 0);
@@ -1256,7 +1256,7 @@ TEST(LayerRenderer, ImagesDrawTheirPremultipliedPixelsIntoTheirFrame)
     pixels->bytes = {255, 0, 0, 255, 128, 128, 128, 128, 0, 0, 255, 255, 0, 0, 0, 0};
     LayerRenderer renderer;
     const QImage image =
-        renderer.renderImage(treeOf(40, 40, {ImageLayer{pixels, 7, {10, 10, 20, 20}, false}}), 1);
+        renderer.renderImage(rendererTree(40, 40, {ImageLayer{pixels, 7, {10, 10, 20, 20}, false}}), 1);
     EXPECT_TRUE(colourIs(image, 12, 12, red));
     EXPECT_TRUE(colourIs(image, 27, 12, {1, 1, 1, 0.5}, 0.02));
     EXPECT_TRUE(colourIs(image, 12, 27, blue));
@@ -1270,25 +1270,25 @@ TEST(LayerRenderer, CompositingGroupKeepsBlendModesAmongItsChildren)
     LayerRenderer renderer;
     GroupLayer punch;
     punch.blendMode = BlendMode::destinationOut;
-    punch.children.push_back(filled(Path::circle({30, 30}, 10), Rgba{0, 0, 0, 1}));
+    punch.children.push_back(rendererFilled(Path::circle({30, 30}, 10), Rgba{0, 0, 0, 1}));
     GroupLayer card;
     card.compositingGroup = true;
-    card.children.push_back(filled(Path::rect({10, 10, 40, 40}), red));
+    card.children.push_back(rendererFilled(Path::rect({10, 10, 40, 40}), red));
     card.children.push_back(punch);
     const QImage image =
-        renderer.renderImage(treeOf(60, 60, {filled(Path::rect({0, 0, 60, 60}), blue), card}), 1);
+        renderer.renderImage(rendererTree(60, 60, {rendererFilled(Path::rect({0, 0, 60, 60}), blue), card}), 1);
     EXPECT_TRUE(colourIs(image, 30, 30, blue)); // the background shows through the hole
     EXPECT_TRUE(colourIs(image, 14, 14, red));
 
     // sourceAtop paints only where something is already drawn within the group.
     GroupLayer atop;
     atop.blendMode = BlendMode::sourceAtop;
-    atop.children.push_back(filled(Path::rect({0, 0, 60, 30}), green));
+    atop.children.push_back(rendererFilled(Path::rect({0, 0, 60, 30}), green));
     GroupLayer tinted;
     tinted.compositingGroup = true;
-    tinted.children.push_back(filled(Path::rect({10, 10, 40, 40}), red));
+    tinted.children.push_back(rendererFilled(Path::rect({10, 10, 40, 40}), red));
     tinted.children.push_back(atop);
-    const QImage tint = renderer.renderImage(treeOf(60, 60, {tinted}), 1);
+    const QImage tint = renderer.renderImage(rendererTree(60, 60, {tinted}), 1);
     EXPECT_TRUE(colourIs(tint, 20, 20, green));
     EXPECT_TRUE(colourIs(tint, 20, 40, red));
     EXPECT_EQ(at(tint, 5, 5).alpha, 0);

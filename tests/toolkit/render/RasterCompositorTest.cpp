@@ -131,7 +131,7 @@ Difference compare(const QImage& a, const QImage& b)
     return d;
 }
 
-struct Case {
+struct CompositorCase {
     std::string name;
     QSize size;
     QRect part; // null: the whole picture
@@ -140,7 +140,7 @@ struct Case {
     Shape shape = Shape::pattern;
 };
 
-std::vector<Case> cases()
+std::vector<CompositorCase> compositorCases()
 {
     const auto scaled = [](double sx, double sy, double dx, double dy) {
         return QTransform::fromScale(sx, sy) * QTransform::fromTranslate(dx, dy);
@@ -177,7 +177,7 @@ std::vector<Case> cases()
 }
 
 // Turned pictures, each with a clear edge (as the renderer hands them over).
-std::vector<Case> turnedCases()
+std::vector<CompositorCase> turnedCases()
 {
     const auto turned = [](double degrees, double scale, double dx, double dy) {
         return QTransform().rotate(degrees) * QTransform::fromScale(scale, scale) * QTransform::fromTranslate(dx, dy);
@@ -207,17 +207,17 @@ std::vector<Case> turnedCases()
 }
 
 // The table's cases, then `extra`, then the turned ones.
-std::vector<Case> casesAndTurned(const std::vector<Case>& extra = {})
+std::vector<CompositorCase> casesAndTurned(const std::vector<CompositorCase>& extra = {})
 {
-    std::vector<Case> all = cases();
+    std::vector<CompositorCase> all = compositorCases();
     all.insert(all.end(), extra.begin(), extra.end());
-    for (const Case& c : turnedCases())
+    for (const CompositorCase& c : turnedCases())
         all.push_back(c);
     return all;
 }
 
 // The case drawn by the compositor over the backdrop, against Qt's smooth draw of it.
-Difference differenceFromQt(const Case& c)
+Difference differenceFromQt(const CompositorCase& c)
 {
     const QImage picture = ::picture(c.shape, c.size);
     const QRect part = c.part.isNull() ? picture.rect() : c.part;
@@ -229,7 +229,7 @@ Difference differenceFromQt(const Case& c)
 
 TEST(RasterCompositor, MatchesQtsSmoothDrawWithinALevel)
 {
-    for (const Case& c : cases()) {
+    for (const CompositorCase& c : compositorCases()) {
         SCOPED_TRACE(c.name);
         const Difference d = differenceFromQt(c);
         EXPECT_LE(d.most, 2) << "at " << d.x << "," << d.y;
@@ -241,7 +241,7 @@ TEST(RasterCompositor, MatchesQtsSmoothDrawWithinALevel)
 // soft one (a kept glow, a seat's fill) by two at most.
 TEST(RasterCompositor, TurnedDrawMatchesQtsWithinItsBound)
 {
-    for (const Case& c : turnedCases()) {
+    for (const CompositorCase& c : turnedCases()) {
         SCOPED_TRACE(c.name);
         const Difference d = differenceFromQt(c);
         const QImage picture = ::picture(c.shape, c.size);
@@ -261,7 +261,7 @@ TEST(RasterCompositor, TurnedDrawMatchesQtsWithinItsBound)
 // too, where their row ends and fetches differ).
 TEST(RasterCompositor, EveryKernelGivesThePlainLoopsPixels)
 {
-    std::vector<Case> all = casesAndTurned({
+    std::vector<CompositorCase> all = casesAndTurned({
         {"long rows, slightly smaller", {300, 12}, {}, QTransform::fromScale(0.95, 0.9) * QTransform::fromTranslate(-40.3, 2.6), 0.8},
         {"long rows, larger", {120, 12}, {}, QTransform::fromScale(1.7, 1.2) * QTransform::fromTranslate(-60.7, 1.4), 1},
         {"long rows, moved", {300, 12}, {}, QTransform::fromTranslate(-37, 3), 1},
@@ -285,7 +285,7 @@ TEST(RasterCompositor, EveryKernelGivesThePlainLoopsPixels)
     });
     all.push_back({"ring, turned, long rows", {200, 64}, {}, QTransform().rotate(25) * QTransform::fromTranslate(-20.3, -30.2), 0.9, Shape::ring});
     using Kernel = RasterCompositor::Kernel;
-    for (const Case& c : all) {
+    for (const CompositorCase& c : all) {
         SCOPED_TRACE(c.name);
         const QImage picture = ::picture(c.shape, c.size);
         const QRect part = c.part.isNull() ? picture.rect() : c.part;
@@ -324,13 +324,13 @@ TEST(RasterCompositor, EveryBlendOntoMostlyClearPixelsGivesThePlainLoops)
                 sparse.setPixel(x, y, backdrop().pixel(x, y));
     QImage clear(backdrop().size(), QImage::Format_ARGB32_Premultiplied);
     clear.fill(0);
-    std::vector<Case> all = casesAndTurned({
+    std::vector<CompositorCase> all = casesAndTurned({
         {"long rows, a shade smaller, faded", {300, 12}, {}, QTransform::fromScale(0.996, 0.997) * QTransform::fromTranslate(3.4, 1.3), 0.6},
         {"long rows, moved, faded", {300, 12}, {}, QTransform::fromTranslate(-37, 3), 0.45},
         {"flat fills, smaller", {240, 48}, {}, QTransform::fromScale(0.93, 0.93) * QTransform::fromTranslate(-20.4, 1.7), 1, Shape::flat},
         {"flat fills, larger, faded", {160, 48}, {}, QTransform::fromScale(1.17, 1.17) * QTransform::fromTranslate(-30.6, -4.2), 0.7, Shape::flat},
     });
-    for (const Case& c : all) {
+    for (const CompositorCase& c : all) {
         SCOPED_TRACE(c.name);
         const QImage picture = ::picture(c.shape, c.size);
         const QRect part = c.part.isNull() ? picture.rect() : c.part;
@@ -356,8 +356,8 @@ TEST(RasterCompositor, EveryBlendOntoMostlyClearPixelsGivesThePlainLoops)
 TEST(RasterCompositor, KeptRowStretchesChangeNoPixel)
 {
     using Kernel = RasterCompositor::Kernel;
-    std::vector<Case> all = casesAndTurned();
-    for (const Case& c : all) {
+    std::vector<CompositorCase> all = casesAndTurned();
+    for (const CompositorCase& c : all) {
         SCOPED_TRACE(c.name);
         const QImage picture = ::picture(c.shape, c.size);
         const QRect part = c.part.isNull() ? picture.rect() : c.part;
@@ -411,7 +411,7 @@ TEST(RasterCompositor, TintedDrawGivesTheTintedCopysPixels)
 {
     using Kernel = RasterCompositor::Kernel;
     for (const auto& [tintName, tint] : tints()) {
-        for (const Case& c : cases()) {
+        for (const CompositorCase& c : compositorCases()) {
             SCOPED_TRACE(tintName + ", " + c.name);
             const QImage picture = ::picture(c.shape, c.size);
             const QImage copy = tintedCopy(picture, tint);
@@ -497,13 +497,13 @@ void expectQtsLight(RasterCompositor::Blend blend, QPainter::CompositionMode mod
 {
     using Kernel = RasterCompositor::Kernel;
     using Blend = RasterCompositor::Blend;
-    std::vector<Case> all = casesAndTurned({
+    std::vector<CompositorCase> all = casesAndTurned({
         {"long rows, slightly smaller", {300, 12}, {}, QTransform::fromScale(0.95, 0.9) * QTransform::fromTranslate(-40.3, 2.6), 0.8},
         {"long rows, moved, faded", {300, 12}, {}, QTransform::fromTranslate(-37, 3), 0.45},
         {"flat fills, smaller", {240, 48}, {}, QTransform::fromScale(0.93, 0.93) * QTransform::fromTranslate(-20.4, 1.7), 1, Shape::flat},
         {"flat fills, larger, faded", {160, 48}, {}, QTransform::fromScale(1.17, 1.17) * QTransform::fromTranslate(-30.6, -4.2), 0.7, Shape::flat},
     });
-    for (const Case& c : all) {
+    for (const CompositorCase& c : all) {
         SCOPED_TRACE(c.name);
         const QImage picture = ::picture(c.shape, c.size);
         const QRect part = c.part.isNull() ? picture.rect() : c.part;
@@ -611,7 +611,7 @@ TEST(RasterCompositor, AScaledDrawInNarrowPiecesGivesTheWholeDrawsPixels)
     // filters only the source columns its own target columns read, and nothing another strip filtered
     // may show in it. On every kernel the processor runs; every placement in the table.
     using Kernel = RasterCompositor::Kernel;
-    for (const Case& c : cases()) {
+    for (const CompositorCase& c : compositorCases()) {
         SCOPED_TRACE(c.name);
         const QImage picture = ::picture(c.shape, c.size);
         const QRect part = c.part.isNull() ? picture.rect() : c.part;
@@ -642,9 +642,9 @@ TEST(RasterCompositor, ADrawIntoSeveralRectanglesGivesTheirDrawsOneByOne)
     using Kernel = RasterCompositor::Kernel;
     const std::vector<QRect> pieces = {QRect(2, 3, 30, 9),   QRect(40, 1, 7, 50), QRect(0, 20, 25, 31),
                                        QRect(60, 20, 50, 17), QRect(25, 60, 3, 3), QRect(-10, 70, 200, 30)};
-    std::vector<Case> all = casesAndTurned();
+    std::vector<CompositorCase> all = casesAndTurned();
     const std::vector<std::pair<std::string, PixelTint>> tinted = tints();
-    for (const Case& c : all) {
+    for (const CompositorCase& c : all) {
         SCOPED_TRACE(c.name);
         const QImage picture = ::picture(c.shape, c.size);
         const QRect part = c.part.isNull() ? picture.rect() : c.part;
@@ -677,13 +677,13 @@ TEST(RasterCompositor, AResampledPictureDrawnMovedGivesTheScaledOrTurnedDrawsPix
     const std::vector<QRect> pieces = {QRect(2, 3, 30, 9), QRect(40, 1, 7, 50), QRect(0, 20, 25, 31), QRect(60, 20, 50, 17)};
     QImage clear(backdrop().size(), QImage::Format_ARGB32_Premultiplied);
     clear.fill(0);
-    std::vector<Case> all = casesAndTurned({
+    std::vector<CompositorCase> all = casesAndTurned({
         {"a hair smaller, a glow", {60, 50}, {}, QTransform::fromScale(0.96, 0.96) * QTransform::fromTranslate(20.517, 11.184), 0.27,
          Shape::glow},
         {"too small to filter as a scale", {90, 80}, {}, QTransform::fromScale(0.4, 0.4) * QTransform::fromTranslate(3.3, 2.2), 1},
     });
     int resampled = 0;
-    for (const Case& c : all) {
+    for (const CompositorCase& c : all) {
         SCOPED_TRACE(c.name);
         const QImage picture = ::picture(c.shape, c.size);
         const QRect part = c.part.isNull() ? picture.rect() : c.part;

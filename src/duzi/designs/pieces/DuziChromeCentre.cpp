@@ -21,7 +21,7 @@ Rgba white(double a) { return {1, 1, 1, a}; }
 Rgba black(double a) { return {0, 0, 0, a}; }
 double radians(double degrees) { return degrees * kPi / 180; }
 
-Layer stroked(const Path& path, Fill paint, double width, double opacity = 1)
+Layer centreStroked(const Path& path, Fill paint, double width, double opacity = 1)
 {
     Stroke stroke;
     stroke.paint = std::move(paint);
@@ -72,11 +72,11 @@ Layer dome(double x, double scale, bool hovered, const Path& opening)
     glow.children.push_back(ShapeLayer{Path::circle(disc.centre(), disc.width / 2),
                                        Fill(chromeOpeningGradient(true, 0.345 * x, 1, disc)), std::nullopt});
     dome.children.push_back(std::move(glow));
-    dome.children.push_back(stroked(opening, topToBottom(x, {{0, black(0.38)}, {1, black(0.14)}}), 3.6 * scale, 0.5));
+    dome.children.push_back(centreStroked(opening, topToBottom(x, {{0, black(0.38)}, {1, black(0.14)}}), 3.6 * scale, 0.5));
     const std::vector<GradientStop> lip = hovered
         ? std::vector<GradientStop>{{0, white(0.82)}, {0.24, white(0.40)}, {0.56, white(0.14)}, {1, white(0.38)}}
         : std::vector<GradientStop>{{0, white(0.72)}, {0.24, white(0.26)}, {0.56, white(0.055)}, {1, white(0.26)}};
-    dome.children.push_back(stroked(opening, topToBottom(x, lip), 1.4 * scale, 0.5));
+    dome.children.push_back(centreStroked(opening, topToBottom(x, lip), 1.4 * scale, 0.5));
     return dome;
 }
 

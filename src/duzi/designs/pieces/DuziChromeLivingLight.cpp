@@ -18,7 +18,7 @@ namespace vorn {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using std::numbers::pi;
 
 struct LivingLightPose {
     double t = 0;
@@ -35,7 +35,7 @@ const std::array<double, 17>& bumpLevels()
 {
     static const std::array<double, 17> levels = [] {
         std::array<double, 17> l{};
-        for (int k = 0; k <= 16; ++k) l[static_cast<std::size_t>(k)] = 0.5 - 0.5 * std::cos(2 * kPi * k / 16);
+        for (int k = 0; k <= 16; ++k) l[static_cast<std::size_t>(k)] = 0.5 - 0.5 * std::cos(2 * pi * k / 16);
         return l;
     }();
     return levels;
@@ -241,7 +241,7 @@ Layer livingLightArcs(double side, double t, int samples)
     // side) from where it is drawn, so the opening's middle further than 0.07 of the side inside the band
     // and the square's corners past the outline could be left out without changing a pixel the band
     // shows; but Qt fills an antialiased outline with a hole for four times what the plain square costs it.
-    light.children.push_back(ShapeLayer{Path::rect({0, 0, side, side}), Fill(AngularGradient{std::move(stops), centre, 0, 2 * kPi}), std::nullopt});
+    light.children.push_back(ShapeLayer{Path::rect({0, 0, side, side}), Fill(AngularGradient{std::move(stops), centre, 0, 2 * pi}), std::nullopt});
     return light;
 }
 

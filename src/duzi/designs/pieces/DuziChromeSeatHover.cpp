@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kFade = 0.14;
 
-Rgba white(double a) { return {1, 1, 1, a}; }
+Rgba hoverWhite(double a) { return {1, 1, 1, a}; }
 const Rgba kClear{1, 1, 1, 0};
 
 Layer fillMask(double side, Fill fill)
@@ -35,7 +35,7 @@ Layer masked(Layer content, Layer mask)
 Layer line(const Path& path, double alpha, double width, LineJoin join = LineJoin::miter)
 {
     Stroke stroke;
-    stroke.paint = white(alpha);
+    stroke.paint = hoverWhite(alpha);
     stroke.width = width;
     stroke.join = join;
     return ShapeLayer{path, std::nullopt, stroke};
@@ -103,37 +103,37 @@ Layer duziChromeSeatHoverStack(const DuziSlotShape& slot, const Path& shape, dou
         base = std::move(glow);
     } else {
         base = ShapeLayer{shape,
-                          radialFill({{0, white(0.46)}, {0.07, white(0.3)}, {0.18, white(0.14)}, {0.32, white(0.04)}, {0.46, white(0)}}, ri, ro),
+                          radialFill({{0, hoverWhite(0.46)}, {0.07, hoverWhite(0.3)}, {0.18, hoverWhite(0.14)}, {0.32, hoverWhite(0.04)}, {0.46, hoverWhite(0)}}, ri, ro),
                           std::nullopt};
     }
-    stack.children.push_back(masked(std::move(base), fillMask(side, angular({{0, white(0.3)}, {0.45, white(0.8)}, {1, white(1)}}))));
+    stack.children.push_back(masked(std::move(base), fillMask(side, angular({{0, hoverWhite(0.3)}, {0.45, hoverWhite(0.8)}, {1, hoverWhite(1)}}))));
     // 2. Sheen.
-    stack.children.push_back(ShapeLayer{shape, radialFill({{0, white(0.25)}, {0.3, white(0.19)}, {0.7, white(0.15)}, {1, white(0.13)}}, ri, ro),
+    stack.children.push_back(ShapeLayer{shape, radialFill({{0, hoverWhite(0.25)}, {0.3, hoverWhite(0.19)}, {0.7, hoverWhite(0.15)}, {1, hoverWhite(0.13)}}, ri, ro),
                                         std::nullopt});
     // 3. Streak towards the end edge.
     stack.children.push_back(masked(
         ShapeLayer{shape,
-                   angular({{0, white(0.07)}, {0.07, white(0)}, {0.4, white(0)}, {0.5, white(0.012)}, {0.65, white(0.072)},
-                            {0.8, white(0.18)}, {0.9, white(0.3)}, {0.94, white(0.36)}, {0.97, white(0.42)}, {1, white(0.54)}}),
+                   angular({{0, hoverWhite(0.07)}, {0.07, hoverWhite(0)}, {0.4, hoverWhite(0)}, {0.5, hoverWhite(0.012)}, {0.65, hoverWhite(0.072)},
+                            {0.8, hoverWhite(0.18)}, {0.9, hoverWhite(0.3)}, {0.94, hoverWhite(0.36)}, {0.97, hoverWhite(0.42)}, {1, hoverWhite(0.54)}}),
                    std::nullopt},
-        fillMask(side, radialFill(evenStops({white(1), white(0.78)}), ri, ro))));
+        fillMask(side, radialFill(evenStops({hoverWhite(1), hoverWhite(0.78)}), ri, ro))));
     // 4. Inner rim.
-    stack.children.push_back(ShapeLayer{shape, radialFill({{0, white(0.38)}, {0.04, white(0.1)}, {0.12, white(0)}}, ri, ro), std::nullopt});
+    stack.children.push_back(ShapeLayer{shape, radialFill({{0, hoverWhite(0.38)}, {0.04, hoverWhite(0.1)}, {0.12, hoverWhite(0)}}, ri, ro), std::nullopt});
     // Edge fade: the edge lines fade in from the bezel where the seat bends along it.
-    const Layer edgeFade = follows ? fillMask(side, radialFill(evenStops({kClear, white(1)}), 0.78 * rc, rc + 0.1 * band))
-                                   : fillMask(side, radialFill(evenStops({white(1), white(1)}), ri, ri + 0.001));
+    const Layer edgeFade = follows ? fillMask(side, radialFill(evenStops({kClear, hoverWhite(1)}), 0.78 * rc, rc + 0.1 * band))
+                                   : fillMask(side, radialFill(evenStops({hoverWhite(1), hoverWhite(1)}), ri, ri + 0.001));
     // 5, 6. Edge lines.
     stack.children.push_back(masked(line(radial(c, b, ri, ro), 0.92, widths[0]), edgeFade));
     stack.children.push_back(masked(masked(line(radial(c, a, ri, ro), 0.42, widths[1]), edgeFade),
-                                    fillMask(side, radialFill(evenStops({white(1), kClear}), ri, ro))));
+                                    fillMask(side, radialFill(evenStops({hoverWhite(1), kClear}), ri, ro))));
     // 7. Outer arc line.
     Path arc;
     arc.addArc(c, ro, a, b);
     stack.children.push_back(masked(line(arc, 0.7, widths[2]),
-                                    fillMask(side, angular({{0, kClear}, {0.12, kClear}, {0.55, white(0.5)}, {1, white(1)}}))));
+                                    fillMask(side, angular({{0, kClear}, {0.12, kClear}, {0.55, hoverWhite(0.5)}, {1, hoverWhite(1)}}))));
     // 8. Inner outline.
     stack.children.push_back(masked(line(shape, 0.6, widths[3]),
-                                    fillMask(side, radialFill(evenStops({white(1), kClear}), ri, ri + 0.03 * band))));
+                                    fillMask(side, radialFill(evenStops({hoverWhite(1), kClear}), ri, ri + 0.03 * band))));
     stack.clip = shape;
     return stack;
 }

@@ -13,7 +13,7 @@ namespace vorn {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using std::numbers::pi;
 
 constexpr std::array<double, 18> kOpeningQuarter{0.6783,  0.67908, 0.68118, 0.68396, 0.68664, 0.68859,
                                                  0.68959, 0.68981, 0.68966, 0.68956, 0.68966, 0.68981,
@@ -38,7 +38,7 @@ Path& addPolygon(Path& path, const DuziAngularTable& table, Box rect)
     const Vec2 centre = rect.centre();
     for (int degrees = 0; degrees <= 360; degrees += 2) {
         const double r = radius * angularTableValue(table, degrees);
-        const double theta = degrees * kPi / 180;
+        const double theta = degrees * pi / 180;
         const Vec2 point{centre.x + r * std::sin(theta), centre.y - r * std::cos(theta)};
         if (degrees == 0) path.moveTo(point);
         else path.lineTo(point);
@@ -67,13 +67,13 @@ const DuziAngularTable chromeOpeningRadii = fourQuarters(kOpeningQuarter);
 
 double chromeOutlineRatio(double degrees)
 {
-    const double t = degrees * kPi / 180;
+    const double t = degrees * pi / 180;
     return (0.877872 + 0.100899 * std::cos(4 * t) + 0.001136 * std::cos(8 * t) - 0.002753 * std::cos(12 * t)) / 0.977154;
 }
 
 double chromeOpeningRatio(double degrees)
 {
-    const double t = degrees * kPi / 180;
+    const double t = degrees * pi / 180;
     return (0.67016 - 0.005502 * std::cos(4 * t) - 0.001858 * std::cos(8 * t)) / 0.977154;
 }
 
@@ -121,7 +121,7 @@ Path DuziStarShape::path(Box rect) const
     const Vec2 centre = rect.centre();
     bool started = false;
     for (int i = 0; i <= samples; ++i) {
-        const double phi = 2 * kPi * i / samples;
+        const double phi = 2 * pi * i / samples;
         const double c = std::cos(phi);
         const double s = std::sin(phi);
         const double k = std::pow(std::abs(c), exponent) + std::pow(std::abs(s), exponent);
@@ -142,9 +142,9 @@ double chromeReflection(double theta, double fraction)
     double sum = 0;
     for (const Lobe& lobe : kLobes) {
         double d = theta + lobe.swing * q + lobe.ripple * q * std::sin(4 * theta) - lobe.centre;
-        d = std::fmod(d + kPi, 2 * kPi);
-        if (d < 0) d += 2 * kPi;
-        d -= kPi;
+        d = std::fmod(d + pi, 2 * pi);
+        if (d < 0) d += 2 * pi;
+        d -= pi;
         const double x = d / std::max(std::abs(lobe.width), 0.04);
         sum += lobe.amplitude * std::exp(-x * x);
     }

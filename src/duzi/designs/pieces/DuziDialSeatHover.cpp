@@ -13,7 +13,7 @@ using namespace ornament;
 
 namespace {
 
-std::vector<GradientStop> reversed(std::vector<GradientStop> stops)
+std::vector<GradientStop> reversedStops(std::vector<GradientStop> stops)
 {
     std::reverse(stops.begin(), stops.end());
     for (GradientStop& stop : stops) stop.location = 1 - stop.location;
@@ -28,8 +28,8 @@ DuziDialWash duziDialWash(Rgba colour, bool fromInside)
     wash.fill = {{0, withAlpha(colour, 0)}, {0.35, withAlpha(colour, 0.1)}, {0.7, withAlpha(colour, 0.45)}, {1, withAlpha(colour, 0.95)}};
     wash.rim = {{0, withAlpha(colour, 0)}, {0.5, withAlpha(colour, 0.35)}, {1, colour}};
     if (fromInside) {
-        wash.fill = reversed(std::move(wash.fill));
-        wash.rim = reversed(std::move(wash.rim));
+        wash.fill = reversedStops(std::move(wash.fill));
+        wash.rim = reversedStops(std::move(wash.rim));
     }
     return wash;
 }

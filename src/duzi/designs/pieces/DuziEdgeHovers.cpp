@@ -14,7 +14,7 @@ using namespace ornament;
 
 namespace {
 
-constexpr Rgba white(double alpha) { return {1, 1, 1, alpha}; }
+constexpr Rgba edgeWhite(double alpha) { return {1, 1, 1, alpha}; }
 
 DuziOrnamentLevel fade(const DuziDesignFrame& frame, const std::string& identity, bool hovered)
 {
@@ -30,17 +30,17 @@ Layer duziEdgeDiscLayer(double side, double scale, const std::string& key)
     const double r = side / 2;
     const Vec2 c{r, r};
     std::vector<GradientStop> glow;
-    for (int k = 0; k <= 14; ++k) glow.push_back({0.5 + k / 28.0, white(0.2 * std::pow(k / 14.0, 2.2))});
+    for (int k = 0; k <= 14; ++k) glow.push_back({0.5 + k / 28.0, edgeWhite(0.2 * std::pow(k / 14.0, 2.2))});
     const double border = std::max(0.6 * scale, 0.006 * r);
     const double sheenWidth = std::max(0.9 * scale, 0.009 * r);
     const double start = -20 * std::numbers::pi / 180;
-    const AngularGradient sheen{{{0, white(0)}, {0.35, white(0.06)}, {0.62, white(0.3)}, {0.78, white(0.58)}, {0.9, white(0.22)}, {1, white(0)}},
+    const AngularGradient sheen{{{0, edgeWhite(0)}, {0.35, edgeWhite(0.06)}, {0.62, edgeWhite(0.3)}, {0.78, edgeWhite(0.58)}, {0.9, edgeWhite(0.22)}, {1, edgeWhite(0)}},
                                 c,
                                 start,
                                 start + 2 * std::numbers::pi};
-    return keyed(key, {filled(Path::circle(c, r), RadialGradient{{{0, white(0.15)}, {0.55, white(0.1)}, {1, white(0.07)}}, c, 0, r}),
+    return keyed(key, {filled(Path::circle(c, r), RadialGradient{{{0, edgeWhite(0.15)}, {0.55, edgeWhite(0.1)}, {1, edgeWhite(0.07)}}, c, 0, r}),
                        filled(Path::circle(c, r), RadialGradient{std::move(glow), c, 0, r}),
-                       stroked(Path::circle(c, r - border / 2), white(0.38), border),
+                       stroked(Path::circle(c, r - border / 2), edgeWhite(0.38), border),
                        stroked(Path::circle(c, r - sheenWidth / 2), sheen, sheenWidth)});
 }
 

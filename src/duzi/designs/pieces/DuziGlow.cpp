@@ -7,7 +7,7 @@ namespace vorn {
 
 namespace {
 
-double unit(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
+double glowUnit(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
 
 } // namespace
 
@@ -57,8 +57,8 @@ Layer duziGlowDiscLayer(const DuziGlowDisc& disc)
 {
     const double r = disc.radius;
     if (!std::isfinite(r) || !(r > 0)) return Layer{};
-    const double a = unit(disc.strength);
-    const double b = unit(disc.spread);
+    const double a = glowUnit(disc.strength);
+    const double b = glowUnit(disc.spread);
     const Vec2 centre{r, r};
 
     RadialGradient halo;

@@ -14,37 +14,37 @@ namespace vorn {
 
 namespace {
 
-double finite(double v) { return std::isfinite(v) ? v : 0.0; }
-double unit(double v) { return std::clamp(finite(v), 0.0, 1.0); }
-double t1(double transparency) { return unit(transparency); }
-double t2(double transparency) { return unit(finite(transparency) - 1); }
+double plateFinite(double v) { return std::isfinite(v) ? v : 0.0; }
+double plateUnit(double v) { return std::clamp(plateFinite(v), 0.0, 1.0); }
+double t1(double transparency) { return plateUnit(transparency); }
+double t2(double transparency) { return plateUnit(plateFinite(transparency) - 1); }
 double finiteScale(double scale) { return std::isfinite(scale) && scale > 0 ? scale : 1.0; }
 
-Rgba white(double a) { return {1, 1, 1, unit(a)}; }
-Rgba black(double a) { return {0, 0, 0, unit(a)}; }
+Rgba plateWhite(double a) { return {1, 1, 1, plateUnit(a)}; }
+Rgba plateBlack(double a) { return {0, 0, 0, plateUnit(a)}; }
 
-Layer filled(const Path& shape, Fill fill) { return ShapeLayer{shape, std::move(fill), std::nullopt}; }
+Layer plateFilled(const Path& shape, Fill fill) { return ShapeLayer{shape, std::move(fill), std::nullopt}; }
 
 // A gradient from the top edge of the shape's frame to its bottom edge.
-LinearGradient vertical(const Path& shape, std::vector<GradientStop> stops)
+LinearGradient plateVertical(const Path& shape, std::vector<GradientStop> stops)
 {
     const Box b = shape.controlBounds();
     return LinearGradient{std::move(stops), {b.x + b.width / 2, b.y}, {b.x + b.width / 2, b.y + b.height}};
 }
 
-Layer stroked(const Path& shape, Fill paint, double width, bool clipped, double opacity = 1)
+Layer plateStroked(const Path& shape, Fill paint, double width, bool clipped, double opacity = 1)
 {
     Stroke stroke;
     stroke.paint = std::move(paint);
     stroke.width = width;
     GroupLayer group;
     if (clipped) group.clip = shape;
-    group.opacity = unit(opacity);
+    group.opacity = plateUnit(opacity);
     group.children.push_back(ShapeLayer{shape, std::nullopt, stroke});
     return group;
 }
 
-void pushIfAny(GroupLayer& group, Layer layer)
+void platePushIfAny(GroupLayer& group, Layer layer)
 {
     if (const GroupLayer* inner = layer.group(); inner && inner->children.empty()) return;
     group.children.push_back(std::move(layer));
@@ -52,7 +52,7 @@ void pushIfAny(GroupLayer& group, Layer layer)
 
 Layer sheen(const Path& shape)
 {
-    return filled(shape, vertical(shape, {{0, white(0.115)}, {0.32, white(0.032)}, {0.64, white(0.008)}, {1, white(0.022)}}));
+    return plateFilled(shape, plateVertical(shape, {{0, plateWhite(0.115)}, {0.32, plateWhite(0.032)}, {0.64, plateWhite(0.008)}, {1, plateWhite(0.022)}}));
 }
 
 Layer generalStack(const DuziLiquidPlate& plate, const DuziDesignEnvironment& environment)
@@ -61,13 +61,13 @@ Layer generalStack(const DuziLiquidPlate& plate, const DuziDesignEnvironment& en
     GroupLayer group;
     DuziDesignEnvironment chromeEnvironment = environment;
     chromeEnvironment.colourScheme = plan.chromeScheme;
-    DuziDesignDrawing base = duziGlassChromeApply(plan.chrome, {filled(plate.shape, black(plan.base)), false, std::nullopt},
+    DuziDesignDrawing base = duziGlassChromeApply(plan.chrome, {plateFilled(plate.shape, plateBlack(plan.base)), false, std::nullopt},
                                                   chromeEnvironment);
     group.children.push_back(std::move(base.layer));
-    if (plan.whiteOverlay > 0) group.children.push_back(filled(plate.shape, white(plan.whiteOverlay)));
+    if (plan.whiteOverlay > 0) group.children.push_back(plateFilled(plate.shape, plateWhite(plan.whiteOverlay)));
     if (plate.kind == DuziGlassKind::frost) {
-        pushIfAny(group, duziMaterialLayer(DuziMaterial::regular, plate.shape, plan.materialScheme, environment, plan.material));
-        if (plan.frostWhite > 0) group.children.push_back(filled(plate.shape, white(plan.frostWhite)));
+        platePushIfAny(group, duziMaterialLayer(DuziMaterial::regular, plate.shape, plan.materialScheme, environment, plan.material));
+        if (plan.frostWhite > 0) group.children.push_back(plateFilled(plate.shape, plateWhite(plan.frostWhite)));
     }
     group.children.push_back(sheen(plate.shape));
     if (plate.drawsEdge) group.children.push_back(duziPlateEdges(plate.shape, plate.isDark, plate.scale));
@@ -81,14 +81,14 @@ Layer inWindowLiquidStack(const DuziLiquidPlate& plate, const DuziDesignEnvironm
     const double x = 0.28 + 0.3 * (1 - t1(plate.transparency));
     const double b = dark ? 0.07 : 0.14, c = dark ? 0.34 : 0.55, d = dark ? 0.14 : 0.3, e = dark ? 0.25 : 0.07;
     GroupLayer group;
-    pushIfAny(group, duziMaterialLayer(DuziMaterial::ultraThin, shape, environment.colourScheme, environment, 0.45));
-    group.children.push_back(filled(shape, dark ? black(x) : white(x)));
+    platePushIfAny(group, duziMaterialLayer(DuziMaterial::ultraThin, shape, environment.colourScheme, environment, 0.45));
+    group.children.push_back(plateFilled(shape, dark ? plateBlack(x) : plateWhite(x)));
     const Box box = shape.controlBounds();
-    group.children.push_back(filled(shape, LinearGradient{{{0, white(b)}, {1, Rgba{1, 1, 1, 0}}},
+    group.children.push_back(plateFilled(shape, LinearGradient{{{0, plateWhite(b)}, {1, Rgba{1, 1, 1, 0}}},
                                                           {box.x + 0.5 * box.width, box.y},
                                                           {box.x + 0.5 * box.width, box.y + 0.35 * box.height}}));
-    group.children.push_back(stroked(shape, vertical(shape, evenStops({white(c), white(0.06), white(d)})), 1.5, true));
-    group.children.push_back(stroked(shape, black(e), 0.5, false));
+    group.children.push_back(plateStroked(shape, plateVertical(shape, evenStops({plateWhite(c), plateWhite(0.06), plateWhite(d)})), 1.5, true));
+    group.children.push_back(plateStroked(shape, plateBlack(e), 0.5, false));
     return group;
 }
 
@@ -183,19 +183,19 @@ DuziGeneralPlatePlan duziGeneralPlatePlan(const DuziLiquidPlate& plate, DuziColo
     const bool lightFrostOutside = frost && !dark && !plate.inWindow;
 
     DuziGeneralPlatePlan plan;
-    double L = ((dark ? 0.008 : 0.004) + finite(plate.glass) * 0.075) * 2 * (1 - T1);
+    double L = ((dark ? 0.008 : 0.004) + plateFinite(plate.glass) * 0.075) * 2 * (1 - T1);
     if (lightFrostOutside) L *= 0.3;
-    plan.base = unit(L);
+    plan.base = plateUnit(L);
     double B = 0.26;
     if (liquid) B = 0.06;
     else if (frost && !dark) B = plate.inWindow ? 0.26 : 0.46;
     const double C = frost ? T2 : 0;
-    plan.lightBacking = unit(B * (1 - C));
-    plan.whiteOverlay = unit((dark ? 0 : 0.025) * 2 * (1 - T1));
+    plan.lightBacking = plateUnit(B * (1 - C));
+    plan.whiteOverlay = plateUnit((dark ? 0 : 0.025) * 2 * (1 - T1));
     if (frost) {
         const double A = (plate.inWindow ? 0.5 : 1.0) * 2 * (1 - T1);
-        plan.material = unit(std::max(A, 0.5 * T2));
-        plan.frostWhite = (dark || plate.inWindow) ? unit(0.15 * T2) : 0;
+        plan.material = plateUnit(std::max(A, 0.5 * T2));
+        plan.frostWhite = (dark || plate.inWindow) ? plateUnit(0.15 * T2) : 0;
     }
     plan.chromeScheme = lightFrostOutside ? DuziColourScheme::light : scheme;
     plan.materialScheme = (dark || plate.inWindow) ? scheme : DuziColourScheme::light;
@@ -214,18 +214,18 @@ DuziGeneralPlatePlan duziGeneralPlatePlan(const DuziLiquidPlate& plate, DuziColo
 double duziNativeFrostVeil(bool isDark, double transparency)
 {
     const double k = isDark ? 0.2 : 0.32;
-    return unit(k * 2 * (1 - t1(transparency)) * 0.35);
+    return plateUnit(k * 2 * (1 - t1(transparency)) * 0.35);
 }
 
 Layer duziPlateEdges(const Path& shape, bool isDark, double scale)
 {
     const double s = finiteScale(scale);
     GroupLayer group;
-    group.children.push_back(stroked(shape, vertical(shape, {{0, black(0.38)}, {1, black(0.14)}}), 3.5 * s, true,
+    group.children.push_back(plateStroked(shape, plateVertical(shape, {{0, plateBlack(0.38)}, {1, plateBlack(0.14)}}), 3.5 * s, true,
                                      isDark ? 1.0 : 0.6));
-    group.children.push_back(stroked(
-        shape, vertical(shape, {{0, white(0.72)}, {0.24, white(0.26)}, {0.56, white(0.055)}, {1, white(0.26)}}), 1.5 * s, true));
-    group.children.push_back(stroked(shape, black(isDark ? 0.3 : 0.12), 0.6 * s, false));
+    group.children.push_back(plateStroked(
+        shape, plateVertical(shape, {{0, plateWhite(0.72)}, {0.24, plateWhite(0.26)}, {0.56, plateWhite(0.055)}, {1, plateWhite(0.26)}}), 1.5 * s, true));
+    group.children.push_back(plateStroked(shape, plateBlack(isDark ? 0.3 : 0.12), 0.6 * s, false));
     // The edges do not depend on the picture behind the plate: kept apart, a new capture that makes
     // the plate draw again finds them ready.
     char key[48];
@@ -258,7 +258,7 @@ Layer duziLiquidPlateLayer(const DuziLiquidPlate& given, const DuziDesignEnviron
     case DuziPlateVariant::inWindowLiquid: group.children.push_back(inWindowLiquidStack(plate, environment)); break;
     case DuziPlateVariant::general: group.children.push_back(generalStack(plate, environment)); break;
     }
-    if (duziPlateHasLens(plate)) pushIfAny(group, edgeLens(plate, environment));
+    if (duziPlateHasLens(plate)) platePushIfAny(group, edgeLens(plate, environment));
     // Plates change only with their inputs: each is one cached raster, composited every frame.
     char key[48];
     std::snprintf(key, sizeof key, "duziLiquidPlate/%zx", hashIgnoringCapture(group));

@@ -4,9 +4,9 @@ namespace vorn {
 
 namespace {
 
-constexpr Rgba grey(double g) { return {g, g, g, 1}; }
-constexpr Rgba black(double a = 1) { return {0, 0, 0, a}; }
-constexpr Rgba white(double a = 1) { return {1, 1, 1, a}; }
+constexpr Rgba paintGrey(double g) { return {g, g, g, 1}; }
+constexpr Rgba paintBlack(double a = 1) { return {0, 0, 0, a}; }
+constexpr Rgba paintWhite(double a = 1) { return {1, 1, 1, a}; }
 constexpr Rgba rgb(double r, double g, double b) { return {r, g, b, 1}; }
 constexpr Rgba clear{0, 0, 0, 0};
 constexpr Rgba amber = rgb(1, 0.71, 0.27);
@@ -28,44 +28,44 @@ DesignPalettes palettes(DuziThemeKind design)
 {
     switch (design) {
     case DuziThemeKind::chrome:
-        return {{grey(0.93), grey(0.82), black(0.13), grey(0.99), grey(0.9), black(0.12), grey(1), black(0.78),
-                 black(0.46), grey(0.94), black(0.2), black(0.78), std::nullopt, black(0.14)},
-                {grey(0.07), grey(0.02), white(0.13), grey(0.11), grey(0.06), white(0.13), grey(0.2), white(0.9),
-                 white(0.52), grey(0.05), white(0.3), white(0.9), std::nullopt, white(0.16)}};
+        return {{paintGrey(0.93), paintGrey(0.82), paintBlack(0.13), paintGrey(0.99), paintGrey(0.9), paintBlack(0.12), paintGrey(1), paintBlack(0.78),
+                 paintBlack(0.46), paintGrey(0.94), paintBlack(0.2), paintBlack(0.78), std::nullopt, paintBlack(0.14)},
+                {paintGrey(0.07), paintGrey(0.02), paintWhite(0.13), paintGrey(0.11), paintGrey(0.06), paintWhite(0.13), paintGrey(0.2), paintWhite(0.9),
+                 paintWhite(0.52), paintGrey(0.05), paintWhite(0.3), paintWhite(0.9), std::nullopt, paintWhite(0.16)}};
     case DuziThemeKind::obsidian:
-        return {{grey(0.99), grey(0.76), black(0.26), grey(1), grey(0.86), black(0.22), grey(1), black(0.72),
-                 black(0.44), grey(1), black(0.28), black(0.72), std::nullopt, black(0.18)},
-                {grey(0.075), grey(0.012), white(0.42), grey(0.085), grey(0.025), white(0.3), grey(0.17), white(0.9),
-                 white(0.5), grey(0.07), white(0.55), white(0.9), std::nullopt, white(0.22)}};
+        return {{paintGrey(0.99), paintGrey(0.76), paintBlack(0.26), paintGrey(1), paintGrey(0.86), paintBlack(0.22), paintGrey(1), paintBlack(0.72),
+                 paintBlack(0.44), paintGrey(1), paintBlack(0.28), paintBlack(0.72), std::nullopt, paintBlack(0.18)},
+                {paintGrey(0.075), paintGrey(0.012), paintWhite(0.42), paintGrey(0.085), paintGrey(0.025), paintWhite(0.3), paintGrey(0.17), paintWhite(0.9),
+                 paintWhite(0.5), paintGrey(0.07), paintWhite(0.55), paintWhite(0.9), std::nullopt, paintWhite(0.22)}};
     case DuziThemeKind::ceramic:
-        return {{grey(1), grey(0.82), black(0.05), grey(1), grey(0.92), black(0.05), grey(1), black(0.62),
-                 black(0.34), grey(1), black(0.07), black(0.62), std::nullopt, black(0.26)},
-                {grey(0.27), grey(0.07), white(0.06), grey(0.3), grey(0.1), white(0.07), grey(0.38), white(0.78),
-                 white(0.42), grey(0.29), white(0.1), white(0.78), std::nullopt, white(0.4)}};
+        return {{paintGrey(1), paintGrey(0.82), paintBlack(0.05), paintGrey(1), paintGrey(0.92), paintBlack(0.05), paintGrey(1), paintBlack(0.62),
+                 paintBlack(0.34), paintGrey(1), paintBlack(0.07), paintBlack(0.62), std::nullopt, paintBlack(0.26)},
+                {paintGrey(0.27), paintGrey(0.07), paintWhite(0.06), paintGrey(0.3), paintGrey(0.1), paintWhite(0.07), paintGrey(0.38), paintWhite(0.78),
+                 paintWhite(0.42), paintGrey(0.29), paintWhite(0.1), paintWhite(0.78), std::nullopt, paintWhite(0.4)}};
     case DuziThemeKind::halo:
         // Seat faces and ink run against the mode; the hub follows it. No disc, no hairline.
-        return {{clear, clear, clear, grey(0.07), grey(0.12), clear, black(), white(0.8), white(0.55), grey(1),
-                 black(0.06), black(0.75), rose, black(0.2)},
-                {clear, clear, clear, white(), grey(0.93), clear, white(), black(0.62), black(0.42), grey(0.055),
-                 white(0.1), white(0.92), rose, white(0.3)}};
+        return {{clear, clear, clear, paintGrey(0.07), paintGrey(0.12), clear, paintBlack(), paintWhite(0.8), paintWhite(0.55), paintGrey(1),
+                 paintBlack(0.06), paintBlack(0.75), rose, paintBlack(0.2)},
+                {clear, clear, clear, paintWhite(), paintGrey(0.93), clear, paintWhite(), paintBlack(0.62), paintBlack(0.42), paintGrey(0.055),
+                 paintWhite(0.1), paintWhite(0.92), rose, paintWhite(0.3)}};
     case DuziThemeKind::console:
-        return {{grey(0.98), grey(0.8), black(0.12), grey(0.98), grey(0.82), black(0.08), grey(1), black(0.72),
-                 black(0.46), grey(0.99), amber, black(0.75), amber, black(0.12)},
-                {grey(0.145), grey(0.055), white(0.11), grey(0.155), grey(0.065), white(0.06), grey(0.26), white(0.88),
-                 white(0.52), grey(0.02), amber, white(0.9), amber, white(0.14)}};
+        return {{paintGrey(0.98), paintGrey(0.8), paintBlack(0.12), paintGrey(0.98), paintGrey(0.82), paintBlack(0.08), paintGrey(1), paintBlack(0.72),
+                 paintBlack(0.46), paintGrey(0.99), amber, paintBlack(0.75), amber, paintBlack(0.12)},
+                {paintGrey(0.145), paintGrey(0.055), paintWhite(0.11), paintGrey(0.155), paintGrey(0.065), paintWhite(0.06), paintGrey(0.26), paintWhite(0.88),
+                 paintWhite(0.52), paintGrey(0.02), amber, paintWhite(0.9), amber, paintWhite(0.14)}};
     case DuziThemeKind::dial:
-        return {{clear, clear, clear, grey(0.98), grey(0.82), black(0.06), grey(1), black(0.68), black(0.42),
-                 grey(0.72), black(0.14), black(0.7), std::nullopt, black(0.26)},
-                {clear, clear, clear, grey(0.245), grey(0.13), white(0.05), grey(0.36), white(0.82), white(0.48),
-                 grey(0.035), white(0.2), white(0.85), std::nullopt, white(0.32)}};
+        return {{clear, clear, clear, paintGrey(0.98), paintGrey(0.82), paintBlack(0.06), paintGrey(1), paintBlack(0.68), paintBlack(0.42),
+                 paintGrey(0.72), paintBlack(0.14), paintBlack(0.7), std::nullopt, paintBlack(0.26)},
+                {clear, clear, clear, paintGrey(0.245), paintGrey(0.13), paintWhite(0.05), paintGrey(0.36), paintWhite(0.82), paintWhite(0.48),
+                 paintGrey(0.035), paintWhite(0.2), paintWhite(0.85), std::nullopt, paintWhite(0.32)}};
     case DuziThemeKind::original:
     case DuziThemeKind::solaris:
         break;
     }
-    return {{grey(0.97), grey(0.86), black(0.2), grey(1), grey(0.88), black(0.16), grey(1), black(0.8), black(0.5),
-             grey(0.98), black(0.24), black(0.8), std::nullopt, black(0.2)},
-            {grey(0.1), grey(0.03), white(0.3), grey(0.13), grey(0.05), white(0.22), grey(0.22), white(0.92),
-             white(0.55), grey(0.09), white(0.45), white(0.92), std::nullopt, white(0.25)}};
+    return {{paintGrey(0.97), paintGrey(0.86), paintBlack(0.2), paintGrey(1), paintGrey(0.88), paintBlack(0.16), paintGrey(1), paintBlack(0.8), paintBlack(0.5),
+             paintGrey(0.98), paintBlack(0.24), paintBlack(0.8), std::nullopt, paintBlack(0.2)},
+            {paintGrey(0.1), paintGrey(0.03), paintWhite(0.3), paintGrey(0.13), paintGrey(0.05), paintWhite(0.22), paintGrey(0.22), paintWhite(0.92),
+             paintWhite(0.55), paintGrey(0.09), paintWhite(0.45), paintWhite(0.92), std::nullopt, paintWhite(0.25)}};
 }
 
 DuziPaint paintOf(const PaintRow& row, bool isDark, Rgba accent)
@@ -87,8 +87,8 @@ DuziPaint duziMetalPaint()
 {
     const Rgba rimGrey{0.82, 0.82, 0.82, 0.35};
     const Rgba marks{0.82, 0.82, 0.82, 0.3};
-    return DuziPaint{grey(0.12), grey(0.03), rimGrey,    grey(0.09), grey(0.03), clear,      grey(0.16), grey(0.94),
-                     grey(0.68), grey(0.09), clear,      grey(0.94), grey(0.82), marks,      true};
+    return DuziPaint{paintGrey(0.12), paintGrey(0.03), rimGrey,    paintGrey(0.09), paintGrey(0.03), clear,      paintGrey(0.16), paintGrey(0.94),
+                     paintGrey(0.68), paintGrey(0.09), clear,      paintGrey(0.94), paintGrey(0.82), marks,      true};
 }
 
 DuziPaint duziResolvePaint(const DuziAppearance& appearance, DuziColourScheme scheme, Rgba accent)

@@ -23,7 +23,7 @@ using namespace sig;
 
 constexpr double kDegree = std::numbers::pi / 180;
 
-bool finite(std::initializer_list<double> values)
+bool allFinite(std::initializer_list<double> values)
 {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
@@ -53,7 +53,7 @@ Layer sonarLayer(const DuziSignatureOverlay& overlay)
     // No seam at twelve o'clock: hidden before the sweep has moved and once it has come round.
     if (!(sweep > 0.5 && sweep < 359.5)) return Layer{};
     const double r = overlay.radius;
-    if (!(r > 0) || !finite({overlay.side})) return Layer{};
+    if (!(r > 0) || !allFinite({overlay.side})) return Layer{};
     const Vec2 centre{overlay.side / 2, overlay.side / 2};
     const Rgba clear = withAlpha(overlay.tint, 0);
     AngularGradient glow{{{0, clear},
@@ -86,7 +86,7 @@ Layer glintLayer(const DuziSignatureOverlay& overlay)
     if (!(overlay.c > 0)) trail = sweeping ? 0.5 : 0.5 * (1 - clamp01(2 * (overlay.t - 0.7980073782644131)));
     const double headOpacity = sweeping ? 0.95 : 0;
     if (trail <= 0 && headOpacity <= 0) return Layer{};
-    if (!(overlay.radius > 0) || !finite({overlay.side})) return Layer{};
+    if (!(overlay.radius > 0) || !allFinite({overlay.side})) return Layer{};
     const double u = overlay.radius / 123;
     const Vec2 centre{overlay.side / 2, overlay.side / 2};
     const double r = overlay.radius * 121.8 / 123; // the circle framed to that square
@@ -288,7 +288,7 @@ Layer traceLayer(const TraceStretches& stretches, double scale, const DuziSignat
 {
     const Path& shape = stretches.shape;
     const double opacity = clamp01(f.traceOpacity);
-    if (!finite({scale, seat.factor})) return Layer{};
+    if (!allFinite({scale, seat.factor})) return Layer{};
     const double progress = std::min(f.traceProgress, 1.0);
     const Box& box = stretches.bounds;
     const double width = 1.6 * scale;
@@ -363,7 +363,7 @@ Layer keyedFade(Layer content, std::string key, double opacity)
 
 Layer signatureOverlayLayer(const DuziSignatureOverlay& overlay)
 {
-    if (!finite({overlay.t, overlay.c, overlay.radius})) return Layer{};
+    if (!allFinite({overlay.t, overlay.c, overlay.radius})) return Layer{};
     switch (overlay.kind) {
     case DuziSignature::sonar: return sonarLayer(overlay);
     case DuziSignature::glint: return glintLayer(overlay);
@@ -373,7 +373,7 @@ Layer signatureOverlayLayer(const DuziSignatureOverlay& overlay)
 
 Layer traceLineLayer(const DuziTraceLine& line)
 {
-    if (!finite({line.side}) || !DuziSignatureFrame::ringTraceShows(line.t, line.c)) return Layer{};
+    if (!allFinite({line.side}) || !DuziSignatureFrame::ringTraceShows(line.t, line.c)) return Layer{};
     const DuziSignatureFrame f = DuziSignatureFrame::trace(line.t, line.c);
     if (!traceDrawn(line.shape, f)) return Layer{};
     // In the seat's own steps, so the line stays on the seat's outline. Opening, the scale holds while
@@ -391,7 +391,7 @@ Layer traceLineLayer(const DuziTraceLine& line)
 
 Layer fanTraceLayer(const DuziFanTrace& trace)
 {
-    if (!finite({trace.t, trace.c})) return Layer{};
+    if (!allFinite({trace.t, trace.c})) return Layer{};
     const DuziSignatureFrame f = DuziSignatureFrame::fan(trace.kind, trace.index, trace.count, trace.t, trace.c);
     if (!traceDrawn(trace.shape, f)) return Layer{};
     return traceLayer(stretchesOf(trace.shape), trace.scale, f, LineScale{});
@@ -400,7 +400,7 @@ Layer fanTraceLayer(const DuziFanTrace& trace)
 Path bootArcPath(Vec2 centre, double from, double to, double radius)
 {
     Path path;
-    if (!finite({centre.x, centre.y, from, to, radius}) || !(radius > 0) || !(to > from)) return path;
+    if (!allFinite({centre.x, centre.y, from, to, radius}) || !(radius > 0) || !(to > from)) return path;
     path.addArc(centre, radius, from * kDegree, to * kDegree);
     return path;
 }
@@ -424,7 +424,7 @@ const Path& keptBootArc(Vec2 centre, double from, double to, double radius)
 
 Layer bootLampLayer(const DuziBootLamp& lamp)
 {
-    if (!finite({lamp.side, lamp.from, lamp.to, lamp.inset})) return Layer{};
+    if (!allFinite({lamp.side, lamp.from, lamp.to, lamp.inset})) return Layer{};
     // Not lit yet, or gone dark.
     if (!DuziSignatureFrame::bootLampLit(lamp.fan, lamp.layer, lamp.index, lamp.t, lamp.c)) return Layer{};
     const double delay = lamp.fan ? 0.07 * lamp.index : bootDelay(lamp.layer, lamp.index);
@@ -447,7 +447,7 @@ Layer bootLampLayer(const DuziBootLamp& lamp)
 
 Layer bootCentreLayer(const DuziBootCentreDuzi& ring)
 {
-    if (!finite({ring.t, ring.c, ring.side, ring.lineWidth})) return Layer{};
+    if (!allFinite({ring.t, ring.c, ring.side, ring.lineWidth})) return Layer{};
     const double opacity = bootCentreOpacity(ring.t, ring.c);
     const double r = ring.side / 2 - ring.lineWidth / 2;
     if (!drawsAtOpacity(opacity) || !(r > 0)) return Layer{};

@@ -32,7 +32,7 @@ struct Effects {
 // The blur rasterises its group again every frame; it is soft, so half the pixels look the same.
 constexpr double kBlurRasterScale = 0.5;
 
-double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
+double modifierFiniteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
 bool untouched(const GroupLayer& group)
 {
@@ -135,7 +135,7 @@ constexpr int kOpeningLightLevels = 4;
 
 void addLight(Effects& e, double light, int levels = 1)
 {
-    light = finiteOr(light, 1);
+    light = modifierFiniteOr(light, 1);
     // In whole 8-bit levels: the renderer keeps a darkened copy of the seat's raster per level, so a
     // light that eases by less than a level a frame (the springs' long tail) reuses its copy instead
     // of making a new one every frame. Half a level either way cannot show.

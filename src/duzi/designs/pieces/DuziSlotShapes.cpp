@@ -11,16 +11,16 @@ namespace vorn {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using std::numbers::pi;
 
-bool finite(std::initializer_list<double> values)
+bool shapeFinite(std::initializer_list<double> values)
 {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
-bool usable(Box rect) { return finite({rect.x, rect.y, rect.width, rect.height}) && rect.width >= 0 && rect.height >= 0; }
+bool usableShape(Box rect) { return shapeFinite({rect.x, rect.y, rect.width, rect.height}) && rect.width >= 0 && rect.height >= 0; }
 
-Vec2 polar(Vec2 centre, double angle, double radius)
+Vec2 shapePolar(Vec2 centre, double angle, double radius)
 {
     return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
 }
@@ -40,21 +40,21 @@ Path followingSector(const DuziSlotShape& shape, double cornerRadius, Vec2 centr
     if (!((u + v + w) * 1.2 < sweep) || !(2 * c < outer - std::max(innerStart, innerEnd))) return Path();
 
     Path path;
-    path.moveTo(polar(centre, start + u, outer));
+    path.moveTo(shapePolar(centre, start + u, outer));
     path.addArc(centre, outer, start + u, end - u);
-    path.quadTo(polar(centre, end, outer), polar(centre, end, outer - c));
-    path.lineTo(polar(centre, end, innerEnd + c));
-    path.quadTo(polar(centre, end, innerEnd), polar(centre, end - v, duziFollowedInnerRadius(shape, end - v)));
+    path.quadTo(shapePolar(centre, end, outer), shapePolar(centre, end, outer - c));
+    path.lineTo(shapePolar(centre, end, innerEnd + c));
+    path.quadTo(shapePolar(centre, end, innerEnd), shapePolar(centre, end - v, duziFollowedInnerRadius(shape, end - v)));
     const double from = end - v;
     const double span = from - (start + w);
-    const int segments = std::max(8, 2 * static_cast<int>(std::ceil(span * 180 / kPi)));
+    const int segments = std::max(8, 2 * static_cast<int>(std::ceil(span * 180 / pi)));
     for (int k = 1; k <= segments; ++k) {
         const double angle = from - span * k / segments;
-        path.lineTo(polar(centre, angle, duziFollowedInnerRadius(shape, angle)));
+        path.lineTo(shapePolar(centre, angle, duziFollowedInnerRadius(shape, angle)));
     }
-    path.quadTo(polar(centre, start, innerStart), polar(centre, start, innerStart + c));
-    path.lineTo(polar(centre, start, outer - c));
-    path.quadTo(polar(centre, start, outer), polar(centre, start + u, outer));
+    path.quadTo(shapePolar(centre, start, innerStart), shapePolar(centre, start, innerStart + c));
+    path.lineTo(shapePolar(centre, start, outer - c));
+    path.quadTo(shapePolar(centre, start, outer), shapePolar(centre, start + u, outer));
     return path.close();
 }
 
@@ -69,21 +69,21 @@ Path teardrop(const DuziSlotShape& shape, double tipRadius, Vec2 centre)
     const double distance = std::max(d - tipRadius, bulb + 1);
     const double alpha = std::asin(std::min(bulb / distance, 0.995));
     const double reach = std::sqrt(std::max(distance * distance - bulb * bulb, 0.0));
-    const Vec2 tip = polar(centre, mid, tipRadius);
-    const Vec2 t1 = polar(tip, mid + alpha, reach);
-    const Vec2 t2 = polar(tip, mid - alpha, reach);
-    const Vec2 b = polar(centre, mid, d);
-    const Vec2 bow1 = polar((tip + t1) * 0.5, mid + alpha + kPi / 2, 0.08 * reach);
-    const Vec2 bow2 = polar((tip + t2) * 0.5, mid - alpha - kPi / 2, 0.08 * reach);
+    const Vec2 tip = shapePolar(centre, mid, tipRadius);
+    const Vec2 t1 = shapePolar(tip, mid + alpha, reach);
+    const Vec2 t2 = shapePolar(tip, mid - alpha, reach);
+    const Vec2 b = shapePolar(centre, mid, d);
+    const Vec2 bow1 = shapePolar((tip + t1) * 0.5, mid + alpha + pi / 2, 0.08 * reach);
+    const Vec2 bow2 = shapePolar((tip + t2) * 0.5, mid - alpha - pi / 2, 0.08 * reach);
 
     // Round the bulb the long way: across its far side from the tip, which faces the direction `mid`.
     const double a1 = std::atan2(t1.y - b.y, t1.x - b.x);
     const double a2 = std::atan2(t2.y - b.y, t2.x - b.x);
-    double forward = std::fmod(a2 - a1, 2 * kPi);
-    if (forward < 0) forward += 2 * kPi;
-    double throughFar = std::fmod(mid - a1, 2 * kPi);
-    if (throughFar < 0) throughFar += 2 * kPi;
-    const double sweepTo = throughFar <= forward ? a1 + forward : a1 + forward - 2 * kPi;
+    double forward = std::fmod(a2 - a1, 2 * pi);
+    if (forward < 0) forward += 2 * pi;
+    double throughFar = std::fmod(mid - a1, 2 * pi);
+    if (throughFar < 0) throughFar += 2 * pi;
+    const double sweepTo = throughFar <= forward ? a1 + forward : a1 + forward - 2 * pi;
 
     Path path;
     path.moveTo(tip);
@@ -106,12 +106,12 @@ Path capsule(const DuziSlotShape& shape, Vec2 centre)
     if (to < from) from = to = (shape.startAngle + shape.endAngle) / 2; // a seat shorter than its caps: a dot
     // The middle arc stroked with round caps, as its outline: outer edge, cap, inner edge back, cap.
     Path path;
-    path.moveTo(polar(centre, from, midRadius + half));
+    path.moveTo(shapePolar(centre, from, midRadius + half));
     path.addArc(centre, midRadius + half, from, to);
-    path.addArc(polar(centre, to, midRadius), half, to, to + kPi);
+    path.addArc(shapePolar(centre, to, midRadius), half, to, to + pi);
     if (midRadius - half > 0) path.addArc(centre, midRadius - half, to, from);
-    else path.lineTo(polar(centre, from, midRadius - half));
-    path.addArc(polar(centre, from, midRadius), half, from + kPi, from + 2 * kPi);
+    else path.lineTo(shapePolar(centre, from, midRadius - half));
+    path.addArc(shapePolar(centre, from, midRadius), half, from + pi, from + 2 * pi);
     return path.close();
 }
 
@@ -119,7 +119,7 @@ Path capsule(const DuziSlotShape& shape, Vec2 centre)
 
 Path duziWedgePath(Box rect, double start, double end, double inner, double outer, double cornerRadius)
 {
-    if (!usable(rect) || !finite({start, end, inner, outer, cornerRadius}) || inner < 0 || outer < 0) return Path();
+    if (!usableShape(rect) || !shapeFinite({start, end, inner, outer, cornerRadius}) || inner < 0 || outer < 0) return Path();
     const double band = outer - inner;
     double c = std::min(cornerRadius, band / 2 - 0.5);
     if (c < 0.5) {
@@ -133,27 +133,27 @@ Path duziWedgePath(Box rect, double start, double end, double inner, double oute
 
     const Vec2 centre = rect.centre();
     Path path;
-    path.moveTo(polar(centre, start + u, outer));
+    path.moveTo(shapePolar(centre, start + u, outer));
     path.addArc(centre, outer, start + u, end - u);
-    path.quadTo(polar(centre, end, outer), polar(centre, end, outer - c));
-    path.lineTo(polar(centre, end, inner + c));
-    path.quadTo(polar(centre, end, inner), polar(centre, end - v, inner));
+    path.quadTo(shapePolar(centre, end, outer), shapePolar(centre, end, outer - c));
+    path.lineTo(shapePolar(centre, end, inner + c));
+    path.quadTo(shapePolar(centre, end, inner), shapePolar(centre, end - v, inner));
     path.addArc(centre, inner, end - v, start + v);
-    path.quadTo(polar(centre, start, inner), polar(centre, start, inner + c));
-    path.lineTo(polar(centre, start, outer - c));
-    path.quadTo(polar(centre, start, outer), polar(centre, start + u, outer));
+    path.quadTo(shapePolar(centre, start, inner), shapePolar(centre, start, inner + c));
+    path.lineTo(shapePolar(centre, start, outer - c));
+    path.quadTo(shapePolar(centre, start, outer), shapePolar(centre, start + u, outer));
     return path.close();
 }
 
 double duziFollowedInnerRadius(const DuziSlotShape& shape, double angle)
 {
     const double reference = shape.centreRadius > 0 ? shape.centreRadius : shape.innerRadius;
-    return shape.hairline + reference * angularTableValue(chromeOutlineRadii, angle * 180 / kPi + 90);
+    return shape.hairline + reference * angularTableValue(chromeOutlineRadii, angle * 180 / pi + 90);
 }
 
 Path duziSlotShapePath(const DuziSlotShape& shape, Box rect)
 {
-    if (!usable(rect) || !finite({shape.startAngle, shape.endAngle, shape.innerRadius, shape.outerRadius,
+    if (!usableShape(rect) || !shapeFinite({shape.startAngle, shape.endAngle, shape.innerRadius, shape.outerRadius,
                                   shape.centreRadius, shape.hairline}) ||
         shape.innerRadius < 0 || shape.outerRadius < 0)
         return Path();
@@ -176,7 +176,7 @@ Path duziSlotShapePath(const DuziSlotShape& shape, Box rect)
                     kind.radius ? *kind.radius
                                 : std::min(0.32 * midRadius * std::abs(shape.endAngle - shape.startAngle), 0.34 * band);
                 if (!std::isfinite(radius) || !(radius > 0)) return Path();
-                return Path::circle(polar(centre, (shape.startAngle + shape.endAngle) / 2, midRadius), radius);
+                return Path::circle(shapePolar(centre, (shape.startAngle + shape.endAngle) / 2, midRadius), radius);
             } else {
                 return capsule(shape, centre);
             }

@@ -12,11 +12,11 @@ namespace vorn {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using std::numbers::pi;
 
-constexpr Rgba grey(double g) { return {g, g, g, 1}; }
-constexpr Rgba white(double a) { return {1, 1, 1, a}; }
-constexpr Rgba black(double a) { return {0, 0, 0, a}; }
+constexpr Rgba coverGrey(double g) { return {g, g, g, 1}; }
+constexpr Rgba coverWhite(double a) { return {1, 1, 1, a}; }
+constexpr Rgba coverBlack(double a) { return {0, 0, 0, a}; }
 
 Rgba scaledAlpha(Rgba colour, double factor)
 {
@@ -26,7 +26,7 @@ Rgba scaledAlpha(Rgba colour, double factor)
 
 bool isClear(const Rgba& colour) { return colour.alpha <= 0; }
 
-Fill vertical(Box box, Rgba top, Rgba bottom)
+Fill coverVertical(Box box, Rgba top, Rgba bottom)
 {
     return LinearGradient{{{0, top}, {1, bottom}}, {box.x, box.y}, {box.x, box.y + box.height}};
 }
@@ -56,7 +56,7 @@ GroupLayer solarisMiniature(const DuziPaint& paint, bool isDark, double side)
     const double t = side / 2;
     const Vec2 centre{t, t};
     GroupLayer group;
-    const Rgba orbitColour = isDark ? grey(0.84) : grey(0.24);
+    const Rgba orbitColour = isDark ? coverGrey(0.84) : coverGrey(0.24);
     const double orbitWidth = std::max(0.016 * t, 1.0);
     const double orbits[3] = {0.4 * t, 0.64 * t, 0.88 * t};
     for (double radius : orbits) group.children.push_back(innerRing(centre, radius, orbitColour, orbitWidth));
@@ -66,11 +66,11 @@ GroupLayer solarisMiniature(const DuziPaint& paint, bool isDark, double side)
     const double planet = 0.095 * t;
     for (int k = 0; k < 3; ++k) {
         for (int i = 0; i < counts[k]; ++i) {
-            const double theta = offsets[k] + 2 * kPi * i / counts[k] - kPi / 2;
+            const double theta = offsets[k] + 2 * pi * i / counts[k] - pi / 2;
             const Vec2 at{centre.x + orbits[k] * std::cos(theta), centre.y + orbits[k] * std::sin(theta)};
             const Box box = circleBox(at, planet);
-            const Fill edge = isDark ? vertical(box, white(0.34), white(0.05)) : vertical(box, white(0.9), black(0.12));
-            group.children.push_back(ShapeLayer{Path::circle(at, planet), vertical(box, paint.discTop, paint.discBottom),
+            const Fill edge = isDark ? coverVertical(box, coverWhite(0.34), coverWhite(0.05)) : coverVertical(box, coverWhite(0.9), coverBlack(0.12));
+            group.children.push_back(ShapeLayer{Path::circle(at, planet), coverVertical(box, paint.discTop, paint.discBottom),
                                                 plainStroke(edge, 0.8)});
         }
     }
@@ -140,13 +140,13 @@ void addHub(GroupLayer& group, DuziThemeKind design, const DuziPaint& paint, boo
         RadialGradient glow;
         glow.centre = centre;
         glow.endRadius = 1.1 * h;
-        glow.stops = evenStops({white(0.36), white(0.08), white(0)});
+        glow.stops = evenStops({coverWhite(0.36), coverWhite(0.08), coverWhite(0)});
         GroupLayer screen;
         screen.blendMode = BlendMode::screen;
         screen.children.push_back(ShapeLayer{Path::circle(centre, 0.682 * h), Fill(glow), std::nullopt});
         group.children.push_back(std::move(screen));
         group.children.push_back(disc(centre, 0.62 * h, paint.hub));
-        group.children.push_back(innerRing(centre, 0.62 * h, white(0.85), 1.2));
+        group.children.push_back(innerRing(centre, 0.62 * h, coverWhite(0.85), 1.2));
         return;
     }
     case DuziThemeKind::ceramic:
@@ -161,8 +161,8 @@ void addHub(GroupLayer& group, DuziThemeKind design, const DuziPaint& paint, boo
     case DuziThemeKind::dial: {
         group.children.push_back(disc(centre, 1.05 * h, paint.hub));
         const double half = 0.98 * h;
-        const Rgba quarters[4] = {isDark ? grey(0.17) : grey(0.8), isDark ? grey(0.26) : grey(0.9),
-                                  isDark ? grey(0.12) : grey(0.72), isDark ? grey(0.33) : grey(0.86)};
+        const Rgba quarters[4] = {isDark ? coverGrey(0.17) : coverGrey(0.8), isDark ? coverGrey(0.26) : coverGrey(0.9),
+                                  isDark ? coverGrey(0.12) : coverGrey(0.72), isDark ? coverGrey(0.33) : coverGrey(0.86)};
         GroupLayer face;
         face.clip = Path::circle(centre, half);
         for (int q = 0; q < 4; ++q) {
@@ -180,9 +180,9 @@ void addHub(GroupLayer& group, DuziThemeKind design, const DuziPaint& paint, boo
     RadialGradient shine;
     shine.centre = {box.x + 0.36 * box.width, box.y + 0.28 * box.height};
     shine.endRadius = 1.5 * h;
-    shine.stops = {{0, isDark ? grey(0.22) : grey(0.99)}, {1, paint.hub}};
+    shine.stops = {{0, isDark ? coverGrey(0.22) : coverGrey(0.99)}, {1, paint.hub}};
     group.children.push_back(disc(centre, h, Fill(shine)));
-    group.children.push_back(innerRing(centre, h, white(isDark ? 0.3 : 0.7), 0.9));
+    group.children.push_back(innerRing(centre, h, coverWhite(isDark ? 0.3 : 0.7), 0.9));
 }
 
 GroupLayer sharedMiniature(DuziThemeKind design, const DuziPaint& paint, bool isDark, int slots, double side)
@@ -194,7 +194,7 @@ GroupLayer sharedMiniature(DuziThemeKind design, const DuziPaint& paint, bool is
     const double h = f.inner * o;
     const double si = (f.inner + 0.06) * o;
     const double so = f.outer * o;
-    const double step = 2 * kPi / slots;
+    const double step = 2 * pi / slots;
     GroupLayer group;
 
     if (design == DuziThemeKind::chrome || design == DuziThemeKind::ceramic || design == DuziThemeKind::console) {
@@ -207,7 +207,7 @@ GroupLayer sharedMiniature(DuziThemeKind design, const DuziPaint& paint, bool is
         group.children.push_back(innerRing(centre, h + 0.42 * (m - h), scaledAlpha(paint.rim, 0.28), 1));
     }
     if (design == DuziThemeKind::dial) {
-        group.children.push_back(disc(centre, so, vertical(circleBox(centre, so), paint.faceTop, paint.faceBottom)));
+        group.children.push_back(disc(centre, so, coverVertical(circleBox(centre, so), paint.faceTop, paint.faceBottom)));
         const double width = std::max(0.02 * o, 1.0);
         for (int k = 0; k < slots; ++k) {
             const double length = k % 2 == 0 ? 0.12 * o : 0.08 * o;
@@ -222,7 +222,7 @@ GroupLayer sharedMiniature(DuziThemeKind design, const DuziPaint& paint, bool is
     // The halo's light seats take its dark palette: white faces on the light card.
     const DuziPaint seatPaint = (design == DuziThemeKind::halo && !isDark) ? duziDesignPaint(design, true, paint.accent) : paint;
     for (int k = 0; k < slots; ++k) {
-        const double middle = k * step - kPi / 2;
+        const double middle = k * step - pi / 2;
         const bool lit = k == 0;
         if (design == DuziThemeKind::ceramic) {
             const double radius = (si + so) / 2;
@@ -242,14 +242,14 @@ GroupLayer sharedMiniature(DuziThemeKind design, const DuziPaint& paint, bool is
         const Path outline = duziSlotShapePath(shape, square);
 
         if (design == DuziThemeKind::original) {
-            const Fill edge = isDark ? vertical(square, white(0.34), white(0.05)) : vertical(square, white(0.9), black(0.12));
+            const Fill edge = isDark ? coverVertical(square, coverWhite(0.34), coverWhite(0.05)) : coverVertical(square, coverWhite(0.9), coverBlack(0.12));
             group.children.push_back(ShapeLayer{outline,
-                                                lit ? vertical(square, paint.faceLit, paint.faceTop)
-                                                    : vertical(square, paint.discTop, paint.discBottom),
+                                                lit ? coverVertical(square, paint.faceLit, paint.faceTop)
+                                                    : coverVertical(square, paint.discTop, paint.discBottom),
                                                 plainStroke(edge, 0.8)});
         } else if (design == DuziThemeKind::obsidian) {
-            group.children.push_back(ShapeLayer{outline, Fill(isDark ? grey(0.13) : grey(0.85)),
-                                                plainStroke(white(isDark ? 0.82 : 0.55), 2.2)});
+            group.children.push_back(ShapeLayer{outline, Fill(isDark ? coverGrey(0.13) : coverGrey(0.85)),
+                                                plainStroke(coverWhite(isDark ? 0.82 : 0.55), 2.2)});
         } else {
             GroupLayer seat;
             seat.children.push_back(ShapeLayer{outline,
@@ -259,7 +259,7 @@ GroupLayer sharedMiniature(DuziThemeKind design, const DuziPaint& paint, bool is
                                                                       : std::optional(plainStroke(seatPaint.hair, 0.7))});
             // Only the halo's shadow has a colour; the others' are clear and draw nothing.
             if (design == DuziThemeKind::halo) {
-                const Rgba shadow = isDark ? white(lit ? 0.55 : 0.1) : black(lit ? 0.3 : 0.16);
+                const Rgba shadow = isDark ? coverWhite(lit ? 0.55 : 0.1) : coverBlack(lit ? 0.3 : 0.16);
                 seat.shadow = Shadow{shadow, lit ? 5.0 : 3.0, {}};
                 group.children.push_back(std::move(seat));
             } else {
@@ -279,7 +279,7 @@ Layer DuziThemeCover::layer(Vec2 size) const
     const double side = std::min(size.x, size.y);
     GroupLayer card;
     card.clip = Path::roundedRect(Box{0, 0, size.x, size.y}, 10);
-    card.children.push_back(ShapeLayer{Path::rect(Box{0, 0, size.x, size.y}), Fill(isDark ? Rgba{0, 0, 0, 1} : grey(0.92)), std::nullopt});
+    card.children.push_back(ShapeLayer{Path::rect(Box{0, 0, size.x, size.y}), Fill(isDark ? Rgba{0, 0, 0, 1} : coverGrey(0.92)), std::nullopt});
     GroupLayer miniature = ring(side);
     miniature.transform = AffineTransform::translation((size.x - side) / 2, (size.y - side) / 2);
     card.children.push_back(std::move(miniature));

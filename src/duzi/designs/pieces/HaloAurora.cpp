@@ -12,20 +12,19 @@
 namespace vorn {
 
 using halo::exponentialOut;
-using halo::stroked;
 using halo::withOpacity;
 
 namespace {
 
 constexpr double kTau = 2 * std::numbers::pi;
 
-ShapeLayer filled(const Path& path, Fill paint) { return ShapeLayer{path, std::move(paint), std::nullopt}; }
+ShapeLayer auroraFilled(const Path& path, Fill paint) { return ShapeLayer{path, std::move(paint), std::nullopt}; }
 
 Layer circleOf(Vec2 centre, double diameter, Rgba colour, BlendMode blend)
 {
     GroupLayer g;
     g.blendMode = blend;
-    g.children.push_back(filled(Path::circle(centre, diameter / 2), colour));
+    g.children.push_back(auroraFilled(Path::circle(centre, diameter / 2), colour));
     return Layer(std::move(g));
 }
 
@@ -88,12 +87,12 @@ Layer HaloAuroraEdge::layer(const Path& shape, double scale, Vec2 centre, double
             look = look * 1099511628211u ^ std::hash<double>()(v);
         GroupLayer line;
         line.key = "haloAuroraEdgeLine|" + std::to_string(look);
-        line.children.push_back(stroked(shape, colour, width));
+        line.children.push_back(halo::stroked(shape, colour, width));
         GroupLayer sweep;
         sweep.key = "haloAuroraSweep|";
         for (double v : {colour.red, colour.green, colour.blue, ends, middle, reach}) sweep.key += std::to_string(v) + "|";
         sweep.transform = AffineTransform::rotation(theta).then(AffineTransform::translation(centre.x, centre.y));
-        sweep.children.push_back(filled(Path::circle({0, 0}, reach),
+        sweep.children.push_back(auroraFilled(Path::circle({0, 0}, reach),
                                         AngularGradient{{{0, withOpacity(colour, ends)},
                                                          {0.3, withOpacity(colour, middle)},
                                                          {0.7, withOpacity(colour, middle)},
@@ -143,7 +142,7 @@ Layer HaloAuroraBlobs::layer(double th, double box, Vec2 along, Vec2 inward, dou
     maskGroup.key = revealKey;
     maskGroup.blurRadius = 0.14 * th;
     maskGroup.rasterScale = 0.5;
-    maskGroup.children.push_back(filled(Path::circle(mid, d / 2), Rgba{1, 1, 1, 1}));
+    maskGroup.children.push_back(auroraFilled(Path::circle(mid, d / 2), Rgba{1, 1, 1, 1}));
     // Everything in here is soft: the revealed lights are made at half the target's pixels (the lights
     // and their reveal at the same pixels as before, no longer scaled up twice).
     drift.rasterScale = 1;
@@ -167,7 +166,7 @@ Layer HaloAuroraFrame::layer(const HaloAuroraFx& fx, double level, double edgeEl
     if (depth) {
         GroupLayer edge;
         edge.blurRadius = 0.015 * R;
-        edge.children.push_back(stroked(shape, Rgba{0.30, 0.38, 1.00, f.depthEdge * 0.14 * (1 - 0.28 * 0.853553)}, 0.02 * R));
+        edge.children.push_back(halo::stroked(shape, Rgba{0.30, 0.38, 1.00, f.depthEdge * 0.14 * (1 - 0.28 * 0.853553)}, 0.02 * R));
         stack.children.push_back(std::move(edge));
     }
 
@@ -182,14 +181,14 @@ Layer HaloAuroraFrame::layer(const HaloAuroraFx& fx, double level, double edgeEl
         mask.key = "haloAuroraMask|" + fx.identity;
         GroupLayer shrunk;
         shrunk.transform = AffineTransform::scalingAbout({f.unitAnchor.x * fx.side, f.unitAnchor.y * fx.side}, 0.8);
-        shrunk.children.push_back(filled(shape, Rgba{1, 1, 1, 1}));
+        shrunk.children.push_back(auroraFilled(shape, Rgba{1, 1, 1, 1}));
         mask.children.push_back(std::move(shrunk));
         pane.mask = std::make_shared<const Layer>(Layer(std::move(mask)));
     }
     GroupLayer base;
     base.key = "haloAuroraBase|" + fx.identity;
     base.opacity = halo::unitClamp(f.reveal);
-    base.children.push_back(filled(shape, Rgba{0.09, 0.11, 0.50, 1}));
+    base.children.push_back(auroraFilled(shape, Rgba{0.09, 0.11, 0.50, 1}));
     pane.children.push_back(std::move(base));
     const double box = 3.8 * R;
     // The revealed lights screen straight onto the base: one offscreen pass for the mask and the blend.
@@ -200,7 +199,7 @@ Layer HaloAuroraFrame::layer(const HaloAuroraFx& fx, double level, double edgeEl
     if (depth) {
         GroupLayer shade;
         shade.opacity = halo::unitClamp(f.reveal);
-        shade.children.push_back(filled(shape, RadialGradient{{{0, {0, 0, 0, 0.6}}, {0.78, {0, 0, 0, 0}}, {1, {1, 1, 1, 0.05}}},
+        shade.children.push_back(auroraFilled(shape, RadialGradient{{{0, {0, 0, 0, 0.6}}, {0.78, {0, 0, 0, 0}}, {1, {1, 1, 1, 0.05}}},
                                                               {fx.side / 2, fx.side / 2}, fx.innerRadius, fx.outerRadius}));
         pane.children.push_back(std::move(shade));
     }
@@ -210,13 +209,13 @@ Layer HaloAuroraFrame::layer(const HaloAuroraFx& fx, double level, double edgeEl
     spark.key = "haloAuroraSpark|" + fx.identity;
     spark.blurRadius = 0.035 * R;
     spark.opacity = halo::unitClamp(0.34 * f.spark);
-    spark.children.push_back(filled(Path::roundedRect(Box::centred(f.anchor, 0.26 * R, 0.26 * R), 0.14 * R), Rgba{1, 1, 1, 1}));
+    spark.children.push_back(auroraFilled(Path::roundedRect(Box::centred(f.anchor, 0.26 * R, 0.26 * R), 0.14 * R), Rgba{1, 1, 1, 1}));
     stack.children.push_back(std::move(spark));
 
     GroupLayer rim;
     rim.key = "haloAuroraRim|" + fx.identity;
     rim.opacity = halo::unitClamp(0.12 * f.rim);
-    rim.children.push_back(stroked(shape, Rgba{1, 1, 1, 1}, scale));
+    rim.children.push_back(halo::stroked(shape, Rgba{1, 1, 1, 1}, scale));
     stack.children.push_back(std::move(rim));
 
     stack.children.push_back(

@@ -10,8 +10,6 @@
 
 namespace vorn {
 
-using halo::stroked;
-
 double haloEchoEnvelope(double x)
 {
     if (!(x > 0) || x >= 1) return 0;
@@ -46,10 +44,10 @@ DuziDesignDrawing haloChargeEchoAt(const HaloChargeEcho& echo, double t)
         outline.key = "haloEcho|" + std::to_string(look);
         outline.opacity = a;
         if (echo.glow) {
-            outline.children.push_back(stroked(path, Rgba{0.62, 0.75, 1.0, 0.18}, 2.4 * echo.scale));
-            outline.children.push_back(stroked(path, Rgba{0.92, 0.95, 1.0, 0.85}, 1.3 * echo.scale));
+            outline.children.push_back(halo::stroked(path, Rgba{0.62, 0.75, 1.0, 0.18}, 2.4 * echo.scale));
+            outline.children.push_back(halo::stroked(path, Rgba{0.92, 0.95, 1.0, 0.85}, 1.3 * echo.scale));
         } else {
-            outline.children.push_back(stroked(path, halo::withOpacity(echo.colour, 0.42), 1.1 * echo.scale));
+            outline.children.push_back(halo::stroked(path, halo::withOpacity(echo.colour, 0.42), 1.1 * echo.scale));
         }
         stack.children.push_back(std::move(outline));
     }

@@ -19,8 +19,8 @@
 namespace vorn {
 namespace {
 
-int px(double contentUnits) { return static_cast<int>(std::lround(toPixels(contentUnits))); }
-constexpr double kOff = 0.55;
+int tabPx(double contentUnits) { return static_cast<int>(std::lround(toPixels(contentUnits))); }
+constexpr double kTabOff = 0.55;
 
 } // namespace
 
@@ -30,7 +30,7 @@ DuziAppRingsTab::DuziAppRingsTab(DuziAppRingsPageHost& host, QWidget* parent)
     setAccessibleName(QStringLiteral("Apps"));
     outer_ = new QVBoxLayout(this);
     outer_->setContentsMargins(0, 0, 0, 0);
-    outer_->setSpacing(px(10));
+    outer_->setSpacing(tabPx(10));
     card_ = new DuziAppRingsCardView(*page_, this);
     cardFade_ = new QGraphicsOpacityEffect(card_);
     card_->setGraphicsEffect(cardFade_);
@@ -94,7 +94,7 @@ QWidget* DuziAppRingsTab::block(QWidget* header, const std::string& gridKey, con
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(px(12));
+    layout->setSpacing(tabPx(12));
     header->setParent(box);
     layout->addWidget(header);
     if (grid) {
@@ -122,7 +122,7 @@ void DuziAppRingsTab::rebuild()
     const bool on = page_->host().appProfiles().value().isEnabled;
     // The fade only while app rings are off: an effect draws its widgets through a picture, and a
     // focused text field does not come through that unharmed.
-    cardFade_->setOpacity(on ? 1 : kOff);
+    cardFade_->setOpacity(on ? 1 : kTabOff);
     cardFade_->setEnabled(!on);
 
     // Rebuilt whole: the lists follow every change of the set, the catalogue and the search. The
@@ -135,12 +135,12 @@ void DuziAppRingsTab::rebuild()
     old->hide();
     old->deleteLater();
     auto* fade = new QGraphicsOpacityEffect(lists_);
-    fade->setOpacity(on ? 1 : kOff);
+    fade->setOpacity(on ? 1 : kTabOff);
     fade->setEnabled(!on);
     lists_->setGraphicsEffect(fade);
     auto* layout = new QVBoxLayout(lists_);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(px(22));
+    layout->setSpacing(tabPx(22));
 
     const std::vector<DuziAppRingsSection> sections = page_->sections();
     if (!page_->query().empty()) {
@@ -168,7 +168,7 @@ void DuziAppRingsTab::rebuild()
             auto* more = new QWidget;
             auto* moreLayout = new QVBoxLayout(more);
             moreLayout->setContentsMargins(0, 0, 0, 0);
-            moreLayout->setSpacing(px(20));
+            moreLayout->setSpacing(tabPx(20));
             moreLayout->addWidget(disclosure("more", "plus.app.fill", "Add more apps", all, false));
             if (page_->isExpanded("more")) {
                 for (const DuziAppRingsSection& section : groups.more) {

@@ -13,7 +13,7 @@
 namespace vorn {
 namespace {
 
-int px(double contentUnits) { return static_cast<int>(std::lround(toPixels(contentUnits))); }
+int gridPx(double contentUnits) { return static_cast<int>(std::lround(toPixels(contentUnits))); }
 
 QAbstractScrollArea* scrollingAncestor(QWidget* widget)
 {
@@ -39,10 +39,10 @@ DuziTileGridLayout DuziAppTileGrid::layoutFor(double width) const
     return {entries_.size(), width, DuziAppTileView::minimumHeight};
 }
 
-int DuziAppTileGrid::heightForWidth(int width) const { return px(layoutFor(toContent(width)).height()); }
+int DuziAppTileGrid::heightForWidth(int width) const { return gridPx(layoutFor(toContent(width)).height()); }
 
-QSize DuziAppTileGrid::sizeHint() const { return QSize(px(600), heightForWidth(px(600))); }
-QSize DuziAppTileGrid::minimumSizeHint() const { return QSize(px(6 * 10 + 5 * 8), 0); }
+QSize DuziAppTileGrid::sizeHint() const { return QSize(gridPx(600), heightForWidth(gridPx(600))); }
+QSize DuziAppTileGrid::minimumSizeHint() const { return QSize(gridPx(6 * 10 + 5 * 8), 0); }
 
 void DuziAppTileGrid::setEntries(std::vector<DuziAppRingsEntry> entries, std::optional<std::string> hovered)
 {
@@ -116,7 +116,7 @@ void DuziAppTileGrid::build()
         }
         const DuziTileRect rect = layout.rectOf(i);
         // One width for all, so that the tiles share their drawn surface.
-        tile->setGeometry(px(rect.x), px(rect.y), px(rect.width), px(rect.height));
+        tile->setGeometry(gridPx(rect.x), gridPx(rect.y), gridPx(rect.width), gridPx(rect.height));
         kept.emplace(entry.app.bundleID, tile);
     }
     // Tiles gone out of view, or of apps no longer listed.

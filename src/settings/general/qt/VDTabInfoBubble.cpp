@@ -19,7 +19,7 @@ namespace {
 
 // Room around the card for its shadow (radius 18, 8 down).
 constexpr double kMargin = 28;
-constexpr double kPadding = 20;
+constexpr double kBubblePadding = 20;
 
 QFont titleFont(const QPaintDevice* device) { return kitFont(device, shownAs(11.5), 600); }
 QFont detailFont(const QPaintDevice* device) { return kitFont(device, shownAs(11), 400); }
@@ -37,7 +37,7 @@ double VDTabInfoBubble::cardWidth() const
 {
     const double title = QFontMetricsF(titleFont(this)).horizontalAdvance(qs(info_.title));
     const double detail = QFontMetricsF(detailFont(this)).horizontalAdvance(qs(info_.detail));
-    return std::min(kMaxWidth, std::ceil(std::max(title, detail)) + 2 * kPadding);
+    return std::min(kMaxWidth, std::ceil(std::max(title, detail)) + 2 * kBubblePadding);
 }
 
 QRectF VDTabInfoBubble::cardRect() const
@@ -88,7 +88,7 @@ void VDTabInfoBubble::paintEvent(QPaintEvent*)
     const double radius = 18.2;
     paintShadow(painter, card, radius, {black(env.dark ? 0.45 : 0.18), 18, 8});
     paintFloatingGlass(painter, card, radius, VornBacking::inWindow, env);
-    const QRectF text = card.adjusted(kPadding, 0, -kPadding, 0);
+    const QRectF text = card.adjusted(kBubblePadding, 0, -kBubblePadding, 0);
     const int ink = env.dark ? 246 : 30;
     const int soft = env.dark ? 203 : 53;
     const QFont title = titleFont(this);

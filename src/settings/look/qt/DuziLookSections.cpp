@@ -43,7 +43,7 @@ namespace vorn {
 
 namespace {
 
-QString text(std::string_view words) { return QString::fromUtf8(words.data(), static_cast<int>(words.size())); }
+QString sectionText(std::string_view words) { return QString::fromUtf8(words.data(), static_cast<int>(words.size())); }
 
 DuziAppearance look(const DuziLookContext& c) { return c.editor.effectiveAppearance(); }
 
@@ -110,7 +110,7 @@ public:
         column->setSpacing(static_cast<int>(toPixels(6)));
         auto* line = new QHBoxLayout;
         line->setSpacing(static_cast<int>(toPixels(8)));
-        auto* name = new DuziKitLabel(text(motionName(design)), shownAs(15), 500, 246, 30);
+        auto* name = new DuziKitLabel(sectionText(motionName(design)), shownAs(15), 500, 246, 30);
         name->setLetterSpacing(-0.154);
         line->addWidget(name);
         line->addStretch(1);
@@ -125,7 +125,7 @@ public:
             line->addWidget(button);
         }
         column->addLayout(line);
-        description_ = new DuziKitLabel(text(motionSummary(design)), shownAs(12), 400, 178, 106);
+        description_ = new DuziKitLabel(sectionText(motionSummary(design)), shownAs(12), 400, 178, 106);
         description_->setWraps(true);
         column->addWidget(description_);
     }
@@ -180,7 +180,7 @@ void addMaterialSection(DuziPageStack& stack, const DuziLookContext& c)
     DuziLookEditor* editor = &c.editor;
     const std::vector<DuziMaterialChoice> options = materialOptions(now);
     QStringList titles;
-    for (DuziMaterialChoice option : options) titles << text(materialLabel(option));
+    for (DuziMaterialChoice option : options) titles << sectionText(materialLabel(option));
     Binding<int> material{[editor, options] {
                               const DuziMaterialChoice read = readMaterial(editor->effectiveAppearance());
                               for (std::size_t i = 0; i < options.size(); ++i)
@@ -200,7 +200,7 @@ void addMaterialSection(DuziPageStack& stack, const DuziLookContext& c)
     card->addRow(madeOf);
     if (const DuziMaterialTransparency clear = materialTransparency(now); clear.shown) {
         card->addDivider();
-        card->addRow(c.lookSlider(text(clear.title), "How much shows through the material itself.", clear.field, 0, clear.upper, false,
+        card->addRow(c.lookSlider(sectionText(clear.title), "How much shows through the material itself.", clear.field, 0, clear.upper, false,
                                   std::nullopt));
     }
     KitEnvironmentValues body;
@@ -312,7 +312,7 @@ void addHoverSection(DuziPageStack& stack, const DuziLookContext& c)
     DuziLookEditor* editor = &c.editor;
     const std::vector<DuziHoverLook> options = DuziHoverLookRules::options(now.theme);
     QStringList titles;
-    for (DuziHoverLook option : options) titles << text(pickerTitle(option));
+    for (DuziHoverLook option : options) titles << sectionText(pickerTitle(option));
     Binding<int> hover{[editor, options] {
                            const DuziHoverLook shown = DuziHoverLookRules::shown(editor->effectiveAppearance());
                            for (std::size_t i = 0; i < options.size(); ++i)
@@ -414,7 +414,7 @@ void addHoverSection(DuziPageStack& stack, const DuziLookContext& c)
         });
         line->addWidget(reset);
         line->addWidget(swatch);
-        control->setAccessibleName(text(row.title));
+        control->setAccessibleName(sectionText(row.title));
         auto refresh = [editor, row, reset = QPointer(reset), swatch = QPointer(swatch)] {
             if (!reset || !swatch) return;
             const DuziAppearance a = editor->effectiveAppearance();
@@ -427,7 +427,7 @@ void addHoverSection(DuziPageStack& stack, const DuziLookContext& c)
         control->setFixedSize(reset->sizeHint().width() + static_cast<int>(toPixels(10)) + swatch->sizeHint().width(),
                               std::max(reset->sizeHint().height(), swatch->sizeHint().height()));
         if (i > 0) colours->addDivider();
-        colours->addRow(c.row(text(row.title), text(row.caption), control));
+        colours->addRow(c.row(sectionText(row.title), sectionText(row.caption), control));
     }
     stack.add(colours);
 }
@@ -461,7 +461,7 @@ void addAnimationSection(DuziPageStack& stack, const DuziLookContext& c)
     stack.add(header, [header](double width) { return header->heightFor(width); });
 
     DuziRow* animate = c.toggle(
-        "Animate this ring", text(DuziOpeningTuning::switchCaption(motion, design)),
+        "Animate this ring", sectionText(DuziOpeningTuning::switchCaption(motion, design)),
         [controller, design] { return controller->configuration().value().motion.tuning(design).isOn; },
         [edit](bool on) { edit([on](DuziDesignTuning& t) { t.isOn = on; }); });
     animate->control()->setEnabled(DuziOpeningTuning::switchEnabled(motion));

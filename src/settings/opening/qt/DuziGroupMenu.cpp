@@ -17,7 +17,7 @@ namespace vorn {
 
 namespace {
 constexpr double symbolSize = 11.5;
-constexpr double gap = 6;
+constexpr double menuGap = 6;
 constexpr double padX = 10;
 constexpr double padY = 5;
 constexpr double chevronWidth = 8;
@@ -65,7 +65,7 @@ QString DuziGroupMenu::title() const
 QSize DuziGroupMenu::sizeHint() const
 {
     const QFontMetricsF metrics(nameFont());
-    const double width = padX + symbolSize + gap + std::ceil(metrics.horizontalAdvance(title())) + gap + chevronWidth + padX;
+    const double width = padX + symbolSize + menuGap + std::ceil(metrics.horizontalAdvance(title())) + menuGap + chevronWidth + padX;
     return pixels(width, std::ceil(metrics.height()) + 2 * padY);
 }
 
@@ -90,12 +90,12 @@ void DuziGroupMenu::paintEvent(QPaintEvent*)
     double x = padX;
     const QRectF symbolBox(x, (box.height() - symbolSize) / 2, symbolSize, symbolSize);
     symbolGlyph(painter, QString::fromStdString(model_.selected.symbol), symbolBox, QColor(primary, primary, primary));
-    x += symbolSize + gap;
+    x += symbolSize + menuGap;
     painter.setPen(QColor(primary, primary, primary));
     painter.setFont(nameFont());
     const double textWidth = std::ceil(QFontMetricsF(nameFont()).horizontalAdvance(title()));
     painter.drawText(QRectF(x, 0, textWidth + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter, title());
-    x += textWidth + gap;
+    x += textWidth + menuGap;
     // Up and down chevrons.
     const QColor ink(secondary, secondary, secondary);
     const double cy = box.height() / 2;

@@ -22,8 +22,8 @@ namespace vorn {
 
 namespace {
 
-constexpr double columnSpacing = 14;
-constexpr double captionLimit = 495;
+constexpr double shortcutColumnSpacing = 14;
+constexpr double shortcutCaptionLimit = 495;
 
 } // namespace
 
@@ -74,7 +74,7 @@ void DuziOpeningShortcutCard::rebuild()
     line->addStretch(1);
 
     card_ = new DuziCard(this);
-    card_->environmentValues().captionLimit = captionLimit;
+    card_->environmentValues().captionLimit = shortcutCaptionLimit;
     for (DuziShortcutRowRole role : allShortcutRowRoles) {
         if (role != DuziShortcutRowRole::automatic) card_->addDivider();
         auto* view = new DuziShortcutRowView(row(role), this, card_);
@@ -116,7 +116,7 @@ double DuziOpeningShortcutCard::headerHeight(double) const
 int DuziOpeningShortcutCard::heightForWidth(int width) const
 {
     const double w = toContent(width);
-    const double height = headerHeight(w) + columnSpacing + (card_ ? card_->heightFor(w) : 0);
+    const double height = headerHeight(w) + shortcutColumnSpacing + (card_ ? card_->heightFor(w) : 0);
     return static_cast<int>(std::ceil(toPixels(height)));
 }
 
@@ -133,7 +133,7 @@ void DuziOpeningShortcutCard::layoutParts()
     const double headerH = headerHeight(w);
     header_->setGeometry(0, 0, width(), static_cast<int>(std::ceil(toPixels(headerH))));
     const double cardH = card_->heightFor(w);
-    card_->setGeometry(0, static_cast<int>(std::lround(toPixels(headerH + columnSpacing))), width(),
+    card_->setGeometry(0, static_cast<int>(std::lround(toPixels(headerH + shortcutColumnSpacing))), width(),
                        static_cast<int>(std::ceil(toPixels(cardH))));
 }
 

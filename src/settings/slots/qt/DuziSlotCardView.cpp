@@ -18,12 +18,12 @@ namespace vorn {
 
 namespace {
 
-constexpr double kPadding = 18;
-constexpr double kHeaderHeight = 36;
+constexpr double kCardPadding = 18;
+constexpr double kCardHeaderHeight = 36;
 constexpr double kRingRowHeight = 30;
 
-int px(double content) { return static_cast<int>(std::lround(toPixels(content))); }
-QString slotText(const std::string& text) { return QString::fromStdString(text); }
+int cardPx(double content) { return static_cast<int>(std::lround(toPixels(content))); }
+QString cardText(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
 
@@ -36,9 +36,9 @@ DuziSlotCardView::DuziSlotCardView(DuziSlotEditorServices& services, DuziSlotVie
     setObjectName(QStringLiteral("DuziSlotCard"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     DuziSlotQuickCard* model = model_.get();
-    title_ = new DuziKitLabel(slotText(model->title()), shownAs(15), 600, 246, 30, this);
+    title_ = new DuziKitLabel(cardText(model->title()), shownAs(15), 600, 246, 30, this);
     title_->setAccessibleName(QStringLiteral("Slot title"));
-    subtitle_ = new DuziKitLabel(slotText(model->subtitle()), shownAs(12), 400, 178, 106, this);
+    subtitle_ = new DuziKitLabel(cardText(model->subtitle()), shownAs(12), 400, 178, 106, this);
     done_ = new VDButton(VDButton::Style::solidPill, QStringLiteral("Done"), this);
     done_->setFixedContentWidth(74);
     done_->setAccessibleName(QStringLiteral("Done editing this slot"));
@@ -66,7 +66,7 @@ QString DuziSlotCardView::titleText() const
 
 void DuziSlotCardView::refresh()
 {
-    title_->setText(slotText(model_->title()));
+    title_->setText(cardText(model_->title()));
     symbol_->setSelection(model_->ringSymbol());
     name_->refresh();
     place();
@@ -75,8 +75,8 @@ void DuziSlotCardView::refresh()
 
 double DuziSlotCardView::heightFor(double width) const
 {
-    const double inner = std::max(100.0, width - kPadding * 2);
-    const double content = kPadding + kHeaderHeight + 10 + kRingRowHeight + 8 + editor_->heightFor(inner) + kPadding;
+    const double inner = std::max(100.0, width - kCardPadding * 2);
+    const double content = kCardPadding + kCardHeaderHeight + 10 + kRingRowHeight + 8 + editor_->heightFor(inner) + kCardPadding;
     return std::max(DuziSlotQuickCard::minHeight, content);
 }
 
@@ -88,36 +88,36 @@ QSize DuziSlotCardView::sizeHint() const
 
 int DuziSlotCardView::heightForWidth(int width) const
 {
-    return px(heightFor(toContent(width)));
+    return cardPx(heightFor(toContent(width)));
 }
 
 void DuziSlotCardView::place()
 {
     const double w = contentSize().width();
-    const double inner = w - kPadding * 2;
-    double y = kPadding;
+    const double inner = w - kCardPadding * 2;
+    double y = kCardPadding;
     const QSize doneSize = done_->sizeHint();
-    done_->setGeometry(px(w - kPadding) - doneSize.width(), px(y + kHeaderHeight / 2) - doneSize.height() / 2,
+    done_->setGeometry(cardPx(w - kCardPadding) - doneSize.width(), cardPx(y + kCardHeaderHeight / 2) - doneSize.height() / 2,
                        doneSize.width(), doneSize.height());
     const double textWidth = inner - toContent(doneSize.width()) - 18;
     title_->setMaximumContentWidth(textWidth);
     subtitle_->setMaximumContentWidth(textWidth);
     const QSize t = title_->sizeHint();
     const QSize s = subtitle_->sizeHint();
-    const int top = px(y + kHeaderHeight / 2) - (t.height() + px(1) + s.height()) / 2;
-    title_->setGeometry(px(kPadding), top, t.width(), t.height());
-    subtitle_->setGeometry(px(kPadding), top + t.height() + px(1), s.width(), s.height());
-    y += kHeaderHeight + 10;
+    const int top = cardPx(y + kCardHeaderHeight / 2) - (t.height() + cardPx(1) + s.height()) / 2;
+    title_->setGeometry(cardPx(kCardPadding), top, t.width(), t.height());
+    subtitle_->setGeometry(cardPx(kCardPadding), top + t.height() + cardPx(1), s.width(), s.height());
+    y += kCardHeaderHeight + 10;
 
     const QSize label = ringLabel_->sizeHint();
-    ringLabel_->setGeometry(px(kPadding), px(y + kRingRowHeight / 2) - label.height() / 2, label.width(), label.height());
+    ringLabel_->setGeometry(cardPx(kCardPadding), cardPx(y + kRingRowHeight / 2) - label.height() / 2, label.width(), label.height());
     const double fieldWidth = 170;
-    name_->setGeometry(px(w - kPadding - fieldWidth), px(y), px(fieldWidth), px(kRingRowHeight));
-    symbol_->setGeometry(px(w - kPadding - fieldWidth - 10 - 28), px(y + 1), px(28), px(28));
+    name_->setGeometry(cardPx(w - kCardPadding - fieldWidth), cardPx(y), cardPx(fieldWidth), cardPx(kRingRowHeight));
+    symbol_->setGeometry(cardPx(w - kCardPadding - fieldWidth - 10 - 28), cardPx(y + 1), cardPx(28), cardPx(28));
     y += kRingRowHeight + 8;
 
     const double editorHeight = editor_->heightFor(inner);
-    editor_->setGeometry(px(kPadding), px(y), px(inner), px(editorHeight));
+    editor_->setGeometry(cardPx(kCardPadding), cardPx(y), cardPx(inner), cardPx(editorHeight));
     editor_->place();
     const double height = heightFor(w);
     if (std::abs(height - placedHeight_) > 0.5) {

@@ -10,7 +10,7 @@ namespace vorn {
 
 namespace {
 
-int px(double content) { return static_cast<int>(std::lround(toPixels(content))); }
+int columnPx(double content) { return static_cast<int>(std::lround(toPixels(content))); }
 
 } // namespace
 
@@ -56,7 +56,7 @@ double DuziSlotColumn::heightOf(const QWidget* widget, double width)
 {
     if (const auto* row = dynamic_cast<const DuziRow*>(widget)) return row->heightFor(width);
     if (const auto* column = dynamic_cast<const DuziSlotColumn*>(widget)) return column->heightFor(width);
-    if (widget->hasHeightForWidth()) return toContent(widget->heightForWidth(px(width)));
+    if (widget->hasHeightForWidth()) return toContent(widget->heightForWidth(columnPx(width)));
     return toContent(widget->sizeHint().height());
 }
 
@@ -78,7 +78,7 @@ void DuziSlotColumn::place()
         if (item.widget->isHidden()) continue;
         y += item.above;
         const double height = heightOf(item.widget, width);
-        item.widget->setGeometry(0, px(y), px(width), std::max(1, px(height)));
+        item.widget->setGeometry(0, columnPx(y), columnPx(width), std::max(1, columnPx(height)));
         // A row made while the column was being rebuilt places its control now, at its real width.
         if (auto* row = dynamic_cast<DuziRow*>(item.widget)) row->relayoutControl();
         y += height + item.below;
@@ -93,7 +93,7 @@ QSize DuziSlotColumn::sizeHint() const
 
 int DuziSlotColumn::heightForWidth(int width) const
 {
-    return px(heightFor(toContent(width)));
+    return columnPx(heightFor(toContent(width)));
 }
 
 void DuziSlotColumn::resizeEvent(QResizeEvent* event)

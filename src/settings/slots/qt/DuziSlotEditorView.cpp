@@ -17,7 +17,7 @@ namespace vorn {
 
 namespace {
 
-QString slotText(const std::string& text) { return QString::fromStdString(text); }
+QString editorText(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr double kFieldWidth = 200;
 
@@ -104,7 +104,7 @@ void DuziSlotEditorView::rebuild()
     for (DuziSlotFormRow which : rows_) {
         switch (which) {
         case DuziSlotFormRow::type: {
-            typePill_ = new DuziMenuPill(slotText(std::string(title(live.kind))));
+            typePill_ = new DuziMenuPill(editorText(std::string(title(live.kind))));
             typeMenu_ = new DuziGlassMenu(
                 hosts_.prompts,
                 [model] {
@@ -125,17 +125,17 @@ void DuziSlotEditorView::rebuild()
                                                [model](const DuziPresetCommand& command) { model->applySuggestion(command); });
                 },
                 new DuziMenuPill(QStringLiteral("Choose a command")), hosts_.promptSpace);
-            add(row(slotText(DuziSlotFormTexts::suggestionsRowTitle(app ? app->name : std::string())), menu));
+            add(row(editorText(DuziSlotFormTexts::suggestionsRowTitle(app ? app->name : std::string())), menu));
             break;
         }
         case DuziSlotFormRow::target: {
             addDivider();
-            targetName_ = new DuziKitLabel(slotText(DuziSlotFormTexts::targetName(live.target)), shownAs(12.5), 400, 178, 106);
+            targetName_ = new DuziKitLabel(editorText(DuziSlotFormTexts::targetName(live.target)), shownAs(12.5), 400, 178, 106);
             targetName_->setMaximumContentWidth(180);
             chooseButton_ = new VDButton(VDButton::Style::pill, QStringLiteral("Choose…"));
             chooseButton_->setAccessibleName(QStringLiteral("Choose…"));
             chooseButton_->setAction([model] { model->chooseSlotTarget(); });
-            add(row(slotText(DuziSlotFormTexts::targetRowTitle(live.kind)), new DuziSlotControlStrip({targetName_, chooseButton_}, 10)));
+            add(row(editorText(DuziSlotFormTexts::targetRowTitle(live.kind)), new DuziSlotControlStrip({targetName_, chooseButton_}, 10)));
             break;
         }
         case DuziSlotFormRow::link: {
@@ -150,17 +150,17 @@ void DuziSlotEditorView::rebuild()
         case DuziSlotFormRow::menuCommand: {
             addDivider();
             add(row(QStringLiteral("Runs the menu command"), new DuziSlotControlStrip({}, 0),
-                    slotText(DuziSlotFormTexts::menuCommandCaption(live))));
+                    editorText(DuziSlotFormTexts::menuCommandCaption(live))));
             addDivider();
             break;
         }
         case DuziSlotFormRow::keys: {
             if (!live.smart) addDivider();
             keysButton_ = new VDButton(VDButton::Style::pill,
-                                       slotText(DuziSlotFormTexts::keysButtonTitle(live, model->isRecordingKeys())));
+                                       editorText(DuziSlotFormTexts::keysButtonTitle(live, model->isRecordingKeys())));
             keysButton_->setAccessibleName(QStringLiteral("Keys"));
             keysButton_->setAction([model] { model->toggleKeyRecording(); });
-            add(row(slotText(DuziSlotFormTexts::keysRowTitle(live)), keysButton_));
+            add(row(editorText(DuziSlotFormTexts::keysRowTitle(live)), keysButton_));
             break;
         }
         case DuziSlotFormRow::runEditor: {
@@ -185,7 +185,7 @@ void DuziSlotEditorView::rebuild()
                 DuziSlotFormTexts::textPlaceholder, [model](const std::string& text) { model->typeText(text); },
                 [model] { return model->liveAction().target; });
             textField_->setAccessibleName(QStringLiteral("Text"));
-            textCounter_ = new DuziKitLabel(slotText(DuziSlotFormTexts::textCounter(live.target)), shownAs(11), 400, 140, 140);
+            textCounter_ = new DuziKitLabel(editorText(DuziSlotFormTexts::textCounter(live.target)), shownAs(11), 400, 140, 140);
             textCounter_->setMonospaced(true);
             textCounter_->setAlignment(Qt::AlignRight);
             column->add(textField_, 0, 8);
@@ -207,7 +207,7 @@ void DuziSlotEditorView::rebuild()
             labelField_ = field(
                 "", [model](const std::string& text) { model->typeTitle(text); },
                 [model] { return model->liveAction().title; });
-            labelField_->lineEdit()->setPlaceholderText(slotText(displayTitle(live, configuration)));
+            labelField_->lineEdit()->setPlaceholderText(editorText(displayTitle(live, configuration)));
             labelField_->setAccessibleName(QStringLiteral("Label"));
             add(row(QStringLiteral("Label"), new DuziSlotFixedWidth(labelField_, kFieldWidth)));
             break;
@@ -268,15 +268,15 @@ void DuziSlotEditorView::rebuild()
 void DuziSlotEditorView::update(const DuziAction& live)
 {
     const DuziConfiguration& configuration = services_.controller.configuration().value();
-    if (typePill_) typePill_->setText(slotText(std::string(title(live.kind))));
-    if (targetName_) targetName_->setText(slotText(DuziSlotFormTexts::targetName(live.target)));
+    if (typePill_) typePill_->setText(editorText(std::string(title(live.kind))));
+    if (targetName_) targetName_->setText(editorText(DuziSlotFormTexts::targetName(live.target)));
     if (linkField_) linkField_->refresh();
     if (textField_) textField_->refresh();
-    if (textCounter_) textCounter_->setText(slotText(DuziSlotFormTexts::textCounter(live.target)));
-    if (keysButton_) keysButton_->setTitle(slotText(DuziSlotFormTexts::keysButtonTitle(live, model_->isRecordingKeys())));
+    if (textCounter_) textCounter_->setText(editorText(DuziSlotFormTexts::textCounter(live.target)));
+    if (keysButton_) keysButton_->setTitle(editorText(DuziSlotFormTexts::keysButtonTitle(live, model_->isRecordingKeys())));
     if (labelField_) {
         labelField_->refresh();
-        labelField_->lineEdit()->setPlaceholderText(slotText(displayTitle(live, configuration)));
+        labelField_->lineEdit()->setPlaceholderText(editorText(displayTitle(live, configuration)));
     }
     for (const auto& component : hosted_)
         if (component.setLive) component.setLive(live, configuration);

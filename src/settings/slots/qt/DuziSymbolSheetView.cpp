@@ -27,13 +27,13 @@ namespace {
 
 constexpr int kColumns = 10;
 constexpr double kTile = 36;
-constexpr double kGap = 8;
+constexpr double kSheetGap = 8;
 constexpr double kMargin = 12;
-constexpr double kHeaderHeight = 24 + 40 + 14;
+constexpr double kSheetHeaderHeight = 24 + 40 + 14;
 constexpr double kSearchHeight = 12 + 24 + 12;
 constexpr double kFooterHeight = 12 + 30 + 18;
 
-int px(double content) { return static_cast<int>(std::lround(toPixels(content))); }
+int sheetPx(double content) { return static_cast<int>(std::lround(toPixels(content))); }
 
 } // namespace
 
@@ -42,24 +42,24 @@ class DuziSymbolSheetView::Grid : public KitWidget {
 public:
     Grid(DuziSymbolPicker& picker, QWidget* parent) : KitWidget(parent), picker_(picker) { setMouseTracking(true); }
 
-    double gridWidth() const { return kColumns * kTile + (kColumns - 1) * kGap; }
+    double gridWidth() const { return kColumns * kTile + (kColumns - 1) * kSheetGap; }
     double leftEdge() const { return (contentSize().width() - gridWidth()) / 2; }
     QRectF tile(std::size_t index) const
     {
-        const double x = leftEdge() + static_cast<double>(index % kColumns) * (kTile + kGap);
-        const double y = kMargin + static_cast<double>(index / kColumns) * (kTile + kGap);
+        const double x = leftEdge() + static_cast<double>(index % kColumns) * (kTile + kSheetGap);
+        const double y = kMargin + static_cast<double>(index / kColumns) * (kTile + kSheetGap);
         return {x, y, kTile, kTile};
     }
     double contentHeight() const
     {
         const std::size_t rows = (picker_.results().size() + kColumns - 1) / kColumns;
-        return kMargin * 2 + static_cast<double>(rows) * kTile + (rows > 0 ? static_cast<double>(rows - 1) * kGap : 0);
+        return kMargin * 2 + static_cast<double>(rows) * kTile + (rows > 0 ? static_cast<double>(rows - 1) * kSheetGap : 0);
     }
     std::optional<std::size_t> hit(QPointF at) const
     {
         const QPointF p(toContent(at.x()), toContent(at.y()));
-        const double column = std::floor((p.x() - leftEdge()) / (kTile + kGap));
-        const double row = std::floor((p.y() - kMargin) / (kTile + kGap));
+        const double column = std::floor((p.x() - leftEdge()) / (kTile + kSheetGap));
+        const double row = std::floor((p.y() - kMargin) / (kTile + kSheetGap));
         if (column < 0 || column >= kColumns || row < 0) return std::nullopt;
         const std::size_t index = static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column);
         if (index >= picker_.results().size() || !tile(index).contains(p)) return std::nullopt;
@@ -78,7 +78,7 @@ protected:
                              toContent(event->rect().height()));
         const auto& results = picker_.results();
         // Only the rows that cross the visible band.
-        const double rowPitch = kTile + kGap;
+        const double rowPitch = kTile + kSheetGap;
         const std::size_t firstRow = static_cast<std::size_t>(std::max(0.0, std::floor((visible.top() - kMargin) / rowPitch)));
         const std::size_t lastRow = static_cast<std::size_t>(std::max(0.0, std::ceil((visible.bottom() - kMargin) / rowPitch)));
         drawn = 0;
@@ -188,7 +188,7 @@ std::size_t DuziSymbolSheetView::tilesDrawn() const
 QPoint DuziSymbolSheetView::tileCentre(std::size_t index) const
 {
     const QRectF t = grid_->tile(index);
-    return {px(t.center().x()), px(t.center().y())};
+    return {sheetPx(t.center().x()), sheetPx(t.center().y())};
 }
 
 void DuziSymbolSheetView::queryChanged()
@@ -207,21 +207,21 @@ void DuziSymbolSheetView::resizeEvent(QResizeEvent*)
     const QSize c = count_->sizeHint();
     const QSize t = title_->sizeHint();
     const double textLeft = 26 + 40 + 14;
-    title_->setGeometry(px(textLeft), px(24 + 20) - t.height() - 1, t.width(), t.height());
-    count_->setGeometry(px(textLeft), px(24 + 20), c.width(), c.height());
-    const double searchTop = kHeaderHeight + 1;
+    title_->setGeometry(sheetPx(textLeft), sheetPx(24 + 20) - t.height() - 1, t.width(), t.height());
+    count_->setGeometry(sheetPx(textLeft), sheetPx(24 + 20), c.width(), c.height());
+    const double searchTop = kSheetHeaderHeight + 1;
     const double clearWidth = clear_->isVisible() ? 30 + 8 : 0;
-    search_->setGeometry(px(26 + 16 + 8), px(searchTop + 12), px(w - 52 - 24 - clearWidth), px(24));
-    clear_->setGeometry(px(w - 26 - 30), px(searchTop + 9), px(30), px(30));
+    search_->setGeometry(sheetPx(26 + 16 + 8), sheetPx(searchTop + 12), sheetPx(w - 52 - 24 - clearWidth), sheetPx(24));
+    clear_->setGeometry(sheetPx(w - 26 - 30), sheetPx(searchTop + 9), sheetPx(30), sheetPx(30));
     const double scrollTop = searchTop + kSearchHeight + 1;
     const double scrollHeight = h - scrollTop - kFooterHeight - 1;
-    scroll_->setGeometry(0, px(scrollTop), px(w), px(scrollHeight));
+    scroll_->setGeometry(0, sheetPx(scrollTop), sheetPx(w), sheetPx(scrollHeight));
     // The viewport follows the scroll area only once it is laid out; the width it will have is known.
     const bool barShown = scroll_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
-    const int viewportWidth = px(w) - (barShown ? scroll_->verticalScrollBar()->sizeHint().width() : 0);
-    grid_->resize(viewportWidth, std::max(px(grid_->contentHeight()), px(scrollHeight)));
+    const int viewportWidth = sheetPx(w) - (barShown ? scroll_->verticalScrollBar()->sizeHint().width() : 0);
+    grid_->resize(viewportWidth, std::max(sheetPx(grid_->contentHeight()), sheetPx(scrollHeight)));
     const QSize cancel = cancel_->sizeHint();
-    cancel_->setGeometry(px(w - 26) - cancel.width(), px(h - 18 - 30), cancel.width(), cancel.height());
+    cancel_->setGeometry(sheetPx(w - 26) - cancel.width(), sheetPx(h - 18 - 30), cancel.width(), cancel.height());
 }
 
 void DuziSymbolSheetView::keyPressEvent(QKeyEvent* event)
@@ -249,13 +249,13 @@ void DuziSymbolSheetView::paintEvent(QPaintEvent*)
     // Dividers: under the header and the footer's top inset by 26, the grid's top across.
     QColor rule = toQColor(tint(env.dark, 0.1));
     painter.setPen(QPen(rule, 1));
-    painter.drawLine(QPointF(26, kHeaderHeight + 0.5), QPointF(card.width() - 26, kHeaderHeight + 0.5));
-    const double gridTop = kHeaderHeight + 1 + kSearchHeight + 0.5;
+    painter.drawLine(QPointF(26, kSheetHeaderHeight + 0.5), QPointF(card.width() - 26, kSheetHeaderHeight + 0.5));
+    const double gridTop = kSheetHeaderHeight + 1 + kSearchHeight + 0.5;
     painter.drawLine(QPointF(0, gridTop), QPointF(card.width(), gridTop));
     const double footerTop = card.height() - kFooterHeight - 0.5;
     painter.drawLine(QPointF(26, footerTop), QPointF(card.width() - 26, footerTop));
     // The magnifier of the search row.
-    paintKitSymbol(painter, KitSymbol::magnifier, QRectF(26, kHeaderHeight + 1 + 12 + 4, 16, 16), toQColor(secondaryInk(env.dark)), 1.5);
+    paintKitSymbol(painter, KitSymbol::magnifier, QRectF(26, kSheetHeaderHeight + 1 + 12 + 4, 16, 16), toQColor(secondaryInk(env.dark)), 1.5);
 }
 
 } // namespace vorn

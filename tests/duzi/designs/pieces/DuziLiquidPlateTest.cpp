@@ -20,10 +20,10 @@ DuziLiquidPlate plate(DuziGlassKind kind, bool dark = true, double transparency 
     return p;
 }
 
-void solidFills(const Layer& layer, std::vector<Rgba>& out)
+void plateSolidFills(const Layer& layer, std::vector<Rgba>& out)
 {
     if (const GroupLayer* group = layer.group()) {
-        for (const Layer& child : group->children) solidFills(child, out);
+        for (const Layer& child : group->children) plateSolidFills(child, out);
     } else if (const auto* shape = std::get_if<ShapeLayer>(&layer.node)) {
         if (shape->fill)
             if (const auto* colour = std::get_if<Rgba>(&*shape->fill)) out.push_back(*colour);
@@ -141,7 +141,7 @@ TEST(DuziLiquidPlate, NoneKindDrawsBaseChromeSheenAndEdgesOnly)
     // Base with chrome, sheen, edges: no material and no white overlay in dark.
     ASSERT_EQ(stack.children.size(), 3u);
     std::vector<Rgba> solid;
-    solidFills(stack.children.at(0), solid);
+    plateSolidFills(stack.children.at(0), solid);
     ASSERT_FALSE(solid.empty());
     EXPECT_NEAR(solid.back().alpha, (0.008 + 0.5 * 0.075) * 2, 1e-12); // the black base under the chrome
     EXPECT_TRUE(std::holds_alternative<LinearGradient>(*std::get<ShapeLayer>(stack.children.at(1).node).fill));

@@ -16,7 +16,7 @@ namespace vorn::test {
 
 namespace {
 
-DuziAction app(const std::string& title)
+DuziAction appSlot(const std::string& title)
 {
     DuziAction slot = DuziAction::empty();
     slot.kind = DuziActionKind::app;
@@ -33,7 +33,7 @@ DuziConfiguration sixAppRing()
     DuziGroup ring;
     ring.id = Uuid::random();
     ring.name = "Main";
-    ring.layers.push_back(DuziLayer{{app("Files"), app("Terminal"), app("Browser"), app("Mail"), app("Music"), app("Notes")}});
+    ring.layers.push_back(DuziLayer{{appSlot("Files"), appSlot("Terminal"), appSlot("Browser"), appSlot("Mail"), appSlot("Music"), appSlot("Notes")}});
     config.groups = {ring};
     return config;
 }

@@ -25,7 +25,7 @@ using namespace vorn::test;
 
 namespace {
 
-QtOnXvfb& world()
+QtOnXvfb& fansWorld()
 {
     static QtOnXvfb world({"fans-e2e"});
     return world;
@@ -44,8 +44,8 @@ class FansEndToEnd : public ::testing::Test, protected PanelTestDriver {
 protected:
     void SetUp() override
     {
-        VORN_E2E_REQUIRE(world().ready, world().failure);
-        openClient(world().server.displayName());
+        VORN_E2E_REQUIRE(fansWorld().ready, fansWorld().failure);
+        openClient(fansWorld().server.displayName());
         DuziConfiguration config = sixAppRing();
         DuziGroup inner;
         inner.id = Uuid::random();
@@ -59,7 +59,7 @@ protected:
         config.groups.push_back(inner);
         config.appearance = DuziAppearance::standard(DuziThemeKind::original);
         ASSERT_NO_FATAL_FAILURE(
-            openHost(world().server.displayName(), config, (world().home / "state" / "fans-host.log").string(), &kit));
+            openHost(fansWorld().server.displayName(), config, (fansWorld().home / "state" / "fans-host.log").string(), &kit));
     }
     void TearDown() override { closeAll(); }
 

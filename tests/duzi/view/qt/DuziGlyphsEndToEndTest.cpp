@@ -69,7 +69,7 @@ DuziConfiguration glyphRing()
 
 // One X server and one application per test process, with the fixture icon theme and the icon caches
 // the program sets up at start.
-QtOnXvfb& world()
+QtOnXvfb& glyphsWorld()
 {
     static QtOnXvfb world({.name = "glyphs-e2e", .ownHome = true, .ownCache = true, .keepToExit = true});
     static const bool iconsSet = [] {
@@ -99,11 +99,11 @@ class GlyphsEndToEnd : public ::testing::Test, protected PanelTestDriver {
 protected:
     void SetUp() override
     {
-        VORN_E2E_REQUIRE(world().ready, world().failure);
-        openClient(world().server.displayName());
+        VORN_E2E_REQUIRE(glyphsWorld().ready, glyphsWorld().failure);
+        openClient(glyphsWorld().server.displayName());
     }
     void TearDown() override { closeAll(); }
-    void openHost() { PanelTestDriver::openHost(world().server.displayName(), glyphRing(), (world().home / "state" / "host.log").string()); }
+    void openHost() { PanelTestDriver::openHost(glyphsWorld().server.displayName(), glyphRing(), (glyphsWorld().home / "state" / "host.log").string()); }
     void move(int x, int y)
     {
         client->warpPointer(x, y);
@@ -111,7 +111,7 @@ protected:
     }
     int xdotool(const std::string& arguments)
     {
-        return std::system(("DISPLAY=" + world().server.displayName() + " xdotool " + arguments + " >/dev/null 2>&1").c_str());
+        return std::system(("DISPLAY=" + glyphsWorld().server.displayName() + " xdotool " + arguments + " >/dev/null 2>&1").c_str());
     }
 };
 

@@ -29,13 +29,13 @@ using namespace vorn::test;
 
 namespace {
 
-QtOnXvfb& world()
+QtOnXvfb& editingWorld()
 {
     static QtOnXvfb world({"preview-editing-e2e"});
     return world;
 }
 
-DuziAction appNamed(const std::string& title)
+DuziAction editingApp(const std::string& title)
 {
     DuziAction slot = DuziAction::empty();
     slot.kind = DuziActionKind::app;
@@ -50,16 +50,16 @@ class PreviewEditingEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        VORN_E2E_REQUIRE(world().ready, world().failure);
-        client = std::make_unique<TestClient>(world().server.displayName());
+        VORN_E2E_REQUIRE(editingWorld().ready, editingWorld().failure);
+        client = std::make_unique<TestClient>(editingWorld().server.displayName());
         DuziGroup inner;
         inner.id = Uuid::random();
         inner.name = "Tools";
-        inner.layers.push_back(DuziLayer{{appNamed("Editor"), appNamed("Viewer"), appNamed("Player")}});
+        inner.layers.push_back(DuziLayer{{editingApp("Editor"), editingApp("Viewer"), editingApp("Player")}});
         ring.id = Uuid::random();
         ring.name = "Main";
-        ring.layers.push_back(DuziLayer{{appNamed("Files"), appNamed("Terminal"), appNamed("Browser"), appNamed("Mail"),
-                                         appNamed("Music"), appNamed("Notes")}});
+        ring.layers.push_back(DuziLayer{{editingApp("Files"), editingApp("Terminal"), editingApp("Browser"), editingApp("Mail"),
+                                         editingApp("Music"), editingApp("Notes")}});
         auto& group = ring.layers[0].slots[3];
         group = DuziAction::empty();
         group.kind = DuziActionKind::group;
@@ -107,7 +107,7 @@ protected:
     }
     void pointer(const std::string& actions)
     {
-        const std::string command = "DISPLAY=" + world().server.displayName() + " xdotool " + actions + " >/dev/null 2>&1";
+        const std::string command = "DISPLAY=" + editingWorld().server.displayName() + " xdotool " + actions + " >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         pumpFor(60);
     }

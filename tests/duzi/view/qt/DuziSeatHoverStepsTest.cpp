@@ -30,7 +30,7 @@ namespace {
 
 using vorn::test::application;
 
-struct Look {
+struct HoverLook {
     DuziPalette palette;
     bool frost = false;
     bool liquid = false;
@@ -40,7 +40,7 @@ struct Look {
     }
 };
 
-const Look looks[] = {{DuziPalette::dark}, {DuziPalette::light}, {DuziPalette::dark, true}, {DuziPalette::dark, false, true}};
+const HoverLook hoverLooks[] = {{DuziPalette::dark}, {DuziPalette::light}, {DuziPalette::dark, true}, {DuziPalette::dark, false, true}};
 
 constexpr int seat = 2;
 
@@ -51,7 +51,7 @@ struct SeatRing {
     DuziGroup group;
     DuziConfiguration config;
 
-    explicit SeatRing(const Look& look)
+    explicit SeatRing(const HoverLook& look)
     {
         application();
         group = test::ring({8});
@@ -165,7 +165,7 @@ TEST(DuziSeatHoverSteps, StepsFollowTheGlowWhileTheRimMovesWithIt)
 // its pieces composited one by one were.
 TEST(DuziSeatHoverSteps, DrawsTheLiveSeatThroughAHoverAndALeave)
 {
-    for (const Look& look : looks) {
+    for (const HoverLook& look : hoverLooks) {
         SeatRing ring(look);
         LayerRenderer renderer;
         renderer.renderImage(ring.body(true), 2); // at rest, so the hover moves from it
@@ -202,7 +202,7 @@ TEST(DuziSeatHoverSteps, DrawsTheLiveSeatThroughAHoverAndALeave)
 // instants, rasterise nothing: every frame only composites kept pictures.
 TEST(DuziSeatHoverSteps, WarmedStepsLetAFirstHoverOnlyComposite)
 {
-    for (const Look& look : looks) {
+    for (const HoverLook& look : hoverLooks) {
         SeatRing ring(look);
         LayerRenderer renderer;
         const DuziViewContext c = ring.context();
@@ -253,7 +253,7 @@ TEST(DuziSeatHoverSteps, AShrinkThatMovesNoPointByTheSnapIsNotDrawn)
 // on the long way back to rest.
 TEST(DuziSeatHoverSteps, AnUnshrunkSeatStaysWithinHalfAPixelOfItsExactShrink)
 {
-    for (const Look& look : looks) {
+    for (const HoverLook& look : hoverLooks) {
         SeatRing ring(look);
         int snapped = 0;
         const auto compare = [&](const std::string& when) {
@@ -339,7 +339,7 @@ TEST(DuziSeatHoverSteps, AShrinkIsKeptAtTheNearestGridPoint)
 // resampled and rounded one by one). Checked on the way in and on the way back to rest.
 TEST(DuziSeatHoverSteps, AFanItemShrunkFromKeptPicturesStaysNearItsExactShrink)
 {
-    for (const Look& look : looks) {
+    for (const HoverLook& look : hoverLooks) {
         SeatRing ring(look);
         int kept = 0;
         const auto compare = [&](const std::string& when) {
@@ -409,7 +409,7 @@ TEST(DuziSeatHoverSteps, AFanItemShrunkFromKeptPicturesStaysNearItsExactShrink)
 // sweep round the ring keeps it), it draws the same seat within two levels of a channel.
 TEST(DuziSeatHoverSteps, ARingSeatOnTheShrinkGridStaysNearItsExactShrink)
 {
-    for (const Look& look : looks) {
+    for (const HoverLook& look : hoverLooks) {
         SeatRing ring(look);
         int gridded = 0;
         const auto compare = [&](const std::string& when) {

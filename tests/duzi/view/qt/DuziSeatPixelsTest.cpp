@@ -21,13 +21,13 @@ namespace {
 
 using vorn::test::application;
 
-struct Ring {
+struct PixelRing {
     FakeScheduler scheduler{10};
     DuziDesignKit pieces;
     DuziViewState state{DuziViewServices{scheduler, pieces}};
     DuziGroup group;
 
-    Ring(DuziThemeKind design, DuziPalette palette)
+    PixelRing(DuziThemeKind design, DuziPalette palette)
     {
         application();
         group.id = Uuid::random();
@@ -75,7 +75,7 @@ struct Ring {
 
 TEST(DuziSeatPixels, TheChromePlatesHubOpeningIsClear)
 {
-    Ring ring(DuziThemeKind::chrome, DuziPalette::light);
+    PixelRing ring(DuziThemeKind::chrome, DuziPalette::light);
     const DuziViewContext c = ring.context();
     const auto plate = DuziPlate::plate(c);
     ASSERT_TRUE(plate);
@@ -88,7 +88,7 @@ TEST(DuziSeatPixels, TheChromePlatesHubOpeningIsClear)
 
 TEST(DuziSeatPixels, TheSeatCutOutKeepsNothingOverASeat)
 {
-    Ring ring(DuziThemeKind::obsidian, DuziPalette::dark);
+    PixelRing ring(DuziThemeKind::obsidian, DuziPalette::dark);
     const DuziViewContext c = ring.context();
     const QImage mask = ring.render(DuziPlate::seatCutOutMask(c));
     for (int layer = 0; layer < 2; ++layer)
@@ -103,7 +103,7 @@ TEST(DuziSeatPixels, TheSeatCutOutKeepsNothingOverASeat)
 
 TEST(DuziSeatPixels, ADarkOriginalSeatStandsApartFromWhatLiesBetweenSeats)
 {
-    Ring ring(DuziThemeKind::original, DuziPalette::dark);
+    PixelRing ring(DuziThemeKind::original, DuziPalette::dark);
     const DuziViewContext c = ring.context();
     const QImage image = LayerRenderer().renderImage(DuziViewBody::build(ring.state, ring.scheduler.now()).tree, 1);
     const double r = c.geometry.iconRadius(1);

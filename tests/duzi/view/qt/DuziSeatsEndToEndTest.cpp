@@ -34,7 +34,7 @@ using namespace vorn::test;
 namespace {
 
 // One X server and one application per test process: Qt cannot move to another display.
-QtOnXvfb& world()
+QtOnXvfb& seatsWorld()
 {
     static QtOnXvfb world({.name = "seats-e2e", .keepToExit = true});
     return world;
@@ -53,15 +53,15 @@ class SeatsEndToEnd : public ::testing::TestWithParam<SeatCase>, protected Panel
 protected:
     void SetUp() override
     {
-        VORN_E2E_REQUIRE(world().ready, world().failure);
-        openClient(world().server.displayName());
+        VORN_E2E_REQUIRE(seatsWorld().ready, seatsWorld().failure);
+        openClient(seatsWorld().server.displayName());
         DuziConfiguration config = sixAppRing();
         config.appearance = DuziAppearance::standard(GetParam().design);
         config.appearance.palette = GetParam().palette;
         config.appearance.hoverLook = GetParam().look;
         // The designs' kit draws the ring.
         ASSERT_NO_FATAL_FAILURE(
-            openHost(world().server.displayName(), config, (world().home / "state" / "seats-host.log").string(), &kit));
+            openHost(seatsWorld().server.displayName(), config, (seatsWorld().home / "state" / "seats-host.log").string(), &kit));
     }
     void TearDown() override { closeAll(); }
     // Points across a seat's outline: near its inner and outer edges and its two sides, and its middle.

@@ -20,7 +20,7 @@ using namespace vorn;
 
 namespace {
 
-QApplication& application()
+QApplication& viewApplication()
 {
     static int argc = 1;
     static char name[] = "view-widget-test";
@@ -49,7 +49,7 @@ DuziGroup sixSlots(const std::string& name)
 
 TEST(DuziViewWidget, AssistiveTechnologyReadsTheRingAndClosesItThroughTheHub)
 {
-    application();
+    viewApplication();
     FakeScheduler scheduler;
     DuziPlainDesignPieces pieces;
     DuziViewWidget widget(DuziViewServices{scheduler, pieces});
@@ -83,7 +83,7 @@ TEST(DuziViewWidget, AssistiveTechnologyReadsTheRingAndClosesItThroughTheHub)
 
 TEST(DuziViewWidget, TheWidgetRendersTheRingOverAClearBackground)
 {
-    application();
+    viewApplication();
     FakeScheduler scheduler;
     DuziPlainDesignPieces pieces;
     DuziViewWidget widget(DuziViewServices{scheduler, pieces});
@@ -154,7 +154,7 @@ std::string keyStarting(const std::vector<Layer>& layers, const std::string& pre
 
 TEST(DuziViewWidget, AnAutoRingFollowsTheDesktopAndItsKeptRastersWithIt)
 {
-    application();
+    viewApplication();
     FakeScheduler scheduler;
     DuziPlainDesignPieces pieces;
     DuziDesktopLook desktop{DuziColourScheme::dark, Rgba{0.9, 0.3, 0.1, 1}};
@@ -197,7 +197,7 @@ TEST(DuziViewWidget, AnAutoRingFollowsTheDesktopAndItsKeptRastersWithIt)
 // press). Without the warm, a first hover rasterises the hovered look too.
 TEST(DuziViewWidget, WarmedHoverLooksLetAFirstHoverOnlyComposite)
 {
-    application();
+    viewApplication();
     for (const DuziThemeKind design : {DuziThemeKind::original, DuziThemeKind::chrome, DuziThemeKind::obsidian,
                                        DuziThemeKind::ceramic, DuziThemeKind::halo, DuziThemeKind::console})
         for (const bool warmed : {true, false}) {
