@@ -8,6 +8,7 @@
 #include "settings/preview/qt/DuziPreviewSeatKeys.h"
 #include "TestArtifacts.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -139,6 +140,14 @@ TEST(PreviewSeatKeys, TabWalksTheSeatsAndLeavesSpaceActsAndTheArrowsGoRound)
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_TRUE(ring->hasFocus());
     EXPECT_EQ(keys->keyboardSeat(), walked.back());
+    // A screen reader reads every seat as one the keyboard can reach, and the one it is on as focused.
+    QAccessibleInterface* ringFace = QAccessible::queryAccessibleInterface(ring);
+    ASSERT_NE(ringFace, nullptr);
+    for (const std::size_t seat : walked) {
+        const QAccessible::State state = ringFace->child(static_cast<int>(seat) - 1)->state();
+        EXPECT_TRUE(state.focusable) << seat;
+        EXPECT_EQ(static_cast<bool>(state.focused), seat == walked.back()) << seat;
+    }
     QImage picture(ring->size(), QImage::Format_ARGB32);
     picture.fill(QColor(40, 42, 48)); // the preview's dark veil
     ring->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);

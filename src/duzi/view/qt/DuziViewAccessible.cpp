@@ -12,6 +12,9 @@ namespace vorn {
 
 namespace {
 
+// Set on a view whose seats the keyboard walks: the element index it is on, or -1.
+constexpr const char* keyboardElementProperty = "vornKeyboardElement";
+
 // One element of the ring below the ring's own interface. Registered with Qt's cache, which owns it.
 class ElementAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
@@ -44,7 +47,16 @@ public:
         const auto* e = element();
         return e && e->role == DuziAccessibleElement::Role::button ? QAccessible::Button : QAccessible::Grouping;
     }
-    QAccessible::State state() const override { return {}; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        const auto* e = element();
+        const QVariant keyboard = view_ ? view_->property(keyboardElementProperty) : QVariant();
+        if (!e || e->role != DuziAccessibleElement::Role::button || !keyboard.isValid()) return state;
+        state.focusable = true;
+        state.focused = view_->hasFocus() && keyboard.toLongLong() == static_cast<qlonglong>(index_) + 1; // element 0 is the ring
+        return state;
+    }
     void* interface_cast(QAccessible::InterfaceType type) override
     {
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
@@ -123,6 +135,11 @@ int DuziViewAccessible::indexOfChild(const QAccessibleInterface* child) const
     for (int i = 0; i < childCount(); ++i)
         if (this->child(i) == child) return i;
     return -1;
+}
+
+void setKeyboardElement(DuziViewWidget& view, std::optional<std::size_t> element)
+{
+    view.setProperty(keyboardElementProperty, element ? static_cast<qlonglong>(*element) : qlonglong{-1});
 }
 
 void installDuziViewAccessibility()

@@ -5,6 +5,9 @@
 
 #include <QAccessibleWidget>
 
+#include <cstddef>
+#include <optional>
+
 namespace vorn {
 
 class DuziViewWidget;
@@ -20,6 +23,10 @@ public:
 
     DuziViewWidget* view() const;
 };
+
+// For a view whose owner walks the keyboard over its seats (the settings preview): the element the
+// keyboard is on, none while it is elsewhere. Its seats then read as focusable, that one as focused.
+void setKeyboardElement(DuziViewWidget& view, std::optional<std::size_t> element);
 
 // Installs the factory that gives every DuziViewWidget its interface (once per process).
 void installDuziViewAccessibility();

@@ -1,5 +1,6 @@
 #include "settings/preview/qt/DuziPreviewSeatKeys.h"
 
+#include "duzi/view/qt/DuziViewAccessible.h"
 #include "duzi/view/qt/DuziViewWidget.h"
 #include "kit/ContentScale.h"
 #include "kit/qt/KitPainter.h"
@@ -75,6 +76,7 @@ DuziPreviewSeatKeys::DuziPreviewSeatKeys(DuziViewWidget& ring)
 {
     ring.setFocusPolicy(Qt::TabFocus);
     ring.installEventFilter(this);
+    setKeyboardElement(ring, std::nullopt);
 }
 
 std::vector<std::size_t> DuziPreviewSeatKeys::readingOrder(const std::vector<DuziAccessibleElement>& elements,
@@ -132,6 +134,7 @@ bool DuziPreviewSeatKeys::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::FocusOut:
         active_ = false;
+        setKeyboardElement(ring_, std::nullopt);
         focusRing_->hide();
         return false;
     case QEvent::Resize: focusRing_->setGeometry(ring_.rect()); return false;
@@ -178,6 +181,7 @@ void DuziPreviewSeatKeys::activate()
 
 void DuziPreviewSeatKeys::shown()
 {
+    setKeyboardElement(ring_, keyboardSeat());
     focusRing_->setGeometry(ring_.rect());
     focusRing_->show();
     focusRing_->raise();
