@@ -131,7 +131,12 @@ TEST(SignatureScenes, RingBodyIsKeptAsOnePictureOnlyOnceTheEffectIsOver)
         SignatureRing ring(kind);
         for (int frame = 0; frame < 204; ++frame) ASSERT_FALSE(keepsRingBody(ring.frame(frame / 120.0))) << frame;
         ring.frame(1.7);
-        EXPECT_TRUE(keepsRingBody(ring.frame(1.7)));
+        // Unless a piece of it moves by the clock (chrome's living light, the console's pulse): then
+        // the body stays open, so that each tick redraws only the moving piece.
+        const LayerTree rested = ring.frame(1.7);
+        const bool clockwork = kind == DuziSignature::trace || kind == DuziSignature::boot;
+        EXPECT_EQ(rested.tickInterval.has_value(), clockwork);
+        EXPECT_EQ(keepsRingBody(rested), !clockwork);
         // And while it closes, it moves again.
         ring.frame(1.7, 0.2);
         EXPECT_FALSE(keepsRingBody(ring.frame(1.7, 0.3)));
