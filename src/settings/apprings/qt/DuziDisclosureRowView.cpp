@@ -44,7 +44,7 @@ KitAccessibleFacts DuziDisclosureRowView::accessibleFacts() const
 
 void DuziDisclosureRowView::accessibleAction(const QString& action)
 {
-    if (action == QAccessibleActionInterface::pressAction() && toggled_) toggled_();
+    if (action == QAccessibleActionInterface::pressAction()) keyActivate();
 }
 
 bool DuziDisclosureRowView::keyActivate()

@@ -42,7 +42,7 @@ KitAccessibleFacts DuziGroupMenu::accessibleFacts() const
 
 void DuziGroupMenu::accessibleAction(const QString& action)
 {
-    if (action == QAccessibleActionInterface::pressAction()) open();
+    if (action == QAccessibleActionInterface::pressAction()) keyActivate();
 }
 
 bool DuziGroupMenu::keyActivate()

@@ -45,7 +45,7 @@ KitAccessibleFacts DuziShowRingButton::accessibleFacts() const
 
 void DuziShowRingButton::accessibleAction(const QString& action)
 {
-    if (action == QAccessibleActionInterface::pressAction() && action_) action_();
+    if (action == QAccessibleActionInterface::pressAction()) keyActivate();
 }
 
 bool DuziShowRingButton::keyActivate()
