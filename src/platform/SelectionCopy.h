@@ -28,6 +28,9 @@ public:
     virtual ~SelectionCopier() = default;
     // `targets` in order of preference; the first one the new owner offers is read.
     virtual CopiedSelection copySelection(const std::vector<std::string>& targets, std::chrono::milliseconds answerTime) = 0;
+    // Puts text on the clipboard, served by us until another program takes it; false when the
+    // clipboard could not be taken.
+    virtual bool putText(const std::string& text) = 0;
 };
 
 } // namespace vorn

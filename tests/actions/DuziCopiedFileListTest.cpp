@@ -24,6 +24,7 @@ public:
         asked = targets;
         return answer_;
     }
+    bool putText(const std::string&) override { return false; }
     std::vector<std::string> asked;
 
 private:

@@ -49,7 +49,10 @@ DuziProgramActions::DuziProgramActions(DuziProgramActionsSetup setup)
         .commandTimeout = 120,
         .shell = terminal.shell,
         .writeClipboard =
-            [](const std::string& text) {
+            [copier = setup.selectionCopier](const std::string& text) {
+                // On X11 through our own keeper: Qt's clipboard would lose, unsaid, to the keeper that
+                // put the person's clipboard back after reading the file manager's selection.
+                if (copier) return copier->putText(text);
                 QClipboard* clipboard = QGuiApplication::clipboard();
                 if (!clipboard) return false;
                 clipboard->setText(QString::fromStdString(text), QClipboard::Clipboard);

@@ -494,4 +494,18 @@ CopiedSelection X11ClipboardCopy::copySelection(const std::vector<std::string>& 
     return copied;
 }
 
+bool X11ClipboardCopy::putText(const std::string& text)
+{
+    std::lock_guard lock(mutex_);
+    if (text.size() > largestSaved_) return false;
+    std::vector<SavedTarget> targets{{"UTF8_STRING", "UTF8_STRING", 8, text},
+                                     {"text/plain;charset=utf-8", "text/plain;charset=utf-8", 8, text}};
+    // Older programs ask for STRING, which is Latin-1: offered only when the text is plain ASCII.
+    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        targets.push_back({"STRING", "STRING", 8, text});
+    keeper_.reset();
+    keeper_ = Keeper::start(displayName_, std::move(targets));
+    return keeper_ != nullptr;
+}
+
 } // namespace vorn

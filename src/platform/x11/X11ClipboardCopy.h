@@ -33,6 +33,10 @@ public:
     ~X11ClipboardCopy() override; // stops the keeper: the clipboard it held is then empty
 
     CopiedSelection copySelection(const std::vector<std::string>& targets, std::chrono::milliseconds answerTime) override;
+    // Owned from a fresh server time, so it always wins over a keeper of ours that just put the
+    // person's clipboard back (a toolkit's clipboard sets its owner at its last event's time, which
+    // the server ignores when that is older than the keeper's).
+    bool putText(const std::string& text) override;
 
     // Whether a keeper of ours serves the clipboard now.
     bool keeping();

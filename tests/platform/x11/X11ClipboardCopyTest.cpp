@@ -283,6 +283,12 @@ TEST_F(X11ClipboardCopyFixture, ReadsTheCopyAndPutsEveryTargetBackByteForByte)
     }
     EXPECT_FALSE(paste(display, "text/uri-list")) << "the copied files stay off the clipboard";
 
+    // Text put on the clipboard right after wins over the keeper that just put it back.
+    ASSERT_TRUE(copier.putText("/w/a b\n/w/c"));
+    EXPECT_EQ(paste(display, "UTF8_STRING")->bytes, "/w/a b\n/w/c");
+    EXPECT_EQ(paste(display, "STRING")->bytes, "/w/a b\n/w/c");
+    EXPECT_FALSE(paste(display, "image/png")) << "nothing of the person's clipboard is mixed in";
+
     // Another copy takes the clipboard from the keeper, which then stops serving.
     ServingWindow later(server.displayName(), {{"UTF8_STRING", "UTF8_STRING", 8, "new"}}, true, false);
     for (int i = 0; i < 100 && copier.keeping(); ++i) std::this_thread::sleep_for(10ms);
