@@ -128,6 +128,15 @@ struct DuziDesignEnvironment {
     std::shared_ptr<const DuziMaterialBackdrop> materials{};
     Vec2 backdropOrigin{};
 
+    // The same environment without its clocks (time, media time, date): what a drawing that does not
+    // follow them depends on.
+    DuziDesignEnvironment withoutClocks() const
+    {
+        DuziDesignEnvironment still = *this;
+        still.time = still.mediaTime = still.date = 0;
+        return still;
+    }
+
     friend bool operator==(const DuziDesignEnvironment&, const DuziDesignEnvironment&) = default;
 };
 

@@ -61,6 +61,7 @@ Layer DuziHubKeptPicture::build(const DuziViewContext& c, double d, double shade
         const std::string pulse = DuziHub::content(c.look) == DuziHub::Content::consoleHub && !c.look.hubHovered
                                       ? "|pulse" + std::to_string(hashLayer(body))
                                       : std::string();
+        if (!pulse.empty()) c.state.pieceTicks().namedByContent();
         hub.children.push_back(std::move(body));
         if (shade && !pressOutside) hub.children.push_back(*shade);
         hub.shadow = shadow;

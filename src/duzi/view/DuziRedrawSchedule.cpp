@@ -31,17 +31,26 @@ std::optional<double> DuziRedrawSchedule::pieces(std::optional<double> asked, co
     return asked;
 }
 
-std::optional<double> DuziRedrawSchedule::of(const DuziViewContext& c, std::optional<double> piecesAsked)
+std::optional<double> DuziRedrawSchedule::own(const DuziViewContext& c)
 {
     const DuziDesignEnvironment& environment = c.frame.environment;
-    std::optional<double> own;
     if (c.geometry.isSolaris && c.geometry.solarisClock)
-        own = solaris(*c.geometry.solarisClock, c.view.isPreview ? previewSolarisInterval : liveSolarisInterval, environment);
-    else if (c.design() == DuziThemeKind::console)
-        own = consolePulse(c.look.hubHovered, environment);
+        return solaris(*c.geometry.solarisClock, c.view.isPreview ? previewSolarisInterval : liveSolarisInterval, environment);
+    if (c.design() == DuziThemeKind::console) return consolePulse(c.look.hubHovered, environment);
+    return std::nullopt;
+}
+
+std::optional<double> DuziRedrawSchedule::soonest(std::optional<double> own, std::optional<double> piecesAsked,
+                                                  const DuziDesignEnvironment& environment)
+{
     const std::optional<double> asked = pieces(piecesAsked, environment);
     if (!own || !asked) return own ? own : asked;
     return std::min(*own, *asked);
+}
+
+std::optional<double> DuziRedrawSchedule::of(const DuziViewContext& c, std::optional<double> piecesAsked)
+{
+    return soonest(own(c), piecesAsked, c.frame.environment);
 }
 
 } // namespace vorn

@@ -30,7 +30,10 @@ struct DuziRedrawSchedule {
     static std::optional<double> consolePulse(bool hubLit, const DuziDesignEnvironment& environment);
     // What the pieces of a frame asked for (their soonest), as far as the ring's place lets them move.
     static std::optional<double> pieces(std::optional<double> asked, const DuziDesignEnvironment& environment);
-    // The ring's own: the solaris orbits or the console pulse, by its design, and what its pieces asked for.
+    // The ring's own: the solaris orbits or the console pulse, by its design.
+    static std::optional<double> own(const DuziViewContext& context);
+    // The sooner of the ring's own and what its pieces asked for.
+    static std::optional<double> soonest(std::optional<double> own, std::optional<double> piecesAsked, const DuziDesignEnvironment& environment);
     static std::optional<double> of(const DuziViewContext& context, std::optional<double> piecesAsked = std::nullopt);
 };
 

@@ -21,15 +21,6 @@ void firstReadsOnly(std::vector<std::pair<std::string, double>>& levels)
     levels = std::move(first);
 }
 
-// The environment without its clocks: a body that may be kept draws nothing that follows them.
-DuziDesignEnvironment withoutClocks(DuziDesignEnvironment environment)
-{
-    environment.time = 0;
-    environment.mediaTime = 0;
-    environment.date = 0;
-    return environment;
-}
-
 } // namespace
 
 DuziSeatBodyMemory::DuziSeatBodyMemory()
@@ -72,7 +63,8 @@ Layer DuziSeatBodyMemory::body(const DuziWedgeView& seat, DuziSeatFrame& frame)
         ++built_;
         return seat.body(frame);
     }
-    Input input{frame.levelsIdentity(), store, &frame.pieces, seat, withoutClocks(frame.frame.environment)};
+    // A body that may be kept draws nothing that follows the clocks.
+    Input input{frame.levelsIdentity(), store, &frame.pieces, seat, frame.frame.environment.withoutClocks()};
     if (const Kept* kept = kept_->find(input); kept && readsHold(*kept, frame)) {
         ++reused_;
         return kept->body;

@@ -3,10 +3,17 @@
 // soonest redraw any drawing handed out asks for (the metal's light, chrome's living light, the sun's
 // breath) is remembered for the frame. The callers place, wrap and merge those drawings into plain
 // layers, which cannot carry the request up to the frame.
+//
+// A drawing that asks to be drawn again is handed out inside a marked group, and the call that made it is
+// kept: a tick that changes nothing but the clocks draws only those calls again, at the new time, into
+// their marked groups of the last frame's tree, instead of building the whole ring anew.
 
 #include "duzi/view/DuziDesignPieces.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace vorn {
 
@@ -19,16 +26,40 @@ public:
     DuziDesignDrawing draw(const DuziDesignView& view, const DuziDesignFrame& frame) override;
     DuziDesignDrawing apply(const DuziDesignModifier& modifier, DuziDesignDrawing content, const DuziDesignFrame& frame) override;
 
-    // A frame begins: the requests of the last are forgotten.
-    void beginFrame() { soonest_.reset(); }
+    // A frame begins: the requests and kept calls of the last are forgotten.
+    void beginFrame();
     // The shortest interval a drawing of this frame asked to be drawn again after; none when none asked.
     std::optional<double> soonest() const { return soonest_; }
 
+    // Finds the marked groups of this frame's calls in the finished `tree`; false when one is not there
+    // (a caller took it apart or left it out) or is there twice, and then the frame cannot be ticked in
+    // place.
+    bool locate(const LayerTree& tree);
+    // Draws the kept calls again with the clocks of `clocks` (time, media time, date) and puts them in
+    // their places in `tree`, the tree `locate` was given (or one ticked since). Returns whether any still
+    // animates; soonest() then holds what the new drawings ask for. Only after a `locate` that succeeded.
+    bool redraw(LayerTree& tree, const DuziDesignEnvironment& clocks);
+    bool located() const { return located_; }
+    // A kept picture of this frame is named after what it shows, ticking drawings included: a tick in
+    // place would leave its old name on new pixels, so this frame's ticks are built whole.
+    void namedByContent() { unkept_ = true; }
+
 private:
+    struct Call {
+        std::uint64_t mark = 0;
+        std::function<DuziDesignDrawing(DuziDesignPieces&, const DuziDesignFrame&)> draw;
+        DuziDesignFrame frame;
+        std::vector<std::size_t> place; // child indices from the tree's layers down to the marked group
+    };
     DuziDesignDrawing noted(DuziDesignDrawing drawing);
+    DuziDesignDrawing kept(DuziDesignDrawing drawing, std::function<DuziDesignDrawing(DuziDesignPieces&, const DuziDesignFrame&)> draw,
+                           const DuziDesignFrame& frame);
 
     DuziDesignPieces& pieces_;
     std::optional<double> soonest_;
+    std::vector<Call> calls_;
+    bool located_ = false;
+    bool unkept_ = false; // a drawing asked for ticks through a call that cannot be drawn again alone
 };
 
 } // namespace vorn

@@ -205,8 +205,16 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
                      state.previewFade.isAnimating(t);
     for (const auto& [id, seat] : state.seatPoses) animating = animating || seat.isAnimating(t);
     for (const auto& [role, level] : state.levels) animating = animating || level.isAnimating(t);
-    frame.tree.tickInterval = DuziRedrawSchedule::of(c, state.pieceTicks().soonest());
+    const std::optional<double> own = DuziRedrawSchedule::own(c);
+    frame.tree.tickInterval = DuziRedrawSchedule::soonest(own, state.pieceTicks().soonest(), c.frame.environment);
     frame.tree.animating = animating;
+    // Settled but for pieces that move by the clock: the next ticks draw only those. Solaris orbits that
+    // still move place every seat anew, so they are built whole; so is a body that stops ticking (it is
+    // kept as one picture from its second still build on).
+    state.tickBasis.reset();
+    const bool piecesTick = DuziRedrawSchedule::pieces(state.pieceTicks().soonest(), c.frame.environment).has_value();
+    if (!animating && piecesTick && !(g.isSolaris && own) && state.pieceTicks().locate(frame.tree))
+        state.tickBasis = DuziViewState::TickBasis{environment.withoutClocks(), c.frame.environment, own};
 
     // Accessibility: the ring, and the hub that closes it.
     DuziAccessibleElement ringElement;
@@ -233,6 +241,17 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
 
     state.designStore().endFrame(t);
     return frame;
+}
+
+bool DuziViewBody::tick(DuziViewState& state, double t, const DuziDesignEnvironment& environment, LayerTree& tree)
+{
+    const std::optional<DuziViewState::TickBasis>& basis = state.tickBasis;
+    if (!basis || tree.animating || !(environment.withoutClocks() == basis->given)) return false;
+    DuziDesignEnvironment clocks = environment;
+    clocks.time = t;
+    tree.animating = state.pieceTicks().redraw(tree, clocks);
+    tree.tickInterval = DuziRedrawSchedule::soonest(basis->own, state.pieceTicks().soonest(), basis->drawn);
+    return true;
 }
 
 } // namespace vorn

@@ -42,6 +42,10 @@ struct DuziViewFrame {
 struct DuziViewBody {
     // The frame at `t`. Reads the state and retargets its drawn poses; changes nothing else.
     static DuziViewFrame build(DuziViewState& state, double t, DuziDesignEnvironment environment = {});
+    // The frame at `t` made from `tree`, the last one built, when nothing but the clocks changed since
+    // (no state change in between is the caller's to know): only the pieces that move by the clock are
+    // drawn again, in place. False, and `tree` untouched, when the frame must be built whole.
+    static bool tick(DuziViewState& state, double t, const DuziDesignEnvironment& environment, LayerTree& tree);
     // The environment values the body writes for the layers below it.
     static bool haloQuietEdges(const DuziViewContext& context);
     static double lightBackdropStrength(const DuziViewContext& context);

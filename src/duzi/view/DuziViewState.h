@@ -118,6 +118,14 @@ public:
     std::optional<DuziSlotIndex> reportedFanParent; // what onPreviewFan was last told
     std::optional<Box> reportedFanReach;            // what onPreviewFanReach was last told
     DuziStillBody stillBody;                        // whether the ring body is kept as one picture
+    // What the last frame was built with, when a tick may draw only its pieces that move by the clock:
+    // the environment given (clocks aside), the one its pieces drew in, and the ring's own steady schedule.
+    struct TickBasis {
+        DuziDesignEnvironment given;
+        DuziDesignEnvironment drawn;
+        std::optional<double> own;
+    };
+    std::optional<TickBasis> tickBasis;
 
 private:
     DuziViewServices services_;

@@ -22,6 +22,7 @@
 #include "toolkit/layer/TextLayer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,6 +57,9 @@ struct GroupLayer {
     // Draw the children into their own layer first, so their blend modes act only among them.
     bool compositingGroup = false;
     std::string key{};
+    // Lets the builder that made the group find it again in the finished tree (0: none). It draws
+    // nothing, and groups that differ only in it are equal.
+    std::uint64_t mark = 0;
     std::vector<Layer> children; // no initialiser: Layer is still incomplete here, and clang refuses one
 
     bool operator==(const GroupLayer& other) const;

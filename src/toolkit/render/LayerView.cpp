@@ -29,7 +29,7 @@ LayerView::LayerView(QWidget* parent) : QWidget(parent), now_(steadySeconds)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     connect(&clock_, &FrameClock::frameDue, this, [this] {
         if (keepsFrame()) {
-            drawFrame(false);
+            drawFrame(false, !stale_ && !frame_.isNull());
         } else {
             stale_ = true;
             update();
@@ -133,7 +133,7 @@ void LayerView::resizeEvent(QResizeEvent* event)
     stale_ = true;
 }
 
-void LayerView::drawFrame(bool painting)
+void LayerView::drawFrame(bool painting, bool byClock)
 {
     if (!builder_) {
         clock_.stop();
@@ -145,7 +145,9 @@ void LayerView::drawFrame(bool painting)
     }
     ++frames_;
     stale_ = false;
+    buildingTick_ = byClock;
     LayerTree tree = builder_(now_());
+    buildingTick_ = false;
     const bool animating = tree.animating;
     const std::optional<double> tick = tree.tickInterval;
     const double ratio = devicePixelRatioF();

@@ -71,6 +71,9 @@ public:
     std::uint64_t framesDrawn() const { return frames_; }
 
 protected:
+    // While the builder runs: the frame is due by the clock alone (the last tree's ticks or motion), with
+    // no invalidate, show or resize since the last frame was built.
+    bool buildingTick() const { return buildingTick_; }
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -78,7 +81,7 @@ protected:
 private:
     // Builds and draws the frame that is due into the kept image; the pixels drawn again are repainted
     // unless the frame is drawn for the paint under way.
-    void drawFrame(bool painting);
+    void drawFrame(bool painting, bool byClock = false);
     void updateShapeMask(const QImage& frame, bool animating);
     bool keepsFrame() const { return isWindow() || keepsFrameInside_; }
 
@@ -90,6 +93,7 @@ private:
     std::shared_ptr<QImage> spare_;
     FrameDamage shown_;   // what frame_ holds, unit by unit
     bool stale_ = true;   // the state changed since frame_ was drawn
+    bool buildingTick_ = false;
     std::uint64_t frames_ = 0;
     bool keepsFrameInside_ = false;
     bool shapeMask_ = false;

@@ -121,6 +121,8 @@ DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : Lay
         if (frameReport_) tickAt_ = duziViewSteadySeconds();
         followDesktopLook();
         stampClocks(t);
+        // A tick with nothing changed but the clocks draws only what moves by them into the last tree.
+        if (buildingTick() && isVisible() && DuziViewBody::tick(state_, t, environment_, frame_.tree)) return frame_.tree;
         frame_ = DuziViewBody::build(state_, t, environment_);
         // The host's window may be larger than the ring's frame (a caption strip below it).
         frame_.tree.size.x = std::max(frame_.tree.size.x, static_cast<double>(width()));

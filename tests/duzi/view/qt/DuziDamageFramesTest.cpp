@@ -230,3 +230,62 @@ TEST(DuziDamageFrames, ClockworkOnARingAtRestRedrawsOnlyItself)
         }
     }
 }
+
+// A tick at rest draws only the pieces that move by the clock, into the last frame's tree: each ticked
+// tree equals the tree a twin ring builds whole at the same moment, and its pixels drawn over the frame
+// before equal that tree drawn whole. A change of the environment (the program goes to the background)
+// is not a tick: the frame is then built whole. The console's hub picture is named after its pulse, so
+// its ticks are built whole.
+TEST(DuziDamageFrames, ATickDrawsItsClockworkIntoTheLastTree)
+{
+    struct Case {
+        const char* name;
+        DuziThemeKind design;
+        bool metal;
+        bool inPlace; // its ticks are drawn into the last tree
+    };
+    for (const Case& c : {Case{"console", DuziThemeKind::console, false, false}, Case{"chrome", DuziThemeKind::chrome, false, true},
+                          Case{"solaris", DuziThemeKind::solaris, false, true}, Case{"metal paint", DuziThemeKind::original, true, true}}) {
+        Ring ticked(c.design), whole(c.design);
+        whole.group = ticked.group; // the same ring, so the same kept pictures' names
+        whole.config.groups = {whole.group};
+        for (Ring* ring : {&ticked, &whole}) {
+            if (c.metal) ring->config.appearance.palette = DuziPalette::metalV2;
+            // The pointer rests on a seat: a solaris ring's orbits stop there.
+            ring->show(DuziSlotIndex{0, 3});
+        }
+        DuziDesignEnvironment environment;
+        LayerRenderer damaged, fresh;
+        FrameDamage kept;
+        QImage image;
+        LayerTree tree;
+        double interval = 0.5;
+        int ticks = 0;
+        for (int frame = 0; frame < 24; ++frame) {
+            for (Ring* ring : {&ticked, &whole}) ring->scheduler.advance(frame < 4 ? 0.5 : interval);
+            environment.mediaTime = ticked.scheduler.now();
+            environment.date = 8e8 + ticked.scheduler.now();
+            if (frame == 18) environment.appActive = false;
+            const double t = ticked.scheduler.now();
+            const bool tick = frame > 0 && DuziViewBody::tick(ticked.state, t, environment, tree);
+            if (!tick) tree = DuziViewBody::build(ticked.state, t, environment).tree;
+            ticks += tick ? 1 : 0;
+            const LayerTree expected = DuziViewBody::build(whole.state, t, environment).tree;
+            ASSERT_TRUE(tree == expected) << c.name << ", frame " << frame << (tick ? " (ticked)" : "");
+            if (frame == 18) {
+                EXPECT_FALSE(tick) << c.name << ": the environment changed, yet the frame was ticked";
+            }
+            ASSERT_TRUE(tree.tickInterval || frame >= 18) << c.name << ", frame " << frame;
+            interval = tree.tickInterval.value_or(0.25);
+            LayerTree drawn = tree;
+            damaged.renderChanged(image, std::move(drawn), 2, kept);
+            ASSERT_LE(test::largestChannelDifference(image, fresh.renderImage(expected, 2)), 1) << c.name << ", frame " << frame;
+        }
+        // Once the ring settled, the ticks until the program left the front were drawn in place.
+        if (c.inPlace) {
+            EXPECT_GE(ticks, 10) << c.name;
+        } else {
+            EXPECT_EQ(ticks, 0) << c.name;
+        }
+    }
+}
