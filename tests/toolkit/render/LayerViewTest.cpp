@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace vorn;
 
 namespace {
@@ -75,13 +77,26 @@ TEST(LayerView, RedrawsWhileAnimatingAndRestsAfterwards)
     EXPECT_EQ(built, int(view.framesDrawn()));
 }
 
+namespace {
+
+class TickTellingView : public LayerView {
+public:
+    using LayerView::buildingTick;
+};
+
+} // namespace
+
+// A frame that only the clock asked for is told to the builder as a tick (it may draw just what moves by
+// the clock); the first frame and one after an invalidate are not.
 TEST(LayerView, TimeDrivenContentTicksAtItsOwnInterval)
 {
-    LayerView view;
+    TickTellingView view;
     view.resize(100, 100);
     double seen = -1;
+    std::vector<bool> ticks;
     view.setBuilder([&](double t) {
         seen = t;
+        ticks.push_back(view.buildingTick());
         return discTree(false, 0.25);
     });
     view.setClock([] { return 42.0; });
@@ -93,6 +108,12 @@ TEST(LayerView, TimeDrivenContentTicksAtItsOwnInterval)
     runEventsFor(700);
     EXPECT_GE(view.framesDrawn(), first + 1);
     EXPECT_LE(view.framesDrawn(), first + 3);
+    ASSERT_GE(ticks.size(), 2u);
+    EXPECT_FALSE(ticks.front()) << "the first frame is not a tick";
+    EXPECT_TRUE(ticks.back()) << "a frame the clock alone asked for is a tick";
+    view.invalidate();
+    runEventsFor(100);
+    EXPECT_FALSE(ticks.back()) << "a frame after an invalidate is not a tick";
 }
 
 TEST(LayerView, CutsTheWindowToWhatItDrawsWithoutACompositor)
