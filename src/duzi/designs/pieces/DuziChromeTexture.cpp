@@ -1,6 +1,7 @@
 #include "duzi/designs/pieces/DuziChromeTexture.h"
 
 #include "duzi/designs/pieces/DuziChromeShapes.h"
+#include "toolkit/layer/CacheRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,10 +78,35 @@ std::shared_ptr<const PixelBuffer> chromeBandTexture(int side)
 
 std::shared_ptr<const PixelBuffer> sharedChromeTexture()
 {
-    static std::once_flag once;
-    static std::shared_ptr<const PixelBuffer> texture;
-    std::call_once(once, [] { texture = chromeBandTexture(kChromeTextureSide); });
-    return texture;
+    struct Shared {
+        std::mutex mutex;
+        std::shared_ptr<const PixelBuffer> kept; // let go with the other stores when the ring idles
+        std::weak_ptr<const PixelBuffer> alive;  // still drawn from after that, by a layer tree
+        CacheCounter& counter = CacheRegistry::counter("chrome bezel texture");
+    };
+    static Shared* shared = new Shared; // outlives the stores that hold it and the registry's releases
+    // The stores of each thread that asks let go of it together: the main thread's at the idle minute.
+    thread_local const bool registered = [] {
+        CacheRegistry::onRelease([] {
+            std::lock_guard lock(shared->mutex);
+            if (shared->kept) shared->counter.heldBytes(shared->kept->bytes.size(), 0);
+            shared->kept.reset();
+        });
+        return true;
+    }();
+    (void)registered;
+    std::lock_guard lock(shared->mutex);
+    if (shared->kept) {
+        shared->counter.hit();
+        return shared->kept;
+    }
+    shared->counter.miss();
+    // Made again only when nothing draws from the last one any more.
+    shared->kept = shared->alive.lock();
+    if (!shared->kept) shared->kept = chromeBandTexture(kChromeTextureSide);
+    shared->alive = shared->kept;
+    shared->counter.heldBytes(0, shared->kept->bytes.size());
+    return shared->kept;
 }
 
 } // namespace vorn
