@@ -116,24 +116,18 @@ std::variant<DuziUnpackedUpdate, DuziUpdateError> DuziUpdateArchive::unpack(cons
                                                                             const std::filesystem::path& staging,
                                                                             const std::string& library)
 {
-    auto made = openUpdateArchiveReader(library, true);
-    if (auto* refused = std::get_if<DuziUpdateError>(&made)) return *refused;
-    const UpdateArchiveReader& reader = *std::get<0>(made);
-    if (reader.calls.openFilename(reader.reader, archive.c_str(), 1 << 16) != ARCHIVE_OK)
-        return refusedUpdateArchive("it could not be opened (" + reader.errorText() + ").");
-    return unpackFrom(reader, staging);
+    return readUpdateArchive<DuziUnpackedUpdate>(
+        library, true, [&](const UpdateArchiveReader& in) { return in.calls.openFilename(in.reader, archive.c_str(), 1 << 16); },
+        [&](const UpdateArchiveReader& in) { return unpackFrom(in, staging); });
 }
 
 std::variant<DuziUnpackedUpdate, DuziUpdateError> DuziUpdateArchive::unpackBytes(const void* data, std::size_t size,
                                                                                  const std::filesystem::path& staging,
                                                                                  const std::string& library)
 {
-    auto made = openUpdateArchiveReader(library, true);
-    if (auto* refused = std::get_if<DuziUpdateError>(&made)) return *refused;
-    const UpdateArchiveReader& reader = *std::get<0>(made);
-    if (reader.calls.openMemory(reader.reader, data, size) != ARCHIVE_OK)
-        return refusedUpdateArchive("it could not be opened (" + reader.errorText() + ").");
-    return unpackFrom(reader, staging);
+    return readUpdateArchive<DuziUnpackedUpdate>(
+        library, true, [&](const UpdateArchiveReader& in) { return in.calls.openMemory(in.reader, data, size); },
+        [&](const UpdateArchiveReader& in) { return unpackFrom(in, staging); });
 }
 
 } // namespace vorn

@@ -9,7 +9,6 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-#include <memory>
 #include <string>
 #include <variant>
 
@@ -68,12 +67,17 @@ public:
     struct archive* const reader;
 };
 
-// A reader over the named library file; the refusal an unreadable archive gives when it cannot be loaded.
-inline std::variant<std::unique_ptr<UpdateArchiveReader>, DuziUpdateError> openUpdateArchiveReader(const std::string& library, bool alsoZip)
+// Reads an archive with the libarchive of that file name: `open` opens the reader (on a file or on bytes)
+// and gives libarchive's answer, `read` reads what it holds. An archive that cannot be opened, or a
+// library that cannot be loaded, gives the refusal of an unreadable archive.
+template <typename Unpacked, typename Open, typename Read>
+std::variant<Unpacked, DuziUpdateError> readUpdateArchive(const std::string& library, bool alsoZip, Open&& open, Read&& read)
 {
     const DuziArchiveCalls* calls = duziArchiveCalls(library);
     if (!calls) return refusedUpdateArchive("it could not be opened (the archive library " + library + " could not be loaded).");
-    return std::make_unique<UpdateArchiveReader>(*calls, alsoZip);
+    const UpdateArchiveReader reader(*calls, alsoZip);
+    if (open(reader) != ARCHIVE_OK) return refusedUpdateArchive("it could not be opened (" + reader.errorText() + ").");
+    return read(reader);
 }
 
 } // namespace vorn

@@ -134,12 +134,9 @@ std::variant<DuziUnpackedTree, DuziUpdateError> DuziUpdateTreeArchive::unpackByt
                                                                                   const std::filesystem::path& staging,
                                                                                   const std::string& library)
 {
-    auto made = openUpdateArchiveReader(library, false);
-    if (auto* refused = std::get_if<DuziUpdateError>(&made)) return *refused;
-    const UpdateArchiveReader& reader = *std::get<0>(made);
-    if (reader.calls.openMemory(reader.reader, data, size) != ARCHIVE_OK)
-        return refusedUpdateArchive("it could not be opened (" + reader.errorText() + ").");
-    return unpackFrom(reader, staging);
+    return readUpdateArchive<DuziUnpackedTree>(
+        library, false, [&](const UpdateArchiveReader& in) { return in.calls.openMemory(in.reader, data, size); },
+        [&](const UpdateArchiveReader& in) { return unpackFrom(in, staging); });
 }
 
 } // namespace vorn
