@@ -78,35 +78,15 @@ std::shared_ptr<const PixelBuffer> chromeBandTexture(int side)
 
 std::shared_ptr<const PixelBuffer> sharedChromeTexture()
 {
-    struct Shared {
-        std::mutex mutex;
-        std::shared_ptr<const PixelBuffer> kept; // let go with the other stores when the ring idles
-        std::weak_ptr<const PixelBuffer> alive;  // still drawn from after that, by a layer tree
-        CacheCounter& counter = CacheRegistry::counter("chrome bezel texture");
-    };
-    static Shared* shared = new Shared; // outlives the stores that hold it and the registry's releases
-    // The stores of each thread that asks let go of it together: the main thread's at the idle minute.
-    thread_local const bool registered = [] {
-        CacheRegistry::onRelease([] {
-            std::lock_guard lock(shared->mutex);
-            if (shared->kept) shared->counter.heldBytes(shared->kept->bytes.size(), 0);
-            shared->kept.reset();
-        });
-        return true;
-    }();
-    (void)registered;
-    std::lock_guard lock(shared->mutex);
-    if (shared->kept) {
-        shared->counter.hit();
-        return shared->kept;
-    }
-    shared->counter.miss();
-    // Made again only when nothing draws from the last one any more.
-    shared->kept = shared->alive.lock();
-    if (!shared->kept) shared->kept = chromeBandTexture(kChromeTextureSide);
-    shared->alive = shared->kept;
-    shared->counter.heldBytes(0, shared->kept->bytes.size());
-    return shared->kept;
+    // Kept for the life of the process, not let go with the idle stores: making it takes about as long
+    // as ten frames, which the first chrome ring after a pause would drop. Counted with the stores.
+    static std::once_flag once;
+    static std::shared_ptr<const PixelBuffer> texture;
+    std::call_once(once, [] {
+        texture = chromeBandTexture(kChromeTextureSide);
+        CacheRegistry::counter("chrome bezel texture").heldBytes(0, texture->bytes.size());
+    });
+    return texture;
 }
 
 } // namespace vorn

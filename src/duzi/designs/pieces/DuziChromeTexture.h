@@ -19,8 +19,7 @@ std::shared_ptr<const PixelBuffer> chromeBandTexture(int side);
 
 // The one texture of the process (640 pixels, 1.6 MB), made on first use by whichever thread asks first;
 // every caller, on any thread, gets the same buffer. The program warms it on a background thread at
-// start. It is let go with the other stores once no ring has been shown for a minute, and made again
-// at the next ask (about as long as one frame) unless a layer tree still holds it.
+// start, and keeps it.
 std::shared_ptr<const PixelBuffer> sharedChromeTexture();
 
 } // namespace vorn
