@@ -47,7 +47,7 @@ class DuziSoundBank {
 public:
     static constexpr double idleSeconds = 10.0;
     static constexpr double previewInterval = 0.12;
-    // A design's 21 sounds take about 2 MB; a settings page previewing every design stays well below.
+    // A design's 21 sounds take about 2.5 MB; a settings page previewing many designs keeps the latest.
     static constexpr std::size_t kCacheBytes = std::size_t(16) << 20;
 
     explicit DuziSoundBank(DuziSoundBankSetup setup);
