@@ -408,7 +408,7 @@ void LayerRenderer::beginFrame()
 void LayerRenderer::endFrame()
 {
     rasterShare_.totals(cache_.bytes(), statistics_.reused, statistics_.rasterised + statistics_.functionEvaluations);
-    tintedShare_.totals(tinted_.bytes(), 0, statistics_.tintedCopies);
+    tintedShare_.totals(tinted_.bytes(), tinted_.hits(), statistics_.tintedCopies);
     heldShare_.totals(held_.bytes(), statistics_.heldDraws, held_.made());
     scratchShare_.totals(scratch_.bytes(), 0, 0);
 }
