@@ -45,8 +45,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VORN_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Programs Vorn runs rather than links: opening files and links, the accessibility bus that menu
-# commands are read through, and the monospaced face of its text fields.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, at-spi2-core, fonts-dejavu-core")
+# commands are read through, and the monospaced face of its text fields. Then the libraries it loads at
+# first use rather than links (so dpkg-shlibdeps cannot see them): transfers, update archives, HEIC
+# pictures; the second names are their packages since the 64-bit time rename.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, at-spi2-core, fonts-dejavu-core, libcurl4 | libcurl4t64, libarchive13 | libarchive13t64, libheif1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xterm | x-terminal-emulator")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_SOURCE_IGNORE_FILES "/build/;/\\\\.git/")

@@ -54,6 +54,8 @@ function(vorn_library name)
   if(VORN_UNITY_LIBRARIES AND sources)
     _vorn_batches(${target} ${sources_XLIB})
   endif()
+  # No precompiled Qt header for the window libraries: it saved about an eighth of their compile time
+  # but names the build folder inside it, so the compiler cache could serve no other clone.
   set_property(GLOBAL APPEND PROPERTY VORN_LIBRARIES ${target})
 endfunction()
 

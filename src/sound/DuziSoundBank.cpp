@@ -38,6 +38,7 @@ DuziSoundBank::~DuziSoundBank()
     idlePause_.cancel();
     queue_.waitUntilIdle();
     output_.setPull({});
+    forgetWhere([](const std::string&) { return true; });
 }
 
 void DuziSoundBank::play(DuziSoundEvent event, DuziThemeKind design, double volume, float gain, double hoverInterval)
@@ -77,7 +78,7 @@ void DuziSoundBank::warm(DuziThemeKind design)
     prepare();
     scheduleIdlePause(idleSeconds);
     const std::string prefix = std::string(duziCaseName(design)) + ".";
-    std::erase_if(cache_, [&](const auto& entry) { return !entry.first.starts_with(prefix); });
+    forgetWhere([&](const std::string& key) { return !key.starts_with(prefix); });
     warmStep(design, 0);
 }
 
@@ -124,11 +125,59 @@ void DuziSoundBank::scheduleIdlePauseIfReady(double delay)
 DuziSoundBuffer DuziSoundBank::sound(DuziSoundEvent event, DuziThemeKind design, int variant)
 {
     const std::string key = duziSoundKey(design, event, variant);
-    if (const auto cached = cache_.find(key); cached != cache_.end()) return cached->second;
+    if (CacheRegistry::keepsNothing()) release();
+    if (const auto cached = cache_.find(key); cached != cache_.end()) {
+        counter_.hit();
+        return cached->second;
+    }
+    counter_.miss();
     DuziSoundBuffer buffer = userSounds_.userSound(event, design);
     if (!buffer) buffer = std::make_shared<const DuziSoundSamples>(duziSynthesise(event, design, variant));
-    cache_.emplace(key, buffer);
+    if (!CacheRegistry::keepsNothing()) keep(key, buffer);
     return buffer;
+}
+
+namespace {
+
+std::size_t bytesOf(const std::string& key, const DuziSoundBuffer& buffer)
+{
+    return key.capacity() + sizeof(DuziSoundBuffer) + buffer->capacity() * sizeof(float);
+}
+
+} // namespace
+
+void DuziSoundBank::keep(const std::string& key, const DuziSoundBuffer& buffer)
+{
+    const std::size_t bytes = bytesOf(key, buffer);
+    if (bytes > kCacheBytes) return;
+    // Over the bound, the sounds of other designs go first, then all but the new one: a bank that plays
+    // one design keeps that design's.
+    const std::string design = key.substr(0, key.find('.') + 1);
+    if (cacheBytes_ + bytes > kCacheBytes) forgetWhere([&](const std::string& kept) { return !kept.starts_with(design); });
+    if (cacheBytes_ + bytes > kCacheBytes) forgetWhere([](const std::string&) { return true; });
+    cache_.emplace(key, buffer);
+    counter_.heldBytes(cacheBytes_, cacheBytes_ + bytes);
+    cacheBytes_ += bytes;
+}
+
+void DuziSoundBank::forgetWhere(const std::function<bool(const std::string&)>& which)
+{
+    const std::size_t before = cacheBytes_;
+    for (auto entry = cache_.begin(); entry != cache_.end();) {
+        if (!which(entry->first)) {
+            ++entry;
+            continue;
+        }
+        cacheBytes_ -= bytesOf(entry->first, entry->second);
+        entry = cache_.erase(entry);
+    }
+    counter_.heldBytes(before, cacheBytes_);
+}
+
+void DuziSoundBank::release()
+{
+    forgetWhere([](const std::string&) { return true; });
+    warmedThemes_.clear();
 }
 
 bool DuziSoundBank::startOutput()

@@ -6,6 +6,11 @@
 // server; an output that cannot start drops that sound, and the next sound or wake tries again. Ten
 // seconds after the last sound or wake (or sooner, when a ring closes) the output pauses.
 //
+// The cache is a store of the cache registry ("sound bank"): its bytes, hits and misses are counted,
+// it holds at most kCacheBytes, keeps nothing while the registry keeps nothing, and lets go of every
+// sound (and of which designs were warmed, so the next warm renders ahead again) when the registry
+// releases the main thread's stores.
+//
 // Every member function is called on the main thread; the throttles, the idle pause and the warming
 // run on the main Scheduler.
 
@@ -18,6 +23,7 @@
 #include "sound/DuziSoundBuffer.h"
 #include "sound/DuziSoundMixer.h"
 #include "sound/DuziUserSounds.h"
+#include "toolkit/layer/CacheRegistry.h"
 
 #include <functional>
 #include <limits>
@@ -41,6 +47,8 @@ class DuziSoundBank {
 public:
     static constexpr double idleSeconds = 10.0;
     static constexpr double previewInterval = 0.12;
+    // A design's 21 sounds take about 2.5 MB; a settings page previewing many designs keeps the latest.
+    static constexpr std::size_t kCacheBytes = std::size_t(16) << 20;
 
     explicit DuziSoundBank(DuziSoundBankSetup setup);
     // Waits for the sound queue, then detaches from the output.
@@ -71,6 +79,9 @@ private:
     // On the sound queue: starts the output when it is not running; false when it cannot play.
     bool startOutput();
     void warmStep(DuziThemeKind design, int index);
+    void keep(const std::string& key, const DuziSoundBuffer& buffer);
+    void forgetWhere(const std::function<bool(const std::string&)>& which);
+    void release();
 
     Scheduler& main_;
     AudioOutput& output_;
@@ -79,6 +90,9 @@ private:
     std::shared_ptr<DuziSoundMixer> mixer_ = std::make_shared<DuziSoundMixer>();
     int next_ = 0;
     std::map<std::string, DuziSoundBuffer, std::less<>> cache_;
+    std::size_t cacheBytes_ = 0;
+    CacheCounter& counter_ = CacheRegistry::counter("sound bank");
+    CacheReleaseHook releaseHook_{[this] { release(); }};
     double lastHover_ = -std::numeric_limits<double>::infinity();
     double lastPreview_ = -std::numeric_limits<double>::infinity();
     bool ready_ = false;

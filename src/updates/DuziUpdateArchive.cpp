@@ -4,9 +4,6 @@
 #include "updates/DuziUpdateArchiveReading.h"
 #include "base/Json.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -38,8 +35,9 @@ bool isDotDirectory(const char* raw)
     return name == "." || name == "./";
 }
 
-std::variant<DuziUnpackedUpdate, DuziUpdateError> unpackFrom(struct archive* reader, const std::filesystem::path& staging)
+std::variant<DuziUnpackedUpdate, DuziUpdateError> unpackFrom(const UpdateArchiveReader& opened, const std::filesystem::path& staging)
 {
+    const DuziArchiveCalls& archive = opened.calls;
     // Entries are written by name inside the staging folder only: a name is a plain top-level name
     // (checked below), opened relative to the folder, never following a link, never over a file.
     const FileDescriptor folder(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -50,13 +48,13 @@ std::variant<DuziUnpackedUpdate, DuziUpdateError> unpackFrom(struct archive* rea
     std::uint64_t total = 0;
     archive_entry* entry = nullptr;
     for (;;) {
-        const int rc = archive_read_next_header(reader, &entry);
+        const int rc = archive.nextHeader(opened.reader, &entry);
         if (rc == ARCHIVE_EOF) break;
-        if (rc != ARCHIVE_OK) return refusedUpdateArchive("it could not be read (" + archiveErrorText(reader) + ").");
-        const char* raw = archive_entry_pathname(entry);
-        if (archive_entry_filetype(entry) == AE_IFDIR && isDotDirectory(raw)) continue;
-        if (archive_entry_hardlink(entry)) return refusedUpdateArchive("it holds a hard link.");
-        if (archive_entry_filetype(entry) != AE_IFREG) return refusedUpdateArchive("it holds something other than plain files.");
+        if (rc != ARCHIVE_OK) return refusedUpdateArchive("it could not be read (" + opened.errorText() + ").");
+        const char* raw = archive.entryPathname(entry);
+        if (archive.entryFiletype(entry) == AE_IFDIR && isDotDirectory(raw)) continue;
+        if (archive.entryHardlink(entry)) return refusedUpdateArchive("it holds a hard link.");
+        if (archive.entryFiletype(entry) != AE_IFREG) return refusedUpdateArchive("it holds something other than plain files.");
         const std::optional<std::string> name = plainName(raw);
         if (!name) return refusedUpdateArchive("it holds a file outside its top folder.");
         const bool isProgram = name->size() > 9 && name->ends_with(".AppImage");
@@ -64,7 +62,7 @@ std::variant<DuziUnpackedUpdate, DuziUpdateError> unpackFrom(struct archive* rea
         if (!isProgram && !isInfo) return refusedUpdateArchive("it holds an unexpected file, " + *name + ".");
         if ((isProgram && programFile) || (isInfo && infoFile)) return refusedUpdateArchive("it holds " + *name + " twice.");
         const std::uint64_t cap = isProgram ? DuziUpdateArchive::maximumProgramBytes : DuziUpdateArchive::maximumInfoBytes;
-        if (archive_entry_size_is_set(entry) && static_cast<std::uint64_t>(archive_entry_size(entry)) > cap)
+        if (archive.entrySizeIsSet(entry) && static_cast<std::uint64_t>(archive.entrySize(entry)) > cap)
             return refusedUpdateArchive(*name + " is too large.");
 
         const std::filesystem::path target = staging / *name;
@@ -76,9 +74,9 @@ std::variant<DuziUnpackedUpdate, DuziUpdateError> unpackFrom(struct archive* rea
         size_t size = 0;
         la_int64_t offset = 0;
         for (;;) {
-            const int data = archive_read_data_block(reader, &block, &size, &offset);
+            const int data = archive.dataBlock(opened.reader, &block, &size, &offset);
             if (data == ARCHIVE_EOF) break;
-            if (data != ARCHIVE_OK) return refusedUpdateArchive("it is damaged (" + archiveErrorText(reader) + ").");
+            if (data != ARCHIVE_OK) return refusedUpdateArchive("it is damaged (" + opened.errorText() + ").");
             if (offset < 0) return refusedUpdateArchive(*name + " is damaged.");
             written = std::max<std::uint64_t>(written, static_cast<std::uint64_t>(offset) + size);
             total += size;
@@ -112,35 +110,24 @@ std::variant<DuziUnpackedUpdate, DuziUpdateError> unpackFrom(struct archive* rea
     return DuziUnpackedUpdate{*programFile, *identifier, *version, *shortVersion};
 }
 
-UpdateArchiveReader openReader()
-{
-    UpdateArchiveReader reader(archive_read_new(), archive_read_free);
-    archive_read_support_filter_gzip(reader.get());
-    archive_read_support_filter_xz(reader.get());
-    archive_read_support_filter_zstd(reader.get());
-    archive_read_support_format_tar(reader.get());
-    archive_read_support_format_zip(reader.get());
-    return reader;
-}
-
 } // namespace
 
 std::variant<DuziUnpackedUpdate, DuziUpdateError> DuziUpdateArchive::unpack(const std::filesystem::path& archive,
-                                                                            const std::filesystem::path& staging)
+                                                                            const std::filesystem::path& staging,
+                                                                            const std::string& library)
 {
-    UpdateArchiveReader reader = openReader();
-    if (archive_read_open_filename(reader.get(), archive.c_str(), 1 << 16) != ARCHIVE_OK)
-        return refusedUpdateArchive("it could not be opened (" + archiveErrorText(reader.get()) + ").");
-    return unpackFrom(reader.get(), staging);
+    return readUpdateArchive<DuziUnpackedUpdate>(
+        library, true, [&](const UpdateArchiveReader& in) { return in.calls.openFilename(in.reader, archive.c_str(), 1 << 16); },
+        [&](const UpdateArchiveReader& in) { return unpackFrom(in, staging); });
 }
 
 std::variant<DuziUnpackedUpdate, DuziUpdateError> DuziUpdateArchive::unpackBytes(const void* data, std::size_t size,
-                                                                                 const std::filesystem::path& staging)
+                                                                                 const std::filesystem::path& staging,
+                                                                                 const std::string& library)
 {
-    UpdateArchiveReader reader = openReader();
-    if (archive_read_open_memory(reader.get(), data, size) != ARCHIVE_OK)
-        return refusedUpdateArchive("it could not be opened (" + archiveErrorText(reader.get()) + ").");
-    return unpackFrom(reader.get(), staging);
+    return readUpdateArchive<DuziUnpackedUpdate>(
+        library, true, [&](const UpdateArchiveReader& in) { return in.calls.openMemory(in.reader, data, size); },
+        [&](const UpdateArchiveReader& in) { return unpackFrom(in, staging); });
 }
 
 } // namespace vorn

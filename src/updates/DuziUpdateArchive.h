@@ -5,6 +5,7 @@
 // refuses the whole archive.
 #pragma once
 
+#include "updates/DuziArchiveLibrary.h"
 #include "updates/DuziUpdateError.h"
 
 #include <cstdint>
@@ -28,12 +29,15 @@ public:
     static constexpr std::uint64_t maximumInfoBytes = 64 * 1024;
     static constexpr const char* infoName = "info.json";
 
-    // Unpacks `archive` into the existing, empty folder `staging`.
+    // Unpacks `archive` into the existing, empty folder `staging`, reading it with the libarchive of
+    // that file name (loaded here, at the first unpacking).
     static std::variant<DuziUnpackedUpdate, DuziUpdateError> unpack(const std::filesystem::path& archive,
-                                                                     const std::filesystem::path& staging);
+                                                                     const std::filesystem::path& staging,
+                                                                     const std::string& library = duziArchiveLibraryName);
     // The same over bytes in memory (used by the fuzz driver).
     static std::variant<DuziUnpackedUpdate, DuziUpdateError> unpackBytes(const void* data, std::size_t size,
-                                                                          const std::filesystem::path& staging);
+                                                                          const std::filesystem::path& staging,
+                                                                          const std::string& library = duziArchiveLibraryName);
 };
 
 } // namespace vorn

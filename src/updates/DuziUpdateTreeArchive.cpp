@@ -4,9 +4,6 @@
 #include "updates/DuziUpdateArchiveReading.h"
 #include "updates/DuziAppVersion.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -60,8 +57,9 @@ int openFolders(int top, const std::vector<std::string>& names, std::size_t coun
     return current;
 }
 
-std::variant<DuziUnpackedTree, DuziUpdateError> unpackFrom(struct archive* reader, const std::filesystem::path& staging)
+std::variant<DuziUnpackedTree, DuziUpdateError> unpackFrom(const UpdateArchiveReader& opened, const std::filesystem::path& staging)
 {
+    const DuziArchiveCalls& archive = opened.calls;
     const FileDescriptor folder(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.isOpen()) return refusedUpdateArchive("the staging folder could not be opened.");
     if (::mkdirat(folder.get(), DuziUpdateTreeArchive::topFolder, 0755) != 0) return refusedUpdateArchive("the staging folder is not empty.");
@@ -72,14 +70,14 @@ std::variant<DuziUnpackedTree, DuziUpdateError> unpackFrom(struct archive* reade
     std::size_t entries = 0;
     archive_entry* entry = nullptr;
     for (;;) {
-        const int rc = archive_read_next_header(reader, &entry);
+        const int rc = archive.nextHeader(opened.reader, &entry);
         if (rc == ARCHIVE_EOF) break;
-        if (rc != ARCHIVE_OK) return refusedUpdateArchive("it could not be read (" + archiveErrorText(reader) + ").");
+        if (rc != ARCHIVE_OK) return refusedUpdateArchive("it could not be read (" + opened.errorText() + ").");
         if (++entries > DuziUpdateTreeArchive::maximumEntries) return refusedUpdateArchive("it holds too many files.");
-        const auto names = namesUnderTop(archive_entry_pathname(entry));
+        const auto names = namesUnderTop(archive.entryPathname(entry));
         if (!names) return refusedUpdateArchive("it holds a path outside its top folder.");
-        if (archive_entry_hardlink(entry)) return refusedUpdateArchive("it holds a hard link.");
-        const auto type = archive_entry_filetype(entry);
+        if (archive.entryHardlink(entry)) return refusedUpdateArchive("it holds a hard link.");
+        const auto type = archive.entryFiletype(entry);
         if (type == AE_IFDIR) {
             if (!FileDescriptor(openFolders(top.get(), *names, names->size())).isOpen()) return refusedUpdateArchive("a folder could not be made.");
             continue;
@@ -88,7 +86,7 @@ std::variant<DuziUnpackedTree, DuziUpdateError> unpackFrom(struct archive* reade
         if (names->empty()) return refusedUpdateArchive("its top folder is a file.");
         const FileDescriptor parent(openFolders(top.get(), *names, names->size() - 1));
         if (!parent.isOpen()) return refusedUpdateArchive("a folder could not be made.");
-        const mode_t mode = (archive_entry_perm(entry) & 0100) ? 0755 : 0644;
+        const mode_t mode = (archive.entryPerm(entry) & 0100) ? 0755 : 0644;
         const FileDescriptor out(::openat(parent.get(), names->back().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (!out.isOpen()) return refusedUpdateArchive("it could not be unpacked (" + std::string(std::strerror(errno)) + ").");
         std::uint64_t written = 0;
@@ -96,9 +94,9 @@ std::variant<DuziUnpackedTree, DuziUpdateError> unpackFrom(struct archive* reade
         size_t size = 0;
         la_int64_t offset = 0;
         for (;;) {
-            const int data = archive_read_data_block(reader, &block, &size, &offset);
+            const int data = archive.dataBlock(opened.reader, &block, &size, &offset);
             if (data == ARCHIVE_EOF) break;
-            if (data != ARCHIVE_OK) return refusedUpdateArchive("it is damaged (" + archiveErrorText(reader) + ").");
+            if (data != ARCHIVE_OK) return refusedUpdateArchive("it is damaged (" + opened.errorText() + ").");
             if (offset < 0) return refusedUpdateArchive("a file in it is damaged.");
             written = std::max<std::uint64_t>(written, static_cast<std::uint64_t>(offset) + size);
             total += size;
@@ -133,16 +131,12 @@ std::variant<DuziUnpackedTree, DuziUpdateError> unpackFrom(struct archive* reade
 } // namespace
 
 std::variant<DuziUnpackedTree, DuziUpdateError> DuziUpdateTreeArchive::unpackBytes(const void* data, std::size_t size,
-                                                                                  const std::filesystem::path& staging)
+                                                                                  const std::filesystem::path& staging,
+                                                                                  const std::string& library)
 {
-    UpdateArchiveReader reader(archive_read_new(), archive_read_free);
-    archive_read_support_filter_gzip(reader.get());
-    archive_read_support_filter_xz(reader.get());
-    archive_read_support_filter_zstd(reader.get());
-    archive_read_support_format_tar(reader.get());
-    if (archive_read_open_memory(reader.get(), data, size) != ARCHIVE_OK)
-        return refusedUpdateArchive("it could not be opened (" + archiveErrorText(reader.get()) + ").");
-    return unpackFrom(reader.get(), staging);
+    return readUpdateArchive<DuziUnpackedTree>(
+        library, false, [&](const UpdateArchiveReader& in) { return in.calls.openMemory(in.reader, data, size); },
+        [&](const UpdateArchiveReader& in) { return unpackFrom(in, staging); });
 }
 
 } // namespace vorn

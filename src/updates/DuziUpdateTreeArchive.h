@@ -6,6 +6,7 @@
 // the whole archive. Nothing is written outside the staging folder and nothing is ever overwritten.
 #pragma once
 
+#include "updates/DuziArchiveLibrary.h"
 #include "updates/DuziUpdateError.h"
 
 #include <cstdint>
@@ -29,9 +30,11 @@ public:
     static constexpr std::size_t maximumEntries = 20000;
     static constexpr std::size_t maximumDepth = 24;
 
-    // Unpacks the archive's bytes into the existing, empty folder `staging`.
+    // Unpacks the archive's bytes into the existing, empty folder `staging` with the libarchive of that
+    // file name.
     static std::variant<DuziUnpackedTree, DuziUpdateError> unpackBytes(const void* data, std::size_t size,
-                                                                        const std::filesystem::path& staging);
+                                                                        const std::filesystem::path& staging,
+                                                                        const std::string& library = duziArchiveLibraryName);
 };
 
 } // namespace vorn

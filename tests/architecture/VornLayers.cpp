@@ -141,7 +141,7 @@ LayerTable vornLayers()
         {"actions/lock", {"diagnostics", "model"}, {}},
         {"input", {"model", "platform"}, {}},
         {"icons", {"model", "platform", "toolkit/layer"}, {}},
-        {"sound", {"model", "platform"}, {}},
+        {"sound", {"model", "platform", "toolkit/layer"}, {}},
         {"updates", {"model", "platform"}, {}},
 
         // The one log, crash reports, launch diagnostics: above the platform, below the subsystems

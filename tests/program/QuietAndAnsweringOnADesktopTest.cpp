@@ -1,8 +1,9 @@
 // The real program on the test desktop (a window manager, a compositor, a desktop picture), used as a
 // person uses it: with its settings window open and nothing moving, or a ring held open and still, it
 // costs next to nothing, with no window shown it costs nothing, a seat is chosen by the first click
-// right after the settings window was used, and a page pill turns by the first click right after a
-// ring closed. One desktop and one program serve the cases.
+// right after the settings window was used, a page pill and a design tile answer the first click right
+// after a ring closed, and the search button the first click after Escape closed the search. One
+// desktop and one program serve the cases.
 
 #include "EndToEndRequirement.h"
 #include "RunningVorn.h"
@@ -232,6 +233,84 @@ TEST_F(QuietAndAnswering, APagePillTurnsByTheFirstClickRightAfterARingClosed)
         if (i == 0) desktop_->keep(desktop_->screenshot(), "pill-after-ring");
     }
     EXPECT_EQ(turned, kTries) << "pages turned with one click right after a ring closed";
+}
+
+TEST_F(QuietAndAnswering, ADesignTileIsChosenByTheFirstClickRightAfterARingClosed)
+{
+    // The Design tab of the ring page; the chosen theme tile wears a white frame.
+    click(ringPill());
+    click(at(273, 183));
+    const QPoint obsidian = at(744, 289);
+    const QPoint halo = at(533, 372);
+    const auto chosen = [](QPoint tile) {
+        // The left half of the tile's top edge, clear of its picture: white when chosen, dark when not.
+        const QImage edge = desktop_->screenshot(QRect(tile + QPoint(-30, -24), QSize(16, 2)));
+        long sum = 0;
+        for (int y = 0; y < edge.height(); ++y)
+            for (int x = 0; x < edge.width(); ++x) sum += qGray(edge.pixel(x, y));
+        return sum > 180L * edge.width() * edge.height();
+    };
+    const auto only = [&](QPoint tile, QPoint other) { return chosen(tile) && !chosen(other); };
+    // The page is there to click once the first run's theme shows as chosen.
+    const bool shown = waitFor([&] { return chosen(at(533, 289)); }, 5s);
+    desktop_->keep(desktop_->screenshot(), "design-tiles");
+    ASSERT_TRUE(shown) << "the Design tab shows the original theme as chosen";
+    click(obsidian);
+    ASSERT_TRUE(waitFor([&] { return only(obsidian, halo); }, 5s)) << "a click on a tile chooses it";
+    constexpr int kTries = 20;
+    int turned = 0;
+    for (int i = 0; i < kTries; ++i) {
+        // Each try picks the tile that is not chosen yet, with the ring opened and closed right over it.
+        const QPoint tile = i % 2 == 0 ? halo : obsidian;
+        const QPoint other = i % 2 == 0 ? obsidian : halo;
+        ASSERT_TRUE(openRingAt(tile)) << "try " << i;
+        std::this_thread::sleep_for(300ms);
+        const int closed = timesFound(program_->logSinceStart(), "DUZI CLOSED");
+        press({XK_Escape});
+        ASSERT_TRUE(waitForCount("DUZI CLOSED", closed + 1)) << "try " << i;
+        std::this_thread::sleep_for(100ms);
+        click(tile);
+        if (waitFor([&] { return only(tile, other); }, 4s)) ++turned;
+        else ADD_FAILURE() << "try " << i << ": the first click after the ring closed did not choose the tile";
+        if (i == 0) desktop_->keep(desktop_->screenshot(), "tile-after-ring");
+    }
+    EXPECT_EQ(turned, kTries) << "designs chosen with one click right after a ring closed";
+}
+
+TEST_F(QuietAndAnswering, TheSearchButtonOpensTheSearchByTheFirstClickAfterEscapeClosedIt)
+{
+    click(ringPill());
+    // Right of the preview, where the search panel stands over the page when it is open.
+    const QRect panel(at(451, 69), QSize(340, 450));
+    const QPoint searchButton = at(660, 28);
+    QImage closed = desktop_->screenshot(panel);
+    waitFor([&] {
+        std::this_thread::sleep_for(150ms);
+        const QImage now = desktop_->screenshot(panel);
+        const bool still = changedPixels(now, closed) < 50;
+        closed = now;
+        return still;
+    }, 10s);
+    const auto open = [&] { return changedPixels(desktop_->screenshot(panel), closed) > 3000; };
+    constexpr int kTries = 20;
+    int opened = 0;
+    for (int i = 0; i < kTries; ++i) {
+        click(searchButton);
+        ASSERT_TRUE(waitFor(open, 5s)) << "try " << i << ": the search did not open at all";
+        std::this_thread::sleep_for(300ms);
+        if (i == 0) desktop_->keep(desktop_->screenshot(), "search-open");
+        press({XK_Escape});
+        ASSERT_TRUE(waitFor([&] { return changedPixels(desktop_->screenshot(panel), closed) < 50; }, 5s))
+            << "try " << i << ": Escape did not close the search";
+        // A person clicks again as soon as the panel has gone.
+        std::this_thread::sleep_for(100ms);
+        click(searchButton);
+        if (waitFor(open, 4s)) ++opened;
+        else ADD_FAILURE() << "try " << i << ": the first click after Escape did not open the search";
+        press({XK_Escape});
+        waitFor([&] { return changedPixels(desktop_->screenshot(panel), closed) < 50; }, 5s);
+    }
+    EXPECT_EQ(opened, kTries) << "searches opened with one click after Escape closed the last";
 }
 
 TEST_F(QuietAndAnswering, IdleCostsAlmostNothingAndNothingWithNoWindow)

@@ -178,6 +178,13 @@ TEST_F(SoundBank, WarmingKeepsOneDesignAndRendersItsSoundsOnePerTurn)
     bank.warm(DuziThemeKind::chrome);
     EXPECT_EQ(clock.runPending(), 0u);
     for (const std::string& key : bank.cachedKeys()) EXPECT_TRUE(key.starts_with("dial.")) << key;
+
+    // Once the idle stores let go of the sounds, the next warm renders them ahead again.
+    CacheRegistry::releaseThisThread();
+    EXPECT_TRUE(bank.cachedKeys().empty());
+    bank.warm(DuziThemeKind::dial);
+    EXPECT_EQ(clock.runPending(), 21u);
+    EXPECT_EQ(bank.cachedKeys().size(), 21u);
 }
 
 TEST_F(SoundBank, AWarmedBufferStillPlayingOutlivesItsEviction)

@@ -7,6 +7,7 @@
 
 #include "updates/DuziFolderRelaunch.h"
 #include "updates/DuziLaunchVersion.h"
+#include "updates/DuziUpdateArchive.h"
 #include "updates/DuziUpdateTreeArchive.h"
 
 #include <csignal>
@@ -169,6 +170,50 @@ TEST(FolderUpdateArchive, RefusesAnythingButPlainFilesAndFoldersUnderItsTopFolde
     EXPECT_EQ((std::vector<std::string>{tree.identifier, tree.version, tree.shortVersion}),
               (std::vector<std::string>{identifier, "51", "1.3.0"}));
     EXPECT_EQ(readFile(tree.root / "bin/vorn"), newProgram);
+}
+
+// libarchive is loaded at the first unpacking; a system without it refuses the archive as unreadable,
+// with the reason, and writes nothing.
+TEST(UpdateArchiveLibrary, MissingLibraryRefusesTheArchive)
+{
+    const std::string single = goodArchive(), tree = treeArchive();
+    const char* missing = "libvorn-missing.so.0";
+    struct Case {
+        const char* name;
+        std::function<std::optional<DuziUpdateError>(const std::filesystem::path&, const std::string&)> unpack;
+    };
+    const auto refusal = [](const auto& outcome) -> std::optional<DuziUpdateError> {
+        if (const auto* error = std::get_if<DuziUpdateError>(&outcome)) return *error;
+        return std::nullopt;
+    };
+    const Case cases[] = {
+        {"program file from bytes", [&](const std::filesystem::path& staging, const std::string& library) {
+             return refusal(DuziUpdateArchive::unpackBytes(single.data(), single.size(), staging, library));
+         }},
+        {"program file from a file", [&](const std::filesystem::path& staging, const std::string& library) {
+             const std::filesystem::path file = staging.parent_path() / "update.tar.gz";
+             std::ofstream(file, std::ios::binary) << single;
+             return refusal(DuziUpdateArchive::unpack(file, staging, library));
+         }},
+        {"folder tree", [&](const std::filesystem::path& staging, const std::string& library) {
+             return refusal(DuziUpdateTreeArchive::unpackBytes(tree.data(), tree.size(), staging, library));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        const std::filesystem::path staging = folder.path() / "staging";
+        std::filesystem::create_directory(staging);
+        const auto refused = c.unpack(staging, missing);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->code, DuziUpdateError::unpackFailed);
+        EXPECT_NE(refused->description.find(std::string(missing) + " could not be loaded"), std::string::npos) << refused->description;
+        EXPECT_TRUE(std::filesystem::is_empty(staging));
+        // The same archive with the library there unpacks.
+        std::filesystem::remove_all(staging);
+        std::filesystem::create_directory(staging);
+        EXPECT_FALSE(c.unpack(staging, duziArchiveLibraryName));
+    }
 }
 
 // The relaunch in a child process, as the program does it after its quit: the new tree is in place,

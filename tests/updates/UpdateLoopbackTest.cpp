@@ -105,6 +105,12 @@ TEST(UpdateLoopback, RefusalsLeaveTheProgramUntouched)
         {"not an archive", [&](Loopback& l) { l.offer("plain bytes, not a tarball"); }, unpack},
         {"server down", [&](Loopback& l) { l.bundle.feedAddress = "http://127.0.0.1:1/feed.xml"; },
          "Vorn couldn't reach the update server. Check your internet connection and try again."},
+        {"no transfer library", [&](Loopback& l) { // libcurl is loaded at the first transfer
+             CurlHttpClient::Options options;
+             options.allowLoopbackHttp = true;
+             options.library = "libvorn-missing.so.0";
+             l.http = std::make_unique<CurlHttpClient>(options);
+         }, "The update information couldn't be read. Try again later. Your current version is unchanged."},
     };
     for (const Case& c : cases) {
         Loopback l;

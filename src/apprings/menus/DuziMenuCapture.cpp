@@ -19,6 +19,8 @@ DuziMenuSnapshot DuziMenuCapture::capture(const DuziMenuCaptureRequest& request)
     const double start = now_();
     Pass pass{request};
     pass.complete = bus_.busAnswers();
+    stoppedBecause_.clear();
+    if (!pass.complete) stoppedBecause_ = "the accessibility bus did not answer";
     if (pass.complete) {
         bus_.setMessagingTimeout(messagingTimeout);
         pass.deadline = start + request.budget;
@@ -27,6 +29,9 @@ DuziMenuSnapshot DuziMenuCapture::capture(const DuziMenuCaptureRequest& request)
         const auto barNode = readNode(bus_, bar);
         if (!barNode) {
             pass.complete = false;
+            stoppedBecause_ = !application ? "the app is not on the accessibility bus"
+                : !bar                     ? "the app shows no menu bar"
+                                           : "the app's menu bar did not answer";
         } else {
             for (std::size_t i = 0; i < barNode->children.size(); ++i) {
                 const auto top = readNode(bus_, barNode->children[i]);
@@ -57,11 +62,15 @@ void DuziMenuCapture::collectMenuItems(Pass& pass, const MenuElement& menu, cons
     const auto menuNode = readNode(bus_, menu);
     if (!menuNode) {
         pass.complete = false;
+        if (stoppedBecause_.empty()) stoppedBecause_ = "one of the app's menus did not answer";
         return;
     }
     for (const auto& child : menuNode->children) {
         if (pass.items.size() >= mostItems || now_() > pass.deadline) {
             pass.complete = false;
+            if (stoppedBecause_.empty())
+                stoppedBecause_ = pass.items.size() >= mostItems ? "the app has more menu items than are read"
+                                                                 : "the app did not answer in time";
             return;
         }
         const auto node = readNode(bus_, child);

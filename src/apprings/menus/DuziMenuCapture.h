@@ -30,6 +30,8 @@ public:
 
     // captureMenus: never fails; an incomplete snapshot when reading failed, hit a limit or ran late.
     DuziMenuSnapshot capture(const DuziMenuCaptureRequest& request);
+    // Why the last capture came out incomplete, for the log; empty when it was whole.
+    const std::string& stoppedBecause() const { return stoppedBecause_; }
 
 private:
     struct Pass;
@@ -37,6 +39,7 @@ private:
 
     MenuAccessibility& bus_;
     DuziMenuClock now_;
+    std::string stoppedBecause_;
 };
 
 } // namespace vorn

@@ -148,12 +148,14 @@ void DuziMenuCommandService::captureMenus(const RunningApp& app, double budget,
     DuziMenuCaptureRequest request{app, budget, appVersion(app), locale_};
     queue_.async([this, request = std::move(request), done = std::move(done), alive = std::weak_ptr<int>(alive_)]() mutable {
         if (closing_->load()) return;
-        auto snapshot = DuziMenuCapture(bus_, now_).capture(request);
-        main_.post([this, alive, done = std::move(done), snapshot = std::move(snapshot)]() mutable {
+        DuziMenuCapture capture(bus_, now_);
+        auto snapshot = capture.capture(request);
+        main_.post([this, alive, done = std::move(done), snapshot = std::move(snapshot),
+                    why = capture.stoppedBecause()]() mutable {
             if (!alive.expired() && !snapshot.complete)
                 note("reading " + quoted(snapshot.appName.value_or(snapshot.bundleID)) + "’s menus gave up after "
                      + std::to_string(snapshot.elapsedMilliseconds) + " ms with " + std::to_string(snapshot.items.size())
-                     + " item(s): the app did not answer in time, or has no menu bar to read");
+                     + " item(s): " + why);
             done(std::move(snapshot));
         });
     });

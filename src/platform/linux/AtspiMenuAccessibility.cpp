@@ -208,17 +208,28 @@ MenuElement AtspiMenuAccessibility::application(std::int32_t pid)
     }
     AtspiAccessible* desktop = atspi_get_desktop(0);
     if (!desktop) return nullptr;
-    GError* error = nullptr;
-    const gint count = atspi_accessible_get_child_count(desktop, &error);
-    AtspiAccessible* found = nullptr;
-    if (!failed(error)) {
-        for (gint i = 0; i < std::min(count, mostApplications) && !found; ++i) {
-            AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, &error);
-            if (failed(error) || !app) continue;
-            const guint appPid = atspi_accessible_get_process_id(app, &error);
-            if (!failed(error) && appPid == static_cast<guint>(pid)) found = app;
-            else g_object_unref(app);
+    const auto appWithPid = [&] {
+        GError* error = nullptr;
+        const gint count = atspi_accessible_get_child_count(desktop, &error);
+        AtspiAccessible* found = nullptr;
+        if (!failed(error)) {
+            for (gint i = 0; i < std::min(count, mostApplications) && !found; ++i) {
+                AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, &error);
+                if (failed(error) || !app) continue;
+                const guint appPid = atspi_accessible_get_process_id(app, &error);
+                if (!failed(error) && appPid == static_cast<guint>(pid)) found = app;
+                else g_object_unref(app);
+            }
         }
+        return found;
+    };
+    AtspiAccessible* found = appWithPid();
+    if (!found) {
+        // The library keeps the list of apps and learns of one that joined from a signal of the
+        // registry, which a busy bus may not have delivered yet: an app just started and already in
+        // front would read as having no menus. The registry itself is asked once more.
+        atspi_accessible_clear_cache(desktop);
+        found = appWithPid();
     }
     g_object_unref(desktop);
     // The tree is read afresh on every request: nothing here runs the main loop that would keep a

@@ -1,9 +1,8 @@
 #include "platform/linux/CurlHttpClient.h"
 
-#include <curl/curl.h>
+#include "platform/linux/CurlLibrary.h"
 
 #include <atomic>
-#include <mutex>
 #include <thread>
 
 namespace vorn {
@@ -26,6 +25,7 @@ struct TransferContext {
     bool sinkStopped = false;
     bool announcedOnce = false;
     CURL* handle = nullptr;
+    const CurlCalls* curl = nullptr;
 };
 
 size_t writeBody(char* data, size_t size, size_t count, void* user)
@@ -35,7 +35,7 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
     if (!context->announcedOnce) {
         context->announcedOnce = true;
         curl_off_t expected = -1;
-        if (curl_easy_getinfo(context->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) == CURLE_OK && expected > 0) {
+        if (context->curl->easyGetinfo(context->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) == CURLE_OK && expected > 0) {
             if (static_cast<std::uint64_t>(expected) > context->maxBytes) {
                 context->tooLarge = true;
                 return 0;
@@ -82,12 +82,6 @@ HttpResult::Failure failureOf(CURLcode code)
     }
 }
 
-void initialiseOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 } // namespace
 
 CurlHttpClient::CurlHttpClient() : CurlHttpClient(Options{}) {}
@@ -113,9 +107,6 @@ std::shared_ptr<HttpTransfer> CurlHttpClient::get(const HttpRequest& request, Si
                                                   std::function<void(std::uint64_t)> announced,
                                                   std::function<void(const HttpResult&)> done)
 {
-    // At the first transfer rather than at start: the TLS library's set-up stays untouched (and out of
-    // memory) in a program that never fetches.
-    initialiseOnce();
     auto transfer = std::make_shared<CurlTransfer>();
     std::thread worker([options = options_, request, sink = std::move(sink), announced = std::move(announced),
                  done = std::move(done), transfer]() mutable {
@@ -126,40 +117,43 @@ std::shared_ptr<HttpTransfer> CurlHttpClient::get(const HttpRequest& request, Si
             done(result);
             return;
         }
-        CURL* handle = curl_easy_init();
+        // Loaded at the first transfer rather than at start: libcurl, its TLS library and their set-up
+        // stay out of memory in a program that never fetches.
+        const CurlCalls* curl = curlCalls(options.library);
+        CURL* handle = curl ? curl->easyInit() : nullptr;
         if (!handle) {
             result.failure = HttpResult::Failure::other;
             result.message = "The transfer could not be set up.";
             done(result);
             return;
         }
-        TransferContext context{transfer, std::move(sink), std::move(announced), request.maxBytes, 0, false, false, false, handle};
+        TransferContext context{transfer, std::move(sink), std::move(announced), request.maxBytes, 0, false, false, false, handle, curl};
         const bool loopback = request.url.starts_with("http://");
         char errorText[CURL_ERROR_SIZE] = {};
-        curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, loopback ? "http" : "https");
-        curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, loopback ? 0L : 1L);
-        curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!options.caFile.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, options.caFile.c_str());
-        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, options.stallSeconds);
-        curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeBody);
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &context);
-        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, progressCheck);
-        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &context);
-        curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
-        curl_easy_setopt(handle, CURLOPT_USERAGENT, "Vorn-Updater/1");
-        const CURLcode code = curl_easy_perform(handle);
-        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
+        curl->easySetopt(handle, CURLOPT_URL, request.url.c_str());
+        curl->easySetopt(handle, CURLOPT_PROTOCOLS_STR, loopback ? "http" : "https");
+        curl->easySetopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+        curl->easySetopt(handle, CURLOPT_FOLLOWLOCATION, loopback ? 0L : 1L);
+        curl->easySetopt(handle, CURLOPT_MAXREDIRS, 5L);
+        curl->easySetopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl->easySetopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!options.caFile.empty()) curl->easySetopt(handle, CURLOPT_CAINFO, options.caFile.c_str());
+        curl->easySetopt(handle, CURLOPT_NOSIGNAL, 1L);
+        curl->easySetopt(handle, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
+        curl->easySetopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl->easySetopt(handle, CURLOPT_LOW_SPEED_TIME, options.stallSeconds);
+        curl->easySetopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
+        curl->easySetopt(handle, CURLOPT_WRITEFUNCTION, writeBody);
+        curl->easySetopt(handle, CURLOPT_WRITEDATA, &context);
+        curl->easySetopt(handle, CURLOPT_NOPROGRESS, 0L);
+        curl->easySetopt(handle, CURLOPT_XFERINFOFUNCTION, progressCheck);
+        curl->easySetopt(handle, CURLOPT_XFERINFODATA, &context);
+        curl->easySetopt(handle, CURLOPT_ERRORBUFFER, errorText);
+        curl->easySetopt(handle, CURLOPT_USERAGENT, "Vorn-Updater/1");
+        const CURLcode code = curl->easyPerform(handle);
+        curl->easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
         char* type = nullptr;
-        if (curl_easy_getinfo(handle, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) result.contentType = std::string(type);
+        if (curl->easyGetinfo(handle, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) result.contentType = std::string(type);
         result.bytes = context.received;
         if (context.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             result.failure = HttpResult::Failure::tooLarge;
@@ -169,12 +163,12 @@ std::shared_ptr<HttpTransfer> CurlHttpClient::get(const HttpRequest& request, Si
             result.message = "The transfer was canceled.";
         } else if (code != CURLE_OK) {
             result.failure = failureOf(code);
-            result.message = *errorText ? errorText : curl_easy_strerror(code);
+            result.message = *errorText ? errorText : curl->easyStrerror(code);
         } else if (result.status < 200 || result.status >= 300) {
             result.failure = HttpResult::Failure::badStatus;
             result.message = "The server answered with status " + std::to_string(result.status) + ".";
         }
-        curl_easy_cleanup(handle);
+        curl->easyCleanup(handle);
         done(result);
     });
     std::lock_guard lock(mutex_);

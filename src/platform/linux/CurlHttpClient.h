@@ -18,6 +18,7 @@ public:
         std::string caFile;             // extra trust anchor, for tests
         long connectTimeoutSeconds = 20;
         long stallSeconds = 30;         // a transfer slower than 1 byte/s for this long has timed out
+        std::string library = "libcurl.so.4"; // loaded at the first transfer
     };
 
     CurlHttpClient();

@@ -408,7 +408,7 @@ void LayerRenderer::beginFrame()
 void LayerRenderer::endFrame()
 {
     rasterShare_.totals(cache_.bytes(), statistics_.reused, statistics_.rasterised + statistics_.functionEvaluations);
-    tintedShare_.totals(tinted_.bytes(), 0, statistics_.tintedCopies);
+    tintedShare_.totals(tinted_.bytes(), tinted_.hits(), statistics_.tintedCopies);
     heldShare_.totals(held_.bytes(), statistics_.heldDraws, held_.made());
     scratchShare_.totals(scratch_.bytes(), 0, 0);
 }
@@ -880,7 +880,13 @@ const CachedRaster& LayerRenderer::storeKept(const std::string& key, double scal
 {
     // Storing may evict, and a raster stored anew holds other content: earlier answers no longer hold.
     sameAsKept_.clear();
-    return cache_.store(key, scale, std::move(raster));
+    // An evicted picture's memory is kept for the next picture of its size: a cycle of pictures longer
+    // than the bound (a pulse kept tick by tick) would otherwise fault in a fresh image every tick.
+    std::vector<CachedRaster> dropped;
+    const CachedRaster& kept = cache_.store(key, scale, std::move(raster), &dropped);
+    for (CachedRaster& old : dropped)
+        scratch_.give(std::move(old.image), std::move(old.rows));
+    return kept;
 }
 
 std::optional<CachedRaster> LayerRenderer::takeKept(const std::string& key, double scale)

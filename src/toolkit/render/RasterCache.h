@@ -59,8 +59,10 @@ public:
     // The raster under `key` at `scale`, marked as just used; null when there is none.
     const CachedRaster* find(const std::string& key, double scale);
     // Stores (or replaces) a raster, then evicts the least recently used ones beyond the limit; the
-    // stored raster stays where it is until the cache next changes.
-    const CachedRaster& store(const std::string& key, double scale, CachedRaster raster);
+    // stored raster stays where it is until the cache next changes. The rasters replaced or evicted are
+    // moved into `dropped` when given, so that their memory can be drawn into again.
+    const CachedRaster& store(const std::string& key, double scale, CachedRaster raster,
+                              std::vector<CachedRaster>* dropped = nullptr);
     // Removes the raster under `key` at `scale` and hands it over (its image then belongs to the caller
     // alone, to be drawn into again); none when there is none.
     std::optional<CachedRaster> take(const std::string& key, double scale);
@@ -89,7 +91,7 @@ private:
         std::size_t bytes = 0;
     };
 
-    void erase(std::list<Entry>::iterator it);
+    void erase(std::list<Entry>::iterator it, std::vector<CachedRaster>* dropped = nullptr);
 
     std::size_t byteLimit_;
     std::size_t bytes_ = 0;

@@ -20,6 +20,7 @@ const QImage* TintedRasters::find(const TintRecipe& recipe)
     if (found == entries_.end())
         return nullptr;
     order_.splice(order_.begin(), order_, found->second);
+    ++hits_;
     return &found->second->image;
 }
 

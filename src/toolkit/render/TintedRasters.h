@@ -50,6 +50,8 @@ public:
 
     std::size_t bytes() const { return bytes_; }
     std::size_t count() const { return order_.size(); }
+    // Asks `find` answered with a copy.
+    std::uint64_t hits() const { return hits_; }
 
 private:
     struct RecipeHash {
@@ -62,6 +64,7 @@ private:
 
     std::size_t byteLimit_;
     std::size_t bytes_ = 0;
+    std::uint64_t hits_ = 0;
     std::list<Entry> order_; // most recently used first
     std::unordered_map<TintRecipe, std::list<Entry>::iterator, RecipeHash> entries_;
     QImage spare_;  // the last dropped copy, whose memory the next one of its size reuses

@@ -16,9 +16,12 @@ using T = MemoryMenuTree;
 
 namespace {
 
-DuziMenuSnapshot capture(MenuTestBus& bus, const RunningApp& app, double budget = 4.0)
+DuziMenuSnapshot capture(MenuTestBus& bus, const RunningApp& app, double budget = 4.0, std::string* why = nullptr)
 {
-    return DuziMenuCapture(bus.tree, bus.now).capture({app, budget, std::string("7-9"), std::string("en-US")});
+    DuziMenuCapture capture(bus.tree, bus.now);
+    auto snapshot = capture.capture({app, budget, std::string("7-9"), std::string("en-US")});
+    if (why) *why = capture.stoppedBecause();
+    return snapshot;
 }
 
 TEST(MenuCapture, ReadsEveryCommandInPlaceAndSkipsChangingMenusAtAnyDepth)
@@ -102,11 +105,12 @@ TEST(MenuCapture, LimitsMakeASnapshotIncompleteButDepthDoesNot)
         double budget;
         std::size_t recorded;
         bool complete;
+        std::string why;
     };
     const Case cases[] = {
-        {"4000 items fit", 4000, 0, 4.0, 4000, true},
-        {"the 4001st item stops it", 4001, 0, 4.0, 4000, false},
-        {"a spent budget before the first item", 10, 1.0, 0.5, 0, false},
+        {"4000 items fit", 4000, 0, 4.0, 4000, true, ""},
+        {"the 4001st item stops it", 4001, 0, 4.0, 4000, false, "the app has more menu items than are read"},
+        {"a spent budget before the first item", 10, 1.0, 0.5, 0, false, "the app did not answer in time"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,9 +119,11 @@ TEST(MenuCapture, LimitsMakeASnapshotIncompleteButDepthDoesNot)
         for (std::size_t i = 0; i < c.items; ++i) items.push_back(T::item("Item " + std::to_string(i)));
         auto bar = T::bar({T::menu("Big", std::move(items))});
         bus.perRequest = c.perRequest;
-        const auto snapshot = capture(bus, bus.app(bar), c.budget);
+        std::string why;
+        const auto snapshot = capture(bus, bus.app(bar), c.budget, &why);
         EXPECT_EQ(snapshot.items.size(), c.recorded);
         EXPECT_EQ(snapshot.complete, c.complete);
+        EXPECT_EQ(why, c.why);
     }
 
     // Twelve titles deep is read; the thirteenth level is not, and the snapshot stays complete.
@@ -137,21 +143,26 @@ TEST(MenuCapture, UnreadableTreesGiveIncompleteSnapshots)
         const char* name;
         std::function<void(MenuTestBus&, std::shared_ptr<MemoryMenuNode>&)> spoil;
         std::size_t recorded;
+        std::string why; // as the log tells it
     };
     const Case cases[] = {
-        {"no bus", [](MenuTestBus& bus, auto&) { bus.tree.answers = false; }, 0},
-        {"an app without a menu bar", [](MenuTestBus&, auto& bar) { bar = nullptr; }, 0},
-        {"a menu bar that cannot be read", [](MenuTestBus&, auto& bar) { bar->failsToRead = true; }, 0},
-        {"a menu that cannot be read", [](MenuTestBus&, auto& bar) { bar->children[0]->children[0]->failsToRead = true; }, 2},
+        {"no bus", [](MenuTestBus& bus, auto&) { bus.tree.answers = false; }, 0, "the accessibility bus did not answer"},
+        {"an app without a menu bar", [](MenuTestBus&, auto& bar) { bar = nullptr; }, 0, "the app shows no menu bar"},
+        {"a menu bar that cannot be read", [](MenuTestBus&, auto& bar) { bar->failsToRead = true; }, 0,
+         "the app's menu bar did not answer"},
+        {"a menu that cannot be read", [](MenuTestBus&, auto& bar) { bar->children[0]->children[0]->failsToRead = true; }, 2,
+         "one of the app's menus did not answer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MenuTestBus bus;
         auto bar = writerMenuBar();
         c.spoil(bus, bar);
-        const auto snapshot = capture(bus, bus.app(bar));
+        std::string why;
+        const auto snapshot = capture(bus, bus.app(bar), 4.0, &why);
         EXPECT_FALSE(snapshot.complete);
         EXPECT_EQ(snapshot.items.size(), c.recorded);
+        EXPECT_EQ(why, c.why);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "RenderProbes.h"
 #include "toolkit/render/LayerRenderer.h"
 #include "toolkit/render/PixelBufferImage.h"
+#include "toolkit/layer/CacheRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -553,8 +554,15 @@ TEST(LayerRenderer, BrightenedRastersAreKeptPerStepAndFollowTheirContent)
     EXPECT_EQ(frame(0.2, grey), first);
     EXPECT_EQ(renderer.statistics().tintedCopies, 1u);
     EXPECT_TRUE(colourIs(frame(0.3, grey), 15, 15, {0.7, 0.7, 0.7, 1}, 0.01));
+    const auto tintedHits = [] {
+        for (const CacheCounts& c : CacheRegistry::counts())
+            if (c.name == "renderer tinted copies") return c.hits;
+        return std::uint64_t(0);
+    };
+    const std::uint64_t hitsBefore = tintedHits();
     EXPECT_EQ(frame(0.2, grey), first);
     EXPECT_EQ(renderer.statistics().tintedCopies, 1u) << "a step seen before is drawn from its copy";
+    EXPECT_GT(tintedHits(), hitsBefore) << "and the registry counts that as a hit";
     // New content under the same key: its copies are made anew, never the old content's.
     for (int i = 0; i < TintedRasters::kAsksBeforeACopy; ++i)
         EXPECT_TRUE(colourIs(frame(0.2, Rgba{0.1, 0.3, 0.5, 1}), 15, 15, {0.3, 0.5, 0.7, 1}, 0.01));

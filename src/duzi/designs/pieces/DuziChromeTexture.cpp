@@ -1,6 +1,7 @@
 #include "duzi/designs/pieces/DuziChromeTexture.h"
 
 #include "duzi/designs/pieces/DuziChromeShapes.h"
+#include "toolkit/layer/CacheRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,9 +78,14 @@ std::shared_ptr<const PixelBuffer> chromeBandTexture(int side)
 
 std::shared_ptr<const PixelBuffer> sharedChromeTexture()
 {
+    // Kept for the life of the process, not let go with the idle stores: making it takes about as long
+    // as ten frames, which the first chrome ring after a pause would drop. Counted with the stores.
     static std::once_flag once;
     static std::shared_ptr<const PixelBuffer> texture;
-    std::call_once(once, [] { texture = chromeBandTexture(kChromeTextureSide); });
+    std::call_once(once, [] {
+        texture = chromeBandTexture(kChromeTextureSide);
+        CacheRegistry::counter("chrome bezel texture").heldBytes(0, texture->bytes.size());
+    });
     return texture;
 }
 

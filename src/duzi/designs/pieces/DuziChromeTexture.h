@@ -17,8 +17,9 @@ inline constexpr int kChromeTextureSide = 640;
 // A texture of side × side pixels (premultiplied RGBA); none for a side outside 1 … 4096.
 std::shared_ptr<const PixelBuffer> chromeBandTexture(int side);
 
-// The one texture of the process (640 pixels), made on first use by whichever thread asks first; every
-// caller, on any thread, gets the same buffer. The program warms it on a background thread at start.
+// The one texture of the process (640 pixels, 1.6 MB), made on first use by whichever thread asks first;
+// every caller, on any thread, gets the same buffer. The program warms it on a background thread at
+// start, and keeps it.
 std::shared_ptr<const PixelBuffer> sharedChromeTexture();
 
 } // namespace vorn

@@ -1,10 +1,10 @@
 #include "duzi/view/qt/DuziCaptionFaces.h"
 
 #include "toolkit/fonts/AppFonts.h"
+#include "toolkit/layer/KeptMemo.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
 
 namespace vorn {
@@ -24,17 +24,18 @@ FontWeight fontWeightOf(int weight)
 
 DuziCaptionText::Face duziCaptionFace(double size, int weight)
 {
-    // Asked once per caption character on every frame: the answers are kept, keyed by the size in
-    // hundredths of a point, so a frame costs a map lookup. Main thread only, as the ring is drawn.
-    static std::map<std::pair<long, int>, DuziCaptionText::Face> answers;
-    const std::pair<long, int> key{std::isfinite(size) ? std::lround(size * 100) : 0, weight};
-    if (const auto found = answers.find(key); found != answers.end()) return found->second;
-    const AppFontChoice choice = appFont(FontDesign::rounded, size, fontWeightOf(weight));
-    DuziCaptionText::Face face;
-    if (choice.custom) face = {choice.family, choice.weight};
-    if (answers.size() >= 512) answers.clear();
-    answers.emplace(key, face);
-    return face;
+    // Asked once per caption character on every frame: the answers are kept, so a frame costs a short
+    // search. Main thread only, as the ring is drawn.
+    thread_local KeptMemo<std::pair<double, int>, DuziCaptionText::Face> answers(
+        "caption faces", 64, [](const std::pair<double, int>&, const DuziCaptionText::Face& face) {
+            return sizeof(std::pair<double, int>) + sizeof(DuziCaptionText::Face) + face.family.capacity();
+        });
+    return answers.get({size, weight}, [&] {
+        const AppFontChoice choice = appFont(FontDesign::rounded, size, fontWeightOf(weight));
+        DuziCaptionText::Face face;
+        if (choice.custom) face = {choice.family, choice.weight};
+        return face;
+    });
 }
 
 void installDuziCaptionFaces() { DuziCaptionText::setFaceChooser(duziCaptionFace); }

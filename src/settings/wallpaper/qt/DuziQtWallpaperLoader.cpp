@@ -1,11 +1,10 @@
 #include "settings/wallpaper/qt/DuziQtWallpaperLoader.h"
 
 #include "settings/wallpaper/DuziWallpaperPicture.h"
+#include "settings/wallpaper/qt/HeifLibrary.h"
 
 #include <QImage>
 #include <QImageReader>
-
-#include <libheif/heif.h>
 
 #include <algorithm>
 #include <cctype>
@@ -22,23 +21,25 @@ bool isHeif(const std::filesystem::path& path)
 }
 
 // The file's primary picture, turned as the file says; none past the pixel limit or on any error.
-std::optional<DesktopPictureImage> decodeHeif(const std::filesystem::path& path, long long maxPixels)
+std::optional<DesktopPictureImage> decodeHeif(const std::filesystem::path& path, long long maxPixels, const std::string& library)
 {
-    heif_context* context = heif_context_alloc();
+    const HeifCalls* heif = heifCalls(library);
+    if (!heif) return std::nullopt;
+    heif_context* context = heif->contextAlloc();
     if (!context) return std::nullopt;
     std::optional<DesktopPictureImage> out;
     heif_image_handle* handle = nullptr;
     heif_image* image = nullptr;
-    if (heif_context_read_from_file(context, path.c_str(), nullptr).code == heif_error_Ok &&
-        heif_context_get_primary_image_handle(context, &handle).code == heif_error_Ok) {
-        const int width = heif_image_handle_get_width(handle), height = heif_image_handle_get_height(handle);
+    if (heif->readFromFile(context, path.c_str(), nullptr).code == heif_error_Ok &&
+        heif->primaryHandle(context, &handle).code == heif_error_Ok) {
+        const int width = heif->handleWidth(handle), height = heif->handleHeight(handle);
         if (width > 0 && height > 0 && static_cast<long long>(width) * height <= maxPixels &&
-            heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code ==
+            heif->decodeImage(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code ==
                 heif_error_Ok) {
             int stride = 0;
-            const std::uint8_t* pixels = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
-            const int decodedWidth = heif_image_get_width(image, heif_channel_interleaved);
-            const int decodedHeight = heif_image_get_height(image, heif_channel_interleaved);
+            const std::uint8_t* pixels = heif->planeReadonly(image, heif_channel_interleaved, &stride);
+            const int decodedWidth = heif->imageWidth(image, heif_channel_interleaved);
+            const int decodedHeight = heif->imageHeight(image, heif_channel_interleaved);
             if (pixels && decodedWidth > 0 && decodedHeight > 0 && stride >= decodedWidth * 4 &&
                 static_cast<long long>(decodedWidth) * decodedHeight <= maxPixels) {
                 out = DesktopPictureImage{decodedWidth, decodedHeight, {}};
@@ -50,9 +51,9 @@ std::optional<DesktopPictureImage> decodeHeif(const std::filesystem::path& path,
             }
         }
     }
-    if (image) heif_image_release(image);
-    if (handle) heif_image_handle_release(handle);
-    heif_context_free(context);
+    if (image) heif->imageRelease(image);
+    if (handle) heif->handleRelease(handle);
+    heif->contextFree(context);
     return out;
 }
 
@@ -65,10 +66,11 @@ DuziQtWallpaperLoader::~DuziQtWallpaperLoader()
     alive_.reset();
 }
 
-std::optional<DesktopPictureImage> DuziQtWallpaperLoader::decodeWhole(const std::filesystem::path& path, long long maxPixels)
+std::optional<DesktopPictureImage> DuziQtWallpaperLoader::decodeWhole(const std::filesystem::path& path, long long maxPixels,
+                                                                    const std::string& heifLibrary)
 {
     if (isHeif(path))
-        if (auto picture = decodeHeif(path, maxPixels)) return picture;
+        if (auto picture = decodeHeif(path, maxPixels, heifLibrary)) return picture;
     QImageReader reader(QString::fromStdString(path.string()));
     reader.setAutoTransform(true);
     reader.setDecideFormatFromContent(true);

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace vorn {
 
@@ -24,8 +25,10 @@ public:
 
     // The decoding itself, on the caller's thread: the canvas, or none.
     static std::optional<DesktopPictureImage> decode(const DuziWallpaperPick& pick);
-    // The file's picture as decoded (turned upright), or none; bigger than the limit is none.
-    static std::optional<DesktopPictureImage> decodeWhole(const std::filesystem::path& path, long long maxPixels = kMaxPixels);
+    // The file's picture as decoded (turned upright), or none; bigger than the limit is none. HEIC
+    // files are read with the libheif of that file name, loaded at the first one.
+    static std::optional<DesktopPictureImage> decodeWhole(const std::filesystem::path& path, long long maxPixels = kMaxPixels,
+                                                          const std::string& heifLibrary = "libheif.so.1");
 
 private:
     Scheduler& main_;

@@ -147,6 +147,8 @@ TEST_F(DuziQtWallpaperLoaderTest, HeicPicturesAreDecoded)
     EXPECT_GT(right.blue(), 180);
     EXPECT_LT(right.red(), 80);
     EXPECT_FALSE(DuziQtWallpaperLoader::decodeWhole(path, 128 * 64 - 1));
+    // libheif is loaded at the first HEIC picture: without it the picture is unreadable, as a damaged one is.
+    EXPECT_FALSE(DuziQtWallpaperLoader::decodeWhole(path, DuziQtWallpaperLoader::kMaxPixels, "libvorn-missing.so.0"));
 }
 
 } // namespace
