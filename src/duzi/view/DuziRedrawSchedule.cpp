@@ -48,9 +48,4 @@ std::optional<double> DuziRedrawSchedule::soonest(std::optional<double> own, std
     return std::min(*own, *asked);
 }
 
-std::optional<double> DuziRedrawSchedule::of(const DuziViewContext& c, std::optional<double> piecesAsked)
-{
-    return soonest(own(c), piecesAsked, c.frame.environment);
-}
-
 } // namespace vorn

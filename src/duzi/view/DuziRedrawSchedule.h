@@ -34,7 +34,6 @@ struct DuziRedrawSchedule {
     static std::optional<double> own(const DuziViewContext& context);
     // The sooner of the ring's own and what its pieces asked for.
     static std::optional<double> soonest(std::optional<double> own, std::optional<double> piecesAsked, const DuziDesignEnvironment& environment);
-    static std::optional<double> of(const DuziViewContext& context, std::optional<double> piecesAsked = std::nullopt);
 };
 
 } // namespace vorn

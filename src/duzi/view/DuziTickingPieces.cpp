@@ -47,7 +47,6 @@ void DuziTickingPieces::beginFrame()
 {
     soonest_.reset();
     calls_.clear();
-    located_ = false;
     unkept_ = false;
 }
 
@@ -108,7 +107,6 @@ DuziDesignDrawing DuziTickingPieces::apply(const DuziDesignModifier& modifier, D
 
 bool DuziTickingPieces::locate(const LayerTree& tree)
 {
-    located_ = false;
     if (unkept_ || calls_.empty()) return false;
     std::size_t found = 0;
     bool twice = false; // a drawing copied to two places: a tick would move only one
@@ -121,8 +119,7 @@ bool DuziTickingPieces::locate(const LayerTree& tree)
         else twice = true;
         call->place = place;
     });
-    located_ = !twice && found == calls_.size();
-    return located_;
+    return !twice && found == calls_.size();
 }
 
 bool DuziTickingPieces::redraw(LayerTree& tree, const DuziDesignEnvironment& clocks)
