@@ -233,15 +233,6 @@ bool TestDesktop::stopCompositor()
 bool TestDesktop::startTray()
 {
     if (trayRunning()) return fail("a system tray already runs");
-    tray_ = std::make_unique<DesktopProcess>(DesktopProcess::Start{
-        {"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "160", "--heighttype",
-         "pixel", "--height", "32", "--SetDockType", "true", "--SetPartialStrut", "true", "--transparent", "false",
-         "--expand", "false"},
-        ownEnvironment(), folder_ / "trayer.log"});
-    if (!tray_->started()) return fail("cannot start trayer");
-    if (!waitFor([&] { return trayRunning() || !tray_->running(); }, kServiceStart) || !trayRunning())
-        return fail("trayer did not take the system-tray selection within " + describe(kServiceStart) + ": "
-                    + tail(tray_->output()));
     // It owns the selection before its window is shown, and shows it small elsewhere before it moves
     // to the top right corner: a screenshot is only worth taking once it is there.
     const auto docked = [&] {
@@ -249,8 +240,30 @@ bool TestDesktop::startTray()
         const QRect area = window ? x_->area(*window) : QRect();
         return area.top() == 0 && area.right() == options_.width - 1 && area.height() > 10;
     };
-    if (!waitFor(docked, kServiceStart)) return fail("trayer's window did not show at the top right corner");
-    return true;
+    // With a dozen desktops starting at once, about one trayer in five owned the selection but never
+    // had its panel mapped (unmapped, unmanaged, at 0,0, for as long as it was watched), though one
+    // started a moment later docks within a second. So a panel that has not docked in a while is
+    // given a new trayer.
+    constexpr int kAttempts = 3;
+    constexpr std::chrono::milliseconds kDockWait{8000};
+    for (int attempt = 1;; ++attempt) {
+        tray_ = std::make_unique<DesktopProcess>(DesktopProcess::Start{
+            {"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "160",
+             "--heighttype", "pixel", "--height", "32", "--SetDockType", "true", "--SetPartialStrut", "true",
+             "--transparent", "false", "--expand", "false"},
+            ownEnvironment(), folder_ / "trayer.log"});
+        if (!tray_->started()) return fail("cannot start trayer");
+        if (!waitFor([&] { return trayRunning() || !tray_->running(); }, kServiceStart) || !trayRunning())
+            return fail("trayer did not take the system-tray selection within " + describe(kServiceStart) + ": "
+                        + tail(tray_->output()));
+        if (waitFor(docked, kDockWait)) return true;
+        if (attempt == kAttempts)
+            return fail("trayer's window did not show at the top right corner in " + std::to_string(kAttempts)
+                        + " tries of " + describe(kDockWait) + ": " + tail(tray_->output()));
+        tray_.reset();
+        if (!waitFor([&] { return !trayRunning(); }, kServiceStart))
+            return fail("the system-tray selection still has an owner after trayer ended");
+    }
 }
 
 std::filesystem::path TestDesktop::makeHome(const std::string& name)
