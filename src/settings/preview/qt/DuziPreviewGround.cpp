@@ -64,12 +64,25 @@ QImage DuziPreviewGround::paintBeneath() const
 
 void DuziPreviewGround::follow(qint64 pictureKey, bool revealed)
 {
-    const Made now{card_.size(), card_.devicePixelRatioF(), pictureKey, revealed};
+    // Rendering the layers lets Qt deliver the card's pending moves and resizes, which place the ring
+    // again: that placing is left to this one, which looks again once they are painted.
+    if (painting_) return;
+    Made now{card_.size(), card_.devicePixelRatioF(), pictureKey, revealed};
+    for (int tries = 0; tries < 3 && !(now == made_); ++tries) {
+        painting_ = true;
+        beneath_ = paintBeneath();
+        painting_ = false;
+        made_ = now;
+        now = Made{card_.size(), card_.devicePixelRatioF(), pictureKey, revealed};
+    }
     const QRect area = ring_.geometry();
     if (now == made_ && area == area_) return;
     if (!(now == made_)) {
-        beneath_ = paintBeneath();
-        made_ = now;
+        // The card would not stand still: no ground until it is placed again.
+        made_ = Made{};
+        ring_.clearMask();
+        ring_.setGround(QImage());
+        return;
     }
     area_ = area;
     // The ring paints only where the card's layers are opaque: its square may reach past the card,

@@ -47,6 +47,7 @@ private:
     QImage beneath_; // the card's layers under the ring, in device pixels
     Made made_;
     QRect area_;     // the ring's place its ground was cut for
+    bool painting_ = false;
 };
 
 } // namespace vorn
