@@ -261,6 +261,24 @@ protected:
         return profile.id;
     }
 
+    // A preview card over the desktop picture `capturer` takes, once its cache is started.
+    struct PictureCard {
+        GrantedCapture access;
+        NoPictureFiles files;
+        ShownWindow windows;
+        std::optional<DuziWallpaperCache> wallpaper;
+        std::optional<DuziPreviewCard> card;
+    };
+    std::unique_ptr<PictureCard> cardOver(DuziDesktopCapturer& capturer)
+    {
+        auto made = std::make_unique<PictureCard>();
+        made->wallpaper.emplace(DuziWallpaperCacheServices{services.scheduler, made->access, capturer, made->files, made->windows,
+                                                           [] { return DuziWallpaperEnvironment{}; }});
+        made->card.emplace(DuziPreviewCardServices{*view, *operations, history, history, apps, pieces, [this] { return &prompts; },
+                                                   &*made->wallpaper, [] { return true; }, chooseSymbol, appActions, openFillSheet});
+        return made;
+    }
+
     double now = 100;
     int panesOpened = 0;
 };
@@ -524,13 +542,9 @@ TEST_F(DuziRingPageViewTest, LookTabsHostTheLookControlsAndTheLastTabsTheirWhole
 TEST_F(DuziPreviewMotionTest, TheCardWaitsForTheDesktopPictureAndThenFadesInOverAFifthOfASecond)
 {
     LaterCapturer capturer;
-    GrantedCapture access;
-    NoPictureFiles files;
-    ShownWindow windows;
-    DuziWallpaperCache wallpaper{{services.scheduler, access, capturer, files, windows, [] { return DuziWallpaperEnvironment{}; }}};
-    DuziPreviewCardServices cardServices{*view, *operations, history, history, apps, pieces, [this] { return &prompts; }, &wallpaper,
-                                         [] { return true; }, chooseSymbol, appActions, openFillSheet};
-    DuziPreviewCard card(cardServices);
+    const auto made = cardOver(capturer);
+    DuziPreviewCard& card = *made->card;
+    DuziWallpaperCache& wallpaper = *made->wallpaper;
     card.show();
     settle();
     EXPECT_FALSE(card.revealed());
@@ -571,13 +585,9 @@ struct StripedCapturer final : DuziDesktopCapturer {
 TEST_F(DuziPreviewMotionTest, TheRingPaintsWhatLiesBeneathItSoItsChangesRepaintNothingUnderIt)
 {
     StripedCapturer capturer;
-    GrantedCapture access;
-    NoPictureFiles files;
-    ShownWindow windows;
-    DuziWallpaperCache wallpaper{{services.scheduler, access, capturer, files, windows, [] { return DuziWallpaperEnvironment{}; }}};
-    DuziPreviewCardServices cardServices{*view, *operations, history, history, apps, pieces, [this] { return &prompts; }, &wallpaper,
-                                         [] { return true; }, chooseSymbol, appActions, openFillSheet};
-    DuziPreviewCard card(cardServices);
+    const auto made = cardOver(capturer);
+    DuziPreviewCard& card = *made->card;
+    DuziWallpaperCache& wallpaper = *made->wallpaper;
     card.show();
     wallpaper.start();
     services.scheduler.runPending();
