@@ -269,8 +269,6 @@ Layer consoleHub(const DuziViewContext& c, Vec2 centre, double d, double g, doub
     const DuziPaint& p = c.paint();
     const double s = c.scale();
     const Rgba light = colourFromHex(look.appearance.consoleLight);
-    std::vector<Layer> stack;
-    stack.push_back(centredDrawing(c.pieces().draw(DuziConsoleHalo{d, s, light, look.hubHovered, "hub"}, c.frame), centre, d));
     Rgba fill = p.hub;
     if (look.usesLiquidGlass()) fill = withAlpha(p.hub, 0.55 + 0.45 * g);
     else if (!p.isDark && look.appearance.palette != DuziPalette::metalV2) fill = p.discTop;
@@ -288,8 +286,14 @@ Layer consoleHub(const DuziViewContext& c, Vec2 centre, double d, double g, doub
         discGroup.children.push_back(innerRing(centre, d / 2, width * s, ring));
     }
     if (lit > 0.001) discGroup.shadow = Shadow{withAlpha(light, 0.7 * lit), 3.5 * s, {0, 0}};
-    stack.push_back(std::move(discGroup));
-    return group(std::move(stack));
+    return discGroup;
+}
+
+// The console hub's halo, which pulses under its disc.
+Layer consoleHalo(const DuziViewContext& c, Vec2 centre, double d)
+{
+    const Rgba light = colourFromHex(c.look.appearance.consoleLight);
+    return centredDrawing(c.pieces().draw(DuziConsoleHalo{d, c.scale(), light, c.look.hubHovered, "hub"}, c.frame), centre, d);
 }
 
 const double dialLevels[2][4] = {{0.17, 0.26, 0.12, 0.33}, {0.8, 0.9, 0.72, 0.86}};
@@ -454,12 +458,22 @@ Layer DuziHub::hubBody(const DuziViewContext& c, double d, double g) { return hu
 
 Layer DuziHub::hubBody(const DuziViewContext& c, double d, double g, const Levels& levels)
 {
+    GroupLayer body;
+    body.children = hubParts(c, d, g, levels).layers;
+    // Levels with a tag are one of the hub's kept pictures, which its caller keeps whole (shadow and all).
+    if (levels.tag.empty())
+        body.key = "hub|" + c.view.group.id.toString() + "|" + c.look.lookKey() + "|" + std::to_string(c.scale()) + "|" + std::to_string(d);
+    return body;
+}
+
+DuziHub::Parts DuziHub::hubParts(const DuziViewContext& c, double d, double g, const Levels& levels)
+{
     const DuziViewLook& look = c.look;
     const DuziThemeKind design = look.design();
     const Vec2 centre = c.centre();
     const double s = c.scale();
     const bool metal = look.appearance.palette == DuziPalette::metalV2;
-    GroupLayer body;
+    Parts parts;
 
     // 1. The glass plate.
     if (look.usesLiquidGlass() && design != DuziThemeKind::solaris) {
@@ -489,18 +503,18 @@ Layer DuziHub::hubBody(const DuziViewContext& c, double d, double g, const Level
                                                  c.frame.environment.backdropOrigin.y - (centre.y - x / 2)};
         placed.children.push_back(c.pieces().draw(plate, plateFrame).layer);
         if (metal && !c.paint().isDark) placed.multiply = Rgba{0.95, 0.95, 0.95, 1};
-        body.children.push_back(std::move(placed));
+        parts.layers.push_back(std::move(placed));
     }
 
     // 2. The design's content.
     switch (content(look)) {
     case Content::none: break;
-    case Content::darkFace: body.children.push_back(darkFace(c, centre, d, g, levels)); break;
-    case Content::lightFace: body.children.push_back(lightFace(c, centre, d, g, levels)); break;
-    case Content::lightGlass: body.children.push_back(lightGlassHub(c, centre, d, levels.pressShade)); break;
+    case Content::darkFace: parts.layers.push_back(darkFace(c, centre, d, g, levels)); break;
+    case Content::lightFace: parts.layers.push_back(lightFace(c, centre, d, g, levels)); break;
+    case Content::lightGlass: parts.layers.push_back(lightGlassHub(c, centre, d, levels.pressShade)); break;
     case Content::sun: {
         SolarisSun sun{0.8 * d, s, c.paint().isDark, !c.view.isPreview, look.appearance.solarisSun, look.appearance.solarisLight};
-        body.children.push_back(ornamentOrDisc(c, c.pieces().draw(sun, c.frame), centre, 0.8 * d, d));
+        parts.layers.push_back(ornamentOrDisc(c, c.pieces().draw(sun, c.frame), centre, 0.8 * d, d));
         break;
     }
     case Content::chromeCentre: {
@@ -514,7 +528,7 @@ Layer DuziHub::hubBody(const DuziViewContext& c, double d, double g, const Level
         if (!look.usesLiquidGlass()) chrome.openingFill = c.paint().isDark ? Rgba{0, 0, 0, 1} : Rgba{0.93, 0.93, 0.93, 1};
         chrome.openingDome = chromeOpeningDome(look);
         const double side = 2 * c.geometry.centerRadius * 1.4;
-        body.children.push_back(ornamentOrDisc(c, c.pieces().draw(chrome, c.frame), centre, side, d));
+        parts.layers.push_back(ornamentOrDisc(c, c.pieces().draw(chrome, c.frame), centre, side, d));
         break;
     }
     case Content::obsidianHub: {
@@ -529,19 +543,23 @@ Layer DuziHub::hubBody(const DuziViewContext& c, double d, double g, const Level
         core.push_back(group({disc(centre, 0.31 * d, c.paint().hub)}, look.glassOpacity(0.6)));
         if (obsidianPlainGlow(look)) addVisible(core, obsidianGlow(c, centre, 0.62 * d, levels.obsidianGlow));
         stack.push_back(hoverFeel(c, group(std::move(core)), look.hubHovered && obsidianPlainGlow(look)));
-        body.children.push_back(group(std::move(stack)));
+        parts.layers.push_back(group(std::move(stack)));
         break;
     }
-    case Content::ceramicHub: body.children.push_back(ceramicHub(c, centre, d, g)); break;
+    case Content::ceramicHub: parts.layers.push_back(ceramicHub(c, centre, d, g)); break;
     case Content::haloHub: {
         if (look.usesLiquidGlass())
-            body.children.push_back(group({disc(centre, d / 2, withAlpha(c.paint().hub, 0.35 + 0.65 * g))}, look.glassOpacity(0.6)));
+            parts.layers.push_back(group({disc(centre, d / 2, withAlpha(c.paint().hub, 0.35 + 0.65 * g))}, look.glassOpacity(0.6)));
         else
-            body.children.push_back(disc(centre, d / 2, c.paint().faceTop));
+            parts.layers.push_back(disc(centre, d / 2, c.paint().faceTop));
         break;
     }
-    case Content::consoleHub: body.children.push_back(consoleHub(c, centre, d, g, levels.consoleLit)); break;
-    case Content::dialHub: body.children.push_back(dialHub(c, centre, d)); break;
+    case Content::consoleHub:
+        parts.halo = parts.layers.size();
+        parts.layers.push_back(consoleHalo(c, centre, d));
+        parts.layers.push_back(consoleHub(c, centre, d, g, levels.consoleLit));
+        break;
+    case Content::dialHub: parts.layers.push_back(dialHub(c, centre, d)); break;
     }
 
     // 3. The gem hover ring.
@@ -549,7 +567,7 @@ Layer DuziHub::hubBody(const DuziViewContext& c, double d, double g, const Level
         double x = d;
         if (design == DuziThemeKind::dial) x = d + 8 * s;
         else if (design == DuziThemeKind::obsidian && look.darkObsidianOrHaloGlass()) x = 0.62 * d;
-        body.children.push_back(centredDrawing(c.pieces().draw(DuziEdgeCentreHover{look.hubHovered, s, x, "hub"}, c.frame), centre, x));
+        parts.layers.push_back(centredDrawing(c.pieces().draw(DuziEdgeCentreHover{look.hubHovered, s, x, "hub"}, c.frame), centre, x));
     }
 
     // 4. The metal edge.
@@ -566,12 +584,9 @@ Layer DuziHub::hubBody(const DuziViewContext& c, double d, double g, const Level
         edge.width = w;
         edge.exposure = 1.0f;
         edge.fringeAmount = 0.5f;
-        body.children.push_back(centredDrawing(c.pieces().draw(edge, c.frame), centre, canvas));
+        parts.layers.push_back(centredDrawing(c.pieces().draw(edge, c.frame), centre, canvas));
     }
-    // Levels with a tag are one of the hub's kept pictures, which its caller keeps whole (shadow and all).
-    if (levels.tag.empty())
-        body.key = "hub|" + c.view.group.id.toString() + "|" + look.lookKey() + "|" + std::to_string(s) + "|" + std::to_string(d);
-    return body;
+    return parts;
 }
 
 std::optional<Layer> DuziHub::fadingBootRing(const DuziViewContext& c, double d)

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -38,6 +39,13 @@ struct DuziHub {
     // The glass plate, the design's content, the gem hover ring and the metal edge, bottom to top.
     static Layer hubBody(const DuziViewContext& context, double diameter, double centreGlass);
     static Layer hubBody(const DuziViewContext& context, double diameter, double centreGlass, const Levels& levels);
+    // The body's layers, bottom to top, and which of them is the console's halo: it pulses by the clock,
+    // so a kept picture of the hub leaves it out and lays it between what lies under and over it.
+    struct Parts {
+        std::vector<Layer> layers;
+        std::optional<std::size_t> halo;
+    };
+    static Parts hubParts(const DuziViewContext& context, double diameter, double centreGlass, const Levels& levels);
     // The console hub's boot ring while it fades in or out: a fade that only composites, drawn over the
     // hub, which keeps its picture (and its blurred shadow) meanwhile. None when the ring is steady,
     // and then it is part of the hub.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace vorn {
 
@@ -53,20 +54,35 @@ Layer DuziHubKeptPicture::build(const DuziViewContext& c, double d, double shade
     const std::optional<Layer> shade = DuziHub::hubShade(c, shadeDiameter);
     // The shade stays the hub's full size while the face shrinks under the press.
     const auto picture = [&](DuziHub::Levels levels) {
-        GroupLayer hub;
         if (pressOutside) levels.press = 1;
-        Layer body = DuziHub::hubBody(c, d, g, levels);
-        // The console hub's halo pulses inside it: each of a pulse's pictures keeps a name of its own,
-        // so the next pulses composite them instead of blurring the hub and its shadow on every tick.
-        const std::string pulse = DuziHub::content(c.look) == DuziHub::Content::consoleHub && !c.look.hubHovered
-                                      ? "|pulse" + std::to_string(hashLayer(body))
-                                      : std::string();
-        if (!pulse.empty()) c.state.pieceTicks().namedByContent();
-        hub.children.push_back(std::move(body));
-        if (shade && !pressOutside) hub.children.push_back(*shade);
-        hub.shadow = shadow;
+        DuziHub::Parts parts = DuziHub::hubParts(c, d, g, levels);
         // Keyed so that its shadow is blurred once, not on every frame.
-        hub.key = key + levels.tag + pulse + (c.look.hubHovered ? "|over" : "|away") + (DuziHub::holdsBootRing(c, d, levels.consoleLit) ? "|ring" : "");
+        const std::string name = key + levels.tag + (c.look.hubHovered ? "|over" : "|away") +
+                                 (DuziHub::holdsBootRing(c, d, levels.consoleLit) ? "|ring" : "");
+        GroupLayer hub;
+        hub.shadow = shadow;
+        if (!parts.halo) {
+            GroupLayer body;
+            body.children = std::move(parts.layers);
+            hub.children.push_back(std::move(body));
+            if (shade && !pressOutside) hub.children.push_back(*shade);
+            hub.key = name;
+            return hub;
+        }
+        // The console's halo pulses by the clock, and a picture with it inside would be one more for
+        // every tick of a pulse: what lies under and over it is kept, and at a tick only the halo is
+        // drawn again, between them, with the shadow the three cast.
+        const auto halo = static_cast<std::ptrdiff_t>(*parts.halo);
+        GroupLayer under;
+        under.children.assign(std::make_move_iterator(parts.layers.begin()), std::make_move_iterator(parts.layers.begin() + halo));
+        under.key = name + "|under";
+        GroupLayer over;
+        over.children.assign(std::make_move_iterator(parts.layers.begin() + halo + 1), std::make_move_iterator(parts.layers.end()));
+        if (shade && !pressOutside) over.children.push_back(*shade);
+        over.key = name + "|upper";
+        if (!under.children.empty()) hub.children.push_back(std::move(under));
+        hub.children.push_back(std::move(parts.layers[static_cast<std::size_t>(halo)]));
+        hub.children.push_back(std::move(over));
         return hub;
     };
 

@@ -39,9 +39,6 @@ public:
     // their places in `tree`, the tree `locate` was given (or one ticked since). Returns whether any still
     // animates; soonest() then holds what the new drawings ask for. Only after a `locate` that succeeded.
     bool redraw(LayerTree& tree, const DuziDesignEnvironment& clocks);
-    // A kept picture of this frame is named after what it shows, ticking drawings included: a tick in
-    // place would leave its old name on new pixels, so this frame's ticks are built whole.
-    void namedByContent() { unkept_ = true; }
 
 private:
     struct Call {

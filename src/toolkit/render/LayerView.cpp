@@ -95,8 +95,22 @@ void LayerView::setKeepsFrameInside(bool keeps)
     keepsFrameInside_ = keeps;
     frame_ = QImage();
     shown_.reset();
+    followGround();
     invalidate();
     update();
+}
+
+bool LayerView::groundCovers() const
+{
+    if (isWindow() || !keepsFrameInside_ || ground_.isNull()) return false;
+    const QSize needed = LayerRenderer::frameSize({static_cast<double>(width()), static_cast<double>(height())}, devicePixelRatioF());
+    return ground_.size() == needed;
+}
+
+void LayerView::followGround()
+{
+    // Qt paints what lies under a widget that is not opaque before the widget, at every update.
+    if (!isWindow()) setAttribute(Qt::WA_OpaquePaintEvent, groundCovers());
 }
 
 void LayerView::setShapeMask(bool enabled, std::optional<Path> shape)
@@ -116,6 +130,7 @@ void LayerView::setGround(QImage ground)
 {
     ground_ = std::move(ground);
     if (!ground_.isNull()) ground_.setDevicePixelRatio(devicePixelRatioF());
+    followGround();
     update();
 }
 
@@ -131,6 +146,11 @@ void LayerView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // The builder may make a tree of the new size; the repaint Qt asks for draws it.
     stale_ = true;
+    // A ground of the old size no longer tells what lies beneath.
+    if (!isWindow() && !ground_.isNull() && !groundCovers()) {
+        ground_ = QImage();
+        followGround();
+    }
 }
 
 void LayerView::drawFrame(bool painting, bool byClock)
@@ -203,6 +223,17 @@ void LayerView::paintEvent(QPaintEvent*)
     // Only the update region is painted (Qt holds the painter to it): inside another widget the kept
     // frame over the parent's pixels there; a window's frame copied in (or the ground laid under it).
     if (!isWindow()) {
+        if (!groundCovers() && testAttribute(Qt::WA_OpaquePaintEvent)) {
+            // Moved to a screen of another pixel ratio: what lies beneath is painted again first.
+            followGround();
+            update();
+            return;
+        }
+        if (groundCovers()) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(QPointF(0, 0), ground_);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
         if (!frame_.isNull())
             painter.drawImage(QPointF(0, 0), frame_);
         return;

@@ -46,7 +46,9 @@ public:
     void setShapeMask(bool enabled, std::optional<Path> shape = std::nullopt);
     // Where the window cannot be see-through: a picture painted under every frame (in device pixels,
     // from the window's top-left corner), so what a frame leaves clear shows it rather than black. A null
-    // image takes it away.
+    // image takes it away. Inside another widget, with its frames kept inside: what lies beneath the
+    // view, opaque and of its size, so that it paints every pixel itself and a frame's change repaints
+    // nothing under it (dropped when the view's size changes, until its owner gives one of the new size).
     void setGround(QImage ground);
     const QImage& ground() const { return ground_; }
 
@@ -84,6 +86,9 @@ private:
     void drawFrame(bool painting, bool byClock = false);
     void updateShapeMask(const QImage& frame, bool animating);
     bool keepsFrame() const { return isWindow() || keepsFrameInside_; }
+    // Inside another widget: whether the ground covers the view, which then paints every pixel itself.
+    bool groundCovers() const;
+    void followGround();
 
     Builder builder_;
     std::function<double()> now_;

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -290,5 +291,82 @@ TEST(LayerView, ANewViewDrawsItsFirstFrameIntoTheImageTheLastOneLeft)
         ASSERT_FALSE(spare->isNull());
         EXPECT_EQ(spare->constBits() == left, c.taken);
         EXPECT_EQ(spare->size(), c.size);
+    }
+}
+
+namespace {
+
+// A parent that paints itself blue and counts its paints.
+class CountingParent : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        QPainter(this).fillRect(rect(), Qt::blue);
+    }
+};
+
+} // namespace
+
+// A view inside another widget, its frames kept inside, given what lies beneath it: a frame that changes
+// repaints the view alone, not its parent under it, and shows the same pixels as the view laid over its
+// parent. Without a ground the parent is painted again under every change; a ground of another size
+// than the view (it was resized) is dropped, and the parent is painted again there.
+TEST(LayerView, AViewGivenWhatLiesBeneathItRepaintsNothingUnderIt)
+{
+    QImage overParent; // the changed frame as drawn over the parent's own pixels
+    for (const bool grounded : {false, true}) {
+        SCOPED_TRACE(grounded ? "given a ground" : "without one");
+        CountingParent parent;
+        parent.resize(200, 120);
+        int lit = -1;
+        auto* view = new PaintRecordingView;
+        view->setParent(&parent);
+        view->setGeometry(0, 10, 200, 100);
+        view->setKeepsFrameInside(true);
+        view->setBuilder([&](double) {
+            LayerTree tree;
+            tree.size = {200, 100};
+            for (int k = 0; k < 2; ++k)
+                tree.layers.push_back(ShapeLayer{Path::circle({50.0 + 100 * k, 50}, 30),
+                                                 Fill{k == lit ? Rgba{1, 0, 0, 0.5} : Rgba{0, 1, 0, 1}}, std::nullopt});
+            return tree;
+        });
+        if (grounded) {
+            QImage blue(200, 100, QImage::Format_ARGB32_Premultiplied);
+            blue.fill(Qt::blue);
+            view->setGround(blue);
+        }
+        parent.show();
+        runEventsFor(150);
+        ASSERT_GE(view->paints, 1);
+
+        parent.paints = 0;
+        lit = 1;
+        view->invalidate();
+        runEventsFor(150);
+        EXPECT_EQ(parent.paints > 0, !grounded) << "the parent under the changed place";
+        const QImage shown = parent.grab().toImage();
+        EXPECT_NEAR(qRed(shown.pixel(150, 60)), 128, 1) << "half red over the blue beneath";
+        EXPECT_NEAR(qBlue(shown.pixel(150, 60)), 128, 1);
+        EXPECT_EQ(shown.pixel(50, 60), qRgb(0, 255, 0));
+        EXPECT_EQ(shown.pixel(100, 60), qRgb(0, 0, 255));
+        if (grounded) {
+            EXPECT_EQ(shown, overParent);
+        } else {
+            overParent = shown;
+        }
+
+        view->resize(180, 100);
+        runEventsFor(50);
+        parent.paints = 0;
+        lit = 0;
+        view->invalidate();
+        runEventsFor(150);
+        EXPECT_GT(parent.paints, 0) << "a ground of the old size is not painted";
+        EXPECT_EQ(parent.grab().toImage().pixel(100, 60), qRgb(0, 0, 255));
     }
 }

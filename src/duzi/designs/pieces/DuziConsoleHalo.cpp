@@ -96,7 +96,7 @@ DuziDesignDrawing drawDuziConsoleHalo(const DuziConsoleHalo& halo, const DuziDes
     double t = 0;
     if (!env.reduceMotion && std::isfinite(env.date)) {
         // The tick counted within its pulse: each tick draws exactly what the same tick of the pulse
-        // before drew, so the hub's pictures of a pulse are found kept from the second pulse on.
+        // before drew, so the halo's pictures of a pulse are found kept from the second pulse on.
         const double ticks = std::round(kConsolePulsePeriod / kConsoleHaloInterval);
         double tick = std::fmod(std::floor(env.date / kConsoleHaloInterval), ticks);
         if (tick < 0) tick += ticks;

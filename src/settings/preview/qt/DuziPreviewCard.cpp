@@ -25,6 +25,7 @@
 #include "kit/DuziSearchJump.h"
 #include "settings/wallpaper/DuziWallpaperCache.h"
 #include "settings/preview/qt/DuziPreviewGlass.h"
+#include "settings/preview/qt/DuziPreviewGround.h"
 #include "settings/wallpaper/qt/DuziDesktopBackdrop.h"
 
 #include "kit/DuziGlassDialog.h"
@@ -168,6 +169,7 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
     ring_->installEventFilter(this);
     seatKeys_ = new DuziPreviewSeatKeys(*ring_);
     if (backdrop_) glass_ = std::make_unique<DuziPreviewGlass>(*backdrop_, *ring_);
+    ground_ = std::make_unique<DuziPreviewGround>(*this, *ring_, [this](QPainter& painter) { paintPlate(painter); });
     counts_ = new DuziStructureCountsView(
         [this] { return DuziStructureCounts::forSelectedRing(services_.operations, DuziPreviewFit::countsWidth()); },
         this);
@@ -255,8 +257,15 @@ DuziPreviewCard::DuziPreviewCard(DuziPreviewCardServices services, QWidget* pare
     watches_.push_back(view.controller().configuration().subscribe([later](const DuziConfiguration&) { later(); }));
     watches_.push_back(view.revision().subscribe([later](unsigned) { later(); }));
     watches_.push_back(view.modal().revision().subscribe([later](unsigned) { later(); }));
-    if (services_.wallpaper)
+    if (services_.wallpaper) {
         watches_.push_back(services_.wallpaper->origin().subscribe([later](const DuziWallpaperOrigin&) { later(); }));
+        // A new desktop picture changes what lies beneath the ring, once the plate has taken it.
+        watches_.push_back(services_.wallpaper->image().subscribe([this, alive = std::weak_ptr<bool>(alive_)](const DuziWallpaperImage&) {
+            QTimer::singleShot(0, this, [this, alive] {
+                if (!alive.expired()) place();
+            });
+        }));
+    }
     watches_.push_back(services_.history.undoDepth().subscribe([this](std::size_t) { updateHistoryButtons(); }));
     watches_.push_back(services_.history.redoDepth().subscribe([this](std::size_t) { updateHistoryButtons(); }));
     refresh();
@@ -490,6 +499,7 @@ void DuziPreviewCard::place()
     outline_->raise();
     if (backdrop_) backdrop_->setVisible(shown);
     if (glass_ && shown) glass_->follow(backdrop_->picture());
+    if (shown && isVisible()) ground_->follow(backdrop_ && !backdrop_->picture().isNull() ? backdrop_->picture().cacheKey() : 0, shown);
 }
 
 void DuziPreviewCard::setCaptions(std::optional<std::string> caption, std::string secondCaption)
@@ -714,15 +724,21 @@ void DuziPreviewCard::fadeIn()
 
 void DuziPreviewCard::paintEvent(QPaintEvent*)
 {
-    // The plate under everything while the picture is missing, clipped to the card's corners.
     QPainter painter(this);
+    paintPlate(painter);
+}
+
+void DuziPreviewCard::paintPlate(QPainter& painter) const
+{
+    // The plate under everything while the picture is missing, clipped to the card's corners.
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath plate;
     const double radius = toPixels(36);
     plate.addRoundedRect(QRectF(rect()), radius, radius);
     painter.setClipPath(plate);
-    if (!revealed()) return;
-    painter.fillRect(rect(), QColor(58, 60, 66));
+    if (revealed()) painter.fillRect(rect(), QColor(58, 60, 66));
+    painter.restore();
 }
 
 } // namespace vorn

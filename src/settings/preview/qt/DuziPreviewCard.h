@@ -131,6 +131,8 @@ private:
     void placePills();
     void placeTexts();
     void moveToast(bool shown);
+    // The card's own pixels, under its children.
+    void paintPlate(QPainter& painter) const;
 
     DuziPreviewCardServices services_;
     std::unique_ptr<DuziRemovedToast> toast_;
@@ -146,6 +148,7 @@ private:
     DuziViewWidget* ring_ = nullptr;
     DuziPreviewSeatKeys* seatKeys_ = nullptr;
     std::unique_ptr<class DuziPreviewGlass> glass_; // the picture behind the ring for its glass
+    std::unique_ptr<class DuziPreviewGround> ground_; // what lies beneath the ring, which it paints
     DuziStructureCountsView* counts_ = nullptr;
     DuziSwitcherStripView* strip_ = nullptr;
     DuziRemovedToastView* toastView_ = nullptr;

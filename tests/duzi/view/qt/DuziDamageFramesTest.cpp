@@ -5,6 +5,7 @@
 #include "../ViewFixture.h"
 #include "base/FakeScheduler.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
+#include "duzi/panel/SolarisClock.h"
 #include "duzi/view/DuziSeatPlacement.h"
 #include "duzi/view/DuziViewBody.h"
 #include "duzi/view/DuziViewHandlers.h"
@@ -234,20 +235,21 @@ TEST(DuziDamageFrames, ClockworkOnARingAtRestRedrawsOnlyItself)
 // A tick at rest draws only the pieces that move by the clock, into the last frame's tree: each ticked
 // tree equals the tree a twin ring builds whole at the same moment, and its pixels drawn over the frame
 // before equal that tree drawn whole. A change of the environment (the program goes to the background)
-// is not a tick: the frame is then built whole. The console's hub picture is named after its pulse, so
-// its ticks are built whole.
+// is not a tick: the frame is then built whole.
 TEST(DuziDamageFrames, ATickDrawsItsClockworkIntoTheLastTree)
 {
     struct Case {
         const char* name;
         DuziThemeKind design;
         bool metal;
-        int leastInPlace; // ticks drawn into the last tree at least (the solaris clock, shared by the process,
-                          // may still be catching up with an earlier test's orbits)
+        int leastInPlace; // ticks drawn into the last tree at least
         int mostInPlace;
     };
-    for (const Case& c : {Case{"console", DuziThemeKind::console, false, 0, 0}, Case{"chrome", DuziThemeKind::chrome, false, 10, 30},
-                          Case{"solaris", DuziThemeKind::solaris, false, 0, 30}, Case{"metal paint", DuziThemeKind::original, true, 10, 30}}) {
+    for (const Case& c : {Case{"console", DuziThemeKind::console, false, 10, 30}, Case{"chrome", DuziThemeKind::chrome, false, 10, 30},
+                          Case{"solaris", DuziThemeKind::solaris, false, 10, 30}, Case{"metal paint", DuziThemeKind::original, true, 10, 30}}) {
+        // The live solaris clock is the process's own: an earlier test may have left its drawn orbits
+        // far behind their time, which frames half a second apart (a stall to the clock) never close.
+        SolarisClock::live().reset();
         Ring ticked(c.design), whole(c.design);
         whole.group = ticked.group; // the same ring, so the same kept pictures' names
         whole.config.groups = {whole.group};

@@ -39,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPointer>
 
 #include <filesystem>
@@ -258,6 +259,24 @@ protected:
         apps.set.assignments.push_back(assignment);
         services.controller.appRings[profile.id] = profile.configuration;
         return profile.id;
+    }
+
+    // A preview card over the desktop picture `capturer` takes, once its cache is started.
+    struct PictureCard {
+        GrantedCapture access;
+        NoPictureFiles files;
+        ShownWindow windows;
+        std::optional<DuziWallpaperCache> wallpaper;
+        std::optional<DuziPreviewCard> card;
+    };
+    std::unique_ptr<PictureCard> cardOver(DuziDesktopCapturer& capturer)
+    {
+        auto made = std::make_unique<PictureCard>();
+        made->wallpaper.emplace(DuziWallpaperCacheServices{services.scheduler, made->access, capturer, made->files, made->windows,
+                                                           [] { return DuziWallpaperEnvironment{}; }});
+        made->card.emplace(DuziPreviewCardServices{*view, *operations, history, history, apps, pieces, [this] { return &prompts; },
+                                                   &*made->wallpaper, [] { return true; }, chooseSymbol, appActions, openFillSheet});
+        return made;
     }
 
     double now = 100;
@@ -523,13 +542,9 @@ TEST_F(DuziRingPageViewTest, LookTabsHostTheLookControlsAndTheLastTabsTheirWhole
 TEST_F(DuziPreviewMotionTest, TheCardWaitsForTheDesktopPictureAndThenFadesInOverAFifthOfASecond)
 {
     LaterCapturer capturer;
-    GrantedCapture access;
-    NoPictureFiles files;
-    ShownWindow windows;
-    DuziWallpaperCache wallpaper{{services.scheduler, access, capturer, files, windows, [] { return DuziWallpaperEnvironment{}; }}};
-    DuziPreviewCardServices cardServices{*view, *operations, history, history, apps, pieces, [this] { return &prompts; }, &wallpaper,
-                                         [] { return true; }, chooseSymbol, appActions, openFillSheet};
-    DuziPreviewCard card(cardServices);
+    const auto made = cardOver(capturer);
+    DuziPreviewCard& card = *made->card;
+    DuziWallpaperCache& wallpaper = *made->wallpaper;
     card.show();
     settle();
     EXPECT_FALSE(card.revealed());
@@ -545,6 +560,80 @@ TEST_F(DuziPreviewMotionTest, TheCardWaitsForTheDesktopPictureAndThenFadesInOver
     advance(0.14);
     EXPECT_EQ(card.shownOpacity(), 1.0);
     EXPECT_EQ(card.graphicsEffect(), nullptr) << "drawn straight once in";
+}
+
+// A desktop picture of stripes and a slope, so that a ground cut in the wrong place or missing a layer
+// shows.
+struct StripedCapturer final : DuziDesktopCapturer {
+    void capture(const DuziWallpaperScreen&, DuziWallpaperImageDone done) override
+    {
+        DesktopPictureImage image{64, 48, std::vector<std::uint8_t>(64 * 48 * 4, 255)};
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                std::uint8_t* p = &image.rgba[static_cast<std::size_t>(4 * (y * 64 + x))];
+                p[0] = static_cast<std::uint8_t>(x % 8 < 4 ? 40 : 220);
+                p[1] = static_cast<std::uint8_t>(4 * y);
+                p[2] = static_cast<std::uint8_t>(3 * x);
+            }
+        done(image);
+    }
+};
+
+// Once the card is in, the ring paints what lies beneath it itself: a change of the ring repaints
+// nothing of the desktop picture under it, and the card shows what it shows with the ring laid over
+// the card's own layers.
+TEST_F(DuziPreviewMotionTest, TheRingPaintsWhatLiesBeneathItSoItsChangesRepaintNothingUnderIt)
+{
+    StripedCapturer capturer;
+    const auto made = cardOver(capturer);
+    DuziPreviewCard& card = *made->card;
+    DuziWallpaperCache& wallpaper = *made->wallpaper;
+    card.show();
+    wallpaper.start();
+    services.scheduler.runPending();
+    settle();
+    advance(0.3);
+    letTheRingArrive(services.scheduler);
+    ASSERT_TRUE(card.revealed());
+    DuziViewWidget* ring = card.ringView();
+    ASSERT_TRUE(ring->testAttribute(Qt::WA_OpaquePaintEvent)) << "the ring paints every pixel of its own";
+
+    // Beneath the ring only its own paints happen while it changes.
+    struct Painted final : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } painted;
+    QWidget* plate = nullptr;
+    for (QObject* child : card.children())
+        if (child == ring) break;
+        else if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isHidden()) plate = widget;
+    ASSERT_NE(plate, nullptr);
+    plate->installEventFilter(&painted);
+    view->selectSlot(DuziSlotIndex{0, 2});
+    settle();
+    advance(0.5);
+    const QRect under = ring->geometry().translated(-plate->pos());
+    EXPECT_FALSE(painted.region.intersects(under)) << "the layers under the ring were painted again";
+
+    // The same card with the ring laid over the card's layers as they paint themselves, in the pixels
+    // of a window's backing store.
+    const auto shown = [&card](const std::string& name) {
+        keep(card, name, QColor(30, 30, 34));
+        QImage image(card.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(30, 30, 34));
+        card.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const QImage grounded = shown("preview-ring-over-its-ground.png");
+    ring->setGround(QImage());
+    ring->clearMask();
+    ASSERT_FALSE(ring->testAttribute(Qt::WA_OpaquePaintEvent));
+    const QImage over = shown("preview-ring-over-the-card.png");
+    EXPECT_LE(largestDifference(grounded, over, ring->geometry() & card.rect()), 1);
 }
 
 TEST_F(DuziPreviewMotionTest, TheToastSlidesUpWithASpringLeavesAfterFourSecondsAndGoesAtOnceOnUndo)
