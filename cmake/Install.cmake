@@ -74,7 +74,9 @@ add_test(NAME Install.InstalledTree COMMAND ${CMAKE_SOURCE_DIR}/tests/install/ch
 add_test(NAME Install.CommandLine COMMAND ${CMAKE_SOURCE_DIR}/tests/install/check-command-line $<TARGET_FILE:vorn>)
 # The release output run for real: scripts/release packs this build as two versions, the older runs
 # from a folder install on the test desktop, finds the newer on 127.0.0.1, refuses a tampered and an
-# older archive and updates itself through the About page's buttons.
+# older archive and updates itself through the About page's buttons. Its own desktop, port and
+# folders, and waits of minutes for each step, so it runs beside other end-to-end cases; over a minute
+# and a half long, it starts among the first (COST).
 add_test(NAME Install.UpdateEndToEnd COMMAND ${CMAKE_SOURCE_DIR}/tests/install/update-end-to-end ${CMAKE_BINARY_DIR})
 set_tests_properties(Install.InstalledTree Install.CommandLine PROPERTIES LABELS install)
-set_tests_properties(Install.UpdateEndToEnd PROPERTIES LABELS "install;e2e" TIMEOUT 600 RUN_SERIAL TRUE)
+set_tests_properties(Install.UpdateEndToEnd PROPERTIES LABELS "install;e2e" TIMEOUT 600 PROCESSORS 2 COST 95)
