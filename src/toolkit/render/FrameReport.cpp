@@ -12,14 +12,36 @@ std::optional<FrameReport::Summary> FrameReport::begin(std::string what, double 
     what_ = std::move(what);
     start_ = t;
     last_ = t;
+    shown_ = 0;
+    dueAt_.reset();
+    dropped_ = 0;
     return ended;
 }
 
-std::optional<FrameReport::Summary> FrameReport::frame(double tick, double handed)
+long long FrameReport::refreshAfter(double t) const
+{
+    // A time before the stretch's start (a frame ticked just before it) is shown by its first refresh;
+    // one absurdly far on is held to a count that cannot overflow. A time on a refresh, as a wish one
+    // display interval after a tick on the last, belongs to the next: rounding may not move it back.
+    const double k = std::floor((t - start_) * refreshRate_ + 1e-6) + 1;
+    return static_cast<long long>(std::clamp(k, 1.0, 1e12));
+}
+
+std::optional<FrameReport::Summary> FrameReport::frame(double tick, double handed, std::optional<double> nextDue)
 {
     if (!std::isfinite(tick) || !std::isfinite(handed) || handed < tick) return std::nullopt;
     if (!what_) return std::nullopt;
     if (tick - last_ > kQuiet) return end();
+    // This frame was wanted on the refresh after the sooner of the last frame's wish and its own tick,
+    // and never before the refresh after the one that showed the last frame. Each refresh it came
+    // later than that showed no new frame when one was due.
+    const double wantedAt = dueAt_ ? std::min(*dueAt_, tick) : tick;
+    const long long wanted = std::max(shown_ + 1, refreshAfter(wantedAt));
+    const long long shown = refreshAfter(handed);
+    if (shown > wanted) dropped_ += static_cast<std::size_t>(shown - wanted);
+    shown_ = std::max(shown_, shown);
+    if (nextDue && std::isfinite(*nextDue) && *nextDue >= 0) dueAt_ = tick + *nextDue;
+    else dueAt_.reset();
     costs_.push_back((handed - tick) * 1000);
     last_ = handed;
     return std::nullopt;
@@ -32,8 +54,8 @@ std::optional<FrameReport::Summary> FrameReport::end()
         Summary s;
         s.what = *what_;
         s.drawn = costs_.size();
-        // A refresh within the stretch shows one frame; the first tick counts as one.
-        s.refreshes = static_cast<std::size_t>(std::floor((last_ - start_) * refreshRate_)) + 1;
+        s.dropped = dropped_;
+        s.refreshes = static_cast<std::size_t>(refreshAfter(last_));
         s.median = quantile(costs_, 0.5);
         s.p95 = quantile(costs_, 0.95);
         s.worst = *std::max_element(costs_.begin(), costs_.end());
@@ -41,14 +63,17 @@ std::optional<FrameReport::Summary> FrameReport::end()
     }
     what_.reset();
     costs_.clear();
+    shown_ = 0;
+    dueAt_.reset();
+    dropped_ = 0;
     return summary;
 }
 
 std::string FrameReport::line(const Summary& s)
 {
     char text[256];
-    std::snprintf(text, sizeof text, "%s: %zu drawn of %zu refreshes, tick to X median %.1f ms, p95 %.1f ms, worst %.1f ms",
-                  s.what.c_str(), s.drawn, s.refreshes, s.median, s.p95, s.worst);
+    std::snprintf(text, sizeof text, "%s: %zu drawn of %zu refreshes, %zu dropped, tick to X median %.1f ms, p95 %.1f ms, worst %.1f ms",
+                  s.what.c_str(), s.drawn, s.refreshes, s.dropped, s.median, s.p95, s.worst);
     return text;
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 // What one stretch of motion cost on screen (a ring's opening, a fan, a hover running over the seats):
-// frames drawn, frames the display's refresh would have shown over the same time, and each frame's
-// time from its tick to its pixels handed on to X (median, 95th percentile, worst). Plain C++: the
-// view tells it when a stretch starts and each frame's times; it says nothing until a stretch ends.
+// frames drawn, refreshes the stretch spanned, refreshes that showed no new frame although one was due,
+// and each frame's time from its tick to its pixels handed on to X (median, 95th percentile, worst).
+// Plain C++: the view tells it when a stretch starts and each frame's times; it says nothing until a
+// stretch ends.
+//
+// A refresh is counted dropped only when the content wanted a new frame on it: a ring that ticks at
+// 30 Hz by design leaves every other refresh alone, and a still ring wants none. Refreshes are laid
+// on a grid from the stretch's start; a frame handed on before a refresh is shown by it.
 
 #include <cstddef>
 #include <optional>
@@ -16,7 +21,8 @@ public:
     struct Summary {
         std::string what;
         std::size_t drawn = 0;
-        std::size_t refreshes = 0; // frames the refresh would have shown from the first tick to the last frame
+        std::size_t refreshes = 0; // refreshes from the stretch's start to its last frame's
+        std::size_t dropped = 0;   // refreshes that were due a new frame and showed none
         double median = 0;         // milliseconds, tick to pixels handed on
         double p95 = 0;
         double worst = 0;
@@ -29,23 +35,31 @@ public:
 
     // A stretch of `what` begins at `t` (seconds); one under way ends first and is returned.
     std::optional<Summary> begin(std::string what, double t);
-    // A frame ticked at `tick` and handed on at `handed` (seconds). A frame after a quiet spell ends the
-    // stretch before it (returned) and belongs to none.
-    std::optional<Summary> frame(double tick, double handed);
+    // A frame ticked at `tick` and handed on at `handed` (seconds); `nextDue` is how long after this
+    // frame's tick the view wants the next (the display's interval while something moves, a ticking
+    // piece's own interval), none when it waits for a change. A frame is itself due at its tick. A frame
+    // after a quiet spell ends the stretch before it (returned) and belongs to none.
+    std::optional<Summary> frame(double tick, double handed, std::optional<double> nextDue = std::nullopt);
     // Ends the stretch under way (none when there is none or it drew nothing).
     std::optional<Summary> end();
 
-    // One line for the log: "opening: 30 drawn of 31 refreshes, tick to X median 4.1 ms, p95 6.2 ms, worst 7.0 ms".
+    // One line for the log: "opening: 30 drawn of 31 refreshes, 0 dropped, tick to X median 4.1 ms, p95 6.2 ms, worst 7.0 ms".
     static std::string line(const Summary& summary);
     // The value at fraction `q` (0 … 1) of sorted `values`, the nearest rank; 0 for none.
     static double quantile(std::vector<double> values, double q);
 
 private:
+    // The refresh that first shows what is handed on at `t`: refreshes fall at start + k / rate, k ≥ 1.
+    long long refreshAfter(double t) const;
+
     double refreshRate_;
     std::optional<std::string> what_;
     double start_ = 0;
     double last_ = 0;
     std::vector<double> costs_; // milliseconds
+    long long shown_ = 0;                 // the refresh that showed the last frame (0: none yet)
+    std::optional<double> dueAt_;         // when the last frame wanted the next one
+    std::size_t dropped_ = 0;
 };
 
 } // namespace vorn

@@ -12,6 +12,7 @@
 #include "duzi/view/qt/DuziViewAccessible.h"
 #include "model/DuziBrand.h"
 #include "model/DuziLimits.h"
+#include "toolkit/animation/FramePacer.h"
 #include "toolkit/layer/CacheRegistry.h"
 #include "toolkit/render/QtTextMeasurer.h"
 
@@ -162,7 +163,11 @@ void DuziViewWidget::paintEvent(QPaintEvent* event)
     LayerView::paintEvent(event);
     // The backing store is flushed to X as this returns: the frame's pixels are handed on.
     if (frameReport_ && tickAt_) {
-        const auto ended = frameReport_->frame(*tickAt_, duziViewSteadySeconds());
+        // The next frame is wanted when the view's clock will ask for it: a refresh that a 30 Hz tick
+        // leaves alone is not a dropped one.
+        const std::optional<double> nextDue
+            = FramePacer::nextFrameDelay(frame_.tree.animating, frame_.tree.tickInterval, frameClock().displayInterval());
+        const auto ended = frameReport_->frame(*tickAt_, duziViewSteadySeconds(), nextDue);
         if (ended) stretch_.clear(); // a quiet spell ended it
         logStretch(ended);
     }
