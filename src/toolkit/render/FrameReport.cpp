@@ -12,17 +12,15 @@ std::optional<FrameReport::Summary> FrameReport::begin(std::string what, double 
     what_ = std::move(what);
     start_ = t;
     last_ = t;
-    shown_ = 0;
+    lastShown_.reset();
     dueAt_.reset();
     dropped_ = 0;
     return ended;
 }
 
-long long FrameReport::refreshAfter(double t) const
+long long FrameReport::refreshesTo(double t) const
 {
-    // A time before the stretch's start (a frame ticked just before it) is shown by its first refresh;
-    // one absurdly far on is held to a count that cannot overflow. A time on a refresh, as a wish one
-    // display interval after a tick on the last, belongs to the next: rounding may not move it back.
+    // At least one; a time absurdly far on is held to a count that cannot overflow.
     const double k = std::floor((t - start_) * refreshRate_ + 1e-6) + 1;
     return static_cast<long long>(std::clamp(k, 1.0, 1e12));
 }
@@ -32,15 +30,18 @@ std::optional<FrameReport::Summary> FrameReport::frame(double tick, double hande
     if (!std::isfinite(tick) || !std::isfinite(handed) || handed < tick) return std::nullopt;
     if (!what_) return std::nullopt;
     if (tick - last_ > kQuiet) return end();
-    // This frame was wanted on the refresh after the sooner of the last frame's wish and its own tick,
-    // and never before the refresh after the one that showed the last frame. Each refresh it came
-    // later than that showed no new frame when one was due.
-    const double wantedAt = dueAt_ ? std::min(*dueAt_, tick) : tick;
-    const long long wanted = std::max(shown_ + 1, refreshAfter(wantedAt));
-    const long long shown = refreshAfter(handed);
-    if (shown > wanted) dropped_ += static_cast<std::size_t>(shown - wanted);
-    shown_ = std::max(shown_, shown);
-    if (nextDue && std::isfinite(*nextDue) && *nextDue >= 0) dueAt_ = tick + *nextDue;
+    // The frame was due at the sooner of the last frame's wish and its own tick. The refreshes after
+    // that come one interval apart; the first one after its hand-over shows it. Each one before, after
+    // the refresh that showed the last frame, showed nothing new while this frame was due.
+    const double interval = 1 / refreshRate_;
+    const double due = dueAt_ ? std::min(*dueAt_, tick) : tick;
+    const double showing = std::clamp(std::ceil((handed - due) / interval - 1e-6), 1.0, 1e12);
+    const double firstMissable = lastShown_ ? std::max(1.0, std::floor((*lastShown_ - due) / interval + 1e-6) + 1) : 1.0;
+    if (showing > firstMissable) dropped_ += static_cast<std::size_t>(showing - firstMissable);
+    lastShown_ = std::max(lastShown_.value_or(-HUGE_VAL), due + showing * interval);
+    // The next is wanted an interval after this one was due, not after it was ticked: a clock that
+    // runs late falls behind the display, and that shows here.
+    if (nextDue && std::isfinite(*nextDue) && *nextDue >= 0) dueAt_ = due + *nextDue;
     else dueAt_.reset();
     costs_.push_back((handed - tick) * 1000);
     last_ = handed;
@@ -55,7 +56,7 @@ std::optional<FrameReport::Summary> FrameReport::end()
         s.what = *what_;
         s.drawn = costs_.size();
         s.dropped = dropped_;
-        s.refreshes = static_cast<std::size_t>(refreshAfter(last_));
+        s.refreshes = static_cast<std::size_t>(refreshesTo(last_));
         s.median = quantile(costs_, 0.5);
         s.p95 = quantile(costs_, 0.95);
         s.worst = *std::max_element(costs_.begin(), costs_.end());
@@ -63,7 +64,7 @@ std::optional<FrameReport::Summary> FrameReport::end()
     }
     what_.reset();
     costs_.clear();
-    shown_ = 0;
+    lastShown_.reset();
     dueAt_.reset();
     dropped_ = 0;
     return summary;

@@ -5,9 +5,12 @@
 // Plain C++: the view tells it when a stretch starts and each frame's times; it says nothing until a
 // stretch ends.
 //
-// A refresh is counted dropped only when the content wanted a new frame on it: a ring that ticks at
-// 30 Hz by design leaves every other refresh alone, and a still ring wants none. Refreshes are laid
-// on a grid from the stretch's start; a frame handed on before a refresh is shown by it.
+// A refresh is counted dropped only when the content wanted a new frame on it and none was ready: a
+// ring that ticks at 30 Hz by design leaves every other refresh alone, and a still ring wants none.
+// The display's refresh is taken to follow the frames' due times, one interval after each, as for a
+// clock locked to it: a frame has one whole interval from when it was due to be handed on. (The test
+// desktop has no refresh of its own to time against, and a grid of unknown phase would count frames
+// well inside their interval as late whenever they straddle a line of it.)
 
 #include <cstddef>
 #include <optional>
@@ -49,15 +52,15 @@ public:
     static double quantile(std::vector<double> values, double q);
 
 private:
-    // The refresh that first shows what is handed on at `t`: refreshes fall at start + k / rate, k ≥ 1.
-    long long refreshAfter(double t) const;
+    // The refreshes from the stretch's start to `t`, the first counting as one.
+    long long refreshesTo(double t) const;
 
     double refreshRate_;
     std::optional<std::string> what_;
     double start_ = 0;
     double last_ = 0;
     std::vector<double> costs_; // milliseconds
-    long long shown_ = 0;                 // the refresh that showed the last frame (0: none yet)
+    std::optional<double> lastShown_;     // when the refresh that showed the last frame came
     std::optional<double> dueAt_;         // when the last frame wanted the next one
     std::size_t dropped_ = 0;
 };

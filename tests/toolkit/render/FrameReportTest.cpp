@@ -71,8 +71,9 @@ TEST(FrameReport, ANewStretchOrAQuietSpellEndsTheOneUnderWay)
     EXPECT_FALSE(report.end()) << "a stretch that drew nothing reports nothing";
 }
 
-// Timelines of frames (tick, tick to X, when the next is wanted) at 60 Hz from a stretch begun at 0; the
-// refreshes fall every 16.7 ms from then. A refresh is dropped only when a new frame was due on it.
+// Timelines of frames (tick, tick to X, when the next is wanted) at 60 Hz from a stretch begun at 0. A
+// refresh is dropped only when a new frame was due on it and none was ready: a frame has one interval
+// (16.7 ms) from when it was due.
 TEST(FrameReport, ARefreshIsDroppedOnlyWhenAFrameWasDueAndCameLate)
 {
     constexpr double R = 1000.0 / 60; // ms
@@ -94,8 +95,10 @@ TEST(FrameReport, ARefreshIsDroppedOnlyWhenAFrameWasDueAndCameLate)
          {{1, 5, 2 * R}, {1 + 2 * R, 5, 2 * R}, {1 + 4 * R, 5, 2 * R}, {1 + 6 * R, 5, 2 * R}}, 0, 7},
         {"a still ring drawn on two changes", {{1, 5, kNone}, {120, 5, kNone}, {240, 5, kNone}}, 0, 15},
         {"a 60 Hz frame that takes two refreshes", {{1, 5, R}, {1 + R, 30, R}, {48, 5, R}, {65, 5, kNone}}, 1, 5},
-        {"a 60 Hz motion whose timer runs 22 ms apart: one refresh in four shows nothing new",
-         {{1, 3, R}, {23, 3, R}, {45, 3, R}, {67, 3, R}, {89, 3, R}, {111, 3, kNone}}, 1, 7},
+        {"a 60 Hz motion whose timer runs 22 ms apart: it falls behind, one refresh in four shows nothing new",
+         {{1, 3, R}, {23, 3, R}, {45, 3, R}, {67, 3, R}, {89, 3, R}, {111, 3, R}, {133, 3, R}, {155, 3, kNone}}, 2, 10},
+        {"a 60 Hz motion ticked late in each interval yet each frame ready within it",
+         {{12, 8, R}, {12 + R, 8, R}, {12 + 2 * R, 8, R}, {12 + 3 * R, 8, kNone}}, 0, 5},
         {"a 30 Hz tick that comes a refresh late", {{1, 5, 2 * R}, {51, 5, 2 * R}}, 1, 4},
         {"a change drawn over three refreshes", {{1, 40, kNone}}, 2, 3},
         {"a change drawn between the motion's frames, shown by the same refresh",
