@@ -34,18 +34,41 @@ std::optional<FrameReport::Summary> FrameReport::frame(double tick, double hande
     // that come one interval apart; the first one after its hand-over shows it. Each one before, after
     // the refresh that showed the last frame, showed nothing new while this frame was due.
     const double interval = 1 / refreshRate_;
-    const double due = dueAt_ ? std::min(*dueAt_, tick) : tick;
+    const double due = dueOf(tick);
     const double showing = std::clamp(std::ceil((handed - due) / interval - 1e-6), 1.0, 1e12);
     const double firstMissable = lastShown_ ? std::max(1.0, std::floor((*lastShown_ - due) / interval + 1e-6) + 1) : 1.0;
     if (showing > firstMissable) dropped_ += static_cast<std::size_t>(showing - firstMissable);
     lastShown_ = std::max(lastShown_.value_or(-HUGE_VAL), due + showing * interval);
-    // The next is wanted an interval after this one was due, not after it was ticked: a clock that
-    // runs late falls behind the display, and that shows here.
-    if (nextDue && std::isfinite(*nextDue) && *nextDue >= 0) dueAt_ = due + *nextDue;
-    else dueAt_.reset();
+    want(due, handed, nextDue);
     costs_.push_back((handed - tick) * 1000);
     last_ = handed;
     return std::nullopt;
+}
+
+double FrameReport::dueOf(double tick) const { return dueAt_ ? std::min(*dueAt_, tick) : tick; }
+
+void FrameReport::want(double due, double now, std::optional<double> nextDue)
+{
+    // The next is wanted an interval after this one was due, not after it was ticked: a clock that
+    // runs late falls behind the display, and that shows here. One a whole interval behind starts
+    // afresh, as the view's clock does: at once.
+    if (!nextDue || !std::isfinite(*nextDue) || *nextDue < 0) {
+        dueAt_.reset();
+        return;
+    }
+    const double next = due + *nextDue;
+    dueAt_ = next < now - *nextDue ? now : next;
+}
+
+void FrameReport::unchanged(double tick, std::optional<double> nextDue)
+{
+    if (!what_ || !std::isfinite(tick)) return;
+    const double interval = 1 / refreshRate_;
+    const double due = dueOf(tick);
+    // The refresh after its tick shows it, as it shows the one before.
+    const double showing = std::clamp(std::ceil((tick - due) / interval - 1e-6), 1.0, 1e12);
+    lastShown_ = std::max(lastShown_.value_or(-HUGE_VAL), due + showing * interval);
+    want(due, tick, nextDue);
 }
 
 std::optional<FrameReport::Summary> FrameReport::end()

@@ -43,6 +43,10 @@ public:
     // piece's own interval), none when it waits for a change. A frame is itself due at its tick. A frame
     // after a quiet spell ends the stretch before it (returned) and belongs to none.
     std::optional<Summary> frame(double tick, double handed, std::optional<double> nextDue = std::nullopt);
+    // A frame ticked at `tick` that changed no pixel, so nothing was handed on: the refresh after it was
+    // due shows the right picture already. It counts as none drawn, but the next is wanted `nextDue`
+    // after it was due.
+    void unchanged(double tick, std::optional<double> nextDue);
     // Ends the stretch under way (none when there is none or it drew nothing).
     std::optional<Summary> end();
 
@@ -54,6 +58,10 @@ public:
 private:
     // The refreshes from the stretch's start to `t`, the first counting as one.
     long long refreshesTo(double t) const;
+    // When a frame ticked at `tick` was due: at the last frame's wish, or at its tick if sooner.
+    double dueOf(double tick) const;
+    // The frame due at `due` and done at `now` wants the next `nextDue` later.
+    void want(double due, double now, std::optional<double> nextDue);
 
     double refreshRate_;
     std::optional<std::string> what_;

@@ -82,6 +82,7 @@ TEST(FrameReport, ARefreshIsDroppedOnlyWhenAFrameWasDueAndCameLate)
         double tick; // ms
         double cost; // ms, tick to X
         double due;  // ms after the tick the next is wanted, kNone: on a change only
+        bool changed = true; // false: it changed no pixel, so nothing was handed on
     };
     struct Case {
         const char* timeline;
@@ -95,8 +96,9 @@ TEST(FrameReport, ARefreshIsDroppedOnlyWhenAFrameWasDueAndCameLate)
          {{1, 5, 2 * R}, {1 + 2 * R, 5, 2 * R}, {1 + 4 * R, 5, 2 * R}, {1 + 6 * R, 5, 2 * R}}, 0, 7},
         {"a still ring drawn on two changes", {{1, 5, kNone}, {120, 5, kNone}, {240, 5, kNone}}, 0, 15},
         {"a 60 Hz frame that takes two refreshes", {{1, 5, R}, {1 + R, 30, R}, {48, 5, R}, {65, 5, kNone}}, 1, 5},
-        {"a 60 Hz motion whose timer runs 22 ms apart: it falls behind, one refresh in four shows nothing new",
-         {{1, 3, R}, {23, 3, R}, {45, 3, R}, {67, 3, R}, {89, 3, R}, {111, 3, R}, {133, 3, R}, {155, 3, kNone}}, 2, 10},
+        {"a 60 Hz motion whose timer runs 22 ms apart: it falls behind, a refresh in four shows nothing new, and "
+         "once a whole interval behind the next is due at once, as the view's clock has it",
+         {{1, 3, R}, {23, 3, R}, {45, 3, R}, {67, 3, R}, {89, 3, R}, {111, 3, R}, {133, 3, R}, {155, 3, kNone}}, 3, 10},
         {"a 60 Hz motion ticked late in each interval yet each frame ready within it",
          {{12, 8, R}, {12 + R, 8, R}, {12 + 2 * R, 8, R}, {12 + 3 * R, 8, kNone}}, 0, 5},
         {"a 30 Hz tick that comes a refresh late", {{1, 5, 2 * R}, {51, 5, 2 * R}}, 1, 4},
@@ -105,17 +107,28 @@ TEST(FrameReport, ARefreshIsDroppedOnlyWhenAFrameWasDueAndCameLate)
          {{1, 5, R}, {1 + R, 5, R}, {20, 4, R}, {1 + 2 * R, 5, kNone}}, 0, 3},
         {"a motion that ends, then a change much later", {{1, 5, R}, {1 + R, 5, kNone}, {200, 5, kNone}}, 0, 13},
         {"a frame ticked before the stretch began, then one on time", {{-3, 2, R}, {-3 + R, 5, kNone}}, 0, 2},
+        {"a 60 Hz tick whose middle frames change no pixel: the refreshes already show them",
+         {{1, 5, R}, {1 + R, 0, R, false}, {1 + 2 * R, 0, R, false}, {1 + 3 * R, 5, kNone}}, 0, 4},
+        {"a frame three refreshes late; the clock starts afresh and its frames are ready within their interval",
+         {{1, 5, R}, {1 + R, 60, R}, {78, 5, R}, {78 + R, 8, R}, {78 + 2 * R, 5, kNone}}, 3, 7},
+        {"a 60 Hz tick late after a frame that changed no pixel", {{1, 5, R}, {1 + R, 0, R, false}, {1 + 2 * R + 20, 5, kNone}}, 1, 4},
     };
     for (const Case& c : cases) {
         FrameReport report(60);
         report.begin("stretch", 0);
+        std::size_t changed = 0;
         for (const Frame& f : c.frames) {
             const std::optional<double> due = f.due == kNone ? std::nullopt : std::optional<double>(f.due / 1000);
+            if (!f.changed) {
+                report.unchanged(f.tick / 1000, due);
+                continue;
+            }
+            ++changed;
             EXPECT_FALSE(report.frame(f.tick / 1000, (f.tick + f.cost) / 1000, due)) << c.timeline;
         }
         const auto summary = report.end();
         ASSERT_TRUE(summary) << c.timeline;
-        EXPECT_EQ(summary->drawn, c.frames.size()) << c.timeline;
+        EXPECT_EQ(summary->drawn, changed) << c.timeline;
         EXPECT_EQ(summary->dropped, c.dropped) << c.timeline;
         EXPECT_EQ(summary->refreshes, c.refreshes) << c.timeline;
     }
