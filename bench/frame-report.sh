@@ -7,8 +7,9 @@
 #       Each design's ring opened N times (3 unless told): the program's own frame report
 #       (VORN_FRAME_STATS=1) for each opening, hover sweep, fan open and fan close, as a table of
 #       median / p95 / worst milliseconds from tick to pixels handed to X and frames dropped (the
-#       refreshes a stretch spanned that showed no new frame), ranges over the openings, and the
-#       program's CPU seconds over each design's openings.
+#       refreshes that showed no new frame when the content wanted one: a ring ticking at 30 Hz
+#       leaves every other refresh alone), ranges over the openings, and the program's CPU seconds
+#       over each design's openings.
 #   bench/frame-report.sh memory --design NAME [--scale 1|2] [--openings N] [--idle SECONDS]
 #       One program, one design: resident memory after N openings (20 unless told), then after each
 #       idle mark (70 and 600 seconds unless told: --idle "70 600").
@@ -236,19 +237,17 @@ if [ "$mode" = memory ]; then
 fi
 
 # The table: per design and stretch, ranges over the openings.
-# A line reads "<what>: D drawn of R refreshes, tick to X median M ms, p95 P ms, worst W ms".
+# A line reads "<what>: D drawn of R refreshes, X dropped, tick to X median M ms, p95 P ms, worst W ms".
 awk -F'\t' '
   {
     key = $1 "\t" $2 "\t" substr($3, 1, index($3, ":") - 1)
     n = split($3, w, /[ ,]+/)
     for (i = 1; i <= n; i++) {
-      if (w[i] == "drawn") drawn = w[i - 1]
-      if (w[i] == "refreshes") refreshes = w[i - 1]
+      if (w[i] == "dropped") dropped = w[i - 1]
       if (w[i] == "median") median = w[i + 1]
       if (w[i] == "p95") p95 = w[i + 1]
       if (w[i] == "worst") worst = w[i + 1]
     }
-    dropped = refreshes - drawn; if (dropped < 0) dropped = 0
     if (!(key in seen)) { order[++keys] = key; seen[key] = 1
       lo_m[key] = hi_m[key] = median; lo_p[key] = hi_p[key] = p95; hi_w[key] = worst; lo_d[key] = hi_d[key] = dropped }
     if (median < lo_m[key]) lo_m[key] = median; if (median > hi_m[key]) hi_m[key] = median

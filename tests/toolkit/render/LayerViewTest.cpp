@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using namespace vorn;
@@ -51,6 +52,33 @@ TEST(FrameClock, SchedulesFramesOnlyWhileNeeded)
     clock.stop();
     runEventsFor(30);
     EXPECT_EQ(frames, 1);
+}
+
+TEST(FrameClock, TheNextFrameIsDueAnIntervalAfterTheLastWasDueNotAfterItWasDrawn)
+{
+    struct Case {
+        const char* when;
+        std::optional<double> lastDue;
+        double now;
+        double delay;
+        double expected;
+    };
+    const Case cases[] = {
+        {"drawn 4 ms after it was due", 5.000, 5.004, 0.010, 5.010},
+        {"drawn past the next one's time: that one at once", 5.000, 5.013, 0.010, 5.010},
+        {"drawn more than an interval late: afresh from now", 5.000, 5.025, 0.010, 5.025},
+        {"a frame the clock did not ask for (a paint): from now", std::nullopt, 5.004, 0.010, 5.014},
+        {"no interval", 5.000, 5.004, 0, 5.004},
+        {"an interval that is not a number", 5.000, 5.004, std::numeric_limits<double>::quiet_NaN(), 5.004},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(FrameClock::nextDue(c.lastDue, c.now, c.delay), c.expected, 1e-9) << c.when;
+
+    // A second of 60 Hz motion whose frames each take 5 ms to draw keeps to the display's 60 frames:
+    // the drawing does not stretch every interval.
+    const double interval = 1.0 / 60;
+    double due = 100;
+    for (int frame = 0; frame < 60; ++frame) due = FrameClock::nextDue(due, due + 0.005, interval);
+    EXPECT_NEAR(due, 101, 1e-6);
 }
 
 TEST(LayerView, RedrawsWhileAnimatingAndRestsAfterwards)

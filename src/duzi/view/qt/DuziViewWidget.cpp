@@ -12,6 +12,7 @@
 #include "duzi/view/qt/DuziViewAccessible.h"
 #include "model/DuziBrand.h"
 #include "model/DuziLimits.h"
+#include "toolkit/animation/FramePacer.h"
 #include "toolkit/layer/CacheRegistry.h"
 #include "toolkit/render/QtTextMeasurer.h"
 
@@ -117,8 +118,12 @@ DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : Lay
         frameReport_.emplace(screen() && screen()->refreshRate() > 0 ? screen()->refreshRate() : 60);
     setBuilder([this](double t) {
         // The latest build is the frame the next paint hands on: a build whose pixels did not change
-        // (or a prewarm) is followed by no paint, and timing from it would count the quiet since.
-        if (frameReport_) tickAt_ = duziViewSteadySeconds();
+        // (or a prewarm) is followed by no paint, and timing from it would count the quiet since. Such
+        // a build was no dropped frame: the refresh showed its picture already.
+        if (frameReport_) {
+            if (tickAt_) frameReport_->unchanged(*tickAt_, wantedNext());
+            tickAt_ = duziViewSteadySeconds();
+        }
         followDesktopLook();
         stampClocks(t);
         // A tick with nothing changed but the clocks draws only what moves by them into the last tree.
@@ -157,12 +162,19 @@ void DuziViewWidget::logStretch(const std::optional<FrameReport::Summary>& summa
     if (summary) qInfo().noquote() << "frames" << QString::fromStdString(FrameReport::line(*summary));
 }
 
+std::optional<double> DuziViewWidget::wantedNext()
+{
+    // When the view's clock will ask for the next frame: a refresh that a 30 Hz tick leaves alone is
+    // not a dropped one.
+    return FramePacer::nextFrameDelay(frame_.tree.animating, frame_.tree.tickInterval, frameClock().displayInterval());
+}
+
 void DuziViewWidget::paintEvent(QPaintEvent* event)
 {
     LayerView::paintEvent(event);
     // The backing store is flushed to X as this returns: the frame's pixels are handed on.
     if (frameReport_ && tickAt_) {
-        const auto ended = frameReport_->frame(*tickAt_, duziViewSteadySeconds());
+        const auto ended = frameReport_->frame(*tickAt_, duziViewSteadySeconds(), wantedNext());
         if (ended) stretch_.clear(); // a quiet spell ended it
         logStretch(ended);
     }

@@ -78,6 +78,8 @@ private:
     // The frame report: a stretch of `what` begins now (an opening, a fan, a hover sweep).
     void beginStretch(const char* what);
     void logStretch(const std::optional<FrameReport::Summary>& summary);
+    // How long after the last frame was due its tree wants the next (none: on a change only).
+    std::optional<double> wantedNext();
 
     DuziViewState state_;
     DuziDesignEnvironment environment_{};
