@@ -219,8 +219,9 @@ vorn_test_shared(tests/support/QtEnvironment.cpp Qt6::Widgets GTest::gtest)
 # vorn_bench(<name> SOURCES <files>... DEPS <targets>...)
 #   A support file of the tests that vorn_test_shared compiles once is linked rather than compiled again.
 #   In the suite's build a benchmark runs one short pass whose figures mean nothing: its own code gets
-#   the light libraries' flags (about a quarter less compile time) and a program's files share a batch;
-#   the release build keeps its -O2 and compiles them one by one.
+#   the light libraries' flags and no sanitizer of its own (half the compile time; the libraries it
+#   drives stay sanitised and checked as it runs them), and a program's files share a batch; the
+#   release build keeps its -O2 and compiles them one by one.
 function(vorn_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   set(own_sources)
@@ -240,7 +241,7 @@ function(vorn_bench name)
   target_link_libraries(bench_${name} PRIVATE ${shared} ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench/support)
   if(VORN_SANITIZE)
-    target_compile_options(bench_${name} PRIVATE ${VORN_LIGHT_LIBRARY_FLAGS})
+    target_compile_options(bench_${name} PRIVATE ${VORN_LIGHT_LIBRARY_FLAGS} -fno-sanitize=address,undefined)
     _vorn_batches(bench_${name} ${own_sources_XLIB})
   endif()
 endfunction()
