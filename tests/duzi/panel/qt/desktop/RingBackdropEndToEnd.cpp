@@ -452,5 +452,70 @@ TEST_F(RingBackdrop, OnAPlainFirstStartTheRingIsDrawnOverTheSettingsWindow)
     program.quitCleanly();
 }
 
+// A new user's first start on a full desktop: a compositor and a tray running, the settings window
+// open in the dark scheme the first run writes, the ring opened near the screen's right edge (so it is
+// moved in, its window half over the settings window, half over the desktop picture). Within the
+// ring's window, away from its disc and caption, the screen stays exactly what it was before.
+TEST_F(RingBackdrop, UnderACompositorAFirstStartsRingLeavesTheWindowsBesideItAsTheyWere)
+{
+    TestDesktop& desktop = *run().desktop;
+    ASSERT_TRUE(desktop.startCompositor());
+    ASSERT_TRUE(desktop.trayRunning() || desktop.startTray());
+    const auto environment = desktop.environment();
+    const std::filesystem::path config = environmentValue(environment, "XDG_CONFIG_HOME") + "/vorn";
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "defaults.json") << R"({"vorn.hasSeenIntroduction": true})";
+    RunningVorn::Start start{environment, {}, environmentValue(environment, "XDG_STATE_HOME") + "/vorn/output.txt",
+                             environmentValue(environment, "XDG_STATE_HOME") + "/vorn/Vorn.log"};
+    start.environment.insert(start.environment.end(), {"QT_QPA_PLATFORM=xcb", vornLeakSuppressions(), "ASAN_OPTIONS=detect_leaks=0"});
+    {
+        RunningVorn program(start);
+        ASSERT_TRUE(program.waitUntilWarm()) << program.logSinceStart();
+        std::this_thread::sleep_for(2s); // the settings window in place
+        desktop.x().moveTo(1150, 400);
+        std::this_thread::sleep_for(500ms);
+        const QImage before = desktop.screenshot();
+        desktop.x().client().type({XK_Control_L, XK_Alt_L}, XK_q);
+        desktop.x().client().sync();
+        ASSERT_TRUE(program.waitForLogSinceStart("DUZI SHOWN", 30s)) << program.logSinceStart();
+        std::this_thread::sleep_for(3s);
+        const QImage shot = desktop.screenshot();
+        desktop.keep(before, "first-start-composited-before");
+        desktop.keep(shot, "first-start-composited-ring");
+        const std::string log = program.logSinceStart();
+        std::smatch match;
+        const std::string shown = log.substr(log.rfind("DUZI SHOWN"));
+        ASSERT_TRUE(std::regex_search(shown, match, std::regex(R"(centre=(\d+),(\d+) frame=(\d+)x(\d+))"))) << shown;
+        const QPoint centre(std::stoi(match[1]), std::stoi(match[2]));
+        const int side = std::stoi(match[3]);
+        const QRect window = QRect(centre.x() - side / 2, centre.y() - side / 2, side, std::stoi(match[4])).intersected(shot.rect());
+        // The first run's ring reaches about 155 pixels out, its caption some 220 below the centre.
+        const QRect caption(centre.x() - 110, centre.y() + 150, 220, 90);
+        int beside = 0, changed = 0, black = 0, ring = 0;
+        QPoint firstChanged(-1, -1);
+        for (int y = window.top(); y <= window.bottom(); ++y)
+            for (int x = window.left(); x <= window.right(); ++x) {
+                const int dx = x - centre.x(), dy = y - centre.y();
+                if (dx * dx + dy * dy <= 180 * 180) {
+                    if (channelDistance(shot.pixel(x, y), before.pixel(x, y)) > 16) ++ring;
+                    continue;
+                }
+                if (caption.contains(x, y)) continue;
+                ++beside;
+                if (channelDistance(shot.pixel(x, y), before.pixel(x, y)) > 2 && changed++ == 0) firstChanged = {x, y};
+                if (channelDistance(shot.pixel(x, y), qRgb(0, 0, 0)) <= 2 && channelDistance(before.pixel(x, y), qRgb(0, 0, 0)) > 2)
+                    ++black;
+            }
+        EXPECT_GT(beside, 100000) << "the ring's window " << window.width() << "x" << window.height() << " lies off the screen";
+        EXPECT_GT(ring, 10000) << "the ring is not drawn";
+        EXPECT_EQ(changed, 0) << "pixels beside the ring differ from what was there, the first at " << firstChanged.x() << ","
+                              << firstChanged.y() << "; " << black << " of them turned black";
+        desktop.x().client().type({}, XK_Escape);
+        desktop.x().client().sync();
+        program.quitCleanly();
+    }
+    EXPECT_TRUE(desktop.stopCompositor());
+}
+
 } // namespace
 } // namespace vorn::test
