@@ -107,6 +107,27 @@ struct Shot {
     QRect window; // the ring's window, from the log's "DUZI SHOWN" line
 };
 
+// The window of the last ring the log shows (its "DUZI SHOWN" line); empty when there is none.
+QRect lastShownWindow(const std::string& log)
+{
+    const auto at = log.rfind("DUZI SHOWN");
+    if (at == std::string::npos) return {};
+    const std::string last = log.substr(at);
+    std::smatch match;
+    if (!std::regex_search(last, match, std::regex(R"(centre=(\d+),(\d+) frame=(\d+)x(\d+))"))) return {};
+    const int cx = std::stoi(match[1]), cy = std::stoi(match[2]), w = std::stoi(match[3]), h = std::stoi(match[4]);
+    return QRect(cx - w / 2, cy - w / 2, w, h);
+}
+
+// The program started as a person starts it (no arguments: the settings window opens) on the desktop.
+RunningVorn::Start plainStart(const std::vector<std::string>& environment)
+{
+    RunningVorn::Start start{environment, {}, environmentValue(environment, "XDG_STATE_HOME") + "/vorn/output.txt",
+                             environmentValue(environment, "XDG_STATE_HOME") + "/vorn/Vorn.log"};
+    start.environment.insert(start.environment.end(), {"QT_QPA_PLATFORM=xcb", vornLeakSuppressions(), "ASAN_OPTIONS=detect_leaks=0"});
+    return start;
+}
+
 // Everything the cases look at, made once: the screenshots of each design's ring in each case.
 struct Run {
     std::unique_ptr<TestDesktop> desktop;
@@ -162,13 +183,7 @@ private:
         desktop_.x().client().sync();
         if (!waitFor([&] { return count("DUZI SHOWN") > shown; }, 30s)) return std::nullopt;
         Shot shot;
-        const std::string log = program_.logSinceStart();
-        std::smatch match;
-        std::string last = log.substr(log.rfind("DUZI SHOWN"));
-        if (std::regex_search(last, match, std::regex(R"(centre=(\d+),(\d+) frame=(\d+)x(\d+))"))) {
-            const int cx = std::stoi(match[1]), cy = std::stoi(match[2]), w = std::stoi(match[3]), h = std::stoi(match[4]);
-            shot.window = QRect(cx - w / 2, cy - w / 2, w, h);
-        }
+        shot.window = lastShownWindow(program_.logSinceStart());
         // The arrival, the signature effect (1.7 s at most) and a loaded machine's late frames. On a
         // machine loaded by parallel builds the sanitizer build's first frames can come later still, so
         // a screen that shows nothing of the ring yet is taken again, for a while; a ring that is never
@@ -421,10 +436,7 @@ TEST_F(RingBackdrop, OnAPlainFirstStartTheRingIsDrawnOverTheSettingsWindow)
     ASSERT_FALSE(desktop.compositorRunning());
     const auto environment = desktop.environment();
     std::filesystem::remove(environmentValue(environment, "XDG_CONFIG_HOME") + "/vorn/defaults.json");
-    RunningVorn::Start start{environment, {}, environmentValue(environment, "XDG_STATE_HOME") + "/vorn/output.txt",
-                             environmentValue(environment, "XDG_STATE_HOME") + "/vorn/Vorn.log"};
-    start.environment.insert(start.environment.end(), {"QT_QPA_PLATFORM=xcb", vornLeakSuppressions(), "ASAN_OPTIONS=detect_leaks=0"});
-    RunningVorn program(start);
+    RunningVorn program(plainStart(environment));
     ASSERT_TRUE(program.waitUntilWarm()) << program.logSinceStart();
     std::this_thread::sleep_for(2s); // the window and the tour's card in place
     desktop.x().moveTo(640, 400);
@@ -465,11 +477,8 @@ TEST_F(RingBackdrop, UnderACompositorAFirstStartsRingLeavesTheWindowsBesideItAsT
     const std::filesystem::path config = environmentValue(environment, "XDG_CONFIG_HOME") + "/vorn";
     std::filesystem::create_directories(config);
     std::ofstream(config / "defaults.json") << R"({"vorn.hasSeenIntroduction": true})";
-    RunningVorn::Start start{environment, {}, environmentValue(environment, "XDG_STATE_HOME") + "/vorn/output.txt",
-                             environmentValue(environment, "XDG_STATE_HOME") + "/vorn/Vorn.log"};
-    start.environment.insert(start.environment.end(), {"QT_QPA_PLATFORM=xcb", vornLeakSuppressions(), "ASAN_OPTIONS=detect_leaks=0"});
     {
-        RunningVorn program(start);
+        RunningVorn program(plainStart(environment));
         ASSERT_TRUE(program.waitUntilWarm()) << program.logSinceStart();
         std::this_thread::sleep_for(2s); // the settings window in place
         desktop.x().moveTo(1150, 400);
@@ -482,13 +491,10 @@ TEST_F(RingBackdrop, UnderACompositorAFirstStartsRingLeavesTheWindowsBesideItAsT
         const QImage shot = desktop.screenshot();
         desktop.keep(before, "first-start-composited-before");
         desktop.keep(shot, "first-start-composited-ring");
-        const std::string log = program.logSinceStart();
-        std::smatch match;
-        const std::string shown = log.substr(log.rfind("DUZI SHOWN"));
-        ASSERT_TRUE(std::regex_search(shown, match, std::regex(R"(centre=(\d+),(\d+) frame=(\d+)x(\d+))"))) << shown;
-        const QPoint centre(std::stoi(match[1]), std::stoi(match[2]));
-        const int side = std::stoi(match[3]);
-        const QRect window = QRect(centre.x() - side / 2, centre.y() - side / 2, side, std::stoi(match[4])).intersected(shot.rect());
+        const QRect shown = lastShownWindow(program.logSinceStart());
+        ASSERT_FALSE(shown.isEmpty()) << program.logSinceStart();
+        const QPoint centre(shown.left() + shown.width() / 2, shown.top() + shown.width() / 2); // as the log gives it
+        const QRect window = shown.intersected(shot.rect());
         // The first run's ring reaches about 155 pixels out, its caption some 220 below the centre.
         const QRect caption(centre.x() - 110, centre.y() + 150, 220, 90);
         int beside = 0, changed = 0, black = 0, ring = 0;
