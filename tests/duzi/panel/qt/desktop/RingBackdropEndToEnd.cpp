@@ -128,6 +128,28 @@ RunningVorn::Start plainStart(const std::vector<std::string>& environment)
     return start;
 }
 
+// The screen with the pointer at `at`, then `settle` after the first-run ring (Control+Alt+Q) shows
+// there; both kept as `name`-before and `name`-ring. None when the ring does not show.
+struct ScreensAroundRing {
+    QImage before, ring;
+};
+std::optional<ScreensAroundRing> screensAroundFirstRing(TestDesktop& desktop, const RunningVorn& program, QPoint at,
+                                                        std::chrono::seconds settle, const std::string& name)
+{
+    desktop.x().moveTo(at.x(), at.y());
+    std::this_thread::sleep_for(500ms); // anything the pointer lights under it
+    ScreensAroundRing screens;
+    screens.before = desktop.screenshot();
+    desktop.x().client().type({XK_Control_L, XK_Alt_L}, XK_q);
+    desktop.x().client().sync();
+    if (!program.waitForLogSinceStart("DUZI SHOWN", 30s)) return std::nullopt;
+    std::this_thread::sleep_for(settle);
+    screens.ring = desktop.screenshot();
+    desktop.keep(screens.before, name + "-before");
+    desktop.keep(screens.ring, name + "-ring");
+    return screens;
+}
+
 // Everything the cases look at, made once: the screenshots of each design's ring in each case.
 struct Run {
     std::unique_ptr<TestDesktop> desktop;
@@ -439,15 +461,9 @@ TEST_F(RingBackdrop, OnAPlainFirstStartTheRingIsDrawnOverTheSettingsWindow)
     RunningVorn program(plainStart(environment));
     ASSERT_TRUE(program.waitUntilWarm()) << program.logSinceStart();
     std::this_thread::sleep_for(2s); // the window and the tour's card in place
-    desktop.x().moveTo(640, 400);
-    const QImage before = desktop.screenshot();
-    desktop.x().client().type({XK_Control_L, XK_Alt_L}, XK_q);
-    desktop.x().client().sync();
-    ASSERT_TRUE(program.waitForLogSinceStart("DUZI SHOWN", 30s)) << program.logSinceStart();
-    std::this_thread::sleep_for(5s);
-    const QImage shot = desktop.screenshot();
-    desktop.keep(before, "plain-start-before");
-    desktop.keep(shot, "plain-start-ring");
+    const auto screens = screensAroundFirstRing(desktop, program, {640, 400}, 5s, "plain-start");
+    ASSERT_TRUE(screens) << program.logSinceStart();
+    const QImage &before = screens->before, &shot = screens->ring;
     // The seats' band and the hub: a disc of 150 pixels about the pointer (the ring at its first-run scale).
     int changed = 0, black = 0, disc = 0;
     for (int y = 250; y <= 550; ++y)
@@ -481,16 +497,9 @@ TEST_F(RingBackdrop, UnderACompositorAFirstStartsRingLeavesTheWindowsBesideItAsT
         RunningVorn program(plainStart(environment));
         ASSERT_TRUE(program.waitUntilWarm()) << program.logSinceStart();
         std::this_thread::sleep_for(2s); // the settings window in place
-        desktop.x().moveTo(1150, 400);
-        std::this_thread::sleep_for(500ms);
-        const QImage before = desktop.screenshot();
-        desktop.x().client().type({XK_Control_L, XK_Alt_L}, XK_q);
-        desktop.x().client().sync();
-        ASSERT_TRUE(program.waitForLogSinceStart("DUZI SHOWN", 30s)) << program.logSinceStart();
-        std::this_thread::sleep_for(3s);
-        const QImage shot = desktop.screenshot();
-        desktop.keep(before, "first-start-composited-before");
-        desktop.keep(shot, "first-start-composited-ring");
+        const auto screens = screensAroundFirstRing(desktop, program, {1150, 400}, 3s, "first-start-composited");
+        ASSERT_TRUE(screens) << program.logSinceStart();
+        const QImage &before = screens->before, &shot = screens->ring;
         const QRect shown = lastShownWindow(program.logSinceStart());
         ASSERT_FALSE(shown.isEmpty()) << program.logSinceStart();
         const QPoint centre(shown.left() + shown.width() / 2, shown.top() + shown.width() / 2); // as the log gives it
