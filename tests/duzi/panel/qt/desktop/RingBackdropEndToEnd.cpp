@@ -107,6 +107,49 @@ struct Shot {
     QRect window; // the ring's window, from the log's "DUZI SHOWN" line
 };
 
+// The window of the last ring the log shows (its "DUZI SHOWN" line); empty when there is none.
+QRect lastShownWindow(const std::string& log)
+{
+    const auto at = log.rfind("DUZI SHOWN");
+    if (at == std::string::npos) return {};
+    const std::string last = log.substr(at);
+    std::smatch match;
+    if (!std::regex_search(last, match, std::regex(R"(centre=(\d+),(\d+) frame=(\d+)x(\d+))"))) return {};
+    const int cx = std::stoi(match[1]), cy = std::stoi(match[2]), w = std::stoi(match[3]), h = std::stoi(match[4]);
+    return QRect(cx - w / 2, cy - w / 2, w, h);
+}
+
+// The program started as a person starts it (no arguments: the settings window opens) on the desktop.
+RunningVorn::Start plainStart(const std::vector<std::string>& environment)
+{
+    RunningVorn::Start start{environment, {}, environmentValue(environment, "XDG_STATE_HOME") + "/vorn/output.txt",
+                             environmentValue(environment, "XDG_STATE_HOME") + "/vorn/Vorn.log"};
+    start.environment.insert(start.environment.end(), {"QT_QPA_PLATFORM=xcb", vornLeakSuppressions(), "ASAN_OPTIONS=detect_leaks=0"});
+    return start;
+}
+
+// The screen with the pointer at `at`, then `settle` after the first-run ring (Control+Alt+Q) shows
+// there; both kept as `name`-before and `name`-ring. None when the ring does not show.
+struct ScreensAroundRing {
+    QImage before, ring;
+};
+std::optional<ScreensAroundRing> screensAroundFirstRing(TestDesktop& desktop, const RunningVorn& program, QPoint at,
+                                                        std::chrono::seconds settle, const std::string& name)
+{
+    desktop.x().moveTo(at.x(), at.y());
+    std::this_thread::sleep_for(500ms); // anything the pointer lights under it
+    ScreensAroundRing screens;
+    screens.before = desktop.screenshot();
+    desktop.x().client().type({XK_Control_L, XK_Alt_L}, XK_q);
+    desktop.x().client().sync();
+    if (!program.waitForLogSinceStart("DUZI SHOWN", 30s)) return std::nullopt;
+    std::this_thread::sleep_for(settle);
+    screens.ring = desktop.screenshot();
+    desktop.keep(screens.before, name + "-before");
+    desktop.keep(screens.ring, name + "-ring");
+    return screens;
+}
+
 // Everything the cases look at, made once: the screenshots of each design's ring in each case.
 struct Run {
     std::unique_ptr<TestDesktop> desktop;
@@ -162,13 +205,7 @@ private:
         desktop_.x().client().sync();
         if (!waitFor([&] { return count("DUZI SHOWN") > shown; }, 30s)) return std::nullopt;
         Shot shot;
-        const std::string log = program_.logSinceStart();
-        std::smatch match;
-        std::string last = log.substr(log.rfind("DUZI SHOWN"));
-        if (std::regex_search(last, match, std::regex(R"(centre=(\d+),(\d+) frame=(\d+)x(\d+))"))) {
-            const int cx = std::stoi(match[1]), cy = std::stoi(match[2]), w = std::stoi(match[3]), h = std::stoi(match[4]);
-            shot.window = QRect(cx - w / 2, cy - w / 2, w, h);
-        }
+        shot.window = lastShownWindow(program_.logSinceStart());
         // The arrival, the signature effect (1.7 s at most) and a loaded machine's late frames. On a
         // machine loaded by parallel builds the sanitizer build's first frames can come later still, so
         // a screen that shows nothing of the ring yet is taken again, for a while; a ring that is never
@@ -421,21 +458,12 @@ TEST_F(RingBackdrop, OnAPlainFirstStartTheRingIsDrawnOverTheSettingsWindow)
     ASSERT_FALSE(desktop.compositorRunning());
     const auto environment = desktop.environment();
     std::filesystem::remove(environmentValue(environment, "XDG_CONFIG_HOME") + "/vorn/defaults.json");
-    RunningVorn::Start start{environment, {}, environmentValue(environment, "XDG_STATE_HOME") + "/vorn/output.txt",
-                             environmentValue(environment, "XDG_STATE_HOME") + "/vorn/Vorn.log"};
-    start.environment.insert(start.environment.end(), {"QT_QPA_PLATFORM=xcb", vornLeakSuppressions(), "ASAN_OPTIONS=detect_leaks=0"});
-    RunningVorn program(start);
+    RunningVorn program(plainStart(environment));
     ASSERT_TRUE(program.waitUntilWarm()) << program.logSinceStart();
     std::this_thread::sleep_for(2s); // the window and the tour's card in place
-    desktop.x().moveTo(640, 400);
-    const QImage before = desktop.screenshot();
-    desktop.x().client().type({XK_Control_L, XK_Alt_L}, XK_q);
-    desktop.x().client().sync();
-    ASSERT_TRUE(program.waitForLogSinceStart("DUZI SHOWN", 30s)) << program.logSinceStart();
-    std::this_thread::sleep_for(5s);
-    const QImage shot = desktop.screenshot();
-    desktop.keep(before, "plain-start-before");
-    desktop.keep(shot, "plain-start-ring");
+    const auto screens = screensAroundFirstRing(desktop, program, {640, 400}, 5s, "plain-start");
+    ASSERT_TRUE(screens) << program.logSinceStart();
+    const QImage &before = screens->before, &shot = screens->ring;
     // The seats' band and the hub: a disc of 150 pixels about the pointer (the ring at its first-run scale).
     int changed = 0, black = 0, disc = 0;
     for (int y = 250; y <= 550; ++y)
@@ -450,6 +478,58 @@ TEST_F(RingBackdrop, OnAPlainFirstStartTheRingIsDrawnOverTheSettingsWindow)
     EXPECT_GT(changed, disc / 10) << "the ring's seats and hub are not drawn";
     EXPECT_LT(black, disc / 4) << "the ring lies on black";
     program.quitCleanly();
+}
+
+// A new user's first start on a full desktop: a compositor and a tray running, the settings window
+// open in the dark scheme the first run writes, the ring opened near the screen's right edge (so it is
+// moved in, its window half over the settings window, half over the desktop picture). Within the
+// ring's window, away from its disc and caption, the screen stays exactly what it was before.
+TEST_F(RingBackdrop, UnderACompositorAFirstStartsRingLeavesTheWindowsBesideItAsTheyWere)
+{
+    TestDesktop& desktop = *run().desktop;
+    ASSERT_TRUE(desktop.startCompositor());
+    ASSERT_TRUE(desktop.trayRunning() || desktop.startTray());
+    const auto environment = desktop.environment();
+    const std::filesystem::path config = environmentValue(environment, "XDG_CONFIG_HOME") + "/vorn";
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "defaults.json") << R"({"vorn.hasSeenIntroduction": true})";
+    {
+        RunningVorn program(plainStart(environment));
+        ASSERT_TRUE(program.waitUntilWarm()) << program.logSinceStart();
+        std::this_thread::sleep_for(2s); // the settings window in place
+        const auto screens = screensAroundFirstRing(desktop, program, {1150, 400}, 3s, "first-start-composited");
+        ASSERT_TRUE(screens) << program.logSinceStart();
+        const QImage &before = screens->before, &shot = screens->ring;
+        const QRect shown = lastShownWindow(program.logSinceStart());
+        ASSERT_FALSE(shown.isEmpty()) << program.logSinceStart();
+        const QPoint centre(shown.left() + shown.width() / 2, shown.top() + shown.width() / 2); // as the log gives it
+        const QRect window = shown.intersected(shot.rect());
+        // The first run's ring reaches about 155 pixels out, its caption some 220 below the centre.
+        const QRect caption(centre.x() - 110, centre.y() + 150, 220, 90);
+        int beside = 0, changed = 0, black = 0, ring = 0;
+        QPoint firstChanged(-1, -1);
+        for (int y = window.top(); y <= window.bottom(); ++y)
+            for (int x = window.left(); x <= window.right(); ++x) {
+                const int dx = x - centre.x(), dy = y - centre.y();
+                if (dx * dx + dy * dy <= 180 * 180) {
+                    if (channelDistance(shot.pixel(x, y), before.pixel(x, y)) > 16) ++ring;
+                    continue;
+                }
+                if (caption.contains(x, y)) continue;
+                ++beside;
+                if (channelDistance(shot.pixel(x, y), before.pixel(x, y)) > 2 && changed++ == 0) firstChanged = {x, y};
+                if (channelDistance(shot.pixel(x, y), qRgb(0, 0, 0)) <= 2 && channelDistance(before.pixel(x, y), qRgb(0, 0, 0)) > 2)
+                    ++black;
+            }
+        EXPECT_GT(beside, 100000) << "the ring's window " << window.width() << "x" << window.height() << " lies off the screen";
+        EXPECT_GT(ring, 10000) << "the ring is not drawn";
+        EXPECT_EQ(changed, 0) << "pixels beside the ring differ from what was there, the first at " << firstChanged.x() << ","
+                              << firstChanged.y() << "; " << black << " of them turned black";
+        desktop.x().client().type({}, XK_Escape);
+        desktop.x().client().sync();
+        program.quitCleanly();
+    }
+    EXPECT_TRUE(desktop.stopCompositor());
 }
 
 } // namespace
