@@ -23,4 +23,10 @@ std::optional<double> FramePacer::nextFrameDelay(bool animating, std::optional<d
     return std::nullopt;
 }
 
+double FramePacer::nextDue(double due, double now, double delay)
+{
+    const double next = due + delay;
+    return next < now - delay ? now : next;
+}
+
 } // namespace vorn

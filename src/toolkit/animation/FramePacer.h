@@ -16,6 +16,11 @@ struct FramePacer {
     // An animation wins over a slower tick; a tick never comes faster than the display.
     static std::optional<double> nextFrameDelay(bool animating, std::optional<double> tickInterval,
                                                 double displayInterval);
+
+    // When the frame after one due at `due` is due, `delay` later: timed from the due time, not from
+    // when the frame was drawn, so drawing time does not stretch the interval. A frame already a whole
+    // interval late at `now` starts afresh at once rather than setting off a burst of catch-up frames.
+    static double nextDue(double due, double now, double delay);
 };
 
 } // namespace vorn

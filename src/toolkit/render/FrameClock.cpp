@@ -29,8 +29,7 @@ double FrameClock::nextDue(std::optional<double> lastDue, double now, double del
 {
     if (!(delay > 0)) return now;
     if (!lastDue) return now + delay;
-    const double due = *lastDue + delay;
-    return due < now - delay ? now : due;
+    return FramePacer::nextDue(*lastDue, now, delay);
 }
 
 void FrameClock::followScreen(QScreen* screen)

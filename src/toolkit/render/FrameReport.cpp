@@ -1,5 +1,7 @@
 #include "toolkit/render/FrameReport.h"
 
+#include "toolkit/animation/FramePacer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -56,8 +58,7 @@ void FrameReport::want(double due, double now, std::optional<double> nextDue)
         dueAt_.reset();
         return;
     }
-    const double next = due + *nextDue;
-    dueAt_ = next < now - *nextDue ? now : next;
+    dueAt_ = FramePacer::nextDue(due, now, *nextDue);
 }
 
 void FrameReport::unchanged(double tick, std::optional<double> nextDue)
