@@ -124,6 +124,7 @@ function(_vorn_test_program program labels program_sources)
   target_link_libraries(${program} PRIVATE vorn_test_paths)
   if(ARG_QT)
     set_target_properties(${program} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${program} PRIVATE vorn_test_pixels)
   endif()
   # Test code runs once per build and is mostly GoogleTest's macros: the libraries under test keep the
   # build type's flags, test files get VORN_TEST_CODE_FLAGS.
@@ -193,6 +194,14 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildPaths.cpp.in ${CMAKE_BINARY_DIR}/v
 add_library(vorn_test_paths STATIC ${CMAKE_BINARY_DIR}/vorn_test_paths/BuildPaths.cpp)
 target_include_directories(vorn_test_paths PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
 target_compile_options(vorn_test_paths INTERFACE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include BuildPaths.h>")
+
+# The pixel tests' comparisons (ImageDifference.h, NeighbourhoodBound.h in tests/support) visit every
+# channel of every pixel of each frame a test draws: compiled as test code (-Og, checks as calls) they
+# took half to four fifths of the largest pixel cases' CPU time. Compiled once with the drawing
+# libraries' flags they stay sanitised, with the same checks inline. Linked by every Qt test program.
+add_library(vorn_test_pixels STATIC ${CMAKE_SOURCE_DIR}/tests/support/ImageDifference.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/NeighbourhoodBound.cpp)
+target_link_libraries(vorn_test_pixels PUBLIC vorn_test_paths Qt6::Gui)
 
 # Support files that test programs of many folders share (a private X server, X11 helpers, the real
 # program started as a user would, a Qt application on Xvfb or offscreen) are compiled once, as object

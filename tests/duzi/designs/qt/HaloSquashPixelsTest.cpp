@@ -1,7 +1,7 @@
 // A squash close enough to 1 is drawn at rest. The pieces it squashes (a seat's face and its charge
 // light) drawn at the largest squash the snap leaves out stay within a quarter pixel of the same pieces
 // squashed by a hair, along the axes of seats round a ring.
-#include "../../view/qt/NeighbourhoodBound.h"
+#include "NeighbourhoodBound.h"
 
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/designs/pieces/DuziSlotShapes.h"

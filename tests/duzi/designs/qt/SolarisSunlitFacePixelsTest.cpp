@@ -3,7 +3,7 @@
 // at the face's opacity, turned as a whole), each pixel stays within its 3×3 neighbourhood's range in
 // the faster drawing, at any turn, lit level and strength: within three levels (rounding) where
 // nothing turns, and within a few levels where the plain drawing's resampling dims the glow.
-#include "../../view/qt/NeighbourhoodBound.h"
+#include "NeighbourhoodBound.h"
 
 #include "duzi/designs/pieces/SolarisSunlitFace.h"
 #include "toolkit/render/LayerRenderer.h"

@@ -2,7 +2,7 @@
 // span what the rings reach rather than the ten half-widths a miter might: their segments meet
 // tangentially, and each ornament must draw as it does with every stroke mitered.
 #include "ImageDifference.h"
-#include "../../view/qt/NeighbourhoodBound.h"
+#include "NeighbourhoodBound.h"
 
 #include "duzi/designs/pieces/DuziConsoleHalo.h"
 #include "duzi/designs/pieces/ObsidianOrbitSweep.h"
