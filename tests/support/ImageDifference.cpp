@@ -3,26 +3,60 @@
 #include <QRgb>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace vorn::test {
 
+namespace {
+
+// The largest difference of one channel between two 32-bit pixels.
+int channelApart(QRgb p, QRgb q)
+{
+    return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+                     std::abs(qAlpha(p) - qAlpha(q))});
+}
+
+} // namespace
+
+// Most rows of the drawings compared are equal: those are passed over whole.
 int largestChannelDifference(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
         return 256;
     const QImage left = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QImage right = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const std::size_t rowBytes = static_cast<std::size_t>(left.width()) * sizeof(QRgb);
     int largest = 0;
     for (int y = 0; y < left.height(); ++y) {
         const auto* p = reinterpret_cast<const QRgb*>(left.constScanLine(y));
         const auto* q = reinterpret_cast<const QRgb*>(right.constScanLine(y));
+        if (std::memcmp(p, q, rowBytes) == 0)
+            continue;
         for (int x = 0; x < left.width(); ++x)
             if (p[x] != q[x])
-                largest = std::max({largest, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
-                                    std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x]))});
+                largest = std::max(largest, channelApart(p[x], q[x]));
     }
     return largest;
+}
+
+double differingShare(const QImage& a, const QImage& b, int levels)
+{
+    std::int64_t covered = 0;
+    std::int64_t differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (qAlpha(p[x]) == 0 && qAlpha(q[x]) == 0)
+                continue;
+            ++covered;
+            if (p[x] != q[x] && channelApart(p[x], q[x]) > levels)
+                ++differing;
+        }
+    }
+    return covered == 0 ? 0 : double(differing) / double(covered);
 }
 
 } // namespace vorn::test

@@ -1,11 +1,16 @@
 #pragma once
-// How far apart two pictures are: the largest difference of any one channel of any pixel, in 8-bit
-// levels (256 when their sizes differ). Pixel tests bound a faster drawing's distance from a plain one
-// with it.
+// How far apart two pictures are, in 8-bit levels of a channel. Pixel tests bound a faster drawing's
+// distance from a plain one with these.
 #include <QImage>
 
 namespace vorn::test {
 
+// The largest difference of any one channel of any pixel (256 when their sizes differ).
 int largestChannelDifference(const QImage& a, const QImage& b);
+
+// Of the pixels either picture covers (alpha above zero), the share where a channel differs by more than
+// `levels`. Both the same size, 32-bit. Where a picture is resampled its edge pixels differ from a
+// drawing made in place: what the eye would see is how many pixels differ, not how much one edge does.
+double differingShare(const QImage& a, const QImage& b, int levels);
 
 } // namespace vorn::test

@@ -11,7 +11,7 @@ struct NeighbourhoodBound {
     int worst = 0;   // the farthest any channel lies outside that range, in levels
 };
 
-// Both images the same size, 32-bit; their one-pixel border is not checked.
+// Both images the same size, 32-bit, and `slack` at least zero; their one-pixel border is not checked.
 NeighbourhoodBound outsideNeighbourhood(const QImage& exact, const QImage& near, int slack);
 
 } // namespace vorn::test

@@ -7,6 +7,7 @@
 #include "duzi/view/DuziHubKeptPicture.h"
 #include "duzi/view/DuziViewHandlers.h"
 #include "toolkit/render/LayerRenderer.h"
+#include "ImageDifference.h"
 #include "TestApplication.h"
 
 #include <QGuiApplication>
@@ -102,29 +103,6 @@ struct HubRing {
     }
 };
 
-// The share of the hub's pixels (those either picture covers) where a channel differs by more than two
-// levels. A picture moved by a transform is resampled, so the edge pixels of a pressed hub differ from a
-// hub drawn at that size; what the eye would see is how many pixels differ, not how much one edge does.
-double differingShare(const QImage& a, const QImage& b)
-{
-    std::int64_t covered = 0;
-    std::int64_t differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* p = reinterpret_cast<const uchar*>(a.constScanLine(y));
-        const auto* q = reinterpret_cast<const uchar*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const uchar* u = p + 4 * x;
-            const uchar* v = q + 4 * x;
-            if (u[3] == 0 && v[3] == 0) continue;
-            ++covered;
-            int largest = 0;
-            for (int k = 0; k < 4; ++k) largest = std::max(largest, std::abs(int(u[k]) - int(v[k])));
-            if (largest > 2) ++differing;
-        }
-    }
-    return covered == 0 ? 0 : double(differing) / double(covered);
-}
-
 const Look looks[] = {
     {DuziThemeKind::original, DuziPalette::dark},  {DuziThemeKind::original, DuziPalette::light},
     {DuziThemeKind::obsidian, DuziPalette::dark},  {DuziThemeKind::obsidian, DuziPalette::light},
@@ -155,7 +133,7 @@ TEST(DuziHubKeptPicture, DrawsTheLiveHubThroughAHoverAndALeave)
                 const DuziViewContext c = ring.context();
                 const QImage kept = renderer.renderImage(ring.kept(c), 2);
                 const QImage fresh = reference.renderImage(ring.fresh(c), 2);
-                EXPECT_LE(differingShare(kept, fresh), 0.08)
+                EXPECT_LE(test::differingShare(kept, fresh, 2), 0.08)
                     << duziCaseName(look.design) << (look.palette == DuziPalette::light ? " light" : " dark")
                     << (look.frost ? " frost" : "") << (onHub ? " hovering " : " leaving ") << instant << " s";
             }

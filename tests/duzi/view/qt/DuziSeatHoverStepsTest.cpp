@@ -8,6 +8,7 @@
 #include "duzi/view/DuziViewHandlers.h"
 #include "toolkit/render/LayerRenderer.h"
 #include "TestApplication.h"
+#include "ImageDifference.h"
 #include "NeighbourhoodBound.h"
 
 #include <QGuiApplication>
@@ -111,33 +112,6 @@ struct SeatRing {
     }
 };
 
-// Of the pixels either image covers, the share where a channel differs by more than six levels.
-struct Difference {
-    double share = 0;
-};
-
-Difference difference(const QImage& a, const QImage& b)
-{
-    std::int64_t covered = 0;
-    std::int64_t differing = 0;
-    Difference d;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* p = a.constScanLine(y);
-        const auto* q = b.constScanLine(y);
-        for (int x = 0; x < a.width(); ++x) {
-            const uchar* u = p + 4 * x;
-            const uchar* v = q + 4 * x;
-            if (u[3] == 0 && v[3] == 0) continue;
-            ++covered;
-            int largest = 0;
-            for (int k = 0; k < 4; ++k) largest = std::max(largest, std::abs(int(u[k]) - int(v[k])));
-            if (largest > 6) ++differing;
-        }
-    }
-    d.share = covered == 0 ? 0 : double(differing) / double(covered);
-    return d;
-}
-
 } // namespace
 
 TEST(DuziSeatHoverSteps, StepsFollowTheGlowWhileTheRimMovesWithIt)
@@ -187,9 +161,9 @@ TEST(DuziSeatHoverSteps, DrawsTheLiveSeatThroughAHoverAndALeave)
                     // Within six levels of the pieces composited one by one: a step of the fade is a
                     // 32nd. Only edge pixels differ more, resampled once as a whole rather than piece by
                     // piece under the shrink.
-                    EXPECT_LE(difference(kept, apart).share, 0.02) << when;
+                    EXPECT_LE(test::differingShare(kept, apart, 6), 0.02) << when;
                     // And no further from the seat drawn afresh than those pieces were.
-                    EXPECT_LE(difference(kept, fresh).share, difference(apart, fresh).share + 0.01) << when;
+                    EXPECT_LE(test::differingShare(kept, fresh, 6), test::differingShare(apart, fresh, 6) + 0.01) << when;
                 }
                 at = 0;
             }
