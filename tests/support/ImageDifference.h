@@ -1,7 +1,8 @@
 #pragma once
-// How far apart two pictures are, in 8-bit levels of a channel. Pixel tests bound a faster drawing's
-// distance from a plain one with these.
+// How far apart two pictures are, in 8-bit levels of a channel, and where a picture is drawn at all.
+// Pixel tests bound a faster drawing's distance from a plain one with these.
 #include <QImage>
+#include <QRect>
 
 namespace vorn::test {
 
@@ -12,5 +13,9 @@ int largestChannelDifference(const QImage& a, const QImage& b);
 // `levels`. Both the same size, 32-bit. Where a picture is resampled its edge pixels differ from a
 // drawing made in place: what the eye would see is how many pixels differ, not how much one edge does.
 double differingShare(const QImage& a, const QImage& b, int levels);
+
+// The smallest rectangle holding every pixel of a premultiplied 32-bit picture that is not wholly
+// transparent (empty when none is): where a drawing reached.
+QRect coveredPixels(const QImage& image);
 
 } // namespace vorn::test

@@ -3,6 +3,7 @@
 #include "DesignScenes.h"
 #include "OrnamentScenes.h"
 #include "SignatureScenes.h"
+#include "ImageDifference.h"
 #include "model/DuziCaseNames.h"
 #include "toolkit/render/FrameDamage.h"
 #include "toolkit/render/LayerRenderer.h"
@@ -150,13 +151,7 @@ void expectUnitsWithinTheirPixels(const std::string& name, const FrameDamage& ke
         tree.size = {size.width() / scale, size.height() / scale};
         tree.layers.push_back(std::move(placed));
         const QImage image = alone.renderImage(tree, scale);
-        QRect drawn;
-        for (int y = 0; y < image.height(); ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                if (row[x] != 0)
-                    drawn |= QRect(x, y, 1, 1);
-        }
+        const QRect drawn = test::coveredPixels(image);
         EXPECT_TRUE(drawn.isEmpty() || unit.pixels.contains(drawn))
             << name << ": a unit drew " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height()
             << " but measured " << unit.pixels.x() << "," << unit.pixels.y() << " " << unit.pixels.width() << "x"

@@ -1,4 +1,5 @@
 #include "toolkit/render/LayerRenderer.h"
+#include "ImageDifference.h"
 #include "toolkit/render/QtPaint.h"
 #include "toolkit/render/StrokeReach.h"
 
@@ -58,14 +59,7 @@ QRect paintedPixels(const Path& path, const Stroke& stroke, const QTransform& de
         painter.setTransform(device);
         painter.strokePath(toQPainterPath(path), toQPen(stroke));
     }
-    QRect painted;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(row[x]) > 0)
-                painted |= QRect(x, y, 1, 1);
-    }
-    return painted;
+    return test::coveredPixels(image);
 }
 
 struct Case {
