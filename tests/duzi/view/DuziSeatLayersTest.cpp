@@ -1,6 +1,8 @@
 #include "SeatFixture.h"
 #include "ViewFixture.h"
 
+#include "base/FakeScheduler.h"
+#include "duzi/designs/pieces/DuziDesignKit.h"
 #include "duzi/panel/SolarisClock.h"
 #include "duzi/view/DuziSeatLayers.h"
 #include "duzi/view/DuziViewBody.h"
@@ -278,9 +280,12 @@ const GroupLayer* keyedEndingWith(const Layer& layer, const std::string& ending)
 
 Vec2 middleOf(const Box& b) { return {b.x + b.width / 2, b.y + b.height / 2}; }
 
-// A solaris ring of eight moons turning past its arrival, a frame every sixtieth of a second.
+// A solaris ring of eight moons, drawn by the design's own pieces, turning past its arrival, a frame
+// every sixtieth of a second.
 struct TurningMoons {
-    KitWorld world;
+    FakeScheduler scheduler{100};
+    DuziDesignKit kit;
+    DuziViewState state{DuziViewServices{scheduler, kit}};
     DuziGroup group = ring({8});
     DuziDesignEnvironment environment;
 
@@ -288,22 +293,24 @@ struct TurningMoons {
     {
         // The live clock is the process's own: frames of this ring must not start from another test's.
         SolarisClock::live().reset();
-        world.show(DuziView::live(group, configWith(group, DuziThemeKind::solaris), std::nullopt));
-        DuziViewHandlers::appear(*world.state);
+        DuziViewHandlers::update(state, DuziView::live(group, configWith(group, DuziThemeKind::solaris), std::nullopt));
+        DuziViewHandlers::appear(state);
     }
     LayerTree next()
     {
-        world.scheduler.advance(1.0 / 60);
-        environment.mediaTime = 1e5 + world.scheduler.now();
-        return DuziViewBody::build(*world.state, world.scheduler.now(), environment).tree;
+        scheduler.advance(1.0 / 60);
+        environment.mediaTime = 1e5 + scheduler.now();
+        return DuziViewBody::build(state, scheduler.now(), environment).tree;
     }
+    DuziViewContext context() { return DuziViewContext::make(*state.view(), state, scheduler.now(), environment); }
 };
 
 } // namespace
 
 // The renderer keeps one picture under a key: a key that names a new picture on every tick makes it draw
-// the moons afresh each time. As the moons turn, each key keeps naming the same picture, and a moon's
-// pictures come round again (a few fractions of a point apart) instead of new ones every tick.
+// that picture afresh each time (a moon, or the whole ring kept as one). As the moons turn, each key
+// keeps naming the same picture, and a moon's pictures come round again (a few fractions of a point
+// apart) instead of new ones every tick.
 TEST(DuziSeatLayers, TurningMoonsComeBackToTheirKeptPictures)
 {
     TurningMoons moons;
@@ -342,7 +349,7 @@ TEST(DuziSeatLayers, TurningMoonsAreDrawnOnTheirOrbits)
     TurningMoons moons;
     for (int frame = 0; frame < 150; ++frame) moons.next();
     moons.next();
-    const DuziViewContext c = moons.world.context();
+    const DuziViewContext c = moons.context();
     std::optional<Layer> plate = DuziSeatLayers::plate(c);
     ASSERT_TRUE(plate && plate->group());
     ASSERT_EQ(plate->group()->children.size(), 8u);
