@@ -122,6 +122,43 @@ const std::string& seatKeyPrefix(const Uuid& group, const std::string& lookKey, 
                     [&] { return "seat|" + group.toString() + '|' + lookKey + '|' + shortNumber(scale) + '|'; });
 }
 
+// A moon travels a little way round its orbit on every tick. Its pictures are drawn about a point
+// less than a point from the ring's centre, that point's fraction in quarter points, and moved to the
+// moon by whole points: each moon then meets the same sixteen pictures over and over instead of a new
+// one every tick. The quarter point it may stray from its orbit does not show at a moon's speed.
+struct SolarisMoonPlacement {
+    Vec2 whole{};
+    Vec2 local{};
+    std::string phase{}; // the fraction, for the pictures' keys
+};
+
+SolarisMoonPlacement solarisMoonPlacement(DuziPoint point)
+{
+    constexpr double steps = 4;
+    SolarisMoonPlacement placed;
+    const auto split = [&](double at, double& whole, double& local) {
+        const double snapped = std::round(at * steps) / steps;
+        if (!(std::abs(snapped) < 1e9)) {
+            local = at;
+            return;
+        }
+        whole = std::floor(snapped);
+        local = snapped - whole;
+        placed.phase += std::to_string(static_cast<int>(local * steps));
+    };
+    split(point.x, placed.whole.x, placed.local.x);
+    split(point.y, placed.whole.y, placed.local.y);
+    return placed;
+}
+
+// The band of a moon drawn at `at` (from the ring's centre).
+DuziSeatBand moonBand(Vec2 at)
+{
+    const double radius = std::hypot(at.x, at.y);
+    const double degrees = std::atan2(at.y, at.x) * 180 / std::numbers::pi;
+    return {degrees, degrees, radius, radius};
+}
+
 } // namespace
 
 bool DuziSeatLayers::seatsHidden(const DuziViewContext& c)
@@ -130,7 +167,26 @@ bool DuziSeatLayers::seatsHidden(const DuziViewContext& c)
     return away(c) && c.motionOn() && c.tuningOn() && p.signature == DuziSignature::none && !p.guideTrace;
 }
 
-std::optional<Layer> DuziSeatLayers::plate(const DuziViewContext& c) { return DuziPlate::plate(c); }
+std::optional<Layer> DuziSeatLayers::plate(const DuziViewContext& c)
+{
+    if (c.design() != DuziThemeKind::solaris || DuziPlate::kind(c) != DuziPlate::Kind::plateLayer) return DuziPlate::plate(c);
+    // A disc under each moon where its seat draws it. The discs move with the moons on every tick, so
+    // each is filled straight into the frame: one picture of them all would be made again each time.
+    const double f = c.geometry.frameSize();
+    GroupLayer discs;
+    for (int layer = 0; layer < static_cast<int>(c.view.group.layers.size()); ++layer) {
+        const int n = countOf(c, layer);
+        for (int slot = 0; slot < n; ++slot) {
+            const DuziPoint orbit = DuziGeometry::point(c.geometry.seatPolar(layer, slot, n, false));
+            const SolarisMoonPlacement placed = solarisMoonPlacement(orbit);
+            const Vec2 at{placed.whole.x + placed.local.x, placed.whole.y + placed.local.y};
+            const DuziSlotShape shape = DuziViewPlacement::seatOutline(c, slot, moonBand(at));
+            if (auto disc = DuziPlate::plateLayer(c, c.pieces().path(shape, {0, 0, f, f}), true)) discs.children.push_back(std::move(*disc));
+        }
+    }
+    if (discs.children.empty()) return std::nullopt;
+    return Layer(std::move(discs));
+}
 
 Path DuziSeatLayers::backingShape(const DuziViewContext& c) { return DuziPlate::backingShape(c); }
 
@@ -270,12 +326,20 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
     const DuziDesignTuning tuning = c.motion.tuning();
     const int count = countOf(c, layer);
     const double size = g.size();
-    const DuziWedgeView w = wedge(c, layer, slot, action, hoverGlowRadius, glowColour);
+    DuziWedgeView w = wedge(c, layer, slot, action, hoverGlowRadius, glowColour);
     const bool moves = c.motionOn() && tuning.isOn;
     const bool solaris = c.design() == DuziThemeKind::solaris;
     const double sigT = DuziViewStaging::currentSigT(c);
     const double sigC = DuziViewStaging::currentSigC(c);
     const DuziPoint point = DuziGeometry::point(g.seatPolar(layer, slot, count, false));
+    // A moon's pictures are drawn about `drawnAt` and moved to its orbit by `moonShift`.
+    const SolarisMoonPlacement moonPlace = solaris ? solarisMoonPlacement(point) : SolarisMoonPlacement{{}, {point.x, point.y}, {}};
+    const Vec2 drawnAt = moonPlace.local;
+    if (solaris) {
+        w.shape = DuziViewPlacement::seatOutline(c, slot, moonBand(drawnAt));
+        w.iconOffset = drawnAt;
+        w.cacheKey += "|@" + moonPlace.phase;
+    }
     const Vec2 unitPoint = size > 0 ? Vec2{point.x / size + 0.5, point.y / size + 0.5} : Vec2{0.5, 0.5};
     const DuziSeatBand band = DuziViewPlacement::seatBand(c, layer, slot, count);
 
@@ -303,7 +367,7 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
     if (solaris) {
         const bool glass = c.look.usesLiquidGlass();
         const double r = 15.75 * g.scale; // the moon's radius
-        const Vec2 moon{size / 2 + point.x, size / 2 + point.y};
+        const Vec2 moon{size / 2 + drawnAt.x, size / 2 + drawnAt.y};
         GroupLayer extras;
         GroupLayer under; // the lit moon's wake along its orbit
         // The moon's ring is kept as a picture under the seat's key: it is redrawn whenever a neighbour's
@@ -428,7 +492,7 @@ DuziDesignDrawing DuziSeatLayers::duziSeat(const DuziViewContext& c, int layer, 
     animating = animating || entry->second.isAnimating(c.t);
     const Vec2 centre{size / 2, size / 2};
     const Vec2 anchor = c.design() == DuziThemeKind::obsidian ? Vec2{unitPoint.x * size, unitPoint.y * size} : centre;
-    AffineTransform transform = poseTransform(pose, anchor, centre);
+    AffineTransform transform = AffineTransform::translation(moonPlace.whole.x, moonPlace.whole.y).then(poseTransform(pose, anchor, centre));
 
     DuziTraceSeatRun trace;
     trace.active = moves && p.guideTrace;

@@ -1,13 +1,19 @@
 #include "SeatFixture.h"
 #include "ViewFixture.h"
 
+#include "base/FakeScheduler.h"
+#include "duzi/designs/pieces/DuziDesignKit.h"
+#include "duzi/panel/SolarisClock.h"
 #include "duzi/view/DuziSeatLayers.h"
 #include "duzi/view/DuziViewBody.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
 #include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -250,4 +256,133 @@ TEST(DuziSeatLayers, LitSolarisMoonFacesTheSun)
         DuziSeatLayers::duziSeat(context, 0, 1, group.layers[0].slots[1], false, 40, {1, 0.7, 0.3, 1}, DuziThemeKind::solaris);
     // The face and its wake are drawn with the sun on their +x side, so both are turned towards the centre.
     EXPECT_TRUE(turnsBy(seat.layer, towardsSun));
+}
+
+namespace {
+
+// Every keyed group in `layer`, nested ones too.
+void keyedGroups(const Layer& layer, std::vector<const GroupLayer*>& out)
+{
+    const GroupLayer* group = layer.group();
+    if (!group) return;
+    if (!group->key.empty()) out.push_back(group);
+    for (const Layer& child : group->children) keyedGroups(child, out);
+}
+
+const GroupLayer* keyedEndingWith(const Layer& layer, const std::string& ending)
+{
+    std::vector<const GroupLayer*> keyed;
+    keyedGroups(layer, keyed);
+    for (const GroupLayer* group : keyed)
+        if (group->key.ends_with(ending)) return group;
+    return nullptr;
+}
+
+Vec2 middleOf(const Box& b) { return {b.x + b.width / 2, b.y + b.height / 2}; }
+
+// A solaris ring of eight moons, drawn by the design's own pieces, turning past its arrival, a frame
+// every sixtieth of a second.
+struct TurningMoons {
+    FakeScheduler scheduler{100};
+    DuziDesignKit kit;
+    DuziViewState state{DuziViewServices{scheduler, kit}};
+    DuziGroup group = ring({8});
+    DuziDesignEnvironment environment;
+
+    TurningMoons()
+    {
+        // The live clock is the process's own: frames of this ring must not start from another test's.
+        SolarisClock::live().reset();
+        DuziViewHandlers::update(state, DuziView::live(group, configWith(group, DuziThemeKind::solaris), std::nullopt));
+        DuziViewHandlers::appear(state);
+    }
+    LayerTree next()
+    {
+        scheduler.advance(1.0 / 60);
+        environment.mediaTime = 1e5 + scheduler.now();
+        return DuziViewBody::build(state, scheduler.now(), environment).tree;
+    }
+    DuziViewContext context() { return DuziViewContext::make(*state.view(), state, scheduler.now(), environment); }
+};
+
+} // namespace
+
+// The renderer keeps one picture under a key: a key that names a new picture on every tick makes it draw
+// that picture afresh each time (a moon, or the whole ring kept as one). As the moons turn, each key
+// keeps naming the same picture, and a moon's pictures come round again (a few fractions of a point
+// apart) instead of new ones every tick.
+TEST(DuziSeatLayers, TurningMoonsComeBackToTheirKeptPictures)
+{
+    TurningMoons moons;
+    std::map<std::string, GroupLayer> seen;
+    std::map<std::string, std::set<std::string>> phases; // per moon picture, the fractions it was drawn at
+    int renamed = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        const LayerTree tree = moons.next();
+        if (frame < 90) continue; // the arrival
+        std::vector<const GroupLayer*> keyed;
+        for (const Layer& layer : tree.layers) keyedGroups(layer, keyed);
+        for (const GroupLayer* group : keyed) {
+            auto [it, made] = seen.try_emplace(group->key, *group);
+            if (!made && !it->second.sameContent(*group)) {
+                ++renamed;
+                ADD_FAILURE() << group->key << " names a new picture at frame " << frame;
+                it->second = *group;
+            }
+            if (const std::size_t at = group->key.find("|@"); at != std::string::npos) {
+                const std::size_t end = group->key.find('|', at + 2);
+                phases[group->key.substr(0, at) + (end == std::string::npos ? "" : group->key.substr(end))].insert(
+                    group->key.substr(at + 2, end == std::string::npos ? std::string::npos : end - at - 2));
+            }
+        }
+        if (renamed > 3) break;
+    }
+    EXPECT_EQ(renamed, 0);
+    ASSERT_GE(phases.size(), 8u) << "each moon's pictures are kept under its fraction";
+    for (const auto& [picture, fractions] : phases) EXPECT_LE(fractions.size(), 16u) << picture;
+}
+
+// A moon's seat, its ring and its disc in the plate are drawn at one point, within an eighth of a point
+// of where its orbit puts it.
+TEST(DuziSeatLayers, TurningMoonsAreDrawnOnTheirOrbits)
+{
+    TurningMoons moons;
+    for (int frame = 0; frame < 150; ++frame) moons.next();
+    moons.next();
+    const DuziViewContext c = moons.context();
+    std::optional<Layer> plate = DuziSeatLayers::plate(c);
+    ASSERT_TRUE(plate && plate->group());
+    ASSERT_EQ(plate->group()->children.size(), 8u);
+    for (int slot = 0; slot < 8; ++slot) {
+        const DuziPoint orbit = DuziGeometry::point(c.geometry.seatPolar(0, slot, 8, false));
+        const Vec2 expected{c.centre().x + orbit.x, c.centre().y + orbit.y};
+        std::vector<Vec2> drawn;
+        // The disc under the moon.
+        std::vector<const ShapeLayer*> shapes;
+        const std::function<void(const Layer&)> collect = [&](const Layer& layer) {
+            if (const auto* shape = std::get_if<ShapeLayer>(&layer.node)) shapes.push_back(shape);
+            if (const GroupLayer* group = layer.group())
+                for (const Layer& child : group->children) collect(child);
+        };
+        collect(plate->group()->children[static_cast<std::size_t>(slot)]);
+        ASSERT_EQ(shapes.size(), 1u);
+        drawn.push_back(middleOf(shapes.front()->path.controlBounds()));
+        // The moon's ring, placed with its seat.
+        const DuziDesignDrawing seat = DuziSeatLayers::duziSeat(c, 0, slot, moons.group.layers[0].slots[static_cast<std::size_t>(slot)],
+                                                                false, 40, {1, 1, 1, 1}, DuziThemeKind::original);
+        const GroupLayer* placed = seat.layer.group();
+        ASSERT_TRUE(placed && !placed->children.empty() && placed->children.front().group());
+        const GroupLayer& posed = *placed->children.front().group();
+        const GroupLayer* ring = keyedEndingWith(seat.layer, "|solaris.ring");
+        ASSERT_TRUE(ring && !ring->children.empty());
+        const auto* circle = std::get_if<ShapeLayer>(&ring->children.front().node);
+        ASSERT_TRUE(circle);
+        drawn.push_back(posed.transform.then(placed->transform).map(middleOf(circle->path.controlBounds())));
+        for (const Vec2 at : drawn) {
+            EXPECT_NEAR(at.x, expected.x, 0.125 + 1e-9) << "moon " << slot;
+            EXPECT_NEAR(at.y, expected.y, 0.125 + 1e-9) << "moon " << slot;
+        }
+        EXPECT_NEAR(drawn[0].x, drawn[1].x, 1e-9) << "moon " << slot;
+        EXPECT_NEAR(drawn[0].y, drawn[1].y, 1e-9) << "moon " << slot;
+    }
 }
