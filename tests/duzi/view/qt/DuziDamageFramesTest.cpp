@@ -232,6 +232,31 @@ TEST(DuziDamageFrames, ClockworkOnARingAtRestRedrawsOnlyItself)
     }
 }
 
+namespace {
+
+// A ring at rest with the pointer on a seat (a solaris ring's orbits stop there), and its twin whose
+// frames are built whole: the same ring, so the same kept pictures' names.
+struct TwinRings {
+    // The live solaris clock is the process's own: an earlier test may have left its drawn orbits far
+    // behind their time, which frames half a second apart (a stall to the clock) never close.
+    struct ClockReset {
+        ClockReset() { SolarisClock::live().reset(); }
+    } reset;
+    Ring ticked, whole;
+
+    TwinRings(DuziThemeKind design, bool metal) : ticked(design), whole(design)
+    {
+        whole.group = ticked.group;
+        whole.config.groups = {whole.group};
+        for (Ring* ring : {&ticked, &whole}) {
+            if (metal) ring->config.appearance.palette = DuziPalette::metalV2;
+            ring->show(DuziSlotIndex{0, 3});
+        }
+    }
+};
+
+} // namespace
+
 // A tick at rest draws only the pieces that move by the clock, into the last frame's tree: each ticked
 // tree equals the tree a twin ring builds whole at the same moment, and its pixels drawn over the frame
 // before equal that tree drawn whole. A change of the environment (the program goes to the background)
@@ -247,17 +272,9 @@ TEST(DuziDamageFrames, ATickDrawsItsClockworkIntoTheLastTree)
     };
     for (const Case& c : {Case{"console", DuziThemeKind::console, false, 10, 30}, Case{"chrome", DuziThemeKind::chrome, false, 10, 30},
                           Case{"solaris", DuziThemeKind::solaris, false, 10, 30}, Case{"metal paint", DuziThemeKind::original, true, 10, 30}}) {
-        // The live solaris clock is the process's own: an earlier test may have left its drawn orbits
-        // far behind their time, which frames half a second apart (a stall to the clock) never close.
-        SolarisClock::live().reset();
-        Ring ticked(c.design), whole(c.design);
-        whole.group = ticked.group; // the same ring, so the same kept pictures' names
-        whole.config.groups = {whole.group};
-        for (Ring* ring : {&ticked, &whole}) {
-            if (c.metal) ring->config.appearance.palette = DuziPalette::metalV2;
-            // The pointer rests on a seat: a solaris ring's orbits stop there.
-            ring->show(DuziSlotIndex{0, 3});
-        }
+        TwinRings twins(c.design, c.metal);
+        Ring& ticked = twins.ticked;
+        Ring& whole = twins.whole;
         DuziDesignEnvironment environment;
         LayerRenderer damaged, fresh;
         FrameDamage kept;
@@ -305,14 +322,9 @@ TEST(DuziDamageFrames, TicksDrawnIntoTheFrameOnScreenMatchTheRingDrawnWhole)
     };
     for (const Case& c : {Case{"console", DuziThemeKind::console, false}, Case{"chrome", DuziThemeKind::chrome, false},
                           Case{"solaris", DuziThemeKind::solaris, false}, Case{"metal paint", DuziThemeKind::original, true}}) {
-        SolarisClock::live().reset();
-        Ring ticked(c.design), whole(c.design);
-        whole.group = ticked.group; // the same ring, so the same kept pictures' names
-        whole.config.groups = {whole.group};
-        for (Ring* ring : {&ticked, &whole}) {
-            if (c.metal) ring->config.appearance.palette = DuziPalette::metalV2;
-            ring->show(DuziSlotIndex{0, 3});
-        }
+        TwinRings twins(c.design, c.metal);
+        Ring& ticked = twins.ticked;
+        Ring& whole = twins.whole;
         DuziDesignEnvironment environment;
         LayerRenderer damaged, fresh;
         FrameDamage kept;
