@@ -140,4 +140,12 @@ bool DuziTickingPieces::redraw(LayerTree& tree, const DuziDesignEnvironment& clo
     return animating;
 }
 
+std::vector<std::vector<std::size_t>> DuziTickingPieces::places() const
+{
+    std::vector<std::vector<std::size_t>> places;
+    places.reserve(calls_.size());
+    for (const Call& call : calls_) places.push_back(call.place);
+    return places;
+}
+
 } // namespace vorn

@@ -39,6 +39,9 @@ public:
     // their places in `tree`, the tree `locate` was given (or one ticked since). Returns whether any still
     // animates; soonest() then holds what the new drawings ask for. Only after a `locate` that succeeded.
     bool redraw(LayerTree& tree, const DuziDesignEnvironment& clocks);
+    // The places `locate` found: the marked groups `redraw` gives new children, child indices from the
+    // tree's layers down.
+    std::vector<std::vector<std::size_t>> places() const;
 
 private:
     struct Call {

@@ -243,10 +243,21 @@ DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvi
     return frame;
 }
 
-bool DuziViewBody::tick(DuziViewState& state, double t, const DuziDesignEnvironment& environment, LayerTree& tree)
+bool DuziViewBody::ticks(const DuziViewState& state, const DuziDesignEnvironment& environment, const LayerTree& tree)
 {
     const std::optional<DuziViewState::TickBasis>& basis = state.tickBasis;
-    if (!basis || tree.animating || !(environment.withoutClocks() == basis->given)) return false;
+    return basis && !tree.animating && environment.withoutClocks() == basis->given;
+}
+
+std::vector<std::vector<std::size_t>> DuziViewBody::tickedPlaces(const DuziViewState& state)
+{
+    return state.pieceTicks().places();
+}
+
+bool DuziViewBody::tick(DuziViewState& state, double t, const DuziDesignEnvironment& environment, LayerTree& tree)
+{
+    if (!ticks(state, environment, tree)) return false;
+    const std::optional<DuziViewState::TickBasis>& basis = state.tickBasis;
     DuziDesignEnvironment clocks = environment;
     clocks.time = t;
     tree.animating = state.pieceTicks().redraw(tree, clocks);

@@ -46,6 +46,10 @@ struct DuziViewBody {
     // (no state change in between is the caller's to know): only the pieces that move by the clock are
     // drawn again, in place. False, and `tree` untouched, when the frame must be built whole.
     static bool tick(DuziViewState& state, double t, const DuziDesignEnvironment& environment, LayerTree& tree);
+    // Whether `tick` would draw the frame into `tree`; and the places (child indices from the tree's
+    // layers down) of the groups it then draws anew, nothing else in the tree changing.
+    static bool ticks(const DuziViewState& state, const DuziDesignEnvironment& environment, const LayerTree& tree);
+    static std::vector<std::vector<std::size_t>> tickedPlaces(const DuziViewState& state);
     // The environment values the body writes for the layers below it.
     static bool haloQuietEdges(const DuziViewContext& context);
     static double lightBackdropStrength(const DuziViewContext& context);

@@ -170,18 +170,7 @@ FrameDamage::Change FrameDamage::update(LayerTree tree, std::vector<Unit> units,
         }
         for (std::size_t i = from; i < units_.size(); ++i)
             damage.push_back(units_[i].pixels);
-        const QRect image(QPoint(0, 0), size);
-        for (QRect& r : damage)
-            r = r.intersected(image);
-        std::erase_if(damage, [](const QRect& r) { return r.isEmpty(); });
-        change.rects = merged(std::move(damage), kMostRects);
-        qint64 total = 0;
-        for (const QRect& r : change.rects)
-            total += area(r);
-        if (total > kMostlyDamaged * area(image)) {
-            change.whole = true;
-            change.rects.clear();
-        }
+        change = settled(std::move(damage));
     }
     // The units point into the tree; moving the tree keeps its layers where they are.
     tree_ = std::move(tree);
@@ -190,6 +179,38 @@ FrameDamage::Change FrameDamage::update(LayerTree tree, std::vector<Unit> units,
     scale_ = scale;
     valid_ = true;
     return change;
+}
+
+FrameDamage::Change FrameDamage::settled(std::vector<QRect> damage) const
+{
+    Change change;
+    const QRect image(QPoint(0, 0), size_);
+    for (QRect& r : damage)
+        r = r.intersected(image);
+    std::erase_if(damage, [](const QRect& r) { return r.isEmpty(); });
+    change.rects = merged(std::move(damage), kMostRects);
+    qint64 total = 0;
+    for (const QRect& r : change.rects)
+        total += area(r);
+    if (total > kMostlyDamaged * area(image)) {
+        change.whole = true;
+        change.rects.clear();
+    }
+    return change;
+}
+
+std::optional<std::size_t> FrameDamage::unitOf(const Layer* layer) const
+{
+    for (std::size_t i = 0; i < units_.size(); ++i)
+        if (units_[i].layer == layer)
+            return i;
+    return std::nullopt;
+}
+
+void FrameDamage::widen(std::size_t unit, const QRect& pixels)
+{
+    if (unit < units_.size())
+        units_[unit].pixels |= pixels;
 }
 
 std::vector<QRect> FrameDamage::merged(std::vector<QRect> rects, std::size_t most)

@@ -66,6 +66,26 @@ public:
     // The units of the kept frame, with their pixels.
     const std::vector<Unit>& units() const { return units_; }
 
+    // A clock's tick drawn into the kept frame's tree where it stands: `draw` gives the groups at `places`
+    // (child indices from the tree's layers down) new children, and may set the tree's `animating` and
+    // `tickInterval`; nothing else in the tree changes, so the units keep their layers.
+    struct InPlace {
+        std::vector<std::vector<std::size_t>> places;
+        std::function<void(LayerTree&)> draw;
+    };
+    // The kept frame's tree (none when no frame is kept), and the image it was drawn into.
+    const LayerTree* keptTree() const { return valid_ ? &tree_ : nullptr; }
+    LayerTree* keptTree() { return valid_ ? &tree_ : nullptr; }
+    QSize size() const { return size_; }
+    double scale() const { return scale_; }
+    // The kept unit drawn from `layer` (a layer of the kept tree), if it is one.
+    std::optional<std::size_t> unitOf(const Layer* layer) const;
+    // A kept unit's layer changed in place and may now touch `pixels` too.
+    void widen(std::size_t unit, const QRect& pixels);
+    // What to draw for `damage` (pixels of the kept image): the rectangles within the image, merged, or
+    // the whole image when they cover most of it.
+    Change settled(std::vector<QRect> damage) const;
+
     // Forget the kept frame: the next one is drawn whole.
     void reset();
 

@@ -450,12 +450,17 @@ QImage LayerRenderer::renderImage(const LayerTree& tree, double scale)
     return image;
 }
 
-FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, double scale, FrameDamage& kept)
+void LayerRenderer::beginChangedFrame()
 {
     beginFrame();
-    if (CacheRegistry::keepsNothing()) kept.reset();
     std::erase_if(converted_, [](const ConvertedImage& kept) { return kept.pixels.expired(); });
     held_.nextFrame();
+}
+
+FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, double scale, FrameDamage& kept)
+{
+    beginChangedFrame();
+    if (CacheRegistry::keepsNothing()) kept.reset();
     if (!(scale > 0) || !std::isfinite(scale))
         scale = 1;
     const QSize size = frameSize(tree.size, scale);
@@ -463,23 +468,94 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
         frame = QImage(size, QImage::Format_ARGB32_Premultiplied);
         kept.reset();
     }
-    // Drawn at one pixel per painter unit, the scale in the target's own transform: each redrawn
-    // rectangle is then the painter's clip exactly, whatever the scale.
-    frame.setDevicePixelRatio(1);
-    Target target;
-    target.device = QTransform::fromScale(scale, scale);
-    target.pixelRatio = scale;
-    target.pixels = target.device.mapRect(QRectF(0, 0, tree.size.x, tree.size.y)).toAlignedRect();
     std::vector<FrameDamage::Unit> units;
-    collectUnits(tree.layers, target.device, 1, 0, units);
-    const QRect whole = frame.rect();
-    FrameDamage::Change change = kept.update(
+    collectUnits(tree.layers, QTransform::fromScale(scale, scale), 1, 0, units);
+    const QRect whole(QPoint(0, 0), size);
+    const FrameDamage::Change change = kept.update(
         std::move(tree), std::move(units), size, scale,
         [&](const FrameDamage::Unit& unit) { return unitPixels(*unit.layer, unit.device, whole); },
         [&](const FrameDamage::Unit& unit) { return drawnFromKept(unit); },
         [&](const FrameDamage::Unit& now, const FrameDamage::Unit& before, std::vector<QRect>& damage) {
             return differingPixels(*now.layer, *before.layer, now.device, whole, damage);
         });
+    drawChange(frame, scale, kept, change);
+    return change;
+}
+
+std::optional<FrameDamage::Change> LayerRenderer::renderTicked(QImage& frame, double scale, FrameDamage& kept,
+                                                               const FrameDamage::InPlace& tick)
+{
+    LayerTree* tree = kept.keptTree();
+    if (!tree || !tick.draw || CacheRegistry::keepsNothing() || kept.scale() != scale ||
+        frame.size() != kept.size() || frame.size() != frameSize(tree->size, scale) ||
+        frame.format() != QImage::Format_ARGB32_Premultiplied)
+        return std::nullopt;
+    // Where each redrawn group's change is measured: the layer on its way down that the change cannot
+    // spread past, seen from the unit that holds it. Below a group that draws its children straight, only
+    // the changed child's own pixels change; a group drawn offscreen or from a kept picture (blurred,
+    // masked, keyed) changes wherever it draws.
+    struct Reach {
+        std::size_t unit = 0;
+        const Layer* layer = nullptr;
+        QTransform device;
+    };
+    std::vector<Reach> reaches;
+    for (const std::vector<std::size_t>& place : tick.places) {
+        const std::vector<Layer>* level = &tree->layers;
+        std::optional<Reach> reach;
+        for (const std::size_t index : place) {
+            if (index >= level->size())
+                return std::nullopt;
+            const Layer& layer = (*level)[index];
+            if (reach) {
+                const GroupLayer* group = reach->layer->group();
+                const QTransform inner = group ? toQTransform(group->transform) * reach->device : QTransform();
+                if (!group || group->clip || !drawsChildrenStraight(*group) || !isFinite(inner))
+                    break;
+                reach->layer = &layer;
+                reach->device = inner;
+            } else if (const std::optional<std::size_t> unit = kept.unitOf(&layer)) {
+                reach = Reach{*unit, &layer, kept.units()[*unit].device};
+            }
+            const GroupLayer* group = layer.group();
+            if (!group)
+                return std::nullopt;
+            level = &group->children;
+        }
+        // A group redrawn that holds draw units of its own (or lies beside them) is not one unit's part.
+        if (!reach)
+            return std::nullopt;
+        reaches.push_back(*reach);
+    }
+    beginChangedFrame();
+    const QRect whole = frame.rect();
+    std::vector<QRect> damage;
+    // Measuring may note a keyed group as its kept picture's content, which the tick is about to change.
+    const std::size_t noted = sameAsKept_.size();
+    for (const Reach& reach : reaches)
+        damage.push_back(unitPixels(*reach.layer, reach.device, whole));
+    sameAsKept_.resize(std::min(noted, sameAsKept_.size()));
+    // The redrawn groups' children change; every layer above them, and so every unit, stays where it is.
+    tick.draw(*tree);
+    for (const Reach& reach : reaches) {
+        damage.push_back(unitPixels(*reach.layer, reach.device, whole));
+        kept.widen(reach.unit, damage.back());
+    }
+    const FrameDamage::Change change = kept.settled(std::move(damage));
+    drawChange(frame, scale, kept, change);
+    return change;
+}
+
+void LayerRenderer::drawChange(QImage& frame, double scale, const FrameDamage& kept, const FrameDamage::Change& change)
+{
+    // Drawn at one pixel per painter unit, the scale in the target's own transform: each redrawn
+    // rectangle is then the painter's clip exactly, whatever the scale.
+    frame.setDevicePixelRatio(1);
+    Target target;
+    target.device = QTransform::fromScale(scale, scale);
+    target.pixelRatio = scale;
+    const Vec2 size = kept.keptTree() ? kept.keptTree()->size : Vec2{};
+    target.pixels = target.device.mapRect(QRectF(0, 0, size.x, size.y)).toAlignedRect();
 
     QPainter painter(&frame);
     target.painter = &painter;
@@ -612,7 +688,6 @@ FrameDamage::Change LayerRenderer::renderChanged(QImage& frame, LayerTree tree, 
     // The answers name groups of this frame's tree, which the next frame replaces.
     sameAsKept_.clear();
     endFrame();
-    return change;
 }
 
 std::optional<LayerRenderer::CopiedRaster> LayerRenderer::copiedRaster(const FrameDamage::Unit& unit)

@@ -75,6 +75,11 @@ public:
     // renderImage). Another size, scale or format of image, or a `kept` that holds no frame, draws the
     // whole image (made anew when its size or format does not fit). `kept` then describes this frame.
     FrameDamage::Change renderChanged(QImage& frame, LayerTree tree, double scale, FrameDamage& kept);
+    // Draws a clock's tick into `frame` as renderChanged would its tree: `tick` redraws groups of the tree
+    // `kept` holds where they stand, and only the pixels those covered and cover now are drawn again.
+    // None, with nothing drawn or changed, when it cannot be drawn so (no kept frame, another scale or
+    // image, or a redrawn group that holds draw units of its own): the caller then draws a whole tree.
+    std::optional<FrameDamage::Change> renderTicked(QImage& frame, double scale, FrameDamage& kept, const FrameDamage::InPlace& tick);
     // Rasterises the tree's keyed groups and colour functions for drawing at `scale`.
     void warm(const LayerTree& tree, double scale);
 
@@ -95,6 +100,9 @@ private:
     };
 
     void drawLayers(const std::vector<Layer>& layers, const Target& target);
+    void beginChangedFrame();
+    // Clears and draws again the pixels of `change` in `frame`, from the units `kept` describes.
+    void drawChange(QImage& frame, double scale, const FrameDamage& kept, const FrameDamage::Change& change);
     // The layers as draw units: a plain group that draws its children straight into the target is
     // opened (down to a few levels), anything else is one unit.
     void collectUnits(const std::vector<Layer>& layers, const QTransform& device, double opacity, int depth,

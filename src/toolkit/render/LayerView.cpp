@@ -163,10 +163,13 @@ void LayerView::drawFrame(bool painting, bool byClock)
             update();
         return;
     }
+    const double t = now_();
+    if (byClock && !painting && drawTick(t))
+        return;
     ++frames_;
     stale_ = false;
     buildingTick_ = byClock;
-    LayerTree tree = builder_(now_());
+    LayerTree tree = builder_(t);
     buildingTick_ = false;
     const bool animating = tree.animating;
     const std::optional<double> tick = tree.tickInterval;
@@ -182,19 +185,43 @@ void LayerView::drawFrame(bool painting, bool byClock)
     const FrameDamage::Change change = renderer_->renderChanged(frame_, std::move(tree), ratio, shown_);
     if (shapeMask_ && !shape_)
         updateShapeMask(frame_, animating);
-    if (!painting) {
-        if (change.whole) {
-            update();
-        } else {
-            // The changed pixels in the widget's points, rounded out.
-            QRegion region;
-            for (const QRect& r : change.rects)
-                region += QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
-            if (!region.isEmpty())
-                update(region);
-        }
-    }
+    if (!painting)
+        repaintChange(change, ratio);
     clock_.frameDrawn(animating, tick);
+}
+
+bool LayerView::drawTick(double t)
+{
+    // A window cut to the opaque part of each frame reads all of it: its frames are drawn whole.
+    const LayerTree* last = shown_.keptTree();
+    if (!ticker_ || !last || (shapeMask_ && !shape_) || frame_.isNull())
+        return false;
+    const std::optional<FrameDamage::InPlace> tick = ticker_(t, *last);
+    if (!tick)
+        return false;
+    const double ratio = devicePixelRatioF();
+    const std::optional<FrameDamage::Change> change = renderer_->renderTicked(frame_, ratio, shown_, *tick);
+    if (!change)
+        return false;
+    ++frames_;
+    stale_ = false;
+    repaintChange(*change, ratio);
+    clock_.frameDrawn(last->animating, last->tickInterval);
+    return true;
+}
+
+void LayerView::repaintChange(const FrameDamage::Change& change, double ratio)
+{
+    if (change.whole) {
+        update();
+        return;
+    }
+    // The changed pixels in the widget's points, rounded out.
+    QRegion region;
+    for (const QRect& r : change.rects)
+        region += QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
+    if (!region.isEmpty())
+        update(region);
 }
 
 void LayerView::paintEvent(QPaintEvent*)

@@ -34,6 +34,10 @@ public:
     ~LayerView() override;
 
     void setBuilder(Builder builder);
+    // A clock's tick drawn into the last frame's tree where it stands, given that tree: none when the
+    // tick needs a whole tree from the builder. Tried first for a frame due by the clock alone.
+    using Ticker = std::function<std::optional<FrameDamage::InPlace>(double t, const LayerTree& last)>;
+    void setTicker(Ticker ticker) { ticker_ = std::move(ticker); }
     // Seconds on a steady clock; the default reads std::chrono::steady_clock.
     void setClock(std::function<double()> clock);
     // The state behind the builder changed: draw a new frame soon.
@@ -85,12 +89,17 @@ private:
     // unless the frame is drawn for the paint under way.
     void drawFrame(bool painting, bool byClock = false);
     void updateShapeMask(const QImage& frame, bool animating);
+    // Draws the tick the ticker gives into the kept frame; false when there is none to draw so.
+    bool drawTick(double t);
+    // Repaints the pixels a drawn frame changed.
+    void repaintChange(const FrameDamage::Change& change, double ratio);
     bool keepsFrame() const { return isWindow() || keepsFrameInside_; }
     // Inside another widget: whether the ground covers the view, which then paints every pixel itself.
     bool groundCovers() const;
     void followGround();
 
     Builder builder_;
+    Ticker ticker_;
     std::function<double()> now_;
     std::shared_ptr<LayerRenderer> renderer_ = std::make_shared<LayerRenderer>();
     FrameClock clock_;

@@ -116,17 +116,26 @@ DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : Lay
     });
     if (switchedOn("VORN_FRAME_STATS"))
         frameReport_.emplace(screen() && screen()->refreshRate() > 0 ? screen()->refreshRate() : 60);
+    // A tick with nothing changed but the clocks draws only what moves by them, into the tree of the
+    // frame on screen, and only their pixels are drawn again.
+    setTicker([this](double t, const LayerTree& last) -> std::optional<FrameDamage::InPlace> {
+        if (!isVisible()) return std::nullopt;
+        beginFrameAt(t);
+        preparedAt_ = t; // a whole tree built instead begins no second frame
+        if (!DuziViewBody::ticks(state_, environment_, last)) return std::nullopt;
+        return FrameDamage::InPlace{DuziViewBody::tickedPlaces(state_), [this, t](LayerTree& tree) {
+                                        preparedAt_.reset();
+                                        DuziViewBody::tick(state_, t, environment_, tree);
+                                        // The tree kept here (ticked afresh if a tick must be built) asks
+                                        // for the next frames as the one on screen does.
+                                        frame_.tree.animating = tree.animating;
+                                        frame_.tree.tickInterval = tree.tickInterval;
+                                    }};
+    });
     setBuilder([this](double t) {
-        // The latest build is the frame the next paint hands on: a build whose pixels did not change
-        // (or a prewarm) is followed by no paint, and timing from it would count the quiet since. Such
-        // a build was no dropped frame: the refresh showed its picture already.
-        if (frameReport_) {
-            if (tickAt_) frameReport_->unchanged(*tickAt_, wantedNext());
-            tickAt_ = duziViewSteadySeconds();
-        }
-        followDesktopLook();
-        stampClocks(t);
-        // A tick with nothing changed but the clocks draws only what moves by them into the last tree.
+        if (preparedAt_ != t) beginFrameAt(t);
+        preparedAt_.reset();
+        // A tick the ticker could not draw in place is drawn into the last tree here.
         if (buildingTick() && isVisible() && DuziViewBody::tick(state_, t, environment_, frame_.tree)) return frame_.tree;
         frame_ = DuziViewBody::build(state_, t, environment_);
         // The host's window may be larger than the ring's frame (a caption strip below it).
@@ -190,6 +199,19 @@ void DuziViewWidget::hideEvent(QHideEvent* event)
     static const bool cacheStats = switchedOn("VORN_CACHE_STATS");
     if (cacheStats)
         qInfo().noquote() << "kept pictures\n" << QString::fromStdString(CacheRegistry::report());
+}
+
+void DuziViewWidget::beginFrameAt(double t)
+{
+    // The latest build is the frame the next paint hands on: a build whose pixels did not change
+    // (or a prewarm) is followed by no paint, and timing from it would count the quiet since. Such
+    // a build was no dropped frame: the refresh showed its picture already.
+    if (frameReport_) {
+        if (tickAt_) frameReport_->unchanged(*tickAt_, wantedNext());
+        tickAt_ = duziViewSteadySeconds();
+    }
+    followDesktopLook();
+    stampClocks(t);
 }
 
 void DuziViewWidget::followDesktopLook()

@@ -74,6 +74,8 @@ private:
     // Takes the desktop's scheme and accent when the host follows them.
     void followDesktopLook();
     void stampClocks(double t);
+    // A frame at `t` begins: the frame report told, the desktop's look taken and the clocks stamped.
+    void beginFrameAt(double t);
     bool isPreview() const { return state_.view() && state_.view()->isPreview; }
     // The frame report: a stretch of `what` begins now (an opening, a fan, a hover sweep).
     void beginStretch(const char* what);
@@ -90,6 +92,7 @@ private:
     std::optional<FrameReport> frameReport_; // only while VORN_FRAME_STATS=1
     std::string stretch_;                    // what the stretch under way is
     std::optional<double> tickAt_;           // when the frame being drawn was ticked (steady seconds)
+    std::optional<double> preparedAt_;       // the view time a frame was begun at by a tick not drawn in place
     bool countedShown_ = false;              // among the rings shown (kept pictures are let go a minute after none is)
 };
 

@@ -232,6 +232,31 @@ TEST(DuziDamageFrames, ClockworkOnARingAtRestRedrawsOnlyItself)
     }
 }
 
+namespace {
+
+// A ring at rest with the pointer on a seat (a solaris ring's orbits stop there), and its twin whose
+// frames are built whole: the same ring, so the same kept pictures' names.
+struct TwinRings {
+    // The live solaris clock is the process's own: an earlier test may have left its drawn orbits far
+    // behind their time, which frames half a second apart (a stall to the clock) never close.
+    struct ClockReset {
+        ClockReset() { SolarisClock::live().reset(); }
+    } reset;
+    Ring ticked, whole;
+
+    TwinRings(DuziThemeKind design, bool metal) : ticked(design), whole(design)
+    {
+        whole.group = ticked.group;
+        whole.config.groups = {whole.group};
+        for (Ring* ring : {&ticked, &whole}) {
+            if (metal) ring->config.appearance.palette = DuziPalette::metalV2;
+            ring->show(DuziSlotIndex{0, 3});
+        }
+    }
+};
+
+} // namespace
+
 // A tick at rest draws only the pieces that move by the clock, into the last frame's tree: each ticked
 // tree equals the tree a twin ring builds whole at the same moment, and its pixels drawn over the frame
 // before equal that tree drawn whole. A change of the environment (the program goes to the background)
@@ -247,17 +272,9 @@ TEST(DuziDamageFrames, ATickDrawsItsClockworkIntoTheLastTree)
     };
     for (const Case& c : {Case{"console", DuziThemeKind::console, false, 10, 30}, Case{"chrome", DuziThemeKind::chrome, false, 10, 30},
                           Case{"solaris", DuziThemeKind::solaris, false, 10, 30}, Case{"metal paint", DuziThemeKind::original, true, 10, 30}}) {
-        // The live solaris clock is the process's own: an earlier test may have left its drawn orbits
-        // far behind their time, which frames half a second apart (a stall to the clock) never close.
-        SolarisClock::live().reset();
-        Ring ticked(c.design), whole(c.design);
-        whole.group = ticked.group; // the same ring, so the same kept pictures' names
-        whole.config.groups = {whole.group};
-        for (Ring* ring : {&ticked, &whole}) {
-            if (c.metal) ring->config.appearance.palette = DuziPalette::metalV2;
-            // The pointer rests on a seat: a solaris ring's orbits stop there.
-            ring->show(DuziSlotIndex{0, 3});
-        }
+        TwinRings twins(c.design, c.metal);
+        Ring& ticked = twins.ticked;
+        Ring& whole = twins.whole;
         DuziDesignEnvironment environment;
         LayerRenderer damaged, fresh;
         FrameDamage kept;
@@ -289,5 +306,57 @@ TEST(DuziDamageFrames, ATickDrawsItsClockworkIntoTheLastTree)
         // Once the ring settled, the ticks until the program left the front were drawn in place.
         EXPECT_GE(ticks, c.leastInPlace) << c.name;
         EXPECT_LE(ticks, c.mostInPlace) << c.name;
+    }
+}
+
+// The ticks of a ring at rest drawn into the frame on screen, as its widget draws them (only the
+// redrawn pieces' pixels drawn again): every frame equals the twin ring's frame at that moment drawn
+// whole, and so do the ticks after the pointer moved to another seat, which is built whole over the
+// ticked frame.
+TEST(DuziDamageFrames, TicksDrawnIntoTheFrameOnScreenMatchTheRingDrawnWhole)
+{
+    struct Case {
+        const char* name;
+        DuziThemeKind design;
+        bool metal;
+    };
+    for (const Case& c : {Case{"console", DuziThemeKind::console, false}, Case{"chrome", DuziThemeKind::chrome, false},
+                          Case{"solaris", DuziThemeKind::solaris, false}, Case{"metal paint", DuziThemeKind::original, true}}) {
+        TwinRings twins(c.design, c.metal);
+        Ring& ticked = twins.ticked;
+        Ring& whole = twins.whole;
+        DuziDesignEnvironment environment;
+        LayerRenderer damaged, fresh;
+        FrameDamage kept;
+        QImage image;
+        double interval = 0.5;
+        int before = 0, after = 0; // ticks drawn in place before and after the pointer moved
+        bool changed = true;       // the ring's state changed since its last frame
+        for (int frame = 0; frame < 40; ++frame) {
+            for (Ring* ring : {&ticked, &whole}) ring->scheduler.advance(frame < 8 ? 0.5 : interval);
+            if (frame == 16) {
+                for (Ring* ring : {&ticked, &whole}) ring->show(DuziSlotIndex{0, 5});
+                changed = true;
+            }
+            environment.mediaTime = 1e5 + ticked.scheduler.now();
+            environment.date = 8e8 + ticked.scheduler.now();
+            const double t = ticked.scheduler.now();
+            const LayerTree expected = DuziViewBody::build(whole.state, t, environment).tree;
+            bool inPlace = false;
+            if (!changed && DuziViewBody::ticks(ticked.state, environment, *kept.keptTree())) {
+                const FrameDamage::InPlace tick{DuziViewBody::tickedPlaces(ticked.state),
+                                                [&](LayerTree& tree) { DuziViewBody::tick(ticked.state, t, environment, tree); }};
+                inPlace = damaged.renderTicked(image, 2, kept, tick).has_value();
+            }
+            if (!inPlace) damaged.renderChanged(image, DuziViewBody::build(ticked.state, t, environment).tree, 2, kept);
+            changed = false;
+            (frame < 16 ? before : after) += inPlace ? 1 : 0;
+            ASSERT_TRUE(*kept.keptTree() == expected) << c.name << ", frame " << frame << (inPlace ? " (in place)" : "");
+            ASSERT_LE(test::largestChannelDifference(image, fresh.renderImage(expected, 2)), 1)
+                << c.name << ", frame " << frame << (inPlace ? " (in place)" : "");
+            interval = expected.tickInterval.value_or(0.25);
+        }
+        EXPECT_GE(before, 5) << c.name;
+        EXPECT_GE(after, 5) << c.name;
     }
 }
