@@ -15,11 +15,14 @@ constexpr std::size_t kMaxChildren = 400;
 constexpr int kMaxDepth = 40;
 constexpr std::size_t kMaxNodes = 5000;
 constexpr std::size_t kMaxText = 160;
-
 constexpr std::size_t kMaxActions = 16;
-// A call into a stuck program must not hold the test; a batch of calls is answered in one go, so it
-// gets the time libatspi gives its slow calls.
-constexpr int kCallTimeoutMs = 4000;
+// A call into a stuck program must not hold the test. The program answers a batch's calls one after
+// another, so the last waits for all before it: a batch gets libatspi's time for a slow call plus its
+// time for a call for each call in it, bounded.
+void answer(BusCallBatch& calls)
+{
+    calls.run(static_cast<int>(std::min<std::size_t>(4000 + 2000 * calls.size(), 60000)));
+}
 constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
 
 // Where libatspi's element is asked over the bus.
@@ -266,12 +269,12 @@ AccessibleNode AccessibleTree::read(const BusObject& object, int depth, bool pla
     node.depth = depth;
     calls_.clear();
     const Asked asked = ask(calls_, object, placed);
-    calls_.run(kCallTimeoutMs);
+    answer(calls_);
     fill(node, calls_, asked);
     calls_.clear();
     Asked value;
     if (askAfter(calls_, node, false, value)) {
-        calls_.run(kCallTimeoutMs);
+        answer(calls_);
         fill(node, calls_, value);
         calls_.clear();
     }
@@ -293,7 +296,7 @@ std::vector<AccessibleNode> AccessibleTree::walkFrom(const BusObject& top)
         calls_.clear();
         std::vector<Asked> asked;
         for (const std::size_t at : level) asked.push_back(ask(calls_, all[at].node.object, false));
-        calls_.run(kCallTimeoutMs);
+        answer(calls_);
         for (std::size_t i = 0; i < level.size(); ++i) fill(all[level[i]].node, calls_, asked[i]);
         calls_.clear();
         // Children of hidden elements are not read.
@@ -301,7 +304,7 @@ std::vector<AccessibleNode> AccessibleTree::walkFrom(const BusObject& top)
             const AccessibleNode& node = all[level[i]].node;
             askAfter(calls_, node, depth < kMaxDepth && (depth == 0 || node.has("showing")), asked[i]);
         }
-        calls_.run(kCallTimeoutMs);
+        answer(calls_);
         std::vector<std::size_t> next;
         for (std::size_t i = 0; i < level.size(); ++i) {
             fill(all[level[i]].node, calls_, asked[i]);
@@ -345,7 +348,7 @@ std::vector<AccessibleNode> AccessibleTree::walkShownPopup()
     calls_.clear();
     std::vector<std::size_t> roles;
     for (const BusObject& shown : lastShown) roles.push_back(calls_.add(shown, kAccessible, "GetRole"));
-    calls_.run(kCallTimeoutMs);
+    answer(calls_);
     std::vector<BusObject> popups;
     for (std::size_t i = lastShown.size(); i-- > 0;)
         if (calls_.number(roles[i]) == ATSPI_ROLE_POPUP_MENU) popups.push_back(lastShown[i]);
@@ -383,7 +386,7 @@ bool AccessibleTree::doAction(const AccessibleNode& node, const std::string& wan
     if (at == node.actions.end()) return false;
     calls_.clear();
     const std::size_t call = calls_.add(node.object, "org.a11y.atspi.Action", "DoAction", {static_cast<std::int32_t>(at - node.actions.begin())});
-    calls_.run(kCallTimeoutMs);
+    answer(calls_);
     const bool done = calls_.truth(call).value_or(false);
     calls_.clear();
     return done;
@@ -416,7 +419,7 @@ std::optional<AccessibleEvent> AccessibleTree::waitForEvent(const std::function<
             asked.back().role = calls_.add(heldEvents[i].source, kAccessible, "GetRole");
             asked.back().name = calls_.addProperty(heldEvents[i].source, kAccessible, "Name");
         }
-        if (!asked.empty()) calls_.run(kCallTimeoutMs);
+        if (!asked.empty()) answer(calls_);
         for (; read < from + asked.size(); ++read) {
             AccessibleNode source;
             fill(source, calls_, asked[read - from]);

@@ -43,7 +43,8 @@ public:
     std::size_t addProperty(const BusObject& to, const char* interface, const char* property);
     // Sends every queued call, then waits for all answers, each for at most `timeoutMs` from its sending.
     void run(int timeoutMs);
-    std::size_t size() const { return replies_.size(); }
+    // The calls queued, or answered once run() returned.
+    std::size_t size() const { return calls_.empty() ? replies_.size() : calls_.size(); }
     // Forgets the calls and answers of the last run.
     void clear();
 

@@ -188,7 +188,9 @@ protected:
     }
     // Chooses the tab `tab` picks out of `shown` (a walk; replaced by the walk after the choice) and
     // waits, bounded, until a walk shows it selected. The settings window may remake its elements
-    // between walks, so a tab that cannot be pressed is looked for again in a fresh walk.
+    // between walks, so a tab that cannot be pressed is looked for again in a fresh walk. The bound
+    // is twenty seconds and at least four fresh walks: on a busy machine one walk of a page with the
+    // ring preview takes seconds, and the tab bar may still be filling in during the first.
     bool chooseIn(std::vector<AccessibleNode>& shown, const std::function<bool(const AccessibleNode&, int&)>& tab)
     {
         const auto pick = [&]() -> const AccessibleNode* {
@@ -199,11 +201,11 @@ protected:
         };
         const auto until = std::chrono::steady_clock::now() + 20s;
         std::optional<std::chrono::steady_clock::time_point> pressed; // pressed again if nothing came of it
-        for (;;) {
+        for (int walks = 0;; ++walks) {
             const AccessibleNode* found = pick();
             if (found && found->has("selected")) return true;
             const auto now = std::chrono::steady_clock::now();
-            if (now >= until) return false;
+            if (now >= until && walks >= 4) return false;
             if (found && (!pressed || now - *pressed > 4s) && tree_.doAction(*found, found->actions.front())) {
                 pressed = now;
                 // Only the pressed tab is read until it says it is chosen: a walk is the dearest thing a
