@@ -11,38 +11,53 @@ namespace vorn::test {
 namespace {
 
 constexpr int kMaxApps = 200;
-constexpr int kMaxChildren = 400;
+constexpr std::size_t kMaxChildren = 400;
 constexpr int kMaxDepth = 40;
-constexpr int kMaxNodes = 5000;
+constexpr std::size_t kMaxNodes = 5000;
 constexpr std::size_t kMaxText = 160;
+constexpr std::size_t kMaxActions = 16;
+// A call into a stuck program must not hold the test. The program answers a batch's calls one after
+// another, so the last waits for all before it: a batch gets libatspi's time for a slow call plus its
+// time for a call for each call in it, bounded.
+void answer(BusCallBatch& calls)
+{
+    calls.run(static_cast<int>(std::min<std::size_t>(4000 + 2000 * calls.size(), 60000)));
+}
+constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
 
-AtspiAccessible* lastFocused = nullptr;
+// Where libatspi's element is asked over the bus.
+BusObject where(AtspiAccessible* accessible)
+{
+    const AtspiObject* object = accessible ? ATSPI_OBJECT(accessible) : nullptr;
+    if (!object || !object->app || !object->app->bus_name || !object->path) return {};
+    return {object->app->bus_name, object->path};
+}
+
+BusObject lastFocused;
 // Pop-up windows (the tray card) are no child of the application: a screen reader meets them when
 // they show. The elements shown last, newest last, a bounded few.
 constexpr std::size_t kMaxShown = 64;
-std::vector<AtspiAccessible*> lastShown;
-// Events since the test last cleared them: the type, detail and a reference to the source, read later
+std::vector<BusObject> lastShown;
+// Events since the test last cleared them: the type, detail and where the source is, read later
 // (asking the program from inside the event handler would nest calls into it).
 constexpr std::size_t kMaxEvents = 256;
 struct HeldEvent {
     std::string type;
     int detail1 = 0;
-    AtspiAccessible* source = nullptr;
+    BusObject source;
 };
 std::vector<HeldEvent> heldEvents;
-
-void dropHeldEvents()
-{
-    for (HeldEvent& event : heldEvents)
-        if (event.source) g_object_unref(event.source);
-    heldEvents.clear();
-}
 
 std::string printable(const char* text)
 {
     std::string out;
     for (const char* c = text; c && *c && out.size() < kMaxText; ++c) out.push_back(static_cast<unsigned char>(*c) < ' ' ? ' ' : *c);
     return out;
+}
+
+std::string printable(const std::optional<std::string>& text)
+{
+    return text ? printable(text->c_str()) : std::string();
 }
 
 // Runs `call` with an error slot and drops whatever error it left.
@@ -60,8 +75,7 @@ void onFocus(const AtspiEvent* event)
     if (!event || !event->source) return;
     // "object:state-changed:focused" comes for losing the focus too; only gaining it counts.
     if (event->type && std::string(event->type).find("state-changed") != std::string::npos && event->detail1 == 0) return;
-    if (lastFocused) g_object_unref(lastFocused);
-    lastFocused = static_cast<AtspiAccessible*>(g_object_ref(event->source));
+    lastFocused = where(event->source);
 }
 
 void onAnyEvent(const AtspiEvent* event)
@@ -72,21 +86,84 @@ void onAnyEvent(const AtspiEvent* event)
     static const char* const kept[] = {"object:state-changed:checked", "object:state-changed:selected", "object:state-changed:focused",
                                        "object:state-changed:expanded", "object:property-change:accessible-value", "focus:"};
     if (std::none_of(std::begin(kept), std::end(kept), [&](const char* k) { return type.starts_with(k); })) return;
-    if (heldEvents.size() >= kMaxEvents) {
-        g_object_unref(heldEvents.front().source);
-        heldEvents.erase(heldEvents.begin());
-    }
-    heldEvents.push_back({printable(event->type), event->detail1, static_cast<AtspiAccessible*>(g_object_ref(event->source))});
+    if (heldEvents.size() >= kMaxEvents) heldEvents.erase(heldEvents.begin());
+    heldEvents.push_back({printable(event->type), event->detail1, where(event->source)});
 }
 
 void onShown(const AtspiEvent* event)
 {
     if (!event || !event->source || event->detail1 == 0) return;
-    if (lastShown.size() >= kMaxShown) {
-        g_object_unref(lastShown.front());
-        lastShown.erase(lastShown.begin());
+    if (lastShown.size() >= kMaxShown) lastShown.erase(lastShown.begin());
+    lastShown.push_back(where(event->source));
+}
+
+bool hasValue(const std::string& role)
+{
+    return role == "spin button" || role == "slider";
+}
+
+// The calls that read one element, queued in a batch: their answers' indices, for what was asked.
+struct Asked {
+    std::optional<std::size_t> role, name, states, actions, children, valueText, valueNumber, extents;
+};
+
+// What a walk keeps of every element. The program answers each question about a painted part by
+// looking the part up again (dearly, for some), so what depends on the answers (a value, the
+// children) is asked in a second batch, only of what has one to tell.
+Asked ask(BusCallBatch& calls, const BusObject& object, bool placed)
+{
+    Asked asked;
+    asked.role = calls.add(object, kAccessible, "GetRole");
+    asked.name = calls.addProperty(object, kAccessible, "Name");
+    asked.states = calls.add(object, kAccessible, "GetState");
+    // Every action at once, named as screen readers name them; none for what offers no action.
+    asked.actions = calls.add(object, "org.a11y.atspi.Action", "GetActions");
+    if (placed) asked.extents = calls.add(object, "org.a11y.atspi.Component", "GetExtents", {std::uint32_t{ATSPI_COORD_TYPE_SCREEN}});
+    return asked;
+}
+
+// The second batch for one element: its value when its role has one, its children when `children`.
+// True when anything was asked.
+bool askAfter(BusCallBatch& calls, const AccessibleNode& node, bool children, Asked& asked)
+{
+    asked = {};
+    if (hasValue(node.role)) {
+        asked.valueText = calls.addProperty(node.object, "org.a11y.atspi.Value", "Text");
+        asked.valueNumber = calls.addProperty(node.object, "org.a11y.atspi.Value", "CurrentValue");
     }
-    lastShown.push_back(static_cast<AtspiAccessible*>(g_object_ref(event->source)));
+    if (children) asked.children = calls.add(node.object, kAccessible, "GetChildren");
+    return asked.valueText || asked.children;
+}
+
+void fill(AccessibleNode& node, const BusCallBatch& calls, const Asked& asked)
+{
+    if (const auto role = asked.role ? calls.number(*asked.role) : std::nullopt; role && *role >= 0 && *role < ATSPI_ROLE_COUNT && *role != ATSPI_ROLE_EXTENDED) {
+        gchar* name = atspi_role_get_name(static_cast<AtspiRole>(*role));
+        node.role = printable(name);
+        g_free(name);
+    }
+    if (asked.name) node.name = printable(calls.text(*asked.name));
+    if (const auto bits = asked.states ? calls.bits(*asked.states) : std::nullopt) {
+        // The enumeration's nick is the name screen readers show ("checked", "showing").
+        GEnumClass* type = static_cast<GEnumClass*>(g_type_class_ref(atspi_state_type_get_type()));
+        for (int state = 0; state < 64; ++state)
+            if (*bits >> state & 1u)
+                if (GEnumValue* value = g_enum_get_value(type, state)) node.states.push_back(value->value_nick);
+        g_type_class_unref(type);
+    }
+    if (const auto actions = asked.actions ? calls.firstTexts(*asked.actions, kMaxActions) : std::nullopt)
+        for (const std::string& action : *actions) node.actions.push_back(printable(action.c_str()));
+    if (asked.valueText && hasValue(node.role)) {
+        node.value = printable(calls.text(*asked.valueText));
+        if (node.value.empty()) node.value = std::to_string(calls.real(*asked.valueNumber).value_or(0.0));
+    }
+    if (asked.extents)
+        if (const auto box = calls.fourNumbers(*asked.extents)) {
+            node.x = (*box)[0];
+            node.y = (*box)[1];
+            node.width = (*box)[2];
+            node.height = (*box)[3];
+        }
 }
 
 } // namespace
@@ -124,6 +201,8 @@ bool AccessibleTree::connect(const std::string& busAddress)
     // libatspi reads the bus's address from the environment once, when it starts.
     ::setenv("AT_SPI_BUS_ADDRESS", busAddress.c_str(), 1);
     if (atspi_init() > 1) return false;
+    std::string failure;
+    if (!calls_.connect(busAddress, failure)) return false;
     // A call into a stuck program must not hold the test: two seconds, four for the slow ones.
     atspi_set_timeout(2000, 4000);
     auto* listener = atspi_event_listener_new_simple(onFocus, nullptr);
@@ -142,14 +221,11 @@ bool AccessibleTree::connect(const std::string& busAddress)
 
 AccessibleTree::~AccessibleTree()
 {
-    if (application_) g_object_unref(application_);
     if (listener_) g_object_unref(static_cast<AtspiEventListener*>(listener_));
     if (shownListener_) g_object_unref(static_cast<AtspiEventListener*>(shownListener_));
     if (eventListener_) g_object_unref(static_cast<AtspiEventListener*>(eventListener_));
-    dropHeldEvents();
-    if (lastFocused) g_object_unref(lastFocused);
-    lastFocused = nullptr;
-    for (AtspiAccessible* element : lastShown) g_object_unref(element);
+    heldEvents.clear();
+    lastFocused = {};
     lastShown.clear();
 }
 
@@ -175,7 +251,7 @@ bool AccessibleTree::findApplication(int pid, std::chrono::milliseconds timeout)
                 AtspiAccessible* app = guarded([&](GError** e) { return atspi_accessible_get_child_at_index(desktop, i, e); });
                 if (!app) continue;
                 if (static_cast<int>(guarded([&](GError** e) { return atspi_accessible_get_process_id(app, e); })) == pid)
-                    application_ = static_cast<AtspiAccessible*>(g_object_ref(app));
+                    application_ = where(app);
                 g_object_unref(app);
             }
             g_object_unref(desktop);
@@ -186,104 +262,102 @@ bool AccessibleTree::findApplication(int pid, std::chrono::milliseconds timeout)
     return false;
 }
 
-AccessibleNode AccessibleTree::read(AtspiAccessible* object, int depth, bool placed)
+AccessibleNode AccessibleTree::read(const BusObject& object, int depth, bool placed)
 {
     AccessibleNode node;
-    node.object = static_cast<AtspiAccessible*>(g_object_ref(object));
+    node.object = object;
     node.depth = depth;
-    gchar* role = guarded([&](GError** e) { return atspi_accessible_get_role_name(object, e); });
-    node.role = printable(role);
-    g_free(role);
-    gchar* name = guarded([&](GError** e) { return atspi_accessible_get_name(object, e); });
-    node.name = printable(name);
-    g_free(name);
-    if (AtspiStateSet* states = atspi_accessible_get_state_set(object)) {
-        if (GArray* all = atspi_state_set_get_states(states)) {
-            for (guint i = 0; i < all->len; ++i) {
-                const auto state = g_array_index(all, AtspiStateType, i);
-                // The enumeration's nick is the name screen readers show ("checked", "showing").
-                GEnumClass* type = static_cast<GEnumClass*>(g_type_class_ref(atspi_state_type_get_type()));
-                if (GEnumValue* value = g_enum_get_value(type, state)) node.states.push_back(value->value_nick);
-                g_type_class_unref(type);
-            }
-            g_array_free(all, TRUE);
-        }
-        g_object_unref(states);
-    }
-    if (AtspiAction* action = atspi_accessible_get_action_iface(object)) {
-        const int count = std::min(guarded([&](GError** e) { return atspi_action_get_n_actions(action, e); }), 16);
-        for (int i = 0; i < count; ++i) {
-            gchar* actionName = guarded([&](GError** e) { return atspi_action_get_action_name(action, i, e); });
-            node.actions.push_back(printable(actionName));
-            g_free(actionName);
-        }
-        g_object_unref(action);
-    }
-    // Each question is a round trip to the program: the value is asked of what has one to tell.
-    AtspiValue* value = node.role == "spin button" || node.role == "slider" ? atspi_accessible_get_value_iface(object) : nullptr;
-    if (value) {
-        gchar* text = guarded([&](GError** e) { return atspi_value_get_text(value, e); });
-        node.value = printable(text);
-        g_free(text);
-        if (node.value.empty()) node.value = std::to_string(guarded([&](GError** e) { return atspi_value_get_current_value(value, e); }));
-        g_object_unref(value);
-    }
-    if (AtspiComponent* component = placed ? atspi_accessible_get_component_iface(object) : nullptr) {
-        if (AtspiRect* box = guarded([&](GError** e) { return atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, e); })) {
-            node.x = box->x;
-            node.y = box->y;
-            node.width = box->width;
-            node.height = box->height;
-            g_free(box);
-        }
-        g_object_unref(component);
+    calls_.clear();
+    const Asked asked = ask(calls_, object, placed);
+    answer(calls_);
+    fill(node, calls_, asked);
+    calls_.clear();
+    Asked value;
+    if (askAfter(calls_, node, false, value)) {
+        answer(calls_);
+        fill(node, calls_, value);
+        calls_.clear();
     }
     return node;
 }
 
-void AccessibleTree::walkFrom(AtspiAccessible* object, int depth, std::vector<AccessibleNode>& into, int& budget,
-                              const std::string& parentName)
+std::vector<AccessibleNode> AccessibleTree::walkFrom(const BusObject& top)
 {
-    if (--budget <= 0 || depth > kMaxDepth) return;
-    AccessibleNode node = read(object, depth, false);
-    node.parentName = parentName;
-    const bool shown = depth == 0 || node.has("showing");
-    into.push_back(node);
-    if (!shown) return;
-    const int count = std::min(guarded([&](GError** e) { return atspi_accessible_get_child_count(object, e); }), kMaxChildren);
-    for (int i = 0; i < count && budget > 0; ++i) {
-        AtspiAccessible* child = guarded([&](GError** e) { return atspi_accessible_get_child_at_index(object, i, e); });
-        if (!child) continue;
-        walkFrom(child, depth + 1, into, budget, node.name);
-        g_object_unref(child);
+    // Each level of the tree is read in two batches (the elements, then their values and children):
+    // a walk costs two waits for the program per level, not several per element.
+    struct Element {
+        AccessibleNode node;
+        std::vector<std::size_t> children;
+    };
+    std::vector<Element> all(1);
+    all.front().node.object = top;
+    std::vector<std::size_t> level{0};
+    for (int depth = 0; !level.empty() && depth <= kMaxDepth; ++depth) {
+        calls_.clear();
+        std::vector<Asked> asked;
+        for (const std::size_t at : level) asked.push_back(ask(calls_, all[at].node.object, false));
+        answer(calls_);
+        for (std::size_t i = 0; i < level.size(); ++i) fill(all[level[i]].node, calls_, asked[i]);
+        calls_.clear();
+        // Children of hidden elements are not read.
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            const AccessibleNode& node = all[level[i]].node;
+            askAfter(calls_, node, depth < kMaxDepth && (depth == 0 || node.has("showing")), asked[i]);
+        }
+        answer(calls_);
+        std::vector<std::size_t> next;
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            fill(all[level[i]].node, calls_, asked[i]);
+            if (!asked[i].children) continue;
+            const std::string parentName = all[level[i]].node.name; // `all` grows below
+            const std::size_t room = kMaxNodes > all.size() ? kMaxNodes - all.size() : 0;
+            for (const BusObject& child : calls_.objects(*asked[i].children, std::min(room, kMaxChildren))) {
+                Element element;
+                element.node.object = child;
+                element.node.depth = depth + 1;
+                element.node.parentName = parentName;
+                all[level[i]].children.push_back(all.size());
+                next.push_back(all.size());
+                all.push_back(std::move(element));
+            }
+        }
+        level = std::move(next);
     }
+    calls_.clear();
+    // In the order a person reading down the tree meets it: each element, then what is inside it.
+    std::vector<AccessibleNode> nodes;
+    std::vector<std::size_t> stack{0};
+    while (!stack.empty()) {
+        const std::size_t at = stack.back();
+        stack.pop_back();
+        nodes.push_back(std::move(all[at].node));
+        stack.insert(stack.end(), all[at].children.rbegin(), all[at].children.rend());
+    }
+    return nodes;
 }
 
 std::vector<AccessibleNode> AccessibleTree::walk()
 {
-    std::vector<AccessibleNode> nodes;
-    if (!application_) return nodes;
-    // What the program changed since the last walk is read afresh, not from libatspi's cache.
-    atspi_accessible_clear_cache(application_);
-    int budget = kMaxNodes;
-    walkFrom(application_, 0, nodes, budget, {});
-    return nodes;
+    if (!application_) return {};
+    return walkFrom(application_);
 }
 
 std::vector<AccessibleNode> AccessibleTree::walkShownPopup()
 {
-    std::vector<AccessibleNode> nodes;
-    for (auto at = lastShown.rbegin(); at != lastShown.rend() && nodes.empty(); ++at) {
-        atspi_accessible_clear_cache(*at);
-        gchar* role = guarded([&](GError** e) { return atspi_accessible_get_role_name(*at, e); });
-        const bool popup = role && std::string(role) == "popup menu";
-        g_free(role);
-        if (!popup) continue;
-        int budget = kMaxNodes;
-        walkFrom(*at, 0, nodes, budget, {});
-        if (!nodes.empty() && !nodes.front().has("showing")) releaseNodes(nodes);
+    // The roles of every element shown lately in one batch; the newest pop-up menu still shown is walked.
+    calls_.clear();
+    std::vector<std::size_t> roles;
+    for (const BusObject& shown : lastShown) roles.push_back(calls_.add(shown, kAccessible, "GetRole"));
+    answer(calls_);
+    std::vector<BusObject> popups;
+    for (std::size_t i = lastShown.size(); i-- > 0;)
+        if (calls_.number(roles[i]) == ATSPI_ROLE_POPUP_MENU) popups.push_back(lastShown[i]);
+    calls_.clear();
+    for (const BusObject& popup : popups) {
+        std::vector<AccessibleNode> nodes = walkFrom(popup);
+        if (!nodes.empty() && nodes.front().has("showing")) return nodes;
     }
-    return nodes;
+    return {};
 }
 
 std::vector<AccessibleNode> AccessibleTree::waitFor(const std::function<bool(const AccessibleNode&)>& wanted,
@@ -294,7 +368,6 @@ std::vector<AccessibleNode> AccessibleTree::waitFor(const std::function<bool(con
         std::vector<AccessibleNode> nodes = walk();
         for (const AccessibleNode& node : nodes)
             if (node.has("showing") && wanted(node)) return nodes;
-        releaseNodes(nodes);
         if (std::chrono::steady_clock::now() >= until) return {};
         pump(std::chrono::milliseconds(300));
     }
@@ -302,7 +375,6 @@ std::vector<AccessibleNode> AccessibleTree::waitFor(const std::function<bool(con
 
 AccessibleNode AccessibleTree::reread(const AccessibleNode& node)
 {
-    atspi_accessible_clear_cache(node.object);
     AccessibleNode again = read(node.object, node.depth, true);
     again.parentName = node.parentName;
     return again;
@@ -310,29 +382,26 @@ AccessibleNode AccessibleTree::reread(const AccessibleNode& node)
 
 bool AccessibleTree::doAction(const AccessibleNode& node, const std::string& wanted)
 {
-    AtspiAction* action = atspi_accessible_get_action_iface(node.object);
-    if (!action) return false;
-    bool done = false;
-    for (std::size_t i = 0; i < node.actions.size(); ++i)
-        if (node.actions[i] == wanted) {
-            done = guarded([&](GError** e) { return atspi_action_do_action(action, static_cast<int>(i), e); });
-            break;
-        }
-    g_object_unref(action);
+    const auto at = std::find(node.actions.begin(), node.actions.end(), wanted);
+    if (at == node.actions.end()) return false;
+    calls_.clear();
+    const std::size_t call = calls_.add(node.object, "org.a11y.atspi.Action", "DoAction", {static_cast<std::int32_t>(at - node.actions.begin())});
+    answer(calls_);
+    const bool done = calls_.truth(call).value_or(false);
+    calls_.clear();
     return done;
 }
 
 AccessibleNode AccessibleTree::focused()
 {
     if (!lastFocused) return {};
-    atspi_accessible_clear_cache(lastFocused);
     return read(lastFocused, 0, false);
 }
 
 void AccessibleTree::clearEvents()
 {
     pump(std::chrono::milliseconds(50)); // what was already sent belongs to before
-    dropHeldEvents();
+    heldEvents.clear();
 }
 
 std::optional<AccessibleEvent> AccessibleTree::waitForEvent(const std::function<bool(const AccessibleEvent&)>& wanted,
@@ -341,28 +410,30 @@ std::optional<AccessibleEvent> AccessibleTree::waitForEvent(const std::function<
     const auto until = std::chrono::steady_clock::now() + timeout;
     std::size_t read = 0;
     for (;;) {
-        for (; read < heldEvents.size(); ++read) {
-            AccessibleEvent event{heldEvents[read].type, heldEvents[read].detail1, {}, {}};
-            AtspiAccessible* source = heldEvents[read].source;
-            gchar* role = guarded([&](GError** e) { return atspi_accessible_get_role_name(source, e); });
-            event.role = printable(role);
-            g_free(role);
-            gchar* name = guarded([&](GError** e) { return atspi_accessible_get_name(source, e); });
-            event.name = printable(name);
-            g_free(name);
-            if (seen && seen->size() < kMaxEvents) seen->push_back(event);
-            if (wanted(event)) return event;
+        // The sources of the events that came since the last look, read in one batch.
+        const std::size_t from = read;
+        calls_.clear();
+        std::vector<Asked> asked;
+        for (std::size_t i = from; i < heldEvents.size(); ++i) {
+            asked.emplace_back();
+            asked.back().role = calls_.add(heldEvents[i].source, kAccessible, "GetRole");
+            asked.back().name = calls_.addProperty(heldEvents[i].source, kAccessible, "Name");
         }
+        if (!asked.empty()) answer(calls_);
+        for (; read < from + asked.size(); ++read) {
+            AccessibleNode source;
+            fill(source, calls_, asked[read - from]);
+            const AccessibleEvent event{heldEvents[read].type, heldEvents[read].detail1, source.role, source.name};
+            if (seen && seen->size() < kMaxEvents) seen->push_back(event);
+            if (wanted(event)) {
+                calls_.clear();
+                return event;
+            }
+        }
+        calls_.clear();
         if (std::chrono::steady_clock::now() >= until) return std::nullopt;
         pump(std::chrono::milliseconds(100));
     }
-}
-
-void releaseNodes(std::vector<AccessibleNode>& nodes)
-{
-    for (AccessibleNode& node : nodes)
-        if (node.object) g_object_unref(node.object);
-    nodes.clear();
 }
 
 } // namespace vorn::test

@@ -1,8 +1,11 @@
 #pragma once
 // The program's accessible tree as a screen reader reads it: over the desktop's accessibility bus,
-// from this process, with libatspi. The program is another process and may be slow or stuck, so
-// every call has a time-out, walks are bounded in depth, breadth and size, and texts are cut and
-// made printable before they are kept.
+// from this process; libatspi finds the program and hears its events, and the tree is read with the
+// same calls, sent a level at a time (BusCallBatch). The program is another process and may be slow
+// or stuck, so every call has a time-out, walks are bounded in depth, breadth and size, and texts
+// are cut and made printable before they are kept.
+
+#include "BusCallBatch.h"
 
 #include <chrono>
 #include <functional>
@@ -10,12 +13,10 @@
 #include <string>
 #include <vector>
 
-typedef struct _AtspiAccessible AtspiAccessible;
-
 namespace vorn::test {
 
 struct AccessibleNode {
-    AtspiAccessible* object = nullptr; // a reference this node holds
+    BusObject object; // where the element is asked again (the same element has the same one)
     int depth = 0;
     std::string role;
     std::string name;
@@ -72,16 +73,16 @@ public:
                                                 std::chrono::milliseconds timeout, std::vector<AccessibleEvent>* seen = nullptr);
 
 private:
-    // `placed`: also where it is on the screen (one more call to the program, needed only for pictures).
-    AccessibleNode read(AtspiAccessible* object, int depth, bool placed);
-    void walkFrom(AtspiAccessible* object, int depth, std::vector<AccessibleNode>& into, int& budget, const std::string& parentName);
+    // `placed`: also where it is on the screen (needed only for pictures).
+    AccessibleNode read(const BusObject& object, int depth, bool placed);
+    // The shown part of the tree below `top`, read a level at a time, in the order a depth-first walk meets it.
+    std::vector<AccessibleNode> walkFrom(const BusObject& top);
 
-    AtspiAccessible* application_ = nullptr;
+    BusCallBatch calls_;
+    BusObject application_;
     void* listener_ = nullptr;
     void* shownListener_ = nullptr;
     void* eventListener_ = nullptr;
 };
-
-void releaseNodes(std::vector<AccessibleNode>& nodes);
 
 } // namespace vorn::test

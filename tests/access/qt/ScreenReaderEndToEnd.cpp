@@ -167,10 +167,7 @@ protected:
     bool press(const std::function<bool(const AccessibleNode&)>& target, const std::function<bool(const AccessibleNode&)>& then,
                const std::string& what)
     {
-        auto after = pressAndRead(target, then, what);
-        const bool shown = !after.empty();
-        releaseNodes(after);
-        return shown;
+        return !pressAndRead(target, then, what).empty();
     }
     // The same, giving the walk in which `then` showed (empty when it did not): a walk is the dearest
     // thing a step does, so the one that saw the result is read again by nobody.
@@ -183,17 +180,17 @@ protected:
         if (!found) {
             auto shown = tree_.walk();
             ADD_FAILURE() << "nothing to press for " << what << "\n" << treeText(shown);
-            releaseNodes(shown);
             return {};
         }
         const bool done = tree_.doAction(*found, found->actions.front());
-        releaseNodes(nodes);
         if (!done) return {};
         return waitFor(then);
     }
     // Chooses the tab `tab` picks out of `shown` (a walk; replaced by the walk after the choice) and
     // waits, bounded, until a walk shows it selected. The settings window may remake its elements
-    // between walks, so a tab that cannot be pressed is looked for again in a fresh walk.
+    // between walks, so a tab that cannot be pressed is looked for again in a fresh walk. The bound
+    // is twenty seconds and at least four fresh walks: on a busy machine one walk of a page with the
+    // ring preview takes seconds, and the tab bar may still be filling in during the first.
     bool chooseIn(std::vector<AccessibleNode>& shown, const std::function<bool(const AccessibleNode&, int&)>& tab)
     {
         const auto pick = [&]() -> const AccessibleNode* {
@@ -204,14 +201,20 @@ protected:
         };
         const auto until = std::chrono::steady_clock::now() + 20s;
         std::optional<std::chrono::steady_clock::time_point> pressed; // pressed again if nothing came of it
-        for (;;) {
+        for (int walks = 0;; ++walks) {
             const AccessibleNode* found = pick();
             if (found && found->has("selected")) return true;
             const auto now = std::chrono::steady_clock::now();
-            if (now >= until) return false;
-            if (found && (!pressed || now - *pressed > 4s) && tree_.doAction(*found, found->actions.front())) pressed = now;
+            if (now >= until && walks >= 4) return false;
+            if (found && (!pressed || now - *pressed > 4s) && tree_.doAction(*found, found->actions.front())) {
+                pressed = now;
+                // Only the pressed tab is read until it says it is chosen: a walk is the dearest thing a
+                // step does. The walk after it is what decides.
+                const AccessibleNode tab = *found;
+                for (int i = 0; i < 40 && !tree_.reread(tab).has("selected") && std::chrono::steady_clock::now() < until; ++i)
+                    tree_.pump(100ms);
+            }
             tree_.pump(pressed ? 400ms : 200ms);
-            releaseNodes(shown);
             shown = tree_.walk();
         }
     }
@@ -227,16 +230,12 @@ protected:
     {
         const auto until = std::chrono::steady_clock::now() + timeout;
         for (;;) {
-            std::vector<AccessibleNode> now{tree_.reread(node)};
-            if (now.front().role.empty() || now.front().has("defunct")) {
+            AccessibleNode now = tree_.reread(node);
+            if (now.role.empty() || now.has("defunct")) {
                 AccessibleNode focus = tree_.focused();
-                if (focus.object && focus.role == node.role && focus.name == node.name) std::swap(now.front(), focus);
-                std::vector<AccessibleNode> other{focus};
-                releaseNodes(other);
+                if (focus.object && focus.role == node.role && focus.name == node.name) now = focus;
             }
-            const bool done = wanted(now.front());
-            releaseNodes(now);
-            if (done) return true;
+            if (wanted(now)) return true;
             if (std::chrono::steady_clock::now() >= until) return false;
             tree_.pump(100ms);
         }
@@ -259,7 +258,6 @@ protected:
         auto nodes = tree_.walk();
         const bool chosen = chooseIn(nodes, tab);
         if (!chosen) ADD_FAILURE() << "could not choose " << what << "\n" << treeText(nodes);
-        releaseNodes(nodes);
         return chosen;
     }
 
@@ -269,10 +267,8 @@ protected:
     {
         for (int i = 0; i < 40; ++i) {
             tree_.pump(150ms);
-            std::vector<AccessibleNode> now{tree_.reread(node)};
-            const bool gone = now.front().role.empty() || now.front().has("defunct") || !now.front().has("showing");
-            releaseNodes(now);
-            if (gone) return true;
+            const AccessibleNode now = tree_.reread(node);
+            if (now.role.empty() || now.has("defunct") || !now.has("showing")) return true;
         }
         return false;
     }
@@ -301,7 +297,6 @@ protected:
             look("ring-menu", opened);
             EXPECT_TRUE(tree_.doAction(*row, row->actions.front()));
             EXPECT_TRUE(goesAway(*row)) << "choosing " << ring << " left the menu open";
-            releaseNodes(opened);
         }
         if (const AccessibleNode* row = find(nodes, isDisclosure); row && !disclosureTried_) {
             disclosureTried_ = true;
@@ -314,12 +309,10 @@ protected:
                 // The page makes its rows anew: the row is looked for again by its name.
                 const auto turned = [&](const AccessibleNode& n) { return isDisclosure(n) && n.name == name && n.has("expanded") == open; };
                 auto after = waitFor(turned, 10s);
-                releaseNodes(shown);
                 shown = std::move(after);
                 pressed = find(shown, turned);
                 ASSERT_NE(pressed, nullptr) << "pressing " << name << " did not " << (open ? "open" : "close") << " it";
             }
-            releaseNodes(shown);
         }
     }
 
@@ -360,7 +353,6 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
     for (const AccessibleNode& node : first)
         if (isPageTab(node) && !node.name.empty() && std::find(pages.begin(), pages.end(), node.name) == pages.end())
             pages.push_back(node.name);
-    releaseNodes(first);
     ASSERT_GE(pages.size(), 4u);
 
     // Every page, and every sub-tab of it, chosen through the bus: the walk that shows one view is the
@@ -377,7 +369,6 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
             look("page-" + page + "-tab-" + std::to_string(sub), nodes);
             tryPaintedControls(nodes);
         }
-        releaseNodes(nodes);
     }
     EXPECT_GT(checked_, 40) << "too few controls were read to trust the walk";
     EXPECT_TRUE(ringMenuTried_) << "no ring menu was met on any page";
@@ -394,8 +385,6 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         const bool before = toggle->has("checked");
         AccessibleNode placed = tree_.reread(*toggle);
         const QRect area(placed.x, placed.y, placed.width, placed.height);
-        std::vector<AccessibleNode> placedOnly{placed};
-        releaseNodes(placedOnly);
         const QImage shownBefore = desktop_->screenshot(area);
         ASSERT_TRUE(tree_.doAction(*toggle, toggle->actions.front())) << toggle->line();
         bool flipped = false;
@@ -403,13 +392,10 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
             tree_.pump(100ms);
             AccessibleNode now = tree_.reread(*toggle);
             flipped = now.has("checked") != before;
-            std::vector<AccessibleNode> one{now};
-            releaseNodes(one);
         }
         EXPECT_TRUE(flipped) << "the switch " << toggle->name << " did not change";
         tree_.pump(700ms); // the knob's spring settles
         EXPECT_NE(desktop_->screenshot(area), shownBefore) << "the switch " << toggle->name << " looks the same";
-        releaseNodes(nodes);
     }
 
     lap("a switch");
@@ -425,11 +411,9 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         });
         ASSERT_NE(cancel, nullptr) << treeText(nodes);
         EXPECT_TRUE(tree_.doAction(*cancel, cancel->actions.front()));
-        releaseNodes(nodes);
         tree_.pump(800ms);
         auto after = tree_.walk();
         EXPECT_EQ(find(after, [](const AccessibleNode& n) { return n.role == "dialog" && n.name == "Reset everything?"; }), nullptr);
-        releaseNodes(after);
     }
 
     lap("the glass dialog");
@@ -449,7 +433,6 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
                 ++seatCount;
             }
         }
-        releaseNodes(nodes);
         std::set<std::string> reached;
         std::vector<std::string> seatsInTurn;
         std::set<std::string> flipped;
@@ -458,23 +441,18 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         // what it says: a page that remakes its controls after a switch gives the same control a new
         // element. Unnamed elements (a scroll area) are many, so only the element itself counts.
         std::string firstSeen;
-        std::vector<AccessibleNode> firstNode;
+        BusObject firstElement;
         for (int i = 0; i < 120; ++i) {
             desktop_->typeKeys({XK_Tab});
             tree_.pump(250ms);
-            std::vector<AccessibleNode> now{tree_.focused()};
-            const AccessibleNode& on = now.front();
+            const AccessibleNode on = tree_.focused();
             walkLog << on.line() << "\n";
             const std::string key = on.role + "|" + on.name;
-            const bool roundOnce = on.object && !firstNode.empty()
-                && (on.object == firstNode.front().object || (!on.name.empty() && key == firstSeen));
-            if (roundOnce) {
-                releaseNodes(now);
-                break;
-            }
-            if (firstNode.empty() && on.object) {
+            const bool roundOnce = on.object && firstElement && (on.object == firstElement || (!on.name.empty() && key == firstSeen));
+            if (roundOnce) break;
+            if (!firstElement && on.object) {
                 firstSeen = key;
-                firstNode.push_back(tree_.reread(on));
+                firstElement = on.object;
             }
             // Tab stops at each seat of the preview's ring, told to the bus as the seat itself.
             if (on.role == "push button" && seats.count(on.name)) seatsInTurn.push_back(on.name);
@@ -493,9 +471,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
                     flipped.insert(on.name);
                 }
             }
-            releaseNodes(now);
         }
-        releaseNodes(firstNode);
         for (const std::string& name : switches) EXPECT_TRUE(reached.count(name)) << page << ": Tab never reached the switch " << name;
         walkLog << reached.size() << " of " << switches.size() << " switches reached\n";
         EXPECT_FALSE(switches.empty()) << page << " has no switches";
@@ -504,7 +480,9 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         EXPECT_EQ(seatsReached, seats) << page << ": Tab did not stop at every seat of the preview's ring";
         EXPECT_EQ(seatsInTurn.size(), seatCount) << page << ": a seat was reached twice or missed";
         walkLog << seatsInTurn.size() << " of " << seatCount << " seats reached\n";
-        if (page == pages.front()) EXPECT_FALSE(seats.empty()) << page << " shows no ring to walk";
+        if (page == pages.front()) {
+            EXPECT_FALSE(seats.empty()) << page << " shows no ring to walk";
+        }
     }
 
     lap("the keyboard walks");
@@ -524,8 +502,6 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
                 tree_.pump(100ms);
                 AccessibleNode now = tree_.reread(*spin);
                 moved = now.value != before;
-                std::vector<AccessibleNode> one{now};
-                releaseNodes(one);
             }
             if (moved) break; // at the upper bound Increase leaves it; Decrease then moves it
             EXPECT_STREQ(way, "Increase") << "neither way moved the stepper";
@@ -539,7 +515,6 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
                              3s, &seen)
                         .has_value())
             << "no value event from the stepper; events: " << eventsText(seen);
-        releaseNodes(nodes);
         lap("the stepper");
 
         // The symbol sheet, as a person opens it from the page the stepper is on: a slot of the ring
@@ -549,10 +524,10 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
             const auto isSymbolButton = [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Symbol"; };
             const auto isDone = [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Done editing this slot"; };
             const auto isGrid = [](const AccessibleNode& n) { return n.role == "list" && n.name == "Symbols"; };
-            // The shown element `wanted` picks in `nodes`, held on its own (the caller releases it).
+            // The shown element `wanted` picks in `nodes`, kept on its own.
             const auto hold = [&](const std::vector<AccessibleNode>& nodes, const std::function<bool(const AccessibleNode&)>& wanted) {
                 std::vector<AccessibleNode> held;
-                if (const AccessibleNode* found = find(nodes, wanted)) held.push_back(tree_.reread(*found));
+                if (const AccessibleNode* found = find(nodes, wanted)) held.push_back(*found);
                 return held;
             };
             // The symbol button is pressed from the walk that found it, as often as needed.
@@ -561,7 +536,6 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
                 auto editor = pressAndRead(isSeat, isSymbolButton, "a slot of the ring in the preview");
                 const bool opened = find(editor, isDone) != nullptr;
                 symbolButton = hold(editor, isSymbolButton);
-                releaseNodes(editor);
                 ASSERT_TRUE(opened) << "the slot editor did not open";
                 ASSERT_FALSE(symbolButton.empty());
             }
@@ -585,9 +559,7 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
             std::vector<AccessibleNode> grid = hold(sheet, isGrid);
             ASSERT_FALSE(grid.empty());
             ASSERT_TRUE(tree_.doAction(*tile, tile->actions.front()));
-            releaseNodes(sheet);
             EXPECT_TRUE(goesAway(grid.front())) << "choosing " << symbol << " left the sheet open";
-            releaseNodes(grid);
             auto again = openSheet();
             ASSERT_FALSE(again.empty()) << "the symbol sheet did not open again";
             const AccessibleNode* chosen = find(again, [&](const AccessibleNode& n) { return isTile(n) && n.has("selected"); });
@@ -599,20 +571,15 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
             std::vector<AccessibleNode> done = hold(again, isDone); // the editor shows under the sheet
             ASSERT_FALSE(grid.empty());
             EXPECT_TRUE(tree_.doAction(*cancel, cancel->actions.front()));
-            releaseNodes(again);
             EXPECT_TRUE(goesAway(grid.front())) << "Cancel left the sheet open";
             // The slot editor closes again, so what follows meets the page as it was.
             if (done.empty()) {
                 auto editor = waitFor(isDone, 5s);
                 done = hold(editor, isDone);
-                releaseNodes(editor);
             }
             ASSERT_FALSE(done.empty()) << "the slot editor closed with the sheet";
             EXPECT_TRUE(tree_.doAction(done.front(), done.front().actions.front()));
             EXPECT_TRUE(goesAway(done.front())) << "Done left the slot editor open";
-            releaseNodes(grid);
-            releaseNodes(done);
-            releaseNodes(symbolButton);
         }
 
         lap("the symbol sheet");
@@ -629,8 +596,6 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
             tree_.pump(100ms);
             AccessibleNode after = tree_.reread(*chip);
             on = after.has("checked");
-            std::vector<AccessibleNode> one{after};
-            releaseNodes(one);
         }
         EXPECT_TRUE(on) << "choosing did not check " << chip->line();
         std::vector<AccessibleEvent> chipEvents;
@@ -641,7 +606,6 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
             },
             3s, &chipEvents).has_value())
             << "no checked event from " << chipName << "; events: " << eventsText(chipEvents);
-        releaseNodes(chips);
     }
 
     lap("the chip");
@@ -657,13 +621,11 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
             const AccessibleNode* skip = find(tour, [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Skip"; });
             ASSERT_NE(skip, nullptr);
             EXPECT_TRUE(tree_.doAction(*skip, skip->actions.front()));
-            releaseNodes(tour);
             bool ended = false;
             for (int i = 0; i < 20 && !ended; ++i) {
                 tree_.pump(300ms);
                 auto after = tree_.walk();
                 ended = !find(after, [](const AccessibleNode& n) { return n.role == "dialog" && n.depth > 1; });
-                releaseNodes(after);
             }
             EXPECT_TRUE(ended) << "Skip did not end the tour";
         } else {
@@ -685,7 +647,6 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         const auto isCardRow = [](const AccessibleNode& n) { return n.role == "push button" && n.name == "Show the ring"; };
         std::vector<AccessibleNode> card;
         for (int i = 0; i < 60 && !find(card, isCardRow); ++i) {
-            releaseNodes(card);
             tree_.pump(300ms);
             card = tree_.walkShownPopup();
         }
@@ -715,16 +676,13 @@ TEST_F(ScreenReader, EveryControlIsNamedAndWorksThroughTheBusAndTheKeyboard)
         ASSERT_NE(settings, nullptr) << treeText(card);
         // Settings, pressed through the bus, closes the card and shows the settings window.
         EXPECT_TRUE(tree_.doAction(*settings, settings->actions.front()));
-        releaseNodes(card);
         auto shown = waitFor(isPageTab);
         EXPECT_FALSE(shown.empty()) << "Settings did not show the settings window";
-        releaseNodes(shown);
         bool closed = false;
         for (int i = 0; i < 30 && !closed; ++i) {
             tree_.pump(300ms);
             auto still = tree_.walkShownPopup();
             closed = !find(still, isCardRow);
-            releaseNodes(still);
         }
         EXPECT_TRUE(closed) << "the tray card stayed open after Settings";
     }
