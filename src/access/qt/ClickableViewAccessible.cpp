@@ -44,30 +44,9 @@ KitAccessibleFacts TabBarAccessible::accessibleFacts() const
 
 int TabBarAccessible::accessibleItemCount() const
 {
-    // The tabs stand side by side in one line, left to right, so each one is looked for just past
-    // the one before. The bar's own width bounds only the search for the first: while the bar grows
-    // with a title (a symbol shown in the first tab), the last tab stands past it for a moment, and a
-    // count cut short then would unname every tab. A few probes per tab: this is asked on every
-    // question about a tab.
-    constexpr double kProbeStep = 2;
-    constexpr double kLargestGap = 48;
-    double middle = toContent(bar_->height()) / 2;
-    double x = 0;
-    double limit = toContent(bar_->width());
-    int count = 0;
-    while (x <= limit && count < 64) {
-        const int at = tabAt_(QPointF(x, middle));
-        if (at < count) {
-            x += kProbeStep;
-            continue;
-        }
-        count = at + 1;
-        const QRectF tab = tabRect_(at);
-        middle = tab.center().y();
-        x = tab.right() + kProbeStep;
-        limit = x + kLargestGap;
-    }
-    return std::min(count, 64);
+    // The bar's own count, not one found by probing its painted tabs: a screen reader asks this with
+    // every question about a tab, and probing cost tens of milliseconds of the main thread each time.
+    return std::clamp(tabCount_ ? tabCount_() : 0, 0, 64);
 }
 
 KitAccessibleFacts TabBarAccessible::accessibleItem(int index) const

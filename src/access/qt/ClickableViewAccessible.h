@@ -27,8 +27,8 @@ private:
     std::function<bool()> selected_;
 };
 
-// The tabs of a sub-tab bar, each a page tab pressed by a click on it. The bar's public geometry
-// gives their number and frames; the settings window that shows the bar names them and says which is
+// The tabs of a sub-tab bar, each a page tab pressed by a click on it. The bar gives their number
+// and frames; the settings window that shows the bar names them and says which is
 // chosen (`titles` and `selected` may give nothing for a bar it does not show); the bar itself says
 // which tab the keyboard is on (`keyboardTab`, -1 or empty for none).
 class TabBarAccessible final : public KitAccessibleSource {
@@ -37,9 +37,9 @@ public:
         std::function<std::vector<std::string>()> titles;
         std::function<int()> selected;
     };
-    TabBarAccessible(QWidget* bar, std::function<int(QPointF)> tabAt, std::function<QRectF(int)> tabRect, Window window,
+    TabBarAccessible(QWidget* bar, std::function<int()> tabCount, std::function<QRectF(int)> tabRect, Window window,
                      std::function<int()> keyboardTab = {})
-        : bar_(bar), tabAt_(std::move(tabAt)), tabRect_(std::move(tabRect)), window_(std::move(window)),
+        : bar_(bar), tabCount_(std::move(tabCount)), tabRect_(std::move(tabRect)), window_(std::move(window)),
           keyboardTab_(std::move(keyboardTab))
     {
     }
@@ -51,7 +51,7 @@ public:
 
 private:
     QWidget* bar_;
-    std::function<int(QPointF)> tabAt_;     // content units
+    std::function<int()> tabCount_;
     std::function<QRectF(int)> tabRect_;    // content units
     Window window_;
     std::function<int()> keyboardTab_;

@@ -82,7 +82,7 @@ QAccessibleInterface* viewAccessible(const QString&, QObject* object)
     if (auto* bar = dynamic_cast<VDTabBarView*>(object))
         return new KitAccessibleInterface(
             bar, nullptr,
-            std::make_unique<TabBarAccessible>(bar, [bar](QPointF at) { return bar->tabAt(at); }, [bar](int tab) { return bar->tabRect(tab); },
+            std::make_unique<TabBarAccessible>(bar, [bar] { return bar->tabCount(); }, [bar](int tab) { return bar->tabRect(tab); },
                                                tabBarWindow(bar), [bar] { return bar->keyboardTab(); }));
     return nullptr;
 }

@@ -1,4 +1,4 @@
-// The tabs of a sub-tab bar as a screen reader counts and names them, from the bar's geometry alone.
+// The tabs of a sub-tab bar as a screen reader counts and names them.
 #include "access/qt/ClickableViewAccessible.h"
 #include "kit/ContentScale.h"
 
@@ -29,12 +29,7 @@ struct PaintedTabs {
         for (int i = 0; i < index; ++i) x += widths[static_cast<std::size_t>(i)] + gap;
         return QRectF(x, 4, widths[static_cast<std::size_t>(index)], 28);
     }
-    int at(QPointF point) const
-    {
-        for (int i = 0; i < static_cast<int>(widths.size()); ++i)
-            if (rect(i).contains(point)) return i;
-        return -1;
-    }
+    int count() const { return static_cast<int>(widths.size()); }
 };
 
 TEST(TabBarAccessible, CountsAndNamesEveryTabEvenPastTheBarsEdge)
@@ -63,7 +58,7 @@ TEST(TabBarAccessible, CountsAndNamesEveryTabEvenPastTheBarsEdge)
         bar.resize(static_cast<int>(c.barWidth * kContentScale), static_cast<int>(36 * kContentScale));
         PaintedTabs tabs{c.widths};
         TabBarAccessible source(
-            &bar, [&tabs](QPointF at) { return tabs.at(at); }, [&tabs](int index) { return tabs.rect(index); },
+            &bar, [&tabs] { return tabs.count(); }, [&tabs](int index) { return tabs.rect(index); },
             {[&c] { return c.titles; }, [] { return 1; }});
         ASSERT_EQ(source.accessibleItemCount(), c.count) << c.what;
         for (int i = 0; i < c.count; ++i) {
@@ -84,7 +79,7 @@ TEST(TabBarAccessible, OnlyTheTabTheKeyboardIsOnReadsFocused)
     const std::vector<std::string> titles = {"Vorn", "Design", "Apps"};
     for (const int keyboard : {-1, 0, 2}) {
         TabBarAccessible source(
-            &bar, [&tabs](QPointF at) { return tabs.at(at); }, [&tabs](int index) { return tabs.rect(index); },
+            &bar, [&tabs] { return tabs.count(); }, [&tabs](int index) { return tabs.rect(index); },
             {[&titles] { return titles; }, [] { return 0; }}, [keyboard] { return keyboard; });
         for (int i = 0; i < 3; ++i) EXPECT_EQ(source.accessibleItem(i).focused, i == keyboard) << "keyboard on " << keyboard << ", tab " << i;
     }

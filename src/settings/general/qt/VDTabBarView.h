@@ -47,6 +47,7 @@ public:
     // Each tab's frame in content units.
     QRectF tabRect(int index) const;
     int tabAt(QPointF contentPoint) const;
+    int tabCount() const { return static_cast<int>(titles_.size()); }
     bool showsInfo() const { return showsInfo_; }
     // How strongly a tab's hover capsule shows now, 0…1.
     double tabHover(int index) const;
