@@ -92,12 +92,19 @@ DuziDesignDrawing DuziTickingPieces::apply(const DuziDesignModifier& modifier, D
                                            const DuziDesignFrame& frame)
 {
     // Content that ticks carries its own marked calls, which the modifier places as they are; a
-    // modifier that ticks over still content is kept with that content.
+    // modifier that ticks over still content is kept with that content. A kind of modifier first seen
+    // ticking had its content handed on uncopied: that frame is built whole at its ticks, and from the
+    // next build on its content is kept.
     const bool contentTicks = asksForTicks(content);
     std::optional<DuziDesignDrawing> still;
-    if (!contentTicks) still = content;
+    if (!contentTicks && ticksOverStill_.test(modifier.index())) still = content;
     DuziDesignDrawing drawing = noted(pieces_.apply(modifier, std::move(content), frame));
     if (!asksForTicks(drawing) || contentTicks) return drawing;
+    if (!still) {
+        ticksOverStill_.set(modifier.index());
+        unkept_ = true;
+        return drawing;
+    }
     return kept(std::move(drawing),
                 [modifier, content = std::move(*still)](DuziDesignPieces& pieces, const DuziDesignFrame& f) {
                     return pieces.apply(modifier, content, f);

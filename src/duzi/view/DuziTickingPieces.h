@@ -10,8 +10,10 @@
 
 #include "duzi/view/DuziDesignPieces.h"
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
+#include <variant>
 #include <optional>
 #include <vector>
 
@@ -58,6 +60,10 @@ private:
     std::optional<double> soonest_;
     std::vector<Call> calls_;
     bool unkept_ = false; // a drawing asked for ticks through a call that cannot be drawn again alone
+    // The kinds of modifier seen asking for ticks over still content: only their content is copied
+    // before it is handed on, since most modifiers never tick and copying every content cost a deep copy
+    // of its layers at each build.
+    std::bitset<std::variant_size_v<DuziDesignModifier>> ticksOverStill_;
 };
 
 } // namespace vorn
