@@ -71,6 +71,13 @@ DuziQuitSignals::DuziQuitSignals(std::function<void(int)> onSignal, QObject* par
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int signal : kQuitSignals) sigaction(signal, &action, nullptr);
+    // A blocked mask survives fork and exec: a launcher that blocks these signals in the thread it
+    // starts programs from would leave a SIGTERM pending, unseen, for as long as the program runs.
+    // Unblocked on the main thread, which makes this object, they come here whatever the others block.
+    sigset_t quit;
+    sigemptyset(&quit);
+    for (int signal : kQuitSignals) sigaddset(&quit, signal);
+    pthread_sigmask(SIG_UNBLOCK, &quit, nullptr);
 }
 
 DuziQuitSignals::~DuziQuitSignals()
