@@ -7,6 +7,11 @@
 # The suites (or single cases) listed in cmake/SeparateProcessTests.txt still get one entry, and one
 # process, per case, named <suite>.<case> as GoogleTest names it.
 #
+# A suite that cmake/LongTests.txt gives more than a part's worth of seconds has its cases dealt in
+# turn into as many entries as that takes (no more than it has cases), named <program>:<suite>:<i>/<n>,
+# each with its share as COST: one suite of minutes would otherwise set the end of a run on eight
+# cores, and CTest, which knows no times yet in a fresh clone, starts the dearest entries first.
+#
 # The including file sets:
 #   VORN_GROUP_PROGRAM     the test program's path
 #   VORN_GROUP_NAME        its target name (the prefix of the entries' names)
@@ -18,6 +23,7 @@
 
 cmake_policy(PUSH)
 cmake_policy(SET CMP0057 NEW) # if(... IN_LIST ...), which CTest's scripts do not turn on by themselves
+cmake_policy(SET CMP0007 NEW) # list(GET ...) counts an empty last field
 
 # An entry's timeout: the first case gets the per-case timeout each case used to have in its own
 # process, every further case five minutes more (the slowest pixel cases take minutes on a loaded
@@ -25,6 +31,8 @@ cmake_policy(SET CMP0057 NEW) # if(... IN_LIST ...), which CTest's scripts do no
 set(_vorn_group_first_case_seconds 600)
 set(_vorn_group_further_case_seconds 300)
 set(_vorn_group_most_seconds 2400)
+# What one entry of a long suite should take at most, in the seconds of cmake/LongTests.txt.
+set(_vorn_group_part_seconds 30)
 
 # Quotes a value for a CMake script: bracket arguments keep any character of a case's name.
 function(_vorn_group_quote value out)
@@ -111,22 +119,70 @@ function(_vorn_group_write_tests)
       endforeach()
       list(APPEND groups "${VORN_GROUP_NAME}:${suite}" ${alone})
     endif()
+    set(entries)
     foreach(name IN LISTS groups)
       if(name MATCHES "^${VORN_GROUP_NAME}:")
         # The suite's cases, save any that run on their own.
-        set(filter "${suite}.*")
-        if(alone)
-          list(JOIN alone ":" alone_filter)
-          string(APPEND filter "-${alone_filter}")
-        endif()
-        list(LENGTH alone alone_count)
-        math(EXPR group_count "${count} - ${alone_count}")
+        set(together)
+        foreach(case IN LISTS runnable)
+          if(NOT "${suite}.${case}" IN_LIST alone)
+            list(APPEND together "${suite}.${case}")
+          endif()
+        endforeach()
+        list(LENGTH together group_count)
         if(group_count EQUAL 0)
           continue()
         endif()
+        vorn_long_test_seconds("${name}" seconds)
+        set(parts 1)
+        if(seconds)
+          math(EXPR parts "(${seconds} + ${_vorn_group_part_seconds} - 1) / ${_vorn_group_part_seconds}")
+          if(parts GREATER group_count)
+            set(parts ${group_count})
+          endif()
+        endif()
+        if(parts EQUAL 1)
+          set(filter "${suite}.*")
+          if(alone)
+            list(JOIN alone ":" alone_filter)
+            string(APPEND filter "-${alone_filter}")
+          endif()
+          list(APPEND entries "${name}|${filter}|${group_count}|${seconds}")
+        else()
+          # Dealt in turn: neighbouring cases, often one scene in several designs, go to different entries.
+          math(EXPR cost "${seconds} / ${parts}")
+          math(EXPR last "${parts} - 1")
+          foreach(part RANGE ${last})
+            set(dealt)
+            set(index 0)
+            foreach(case IN LISTS together)
+              math(EXPR turn "${index} % ${parts}")
+              if(turn EQUAL part)
+                list(APPEND dealt "${case}")
+              endif()
+              math(EXPR index "${index} + 1")
+            endforeach()
+            list(LENGTH dealt dealt_count)
+            list(JOIN dealt ":" filter)
+            math(EXPR number "${part} + 1")
+            list(APPEND entries "${name}:${number}/${parts}|${filter}|${dealt_count}|${cost}")
+          endforeach()
+        endif()
       else()
-        set(filter "${name}")
-        set(group_count 1)
+        vorn_long_test_seconds("${name}" seconds)
+        list(APPEND entries "${name}|${name}|1|${seconds}")
+      endif()
+    endforeach()
+    foreach(entry IN LISTS entries)
+      # Names, filters and figures hold no "|": GoogleTest names are identifiers, "/" and digits.
+      string(REPLACE "|" ";" fields "${entry}")
+      list(GET fields 0 name)
+      list(GET fields 1 filter)
+      list(GET fields 2 group_count)
+      list(LENGTH fields field_count)
+      set(cost "")
+      if(field_count GREATER 3)
+        list(GET fields 3 cost)
       endif()
       math(EXPR timeout "${_vorn_group_first_case_seconds} + (${group_count} - 1) * ${_vorn_group_further_case_seconds}")
       if(timeout GREATER _vorn_group_most_seconds)
@@ -137,12 +193,16 @@ function(_vorn_group_write_tests)
       _vorn_group_quote("--gtest_filter=${filter}" quoted_filter)
       _vorn_group_quote("${VORN_GROUP_WORKING_DIR}" quoted_dir)
       _vorn_group_quote("${VORN_GROUP_LABELS}" quoted_labels)
+      set(cost_property "")
+      if(cost)
+        set(cost_property " COST ${cost}")
+      endif()
       # A case that skips (GTEST_SKIP) marks its entry skipped only when every case of the entry
       # skipped and none failed: the summary then ends with the list of skipped cases.
       string(APPEND script
         "add_test(${quoted_name} ${quoted_program} ${quoted_filter})\n"
         "set_tests_properties(${quoted_name} PROPERTIES WORKING_DIRECTORY ${quoted_dir}"
-        " LABELS ${quoted_labels} TIMEOUT ${timeout} ENVIRONMENT QT_QPA_PLATFORM=offscreen"
+        " LABELS ${quoted_labels} TIMEOUT ${timeout}${cost_property} ENVIRONMENT QT_QPA_PLATFORM=offscreen"
         " SKIP_REGULAR_EXPRESSION \"\\\\[  PASSED  \\\\] 0 tests\\\\.\\n\\\\[  SKIPPED \\\\] [0-9]+ tests?, listed below:\\n(\\\\[  SKIPPED \\\\] [^\\n]*\\n)+[\\n]*( *YOU HAVE [^\\n]*\\n*)?$\")\n")
       list(APPEND names "${name}")
     endforeach()
@@ -158,12 +218,13 @@ if(EXISTS "${VORN_GROUP_PROGRAM}")
      OR NOT "${VORN_GROUP_TESTS_FILE}" IS_NEWER_THAN "${VORN_GROUP_PROGRAM}"
      OR NOT "${VORN_GROUP_TESTS_FILE}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_FILE}"
      OR NOT "${VORN_GROUP_TESTS_FILE}" IS_NEWER_THAN "${VORN_GROUP_CALLER}"
-     OR NOT "${VORN_GROUP_TESTS_FILE}" IS_NEWER_THAN "${VORN_GROUP_SEPARATE}")
+     OR NOT "${VORN_GROUP_TESTS_FILE}" IS_NEWER_THAN "${VORN_GROUP_SEPARATE}"
+     OR NOT "${VORN_GROUP_TESTS_FILE}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_DIR}/LongTests.txt"
+     OR NOT "${VORN_GROUP_TESTS_FILE}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_DIR}/LongTests.cmake")
+    include("${CMAKE_CURRENT_LIST_DIR}/LongTests.cmake")
     _vorn_group_write_tests()
   endif()
   include("${VORN_GROUP_TESTS_FILE}")
-  include("${CMAKE_CURRENT_LIST_DIR}/LongTests.cmake")
-  vorn_long_tests("${${VORN_GROUP_NAME}_TESTS}")
 else()
   add_test(${VORN_GROUP_NAME}_NOT_BUILT ${VORN_GROUP_NAME}_NOT_BUILT)
 endif()
