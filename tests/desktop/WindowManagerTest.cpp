@@ -1,8 +1,12 @@
 // The window manager frames what it manages and moves the focus on a click, as it does for a user;
 // without one a window stays a child of the root.
+#include "DesktopWait.h"
 #include "SharedDesktop.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 // Xlib last: its macros break Qt's headers.
 #include "DesktopConnection.h"
@@ -68,7 +72,13 @@ TEST(WindowManager, AClickFocusesTheWindowUnderThePointerAndItGetsTheKeys)
     ASSERT_TRUE(desktop.typeText("A1"));
     EXPECT_TRUE(desktop.waitForKeys(*first, {"A", "1"}));
     EXPECT_EQ(receivedKeys(*second), std::vector<std::string>{"b"});
-    EXPECT_EQ(desktop.x().windowProperty(desktop.x().root(), "_NET_ACTIVE_WINDOW"), first->window);
+    // The window manager names the active window on the root after it has moved the focus: on a
+    // busy machine the keys can reach the window before the name changes.
+    const auto active = [&] { return desktop.x().windowProperty(desktop.x().root(), "_NET_ACTIVE_WINDOW"); };
+    for (const auto until = std::chrono::steady_clock::now() + kServiceStart;
+         active() != first->window && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(active(), first->window);
 }
 
 } // namespace
