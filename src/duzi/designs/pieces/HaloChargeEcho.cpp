@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -28,11 +30,26 @@ double haloEchoLimit(const HaloChargeEcho& echo)
 DuziDesignDrawing haloChargeEchoAt(const HaloChargeEcho& echo, double t)
 {
     if (!std::isfinite(t) || t > haloEchoLimit(echo) || !(echo.side > 0) || !std::isfinite(echo.side)) return {};
+    // While any outline shows, the stack holds one piece per outline, in order: an empty group until its
+    // flash begins, then the outline, dark at no opacity once it has faded. The stack keeps its pieces
+    // from frame to frame as the outlines flash in turn, so only those whose level changed are drawn
+    // again, rather than the whole ring of outlines each time one of them starts or ends its flash.
+    std::vector<std::optional<double>> levels;
+    levels.reserve(echo.seats.size());
+    bool shows = false;
+    for (const auto& [shape, delay] : echo.seats) {
+        const double x = (t - 0.7 * (std::isfinite(delay) ? delay : 0)) / 0.46;
+        const double a = halo::shownLevel(haloEchoEnvelope(x)); // none below half a level of 256: no pixel
+        shows = shows || a > 0;
+        levels.push_back(a > 0 || x >= 1 ? std::optional<double>(a) : std::nullopt);
+    }
     GroupLayer stack;
-    for (std::size_t i = 0; i < echo.seats.size(); ++i) {
-        const auto& [shape, delay] = echo.seats[i];
-        const double a = haloEchoEnvelope((t - 0.7 * (std::isfinite(delay) ? delay : 0)) / 0.46);
-        if (a * 256 < 0.5) continue; // fainter than half a level of 256: no pixel
+    for (std::size_t i = 0; i < echo.seats.size() && shows; ++i) {
+        if (!levels[i]) {
+            stack.children.push_back(GroupLayer{});
+            continue;
+        }
+        const DuziSlotShape& shape = echo.seats[i].first;
         // Each outline is a keyed raster; only its opacity follows the envelope. It is keyed on what it
         // draws, not on the seat that started the echo, so every echo round the ring shares one raster
         // per seat and a seat hovered for the first time makes none.
@@ -42,7 +59,7 @@ DuziDesignDrawing haloChargeEchoAt(const HaloChargeEcho& echo, double t)
         for (double v : {echo.glow ? 1.0 : 0.0, echo.colour.red, echo.colour.green, echo.colour.blue, echo.colour.alpha, echo.scale})
             look = look * 1099511628211u ^ std::hash<double>()(v);
         outline.key = "haloEcho|" + std::to_string(look);
-        outline.opacity = a;
+        outline.opacity = *levels[i];
         if (echo.glow) {
             outline.children.push_back(halo::stroked(path, Rgba{0.62, 0.75, 1.0, 0.18}, 2.4 * echo.scale));
             outline.children.push_back(halo::stroked(path, Rgba{0.92, 0.95, 1.0, 0.85}, 1.3 * echo.scale));

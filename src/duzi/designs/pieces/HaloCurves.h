@@ -31,6 +31,11 @@ inline double smoothstep(double t) { return t * t * (3 - 2 * t); }
 
 inline double unitClamp(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
 
+// An animated opacity as it is shown: the painter works opacity in 256ths, rounding half up, so a level
+// snapped to them draws the pixels the exact level draws. The long tail of a spring, which creeps by less
+// than a 256th a frame, then hands the renderer the same layer on most frames and costs no redraw.
+inline double shownLevel(double v) { return std::floor(unitClamp(v) * 256 + 0.5) / 256; }
+
 // A path stroked with `paint`, unfilled.
 inline ShapeLayer stroked(const Path& path, Fill paint, double width)
 {

@@ -23,7 +23,7 @@ DuziDesignDrawing haloLightWithArcs(const HaloLightWithArcs& modifier, DuziDesig
     }
     state.opacity.prune(now);
     GroupLayer faded;
-    faded.opacity = halo::unitClamp(state.opacity.value(now));
+    faded.opacity = halo::shownLevel(state.opacity.value(now));
     faded.children.push_back(std::move(content.layer));
     content.layer = Layer(std::move(faded));
     content.animating = content.animating || state.opacity.isAnimating(now);

@@ -172,7 +172,7 @@ Layer HaloSpillFrame::layer(const HaloSpillLook& look, double level, Vec2 source
     GroupLayer lit;
     lit.mask = std::make_shared<const Layer>(
         halo::steadyMask(Layer(std::move(moved)), {-reach, -reach, local.box.width + 2 * reach, local.box.height + 2 * reach}));
-    lit.opacity = halo::unitClamp(level);
+    lit.opacity = halo::shownLevel(level);
     lit.transform = AffineTransform::translation(local.box.x, local.box.y);
     lit.children.push_back(look.stack);
     return Layer(std::move(lit));

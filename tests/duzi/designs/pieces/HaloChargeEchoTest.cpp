@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+#include <vector>
+
 using namespace vorn;
 
 namespace {
@@ -91,6 +95,56 @@ TEST(HaloChargeEcho, EchoesFromDifferentSeatsShareEachOutlinesRaster)
     HaloChargeEcho glowing = fromA;
     glowing.glow = true;
     EXPECT_NE(keyOf(glowing, 0), keyOf(fromA, 0));
+}
+
+// Over a whole echo drawn at 60 frames a second, the stack keeps one piece per outline from its first
+// shown frame to its last, so the renderer compares piece with piece: between two frames a piece differs
+// only where its outline's shown level (in 256ths, as the painter works it) changed, and a piece that
+// differs is that outline at its new level. Dark pieces draw nothing.
+TEST(HaloChargeEcho, PiecesStayInPlaceAndChangeOnlyWithTheirShownLevel)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> delays;
+    };
+    const Case cases[] = {
+        {"a fan's echo, staggered", {0.38, 0.49, 0.14, 0.6}},
+        {"two outlines at once", {0.2, 0.2, 0.9}},
+        {"one outline", {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HaloChargeEcho echo{{}, 260, 2, false, {1, 1, 1, 1}, "e"};
+        for (std::size_t i = 0; i < c.delays.size(); ++i) echo.seats.push_back({seat(0.5 * static_cast<double>(i)), c.delays[i]});
+        std::optional<Layer> last;
+        int shownFrames = 0;
+        for (int frame = 0; frame * (1.0 / 60) <= haloEchoLimit(echo); ++frame) {
+            const double t = frame / 60.0;
+            const Layer layer = haloChargeEchoAt(echo, t).layer;
+            const GroupLayer* stack = layer.group();
+            if (!stack || stack->children.empty()) {
+                last.reset();
+                continue;
+            }
+            ++shownFrames;
+            ASSERT_EQ(stack->children.size(), echo.seats.size()) << "t " << t;
+            for (std::size_t i = 0; i < echo.seats.size(); ++i) {
+                const double exact = haloEchoEnvelope((t - 0.7 * echo.seats[i].second) / 0.46);
+                const GroupLayer& piece = *stack->children[i].group();
+                // The painter draws the exact level and the shown one alike: both round to one 256th.
+                if (!piece.children.empty())
+                    EXPECT_EQ(std::floor(piece.opacity * 256 + 0.5), std::floor(exact * 256 + 0.5)) << "t " << t << ", outline " << i;
+                else
+                    EXPECT_LT(exact * 256, 0.5) << "an outline that shows is missing, t " << t;
+                if (!last) continue;
+                const GroupLayer& before = *last->group()->children[i].group();
+                if (piece.opacity == before.opacity && (piece.children.empty() == before.children.empty()))
+                    EXPECT_EQ(stack->children[i], last->group()->children[i]) << "t " << t << ", outline " << i;
+            }
+            last = layer;
+        }
+        EXPECT_GT(shownFrames, 20);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -183,6 +184,49 @@ TEST(HaloSpillLayer, AGlideRedrawsOnlyWhileItsSourceVisiblyMoves)
     EXPECT_LE(early, 2 * 60 + 2);
     // Their last 0.7 s creep by less than a level of colour: a few redraws, not two a frame.
     EXPECT_LE(late, 12);
+}
+
+// A seat's light is shown at its level rounded to the painter's 256ths, which the painter draws as it
+// draws the exact level: a spring's tail, creeping by less than a 256th a frame, then hands the renderer
+// the same layer frame after frame instead of a new opacity on each.
+TEST(HaloSpillLayer, ASpringsTailKeepsTheSameLayerWhileItsShownLevelHolds)
+{
+    SpillFrames frames;
+    double& now = frames.now;
+    frames.draw(2);
+    now += 3;
+    frames.draw(3);
+    Layer last = frames.draw(3).layer;
+    int changed = 0, total = 0;
+    for (int i = 0; i < 120; ++i) { // from 0.8 s to 1.8 s after seat 3 is lit in place of seat 2, at 120 Hz
+        now += i == 0 ? 0.8 : 1.0 / 120;
+        Layer next = frames.draw(3).layer;
+        const GroupLayer* stack = next.group();
+        ASSERT_NE(stack, nullptr);
+        for (const Layer& piece : stack->children) {
+            const double opacity = piece.group()->opacity;
+            EXPECT_EQ(opacity * 256, std::floor(opacity * 256)) << "a level between two 256ths";
+        }
+        for (std::size_t seat = 0; seat < 8; ++seat) {
+            const HaloSpillSeat& kept = frames.store.entry<HaloSpillSeat>("haloSpill|spill-0|" + std::to_string(seat));
+            const double exact = kept.level.value(now);
+            if (exact * 256 < 0.5) continue;
+            const auto shown = std::find_if(stack->children.begin(), stack->children.end(), [&](const Layer& piece) {
+                return piece.group()->key == "haloSpill|spill-0|" + std::to_string(seat) + "|lit";
+            });
+            ASSERT_NE(shown, stack->children.end()) << "seat " << seat;
+            EXPECT_EQ(std::floor(shown->group()->opacity * 256 + 0.5), std::floor(exact * 256 + 0.5)) << "seat " << seat;
+        }
+        // Pieces changed since the last frame: any piece not found, equal, among the last frame's.
+        for (const Layer& piece : stack->children) {
+            const auto& before = last.group()->children;
+            changed += std::find(before.begin(), before.end(), piece) == before.end() ? 1 : 0;
+
+        }
+        total += static_cast<int>(stack->children.size());
+        last = std::move(next);
+    }
+    EXPECT_LE(changed, total / 4) << "a new piece on most frames of the tail";
 }
 
 // Each seat's lit look is kept from frame to frame and made again only when what it is made from

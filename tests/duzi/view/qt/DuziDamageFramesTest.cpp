@@ -76,12 +76,13 @@ struct Ring {
         config.groups = {group, inner};
         show(std::nullopt);
     }
-    void openFan(int hoveredItem)
+    // The fan opens with `hoveredItem` hovered, or none (the pointer still on the seat that opened it).
+    void openFan(std::optional<int> hoveredItem)
     {
         DuziView view = *state.view();
         const DuziViewContext c = DuziViewContext::make(view, state, scheduler.now());
         view.expansion = DuziSeatPlacement::expansionFor(c, 0, 0);
-        view.hoveredRaw = DuziSlotIndex::expansion(hoveredItem);
+        if (hoveredItem) view.hoveredRaw = DuziSlotIndex::expansion(*hoveredItem);
         DuziViewHandlers::update(state, std::move(view));
     }
     LayerTree next()
@@ -170,6 +171,10 @@ TEST(DuziDamageFrames, AFanOpeningAndItsItemsHovered)
         ring.addFan();
         std::vector<std::function<void()>> steps;
         steps.push_back([&ring] { ring.show(DuziSlotIndex{0, 0}); });
+        // The fan arrives while the seat's hover looks still play out round the ring (halo's outlines
+        // flashing in turn, its neighbours' light settling), then its items are hovered.
+        for (int rest = 0; rest < 4; ++rest)
+            steps.push_back([&ring] { ring.openFan(std::nullopt); });
         for (int item : {0, 1, 2, 4})
             steps.push_back([&ring, item] { ring.openFan(item); });
         expectFramesMatch(ring, std::string(duziCaseName(design)) + " fan", steps, 5);
