@@ -2,12 +2,22 @@
 # build type's). -Og with line tables: under the sanitizers a test file compiles in about 60% of the
 # CPU time -O1 takes (their instrumented code is what the optimiser spends its time on), the pixel
 # tests run as fast, and a failure still points at its line.
-set(VORN_TEST_CODE_FLAGS $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
+set(VORN_TEST_CODE_LEVEL -Og)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # clang has no lighter level than -O1 but -O0, and at -O0 it compiles a batch of sanitised test
+  # files in about half the CPU time of either.
+  set(VORN_TEST_CODE_LEVEL -O0)
+endif()
+set(VORN_TEST_CODE_FLAGS $<$<CONFIG:RelWithDebInfo>:${VORN_TEST_CODE_LEVEL} -g1>)
 # The address sanitizer checks test code's memory accesses through calls into its runtime instead of
 # inline: the same checks, about a tenth less compile time for a batch of test files; the code under
 # test keeps its inline checks, where the suite spends its time.
+set(VORN_ASAN_CALLS --param=asan-instrumentation-with-call-threshold=0)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(VORN_ASAN_CALLS "SHELL:-mllvm -asan-instrumentation-with-call-threshold=0")
+endif()
 if(VORN_SANITIZE)
-  list(APPEND VORN_TEST_CODE_FLAGS --param=asan-instrumentation-with-call-threshold=0)
+  list(APPEND VORN_TEST_CODE_FLAGS ${VORN_ASAN_CALLS})
 endif()
 # The suite's build compiles the libraries that do not draw the ring (settings, windows, model,
 # platform, updates, ...) at the same -Og: the optimiser's work on sanitised code is most of the
@@ -18,7 +28,7 @@ endif()
 # than inline: the same checks, 6-9% less compile time for a batch.
 set(VORN_LIGHT_LIBRARY_FLAGS)
 if(VORN_SANITIZE)
-  set(VORN_LIGHT_LIBRARY_FLAGS $<$<CONFIG:RelWithDebInfo>:-Og -g1 --param=asan-instrumentation-with-call-threshold=0>)
+  set(VORN_LIGHT_LIBRARY_FLAGS $<$<CONFIG:RelWithDebInfo>:-Og -g1> ${VORN_ASAN_CALLS})
 endif()
 set(VORN_DRAWING_FOLDERS toolkit duzi)
 

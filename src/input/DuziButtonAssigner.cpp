@@ -54,7 +54,7 @@ void DuziButtonAssigner::reset()
 void DuziButtonAssigner::listen()
 {
     const int g = ++generation_;
-    report({DuziAssignEvent::Kind::listening});
+    report({DuziAssignEvent::Kind::listening, {}, {}, {}});
     if (!wiring_.capture) return;
     std::weak_ptr<DuziButtonAssigner*> weak = self_;
     wiring_.capture(seconds_, [weak, g](const DuziRatchetOutcome& outcome) {
@@ -100,7 +100,7 @@ void DuziButtonAssigner::handle(const DuziRatchetOutcome& outcome)
     case K::notBindable:
         if (!outcome.button || *outcome.button == DuziMouseButton::left) {
             log("assign: left button pressed, not bindable");
-            report({DuziAssignEvent::Kind::leftButton});
+            report({DuziAssignEvent::Kind::leftButton, {}, {}, {}});
         } else {
             // A button past the last bindable one is named, not mistaken for the left button.
             log("assign: " + DuziMouseButton::name(*outcome.button) + " pressed, not bindable");
@@ -132,7 +132,7 @@ void DuziButtonAssigner::consider(const DuziPressedInput& input)
         pendingRight_ = input;
         ++generation_; // the capture is over; a late outcome must not count
         log("assign: right button needs confirmation");
-        report({DuziAssignEvent::Kind::confirmRightButton});
+        report({DuziAssignEvent::Kind::confirmRightButton, {}, {}, {}});
         return;
     }
     applyInput(input);
@@ -186,7 +186,7 @@ void DuziButtonAssigner::cancel()
     reset();
     if (wiring_.cancelCapture) wiring_.cancelCapture();
     log("assign: cancelled");
-    if (progress) progress({DuziAssignEvent::Kind::cancelled});
+    if (progress) progress({DuziAssignEvent::Kind::cancelled, {}, {}, {}});
 }
 
 } // namespace vorn

@@ -17,7 +17,7 @@ class DuziApprovals;
 class DuziMenuCommandService;
 class DuziQtKeyEventMonitors;
 class DuziRunApprovals;
-class DuziSlotEditorServices;
+struct DuziSlotEditorServices;
 class ProgramPlatform;
 class SettingsWindowWiring;
 struct DuziHostedContext;

@@ -298,7 +298,7 @@ std::vector<DuziStyledRun> markdownText(const std::string& text)
 {
     InlineParser parser{text};
     parser.parse(0, text.size(), {}, 0);
-    if (parser.failed || parser.runs.empty()) return text.empty() ? std::vector<DuziStyledRun>{} : std::vector<DuziStyledRun>{{text}};
+    if (parser.failed || parser.runs.empty()) return text.empty() ? std::vector<DuziStyledRun>{} : std::vector<DuziStyledRun>{{text, false, false, false, {}}};
     return parser.runs;
 }
 

@@ -224,7 +224,7 @@ TEST(FileManagerSelectionOnTheDesktop, RunsGetTheSelectionAndTheClipboardComesBa
         ASSERT_TRUE(dialog) << program.logSinceStart();
         ASSERT_TRUE(desktop.waitForFocus(*dialog));
         desktop.keep(desktop.screenshot(), accept ? "confirmation-run" : "confirmation-cancel");
-        desktop.typeKeys({accept ? XK_Return : XK_Escape});
+        desktop.typeKeys({static_cast<XKeySym>(accept ? XK_Return : XK_Escape)});
         EXPECT_TRUE(desktop.waitForFocus(editor->window, 5s)) << "the editor has the keyboard again";
         if (accept) EXPECT_TRUE(waitFor([&] { return readWhole(confirmed) == "ran\n"; }, 20s)) << program.logSinceStart();
         else EXPECT_FALSE(std::filesystem::exists(confirmed));

@@ -228,7 +228,7 @@ void DuziActionRunEditorView::rebuild()
         widget->show();
         items_.push_back(widget);
     };
-    auto row = [this, add](const QString& title, std::optional<std::string> caption, QWidget* control) {
+    auto row = [add](const QString& title, std::optional<std::string> caption, QWidget* control) {
         auto* r = new DuziRow(title, caption ? std::optional<QString>(qs(*caption)) : std::nullopt, control);
         r->setInline(false);
         r->setMinWrappedWords(240);

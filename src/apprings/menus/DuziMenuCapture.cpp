@@ -17,7 +17,7 @@ struct DuziMenuCapture::Pass {
 DuziMenuSnapshot DuziMenuCapture::capture(const DuziMenuCaptureRequest& request)
 {
     const double start = now_();
-    Pass pass{request};
+    Pass pass{request, 0, {}, true};
     pass.complete = bus_.busAnswers();
     stoppedBecause_.clear();
     if (!pass.complete) stoppedBecause_ = "the accessibility bus did not answer";

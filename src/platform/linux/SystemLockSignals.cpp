@@ -65,7 +65,7 @@ void SystemLockSignals::start(LockWatchEvents::Handler handler)
     QDBusConnection session = QDBusConnection::sessionBus();
     if (session.isConnected()) {
         // Desktops publish the screen saver under either path.
-        for (const QString path : {QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("/ScreenSaver")})
+        for (const QString& path : {QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("/ScreenSaver")})
             session.connect(QString(), path, QStringLiteral("org.freedesktop.ScreenSaver"),
                             QStringLiteral("ActiveChanged"), this, SLOT(screenSaverActiveChanged(bool)));
     }
@@ -104,7 +104,7 @@ void SystemLockSignals::stop()
     }
     QDBusConnection session = QDBusConnection::sessionBus();
     if (session.isConnected())
-        for (const QString path : {QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("/ScreenSaver")})
+        for (const QString& path : {QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("/ScreenSaver")})
             session.disconnect(QString(), path, QStringLiteral("org.freedesktop.ScreenSaver"),
                                QStringLiteral("ActiveChanged"), this, SLOT(screenSaverActiveChanged(bool)));
     if (auto* app = QCoreApplication::instance()) disconnect(app, nullptr, this, nullptr);

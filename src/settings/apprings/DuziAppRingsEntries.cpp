@@ -47,8 +47,9 @@ private:
             // An ASCII text holds no folded form of a text with other letters (the fold of ß is "ss",
             // so a folded query may well be ASCII; the other way round it never is).
             if (!asciiText_) return false;
-            const auto found = std::ranges::search(text, folded_, [](char a, char b) { return asciiLower(a) == b; });
-            return !found.empty() || folded_.empty();
+            const auto found = std::search(text.begin(), text.end(), folded_.begin(), folded_.end(),
+                                           [](char a, char b) { return asciiLower(a) == b; });
+            return found != text.end() || folded_.empty();
         }
         return caseFoldedName(text).find(folded_) != std::string::npos;
     }

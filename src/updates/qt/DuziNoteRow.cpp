@@ -47,7 +47,7 @@ DuziNoteRow::~DuziNoteRow() = default;
 
 std::vector<DuziStyledRun> DuziNoteRow::plainRuns(const QString& text)
 {
-    return {DuziStyledRun{text.toStdString()}};
+    return {DuziStyledRun{text.toStdString(), false, false, false, {}}};
 }
 
 QString DuziNoteRow::html(const std::vector<DuziStyledRun>& runs)

@@ -222,7 +222,7 @@ TEST_F(AppRingsOnTheDesktop, EditorsGetTheirMenusAndTerminalsNoShellSignals)
         ASSERT_TRUE(desktop.typeText(text));
         // The editor came to the front without a ring: its menus are read behind and kept, as they are
         // while a person works in it for a moment.
-        EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(menuCache / (bundleID + ".json")); }, 30s))
+        EXPECT_TRUE(waitFor([&, bundleID = bundleID] { return std::filesystem::exists(menuCache / (bundleID + ".json")); }, 30s))
             << program.logSinceStart();
 
         const auto ring = openRingOver(program, bundleID, "ring-over-" + spec.name);

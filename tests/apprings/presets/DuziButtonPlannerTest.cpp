@@ -214,7 +214,7 @@ TEST(ButtonPlanner, AnAppsKindComesFromTheTableThenItsDesktopEntry)
         {{}, std::nullopt},
     };
     for (const auto& [categories, expected] : entries)
-        EXPECT_EQ(categoryOf("org.example.App", [&](const std::string&) { return categories; }), expected) << categories.size();
+        EXPECT_EQ(categoryOf("org.example.App", [&categories = categories](const std::string&) { return categories; }), expected) << categories.size();
     // The table wins over the entry, by exact identifier or by prefix.
     const DuziDesktopCategories game = [](const std::string&) { return std::vector<std::string>{"Game"}; };
     EXPECT_EQ(categoryOf("com.spotify.client", game), DuziAppCategory::playback);

@@ -101,12 +101,6 @@ std::optional<double> openAndEscape(TestDesktop& desktop, VornOnDesktop& vorn, c
     return opened;
 }
 
-void focus(TestDesktop& desktop, const DesktopApp& app)
-{
-    desktop.clickAt(desktop.areaOf(app.frame ? app.frame : app.window).center());
-    ASSERT_TRUE(desktop.waitForFocus(app.window)) << app.name;
-}
-
 } // namespace
 
 TEST(DesktopHoldEndToEnd, RingsOverEditorsReadTheirMenusEveryTimeAndOneThatStopsCostsOnlyTheTimeOut)

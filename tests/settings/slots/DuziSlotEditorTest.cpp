@@ -286,7 +286,7 @@ TEST_F(EditorFixture, ANewActionRunsWhatThisComputerCanRunAndItsCaptionFollowsTh
     const std::pair<Engine, std::string> captions[] = {
         {Engine::shortcut, "Choose a shortcut"}, {Engine::quickAction, "Choose a file manager action"}, {Engine::command, "Add a command"}};
     for (const auto& [engine, caption] : captions) {
-        editor->updateSlot([engine](DuziAction& slot) {
+        editor->updateSlot([engine = engine](DuziAction& slot) {
             slot.run->engine = engine;
             slot.run->text.clear();
         });

@@ -393,7 +393,7 @@ TEST_F(SoundSettingsBlock, TheReadoutTruncatesThePercentage)
     DuziSoundSettingsView& block = openBlock();
     const std::pair<double, const char*> cases[] = {{0.42, "42%"}, {0.999, "99%"}, {0.29, "29%"}, {1.0, "100%"}, {0.0, "0%"}};
     for (const auto& [volume, text] : cases) {
-        edit([volume](DuziConfiguration& c) { c.soundVolume = volume; });
+        edit([volume = volume](DuziConfiguration& c) { c.soundVolume = volume; });
         f.sync();
         EXPECT_EQ(block.volumeReadout().toStdString(), text);
         QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(block.volumeTrack());

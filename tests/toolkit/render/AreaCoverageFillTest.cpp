@@ -161,7 +161,7 @@ TEST(AreaCoverageFill, MovedByWholePixelsCoversTheSame)
             fill.reset({dx, dy, dx + kFillSide, dy + kFillSide});
             for (const Polygon& polygon : moved)
                 fill.addPolygon(polygon);
-            fill.runs([&](int y, int x, int count, float coverage) {
+            fill.runs([&, dx = dx, dy = dy](int y, int x, int count, float coverage) {
                 for (int i = 0; i < count; ++i)
                     got[static_cast<std::size_t>((y - dy) * kFillSide + x - dx + i)] = coverage;
             });

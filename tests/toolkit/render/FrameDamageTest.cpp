@@ -115,7 +115,7 @@ LayerTree sceneAt(int frame)
 
     GroupLayer soft;
     soft.blurRadius = 3;
-    soft.children.push_back(filled(Path::rect({110, 10 + (frame % 5), 20, 20}), Rgba{1, 1, 1, 1}));
+    soft.children.push_back(filled(Path::rect({110, 10.0 + frame % 5, 20, 20}), Rgba{1, 1, 1, 1}));
     layers.push_back(soft);
 
     GroupLayer shadowed;

@@ -131,7 +131,7 @@ TEST(TourCardPainterTest, SlidingTextStaysInsideTheTextRows)
     // nearly whole).
     TourTextTransition nothingLeaves;
     nothingLeaves.running = true;
-    const auto paint = [&](bool sliding) {
+    const auto paint = [&, from = from, to = to](bool sliding) {
         TourCardPicture picture;
         if (sliding) {
             // The step before, shown on an earlier frame.

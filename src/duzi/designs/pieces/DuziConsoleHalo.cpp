@@ -59,7 +59,7 @@ Layer consoleHaloLayer(const DuziConsoleHalo& halo, const DuziConsoleRings& ring
     light.alpha = 1;
     // Outer and middle keep their blur: one raster each, moved only by opacity and scale. The inner
     // ring's blur follows the pulse on a quarter-point grid, one kept raster for each.
-    const auto ring = [&](const char* name, const DuziConsoleRing& r, bool fixed) {
+    const auto ring = [&](const char* name, const DuziConsoleRing& r) {
         GroupLayer blur = blurred({strokedCurve(Path::circle(c, side / 2), light, r.lineWidth)}, r.blur, r.blur >= 8 ? 0.5 : 1);
         // Named by its blur too: the few blurs of a pulse each keep a picture, so a pulse after the
         // first only composites them.
@@ -74,14 +74,14 @@ Layer consoleHaloLayer(const DuziConsoleHalo& halo, const DuziConsoleRings& ring
     // ring changes on most ticks: its own small picture is laid over them, faded, so a tick does not
     // draw the wide picture again.
     const auto reach = [&](const DuziConsoleRing& r) { return (side / 2 + r.lineWidth / 2 + 3 * r.blur) * finiteOr(r.scale, 1); };
-    GroupLayer outerTwo = group({ring("outer", rings.outer, true), ring("middle", rings.middle, true),
+    GroupLayer outerTwo = group({ring("outer", rings.outer), ring("middle", rings.middle),
                                  steadyReach(c, std::max(reach(rings.outer), reach(rings.middle)), kConsoleHaloReachStep)});
     outerTwo.rasterScale = 0.5;
     // Named by the stepped pulse it shows: the few dozen steps of a pulse each keep their picture, so
     // the pulses after the first draw no wide blur again.
     outerTwo.key = "console.halo|" + halo.identity + "|" +
                    keyOf({side, rings.outer.opacity, rings.outer.scale, rings.middle.opacity, rings.middle.scale});
-    return group({Layer(std::move(outerTwo)), ring("inner", rings.inner, false)});
+    return group({Layer(std::move(outerTwo)), ring("inner", rings.inner)});
 }
 
 DuziDesignDrawing drawDuziConsoleHalo(const DuziConsoleHalo& halo, const DuziDesignFrame& frame)

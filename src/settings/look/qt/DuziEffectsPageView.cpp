@@ -92,7 +92,7 @@ DuziEffectsPageView::DuziEffectsPageView(DuziSettingsController& controller, int
         for (std::size_t i = inCard; i < roles.size(); ++i) holds.emplace_back(DuziEffectsRules::roleTitle(roles[i]));
         auto* more = new VDFineTune(
             "More motions", holds,
-            [this, roles, inCard, glow, roleRow](QWidget* parent) -> QWidget* {
+            [roles, inCard, glow, roleRow](QWidget* parent) -> QWidget* {
                 auto* rows = new DuziMoreMotions(parent);
                 if (glow) rows->setGlowState(glow);
                 for (std::size_t i = inCard; i < roles.size(); ++i) {

@@ -121,7 +121,7 @@ public:
             auto* button = new VDButton(VDButton::Style::quiet, title);
             button->setAccessibleName(title);
             button->setEnabled(enabled);
-            button->setAction([editor, kind] { editor->replayPreview(kind, 0); });
+            button->setAction([editor, kind = kind] { editor->replayPreview(kind, 0); });
             line->addWidget(button);
         }
         column->addLayout(line);

@@ -122,6 +122,13 @@ DuziSidebarSearchField::DuziSidebarSearchField(DuziSearchPanelState::Outward out
     });
 }
 
+// The field tells this object when it loses the keyboard, which it does when it is deleted: deleted
+// with the other children, after this object's own members are gone, it would call into them.
+DuziSidebarSearchField::~DuziSidebarSearchField()
+{
+    delete field_;
+}
+
 void DuziSidebarSearchField::clearQuery()
 {
     // The keyboard goes back to the field before the button hides, so it never falls out of the panel.

@@ -34,6 +34,7 @@ public:
 
     // `scheduler` times the scroll indicator's hiding and must outlive the panel.
     DuziSidebarSearchField(DuziSearchPanelState::Outward outward, Scheduler& scheduler, QWidget* parent = nullptr);
+    ~DuziSidebarSearchField() override;
 
     DuziSearchPanelState& state() { return state_; }
     DuziInlineSearchField* field() const { return field_; }

@@ -57,7 +57,8 @@ private:
     VDButton* clear_;
     QScrollArea* scroll_;
     class Grid;
-    Grid* grid_;
+    // Read by the accessibility bridge, which may ask while the constructor still builds the sheet.
+    Grid* grid_ = nullptr;
     VDButton* cancel_;
 };
 

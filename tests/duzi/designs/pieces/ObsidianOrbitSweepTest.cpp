@@ -226,7 +226,7 @@ TEST(ObsidianOrbitSweep, TheGlowIsGrownBeforeItsLineCloses)
         const Vec2 c{sweep.side / 2, sweep.side / 2};
         for (const auto& [way, d] : {std::pair{std::string("+"), 1.0}, std::pair{std::string("-"), -1.0}}) {
             const auto found = std::find_if(grownGlow.begin(), grownGlow.end(),
-                                            [&](const auto& kv) { return kv.first.find("|glow|" + way + "7") != std::string::npos; });
+                                            [&way = way](const auto& kv) { return kv.first.find("|glow|" + way + "7") != std::string::npos; });
             ASSERT_NE(found, grownGlow.end()) << way;
             const Layer& stroke = found->second.group()->children.front().group()->children.front();
             const Vec2 reach = endOf(std::get<ShapeLayer>(stroke.node).path);

@@ -169,7 +169,7 @@ TEST(DuziNarrowBlur, RowsHandedOverAreTheBlurredImagesRowsInOrder)
             const QImage blurred = duziNarrowBlurred(picture, sigma);
             QImage own = picture.copy();
             int nextRow = 0, wrongRows = 0;
-            ASSERT_TRUE(duziNarrowBlurEachRow(own, sigma, [&](int y, const std::uint32_t* row) {
+            ASSERT_TRUE(duziNarrowBlurEachRow(own, sigma, [&, w = w](int y, const std::uint32_t* row) {
                 wrongRows += y != nextRow++ || std::memcmp(row, blurred.constScanLine(y), static_cast<std::size_t>(w) * 4) != 0;
                 std::memcpy(own.scanLine(y), row, static_cast<std::size_t>(w) * 4);
             }));
@@ -204,20 +204,20 @@ TEST(DuziNarrowBlur, EveryPixelIsTheKernelAcrossThenDown)
             };
             const auto channel = [](QRgb p, int c) { return static_cast<int>((p >> (8 * c)) & 0xff); };
             std::vector<int> across(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-            const auto acrossAt = [&](int x, int y, int c) -> int& {
+            const auto acrossAt = [&, w = w](int x, int y, int c) -> int& {
                 return across[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 +
                               static_cast<std::size_t>(c)];
             };
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
                     for (int c = 0; c < 4; ++c)
-                        acrossAt(x, y, c) = weigh([&](int k) { return channel(picture.pixel(std::clamp(x + k, 0, w - 1), y), c); });
+                        acrossAt(x, y, c) = weigh([&, w = w](int k) { return channel(picture.pixel(std::clamp(x + k, 0, w - 1), y), c); });
             const QImage blurred = duziNarrowBlurred(picture, sigma);
             int mismatches = 0;
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
                     for (int c = 0; c < 4; ++c)
-                        if (channel(blurred.pixel(x, y), c) != weigh([&](int k) { return acrossAt(x, std::clamp(y + k, 0, h - 1), c); }))
+                        if (channel(blurred.pixel(x, y), c) != weigh([&, h = h](int k) { return acrossAt(x, std::clamp(y + k, 0, h - 1), c); }))
                             ++mismatches;
             EXPECT_EQ(mismatches, 0);
         }
