@@ -36,7 +36,9 @@ inline std::optional<Json> starterDefaults(const RunningVorn::Start& start, cons
         auto json = parseJson(readWhole(defaultsFile));
         return json && json->contains("configuration");
     });
-    if (!first.quitCleanly(30s) || !written) return std::nullopt;
+    // Quit once the first ring is warm: the warm-up holds the main thread for seconds in the sanitizer
+    // build, and a quit signal not taken up within its grace ends the program the hard way.
+    if (!written || !first.waitUntilWarm() || !first.quitCleanly(30s)) return std::nullopt;
     auto json = parseJson(readWhole(defaultsFile));
     if (!json) return std::nullopt;
     return *json;

@@ -103,6 +103,9 @@ bool cleanExit(const std::optional<int>& status)
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
 
+// A case that expects the orderly quit signals once the first ring is warm: the warm-up holds the main
+// thread for seconds in the sanitizer build (longer on a busy machine), and a quit signal the main loop
+// cannot take up within its grace ends the program the hard way.
 class VornProgram : public ::testing::Test {
 protected:
     void SetUp() override
@@ -139,9 +142,7 @@ TEST_F(VornProgram, FirstLaunchHandOverAndCleanQuit)
     EXPECT_EQ(folders.logText().find("PREVIOUS SESSION"), std::string::npos);
     EXPECT_TRUE(first.running());
 
-    // A quit signal the main loop cannot take up within its grace (the first ring's warm-up holds it
-    // for seconds in this build) ends the program the hard way; this case is about the orderly quit.
-    ASSERT_TRUE(waitFor([&] { return folders.logText().find("first ring prewarmed") != std::string::npos; }, kProgramStart));
+    ASSERT_TRUE(first.waitUntilWarm()) << folders.logText();
     first.signal(SIGTERM);
     EXPECT_TRUE(cleanExit(first.waitForExit(kProgramStart)));
     EXPECT_NE(folders.logText().find("[info] QUIT clean, memory "), std::string::npos);
@@ -184,7 +185,7 @@ TEST_F(VornProgram, ANormalStartOpensTheSettingsWindowAndASecondBringsItForward)
     EXPECT_TRUE(waitFor([&] { return folders.logText().find("reopen: another start") != std::string::npos; }, kProgramStart));
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(windowsTitled(xvfb.displayName(), "Vorn").size(), 1u) << "a second start made a second window";
-    ASSERT_TRUE(waitFor([&] { return folders.logText().find("first ring prewarmed") != std::string::npos; }, kProgramStart));
+    ASSERT_TRUE(first.waitUntilWarm()) << folders.logText();
     first.signal(SIGTERM);
     EXPECT_TRUE(cleanExit(first.waitForExit(kProgramStart)));
 }
@@ -203,6 +204,7 @@ TEST_F(VornProgram, AKilledSessionIsReportedByTheNextLaunch)
     EXPECT_TRUE(waitFor([&] {
         return folders.logText().find("PREVIOUS SESSION ENDED WITHOUT QUITTING") != std::string::npos;
     }, kProgramStart)) << folders.logText();
+    ASSERT_TRUE(next.waitUntilWarm()) << folders.logText();
     next.signal(SIGINT);
     EXPECT_TRUE(cleanExit(next.waitForExit(kProgramStart)));
 }
@@ -224,6 +226,7 @@ TEST_F(VornProgram, ABrokenConfigurationIsKeptAndTheProgramStartsFromDefaults)
     EXPECT_EQ(defaults["vorn.keep"], true);
     EXPECT_EQ(defaults["configuration"]["groups"][0]["name"], "Vorn");
     EXPECT_NE(folders.logText().find("could not be read"), std::string::npos);
+    ASSERT_TRUE(program.waitUntilWarm()) << folders.logText();
     program.signal(SIGTERM);
     EXPECT_TRUE(cleanExit(program.waitForExit(kProgramStart)));
 }
@@ -263,6 +266,7 @@ TEST_F(VornProgram, TwoUnreadableSettingsFilesInARowAreBothKept)
             for (auto at = log.find("started with"); at != std::string::npos; at = log.find("started with", at + 1)) ++count;
             return count == starts;
         }, kProgramStart)) << folders.logText();
+        ASSERT_TRUE(program.waitUntilWarm()) << folders.logText();
         program.signal(SIGTERM);
         EXPECT_TRUE(cleanExit(program.waitForExit(kProgramStart)));
     }
@@ -370,6 +374,7 @@ TEST_F(VornProgram, AppRingsAreDecidedOnceAndAStoredSetIsKeptAcrossRestarts)
             auto json = readDefaults(fresh);
             return json && json->contains("configuration");
         }, kProgramStart));
+        ASSERT_TRUE(program.waitUntilWarm()) << fresh.logText();
         program.signal(SIGTERM);
         EXPECT_TRUE(cleanExit(program.waitForExit(kProgramStart)));
     }
@@ -390,6 +395,7 @@ TEST_F(VornProgram, AppRingsAreDecidedOnceAndAStoredSetIsKeptAcrossRestarts)
         Program program(fresh, xvfb.displayName());
         ASSERT_TRUE(waitFor([&] { return fresh.logText().find("app rings: 1 app ring(s), on") != std::string::npos; }, kProgramStart))
             << fresh.logText();
+        ASSERT_TRUE(program.waitUntilWarm()) << fresh.logText();
         program.signal(SIGTERM);
         EXPECT_TRUE(cleanExit(program.waitForExit(kProgramStart)));
         std::filesystem::remove(fresh.log());
@@ -409,6 +415,7 @@ TEST_F(VornProgram, AppRingsAreDecidedOnceAndAStoredSetIsKeptAcrossRestarts)
     {
         Program program(upgrading, xvfb.displayName());
         ASSERT_TRUE(started(upgrading)) << upgrading.logText();
+        ASSERT_TRUE(program.waitUntilWarm()) << upgrading.logText();
         program.signal(SIGTERM);
         EXPECT_TRUE(cleanExit(program.waitForExit(kProgramStart)));
     }
