@@ -40,6 +40,7 @@ public:
     void setFrame(const DuziRect& frame) override;
     DuziRect frame() const override { return frame_; }
     void layoutOnce() override;
+    void warmOpening() override;
     void orderFront() override;
     void orderOut() override;
     bool isVisible() const override { return QWidget::isVisible(); }
