@@ -34,8 +34,7 @@ public:
     virtual void closeDuzi(std::string_view reason, bool animated, bool hideFromCapture) = 0;
     virtual void triggerReleased() = 0;
     virtual void inputDeviceLost(const DuziHIDSignature& signature) = 0;
-    // Builds a panel for the ring once, ahead of use, when none exists; then warms the opening of each
-    // other ring of the configuration whose design none warmed before it.
+    // Builds a panel for the ring once, ahead of use, when none exists.
     virtual void prewarm(const DuziGroup& ring, const DuziConfiguration& config) = 0;
 
     // The ring at the bottom of the shown ring's stack; none when no ring is shown.

@@ -378,23 +378,6 @@ void DuziPanelController::prewarm(const DuziGroup& ring, const DuziConfiguration
             display = static_cast<int>(i);
             break;
         }
-    warmPanel(ring, config, displays[display], display, true);
-    // Another design's first opening would otherwise draw all its pictures in its first frames (three
-    // to four times a frame's time at scale 2). One ring of each design is enough: the others share its
-    // pictures but for their seats' count. What is kept goes with everything else once no ring has
-    // been shown for a while.
-    std::vector<DuziThemeKind> warmed{effectiveAppearance(ring, config).theme};
-    for (const DuziGroup& other : config.groups) {
-        const DuziThemeKind theme = effectiveAppearance(other, config).theme;
-        if (std::find(warmed.begin(), warmed.end(), theme) != warmed.end()) continue;
-        warmed.push_back(theme);
-        warmPanel(other, config, displays[display], display, false);
-    }
-}
-
-void DuziPanelController::warmPanel(const DuziGroup& ring, const DuziConfiguration& config, const DuziDisplay& on,
-                                    int display, bool withHover)
-{
     const DuziGeometry geometry = panelGeometry(ring, config);
     DuziPanelContent content;
     content.session = std::make_shared<DuziSession>(config, ring.id);
@@ -406,12 +389,9 @@ void DuziPanelController::warmPanel(const DuziGroup& ring, const DuziConfigurati
     const double side = content.duziSide;
     const double captionSpace = content.captionSpace;
     auto panel = services_.windows.makePanel(std::move(content), display);
-    const DuziRect frame = on.frame;
+    const DuziRect frame = displays[display].frame;
     panel->setFrame({frame.midX() - side / 2, frame.midY() - side / 2 - captionSpace, side, side + captionSpace});
-    if (withHover)
-        panel->layoutOnce();
-    else
-        panel->warmOpening();
+    panel->layoutOnce();
     panel->removeContent();
 }
 

@@ -95,9 +95,6 @@ public:
     // The geometry a ring is shown with: its own look with the configuration's hub size, the
     // outermost layer's seat count as the fan's reference.
     static DuziGeometry panelGeometry(const DuziGroup& ring, const DuziConfiguration& config);
-    // Lays `ring` out once in an unseen panel centred on the display, filling the drawing caches (with
-    // every seat's hovered look too when `withHover`).
-    void warmPanel(const DuziGroup& ring, const DuziConfiguration& config, const DuziDisplay& on, int display, bool withHover);
     // The easing of the fade that closes a ring shown with this motion.
     static DuziCloseCurve closeCurve(const std::optional<DuziMotion>& motion);
 

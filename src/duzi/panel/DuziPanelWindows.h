@@ -27,9 +27,6 @@ public:
     virtual DuziRect frame() const = 0;
     // Lays the content out (and fills the drawing caches) once, without showing anything.
     virtual void layoutOnce() = 0;
-    // Fills the drawing caches with the ring's opening frames alone, without showing anything: the
-    // lighter warm of the rings after the first (their hovered looks are left to their first hover).
-    virtual void warmOpening() { layoutOnce(); }
     // On screen above other windows, without activating it.
     virtual void orderFront() = 0;
     virtual void orderOut() = 0;

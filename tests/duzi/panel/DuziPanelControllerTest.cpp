@@ -337,35 +337,6 @@ TEST_F(PanelController, PrewarmBuildsAPanelOnceAndShowsNothing)
     EXPECT_EQ(windows.log.panelsMade, 2);
 }
 
-TEST_F(PanelController, PrewarmWarmsTheOpeningOfOneRingOfEachOtherDesign)
-{
-    const auto ring = [](const char* name, std::optional<DuziThemeKind> design) {
-        DuziGroup g;
-        g.id = Uuid::random();
-        g.name = name;
-        g.layers.push_back(DuziLayer{{appSlot("a"), appSlot("b")}});
-        if (design) {
-            DuziAppearance look;
-            look.theme = *design;
-            g.appearanceOverride = look;
-        }
-        return g;
-    };
-    config.appearance.theme = DuziThemeKind::original;
-    // A ring overriding the design with the one it would have anyway shares the first ring's pictures.
-    const DuziGroup halo = ring("Halo", DuziThemeKind::halo), sameAsMain = ring("Plain", DuziThemeKind::original),
-                    haloAgain = ring("Halo 2", DuziThemeKind::halo), dial = ring("Dial", DuziThemeKind::dial);
-    config.groups.insert(config.groups.begin(), halo);
-    config.groups.insert(config.groups.end(), {sameAsMain, haloAgain, dial});
-
-    panel().prewarm(main, config);
-    // The ring asked for first and whole; then, in the configuration's order, the first ring of each
-    // design not warmed yet, its opening alone.
-    EXPECT_EQ(windows.log.warms, (std::vector<std::string>{"layout Main", "opening Halo", "opening Dial"}));
-    EXPECT_EQ(windows.log.panelsAlive, 0);
-    EXPECT_FALSE(panel().isShowingRing());
-}
-
 TEST(PanelCloseCurve, FollowsTheDesignsClose)
 {
     DuziMotionSettings on = DuziMotionSettings::standard();

@@ -10,7 +10,6 @@
 #include "duzi/panel/DuziPanelHost.h"
 #include "duzi/panel/DuziPanelWindows.h"
 #include "duzi/panel/DuziScreenSpace.h"
-#include "duzi/panel/DuziSession.h"
 #include "platform/KeyboardGrab.h"
 #include "platform/fake/FakePointerQuery.h"
 
@@ -67,9 +66,6 @@ public:
 
 struct WindowLog {
     int panelsMade = 0, catchersMade = 0, panelsAlive = 0, catchersAlive = 0;
-    // The rings whose panels were laid out unseen, in order: "layout <name>" (everything) or
-    // "opening <name>" (the opening frames alone).
-    std::vector<std::string> warms;
 };
 
 class FakePanelWindow final : public DuziPanelWindow {
@@ -79,12 +75,7 @@ public:
     void setMouseDownHandler(std::function<void()> h) override { mouseDown = std::move(h); }
     void setFrame(const DuziRect& f) override { frame_ = f; }
     DuziRect frame() const override { return frame_; }
-    void layoutOnce() override
-    {
-        ++layouts;
-        log_.warms.push_back("layout " + ringName());
-    }
-    void warmOpening() override { log_.warms.push_back("opening " + ringName()); }
+    void layoutOnce() override { ++layouts; }
     void orderFront() override { visible = true; }
     void orderOut() override { visible = false; }
     bool isVisible() const override { return visible; }
@@ -110,11 +101,6 @@ public:
     int layouts = 0, redraws = 0;
 
 private:
-    std::string ringName() const
-    {
-        const DuziGroup* ring = content.session ? content.session->currentGroup() : nullptr;
-        return ring ? ring->name : "?";
-    }
     WindowLog& log_;
 };
 

@@ -3,6 +3,7 @@
 // again does (but for the still ring kept whole once settled), where a cold one draws them.
 #include "OneScreen.h"
 #include "TestApplication.h"
+#include "ViewFixture.h"
 #include "base/FakeScheduler.h"
 #include "duzi/panel/DuziPanelController.h"
 #include "duzi/panel/DuziSession.h"
@@ -13,7 +14,6 @@
 
 #include <memory>
 #include <utility>
-#include <string>
 
 #include <gtest/gtest.h>
 
@@ -22,22 +22,6 @@
 using namespace vorn;
 
 namespace {
-
-DuziGroup sixSeats()
-{
-    DuziGroup group;
-    group.id = Uuid::random();
-    group.name = "Work";
-    DuziLayer layer;
-    for (int i = 0; i < 6; ++i) {
-        DuziAction slot = DuziAction::empty();
-        slot.kind = DuziActionKind::app;
-        slot.title = "App " + std::to_string(i);
-        layer.slots.push_back(slot);
-    }
-    group.layers.push_back(layer);
-    return group;
-}
 
 struct WarmStage {
     WarmStage() { test::application(); }
@@ -77,11 +61,8 @@ TEST(DuziWarmOpening, TheWarmedRingArrivesFromKeptPictures)
         // Pictures made by a first arrival and by one after it, with or without the warm before them.
         const auto arrivals = [&](bool warmed) {
             WarmStage stage;
-            const DuziGroup ring = sixSeats();
-            DuziConfiguration config;
-            config.groups = {ring};
-            config.appearance = DuziAppearance::standard(c.design);
-            config.motion.enabled = true;
+            const DuziGroup ring = test::ring({6});
+            const DuziConfiguration config = test::configWith(ring, c.design);
             auto renderer = std::make_shared<LayerRenderer>();
             if (warmed) {
                 auto warming = stage.panel(ring, config);
