@@ -92,10 +92,20 @@ void DuziHostPanel::setFrame(const DuziRect& frame)
 
 void DuziHostPanel::layoutOnce()
 {
-    ensurePolished();
-    warm(); // the renderer and the fonts the ring needs, before the first real frame
+    warmOpening(); // the renderer and the fonts the ring needs, before the first real frame
     warmHoveredSeats(); // and each seat's hovered look, so a first hover only composites
     prepareFrameImage(); // and the frame image, left for the first ring of this size when this panel goes
+}
+
+void DuziHostPanel::warmOpening()
+{
+    ensurePolished();
+    const LayerTree& tree = buildFrame().tree;
+    const double ratio = devicePixelRatioF();
+    renderer().warm(tree, ratio);
+    // A ring that arrives growing overshoots its size a little: the renderer then draws its pictures at
+    // the next quarter step of pixels per point, for a few frames of its first opening.
+    renderer().warm(tree, ratio + 0.25);
 }
 
 void DuziHostPanel::captureBackdrop()

@@ -40,6 +40,8 @@ public:
     void setFrame(const DuziRect& frame) override;
     DuziRect frame() const override { return frame_; }
     void layoutOnce() override;
+    // Fills the drawing caches with the ring's opening frames alone, without showing anything.
+    void warmOpening();
     void orderFront() override;
     void orderOut() override;
     bool isVisible() const override { return QWidget::isVisible(); }
