@@ -23,7 +23,9 @@ endif()
 # platform, updates, ...) at the same -Og: the optimiser's work on sanitised code is most of the
 # build's CPU time and their tests do not wait on their speed. The drawing libraries (toolkit/, duzi/)
 # keep -O1, as the pixel tests spend their time there; their hottest files ask for -O3 themselves.
-# The release build keeps its -O2 everywhere.
+# The release build keeps its -O2 everywhere. clang reads -Og as -O1: at -O0 these libraries compiled
+# in about half the CPU time, but their folders' tests took about as much CPU time more, and the
+# program's slower main thread made the desktop watchdog close rings in end-to-end cases.
 # As in test code, the address sanitizer's checks of these libraries are calls into its runtime rather
 # than inline: the same checks, 6-9% less compile time for a batch.
 set(VORN_LIGHT_LIBRARY_FLAGS)

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <thread>
 
@@ -135,7 +136,21 @@ protected:
             auto json = parseJson(readWhole(defaultsFile));
             return json && json->contains("configuration");
         }));
-        ASSERT_TRUE(first.quitCleanly(30s));
+        ASSERT_TRUE(quitsCleanly(first));
+    }
+
+    // Quits the program as a session ends it, and on failure says how it ended, what it wrote (where a
+    // sanitizer's report goes) and its log, which the desktop's folder takes with it.
+    ::testing::AssertionResult quitsCleanly(RunningVorn& program) const
+    {
+        const auto status = program.stop(30s);
+        if (status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure();
+        if (!status) failure << "still running 30 s after SIGTERM, killed";
+        else if (WIFEXITED(*status)) failure << "exited with status " << WEXITSTATUS(*status);
+        else failure << "ended by signal " << WTERMSIG(*status);
+        return failure << "\n--- output:\n" << readWhole(state / "vorn" / "output.txt") << "\n--- log:\n"
+                       << program.logSinceStart();
     }
 
     RunningVorn::Start start(std::vector<std::string> arguments = {}) const
@@ -268,7 +283,7 @@ TEST_F(AppRingsOnTheDesktop, EditorsGetTheirMenusAndTerminalsNoShellSignals)
         EXPECT_FALSE(shellSignal) << slot.title << " in " << titlesOf(*ring);
     }
     desktop.typeKeys({XK_Escape});
-    EXPECT_TRUE(program.quitCleanly(30s));
+    EXPECT_TRUE(quitsCleanly(program));
 }
 
 // An app busy when its first ring opens (here: stopped) does not answer for its menus: the ring
@@ -330,7 +345,7 @@ TEST_F(AppRingsOnTheDesktop, ARingThatOpensBeforeTheMenusAnswerIsFilledAtTheNext
     EXPECT_TRUE(std::any_of(filled->slots.begin(), filled->slots.end(),
                             [](const DuziAction& slot) { return slot.title == "Select All"; }))
         << titlesOf(*filled);
-    EXPECT_TRUE(program.quitCleanly(30s));
+    EXPECT_TRUE(quitsCleanly(program));
 }
 
 } // namespace
