@@ -158,8 +158,8 @@ endfunction()
 
 # End-to-end cases: one CTest entry, and one process, per case. Each starts its own X server, session
 # bus and folders, so cases may run side by side; each asks for two processors, so a machine busy with
-# other test programs leaves them room (scripts/test runs them after the rest, three at a time). The
-# suites and cases in cmake/SerialEndToEndTests.txt run alone.
+# other test programs leaves them room (scripts/test runs them after the rest, five at a time on eight
+# cores). The suites and cases in cmake/SerialEndToEndTests.txt run alone.
 function(_vorn_test_cases_alone program labels)
   gtest_discover_tests(${program}
     DISCOVERY_MODE PRE_TEST
