@@ -9,10 +9,14 @@
 #   ring open     a ring held open over the desktop, the pointer resting on a seat
 #   tray only     the program started as at login, no window shown
 #
-#   bench/idle-cost.sh [--designs "console chrome ..."] [--seconds N] [--build DIR] [--out DIR]
+#   bench/idle-cost.sh [--designs "console chrome ..."] [--states "ring-page ring-open ..."]
+#                      [--seconds N] [--build DIR] [--out DIR] [--perf]
 #
 # --build is build/release unless told (it needs its `vorn` and tests/desktop/desktop-host). The table
 # is printed and kept in the results folder (bench-results/idle unless told) with each program's log.
+# --states measures only those (ring-page, effects-page, background, ring-open, tray-only; the others
+# show "-"). --perf records each measured stretch with perf (call chains from DWARF) into
+# <design>-<state>.perf.data beside the table; perf's own work then counts in the figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -21,26 +25,36 @@ designs="original chrome obsidian ceramic halo console dial solaris"
 seconds=30
 build="build/release"
 out="bench-results/idle"
+states="ring-page effects-page background ring-open tray-only"
+perf=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --designs) designs="$2"; shift 2 ;;
     --seconds) seconds="$2"; shift 2 ;;
     --build) build="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
-    *) sed -n '2,17p' "$0" >&2; exit 2 ;;
+    --states) states="$2"; shift 2 ;;
+    --perf) perf=1; shift ;;
+    *) sed -n '2,21p' "$0" >&2; exit 2 ;;
   esac
 done
 [[ "$seconds" =~ ^[0-9]+$ ]] && [ "$seconds" -ge 1 ] && [ "$seconds" -le 600 ] || { echo "idle-cost: --seconds is 1 to 600" >&2; exit 2; }
 for d in $designs; do
   case "$d" in original|chrome|obsidian|ceramic|halo|console|dial|solaris) ;; *) echo "idle-cost: no design is called $d" >&2; exit 2 ;; esac
 done
+for s in $states; do
+  case "$s" in ring-page|effects-page|background|ring-open|tray-only) ;; *) echo "idle-cost: no state is called $s" >&2; exit 2 ;; esac
+done
+measured() { [[ " $states " == *" $1 "* ]]; }
 
 vorn="$root/$build/vorn"
 export VORN_DESKTOP_HOST="$root/$build/tests/desktop/desktop-host"
 for program in "$vorn" "$VORN_DESKTOP_HOST"; do
   [ -x "$program" ] || { echo "idle-cost: $program is not built (cmake --build $build --target vorn vorn_desktop_host)" >&2; exit 1; }
 done
-for tool in xdotool xwd python3; do command -v "$tool" >/dev/null || { echo "idle-cost: $tool is missing" >&2; exit 1; }; done
+tools="xdotool xwd python3"
+[ "$perf" = 1 ] && tools+=" perf"
+for tool in $tools; do command -v "$tool" >/dev/null || { echo "idle-cost: $tool is missing" >&2; exit 1; }; done
 
 run="$out/$(date -u +%H%M%S)"
 mkdir -p "$run"
@@ -99,12 +113,22 @@ start_program() { # design, arguments...
 
 # The share of one core, in per cent, the program used over the stretch.
 ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$vorn_pid/stat"; }
-share() {
+system_ticks() { awk '{ sub(/^.*\) /, ""); print $13 }' "/proc/$vorn_pid/stat"; }
+share() { # design, state
   local before after
+  if ! measured "$2"; then echo "-"; return; fi
   before=$(ticks)
-  sleep "$seconds"
+  local system_before; system_before=$(system_ticks)
+  if [ "$perf" = 1 ]; then
+    perf record -q --call-graph dwarf,32768 -F 2000 -p "$vorn_pid" -o "$run/$1-$2.perf.data" -- sleep "$seconds" >/dev/null 2>&1
+  else
+    sleep "$seconds"
+  fi
   after=$(ticks)
-  awk -v a="$before" -v b="$after" -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * (b - a) / hz / s }'
+  # The kernel's part of it, kept beside the table.
+  awk -v a="$system_before" -v b="$(system_ticks)" -v hz="$(getconf CLK_TCK)" -v s="$seconds" \
+    'BEGIN { printf "%.1f %% of a core in the kernel\n", 100 * (b - a) / hz / s }' >"$run/$1-$2.system.txt"
+  awk -v a="$before" -v b="$after" -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN { printf "%.1f %%", 100 * (b - a) / hz / s }'
 }
 
 # The pill of a page, clicked until the page shows: a click right after another can be swallowed.
@@ -149,15 +173,15 @@ for d in $designs; do
   xdotool windowactivate --sync "$window" 2>/dev/null || true
   click_at "$window" 381 28 # the ring page's pill (the page it opens on)
   sleep 3
-  ring_page=$(share)
+  ring_page=$(share "$d" ring-page)
   turn_page "$window" 449 # the Effects page's pill
   sleep 3
-  effects_page=$(share)
+  effects_page=$(share "$d" effects-page)
   turn_page "$window" 381
   sleep 2
   xdotool windowactivate --sync "$VORN_TEST_DESKTOP_MOUSEPAD_WINDOW" 2>/dev/null || xdotool windowactivate "$VORN_TEST_DESKTOP_MOUSEPAD_WINDOW"
   sleep 3
-  background=$(share)
+  background=$(share "$d" background)
   # The ring at the middle of the screen, the pointer then resting on the seat left of the hub.
   read -r screen_w screen_h < <(xdotool getdisplaygeometry)
   shown=$(count "DUZI SHOWN")
@@ -166,14 +190,17 @@ for d in $designs; do
   wait_count "DUZI SHOWN" $((shown + 1)) 30
   xdotool mousemove $((screen_w / 2 - 105)) $((screen_h / 2))
   sleep 3
-  ring_open=$(share)
+  ring_open=$(share "$d" ring-open)
   xdotool key Escape
   stop_program
   cp "$log" "$run/$d-settings.log" 2>/dev/null || true
-  start_program "$d" --login
-  tray_only=$(share)
-  stop_program
-  cp "$log" "$run/$d-tray.log" 2>/dev/null || true
-  printf '| %s | %s %% | %s %% | %s %% | %s %% | %s %% |\n' "$d" "$ring_page" "$effects_page" "$background" "$ring_open" "$tray_only" | tee -a "$run/table.md"
+  tray_only=-
+  if measured tray-only; then
+    start_program "$d" --login
+    tray_only=$(share "$d" tray-only)
+    stop_program
+    cp "$log" "$run/$d-tray.log" 2>/dev/null || true
+  fi
+  printf '| %s | %s | %s | %s | %s | %s |\n' "$d" "$ring_page" "$effects_page" "$background" "$ring_open" "$tray_only" | tee -a "$run/table.md"
 done
 echo "idle-cost: kept in $run"

@@ -1,6 +1,8 @@
 #include "duzi/view/DuziHubKeptPicture.h"
 
 #include "duzi/view/DuziHub.h"
+#include "duzi/view/DuziRedrawSchedule.h"
+#include "duzi/view/DuziTickingPieces.h"
 
 #include <algorithm>
 #include <array>
@@ -55,7 +57,15 @@ Layer DuziHubKeptPicture::build(const DuziViewContext& c, double d, double shade
     // The shade stays the hub's full size while the face shrinks under the press.
     const auto picture = [&](DuziHub::Levels levels) {
         if (pressOutside) levels.press = 1;
+        const DuziTickingPieces& ticks = c.state.pieceTicks();
+        const std::size_t asked = ticks.asked();
         DuziHub::Parts parts = DuziHub::hubParts(c, d, g, levels);
+        // A piece inside that moves by the clock (chrome's living light) changes the hub at every tick:
+        // kept as one picture, the hub would be drawn again whole into a new one each time, where left
+        // open a tick draws the piece again over the hub's own kept pictures. A hub that casts a shadow
+        // stays one picture, so that frames between ticks do not blur the shadow again.
+        const bool ticking = !shadow && ticks.asked() > asked &&
+                             DuziRedrawSchedule::pieces(ticks.soonest(), c.frame.environment).has_value();
         // Keyed so that its shadow is blurred once, not on every frame.
         const std::string name = key + levels.tag + (c.look.hubHovered ? "|over" : "|away") +
                                  (DuziHub::holdsBootRing(c, d, levels.consoleLit) ? "|ring" : "");
@@ -66,7 +76,7 @@ Layer DuziHubKeptPicture::build(const DuziViewContext& c, double d, double shade
             body.children = std::move(parts.layers);
             hub.children.push_back(std::move(body));
             if (shade && !pressOutside) hub.children.push_back(*shade);
-            hub.key = name;
+            if (!ticking) hub.key = name;
             return hub;
         }
         // The console's halo pulses by the clock, and a picture with it inside would be one more for

@@ -46,6 +46,7 @@ GroupLayer* groupAt(std::vector<Layer>& layers, const std::vector<std::size_t>& 
 void DuziTickingPieces::beginFrame()
 {
     soonest_.reset();
+    asked_ = 0;
     calls_.clear();
     unkept_ = false;
 }
@@ -56,6 +57,7 @@ DuziDesignDrawing DuziTickingPieces::noted(DuziDesignDrawing drawing)
     if (asksForTicks(drawing)) {
         const double interval = std::max(*drawing.tickInterval, 0.0);
         soonest_ = soonest_ ? std::min(*soonest_, interval) : interval;
+        ++asked_;
     }
     return drawing;
 }
@@ -132,6 +134,7 @@ bool DuziTickingPieces::locate(const LayerTree& tree)
 bool DuziTickingPieces::redraw(LayerTree& tree, const DuziDesignEnvironment& clocks)
 {
     soonest_.reset();
+    asked_ = 0;
     bool animating = false;
     for (Call& call : calls_) {
         GroupLayer* marked = groupAt(tree.layers, call.place);

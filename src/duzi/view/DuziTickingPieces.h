@@ -32,6 +32,9 @@ public:
     void beginFrame();
     // The shortest interval a drawing of this frame asked to be drawn again after; none when none asked.
     std::optional<double> soonest() const { return soonest_; }
+    // How many drawings of this frame so far asked to be drawn again: a caller that counts before and
+    // after making a part of the frame tells whether anything in that part moves by the clock.
+    std::size_t asked() const { return asked_; }
 
     // Finds the marked groups of this frame's calls in the finished `tree`; false when one is not there
     // (a caller took it apart or left it out) or is there twice, and then the frame cannot be ticked in
@@ -58,6 +61,7 @@ private:
 
     DuziDesignPieces& pieces_;
     std::optional<double> soonest_;
+    std::size_t asked_ = 0;
     std::vector<Call> calls_;
     bool unkept_ = false; // a drawing asked for ticks through a call that cannot be drawn again alone
     // The kinds of modifier seen asking for ticks over still content: only their content is copied

@@ -33,6 +33,7 @@ QGradientStops toQStops(std::vector<GradientStop> stops)
     std::stable_sort(stops.begin(), stops.end(),
                      [](const GradientStop& a, const GradientStop& b) { return a.location < b.location; });
     QGradientStops result;
+    result.reserve(static_cast<qsizetype>(stops.size()) + 1);
     for (const GradientStop& stop : stops)
         result.append({stop.location, toQColor(stop.colour)});
     if (result.isEmpty())
@@ -66,6 +67,7 @@ QBrush angular(const AngularGradient& gradient)
 
     // Share of a full clockwise turn from the start angle.
     std::vector<GradientStop> turnStops;
+    turnStops.reserve(stops.size() + 5); // the gap's four and the first at 0
     const double used = span / turn;
     for (const GradientStop& stop : stops)
         turnStops.push_back({stop.location * used, stop.colour});
@@ -85,6 +87,7 @@ QBrush angular(const AngularGradient& gradient)
     // Qt's conical gradient turns counter-clockwise on screen from its angle (degrees, 0 = +x):
     // a clockwise share r lies at Qt position 1 − r, with the start angle negated.
     QGradientStops qtStops;
+    qtStops.reserve(static_cast<qsizetype>(turnStops.size()));
     for (auto it = turnStops.rbegin(); it != turnStops.rend(); ++it)
         qtStops.append({1 - it->location, toQColor(it->colour)});
     separateEqualLocations(qtStops);

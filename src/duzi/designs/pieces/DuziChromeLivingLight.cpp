@@ -278,7 +278,10 @@ DuziDesignDrawing duziChromeLivingLight(double side, const DuziDesignFrame& fram
 
     const bool inPieces = side >= kPiecesFrom;
     const LivingLightMasks& masks = livingLightMasks(side, inPieces);
-    if (masks.size() > 1) blurred.key = "chromeLivingLightBlur"; // blurred once a tick for all the pieces
+    // Kept, the small blurred light is blurred once a tick for all the pieces, and each piece (one kept
+    // picture scaled up and cut by a kept mask) is drawn straight onto the frame over the band alone,
+    // with no full-size picture of its own made at every tick.
+    blurred.key = "chromeLivingLightBlur";
     const auto piece = [&](std::size_t i) {
         GroupLayer light;
         // Redrawn only when its tick moves the arcs.

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #undef slots
 
@@ -184,7 +185,7 @@ TEST(DuziDamageFrames, AFanOpeningAndItsItemsHovered)
 // A ring at rest whose pieces move by the clock alone (the console hub's pulse, chrome's living light,
 // the sun's breath, the metal paint's light) is drawn at the ticks it asks for, and every frame equals
 // the same frame drawn whole. Once settled, a tick redraws only the moving piece's pixels, not the
-// whole ring its body once was as a kept picture: except the console's, whose halo sweeps out across
+// whole ring its body (or the hub) once was as a kept picture: except the console's, whose halo sweeps out across
 // the whole ring, so that its pixels are the ring's.
 TEST(DuziDamageFrames, ClockworkOnARingAtRestRedrawsOnlyItself)
 {
@@ -193,10 +194,13 @@ TEST(DuziDamageFrames, ClockworkOnARingAtRestRedrawsOnlyItself)
         DuziThemeKind design;
         bool metal;
         bool inPart; // a tick redraws part of the ring
+        // The moving pieces lie outside the ring's kept pictures (the metal paint's seats still keep
+        // their light inside theirs).
+        bool outsideKept;
     };
-    for (const Case& c : {Case{"console", DuziThemeKind::console, false, false}, Case{"chrome", DuziThemeKind::chrome, false, true},
-                          Case{"solaris", DuziThemeKind::solaris, false, true},
-                          Case{"metal paint", DuziThemeKind::original, true, true}}) {
+    for (const Case& c : {Case{"console", DuziThemeKind::console, false, false, true}, Case{"chrome", DuziThemeKind::chrome, false, true, true},
+                          Case{"solaris", DuziThemeKind::solaris, false, true, true},
+                          Case{"metal paint", DuziThemeKind::original, true, true, false}}) {
         Ring ring(c.design);
         if (c.metal) {
             ring.config.appearance.palette = DuziPalette::metalV2;
@@ -217,6 +221,24 @@ TEST(DuziDamageFrames, ClockworkOnARingAtRestRedrawsOnlyItself)
             LayerTree tree = DuziViewBody::build(ring.state, ring.scheduler.now(), environment).tree;
             ASSERT_TRUE(tree.tickInterval) << c.name << ", frame " << frame;
             interval = *tree.tickInterval;
+            if (frame >= 8 && c.outsideKept) {
+                // No moving piece lies inside a kept picture of the ring's, which each tick would make
+                // again whole (one that casts a shadow stays kept, so frames between ticks do not blur
+                // the shadow again).
+                const std::vector<std::vector<std::size_t>> places = DuziViewBody::tickedPlaces(ring.state);
+                ASSERT_FALSE(places.empty()) << c.name << ", frame " << frame;
+                for (const std::vector<std::size_t>& place : places) {
+                    const std::vector<Layer>* level = &tree.layers;
+                    for (std::size_t depth = 0; depth + 1 < place.size(); ++depth) {
+                        ASSERT_LT(place[depth], level->size()) << c.name;
+                        const GroupLayer* group = (*level)[place[depth]].group();
+                        ASSERT_NE(group, nullptr) << c.name;
+                        EXPECT_TRUE(group->key.empty() || group->shadow)
+                            << c.name << ", frame " << frame << ": a moving piece is drawn inside " << group->key;
+                        level = &group->children;
+                    }
+                }
+            }
             const QImage expected = whole.renderImage(tree, 2);
             const FrameDamage::Change change = damaged.renderChanged(image, std::move(tree), 2, kept);
             const int largest = test::largestChannelDifference(image, expected);
