@@ -111,9 +111,12 @@ start_program() { # design, arguments...
   sleep 3
 }
 
-# The share of one core, in per cent, the program used over the stretch.
+# The program's clock ticks so far (user and system, then system alone).
 ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$vorn_pid/stat"; }
 system_ticks() { awk '{ sub(/^.*\) /, ""); print $13 }' "/proc/$vorn_pid/stat"; }
+# Ticks counted from $1 to $2 over the stretch, as per cent of one core.
+percent() { awk -v a="$1" -v b="$2" -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * (b - a) / hz / s }'; }
+# The share of one core, in per cent, the program used over the stretch.
 share() { # design, state
   local before after
   if ! measured "$2"; then echo "-"; return; fi
@@ -126,9 +129,8 @@ share() { # design, state
   fi
   after=$(ticks)
   # The kernel's part of it, kept beside the table.
-  awk -v a="$system_before" -v b="$(system_ticks)" -v hz="$(getconf CLK_TCK)" -v s="$seconds" \
-    'BEGIN { printf "%.1f %% of a core in the kernel\n", 100 * (b - a) / hz / s }' >"$run/$1-$2.system.txt"
-  awk -v a="$before" -v b="$after" -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN { printf "%.1f %%", 100 * (b - a) / hz / s }'
+  echo "$(percent "$system_before" "$(system_ticks)") % of a core in the kernel" >"$run/$1-$2.system.txt"
+  echo -n "$(percent "$before" "$after") %"
 }
 
 # The pill of a page, clicked until the page shows: a click right after another can be swallowed.
