@@ -33,7 +33,7 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
 }
 
 RunningVorn::RunningVorn(const Start& start)
-    : log_(start.log)
+    : output_(start.output), log_(start.log)
 {
     std::error_code missing;
     if (!log_.empty()) logSizeAtStart_ = std::filesystem::file_size(log_, missing);
@@ -85,6 +85,7 @@ void RunningVorn::signal(int number) const
 void RunningVorn::kill()
 {
     ::kill(pid_, SIGKILL);
+    killed_ = true;
     int status = 0;
     ::waitpid(pid_, &status, 0);
     status_ = status;
@@ -116,6 +117,17 @@ bool RunningVorn::quitCleanly(std::chrono::milliseconds timeout)
 {
     const auto status = stop(timeout);
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+std::string RunningVorn::ending() const
+{
+    std::string how = "still running";
+    if (killed_) how = "killed: it did not end by itself";
+    else if (status_ && WIFEXITED(*status_)) how = "exited with status " + std::to_string(WEXITSTATUS(*status_));
+    else if (status_ && WIFSIGNALED(*status_)) how = "ended by signal " + std::to_string(WTERMSIG(*status_));
+    std::ifstream in(output_);
+    const std::string output{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return how + "\n--- output:\n" + output + "\n--- log:\n" + logSinceStart();
 }
 
 std::string RunningVorn::logText() const

@@ -58,6 +58,9 @@ public:
                             std::chrono::milliseconds step = std::chrono::milliseconds(20));
     // stop(), and true only for an exit with status 0.
     bool quitCleanly(std::chrono::milliseconds timeout = std::chrono::seconds(15));
+    // How the program ended (or that it has not), what it wrote (where a sanitizer's report goes) and
+    // this run's log: what a failed quit says, before the test's folders go.
+    std::string ending() const;
 
     std::string logText() const;
     bool waitForLog(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(15),
@@ -79,6 +82,8 @@ private:
 
     pid_t pid_ = -1;
     std::optional<int> status_;
+    bool killed_ = false; // by this side, after it did not end by itself
+    std::filesystem::path output_;
     std::filesystem::path log_;
     std::uintmax_t logSizeAtStart_ = 0;
 };

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <thread>
 
@@ -136,21 +135,7 @@ protected:
             auto json = parseJson(readWhole(defaultsFile));
             return json && json->contains("configuration");
         }));
-        ASSERT_TRUE(quitsCleanly(first));
-    }
-
-    // Quits the program as a session ends it, and on failure says how it ended, what it wrote (where a
-    // sanitizer's report goes) and its log, which the desktop's folder takes with it.
-    ::testing::AssertionResult quitsCleanly(RunningVorn& program) const
-    {
-        const auto status = program.stop(30s);
-        if (status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) return ::testing::AssertionSuccess();
-        auto failure = ::testing::AssertionFailure();
-        if (!status) failure << "still running 30 s after SIGTERM, killed";
-        else if (WIFEXITED(*status)) failure << "exited with status " << WEXITSTATUS(*status);
-        else failure << "ended by signal " << WTERMSIG(*status);
-        return failure << "\n--- output:\n" << readWhole(state / "vorn" / "output.txt") << "\n--- log:\n"
-                       << program.logSinceStart();
+        ASSERT_TRUE(first.quitCleanly(30s)) << first.ending();
     }
 
     RunningVorn::Start start(std::vector<std::string> arguments = {}) const
@@ -283,7 +268,7 @@ TEST_F(AppRingsOnTheDesktop, EditorsGetTheirMenusAndTerminalsNoShellSignals)
         EXPECT_FALSE(shellSignal) << slot.title << " in " << titlesOf(*ring);
     }
     desktop.typeKeys({XK_Escape});
-    EXPECT_TRUE(quitsCleanly(program));
+    EXPECT_TRUE(program.quitCleanly(30s)) << program.ending();
 }
 
 // An app busy when its first ring opens (here: stopped) does not answer for its menus: the ring
@@ -345,7 +330,7 @@ TEST_F(AppRingsOnTheDesktop, ARingThatOpensBeforeTheMenusAnswerIsFilledAtTheNext
     EXPECT_TRUE(std::any_of(filled->slots.begin(), filled->slots.end(),
                             [](const DuziAction& slot) { return slot.title == "Select All"; }))
         << titlesOf(*filled);
-    EXPECT_TRUE(quitsCleanly(program));
+    EXPECT_TRUE(program.quitCleanly(30s)) << program.ending();
 }
 
 } // namespace
