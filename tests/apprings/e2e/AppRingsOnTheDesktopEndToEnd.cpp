@@ -171,28 +171,50 @@ protected:
     // Chooses a seat of the app's ring by its number, opening the ring again when it is not open: on
     // a loaded machine the program's watchdog may have closed it (the main thread drew the new ring's
     // icons for longer than the desktop may be held). True once the seat's action ran.
-    bool chooseSeat(RunningVorn& program, int seat)
+    // Whether the ring was shown at the end of this log: its last "shown" comes after its last "closed".
+    static bool ringShownIn(const std::string& log)
     {
+        const auto shown = log.rfind("DUZI SHOWN");
+        const auto closed = log.rfind("DUZI CLOSED");
+        return shown != std::string::npos && (closed == std::string::npos || closed < shown);
+    }
+
+    // Chooses a seat of the ring over the focused app by its digit. The desktop watchdog may close a
+    // ring whose drawing holds the program's main thread (a loaded machine): the ring is checked right
+    // before each key, and a digit that still met no ring went to the app. Those digits are returned
+    // in `typedIntoApp`, in the order the app got them.
+    struct SeatChoice {
+        bool chosen = false;
+        std::string typedIntoApp;
+    };
+    SeatChoice chooseSeat(RunningVorn& program, int seat)
+    {
+        SeatChoice choice;
         TestClient person(desktop.display());
         for (int attempt = 0; attempt < 3; ++attempt) {
-            const std::string log = program.logSinceStart();
-            const auto shown = log.rfind("DUZI SHOWN");
-            const auto closed = log.rfind("DUZI CLOSED");
-            if (shown == std::string::npos || (closed != std::string::npos && closed > shown)) {
-                const std::size_t before = log.size();
+            if (!ringShownIn(program.logSinceStart())) {
+                const std::size_t before = program.logSinceStart().size();
                 person.type({XK_Control_L, XK_Alt_L}, XK_q);
                 person.sync();
                 if (!waitFor([&] { return program.logSinceStart().find("DUZI SHOWN", before) != std::string::npos; }, 8s))
                     continue;
             }
             std::this_thread::sleep_for(800ms);
-            const std::size_t before = program.logSinceStart().size();
+            const std::string log = program.logSinceStart();
+            if (!ringShownIn(log)) continue; // let go while we waited: open it again
+            const std::size_t before = log.size();
             desktop.typeKeys({static_cast<XKeySym>(XK_1 + seat)});
-            if (waitFor([&] { return program.logSinceStart().find("DUZI CLOSED", before) != std::string::npos; }, 8s)
-                && program.logSinceStart().find("reason=\"activating a slot\"", before) != std::string::npos)
-                return true;
+            if (!waitFor([&] { return program.logSinceStart().find("DUZI CLOSED", before) != std::string::npos; }, 8s))
+                continue;
+            const std::string after = program.logSinceStart().substr(before);
+            if (after.find("reason=\"activating a slot\"") != std::string::npos) {
+                choice.chosen = true;
+                return choice;
+            }
+            // Closed for another reason between the check and the key: the digit reached the app.
+            choice.typedIntoApp += static_cast<char>('1' + seat);
         }
-        return false;
+        return choice;
     }
 
     TestDesktop desktop{{.name = "apprings"}};
@@ -234,15 +256,18 @@ TEST_F(AppRingsOnTheDesktop, EditorsGetTheirMenusAndTerminalsNoShellSignals)
         ASSERT_NE(selectAll, ring->slots.end()) << titlesOf(*ring);
         const auto seat = static_cast<int>(selectAll - ring->slots.begin());
         ASSERT_LT(seat, 9) << titlesOf(*ring);
-        ASSERT_TRUE(chooseSeat(program, seat)) << program.logSinceStart();
-        // What is selected now, copied with the editor's own Copy: the whole text, nothing else.
+        const SeatChoice choice = chooseSeat(program, seat);
+        ASSERT_TRUE(choice.chosen) << program.logSinceStart();
+        // What is selected now, copied with the editor's own Copy: the whole text, nothing else (with
+        // any digit that reached the editor after the watchdog let a slow ring go).
+        const std::string whole = text + choice.typedIntoApp;
         TestClient hands(desktop.display());
         std::optional<std::string> selected;
         EXPECT_TRUE(waitFor([&] {
             std::this_thread::sleep_for(500ms);
             hands.type({XK_Control_L}, XK_c);
             hands.sync();
-            return (selected = clipboardText(hands.display())) == text;
+            return (selected = clipboardText(hands.display())) == whole;
         }, 15s))
             << "selected: " << selected.value_or("(nothing)") << "; ring: " << titlesOf(*ring) << "\n"
             << program.logSinceStart();
