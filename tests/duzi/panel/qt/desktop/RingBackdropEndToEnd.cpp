@@ -364,6 +364,12 @@ protected:
             // from the picture by a fifth between two shots under the same compositor, so it is compared by
             // what the faults change: a ring that is drawn at all, and no more black than the reference.
             const bool moves = theme == "solaris";
+            // Chrome's living light runs round its hub's bezel and console's pulse breathes in its hub: the
+            // hub (80 pixels about the centre) is compared by its black only, as the planets are.
+            const bool hubMoves = theme == "chrome" || theme == "console";
+            const auto inHub = [&](int x, int y) {
+                return hubMoves && (x - kCentre.x()) * (x - kCentre.x()) + (y - kCentre.y()) * (y - kCentre.y()) <= 80 * 80;
+            };
             QImage body = bodyOf(reference.image, picture);
             if (moves) {
                 QPainter painter(&body);
@@ -385,7 +391,7 @@ protected:
                     ++inside;
                     // Animated lights move on between two rings; glass is read from the screen by another road
                     // without a compositor. A pixel off by more than this is a different picture.
-                    if (channelDistance(p, reference.image.pixel(x, y)) > 40) ++insideOff;
+                    if (!inHub(x, y) && channelDistance(p, reference.image.pixel(x, y)) > 40) ++insideOff;
                     if (channelDistance(p, picture.pixel(x, y)) > 2) ++drawn;
                     if (channelDistance(reference.image.pixel(x, y), picture.pixel(x, y)) > 2) ++drawnInReference;
                     if (channelDistance(p, qRgb(0, 0, 0)) <= 8) ++black;
