@@ -39,6 +39,15 @@ std::vector<double> exactStrokeCoverage(const std::vector<Vec2>& points, bool cl
         line.push_back(points.front());
     std::vector<double> coverage(kStrokeSide * kStrokeSide, 0);
     constexpr int kRows = 256;
+    // Each pixel row's rows meet only the ends and segments that come within the radius of it: the rest
+    // add no span. A pixel's margin either side keeps rounding from mattering.
+    std::vector<std::vector<std::size_t>> near(kStrokeSide);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const double top = std::min(line[i].y, line[std::min(i + 1, line.size() - 1)].y) - radius - 1;
+        const double bottom = std::max(line[i].y, line[std::min(i + 1, line.size() - 1)].y) + radius + 1;
+        for (int row = std::max(0, int(std::floor(top))); row < std::min(kStrokeSide, int(std::ceil(bottom))); ++row)
+            near[static_cast<std::size_t>(row)].push_back(i);
+    }
     std::vector<std::pair<double, double>> spans;
     for (int sub = 0; sub < kStrokeSide * kRows; ++sub) {
         const double y = (sub + 0.5) / kRows;
@@ -47,7 +56,7 @@ std::vector<double> exactStrokeCoverage(const std::vector<Vec2>& points, bool cl
             if (to > from)
                 spans.emplace_back(from, to);
         };
-        for (std::size_t i = 0; i < line.size(); ++i) {
+        for (const std::size_t i : near[static_cast<std::size_t>(sub / kRows)]) {
             const Vec2 a = line[i];
             if (std::abs(y - a.y) < radius) {
                 const double h = std::sqrt(radius * radius - (y - a.y) * (y - a.y));
