@@ -8,22 +8,24 @@
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
 #include <QScrollBar>
+#include <QVariant>
 
 namespace vorn {
 
 namespace {
 
 constexpr double kFadeSeconds = 0.18;
+// The viewport's property naming the fade that owns it.
+constexpr const char* kOwner = "vornEdgeFade";
 
 } // namespace
 
 VornEdgeFade::VornEdgeFade(QAbstractScrollArea* area, double top, double bottom)
-    : QObject(area), area_(area), top_(top), bottom_(bottom), effect_(new QGraphicsOpacityEffect(area->viewport())),
-      animator_(new KitAnimator(area->viewport(), this))
+    : QObject(area), area_(area), top_(top), bottom_(bottom), animator_(new KitAnimator(area->viewport(), this))
 {
-    effect_->setOpacity(1);
-    effect_->setEnabled(false);
-    area_->viewport()->setGraphicsEffect(effect_);
+    // The newest fade takes the area over, and any effect laid on its viewport before.
+    area_->viewport()->setProperty(kOwner, QVariant::fromValue<QObject*>(this));
+    area_->viewport()->setGraphicsEffect(nullptr);
     area_->viewport()->installEventFilter(this);
     QScrollBar* bar = area_->verticalScrollBar();
     QObject::connect(bar, &QScrollBar::valueChanged, this, [this] { follow(); });
@@ -68,19 +70,27 @@ void VornEdgeFade::follow()
 
 void VornEdgeFade::applyMask()
 {
-    if (!effect_) return;
+    QWidget* viewport = area_->viewport();
+    if (viewport->property(kOwner).value<QObject*>() != this) return;
     const std::array<FadeStop, 4> stops = stopsNow();
     // On while a fade shows or is on its way in or out.
     const bool fading = more_.above || more_.below || stops[0].opacity < 1 || stops[3].opacity < 1;
     if (!fading) {
-        effect_->setEnabled(false);
+        // Gone, not switched off: Qt draws everything inside a widget that has an effect (on or off)
+        // from the window down, so a ring ticking on the page would repaint the whole window.
+        if (effect_ && viewport->graphicsEffect() == effect_) viewport->setGraphicsEffect(nullptr);
         return;
     }
-    const double height = std::max(1, area_->viewport()->height());
+    if (!effect_) {
+        if (viewport->graphicsEffect()) return; // another effect took the viewport over
+        effect_ = new QGraphicsOpacityEffect(viewport);
+        effect_->setOpacity(1);
+        viewport->setGraphicsEffect(effect_);
+    }
+    const double height = std::max(1, viewport->height());
     QLinearGradient mask(0, 0, 0, height);
     for (const FadeStop& stop : stops) mask.setColorAt(stop.location, QColor::fromRgbF(0, 0, 0, static_cast<float>(stop.opacity)));
     effect_->setOpacityMask(QBrush(mask));
-    effect_->setEnabled(true);
 }
 
 bool VornEdgeFade::eventFilter(QObject* watched, QEvent* event)

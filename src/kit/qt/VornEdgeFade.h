@@ -1,8 +1,8 @@
 #pragma once
 // Fades a scroll area's content out at its top and bottom edges, but only at an edge beyond which
 // more content lies; the fade comes and goes with an ease-out of 0.18 s. The viewport is masked
-// through an opacity effect, which is switched off while neither edge fades, so a page that fits
-// paints as if nothing were there. One fade per scroll area: a second one takes the mask over.
+// through an opacity effect, which is there only while an edge fades, so a page that fits paints
+// as if nothing were there. One fade per scroll area: a second one takes the mask over.
 
 #include "kit/ScrollIndicator.h"
 #include "toolkit/animation/Animated.h"
@@ -42,7 +42,7 @@ private:
     EdgeFadeMore more_;
     Animated<double> above_{0.0}; // 1 while content lies above
     Animated<double> below_{0.0};
-    QPointer<QGraphicsOpacityEffect> effect_; // gone when another effect replaced it
+    QPointer<QGraphicsOpacityEffect> effect_; // only while an edge fades; gone when another effect replaced it
 
     KitAnimator* animator_;
 };

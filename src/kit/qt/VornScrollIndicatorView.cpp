@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vorn {
 
 namespace {
@@ -90,6 +93,16 @@ bool VornScrollIndicatorView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show) follow();
     return KitWidget::eventFilter(watched, event);
+}
+
+void VornScrollIndicatorView::resizeEvent(QResizeEvent* event)
+{
+    KitWidget::resizeEvent(event);
+    // Held to the strip its thumb runs in (a pixel wider for the antialiased edge): laid over the
+    // whole viewport, it would have Qt repaint a moving widget inside from the window down.
+    const ScrollThumb thumb;
+    const int strip = static_cast<int>(std::ceil(toPixels(thumb.x + thumb.width))) + 1;
+    setMask(QRect(std::max(0, width() - strip), 0, std::min(strip, width()), height()));
 }
 
 void VornScrollIndicatorView::paintEvent(QPaintEvent*)

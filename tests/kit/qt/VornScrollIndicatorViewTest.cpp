@@ -6,6 +6,7 @@
 #include "kit/qt/VornScrollIndicatorView.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -113,6 +114,64 @@ TEST_F(VornScrollIndicatorViewTest, TheEdgeFadeMasksOnlyEdgesWithMoreBeyondThem)
     VornEdgeFade still(&fits.area, 48, 48);
     EXPECT_EQ(still.more(), (EdgeFadeMore{false, false}));
     EXPECT_FALSE(still.masking()); // nothing fades: no offscreen pass either
+    // Nor an effect switched off: with one, Qt draws all inside from the window down.
+    EXPECT_EQ(fits.area.viewport()->graphicsEffect(), nullptr);
+}
+
+// A widget that paints every pixel of its own and changes often (a live preview) lies on a page
+// under the indicator and the fade: a change of a few of its pixels repaints it alone, never the
+// page, the window beneath it or what lies over it.
+TEST_F(VornScrollIndicatorViewTest, AWidgetChangingOnAPageRepaintsItselfAloneUnderTheIndicatorAndTheFade)
+{
+    struct Live final : QWidget {
+        using QWidget::QWidget;
+        void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::darkCyan); }
+    };
+    struct Counted final : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    };
+    struct Case {
+        const char* what;
+        bool indicator;
+        bool fade;
+    };
+    const Case cases[] = {
+        {"under the indicator", true, false},
+        {"in a page with an edge fade where nothing fades", false, true},
+        {"with both", true, true},
+    };
+    for (const Case& c : cases) {
+        FakeScheduler clock;
+        Page page(448);
+        auto* ground = new QWidget(page.content);
+        ground->setGeometry(page.content->rect());
+        auto* live = new Live(ground);
+        live->setAttribute(Qt::WA_OpaquePaintEvent);
+        live->setGeometry(60, 100, 180, 180);
+        live->setMask(QRegion(live->rect(), QRegion::Ellipse)); // its corners show what lies beneath
+        ground->show();
+        live->show();
+        if (c.indicator) new VornScrollIndicatorView(&page.area, clock);
+        if (c.fade) ASSERT_FALSE((new VornEdgeFade(&page.area, 48, 48))->masking()) << c.what;
+        for (int i = 0; i < 4; ++i) QApplication::processEvents();
+        Counted others;
+        Counted own;
+        page.area.installEventFilter(&others);
+        for (QWidget* widget : page.area.findChildren<QWidget*>())
+            if (widget != live) widget->installEventFilter(&others);
+        live->installEventFilter(&own);
+        for (int tick = 0; tick < 3; ++tick) {
+            live->update(20, 20, 40, 40); // a corner outside the mask's circle among its pixels
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(own.paints, 3) << c.what;
+        EXPECT_EQ(others.paints, 0) << c.what << ": the page and its overlays were painted again";
+    }
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
+
+#include <cmath>
 
 namespace vorn {
 
@@ -18,12 +21,31 @@ constexpr double kOutline = 1.25;
 QColor black(double opacity) { return QColor(0, 0, 0, static_cast<int>(opacity * 255 + 0.5)); }
 QColor white(double opacity) { return QColor(255, 255, 255, static_cast<int>(opacity * 255 + 0.5)); }
 
+// The pixels the outline can touch: a band along the edge, and the corner squares its rounding
+// crosses, each a pixel wider for the antialiased edge.
+QRegion outlineBand(const QSize& size)
+{
+    const int band = static_cast<int>(std::ceil(toPixels(kOutline))) + 1;
+    const int corner = static_cast<int>(std::ceil(toPixels(kCorner))) + 1;
+    const QRect whole(QPoint(0, 0), size);
+    const QRegion inside = QRegion(whole.adjusted(corner, band, -corner, -band)) + QRegion(whole.adjusted(band, corner, -band, -corner));
+    return QRegion(whole) - inside;
+}
+
 } // namespace
 
 DuziPreviewCardLayer::DuziPreviewCardLayer(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void DuziPreviewCardLayer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The outline lies over the whole card and the live ring under it: held to its edge, it leaves
+    // Qt free to repaint the ring's moving pixels alone, not the card and the window beneath them.
+    if (kind_ == Kind::outline) setMask(outlineBand(size()));
 }
 
 void DuziPreviewCardLayer::paintEvent(QPaintEvent*)

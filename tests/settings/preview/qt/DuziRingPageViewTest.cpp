@@ -619,6 +619,27 @@ TEST_F(DuziPreviewMotionTest, TheRingPaintsWhatLiesBeneathItSoItsChangesRepaintN
     const QRect under = ring->geometry().translated(-plate->pos());
     EXPECT_FALSE(painted.region.intersects(under)) << "the layers under the ring were painted again";
 
+    // A tick changes a few of the ring's pixels: the ring alone paints them, not the card nor the
+    // layers laid over it (the outline over the whole card among them).
+    struct Counted final : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } others, ringPaints;
+    card.installEventFilter(&others);
+    for (QWidget* widget : card.findChildren<QWidget*>())
+        if (widget != ring && !ring->isAncestorOf(widget)) widget->installEventFilter(&others);
+    ring->installEventFilter(&ringPaints);
+    for (int tick = 0; tick < 3; ++tick) {
+        ring->update(QRect(ring->width() / 2 - 20, ring->height() / 2 - 20, 40, 40));
+        settle();
+    }
+    EXPECT_GE(ringPaints.paints, 3);
+    EXPECT_EQ(others.paints, 0) << "the card's other widgets were painted again for the ring's pixels";
+
     // The same card with the ring laid over the card's layers as they paint themselves, in the pixels
     // of a window's backing store.
     const auto shown = [&card](const std::string& name) {
