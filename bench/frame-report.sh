@@ -3,13 +3,15 @@
 # driven through X as a person would: the hot key opens a ring at the pointer, the pointer runs over
 # every seat, rests on a seat that opens a fan and moves off it, Escape closes the ring.
 #
-#   bench/frame-report.sh frames [--scale 1|2] [--openings N] [--designs "halo dial ..."]
+#   bench/frame-report.sh frames [--scale 1|2] [--openings N] [--designs "halo dial ..."] [--rest SECONDS]
 #       Each design's ring opened N times (3 unless told): the program's own frame report
 #       (VORN_FRAME_STATS=1) for each opening, hover sweep, fan open and fan close, as a table of
 #       median / p95 / worst milliseconds from tick to pixels handed to X and frames dropped (the
 #       refreshes that showed no new frame when the content wanted one: a ring ticking at 30 Hz
 #       leaves every other refresh alone), ranges over the openings, and the program's CPU seconds
-#       over each design's openings.
+#       over each design's openings. With --rest SECONDS, no ring is shown for that long before each
+#       opening after the first (past the minute after which the program lets its kept pictures go,
+#       the opening a user meets who opens a ring now and then).
 #   bench/frame-report.sh memory --design NAME [--scale 1|2] [--openings N] [--idle SECONDS]
 #       One program, one design: resident memory after N openings (20 unless told), then after each
 #       idle mark (70 and 600 seconds unless told: --idle "70 600").
@@ -33,6 +35,7 @@ build="build/release"
 compositor=on
 out="bench-results/frames"
 idle="70 600"
+rest=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --scale) scale="$2"; shift 2 ;;
@@ -43,6 +46,7 @@ while [ $# -gt 0 ]; do
     --compositor) compositor="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
     --idle) idle="$2"; shift 2 ;;
+    --rest) rest="$2"; shift 2 ;;
     *) echo "frame-report: $1 is not understood" >&2; exit 2 ;;
   esac
 done
@@ -52,6 +56,7 @@ case "$mode" in
   *) sed -n '2,20p' "$0" >&2; exit 2 ;;
 esac
 case "$scale" in 1|2) ;; *) echo "frame-report: --scale is 1 or 2" >&2; exit 2 ;; esac
+[[ "$rest" =~ ^[0-9]+$ ]] && [ "$rest" -le 3600 ] || { echo "frame-report: --rest is 0 to 3600 seconds" >&2; exit 2; }
 [[ "$openings" =~ ^[0-9]+$ ]] && [ "$openings" -ge 1 ] && [ "$openings" -le 200 ] || { echo "frame-report: --openings is 1 to 200" >&2; exit 2; }
 
 vorn="$root/$build/vorn"
@@ -182,8 +187,7 @@ seat_radius() {
 }
 # The screen as the first opening of each design left it, to judge by eye.
 shot() {
-  xwd -root -silent >"$run/$1.xwd" && bench/xwd-to-png.py "$run/$1.xwd" "$run/$1.png" || echo "frame-report: no screenshot $1" >&2
-  rm -f "$run/$1.xwd"
+  bench/root-shot.py "$run/$1.png" || echo "frame-report: no screenshot $1" >&2
 }
 point_at() { # radius, degrees clockwise from the top
   awk -v r="$1" -v a="$2" -v x="$cx" -v y="$cy" 'BEGIN { t = (a - 90) * 3.14159265 / 180; printf "%d %d\n", x + r * cos(t), y + r * sin(t) }'
@@ -193,6 +197,7 @@ for d in $designs; do
   start_program "$d"
   cpu_before=$(cpu_seconds)
   for i in $(seq "$openings"); do
+    [ "$i" -gt 1 ] && [ "$rest" -gt 0 ] && sleep "$rest"
     open_ring "$d"
     if [ "$mode" = frames ]; then
       sleep 2.5 # the arrival and the opening signature

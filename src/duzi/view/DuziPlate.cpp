@@ -163,7 +163,7 @@ std::optional<Layer> DuziPlate::plate(const DuziViewContext& c)
     }
     case Kind::obsidianGlass:
         group.children.push_back(shadowLayer(c));
-        if (auto layer = plateLayer(c, Path::circle(c.centre(), plateRadius(c)), true)) group.children.push_back(std::move(*layer));
+        if (auto drawing = plateLayer(c, Path::circle(c.centre(), plateRadius(c)), true)) take(std::move(*drawing));
         break;
     case Kind::shadowOnly: group.children.push_back(shadowLayer(c)); break;
     case Kind::signatureBackings:
@@ -196,8 +196,8 @@ std::optional<Layer> DuziPlate::plate(const DuziViewContext& c)
         signedPlate = true;
         break;
     case Kind::plateLayer:
-        if (auto layer = plateLayer(c, backingShape(c), true)) {
-            group.children.push_back(std::move(*layer));
+        if (auto drawing = plateLayer(c, backingShape(c), true)) {
+            take(std::move(*drawing));
             signedPlate = true;
         }
         break;
@@ -211,7 +211,10 @@ std::optional<Layer> DuziPlate::plate(const DuziViewContext& c)
     // Keyed so that a still plate is rasterised once; one that moves (seat pieces, guides tracing in)
     // is drawn afresh. A plate masked by its arriving seats is kept too: the mask is part of what the
     // cache compares, so it is drawn again only while the seats arrive, and not once a frame after.
-    if (!animating) {
+    // Obsidian's guides retracted (before the ring arrives, while it leaves) are a passing look: kept,
+    // it would take the place of the plate every opening shows.
+    const bool guidesAway = c.design() == DuziThemeKind::obsidian && DuziObsidianGuides::progress(c) < 1;
+    if (!animating && !guidesAway) {
         group.key = "plate|" + c.view.group.id.toString() + '|' + c.look.lookKey() + '|' + shortNumber(g.scale) + '|' +
                     std::to_string(static_cast<int>(k)) + (c.paint().isDark ? "|dark" : "|light") + (group.mask ? "|masked" : "");
     }
@@ -232,11 +235,11 @@ std::optional<DuziPlate::Choice> DuziPlate::plateChoice(const DuziViewContext& c
     return choice;
 }
 
-std::optional<Layer> DuziPlate::plateLayer(const DuziViewContext& c, const Path& shape, bool isDuzi)
+std::optional<DuziDesignDrawing> DuziPlate::plateLayer(const DuziViewContext& c, const Path& shape, bool isDuzi)
 {
     const auto choice = plateChoice(c);
     if (!choice) return std::nullopt;
-    return plateBody(c, choice->style, choice->paint, shape, isDuzi, std::nullopt, {0.5, 0}, {0.5, 1}).layer;
+    return plateBody(c, choice->style, choice->paint, shape, isDuzi, std::nullopt, {0.5, 0}, {0.5, 1});
 }
 
 DuziDesignDrawing DuziPlate::plateBody(const DuziViewContext& c, int style, const DuziPaint& paint, const Path& shape, bool isDuzi,

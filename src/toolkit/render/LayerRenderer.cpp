@@ -402,6 +402,7 @@ void LayerRenderer::release()
 
 void LayerRenderer::beginFrame()
 {
+    tintedThisFrame_ = 0;
     if (CacheRegistry::keepsNothing()) release();
 }
 
@@ -1666,7 +1667,7 @@ bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, con
         // no copy of the whole raster per value. One asked for again (a light holding a step) gets its copy.
         const std::optional<PixelTint::Factors> own = multiplyFactors(group);
         const std::optional<PixelTint::Factors> last = finish ? multiplyFactors(*finish) : PixelTint().finish;
-        if (!tinted && own && last && !tinted_.worthCopying(recipe)) {
+        if (!tinted && own && last && (tintedThisFrame_ >= TintedRasters::kCopiesPerFrame || !tinted_.worthCopying(recipe))) {
             const PixelTint tint{*own, step, *last};
             if (drawPlaced(painter, kept, placement, target, source, &raster->rows, &tint)) {
                 painter.restore();
@@ -1709,6 +1710,7 @@ bool LayerRenderer::drawKeyed(const GroupLayer& group, const Target& target, con
             }
             tinted = &tinted_.store(recipe, std::move(copy));
             ++statistics_.tintedCopies;
+            ++tintedThisFrame_;
         }
         // Tints and brightness leave clear pixels clear, so the kept raster's stretches hold for the copy.
         if (!drawHeld(painter, *tinted, placement, target, source, &raster->rows))

@@ -219,6 +219,7 @@ private:
     std::vector<std::pair<const GroupLayer*, const CachedRaster*>> sameAsKept_;
     ScratchImages scratch_; // images drawn into for one frame, kept for the next
     TintedRasters tinted_{std::size_t(32) << 20}; // brightened and tinted copies of kept rasters
+    int tintedThisFrame_ = 0;                      // copies made since the frame began
     HeldPictures held_{std::size_t(24) << 20};    // kept rasters filtered to a placement that holds
     struct ConvertedImage {
         std::uint64_t contentId = 0;

@@ -44,6 +44,10 @@ public:
     // opening's light, in steps of four levels, holds each step for several frames (awaken's ring
     // seats about eight), each of which then composites the copy untinted.
     static constexpr int kAsksBeforeACopy = 2;
+    // Copies made in one frame at most: the seats of an arriving ring reach a new step together, and
+    // sixteen copies at once made that frame the slowest of the arrival. The rest are tinted as they
+    // are composited and asked for again on the next frame, when the step usually still holds.
+    static constexpr int kCopiesPerFrame = 4;
     // An image of `size` that a dropped copy no longer needs, to be drawn over; null when none.
     QImage reusable(QSize size);
     void clear();

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -373,6 +374,52 @@ TEST(DuziObsidianGuides, LiquidBandsAnimateOnlyOnTheMetalPalette)
     KitWorld empty;
     const DuziViewContext none = contextOf(empty, looked(DuziThemeKind::obsidian, DuziGlassKind::none, DuziPalette::light), false, false, {});
     EXPECT_TRUE(DuziObsidianGuides::arcs(none).layer.group()->children.empty());
+}
+
+// The obsidian guides trace in as the ring appears and out as it leaves. A plate kept under its key
+// while they trace would hold a passing frame: the closing would leave its last frame behind, and the
+// next opening would draw the whole plate again. Across an opening, a closing and the next opening,
+// every plate kept under a key is the one plate of the ring at rest.
+TEST(DuziPlate, TracingGuidesLeaveTheKeptPlateAsTheRingRests)
+{
+    const struct {
+        DuziGlassKind glass;
+        DuziPalette palette;
+        DuziPlate::Kind kind;
+    } cases[] = {{DuziGlassKind::none, DuziPalette::light, DuziPlate::Kind::plateLayer},      // arcs on the design's plate
+                 {DuziGlassKind::liquid, DuziPalette::metalV2, DuziPlate::Kind::obsidianGlass}, // traced glass bands
+                 {DuziGlassKind::none, DuziPalette::dark, DuziPlate::Kind::darkAccentBacking}}; // arcs between the seats
+    for (const auto& c : cases) {
+        SCOPED_TRACE(duziCaseName(c.palette));
+        KitWorld world;
+        const DuziViewContext first = contextOf(world, looked(DuziThemeKind::obsidian, c.glass, c.palette), true);
+        ASSERT_EQ(DuziPlate::kind(first), c.kind);
+        DuziViewHandlers::appear(*world.state);
+        std::map<std::string, std::set<std::size_t>> kept; // key: the contents kept under it
+        int unkeyed = 0;
+        const auto frames = [&](int count) {
+            for (int frame = 0; frame < count; ++frame) {
+                world.scheduler.advance(1.0 / 60);
+                const std::optional<Layer> plate = DuziPlate::plate(world.context());
+                ASSERT_TRUE(plate && plate->group());
+                if (plate->group()->key.empty()) ++unkeyed;
+                else kept[plate->group()->key].insert(hashGroupContent(*plate->group()));
+            }
+        };
+        const auto leaving = [&](bool leaves) {
+            DuziView view = *world.state->view();
+            view.isLeaving = leaves;
+            world.show(std::move(view));
+        };
+        frames(90); // the opening, settled
+        leaving(true);
+        frames(30);
+        leaving(false);
+        frames(90);
+        EXPECT_GT(unkeyed, 0) << "the guides should have traced";
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept.begin()->second.size(), 1u) << kept.begin()->first << " held several pictures";
+    }
 }
 
 // The dial's tick ring takes the material the palette and glass ask for: liquid metal with the metal

@@ -622,6 +622,37 @@ TEST(LayerRenderer, ATintAppliedWhileCompositingDrawsTheTintedCopysFrame)
         }
 }
 
+// The seats of an arriving ring reach a brightness step together: their copies are spread over the
+// frames that follow, a few a frame, and every frame has the pixels of a tint applied while compositing.
+TEST(LayerRenderer, TintedCopiesAreSpreadOverFramesWithTheSamePixels)
+{
+    constexpr int kSeats = 16;
+    GroupLayer ring;
+    for (int i = 0; i < kSeats; ++i) {
+        GroupLayer seat;
+        seat.key = "seat" + std::to_string(i);
+        seat.transform = AffineTransform::translation(12 + 24 * (i % 4), 12 + 24 * (i / 4));
+        seat.multiply = Rgba{0.8, 0.8, 0.8, 1};
+        seat.children.push_back(rendererFilled(Path::circle({0, 0}, 10), Rgba{0.1 + 0.05 * i, 0.5, 0.3, 1}));
+        GroupLayer lit;
+        lit.brightness = 0.12;
+        lit.children.push_back(std::move(seat));
+        ring.children.push_back(std::move(lit));
+    }
+    const LayerTree tree = rendererTree(100, 100, {ring});
+    LayerRenderer renderer;
+    const QImage composited = renderer.renderImage(tree, 2);
+    ASSERT_EQ(renderer.statistics().tintedCopies, 0u);
+    std::uint64_t before = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        EXPECT_EQ(renderer.renderImage(tree, 2), composited) << "frame " << frame;
+        const std::uint64_t made = renderer.statistics().tintedCopies - before;
+        EXPECT_LE(made, static_cast<std::uint64_t>(TintedRasters::kCopiesPerFrame)) << "frame " << frame;
+        before = renderer.statistics().tintedCopies;
+    }
+    EXPECT_EQ(renderer.statistics().tintedCopies, static_cast<std::uint64_t>(kSeats)) << "each held tint gets its copy in the end";
+}
+
 // What the compositor cannot do is still drawn from a tinted copy, at once: a contrast or saturation, a
 // turned placement.
 TEST(LayerRenderer, TintsTheCompositorCannotApplyUseACopyAtOnce)
