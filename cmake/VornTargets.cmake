@@ -147,8 +147,12 @@ function(_vorn_test_program program labels program_sources)
   if(VORN_UNITY_TESTS)
     _vorn_batches(${program} ${program_sources_XLIB})
   endif()
-  # No precompiled header: one of GoogleTest and the common standard headers saved nothing measurable
-  # per test file (the project's own headers dominate) and costs a header build per program.
+  # No precompiled header yet. Under clang one shared by the test programs (GoogleTest, the standard
+  # library, Qt's common headers) cut a Qt test batch's parsing from about 6 s to 2 s of 23 s, but the
+  # compiler cache could not serve it to a clone in another folder: the compiled header records the
+  # folder it was built in, and a batch preprocessed against a header taken from the cache names that
+  # other clone's folder, so every batch missed. It also needs test code position-independent
+  # throughout (one header must fit Qt and plain programs) and a second header without Qt.
   if("e2e" IN_LIST labels)
     _vorn_test_cases_alone(${program} "${labels}")
   else()
