@@ -62,6 +62,12 @@ function(vorn_library name)
   if(sources AND NOT top_folder IN_LIST VORN_DRAWING_FOLDERS)
     target_compile_options(${target} PRIVATE ${VORN_LIGHT_LIBRARY_FLAGS})
   endif()
+  # The address sanitizer's stack-use-after-return check only runs when ASAN_OPTIONS asks for it, which
+  # no run of the suite does, yet by default every function with locals carries the code for it: left
+  # out, a library batch compiled for 5-20% less CPU time. Every check that runs stays.
+  if(sources AND VORN_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -fsanitize-address-use-after-return=never)
+  endif()
   # A folder's files include the same Qt and project headers: compiled in batches they cost a
   # fraction of the compile time. VORN_UNITY_LIBRARIES=OFF compiles them one by one, which recompiles
   # less after editing a single file.
@@ -147,8 +153,12 @@ function(_vorn_test_program program labels program_sources)
   if(VORN_UNITY_TESTS)
     _vorn_batches(${program} ${program_sources_XLIB})
   endif()
-  # No precompiled header: one of GoogleTest and the common standard headers saved nothing measurable
-  # per test file (the project's own headers dominate) and costs a header build per program.
+  # No precompiled header yet. Under clang one shared by the test programs (GoogleTest, the standard
+  # library, Qt's common headers) cut a Qt test batch's parsing from about 6 s to 2 s of 23 s, but the
+  # compiler cache could not serve it to a clone in another folder: the compiled header records the
+  # folder it was built in, and a batch preprocessed against a header taken from the cache names that
+  # other clone's folder, so every batch missed. It also needs test code position-independent
+  # throughout (one header must fit Qt and plain programs) and a second header without Qt.
   if("e2e" IN_LIST labels)
     _vorn_test_cases_alone(${program} "${labels}")
   else()
