@@ -137,6 +137,18 @@ function(_vorn_test_program program labels program_sources)
   _vorn_batch_order(program_sources "${own_sources}")
   add_executable(${program} ${program_sources})
   target_link_libraries(${program} PRIVATE ${shared} ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # The linker keeps the first copy it meets of a function defined in a header (a layer's copy, a
+  # string's compare, a variant's visit), and a program's own objects come first: the libraries' code
+  # then ran the test files' unoptimised copies, which made the sanitised pixel suites two to three
+  # times slower. The libraries under test are read whole ahead of the test objects (link options
+  # come before the objects), so their copies win; test code calls the same functions, only
+  # optimised. The generator expression: some DEPS are defined after the tests that name them.
+  foreach(dep IN LISTS ARG_DEPS)
+    if(dep MATCHES "^vorn_" AND NOT dep MATCHES "^vorn_test_")
+      target_link_options(${program} PRIVATE
+        "$<$<STREQUAL:$<TARGET_PROPERTY:${dep},TYPE>,STATIC_LIBRARY>:-Wl,--whole-archive,$<TARGET_FILE:${dep}>,--no-whole-archive>")
+    endif()
+  endforeach()
   # Helpers every test folder may share (one application, a click, the shown brand, a temporary
   # folder), and the folders of the tree and the build.
   target_link_libraries(${program} PRIVATE vorn_test_paths)
