@@ -189,7 +189,7 @@ TEST_F(VornHidpp, TheGestureButtonOpensItsRingAndTerminationGivesItBack)
     // Terminated: both controls are given back before the program ends.
     mouse.pump(200ms);
     const std::size_t beforeQuit = mouse.setReportings().size();
-    ASSERT_TRUE(program.quitCleanly()) << log();
+    ASSERT_TRUE(program.quitCleanly()) << program.ending();
     mouse.pump(300ms);
     const auto all = mouse.setReportings();
     ASSERT_EQ(all.size(), beforeQuit + 2) << log();
