@@ -163,7 +163,7 @@ std::optional<Layer> DuziPlate::plate(const DuziViewContext& c)
     }
     case Kind::obsidianGlass:
         group.children.push_back(shadowLayer(c));
-        if (auto drawing = plateLayer(c, Path::circle(c.centre(), plateRadius(c)), true)) take(std::move(*drawing));
+        if (auto drawing = plateDrawing(c, Path::circle(c.centre(), plateRadius(c)), true)) take(std::move(*drawing));
         break;
     case Kind::shadowOnly: group.children.push_back(shadowLayer(c)); break;
     case Kind::signatureBackings:
@@ -196,7 +196,7 @@ std::optional<Layer> DuziPlate::plate(const DuziViewContext& c)
         signedPlate = true;
         break;
     case Kind::plateLayer:
-        if (auto drawing = plateLayer(c, backingShape(c), true)) {
+        if (auto drawing = plateDrawing(c, backingShape(c), true)) {
             take(std::move(*drawing));
             signedPlate = true;
         }
@@ -235,7 +235,7 @@ std::optional<DuziPlate::Choice> DuziPlate::plateChoice(const DuziViewContext& c
     return choice;
 }
 
-std::optional<DuziDesignDrawing> DuziPlate::plateLayer(const DuziViewContext& c, const Path& shape, bool isDuzi)
+std::optional<DuziDesignDrawing> DuziPlate::plateDrawing(const DuziViewContext& c, const Path& shape, bool isDuzi)
 {
     const auto choice = plateChoice(c);
     if (!choice) return std::nullopt;

@@ -38,7 +38,7 @@ struct DuziPlate {
     static std::optional<Choice> plateChoice(const DuziViewContext& context);
     // The chosen plate in `shape`; animating while its guides trace in or out, when a picture of it
     // kept under the plate's key would hold a passing frame.
-    static std::optional<DuziDesignDrawing> plateLayer(const DuziViewContext& context, const Path& shape, bool isDuzi);
+    static std::optional<DuziDesignDrawing> plateDrawing(const DuziViewContext& context, const Path& shape, bool isDuzi);
     // One plate for a style and paint in `shape`; `fanBounds` (unit rectangle of the ring's square) for a
     // fan's plate; the gradients run between the unit points `start` and `end` of the ring's square.
     static DuziDesignDrawing plateBody(const DuziViewContext& context, int style, const DuziPaint& paint, const Path& shape,

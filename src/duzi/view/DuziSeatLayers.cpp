@@ -181,7 +181,7 @@ std::optional<Layer> DuziSeatLayers::plate(const DuziViewContext& c)
             const SolarisMoonPlacement placed = solarisMoonPlacement(orbit);
             const Vec2 at{placed.whole.x + placed.local.x, placed.whole.y + placed.local.y};
             const DuziSlotShape shape = DuziViewPlacement::seatOutline(c, slot, moonBand(at));
-            if (auto disc = DuziPlate::plateLayer(c, c.pieces().path(shape, {0, 0, f, f}), true)) discs.children.push_back(std::move(disc->layer));
+            if (auto disc = DuziPlate::plateDrawing(c, c.pieces().path(shape, {0, 0, f, f}), true)) discs.children.push_back(std::move(disc->layer));
         }
     }
     if (discs.children.empty()) return std::nullopt;

@@ -192,8 +192,8 @@ protected:
         SeatChoice choice;
         TestClient person(desktop.display());
         for (int attempt = 0; attempt < 3; ++attempt) {
-            if (!ringShownIn(program.logSinceStart())) {
-                const std::size_t before = program.logSinceStart().size();
+            if (const std::string log = program.logSinceStart(); !ringShownIn(log)) {
+                const std::size_t before = log.size();
                 person.type({XK_Control_L, XK_Alt_L}, XK_q);
                 person.sync();
                 if (!waitFor([&] { return program.logSinceStart().find("DUZI SHOWN", before) != std::string::npos; }, 8s))
