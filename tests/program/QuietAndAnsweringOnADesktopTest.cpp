@@ -187,6 +187,7 @@ TEST_F(QuietAndAnswering, ASeatIsChosenByTheFirstClickRightAfterUsingTheSettings
         const QPoint centre(settings_.left() + 150, settings_.top() + 330);
         const QRect ringArea(centre - QPoint(120, 120), QSize(240, 240));
         const QImage withoutRing = desktop_->screenshot(ringArea);
+        const std::size_t logBefore = program_->logSinceStart().size();
         ASSERT_TRUE(openRingAt(centre)) << "try " << i;
         // A person clicks once the ring is there to see, after a moment to aim.
         EXPECT_TRUE(waitFor([&] { return changedPixels(desktop_->screenshot(ringArea), withoutRing) > 3000; }, 10s)) << "try " << i;
@@ -194,7 +195,12 @@ TEST_F(QuietAndAnswering, ASeatIsChosenByTheFirstClickRightAfterUsingTheSettings
         const int ran = timesFound(program_->logSinceStart(), "reason=\"activating a slot\"");
         click(centre - QPoint(105, 0));
         if (waitForCount("reason=\"activating a slot\"", ran + 1)) ++chosen;
-        else press({XK_Escape});
+        else {
+            desktop_->keep(desktop_->screenshot(), "lost-click-" + std::to_string(i));
+            ADD_FAILURE() << "try " << i << ": the click did not choose the seat; the log since the shortcut:\n"
+                          << program_->logSinceStart().substr(logBefore);
+            press({XK_Escape});
+        }
         if (i == 0) desktop_->keep(desktop_->screenshot(), "after-choosing");
     }
     EXPECT_EQ(chosen, kTries) << "seats chosen with one click";

@@ -221,7 +221,7 @@ void DuziPanelController::restamp()
 {
     const double now = services_.scheduler.now();
     openedAt_ = lastHoldCheck_ = now;
-    acceptsClicksAfter_ = openingGraceEnds_ = now + clickGrace;
+    if (openingClickMayFollow()) acceptsClicksAfter_ = openingGraceEnds_ = now + clickGrace;
 }
 
 void DuziPanelController::toggleDuzi(const DuziGroup& ring, const DuziConfiguration& config, DuziTriggerKind trigger,
@@ -476,7 +476,12 @@ void DuziPanelController::centreClosed()
 
 void DuziPanelController::panelClicked()
 {
-    if (!acceptsClicks() || !session_) return;
+    if (!session_) return;
+    if (!acceptsClicks()) {
+        services_.log.info("DUZI CLICK IGNORED: inside the opening grace, clicks count in "
+                           + milliseconds(acceptsClicksAfter_ - services_.scheduler.now()) + " ms");
+        return;
+    }
     sampleAtClick();
     if (!session_) return;
     if (session_->isCentreHovered()) closeDuzi("centre X", true, false);

@@ -115,6 +115,10 @@ private:
     void panelClicked();
     void catcherClicked();
     bool acceptsClicks() const;
+    // Whether a click that opened the ring may still be waiting to be answered. A shortcut opens it
+    // with no click, so nothing moves its grace on: a click waiting behind a busy main thread was made
+    // by a person looking at the ring.
+    bool openingClickMayFollow() const { return !openedBy_.isKeyboard(); }
     void sampleAtClick();
 
     void showCatcher(int display);

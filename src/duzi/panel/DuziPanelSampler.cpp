@@ -208,7 +208,7 @@ void DuziPanelController::checkHold(const std::optional<DuziPointerSample>& poin
         // frames one after another (the arrival under load) must not carry it on and on, dropping
         // the person's click without a trace.
         const double stallStart = now - gap;
-        if (stallStart < openingGraceEnds_)
+        if (stallStart < openingGraceEnds_ && openingClickMayFollow())
             acceptsClicksAfter_ = std::max(acceptsClicksAfter_, now + (openingGraceEnds_ - stallStart));
         services_.log.debug("duzi stalled " + std::to_string(static_cast<long long>(gap * 1000))
                    + " ms after opening; hold timing moved on");

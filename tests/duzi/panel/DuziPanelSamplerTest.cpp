@@ -142,6 +142,31 @@ TEST_F(PanelSampler, SlowFramesOneAfterAnotherDoNotCarryTheOpeningsGraceOn)
     EXPECT_EQ(activated, std::vector<std::string>{"i"});
 }
 
+TEST_F(PanelSampler, AStallInTheOpeningsGraceKeepsAClickAwayOnlyWhenAClickMayHaveOpenedTheRing)
+{
+    // The main thread is busy right after the ring showed while the person, looking at it, clicks a
+    // seat: the queued re-stamp and the stall are answered before the click. A shortcut opened the
+    // ring with no click of its own, so the click is the person's; after a mouse button it may be the
+    // opening's own.
+    const struct {
+        DuziTriggerKind trigger;
+        bool chosen;
+    } cases[] = {{DuziTriggerKind::keyboard(0), true}, {DuziTriggerKind::mouse(3), false},
+                 {DuziTriggerKind::programmatic(), false}};
+    for (const auto& c : cases) {
+        activated.clear();
+        present(c.trigger);
+        pointAtSeat(1, 4);
+        clock.frozen += 1.0;
+        sample();
+        clock.loop.runPending(); // the re-stamp queued at present
+        windows.lastPanel->mouseDown();
+        EXPECT_EQ(activated.size(), c.chosen ? 1u : 0u) << (c.trigger.isKeyboard() ? "keyboard" : "other");
+        EXPECT_EQ(host.matching("info DUZI CLICK IGNORED").size(), c.chosen ? 0u : 1u);
+        host.lines.clear();
+    }
+}
+
 TEST_F(PanelSampler, AClickChoosesWhereItWasMadeNotWhereTheLastSampleSaw)
 {
     present(DuziTriggerKind::programmatic());
