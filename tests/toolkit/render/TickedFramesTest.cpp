@@ -36,11 +36,14 @@ Layer nested(Layer layer, int depth)
     return layer;
 }
 
-// What moves with the clock: a disc sliding across, at tick `n`.
-Layer clockwork(int n)
+// What moves with the clock: a disc sliding across, at tick `n`; with `stillBeside`, redrawn beside a wide
+// band that the clock does not move (a pulsing ring over a still one).
+Layer clockwork(int n, bool stillBeside)
 {
     GroupLayer marked;
     marked.mark = 7;
+    if (stillBeside)
+        marked.children.push_back(filled(Path::rect({10, 60, 200, 90}), Rgba{0.5, 0.5, 0.5, 0.7}));
     marked.children.push_back(filled(Path::circle({20.0 + 12 * n, 30}, 8), Rgba{1, 0.6, 0.1, 1}));
     return marked;
 }
@@ -49,11 +52,11 @@ enum class Around { straight, blurred, keyed, keyedInsideStraight, opened };
 
 // The scene at tick `n`: a ground, then the group holding the clockwork with a still square under it, a
 // translucent band over it and another square far off, then a disc over everything.
-LayerTree sceneAt(Around around, int n)
+LayerTree sceneAt(Around around, int n, bool stillBeside = false)
 {
     GroupLayer holder;
     holder.children.push_back(filled(Path::rect({4, 4, 18, 18}), Rgba{0.2, 0.7, 0.3, 1}));
-    holder.children.push_back(clockwork(n));
+    holder.children.push_back(clockwork(n, stillBeside));
     holder.children.push_back(filled(Path::rect({40, 22, 14, 20}), Rgba{0.1, 0.2, 0.9, 0.6}));
     holder.children.push_back(filled(Path::rect({150, 100, 20, 20}), Rgba{0.9, 0.8, 0.2, 1}));
     Layer middle;
@@ -114,17 +117,20 @@ TEST(TickedFrames, ATickDrawnInPlaceMatchesTheTickedTreeDrawnWhole)
         Around around;
         bool inPlace;
         double mostShare; // of the image drawn again by a tick (the group holding the clockwork: about half)
+        bool stillBeside = false;
     };
     for (const Case& c : {Case{"below plain groups", Around::straight, true, 0.05}, Case{"inside a blurred group", Around::blurred, true, 1},
                           Case{"inside a kept picture", Around::keyed, true, 1},
                           Case{"in a kept picture below plain groups", Around::keyedInsideStraight, true, 1},
-                          Case{"opened into units of its own", Around::opened, false, 0}}) {
+                          Case{"opened into units of its own", Around::opened, false, 0},
+                          Case{"beside a still band redrawn with it", Around::straight, true, 0.05, true},
+                          Case{"beside a still band inside a kept picture", Around::keyed, true, 1, true}}) {
         for (const double scale : {1.0, 2.0}) {
             const std::string name = std::string(c.name) + " at scale " + std::to_string(scale);
             LayerRenderer damaged, whole;
             FrameDamage kept;
             QImage image;
-            damaged.renderChanged(image, sceneAt(c.around, 0), scale, kept);
+            damaged.renderChanged(image, sceneAt(c.around, 0, c.stillBeside), scale, kept);
             for (int n = 1; n <= 4; ++n) {
                 FrameDamage::InPlace tick{{clockworkPlace(c.around)}, [&](LayerTree& tree) {
                                               std::vector<Layer>* level = &tree.layers;
@@ -134,18 +140,18 @@ TEST(TickedFrames, ATickDrawnInPlaceMatchesTheTickedTreeDrawnWhole)
                                                   level = &group->children;
                                               }
                                               ASSERT_EQ(group->mark, 7u) << name;
-                                              group->children = std::get<GroupLayer>(clockwork(n).node).children;
+                                              group->children = std::get<GroupLayer>(clockwork(n, c.stillBeside).node).children;
                                           }};
                 const QImage before = image.copy();
                 const std::optional<FrameDamage::Change> change = damaged.renderTicked(image, scale, kept, tick);
                 ASSERT_EQ(change.has_value(), c.inPlace) << name;
                 if (!c.inPlace) {
                     EXPECT_EQ(test::largestChannelDifference(image, before), 0) << name << ": a tick refused drew nothing";
-                    EXPECT_TRUE(*kept.keptTree() == sceneAt(c.around, 0)) << name << ": a tick refused changed the tree";
+                    EXPECT_TRUE(*kept.keptTree() == sceneAt(c.around, 0, c.stillBeside)) << name << ": a tick refused changed the tree";
                     break;
                 }
-                EXPECT_TRUE(*kept.keptTree() == sceneAt(c.around, n)) << name << ", tick " << n;
-                const QImage expected = whole.renderImage(sceneAt(c.around, n), scale);
+                EXPECT_TRUE(*kept.keptTree() == sceneAt(c.around, n, c.stillBeside)) << name << ", tick " << n;
+                const QImage expected = whole.renderImage(sceneAt(c.around, n, c.stillBeside), scale);
                 ASSERT_LE(test::largestChannelDifference(image, expected), 1) << name << ", tick " << n;
                 qint64 area = 0;
                 for (const QRect& r : change->rects) area += qint64(r.width()) * r.height();
@@ -153,8 +159,8 @@ TEST(TickedFrames, ATickDrawnInPlaceMatchesTheTickedTreeDrawnWhole)
                 EXPECT_LE(double(area) / (double(image.width()) * image.height()), c.mostShare) << name << ", tick " << n;
             }
             // A frame built whole after the ticks is drawn over the ticked frame as over any other.
-            damaged.renderChanged(image, sceneAt(c.around, 6), scale, kept);
-            EXPECT_LE(test::largestChannelDifference(image, whole.renderImage(sceneAt(c.around, 6), scale)), 1) << name;
+            damaged.renderChanged(image, sceneAt(c.around, 6, c.stillBeside), scale, kept);
+            EXPECT_LE(test::largestChannelDifference(image, whole.renderImage(sceneAt(c.around, 6, c.stillBeside), scale)), 1) << name;
         }
     }
 }
