@@ -137,18 +137,7 @@ function(_vorn_test_program program labels program_sources)
   _vorn_batch_order(program_sources "${own_sources}")
   add_executable(${program} ${program_sources})
   target_link_libraries(${program} PRIVATE ${shared} ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  # The linker keeps the first copy it meets of a function defined in a header (a layer's copy, a
-  # string's compare, a variant's visit), and a program's own objects come first: the libraries' code
-  # then ran the test files' unoptimised copies, which made the sanitised pixel suites two to three
-  # times slower. The libraries under test are read whole ahead of the test objects (link options
-  # come before the objects), so their copies win; test code calls the same functions, only
-  # optimised. The generator expression: some DEPS are defined after the tests that name them.
-  foreach(dep IN LISTS ARG_DEPS)
-    if(dep MATCHES "^vorn_" AND NOT dep MATCHES "^vorn_test_")
-      target_link_options(${program} PRIVATE
-        "$<$<STREQUAL:$<TARGET_PROPERTY:${dep},TYPE>,STATIC_LIBRARY>:-Wl,--whole-archive,$<TARGET_FILE:${dep}>,--no-whole-archive>")
-    endif()
-  endforeach()
+  _vorn_libraries_first(${program} ${ARG_DEPS})
   # Helpers every test folder may share (one application, a click, the shown brand, a temporary
   # folder), and the folders of the tree and the build.
   target_link_libraries(${program} PRIVATE vorn_test_paths)
@@ -160,10 +149,10 @@ function(_vorn_test_program program labels program_sources)
   # build type's flags, test files get VORN_TEST_CODE_FLAGS.
   target_compile_options(${program} PRIVATE ${VORN_TEST_CODE_FLAGS})
   # Test files of a folder include the same headers and instantiate the same templates: compiled in
-  # batches (VORN_UNITY_FILES files each) they cost well under half the compile time.
-  # VORN_UNITY_TESTS=OFF compiles them one by one, which recompiles less after editing a single test file.
+  # batches they cost well under half the compile time. VORN_UNITY_TESTS=OFF compiles them one by one,
+  # which recompiles less after editing a single test file.
   if(VORN_UNITY_TESTS)
-    _vorn_batches(${program} ${program_sources_XLIB})
+    _vorn_batches(${program} ${program_sources_XLIB} ${VORN_UNITY_TEST_FILES})
   endif()
   # No precompiled header yet. Under clang one shared by the test programs (GoogleTest, the standard
   # library, Qt's common headers) cut a Qt test batch's parsing from about 6 s to 2 s of 23 s, but the
@@ -176,6 +165,22 @@ function(_vorn_test_program program labels program_sources)
   else()
     _vorn_test_suites_together(${program} "${labels}")
   endif()
+endfunction()
+
+# The linker keeps the first copy it meets of a function defined in a header (a layer's copy, a
+# string's compare, a variant's visit), and a program's own objects come first: the libraries' code
+# then ran the test files' unoptimised copies, which made the sanitised pixel suites two to three
+# times slower. The libraries a test program or benchmark drives are read whole ahead of its own
+# objects (link options come before the objects), so their copies win; its own code calls the same
+# functions, only optimised. The generator expression: some libraries are defined after the
+# programs that name them.
+function(_vorn_libraries_first program)
+  foreach(dep IN LISTS ARGN)
+    if(dep MATCHES "^vorn_" AND NOT dep MATCHES "^vorn_test_")
+      target_link_options(${program} PRIVATE
+        "$<$<STREQUAL:$<TARGET_PROPERTY:${dep},TYPE>,STATIC_LIBRARY>:-Wl,--whole-archive,$<TARGET_FILE:${dep}>,--no-whole-archive>")
+    endif()
+  endforeach()
 endfunction()
 
 # End-to-end cases: one CTest entry, and one process, per case. Each starts its own X server, session
@@ -261,9 +266,9 @@ vorn_test_shared(tests/support/QtEnvironment.cpp Qt6::Widgets GTest::gtest)
 
 # vorn_bench(<name> SOURCES <files>... DEPS <targets>...)
 #   A support file of the tests that vorn_test_shared compiles once is linked rather than compiled again.
-#   In the suite's build a benchmark runs one short pass whose figures mean nothing: its own code gets
-#   the light libraries' flags and no sanitizer of its own (half the compile time; the libraries it
-#   drives stay sanitised and checked as it runs them), and a program's files share a batch; the
+#   In the suite's build a benchmark runs one short pass whose figures mean nothing: its own code is
+#   compiled -O0 with no sanitizer of its own (the libraries it drives stay sanitised, optimised and
+#   checked as it runs them, and are read whole ahead of it), and a program's files share a batch; the
 #   release build keeps its -O2 and compiles them one by one.
 function(vorn_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
@@ -284,9 +289,23 @@ function(vorn_bench name)
   target_link_libraries(bench_${name} PRIVATE ${shared} ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench/support)
   if(VORN_SANITIZE)
-    target_compile_options(bench_${name} PRIVATE ${VORN_LIGHT_LIBRARY_FLAGS} -fno-sanitize=address,undefined)
+    target_compile_options(bench_${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1> -fno-sanitize=address,undefined)
     _vorn_batches(bench_${name} ${own_sources_XLIB})
+    _vorn_libraries_first(bench_${name} ${ARG_DEPS})
   endif()
+endfunction()
+
+# vorn_test_batches(<target>)
+#   Batches, as vorn_tests makes them, for a test program or test support library that a folder
+#   declares itself (its own add_executable or add_library).
+function(vorn_test_batches target)
+  if(NOT VORN_UNITY_TESTS)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  _vorn_batch_order(sources "${sources}")
+  set_property(TARGET ${target} PROPERTY SOURCES ${sources})
+  _vorn_batches(${target} ${sources_XLIB} ${VORN_UNITY_TEST_FILES})
 endfunction()
 
 # The order of a target's sources, which is the order of its batches. Files that include Xlib (or xcb,
@@ -323,12 +342,16 @@ function(_vorn_batch_order out sources)
   set(${out}_XLIB ${count} PARENT_SCOPE)
 endfunction()
 
-# A target's files compile in batches of VORN_UNITY_FILES. Where two files that include Xlib may share
-# a batch, each batch reads Qt's headers first, before any file's Xlib; a project header that still
-# breaks after another file's Xlib shows as an error in a Unity/unity_N_cxx.cxx file (list that file
-# in cmake/CompileAlone.txt).
+# A target's files compile in batches of VORN_UNITY_FILES (or of the count given after xlib_files).
+# Where two files that include Xlib may share a batch, each batch reads Qt's headers first, before any
+# file's Xlib; a project header that still breaks after another file's Xlib shows as an error in a
+# Unity/unity_N_cxx.cxx file (list that file in cmake/CompileAlone.txt).
 function(_vorn_batches target xlib_files)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORN_UNITY_FILES})
+  set(size ${VORN_UNITY_FILES})
+  if(ARGC GREATER 2)
+    set(size ${ARGV2})
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
   if(xlib_files GREATER 1)
     set_target_properties(${target} PROPERTIES UNITY_BUILD_CODE_BEFORE_INCLUDE
       "#if __has_include(<QtWidgets/QtWidgets>)\n#include <QtWidgets/QtWidgets>\n#elif __has_include(<QtGui/QtGui>)\n#include <QtGui/QtGui>\n#endif")
