@@ -4,6 +4,7 @@
 
 #include "app/ports/DuziPanelService.h"
 #include "duzi/panel/DuziPanel.h"
+#include "duzi/view/qt/DuziViewWidget.h"
 
 #include <functional>
 #include <optional>
@@ -24,6 +25,10 @@ public:
     {
         if (warmDesigns_) warmDesigns_();
         panel_().prewarm(ring, configuration);
+    }
+    Subscription whenPicturesReleased(std::function<void()> then) override
+    {
+        return DuziViewWidget::whenPicturesReleased(std::move(then));
     }
     void closeShownRing(std::string_view reason) override
     {

@@ -157,6 +157,8 @@ private:
     std::unique_ptr<DuziPanelWindow> panel_;
     std::unique_ptr<DuziCatcherWindow> catcher_;
     std::shared_ptr<DuziSession> session_;
+    // The session shown last, kept after it closed for its ring and configuration: what a later warm draws.
+    std::shared_ptr<const DuziSession> lastShown_;
     TimerHandle sampler_;
     DuziPoint lastSampledPointer_{-1, -1};
     bool sessionDirty_ = true;

@@ -337,6 +337,46 @@ TEST_F(PanelController, PrewarmBuildsAPanelOnceAndShowsNothing)
     EXPECT_EQ(windows.log.panelsMade, 2);
 }
 
+TEST_F(PanelController, PrewarmDrawsTheRingShownLastAsItIsNow)
+{
+    // An app's ring is shown with a configuration of its own, which the one handed to the warm lacks.
+    DuziGroup appRing = other;
+    appRing.id = Uuid::random();
+    appRing.name = "App";
+    DuziConfiguration appConfig = config;
+    appConfig.groups.push_back(appRing);
+    DuziConfiguration renamed = config;
+    renamed.groups[2].name = "Other, renamed since";
+    const struct {
+        const char* name;
+        const DuziGroup* shown; // with the configuration it was shown with
+        const DuziConfiguration* shownWith;
+        const DuziConfiguration* now;
+        std::string warmed;
+    } cases[] = {
+        {"nothing shown yet", nullptr, nullptr, &config, "Main"},
+        {"another ring shown", &other, &config, &config, "Other"},
+        {"shown, then renamed", &other, &config, &renamed, "Other, renamed since"},
+        {"an app's ring shown", &appRing, &appConfig, &config, "App"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.reset();
+        if (c.shown) {
+            panel().presentDuzi(*c.shown, *c.shownWith, DuziTriggerKind::programmatic(), std::nullopt);
+            panel().closeDuzi("escape", false, false);
+        }
+        const int made = windows.log.panelsMade;
+        panel().prewarm(main, *c.now);
+        ASSERT_EQ(windows.log.panelsMade, made + 1);
+        const DuziSession& warm = *windows.lastSession;
+        ASSERT_NE(warm.currentGroup(), nullptr);
+        EXPECT_EQ(warm.currentGroup()->name, c.warmed);
+        EXPECT_EQ(warm.config().groups.size(), c.warmed == "App" ? appConfig.groups.size() : config.groups.size());
+        EXPECT_EQ(windows.log.panelsAlive, 0);
+    }
+}
+
 TEST(PanelCloseCurve, FollowsTheDesignsClose)
 {
     DuziMotionSettings on = DuziMotionSettings::standard();

@@ -127,6 +127,7 @@ public:
     {
         ++log.panelsMade;
         lastDisplay = display;
+        lastSession = content.session;
         auto panel = std::make_unique<FakePanelWindow>(std::move(content), log);
         lastPanel = panel.get();
         return panel;
@@ -141,6 +142,7 @@ public:
     WindowLog log;
     FakePanelWindow* lastPanel = nullptr;
     FakeCatcherWindow* lastCatcher = nullptr;
+    std::shared_ptr<DuziSession> lastSession; // of the last panel made, which may be gone
     int lastDisplay = -1;
 };
 
