@@ -57,22 +57,24 @@ void DuziController::start()
 
 void DuziController::prewarm()
 {
-    warm("first ring prewarmed in ", true);
+    warm("first ring prewarmed in ", DuziWarmPictures::openingAndHovers);
     // Without this the next ring after a pause would be drawn as cold as the program's first. The warm
-    // shows nothing, so it starts no new wait: nothing runs again until a ring has been shown.
+    // shows nothing, so it starts no new wait: nothing runs again until a ring has been shown. Its
+    // pictures are the opening's alone, which a resting program can afford to hold.
     picturesReleased_ = services_.panel.whenPicturesReleased(whileAlive([this] {
-        services_.scheduler.post(whileAlive([this] { warm("ring warmed again after its pictures were let go, in ", false); }));
+        services_.scheduler.post(whileAlive([this] { warm("ring warmed again after its pictures were let go, in ", DuziWarmPictures::opening); }));
     }));
 }
 
-void DuziController::warm(std::string_view logged, bool withSounds)
+void DuziController::warm(std::string_view logged, DuziWarmPictures pictures)
 {
     const DuziConfiguration& current = configuration.value();
     if (current.groups.empty()) return;
     const DuziGroup& first = current.groups.front();
     const auto started = std::chrono::steady_clock::now();
-    services_.panel.prewarm(first, current);
-    if (withSounds && DuziFeedback::playsSounds) {
+    services_.panel.prewarm(first, current, pictures);
+    // The sounds are not let go with the pictures: they are warmed at launch only.
+    if (pictures == DuziWarmPictures::openingAndHovers && DuziFeedback::playsSounds) {
         const DuziAppearance& look = first.appearanceOverride ? *first.appearanceOverride : current.appearance;
         services_.sounds.warm(look.theme);
     }

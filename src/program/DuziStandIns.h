@@ -39,7 +39,7 @@ private:
 class DuziStandInPanel final : public DuziPanelService {
 public:
     explicit DuziStandInPanel(DuziLogFile& logFile) : notes_(logFile, "ring panel") {}
-    void prewarm(const DuziGroup&, const DuziConfiguration&) override;
+    void prewarm(const DuziGroup&, const DuziConfiguration&, DuziWarmPictures) override;
     void closeShownRing(std::string_view reason) override;
     bool isShowingRing() const override { return false; }
     std::optional<double> openedAt() const override { return std::nullopt; }

@@ -21,10 +21,10 @@ public:
     {
     }
 
-    void prewarm(const DuziGroup& ring, const DuziConfiguration& configuration) override
+    void prewarm(const DuziGroup& ring, const DuziConfiguration& configuration, DuziWarmPictures pictures) override
     {
         if (warmDesigns_) warmDesigns_();
-        panel_().prewarm(ring, configuration);
+        panel_().prewarm(ring, configuration, pictures);
     }
     Subscription whenPicturesReleased(std::function<void()> then) override
     {

@@ -43,7 +43,7 @@ TEST(ControllerLife, EachReleaseOfTheKeptPicturesIsFollowedByOnePanelWarmFromThe
 {
     ControllerFixture f;
     DuziController& controller = f.make();
-    const auto warms = [&] { return f.journal.count("panel.prewarm " + controller.configuration.value().groups[0].name); };
+    const auto warms = [&] { return f.journal.count("panel.warmOpening " + controller.configuration.value().groups[0].name); };
     const auto soundWarms = [&] { return f.journal.count("sounds.warm " + std::to_string(static_cast<int>(DuziThemeKind::original))); };
     f.panel.letPicturesGo();
     f.scheduler.runPending();
@@ -71,7 +71,7 @@ TEST(ControllerLife, EachReleaseOfTheKeptPicturesIsFollowedByOnePanelWarmFromThe
     f.controller.reset();
     f.scheduler.runPending();
     EXPECT_EQ(f.panel.waitingForRelease(), 0u);
-    EXPECT_EQ(f.journal.count("panel.prewarm Renamed since launch"), 2u);
+    EXPECT_EQ(f.journal.count("panel.warmOpening Renamed since launch"), 2u) << "the opening alone, each time";
     EXPECT_LE(f.journal.calls.size(), calls + 1) << "at most the quit's own close";
 }
 

@@ -368,7 +368,7 @@ void DuziPanelController::inputDeviceLost(const DuziHIDSignature& signature)
     closeDuzi("input device lost", true, false);
 }
 
-void DuziPanelController::prewarm(const DuziGroup& ring, const DuziConfiguration& config)
+void DuziPanelController::prewarm(const DuziGroup& ring, const DuziConfiguration& config, DuziWarmPictures pictures)
 {
     if (panel_ || session_) return;
     const std::vector<DuziDisplay> displays = services_.screens.displays();
@@ -403,7 +403,7 @@ void DuziPanelController::prewarm(const DuziGroup& ring, const DuziConfiguration
     auto panel = services_.windows.makePanel(std::move(content), display);
     const DuziRect frame = displays[display].frame;
     panel->setFrame({frame.midX() - side / 2, frame.midY() - side / 2 - captionSpace, side, side + captionSpace});
-    panel->layoutOnce();
+    panel->layoutOnce(pictures);
     panel->removeContent();
 }
 

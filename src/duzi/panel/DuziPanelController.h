@@ -67,7 +67,7 @@ public:
     void closeDuzi(std::string_view reason, bool animated, bool hideFromCapture) override;
     void triggerReleased() override;
     void inputDeviceLost(const DuziHIDSignature& signature) override;
-    void prewarm(const DuziGroup& ring, const DuziConfiguration& config) override;
+    void prewarm(const DuziGroup& ring, const DuziConfiguration& config, DuziWarmPictures pictures) override;
     std::optional<Uuid> rootDuziID() const override;
     bool isShowingRing() const override { return session_ != nullptr; }
     DuziTriggerKind trigger() const override { return trigger_; }

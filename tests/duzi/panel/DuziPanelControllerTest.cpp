@@ -328,12 +328,13 @@ TEST_F(PanelController, ALostDeviceClosesOnlyTheRingItHolds)
 
 TEST_F(PanelController, PrewarmBuildsAPanelOnceAndShowsNothing)
 {
-    panel().prewarm(main, config);
+    panel().prewarm(main, config, DuziWarmPictures::openingAndHovers);
     EXPECT_EQ(windows.log.panelsMade, 1);
+    EXPECT_EQ(windows.log.laidOutWith, DuziWarmPictures::openingAndHovers);
     EXPECT_EQ(windows.log.panelsAlive, 0);
     EXPECT_FALSE(panel().isShowingRing());
     present(DuziTriggerKind::programmatic());
-    panel().prewarm(main, config); // a panel exists: nothing
+    panel().prewarm(main, config, DuziWarmPictures::openingAndHovers); // a panel exists: nothing
     EXPECT_EQ(windows.log.panelsMade, 2);
 }
 
@@ -367,13 +368,14 @@ TEST_F(PanelController, PrewarmDrawsTheRingShownLastAsItIsNow)
             panel().closeDuzi("escape", false, false);
         }
         const int made = windows.log.panelsMade;
-        panel().prewarm(main, *c.now);
+        panel().prewarm(main, *c.now, DuziWarmPictures::opening);
         ASSERT_EQ(windows.log.panelsMade, made + 1);
         const DuziSession& warm = *windows.lastSession;
         ASSERT_NE(warm.currentGroup(), nullptr);
         EXPECT_EQ(warm.currentGroup()->name, c.warmed);
         EXPECT_EQ(warm.config().groups.size(), c.warmed == "App" ? appConfig.groups.size() : config.groups.size());
         EXPECT_EQ(windows.log.panelsAlive, 0);
+        EXPECT_EQ(windows.log.laidOutWith, DuziWarmPictures::opening);
     }
 }
 

@@ -104,7 +104,7 @@ TEST(DuziWarmOpening, AWarmAfterTheReleaseStartsNoNewWait)
     const Subscription waiting = DuziViewWidget::whenPicturesReleased([&] {
         ++told;
         auto warming = stage.panel(ring, config);
-        warming->layoutOnce();
+        warming->layoutOnce(DuziWarmPictures::opening);
         warming->removeContent();
     });
     {
