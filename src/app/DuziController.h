@@ -23,7 +23,6 @@
 #include "app/DuziStorageNotice.h"
 #include "base/Published.h"
 #include "base/Subscription.h"
-#include "duzi/panel/DuziWarmPictures.h"
 #include "base/TimerHandle.h"
 #include "base/Uuid.h"
 #include "model/DuziAppProfileSet.h"
@@ -243,9 +242,8 @@ private:
     void noteSaveOutcome(bool written, const std::string& reason);
     // (Re)starts the save timer without marking the configuration unsaved: for the app rings alone.
     void scheduleSave();
-    // Warms the ring panel with those pictures (and, with the hovers at launch, the first ring's sounds)
-    // and logs how long it took.
-    void warm(std::string_view logged, DuziWarmPictures pictures);
+    // Runs `warm` for the first ring and the configuration as they are now, and logs how long it took.
+    void timedWarm(std::string_view logged, const std::function<void(const DuziGroup&, const DuziConfiguration&)>& warm);
     // The assigner's capture: cancels a recording, then searches, marking a silent button on time-out
     // when the page asked for it.
     std::function<void(double, std::function<void(const DuziRatchetOutcome&)>)> whileAliveCapture();

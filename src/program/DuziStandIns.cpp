@@ -25,7 +25,7 @@ void DuziStandInTriggerClaims::unregisterAll()
     notes_.note("no hot keys to unregister");
 }
 
-void DuziStandInPanel::prewarm(const DuziGroup&, const DuziConfiguration&, DuziWarmPictures)
+void DuziStandInPanel::prewarm(const DuziGroup&, const DuziConfiguration&)
 {
     notes_.note("no panel to warm up");
 }

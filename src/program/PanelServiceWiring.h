@@ -21,10 +21,14 @@ public:
     {
     }
 
-    void prewarm(const DuziGroup& ring, const DuziConfiguration& configuration, DuziWarmPictures pictures) override
+    void prewarm(const DuziGroup& ring, const DuziConfiguration& configuration) override
     {
         if (warmDesigns_) warmDesigns_();
-        panel_().prewarm(ring, configuration, pictures);
+        panel_().prewarm(ring, configuration, DuziWarmPictures::openingAndHovers);
+    }
+    void warmOpening(const DuziGroup& ring, const DuziConfiguration& configuration) override
+    {
+        panel_().prewarm(ring, configuration, DuziWarmPictures::opening);
     }
     Subscription whenPicturesReleased(std::function<void()> then) override
     {

@@ -109,10 +109,8 @@ public:
     bool showing = false;
     std::optional<double> opened;
     std::optional<double> closed;
-    void prewarm(const DuziGroup& ring, const DuziConfiguration&, DuziWarmPictures pictures) override
-    {
-        journal_.add((pictures == DuziWarmPictures::opening ? "panel.warmOpening " : "panel.prewarm ") + ring.name);
-    }
+    void prewarm(const DuziGroup& ring, const DuziConfiguration&) override { journal_.add("panel.prewarm " + ring.name); }
+    void warmOpening(const DuziGroup& ring, const DuziConfiguration&) override { journal_.add("panel.warmOpening " + ring.name); }
     Subscription whenPicturesReleased(std::function<void()> then) override
     {
         return released_.subscribe([then = std::move(then)](int) { then(); });

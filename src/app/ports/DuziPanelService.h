@@ -4,7 +4,6 @@
 // Times are on the Scheduler's clock.
 
 #include "base/Subscription.h"
-#include "duzi/panel/DuziWarmPictures.h"
 
 #include <functional>
 #include <optional>
@@ -18,8 +17,11 @@ struct DuziGroup;
 class DuziPanelService {
 public:
     virtual ~DuziPanelService() = default;
-    // Builds the panel ahead of its use, drawing those pictures: for the ring shown last, else for this ring.
-    virtual void prewarm(const DuziGroup& ring, const DuziConfiguration& configuration, DuziWarmPictures pictures) = 0;
+    // Builds the panel ahead of its use, with every seat's hovered look: for the ring shown last, else
+    // for this ring.
+    virtual void prewarm(const DuziGroup& ring, const DuziConfiguration& configuration) = 0;
+    // As `prewarm`, but draws the opening's pictures alone (what a resting program may hold).
+    virtual void warmOpening(const DuziGroup& ring, const DuziConfiguration& configuration) = 0;
     // Calls `then` from the main loop each time the rings' kept pictures have been let go after a while
     // with no ring shown, while the token lasts (never where no ring is drawn).
     [[nodiscard]] virtual Subscription whenPicturesReleased(std::function<void()> then)
