@@ -14,7 +14,8 @@
 #       the opening a user meets who opens a ring now and then).
 #   bench/frame-report.sh memory --design NAME [--scale 1|2] [--openings N] [--idle SECONDS]
 #       One program, one design: resident memory after N openings (20 unless told), then after each
-#       idle mark (70 and 600 seconds unless told: --idle "70 600").
+#       idle mark (70 and 600 seconds unless told: --idle "70 600"), with the share of a core the
+#       program used since the mark before.
 #
 # With VORN_BENCH_PERF=1 in the environment each program runs under `perf record` (<design>.perf in
 # the results folder). Common options: --build DIR (build/release unless told; needs its `vorn` and
@@ -234,9 +235,16 @@ if [ "$mode" = memory ]; then
   kept=$(grep "kept in all" "$stderr" | tail -1 | sed -n 's/.*kept in all: \([0-9]*\) bytes.*/\1/p')
   echo "scale $scale, $design, after $openings openings: $(rss), the stores keeping $(( ${kept:-0} / 1048576 )) MB" | tee "$run/memory.txt"
   started=$SECONDS
+  last=0
+  cpu_last=$(cpu_seconds)
   for mark in $idle; do
     while [ $((SECONDS - started)) -lt "$mark" ]; do sleep 1; done
-    echo "scale $scale, $design, after ${mark} s idle: $(rss)" | tee -a "$run/memory.txt"
+    cpu_now=$(cpu_seconds)
+    share=$(awk -v a="$cpu_last" -v b="$cpu_now" -v s=$((mark - last)) 'BEGIN { printf "%.1f", 100 * (b - a) / s }')
+    echo "scale $scale, $design, after ${mark} s idle: $(rss), $share % of a core since ${last} s, $(count "warmed again") warm(s) after a release" \
+      | tee -a "$run/memory.txt"
+    last=$mark
+    cpu_last=$cpu_now
   done
   exit 0
 fi

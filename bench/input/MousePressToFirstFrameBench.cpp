@@ -49,7 +49,7 @@ void MousePressToFirstFrame(benchmark::State& state)
     NoGrab keyboard;
     DuziNoHaptics haptics;
     DuziPanelController panel({host, host, scheduler, space, windows, keyboard, haptics}, [](const DuziAction&) {});
-    panel.prewarm(ring, config);
+    panel.prewarm(ring, config, DuziWarmPictures::openingAndHovers);
 
     FakeMouseButtonTap tap;
     DuziMouseMonitor monitor(tap, scheduler, [] { return true; });

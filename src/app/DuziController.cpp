@@ -57,18 +57,37 @@ void DuziController::start()
 
 void DuziController::prewarm()
 {
+    timedWarm("first ring prewarmed in ", [this](const DuziGroup& first, const DuziConfiguration& current) {
+        services_.panel.prewarm(first, current);
+        if (DuziFeedback::playsSounds) {
+            const DuziAppearance& look = first.appearanceOverride ? *first.appearanceOverride : current.appearance;
+            services_.sounds.warm(look.theme);
+        }
+    });
+    // Without this the next ring after a pause would be drawn as cold as the program's first. The warm
+    // shows nothing, so it starts no new wait: nothing runs again until a ring has been shown. Its
+    // pictures are the opening's alone, which a resting program can afford to hold; the sounds are
+    // not let go.
+    picturesReleased_ = services_.panel.whenPicturesReleased(whileAlive([this] {
+        services_.scheduler.post(whileAlive([this] {
+            timedWarm("ring warmed again after its pictures were let go, in ",
+                      [this](const DuziGroup& first, const DuziConfiguration& current) {
+                          services_.panel.warmOpening(first, current);
+                      });
+        }));
+    }));
+}
+
+void DuziController::timedWarm(std::string_view logged,
+                               const std::function<void(const DuziGroup&, const DuziConfiguration&)>& warm)
+{
     const DuziConfiguration& current = configuration.value();
     if (current.groups.empty()) return;
-    const DuziGroup& first = current.groups.front();
     const auto started = std::chrono::steady_clock::now();
-    services_.panel.prewarm(first, current);
-    if (DuziFeedback::playsSounds) {
-        const DuziAppearance& look = first.appearanceOverride ? *first.appearanceOverride : current.appearance;
-        services_.sounds.warm(look.theme);
-    }
+    warm(current.groups.front(), current);
     // The warm holds the main thread; how long it took tells a slow first ring from a slow machine.
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    services_.log.info("first ring prewarmed in " + std::to_string(took.count()) + " ms");
+    services_.log.info(std::string(logged) + std::to_string(took.count()) + " ms");
 }
 
 void DuziController::refreshPermissions()

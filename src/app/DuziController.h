@@ -22,6 +22,7 @@
 #include "model/DuziSoundEvent.h"
 #include "app/DuziStorageNotice.h"
 #include "base/Published.h"
+#include "base/Subscription.h"
 #include "base/TimerHandle.h"
 #include "base/Uuid.h"
 #include "model/DuziAppProfileSet.h"
@@ -88,7 +89,8 @@ public:
     // --- Life --------------------------------------------------------------------------------
     // Starts the services; once, after construction.
     void start();
-    // The deferred warm-up, one second after launch.
+    // The deferred warm-up, one second after launch. The ring panel's part is done again each time the
+    // kept pictures have been let go (a minute with no ring shown), once, from the main loop.
     void prewarm();
     // Reads both permissions and reacts to changes.
     void refreshPermissions();
@@ -240,6 +242,8 @@ private:
     void noteSaveOutcome(bool written, const std::string& reason);
     // (Re)starts the save timer without marking the configuration unsaved: for the app rings alone.
     void scheduleSave();
+    // Runs `warm` for the first ring and the configuration as they are now, and logs how long it took.
+    void timedWarm(std::string_view logged, const std::function<void(const DuziGroup&, const DuziConfiguration&)>& warm);
     // The assigner's capture: cancels a recording, then searches, marking a silent button on time-out
     // when the page asked for it.
     std::function<void(double, std::function<void(const DuziRatchetOutcome&)>)> whileAliveCapture();
@@ -267,6 +271,7 @@ private:
     std::vector<std::vector<DuziGroup>> redoStack_;
     std::optional<DuziConfiguration> stashedDefault_;
     bool stashedLookChanged_ = false;
+    Subscription picturesReleased_;
 };
 
 } // namespace vorn

@@ -20,7 +20,7 @@ public:
     void closeDuzi(std::string_view reason, bool animated, bool hideFromCapture) override;
     void triggerReleased() override {}
     void inputDeviceLost(const DuziHIDSignature&) override {}
-    void prewarm(const DuziGroup&, const DuziConfiguration&) override {}
+    void prewarm(const DuziGroup&, const DuziConfiguration&, DuziWarmPictures) override {}
     std::optional<Uuid> rootDuziID() const override { return shown_; }
     bool isShowingRing() const override { return shown_.has_value(); }
     DuziTriggerKind trigger() const override { return trigger_; }

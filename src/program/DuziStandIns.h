@@ -40,6 +40,7 @@ class DuziStandInPanel final : public DuziPanelService {
 public:
     explicit DuziStandInPanel(DuziLogFile& logFile) : notes_(logFile, "ring panel") {}
     void prewarm(const DuziGroup&, const DuziConfiguration&) override;
+    void warmOpening(const DuziGroup& ring, const DuziConfiguration& configuration) override { prewarm(ring, configuration); }
     void closeShownRing(std::string_view reason) override;
     bool isShowingRing() const override { return false; }
     std::optional<double> openedAt() const override { return std::nullopt; }

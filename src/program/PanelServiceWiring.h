@@ -4,6 +4,7 @@
 
 #include "app/ports/DuziPanelService.h"
 #include "duzi/panel/DuziPanel.h"
+#include "duzi/view/qt/DuziViewWidget.h"
 
 #include <functional>
 #include <optional>
@@ -23,7 +24,15 @@ public:
     void prewarm(const DuziGroup& ring, const DuziConfiguration& configuration) override
     {
         if (warmDesigns_) warmDesigns_();
-        panel_().prewarm(ring, configuration);
+        panel_().prewarm(ring, configuration, DuziWarmPictures::openingAndHovers);
+    }
+    void warmOpening(const DuziGroup& ring, const DuziConfiguration& configuration) override
+    {
+        panel_().prewarm(ring, configuration, DuziWarmPictures::opening);
+    }
+    Subscription whenPicturesReleased(std::function<void()> then) override
+    {
+        return DuziViewWidget::whenPicturesReleased(std::move(then));
     }
     void closeShownRing(std::string_view reason) override
     {

@@ -21,6 +21,7 @@
 #include "app/ports/DuziUpdaterService.h"
 #include "app/ports/DuziWallpaperCacheService.h"
 #include "base/FakeScheduler.h"
+#include "base/Published.h"
 #include "model/DuziBrand.h"
 #include "model/DuziLimits.h"
 #include "model/DuziConfiguration.h"
@@ -109,13 +110,22 @@ public:
     std::optional<double> opened;
     std::optional<double> closed;
     void prewarm(const DuziGroup& ring, const DuziConfiguration&) override { journal_.add("panel.prewarm " + ring.name); }
+    void warmOpening(const DuziGroup& ring, const DuziConfiguration&) override { journal_.add("panel.warmOpening " + ring.name); }
+    Subscription whenPicturesReleased(std::function<void()> then) override
+    {
+        return released_.subscribe([then = std::move(then)](int) { then(); });
+    }
+    // What the panel's view does once no ring has been shown for a while.
+    void letPicturesGo() { released_.set(released_.value() + 1); }
     void closeShownRing(std::string_view reason) override { journal_.add("panel.close " + std::string(reason)); }
     bool isShowingRing() const override { return showing; }
     std::optional<double> openedAt() const override { return opened; }
     std::optional<double> closedAt() const override { return closed; }
+    std::size_t waitingForRelease() const { return released_.subscriberCount(); }
 
 private:
     CallJournal& journal_;
+    Published<int> released_;
 };
 
 class RecordingRunner final : public DuziActionRunnerService {

@@ -39,6 +39,42 @@ TEST(ControllerLife, PrewarmUsesTheFirstRingAndItsDesignsSounds)
     EXPECT_TRUE(f.journal.calls.empty());
 }
 
+TEST(ControllerLife, EachReleaseOfTheKeptPicturesIsFollowedByOnePanelWarmFromTheLoop)
+{
+    ControllerFixture f;
+    DuziController& controller = f.make();
+    const auto warms = [&] { return f.journal.count("panel.warmOpening " + controller.configuration.value().groups[0].name); };
+    const auto soundWarms = [&] { return f.journal.count("sounds.warm " + std::to_string(static_cast<int>(DuziThemeKind::original))); };
+    f.panel.letPicturesGo();
+    f.scheduler.runPending();
+    EXPECT_EQ(warms(), 0u) << "nothing was warmed at launch yet";
+
+    controller.prewarm();
+    const std::size_t soundsAtLaunch = soundWarms();
+    controller.editConfiguration([](DuziConfiguration& c) { c.groups[0].name = "Renamed since launch"; });
+    f.panel.letPicturesGo();
+    EXPECT_EQ(warms(), 0u) << "not inside the release";
+    f.scheduler.runPending();
+    EXPECT_EQ(warms(), 1u) << "the configuration as it is now";
+    EXPECT_EQ(soundWarms(), soundsAtLaunch) << "the sounds were not let go";
+    EXPECT_NE(f.logText().find("ring warmed again after its pictures were let go, in "), std::string::npos);
+    f.scheduler.advance(3600);
+    EXPECT_EQ(warms(), 1u) << "nothing runs again until the next release";
+    EXPECT_EQ(f.scheduler.pendingCount(), 0u);
+
+    f.panel.letPicturesGo();
+    f.scheduler.runPending();
+    EXPECT_EQ(warms(), 2u);
+
+    f.panel.letPicturesGo(); // and the controller ends before the loop gets to it
+    const std::size_t calls = f.journal.calls.size();
+    f.controller.reset();
+    f.scheduler.runPending();
+    EXPECT_EQ(f.panel.waitingForRelease(), 0u);
+    EXPECT_EQ(f.journal.count("panel.warmOpening Renamed since launch"), 2u) << "the opening alone, each time";
+    EXPECT_LE(f.journal.calls.size(), calls + 1) << "at most the quit's own close";
+}
+
 TEST(ControllerLife, PermissionChangesAreLoggedOnceAndWatchedWhileSomeoneWatches)
 {
     ControllerFixture f;

@@ -48,7 +48,7 @@ public:
     void closeDuzi(std::string_view, bool, bool) override {}
     void triggerReleased() override { ++releases; }
     void inputDeviceLost(const DuziHIDSignature& signature) override { lost.push_back(signature); }
-    void prewarm(const DuziGroup&, const DuziConfiguration&) override {}
+    void prewarm(const DuziGroup&, const DuziConfiguration&, DuziWarmPictures) override {}
     std::optional<Uuid> rootDuziID() const override { return shown; }
     bool isShowingRing() const override { return shown.has_value(); }
     DuziTriggerKind trigger() const override { return held; }

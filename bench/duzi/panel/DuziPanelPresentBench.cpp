@@ -75,7 +75,7 @@ void presentRings(benchmark::State& state, bool frost, bool newDesktop = false)
                                                         DuziDesktopPictureSource{}, std::function<DuziDesktopLook()>{}, capture);
     auto panel = std::make_unique<DuziPanelController>(
         DuziPanelServices{host, host, scheduler, space, *windows, keyboard, haptics}, [](const DuziAction&) {});
-    panel->prewarm(ring, config);
+    panel->prewarm(ring, config, DuziWarmPictures::openingAndHovers);
     double presentTime = 0;
     // Keyed groups rasterised from the hot key to the first frame, a new panel's first ring included.
     std::uint64_t rasterised = 0;
@@ -88,7 +88,7 @@ void presentRings(benchmark::State& state, bool frost, bool newDesktop = false)
                                                         DuziDesktopPictureSource{}, std::function<DuziDesktopLook()>{}, capture);
             panel = std::make_unique<DuziPanelController>(
                 DuziPanelServices{host, host, scheduler, space, *windows, keyboard, haptics}, [](const DuziAction&) {});
-            panel->prewarm(ring, config);
+            panel->prewarm(ring, config, DuziWarmPictures::openingAndHovers);
             QCoreApplication::processEvents();
         }
         // Every ring panel draws with the windows' one renderer, so its count before the hot key is the base.

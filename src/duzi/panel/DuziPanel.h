@@ -6,6 +6,7 @@
 
 #include "base/Uuid.h"
 #include "duzi/panel/DuziTriggerKind.h"
+#include "duzi/panel/DuziWarmPictures.h"
 #include "model/DuziConfiguration.h"
 #include "model/DuziGroup.h"
 #include "model/DuziHIDSignature.h"
@@ -34,8 +35,10 @@ public:
     virtual void closeDuzi(std::string_view reason, bool animated, bool hideFromCapture) = 0;
     virtual void triggerReleased() = 0;
     virtual void inputDeviceLost(const DuziHIDSignature& signature) = 0;
-    // Builds a panel for the ring once, ahead of use, when none exists.
-    virtual void prewarm(const DuziGroup& ring, const DuziConfiguration& config) = 0;
+    // Builds a panel once, ahead of use, when none exists, drawing those pictures: for the ring shown
+    // last (as `config` has it now, or as it was shown when `config` no longer holds it, an app's ring),
+    // else for `ring`.
+    virtual void prewarm(const DuziGroup& ring, const DuziConfiguration& config, DuziWarmPictures pictures) = 0;
 
     // The ring at the bottom of the shown ring's stack; none when no ring is shown.
     virtual std::optional<Uuid> rootDuziID() const = 0;

@@ -144,6 +144,7 @@ void DuziPanelController::presentDuzi(const DuziGroup& ring, const DuziConfigura
     }
 
     session_ = session;
+    lastShown_ = session;
     sessionDirty_ = true;
     sessionWatch_ = session_->watch(whileAlive([this] {
         sessionDirty_ = true;
@@ -367,7 +368,7 @@ void DuziPanelController::inputDeviceLost(const DuziHIDSignature& signature)
     closeDuzi("input device lost", true, false);
 }
 
-void DuziPanelController::prewarm(const DuziGroup& ring, const DuziConfiguration& config)
+void DuziPanelController::prewarm(const DuziGroup& ring, const DuziConfiguration& config, DuziWarmPictures pictures)
 {
     if (panel_ || session_) return;
     const std::vector<DuziDisplay> displays = services_.screens.displays();
@@ -378,9 +379,20 @@ void DuziPanelController::prewarm(const DuziGroup& ring, const DuziConfiguration
             display = static_cast<int>(i);
             break;
         }
-    const DuziGeometry geometry = panelGeometry(ring, config);
+    // The ring most likely to open next is the one shown last, as the configuration has it now.
+    const DuziGroup* warmed = &ring;
+    const DuziConfiguration* warmedConfig = &config;
+    if (lastShown_ && !lastShown_->stack().empty()) {
+        const Uuid shown = lastShown_->stack().front();
+        if (const DuziGroup* now = group(config, shown)) warmed = now;
+        else if (const DuziGroup* then = group(lastShown_->config(), shown)) {
+            warmed = then;
+            warmedConfig = &lastShown_->config();
+        }
+    }
+    const DuziGeometry geometry = panelGeometry(*warmed, *warmedConfig);
     DuziPanelContent content;
-    content.session = std::make_shared<DuziSession>(config, ring.id);
+    content.session = std::make_shared<DuziSession>(*warmedConfig, warmed->id);
     content.duziSide = geometry.frameSize();
     content.captionSpace = 44 * geometry.scale;
     content.onActivate = [](DuziSlotIndex) {};
@@ -391,7 +403,7 @@ void DuziPanelController::prewarm(const DuziGroup& ring, const DuziConfiguration
     auto panel = services_.windows.makePanel(std::move(content), display);
     const DuziRect frame = displays[display].frame;
     panel->setFrame({frame.midX() - side / 2, frame.midY() - side / 2 - captionSpace, side, side + captionSpace});
-    panel->layoutOnce();
+    panel->layoutOnce(pictures);
     panel->removeContent();
 }
 

@@ -67,7 +67,7 @@ public:
     void closeDuzi(std::string_view reason, bool animated, bool hideFromCapture) override;
     void triggerReleased() override;
     void inputDeviceLost(const DuziHIDSignature& signature) override;
-    void prewarm(const DuziGroup& ring, const DuziConfiguration& config) override;
+    void prewarm(const DuziGroup& ring, const DuziConfiguration& config, DuziWarmPictures pictures) override;
     std::optional<Uuid> rootDuziID() const override;
     bool isShowingRing() const override { return session_ != nullptr; }
     DuziTriggerKind trigger() const override { return trigger_; }
@@ -157,6 +157,8 @@ private:
     std::unique_ptr<DuziPanelWindow> panel_;
     std::unique_ptr<DuziCatcherWindow> catcher_;
     std::shared_ptr<DuziSession> session_;
+    // The session shown last, kept after it closed for its ring and configuration: what a later warm draws.
+    std::shared_ptr<const DuziSession> lastShown_;
     TimerHandle sampler_;
     DuziPoint lastSampledPointer_{-1, -1};
     bool sessionDirty_ = true;

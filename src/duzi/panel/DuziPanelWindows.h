@@ -6,6 +6,7 @@
 
 #include "duzi/panel/DuziPanelContent.h"
 #include "duzi/panel/DuziRect.h"
+#include "duzi/panel/DuziWarmPictures.h"
 
 #include <functional>
 #include <memory>
@@ -25,8 +26,8 @@ public:
     virtual void setMouseDownHandler(std::function<void()> handler) = 0;
     virtual void setFrame(const DuziRect& frame) = 0;
     virtual DuziRect frame() const = 0;
-    // Lays the content out (and fills the drawing caches) once, without showing anything.
-    virtual void layoutOnce() = 0;
+    // Lays the content out (and fills the drawing caches with those pictures) once, without showing anything.
+    virtual void layoutOnce(DuziWarmPictures pictures) = 0;
     // On screen above other windows, without activating it.
     virtual void orderFront() = 0;
     virtual void orderOut() = 0;

@@ -203,7 +203,13 @@ void CacheIdleRelease::hidden(Scheduler& scheduler)
         if (shown_ > 0) return;
         CacheRegistry::releaseThisThread();
         if (afterRelease_) afterRelease_();
+        releases_.set(releases_.value() + 1);
     });
+}
+
+Subscription CacheIdleRelease::whenReleased(std::function<void()> then)
+{
+    return releases_.subscribe([then = std::move(then)](std::uint64_t) { then(); });
 }
 
 void CacheIdleRelease::trimAllocator() { ::malloc_trim(0); }

@@ -10,6 +10,8 @@
 //
 // The counters are shared by all threads (atomics); a store itself stays on its own thread.
 
+#include "base/Published.h"
+#include "base/Subscription.h"
 #include "base/TimerHandle.h"
 
 #include <atomic>
@@ -120,8 +122,8 @@ class Scheduler;
 // store of the thread that hides the last view lets go (`releaseThisThread`), then `afterRelease` runs
 // (by default the allocator hands its free pages back to the system, or the memory freed would stay
 // with the process). A view shown before then keeps everything, and the next hide starts the wait
-// anew. A ring opened now and then is drawn from what was kept; one opened after a long pause is drawn
-// afresh, which its first frames can afford.
+// anew. Whoever waits on `whenReleased` is told after each release (the program then warms the ring
+// most likely to open next once more, so a ring opened after a long pause does not meet an empty store).
 //
 // The wait runs on the scheduler the hiding view hands in (its main-thread loop), which is not kept
 // past the call: a test's scheduler may end before the rule does.
@@ -138,6 +140,8 @@ public:
     // A hide without a show before it is not counted.
     void hidden(Scheduler& scheduler);
     int shownCount() const { return shown_; }
+    // Calls `then` after each release, once `afterRelease` has run, while the token lasts.
+    [[nodiscard]] Subscription whenReleased(std::function<void()> then);
 
     // malloc_trim(0).
     static void trimAllocator();
@@ -147,6 +151,7 @@ private:
     std::function<void()> afterRelease_;
     int shown_ = 0;
     TimerHandle pending_;
+    Published<std::uint64_t> releases_;
 };
 
 } // namespace vorn

@@ -328,13 +328,55 @@ TEST_F(PanelController, ALostDeviceClosesOnlyTheRingItHolds)
 
 TEST_F(PanelController, PrewarmBuildsAPanelOnceAndShowsNothing)
 {
-    panel().prewarm(main, config);
+    panel().prewarm(main, config, DuziWarmPictures::openingAndHovers);
     EXPECT_EQ(windows.log.panelsMade, 1);
+    EXPECT_EQ(windows.log.laidOutWith, DuziWarmPictures::openingAndHovers);
     EXPECT_EQ(windows.log.panelsAlive, 0);
     EXPECT_FALSE(panel().isShowingRing());
     present(DuziTriggerKind::programmatic());
-    panel().prewarm(main, config); // a panel exists: nothing
+    panel().prewarm(main, config, DuziWarmPictures::openingAndHovers); // a panel exists: nothing
     EXPECT_EQ(windows.log.panelsMade, 2);
+}
+
+TEST_F(PanelController, PrewarmDrawsTheRingShownLastAsItIsNow)
+{
+    // An app's ring is shown with a configuration of its own, which the one handed to the warm lacks.
+    DuziGroup appRing = other;
+    appRing.id = Uuid::random();
+    appRing.name = "App";
+    DuziConfiguration appConfig = config;
+    appConfig.groups.push_back(appRing);
+    DuziConfiguration renamed = config;
+    renamed.groups[2].name = "Other, renamed since";
+    const struct {
+        const char* name;
+        const DuziGroup* shown; // with the configuration it was shown with
+        const DuziConfiguration* shownWith;
+        const DuziConfiguration* now;
+        std::string warmed;
+    } cases[] = {
+        {"nothing shown yet", nullptr, nullptr, &config, "Main"},
+        {"another ring shown", &other, &config, &config, "Other"},
+        {"shown, then renamed", &other, &config, &renamed, "Other, renamed since"},
+        {"an app's ring shown", &appRing, &appConfig, &config, "App"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.reset();
+        if (c.shown) {
+            panel().presentDuzi(*c.shown, *c.shownWith, DuziTriggerKind::programmatic(), std::nullopt);
+            panel().closeDuzi("escape", false, false);
+        }
+        const int made = windows.log.panelsMade;
+        panel().prewarm(main, *c.now, DuziWarmPictures::opening);
+        ASSERT_EQ(windows.log.panelsMade, made + 1);
+        const DuziSession& warm = *windows.lastSession;
+        ASSERT_NE(warm.currentGroup(), nullptr);
+        EXPECT_EQ(warm.currentGroup()->name, c.warmed);
+        EXPECT_EQ(warm.config().groups.size(), c.warmed == "App" ? appConfig.groups.size() : config.groups.size());
+        EXPECT_EQ(windows.log.panelsAlive, 0);
+        EXPECT_EQ(windows.log.laidOutWith, DuziWarmPictures::opening);
+    }
 }
 
 TEST(PanelCloseCurve, FollowsTheDesignsClose)

@@ -66,6 +66,7 @@ public:
 
 struct WindowLog {
     int panelsMade = 0, catchersMade = 0, panelsAlive = 0, catchersAlive = 0;
+    std::optional<DuziWarmPictures> laidOutWith; // by the last panel laid out unseen
 };
 
 class FakePanelWindow final : public DuziPanelWindow {
@@ -75,7 +76,11 @@ public:
     void setMouseDownHandler(std::function<void()> h) override { mouseDown = std::move(h); }
     void setFrame(const DuziRect& f) override { frame_ = f; }
     DuziRect frame() const override { return frame_; }
-    void layoutOnce() override { ++layouts; }
+    void layoutOnce(DuziWarmPictures pictures) override
+    {
+        ++layouts;
+        log_.laidOutWith = pictures;
+    }
     void orderFront() override { visible = true; }
     void orderOut() override { visible = false; }
     bool isVisible() const override { return visible; }
@@ -127,6 +132,7 @@ public:
     {
         ++log.panelsMade;
         lastDisplay = display;
+        lastSession = content.session;
         auto panel = std::make_unique<FakePanelWindow>(std::move(content), log);
         lastPanel = panel.get();
         return panel;
@@ -141,6 +147,7 @@ public:
     WindowLog log;
     FakePanelWindow* lastPanel = nullptr;
     FakeCatcherWindow* lastCatcher = nullptr;
+    std::shared_ptr<DuziSession> lastSession; // of the last panel made, which may be gone
     int lastDisplay = -1;
 };
 

@@ -84,3 +84,23 @@ TEST(CacheIdleRelease, TheStoresAreEmptyBeforeTheAllocatorIsTrimmedAndAnEndedRul
     EXPECT_EQ(memo.size(), 0u);
     EXPECT_EQ(heldWhenTrimmed, 0u) << "the allocator is trimmed after the stores have let go";
 }
+
+TEST(CacheIdleRelease, ThoseWaitingAreToldAfterTheTrimOfEachReleaseWhileTheirTokenLasts)
+{
+    FakeScheduler clock;
+    std::vector<std::string> order;
+    CacheIdleRelease rule(60, [&] { order.push_back("trim"); });
+    Subscription waiting = rule.whenReleased([&] { order.push_back("told"); });
+    const auto quietSpell = [&] {
+        rule.shown();
+        rule.hidden(clock);
+        clock.advance(600);
+    };
+    quietSpell();
+    EXPECT_EQ(order, (std::vector<std::string>{"trim", "told"})) << "once for a long quiet spell";
+    quietSpell();
+    EXPECT_EQ(order, (std::vector<std::string>{"trim", "told", "trim", "told"}));
+    waiting.cancel();
+    quietSpell();
+    EXPECT_EQ(order, (std::vector<std::string>{"trim", "told", "trim", "told", "trim"}));
+}

@@ -90,10 +90,11 @@ void DuziHostPanel::setFrame(const DuziRect& frame)
                 static_cast<int>(std::lround(down.width)), static_cast<int>(std::lround(down.height)));
 }
 
-void DuziHostPanel::layoutOnce()
+void DuziHostPanel::layoutOnce(DuziWarmPictures pictures)
 {
     warmOpening(); // the renderer and the fonts the ring needs, before the first real frame
-    warmHoveredSeats(); // and each seat's hovered look, so a first hover only composites
+    // and each seat's hovered look, so a first hover only composites
+    if (pictures == DuziWarmPictures::openingAndHovers) warmHoveredSeats();
     prepareFrameImage(); // and the frame image, left for the first ring of this size when this panel goes
 }
 

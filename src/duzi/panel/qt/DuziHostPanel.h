@@ -39,7 +39,7 @@ public:
     void setMouseDownHandler(std::function<void()> handler) override { onMouseDown_ = std::move(handler); }
     void setFrame(const DuziRect& frame) override;
     DuziRect frame() const override { return frame_; }
-    void layoutOnce() override;
+    void layoutOnce(DuziWarmPictures pictures) override;
     // Fills the drawing caches with the ring's opening frames alone, without showing anything.
     void warmOpening();
     void orderFront() override;

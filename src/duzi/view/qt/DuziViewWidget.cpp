@@ -100,6 +100,11 @@ CacheIdleRelease& duziViewIdleRelease()
 
 } // namespace
 
+Subscription DuziViewWidget::whenPicturesReleased(std::function<void()> then)
+{
+    return duziViewIdleRelease().whenReleased(std::move(then));
+}
+
 DuziViewWidget::DuziViewWidget(DuziViewServices services, QWidget* parent) : LayerView(parent), state_(std::move(services))
 {
     installDuziViewAccessibility();

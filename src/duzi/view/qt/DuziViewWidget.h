@@ -9,8 +9,10 @@
 // ring takes no pointer input here: its panel decides from the sampler's hover what a click means.
 // With VORN_FRAME_STATS=1 it logs what each opening, fan and hover sweep cost on screen (FrameReport);
 // with VORN_CACHE_STATS=1, what the kept-picture stores hold each time a ring is hidden. A minute after
-// the last ring was hidden, the kept pictures of the main thread are let go.
+// the last ring was hidden, the kept pictures of the main thread are let go (`whenPicturesReleased`
+// tells who asked, after each time).
 
+#include "base/Subscription.h"
 #include "duzi/view/DuziRenameField.h"
 #include "duzi/view/DuziViewBody.h"
 #include "duzi/view/DuziViewState.h"
@@ -21,6 +23,7 @@
 
 class QLineEdit;
 
+#include <functional>
 #include <optional>
 
 namespace vorn {
@@ -29,6 +32,10 @@ class DuziViewWidget : public LayerView {
 public:
     explicit DuziViewWidget(DuziViewServices services, QWidget* parent = nullptr);
     ~DuziViewWidget() override;
+
+    // Calls `then` (on the main thread, from its loop) each time the main thread's kept pictures have
+    // been let go, while the token lasts.
+    [[nodiscard]] static Subscription whenPicturesReleased(std::function<void()> then);
 
     // A new view value; the change handlers run at once.
     void setView(DuziView view);

@@ -1,6 +1,7 @@
 // An unseen panel that warms a ring's opening fills the shared renderer with the pictures that ring's
 // arrival draws: the ring shown afterwards rasterises no more while it arrives than a ring arriving
-// again does (but for the still ring kept whole once settled), where a cold one draws them.
+// again does (but for the still ring kept whole once settled), where a cold one draws them. Such a
+// warm, done again once the kept pictures were let go, shows nothing and so starts no new wait.
 #include "OneScreen.h"
 #include "TestApplication.h"
 #include "ViewFixture.h"
@@ -10,6 +11,7 @@
 #include "duzi/panel/qt/DuziHostPanel.h"
 #include "duzi/designs/pieces/DuziDesignKit.h"
 #include "model/DuziCaseNames.h"
+#include "toolkit/layer/CacheRegistry.h"
 #include "toolkit/render/LayerRenderer.h"
 
 #include <memory>
@@ -91,4 +93,28 @@ TEST(DuziWarmOpening, TheWarmedRingArrivesFromKeptPictures)
         // save; nor is the whole still ring, kept once the ring has settled.
         if (c.wholly) EXPECT_LE(warmFirst, warmAgain + 1);
     }
+}
+
+TEST(DuziWarmOpening, AWarmAfterTheReleaseStartsNoNewWait)
+{
+    WarmStage stage;
+    const DuziGroup ring = test::ring({6});
+    const DuziConfiguration config = test::configWith(ring, DuziThemeKind::original);
+    int told = 0;
+    const Subscription waiting = DuziViewWidget::whenPicturesReleased([&] {
+        ++told;
+        auto warming = stage.panel(ring, config);
+        warming->layoutOnce(DuziWarmPictures::opening);
+        warming->removeContent();
+    });
+    {
+        auto shown = stage.panel(ring, config);
+        shown->show();
+        shown->hide();
+    }
+    stage.scheduler.advance(CacheIdleRelease::kAfterSeconds);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(stage.scheduler.pendingCount(), 0u) << "nothing runs while no ring is shown";
+    stage.scheduler.advance(3600);
+    EXPECT_EQ(told, 1);
 }
