@@ -456,7 +456,15 @@ void DuziPanelController::activateSlot(DuziSlotIndex index)
     if (activate_) activate_(slot);
 }
 
-bool DuziPanelController::acceptsClicks() const { return services_.scheduler.now() >= acceptsClicksAfter_; }
+bool DuziPanelController::acceptsClicks() const
+{
+    const double now = services_.scheduler.now();
+    if (now >= acceptsClicksAfter_) return true;
+    // Dropped on purpose, yet a person may wonder where the click went.
+    services_.log.info("DUZI CLICK IGNORED: inside the opening grace, clicks count in "
+                       + milliseconds(acceptsClicksAfter_ - now) + " ms");
+    return false;
+}
 
 void DuziPanelController::slotChosen(DuziSlotIndex index)
 {
@@ -472,7 +480,7 @@ void DuziPanelController::sampleAtClick()
 
 void DuziPanelController::duziClicked()
 {
-    if (!acceptsClicks() || !session_) return;
+    if (!session_ || !acceptsClicks()) return;
     sampleAtClick();
     if (!session_) return;
     if (const auto hovered = session_->hovered()) activateSlot(*hovered);
@@ -481,19 +489,14 @@ void DuziPanelController::duziClicked()
 
 void DuziPanelController::centreClosed()
 {
-    if (!acceptsClicks() || !session_) return;
+    if (!session_ || !acceptsClicks()) return;
     session_->setClosing(true);
     closeDuzi("centre X", true, false);
 }
 
 void DuziPanelController::panelClicked()
 {
-    if (!session_) return;
-    if (!acceptsClicks()) {
-        services_.log.info("DUZI CLICK IGNORED: inside the opening grace, clicks count in "
-                           + milliseconds(acceptsClicksAfter_ - services_.scheduler.now()) + " ms");
-        return;
-    }
+    if (!session_ || !acceptsClicks()) return;
     sampleAtClick();
     if (!session_) return;
     if (session_->isCentreHovered()) closeDuzi("centre X", true, false);
@@ -503,7 +506,7 @@ void DuziPanelController::panelClicked()
 
 void DuziPanelController::catcherClicked()
 {
-    if (!acceptsClicks() || !session_) return;
+    if (!session_ || !acceptsClicks()) return;
     closeDuzi("clicked away", true, false);
 }
 

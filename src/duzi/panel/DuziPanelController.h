@@ -108,7 +108,7 @@ private:
         friend bool operator==(const HoverLayout&, const HoverLayout&) = default;
     };
 
-    // Click handlers; each ignores clicks before acceptsClicksAfter.
+    // Click handlers; each ignores (and logs) clicks before acceptsClicksAfter.
     void slotChosen(DuziSlotIndex index);
     void duziClicked();
     void centreClosed();
