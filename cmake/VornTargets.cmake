@@ -86,6 +86,10 @@ endfunction()
 #   program, <target>_e2e, whose cases are labelled e2e as well: `ctest -L e2e` runs the slow ones
 #   and `ctest -L <label> -LE e2e` the quick rest. Both programs get the folder's support files (the
 #   .cpp files not named *Test.cpp) and SOURCES.
+#   With VORN_JOINED_TESTS the quick program is not built on its own: its files join one program with
+#   the other folders' of its kind (see _vorn_test_join), and <target> is an interface library that
+#   carries what the folder adds for its files (vorn_test_include_directories, add_dependencies).
+#   The entries keep their names, labels and working folders either way.
 function(vorn_tests label)
   cmake_parse_arguments(ARG "QT" "" "DEPS;SOURCES;E2E" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -109,7 +113,11 @@ function(vorn_tests label)
   list(FILTER support EXCLUDE REGEX "Test\\.cpp$")
   list(REMOVE_ITEM sources ${e2e_sources})
 
-  _vorn_test_program(${target} "${label}" "${sources};${ARG_SOURCES}")
+  if(VORN_JOINED_TESTS)
+    _vorn_test_join(${target} "${label}" "${sources};${ARG_SOURCES}")
+  else()
+    _vorn_test_program(${target} "${label}" "${sources};${ARG_SOURCES}")
+  endif()
   if(e2e_sources)
     _vorn_test_program(${target}_e2e "${label};e2e" "${e2e_sources};${support};${ARG_SOURCES}")
   endif()
@@ -167,6 +175,120 @@ function(_vorn_test_program program labels program_sources)
   endif()
 endfunction()
 
+# Every quick test program starts as one batch of its own: the compiler emits GoogleTest's, Qt's and the
+# standard library's templates, and the project headers the folders share, once per batch, and the
+# linker reads the libraries whole once per program. Joined, the quick programs of one kind (plain,
+# plain with the shown brand, Qt, Qt with an offscreen application made for every case) are four
+# programs whose batches mix the folders' files. Kinds stay apart because their processes differ
+# before the first case: a program with QtEnvironment makes its application first, the others make
+# their own; a plain program whose files show the brand users see has it set from the start, where
+# the others keep the built-in one.
+# A file's cases still run as entries named after its folder's program, with its labels and in its
+# build folder: cmake/VornTestGroups.cmake reads each case's file from the program's listing.
+# An interface library under the folder's program name carries what the folder adds for its files.
+function(_vorn_test_join program labels program_sources)
+  set(kind plain)
+  # Test files that show the brand users see set it while the program starts (tests/support/
+  # ShownBrand.h), before any case; a plain folder that does so joins the others that do.
+  foreach(file IN LISTS program_sources)
+    if(file MATCHES "\\.cpp$")
+      cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+      file(STRINGS ${file} brand REGEX "#include [<\"]ShownBrand\\.h")
+      if(brand)
+        set(kind plain_shown_brand)
+      endif()
+    endif()
+  endforeach()
+  if(ARG_QT)
+    set(kind qt)
+    foreach(file IN LISTS program_sources)
+      if(file MATCHES "/tests/support/QtEnvironment\\.cpp$")
+        set(kind qt_offscreen)
+      endif()
+    endforeach()
+  endif()
+  set(files)
+  foreach(file IN LISTS program_sources)
+    if(file STREQUAL "")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+    list(APPEND files ${file})
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${file})
+    # Which folder program a case belongs to, by the file that defines it.
+    string(MAKE_C_IDENTIFIER "${relative}" key)
+    set_property(GLOBAL APPEND PROPERTY VORN_JOINED_${kind}_OWNERS_${key} ${program})
+  endforeach()
+  add_library(${program} INTERFACE)
+  target_link_libraries(${program} INTERFACE ${ARG_DEPS})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY VORN_JOINED_${kind}_FILES ${files})
+  set_property(GLOBAL APPEND PROPERTY VORN_JOINED_${kind}_MEMBERS "${program}|${labels}|${CMAKE_CURRENT_BINARY_DIR}")
+  set_property(GLOBAL APPEND PROPERTY VORN_JOINED_${kind}_DEPS ${ARG_DEPS})
+endfunction()
+
+# The joined programs, once every folder has added its files (the top CMakeLists.txt calls this).
+function(vorn_joined_test_programs)
+  foreach(kind plain plain_shown_brand qt qt_offscreen)
+    get_property(members GLOBAL PROPERTY VORN_JOINED_${kind}_MEMBERS)
+    if(NOT members)
+      continue()
+    endif()
+    get_property(files GLOBAL PROPERTY VORN_JOINED_${kind}_FILES)
+    get_property(deps GLOBAL PROPERTY VORN_JOINED_${kind}_DEPS)
+    list(REMOVE_DUPLICATES files)
+    list(REMOVE_DUPLICATES deps)
+    set(programs)
+    # Read by cmake/VornTestGroups.cmake: each folder program's labels and build folder, and the
+    # folder program of each file.
+    set(VORN_JOINED_CONTENT "set(VORN_GROUP_JOINED TRUE)\n")
+    foreach(member IN LISTS members)
+      string(REPLACE "|" ";" fields "${member}")
+      list(GET fields 0 name)
+      list(GET fields 1 member_labels)
+      list(GET fields 2 member_dir)
+      list(APPEND programs ${name})
+      string(APPEND VORN_JOINED_CONTENT
+        "set(VORN_GROUP_LABELS_${name} [==[${member_labels}]==])\n"
+        "set(VORN_GROUP_DIR_${name} [==[${member_dir}]==])\n")
+    endforeach()
+    foreach(file IN LISTS files)
+      file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${file})
+      string(MAKE_C_IDENTIFIER "${relative}" key)
+      get_property(owners GLOBAL PROPERTY VORN_JOINED_${kind}_OWNERS_${key})
+      list(REMOVE_DUPLICATES owners)
+      # A support file several folders list defines no cases of its own; only a file one folder owns
+      # can name the entries of the cases it defines.
+      list(LENGTH owners count)
+      if(count EQUAL 1)
+        string(APPEND VORN_JOINED_CONTENT "set(VORN_GROUP_OWNER_${key} ${owners})\n")
+      endif()
+    endforeach()
+    set(ARG_QT)
+    if(NOT kind STREQUAL "plain")
+      set(ARG_QT TRUE)
+    endif()
+    # The folders' libraries come through their interface libraries (an imported target such as
+    # Qt6::Test is known only in the folder that found it); the project's own are named here too, so
+    # the program reads them whole first (_vorn_libraries_first).
+    list(FILTER deps INCLUDE REGEX "^vorn_")
+    set(ARG_DEPS ${deps} ${programs})
+    _vorn_test_program(tests_joined_${kind} "" "${files}")
+    set_target_properties(tests_joined_${kind} PROPERTIES VORN_JOINED_MEMBERS "${members}")
+  endforeach()
+endfunction()
+
+# What a folder adds for its test program's files: include folders (PRIVATE to a program of its own,
+# passed on by the interface library of a joined one).
+function(vorn_test_include_directories program)
+  get_target_property(type ${program} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${program} INTERFACE ${ARGN})
+  else()
+    target_include_directories(${program} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # The linker keeps the first copy it meets of a function defined in a header (a layer's copy, a
 # string's compare, a variant's visit), and a program's own objects come first: the libraries' code
 # then ran the test files' unoptimised copies, which made the sanitised pixel suites two to three
@@ -220,6 +342,7 @@ function(_vorn_test_suites_together program labels)
     "set(VORN_GROUP_SEPARATE [==[${CMAKE_SOURCE_DIR}/cmake/SeparateProcessTests.txt]==])\n"
     "set(VORN_GROUP_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
     "set(VORN_GROUP_CALLER [==[${include_file}]==])\n"
+    "${VORN_JOINED_CONTENT}"
     "include([==[${CMAKE_SOURCE_DIR}/cmake/VornTestGroups.cmake]==])\n")
   file(GENERATE OUTPUT ${include_file} CONTENT "${content}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
@@ -263,6 +386,7 @@ vorn_test_shared(tests/platform/x11/X11TestSupport.cpp X11::X11 X11::Xtst)
 vorn_test_shared(tests/support/RunningVorn.cpp)
 vorn_test_shared(tests/support/QtOnXvfb.cpp Qt6::Widgets GTest::gtest X11::X11)
 vorn_test_shared(tests/support/QtEnvironment.cpp Qt6::Widgets GTest::gtest)
+vorn_test_shared(tests/support/QtLeakSuppressions.cpp)
 
 # vorn_bench(<name> SOURCES <files>... DEPS <targets>...)
 #   A support file of the tests that vorn_test_shared compiles once is linked rather than compiled again.

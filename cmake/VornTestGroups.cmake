@@ -43,6 +43,48 @@ function(_vorn_group_quote value out)
   set(${out} "[${equals}[${value}]${equals}]" PARENT_SCOPE)
 endfunction()
 
+# Sets owner_<suite> in the caller for every suite of a joined program: the folder program of the file
+# that defines its cases, read from GoogleTest's listing as JSON, which names each case's file (relative
+# to the tree: objects are built with -ffile-prefix-map). A suite whose cases come from files of two
+# folder programs, or from a file no single folder owns, stops the listing with its name.
+macro(_vorn_group_owners)
+  set(json_file "${VORN_GROUP_TESTS_FILE}.listing.json")
+  execute_process(
+    COMMAND "${VORN_GROUP_PROGRAM}" --gtest_list_tests "--gtest_output=json:${json_file}"
+    WORKING_DIRECTORY "${VORN_GROUP_WORKING_DIR}"
+    TIMEOUT 60
+    OUTPUT_QUIET
+    RESULT_VARIABLE json_result)
+  if(NOT json_result EQUAL 0 OR NOT EXISTS "${json_file}")
+    message(FATAL_ERROR "Listing the cases of ${VORN_GROUP_PROGRAM} as JSON failed (${json_result})")
+  endif()
+  # Only the suites' and the cases' file lines: a CMake list does not split inside square brackets,
+  # and the listing's arrays open them.
+  file(STRINGS "${json_file}" json_lines REGEX "^(      \"name\"|          \"file\"): ")
+  file(REMOVE "${json_file}")
+  set(json_suite)
+  foreach(json_line IN LISTS json_lines)
+    if(json_line MATCHES "^      \"name\": \"(.*)\",$")
+      string(REPLACE "\\/" "/" json_suite "${CMAKE_MATCH_1}")
+    elseif(json_line MATCHES "^          \"file\": \"(.*)\",$")
+      string(REPLACE "\\/" "/" json_case_file "${CMAKE_MATCH_1}")
+      # A file compiled on its own names itself as the compiler cache passed it: from the build folder.
+      string(REGEX REPLACE "^(\\.\\./)+" "" json_case_file "${json_case_file}")
+      string(MAKE_C_IDENTIFIER "${json_case_file}" json_key)
+      set(json_owner "${VORN_GROUP_OWNER_${json_key}}")
+      if(json_owner STREQUAL "")
+        message(FATAL_ERROR "${VORN_GROUP_PROGRAM}: suite ${json_suite} has cases in ${json_case_file}, "
+          "which no single test folder owns")
+      endif()
+      if(DEFINED "owner_${json_suite}" AND NOT owner_${json_suite} STREQUAL json_owner)
+        message(FATAL_ERROR "${VORN_GROUP_PROGRAM}: suite ${json_suite} has cases in the folders of both "
+          "${owner_${json_suite}} and ${json_owner}; give one of them another name")
+      endif()
+      set("owner_${json_suite}" "${json_owner}")
+    endif()
+  endforeach()
+endmacro()
+
 function(_vorn_group_write_tests)
   execute_process(
     COMMAND "${VORN_GROUP_PROGRAM}" --gtest_list_tests
@@ -86,9 +128,23 @@ function(_vorn_group_write_tests)
   endforeach()
   list(REMOVE_DUPLICATES suites)
 
+  # A joined program (cmake/VornTargets.cmake, _vorn_test_join) names each suite's entries after the
+  # folder program of the file that defines its cases, with that program's labels and build folder.
+  if(VORN_GROUP_JOINED)
+    _vorn_group_owners()
+  endif()
+
   set(script "")
   set(names)
   foreach(suite IN LISTS suites)
+    set(group_name "${VORN_GROUP_NAME}")
+    set(group_labels "${VORN_GROUP_LABELS}")
+    set(group_dir "${VORN_GROUP_WORKING_DIR}")
+    if(VORN_GROUP_JOINED)
+      set(group_name "${owner_${suite}}")
+      set(group_labels "${VORN_GROUP_LABELS_${group_name}}")
+      set(group_dir "${VORN_GROUP_DIR_${group_name}}")
+    endif()
     set(cases ${cases_${suite}})
     list(LENGTH cases count)
     if(count EQUAL 0 OR suite MATCHES "^DISABLED_")
@@ -117,11 +173,11 @@ function(_vorn_group_write_tests)
           list(APPEND alone "${suite}.${case}")
         endif()
       endforeach()
-      list(APPEND groups "${VORN_GROUP_NAME}:${suite}" ${alone})
+      list(APPEND groups "${group_name}:${suite}" ${alone})
     endif()
     set(entries)
     foreach(name IN LISTS groups)
-      if(name MATCHES "^${VORN_GROUP_NAME}:")
+      if(name MATCHES "^${group_name}:")
         # The suite's cases, save any that run on their own.
         set(together)
         foreach(case IN LISTS runnable)
@@ -191,8 +247,8 @@ function(_vorn_group_write_tests)
       _vorn_group_quote("${name}" quoted_name)
       _vorn_group_quote("${VORN_GROUP_PROGRAM}" quoted_program)
       _vorn_group_quote("--gtest_filter=${filter}" quoted_filter)
-      _vorn_group_quote("${VORN_GROUP_WORKING_DIR}" quoted_dir)
-      _vorn_group_quote("${VORN_GROUP_LABELS}" quoted_labels)
+      _vorn_group_quote("${group_dir}" quoted_dir)
+      _vorn_group_quote("${group_labels}" quoted_labels)
       set(cost_property "")
       if(cost)
         set(cost_property " COST ${cost}")

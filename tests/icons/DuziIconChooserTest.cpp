@@ -27,8 +27,8 @@ DuziAction slotOf(DuziActionKind kind, std::string target, DuziIcon icon)
 }
 
 // The slot editor's part, with a scripted open panel and a popout presenter that records.
-struct Stage {
-    explicit Stage(DuziAction first, bool withPresenter = true) : stored(std::move(first))
+struct ChooserStage {
+    explicit ChooserStage(DuziAction first, bool withPresenter = true) : stored(std::move(first))
     {
         DuziIconChooserServices services;
         if (withPresenter)
@@ -111,7 +111,7 @@ TEST(DuziIconChooser, OptionsSelectionAndHelpFollowTheSlotsKindAndIcon)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Stage stage(c.slot);
+        ChooserStage stage(c.slot);
         EXPECT_EQ(stage.chooser->sourceOptions(), c.options);
         EXPECT_EQ(stage.chooser->selectedOption(), c.selected);
         EXPECT_EQ(stage.chooser->chipHelp(), c.help);
@@ -128,31 +128,31 @@ TEST(DuziIconChooser, EachUserActionWritesOnlyWhatItsRowSays)
 {
     struct Case {
         const char* action;
-        std::function<void(Stage&)> act;
+        std::function<void(ChooserStage&)> act;
         DuziIcon icon;
         DuziTint tint;
         std::optional<DuziIconColour> colour;
     };
     const std::vector<Case> cases{
-        {"App icon segment", [](Stage& s) { s.chooser->choose(DuziIconSourceKind::app); }, DuziIcon::file(appTarget),
+        {"App icon segment", [](ChooserStage& s) { s.chooser->choose(DuziIconSourceKind::app); }, DuziIcon::file(appTarget),
          DuziTint::blue, std::nullopt},
-        {"symbol from the popout", [](Stage& s) {
+        {"symbol from the popout", [](ChooserStage& s) {
              s.chooser->choose(DuziIconSourceKind::symbol);
              auto& pick = std::get<DuziSymbolPickRequest>(s.shown.back().content);
              pick.onPick("lc.star");
              pick.onClose();
          }, DuziIcon::symbol("lc.star"), DuziTint::blue, std::nullopt},
-        {"accepted PNG", [](Stage& s) {
+        {"accepted PNG", [](ChooserStage& s) {
              s.panelAnswer = "/home/u/icon.png";
              s.chooser->choose(DuziIconSourceKind::image);
          }, DuziIcon::image({0x89, 'P', 'N', 'G'}), DuziTint::blue, std::nullopt},
-        {"traced symbol", [](Stage& s) { s.chooser->choose(DuziIconSourceKind::generated); s.sheet().callbacks.onUseTraced(); },
+        {"traced symbol", [](ChooserStage& s) { s.chooser->choose(DuziIconSourceKind::generated); s.sheet().callbacks.onUseTraced(); },
          DuziIcon::flat(appTarget), DuziTint::white, std::nullopt},
-        {"coloured trace", [](Stage& s) { s.chooser->choose(DuziIconSourceKind::generated); s.sheet().callbacks.onUseTracedColour(); },
+        {"coloured trace", [](ChooserStage& s) { s.chooser->choose(DuziIconSourceKind::generated); s.sheet().callbacks.onUseTracedColour(); },
          DuziIcon::flat(appTarget), DuziTint::blue, DuziIconColour::original},
-        {"designed symbol", [](Stage& s) { s.chooser->choose(DuziIconSourceKind::generated); s.sheet().callbacks.onUseDesigned("lc.pen-tool"); },
+        {"designed symbol", [](ChooserStage& s) { s.chooser->choose(DuziIconSourceKind::generated); s.sheet().callbacks.onUseDesigned("lc.pen-tool"); },
          DuziIcon::symbol("lc.pen-tool"), DuziTint::white, std::nullopt},
-        {"keep the app icon", [](Stage& s) { s.chooser->choose(DuziIconSourceKind::generated); s.sheet().callbacks.onKeepOriginal(); },
+        {"keep the app icon", [](ChooserStage& s) { s.chooser->choose(DuziIconSourceKind::generated); s.sheet().callbacks.onKeepOriginal(); },
          DuziIcon::file(appTarget), DuziTint::blue, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -160,7 +160,7 @@ TEST(DuziIconChooser, EachUserActionWritesOnlyWhatItsRowSays)
         DuziAction slot = slotOf(DuziActionKind::app, appTarget, DuziIcon::symbol("lc.pen"));
         slot.tint = DuziTint::blue;
         slot.title = "Editor";
-        Stage stage(slot);
+        ChooserStage stage(slot);
         c.act(stage);
         EXPECT_EQ(stage.edits, 1);
         EXPECT_EQ(stage.stored.icon, c.icon);
@@ -173,7 +173,7 @@ TEST(DuziIconChooser, EachUserActionWritesOnlyWhatItsRowSays)
 
 TEST(DuziIconChooser, GeneratedSheetOpensWithTheTargetAndClosesAfterEachCallback)
 {
-    Stage stage(slotOf(DuziActionKind::app, appTarget, DuziIcon::file(appTarget)));
+    ChooserStage stage(slotOf(DuziActionKind::app, appTarget, DuziIcon::file(appTarget)));
     stage.chooser->choose(DuziIconSourceKind::generated);
     ASSERT_EQ(stage.shown.size(), 1u);
     EXPECT_EQ(stage.shown[0].id, "generated-icon");
@@ -193,7 +193,7 @@ TEST(DuziIconChooser, GeneratedSheetOpensWithTheTargetAndClosesAfterEachCallback
 
 TEST(DuziIconChooser, WithoutPresenterTheSymbolPickerFallsBackAndTheSheetDoesNotOpen)
 {
-    Stage stage(slotOf(DuziActionKind::app, appTarget, DuziIcon::file(appTarget)), false);
+    ChooserStage stage(slotOf(DuziActionKind::app, appTarget, DuziIcon::file(appTarget)), false);
     stage.chooser->choose(DuziIconSourceKind::generated);
     stage.chooser->reopenCurrentSource();
     stage.runQueued();
@@ -225,7 +225,7 @@ TEST(DuziIconChooser, ChipReopensTheCurrentSourceOnALaterTurn)
         {slotOf(DuziActionKind::app, appTarget, DuziIcon::image({1})), std::nullopt},
     };
     for (const Case& c : cases) {
-        Stage stage(c.slot);
+        ChooserStage stage(c.slot);
         stage.chooser->reopenCurrentSource();
         EXPECT_TRUE(stage.shown.empty() && stage.panelMessages.empty()) << "nothing happens during the click";
         stage.runQueued();
@@ -237,7 +237,7 @@ TEST(DuziIconChooser, ChipReopensTheCurrentSourceOnALaterTurn)
         }
     }
     // A link still showing a file icon: the sheet needs a target, so the chip does nothing.
-    Stage link(slotOf(DuziActionKind::link, "https://example.org", DuziIcon::file(appTarget)));
+    ChooserStage link(slotOf(DuziActionKind::link, "https://example.org", DuziIcon::file(appTarget)));
     link.chooser->reopenCurrentSource();
     link.runQueued();
     EXPECT_TRUE(link.shown.empty());
@@ -246,10 +246,10 @@ TEST(DuziIconChooser, ChipReopensTheCurrentSourceOnALaterTurn)
 
 TEST(DuziIconChooser, SymbolPickerPopoutStartsFromTheCurrentSymbol)
 {
-    Stage symbol(slotOf(DuziActionKind::link, "https://x", DuziIcon::symbol("lc.globe")));
+    ChooserStage symbol(slotOf(DuziActionKind::link, "https://x", DuziIcon::symbol("lc.globe")));
     symbol.chooser->openSymbolPicker();
     EXPECT_EQ(std::get<DuziSymbolPickRequest>(symbol.shown.back().content).selection, "lc.globe");
-    Stage file(slotOf(DuziActionKind::app, appTarget, DuziIcon::file(appTarget)));
+    ChooserStage file(slotOf(DuziActionKind::app, appTarget, DuziIcon::file(appTarget)));
     file.chooser->openSymbolPicker();
     EXPECT_EQ(std::get<DuziSymbolPickRequest>(file.shown.back().content).selection, "");
 }
@@ -258,7 +258,7 @@ TEST(DuziIconChooser, PNGPanelCancelOrRefusalLeavesTheSlot)
 {
     const auto original = DuziBrand::name;
     DuziBrand::name = "Vorn";
-    Stage stage(slotOf(DuziActionKind::app, appTarget, DuziIcon::image({7})));
+    ChooserStage stage(slotOf(DuziActionKind::app, appTarget, DuziIcon::image({7})));
     stage.chooser->choose(DuziIconSourceKind::image); // already selected: the panel opens again
     EXPECT_EQ(stage.panelMessages.size(), 1u);
     EXPECT_TRUE(stage.dialogs.empty());
@@ -274,10 +274,10 @@ TEST(DuziIconChooser, PNGPanelCancelOrRefusalLeavesTheSlot)
 
 TEST(DuziIconChooser, AppSegmentAlreadySelectedWritesTheSameIconAgain)
 {
-    Stage stage(slotOf(DuziActionKind::app, appTarget, DuziIcon::file(appTarget)));
+    ChooserStage stage(slotOf(DuziActionKind::app, appTarget, DuziIcon::file(appTarget)));
     stage.chooser->choose(DuziIconSourceKind::app);
     EXPECT_EQ(stage.edits, 1);
-    Stage link(slotOf(DuziActionKind::link, "https://x", DuziIcon::symbol("link")));
+    ChooserStage link(slotOf(DuziActionKind::link, "https://x", DuziIcon::symbol("link")));
     link.chooser->choose(DuziIconSourceKind::app);
     EXPECT_EQ(link.edits, 0);
 }
@@ -296,7 +296,7 @@ TEST(DuziIconChooser, RemoveGivesTheAppIconOrTheKindsDefault)
         {DuziActionKind::app, "", DuziIcon::symbol(std::string(defaultIconSymbol(DuziActionKind::app)))},
     };
     for (const Case& c : cases) {
-        Stage stage(slotOf(c.kind, c.target, DuziIcon::image({1, 2, 3})));
+        ChooserStage stage(slotOf(c.kind, c.target, DuziIcon::image({1, 2, 3})));
         stage.chooser->removePicture();
         EXPECT_EQ(stage.stored.icon, c.expected);
     }
@@ -304,7 +304,7 @@ TEST(DuziIconChooser, RemoveGivesTheAppIconOrTheKindsDefault)
 
 TEST(DuziIconChooser, SymbolResultsPutTheSearchFirstThenListNamesContainingTheQuery)
 {
-    Stage stage(slotOf(DuziActionKind::link, "https://x", DuziIcon::symbol("link")));
+    ChooserStage stage(slotOf(DuziActionKind::link, "https://x", DuziIcon::symbol("link")));
     const std::vector<std::string> all{"star", "lc.circle", "lc.key-round", "lc.ring-found", "lc.bell-ring"};
     for (const char* blank : {"", "   ", "\n\t "}) {
         stage.chooser->setQuery(blank);

@@ -71,12 +71,12 @@ std::string soundnessProblem(const DuziConfiguration& configuration)
     return {};
 }
 
-struct Step {
+struct PropertyStep {
     std::string name;
     bool refused = false;
 };
 
-Step randomStep(DuziConfiguration& configuration, std::mt19937_64& rng, const FileChecks& files,
+PropertyStep randomStep(DuziConfiguration& configuration, std::mt19937_64& rng, const FileChecks& files,
                 DuziRunApprovals& approvals)
 {
     auto& groups = configuration.groups;
@@ -166,7 +166,7 @@ TEST(RingStructureProperty, RandomSequencesKeepTheStructureSound)
         std::ostringstream trail;
         for (int stepNumber = 0; stepNumber < 12; ++stepNumber) {
             const DuziConfiguration before = configuration;
-            const Step step = randomStep(configuration, rng, files, approvals);
+            const PropertyStep step = randomStep(configuration, rng, files, approvals);
             trail << step.name << (step.refused ? "(refused) " : " ");
             if (step.refused) {
                 ++refused;

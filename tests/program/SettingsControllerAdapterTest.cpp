@@ -40,8 +40,8 @@ DuziGroup ringOf(std::string name)
     return ring;
 }
 
-struct Program {
-    Program()
+struct AdaptedProgram {
+    AdaptedProgram()
     {
         application();
         DuziBrand::name = "Vorn";
@@ -63,7 +63,7 @@ struct Program {
             set.assignments.push_back({"org.editor", "Editor", std::nullopt, editor.id, std::nullopt, std::nullopt});
         });
     }
-    ~Program()
+    ~AdaptedProgram()
     {
         program.delegate().applicationWillTerminate();
         if (savedData) setenv("XDG_DATA_HOME", savedData->c_str(), 1);
@@ -93,7 +93,7 @@ struct Program {
 
 TEST(SettingsControllerAdapter, EditsAnAppRingInPlaceOfTheMainRingsAndPutsThemBack)
 {
-    Program run;
+    AdaptedProgram run;
     const DuziConfiguration main = run.controller->configuration.value();
     ASSERT_FALSE(main.groups.empty());
     const DuziGroup mainRing = main.groups.front();
@@ -122,7 +122,7 @@ TEST(SettingsControllerAdapter, EditsAnAppRingInPlaceOfTheMainRingsAndPutsThemBa
 
 TEST(SettingsControllerAdapter, RenamesAnAppRingTrimmedAndIgnoresABlankName)
 {
-    Program run;
+    AdaptedProgram run;
     EXPECT_EQ(run.adapter.appRingName(run.profileID), "Editor");
     EXPECT_EQ(run.adapter.appRingName(Uuid::random()), std::nullopt);
 
@@ -142,7 +142,7 @@ TEST(SettingsControllerAdapter, RenamesAnAppRingTrimmedAndIgnoresABlankName)
 
 TEST(SettingsControllerAdapter, TheResetsGoThroughTheController)
 {
-    Program run;
+    AdaptedProgram run;
     DuziMouseSettings mouse;
     mouse.remapButton = 8;
     mouse.wheelRatchet = true;
@@ -163,7 +163,7 @@ TEST(SettingsControllerAdapter, TheResetsGoThroughTheController)
 
 TEST(SettingsControllerAdapter, TheOpenWindowsSetupFlowsAskAndClosingEndsAppRingEditing)
 {
-    Program run;
+    AdaptedProgram run;
     SettingsWindowWiring& wiring = run.program.services().settingsWindow;
     wiring.show();
     ASSERT_NE(wiring.window(), nullptr);

@@ -26,9 +26,6 @@
 #include <QPainter>
 #include <QWidget>
 
-// Qt's first font lookup leaves fontconfig's own caches for the life of the process; they are not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
-
 namespace vorn {
 namespace {
 

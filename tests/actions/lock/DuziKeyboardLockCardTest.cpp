@@ -18,7 +18,7 @@
 namespace vorn {
 namespace {
 
-void ensureApplication()
+void ensureLockCardApplication()
 {
     if (QCoreApplication::instance()) return;
     static int argc = 1;
@@ -46,7 +46,7 @@ int grey(QRgb pixel)
 
 TEST(DuziKeyboardLockCard, UnlockPillSwapsInkAndFillWithTheScheme)
 {
-    ensureApplication();
+    ensureLockCardApplication();
     DuziKeyboardLockCard card([] {});
     const auto& pill = card.layout().primaryButton;
     // Inside the capsule, right of the title and left of the arrow disc: the pill's fill.
@@ -62,7 +62,7 @@ TEST(DuziKeyboardLockCard, UnlockPillSwapsInkAndFillWithTheScheme)
 
 TEST(DuziKeyboardLockCard, TheGlassIsTheKitsFloatingGlassInBothSchemes)
 {
-    ensureApplication();
+    ensureLockCardApplication();
     for (const bool dark : {true, false}) {
         DuziKeyboardLockCard card([] {});
         const QImage image = drawn(card, dark, dark ? "lock-card-glass-dark.png" : "lock-card-glass-light.png");
@@ -91,7 +91,7 @@ TEST(DuziKeyboardLockCard, TheGlassIsTheKitsFloatingGlassInBothSchemes)
 
 TEST(DuziKeyboardLockCard, TheUnlockPillEasesIntoItsHoverAndBackOnlyInsideTheCapsule)
 {
-    ensureApplication();
+    ensureLockCardApplication();
     double now = 0;
     KitAnimator::setClock([&now] { return now; });
     DuziKeyboardLockCard card([] {});
@@ -122,7 +122,7 @@ TEST(DuziKeyboardLockCard, TheUnlockPillEasesIntoItsHoverAndBackOnlyInsideTheCap
 
 TEST(DuziZararIruzPermissionCard, ALongNameWrapsTheExplanationInTheSameWidth)
 {
-    ensureApplication();
+    ensureLockCardApplication();
     const std::string saved = DuziBrand::name;
     DuziBrand::name = "Vorn";
     DuziZararIruzPermissionCard shortName([] {}, [] {});

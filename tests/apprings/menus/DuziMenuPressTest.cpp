@@ -9,7 +9,7 @@
 using namespace vorn;
 using namespace vorn::testing;
 using T = MemoryMenuTree;
-using Outcome = DuziMenuPressOutcome;
+using PressOutcome = DuziMenuPressOutcome;
 
 namespace {
 
@@ -25,14 +25,14 @@ TEST(MenuPress, Outcomes)
     };
     auto saveOf = [](std::shared_ptr<MemoryMenuNode>& bar) { return T::itemsOf(bar->children[0])[0]; };
     const Case cases[] = {
-        {"pressed", {}, {"File", "Save"}, {Outcome::pressed, ""}},
-        {"disabled", {}, {"Edit", "Disabled Item"}, {Outcome::disabled, ""}},
-        {"no press action", [&](auto&, auto& bar) { saveOf(bar)->actions = {"AXShowMenu"}; }, {"File", "Save"}, {Outcome::failed, ""}},
-        {"the app refuses the press", [&](auto&, auto& bar) { saveOf(bar)->refusesPress = true; }, {"File", "Save"}, {Outcome::failed, ""}},
-        {"no menu bar", [](auto&, auto& bar) { bar = nullptr; }, {"File", "Save"}, {Outcome::noMenu, ""}},
-        {"gone from its place", {}, {"File", "Nope"}, {Outcome::missing, "\u201cNope\u201d is not in the File menu."}},
-        {"not running", {}, {"File", "Save"}, {Outcome::notRunning, ""}, false},
-        {"no bus", {}, {"File", "Save"}, {Outcome::noAccessibility, ""}, true, false},
+        {"pressed", {}, {"File", "Save"}, {PressOutcome::pressed, ""}},
+        {"disabled", {}, {"Edit", "Disabled Item"}, {PressOutcome::disabled, ""}},
+        {"no press action", [&](auto&, auto& bar) { saveOf(bar)->actions = {"AXShowMenu"}; }, {"File", "Save"}, {PressOutcome::failed, ""}},
+        {"the app refuses the press", [&](auto&, auto& bar) { saveOf(bar)->refusesPress = true; }, {"File", "Save"}, {PressOutcome::failed, ""}},
+        {"no menu bar", [](auto&, auto& bar) { bar = nullptr; }, {"File", "Save"}, {PressOutcome::noMenu, ""}},
+        {"gone from its place", {}, {"File", "Nope"}, {PressOutcome::missing, "\u201cNope\u201d is not in the File menu."}},
+        {"not running", {}, {"File", "Save"}, {PressOutcome::notRunning, ""}, false},
+        {"no bus", {}, {"File", "Save"}, {PressOutcome::noAccessibility, ""}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -43,7 +43,7 @@ TEST(MenuPress, Outcomes)
         const auto result = pressMenuItem(bus.tree, bus.now, c.busAnswers, c.running ? std::optional(app) : std::nullopt,
                                           at(c.path), 1.0);
         EXPECT_EQ(result, c.result);
-        EXPECT_EQ(bus.tree.pressed, c.result.outcome == Outcome::pressed ? std::vector<std::string>{"Save"}
+        EXPECT_EQ(bus.tree.pressed, c.result.outcome == PressOutcome::pressed ? std::vector<std::string>{"Save"}
                                                                          : std::vector<std::string>{});
     }
 }

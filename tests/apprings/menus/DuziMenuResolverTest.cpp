@@ -9,7 +9,7 @@
 using namespace vorn;
 using namespace vorn::testing;
 using T = MemoryMenuTree;
-using Kind = DuziMenuResolution::Kind;
+using ResolutionKind = DuziMenuResolution::Kind;
 
 namespace {
 
@@ -21,20 +21,20 @@ TEST(MenuResolve, AnswersAndTheirTexts)
     bus.app(bar);
     struct Case {
         std::vector<std::string> path;
-        Kind kind;
+        ResolutionKind kind;
         std::string reason;
     };
     const Case cases[] = {
-        {{"File", "Save"}, Kind::found, ""},
-        {{"File", "Export", "PDF\u2026"}, Kind::found, ""},
-        {{"File", "Export"}, Kind::missing, "\u201cExport\u201d opens a menu; it is not a command."},
-        {{"Edit", "Nope"}, Kind::missing, "\u201cNope\u201d is not in the Edit menu."},
-        {{"File", "Export", "PNG"}, Kind::missing, "\u201cPNG\u201d is not in the File \u25b8 Export menu."},
-        {{"Nope"}, Kind::missing, "\u201cNope\u201d is not in the menu bar."},
-        {{"file", "save"}, Kind::missing, "\u201cfile\u201d is not in the menu bar."}, // case counts
-        {{}, Kind::missing, "The command has no path."},
-        {{"E\u0301dition", "Cafe\u0301"}, Kind::found, ""}, // decomposed in the slot
-        {{"Edit", "Copy", "More"}, Kind::missing, "The menu could not be read in time."}, // an item holds no menu
+        {{"File", "Save"}, ResolutionKind::found, ""},
+        {{"File", "Export", "PDF\u2026"}, ResolutionKind::found, ""},
+        {{"File", "Export"}, ResolutionKind::missing, "\u201cExport\u201d opens a menu; it is not a command."},
+        {{"Edit", "Nope"}, ResolutionKind::missing, "\u201cNope\u201d is not in the Edit menu."},
+        {{"File", "Export", "PNG"}, ResolutionKind::missing, "\u201cPNG\u201d is not in the File \u25b8 Export menu."},
+        {{"Nope"}, ResolutionKind::missing, "\u201cNope\u201d is not in the menu bar."},
+        {{"file", "save"}, ResolutionKind::missing, "\u201cfile\u201d is not in the menu bar."}, // case counts
+        {{}, ResolutionKind::missing, "The command has no path."},
+        {{"E\u0301dition", "Cafe\u0301"}, ResolutionKind::found, ""}, // decomposed in the slot
+        {{"Edit", "Copy", "More"}, ResolutionKind::missing, "The menu could not be read in time."}, // an item holds no menu
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -42,7 +42,7 @@ TEST(MenuResolve, AnswersAndTheirTexts)
         const auto resolution = resolver.resolve(at(c.path));
         EXPECT_EQ(resolution.kind, c.kind);
         EXPECT_EQ(resolution.reason, c.reason);
-        if (c.kind == Kind::found) EXPECT_TRUE(resolution.canPress);
+        if (c.kind == ResolutionKind::found) EXPECT_TRUE(resolution.canPress);
     }
 }
 
@@ -50,8 +50,8 @@ TEST(MenuResolve, NoMenuBarSlowAppsAndOnePassReadsEachMenuOnce)
 {
     MenuTestBus bus;
     bus.app(nullptr, 7); // on the bus, no menu bar (a header-bar app)
-    EXPECT_EQ(DuziMenuResolver(bus.tree, bus.tree.application(7), 1.0, bus.now).resolve(at({"File", "Save"})).kind, Kind::noMenu);
-    EXPECT_EQ(DuziMenuResolver(bus.tree, nullptr, 1.0, bus.now).resolve(at({"File", "Save"})).kind, Kind::noMenu);
+    EXPECT_EQ(DuziMenuResolver(bus.tree, bus.tree.application(7), 1.0, bus.now).resolve(at({"File", "Save"})).kind, ResolutionKind::noMenu);
+    EXPECT_EQ(DuziMenuResolver(bus.tree, nullptr, 1.0, bus.now).resolve(at({"File", "Save"})).kind, ResolutionKind::noMenu);
 
     bus.app(writerMenuBar());
     bus.perRequest = 0.2;
@@ -61,9 +61,9 @@ TEST(MenuResolve, NoMenuBarSlowAppsAndOnePassReadsEachMenuOnce)
 
     bus.perRequest = 0;
     DuziMenuResolver pass(bus.tree, bus.tree.application(42), 1.0, bus.now);
-    ASSERT_EQ(pass.resolve(at({"File", "Save"})).kind, Kind::found);
+    ASSERT_EQ(pass.resolve(at({"File", "Save"})).kind, ResolutionKind::found);
     const auto before = bus.tree.requests;
-    ASSERT_EQ(pass.resolve(at({"File", "Quit"})).kind, Kind::found);
+    ASSERT_EQ(pass.resolve(at({"File", "Quit"})).kind, ResolutionKind::found);
     EXPECT_EQ(bus.tree.requests - before, 1u); // only the action names of Quit
 }
 

@@ -8,7 +8,7 @@
 namespace vorn {
 namespace {
 
-struct RecordingWriter final : HidReportWriter {
+struct RecordingNodeWriter final : HidReportWriter {
     struct Write {
         std::string node;
         std::uint8_t id = 0;
@@ -57,7 +57,7 @@ TEST(DuziHIDPPDeviceNodes, TheReceiverSlotComesFromTheEndOfThePhysicalPath)
 
 TEST(DuziHIDPPDeviceNodes, DescribesTheNodesItMayAttach)
 {
-    RecordingWriter writer;
+    RecordingNodeWriter writer;
     DuziHIDPPDeviceNodes nodes(writer);
     const auto paired = nodes.describe(handle("usb-0000:00:14.0-2/input2:2"));
     ASSERT_TRUE(paired);
@@ -70,7 +70,7 @@ TEST(DuziHIDPPDeviceNodes, DescribesTheNodesItMayAttach)
 
 TEST(DuziHIDPPDeviceNodes, WritesTheReportToItsNodeWithItsIdFirst)
 {
-    RecordingWriter writer;
+    RecordingNodeWriter writer;
     DuziHIDPPDeviceNodes nodes(writer);
     std::vector<std::uint8_t> report(20, 0);
     report[0] = 0x11;

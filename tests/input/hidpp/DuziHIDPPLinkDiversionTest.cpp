@@ -10,15 +10,15 @@ namespace vorn {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Edge = std::pair<int, bool>;
+using DivertedEdge = std::pair<int, bool>;
 using Controls = std::set<std::uint16_t>;
 
-struct Bed {
+struct DiversionBed {
     FakeScheduler clock{1000};
     testing::SimulatedHidppDevice device{clock};
     DuziSoftwareIDPool pool;
     std::shared_ptr<DuziHIDPPLink::DiversionChoice> choice = std::make_shared<DuziHIDPPLink::DiversionChoice>();
-    std::vector<Edge> edges;
+    std::vector<DivertedEdge> edges;
     std::vector<int> lost;
     std::shared_ptr<DuziHIDPPLink> link = std::make_shared<DuziHIDPPLink>(
         clock, pool, "Mouse", 0xFF, [this](std::span<const std::uint8_t> bytes) { return device.write(bytes); },
@@ -27,7 +27,7 @@ struct Bed {
                              .buttonLost = [this](std::uint16_t c) { lost.push_back(c); }},
         choice);
 
-    explicit Bed(bool ready = true)
+    explicit DiversionBed(bool ready = true)
     {
         device.handles.push_back([this](const Bytes& report) { link->handleInputReport(report, report[0], 1); });
         link->trust.confirm(3, clock.now() - 1, 0, 0x1B04, 1);
@@ -59,7 +59,7 @@ struct Bed {
 
 TEST(DuziHIDPPLinkDiversion, DivertsWhatIsWantedAndGivesBackOnlyItsOwn)
 {
-    Bed bed;
+    DiversionBed bed;
     bed.device.controls[4].diverted = true; // C4 diverted by someone else before us
     bed.want({0xC3, 0xC4, 0x99});
     EXPECT_EQ(bed.link->diverted, (Controls{0xC3, 0xC4}));
@@ -81,25 +81,25 @@ TEST(DuziHIDPPLinkDiversion, DivertsWhatIsWantedAndGivesBackOnlyItsOwn)
 
 TEST(DuziHIDPPLinkDiversion, LearningDivertsEveryCandidateOnlyOnAReadyLink)
 {
-    Bed notReady(false);
+    DiversionBed notReady(false);
     notReady.want({0xC3}, true);
     EXPECT_TRUE(notReady.device.writesTo(0x1B04, 2).empty());
     notReady.want({0xC3}, false); // bound controls go early, before the list is read
     EXPECT_EQ(notReady.link->own, (Controls{0xC3}));
 
-    Bed ready;
+    DiversionBed ready;
     ready.want({}, true);
     EXPECT_EQ(ready.link->own, (Controls{0x52, 0xC3, 0xC4}));
 }
 
 TEST(DuziHIDPPLinkDiversion, EventsBecomePressesAndReleases)
 {
-    Bed bed;
+    DiversionBed bed;
     bed.want({0xC3, 0xC4});
     const struct {
         Bytes held;
         std::uint64_t handle;
-        std::vector<Edge> edges;
+        std::vector<DivertedEdge> edges;
     } steps[] = {
         {{0x00, 0xC3}, 1, {{0xC3, true}}},
         {{0x00, 0xC3}, 1, {}}, // an unchanged hold repeated: nothing (no release and press again)
@@ -122,7 +122,7 @@ TEST(DuziHIDPPLinkDiversion, EventsBecomePressesAndReleases)
 
 TEST(DuziHIDPPLinkDiversion, UnreadableControlsAreRetriedTenTimesThenWait)
 {
-    Bed bed;
+    DiversionBed bed;
     bed.device.dropReplies = 1000;
     bed.want({0xC3});
     bed.clock.advance(120);
@@ -137,7 +137,7 @@ TEST(DuziHIDPPLinkDiversion, UnreadableControlsAreRetriedTenTimesThenWait)
 
 TEST(DuziHIDPPLinkDiversion, RestoreWritesAtOnceOnlyOnASettledIndex)
 {
-    Bed bed;
+    DiversionBed bed;
     bed.want({0xC3, 0xC4});
     bed.link->restoreDiversions();
     auto writes = bed.device.writesTo(0x1B04, 3);
@@ -148,7 +148,7 @@ TEST(DuziHIDPPLinkDiversion, RestoreWritesAtOnceOnlyOnASettledIndex)
     EXPECT_TRUE(bed.link->diverted.empty());
 
     // Still settling: nothing can be sent, and the debt is kept for the next link.
-    Bed settling;
+    DiversionBed settling;
     settling.want({0xC3});
     settling.link->trust.confirm(3, settling.clock.now(), 0, 0x1B04, 1);
     std::size_t before = settling.device.written.size();

@@ -8,7 +8,7 @@ namespace vorn {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Kind = DuziHIDPPReply::Kind;
+using ReplyKind = DuziHIDPPReply::Kind;
 
 Bytes longReport(Bytes head)
 {
@@ -22,20 +22,20 @@ TEST(DuziHIDPPReply, Classify)
         const char* name;
         Bytes report;
         std::uint8_t feature, functionAndID, ownIndex;
-        Kind kind;
+        ReplyKind kind;
     } cases[] = {
-        {"long answer", longReport({0x11, 0xFF, 0x02, 0x1A, 0x05}), 2, 0x1A, 0xFF, Kind::answer},
-        {"short answer", {0x10, 0xFF, 0x02, 0x1A, 1, 2, 3}, 2, 0x1A, 0xFF, Kind::answer},
-        {"error report", longReport({0x11, 0xFF, 0xFF, 0x02, 0x1A, 0x05}), 2, 0x1A, 0xFF, Kind::refusal},
-        {"paired slot answers with its own index", longReport({0x11, 0x03, 0x02, 0x1A}), 2, 0x1A, 0x03, Kind::answer},
-        {"another slot's index", longReport({0x11, 0x01, 0x02, 0x1A}), 2, 0x1A, 0x03, Kind::other},
-        {"index 1 on a direct device", longReport({0x11, 0x01, 0x02, 0x1A}), 2, 0x1A, 0xFF, Kind::other},
-        {"request without software id", longReport({0x11, 0xFF, 0x02, 0x10}), 2, 0x10, 0xFF, Kind::other},
-        {"the kernel driver's id is never ours", longReport({0x11, 0xFF, 0x02, 0x11}), 2, 0x11, 0xFF, Kind::other},
-        {"other report id", longReport({0x20, 0xFF, 0x02, 0x1A}), 2, 0x1A, 0xFF, Kind::other},
-        {"six bytes", {0x10, 0xFF, 0x02, 0x1A, 0, 0}, 2, 0x1A, 0xFF, Kind::other},
-        {"another function", longReport({0x11, 0xFF, 0x02, 0x2A}), 2, 0x1A, 0xFF, Kind::other},
-        {"error for another request", longReport({0x11, 0xFF, 0xFF, 0x02, 0x2A}), 2, 0x1A, 0xFF, Kind::other},
+        {"long answer", longReport({0x11, 0xFF, 0x02, 0x1A, 0x05}), 2, 0x1A, 0xFF, ReplyKind::answer},
+        {"short answer", {0x10, 0xFF, 0x02, 0x1A, 1, 2, 3}, 2, 0x1A, 0xFF, ReplyKind::answer},
+        {"error report", longReport({0x11, 0xFF, 0xFF, 0x02, 0x1A, 0x05}), 2, 0x1A, 0xFF, ReplyKind::refusal},
+        {"paired slot answers with its own index", longReport({0x11, 0x03, 0x02, 0x1A}), 2, 0x1A, 0x03, ReplyKind::answer},
+        {"another slot's index", longReport({0x11, 0x01, 0x02, 0x1A}), 2, 0x1A, 0x03, ReplyKind::other},
+        {"index 1 on a direct device", longReport({0x11, 0x01, 0x02, 0x1A}), 2, 0x1A, 0xFF, ReplyKind::other},
+        {"request without software id", longReport({0x11, 0xFF, 0x02, 0x10}), 2, 0x10, 0xFF, ReplyKind::other},
+        {"the kernel driver's id is never ours", longReport({0x11, 0xFF, 0x02, 0x11}), 2, 0x11, 0xFF, ReplyKind::other},
+        {"other report id", longReport({0x20, 0xFF, 0x02, 0x1A}), 2, 0x1A, 0xFF, ReplyKind::other},
+        {"six bytes", {0x10, 0xFF, 0x02, 0x1A, 0, 0}, 2, 0x1A, 0xFF, ReplyKind::other},
+        {"another function", longReport({0x11, 0xFF, 0x02, 0x2A}), 2, 0x1A, 0xFF, ReplyKind::other},
+        {"error for another request", longReport({0x11, 0xFF, 0xFF, 0x02, 0x2A}), 2, 0x1A, 0xFF, ReplyKind::other},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DuziHIDPPReply::classify(c.report, c.feature, c.functionAndID, c.ownIndex), c.kind) << c.name;

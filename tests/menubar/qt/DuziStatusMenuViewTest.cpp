@@ -43,7 +43,7 @@ struct NoHost : DuziStatusMenuHost {
     void closePanel() override {}
 };
 
-struct Card {
+struct ShownCard {
     bool applicationReady = (application(), true); // before any widget
     FakeScheduler clock;
     NoHost host;
@@ -55,7 +55,7 @@ struct Card {
     DuziStatusMenuView* view = nullptr;
     std::vector<DuziStatusMenu::Command> performed;
 
-    explicit Card(bool dark)
+    explicit ShownCard(bool dark)
     {
         application();
         window.environmentValues().dark = dark;
@@ -87,7 +87,7 @@ struct Card {
 TEST(DuziStatusMenuView, CardInBothSchemes)
 {
     for (const bool dark : {true, false}) {
-        Card card(dark);
+        ShownCard card(dark);
         card.menu.model.card.subtitle.set("Main \u00B7 Ctrl+Alt+Space");
         card.menu.model.card.updateVersion.set("2.0");
         card.menu.model.showsNotifications.set(true);
@@ -120,7 +120,7 @@ TEST(DuziStatusMenuView, CardInBothSchemes)
 
 TEST(DuziStatusMenuView, PointerHighlightsAndClicksChoose)
 {
-    Card card(true);
+    ShownCard card(true);
     const QRectF quit = *card.view->rowRect(Row::quit);
     QMouseEvent move(QEvent::MouseMove, quit.center(), card.view->mapToGlobal(quit.center()), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);

@@ -175,7 +175,7 @@ TEST(DesignColours, RowsAndResetVisibility)
     EXPECT_FALSE(console.atDesignColour(look));
 }
 
-TEST(Animation, SpeedEnablingAndCaption)
+TEST(AnimationSection, SpeedEnablingAndCaption)
 {
     EXPECT_NEAR(DuziOpeningTuning::lengthOf(3.0), 1.0 / 3, 1e-12);
     EXPECT_NEAR(DuziOpeningTuning::lengthOf(0.4), 2.5, 1e-12);

@@ -39,9 +39,6 @@
 
 #include <gtest/gtest.h>
 
-// Qt's first font lookup leaves fontconfig's own caches for the life of the process; they are not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
-
 namespace vorn {
 namespace {
 
@@ -49,7 +46,7 @@ using test::SettingsWindowFixture;
 
 using vorn::test::brandSet;
 
-void click(QWidget* widget, QPoint at = QPoint(-1, -1))
+void clickInWindow(QWidget* widget, QPoint at = QPoint(-1, -1))
 {
     ASSERT_NE(widget, nullptr);
     if (at.x() < 0) at = widget->rect().center();
@@ -132,20 +129,20 @@ TEST(DuziSettingsWindow, PillsChangeThePageAndCloseTheSearch)
     SettingsWindowFixture f;
     f.open();
     EXPECT_EQ(f.view().page(), DuziSettingsPage::rings);
-    click(test::findByName(&f.top(), "General"));
+    clickInWindow(test::findByName(&f.top(), "General"));
     f.sync();
     EXPECT_EQ(f.view().page(), DuziSettingsPage::general);
     EXPECT_EQ(widgetsOf<DuziGeneralPageView>(f.root().column()->body()).size(), 1u);
-    click(test::findByName(&f.top(), "Search settings"));
+    clickInWindow(test::findByName(&f.top(), "Search settings"));
     f.sync();
     ASSERT_NE(f.root().searchOverlay(), nullptr);
     // A click on the scrim only closes the search.
-    click(f.root().searchOverlay(), QPoint(10, 700));
+    clickInWindow(f.root().searchOverlay(), QPoint(10, 700));
     f.sync();
     EXPECT_EQ(f.root().searchOverlay(), nullptr);
     EXPECT_EQ(f.view().page(), DuziSettingsPage::general);
     // "Show the ring" opens the edited ring from any page.
-    click(test::findByName(&f.top(), "Show the ring"));
+    clickInWindow(test::findByName(&f.top(), "Show the ring"));
     EXPECT_EQ(f.services.controller.opened, std::vector<Uuid>{f.services.controller.live.value().groups.front().id});
 }
 
@@ -475,7 +472,7 @@ TEST(DuziSettingsWindow, GeneralControlsWriteThroughTheController)
     auto* icons = dynamic_cast<VDToggle*>(test::findByName(&f.top(), "App icons"));
     ASSERT_NE(icons, nullptr);
     const bool before = f.services.controller.live.value().usesAppIcons;
-    click(icons);
+    clickInWindow(icons);
     EXPECT_EQ(f.services.controller.live.value().usesAppIcons, !before);
     auto* choosing = dynamic_cast<DuziSegmentedPicker*>(test::findByName(&f.top(), "Choosing a slot"));
     ASSERT_NE(choosing, nullptr);
@@ -489,7 +486,7 @@ TEST(DuziSettingsWindow, GeneralControlsWriteThroughTheController)
     f.services.controller.loginRefusal = "The autostart folder cannot be written.";
     auto* login = dynamic_cast<VDToggle*>(test::findByName(&f.top(), "Open at login"));
     ASSERT_NE(login, nullptr);
-    click(login);
+    clickInWindow(login);
     f.sync();
     EXPECT_FALSE(f.view().opensAtLogin());
     ASSERT_TRUE(f.open().prompts().dialog().value());
@@ -500,9 +497,9 @@ TEST(DuziSettingsWindow, GeneralControlsWriteThroughTheController)
     f.view().selectSubTab(3, DuziSettingsPage::general);
     f.sync();
     EXPECT_EQ(f.services.controller.watchers, 1); // the old tab gave its watcher back, the new one took one
-    click(test::findByName(&f.top(), "Export"));
-    click(test::findByName(&f.top(), "Import"));
-    click(test::findByName(&f.top(), "Hard Reset"));
+    clickInWindow(test::findByName(&f.top(), "Export"));
+    clickInWindow(test::findByName(&f.top(), "Import"));
+    clickInWindow(test::findByName(&f.top(), "Hard Reset"));
     EXPECT_EQ(f.setup.calls, (std::vector<std::string>{"export", "import", "reset"}));
     test::shoot(f.top(), "general-3-dark");
     f.view().setPage(DuziSettingsPage::about);
@@ -523,7 +520,7 @@ TEST(DuziSettingsWindow, TheAboutPageChecksForUpdatesOncePerAppearance)
     ASSERT_EQ(abouts.size(), 1u);
     EXPECT_EQ(abouts.front()->tab(), DuziAboutTab::helpAndTour);
     ASSERT_NE(test::findByName(&f.top(), "Changelog"), nullptr);
-    click(test::findByName(&f.top(), "Open Support"));
+    clickInWindow(test::findByName(&f.top(), "Open Support"));
     EXPECT_EQ(f.supportOpened, 1);
 }
 

@@ -46,8 +46,6 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
-
 namespace vorn {
 namespace {
 

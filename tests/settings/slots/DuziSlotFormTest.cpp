@@ -16,7 +16,7 @@ namespace {
 
 using test::slotOf;
 using test::SlotTestHost;
-using Row = DuziSlotFormRow;
+using FormRow = DuziSlotFormRow;
 
 TEST(DuziSlotForm, RowsByKindAndFanItem)
 {
@@ -24,8 +24,8 @@ TEST(DuziSlotForm, RowsByKindAndFanItem)
     menuKeys.smart = DuziSmartCommand{};
     DuziAction fileIcon = slotOf(DuziActionKind::file, "/home/me/a.txt");
     fileIcon.icon = DuziIcon::file("/home/me/a.txt");
-    const std::vector<Row> iconBlock{Row::label, Row::icon, Row::iconColour, Row::symbolColour, Row::emptySlot};
-    auto with = [&](std::vector<Row> head, std::vector<Row> tail) {
+    const std::vector<FormRow> iconBlock{FormRow::label, FormRow::icon, FormRow::iconColour, FormRow::symbolColour, FormRow::emptySlot};
+    auto with = [&](std::vector<FormRow> head, std::vector<FormRow> tail) {
         head.insert(head.end(), tail.begin(), tail.end());
         return head;
     };
@@ -34,27 +34,27 @@ TEST(DuziSlotForm, RowsByKindAndFanItem)
         DuziAction slot;
         bool fan;
         bool suggestions;
-        std::vector<Row> rows;
+        std::vector<FormRow> rows;
     };
     const std::vector<Case> cases = {
-        {"empty", slotOf(DuziActionKind::empty), false, false, {Row::type}},
-        {"empty with suggestions", slotOf(DuziActionKind::empty), false, true, {Row::type, Row::suggestions}},
-        {"app", slotOf(DuziActionKind::app), false, false, with({Row::type, Row::target}, iconBlock)},
+        {"empty", slotOf(DuziActionKind::empty), false, false, {FormRow::type}},
+        {"empty with suggestions", slotOf(DuziActionKind::empty), false, true, {FormRow::type, FormRow::suggestions}},
+        {"app", slotOf(DuziActionKind::app), false, false, with({FormRow::type, FormRow::target}, iconBlock)},
         {"file with its own icon", fileIcon, false, false,
-         {Row::type, Row::target, Row::label, Row::icon, Row::iconColour, Row::emptySlot}},
-        {"link", slotOf(DuziActionKind::link), false, true, with({Row::type, Row::suggestions, Row::link}, iconBlock)},
-        {"keys", slotOf(DuziActionKind::keystroke), false, false, with({Row::type, Row::keys}, iconBlock)},
-        {"menu command", menuKeys, false, false, with({Row::type, Row::menuCommand, Row::keys}, iconBlock)},
-        {"run", slotOf(DuziActionKind::run), false, false, with({Row::type, Row::runEditor}, iconBlock)},
-        {"group", slotOf(DuziActionKind::group), false, false, with({Row::type, Row::groupSection}, iconBlock)},
-        {"text", slotOf(DuziActionKind::text), false, false, with({Row::type, Row::textSection}, iconBlock)},
+         {FormRow::type, FormRow::target, FormRow::label, FormRow::icon, FormRow::iconColour, FormRow::emptySlot}},
+        {"link", slotOf(DuziActionKind::link), false, true, with({FormRow::type, FormRow::suggestions, FormRow::link}, iconBlock)},
+        {"keys", slotOf(DuziActionKind::keystroke), false, false, with({FormRow::type, FormRow::keys}, iconBlock)},
+        {"menu command", menuKeys, false, false, with({FormRow::type, FormRow::menuCommand, FormRow::keys}, iconBlock)},
+        {"run", slotOf(DuziActionKind::run), false, false, with({FormRow::type, FormRow::runEditor}, iconBlock)},
+        {"group", slotOf(DuziActionKind::group), false, false, with({FormRow::type, FormRow::groupSection}, iconBlock)},
+        {"text", slotOf(DuziActionKind::text), false, false, with({FormRow::type, FormRow::textSection}, iconBlock)},
         {"keyboard lock", slotOf(DuziActionKind::cleanKeyboard), false, false,
-         with({Row::type, Row::cleanKeyboardNote}, iconBlock)},
-        {"screen lock", slotOf(DuziActionKind::lockScreen), false, false, with({Row::type, Row::lockScreenNote}, iconBlock)},
+         with({FormRow::type, FormRow::cleanKeyboardNote}, iconBlock)},
+        {"screen lock", slotOf(DuziActionKind::lockScreen), false, false, with({FormRow::type, FormRow::lockScreenNote}, iconBlock)},
         {"fan item: no suggestions, no icon block", slotOf(DuziActionKind::link), true, true,
-         {Row::type, Row::link, Row::label}},
-        {"fan item menu command", menuKeys, true, false, {Row::type, Row::menuCommand, Row::keys, Row::label}},
-        {"fan item empty", slotOf(DuziActionKind::empty), true, true, {Row::type}},
+         {FormRow::type, FormRow::link, FormRow::label}},
+        {"fan item menu command", menuKeys, true, false, {FormRow::type, FormRow::menuCommand, FormRow::keys, FormRow::label}},
+        {"fan item empty", slotOf(DuziActionKind::empty), true, true, {FormRow::type}},
     };
     for (const auto& c : cases) EXPECT_EQ(slotFormRows(c.slot, c.fan, c.suggestions), c.rows) << c.name;
 }

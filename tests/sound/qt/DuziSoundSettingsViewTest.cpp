@@ -42,7 +42,7 @@ using test::SettingsWindowFixture;
 
 using vorn::test::brandSet;
 
-void click(QWidget* widget)
+void clickSoundControl(QWidget* widget)
 {
     ASSERT_NE(widget, nullptr);
     ASSERT_TRUE(widget->isVisible());
@@ -133,7 +133,7 @@ protected:
     }
     std::vector<DuziGlassMenuItem> openMenu(DuziSoundSettingsView& block, DuziSoundEvent event)
     {
-        click(block.menuFace(event));
+        clickSoundControl(block.menuFace(event));
         const auto menu = f.window->current()->prompts().menu().value();
         EXPECT_TRUE(menu);
         return menu ? menu->items : std::vector<DuziGlassMenuItem>{};
@@ -180,11 +180,11 @@ TEST_F(SoundSettingsBlock, SwitchingSoundsOffLeavesOnlyTheSwitchAndHidesTheOpenV
 {
     DuziSoundSettingsView& block = openBlock();
     ASSERT_EQ(block.soundRowCount(), 4);
-    click(block.customizeButton());
+    clickSoundControl(block.customizeButton());
     f.sync();
     ASSERT_NE(block.voicesCard(), nullptr);
 
-    click(block.soundSwitch());
+    clickSoundControl(block.soundSwitch());
     f.sync();
     EXPECT_FALSE(configuration().playsSounds);
     EXPECT_EQ(block.soundRowCount(), 1);
@@ -193,7 +193,7 @@ TEST_F(SoundSettingsBlock, SwitchingSoundsOffLeavesOnlyTheSwitchAndHidesTheOpenV
     EXPECT_TRUE(heard().empty());
 
     // On again: the card the user had open comes back.
-    click(block.soundSwitch());
+    clickSoundControl(block.soundSwitch());
     f.sync();
     EXPECT_TRUE(configuration().playsSounds);
     EXPECT_EQ(block.soundRowCount(), 4);
@@ -204,7 +204,7 @@ TEST_F(SoundSettingsBlock, WithoutCustomVoicesEveryMomentFollowsTheRing)
 {
     edit([](DuziConfiguration& c) { c.appearance.theme = DuziThemeKind::obsidian; });
     DuziSoundSettingsView& block = openBlock(false);
-    click(block.customizeButton());
+    clickSoundControl(block.customizeButton());
     f.sync();
     shoot(block, "sound-block-light");
     EXPECT_EQ(chipsSelected(block), std::vector<std::string>{"Match the ring"});
@@ -220,20 +220,20 @@ TEST_F(SoundSettingsBlock, WithoutCustomVoicesEveryMomentFollowsTheRing)
         for (std::size_t i = 2; i < items.size(); ++i) EXPECT_FALSE(items[i].checked) << items[i].title;
         f.window->current()->prompts().closeMenu(f.window->current()->prompts().menu().value()->id);
         // Each moment's play button plays the ring's own design.
-        click(block.eventPlayButton(event));
+        clickSoundControl(block.eventPlayButton(event));
         EXPECT_EQ(heard(), (std::vector<Heard>{{event, DuziThemeKind::obsidian, shaped(0.5)}}));
     }
     // "Match the ring" plays the ring's choose sound.
-    click(block.chips()[0]);
+    clickSoundControl(block.chips()[0]);
     EXPECT_EQ(heard(), (std::vector<Heard>{{DuziSoundEvent::select, DuziThemeKind::obsidian, shaped(0.5)}}));
 }
 
 TEST_F(SoundSettingsBlock, OneDesignForAllRingsPlaysItsSoundsAndOffersTheReset)
 {
     DuziSoundSettingsView& block = openBlock();
-    click(block.customizeButton());
+    clickSoundControl(block.customizeButton());
     f.sync();
-    click(block.chips()[2]); // Chrome
+    clickSoundControl(block.chips()[2]); // Chrome
     f.sync();
     EXPECT_EQ(configuration().soundVoice, DuziThemeKind::chrome);
     EXPECT_EQ(heard(), (std::vector<Heard>{{DuziSoundEvent::select, DuziThemeKind::chrome, shaped(0.5)}}));
@@ -243,10 +243,10 @@ TEST_F(SoundSettingsBlock, OneDesignForAllRingsPlaysItsSoundsAndOffersTheReset)
     for (DuziSoundEvent event : DuziSoundSettings::kEvents) {
         SCOPED_TRACE(name(event));
         EXPECT_EQ(block.settings().menuFace(event), "Vorn's sound");
-        click(block.eventPlayButton(event));
+        clickSoundControl(block.eventPlayButton(event));
         EXPECT_EQ(heard(), (std::vector<Heard>{{event, DuziThemeKind::chrome, shaped(0.5)}}));
     }
-    click(block.playButton());
+    clickSoundControl(block.playButton());
     EXPECT_EQ(heard(), (std::vector<Heard>{{DuziSoundEvent::select, DuziThemeKind::chrome, shaped(0.5)}}));
 }
 
@@ -254,7 +254,7 @@ TEST_F(SoundSettingsBlock, AMomentsOwnVoiceShowsOnItsFaceAndFollowingAgainRemove
 {
     edit([](DuziConfiguration& c) { c.soundEventVoices["close"] = DuziThemeKind::dial; });
     DuziSoundSettingsView& block = openBlock();
-    click(block.customizeButton());
+    clickSoundControl(block.customizeButton());
     f.sync();
     shoot(block, "sound-block-dark");
     EXPECT_EQ(block.settings().menuFace(DuziSoundEvent::close), "Dial");
@@ -291,9 +291,9 @@ TEST_F(SoundSettingsBlock, TheResetClearsEveryVoiceAndKeepsTheCardOpen)
         c.soundEventVoices = {{"open", DuziThemeKind::dial}, {"error", DuziThemeKind::ceramic}};
     });
     DuziSoundSettingsView& block = openBlock();
-    click(block.customizeButton());
+    clickSoundControl(block.customizeButton());
     f.sync();
-    click(block.resetButton());
+    clickSoundControl(block.resetButton());
     f.sync();
     EXPECT_FALSE(configuration().soundVoice.has_value());
     EXPECT_TRUE(configuration().soundEventVoices.empty());
@@ -372,7 +372,7 @@ TEST_F(SoundSettingsBlock, SoundDesignGlowsOnItsOwnRoundTheCardOfTheDesignChoice
         bool customizing;
     };
     for (const Step& step : {Step{"closed", false}, Step{"open", true}, Step{"closed again", false}}) {
-        if (step.customizing != (block.voicesCard() != nullptr)) click(block.customizeButton());
+        if (step.customizing != (block.voicesCard() != nullptr)) clickSoundControl(block.customizeButton());
         shoot(block, std::string("sound-design-glow-") + (step.customizing ? "open" : "closed"));
         DuziFreeGlowView* glow = glowShown();
         ASSERT_NE(glow, nullptr) << step.name;
@@ -448,7 +448,7 @@ TEST_F(SoundSettingsBlock, CustomizeFadesTheVoicesCardInAndDoneFadesItOutWhileTh
     VDButton* customize = block.customizeButton();
     EXPECT_EQ(customize->title().toStdString(), "Customize\u2026");
 
-    click(customize);
+    clickSoundControl(customize);
     f.sync();
     ASSERT_NE(block.voicesCard(), nullptr) << "the card is there from the click, fading in";
     EXPECT_EQ(block.customizeButton(), customize) << "the button stays the same one";
@@ -466,7 +466,7 @@ TEST_F(SoundSettingsBlock, CustomizeFadesTheVoicesCardInAndDoneFadesItOutWhileTh
     const int open = block.heightForWidth(width);
     EXPECT_GT(open, closed + 200);
 
-    click(customize);
+    clickSoundControl(customize);
     f.sync();
     EXPECT_EQ(block.voicesCard(), nullptr) << "closing: no longer the open card";
     EXPECT_EQ(customize->title().toStdString(), "Customize\u2026");
@@ -475,10 +475,10 @@ TEST_F(SoundSettingsBlock, CustomizeFadesTheVoicesCardInAndDoneFadesItOutWhileTh
     EXPECT_EQ(block.heightForWidth(width), closed);
 
     // Pressed again half way through an opening, the card turns back from where it is.
-    click(customize);
+    clickSoundControl(customize);
     f.sync();
     now = 0.7;
-    click(customize);
+    clickSoundControl(customize);
     f.sync();
     const double reopenedFrom = block.voicesReveal();
     EXPECT_GT(reopenedFrom, 0);

@@ -25,7 +25,7 @@ QImage frame(VornUpdateFace& face)
     return image;
 }
 
-int brightness(QRgb pixel) { return (qRed(pixel) + qGreen(pixel) + qBlue(pixel)) / 3; }
+int faceBrightness(QRgb pixel) { return (qRed(pixel) + qGreen(pixel) + qBlue(pixel)) / 3; }
 
 TEST(VornUpdateFace, SchemesHoverAndStillness)
 {
@@ -46,7 +46,7 @@ TEST(VornUpdateFace, SchemesHoverAndStillness)
         const QImage rest = frame(*face);
         const QPoint body(face->width() / 2 - 30, 6 + 14);
         // Dark: a light capsule; light: a dark one.
-        EXPECT_EQ(brightness(rest.pixel(body)) > 128, dark) << std::hex << rest.pixel(body);
+        EXPECT_EQ(faceBrightness(rest.pixel(body)) > 128, dark) << std::hex << rest.pixel(body);
         face->setHover(1);
         const QImage hovered = frame(*face);
         EXPECT_NE(hovered, rest); // the wash, glow, dots, rim and shadow follow the hover

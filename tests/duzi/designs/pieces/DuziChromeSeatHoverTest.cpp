@@ -10,7 +10,7 @@ using namespace vorn;
 
 namespace {
 
-DuziSlotShape seat(bool follows, double centreRadius)
+DuziSlotShape chromeSeat(bool follows, double centreRadius)
 {
     DuziSlotShape s;
     s.startAngle = -std::numbers::pi / 2 - 0.4;
@@ -24,24 +24,24 @@ DuziSlotShape seat(bool follows, double centreRadius)
 
 TEST(DuziChromeSeatHover, BaseLightFollowsTheBezelOnlyWithACentreAndLinesKeepMinimumWidths)
 {
-    EXPECT_TRUE(duziChromeSeatFollowsBezel(seat(true, 50)));
-    EXPECT_FALSE(duziChromeSeatFollowsBezel(seat(true, 0))) << "no centre radius: the plain base";
-    EXPECT_FALSE(duziChromeSeatFollowsBezel(seat(false, 50)));
+    EXPECT_TRUE(duziChromeSeatFollowsBezel(chromeSeat(true, 50)));
+    EXPECT_FALSE(duziChromeSeatFollowsBezel(chromeSeat(true, 0))) << "no centre radius: the plain base";
+    EXPECT_FALSE(duziChromeSeatFollowsBezel(chromeSeat(false, 50)));
 
-    const Path shape = duziSlotShapePath(seat(true, 0), {0, 0, 300, 300});
-    const Layer plain = duziChromeSeatHoverStack(seat(true, 0), shape, 300, 1);
+    const Path shape = duziSlotShapePath(chromeSeat(true, 0), {0, 0, 300, 300});
+    const Layer plain = duziChromeSeatHoverStack(chromeSeat(true, 0), shape, 300, 1);
     const Layer& plainBase = plain.group()->children.at(0).group()->children.at(0);
     EXPECT_TRUE(std::holds_alternative<RadialGradient>(*std::get<ShapeLayer>(plainBase.node).fill));
-    const Layer bezel = duziChromeSeatHoverStack(seat(true, 50), shape, 300, 1);
+    const Layer bezel = duziChromeSeatHoverStack(chromeSeat(true, 50), shape, 300, 1);
     EXPECT_EQ(bezel.group()->children.at(0).group()->children.at(0).group()->children.size(), 11u) << "eleven glow bands";
 
     // Band 80: with a tiny scale the widths are the band's shares; with a large one the scale's.
-    const auto small = duziChromeSeatLineWidths(seat(false, 0), 0.01);
+    const auto small = duziChromeSeatLineWidths(chromeSeat(false, 0), 0.01);
     EXPECT_NEAR(small[0], 0.016 * 80, 1e-12);
     EXPECT_NEAR(small[1], 0.012 * 80, 1e-12);
     EXPECT_NEAR(small[2], 0.01 * 80, 1e-12);
     EXPECT_NEAR(small[3], 0.012 * 80, 1e-12);
-    const auto large = duziChromeSeatLineWidths(seat(false, 0), 2);
+    const auto large = duziChromeSeatLineWidths(chromeSeat(false, 0), 2);
     EXPECT_NEAR(large[0], 4.4, 1e-12);
     EXPECT_NEAR(large[2], 3.6, 1e-12);
 
@@ -53,7 +53,7 @@ TEST(DuziChromeSeatHover, FadesOverItsTimeAndDrawsNothingAtRest)
 {
     DuziDesignStore store;
     DuziChromeSeatHover hover;
-    hover.slot = seat(false, 0);
+    hover.slot = chromeSeat(false, 0);
     hover.side = 300;
     hover.shape = duziSlotShapePath(*hover.slot, {0, 0, 300, 300});
     DuziDesignFrame frame;
@@ -89,13 +89,13 @@ TEST(DuziChromeSeatHover, NamesEachSeatsFadeByItsAnglesAndRadiiAsPrintfWritesThe
     frame.store = &store;
     for (const auto& c : cases) {
         DuziChromeSeatHover hover;
-        hover.slot = seat(false, 0);
+        hover.slot = chromeSeat(false, 0);
         hover.slot->startAngle = c[0];
         hover.slot->endAngle = c[1];
         hover.slot->innerRadius = c[2];
         hover.slot->outerRadius = c[3];
         hover.side = 300;
-        hover.shape = duziSlotShapePath(seat(false, 0), {0, 0, 300, 300});
+        hover.shape = duziSlotShapePath(chromeSeat(false, 0), {0, 0, 300, 300});
         hover.isHovered = true;
         frame.environment.time = 1;
         duziChromeSeatHover(hover, frame);
@@ -120,7 +120,7 @@ TEST(DuziChromeSeatHover, KeptStacksAreTheStacksTheirOwnInputsMake)
     };
     std::vector<Case> cases;
     for (int k = 0; k < 40; ++k) {
-        DuziSlotShape s = seat(k / 4 % 3 == 0, k / 4 % 3 == 0 ? 50 : 0); // the four of a group share their seat
+        DuziSlotShape s = chromeSeat(k / 4 % 3 == 0, k / 4 % 3 == 0 ? 50 : 0); // the four of a group share their seat
         s.startAngle += 0.05 * (k / 4);
         const double side = k % 4 == 1 ? 320 : 300;
         const Box square = k % 4 == 2 ? Box{2, 0, side, side} : Box{0, 0, side, side}; // same seat, moved outline

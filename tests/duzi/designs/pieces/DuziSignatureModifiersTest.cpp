@@ -16,11 +16,11 @@ using namespace vorn;
 
 namespace {
 
-constexpr DuziSignature signatureKinds[] = {DuziSignature::awaken, DuziSignature::sonar, DuziSignature::trace,
+constexpr DuziSignature modifiedSignatureKinds[] = {DuziSignature::awaken, DuziSignature::sonar, DuziSignature::trace,
                                             DuziSignature::boot, DuziSignature::glint};
 
 // A small seat as the view hands it over: a keyed group with one disc.
-DuziDesignDrawing content()
+DuziDesignDrawing modifiedContent()
 {
     GroupLayer group;
     group.key = "seat";
@@ -31,7 +31,7 @@ DuziDesignDrawing content()
 DuziDesignDrawing apply(const DuziDesignModifier& modifier)
 {
     DuziDesignKit kit;
-    return kit.apply(modifier, content(), DuziDesignFrame{});
+    return kit.apply(modifier, modifiedContent(), DuziDesignFrame{});
 }
 
 // The group the modifier put around the untouched content, and that content.
@@ -51,8 +51,8 @@ Wrapped unwrap(const Layer& layer)
 
 TEST(DuziSignatureModifiers, FinishedRingLeavesEveryContentUntouched)
 {
-    const DuziDesignDrawing original = content();
-    for (const DuziSignature kind : signatureKinds)
+    const DuziDesignDrawing original = modifiedContent();
+    for (const DuziSignature kind : modifiedSignatureKinds)
         for (const double t : {1.7, 3.0})
             for (const bool plain : {false, true}) {
                 SCOPED_TRACE(static_cast<int>(kind));
@@ -64,7 +64,7 @@ TEST(DuziSignatureModifiers, FinishedRingLeavesEveryContentUntouched)
                 EXPECT_EQ(apply(DuziSonarReveal{t, 0, true, {50, 50}, 100}), original);
                 EXPECT_EQ(apply(DuziGlintBody{t, 0, true}), original);
             }
-    for (const DuziSignature kind : signatureKinds)
+    for (const DuziSignature kind : modifiedSignatureKinds)
         for (const double t : {1.2, 1.5}) {
             EXPECT_EQ(apply(DuziSignatureFanSeat{t, 0, kind, 2, 5, {0.5, 0.5}, true, true, 1.5, 100}), original);
             EXPECT_EQ(apply(DuziSignatureFanGlyph{t, 0, kind, 2, 5, true, 1.5}), original);
@@ -74,8 +74,8 @@ TEST(DuziSignatureModifiers, FinishedRingLeavesEveryContentUntouched)
 
 TEST(DuziSignatureModifiers, InactiveModifiersChangeNothingAtAnyMoment)
 {
-    const DuziDesignDrawing original = content();
-    for (const DuziSignature kind : signatureKinds)
+    const DuziDesignDrawing original = modifiedContent();
+    for (const DuziSignature kind : modifiedSignatureKinds)
         for (const double t : {0.0, 0.3, 0.9})
             for (const double c : {0.0, 0.5}) {
                 EXPECT_EQ(apply(DuziSignaturePlate{t, c, kind, false}), original);
@@ -105,7 +105,7 @@ TEST(DuziSignatureModifiers, ContentReportsItselfMovingOnlyWhileTheEffectPlays)
     const Moment moments[] = {{0.0, 0, true, true},   {0.05, 0, true, true},  {0.6, 0, true, true}, {1.3, 0, true, false},
                               {1.69, 0, true, false}, {1.7, 0, false, false}, {3, 0, false, false}, {1.7, 0.5, true, true},
                               {1.7, 1, false, false}, {1.7, 1.5, false, false}};
-    for (const DuziSignature kind : signatureKinds)
+    for (const DuziSignature kind : modifiedSignatureKinds)
         for (const Moment& m : moments) {
             SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " t " + std::to_string(m.t) + " c " + std::to_string(m.c));
             for (const bool plain : {false, true})
@@ -139,7 +139,7 @@ TEST(DuziSignatureModifiers, SeatFrameBecomesTransformOpacityAndLightOverACached
     ASSERT_TRUE(w.outer && w.cached);
     // The content's own keyed group carries the effects, its content unchanged: the kept raster is
     // only composited differently.
-    EXPECT_TRUE(w.cached->sameContent(*content().layer.group()));
+    EXPECT_TRUE(w.cached->sameContent(*modifiedContent().layer.group()));
     EXPECT_EQ(w.cached->key, "seat");
     const Vec2 anchor{20, 40};
     const AffineTransform& transform = w.outer->transform;
@@ -171,7 +171,7 @@ TEST(DuziSignatureModifiers, SpringTailsComeToRestInWholeSteps)
     EXPECT_GT(sameSeats, frames * 3 / 4);
     EXPECT_GT(sameGlyphs, frames / 2);
     for (const double radius : {0.3, 0.6})
-        EXPECT_EQ(seatAt(1.65, radius).layer, content().layer) << radius;
+        EXPECT_EQ(seatAt(1.65, radius).layer, modifiedContent().layer) << radius;
     // Every step lies within half a step of the scale asked for, and the hub follows the same steps.
     for (const double scale : {0.45, 0.8, 0.95, 0.99987, 1.0, 1.00021, 1.0003, 1.17})
         EXPECT_NEAR(signatureScaleStep(scale), scale, 0.5 / 2048 + 1e-15) << scale;
@@ -192,7 +192,7 @@ TEST(DuziSignatureModifiers, ScalesThatMoveNoPointByAQuarterPointAreDrawnAtRest)
     };
     const Case cases[] = {{12, {0.5, 0.2}}, {40, {0.3, 0.7}}, {160, {0.5, 0.5}}};
     int snappedSeats = 0, snappedGlyphs = 0;
-    for (const DuziSignature kind : signatureKinds)
+    for (const DuziSignature kind : modifiedSignatureKinds)
         for (const double c : {0.0, 0.4})
             for (int frame = 0; frame <= 204; ++frame)
                 for (const Case& k : cases)
@@ -290,7 +290,7 @@ TEST(DuziSignatureModifiers, LayersThatDrawNothingBesideTheSeatLeaveItsRasterFad
         stack.children = std::move(stacked);
         return kit.apply(closing, {Layer(std::move(stack)), false, std::nullopt}, DuziDesignFrame{}).layer;
     };
-    const Layer seat = content().layer;
+    const Layer seat = modifiedContent().layer;
     const GroupLayer lit{.children = {Layer(ShapeLayer{Path::circle({30, 20}, 8), Fill(Rgba{1, 0.5, 0, 1}), std::nullopt})}};
     struct Case {
         std::vector<Layer> stacked;
@@ -331,7 +331,7 @@ TEST(DuziSignatureModifiers, NonPlainSeatIsShrunkAwayNotFaded)
 
 TEST(DuziSignatureModifiers, SeatLightMultipliesAndBrightens)
 {
-    EXPECT_EQ(apply(DuziSeatLight{1}), content());
+    EXPECT_EQ(apply(DuziSeatLight{1}), modifiedContent());
     const DuziDesignDrawing darker = apply(DuziSeatLight{0.5});
     const Wrapped dark = unwrap(darker.layer);
     ASSERT_TRUE(dark.cached && dark.cached->multiply);
@@ -345,7 +345,7 @@ TEST(DuziSignatureModifiers, SeatLightMultipliesAndBrightens)
     const auto multiplyOf = [](double light) { return unwrap(apply(DuziSeatLight{light}).layer).cached->multiply; };
     EXPECT_EQ(multiplyOf(200.1 / 255), multiplyOf(199.9 / 255));
     EXPECT_NE(multiplyOf(200.0 / 255), multiplyOf(201.0 / 255));
-    EXPECT_EQ(apply(DuziSeatLight{1 - 0.4 / 255}), content()); // less than half a level: nothing
+    EXPECT_EQ(apply(DuziSeatLight{1 - 0.4 / 255}), modifiedContent()); // less than half a level: nothing
     const DuziDesignDrawing brighter = apply(DuziSeatLight{2});
     const Wrapped bright = unwrap(brighter.layer);
     ASSERT_TRUE(bright.outer);
@@ -353,8 +353,8 @@ TEST(DuziSignatureModifiers, SeatLightMultipliesAndBrightens)
     EXPECT_NEAR(bright.outer->brightness, 0.17, 0.5 / 255);
     EXPECT_EQ(bright.outer->brightness * 255, std::round(bright.outer->brightness * 255));
     EXPECT_FALSE(bright.cached->multiply); // white: nothing to multiply
-    EXPECT_EQ(apply(DuziSeatLight{std::nan("")}), content()); // a broken level is taken as 1
-    EXPECT_EQ(apply(DuziSeatLight{1.01}), content());          // a brightness no colour step shows
+    EXPECT_EQ(apply(DuziSeatLight{std::nan("")}), modifiedContent()); // a broken level is taken as 1
+    EXPECT_EQ(apply(DuziSeatLight{1.01}), modifiedContent());          // a brightness no colour step shows
 }
 
 TEST(DuziSignatureModifiers, OpeningLightStaysWithinTwoLevelsInFewerSteps)
@@ -369,7 +369,7 @@ TEST(DuziSignatureModifiers, OpeningLightStaysWithinTwoLevelsInFewerSteps)
         return std::pair{multiply, brightness};
     };
     int steps = 0, wholeLevels = 0;
-    for (const DuziSignature kind : signatureKinds)
+    for (const DuziSignature kind : modifiedSignatureKinds)
         for (const double c : {0.0, 0.5})
             for (const double radius : {0.3, 0.6, 0.9}) {
                 std::pair<double, double> last{1, 0};
@@ -468,7 +468,7 @@ TEST(DuziSignatureModifiers, SonarRevealMasksBeyondTheSweepUntilItIsRound)
     EXPECT_EQ(gradient.stops[2].colour.alpha, 0);
     EXPECT_NEAR(gradient.startAngle, -M_PI / 2, 1e-12);
     // From t = 0.95 the sweep is round: nothing is masked.
-    EXPECT_EQ(apply(DuziSonarReveal{0.95, 0, true, {50, 50}, 100}), content());
+    EXPECT_EQ(apply(DuziSonarReveal{0.95, 0, true, {50, 50}, 100}), modifiedContent());
     // While closing the revealed arc shrinks back.
     const auto closingStop = [&](double c) {
         const DuziDesignDrawing d = apply(DuziSonarReveal{1.7, c, true, {50, 50}, 100});
@@ -481,13 +481,13 @@ TEST(DuziSignatureModifiers, GlintBodyFadesInAndOut)
 {
     const auto opacity = [](double t, double c) {
         const DuziDesignDrawing d = apply(DuziGlintBody{t, c, true});
-        return d == content() ? 1.0 : d.layer.group()->opacity;
+        return d == modifiedContent() ? 1.0 : d.layer.group()->opacity;
     };
     EXPECT_EQ(opacity(0, 0), 0);
     EXPECT_NEAR(opacity(0.03, 0), 0.5, 1e-12);
     EXPECT_NEAR(opacity(0.2, 0), 1 - std::exp2(-10 * 0.2 / 0.3), 1e-12);
     // The ease stops 2⁻¹⁰ short of 1, less than a colour step: from then on the body adds nothing.
-    EXPECT_EQ(apply(DuziGlintBody{1.0, 0, true}), content());
+    EXPECT_EQ(apply(DuziGlintBody{1.0, 0, true}), modifiedContent());
     EXPECT_NEAR(opacity(1.7, 0.5), 0.75, 1e-12);
     EXPECT_EQ(opacity(1.7, 1.5), 0);
 }

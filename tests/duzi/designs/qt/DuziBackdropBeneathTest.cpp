@@ -20,12 +20,12 @@ using namespace vorn;
 namespace {
 
 
-struct Seat {
+struct BeneathSeat {
     DuziDesignKit kit;
     DuziDesignFrame frame;
     DuziLiquidPlate plate;
 
-    Seat(std::shared_ptr<const DuziMaterialBackdrop> backdrop, DuziGlassKind kind, bool edge)
+    BeneathSeat(std::shared_ptr<const DuziMaterialBackdrop> backdrop, DuziGlassKind kind, bool edge)
     {
         frame.environment.colourScheme = DuziColourScheme::dark;
         frame.environment.materials = std::move(backdrop);
@@ -104,11 +104,11 @@ TEST(DuziBackdropBeneath, TheLiftedPictureDrawsTheSameSeatAndANewCaptureKeepsThe
         bool edge;
     } cases[] = {{DuziGlassKind::frost, true}, {DuziGlassKind::frost, false}, {DuziGlassKind::liquid, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " edge " << c.edge);
+        SCOPED_TRACE(::testing::Message() << "kind " << int(c.kind) << " edge " << c.edge);
         LayerRenderer renderer;
         std::uint64_t rasterisedBefore = 0;
         for (const auto& backdrop : {first, second}) {
-            Seat seat(backdrop, c.kind, c.edge);
+            BeneathSeat seat(backdrop, c.kind, c.edge);
             Layer lifted = seat.surface();
             const std::optional<Layer> picture = duziLiftBackdropPicture(lifted, seat.frame.environment.materials.get(), "picture");
             ASSERT_TRUE(picture);
@@ -182,7 +182,7 @@ TEST(DuziBackdropBeneath, ASurfaceThatWouldLookDifferentIsLeftWhole)
          "k"},
     };
     for (const auto& c : cases) {
-        Seat seat(c.backdrop, c.kind, true);
+        BeneathSeat seat(c.backdrop, c.kind, true);
         seat.plate.edgeLens = c.lens;
         const Layer before = seat.surface(c.change);
         Layer surface = before;

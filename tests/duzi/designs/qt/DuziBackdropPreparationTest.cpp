@@ -227,7 +227,7 @@ TEST(DuziBackdropPreparation, HalvingEverySizeGivesTheRoundedMeanOfEachBlock)
 {
     for (const int w : {1, 2, 3, 7, 8, 9, 15, 16, 17, 24, 33, 41})
         for (const int h : {1, 2, 5}) {
-            SCOPED_TRACE(testing::Message() << w << 'x' << h);
+            SCOPED_TRACE(::testing::Message() << w << 'x' << h);
             const QImage picture = noisePicture(w, h, static_cast<std::uint32_t>(w * 31 + h));
             const QImage half = duziHalvedPicture(picture);
             ASSERT_EQ(half.size(), QSize((w + 1) / 2, (h + 1) / 2));
@@ -254,7 +254,7 @@ TEST(DuziBackdropPreparation, SaturationMovesEachColourFromItsLuminanceWithinALe
 {
     for (const double saturation : {0.5, 1.2, 1.4, 3.0})
         for (const int w : {1, 7, 8, 13, 40}) {
-            SCOPED_TRACE(testing::Message() << saturation << " over " << w);
+            SCOPED_TRACE(::testing::Message() << saturation << " over " << w);
             const QImage picture = noisePicture(w, 3, static_cast<std::uint32_t>(w) * 7u + static_cast<std::uint32_t>(saturation * 10));
             DuziBackdropBlur blur;
             blur.softSigma = 0;
@@ -300,7 +300,7 @@ TEST(DuziBackdropPreparation, TakingACapturesPixelsGivesTheImageACopyWould)
         {{100, 50, 10, 10}, {100, 50, 10, 6}, 1}, // clipped at the bottom
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.asked.x << ',' << c.asked.y << ' ' << c.asked.width << 'x' << c.asked.height << " / "
+        SCOPED_TRACE(::testing::Message() << c.asked.x << ',' << c.asked.y << ' ' << c.asked.width << 'x' << c.asked.height << " / "
                                         << c.divisor);
         ScreenCapture capture;
         capture.area = c.captured;
@@ -369,7 +369,7 @@ TEST(DuziBackdropPreparation, PreparingACaptureInPlaceGivesTheImagesOfACopy)
     BusyScreenBackdrop screen;
     for (const DuziGlassKind kind : {DuziGlassKind::liquid, DuziGlassKind::frost})
         for (const double pixelsPerPoint : {1.0, 2.0, 4.0}) {
-            SCOPED_TRACE(testing::Message() << (kind == DuziGlassKind::liquid ? "liquid" : "frost") << " at " << pixelsPerPoint);
+            SCOPED_TRACE(::testing::Message() << (kind == DuziGlassKind::liquid ? "liquid" : "frost") << " at " << pixelsPerPoint);
             const ScreenArea area{20, 10, 482, 366};
             const Vec2 points{area.width / pixelsPerPoint, area.height / pixelsPerPoint};
             const bool liquid = kind == DuziGlassKind::liquid;

@@ -28,7 +28,7 @@ TEST(DuziChromeCentrePicture, TheSettledBezelLooksLikeItsLayersAtTheEndOfTheFade
     for (const Case& c : {Case{"dome", Rgba{0, 0, 0, 1}, true}, Case{"fill", Rgba{0.93, 0.93, 0.93, 1}, false},
                           Case{"clear", std::nullopt, false}}) {
         for (const bool hovered : {true, false}) {
-            SCOPED_TRACE(testing::Message() << c.name << (hovered ? " hovered" : " at rest"));
+            SCOPED_TRACE(::testing::Message() << c.name << (hovered ? " hovered" : " at rest"));
             DuziDesignStore store;
             DuziChromeCentre centre;
             centre.radius = 60;
@@ -72,7 +72,7 @@ TEST(DuziChromeCentrePicture, TheLightOverTheOpeningsMiddleAddsNothingTheBandSho
     for (const double side : {168.0, 300.0, 364.0, 501.0})
         for (const double scale : {0.5, 1.0, 1.25, 2.0, 3.0})
             for (const double t : {0.0, 13.25, 59.9}) {
-                SCOPED_TRACE(testing::Message() << "side " << side << " scale " << scale << " at " << t);
+                SCOPED_TRACE(::testing::Message() << "side " << side << " scale " << scale << " at " << t);
                 DuziDesignFrame frame;
                 frame.environment.date = t;
                 const Layer light = duziChromeLivingLight(side, frame).layer;
@@ -126,7 +126,7 @@ TEST(DuziChromeCentrePicture, TheLightInPiecesIsTheLightInOnePicture)
     for (const double side : {168.0, 256.0, 300.0, 364.0, 420.0, 501.0})
         for (const double scale : {0.5, 1.0, 1.25, 1.5, 1.75, 2.0, 3.0})
             for (const double t : {0.0, 13.25, 59.9}) {
-                SCOPED_TRACE(testing::Message() << "side " << side << " scale " << scale << " at " << t);
+                SCOPED_TRACE(::testing::Message() << "side " << side << " scale " << scale << " at " << t);
                 DuziDesignFrame frame;
                 frame.environment.date = t;
                 const Layer light = duziChromeLivingLight(side, frame).layer;
@@ -181,7 +181,7 @@ TEST(DuziChromeCentrePicture, TheLightSampledEveryTwoDegreesIsTheLightSampledFin
     for (const double side : {168.0, 364.0, 501.0})
         for (const double scale : {1.0, 2.0})
             for (const double t : {0.0, 13.25, 59.9}) {
-                SCOPED_TRACE(testing::Message() << "side " << side << " scale " << scale << " at " << t);
+                SCOPED_TRACE(::testing::Message() << "side " << side << " scale " << scale << " at " << t);
                 const auto picture = [&](int samples) {
                     GroupLayer mask;
                     mask.children.push_back(ShapeLayer{duziChromeBandPath({0, 0, side, side}), Fill(Rgba{1, 1, 1, 1}), std::nullopt});

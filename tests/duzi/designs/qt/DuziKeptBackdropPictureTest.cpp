@@ -69,16 +69,16 @@ Drawn drawPieces(LayerRenderer& renderer, const std::shared_ptr<const DuziMateri
     return {renderer.renderImage(shared, scale), LayerRenderer().renderImage(own, scale)};
 }
 
-struct Difference {
+struct BackdropDifference {
     int inside = 0; // the worst difference where no piece's rim passes
     int rim = 0;    // the worst on a rim
     int rimPixels = 0;
 };
 
 // Rim pixels are those where a piece's clip covers part of the pixel (the same clip drawn alone).
-Difference differenceOf(const QImage& a, const QImage& b, const QImage& coverage)
+BackdropDifference differenceOf(const QImage& a, const QImage& b, const QImage& coverage)
 {
-    Difference d;
+    BackdropDifference d;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
@@ -129,19 +129,19 @@ TEST(DuziKeptBackdropPicture, PiecesDrawWhatTheyDrewTintingThePictureEachAndANew
         {{-6.3, 4.6}, 1.5, 3, 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "origin " << c.origin.x << "," << c.origin.y << " scale " << c.scale);
+        SCOPED_TRACE(::testing::Message() << "origin " << c.origin.x << "," << c.origin.y << " scale " << c.scale);
         LayerRenderer renderer;
         const std::uint64_t before = renderer.statistics().rasterised;
         const QImage coverage = piecesCoverage(c.scale);
         const Drawn first = drawPieces(renderer, orange, c.origin, c.scale);
-        const Difference d = differenceOf(first.shared, first.own, coverage);
+        const BackdropDifference d = differenceOf(first.shared, first.own, coverage);
         EXPECT_LE(d.inside, c.bound);
         EXPECT_LE(d.rim, kRimBound) << d.rimPixels << " rim pixels";
         EXPECT_EQ(renderer.statistics().rasterised - before, std::size(pieceShapes) + c.pictures) << "one picture for every piece";
 
         const std::uint64_t again = renderer.statistics().rasterised;
         const Drawn other = drawPieces(renderer, blue, c.origin, c.scale);
-        const Difference o = differenceOf(other.shared, other.own, coverage);
+        const BackdropDifference o = differenceOf(other.shared, other.own, coverage);
         EXPECT_LE(o.inside, c.bound) << "nothing of the last capture is left";
         EXPECT_LE(o.rim, kRimBound);
         EXPECT_EQ(renderer.statistics().rasterised - again, std::size(pieceShapes) + c.pictures);

@@ -71,7 +71,7 @@ TEST(DuziMetalEdgePicture, TheKeptEdgeLooksLikeTheEdgeDrawnDirectlyTickAfterTick
     };
     LayerRenderer kept, direct;
     for (int tick = 0; tick < 4; ++tick) {
-        SCOPED_TRACE(testing::Message() << "tick " << tick);
+        SCOPED_TRACE(::testing::Message() << "tick " << tick);
         const double time = 10 + tick / 30.0;
         const QImage fromPicture = render(kept, ring(time, [](Layer l) { return l; }));
         const QImage drawn = render(direct, ring(time, unkept));

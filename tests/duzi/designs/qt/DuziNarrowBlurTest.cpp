@@ -130,7 +130,7 @@ TEST(DuziNarrowBlur, TheBlurIntoABufferIsTheBlurredImageWithItsChannelsInOrder)
     RandomPictures pictures(12345);
     for (const auto& [w, h] : {std::pair{1, 1}, std::pair{17, 5}, std::pair{64, 33}, std::pair{3, 40}})
         for (const double sigma : {0.6, 1.5, 3.0}) {
-            SCOPED_TRACE(testing::Message() << w << " x " << h << " σ " << sigma);
+            SCOPED_TRACE(::testing::Message() << w << " x " << h << " σ " << sigma);
             const QImage picture = pictures.next(w, h);
             const QImage blurred = duziNarrowBlurred(picture, sigma);
             std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0xEE);
@@ -164,7 +164,7 @@ TEST(DuziNarrowBlur, RowsHandedOverAreTheBlurredImagesRowsInOrder)
     RandomPictures pictures(555);
     for (const auto& [w, h] : {std::pair{1, 1}, std::pair{70, 9}, std::pair{13, 40}})
         for (const double sigma : {1.5, 5.0}) {
-            SCOPED_TRACE(testing::Message() << w << " x " << h << " σ " << sigma);
+            SCOPED_TRACE(::testing::Message() << w << " x " << h << " σ " << sigma);
             const QImage picture = pictures.next(w, h);
             const QImage blurred = duziNarrowBlurred(picture, sigma);
             QImage own = picture.copy();
@@ -193,7 +193,7 @@ TEST(DuziNarrowBlur, EveryPixelIsTheKernelAcrossThenDown)
     // 70 pixels a row run through every width of step the processor offers and a byte-wise tail.
     for (const auto& [w, h] : {std::pair{5, 1}, std::pair{4, 2}, std::pair{9, 7}, std::pair{20, 19}, std::pair{33, 61}, std::pair{70, 9}})
         for (const double sigma : {0.6, 1.5, 3.0}) {
-            SCOPED_TRACE(testing::Message() << w << " x " << h << " σ " << sigma);
+            SCOPED_TRACE(::testing::Message() << w << " x " << h << " σ " << sigma);
             const QImage picture = pictures.next(w, h);
             const std::vector<int> weights = duziNarrowBlurWeights(sigma);
             const int r = static_cast<int>(weights.size() / 2);

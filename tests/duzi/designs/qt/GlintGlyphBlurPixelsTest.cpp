@@ -54,7 +54,7 @@ TEST(GlintGlyphBlurPixels, ABlurTooSmallToShowIsLeftOutForThePixelsItWouldDraw)
             const DuziSignatureGlyph glyph{t, 0, DuziSignature::glint, 0.6, 40, 0, 1, unit};
             const double blur = DuziSignatureFrame::glint(t, 0, glyph.angle).glyphBlur * unit;
             const DuziDesignDrawing drawn = kit.apply(glyph, icon(), DuziDesignFrame{});
-            SCOPED_TRACE(testing::Message() << "unit " << unit << ", t " << t << ", blur " << blur);
+            SCOPED_TRACE(::testing::Message() << "unit " << unit << ", t " << t << ", blur " << blur);
             if (!(blur > 0)) continue;
             if (blur > 0.15 && blur > 0.05 * unit) {
                 EXPECT_TRUE(hasBlur(drawn.layer));

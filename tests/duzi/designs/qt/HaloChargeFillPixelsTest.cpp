@@ -77,7 +77,7 @@ TEST(HaloChargeFillPixels, AFillHeldToItsDiscsSquareDrawsTheSamePixelsAsOneHeldT
     for (const double level : {0.05, 0.08, 0.12, 0.2, 0.3, 0.5, 1.0})
         for (const double scale : {1.0, 2.0, 3.0})
             for (const bool squashed : {false, true}) {
-                SCOPED_TRACE(testing::Message() << "level " << level << " scale " << scale << (squashed ? " squashed" : ""));
+                SCOPED_TRACE(::testing::Message() << "level " << level << " scale " << scale << (squashed ? " squashed" : ""));
                 const Layer layer = HaloChargeFrame::layer(light, level);
                 const AffineTransform placement = squashed ? squash : AffineTransform::identity();
                 const QImage held = drawn(layer, placement, scale), box = drawn(heldToTheBox(layer, local.box), placement, scale);

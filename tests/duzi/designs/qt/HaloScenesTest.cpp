@@ -60,7 +60,7 @@ QImage render(const Layer& layer, double side, double scale = 2)
     return renderer.renderImage(tree, scale);
 }
 
-int largestDifference(const QImage& a, const QImage& b)
+int largestHaloDifference(const QImage& a, const QImage& b)
 {
     int largest = 0;
     for (int y = 0; y < a.height(); ++y)
@@ -72,7 +72,7 @@ int largestDifference(const QImage& a, const QImage& b)
     return largest;
 }
 
-QColor at(const QImage& image, double x, double y, double scale = 2)
+QColor haloAt(const QImage& image, double x, double y, double scale = 2)
 {
     return image.pixelColor(static_cast<int>(x * scale), static_cast<int>(y * scale));
 }
@@ -130,14 +130,14 @@ TEST(HaloChargeLight, FullLevelIsOpaqueAtTheAnchorWithBloomOnlyWhenGiven)
     light.reach = 60;
     light.active = true;
     const QImage plain = render(HaloChargeFrame::layer(light, 1), 200);
-    const QColor centre = at(plain, 100, 85);
+    const QColor centre = haloAt(plain, 100, 85);
     EXPECT_NEAR(centre.alphaF(), 1, 0.01);
     EXPECT_NEAR(centre.greenF(), 0.9, 0.03);
-    EXPECT_EQ(at(plain, 100, 56).alpha(), 0); // 4 points outside the top edge: nothing without bloom
+    EXPECT_EQ(haloAt(plain, 100, 56).alpha(), 0); // 4 points outside the top edge: nothing without bloom
     light.bloom = Rgba{1, 0.2, 0.2, 1};
     const QImage bloomed = render(HaloChargeFrame::layer(light, 1), 200);
-    EXPECT_GT(at(bloomed, 100, 56).alpha(), 10);
-    EXPECT_GT(at(bloomed, 100, 56).redF(), at(bloomed, 100, 56).greenF());
+    EXPECT_GT(haloAt(bloomed, 100, 56).alpha(), 10);
+    EXPECT_GT(haloAt(bloomed, 100, 56).redF(), haloAt(bloomed, 100, 56).greenF());
 }
 
 // The glint's band is filled only where the outline is, at any of its shifts: the glint must come out
@@ -173,12 +173,12 @@ TEST(HaloChargeLight, GlintBandFilledOverTheOutlineDrawsTheWholeBoxsPixels)
             group->mask = std::make_shared<const Layer>(std::move(mask));
         };
         for (const double level : {0.05, 0.2, 0.43, 0.61, 0.79, 1.0}) {
-            SCOPED_TRACE(testing::Message() << seat.anchor.x << ", " << seat.anchor.y << " at " << level);
+            SCOPED_TRACE(::testing::Message() << seat.anchor.x << ", " << seat.anchor.y << " at " << level);
             const Layer striped = HaloChargeFrame::layer(light, level);
             Layer boxed = striped;
             wholeBand(boxed);
             ASSERT_NE(boxed, striped);
-            EXPECT_EQ(largestDifference(render(striped, light.side), render(boxed, light.side)), 0);
+            EXPECT_EQ(largestHaloDifference(render(striped, light.side), render(boxed, light.side)), 0);
         }
     }
 }
@@ -213,7 +213,7 @@ TEST(HaloChargeLight, AGlintLeftOutIsOneThatDrawsNoPixel)
         int leftOut = 0, kept = 0;
         for (int i = 0; i <= 320; ++i) { // the band slides past only at the faintest levels: fine steps
             const double level = i / 400.0;
-            SCOPED_TRACE(testing::Message() << seat.anchor.x << ", " << seat.anchor.y << " at " << level);
+            SCOPED_TRACE(::testing::Message() << seat.anchor.x << ", " << seat.anchor.y << " at " << level);
             const HaloChargeFrame f = HaloChargeFrame::at(light, local, level);
             if (f.glint <= 0) continue;
             if (haloGlintReachesOutline(local, local.local(light.anchor), 0.9 * seat.thickness, f.shift)) {
@@ -226,7 +226,7 @@ TEST(HaloChargeLight, AGlintLeftOutIsOneThatDrawsNoPixel)
             placed.children.push_back(HaloChargeFrame::glintLayer(light, local, f));
             for (const double scale : {1.0, 2.0}) {
                 const QImage glint = render(Layer(placed), light.side, scale);
-                EXPECT_EQ(largestDifference(glint, render(Layer(GroupLayer{}), light.side, scale)), 0) << scale;
+                EXPECT_EQ(largestHaloDifference(glint, render(Layer(GroupLayer{}), light.side, scale)), 0) << scale;
             }
             const Layer frame = HaloChargeFrame::layer(light, level);
             for (const Layer& piece : frame.group()->children)
@@ -415,7 +415,7 @@ TEST(HaloLights, MovingLightsKeepTheirPicturesSizeAndPixels)
             lightOnly(tree.layers[0]);
             const QImage direct = LayerRenderer().renderImage(tree, 2);
             ASSERT_EQ(drawn.size(), direct.size());
-            EXPECT_EQ(largestDifference(drawn, direct), 0);
+            EXPECT_EQ(largestHaloDifference(drawn, direct), 0);
         }
     }
 }
@@ -443,12 +443,12 @@ TEST(HaloSpill, ADimSeatsCoarserGridStaysWithinTheBrightSeatsError)
     ASSERT_EQ(haloSpillGridStep(reach, 1), 1); // whole points: these sources are drawn where they are
     for (const double level : {0.62, 0.5, 0.25, 0.12, 0.04})
         for (const Vec2 source : {Vec2{61, 93}, Vec2{83, 101}, Vec2{130, 45}, Vec2{147, 131}}) {
-            SCOPED_TRACE(testing::Message() << "level " << level << " source " << source.x << ", " << source.y);
+            SCOPED_TRACE(::testing::Message() << "level " << level << " source " << source.x << ", " << source.y);
             Layer exact = HaloSpillFrame::layer(spill, seat, 1, source, "haloSpill|seat");
             std::get<GroupLayer>(exact.node).opacity = level;
             const Layer snapped = HaloSpillFrame::layer(spill, seat, level, source, "haloSpill|seat");
             // Under 1 / (64 √2) of full light (2.8 levels), and a level for rounding.
-            EXPECT_LE(largestDifference(render(snapped, spill.side), render(exact, spill.side)), 4);
+            EXPECT_LE(largestHaloDifference(render(snapped, spill.side), render(exact, spill.side)), 4);
         }
     EXPECT_EQ(haloSpillGridStep(reach, 0.04), 16); // the dimmest case above snaps sixteen points apart
 }
@@ -477,7 +477,7 @@ TEST(HaloSpill, RoundJoinsOnACapsuleDrawTheMitredPixels)
                           Case{DuziSlotShape::Capsule{}, 0.3, 0.6, 40, 110, {200, 190}},
                           Case{DuziSlotShape::Capsule{}, 2.0, 2.05, 70, 120, {100, 200}},
                           Case{DuziSlotShape::Sector{}, -2.6, -2.1, 50, 120, {60, 120}}}) {
-        SCOPED_TRACE(testing::Message() << c.start << " to " << c.end);
+        SCOPED_TRACE(::testing::Message() << c.start << " to " << c.end);
         DuziSlotShape seat;
         seat.kind = c.kind;
         seat.startAngle = c.start;
@@ -487,7 +487,7 @@ TEST(HaloSpill, RoundJoinsOnACapsuleDrawTheMitredPixels)
         Layer round = HaloSpillFrame::layer(spill, seat, 0.62, c.source, "haloSpill|seat");
         Layer mitre = round;
         mitred(mitre);
-        EXPECT_LE(largestDifference(render(round, spill.side), render(mitre, spill.side)), 1);
+        EXPECT_LE(largestHaloDifference(render(round, spill.side), render(mitre, spill.side)), 1);
     }
 }
 

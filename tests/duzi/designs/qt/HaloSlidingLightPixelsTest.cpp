@@ -112,7 +112,7 @@ TEST(HaloSlidingLightPixels, AGlintIsItsLineCutByTheMovedBandWithoutAPictureOfIt
             LayerRenderer straight, pictured;
             int frames = 0;
             for (const double level : {0.12, 0.2, 0.3, 0.45, 0.6, 0.75}) {
-                SCOPED_TRACE(testing::Message() << "seat " << i << " level " << level << (squashed ? " squashed" : ""));
+                SCOPED_TRACE(::testing::Message() << "seat " << i << " level " << level << (squashed ? " squashed" : ""));
                 Layer layer = HaloChargeFrame::layer(light, level);
                 ASSERT_NE(keyed(layer, "haloChargeGlint|"), nullptr);
                 ++frames;
@@ -147,7 +147,7 @@ TEST(HaloSlidingLightPixels, ASpillSeatsLightIsItsLookCutByTheMovedLightWithoutA
         const double t = step / 6.0;
         const Vec2 source{kSeatsSide / 2 + 80 * (1 - t) + 20 * t, kSeatsSide / 2 - 20 * (1 - t) + 80 * t};
         const double level = 0.62 - 0.4 * t;
-        SCOPED_TRACE(testing::Message() << "step " << step);
+        SCOPED_TRACE(::testing::Message() << "step " << step);
         Layer layer = HaloSpillFrame::layer(look, level, source);
         std::get<GroupLayer>(layer.node).key = "spill|2|lit";
         Layer other = throughPicture(layer, "spill|2|lit");

@@ -107,7 +107,7 @@ TEST(HaloSquashPixels, ASnappedSquashStaysWithinAQuarterPixelOfTheExactOne)
             };
             for (const double direction : {1.0, -1.0}) {
                 const double factor = largestSnapped(angle, anchor, frame, direction);
-                SCOPED_TRACE(testing::Message() << "seat " << i << " lit " << level << " factor " << factor);
+                SCOPED_TRACE(::testing::Message() << "seat " << i << " lit " << level << " factor " << factor);
                 ASSERT_NE(factor, 1);
                 const auto [outside, worst] = test::outsideNeighbourhood(drawn(factor), drawn(1 + direction * 2e-6), 3);
                 EXPECT_EQ(outside, 0) << worst << " levels outside";
@@ -154,7 +154,7 @@ TEST(HaloSquashPixels, ASquashedSeatIsOnePictureTurnedIntoPlace)
             std::uint64_t made = kept.statistics().rasterised;
             // The squash's keyframes: pressed flat, past its rest length, settled long.
             for (const auto& [at, factor] : {std::pair{0.077, 0.86}, {0.24, 1.16}, {0.6, 1.07}}) {
-                SCOPED_TRACE(testing::Message() << "seat " << i << " lit " << level << " squashed " << factor);
+                SCOPED_TRACE(::testing::Message() << "seat " << i << " lit " << level << " squashed " << factor);
                 now = 1 + at;
                 const Layer layer = squashed(true);
                 const GroupLayer* group = layer.group();

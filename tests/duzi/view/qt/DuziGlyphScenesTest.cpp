@@ -141,7 +141,7 @@ void click(QWidget* widget, Vec2 point)
     QApplication::sendEvent(widget, &release);
 }
 
-void key(QWidget* widget, int code, const QString& text = {})
+void typeKey(QWidget* widget, int code, const QString& text = {})
 {
     QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
     QApplication::sendEvent(widget, &press);
@@ -151,7 +151,7 @@ void key(QWidget* widget, int code, const QString& text = {})
 
 void type(QWidget* widget, const QString& text)
 {
-    for (const QChar c : text) key(widget, c.unicode() == ' ' ? Qt::Key_Space : Qt::Key_A, QString(c));
+    for (const QChar c : text) typeKey(widget, c.unicode() == ' ' ? Qt::Key_Space : Qt::Key_A, QString(c));
 }
 
 QColor at(const QImage& image, Vec2 point, double scale = 2)
@@ -445,7 +445,7 @@ TEST(DuziGlyphScenes, RenamingInThePreview)
     // Return with padded spaces renames once, trimmed.
     field->selectAll();
     type(field, "  Deep Work  ");
-    key(field, Qt::Key_Return);
+    typeKey(field, Qt::Key_Return);
     EXPECT_EQ(renames, 1);
     EXPECT_EQ(renamed, "Deep Work");
     EXPECT_FALSE(field->isVisible());
@@ -458,14 +458,14 @@ TEST(DuziGlyphScenes, RenamingInThePreview)
         QCoreApplication::processEvents();
     };
     reopen();
-    key(field, Qt::Key_Return);
+    typeKey(field, Qt::Key_Return);
     reopen();
     field->selectAll();
     type(field, "   ");
-    key(field, Qt::Key_Return);
+    typeKey(field, Qt::Key_Return);
     reopen();
     type(field, " Later");
-    key(field, Qt::Key_Escape);
+    typeKey(field, Qt::Key_Escape);
     EXPECT_EQ(renames, 1);
 
     // Focus lost after the field had it renames.

@@ -56,7 +56,7 @@ using test::SettingsWindowFixture;
 
 using vorn::test::brandSet;
 
-void click(QWidget* widget, QPointF at = {})
+void clickLook(QWidget* widget, QPointF at = {})
 {
     ASSERT_NE(widget, nullptr);
     if (at.isNull()) at = QPointF(widget->width() / 2.0, widget->height() / 2.0);
@@ -187,7 +187,7 @@ TEST(LookViews, DesignCardMaterialAndResetWriteTheRingsOwnLook)
     DuziThemeChoice* chrome = named<DuziThemeChoice>(w.f.top(), "Chrome");
     ASSERT_NE(chrome, nullptr);
     EXPECT_EQ(chrome->toolTip(), "Flat segments, labelled, with a chrome centre");
-    click(chrome);
+    clickLook(chrome);
     w.f.sync();
     ASSERT_TRUE(w.ring().appearanceOverride);
     EXPECT_EQ(w.ring().appearanceOverride->theme, DuziThemeKind::chrome);
@@ -207,7 +207,7 @@ TEST(LookViews, DesignCardMaterialAndResetWriteTheRingsOwnLook)
 
     // The global look goes back to its default; the ring keeps its own.
     w.f.services.controller.editConfiguration([](DuziConfiguration& c) { c.appearance.glass = 0.1; });
-    click(w.column()->resetButton());
+    clickLook(w.column()->resetButton());
     w.f.sync();
     EXPECT_EQ(w.resets, 1);
     EXPECT_EQ(w.config().appearance.glass, DuziAppearance::standard().glass);
@@ -224,7 +224,7 @@ TEST(LookViews, LayoutSizeAndCaptionAreGlobalTheRestIsTheRings)
     EXPECT_GT(w.config().scale, scale);
     EXPECT_FALSE(w.ring().appearanceOverride);
     const bool labels = w.config().showsLabels;
-    click(named<VDToggle>(w.f.top(), "Caption"));
+    clickLook(named<VDToggle>(w.f.top(), "Caption"));
     w.f.sync();
     EXPECT_NE(w.config().showsLabels, labels);
     EXPECT_FALSE(w.ring().appearanceOverride);
@@ -255,7 +255,7 @@ TEST(LookViews, HoverCodeFieldSetsTheLightColour)
     EXPECT_EQ(w.ring().appearanceOverride->glowCustom, "#FF8800");
     EXPECT_EQ(w.ring().appearanceOverride->pointerCustom, "#FF8800");
     EXPECT_TRUE(control->defaultButton()->isEnabled());
-    click(control->defaultButton());
+    clickLook(control->defaultButton());
     w.f.sync();
     EXPECT_EQ(w.ring().appearanceOverride->glowColour, DuziGlowColour::blue);
 }
@@ -268,7 +268,7 @@ TEST(LookViews, AnimationSwitchAndEffectsMasterSwitch)
     EXPECT_EQ(w.replays, 1); // the opening replays as the section comes on screen
     VDToggle* animate = named<VDToggle>(w.f.top(), "Animate this ring");
     ASSERT_NE(animate, nullptr);
-    click(animate);
+    clickLook(animate);
     w.f.sync();
     EXPECT_FALSE(w.config().motion.tuning(DuziThemeKind::original).isOn);
     EXPECT_FALSE(w.ring().appearanceOverride); // the tuning is the design's, not the ring's look
@@ -278,20 +278,20 @@ TEST(LookViews, AnimationSwitchAndEffectsMasterSwitch)
     ASSERT_NE(page, nullptr);
     w.f.services.controller.editConfiguration(
         [](DuziConfiguration& c) { c.motion.animation(DuziMotionRole::caption).isOn = false; });
-    click(page->masterSwitch());
+    clickLook(page->masterSwitch());
     w.f.sync();
     EXPECT_FALSE(w.config().motion.enabled);
     EXPECT_FALSE(w.config().motion.animation(DuziMotionRole::caption).isOn);
     for (VDToggle* role : page->roleSwitches()) EXPECT_FALSE(role->parentWidget()->isEnabled());
     w.shoot("effects-motion-off");
-    click(page->masterSwitch());
+    clickLook(page->masterSwitch());
     w.f.sync();
     EXPECT_TRUE(w.config().motion.enabled);
     EXPECT_FALSE(w.config().motion.animation(DuziMotionRole::caption).isOn); // roles kept their values
-    click(page->allOffButton());
+    clickLook(page->allOffButton());
     w.f.sync();
     EXPECT_EQ(w.config().motion, DuziMotionSettings::none());
-    click(page->standardButton());
+    clickLook(page->standardButton());
     w.f.sync();
     EXPECT_EQ(w.config().motion, DuziMotionSettings::standard());
 }
@@ -385,7 +385,7 @@ TEST(LookViews, ExpandersOpenOntoTheirRowsAndPushWhatFollowsInEveryDesign)
             EXPECT_GE(belowClosed, inWindow(group).bottom()) << label << ": closed, nothing lies under the header";
 
             const double start = test::animationClock();
-            click(group, QPointF(group->width() / 2.0, toPixels(27)));
+            clickLook(group, QPointF(group->width() / 2.0, toPixels(27)));
             test::animationFrameAt(start + 0.07);
             ASSERT_NE(group->content(), nullptr) << label;
             EXPECT_GT(group->openness(), 0.05) << label << ": opens with a motion";
@@ -416,7 +416,7 @@ TEST(LookViews, ExpandersOpenOntoTheirRowsAndPushWhatFollowsInEveryDesign)
 
             const int open = group->height();
             const double closing = test::animationClock();
-            click(group, QPointF(group->width() / 2.0, toPixels(27)));
+            clickLook(group, QPointF(group->width() / 2.0, toPixels(27)));
             EXPECT_EQ(group->content(), nullptr) << label << ": the rows and their anchors go at once";
             test::animationFrameAt(closing + 0.07);
             EXPECT_GT(group->openness(), 0.05) << label << ": closes with a motion";

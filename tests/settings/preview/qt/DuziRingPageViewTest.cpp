@@ -67,7 +67,7 @@ public:
     Published<std::uint64_t> stamp{0};
 };
 
-void click(QWidget* widget, QPointF at)
+void clickRingPage(QWidget* widget, QPointF at)
 {
     QMouseEvent down(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                      Qt::NoModifier);
@@ -181,7 +181,7 @@ double opacityOf(QWidget* widget)
 void doubleClick(QWidget* widget)
 {
     const QPointF at = QRectF(widget->rect()).center();
-    click(widget, at);
+    clickRingPage(widget, at);
     QMouseEvent twice(QEvent::MouseButtonDblClick, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(widget, &twice);
@@ -305,7 +305,7 @@ TEST_F(DuziRingPageViewTest, TheCardDrawsTheRingWithItsCountersAndStripAndAClick
         if (element.role == DuziAccessibleElement::Role::button && element.label.find("Music") != std::string::npos)
             seat = &element;
     ASSERT_NE(seat, nullptr);
-    click(ring, QPointF(seat->frame.x + seat->frame.width / 2, seat->frame.y + seat->frame.height / 2));
+    clickRingPage(ring, QPointF(seat->frame.x + seat->frame.width / 2, seat->frame.y + seat->frame.height / 2));
     settle();
     EXPECT_EQ(view->selectedSlot(), (DuziSlotIndex{0, 2}));
     settle();
@@ -334,7 +334,7 @@ TEST_F(DuziRingPageViewTest, ThePlusChipAddsARingAndTheBadgeRemovesOneThatCtrlZB
     EXPECT_DOUBLE_EQ(opacityOf(page->card()->undoButton()), 0.5);
     EXPECT_DOUBLE_EQ(opacityOf(page->card()->redoButton()), 0.5);
     DuziPillChip* add = strip->addChip();
-    click(add, QRectF(add->rect()).center());
+    clickRingPage(add, QRectF(add->rect()).center());
     settle();
     ASSERT_EQ(services.controller.live.value().groups.size(), 3u);
     EXPECT_EQ(view->selectedGroupID(), services.controller.live.value().groups.back().id);
@@ -343,7 +343,7 @@ TEST_F(DuziRingPageViewTest, ThePlusChipAddsARingAndTheBadgeRemovesOneThatCtrlZB
     const Uuid work = services.controller.live.value().groups[1].id;
     QWidget* badge = strip->removeBadge(work);
     ASSERT_NE(badge, nullptr);
-    click(badge, QRectF(badge->rect()).center());
+    clickRingPage(badge, QRectF(badge->rect()).center());
     ASSERT_TRUE(prompts.dialog().value());
     EXPECT_NE(prompts.dialog().value()->title.find("Work"), std::string::npos) << prompts.dialog().value()->title;
     prompts.confirm("");
@@ -394,7 +394,7 @@ TEST_F(DuziRingPageViewTest, RemovingASeatInThePreviewShowsTheToastUntilItsUndo)
     slide.start();
     while (slide.elapsed() < 500) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     keep(*page, "preview-toast.png");
-    click(card->toastView()->undoButton(), QRectF(card->toastView()->undoButton()->rect()).center());
+    clickRingPage(card->toastView()->undoButton(), QRectF(card->toastView()->undoButton()->rect()).center());
     settle();
     EXPECT_FALSE(card->toastView()->isVisible());
     EXPECT_EQ(services.controller.live.value().groups[0].layers[0].slots.size(), 8u);
@@ -405,7 +405,7 @@ TEST_F(DuziRingPageViewTest, TheLayerCountersPlusAddsALayerAndTheCountersStayOnT
     auto page = makePage(0);
     DuziPreviewCard* card = page->card();
     DuziCountStepper* layers = card->counts()->steppers().front();
-    click(layers, QPointF(layers->width() - layers->height() / 2.0, layers->height() / 2.0));
+    clickRingPage(layers, QPointF(layers->width() - layers->height() / 2.0, layers->height() / 2.0));
     for (int i = 0; i < 3; ++i) settle();
     ASSERT_EQ(services.controller.live.value().groups[0].layers.size(), 2u);
     letTheRingArrive(services.scheduler);
@@ -686,7 +686,7 @@ TEST_F(DuziPreviewMotionTest, TheToastSlidesUpWithASpringLeavesAfterFourSecondsA
     settle();
     advance(0.5);
     ASSERT_TRUE(card->toastView()->isVisible());
-    click(card->toastView()->undoButton(), QRectF(card->toastView()->undoButton()->rect()).center());
+    clickRingPage(card->toastView()->undoButton(), QRectF(card->toastView()->undoButton()->rect()).center());
     settle();
     EXPECT_FALSE(card->toastView()->isVisible()) << "Undo takes it away without the slide";
     EXPECT_EQ(card->toastAmount(), 0.0);
@@ -843,7 +843,7 @@ TEST_F(DuziPreviewMotionTest, TheHintOffersAllowThenAsksForAReopenAndItsCrossDis
     keep(*page, "preview-hint.png");
     keep(*page, "preview-hint-dark.png", QColor(30, 30, 34));
 
-    click(hint, hint->actionRect().center() + QPointF(1, 0.5));
+    clickRingPage(hint, hint->actionRect().center() + QPointF(1, 0.5));
     settle();
     EXPECT_EQ(panesOpened, 1) << "refused: the privacy settings open";
     EXPECT_EQ(hint->content().text, "Allow it, then reopen Vorn");
@@ -851,7 +851,7 @@ TEST_F(DuziPreviewMotionTest, TheHintOffersAllowThenAsksForAReopenAndItsCrossDis
     advance(0.2);
     keep(*page, "preview-hint-asked.png");
 
-    click(hint, hint->dismissRect().center() + QPointF(1, 0.5));
+    clickRingPage(hint, hint->dismissRect().center() + QPointF(1, 0.5));
     settle();
     advance(0.3);
     EXPECT_FALSE(hint->isVisible()) << "faded out";
@@ -881,11 +881,11 @@ TEST_F(DuziPreviewMotionTest, TheFillOfferOpensTheSheetAndTheNoteAsksToFillTheAp
     EXPECT_EQ(card->offerPill()->y(), static_cast<int>(std::lround(100 * 1.12))) << "under the hint";
     keep(*page, "preview-fill-offer.png");
     keep(*page, "preview-fill-offer-dark.png", QColor(30, 30, 34));
-    click(card->hintPill(), card->hintPill()->dismissRect().center() + QPointF(1, 0.5));
+    clickRingPage(card->hintPill(), card->hintPill()->dismissRect().center() + QPointF(1, 0.5));
     settle();
     advance(0.3);
     EXPECT_EQ(card->offerPill()->y(), static_cast<int>(std::lround(70 * 1.12))) << "in the hint's place once it went";
-    click(card->offerPill(), card->offerPill()->actionRect().center() + QPointF(1, 0.5));
+    clickRingPage(card->offerPill(), card->offerPill()->actionRect().center() + QPointF(1, 0.5));
     EXPECT_EQ(opened, std::vector<Uuid>{work});
 
     // Gone and back before its fade ended: the older fade must not hide it afterwards.
@@ -913,7 +913,7 @@ TEST_F(DuziPreviewMotionTest, TheFillOfferOpensTheSheetAndTheNoteAsksToFillTheAp
     EXPECT_EQ(card->notePill()->toolTip(), "Until it is filled, Work opens Mail\u2019s own ring, in Work\u2019s look.");
     keep(*page, "preview-fill-note.png");
     keep(*page, "preview-fill-note-dark.png", QColor(30, 30, 34));
-    click(card->notePill(), card->notePill()->actionRect().center() + QPointF(1, 0.5));
+    clickRingPage(card->notePill(), card->notePill()->actionRect().center() + QPointF(1, 0.5));
     EXPECT_EQ(filled, std::vector<std::string>{"Mail"});
 }
 

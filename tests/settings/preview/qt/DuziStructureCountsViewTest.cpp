@@ -19,7 +19,7 @@
 namespace vorn {
 namespace {
 
-void application() { test::ensureApplication(); }
+void countsApplication() { test::ensureApplication(); }
 
 struct PlainHost final : DuziRingEditingHost {
     explicit PlainHost(test::FakeSettingsController& controller) : controller(controller) {}
@@ -43,7 +43,7 @@ void keepShot(QWidget& widget, const std::string& name)
 
 TEST(DuziStructureCountsViewTest, OneStepperPerCounterFollowingTheRing)
 {
-    application();
+    countsApplication();
     test::SettingsTestServices services;
     auto view = services.makeView();
     PlainHost host{services.controller};
