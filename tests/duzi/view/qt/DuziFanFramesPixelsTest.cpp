@@ -305,9 +305,6 @@ TEST(DuziFanFramesPixels, ItemsKeepingTheirPlateStayWithinTwoLevelsOfThePlainDra
             const LayerTree plain = nextFrameWith(plainRing, DuziFanItems::keepsPlateWithItems, false);
             withPlate += itemPicturesWithPlate(kept.layers);
             EXPECT_EQ(itemPicturesWithPlate(plain.layers), 0) << name << ", frame " << f;
-            // Where the switch left the frame as it was (items still arriving, or with no plate of their
-            // own), the two trees are equal and so are their pixels drawn afresh.
-            if (kept == plain) continue;
             const QImage keptImage = LayerRenderer().renderImage(kept, 2);
             const QImage plainImage = LayerRenderer().renderImage(plain, 2);
             EXPECT_LE(test::largestChannelDifference(keptImage, plainImage), 2) << name << ", frame " << f;
@@ -490,12 +487,6 @@ TEST(DuziFanFramesPixels, SurfacesKeptWithThePlateDifferOnlyOnTheItemsSeams)
             findKeptSurfaces(one.layers, {}, surfaces);
             findKeptSurfaces(each.layers, {}, none);
             EXPECT_FALSE(none.group) << name << ", frame " << f;
-            // Surfaces not kept together yet (the plate still fading in) leave the tree as it was: equal
-            // trees, so equal pixels drawn afresh.
-            if (one == each) {
-                EXPECT_FALSE(surfaces.group) << name << ", frame " << f;
-                continue;
-            }
             const QImage a = LayerRenderer().renderImage(one, 2).convertToFormat(QImage::Format_ARGB32_Premultiplied);
             const QImage b = LayerRenderer().renderImage(each, 2).convertToFormat(QImage::Format_ARGB32_Premultiplied);
             ASSERT_EQ(a.size(), b.size());
