@@ -197,7 +197,42 @@ void drawKeptFreshFrames(bool keepsNothing, const std::function<void(const Scrip
 
 QString keptFreshFramePath(const QString& folder, const ScriptedFrame& frame)
 {
-    return QDir(folder).filePath(QString::fromStdString((frame.freshName.empty() ? frame.name : frame.freshName) + ".png"));
+    return QDir(folder).filePath(QString::fromStdString((frame.freshName.empty() ? frame.name : frame.freshName) + ".frame"));
+}
+
+// A frame handed from one process to the other as its pixels are, premultiplied: no compression to
+// spend time on, and no rounding through straight alpha between the two drawings compared.
+struct FrameHeader {
+    qint32 width = 0;
+    qint32 height = 0;
+};
+
+bool writeFrame(const QString& path, const QImage& drawn)
+{
+    const QImage image = drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const FrameHeader header{image.width(), image.height()};
+    if (file.write(reinterpret_cast<const char*>(&header), sizeof header) != qint64(sizeof header)) return false;
+    const qint64 rowBytes = qint64(image.width()) * 4;
+    for (int y = 0; y < image.height(); ++y)
+        if (file.write(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes) != rowBytes) return false;
+    return true;
+}
+
+// A null image when the file holds no whole frame.
+QImage readFrame(const QString& path)
+{
+    QFile file(path);
+    FrameHeader header;
+    if (!file.open(QIODevice::ReadOnly) || file.read(reinterpret_cast<char*>(&header), sizeof header) != qint64(sizeof header) ||
+        header.width <= 0 || header.height <= 0)
+        return {};
+    QImage image(header.width, header.height, QImage::Format_ARGB32_Premultiplied);
+    const qint64 rowBytes = qint64(header.width) * 4;
+    for (int y = 0; y < image.height(); ++y)
+        if (file.read(reinterpret_cast<char*>(image.scanLine(y)), rowBytes) != rowBytes) return {};
+    return file.atEnd() ? image : QImage();
 }
 
 } // namespace
@@ -211,7 +246,7 @@ TEST(KeptAgainstFreshFrames, DISABLED_DrawFromScratch)
     drawKeptFreshFrames(true, [&](const ScriptedFrame& frame, const QImage& image) {
         // Written whole, then named: the other process reads a frame as soon as its name appears.
         const QString path = keptFreshFramePath(folder, frame);
-        ASSERT_TRUE(image.save(path + ".part", "PNG", 80)) << frame.name;
+        ASSERT_TRUE(writeFrame(path + ".part", image)) << frame.name;
         ASSERT_TRUE(QFile::rename(path + ".part", path)) << frame.name;
     });
 }
@@ -233,12 +268,17 @@ TEST(KeptAgainstFreshFrames, EverySceneAndSequenceDrawsAsFromScratch)
     // The long-lived pipeline draws the same frames here meanwhile and meets the child's one by one.
     int differing = 0;
     std::size_t frames = 0;
+    QString lastPath;
     drawKeptFreshFrames(false, [&](const ScriptedFrame& frame, const QImage& image) {
         ++frames;
         const QString path = keptFreshFramePath(folder.path(), frame);
         while (!QFile::exists(path) && child.state() != QProcess::NotRunning) child.waitForFinished(20);
-        const QImage fresh(path);
+        const QImage fresh = readFrame(path);
         ASSERT_FALSE(fresh.isNull()) << frame.name << ": the fresh process drew no such frame";
+        // A frame drawn again meets the fresh frame of its first drawing just before: a fresh frame is
+        // let go once the next frame meets another, so the folder holds only the few not yet met.
+        if (path != lastPath && !lastPath.isEmpty()) QFile::remove(lastPath);
+        lastPath = path;
         const int difference = vorn::test::largestChannelDifference(image, fresh);
         if (difference > 1 && ++differing <= 12) ADD_FAILURE() << frame.name << ": kept and fresh differ by " << difference << " levels";
     });

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -94,6 +95,22 @@ LayerTree fanStraight(const LayerTree& tree)
     LayerTree plain = tree;
     for (Layer& layer : plain.layers) layer = fanPicturesStraight(std::move(layer));
     return plain;
+}
+
+// The pixels where two premultiplied 32-bit pictures of one size differ, row by row; equal rows (most
+// of them) are passed over whole.
+std::vector<QPoint> differingPixels(const QImage& a, const QImage& b)
+{
+    std::vector<QPoint> differing;
+    const std::size_t rowBytes = static_cast<std::size_t>(a.width()) * sizeof(QRgb);
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        if (std::memcmp(p, q, rowBytes) == 0) continue;
+        for (int x = 0; x < a.width(); ++x)
+            if (p[x] != q[x]) differing.emplace_back(x, y);
+    }
+    return differing;
 }
 
 } // namespace
@@ -363,26 +380,28 @@ TEST(DuziFanFramesPixels, APlateKeptWholeDiffersFromItsPiecesOnlyAtTheirSeams)
         ASSERT_EQ(whole.size(), pieces.size());
         EXPECT_LE(test::largestChannelDifference(whole, pieces), 1) << name;
 
-        // Where each piece alone leaves any pixel: a pixel two of them reach is on a seam.
-        std::vector<QImage> alone;
-        for (const Layer& piece : plate.group->children) {
-            GroupLayer placed;
-            placed.transform = plate.group->transform.then(plate.placement);
-            placed.children.push_back(piece);
-            alone.push_back(LayerRenderer().renderImage(LayerTree{tree.size, {Layer(std::move(placed))}}, 2)
-                                .convertToFormat(QImage::Format_ARGB32_Premultiplied));
-        }
         const QImage a = whole.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const QImage b = pieces.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        int differing = 0, offSeams = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                if (a.pixel(x, y) == b.pixel(x, y)) continue;
-                ++differing;
-                int reached = 0;
-                for (const QImage& piece : alone) reached += x < piece.width() && y < piece.height() && qAlpha(piece.pixel(x, y)) > 0;
-                offSeams += reached < 2;
+        const std::vector<QPoint> apartAt = differingPixels(a, b);
+        // Where each piece alone leaves any pixel: a pixel two of them reach is on a seam. Only asked
+        // where the two drawings differ.
+        std::vector<QImage> alone;
+        if (!apartAt.empty())
+            for (const Layer& piece : plate.group->children) {
+                GroupLayer placed;
+                placed.transform = plate.group->transform.then(plate.placement);
+                placed.children.push_back(piece);
+                alone.push_back(LayerRenderer().renderImage(LayerTree{tree.size, {Layer(std::move(placed))}}, 2)
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied));
             }
+        const int differing = static_cast<int>(apartAt.size());
+        int offSeams = 0;
+        for (const QPoint& at : apartAt) {
+            const int x = at.x(), y = at.y();
+            int reached = 0;
+            for (const QImage& piece : alone) reached += x < piece.width() && y < piece.height() && qAlpha(piece.pixel(x, y)) > 0;
+            offSeams += reached < 2;
+        }
         EXPECT_EQ(offSeams, 0) << name << ": " << differing << " pixels differ";
     }
 }
@@ -398,6 +417,40 @@ void findKeptSurfaces(const std::vector<Layer>& layers, const AffineTransform& o
             else findKeptSurfaces(group->children, group->transform.then(outer), found);
         }
 }
+
+// Where each of the kept surfaces alone leaves any pixel, each drawn afresh on a frame of `size`. A
+// settled fan keeps the same surfaces at the same place frame after frame, and the same layers drawn
+// afresh give the same pixels: they are drawn again only when the surfaces or their place change.
+class SurfacesAlone {
+public:
+    const std::vector<QImage>& of(const WholePlate& surfaces, Vec2 size)
+    {
+        const AffineTransform placement = surfaces.group->transform.then(surfaces.placement);
+        if (drawn_ && size == size_ && placement == placement_ && surfaces.group->children == children_) return alone_;
+        drawn_ = true;
+        size_ = size;
+        placement_ = placement;
+        children_ = surfaces.group->children;
+        alone_.clear();
+        // The plate comes first, under the surfaces.
+        for (std::size_t k = 1; k < children_.size(); ++k) {
+            GroupLayer placed;
+            placed.transform = placement;
+            placed.children.push_back(children_[k]);
+            alone_.push_back(LayerRenderer().renderImage(LayerTree{size, {Layer(std::move(placed))}}, 2)
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
+        return alone_;
+    }
+
+private:
+    bool drawn_ = false;
+    Vec2 size_{};
+    AffineTransform placement_{};
+    std::vector<Layer> children_;
+    std::vector<QImage> alone_;
+};
+
 
 } // namespace
 
@@ -419,6 +472,7 @@ TEST(DuziFanFramesPixels, SurfacesKeptWithThePlateDifferOnlyOnTheItemsSeams)
         hovers.push_back(kRest);
         for (int k = 0; k < 10; ++k) hovers.push_back((k * 3) % 8);
         int kept = 0, worst = 0;
+        SurfacesAlone surfacesAlone;
         for (std::size_t f = 0; f < hovers.size(); ++f) {
             if (hovers[f] == kRest) {
                 together.scheduler.advance(3);
@@ -444,40 +498,33 @@ TEST(DuziFanFramesPixels, SurfacesKeptWithThePlateDifferOnlyOnTheItemsSeams)
             }
             ++kept;
             EXPECT_TRUE(surfaces.group->key.ends_with("|plate")) << name << ": the plate lies in the surfaces' picture";
-            // Where each surface alone leaves any pixel: a pixel two of them reach is on a seam.
-            std::vector<QImage> alone;
-            // The plate comes first, under the surfaces.
-            for (std::size_t k = 1; k < surfaces.group->children.size(); ++k) {
-                const Layer& surface = surfaces.group->children[k];
-                GroupLayer placed;
-                placed.transform = surfaces.group->transform.then(surfaces.placement);
-                placed.children.push_back(surface);
-                alone.push_back(LayerRenderer().renderImage(LayerTree{one.size, {Layer(std::move(placed))}}, 2)
-                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied));
-            }
-            ASSERT_EQ(alone.size(), 8u) << name;
+            // The plate and eight surfaces.
+            ASSERT_EQ(surfaces.group->children.size(), 9u) << name;
             // Off the seams a pixel may only round apart: the plate and the surfaces are blended in their
             // own picture before they meet what lies under the fan.
-            int differing = 0, offSeams = 0, worstOffSeams = 0;
-            for (int y = 0; y < a.height(); ++y)
-                for (int x = 0; x < a.width(); ++x) {
-                    const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
-                    if (pa == pb) continue;
-                    ++differing;
-                    // On a seam, or beside one: a look's own edge is anti-aliased a pixel on either side.
-                    int reached = 0;
-                    for (const QImage& piece : alone) {
-                        bool near = false;
-                        for (int dy = -1; dy <= 1 && !near; ++dy)
-                            for (int dx = -1; dx <= 1 && !near; ++dx)
-                                near = piece.rect().contains(x + dx, y + dy) && qAlpha(piece.pixel(x + dx, y + dy)) > 0;
-                        reached += near;
-                    }
-                    if (reached >= 2) continue;
-                    ++offSeams;
-                    worstOffSeams = std::max({worstOffSeams, std::abs(qRed(pa) - qRed(pb)), std::abs(qGreen(pa) - qGreen(pb)),
-                                              std::abs(qBlue(pa) - qBlue(pb)), std::abs(qAlpha(pa) - qAlpha(pb))});
+            const std::vector<QPoint> apartAt = differingPixels(a, b);
+            const int differing = static_cast<int>(apartAt.size());
+            int offSeams = 0, worstOffSeams = 0;
+            // Where each surface alone leaves any pixel: a pixel two of them reach is on a seam.
+            const std::vector<QImage> noSurfaces;
+            const std::vector<QImage>& alone = apartAt.empty() ? noSurfaces : surfacesAlone.of(surfaces, one.size);
+            for (const QPoint& at : apartAt) {
+                const int x = at.x(), y = at.y();
+                const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
+                // On a seam, or beside one: a look's own edge is anti-aliased a pixel on either side.
+                int reached = 0;
+                for (const QImage& piece : alone) {
+                    bool near = false;
+                    for (int dy = -1; dy <= 1 && !near; ++dy)
+                        for (int dx = -1; dx <= 1 && !near; ++dx)
+                            near = piece.rect().contains(x + dx, y + dy) && qAlpha(piece.pixel(x + dx, y + dy)) > 0;
+                    reached += near;
                 }
+                if (reached >= 2) continue;
+                ++offSeams;
+                worstOffSeams = std::max({worstOffSeams, std::abs(qRed(pa) - qRed(pb)), std::abs(qGreen(pa) - qGreen(pb)),
+                                          std::abs(qBlue(pa) - qBlue(pb)), std::abs(qAlpha(pa) - qAlpha(pb))});
+            }
             EXPECT_LE(worstOffSeams, 1) << name << ", frame " << f << ": " << offSeams << " of " << differing << " pixels off the seams";
         }
         // Every frame once the fan has settled (the plate still fades in while it opens).
