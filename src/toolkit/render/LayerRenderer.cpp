@@ -531,30 +531,27 @@ std::optional<FrameDamage::Change> LayerRenderer::renderTicked(QImage& frame, do
     beginChangedFrame();
     const QRect whole = frame.rect();
     std::vector<QRect> damage;
-    // A tick often moves one part of what it redraws (a pulsing ring over a still one): where the reach
-    // draws its children straight, the pixels before and after are told apart child by child against a
-    // copy of it as it was, rather than the whole reach drawn again.
-    std::vector<std::optional<Layer>> before;
+    // A tick often moves one part of what it redraws (a pulsing ring over a still one), or none of it (a
+    // sun whose breath has not reached its next step): each reach is compared with a copy of itself as it
+    // was. One the tick left as it was is not drawn again; where one draws its children straight, the
+    // pixels before and after are told apart child by child, rather than the whole reach drawn again.
+    std::vector<Layer> before;
     before.reserve(reaches.size());
-    for (const Reach& reach : reaches) {
-        const GroupLayer* group = reach.layer->group();
-        before.push_back(group && drawsChildrenStraight(*group) ? std::optional<Layer>(*reach.layer) : std::nullopt);
-    }
-    // Measuring may note a keyed group as its kept picture's content, which the tick is about to change.
-    const std::size_t noted = sameAsKept_.size();
-    for (std::size_t i = 0; i < reaches.size(); ++i)
-        if (!before[i])
-            damage.push_back(unitPixels(*reaches[i].layer, reaches[i].device, whole));
-    sameAsKept_.resize(std::min(noted, sameAsKept_.size()));
+    for (const Reach& reach : reaches)
+        before.push_back(*reach.layer);
     // The redrawn groups' children change; every layer above them, and so every unit, stays where it is.
     tick.draw(*tree);
     for (std::size_t i = 0; i < reaches.size(); ++i) {
         const Reach& reach = reaches[i];
-        const bool told = before[i] && differingPixels(*reach.layer, *before[i], reach.device, whole, damage);
-        if (before[i] && !told) {
+        if (*reach.layer == before[i])
+            continue;
+        const GroupLayer* group = reach.layer->group();
+        const bool straight = group && drawsChildrenStraight(*group);
+        const bool told = straight && differingPixels(*reach.layer, before[i], reach.device, whole, damage);
+        if (!told) {
             // The copy's groups are not drawn: what measuring it notes is let go.
             const std::size_t noting = sameAsKept_.size();
-            damage.push_back(unitPixels(*before[i], reach.device, whole));
+            damage.push_back(unitPixels(before[i], reach.device, whole));
             sameAsKept_.resize(std::min(noting, sameAsKept_.size()));
         }
         const QRect now = unitPixels(*reach.layer, reach.device, whole);

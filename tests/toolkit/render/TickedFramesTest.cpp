@@ -164,3 +164,44 @@ TEST(TickedFrames, ATickDrawnInPlaceMatchesTheTickedTreeDrawnWhole)
         }
     }
 }
+
+TEST(TickedFrames, ATickThatLeavesItsGroupAsItWasDrawsNothing)
+{
+    // A clock whose tick lands on the same step as the last (a sun's breath between two of its steps):
+    // however the group around the redrawn one spreads a change, there is none to spread.
+    for (const Around around : {Around::straight, Around::blurred, Around::keyed, Around::keyedInsideStraight}) {
+        const std::string name = "around kind " + std::to_string(static_cast<int>(around));
+        LayerRenderer damaged, whole;
+        FrameDamage kept;
+        QImage image;
+        damaged.renderChanged(image, sceneAt(around, 2), 1, kept);
+        // The tick rebuilds the group's children as they were, the same ones made afresh.
+        FrameDamage::InPlace tick{{clockworkPlace(around)}, [&](LayerTree& tree) {
+                                      std::vector<Layer>* level = &tree.layers;
+                                      GroupLayer* group = nullptr;
+                                      for (const std::size_t i : clockworkPlace(around)) {
+                                          group = std::get_if<GroupLayer>(&(*level)[i].node);
+                                          level = &group->children;
+                                      }
+                                      group->children = std::get<GroupLayer>(clockwork(2, false).node).children;
+                                  }};
+        const QImage before = image.copy();
+        const std::optional<FrameDamage::Change> change = damaged.renderTicked(image, 1, kept, tick);
+        ASSERT_TRUE(change.has_value()) << name;
+        EXPECT_FALSE(change->whole) << name;
+        EXPECT_TRUE(change->rects.empty()) << name << ": " << change->rects.size() << " rectangles drawn again";
+        EXPECT_EQ(test::largestChannelDifference(image, before), 0) << name;
+        // The next tick that does move the clockwork is drawn as it would be after any other frame.
+        FrameDamage::InPlace moved{{clockworkPlace(around)}, [&](LayerTree& tree) {
+                                       std::vector<Layer>* level = &tree.layers;
+                                       GroupLayer* group = nullptr;
+                                       for (const std::size_t i : clockworkPlace(around)) {
+                                           group = std::get_if<GroupLayer>(&(*level)[i].node);
+                                           level = &group->children;
+                                       }
+                                       group->children = std::get<GroupLayer>(clockwork(3, false).node).children;
+                                   }};
+        ASSERT_TRUE(damaged.renderTicked(image, 1, kept, moved).has_value()) << name;
+        EXPECT_LE(test::largestChannelDifference(image, whole.renderImage(sceneAt(around, 3), 1)), 1) << name;
+    }
+}
