@@ -175,16 +175,20 @@ TEST(TickedFrames, ATickThatLeavesItsGroupAsItWasDrawsNothing)
         FrameDamage kept;
         QImage image;
         damaged.renderChanged(image, sceneAt(around, 2), 1, kept);
+        // A tick that gives the clockwork's group the children of the given step, made afresh.
+        const auto tickTo = [&](int step) {
+            return FrameDamage::InPlace{{clockworkPlace(around)}, [&around, step](LayerTree& tree) {
+                                            std::vector<Layer>* level = &tree.layers;
+                                            GroupLayer* group = nullptr;
+                                            for (const std::size_t i : clockworkPlace(around)) {
+                                                group = std::get_if<GroupLayer>(&(*level)[i].node);
+                                                level = &group->children;
+                                            }
+                                            group->children = std::get<GroupLayer>(clockwork(step, false).node).children;
+                                        }};
+        };
         // The tick rebuilds the group's children as they were, the same ones made afresh.
-        FrameDamage::InPlace tick{{clockworkPlace(around)}, [&](LayerTree& tree) {
-                                      std::vector<Layer>* level = &tree.layers;
-                                      GroupLayer* group = nullptr;
-                                      for (const std::size_t i : clockworkPlace(around)) {
-                                          group = std::get_if<GroupLayer>(&(*level)[i].node);
-                                          level = &group->children;
-                                      }
-                                      group->children = std::get<GroupLayer>(clockwork(2, false).node).children;
-                                  }};
+        const FrameDamage::InPlace tick = tickTo(2);
         const QImage before = image.copy();
         const std::optional<FrameDamage::Change> change = damaged.renderTicked(image, 1, kept, tick);
         ASSERT_TRUE(change.has_value()) << name;
@@ -192,15 +196,7 @@ TEST(TickedFrames, ATickThatLeavesItsGroupAsItWasDrawsNothing)
         EXPECT_TRUE(change->rects.empty()) << name << ": " << change->rects.size() << " rectangles drawn again";
         EXPECT_EQ(test::largestChannelDifference(image, before), 0) << name;
         // The next tick that does move the clockwork is drawn as it would be after any other frame.
-        FrameDamage::InPlace moved{{clockworkPlace(around)}, [&](LayerTree& tree) {
-                                       std::vector<Layer>* level = &tree.layers;
-                                       GroupLayer* group = nullptr;
-                                       for (const std::size_t i : clockworkPlace(around)) {
-                                           group = std::get_if<GroupLayer>(&(*level)[i].node);
-                                           level = &group->children;
-                                       }
-                                       group->children = std::get<GroupLayer>(clockwork(3, false).node).children;
-                                   }};
+        const FrameDamage::InPlace moved = tickTo(3);
         ASSERT_TRUE(damaged.renderTicked(image, 1, kept, moved).has_value()) << name;
         EXPECT_LE(test::largestChannelDifference(image, whole.renderImage(sceneAt(around, 3), 1)), 1) << name;
     }
