@@ -78,4 +78,18 @@ QRect coveredPixels(const QImage& image)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+std::vector<QPoint> differingPixels(const QImage& a, const QImage& b)
+{
+    std::vector<QPoint> differing;
+    const std::size_t rowBytes = static_cast<std::size_t>(a.width()) * sizeof(QRgb);
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        if (std::memcmp(p, q, rowBytes) == 0) continue;
+        for (int x = 0; x < a.width(); ++x)
+            if (p[x] != q[x]) differing.emplace_back(x, y);
+    }
+    return differing;
+}
+
 } // namespace vorn::test

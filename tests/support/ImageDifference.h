@@ -2,7 +2,10 @@
 // How far apart two pictures are, in 8-bit levels of a channel, and where a picture is drawn at all.
 // Pixel tests bound a faster drawing's distance from a plain one with these.
 #include <QImage>
+#include <QPoint>
 #include <QRect>
+
+#include <vector>
 
 namespace vorn::test {
 
@@ -17,5 +20,9 @@ double differingShare(const QImage& a, const QImage& b, int levels);
 // The smallest rectangle holding every pixel of a premultiplied 32-bit picture that is not wholly
 // transparent (empty when none is): where a drawing reached.
 QRect coveredPixels(const QImage& image);
+
+// The pixels where two premultiplied 32-bit pictures of one size differ, row by row; equal rows (most
+// of them) are passed over whole.
+std::vector<QPoint> differingPixels(const QImage& a, const QImage& b);
 
 } // namespace vorn::test

@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,22 +94,6 @@ LayerTree fanStraight(const LayerTree& tree)
     LayerTree plain = tree;
     for (Layer& layer : plain.layers) layer = fanPicturesStraight(std::move(layer));
     return plain;
-}
-
-// The pixels where two premultiplied 32-bit pictures of one size differ, row by row; equal rows (most
-// of them) are passed over whole.
-std::vector<QPoint> differingPixels(const QImage& a, const QImage& b)
-{
-    std::vector<QPoint> differing;
-    const std::size_t rowBytes = static_cast<std::size_t>(a.width()) * sizeof(QRgb);
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        if (std::memcmp(p, q, rowBytes) == 0) continue;
-        for (int x = 0; x < a.width(); ++x)
-            if (p[x] != q[x]) differing.emplace_back(x, y);
-    }
-    return differing;
 }
 
 } // namespace
@@ -382,7 +365,7 @@ TEST(DuziFanFramesPixels, APlateKeptWholeDiffersFromItsPiecesOnlyAtTheirSeams)
 
         const QImage a = whole.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const QImage b = pieces.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const std::vector<QPoint> apartAt = differingPixels(a, b);
+        const std::vector<QPoint> apartAt = test::differingPixels(a, b);
         // Where each piece alone leaves any pixel: a pixel two of them reach is on a seam. Only asked
         // where the two drawings differ.
         std::vector<QImage> alone;
@@ -502,7 +485,7 @@ TEST(DuziFanFramesPixels, SurfacesKeptWithThePlateDifferOnlyOnTheItemsSeams)
             ASSERT_EQ(surfaces.group->children.size(), 9u) << name;
             // Off the seams a pixel may only round apart: the plate and the surfaces are blended in their
             // own picture before they meet what lies under the fan.
-            const std::vector<QPoint> apartAt = differingPixels(a, b);
+            const std::vector<QPoint> apartAt = test::differingPixels(a, b);
             const int differing = static_cast<int>(apartAt.size());
             int offSeams = 0, worstOffSeams = 0;
             // Where each surface alone leaves any pixel: a pixel two of them reach is on a seam.
