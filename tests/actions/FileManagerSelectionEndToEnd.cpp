@@ -230,7 +230,7 @@ TEST(FileManagerSelectionOnTheDesktop, RunsGetTheSelectionAndTheClipboardComesBa
         else EXPECT_FALSE(std::filesystem::exists(confirmed));
     }
     desktop.keep(desktop.screenshot(), "editor-in-front-again");
-    EXPECT_TRUE(program.quitCleanly(30s));
+    EXPECT_TRUE(program.quitCleanly(30s)) << program.ending();
 }
 
 } // namespace

@@ -118,7 +118,7 @@ TEST(SlotsOnTheDesktop, CommandScreenshotAndLockScreenSeatsWorkWithoutZsh)
     EXPECT_TRUE(waitFor([&] { return readWhole(work.path() / "loginctl.txt") == "lock-session\n"; }, 20s))
         << program.logSinceStart();
     EXPECT_EQ(program.logSinceStart().find("could not lock"), std::string::npos);
-    EXPECT_TRUE(program.quitCleanly(30s));
+    EXPECT_TRUE(program.quitCleanly(30s)) << program.ending();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "TestDesktop.h"
 #include "base/Json.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -38,7 +39,11 @@ inline std::optional<Json> starterDefaults(const RunningVorn::Start& start, cons
     });
     // Quit once the first ring is warm: the warm-up holds the main thread for seconds in the sanitizer
     // build, and a quit signal not taken up within its grace ends the program the hard way.
-    if (!written || !first.waitUntilWarm() || !first.quitCleanly(30s)) return std::nullopt;
+    if (!written || !first.waitUntilWarm()) return std::nullopt;
+    if (!first.quitCleanly(30s)) {
+        ADD_FAILURE() << "the first run did not quit cleanly: " << first.ending();
+        return std::nullopt;
+    }
     auto json = parseJson(readWhole(defaultsFile));
     if (!json) return std::nullopt;
     return *json;

@@ -224,7 +224,7 @@ TEST_F(VornMouseButtons, TheBackButtonOpensItsRingUnseenByTheAppAndLettingGoOver
     xdotool("click 9");
     const std::vector<RecordingWindow::Event> nine{{9, true}, {9, false}};
     EXPECT_EQ(app.await(nine), nine);
-    EXPECT_TRUE(program.quitCleanly());
+    EXPECT_TRUE(program.quitCleanly()) << program.ending();
 }
 
 TEST_F(VornMouseButtons, TheMiddleButtonStandInClicksAsMiddleUntilTheProgramQuits)
@@ -249,7 +249,7 @@ TEST_F(VornMouseButtons, TheMiddleButtonStandInClicksAsMiddleUntilTheProgramQuit
     xdotool("click 9");
     EXPECT_EQ(app.await(middle), middle);
 
-    ASSERT_TRUE(program.quitCleanly());
+    ASSERT_TRUE(program.quitCleanly()) << program.ending();
     const std::vector<RecordingWindow::Event> nine{{9, true}, {9, false}};
     xdotool("click 9");
     EXPECT_EQ(app.await(nine), nine) << "the button map was not put back at quit";

@@ -6,6 +6,8 @@
 #include "TempFolder.h"
 #include "base/Json.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <csignal>
 #include <optional>
@@ -116,7 +118,10 @@ inline std::optional<Json> firstConfiguration(const UserFolders& folders, const 
         }, kProgramStart))
         return std::nullopt;
     if (!first.waitUntilStarted()) return std::nullopt;
-    if (!first.quitCleanly(30s)) return std::nullopt;
+    if (!first.quitCleanly(30s)) {
+        ADD_FAILURE() << "the first run did not quit cleanly: " << first.ending();
+        return std::nullopt;
+    }
     return folders.readDefaults();
 }
 

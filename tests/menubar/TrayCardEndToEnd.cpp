@@ -326,7 +326,7 @@ TEST_F(TrayCardEndToEnd, AWaitingUpdateShowsItsRowAndTheDot)
     // The first ring's warm-up holds the main thread for seconds on a loaded sanitizer build: a quit
     // asked meanwhile is not answered in time.
     ASSERT_TRUE(program.waitUntilWarm()) << folders.log();
-    EXPECT_TRUE(program.quitCleanly());
+    EXPECT_TRUE(program.quitCleanly()) << program.ending();
 }
 
 } // namespace

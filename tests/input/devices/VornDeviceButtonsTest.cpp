@@ -118,7 +118,7 @@ TEST_F(VornDeviceButtons, AConsumerKeyOpensItsRingAndTheMouseLeavingClosesIt)
     ASSERT_TRUE(pressUntilSeen("DUZI SHOWN", 2)) << log();
     bed.remove("hidraw0");
     EXPECT_TRUE(waitFor([&] { return countOf(log(), "DUZI CLOSED") == 2; }, 15s)) << log();
-    EXPECT_TRUE(program.quitCleanly());
+    EXPECT_TRUE(program.quitCleanly()) << program.ending();
 }
 
 // A window over the screen that counts the middle-button events it receives.
@@ -199,7 +199,7 @@ TEST_F(VornDeviceButtons, TheKeyAsTheMiddleButtonStandInClicksAsTheMiddleButton)
     EXPECT_EQ(seen.size() % 2, 0u);
     for (std::size_t i = 0; i < seen.size(); ++i)
         EXPECT_EQ(seen[i], (std::pair<unsigned, bool>{2, i % 2 == 0})) << "event " << i;
-    EXPECT_TRUE(program.quitCleanly());
+    EXPECT_TRUE(program.quitCleanly()) << program.ending();
 }
 
 TEST_F(VornDeviceButtons, ARememberedVendorMouseIsTurnedOverAgainAtLaunch)
@@ -229,7 +229,7 @@ TEST_F(VornDeviceButtons, ARememberedVendorMouseIsTurnedOverAgainAtLaunch)
         return log().find("vendor-button: re-applied steelseries-rival-100 4152:5890 after reconnect or wake")
                != std::string::npos;
     }, 3s)) << log();
-    EXPECT_TRUE(program.quitCleanly());
+    EXPECT_TRUE(program.quitCleanly()) << program.ending();
 }
 
 } // namespace

@@ -161,7 +161,7 @@ TEST(DesktopHoldEndToEnd, RingsOverEditorsReadTheirMenusEveryTimeAndOneThatStops
     ASSERT_TRUE(desktop.waitForFocus(reader->window));
     desktop.typeKeys({XK_a, XK_b});
     EXPECT_TRUE(desktop.waitForKeys(*reader, {"a", "b"}));
-    EXPECT_TRUE(vorn->quitCleanly()) << vorn.log();
+    EXPECT_TRUE(vorn->quitCleanly()) << vorn->ending();
 }
 
 TEST(DesktopHoldEndToEnd, AMainThreadThatStopsAnsweringLetsTheDesktopGoAndStillEndsOnSigterm)
