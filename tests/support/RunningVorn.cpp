@@ -12,6 +12,11 @@
 
 namespace vorn::test {
 
+namespace {
+// What the program logs once its first ring's warm-up has let go of the main thread.
+constexpr const char* kWarmedLine = "first ring prewarmed";
+} // namespace
+
 std::filesystem::path vornProgram()
 {
     return std::filesystem::path(VORN_BINARY_DIR) / "vorn";
@@ -115,6 +120,16 @@ std::optional<int> RunningVorn::stop(std::chrono::milliseconds timeout, std::chr
 
 bool RunningVorn::quitCleanly(std::chrono::milliseconds timeout)
 {
+    // The first ring's warm-up holds the main thread, for seconds in a sanitised build on a busy
+    // machine, and a quit signal the main loop does not take up within its grace ends the program the
+    // hard way, as it must for a program that hangs. A run that started with rings warms the first
+    // one: the clean quit is asked once that is over.
+    const std::string log = logSinceStart();
+    if (running() && log.find("started with ") != std::string::npos && log.find("started with 0 ring") == std::string::npos)
+        waitFor([&] {
+            return logSinceStart().find(kWarmedLine) != std::string::npos
+                || waitForExit(std::chrono::milliseconds(0)).has_value();
+        }, kWarmUp);
     const auto status = stop(timeout);
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
@@ -162,7 +177,7 @@ bool RunningVorn::waitUntilStarted(std::chrono::milliseconds timeout) const
 
 bool RunningVorn::waitUntilWarm(std::chrono::milliseconds timeout) const
 {
-    return waitForLogSinceStart("first ring prewarmed", timeout);
+    return waitForLogSinceStart(kWarmedLine, timeout);
 }
 
 } // namespace vorn::test

@@ -56,7 +56,7 @@ public:
     // it ended by itself, else none.
     std::optional<int> stop(std::chrono::milliseconds timeout = std::chrono::seconds(15),
                             std::chrono::milliseconds step = std::chrono::milliseconds(20));
-    // stop(), and true only for an exit with status 0.
+    // stop() once the first ring is warm (when the run has rings), and true only for an exit with status 0.
     bool quitCleanly(std::chrono::milliseconds timeout = std::chrono::seconds(15));
     // How the program ended (or that it has not), what it wrote (where a sanitizer's report goes) and
     // this run's log: what a failed quit says, before the test's folders go.
