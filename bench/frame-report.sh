@@ -18,8 +18,12 @@
 #       program used since the mark before.
 #
 # With VORN_BENCH_PERF=1 in the environment each program runs under `perf record` (<design>.perf in
-# the results folder). Common options: --build DIR (build/release unless told; needs its `vorn` and
-# tests/desktop/desktop-host), --compositor on|off (on), --out DIR (bench-results/frames).
+# the results folder); with VORN_BENCH_PERF=dwarf its callers are unwound from the stack's copy, as a
+# build without frame pointers needs (larger files, half the samples a second), and the samples are
+# stamped with the wall clock, so a stretch of Vorn.log's lines can be cut out with `perf report
+# --time START,END` (seconds since 1970). Common options:
+# --build DIR (build/release unless told; needs its `vorn` and tests/desktop/desktop-host),
+# --compositor on|off (on), --out DIR (bench-results/frames).
 # Scale 2 is a display Qt reads as two device pixels to a point (QT_SCALE_FACTOR=2), as an X desktop
 # with Xft.dpi 192 is; the ring is then drawn with four times the pixels.
 set -euo pipefail
@@ -143,7 +147,11 @@ start_program() { # design
   stderr="$run/$1-stderr.txt"
   local warm; warm=$(count "first ring prewarmed")
   local profile=()
-  [ -n "${VORN_BENCH_PERF:-}" ] && profile=(perf record -F 999 -g -o "$run/$1.perf" --)
+  case "${VORN_BENCH_PERF:-}" in
+    "") ;;
+    dwarf) profile=(perf record -F 499 --call-graph dwarf,16384 -k realtime -o "$run/$1.perf" --) ;;
+    *) profile=(perf record -F 999 -g -o "$run/$1.perf" --) ;;
+  esac
   env QT_QPA_PLATFORM=xcb VORN_FRAME_STATS=1 "${extra_env[@]}" "${profile[@]}" "$vorn" --login >"$run/$1-stdout.txt" 2>"$stderr" &
   vorn_pid=$!
   wait_count "first ring prewarmed" $((warm + 1)) 120

@@ -19,6 +19,7 @@
 #include "duzi/view/DuziViewStaging.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vorn {
 
@@ -62,10 +63,36 @@ double DuziViewBody::lightBackdropStrength(const DuziViewContext& c)
     return c.state.lightBackdrop ? 1.0 : 0.3;
 }
 
+namespace {
+
+// Whether an opening that began at `at` still moves at `t`: its seats' staggered arrivals, and the
+// longest motion one of them runs (a spring's response is half as long again as its curve).
+bool openingUnderWay(const DuziViewContext& c, double at, double t)
+{
+    const double span = c.motion.arrivalSpan(static_cast<int>(c.view.group.layers.size()), DuziViewStaging::largestLayerCount(c));
+    return t - at < span + 1.5 * c.profile().openDuration * c.motion.tuning().length;
+}
+
+} // namespace
+
 DuziViewFrame DuziViewBody::build(DuziViewState& state, double t, DuziDesignEnvironment environment)
 {
     DuziViewFrame frame;
     if (!state.view()) return frame;
+    // The opening moves each pose and level from the look a frame built before the ring appeared left
+    // behind. When the turn that shows the ring comes before any such frame (a window that is mapped
+    // slowly), a first build would meet every pose at rest and the opening would not move at all: the
+    // hidden frame is built first, as it would have been (not drawn), so the opening runs from it. A
+    // first frame that comes after the opening would have ended shows the ring at rest.
+    if (!state.framesBuilt && state.hasAppeared && state.phaseChange && state.phaseChange->transaction.effectiveAnimation()
+        && openingUnderWay(DuziViewContext::make(*state.view(), state, t, environment), state.phaseChange->at, t)) {
+        const auto change = std::exchange(state.phaseChange, std::nullopt);
+        state.hasAppeared = false;
+        build(state, t, environment);
+        state.hasAppeared = true;
+        state.phaseChange = change;
+    }
+    state.framesBuilt = true;
     const DuziView& view = *state.view();
     state.designStore().beginFrame();
     state.pieceTicks().beginFrame();

@@ -82,6 +82,8 @@ public:
         double at = 0;
     };
     std::optional<PhaseChange> phaseChange;
+    // Whether any frame was built: the opening moves from the hidden looks the first one leaves behind.
+    bool framesBuilt = false;
     // Records `transaction` as the one the poses travel with, from now.
     void changePhase(const Transaction& transaction);
 

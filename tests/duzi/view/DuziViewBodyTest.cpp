@@ -395,3 +395,38 @@ TEST(DuziViewBody, ThePreviewHighlightsTheSelectedSeatInEveryDesign)
         EXPECT_LE(seatAt.y, bounds.y + bounds.height) << where;
     }
 }
+
+// The turn that shows the ring may come before its window draws a first frame (a slow map). The
+// opening must then move just as when a hidden frame was drawn first: the same trees at the same
+// instants, still moving at first, for every design. (Without a hidden frame behind it, the obsidian
+// and halo rings, whose opening moves only poses, used to show at rest at once.) A first frame that
+// comes only after the opening would have ended shows the ring at rest.
+TEST(DuziViewBody, TheOpeningMovesAlikeWhetherOrNotAFrameWasDrawnBeforeItsTurn)
+{
+    DuziGroup group = ring({6, 8});
+    for (const DuziThemeKind design : designs) {
+        const DuziConfiguration config = configWith(group, design, true);
+        ViewWorld drawnFirst;
+        ViewWorld turnFirst;
+        ViewWorld drawnLate;
+        for (ViewWorld* world : {&drawnFirst, &turnFirst, &drawnLate}) world->show(DuziView::live(group, config, std::nullopt));
+        const double start = drawnFirst.scheduler.now();
+        ASSERT_EQ(turnFirst.scheduler.now(), start);
+        DuziViewBody::build(*drawnFirst.state, start);
+        for (ViewWorld* world : {&drawnFirst, &turnFirst, &drawnLate}) {
+            DuziViewHandlers::appear(*world->state);
+            world->scheduler.runPending();
+            ASSERT_TRUE(world->state->hasAppeared) << static_cast<int>(design);
+        }
+        for (const double after : {1.0 / 60, 0.1, 0.2}) {
+            const LayerTree expected = DuziViewBody::build(*drawnFirst.state, start + after).tree;
+            const LayerTree tree = DuziViewBody::build(*turnFirst.state, start + after).tree;
+            EXPECT_TRUE(tree == expected) << static_cast<int>(design) << " at " << after << " s";
+            if (after < 0.1) EXPECT_TRUE(tree.animating) << static_cast<int>(design);
+        }
+        const double late = start + 5;
+        // (The dial's ratchet runs on a clock its frames move: it turns from its first frame on, whenever that is.)
+        if (design != DuziThemeKind::dial)
+            EXPECT_FALSE(DuziViewBody::build(*drawnLate.state, late).tree.animating) << static_cast<int>(design);
+    }
+}
