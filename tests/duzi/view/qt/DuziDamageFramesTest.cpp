@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,11 @@ struct Ring {
     DuziGroup group;
     DuziConfiguration config;
 
-    explicit Ring(DuziThemeKind design)
+    // `shared`: the group of a twin, so that both rings show one group from their first appearance.
+    explicit Ring(DuziThemeKind design, std::optional<DuziGroup> shared = std::nullopt)
     {
         application();
-        group = test::ring({12});
+        group = shared ? *shared : test::ring({12});
         config.groups = {group};
         config.appearance = DuziAppearance::standard(design);
         config.scale = 2;
@@ -271,10 +273,8 @@ struct TwinRings {
     } reset;
     Ring ticked, whole;
 
-    TwinRings(DuziThemeKind design, bool metal) : ticked(design), whole(design)
+    TwinRings(DuziThemeKind design, bool metal) : ticked(design), whole(design, ticked.group)
     {
-        whole.group = ticked.group;
-        whole.config.groups = {whole.group};
         for (Ring* ring : {&ticked, &whole}) {
             if (metal) ring->config.appearance.palette = DuziPalette::metalV2;
             ring->show(DuziSlotIndex{0, 3});
