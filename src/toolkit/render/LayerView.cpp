@@ -205,23 +205,27 @@ bool LayerView::drawTick(double t)
         return false;
     ++frames_;
     stale_ = false;
-    repaintChange(*change, ratio);
+    // The clock's timer is the only event of a tick: painted now, the tick costs no second pass of the
+    // event loop (its wake-up and poll) for a posted update, 30 times a second while the view is still.
+    // The clock is told first, so that a paint that takes long does not push the next tick back.
     clock_.frameDrawn(last->animating, last->tickInterval);
+    repaintChange(*change, ratio, true);
     return true;
 }
 
-void LayerView::repaintChange(const FrameDamage::Change& change, double ratio)
+void LayerView::repaintChange(const FrameDamage::Change& change, double ratio, bool now)
 {
     if (change.whole) {
-        update();
+        now ? repaint() : update();
         return;
     }
     // The changed pixels in the widget's points, rounded out.
     QRegion region;
     for (const QRect& r : change.rects)
         region += QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
-    if (!region.isEmpty())
-        update(region);
+    if (region.isEmpty())
+        return;
+    now ? repaint(region) : update(region);
 }
 
 void LayerView::paintEvent(QPaintEvent*)

@@ -91,8 +91,8 @@ private:
     void updateShapeMask(const QImage& frame, bool animating);
     // Draws the tick the ticker gives into the kept frame; false when there is none to draw so.
     bool drawTick(double t);
-    // Repaints the pixels a drawn frame changed.
-    void repaintChange(const FrameDamage::Change& change, double ratio);
+    // Repaints the pixels a drawn frame changed: at once when `now`, otherwise at the event loop's next pass.
+    void repaintChange(const FrameDamage::Change& change, double ratio, bool now = false);
     bool keepsFrame() const { return isWindow() || keepsFrameInside_; }
     // Inside another widget: whether the ground covers the view, which then paints every pixel itself.
     bool groundCovers() const;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <vector>
 
 using namespace vorn;
@@ -396,5 +397,67 @@ TEST(LayerView, AViewGivenWhatLiesBeneathItRepaintsNothingUnderIt)
         runEventsFor(150);
         EXPECT_GT(parent.paints, 0) << "a ground of the old size is not painted";
         EXPECT_EQ(parent.grab().toImage().pixel(100, 60), qRgb(0, 0, 255));
+    }
+}
+
+namespace {
+
+// A disc that slides with the clock, inside a group kept as one picture, and a still square beside it.
+LayerTree slidingDiscTree(int step)
+{
+    GroupLayer sliding;
+    sliding.key = "sliding disc";
+    sliding.children.push_back(ShapeLayer{Path::circle({40.0 + 30 * step, 50}, 15), Fill{Rgba{1, 0, 0, 1}}, std::nullopt});
+    LayerTree tree;
+    tree.size = {200, 100};
+    tree.layers.push_back(ShapeLayer{Path::rect({150, 10, 30, 30}), Fill{Rgba{0, 0, 1, 1}}, std::nullopt});
+    tree.layers.push_back(std::move(sliding));
+    tree.tickInterval = 1.0 / 30;
+    return tree;
+}
+
+} // namespace
+
+// A tick the clock alone asks for (a still ring's light, 30 times a second) is painted before the clock's
+// event returns, both for a window and for a view inside another widget: waiting for the event loop's
+// next pass would cost every tick a second wake-up. What it paints is the tick's change, and it shows.
+TEST(LayerView, ATickIsPaintedWithoutWaitingForTheEventLoop)
+{
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "inside another widget" : "a window");
+        QWidget parent;
+        parent.resize(200, 100);
+        auto* view = new PaintRecordingView;
+        std::unique_ptr<PaintRecordingView> window;
+        if (inside) {
+            view->setParent(&parent);
+            view->setGeometry(0, 0, 200, 100);
+            view->setKeepsFrameInside(true);
+        } else {
+            window.reset(view);
+            view->resize(200, 100);
+        }
+        int step = 0, ticks = 0;
+        view->setBuilder([&](double) { return slidingDiscTree(step); });
+        view->setTicker([&](double, const LayerTree&) -> std::optional<FrameDamage::InPlace> {
+            ++ticks;
+            return FrameDamage::InPlace{{{1}}, [&](LayerTree& tree) { tree.layers[1] = slidingDiscTree(step).layers[1]; }};
+        });
+        inside ? parent.show() : view->show();
+        runEventsFor(100);
+        ASSERT_GE(view->paints, 1);
+
+        view->painted = QRegion();
+        view->paints = 0;
+        ticks = 0;
+        step = 1;
+        Q_EMIT view->frameClock().frameDue();
+        EXPECT_EQ(ticks, 1) << "the tick was not drawn in place";
+        EXPECT_GE(view->paints, 1) << "the tick waits for the event loop to be painted";
+        EXPECT_TRUE((QRegion(26, 36, 58, 28) - view->painted).isEmpty()) << "the disc's old and new places were not all painted";
+        EXPECT_FALSE(view->painted.intersects(QRect(155, 15, 20, 20))) << "the still square was painted again";
+        const QImage shown = (inside ? static_cast<QWidget&>(parent) : *view).grab().toImage();
+        EXPECT_EQ(shown.pixel(70, 50), qRgb(255, 0, 0));
+        EXPECT_NE(shown.pixel(40, 50), qRgb(255, 0, 0));
     }
 }
