@@ -5,14 +5,6 @@
 #include <cstdlib>
 #include <thread>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VORN_CHECKS_LEAKS_AT_EXIT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VORN_CHECKS_LEAKS_AT_EXIT 1
-#endif
-#endif
-
 int main(int argc, char** argv)
 {
 #ifdef VORN_CHECKS_LEAKS_AT_EXIT
