@@ -1,5 +1,6 @@
 #include "toolkit/render/LayerRenderer.h"
 
+#include "toolkit/render/ClearImage.h"
 #include "toolkit/render/ColourEffects.h"
 #include "toolkit/render/CoverageMask.h"
 #include "toolkit/render/FilledRoundStroke.h"
@@ -302,20 +303,6 @@ void putUnder(QImage& image, const QImage& under, QPoint offset)
             row[x] = p + (rb | ag);
         }
     }
-}
-
-// Cleared by hand: QImage::fill hands larger images to Qt's thread pool, and waking it costs more than
-// clearing a group's few hundred kilobytes on this thread.
-void clear(QImage& image)
-{
-    std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));
-}
-
-QImage clearImage(QSize size)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    clear(image);
-    return image;
 }
 
 // The part of a raster that holds drawn pixels, grown by a clear pixel so that filtering at its edge

@@ -1,5 +1,7 @@
 #include "toolkit/render/ScratchImages.h"
 
+#include "toolkit/render/ClearImage.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -38,10 +40,7 @@ QImage ScratchImages::take(QSize size)
             }
             return image;
         }
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (!image.isNull())
-        std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));
-    return image;
+    return clearImage(size);
 }
 
 void ScratchImages::give(QImage image, RasterCompositor::Rows drawn)
