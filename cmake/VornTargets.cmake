@@ -86,10 +86,11 @@ endfunction()
 #   program, <target>_e2e, whose cases are labelled e2e as well: `ctest -L e2e` runs the slow ones
 #   and `ctest -L <label> -LE e2e` the quick rest. Both programs get the folder's support files (the
 #   .cpp files not named *Test.cpp) and SOURCES.
-#   With VORN_JOINED_TESTS the quick program is not built on its own: its files join one program with
-#   the other folders' of its kind (see _vorn_test_join), and <target> is an interface library that
-#   carries what the folder adds for its files (vorn_test_include_directories, add_dependencies).
-#   The entries keep their names, labels and working folders either way.
+#   With VORN_JOINED_TESTS neither program is built on its own: their files join one program with
+#   the other folders' of its kind, quick and end-to-end apart (see _vorn_test_join), and <target> and
+#   <target>_e2e are interface libraries that carry what the folder adds for its files
+#   (vorn_test_include_directories, vorn_test_compile_definitions, vorn_test_link_libraries,
+#   add_dependencies). The entries keep their names, labels and working folders either way.
 function(vorn_tests label)
   cmake_parse_arguments(ARG "QT" "" "DEPS;SOURCES;E2E" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -112,14 +113,22 @@ function(vorn_tests label)
   set(support ${sources})
   list(FILTER support EXCLUDE REGEX "Test\\.cpp$")
   list(REMOVE_ITEM sources ${e2e_sources})
+  # A Qt end-to-end program keeps Qt's font and bus caches out of leak reports; one definition for the
+  # whole program, as its files join those of other folders.
+  if(ARG_QT AND e2e_sources)
+    list(APPEND support ${CMAKE_SOURCE_DIR}/tests/support/QtLeakSuppressions.cpp)
+  endif()
 
   if(VORN_JOINED_TESTS)
     _vorn_test_join(${target} "${label}" "${sources};${ARG_SOURCES}")
+    if(e2e_sources)
+      _vorn_test_join(${target}_e2e "${label};e2e" "${e2e_sources};${support};${ARG_SOURCES}" e2e_)
+    endif()
   else()
     _vorn_test_program(${target} "${label}" "${sources};${ARG_SOURCES}")
-  endif()
-  if(e2e_sources)
-    _vorn_test_program(${target}_e2e "${label};e2e" "${e2e_sources};${support};${ARG_SOURCES}")
+    if(e2e_sources)
+      _vorn_test_program(${target}_e2e "${label};e2e" "${e2e_sources};${support};${ARG_SOURCES}")
+    endif()
   endif()
 endfunction()
 
@@ -195,7 +204,13 @@ endfunction()
 # A file's cases still run as entries named after its folder's program, with its labels and in its
 # build folder: cmake/VornTestGroups.cmake reads each case's file from the program's listing.
 # An interface library under the folder's program name carries what the folder adds for its files.
+# The end-to-end programs (kind_prefix e2e_) join by the same kinds, apart from the quick ones: their
+# cases keep a process each (_vorn_test_cases_alone), and they need the real program and X servers.
 function(_vorn_test_join program labels program_sources)
+  set(kind_prefix "")
+  if(ARGC GREATER 3)
+    set(kind_prefix "${ARGV3}")
+  endif()
   _vorn_absolute_sources(files "${program_sources}")
   set(kind plain)
   # Test files that show the brand users see set it while the program starts (tests/support/
@@ -214,6 +229,8 @@ function(_vorn_test_join program labels program_sources)
       set(kind qt_offscreen)
     endif()
   endif()
+  set(kind ${kind_prefix}${kind})
+  list(REMOVE_DUPLICATES files)
   foreach(file IN LISTS files)
     file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${file})
     # Which folder program a case belongs to, by the file that defines it.
@@ -223,13 +240,15 @@ function(_vorn_test_join program labels program_sources)
   add_library(${program} INTERFACE)
   target_link_libraries(${program} INTERFACE ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY VORN_JOINED_${kind}_FILES ${files})
-  set_property(GLOBAL APPEND PROPERTY VORN_JOINED_${kind}_MEMBERS "${program}|${labels}|${CMAKE_CURRENT_BINARY_DIR}")
+  # The labels as one field of the member (an end-to-end program has two).
+  string(REPLACE ";" "," member_labels "${labels}")
+  set_property(GLOBAL APPEND PROPERTY VORN_JOINED_${kind}_MEMBERS "${program}|${member_labels}|${CMAKE_CURRENT_BINARY_DIR}")
   set_property(GLOBAL APPEND PROPERTY VORN_JOINED_${kind}_DEPS ${ARG_DEPS})
 endfunction()
 
 # The joined programs, once every folder has added its files (the top CMakeLists.txt calls this).
 function(vorn_joined_test_programs)
-  foreach(kind plain plain_shown_brand qt qt_offscreen)
+  foreach(kind plain plain_shown_brand qt qt_offscreen e2e_plain e2e_plain_shown_brand e2e_qt e2e_qt_offscreen)
     get_property(members GLOBAL PROPERTY VORN_JOINED_${kind}_MEMBERS)
     if(NOT members)
       continue()
@@ -246,6 +265,7 @@ function(vorn_joined_test_programs)
       string(REPLACE "|" ";" fields "${member}")
       list(GET fields 0 name)
       list(GET fields 1 member_labels)
+      string(REPLACE "," ";" member_labels "${member_labels}")
       list(GET fields 2 member_dir)
       list(APPEND programs ${name})
       string(APPEND VORN_JOINED_CONTENT
@@ -265,7 +285,7 @@ function(vorn_joined_test_programs)
       endif()
     endforeach()
     set(ARG_QT)
-    if(kind MATCHES "^qt")
+    if(kind MATCHES "^(e2e_)?qt")
       set(ARG_QT TRUE)
     endif()
     # The folders' libraries come through their interface libraries (an imported target such as
@@ -273,8 +293,55 @@ function(vorn_joined_test_programs)
     # the program reads them whole first (_vorn_libraries_first).
     list(FILTER deps INCLUDE REGEX "^vorn_")
     set(ARG_DEPS ${deps} ${programs})
-    _vorn_test_program(tests_joined_${kind} "" "${files}")
+    set(labels "")
+    if(kind MATCHES "^e2e_")
+      set(labels e2e)
+    endif()
+    _vorn_test_program(tests_joined_${kind} "${labels}" "${files}")
+    if(kind MATCHES "^e2e_")
+      _vorn_project_headers_first(tests_joined_${kind} "${files}")
+    endif()
   endforeach()
+endfunction()
+
+# Nearly every end-to-end file includes Xlib, whose macros (Success, None, Bool, ...) break a project
+# header parsed after another file's Xlib in the same batch. Each batch of such a program reads the
+# project headers (of src/) that those files include first, before any file: their include guards
+# then keep them from being parsed again after Xlib. Headers that include Xlib themselves stay where
+# their files put them.
+function(_vorn_project_headers_first target files)
+  get_target_property(before ${target} UNITY_BUILD_CODE_BEFORE_INCLUDE)
+  if(NOT before)
+    return()
+  endif()
+  set(xlib_pattern "#include [<\"]((X11/|platform/x11/|xcb/)|(X11TestSupport|RootPixmapSetter)\\.h)")
+  set(headers)
+  foreach(file IN LISTS files)
+    if(NOT file MATCHES "\\.cpp$")
+      continue()
+    endif()
+    file(STRINGS ${file} xlib REGEX "${xlib_pattern}")
+    if(NOT xlib)
+      continue()
+    endif()
+    file(STRINGS ${file} includes REGEX "^#include \"[A-Za-z0-9_/]+\\.h\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+      if(NOT EXISTS ${CMAKE_SOURCE_DIR}/src/${header} OR header MATCHES "^platform/x11/")
+        continue()
+      endif()
+      file(STRINGS ${CMAKE_SOURCE_DIR}/src/${header} header_xlib REGEX "${xlib_pattern}")
+      if(NOT header_xlib)
+        list(APPEND headers ${header})
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES headers)
+  list(SORT headers)
+  list(TRANSFORM headers PREPEND "#include \"")
+  list(TRANSFORM headers APPEND "\"")
+  list(JOIN headers "\n" project)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_CODE_BEFORE_INCLUDE "${before}\n${project}")
 endfunction()
 
 # What a folder adds for its test program's files: include folders (PRIVATE to a program of its own,
@@ -285,6 +352,24 @@ function(vorn_test_include_directories program)
     target_include_directories(${program} INTERFACE ${ARGN})
   else()
     target_include_directories(${program} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# What a folder adds for its test program's files: compile definitions and libraries, as above.
+function(vorn_test_compile_definitions program)
+  get_target_property(type ${program} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_compile_definitions(${program} INTERFACE ${ARGN})
+  else()
+    target_compile_definitions(${program} PRIVATE ${ARGN})
+  endif()
+endfunction()
+function(vorn_test_link_libraries program)
+  get_target_property(type ${program} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_link_libraries(${program} INTERFACE ${ARGN})
+  else()
+    target_link_libraries(${program} PRIVATE ${ARGN})
   endif()
 endfunction()
 
@@ -309,6 +394,12 @@ endfunction()
 # other test programs leaves them room (scripts/test runs them after the rest, five at a time on eight
 # cores). The suites and cases in cmake/SerialEndToEndTests.txt run alone.
 function(_vorn_test_cases_alone program labels)
+  if(VORN_JOINED_CONTENT)
+    # A joined program: cmake/VornTestGroups.cmake names each case's entry as below, with the labels
+    # and build folder of the folder program whose file defines it.
+    _vorn_test_groups_include(${program} "${labels}" "set(VORN_GROUP_CASES_ALONE TRUE)\n")
+    return()
+  endif()
   gtest_discover_tests(${program}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
@@ -332,8 +423,15 @@ endfunction()
 # gtest_discover_tests does); the suites and cases in cmake/SeparateProcessTests.txt keep a process,
 # and an entry named <suite>.<case>, each.
 function(_vorn_test_suites_together program labels)
+  _vorn_test_groups_include(${program} "${labels}" "set(VORN_GROUP_CASES_ALONE FALSE)\n")
+endfunction()
+
+# The file CTest reads to list a program's cases through cmake/VornTestGroups.cmake. Every such file
+# is read in one scope, so each sets all that it means (mode: one entry per suite or per case).
+function(_vorn_test_groups_include program labels mode)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${program}_groups_include.cmake)
   string(CONCAT content
+    "${mode}"
     "set(VORN_GROUP_PROGRAM [==[$<TARGET_FILE:${program}>]==])\n"
     "set(VORN_GROUP_NAME ${program})\n"
     "set(VORN_GROUP_LABELS [==[${labels}]==])\n"

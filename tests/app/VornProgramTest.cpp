@@ -22,6 +22,8 @@
 #include <X11/keysym.h>
 
 namespace vorn::test {
+// A namespace of its own: the end-to-end files of several folders compile together.
+namespace program_start {
 namespace {
 
 using namespace std::chrono_literals;
@@ -425,4 +427,5 @@ TEST_F(VornProgram, AppRingsAreDecidedOnceAndAStoredSetIsKeptAcrossRestarts)
 }
 
 } // namespace
+} // namespace program_start
 } // namespace vorn::test

@@ -33,6 +33,8 @@
 extern char** environ;
 
 namespace vorn::test {
+// A namespace of its own: the end-to-end files of several folders compile together.
+namespace tray_card_end_to_end {
 namespace {
 
 using namespace std::chrono_literals;
@@ -330,4 +332,5 @@ TEST_F(TrayCardEndToEnd, AWaitingUpdateShowsItsRowAndTheDot)
 }
 
 } // namespace
+} // namespace tray_card_end_to_end
 } // namespace vorn::test

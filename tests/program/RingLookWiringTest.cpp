@@ -32,6 +32,8 @@
 #include <X11/keysym.h>
 
 namespace vorn::test {
+// A namespace of its own: the end-to-end files of several folders compile together.
+namespace ring_look_wiring {
 namespace {
 
 using namespace std::chrono_literals;
@@ -226,4 +228,5 @@ INSTANTIATE_TEST_SUITE_P(Designs, RingLookWiring,
                          });
 
 } // namespace
+} // namespace ring_look_wiring
 } // namespace vorn::test

@@ -39,9 +39,6 @@
 using namespace vorn;
 using namespace vorn::test;
 
-// Qt's xcb platform connects to the session bus; libdbus keeps one buffer for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-
 namespace {
 
 // One X server and one application per test process: Qt cannot move to another display.

@@ -33,9 +33,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
-
 namespace vorn {
+// A namespace of its own: the end-to-end files of several folders compile together.
+namespace welcome_tour_end_to_end {
 namespace {
 
 using vorn::test::artifactFolder;
@@ -271,4 +271,5 @@ TEST_F(WelcomeTourEndToEnd, FirstWindowWalksTheTourAndAboutReplaysIt)
 }
 
 } // namespace
+} // namespace welcome_tour_end_to_end
 } // namespace vorn

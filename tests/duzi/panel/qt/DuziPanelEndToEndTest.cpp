@@ -34,9 +34,8 @@
 using namespace vorn;
 using namespace vorn::test;
 
-// Qt's xcb platform connects to the session bus; libdbus keeps one buffer for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-
+// A namespace of its own: the end-to-end files of several folders compile together.
+namespace panel_end_to_end {
 namespace {
 
 // One X server and one application per test process: Qt cannot move to another display.
@@ -265,3 +264,4 @@ TEST(PanelBackdropEndToEnd, AFrostRingOverAColouredWindowShowsThatColourAndAPlai
 }
 
 } // namespace
+} // namespace panel_end_to_end

@@ -42,9 +42,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
-
 namespace vorn {
+// A namespace of its own: the end-to-end files of several folders compile together.
+namespace look_end_to_end {
 namespace {
 
 using vorn::test::artifactFolder;
@@ -340,4 +340,5 @@ TEST_F(LookEndToEnd, TheAnimationPreviewShowsTheRingOnArrival)
 }
 
 } // namespace
+} // namespace look_end_to_end
 } // namespace vorn

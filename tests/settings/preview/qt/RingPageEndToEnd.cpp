@@ -57,6 +57,8 @@
 #include <X11/keysym.h>
 
 namespace vorn {
+// A namespace of its own: the end-to-end files of several folders compile together.
+namespace ring_page_end_to_end {
 namespace {
 
 using vorn::test::artifactFolder;
@@ -671,4 +673,5 @@ TEST_F(SettingsComponentsEndToEnd, TheFillSheetFromTheRingPageFillsAnAppsCopyOfA
 }
 
 } // namespace
+} // namespace ring_page_end_to_end
 } // namespace vorn

@@ -38,9 +38,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
-
 namespace vorn {
+// A namespace of its own: the end-to-end files of several folders compile together.
+namespace slot_editor_end_to_end {
 namespace {
 
 using vorn::test::artifactFolder;
@@ -275,4 +275,5 @@ TEST_F(SlotEditorEndToEnd, ALinkTypedInTheCardReachesTheDefaultsFileAndTheRing)
 }
 
 } // namespace
+} // namespace slot_editor_end_to_end
 } // namespace vorn

@@ -24,6 +24,8 @@
 #include "platform/x11/X11RootBackground.h"
 
 namespace vorn {
+// A namespace of its own: the end-to-end files of several folders compile together.
+namespace desktop_picture_end_to_end {
 namespace {
 
 using test::QtOnXvfb;
@@ -118,4 +120,5 @@ TEST(DesktopPictureEndToEnd, TheBackdropShowsTheRootBackgroundAndFollowsANewOne)
 }
 
 } // namespace
+} // namespace desktop_picture_end_to_end
 } // namespace vorn

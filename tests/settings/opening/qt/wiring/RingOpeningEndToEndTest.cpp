@@ -37,9 +37,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
-
 namespace vorn {
+// A namespace of its own: the end-to-end files of several folders compile together.
+namespace ring_opening_end_to_end {
 namespace {
 
 constexpr int shortcutTab = 6;
@@ -289,4 +289,5 @@ TEST_F(RingOpeningEndToEnd, AShortcutAndAMouseButtonSetOnTheSubTabsOpenTheRing)
 }
 
 } // namespace
+} // namespace ring_opening_end_to_end
 } // namespace vorn
