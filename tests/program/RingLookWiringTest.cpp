@@ -149,6 +149,13 @@ struct Case {
     bool paintIsDark;
 };
 
+// Named in the list of cases (and so in the suite's entry names) by its values: GoogleTest would print
+// the bytes, padding and all, which differ from build to build.
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << duziCaseName(c.design) << ' ' << duziCaseName(c.palette) << (c.paintIsDark ? " dark paint" : "");
+}
+
 class RingLookWiring : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RingLookWiring, TheOpenRingShowsItsDesignsPaint)

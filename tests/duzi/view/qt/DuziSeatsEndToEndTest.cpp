@@ -49,6 +49,14 @@ struct SeatCase {
     bool hoverDrawn;
 };
 
+// Named in the list of cases (and so in the suite's entry names) by its values: GoogleTest would print
+// the bytes, padding and all, which differ from build to build.
+void PrintTo(const SeatCase& c, std::ostream* out)
+{
+    *out << duziCaseName(c.design) << ' ' << duziCaseName(c.palette) << ' ' << duziCaseName(c.look)
+         << (c.hoverDrawn ? " drawn" : "");
+}
+
 class SeatsEndToEnd : public ::testing::TestWithParam<SeatCase>, protected PanelTestDriver {
 protected:
     void SetUp() override
