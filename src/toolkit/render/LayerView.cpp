@@ -2,8 +2,10 @@
 
 #include "toolkit/render/QtPaint.h"
 
+#include <QBackingStore>
 #include <QBitmap>
 #include <QPainter>
+#include <QWindow>
 #include <QRegion>
 #include <QScreen>
 
@@ -138,7 +140,65 @@ void LayerView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     clock_.followScreen(screen());
+    warmWindowBuffer();
     invalidate();
+}
+
+void LayerView::hideEvent(QHideEvent* event)
+{
+    bufferWarmer_.finish();
+    QWidget::hideEvent(event);
+}
+
+bool LayerView::event(QEvent* event)
+{
+    // Qt paints into the backing store as it handles these, before any paint event.
+    if (event->type() == QEvent::UpdateRequest)
+        bufferWarmer_.finish();
+    return QWidget::event(event);
+}
+
+bool LayerView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (bufferWarmer_.running() && watched == windowHandle()) {
+        switch (event->type()) {
+        case QEvent::Expose:
+        case QEvent::UpdateRequest:
+        case QEvent::Resize:
+        case QEvent::Hide:
+        case QEvent::Close:
+        case QEvent::PlatformSurface:
+            bufferWarmer_.finish();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LayerView::warmWindowBuffer()
+{
+    // A window shown again at the size it had paints into pages it has touched already.
+    QBackingStore* store = isWindow() ? backingStore() : nullptr;
+    QWindow* window = windowHandle();
+    if (!store || !window || size().isEmpty() || store->size() == size())
+        return;
+    // Made now at the size Qt's first paint asks for, so that paint keeps it. An empty paint hands out
+    // the buffer without writing to it.
+    store->resize(size());
+    store->beginPaint(QRegion());
+    QPaintDevice* device = store->paintDevice();
+    QImage* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    // constBits: the image only borrows the store's memory, and nothing is to be copied.
+    uchar* const bits = image && !image->isNull() ? const_cast<uchar*>(image->constBits()) : nullptr;
+    const auto bytes = image ? static_cast<std::size_t>(image->sizeInBytes()) : 0;
+    store->endPaint();
+    if (!bits)
+        return;
+    window->removeEventFilter(this);
+    window->installEventFilter(this);
+    bufferWarmer_.start(bits, bytes);
 }
 
 void LayerView::resizeEvent(QResizeEvent* event)
@@ -215,6 +275,9 @@ bool LayerView::drawTick(double t)
 
 void LayerView::repaintChange(const FrameDamage::Change& change, double ratio, bool now)
 {
+    if (now)
+        bufferWarmer_.finish(); // a repaint paints into the backing store at once
+
     if (change.whole) {
         now ? repaint() : update();
         return;

@@ -14,6 +14,7 @@
 #include "toolkit/layer/Layer.h"
 #include "toolkit/render/FrameClock.h"
 #include "toolkit/render/LayerRenderer.h"
+#include "toolkit/render/PageWarmer.h"
 
 #include <QImage>
 #include <QWidget>
@@ -80,8 +81,11 @@ protected:
     // While the builder runs: the frame is due by the clock alone (the last tree's ticks or motion), with
     // no invalidate, show or resize since the last frame was built.
     bool buildingTick() const { return buildingTick_; }
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -97,6 +101,9 @@ private:
     // Inside another widget: whether the ground covers the view, which then paints every pixel itself.
     bool groundCovers() const;
     void followGround();
+    // A window's backing store made at the window's size, its fresh pages touched on a helper thread
+    // until the first paint into it (see PageWarmer).
+    void warmWindowBuffer();
 
     Builder builder_;
     Ticker ticker_;
@@ -114,6 +121,7 @@ private:
     std::optional<Path> shape_;
     double lastMaskTime_ = -1;
     QImage ground_;
+    PageWarmer bufferWarmer_; // last: joined before anything the helper's buffer belongs to goes
 };
 
 } // namespace vorn

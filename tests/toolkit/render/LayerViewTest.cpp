@@ -2,6 +2,7 @@
 #include "toolkit/render/LayerView.h"
 #include "toolkit/render/OverlayWindow.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -321,6 +322,38 @@ TEST(LayerView, ANewViewDrawsItsFirstFrameIntoTheImageTheLastOneLeft)
         EXPECT_EQ(spare->constBits() == left, c.taken);
         EXPECT_EQ(spare->size(), c.size);
     }
+}
+
+// A window's backing store is made at the window's size as it is shown, before the first paint, so
+// that its fresh pages are taken in while the first frame is built (and Qt's first paint keeps it);
+// the frame painted into it is the one a view shows otherwise. A view inside another widget paints
+// into its window's store and makes none.
+TEST(LayerView, AWindowsBackingStoreIsMadeAtItsSizeAsItIsShown)
+{
+    const LayerTree tree = discsAt({60, 140}, Rgba{0, 0.5, 1, 0.8}, {200, 100});
+    LayerView window;
+    window.resize(200, 100);
+    window.setBuilder([tree](double) { return tree; });
+    window.show();
+    ASSERT_NE(window.backingStore(), nullptr);
+    EXPECT_EQ(window.backingStore()->size(), QSize(200, 100)) << "made on show, before any event is handled";
+    EXPECT_EQ(window.framesDrawn(), 0u);
+    QElapsedTimer waited;
+    waited.start();
+    while (window.framesDrawn() == 0 && waited.elapsed() < 2000) QCoreApplication::processEvents();
+    EXPECT_EQ(window.backingStore()->size(), QSize(200, 100));
+    const QImage shown = window.grab().toImage();
+    LayerView fresh;
+    EXPECT_EQ(shown, firstShownFrame(fresh, {200, 100}, tree));
+
+    QWidget parent;
+    parent.resize(300, 200);
+    auto* inside = new LayerView(&parent);
+    inside->resize(100, 100);
+    inside->setBuilder([tree](double) { return tree; });
+    parent.show();
+    EXPECT_EQ(inside->backingStore(), parent.backingStore()) << "the window's own store, not one of the view's";
+    EXPECT_NE(parent.backingStore()->size(), QSize(100, 100)) << "not made at the view's size";
 }
 
 namespace {
