@@ -344,33 +344,27 @@ function(_vorn_project_headers_first target files)
   set_target_properties(${target} PROPERTIES UNITY_BUILD_CODE_BEFORE_INCLUDE "${before}\n${project}")
 endfunction()
 
-# What a folder adds for its test program's files: include folders (PRIVATE to a program of its own,
-# passed on by the interface library of a joined one).
-function(vorn_test_include_directories program)
+# What a folder adds for its test program's files: include folders, compile definitions and libraries
+# (PRIVATE to a program of its own, passed on by the interface library of a joined one).
+function(_vorn_test_scope program out)
   get_target_property(type ${program} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
-    target_include_directories(${program} INTERFACE ${ARGN})
+    set(${out} INTERFACE PARENT_SCOPE)
   else()
-    target_include_directories(${program} PRIVATE ${ARGN})
+    set(${out} PRIVATE PARENT_SCOPE)
   endif()
 endfunction()
-
-# What a folder adds for its test program's files: compile definitions and libraries, as above.
+function(vorn_test_include_directories program)
+  _vorn_test_scope(${program} scope)
+  target_include_directories(${program} ${scope} ${ARGN})
+endfunction()
 function(vorn_test_compile_definitions program)
-  get_target_property(type ${program} TYPE)
-  if(type STREQUAL "INTERFACE_LIBRARY")
-    target_compile_definitions(${program} INTERFACE ${ARGN})
-  else()
-    target_compile_definitions(${program} PRIVATE ${ARGN})
-  endif()
+  _vorn_test_scope(${program} scope)
+  target_compile_definitions(${program} ${scope} ${ARGN})
 endfunction()
 function(vorn_test_link_libraries program)
-  get_target_property(type ${program} TYPE)
-  if(type STREQUAL "INTERFACE_LIBRARY")
-    target_link_libraries(${program} INTERFACE ${ARGN})
-  else()
-    target_link_libraries(${program} PRIVATE ${ARGN})
-  endif()
+  _vorn_test_scope(${program} scope)
+  target_link_libraries(${program} ${scope} ${ARGN})
 endfunction()
 
 # The linker keeps the first copy it meets of a function defined in a header (a layer's copy, a

@@ -35,24 +35,34 @@ void PageWarmer::finish()
     if (helper_.joinable()) helper_.join();
 }
 
-void PageWarmer::touch(unsigned char* data, std::size_t bytes)
+void PageWarmer::mapForWriting(unsigned char* data, std::size_t bytes)
 {
-    if (!data || bytes == 0) return;
-    const std::size_t page = pageSize();
 #if defined(__linux__)
 #ifndef MADV_POPULATE_WRITE
     constexpr int MADV_POPULATE_WRITE = 23;
 #endif
-    // The kernel takes the whole pages in with one call (Linux 5.14 and later; an older one refuses and
-    // the writes below fault them in one by one). Writing to them from this process still costs a trip
-    // a page on a virtual machine the first time, which the loop below pays here rather than the paint.
-    if ((page & (page - 1)) == 0) {
-        const auto begin = reinterpret_cast<std::uintptr_t>(data);
-        const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
-        const std::uintptr_t end = (begin + bytes) & ~(page - 1);
-        if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-    }
+    const std::size_t page = pageSize();
+    if (!data || (page & (page - 1)) != 0)
+        return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (begin + bytes) & ~(page - 1);
+    if (end > first && end - first >= 4 * page)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)bytes;
 #endif
+}
+
+void PageWarmer::touch(unsigned char* data, std::size_t bytes)
+{
+    if (!data || bytes == 0) return;
+    // The kernel takes the whole pages in with one call. Writing to them from this process still costs
+    // a trip a page on a virtual machine the first time, which the loop below pays here rather than the
+    // paint.
+    mapForWriting(data, bytes);
+    const std::size_t page = pageSize();
     // One byte a page, written back as it was read: the buffer keeps its contents.
     volatile unsigned char* const bytesOf = data;
     for (std::size_t at = 0; at < bytes; at += page) bytesOf[at] = bytesOf[at];

@@ -29,6 +29,10 @@ public:
 
     // Touches the pages on this thread (what the helper runs).
     static void touch(unsigned char* data, std::size_t bytes);
+    // Asks the kernel to map the whole pages inside [data, data + bytes) for writing, in one call
+    // (Linux 5.14 and later; an older kernel refuses, and the pages fault in one by one when written).
+    // Nothing for a buffer of less than a few pages, where the call costs about what it saves.
+    static void mapForWriting(unsigned char* data, std::size_t bytes);
 
 private:
     std::thread helper_;
