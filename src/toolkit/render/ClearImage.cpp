@@ -2,7 +2,6 @@
 
 #include "toolkit/render/PageWarmer.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <list>
@@ -105,7 +104,7 @@ public:
     ClearImageReuse reuse()
     {
         const std::lock_guard lock(mutex_);
-        return {keptBytes_, reused_};
+        return {true, keptBytes_, reused_};
     }
 
 private:

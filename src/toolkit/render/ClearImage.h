@@ -24,9 +24,10 @@ namespace vorn {
 // A premultiplied ARGB image of `size` with every pixel clear; null when it cannot be made.
 QImage clearImage(QSize size);
 
-// The pixel memory kept for reuse in a sanitised build (0 in any other), and how many of clearImage's
-// images took their pixels from it.
+// Whether this build reuses freed pixels (a sanitised one), the pixel memory kept for that, and how
+// many of clearImage's images took their pixels from it.
 struct ClearImageReuse {
+    bool reuses = false;
     std::size_t keptBytes = 0;
     std::size_t reused = 0;
 };

@@ -25,17 +25,6 @@ bool allClear(const QImage& image)
     return true;
 }
 
-constexpr bool kSanitisedBuild =
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    true ||
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-    true ||
-#endif
-    false;
-
 } // namespace
 
 TEST(ClearImage, AnImageIsClearAndItsOwnWhateverWasFreedOrStillHeldBeforeIt)
@@ -56,7 +45,7 @@ TEST(ClearImage, AnImageIsClearAndItsOwnWhateverWasFreedOrStillHeldBeforeIt)
         const QImage again = clearImage(size);
         EXPECT_EQ(again.size(), size);
         EXPECT_TRUE(allClear(again)) << "a freed image's pixels showed through";
-        if (kSanitisedBuild && qint64(size.width()) * size.height() * 4 >= (128 << 10))
+        if (clearImageReuse().reuses && qint64(size.width()) * size.height() * 4 >= (128 << 10))
             EXPECT_GT(clearImageReuse().reused, reusedBefore) << "a freed image's memory was not taken again";
 
         // A copy keeps the pixels it shares in use: the next image gets others, and drawing into it
